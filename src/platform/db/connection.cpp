@@ -1,0 +1,353 @@
+#include "platform/db/connection.h"
+
+#include "platform/base/huformat.h"
+#include "platform/db/dbthread.h"
+#include "platform/db/server.h"
+
+#include <mysql.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace db {
+
+namespace {
+
+FieldType typeOf(const MYSQL_FIELD& f) {
+    switch (f.type) {
+    case MYSQL_TYPE_TINY:
+        return f.length == 1 ? FieldType::Boolean : FieldType::SmallInt;
+    case MYSQL_TYPE_SHORT:
+        return FieldType::SmallInt;
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24:
+        return (f.flags & UNSIGNED_FLAG) ? FieldType::LongWord : FieldType::Integer;
+    case MYSQL_TYPE_LONGLONG:
+        return FieldType::Integer;
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+        return FieldType::Float;
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE:
+        return FieldType::Date;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP:
+        return FieldType::DateTime;
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB:
+        return f.charsetnr == 63 ? FieldType::Blob : FieldType::Memo;
+    default:
+        return FieldType::String;
+    }
+}
+
+int charsOf(const MYSQL_FIELD& f) {
+    if (f.charsetnr == 63) return int(f.length);
+    // utf8mb4 columns report bytes: four per character.
+    return int(f.length / 4);
+}
+
+QString fromUtf8(const char* s) { return QString::fromUtf8(s); }
+
+} // namespace
+
+QVariant convertRaw(FieldType type, const char* data, quint32 len) {
+    if (!data) return QVariant();
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return QString::fromUtf8(data, int(len));
+    case FieldType::Blob:
+        return QByteArray(data, int(len));
+    case FieldType::Float:
+        return std::strtod(data, nullptr);
+    case FieldType::Integer:
+    case FieldType::SmallInt:
+        return qint64(std::strtoll(data, nullptr, 10));
+    case FieldType::LongWord:
+        return qint64(std::strtoull(data, nullptr, 10));
+    case FieldType::Boolean:
+        return std::strtol(data, nullptr, 10) != 0;
+    case FieldType::Date: {
+        if (len < 10) return QVariant();
+        QDate d(std::atoi(data), std::atoi(data + 5), std::atoi(data + 8));
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::DateTime: {
+        QDateTime dt = QDateTime::fromString(QString::fromLatin1(data, int(len)).left(19),
+                                             QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    }
+    return QVariant();
+}
+
+Result::~Result() {
+    if (m_res) {
+        MYSQL_RES* res = m_res;
+        DbThread::instance().call([res] { mysql_free_result(res); });
+    }
+}
+
+QVariant Result::value(size_t row, int col) const {
+    return convertRaw(m_columns[col].type, raw(row, col), length(row, col));
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection() {
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+Connection& Connection::main() {
+    static Connection c;
+    return c;
+}
+
+void Connection::check(int rc, const QString& sql) {
+    if (rc == 0) return;
+    const unsigned code = mysql_errno(m_mysql);
+    QString text = fromUtf8(mysql_error(m_mysql));
+    Q_UNUSED(sql);
+    throw DbError(text, code);
+}
+
+void Connection::openEmbedded(const QString& database, bool createIfMissing) {
+    if (!Server::running()) Server::start();
+    close();
+    DbThread::instance().call([&] {
+        MYSQL* m = mysql_init(nullptr);
+        mysql_options(m, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
+        mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        if (!mysql_real_connect(m, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0)) {
+            QString text = fromUtf8(mysql_error(m));
+            mysql_close(m);
+            throw DbError(text);
+        }
+        m_mysql = m;
+    });
+    if (database.isEmpty()) return;
+    if (createIfMissing && !databaseExists(database))
+        exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(quoteIdent(database)));
+    selectDatabase(database);
+}
+
+void Connection::openRemote(const QString& host, const QString& user, const QString& password,
+                            const QString& database, unsigned port) {
+    close();
+    DbThread::instance().call([&] {
+        MYSQL* m = mysql_init(nullptr);
+        mysql_options(m, MYSQL_OPT_USE_REMOTE_CONNECTION, nullptr);
+        mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        unsigned timeout = 5;
+        mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+        if (!mysql_real_connect(m, host.toUtf8().constData(), user.toUtf8().constData(),
+                                password.toUtf8().constData(), database.toUtf8().constData(), port,
+                                nullptr, 0)) {
+            QString text = fromUtf8(mysql_error(m));
+            mysql_close(m);
+            throw DbError(text);
+        }
+        m_mysql = m;
+    });
+    m_database = database;
+}
+
+void Connection::close() {
+    if (!m_mysql) return;
+    MYSQL* m = m_mysql;
+    DbThread::instance().call([m] { mysql_close(m); });
+    m_mysql = nullptr;
+    m_database.clear();
+    m_columnCache.clear();
+}
+
+void Connection::selectDatabase(const QString& name) {
+    if (!m_mysql) throw DbError(QStringLiteral("Nincs adatbázis-kapcsolat."));
+    DbThread::instance().call([&] {
+        check(mysql_select_db(m_mysql, name.toUtf8().constData()), QString());
+    });
+    m_database = name;
+    m_columnCache.clear();
+}
+
+bool Connection::databaseExists(const QString& name) {
+    auto r = select(QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?"),
+                    {name});
+    return r->rowCount() > 0;
+}
+
+void Connection::exec(const QString& sql, const QVariantList& params) {
+    if (!m_mysql) throw DbError(QStringLiteral("Nincs adatbázis-kapcsolat."));
+    const QByteArray text = bind(sql, params).toUtf8();
+    DbThread::instance().call([&] {
+        check(mysql_real_query(m_mysql, text.constData(), text.size()), sql);
+        // Drain any result so the connection stays usable.
+        do {
+            if (MYSQL_RES* r = mysql_store_result(m_mysql)) mysql_free_result(r);
+        } while (mysql_next_result(m_mysql) == 0);
+        m_affected = mysql_affected_rows(m_mysql);
+        m_insertId = mysql_insert_id(m_mysql);
+    });
+}
+
+ResultPtr Connection::select(const QString& sql, const QVariantList& params) {
+    if (!m_mysql) throw DbError(QStringLiteral("Nincs adatbázis-kapcsolat."));
+    const QByteArray text = bind(sql, params).toUtf8();
+    auto result = std::make_shared<Result>();
+    DbThread::instance().call([&] {
+        check(mysql_real_query(m_mysql, text.constData(), text.size()), sql);
+        MYSQL_RES* res = mysql_store_result(m_mysql);
+        if (!res) {
+            if (mysql_field_count(m_mysql) != 0) check(1, sql);
+            m_affected = mysql_affected_rows(m_mysql);
+            return;
+        }
+        result->m_res = res;
+        const unsigned n = mysql_num_fields(res);
+        MYSQL_FIELD* fields = mysql_fetch_fields(res);
+        result->m_columns.reserve(n);
+        for (unsigned i = 0; i < n; ++i) {
+            ColumnInfo c;
+            c.name = fromUtf8(fields[i].name);
+            c.type = typeOf(fields[i]);
+            c.size = charsOf(fields[i]);
+            c.baseTable = fromUtf8(fields[i].org_table);
+            c.autoIncrement = (fields[i].flags & AUTO_INCREMENT_FLAG) != 0;
+            result->m_columns.push_back(c);
+        }
+        const auto rows = mysql_num_rows(res);
+        result->m_rows.reserve(rows);
+        result->m_lengths.reserve(rows * n);
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            unsigned long* lens = mysql_fetch_lengths(res);
+            result->m_rows.push_back(row);
+            for (unsigned i = 0; i < n; ++i) result->m_lengths.push_back(quint32(lens[i]));
+        }
+        m_affected = rows;
+    });
+    return result;
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
+    auto r = select(sql, params);
+    if (r->rowCount() == 0 || r->columns().empty()) return QVariant();
+    return r->value(0, 0);
+}
+
+QStringList Connection::tables() {
+    QStringList out;
+    auto r = select(QStringLiteral("SHOW TABLES"));
+    for (size_t i = 0; i < r->rowCount(); ++i) out << r->value(i, 0).toString();
+    return out;
+}
+
+bool Connection::tableExists(const QString& table) {
+    auto r = select(QStringLiteral("SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                   "AND TABLE_NAME = ?"),
+                    {table.toLower()});
+    return r->rowCount() > 0;
+}
+
+const std::vector<ColumnInfo>& Connection::columns(const QString& table) {
+    const QString key = table.toLower();
+    auto it = m_columnCache.find(key);
+    if (it != m_columnCache.end()) return *it;
+    auto r = select(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoteIdent(key)));
+    std::vector<ColumnInfo> cols = r->columns();
+    return *m_columnCache.insert(key, std::move(cols));
+}
+
+void Connection::invalidateColumns(const QString& table) {
+    if (table.isEmpty())
+        m_columnCache.clear();
+    else
+        m_columnCache.remove(table.toLower());
+}
+
+QString Connection::quoteIdent(const QString& name) {
+    QString n = name;
+    n.replace('`', QStringLiteral("``"));
+    return '`' + n + '`';
+}
+
+QString Connection::quote(const QVariant& v) const {
+    if (!v.isValid() || v.isNull()) return QStringLiteral("NULL");
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return v.toString();
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        double d = v.toDouble();
+        if (!std::isfinite(d)) return QStringLiteral("0");
+        return QString::number(d, 'g', 17);
+    }
+    case QMetaType::QDate:
+        return '\'' + v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + '\'';
+    case QMetaType::QDateTime:
+        return '\'' + v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + '\'';
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return b.isEmpty() ? QStringLiteral("''") : QStringLiteral("X'") + QString::fromLatin1(b.toHex()) + '\'';
+    }
+    default: {
+        const QByteArray s = v.toString().toUtf8();
+        QByteArray out(s.size() * 2 + 1, Qt::Uninitialized);
+        unsigned long n;
+        if (m_mysql)
+            n = mysql_real_escape_string(m_mysql, out.data(), s.constData(), s.size());
+        else
+            n = mysql_escape_string(out.data(), s.constData(), s.size());
+        out.truncate(int(n));
+        return '\'' + QString::fromUtf8(out) + '\'';
+    }
+    }
+}
+
+QString Connection::bind(const QString& sql, const QVariantList& params) const {
+    if (params.isEmpty()) return sql;
+    QString out;
+    out.reserve(sql.size() + params.size() * 8);
+    int next = 0;
+    QChar quoteChar;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quoteChar.isNull()) {
+            out += c;
+            if (c == '\\' && i + 1 < sql.size()) {
+                out += sql.at(++i);
+            } else if (c == quoteChar) {
+                quoteChar = QChar();
+            }
+            continue;
+        }
+        if (c == '\'' || c == '"' || c == '`') {
+            quoteChar = c;
+            out += c;
+        } else if (c == '?') {
+            if (next >= params.size()) throw DbError(QStringLiteral("Hiányzó paraméter az SQL utasításban."));
+            out += quote(params.at(next++));
+        } else {
+            out += c;
+        }
+    }
+    if (next != params.size()) throw DbError(QStringLiteral("Fölös paraméter az SQL utasításban."));
+    return out;
+}
+
+} // namespace db

@@ -1,0 +1,102 @@
+#pragma once
+// A connection to the embedded server (or, for the unused client connection,
+// to a remote one). Every call runs on the database thread. Values are bound
+// to "?" placeholders and escaped by the server's own routine; identifiers
+// come from the program, never from typed text.
+#include "platform/db/dberror.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+typedef struct st_mysql MYSQL;
+typedef struct st_mysql_res MYSQL_RES;
+
+namespace db {
+
+enum class FieldType { String, Memo, Float, Integer, SmallInt, LongWord, Boolean, Date, DateTime, Blob };
+
+struct ColumnInfo {
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0;          // characters of a text column
+    QString baseTable;     // table the column comes from (empty for expressions)
+    bool autoIncrement = false;
+};
+
+// A fully fetched result. Rows are raw server texts, converted on access; the
+// block is released on the database thread.
+class Result {
+public:
+    ~Result();
+    const std::vector<ColumnInfo>& columns() const { return m_columns; }
+    size_t rowCount() const { return m_rows.size(); }
+    // nullptr = NULL
+    const char* raw(size_t row, int col) const { return m_rows[row][col]; }
+    quint32 length(size_t row, int col) const { return m_lengths[row * m_columns.size() + col]; }
+    QVariant value(size_t row, int col) const;
+
+private:
+    friend class Connection;
+    MYSQL_RES* m_res = nullptr;
+    std::vector<ColumnInfo> m_columns;
+    std::vector<char**> m_rows;
+    std::vector<quint32> m_lengths;
+};
+using ResultPtr = std::shared_ptr<const Result>;
+
+// Converts a raw server text of the given type into a value.
+QVariant convertRaw(FieldType type, const char* data, quint32 len);
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The program's one embedded connection (the server must be started).
+    static Connection& main();
+
+    // Opens an embedded connection; creates the database when asked.
+    void openEmbedded(const QString& database, bool createIfMissing = false);
+    // Client connection to a server (no operation of the program opens one).
+    void openRemote(const QString& host, const QString& user, const QString& password,
+                    const QString& database, unsigned port);
+    void close();
+    bool isOpen() const { return m_mysql != nullptr; }
+    QString database() const { return m_database; }
+    void selectDatabase(const QString& name);
+    bool databaseExists(const QString& name);
+
+    void exec(const QString& sql, const QVariantList& params = {});
+    ResultPtr select(const QString& sql, const QVariantList& params = {});
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    quint64 affectedRows() const { return m_affected; }
+    quint64 lastInsertId() const { return m_insertId; }
+
+    QStringList tables();
+    bool tableExists(const QString& table);
+    // Columns of a table (cached until invalidateColumns).
+    const std::vector<ColumnInfo>& columns(const QString& table);
+    void invalidateColumns(const QString& table = QString());
+
+    QString quote(const QVariant& v) const;              // SQL literal
+    static QString quoteIdent(const QString& name);      // `name`
+    // Replaces "?" placeholders outside quotes with literals.
+    QString bind(const QString& sql, const QVariantList& params) const;
+
+private:
+    void check(int rc, const QString& sql);
+    MYSQL* m_mysql = nullptr;
+    QString m_database;
+    quint64 m_affected = 0;
+    quint64 m_insertId = 0;
+    QHash<QString, std::vector<ColumnInfo>> m_columnCache;
+};
+
+} // namespace db

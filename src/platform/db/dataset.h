@@ -1,0 +1,303 @@
+#pragma once
+// The cursor layer. A DataSet holds its rows in memory in the current order,
+// narrowed by a filter expression and a per-row filter callback; it moves a
+// cursor over them, edits, appends, inserts, posts and deletes. Table, Query
+// and MemTable differ only in where rows come from and where posts go.
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace db {
+
+class DataSet;
+class FilterExpr;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+enum class FieldKind { Data, Calculated, Lookup };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0; // characters of a text field; 0 = no limit
+    FieldKind kind = FieldKind::Data;
+    // Display metadata for grids and data-aware controls.
+    QString displayLabel;
+    int displayWidth = 0;
+    bool visible = true;
+    bool readOnly = false;
+    QString displayFormat;
+    QString editFormat;
+    QString booleanTexts; // "Igen;Nem"
+    // Lookup fields: this dataset's key fields, the lookup dataset's key
+    // fields and its result field; matched on the whole key.
+    QString keyFields;
+    DataSet* lookupDataSet = nullptr;
+    QString lookupKeyFields;
+    QString lookupResultField;
+    bool autoIncrement = false;
+};
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+// The shared look-up options: case-insensitive prefix match.
+inline constexpr LocateOptions kPrefixLookup{true, true};
+
+// Handle of one field of a dataset; reads and writes the current row.
+class Field {
+public:
+    Field() = default;
+    Field(DataSet* ds, int index) : m_ds(ds), m_index(index) {}
+    bool isValid() const { return m_ds != nullptr; }
+    int index() const { return m_index; }
+    DataSet* dataSet() const { return m_ds; }
+    const FieldDef& def() const;
+    FieldDef& def();
+    const QString& name() const { return def().name; }
+    FieldType type() const { return def().type; }
+    int size() const { return def().size; }
+
+    QVariant value() const;
+    void setValue(const QVariant& v) const;
+    bool isNull() const;
+    void clear() const { setValue(QVariant()); }
+
+    // Text of the value: numbers with "," decimals, dates "yyyy.MM.dd.",
+    // Booleans "True"/"False"; NULL gives "".
+    QString asString() const;
+    void setAsString(const QString& s) const;
+    double asFloat() const;        // NULL reads 0
+    void setAsFloat(double v) const { setValue(v); }
+    qint64 asInteger() const;      // NULL reads 0
+    void setAsInteger(qint64 v) const { setValue(v); }
+    bool asBoolean() const;        // NULL reads false
+    void setAsBoolean(bool v) const { setValue(v); }
+    QDate asDate() const;          // NULL reads day 0 (1899-12-30)
+    void setAsDate(const QDate& d) const { setValue(d.isValid() ? QVariant(d) : QVariant()); }
+    // Display text: the display format, or the plain text.
+    QString displayText() const;
+
+private:
+    DataSet* m_ds = nullptr;
+    int m_index = -1;
+};
+
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSet(QObject* parent = nullptr);
+    ~DataSet() override;
+
+    // --- opening
+    void open();
+    void close();
+    void setActive(bool on) { on ? open() : close(); }
+    bool isActive() const { return m_state != DataSetState::Inactive; }
+    // Re-reads the rows, keeping the cursor on the same row where it still exists.
+    virtual void refresh();
+    DataSetState state() const { return m_state; }
+    bool isEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
+
+    // --- fields
+    int fieldCount() const { return int(m_fields.size()); }
+    const std::vector<FieldDef>& fieldDefs() const { return m_fields; }
+    int fieldIndex(const QString& name) const; // -1 when absent; any case
+    Field field(const QString& name);           // throws DbError when absent
+    Field field(int index) { return Field(this, index); }
+    Field operator[](const QString& name) { return field(name); }
+    Field findField(const QString& name);       // invalid handle when absent
+    void addCalcField(const QString& name, FieldType type, int size = 0);
+    void addLookupField(const QString& name, FieldType type, int size, const QString& keyFields,
+                        DataSet* lookupDataSet, const QString& lookupKeyFields, const QString& resultField);
+
+    // --- navigation
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return m_view.empty(); }
+    int recordCount() const { return int(m_view.size()); }
+    int recNo() const { return m_view.empty() ? 0 : m_cur + 1; } // 1-based
+    void setRecNo(int recNo);
+    // Stable identity of the current row for returning to it later.
+    quint64 bookmark() const;
+    bool gotoBookmark(quint64 bookmark);
+
+    // --- order
+    // ";"-separated field list, any case, blanks allowed; empty = stored order.
+    void setIndexFieldNames(const QString& fields);
+    QString indexFieldNames() const { return m_indexFieldNames; }
+
+    // --- filtering
+    void setFilter(const QString& expression); // throws DbError on a bad text; old state kept
+    QString filter() const { return m_filterText; }
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+    void setFilterCaseInsensitive(bool on);
+    // Called for each row while filtered; reads the row through the fields.
+    // An exception inside keeps the row.
+    std::function<bool(DataSet&)> onFilterRecord;
+    // Re-applies the filter after the globals a callback reads have changed.
+    void refilter();
+
+    // --- searching
+    // Moves to the first row in the current order whose fields match; a miss
+    // returns false and leaves the cursor.
+    bool locate(const QString& fields, const QVariantList& values, LocateOptions options = {});
+    bool locate(const QString& field, const QVariant& value, LocateOptions options = {}) {
+        return locate(field, QVariantList{value}, options);
+    }
+    // Whole key, ignoring case and trailing blanks (keys of postings and writers).
+    bool locateExact(const QString& fields, const QVariantList& values) {
+        return locate(fields, values, LocateOptions{true, false});
+    }
+    bool locateExact(const QString& field, const QVariant& value) {
+        return locate(field, QVariantList{value}, LocateOptions{true, false});
+    }
+    // Value of resultField of the first row matching the whole key, without moving.
+    QVariant lookup(const QString& keyFields, const QVariantList& values, const QString& resultField);
+    // Moves to the first row whose index fields are >= values (nearest match).
+    void findNearest(const QVariantList& values);
+
+    // --- editing
+    void edit();
+    void append();
+    void insert();
+    void post();
+    void cancel();
+    void deleteRecord();
+    // Posts a pending edit (as a scroll would).
+    void checkBrowseMode();
+    bool modified() const { return m_modified; }
+
+    // --- controls
+    void disableControls() { ++m_disableCount; }
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    // --- events
+    std::function<void(DataSet&)> beforePost, afterPost, beforeEdit, afterEdit, beforeInsert, afterInsert,
+        onNewRecord, beforeDelete, afterDelete, afterScroll, afterOpen, beforeClose, afterCancel,
+        onCalcFields;
+
+    // --- value access (used by Field and by models)
+    QVariant value(int field) const;
+    void setValue(int field, const QVariant& v);
+    QVariant rowValue(int row, int field) const; // row = position in the current view
+    QString rowText(int row, int field) const;
+
+    // Master-detail: this dataset shows the rows whose detailFields equal the
+    // master's current masterFields; follows the master's scrolling.
+    void setMasterSource(DataSet* master, const QString& masterFields, const QString& detailFields = QString());
+    DataSet* masterSource() const { return m_master; }
+
+signals:
+    void dataChanged();     // rows or values changed
+    void currentChanged();  // the cursor moved
+    void stateChanged();
+    void fieldChanged(int field);
+
+protected:
+    struct Row {
+        const Result* block = nullptr; // raw server row, or null when owned
+        size_t blockRow = 0;
+        std::unique_ptr<QVariant[]> own; // materialised values (data fields)
+        std::unique_ptr<QVariant[]> calc; // calculated and lookup fields
+        std::vector<QVariant> key;        // sort key of the current order
+        quint64 serial = 0;               // bookmark; stored order
+    };
+    struct PendingRow {
+        Row* row = nullptr;
+        std::unique_ptr<QVariant[]> backup; // values before edit
+        std::vector<bool> changed;
+    };
+
+    // Subclass hooks.
+    virtual void doOpen() = 0;                  // fills fields and rows
+    virtual void doInsertRow(Row& row) = 0;     // persists a new row; may set values (id)
+    virtual void doUpdateRow(Row& row, const std::vector<bool>& changed) = 0;
+    virtual void doDeleteRow(Row& row) = 0;
+    virtual void doClose() {}
+    virtual void masterChanged();               // default: client-side narrowing
+
+    // Helpers for subclasses.
+    void setFieldDefs(std::vector<FieldDef> defs);
+    void clearRows();
+    void addBlock(ResultPtr block);            // rows of a fetched result, data fields in order
+    Row& addOwnedRow(std::unique_ptr<QVariant[]> values);
+    int dataFieldCount() const { return m_dataFields; }
+    QVariant rowData(const Row& r, int field) const;
+    void setRowData(Row& r, int field, const QVariant& v);
+    void rebuildView(bool keepPosition = true);
+    bool passesMaster(const Row& r) const;
+    QStringList splitFields(const QString& list) const;
+    std::vector<int> resolveFields(const QString& list) const;
+    void checkActive() const;
+    quint64 nextSerial() { return ++m_serialCounter; }
+
+    std::vector<FieldDef> m_fields;
+    int m_dataFields = 0;
+    std::vector<std::unique_ptr<Row>> m_rows; // stored order
+    std::vector<ResultPtr> m_blocks;
+    DataSet* m_master = nullptr;
+    std::vector<int> m_masterFieldIdx;        // in the master
+    QString m_masterFields, m_detailFields;
+    std::vector<int> m_detailFieldIdx;        // here
+    QVariantList m_masterValues;
+    QMetaObject::Connection m_masterConn, m_masterDestroyed;
+
+private:
+    friend class Field;
+    struct LocateIndex {
+        std::vector<std::pair<QString, int>> entries; // folded text, view position
+    };
+    Row* current() const;
+    Row* activeRow() const; // row being calculated, else current
+    void computeKey(Row& r) const;
+    bool keyLess(const Row* a, const Row* b) const;
+    bool passesFilter(Row& r);
+    void calcRow(Row& r);
+    void recalcAll();
+    void placeRow(Row* r);  // moves an edited row to its place in the view
+    void scrolled();
+    void setState(DataSetState s);
+    void invalidateIndexes() { m_locateIndexes.clear(); }
+    const LocateIndex& locateIndex(int field);
+    int findRow(const std::vector<int>& fields, const QVariantList& values, LocateOptions options);
+    void emitData();
+
+    QString m_indexFieldNames;
+    std::vector<int> m_indexFields;
+    QString m_filterText;
+    std::shared_ptr<FilterExpr> m_filterExpr;
+    bool m_filtered = false;
+    bool m_filterCaseInsensitive = false;
+    std::vector<Row*> m_view;
+    int m_cur = 0;
+    bool m_eof = true, m_bof = true;
+    DataSetState m_state = DataSetState::Inactive;
+    PendingRow m_pending;
+    bool m_modified = false;
+    int m_disableCount = 0;
+    bool m_pendingScrollSignal = false;
+    Row* m_calcRow = nullptr;
+    bool m_inCalc = false;
+    quint64 m_serialCounter = 0;
+    std::unordered_map<int, LocateIndex> m_locateIndexes;
+};
+
+} // namespace db

@@ -1,0 +1,91 @@
+#include "platform/db/server.h"
+
+#include "platform/db/dberror.h"
+#include "platform/db/dbthread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <mysql.h>
+
+#include <string>
+#include <vector>
+
+namespace db {
+
+namespace {
+bool g_running = false;
+QString g_dataDir;
+QStringList g_damaged;
+
+QStringList scanDamaged(const QString& dataDir) {
+    QStringList out;
+    QDir data(dataDir);
+    for (const QString& dbName : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QDir dbDir(data.filePath(dbName));
+        for (const QString& f : dbDir.entryList({QStringLiteral("*.MYI")}, QDir::Files))
+            if (myisamNeedsRepair(dbDir.filePath(f))) out << dbName + '/' + QFileInfo(f).completeBaseName();
+    }
+    return out;
+}
+} // namespace
+
+bool myisamNeedsRepair(const QString& myiPath) {
+    QFile f(myiPath);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(27);
+    if (head.size() < 27) return true;
+    // State block after the 24-byte file header: open count (2 bytes, big
+    // endian) and the "changed" flags, where 2 and 4 mean crashed.
+    const int openCount = (uchar(head[24]) << 8) | uchar(head[25]);
+    const uchar changed = uchar(head[26]);
+    return openCount != 0 || (changed & 0x06) != 0;
+}
+
+void Server::start(const ServerOptions& options) {
+    if (g_running) return;
+    QDir base(options.baseDir);
+    const QString dataPath = QDir::cleanPath(base.absoluteFilePath(options.dataDir));
+    if (!QDir().mkpath(dataPath)) throw DbError(QStringLiteral("Az adatkönyvtár nem hozható létre: %1").arg(dataPath));
+    g_damaged = scanDamaged(dataPath);
+
+    const std::vector<std::string> args = {
+        "pelvar",
+        "--basedir=" + options.baseDir.toStdString(),
+        "--datadir=" + options.dataDir.toStdString(),
+        "--default-storage-engine=MyISAM",
+        "--default-tmp-storage-engine=MyISAM",
+        "--skip-innodb",
+        "--skip-grant-tables",
+        "--lower-case-table-names=1",
+        "--character-set-server=utf8mb4",
+        "--collation-server=utf8mb4_general_ci",
+        "--sql-mode=NO_ENGINE_SUBSTITUTION",
+        "--myisam-recover-options=BACKUP,FORCE",
+        "--log-warnings=0",
+    };
+    DbThread::instance().call([&] {
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        static char group0[] = "embedded";
+        static char* groups[] = {group0, nullptr};
+        if (mysql_library_init(int(args.size()), argv.data(), groups) != 0)
+            throw DbError(QStringLiteral("Az adatbázis-kiszolgáló nem indítható el."));
+    });
+    g_dataDir = dataPath;
+    g_running = true;
+}
+
+void Server::stop() {
+    if (!g_running) return;
+    DbThread::instance().call([] { mysql_library_end(); });
+    g_running = false;
+}
+
+bool Server::running() { return g_running; }
+QString Server::dataDir() { return g_dataDir; }
+QStringList Server::damagedAtStart() { return g_damaged; }
+
+} // namespace db

@@ -1,0 +1,33 @@
+#pragma once
+// The in-process database server (embedded library), started once per process
+// with the working directory as base directory and its "data" folder as data
+// directory; one subfolder per database, MyISAM table files.
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+struct ServerOptions {
+    QString baseDir = QStringLiteral(".");
+    QString dataDir = QStringLiteral("data");
+};
+
+class Server {
+public:
+    // Starts the server (idempotent). Throws DbError when it cannot start.
+    // A missing data directory is created.
+    static void start(const ServerOptions& options = {});
+    static void stop();
+    static bool running();
+    // Absolute path of the data directory.
+    static QString dataDir();
+    // Tables ("database/table") whose files were marked crashed or not closed
+    // properly before this start; the server repairs them when they are opened.
+    static QStringList damagedAtStart();
+};
+
+// Reads a MyISAM index file's state header: true when the table was left
+// crashed or open (not closed properly).
+bool myisamNeedsRepair(const QString& myiPath);
+
+} // namespace db

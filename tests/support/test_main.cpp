@@ -1,0 +1,23 @@
+// Shared main of the test binaries: an offscreen application, a temporary
+// working directory, and the embedded server started there on first use.
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/pelvar-test-XXXXXX"));
+    if (!work.isValid()) return 2;
+    QDir::setCurrent(work.path());
+    testing::InitGoogleTest(&argc, argv);
+    const int rc = RUN_ALL_TESTS();
+    testdb::shutdown();
+    return rc;
+}
