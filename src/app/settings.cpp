@@ -1,0 +1,10 @@
+#include "app/settings.h"
+
+namespace ufooldal {
+
+QString footerText() {
+    return QStringLiteral("DomuSoft program  www.domusoft.hu  Tel.: +36 1 555 0199  "
+                          "E-mail: info@domusoft.hu  V 2.2.2 ");
+}
+
+} // namespace ufooldal
