@@ -2,6 +2,7 @@
 // A modal handler for tests: records every message and answers message boxes,
 // modal forms and file dialogs from queues (or with defaults).
 #include "platform/ui/modal.h"
+#include "support/printers.h"
 
 #include <QDialog>
 #include <QStringList>

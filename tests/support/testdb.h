@@ -2,6 +2,7 @@
 // Tests share one embedded server per process (started in the temporary
 // working directory); each test gets a fresh database on the main connection.
 #include "platform/db/connection.h"
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 

@@ -133,7 +133,8 @@ public:
     int recordCount() const { return int(m_view.size()); }
     int recNo() const { return m_view.empty() ? 0 : m_cur + 1; } // 1-based
     void setRecNo(int recNo);
-    // Stable identity of the current row for returning to it later.
+    // Identity of the current row for returning to it later (valid until the
+    // rows are re-read).
     quint64 bookmark() const;
     bool gotoBookmark(quint64 bookmark);
 
@@ -222,6 +223,7 @@ protected:
     };
     struct PendingRow {
         Row* row = nullptr;
+        bool isNew = false;
         std::unique_ptr<QVariant[]> backup; // values before edit
         std::vector<bool> changed;
     };
@@ -233,6 +235,7 @@ protected:
     virtual void doDeleteRow(Row& row) = 0;
     virtual void doClose() {}
     virtual void masterChanged();               // default: client-side narrowing
+    void resolveMasterLink();                   // reads the master's current key values
 
     // Helpers for subclasses.
     void setFieldDefs(std::vector<FieldDef> defs);
@@ -272,12 +275,17 @@ private:
     bool passesFilter(Row& r);
     void calcRow(Row& r);
     void recalcAll();
-    void placeRow(Row* r);  // moves an edited row to its place in the view
+    void placeRow(Row* r, bool wasNew); // moves a posted row to its place in the view
     void scrolled();
     void setState(DataSetState s);
     void invalidateIndexes() { m_locateIndexes.clear(); }
-    const LocateIndex& locateIndex(int field);
+    const LocateIndex& locateIndex(int field, bool caseInsensitive);
+    bool rowMatches(const Row& r, const std::vector<int>& fields, const QVariantList& values,
+                    LocateOptions o) const;
     int findRow(const std::vector<int>& fields, const QVariantList& values, LocateOptions options);
+    bool gotoBookmarkQuiet(quint64 mark);
+    void startInsert(bool atEnd);
+    QVariantList currentMasterValues();
     void emitData();
 
     QString m_indexFieldNames;

@@ -1,0 +1,1113 @@
+#include "platform/db/dataset.h"
+
+#include "platform/base/huformat.h"
+#include "platform/db/filterexpr.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace db {
+
+namespace {
+
+const QString kNotEditing = QStringLiteral("Az adattábla nincs szerkesztés vagy beszúrás módban.");
+const QString kEmpty = QStringLiteral("Cannot perform this operation on an empty dataset");
+const QString kClosed = QStringLiteral("Az adattábla nincs megnyitva.");
+
+bool isTextType(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
+
+QString rtrim(const QString& s) {
+    int n = s.size();
+    while (n > 0 && s.at(n - 1) == ' ') --n;
+    return n == s.size() ? s : s.left(n);
+}
+
+// Converts a value to the storage type of a field; throws on bad text.
+QVariant coerce(const FieldDef& f, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return QVariant();
+    switch (f.type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        if (v.typeId() == QMetaType::Double) return hu::number(v.toDouble());
+        if (v.typeId() == QMetaType::QDate) return hu::shortDate(v.toDate());
+        return v.toString();
+    case FieldType::Blob:
+        return v.toByteArray();
+    case FieldType::Float: {
+        if (v.typeId() == QMetaType::QString) {
+            if (v.toString().trimmed().isEmpty()) return QVariant();
+            auto n = hu::parseNumber(v.toString());
+            if (!n) throw DbError(QStringLiteral("'%1' nem érvényes szám.").arg(v.toString()));
+            return *n;
+        }
+        return v.toDouble();
+    }
+    case FieldType::Integer:
+    case FieldType::SmallInt:
+    case FieldType::LongWord: {
+        if (v.typeId() == QMetaType::QString) {
+            if (v.toString().trimmed().isEmpty()) return QVariant();
+            auto n = hu::parseNumber(v.toString());
+            if (!n) throw DbError(QStringLiteral("'%1' nem érvényes egész szám.").arg(v.toString()));
+            return qint64(hu::roundHalfEven(*n));
+        }
+        if (v.typeId() == QMetaType::Double) return qint64(hu::roundHalfEven(v.toDouble()));
+        return v.toLongLong();
+    }
+    case FieldType::Boolean: {
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed().toLower();
+            if (s.isEmpty()) return QVariant();
+            return s == QLatin1String("true") || s == QLatin1String("igen") || s == QLatin1String("1") ||
+                   s == QLatin1String("i") || s == QLatin1String("t");
+        }
+        return v.toBool();
+    }
+    case FieldType::Date: {
+        if (v.typeId() == QMetaType::QDate) return v.toDate().isValid() ? v : QVariant();
+        if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+        const QString s = v.toString();
+        if (s.trimmed().isEmpty()) return QVariant();
+        auto d = hu::parseDate(s);
+        if (!d) throw DbError(QStringLiteral("'%1' nem érvényes dátum.").arg(s));
+        return *d;
+    }
+    case FieldType::DateTime: {
+        if (v.typeId() == QMetaType::QDateTime) return v;
+        if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+        return v.toDateTime();
+    }
+    }
+    return v;
+}
+
+// Canonical text of a value for key comparisons.
+QString keyText(const QVariant& v, FieldType type, bool ci, bool trimRight) {
+    if (v.isNull()) return QString();
+    switch (type) {
+    case FieldType::Float: return QString::number(v.toDouble(), 'g', 15);
+    case FieldType::Integer:
+    case FieldType::SmallInt:
+    case FieldType::LongWord: return QString::number(v.toLongLong());
+    case FieldType::Boolean: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case FieldType::Date: return v.toDate().toString(QStringLiteral("yyyyMMdd"));
+    default: {
+        QString s = v.toString();
+        if (trimRight) s = rtrim(s);
+        return ci ? hu::foldCase(s) : s;
+    }
+    }
+}
+
+int compareKeyValues(const QVariant& a, const QVariant& b) {
+    const bool an = a.isNull(), bn = b.isNull();
+    if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+    switch (a.typeId()) {
+    case QMetaType::QString: {
+        int c = a.toString().compare(b.toString());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    case QMetaType::QDate: return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
+    case QMetaType::QDateTime:
+        return a.toDateTime() < b.toDateTime() ? -1 : (b.toDateTime() < a.toDateTime() ? 1 : 0);
+    case QMetaType::Bool: return int(a.toBool()) - int(b.toBool());
+    default: {
+        double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Field
+
+const FieldDef& Field::def() const { return m_ds->m_fields.at(m_index); }
+FieldDef& Field::def() { return m_ds->m_fields.at(m_index); }
+QVariant Field::value() const { return m_ds->value(m_index); }
+void Field::setValue(const QVariant& v) const { m_ds->setValue(m_index, v); }
+bool Field::isNull() const { return value().isNull(); }
+
+QString Field::asString() const {
+    const QVariant v = value();
+    if (v.isNull()) return QString();
+    switch (type()) {
+    case FieldType::Float: return hu::number(v.toDouble());
+    case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Date: return hu::shortDate(v.toDate());
+    case FieldType::DateTime:
+        return hu::shortDate(v.toDateTime().date()) + ' ' + v.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
+    default: return v.toString();
+    }
+}
+
+void Field::setAsString(const QString& s) const { setValue(s); }
+
+double Field::asFloat() const {
+    const QVariant v = value();
+    if (v.isNull()) return 0;
+    if (v.typeId() == QMetaType::QString) {
+        auto n = hu::parseNumber(v.toString());
+        if (!n) throw DbError(QStringLiteral("'%1' nem érvényes szám.").arg(v.toString()));
+        return *n;
+    }
+    if (v.typeId() == QMetaType::QDate) return hu::zeroDate().daysTo(v.toDate());
+    return v.toDouble();
+}
+
+qint64 Field::asInteger() const {
+    const QVariant v = value();
+    if (v.isNull()) return 0;
+    if (v.typeId() == QMetaType::Double) return qint64(hu::roundHalfEven(v.toDouble()));
+    if (v.typeId() == QMetaType::QString) return qint64(hu::roundHalfEven(asFloat()));
+    return v.toLongLong();
+}
+
+bool Field::asBoolean() const {
+    const QVariant v = value();
+    if (v.isNull()) return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        return s == QLatin1String("true") || s == QLatin1String("igen") || s == QLatin1String("1");
+    }
+    return v.toBool();
+}
+
+QDate Field::asDate() const {
+    const QVariant v = value();
+    if (v.isNull()) return hu::zeroDate();
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    if (v.typeId() == QMetaType::QString) {
+        auto d = hu::parseDate(v.toString());
+        if (!d) throw DbError(QStringLiteral("'%1' nem érvényes dátum.").arg(v.toString()));
+        return *d;
+    }
+    return hu::zeroDate().addDays(qint64(v.toDouble()));
+}
+
+QString Field::displayText() const {
+    if (type() == FieldType::Boolean && !def().booleanTexts.isEmpty()) {
+        const QVariant v = value();
+        if (v.isNull()) return QString();
+        const QStringList parts = def().booleanTexts.split(';');
+        return v.toBool() ? parts.value(0) : parts.value(1);
+    }
+    return asString();
+}
+
+// ---------------------------------------------------------------- DataSet
+
+DataSet::DataSet(QObject* parent) : QObject(parent) {}
+
+DataSet::~DataSet() {
+    if (m_master) {
+        disconnect(m_masterConn);
+        disconnect(m_masterDestroyed);
+    }
+}
+
+void DataSet::checkActive() const {
+    if (m_state == DataSetState::Inactive) throw DbError(kClosed);
+}
+
+void DataSet::setState(DataSetState s) {
+    if (m_state == s) return;
+    m_state = s;
+    if (!m_disableCount) emit stateChanged();
+}
+
+void DataSet::emitData() {
+    if (m_disableCount)
+        m_pendingScrollSignal = true;
+    else
+        emit dataChanged();
+}
+
+void DataSet::enableControls() {
+    if (m_disableCount > 0 && --m_disableCount == 0) {
+        m_pendingScrollSignal = false;
+        emit dataChanged();
+        emit currentChanged();
+        emit stateChanged();
+    }
+}
+
+void DataSet::open() {
+    if (isActive()) return;
+    doOpen();
+    m_state = DataSetState::Browse;
+    try {
+        recalcAll();
+        rebuildView(false);
+    } catch (...) {
+        m_state = DataSetState::Inactive;
+        throw;
+    }
+    m_cur = 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    if (!m_disableCount) emit stateChanged();
+    if (afterOpen) afterOpen(*this);
+    scrolled();
+    emitData();
+}
+
+void DataSet::close() {
+    if (!isActive()) return;
+    if (beforeClose) beforeClose(*this);
+    if (isEditing()) cancel();
+    m_view.clear();
+    invalidateIndexes();
+    doClose();
+    m_cur = 0;
+    m_bof = m_eof = true;
+    setState(DataSetState::Inactive);
+    emitData();
+}
+
+void DataSet::refresh() {
+    checkActive();
+    checkBrowseMode();
+    // Rows are re-read, so the current row is found again by its id.
+    const int idf = fieldIndex(QStringLiteral("id"));
+    const QVariant idv = (idf >= 0 && current()) ? rowData(*current(), idf) : QVariant();
+    const int oldRec = m_cur;
+    doOpen();
+    recalcAll();
+    rebuildView(false);
+    m_cur = std::clamp(oldRec, 0, std::max(0, int(m_view.size()) - 1));
+    if (!idv.isNull()) {
+        for (size_t i = 0; i < m_view.size(); ++i)
+            if (rowData(*m_view[i], idf) == idv) {
+                m_cur = int(i);
+                break;
+            }
+    }
+    m_bof = false;
+    m_eof = m_view.empty();
+    scrolled();
+    emitData();
+}
+
+// ---- fields
+
+int DataSet::fieldIndex(const QString& name) const {
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+Field DataSet::field(const QString& name) {
+    int i = fieldIndex(name);
+    if (i < 0) throw DbError(QStringLiteral("Nincs ilyen mező: %1").arg(name));
+    return Field(this, i);
+}
+
+Field DataSet::findField(const QString& name) {
+    int i = fieldIndex(name);
+    return i < 0 ? Field() : Field(this, i);
+}
+
+void DataSet::addCalcField(const QString& name, FieldType type, int size) {
+    FieldDef d;
+    d.name = name;
+    d.type = type;
+    d.size = size;
+    d.kind = FieldKind::Calculated;
+    m_fields.push_back(d);
+}
+
+void DataSet::addLookupField(const QString& name, FieldType type, int size, const QString& keyFields,
+                             DataSet* lookupDataSet, const QString& lookupKeyFields, const QString& resultField) {
+    FieldDef d;
+    d.name = name;
+    d.type = type;
+    d.size = size;
+    d.kind = FieldKind::Lookup;
+    d.keyFields = keyFields;
+    d.lookupDataSet = lookupDataSet;
+    d.lookupKeyFields = lookupKeyFields;
+    d.lookupResultField = resultField;
+    m_fields.push_back(d);
+}
+
+void DataSet::setFieldDefs(std::vector<FieldDef> defs) {
+    // Keep the calculated and lookup fields declared by the owner, after the data fields.
+    std::vector<FieldDef> extra;
+    for (auto& f : m_fields)
+        if (f.kind != FieldKind::Data) extra.push_back(f);
+    // Keep display settings of data fields that survive a reopen.
+    for (auto& d : defs) {
+        int old = fieldIndex(d.name);
+        if (old >= 0 && m_fields[old].kind == FieldKind::Data) {
+            const FieldDef& o = m_fields[old];
+            d.displayLabel = o.displayLabel;
+            d.displayWidth = o.displayWidth;
+            d.visible = o.visible;
+            d.readOnly = o.readOnly;
+            d.displayFormat = o.displayFormat;
+            d.editFormat = o.editFormat;
+            d.booleanTexts = o.booleanTexts;
+        }
+    }
+    m_dataFields = int(defs.size());
+    m_fields = std::move(defs);
+    for (auto& f : extra) m_fields.push_back(std::move(f));
+    if (!m_indexFieldNames.isEmpty()) m_indexFields = resolveFields(m_indexFieldNames);
+}
+
+QStringList DataSet::splitFields(const QString& list) const {
+    QStringList out;
+    for (const QString& part : list.split(';', Qt::SkipEmptyParts)) {
+        const QString t = part.trimmed();
+        if (!t.isEmpty()) out << t;
+    }
+    return out;
+}
+
+std::vector<int> DataSet::resolveFields(const QString& list) const {
+    std::vector<int> out;
+    for (const QString& name : splitFields(list)) {
+        int i = fieldIndex(name);
+        if (i < 0) throw DbError(QStringLiteral("Nincs ilyen mező: %1").arg(name));
+        out.push_back(i);
+    }
+    return out;
+}
+
+// ---- rows
+
+void DataSet::clearRows() {
+    m_view.clear();
+    m_rows.clear();
+    m_blocks.clear();
+    invalidateIndexes();
+    m_pending = PendingRow();
+}
+
+void DataSet::addBlock(ResultPtr block) {
+    const size_t n = block->rowCount();
+    m_rows.reserve(m_rows.size() + n);
+    for (size_t i = 0; i < n; ++i) {
+        auto r = std::make_unique<Row>();
+        r->block = block.get();
+        r->blockRow = i;
+        r->serial = nextSerial();
+        m_rows.push_back(std::move(r));
+    }
+    m_blocks.push_back(std::move(block));
+}
+
+DataSet::Row& DataSet::addOwnedRow(std::unique_ptr<QVariant[]> values) {
+    auto r = std::make_unique<Row>();
+    r->own = std::move(values);
+    r->serial = nextSerial();
+    m_rows.push_back(std::move(r));
+    return *m_rows.back();
+}
+
+QVariant DataSet::rowData(const Row& r, int f) const {
+    if (f >= m_dataFields) return r.calc ? r.calc[f - m_dataFields] : QVariant();
+    if (r.own) return r.own[f];
+    if (r.block) return convertRaw(m_fields[f].type, r.block->raw(r.blockRow, f), r.block->length(r.blockRow, f));
+    return QVariant();
+}
+
+void DataSet::setRowData(Row& r, int f, const QVariant& v) {
+    if (f >= m_dataFields) {
+        const int n = int(m_fields.size()) - m_dataFields;
+        if (!r.calc) r.calc.reset(new QVariant[n]);
+        r.calc[f - m_dataFields] = v;
+        return;
+    }
+    if (!r.own) {
+        auto own = std::make_unique<QVariant[]>(m_dataFields);
+        for (int i = 0; i < m_dataFields; ++i) own[i] = rowData(r, i);
+        r.own = std::move(own);
+    }
+    r.own[f] = v;
+}
+
+DataSet::Row* DataSet::current() const {
+    if (m_view.empty() || m_cur < 0 || m_cur >= int(m_view.size())) return nullptr;
+    return m_view[m_cur];
+}
+
+DataSet::Row* DataSet::activeRow() const { return m_calcRow ? m_calcRow : current(); }
+
+QVariant DataSet::value(int field) const {
+    checkActive();
+    const Row* r = activeRow();
+    if (!r) return QVariant();
+    return rowData(*r, field);
+}
+
+void DataSet::setValue(int field, const QVariant& v) {
+    checkActive();
+    const FieldDef& def = m_fields.at(field);
+    if (m_calcRow) {
+        if (def.kind == FieldKind::Data) throw DbError(kNotEditing);
+        setRowData(*m_calcRow, field, coerce(def, v));
+        return;
+    }
+    if (def.kind != FieldKind::Data) {
+        // Calculated values may be set by code outside the calculation too.
+        if (Row* r = current()) setRowData(*r, field, coerce(def, v));
+        return;
+    }
+    if (!isEditing()) throw DbError(kNotEditing);
+    Row* r = current();
+    if (!r) throw DbError(kEmpty);
+    setRowData(*r, field, coerce(def, v));
+    if (field < int(m_pending.changed.size())) m_pending.changed[field] = true;
+    m_modified = true;
+    if (!m_disableCount) emit fieldChanged(field);
+}
+
+QVariant DataSet::rowValue(int row, int field) const {
+    if (row < 0 || row >= int(m_view.size())) return QVariant();
+    return rowData(*m_view[row], field);
+}
+
+QString DataSet::rowText(int row, int field) const {
+    if (row < 0 || row >= int(m_view.size())) return QString();
+    DataSet* self = const_cast<DataSet*>(this);
+    Row* saved = self->m_calcRow;
+    self->m_calcRow = m_view[row];
+    QString s;
+    try {
+        s = Field(self, field).displayText();
+    } catch (...) {
+    }
+    self->m_calcRow = saved;
+    return s;
+}
+
+// ---- calculation
+
+void DataSet::calcRow(Row& r) {
+    if (m_dataFields == int(m_fields.size())) return;
+    Row* saved = m_calcRow;
+    m_calcRow = &r;
+    const int n = int(m_fields.size()) - m_dataFields;
+    if (!r.calc) r.calc.reset(new QVariant[n]);
+    for (int i = 0; i < n; ++i) r.calc[i] = QVariant();
+    try {
+        for (int i = m_dataFields; i < int(m_fields.size()); ++i) {
+            const FieldDef& d = m_fields[i];
+            if (d.kind != FieldKind::Lookup || !d.lookupDataSet || !d.lookupDataSet->isActive()) continue;
+            QVariantList keys;
+            for (int k : resolveFields(d.keyFields)) keys << rowData(r, k);
+            r.calc[i - m_dataFields] = d.lookupDataSet->lookup(d.lookupKeyFields, keys, d.lookupResultField);
+        }
+        if (onCalcFields) onCalcFields(*this);
+    } catch (...) {
+        m_calcRow = saved;
+        throw;
+    }
+    m_calcRow = saved;
+}
+
+void DataSet::recalcAll() {
+    if (m_dataFields == int(m_fields.size())) return;
+    for (auto& r : m_rows) calcRow(*r);
+}
+
+// ---- order, filter, view
+
+void DataSet::computeKey(Row& r) const {
+    r.key.clear();
+    r.key.reserve(m_indexFields.size());
+    for (int f : m_indexFields) {
+        QVariant v = rowData(r, f);
+        if (!v.isNull() && isTextType(m_fields[f].type)) v = hu::sortKey(v.toString());
+        r.key.push_back(v);
+    }
+}
+
+bool DataSet::keyLess(const Row* a, const Row* b) const {
+    for (size_t i = 0; i < a->key.size() && i < b->key.size(); ++i) {
+        int c = compareKeyValues(a->key[i], b->key[i]);
+        if (c) return c < 0;
+    }
+    return a->serial < b->serial;
+}
+
+bool DataSet::passesMaster(const Row& r) const {
+    if (!m_master || m_detailFieldIdx.empty()) return true;
+    if (m_masterValues.isEmpty()) return false;
+    for (size_t i = 0; i < m_detailFieldIdx.size(); ++i) {
+        const QVariant mv = m_masterValues.value(int(i));
+        const QVariant dv = rowData(r, m_detailFieldIdx[i]);
+        if (mv.isNull() || dv.isNull()) return false;
+        if (keyText(dv, m_fields[m_detailFieldIdx[i]].type, true, true) !=
+            keyText(mv, m_fields[m_detailFieldIdx[i]].type, true, true))
+            return false;
+    }
+    return true;
+}
+
+bool DataSet::passesFilter(Row& r) {
+    if (!m_filtered) return true;
+    Row* saved = m_calcRow;
+    m_calcRow = &r;
+    bool keep = true;
+    if (m_filterExpr)
+        keep = m_filterExpr->eval([&](int f) { return rowData(r, f); }, m_filterCaseInsensitive);
+    if (keep && onFilterRecord) {
+        try {
+            keep = onFilterRecord(*this);
+        } catch (...) {
+            keep = true; // a failing callback keeps the row
+        }
+    }
+    m_calcRow = saved;
+    return keep;
+}
+
+void DataSet::rebuildView(bool keepPosition) {
+    Row* cur = keepPosition ? current() : nullptr;
+    m_view.clear();
+    m_view.reserve(m_rows.size());
+    for (auto& r : m_rows)
+        if (passesMaster(*r) && passesFilter(*r)) m_view.push_back(r.get());
+    if (!m_indexFields.empty()) {
+        for (Row* r : m_view) computeKey(*r);
+        std::stable_sort(m_view.begin(), m_view.end(), [this](const Row* a, const Row* b) { return keyLess(a, b); });
+    }
+    invalidateIndexes();
+    m_cur = 0;
+    if (cur) {
+        auto it = std::find(m_view.begin(), m_view.end(), cur);
+        if (it != m_view.end()) m_cur = int(it - m_view.begin());
+    }
+}
+
+void DataSet::setIndexFieldNames(const QString& fields) {
+    std::vector<int> idx;
+    if (!fields.trimmed().isEmpty() && !m_fields.empty()) {
+        try {
+            idx = resolveFields(fields);
+        } catch (const DbError&) {
+            throw DbError(QStringLiteral("Adatábla rendezési hiba."));
+        }
+    }
+    if (isActive()) checkBrowseMode();
+    m_indexFieldNames = fields;
+    m_indexFields = idx;
+    if (isActive()) {
+        rebuildView(true);
+        m_bof = m_eof = m_view.empty();
+        emitData();
+        scrolled();
+    }
+}
+
+void DataSet::setFilter(const QString& expression) {
+    std::shared_ptr<FilterExpr> e;
+    if (!m_fields.empty() || expression.trimmed().isEmpty())
+        e = FilterExpr::parse(expression, [this](const QString& n) { return fieldIndex(n); });
+    m_filterText = expression;
+    m_filterExpr = e;
+    if (isActive() && m_filtered) refilter();
+}
+
+void DataSet::setFiltered(bool on) {
+    if (m_filtered == on) return;
+    if (isActive()) checkBrowseMode();
+    m_filtered = on;
+    if (on && !m_filterExpr && !m_filterText.trimmed().isEmpty() && !m_fields.empty())
+        m_filterExpr = FilterExpr::parse(m_filterText, [this](const QString& n) { return fieldIndex(n); });
+    if (isActive()) refilter();
+}
+
+void DataSet::setFilterCaseInsensitive(bool on) {
+    m_filterCaseInsensitive = on;
+    if (isActive() && m_filtered) refilter();
+}
+
+void DataSet::refilter() {
+    if (!isActive()) return;
+    checkBrowseMode();
+    if (m_filtered && !m_filterExpr && !m_filterText.trimmed().isEmpty())
+        m_filterExpr = FilterExpr::parse(m_filterText, [this](const QString& n) { return fieldIndex(n); });
+    rebuildView(false);
+    m_cur = 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    emitData();
+    scrolled();
+}
+
+// ---- navigation
+
+void DataSet::scrolled() {
+    if (!m_disableCount) emit currentChanged();
+    if (afterScroll && isActive()) afterScroll(*this);
+}
+
+void DataSet::first() {
+    checkActive();
+    checkBrowseMode();
+    m_cur = 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    scrolled();
+}
+
+void DataSet::last() {
+    checkActive();
+    checkBrowseMode();
+    m_cur = m_view.empty() ? 0 : int(m_view.size()) - 1;
+    m_eof = true;
+    m_bof = m_view.empty();
+    scrolled();
+}
+
+void DataSet::next() {
+    checkActive();
+    checkBrowseMode();
+    if (m_cur + 1 < int(m_view.size())) {
+        ++m_cur;
+        m_bof = m_eof = false;
+        scrolled();
+    } else {
+        m_eof = true;
+    }
+}
+
+void DataSet::prior() {
+    checkActive();
+    checkBrowseMode();
+    if (m_cur > 0) {
+        --m_cur;
+        m_bof = m_eof = false;
+        scrolled();
+    } else {
+        m_bof = true;
+    }
+}
+
+int DataSet::moveBy(int distance) {
+    checkActive();
+    checkBrowseMode();
+    if (m_view.empty()) {
+        m_bof = m_eof = true;
+        return 0;
+    }
+    const int target = m_cur + distance;
+    const int clamped = std::clamp(target, 0, int(m_view.size()) - 1);
+    const int moved = clamped - m_cur;
+    m_cur = clamped;
+    m_bof = target < 0;
+    m_eof = target >= int(m_view.size());
+    if (moved) scrolled();
+    return moved;
+}
+
+void DataSet::setRecNo(int recNo) {
+    checkActive();
+    checkBrowseMode();
+    if (m_view.empty()) return;
+    m_cur = std::clamp(recNo - 1, 0, int(m_view.size()) - 1);
+    m_bof = m_eof = false;
+    scrolled();
+}
+
+quint64 DataSet::bookmark() const {
+    const Row* r = current();
+    if (!r) return 0;
+    return r->serial;
+}
+
+bool DataSet::gotoBookmarkQuiet(quint64 mark) {
+    for (size_t i = 0; i < m_view.size(); ++i) {
+        if (m_view[i]->serial == mark) {
+            m_cur = int(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DataSet::gotoBookmark(quint64 mark) {
+    checkActive();
+    checkBrowseMode();
+    if (!gotoBookmarkQuiet(mark)) return false;
+    m_bof = m_eof = false;
+    scrolled();
+    return true;
+}
+
+// ---- searching
+
+const DataSet::LocateIndex& DataSet::locateIndex(int field, bool ci) {
+    const int key = ci ? field : -field - 1;
+    auto it = m_locateIndexes.find(key);
+    if (it != m_locateIndexes.end()) return it->second;
+    LocateIndex idx;
+    idx.entries.reserve(m_view.size());
+    const FieldType type = m_fields[field].type;
+    for (size_t i = 0; i < m_view.size(); ++i)
+        idx.entries.emplace_back(keyText(rowData(*m_view[i], field), type, ci, false), int(i));
+    std::sort(idx.entries.begin(), idx.entries.end());
+    return m_locateIndexes.emplace(key, std::move(idx)).first->second;
+}
+
+bool DataSet::rowMatches(const Row& r, const std::vector<int>& fields, const QVariantList& values,
+                         LocateOptions o) const {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const FieldDef& d = m_fields[fields[i]];
+        const QVariant sv = values.value(int(i));
+        const QVariant rv = rowData(r, fields[i]);
+        if (sv.isNull() || (sv.typeId() == QMetaType::QString && sv.toString().isEmpty() && !isTextType(d.type))) {
+            if (!rv.isNull()) return false;
+            continue;
+        }
+        if (isTextType(d.type)) {
+            const QString a = keyText(rv, d.type, o.caseInsensitive, !o.partialKey);
+            const QString b = keyText(sv.toString(), d.type, o.caseInsensitive, !o.partialKey);
+            if (o.partialKey ? !a.startsWith(b) : a != b) return false;
+        } else {
+            QVariant c;
+            try {
+                c = coerce(d, sv);
+            } catch (const DbError&) {
+                return false;
+            }
+            if (keyText(rv, d.type, false, false) != keyText(c, d.type, false, false)) return false;
+        }
+    }
+    return true;
+}
+
+int DataSet::findRow(const std::vector<int>& fields, const QVariantList& values, LocateOptions o) {
+    if (fields.empty() || m_view.empty()) return -1;
+    const int f0 = fields[0];
+    const FieldDef& d0 = m_fields[f0];
+    const QVariant v0 = values.value(0);
+    // Without a usable first value, scan in order.
+    if (v0.isNull()) {
+        for (size_t i = 0; i < m_view.size(); ++i)
+            if (rowMatches(*m_view[i], fields, values, o)) return int(i);
+        return -1;
+    }
+    QString probe;
+    if (isTextType(d0.type)) {
+        probe = keyText(v0.toString(), d0.type, o.caseInsensitive, !o.partialKey);
+    } else {
+        try {
+            probe = keyText(coerce(d0, v0), d0.type, false, false);
+        } catch (const DbError&) {
+            return -1;
+        }
+    }
+    const LocateIndex& idx = locateIndex(f0, isTextType(d0.type) && o.caseInsensitive);
+    int best = -1;
+    auto it = std::lower_bound(idx.entries.begin(), idx.entries.end(), std::make_pair(probe, -1));
+    // Exact keys ignore trailing blanks: the stored text may carry them, so the
+    // candidates are those starting with the probe.
+    const bool prefixScan = isTextType(d0.type);
+    for (; it != idx.entries.end(); ++it) {
+        if (prefixScan ? !it->first.startsWith(probe) : it->first != probe) break;
+        if (best >= 0 && it->second >= best) continue;
+        if (rowMatches(*m_view[it->second], fields, values, o)) best = it->second;
+    }
+    return best;
+}
+
+bool DataSet::locate(const QString& fields, const QVariantList& values, LocateOptions options) {
+    checkActive();
+    checkBrowseMode();
+    const int pos = findRow(resolveFields(fields), values, options);
+    if (pos < 0) return false;
+    m_cur = pos;
+    m_bof = m_eof = false;
+    scrolled();
+    return true;
+}
+
+QVariant DataSet::lookup(const QString& keyFields, const QVariantList& values, const QString& resultField) {
+    checkActive();
+    const int pos = findRow(resolveFields(keyFields), values, LocateOptions{true, false});
+    if (pos < 0) return QVariant();
+    return rowData(*m_view[pos], field(resultField).index());
+}
+
+void DataSet::findNearest(const QVariantList& values) {
+    checkActive();
+    checkBrowseMode();
+    if (m_indexFields.empty() || m_view.empty()) return;
+    Row probe;
+    probe.key.clear();
+    for (size_t i = 0; i < m_indexFields.size() && i < size_t(values.size()); ++i) {
+        QVariant v = coerce(m_fields[m_indexFields[i]], values[int(i)]);
+        if (!v.isNull() && isTextType(m_fields[m_indexFields[i]].type)) v = hu::sortKey(v.toString());
+        probe.key.push_back(v);
+    }
+    auto less = [&](const Row* r, const Row* p) {
+        for (size_t i = 0; i < p->key.size(); ++i) {
+            int c = compareKeyValues(r->key[i], p->key[i]);
+            if (c) return c < 0;
+        }
+        return false;
+    };
+    auto it = std::lower_bound(m_view.begin(), m_view.end(), &probe, less);
+    m_cur = it == m_view.end() ? int(m_view.size()) - 1 : int(it - m_view.begin());
+    m_bof = false;
+    m_eof = it == m_view.end();
+    scrolled();
+}
+
+// ---- editing
+
+void DataSet::edit() {
+    checkActive();
+    if (isEditing()) return;
+    if (m_view.empty()) {
+        insert();
+        return;
+    }
+    if (beforeEdit) beforeEdit(*this);
+    Row* r = current();
+    m_pending = PendingRow();
+    m_pending.row = r;
+    m_pending.backup = std::make_unique<QVariant[]>(m_dataFields);
+    for (int i = 0; i < m_dataFields; ++i) m_pending.backup[i] = rowData(*r, i);
+    m_pending.changed.assign(m_dataFields, false);
+    m_modified = false;
+    setState(DataSetState::Edit);
+    if (afterEdit) afterEdit(*this);
+}
+
+void DataSet::startInsert(bool atEnd) {
+    checkActive();
+    checkBrowseMode();
+    if (beforeInsert) beforeInsert(*this);
+    auto values = std::make_unique<QVariant[]>(m_dataFields);
+    auto row = std::make_unique<Row>();
+    row->own = std::move(values);
+    row->serial = nextSerial();
+    Row* r = row.get();
+    Row* cur = current();
+    if (atEnd || !cur) {
+        m_rows.push_back(std::move(row));
+        m_view.push_back(r);
+        m_cur = int(m_view.size()) - 1;
+    } else {
+        auto it = std::find_if(m_rows.begin(), m_rows.end(), [cur](const auto& p) { return p.get() == cur; });
+        m_rows.insert(it, std::move(row));
+        m_view.insert(m_view.begin() + m_cur, r);
+    }
+    invalidateIndexes();
+    m_pending = PendingRow();
+    m_pending.row = r;
+    m_pending.isNew = true;
+    m_pending.changed.assign(m_dataFields, false);
+    m_bof = m_eof = false;
+    setState(DataSetState::Insert);
+    // A detail row takes its link fields from the master.
+    if (m_master && !m_detailFieldIdx.empty())
+        for (size_t i = 0; i < m_detailFieldIdx.size(); ++i)
+            setRowData(*r, m_detailFieldIdx[i], m_masterValues.value(int(i)));
+    if (onNewRecord) onNewRecord(*this);
+    m_modified = false;
+    calcRow(*r);
+    emitData();
+    scrolled();
+    if (afterInsert) afterInsert(*this);
+}
+
+void DataSet::append() { startInsert(true); }
+void DataSet::insert() { startInsert(false); }
+
+void DataSet::post() {
+    checkActive();
+    if (!isEditing()) return;
+    if (beforePost) beforePost(*this);
+    Row* r = m_pending.row;
+    // Texts are cut to their column's width when posted.
+    for (int i = 0; i < m_dataFields; ++i) {
+        const FieldDef& d = m_fields[i];
+        if (d.type == FieldType::String && d.size > 0) {
+            QVariant v = rowData(*r, i);
+            if (!v.isNull() && v.toString().size() > d.size) setRowData(*r, i, v.toString().left(d.size));
+        }
+    }
+    std::vector<bool> changedIndexFields;
+    if (m_state == DataSetState::Insert) {
+        doInsertRow(*r);
+    } else {
+        std::vector<bool> changed(m_dataFields, false);
+        bool any = false;
+        for (int i = 0; i < m_dataFields; ++i) {
+            const QVariant now = rowData(*r, i);
+            const QVariant& before = m_pending.backup[i];
+            if (now.isNull() != before.isNull() || (!now.isNull() && now != before)) {
+                changed[i] = true;
+                any = true;
+            }
+        }
+        if (any) doUpdateRow(*r, changed);
+        for (int i = 0; i < m_dataFields; ++i)
+            if (changed[i]) {
+                m_locateIndexes.erase(i);
+                m_locateIndexes.erase(-i - 1);
+            }
+    }
+    const bool wasNew = m_pending.isNew;
+    m_pending = PendingRow();
+    m_modified = false;
+    setState(DataSetState::Browse);
+    calcRow(*r);
+    placeRow(r, wasNew);
+    emitData();
+    if (afterPost) afterPost(*this);
+    scrolled();
+}
+
+void DataSet::placeRow(Row* r, bool wasNew) {
+    auto pos = std::find(m_view.begin(), m_view.end(), r);
+    const int oldPos = pos == m_view.end() ? -1 : int(pos - m_view.begin());
+    const bool visible = passesMaster(*r) && passesFilter(*r);
+    if (!visible) {
+        if (oldPos >= 0) m_view.erase(m_view.begin() + oldPos);
+        invalidateIndexes();
+        m_cur = std::clamp(oldPos, 0, std::max(0, int(m_view.size()) - 1));
+        m_eof = m_view.empty() || oldPos >= int(m_view.size());
+        return;
+    }
+    if (m_indexFields.empty()) {
+        if (oldPos < 0) {
+            m_view.push_back(r);
+            m_cur = int(m_view.size()) - 1;
+            invalidateIndexes();
+        } else {
+            m_cur = oldPos;
+            if (wasNew) invalidateIndexes();
+        }
+        return;
+    }
+    const std::vector<QVariant> oldKey = r->key;
+    computeKey(*r);
+    if (oldPos >= 0 && !wasNew && r->key == oldKey) {
+        m_cur = oldPos;
+        return;
+    }
+    if (oldPos >= 0) m_view.erase(m_view.begin() + oldPos);
+    auto it = std::lower_bound(m_view.begin(), m_view.end(), r,
+                               [this](const Row* a, const Row* b) { return keyLess(a, b); });
+    m_cur = int(it - m_view.begin());
+    m_view.insert(it, r);
+    invalidateIndexes();
+}
+
+void DataSet::cancel() {
+    if (!isEditing()) return;
+    Row* r = m_pending.row;
+    if (m_state == DataSetState::Insert) {
+        auto pos = std::find(m_view.begin(), m_view.end(), r);
+        if (pos != m_view.end()) m_view.erase(pos);
+        auto it = std::find_if(m_rows.begin(), m_rows.end(), [r](const auto& p) { return p.get() == r; });
+        if (it != m_rows.end()) m_rows.erase(it);
+        invalidateIndexes();
+        m_cur = std::clamp(m_cur, 0, std::max(0, int(m_view.size()) - 1));
+        m_eof = m_view.empty();
+    } else if (r && m_pending.backup) {
+        for (int i = 0; i < m_dataFields; ++i) setRowData(*r, i, m_pending.backup[i]);
+        calcRow(*r);
+    }
+    m_pending = PendingRow();
+    m_modified = false;
+    setState(DataSetState::Browse);
+    emitData();
+    if (afterCancel) afterCancel(*this);
+    scrolled();
+}
+
+void DataSet::checkBrowseMode() {
+    if (!isEditing()) return;
+    if (m_state == DataSetState::Insert && !m_modified)
+        cancel(); // an untouched new row is dropped
+    else
+        post();
+}
+
+void DataSet::deleteRecord() {
+    checkActive();
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_view.empty()) throw DbError(kEmpty);
+    if (m_state == DataSetState::Edit) cancel();
+    if (beforeDelete) beforeDelete(*this);
+    Row* r = current();
+    doDeleteRow(*r);
+    const int pos = m_cur;
+    m_view.erase(m_view.begin() + pos);
+    auto it = std::find_if(m_rows.begin(), m_rows.end(), [r](const auto& p) { return p.get() == r; });
+    if (it != m_rows.end()) m_rows.erase(it);
+    invalidateIndexes();
+    m_eof = pos >= int(m_view.size());
+    m_bof = m_view.empty();
+    m_cur = std::clamp(pos, 0, std::max(0, int(m_view.size()) - 1));
+    emitData();
+    if (afterDelete) afterDelete(*this);
+    scrolled();
+}
+
+// ---- master-detail
+
+void DataSet::setMasterSource(DataSet* master, const QString& masterFields, const QString& detailFields) {
+    if (m_master) {
+        disconnect(m_masterConn);
+        disconnect(m_masterDestroyed);
+    }
+    m_master = master;
+    m_masterFields = masterFields;
+    m_detailFields = detailFields.isEmpty() ? masterFields : detailFields;
+    m_masterFieldIdx.clear();
+    m_detailFieldIdx.clear();
+    m_masterValues.clear();
+    if (!master) {
+        if (isActive()) masterChanged();
+        return;
+    }
+    auto follow = [this] {
+        QVariantList vals = currentMasterValues();
+        if (vals == m_masterValues && isActive()) return;
+        masterChanged();
+    };
+    m_masterConn = connect(master, &DataSet::currentChanged, this, follow);
+    connect(master, &DataSet::dataChanged, this, follow);
+    m_masterDestroyed = connect(master, &QObject::destroyed, this, [this] { m_master = nullptr; });
+    if (isActive()) masterChanged();
+}
+
+QVariantList DataSet::currentMasterValues() {
+    QVariantList vals;
+    if (!m_master || !m_master->isActive() || m_master->isEmpty()) return vals;
+    for (const QString& name : splitFields(m_masterFields)) vals << m_master->field(name).value();
+    return vals;
+}
+
+void DataSet::resolveMasterLink() {
+    m_masterValues = currentMasterValues();
+    m_detailFieldIdx = m_fields.empty() ? std::vector<int>() : resolveFields(m_detailFields);
+}
+
+void DataSet::masterChanged() {
+    if (!isActive()) return;
+    if (isEditing()) checkBrowseMode();
+    resolveMasterLink();
+    rebuildView(false);
+    m_cur = 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    emitData();
+    scrolled();
+}
+
+} // namespace db

@@ -1,0 +1,390 @@
+#include "platform/db/filterexpr.h"
+
+#include "platform/base/huformat.h"
+#include "platform/db/dberror.h"
+
+#include <optional>
+#include <vector>
+
+namespace db {
+
+struct FilterExpr::Node {
+    enum Kind { Or, And, Not, Compare, Like, IsNull, FieldRef, Literal, BoolField } kind;
+    QString op;
+    int field = -1;
+    QVariant literal;
+    std::unique_ptr<Node> a, b;
+};
+
+namespace {
+
+using Node = FilterExpr::Node;
+
+struct Token {
+    enum Type { End, Ident, Field, String, Number, Op, LParen, RParen } type = End;
+    QString text;
+};
+
+class Lexer {
+public:
+    explicit Lexer(const QString& s) : m_s(s) {}
+    Token next() {
+        while (m_pos < m_s.size() && m_s.at(m_pos).isSpace()) ++m_pos;
+        Token t;
+        if (m_pos >= m_s.size()) return t;
+        const QChar c = m_s.at(m_pos);
+        if (c == '(') { ++m_pos; t.type = Token::LParen; return t; }
+        if (c == ')') { ++m_pos; t.type = Token::RParen; return t; }
+        if (c == '\'' || c == '"') {
+            const QChar q = c;
+            ++m_pos;
+            QString v;
+            for (;;) {
+                if (m_pos >= m_s.size()) throw DbError(QStringLiteral("Hibás szűrőfeltétel: lezáratlan szöveg."));
+                QChar d = m_s.at(m_pos++);
+                if (d == q) {
+                    if (m_pos < m_s.size() && m_s.at(m_pos) == q) { v += q; ++m_pos; continue; }
+                    break;
+                }
+                v += d;
+            }
+            t.type = Token::String;
+            t.text = v;
+            return t;
+        }
+        if (c == '[') {
+            int end = m_s.indexOf(']', m_pos);
+            if (end < 0) throw DbError(QStringLiteral("Hibás szűrőfeltétel: hiányzó ]."));
+            t.type = Token::Field;
+            t.text = m_s.mid(m_pos + 1, end - m_pos - 1);
+            m_pos = end + 1;
+            return t;
+        }
+        if (c.isDigit() || ((c == '-' || c == '.') && m_pos + 1 < m_s.size() && m_s.at(m_pos + 1).isDigit())) {
+            int start = m_pos++;
+            while (m_pos < m_s.size() && (m_s.at(m_pos).isDigit() || m_s.at(m_pos) == '.')) ++m_pos;
+            t.type = Token::Number;
+            t.text = m_s.mid(start, m_pos - start);
+            return t;
+        }
+        if (c == '<' || c == '>' || c == '=' || c == '!') {
+            int start = m_pos++;
+            if (m_pos < m_s.size() && (m_s.at(m_pos) == '=' || (c == '<' && m_s.at(m_pos) == '>'))) ++m_pos;
+            t.type = Token::Op;
+            t.text = m_s.mid(start, m_pos - start);
+            if (t.text == QLatin1String("!=")) t.text = QStringLiteral("<>");
+            if (t.text == QLatin1String("!")) throw DbError(QStringLiteral("Hibás szűrőfeltétel."));
+            return t;
+        }
+        if (c.isLetter() || c == '_') {
+            int start = m_pos++;
+            while (m_pos < m_s.size() && (m_s.at(m_pos).isLetterOrNumber() || m_s.at(m_pos) == '_')) ++m_pos;
+            t.type = Token::Ident;
+            t.text = m_s.mid(start, m_pos - start);
+            return t;
+        }
+        throw DbError(QStringLiteral("Hibás szűrőfeltétel: váratlan jel (%1).").arg(c));
+    }
+
+private:
+    const QString& m_s;
+    int m_pos = 0;
+};
+
+class Parser {
+public:
+    Parser(const QString& s, const FilterExpr::FieldResolver& r) : m_lex(s), m_resolve(r) { advance(); }
+
+    std::unique_ptr<Node> parseAll() {
+        auto n = parseOr();
+        if (m_tok.type != Token::End) fail();
+        return n;
+    }
+
+private:
+    [[noreturn]] void fail() { throw DbError(QStringLiteral("Hibás szűrőfeltétel.")); }
+    void advance() { m_tok = m_lex.next(); }
+    bool isKeyword(const char* kw) const {
+        return m_tok.type == Token::Ident && m_tok.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
+    }
+    static std::unique_ptr<Node> make(Node::Kind k) {
+        auto n = std::make_unique<Node>();
+        n->kind = k;
+        return n;
+    }
+
+    std::unique_ptr<Node> parseOr() {
+        auto left = parseAnd();
+        while (isKeyword("OR")) {
+            advance();
+            auto n = make(Node::Or);
+            n->a = std::move(left);
+            n->b = parseAnd();
+            left = std::move(n);
+        }
+        return left;
+    }
+    std::unique_ptr<Node> parseAnd() {
+        auto left = parseNot();
+        while (isKeyword("AND")) {
+            advance();
+            auto n = make(Node::And);
+            n->a = std::move(left);
+            n->b = parseNot();
+            left = std::move(n);
+        }
+        return left;
+    }
+    std::unique_ptr<Node> parseNot() {
+        if (isKeyword("NOT")) {
+            advance();
+            auto n = make(Node::Not);
+            n->a = parseNot();
+            return n;
+        }
+        return parseCompare();
+    }
+    std::unique_ptr<Node> parseCompare() {
+        if (m_tok.type == Token::LParen) {
+            advance();
+            auto inner = parseOr();
+            if (m_tok.type != Token::RParen) fail();
+            advance();
+            return inner;
+        }
+        auto left = parseOperand();
+        if (m_tok.type == Token::Op) {
+            QString op = m_tok.text;
+            advance();
+            if (isKeyword("NULL")) {
+                advance();
+                if (op != QLatin1String("=") && op != QLatin1String("<>")) fail();
+                auto n = make(Node::IsNull);
+                n->a = std::move(left);
+                if (op == QLatin1String("<>")) {
+                    auto no = make(Node::Not);
+                    no->a = std::move(n);
+                    return no;
+                }
+                return n;
+            }
+            auto n = make(Node::Compare);
+            n->op = op;
+            n->a = std::move(left);
+            n->b = parseOperand();
+            return n;
+        }
+        bool negate = false;
+        if (isKeyword("NOT")) {
+            advance();
+            negate = true;
+            if (!isKeyword("LIKE")) fail();
+        }
+        if (isKeyword("LIKE")) {
+            advance();
+            auto n = make(Node::Like);
+            n->a = std::move(left);
+            n->b = parseOperand();
+            if (!negate) return n;
+            auto no = make(Node::Not);
+            no->a = std::move(n);
+            return no;
+        }
+        if (isKeyword("IS")) {
+            advance();
+            bool isNot = false;
+            if (isKeyword("NOT")) { isNot = true; advance(); }
+            if (!isKeyword("NULL")) fail();
+            advance();
+            auto n = make(Node::IsNull);
+            n->a = std::move(left);
+            if (!isNot) return n;
+            auto no = make(Node::Not);
+            no->a = std::move(n);
+            return no;
+        }
+        if (left->kind == Node::FieldRef) {
+            left->kind = Node::BoolField;
+            return left;
+        }
+        if (left->kind == Node::Literal) return left;
+        fail();
+    }
+    std::unique_ptr<Node> parseOperand() {
+        Token t = m_tok;
+        switch (t.type) {
+        case Token::String: {
+            advance();
+            auto n = make(Node::Literal);
+            n->literal = t.text;
+            return n;
+        }
+        case Token::Number: {
+            advance();
+            auto n = make(Node::Literal);
+            bool ok = false;
+            double v = t.text.toDouble(&ok);
+            if (!ok) fail();
+            n->literal = v;
+            return n;
+        }
+        case Token::Field:
+        case Token::Ident: {
+            if (t.type == Token::Ident) {
+                if (isKeyword("TRUE") || isKeyword("FALSE")) {
+                    bool v = isKeyword("TRUE");
+                    advance();
+                    auto n = make(Node::Literal);
+                    n->literal = v;
+                    return n;
+                }
+                if (isKeyword("NULL")) {
+                    advance();
+                    auto n = make(Node::Literal);
+                    return n;
+                }
+            }
+            advance();
+            int idx = m_resolve(t.text);
+            if (idx < 0) throw DbError(QStringLiteral("Ismeretlen mező a szűrőfeltételben: %1").arg(t.text));
+            auto n = make(Node::FieldRef);
+            n->field = idx;
+            return n;
+        }
+        default:
+            fail();
+        }
+    }
+
+    Lexer m_lex;
+    const FilterExpr::FieldResolver& m_resolve;
+    Token m_tok;
+};
+
+bool isNumeric(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double: case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
+    case QMetaType::ULongLong: case QMetaType::Bool: case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString trimmedRight(const QString& s) {
+    int n = s.size();
+    while (n > 0 && s.at(n - 1) == ' ') --n;
+    return s.left(n);
+}
+
+// -2 = not comparable
+int compareValues(const QVariant& a, const QVariant& b, bool ci) {
+    if (a.isNull() || b.isNull()) return -2;
+    if (isNumeric(a) || isNumeric(b)) {
+        auto num = [](const QVariant& v) -> std::optional<double> {
+            if (isNumeric(v)) return v.toDouble();
+            return hu::parseNumber(v.toString());
+        };
+        auto x = num(a), y = num(b);
+        if (!x || !y) return -2;
+        return *x < *y ? -1 : (*x > *y ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDate) {
+        auto dt = [](const QVariant& v) -> std::optional<QDate> {
+            if (v.typeId() == QMetaType::QDate) return v.toDate();
+            return hu::parseDate(v.toString());
+        };
+        auto x = dt(a), y = dt(b);
+        if (!x || !y) return -2;
+        return *x < *y ? -1 : (*x > *y ? 1 : 0);
+    }
+    const int c = trimmedRight(a.toString()).compare(trimmedRight(b.toString()),
+                                                     ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+QVariant operandValue(const Node& n, const FilterExpr::ValueGetter& get) {
+    if (n.kind == Node::FieldRef) return get(n.field);
+    return n.literal;
+}
+
+bool evalNode(const Node& n, const FilterExpr::ValueGetter& get, bool ci) {
+    switch (n.kind) {
+    case Node::Or: return evalNode(*n.a, get, ci) || evalNode(*n.b, get, ci);
+    case Node::And: return evalNode(*n.a, get, ci) && evalNode(*n.b, get, ci);
+    case Node::Not: return !evalNode(*n.a, get, ci);
+    case Node::IsNull: {
+        QVariant v = operandValue(*n.a, get);
+        return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+    }
+    case Node::BoolField: {
+        QVariant v = get(n.field);
+        if (v.isNull()) return false;
+        if (isNumeric(v)) return v.toDouble() != 0;
+        return v.toBool();
+    }
+    case Node::Literal: return n.literal.toBool();
+    case Node::Like: {
+        QVariant v = operandValue(*n.a, get);
+        if (v.isNull()) return false;
+        return likeMatch(v.toString(), operandValue(*n.b, get).toString(), ci);
+    }
+    case Node::Compare: {
+        int c = compareValues(operandValue(*n.a, get), operandValue(*n.b, get), ci);
+        if (c == -2) return false;
+        if (n.op == QLatin1String("=")) return c == 0;
+        if (n.op == QLatin1String("<>")) return c != 0;
+        if (n.op == QLatin1String("<")) return c < 0;
+        if (n.op == QLatin1String(">")) return c > 0;
+        if (n.op == QLatin1String("<=")) return c <= 0;
+        if (n.op == QLatin1String(">=")) return c >= 0;
+        return false;
+    }
+    case Node::FieldRef: return get(n.field).toBool();
+    }
+    return false;
+}
+
+bool likeAt(const QString& t, int ti, const QString& p, int pi, bool ci) {
+    while (pi < p.size()) {
+        const QChar pc = p.at(pi);
+        if (pc == '*' || pc == '%') {
+            while (pi < p.size() && (p.at(pi) == '*' || p.at(pi) == '%')) ++pi;
+            if (pi == p.size()) return true;
+            for (int k = ti; k <= t.size(); ++k)
+                if (likeAt(t, k, p, pi, ci)) return true;
+            return false;
+        }
+        if (ti >= t.size()) return false;
+        if (pc != '_' && pc != '?') {
+            const QChar tc = t.at(ti);
+            if (ci ? tc.toCaseFolded() != pc.toCaseFolded() : tc != pc) return false;
+        }
+        ++ti;
+        ++pi;
+    }
+    return ti == t.size();
+}
+
+} // namespace
+
+bool likeMatch(const QString& text, const QString& pattern, bool caseInsensitive) {
+    return likeAt(trimmedRight(text), 0, pattern, 0, caseInsensitive);
+}
+
+FilterExpr::~FilterExpr() = default;
+
+std::shared_ptr<FilterExpr> FilterExpr::parse(const QString& text, const FieldResolver& resolve) {
+    auto e = std::make_shared<FilterExpr>();
+    if (text.trimmed().isEmpty()) return e;
+    Parser p(text, resolve);
+    e->m_root = p.parseAll();
+    return e;
+}
+
+bool FilterExpr::eval(const ValueGetter& value, bool caseInsensitive) const {
+    if (!m_root) return true;
+    return evalNode(*m_root, value, caseInsensitive);
+}
+
+} // namespace db

@@ -1,0 +1,140 @@
+#include "platform/db/table.h"
+
+namespace db {
+
+namespace {
+std::vector<FieldDef> defsFromColumns(const std::vector<ColumnInfo>& cols) {
+    std::vector<FieldDef> defs;
+    defs.reserve(cols.size());
+    for (const auto& c : cols) {
+        FieldDef d;
+        d.name = c.name;
+        d.type = c.type;
+        d.size = (c.type == FieldType::String) ? c.size : 0;
+        d.autoIncrement = c.autoIncrement;
+        defs.push_back(d);
+    }
+    return defs;
+}
+} // namespace
+
+Table::Table(QObject* parent) : DataSet(parent) {}
+Table::Table(const QString& tableName, QObject* parent) : DataSet(parent), m_table(tableName) {}
+
+void Table::setTableName(const QString& name) {
+    if (isActive()) close();
+    if (name.compare(m_table, Qt::CaseInsensitive) != 0) {
+        // Another table: its data fields come from the new table.
+        std::vector<FieldDef> extra;
+        for (auto& f : m_fields)
+            if (f.kind != FieldKind::Data) extra.push_back(f);
+        m_fields = std::move(extra);
+        m_dataFields = 0;
+    }
+    m_table = name;
+}
+
+void Table::setRange(const QString& condition, const QVariantList& params) {
+    m_range = condition;
+    m_rangeParams = params;
+}
+
+void Table::loadFieldDefs() {
+    if (m_table.isEmpty()) throw DbError(QStringLiteral("Nincs megadva az adattábla neve."));
+    setFieldDefs(defsFromColumns(connection().columns(m_table)));
+    m_idField = fieldIndex(QStringLiteral("id"));
+}
+
+void Table::doOpen() {
+    loadFieldDefs();
+    if (m_master) resolveMasterLink();
+    clearRows();
+    fetchRows();
+}
+
+void Table::fetchRows() {
+    QStringList cols;
+    for (int i = 0; i < m_dataFields; ++i) cols << Connection::quoteIdent(m_fields[i].name);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(','), Connection::quoteIdent(m_table.toLower()));
+    QStringList where;
+    QVariantList params;
+    if (m_master && !m_detailFieldIdx.empty()) {
+        if (m_masterValues.isEmpty()) {
+            where << QStringLiteral("1 = 0");
+        } else {
+            for (size_t i = 0; i < m_detailFieldIdx.size(); ++i) {
+                where << Connection::quoteIdent(m_fields[m_detailFieldIdx[i]].name) + QStringLiteral(" = ?");
+                params << m_masterValues.value(int(i));
+            }
+        }
+    }
+    if (!m_range.isEmpty()) {
+        where << '(' + m_range + ')';
+        params << m_rangeParams;
+    }
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (m_idField >= 0) sql += QStringLiteral(" ORDER BY `id`");
+    addBlock(connection().select(sql, params));
+}
+
+void Table::doClose() { clearRows(); }
+
+QVariant Table::rowId(const Row& row) const {
+    if (m_idField < 0)
+        throw DbError(QStringLiteral("A(z) %1 táblának nincs azonosító (id) oszlopa.").arg(m_table));
+    return rowData(row, m_idField);
+}
+
+void Table::doInsertRow(Row& row) {
+    QStringList cols, marks;
+    QVariantList params;
+    for (int i = 0; i < m_dataFields; ++i) {
+        const QVariant v = rowData(row, i);
+        if (i == m_idField && v.isNull()) continue;
+        cols << Connection::quoteIdent(m_fields[i].name);
+        marks << QStringLiteral("?");
+        params << v;
+    }
+    Connection& c = connection();
+    if (cols.isEmpty())
+        c.exec(QStringLiteral("INSERT INTO %1 () VALUES ()").arg(Connection::quoteIdent(m_table.toLower())));
+    else
+        c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(Connection::quoteIdent(m_table.toLower()), cols.join(','), marks.join(',')),
+               params);
+    if (m_idField >= 0 && rowData(row, m_idField).isNull())
+        setRowData(row, m_idField, qint64(c.lastInsertId()));
+}
+
+void Table::doUpdateRow(Row& row, const std::vector<bool>& changed) {
+    QStringList sets;
+    QVariantList params;
+    for (int i = 0; i < m_dataFields; ++i) {
+        if (!changed[i] || i == m_idField) continue;
+        sets << Connection::quoteIdent(m_fields[i].name) + QStringLiteral(" = ?");
+        params << rowData(row, i);
+    }
+    if (sets.isEmpty()) return;
+    // The id may not have been changed by the edit; use the stored one.
+    params << rowId(row);
+    connection().exec(QStringLiteral("UPDATE %1 SET %2 WHERE `id` = ?")
+                          .arg(Connection::quoteIdent(m_table.toLower()), sets.join(',')),
+                      params);
+}
+
+void Table::doDeleteRow(Row& row) {
+    connection().exec(
+        QStringLiteral("DELETE FROM %1 WHERE `id` = ?").arg(Connection::quoteIdent(m_table.toLower())),
+        {rowId(row)});
+}
+
+void Table::masterChanged() {
+    if (!isActive()) return;
+    if (isEditing()) checkBrowseMode();
+    resolveMasterLink();
+    clearRows();
+    fetchRows();
+    DataSet::masterChanged();
+}
+
+} // namespace db
