@@ -1,6 +1,9 @@
+#include "app/startup.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setQuitOnLastWindowClosed(true);
+    return startup::run(app);
 }

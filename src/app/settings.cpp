@@ -1,10 +1,14 @@
 #include "app/settings.h"
 
+#include <QFile>
+
 namespace ufooldal {
 
 QString footerText() {
     return QStringLiteral("DomuSoft program  www.domusoft.hu  Tel.: +36 1 555 0199  "
                           "E-mail: info@domusoft.hu  V 2.2.2 ");
 }
+
+bool isDeveloperMachine() { return QFile::exists(QStringLiteral("fejleszto.flag")); }
 
 } // namespace ufooldal

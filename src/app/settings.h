@@ -50,4 +50,8 @@ inline int napokszama = 0;
 // The fixed report footer text.
 QString footerText();
 
+// A developer's machine (a file "fejleszto.flag" in the working directory)
+// skips the daily backup and the start-up write-back.
+bool isDeveloperMachine();
+
 } // namespace ufooldal

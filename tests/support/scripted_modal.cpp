@@ -49,7 +49,11 @@ int ScriptedModal::exec(QDialog& dialog) {
     } else {
         dialog.reject();
     }
-    if (dialog.isVisible()) dialog.done(result);
+    // A handler that closed the form (by its buttons) leaves the form's own result.
+    if (dialog.isVisible())
+        dialog.done(result);
+    else if (handler)
+        result = dialog.result();
     QCoreApplication::processEvents();
     return result;
 }

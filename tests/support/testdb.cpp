@@ -1,6 +1,12 @@
 #include "support/testdb.h"
 
+#include "data/schema.h"
 #include "platform/db/server.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <filesystem>
 
 #include <QCoreApplication>
 
@@ -21,11 +27,31 @@ db::Connection& freshDatabase() {
     return c;
 }
 
-void dropDatabase() {
-    auto& c = db::Connection::main();
-    if (!c.isOpen()) return;
+db::Connection& freshSchemaDatabase() {
+    static bool templateReady = false;
+    const QString tpl = QStringLiteral("schema_template");
+    auto& c = freshDatabase();
     const QString name = c.database();
-    if (!name.isEmpty()) c.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(db::Connection::quoteIdent(name)));
+    if (!templateReady) {
+        c.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(tpl));
+        c.exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(tpl));
+        c.selectDatabase(tpl);
+        schema::ensureSchema(c);
+        templateReady = true;
+    }
+    c.exec(QStringLiteral("FLUSH TABLES"));
+    const QDir from(QDir(db::Server::dataDir()).filePath(tpl));
+    const QDir to(QDir(db::Server::dataDir()).filePath(name));
+    // std::filesystem copies plain files fast; QFile::copy is far slower here.
+    for (const QString& f : from.entryList({"*.frm", "*.MYD", "*.MYI"}, QDir::Files))
+        std::filesystem::copy_file(from.filePath(f).toStdString(), to.filePath(f).toStdString());
+    c.selectDatabase(name);
+    return c;
+}
+
+void dropDatabase() {
+    // The databases stay until the temporary working directory is removed at
+    // the end of the run: dropping one costs far more than the test itself.
 }
 
 void shutdown() {

@@ -9,9 +9,21 @@
 namespace testdb {
 // Starts the server if needed and opens a new, empty database on the main connection.
 db::Connection& freshDatabase();
+// A new database holding the program's whole schema (no rows). The schema is
+// built once per process and its table files copied, which is much faster
+// than creating every table again.
+db::Connection& freshSchemaDatabase();
 void dropDatabase();
 void shutdown();
 } // namespace testdb
+
+// A test on a fresh database that holds the whole schema.
+class SchemaTest : public ::testing::Test {
+protected:
+    void SetUp() override { conn = &testdb::freshSchemaDatabase(); }
+    void TearDown() override { testdb::dropDatabase(); }
+    db::Connection* conn = nullptr;
+};
 
 class DbTest : public ::testing::Test {
 protected:

@@ -354,7 +354,18 @@ void DataSet::setFieldDefs(std::vector<FieldDef> defs) {
     m_dataFields = int(defs.size());
     m_fields = std::move(defs);
     for (auto& f : extra) m_fields.push_back(std::move(f));
-    if (!m_indexFieldNames.isEmpty()) m_indexFields = resolveFields(m_indexFieldNames);
+    // Field positions may have moved: resolve the order and filter again.
+    m_indexFields.clear();
+    if (!m_indexFieldNames.trimmed().isEmpty()) {
+        try {
+            m_indexFields = resolveFields(m_indexFieldNames);
+        } catch (const DbError&) {
+            throw DbError(QStringLiteral("Adatábla rendezési hiba."));
+        }
+    }
+    m_filterExpr.reset();
+    if (!m_filterText.trimmed().isEmpty())
+        m_filterExpr = FilterExpr::parse(m_filterText, [this](const QString& n) { return fieldIndex(n); });
 }
 
 QStringList DataSet::splitFields(const QString& list) const {
@@ -586,7 +597,7 @@ void DataSet::rebuildView(bool keepPosition) {
 
 void DataSet::setIndexFieldNames(const QString& fields) {
     std::vector<int> idx;
-    if (!fields.trimmed().isEmpty() && !m_fields.empty()) {
+    if (!fields.trimmed().isEmpty() && m_dataFields > 0) {
         try {
             idx = resolveFields(fields);
         } catch (const DbError&) {
@@ -606,7 +617,7 @@ void DataSet::setIndexFieldNames(const QString& fields) {
 
 void DataSet::setFilter(const QString& expression) {
     std::shared_ptr<FilterExpr> e;
-    if (!m_fields.empty() || expression.trimmed().isEmpty())
+    if (m_dataFields > 0 || expression.trimmed().isEmpty())
         e = FilterExpr::parse(expression, [this](const QString& n) { return fieldIndex(n); });
     m_filterText = expression;
     m_filterExpr = e;
@@ -617,7 +628,7 @@ void DataSet::setFiltered(bool on) {
     if (m_filtered == on) return;
     if (isActive()) checkBrowseMode();
     m_filtered = on;
-    if (on && !m_filterExpr && !m_filterText.trimmed().isEmpty() && !m_fields.empty())
+    if (on && !m_filterExpr && !m_filterText.trimmed().isEmpty() && m_dataFields > 0)
         m_filterExpr = FilterExpr::parse(m_filterText, [this](const QString& n) { return fieldIndex(n); });
     if (isActive()) refilter();
 }

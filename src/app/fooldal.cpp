@@ -1,0 +1,498 @@
+#include "app/fooldal.h"
+
+#include "app/aboutbox.h"
+#include "app/dolgozom.h"
+#include "app/jelszobekeres.h"
+#include "app/login.h"
+#include "app/settings.h"
+#include "app/settings_load.h"
+#include "app/shared_routines.h"
+#include "components/tcolor.h"
+#include "data/database.h"
+#include "platform/base/huformat.h"
+#include "platform/db/connection.h"
+#include "platform/ui/help.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/printer.h"
+#include "platform/ui/sound.h"
+#include "platform/ui/styles.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSysInfo>
+#include <QTableView>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+TFooldal* Fooldal = nullptr;
+
+namespace {
+
+// A panel that reports clicks and double clicks.
+class ClickPanel : public QFrame {
+public:
+    using QFrame::QFrame;
+    std::function<void()> onClick, onDoubleClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && onClick) onClick();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && onDoubleClick) onDoubleClick();
+    }
+};
+
+QFrame* roundedFrame(QWidget* parent, const QRect& r) {
+    auto* f = new QFrame(parent);
+    f->setGeometry(r);
+    f->setStyleSheet(QStringLiteral("QFrame { border: 2px solid rgba(30, 80, 70, 140); border-radius: 12px; "
+                                    "background: rgba(255, 255, 255, 40); }"));
+    f->lower();
+    return f;
+}
+
+QLabel* label(QWidget* parent, const QString& text, const QRect& r, bool bold = false) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(r);
+    l->setTextFormat(Qt::PlainText);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+QString workDir() { return QDir::currentPath(); }
+
+} // namespace
+
+QString TFooldal::programTitle() { return QStringLiteral("Konyhai anyag- és étlapkezelő program"); }
+
+TFooldal::TFooldal(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("Fooldal"));
+    setBorder(Border::Single);
+    setPosition(Position::ScreenCenter);
+    setKeyPreview(true);
+    setCaption(programTitle() + QStringLiteral("  V 2.2.2  (%1x%2, %3, embedded)")
+                                    .arg(994)
+                                    .arg(513)
+                                    .arg(QStringLiteral(__DATE__)));
+    Table1 = new db::Table(QStringLiteral("system"), this);
+    tsystem_plus = new db::Table(QStringLiteral("system_plus"), this);
+    dbsound = new db::Table(QStringLiteral("hang"), this);
+    szerver_nosleep = new QTimer(this);
+    szerver_nosleep->setInterval(60000);
+    connect(szerver_nosleep, &QTimer::timeout, this, &TFooldal::szerver_nosleepTimer);
+    buildWindow();
+    buildMenu();
+}
+
+TFooldal::~TFooldal() {
+    if (Fooldal == this) Fooldal = nullptr;
+}
+
+void TFooldal::buildWindow() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    MainMenu1 = new QMenuBar(this);
+    outer->setMenuBar(MainMenu1);
+    auto* client = new QWidget(this);
+    client->setFixedSize(994, 513);
+    outer->addWidget(client);
+
+    image1 = new ui::Picture(client);
+    image1->setGeometry(0, 0, 994, 513);
+    connect(image1, &ui::Picture::clicked, this, &TFooldal::Image1Click);
+
+    Shape1 = roundedFrame(client, QRect(8, 60, 236, 300));
+    Shape2 = roundedFrame(client, QRect(252, 60, 236, 300));
+    Shape3 = roundedFrame(client, QRect(496, 60, 236, 300));
+    Shape4 = roundedFrame(client, QRect(740, 60, 246, 300));
+    Shape5 = roundedFrame(client, QRect(8, 368, 978, 60));
+
+    Labtulajdonos = label(client, QString(), QRect(12, 6, 720, 20), true);
+    muveletsor = new ui::StatusLine(client);
+    muveletsor->setGeometry(12, 30, 720, 24);
+    muveletsor->setAutoFillBackground(true);
+    QFont bold = muveletsor->font();
+    bold.setBold(true);
+    muveletsor->setFont(bold);
+    muveletsor->setMessage(QStringLiteral("->"));
+
+    Panel1 = new QFrame(client);
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setAutoFillBackground(true);
+    Panel1->setGeometry(740, 6, 246, 48);
+    Label2 = label(Panel1, QStringLiteral("Aktuális hónap:"), QRect(8, 4, 110, 18));
+    lakthonap = label(Panel1, QString(), QRect(120, 4, 110, 18), true);
+    lezarthonap = label(Panel1, QString(), QRect(120, 24, 110, 18));
+    lezarthonap->hide();
+
+    Llogin_emb = label(client, QString(), QRect(12, 436, 300, 18));
+    Ladatbazis_path = label(client, QString(), QRect(12, 456, 600, 18));
+
+    dolgozo_panel = new QFrame(client);
+    dolgozo_panel->setFrameShape(QFrame::Panel);
+    dolgozo_panel->setGeometry(12, 478, 470, 28);
+    Label1 = label(dolgozo_panel, QStringLiteral("Dolgozó kódszáma: "), QRect(6, 5, 130, 18));
+    Ldolgkod = label(dolgozo_panel, QStringLiteral("000"), QRect(136, 5, 40, 18), true);
+    Ldolgnev = label(dolgozo_panel, QStringLiteral("Nincs kiválasztva, alapértemezett."), QRect(180, 5, 285, 18));
+
+    Panel3 = new QFrame(client);
+    Panel3->setGeometry(620, 432, 76, 76);
+    Image2 = new ui::Picture(Panel3);
+    Image2->setGeometry(2, 2, 72, 72);
+    connect(Image2, &ui::Picture::doubleClicked, this, &TFooldal::Image2DblClick);
+
+    logo_panel = new QFrame(client);
+    logo_panel->setGeometry(700, 432, 76, 76);
+    jpeg_logo = new ui::Picture(logo_panel);
+    jpeg_logo->setGeometry(2, 2, 72, 72);
+    connect(jpeg_logo, &ui::Picture::doubleClicked, this, &TFooldal::Image2DblClick);
+    logo_panel->hide();
+
+    Rxora = new ui::Clock(client);
+    Rxora->setGeometry(900, 486, 80, 20);
+    Rxora->setToolTip(QStringLiteral("Egy müveletes idozito."));
+
+    Button15 = new QPushButton(QStringLiteral("Nyomtató váltása "), client);
+    Button15->setGeometry(500, 376, 150, 26);
+    connect(Button15, &QPushButton::clicked, this, &TFooldal::Button15Click);
+    p_nyomtato = label(client, QString(), QRect(500, 404, 300, 20));
+    p_nyomtato->setAutoFillBackground(true);
+
+    btn_grafika = new QPushButton(QStringLiteral("Grafika (ki)"), client);
+    btn_grafika->setGeometry(660, 376, 110, 26);
+    connect(btn_grafika, &QPushButton::clicked, this, &TFooldal::btn_grafikaClick);
+
+    auto* info = new ClickPanel(client);
+    Panel_szerver_info = info;
+    info->setFrameShape(QFrame::Panel);
+    info->setAutoFillBackground(true);
+    info->setGeometry(780, 432, 206, 50);
+    info->onClick = [this] { Panel_szerver_infoClick(); };
+    info->onDoubleClick = [this] { Panel_szerver_infoDblClick(); };
+    Label_adatbazis = label(info, QString(), QRect(4, 2, 198, 14));
+    L_hozzaferes = label(info, QStringLiteral("Hozzáférés: teljes "), QRect(4, 16, 198, 14));
+    Lstilus = label(info, QStringLiteral("Stilus: ") + ui::defaultStyleName(), QRect(4, 30, 198, 14));
+    Label_szerver = label(info, QString(), QRect(0, 0, 0, 0));
+    Label_szerver->hide();
+    Label_felhasznalo = label(info, QString(), QRect(0, 0, 0, 0));
+    Label_felhasznalo->hide();
+    Cmb_vcl_stilusok = new QComboBox(client);
+    Cmb_vcl_stilusok->setGeometry(780, 400, 206, 26);
+    connect(Cmb_vcl_stilusok, &QComboBox::activated, this, [this] { Cmb_vcl_stilusokChange(); });
+    Panel_szerver_info->hide();
+
+    PngBitBtn2 = new QPushButton(QStringLiteral("Kilépés"), client);
+    PngBitBtn2->setGeometry(880, 376, 100, 26);
+    connect(PngBitBtn2, &QPushButton::clicked, this, &TFooldal::PngBitBtn2Click);
+
+    rHTMLLabel2 = new QLabel(client);
+    rHTMLLabel2->setTextFormat(Qt::PlainText);
+    rHTMLLabel2->setText(QStringLiteral("www.domusoft.hu"));
+    rHTMLLabel2->setGeometry(500, 486, 200, 20);
+}
+
+void TFooldal::buildMenu() {
+    const char* tops[] = {"&Alapadatok", "Előkalkuláció", "Forgalmazás", "Utókalkuláció", "Listák",
+                          "&Tecnikai prg.", "Zárás", "Mentések kezelése", "Receptek mozgatása"};
+    for (const char* t : tops) topMenus << MainMenu1->addMenu(QString::fromUtf8(t));
+    auto* help = MainMenu1->addMenu(QStringLiteral("&Súgó"));
+    topMenus << help;
+    Sug1 = help->addAction(QStringLiteral("&Súgó"));
+    connect(Sug1, &QAction::triggered, this, &TFooldal::Sug1Click);
+    // "Vége" is a top item that acts at once.
+    Vge1 = MainMenu1->addAction(QStringLiteral("&Vége"));
+    Vge1->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(Vge1, &QAction::triggered, this, &TFooldal::Vge1Click);
+    topMenus << nullptr; // index 10 is the action above
+    auto* prog = MainMenu1->addMenu(QStringLiteral("Prog"));
+    topMenus << prog;
+}
+
+// ------------------------------------------------------------ start-up
+
+void TFooldal::Database1BeforeConnect() {
+    const database::ConfName conf = database::readLoginEmbConf(workDir());
+    ufooldal::adatbazisnev = conf.name;
+    if (!conf.notice.isEmpty()) ui::showMessage(conf.notice);
+    if (!conf.usable) throw db::DbError(QStringLiteral("Nincs megadva használható adatbázisnév."));
+    Label_adatbazis->setText(ufooldal::adatbazisnev);
+    Llogin_emb->setText(ufooldal::adatbazisnev);
+}
+
+void TFooldal::Database1_szerverBeforeConnect() {
+    const database::ServerParams p = database::readLoginConf(workDir());
+    if (!p.error.isEmpty()) ui::showMessage(p.error);
+    Label_szerver->setText(p.server);
+    Label_adatbazis->setText(p.database);
+    Label_felhasznalo->setText(p.user);
+}
+
+void TFooldal::szerver_nosleepTimer() {
+    szerver_nosleep->stop();
+    const QString saved = muveletsor->message();
+    try {
+        db::Connection::main().select(QStringLiteral("select * from hang;"));
+    } catch (const db::DbError&) {
+    }
+    muveletsor->setMessage(QStringLiteral("Szerver kapcsolat ellenörzés."));
+    muveletsor->setMessage(saved);
+    szerver_nosleep->start();
+}
+
+void TFooldal::formCreate() {
+    // Connection and settings.
+    Llogin_emb->clear();
+    Database1BeforeConnect();
+    const database::OpenResult opened =
+        database::openProgramDatabase(ufooldal::adatbazisnev, QDate::currentDate());
+    for (const QString& n : opened.notices) ui::showMessage(n);
+    if (!opened.ok()) throw db::DbError(opened.error);
+    Panel_szerver_info->show();
+    ufooldal::prgvaltozat = QStringLiteral("222");
+    mkodverem.clear();
+    db::Connection& conn = db::Connection::main();
+    settingsload::loadProgramSettings(conn);
+    Labtulajdonos->setText(settingsload::ownerLine());
+    ufooldal::adatbazisutvonal = QDir(workDir()).filePath(QStringLiteral("data/") + conn.database()) + '/';
+    Ladatbazis_path->setText(ufooldal::adatbazisutvonal);
+    if (ufooldal::hangkell) hang(QStringLiteral("üdv"));
+    const QDate lezartho = [&] {
+        auto r = conn.select(QStringLiteral("SELECT LEZARTHO FROM `system` ORDER BY id LIMIT 1"));
+        const QVariant v = r->rowCount() ? r->value(0, 0) : QVariant();
+        return v.isNull() ? hu::zeroDate() : v.toDate();
+    }();
+    const settingsload::Months months = settingsload::deriveMonths(lezartho);
+    lezarthonap->setText(months.lezarthonap);
+    lakthonap->setText(ufooldal::akthonap);
+    p_nyomtato->setText(ui::printerDisplayText());
+    if (!ufooldal::isDeveloperMachine()) settingsload::writeBackStartValues(conn, workDir());
+    m_dbReady = true;
+    prepareWindow();
+}
+
+void TFooldal::prepareWindow() {
+    m_helpFile = QStringLiteral("pelvarbe.hlp");
+    if (ufooldal::logokell) {
+        jpeg_logo->load(QDir(workDir()).filePath(QStringLiteral("logo.jpg")));
+        logo_panel->show();
+    }
+    topMenus.value(11)->menuAction()->setVisible(false);
+    Image2->load(QDir(workDir()).filePath(QStringLiteral("program.jpg")));
+    ufooldal::hatterkepszam = 0;
+    image1->load(QDir(workDir()).filePath(QStringLiteral("hatterkep0.jpg")));
+    for (QWidget* w : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(muveletsor),
+                       static_cast<QWidget*>(p_nyomtato)})
+        w->setAutoFillBackground(true);
+    Cmb_vcl_stilusok->clear();
+    Cmb_vcl_stilusok->addItems(ui::styleNames());
+    Cmb_vcl_stilusok->setCurrentText(ui::activeStyleName());
+    Lstilus->setText(QStringLiteral("Stilus: ") + ui::activeStyleName());
+}
+
+// ------------------------------------------------------------ login
+
+void TFooldal::formActivate() {
+    if (m_inActivate || !m_dbReady) return;
+    m_inActivate = true;
+    if (ufooldal::aktdolgozokod == QLatin1String("xxx")) login();
+    m_inActivate = false;
+    if (ufooldal::aktdolgozokod == QLatin1String("xxx")) return; // closing
+    ufooldal::aktualisev = lakthonap->text().left(4);
+    datumforma_ellenorzes();
+}
+
+void TFooldal::login() {
+    auto prompt = [] {
+        Jelszobekeres->showModal();
+        return Jelszobekeres->ed_jelszokeres->text();
+    };
+    auto message = [](const QString& text) { ui::showMessage(text); };
+    const auto employee = login::run(db::Connection::main(), prompt, message);
+    Jelszobekeres->hide();
+    if (!employee) {
+        // The program ends; the closing of the main window still runs.
+        QTimer::singleShot(0, this, [this] { close(); });
+        return;
+    }
+    ufooldal::aktdolgozokod = employee->kod;
+    ufooldal::aktdolgozonev = employee->nev;
+    ufooldal::taroltjelszo = ufooldal::aktjelszo;
+    Ldolgkod->setText(employee->kod);
+    Ldolgnev->setText(employee->nev);
+}
+
+// ------------------------------------------------------------ closing
+
+void TFooldal::formClose(CloseAction& action) {
+    action = CloseAction::Hide;
+    try {
+        if (closeHook) closeHook();
+    } catch (...) {
+        // The daily backup never stops the program from closing.
+    }
+}
+
+bool TFooldal::formKeyDown(QKeyEvent& event) {
+    if (event.key() == Qt::Key_Escape && event.modifiers() == Qt::NoModifier) {
+        Vge1Click();
+        return true;
+    }
+    return false;
+}
+
+void TFooldal::Vge1Click() {
+    if (ufooldal::hangkell) hang(QStringLiteral("vége"));
+    TAboutBox about(this);
+    about.showModal();
+    close();
+}
+
+void TFooldal::PngBitBtn2Click() { close(); }
+
+void TFooldal::Sug1Click() {
+    m_helpFile = QStringLiteral("pelvar.HLP");
+    ui::showHelp(m_helpFile);
+}
+
+// ------------------------------------------------------------ window handlers
+
+void TFooldal::Image1Click() {
+    ufooldal::hatterkepszam = ufooldal::hatterkepszam == 9 ? 0 : ufooldal::hatterkepszam + 1;
+    image1->load(QDir(workDir()).filePath(QStringLiteral("hatterkep%1.jpg").arg(ufooldal::hatterkepszam)));
+}
+
+void TFooldal::Image2DblClick() {
+    topMenus.value(11)->menuAction()->setVisible(true);
+    ufooldal::progmod = true;
+}
+
+void TFooldal::btn_grafikaClick() {
+    tsystem_plus->open();
+    tsystem_plus->edit();
+    const bool off = btn_grafika->text() == QLatin1String("Grafika (ki)");
+    btn_grafika->setText(off ? QStringLiteral("Grafika (be)") : QStringLiteral("Grafika (ki)"));
+    for (QWidget* w : {static_cast<QWidget*>(image1), static_cast<QWidget*>(Shape1), static_cast<QWidget*>(Shape2),
+                       static_cast<QWidget*>(Shape3), static_cast<QWidget*>(Shape4), static_cast<QWidget*>(Shape5)})
+        w->setVisible(!off);
+    tsystem_plus->field(QStringLiteral("LOGIKA01")).setAsBoolean(!off);
+    tsystem_plus->post();
+    tsystem_plus->close();
+}
+
+void TFooldal::Button15Click() {
+    ui::choosePrinter();
+    p_nyomtato->setText(ui::printerDisplayText());
+}
+
+void TFooldal::Cmb_vcl_stilusokChange() {
+    const QString name = Cmb_vcl_stilusok->currentText();
+    if (ui::applyStyle(name)) Lstilus->setText(QStringLiteral("Stilus: ") + name);
+}
+
+void TFooldal::Panel_szerver_infoClick() { Cmb_vcl_stilusok->hide(); }
+void TFooldal::Panel_szerver_infoDblClick() { Cmb_vcl_stilusok->show(); }
+
+// ------------------------------------------------------------ shared routines
+
+void TFooldal::uzenet(const QString& szoveg) {
+    muveletsor->setMessage(szoveg);
+    if (ufooldal::hangkell) hang(QStringLiteral("uzenet"));
+}
+
+void TFooldal::nema_uzenet(const QString& szoveg) { muveletsor->setMessage(szoveg); }
+
+void TFooldal::hang(const QString& dallam) {
+    // An unknown key plays nothing.
+    try {
+        auto r = db::Connection::main().select(
+            QStringLiteral("SELECT KOD, HANGFILE FROM hang ORDER BY KOD, id"));
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            if (!hu::sameKey(r->value(i, 0).toString(), dallam)) continue;
+            QString file = r->value(i, 1).toString().trimmed();
+            file.replace('\\', '/');
+            if (!file.isEmpty()) ui::playSound(QDir(workDir()).filePath(file));
+            return;
+        }
+    } catch (const db::DbError&) {
+    }
+}
+
+double TFooldal::otrekerekites(double beszam) { return routines::otrekerekites(beszam); }
+
+double TFooldal::szarkereso(const QString& smcikkszam, bool) {
+    return routines::szarkereso(db::Connection::main(), smcikkszam, ufooldal::akthonap);
+}
+
+int TFooldal::od(const QString& foszlop) { return routines::od(foszlop); }
+QString TFooldal::ostermkodker() { return routines::ostermkodker(db::Connection::main()); }
+QString TFooldal::idokodker() { return routines::idokodker(db::Connection::main()); }
+QString TFooldal::idezojel_vagas(const QString& smnev) { return routines::idezojel_vagas(smnev); }
+QString TFooldal::vagas(const QString& mfilenev) { return routines::vagas(mfilenev); }
+
+void TFooldal::datumforma_ellenorzes() {
+    // Warn once per run: the messages themselves re-activate the window.
+    if (m_dateWarned) return;
+    const QStringList messages = routines::datumforma_uzenetek(hu::shortDate(QDate::currentDate()));
+    if (messages.isEmpty()) return;
+    m_dateWarned = true;
+    for (const QString& m : messages) ui::showWarning(m);
+}
+
+void TFooldal::szinbeallitas() {
+    db::Table colors(QStringLiteral("system_color"));
+    colors.open();
+    if (colors.isEmpty()) return;
+    auto color = [&](const char* column) -> QString {
+        const QString text = colors.field(QString::fromLatin1(column)).asString().trimmed();
+        auto c = identToColor(text);
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        if (!c && !ok) throw db::DbError(QStringLiteral("'%1' nem érvényes színérték.").arg(text));
+        return toQColor(c ? *c : TColor(n)).name();
+    };
+    auto style = [&](QWidget* w, const char* back, const char* text) {
+        QString css;
+        if (back) css += QStringLiteral("background-color: %1;").arg(color(back));
+        if (text) css += QStringLiteral("color: %1;").arg(color(text));
+        w->setStyleSheet(css);
+    };
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(w)) style(w, "TEDITSZIN", "TEDITBETU");
+        else if (qobject_cast<QPlainTextEdit*>(w)) style(w, "TMEMOSZIN", "TMEMOBETU");
+        else if (qobject_cast<QTableView*>(w)) style(w, "TDBGRIDSZI", "TDBGRIDBET");
+        else if (qobject_cast<QRadioButton*>(w)) style(w, "TRADBTNSZI", "TRADBTNBET");
+        else if (qobject_cast<QPushButton*>(w)) style(w, nullptr, "TBITBTNBET");
+        else if (qobject_cast<QLabel*>(w) && !qobject_cast<ui::StatusLine*>(w)) style(w, nullptr, "TLABELSZIN");
+        else if (qobject_cast<QFrame*>(w) && w->parent() != this) style(w, "TPANELSZIN", "TPANELBET");
+    }
+    setStyleSheet(QStringLiteral("TFooldal { background-color: %1; }").arg(color("TFORMSZIN")));
+}
+
+void TFooldal::nincsjogodhozza() { ui::showMessage(QStringLiteral("Nics jogosítványa a menüpont használatához.")); }
+
+QString TFooldal::wintipus() { return QSysInfo::prettyProductName(); }
+
+void TFooldal::fowin78kiir() {
+    QFile f(QDir(workDir()).filePath(QStringLiteral("op_rendszer.txt")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
+    QTextStream(&f) << "windowsxp\n";
+}
+
+void TFooldal::RestartThisApp() {
+    QProcess::startDetached(QApplication::applicationFilePath(), {});
+    QApplication::quit();
+}

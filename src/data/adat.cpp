@@ -1,0 +1,111 @@
+#include "data/adat.h"
+
+#include "platform/db/connection.h"
+
+Tadat* adat = nullptr;
+
+namespace {
+db::Table* make(QObject* owner, const char* name, const char* table) {
+    auto* t = new db::Table(QString::fromLatin1(table), owner);
+    t->setObjectName(QString::fromLatin1(name));
+    return t;
+}
+} // namespace
+
+Tadat::Tadat(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("adat"));
+    Tugyfelek = make(this, "Tugyfelek", "ugyfelek");
+    Tkulbefej = make(this, "Tkulbefej", "kulbefej");
+    Thelyfej = make(this, "Thelyfej", "helyfej");
+    Thelytet = make(this, "Thelytet", "helytet");
+    Tleltar = make(this, "Tleltar", "leltar");
+    Tcikktorzs = make(this, "Tcikktorzs", "cikktorzs");
+    Treceptfej = make(this, "Treceptfej", "receptfej");
+    Trecepttet = make(this, "Trecepttet", "recepttet");
+    tzkeszlet = make(this, "tzkeszlet", "zkeszlet");
+    Tlastrk = make(this, "Tlastrk", "lastrk");
+    Tmktet = make(this, "Tmktet", "mktet");
+    tetltet = make(this, "tetltet", "etlaptet");
+    Tmszkifej = make(this, "Tmszkifej", "mszkifej");
+    Tkbtet = make(this, "Tkbtet", "kbtet");
+    Tkiszallitasok = make(this, "Tkiszallitasok", "kiszallitasok");
+    etlfej = make(this, "etlfej", "etlapok");
+    etltet = make(this, "etltet", "etlaptet");
+    trecfej_kiadas = make(this, "trecfej_kiadas", "receptfej_kiadas");
+    Trectet_kiadas = make(this, "Trectet_kiadas", "recepttet_kiadas");
+    etlap1 = make(this, "etlap1", "etlap1");
+    etlap1_a = make(this, "etlap1_a", "etlap1_a");
+    etlap1_b = make(this, "etlap1_b", "etlap1_b");
+    tdolgozok = make(this, "tdolgozok", "dolgozok");
+    Talergenek = make(this, "Talergenek", "alergenek");
+    Tmunkaszamok = make(this, "Tmunkaszamok", "munkaszamok");
+    Tebetusok = make(this, "Tebetusok", "ebetusok");
+    Tmunkaszamok_referencia = make(this, "Tmunkaszamok_referencia", "munkaszamok_referencia");
+    Tkorcsoportok = make(this, "Tkorcsoportok", "kategoriak");
+    treceptfej_oszlop = make(this, "treceptfej_oszlop", "receptfej_oszlop");
+    trecepttet_oszlop = make(this, "trecepttet_oszlop", "recepttet_oszlop");
+    tmenu_het1 = make(this, "tmenu_het1", "menu_het1");
+    tmenu_het2 = make(this, "tmenu_het2", "menu_het2");
+    tkiszallfej = make(this, "tkiszallfej", "mszkifej_kiszal");
+    Tkiszalltet = make(this, "Tkiszalltet", "mktet_kiszal");
+    tkiszallfej2 = make(this, "tkiszallfej2", "mszkifej_kiszal2");
+    Tkiszalltet2 = make(this, "Tkiszalltet2", "mktet_kiszal2");
+    tszerk_kisz = make(this, "tszerk_kisz", "szerkesztett_kiszallitasok");
+    tmszkifej_ossz = make(this, "tmszkifej_ossz", "mszkifej_ossz");
+    tmktet_ossz = make(this, "tmktet_ossz", "mktet_ossz");
+    tkiszallfej3 = make(this, "tkiszallfej3", "mszkifej_kiszal3");
+    tkiszalltet3 = make(this, "tkiszalltet3", "mktet_kiszal3");
+    Tkulbefej->setIndexFieldNames(QStringLiteral("kod"));
+    Thelyfej->setIndexFieldNames(QStringLiteral("kod"));
+    Thelytet->setIndexFieldNames(QStringLiteral("kod;id"));
+    Tmszkifej->setIndexFieldNames(QStringLiteral("KOD"));
+    Tkbtet->setIndexFieldNames(QStringLiteral("kod;id"));
+    Tkbtet->addCalcField(QStringLiteral("ertek"), db::FieldType::Float);
+    Tkbtet->addCalcField(QStringLiteral("afaertek"), db::FieldType::Float);
+    Tkiszallitasok->setFilter(QStringLiteral("szuro"));
+    Trectet_kiadas->setMasterSource(trecfej_kiadas, QStringLiteral("kod"));
+    tdolgozok->setFilter(QStringLiteral("szuro"));
+    tdolgozok->addCalcField(QStringLiteral("cfonok"), db::FieldType::String, 20);
+    Tkorcsoportok->setFilter(QStringLiteral("szuro"));
+    tkiszallfej->setIndexFieldNames(QStringLiteral("KOD"));
+    tkiszallfej2->setIndexFieldNames(QStringLiteral("KOD"));
+    tmszkifej_ossz->setIndexFieldNames(QStringLiteral("DATUM"));
+    tmktet_ossz->setMasterSource(tmszkifej_ossz, QStringLiteral("KOD"));
+    tkiszallfej3->setIndexFieldNames(QStringLiteral("KOD"));
+}
+
+Tadat::PriceResult Tadat::recept_arkalkulacio(const QString& mreceptkod) {
+    // Whole-key matches only: a shorter code never prices a longer one, an
+    // unknown recipe changes nothing, and a line whose article is missing
+    // keeps its old price and is reported.
+    PriceResult r;
+    db::Connection& c = Tcikktorzs->connection();
+    auto head = c.select(QStringLiteral("SELECT id, ADAGSZAM, EGYSEGAR FROM receptfej WHERE KOD = ? ORDER BY id LIMIT 1"),
+                         {mreceptkod});
+    if (head->rowCount() == 0) return r;
+    r.found = true;
+    const QVariant headId = head->value(0, 0);
+    const double portions = head->value(0, 1).toDouble();
+    r.unitPrice = head->value(0, 2).toDouble();
+
+    auto missing = c.select(QStringLiteral("SELECT DISTINCT t.CIKKSZAM FROM recepttet t WHERE t.KOD = ? AND NOT EXISTS "
+                                           "(SELECT 1 FROM cikktorzs a WHERE a.KOD = t.CIKKSZAM)"),
+                            {mreceptkod});
+    for (size_t i = 0; i < missing->rowCount(); ++i) r.missingArticles << missing->value(i, 0).toString();
+
+    const QString price = QStringLiteral("(SELECT a.BESZAR FROM cikktorzs a WHERE a.KOD = t.CIKKSZAM ORDER BY a.id LIMIT 1)");
+    c.exec(QStringLiteral("UPDATE recepttet t SET t.EGYSEGAR = IFNULL(%1, 0), t.ERTEK = IFNULL(t.KESZLET, 0) * "
+                          "IFNULL(%1, 0) WHERE t.KOD = ? AND EXISTS (SELECT 1 FROM cikktorzs a WHERE a.KOD = t.CIKKSZAM)")
+               .arg(price),
+           {mreceptkod});
+    if (portions != 0) {
+        const double sum =
+            c.scalar(QStringLiteral("SELECT IFNULL(SUM(IFNULL(t.EGYSEGAR, 0) * IFNULL(t.KESZLET, 0)), 0) FROM recepttet t "
+                                    "WHERE t.KOD = ? AND EXISTS (SELECT 1 FROM cikktorzs a WHERE a.KOD = t.CIKKSZAM)"),
+                     {mreceptkod})
+                .toDouble();
+        r.unitPrice = sum / portions;
+        c.exec(QStringLiteral("UPDATE receptfej SET EGYSEGAR = ? WHERE id = ?"), {r.unitPrice, headId});
+    }
+    return r;
+}

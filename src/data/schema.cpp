@@ -1,0 +1,188 @@
+#include "data/schema.h"
+
+#include "platform/base/huformat.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <stdexcept>
+
+namespace schema {
+
+namespace {
+
+QString sqlTypeOf(const QString& code) {
+    static const QRegularExpression text(QStringLiteral("^S\\((\\d+)\\)$"));
+    const auto m = text.match(code);
+    if (m.hasMatch()) return QStringLiteral("VARCHAR(%1)").arg(m.captured(1));
+    if (code == QLatin1String("F")) return QStringLiteral("DOUBLE");
+    if (code == QLatin1String("SI")) return QStringLiteral("SMALLINT");
+    if (code == QLatin1String("I")) return QStringLiteral("INT");
+    if (code == QLatin1String("LW")) return QStringLiteral("INT UNSIGNED");
+    if (code == QLatin1String("B")) return QStringLiteral("TINYINT(1)");
+    if (code == QLatin1String("D")) return QStringLiteral("DATE");
+    if (code == QLatin1String("M")) return QStringLiteral("MEDIUMTEXT");
+    throw std::invalid_argument("unknown column type " + code.toStdString());
+}
+
+// Columns that get a server index: the keys that documents and lines are
+// looked up and joined by.
+bool indexed(const QString& column) {
+    static const QSet<QString> keys = {QStringLiteral("kod"), QStringLiteral("cikkszam"), QStringLiteral("datum"),
+                                       QStringLiteral("evho")};
+    return keys.contains(column.toLower());
+}
+
+} // namespace
+
+std::vector<ColumnDef> parseColumns(const QString& notation) {
+    static const QRegularExpression item(QStringLiteral("^(\\S+)\\s+(S\\(\\d+\\)|F|SI|I|LW|B|D|M)$"));
+    static const QRegularExpression numbered(QStringLiteral("^(.*?)(\\d+)$"));
+    std::vector<ColumnDef> out;
+    for (const QString& raw : notation.split(',', Qt::SkipEmptyParts)) {
+        QString part = raw.trimmed();
+        part.replace(QChar(0x2013), '-');
+        const auto m = item.match(part);
+        if (!m.hasMatch()) throw std::invalid_argument("bad column " + part.toStdString());
+        const QString names = m.captured(1);
+        const QString type = sqlTypeOf(m.captured(2));
+        const int dash = names.indexOf('-');
+        if (dash < 0) {
+            if (names.compare(QLatin1String("id"), Qt::CaseInsensitive) != 0) out.push_back({names, type});
+            continue;
+        }
+        const auto a = numbered.match(names.left(dash));
+        const auto b = numbered.match(names.mid(dash + 1));
+        if (!a.hasMatch() || !b.hasMatch() || a.captured(1) != b.captured(1))
+            throw std::invalid_argument("bad range " + names.toStdString());
+        const int width = a.captured(2).size();
+        for (int n = a.captured(2).toInt(); n <= b.captured(2).toInt(); ++n)
+            out.push_back({a.captured(1) + QStringLiteral("%1").arg(n, width, 10, QChar('0')), type});
+    }
+    return out;
+}
+
+std::vector<TableDef> shellTables() {
+    return {
+        {"system",
+         "AKTEV S(4), AKTHO S(2), TULAJDONOS S(50), ADOSZAM S(11), CIM S(40), BANK S(40), SZAMLASZAM S(5), "
+         "VAROS S(20), IRSZAM S(4), BDENEV S(20), BDEUTVONAL S(40), ALAIRAS S(40), KELLLOGO B, IDOKOD S(5), "
+         "KELLSOUND B, KELLJELSZO B, KELLKESES B, KELLSZOVEG B, SZ_SZOVEG M, K_SZOVEG M, JELSZO S(8), "
+         "RAKTARSZAM S(5), LEZARTHO D, TEXTPRINT S(4), INKPRINT S(4), BIZPLSZAM SI, BIZELOSZAM S(2), "
+         "OSTERMKOD S(5), RENDSZOVEG M, ETLAPSZVG M, ETLAPASZVG M, ETLAPBSZVG M, SZINKOD S(2), OP_NEV S(20), "
+         "PRG_VER S(20), KONYHA_UTV S(160), REGGELI B, TIZORAI B, EBED B, UZSONNA B, VACSORA B, EBEDB B, "
+         "UTOVACS B, EBEDC B, TC1 S(160), TC2 S(160), TC3 S(160), adatbazis_utvonal S(160)"},
+        {"system_plus",
+         "LOGIKA01 B, LOGIKA02 B, LOGIKA03 B, LOGIKA04 B, SZOVEG1 S(80), SZOVEG2 S(80), SZOVEG3 S(80), "
+         "SZOVEG4 S(80)"},
+        {"hang", "KOD S(8), NEV S(40), HANGFILE S(60), HANGERO F"},
+        {"system_color",
+         "KOD S(2), NEV S(40), TEDITSZIN S(20), TEDITBETU S(20), TMEMOSZIN S(20), TMEMOBETU S(20), "
+         "TDBGRIDSZI S(20), TDBGRIDBET S(20), TRADBTNSZI S(20), TRADBTNBET S(20), TDBEDITSZI S(20), "
+         "TDBEDITBET S(20), TFORMSZIN S(20), TFORMBETU S(20), TPANELSZIN S(20), TPANELBET S(20), "
+         "TBITBTNSZI S(20), TBITBTNBET S(20), TPGCTLBE S(20), TLABELSZIN S(20), TLABELBET S(20)"},
+    };
+}
+
+std::vector<TableDef> allTables() {
+    std::vector<TableDef> all = shellTables();
+    for (auto& t : dataModuleTables()) all.push_back(std::move(t));
+    return all;
+}
+
+QStringList ensureSchema(db::Connection& conn) {
+    QStringList created;
+    const QStringList existing = conn.tables();
+    QSet<QString> have;
+    for (const QString& t : existing) have.insert(t.toLower());
+    for (const TableDef& t : allTables()) {
+        const QString name = t.name.toLower();
+        const auto cols = parseColumns(t.columns);
+        if (!have.contains(name)) {
+            QStringList defs{QStringLiteral("`id` INT AUTO_INCREMENT PRIMARY KEY")};
+            QStringList keys;
+            for (const auto& c : cols) {
+                defs << db::Connection::quoteIdent(c.name) + ' ' + c.sqlType + QStringLiteral(" NULL");
+                if (indexed(c.name))
+                    keys << QStringLiteral("KEY %1 (%1%2)")
+                                .arg(db::Connection::quoteIdent(c.name),
+                                     c.sqlType == QLatin1String("MEDIUMTEXT") ? QStringLiteral("(20)") : QString());
+            }
+            defs << keys;
+            conn.exec(QStringLiteral("CREATE TABLE %1 (%2) ENGINE=MyISAM DEFAULT CHARSET=utf8mb4")
+                          .arg(db::Connection::quoteIdent(name), defs.join(QStringLiteral(", "))));
+            have.insert(name);
+            created << name;
+            continue;
+        }
+        // An older database: add what is missing, keep what is there.
+        QSet<QString> present;
+        for (const auto& c : conn.columns(name)) present.insert(c.name.toLower());
+        QStringList adds;
+        if (!present.contains(QStringLiteral("id")))
+            adds << QStringLiteral("ADD COLUMN `id` INT AUTO_INCREMENT PRIMARY KEY FIRST");
+        for (const auto& c : cols)
+            if (!present.contains(c.name.toLower()))
+                adds << QStringLiteral("ADD COLUMN %1 %2 NULL").arg(db::Connection::quoteIdent(c.name), c.sqlType);
+        if (!adds.isEmpty()) {
+            conn.exec(QStringLiteral("ALTER TABLE %1 %2").arg(db::Connection::quoteIdent(name), adds.join(", ")));
+            conn.invalidateColumns(name);
+        }
+    }
+    return created;
+}
+
+void insertDefaultRows(db::Connection& conn, const QDate& today) {
+    auto empty = [&](const char* table) {
+        return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toLongLong() == 0;
+    };
+    if (empty("system")) {
+        // The last closed day is the end of the month before today's: today's month is open.
+        const QDate closed = QDate(today.year(), today.month(), 1).addDays(-1);
+        conn.exec(QStringLiteral(
+                      "INSERT INTO `system` (AKTEV, AKTHO, TULAJDONOS, RAKTARSZAM, LEZARTHO, BIZELOSZAM, "
+                      "KELLJELSZO, KELLSOUND, KELLLOGO, JELSZO, IDOKOD, OSTERMKOD, BIZPLSZAM, SZINKOD, "
+                      "REGGELI, TIZORAI, EBED, UZSONNA, VACSORA, EBEDB, UTOVACS, EBEDC, TC3) "
+                      "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, '00000', '00000', 1, '00', 1, 1, 1, 1, 1, 0, 0, 0, ?)"),
+                  {QString::number(today.year()), QStringLiteral("%1").arg(today.month(), 2, 10, QChar('0')),
+                   QStringLiteral("Konyha"), QStringLiteral("00001"), closed,
+                   QString::number(today.year() % 100).rightJustified(2, '0'), QStringLiteral("qorvemta"),
+                   QStringLiteral("1 Elszámolói ár")});
+    }
+    if (empty("system_plus")) {
+        conn.exec(QStringLiteral("INSERT INTO system_plus (LOGIKA01, LOGIKA02, LOGIKA03, LOGIKA04, SZOVEG1, "
+                                 "SZOVEG2, SZOVEG3, SZOVEG4) VALUES (1, 0, 0, 0, 'mentes', '', ?, '00000')"),
+                  {QStringLiteral("ELS Elszámolói egységár")});
+    }
+    if (empty("hang")) {
+        const char* rows[][3] = {
+            {"bezar", "Ablak bezárása", "hangok/bezar.wav"},
+            {"nincs", "Nincs találat", "hangok/nincs.wav"},
+            {"üdv", "Üdvözlés induláskor", "hangok/udv.wav"},
+            {"vége", "Kilépés a programból", "hangok/vege.wav"},
+            {"uzenet", "Üzenet a műveletsorban", "hangok/uzenet.wav"},
+            {"enter", "Hangok bekapcsolása", "hangok/enter.wav"},
+        };
+        for (const auto& r : rows)
+            conn.exec(QStringLiteral("INSERT INTO hang (KOD, NEV, HANGFILE, HANGERO) VALUES (?, ?, ?, 100)"),
+                      {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2])});
+    }
+    if (empty("dolgozok")) {
+        conn.exec(QStringLiteral("INSERT INTO dolgozok (KOD, NEV, ANEV, FONOK, JELSZO, SZURO) VALUES "
+                                 "('00001', 'Konyhavezető', '', 1, 'fonok', 1), "
+                                 "('00002', 'Konyhai dolgozó', '', 0, 'dolgozo', 1)"));
+    }
+    if (empty("system_color")) {
+        conn.exec(QStringLiteral("INSERT INTO system_color (KOD, NEV, TEDITSZIN, TEDITBETU, TMEMOSZIN, TMEMOBETU, "
+                                 "TDBGRIDSZI, TDBGRIDBET, TRADBTNSZI, TRADBTNBET, TDBEDITSZI, TDBEDITBET, TFORMSZIN, "
+                                 "TFORMBETU, TPANELSZIN, TPANELBET, TBITBTNSZI, TBITBTNBET, TPGCTLBE, TLABELSZIN, "
+                                 "TLABELBET) VALUES ('00', 'Gyári beállítás', 'clWindow', 'clWindowText', "
+                                 "'clWindow', 'clWindowText', 'clWindow', 'clWindowText', 'clBtnFace', "
+                                 "'clWindowText', 'clWindow', 'clWindowText', 'clBtnFace', 'clWindowText', "
+                                 "'clBtnFace', 'clWindowText', 'clBtnFace', 'clWindowText', 'clWindowText', "
+                                 "'clWindowText', 'clWindowText')"));
+    }
+}
+
+} // namespace schema

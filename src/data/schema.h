@@ -1,0 +1,39 @@
+#pragma once
+// The database schema: every table with its columns in the program's column
+// notation ("KOD S(8), KESZLET F, T1-T3 F, ...": S(n) text of n characters,
+// F floating point, SI small integer, I integer, LW unsigned integer,
+// B Boolean, D date, M memo). Every table gets an auto-numbered `id` key.
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <vector>
+
+namespace schema {
+
+struct TableDef {
+    QString name;
+    QString columns;
+};
+
+struct ColumnDef {
+    QString name;
+    QString sqlType; // MySQL column type
+};
+
+// Expands the notation into columns ("T1-T3 F" gives T1, T2, T3); an "id"
+// entry is dropped (the key is added by the schema). Throws std::invalid_argument.
+std::vector<ColumnDef> parseColumns(const QString& notation);
+
+// The table groups of the program; each subsystem adds its own group here.
+std::vector<TableDef> shellTables();
+std::vector<TableDef> dataModuleTables();
+std::vector<TableDef> allTables();
+
+// Creates missing tables and adds missing columns (never drops or changes
+// existing ones). Returns the names of the tables it created.
+QStringList ensureSchema(db::Connection& conn);
+// Fills the rows a new database needs: the settings rows, sound keys and
+// two default employees. Only tables that are empty are filled.
+void insertDefaultRows(db::Connection& conn, const QDate& today);
+
+} // namespace schema

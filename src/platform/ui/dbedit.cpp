@@ -1,0 +1,64 @@
+#include "platform/ui/dbedit.h"
+
+namespace ui {
+
+namespace {
+bool isText(db::FieldType t) {
+    return t == db::FieldType::String || t == db::FieldType::Memo;
+}
+} // namespace
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), m_link(this) {
+    connect(&m_link, &DataLink::recordChanged, this, &DBEdit::showField);
+    connect(&m_link, &DataLink::stateChanged, this, &DBEdit::updateState);
+    connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
+    connect(this, &QLineEdit::editingFinished, this, &DBEdit::finish);
+    updateState();
+}
+
+DBEdit::DBEdit(db::DataSet* dataSet, const QString& fieldName, QWidget* parent) : DBEdit(parent) {
+    bind(dataSet, fieldName);
+}
+
+void DBEdit::bind(db::DataSet* dataSet, const QString& fieldName) {
+    m_link.setFieldName(fieldName);
+    m_link.setDataSet(dataSet);
+}
+
+void DBEdit::updateState() {
+    const db::Field f = m_link.field();
+    setMaxLength(f.isValid() && f.type() == db::FieldType::String && f.size() > 0 ? f.size() : 32767);
+    setReadOnly(!m_link.canModify());
+}
+
+void DBEdit::showField() {
+    m_dirty = false;
+    updateState();
+    const QString text = m_link.hasRow() ? m_link.field().asString() : QString();
+    if (text != this->text()) setText(text);
+}
+
+void DBEdit::typed(const QString& text) {
+    const db::Field f = m_link.field();
+    if (!f.isValid()) return;
+    if (isText(f.type())) {
+        m_link.write(text);
+        return;
+    }
+    // A number or date half typed does not read yet; it is written once it does.
+    m_dirty = !m_link.write(text, true);
+    if (m_dirty) m_link.edit();
+}
+
+void DBEdit::finish() {
+    if (m_dirty && !m_link.write(text())) {
+        // The field keeps its last good value; show it again.
+        showField();
+        return;
+    }
+    m_dirty = false;
+    // Numbers and dates show in their own format once typed.
+    if (m_link.hasRow() && !isText(m_link.field().type())) showField();
+}
+
+} // namespace ui

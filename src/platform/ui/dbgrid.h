@@ -1,0 +1,91 @@
+#pragma once
+// The standard data grid over a dataset. The grid's cursor row and the
+// dataset's current row follow each other both ways; a move away from a row
+// being edited posts it first (and lands on the row that was clicked, even
+// when the posted row moved or disappeared). Options: read-only, row select,
+// title row, indicator column, zero-width hidden columns, per-column caption,
+// width, read-only flag, pick list and display mask; in-place editing started
+// by code in a chosen column; a key hook that sees keys before the grid;
+// Enter and double-click signals; incremental search in one field.
+#include "platform/db/dataset.h"
+#include "platform/ui/gridcolumn.h"
+
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+namespace ui {
+
+class DataSetModel;
+
+class DBGrid : public QTableView {
+    Q_OBJECT
+  public:
+    explicit DBGrid(QWidget* parent = nullptr);
+
+    void setDataSet(db::DataSet* dataSet);
+    db::DataSet* dataSet() const { return m_ds; }
+    // An empty list shows every visible field.
+    void setColumns(std::vector<GridColumn> columns);
+    DataSetModel* dataModel() const { return m_model; }
+    int columnOfField(const QString& field) const;
+
+    // No editing by the user (code may still open editCell); also ignores Ctrl+Del.
+    void setReadOnly(bool on);
+    bool isReadOnly() const { return m_readOnly; }
+    void setRowSelect(bool on);
+    void setTitles(bool on);
+    void setIndicator(bool on);
+
+    // Opens the in-place editor on the current row in that column; the
+    // typed value is written to the field when the editor closes.
+    bool editCell(int column);
+    bool editCell(const QString& field) { return editCell(columnOfField(field)); }
+
+    // Incremental search: typed letters (shown upper-cased) locate the first
+    // row whose field begins with them; a pause ends the search text.
+    void setSearchField(const QString& field);
+    QString searchField() const { return m_searchField; }
+    QString searchText() const { return m_search; }
+    void clearSearch();
+    void setSearchTimeout(int ms) { m_searchTimer.setInterval(ms); }
+
+    // Sees every key before the grid; return true to consume it.
+    std::function<bool(QKeyEvent&)> keyHook;
+
+  signals:
+    void enterPressed();
+    void rowDoubleClicked();
+    void searchTextChanged(const QString& text);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+  private:
+    void dataSetMoved();
+    void showCurrentRow();
+    void moveDataSet();
+    void applyWidths();
+    void search(const QString& text);
+    void askDelete();
+
+    QPointer<db::DataSet> m_ds;
+    DataSetModel* m_model = nullptr;
+    QMetaObject::Connection m_moved;
+    std::vector<int> m_userWidths; // widths the user dragged, kept across reloads; 0 = declared
+    bool m_applyingWidths = false;
+    bool m_readOnly = false;
+    bool m_rowSelect = false;
+    bool m_syncing = false;
+    bool m_moveQueued = false;
+    int m_pendingRow = -1;
+    QString m_searchField, m_search;
+    QTimer m_searchTimer;
+};
+
+} // namespace ui

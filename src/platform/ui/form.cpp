@@ -1,0 +1,256 @@
+#include "platform/ui/form.h"
+
+#include "platform/ui/guarded.h"
+#include "platform/ui/modal.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+
+namespace ui {
+
+QPointer<Form> Form::s_active;
+
+namespace {
+
+bool isEnterKey(const QKeyEvent& e) {
+    const auto mods = e.modifiers() & ~Qt::KeypadModifier;
+    return mods == Qt::NoModifier && (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter);
+}
+
+// Keys of an in-place grid editor belong to the grid.
+bool insideItemView(QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(w)) return true;
+    return false;
+}
+
+// Both Enter keys count as one; the keypad flag does not matter.
+QKeySequence keyOf(const QKeyEvent& e) {
+    int key = e.key() == Qt::Key_Enter ? Qt::Key_Return : e.key();
+    return QKeySequence(QKeyCombination(e.modifiers() & ~Qt::KeypadModifier, Qt::Key(key)));
+}
+
+} // namespace
+
+Form::Form(QWidget* parent) : QDialog(parent) {}
+
+Form::~Form() {
+    if (m_filtering) qApp->removeEventFilter(this);
+}
+
+bool Form::runCreate() {
+    if (m_created) return true;
+    m_created = true;
+    return guarded([this] { formCreate(); });
+}
+
+int Form::showModal() {
+    return runModal(*this);
+}
+
+int Form::runModal(QDialog& dialog) {
+    QPointer<Form> owner = activeForm();
+    if (!owner) owner = qobject_cast<Form*>(QApplication::activeWindow());
+    if (owner == &dialog) owner = nullptr;
+    const int result = execModal(dialog);
+    if (owner && owner->isVisible()) {
+        owner->activateWindow();
+        owner->activateForm();
+    }
+    return result;
+}
+
+void Form::setModalResult(QAbstractButton* button, int result) {
+    connect(button, &QAbstractButton::clicked, this, [this, result] { done(result); });
+}
+
+void Form::setDefaultButton(QAbstractButton* button) {
+    m_defaultButton = button;
+}
+void Form::setCancelButton(QAbstractButton* button) {
+    m_cancelButton = button;
+}
+
+void Form::addShortcut(const QKeySequence& key, std::function<void()> action) {
+    QKeySequence k = key;
+    if (k.count() == 1 && k[0].key() == Qt::Key_Enter)
+        k = QKeySequence(QKeyCombination(k[0].keyboardModifiers(), Qt::Key_Return));
+    m_shortcuts.push_back({k, std::move(action)});
+}
+
+void Form::setBorder(Border border) {
+    m_border = border;
+    Qt::WindowFlags flags = Qt::Dialog;
+    switch (border) {
+    case Border::Sizeable:
+    case Border::Single:
+        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+        break;
+    case Border::Dialog:
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+    case Border::None:
+        flags |= Qt::FramelessWindowHint;
+        break;
+    }
+    setWindowFlags(flags);
+}
+
+void Form::done(int result) {
+    if (m_closing) return; // a close asked for from inside formClose
+    CloseAction action = CloseAction::Hide;
+    m_closing = true;
+    const bool ok = guarded([&] { formClose(action); });
+    m_closing = false;
+    if (!ok || action == CloseAction::None) return;
+    QDialog::done(result);
+    if (action == CloseAction::Free) deleteLater();
+}
+
+void Form::activateForm() {
+    if (s_active == this) return;
+    if (Form* previous = s_active) previous->deactivateForm();
+    s_active = this;
+    guarded([this] { formActivate(); });
+}
+
+void Form::deactivateForm() {
+    if (s_active != this) return;
+    s_active = nullptr;
+    guarded([this] { formDeactivate(); });
+}
+
+bool Form::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        activateForm();
+        break;
+    case QEvent::WindowDeactivate:
+        // Another program taking the focus is no deactivation of the form;
+        // a window of this program (a message box, a dialog) is.
+        if (QApplication::activeWindow()) deactivateForm();
+        break;
+    default:
+        break;
+    }
+    return QDialog::event(e);
+}
+
+void Form::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (e->spontaneous()) return;
+    // No button becomes the default on its own: Enter in an edit must not
+    // press whichever button happens to come first.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(b == m_defaultButton);
+    }
+    if (m_border != Border::Sizeable) setFixedSize(size());
+    placeOnScreen();
+    if (!m_filtering) {
+        qApp->installEventFilter(this);
+        m_filtering = true;
+    }
+    guarded([this] { formShow(); });
+}
+
+void Form::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    if (e->spontaneous()) return;
+    if (m_filtering) {
+        qApp->removeEventFilter(this);
+        m_filtering = false;
+    }
+    deactivateForm();
+    guarded([this] { formHide(); });
+}
+
+void Form::placeOnScreen() {
+    QRect area;
+    if (m_position == Position::ScreenCenter) {
+        if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+            area = s->availableGeometry();
+    } else if (m_position == Position::OwnerCenter) {
+        QWidget* owner = parentWidget() ? parentWidget()->window() : static_cast<QWidget*>(s_active.data());
+        if (owner && owner != this) area = owner->frameGeometry();
+    }
+    if (!area.isValid()) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    move(frame.topLeft());
+}
+
+const Form::Shortcut* Form::shortcutFor(const QKeyEvent& e) const {
+    if (m_shortcuts.empty()) return nullptr;
+    const QKeySequence key = keyOf(e);
+    for (const Shortcut& s : m_shortcuts)
+        if (s.key == key) return &s;
+    return nullptr;
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* e) {
+    const QEvent::Type type = e->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return QDialog::eventFilter(watched, e);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this) return false;
+    // Only the first receiver counts: a key that a child ignores travels to
+    // its parents and would be seen again.
+    QWidget* first = QApplication::focusWidget();
+    if (!first || first->window() != this) first = this;
+    if (w != first) return false;
+    auto& key = static_cast<QKeyEvent&>(*e);
+    if (type == QEvent::ShortcutOverride) {
+        // Claim the key so that no child's shortcut takes it; the key press
+        // that follows comes back here.
+        if (shortcutFor(key)) {
+            e->accept();
+            return true;
+        }
+        return false;
+    }
+    return previewKey(key);
+}
+
+bool Form::previewKey(QKeyEvent& e) {
+    if (const Shortcut* s = shortcutFor(e)) {
+        auto action = s->action; // the handler may change the list
+        guarded(action);
+        return true;
+    }
+    if (m_keyPreview) {
+        bool consumed = false;
+        guarded([&] { consumed = formKeyDown(e); });
+        if (consumed) return true;
+    }
+    if (m_enterMovesFocus && isEnterKey(e)) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && focus->window() == this && !qobject_cast<QAbstractButton*>(focus) &&
+            !insideItemView(focus)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+    if (isEnterKey(*e)) {
+        auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        QAbstractButton* target = focused && focused->window() == this ? focused : m_defaultButton.data();
+        if (target && target->isEnabled() && target->isVisible()) target->click();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (m_cancelButton && m_cancelButton->isEnabled() && m_cancelButton->isVisible())
+            m_cancelButton->click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace ui

@@ -1,0 +1,124 @@
+#pragma once
+// Base of every form. Gives the life cycle the forms are written against as
+// virtuals (create, show, activate, deactivate, close, hide), modal showing
+// through the modal seam, key preview, form-wide shortcuts and "Enter moves
+// to the next control".
+//
+// Activation: a form counts as active from the moment the platform activates
+// it (or it is re-activated below) until another form becomes active, it is
+// hidden, or a window of the program (a message box, a plain dialog) takes
+// the focus. formActivate/formDeactivate fire once per change, never twice in
+// a row. When a modal child shown by showModal() or runModal() closes, the
+// form that was active before it is activated again explicitly, so its
+// formActivate runs after every modal child on every platform (the offscreen
+// platform does not re-activate the owner by itself).
+//
+// Keys: buttons never become default by themselves. Enter clicks the focused
+// button, else the default button if one was set; Esc clicks the cancel
+// button if one was set; otherwise both keys do nothing unless the form
+// handles them in formKeyDown (key preview) or a shortcut. Form shortcuts
+// pre-empt every child, also grids and their own shortcuts.
+#include <QDialog>
+#include <QKeySequence>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QKeyEvent;
+
+namespace ui {
+
+class Form : public QDialog {
+    Q_OBJECT
+  public:
+    enum class CloseAction { None, Hide, Free }; // None refuses the close
+    enum class Position { Designed, ScreenCenter, OwnerCenter };
+    enum class Border { Sizeable, Single, Dialog, None };
+
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // Runs formCreate once. An exception inside is shown as an error message,
+    // the rest of the handler is skipped and false is returned.
+    bool runCreate();
+    bool isCreated() const { return m_created; }
+
+    // Shows the form modally through the modal seam and returns its result.
+    int showModal();
+    // Shows any dialog modally through the seam, then re-activates the form
+    // that was active before it.
+    static int runModal(QDialog& dialog);
+
+    // Clicking the button closes the form with the result (after the
+    // button's handlers connected earlier have run).
+    void setModalResult(QAbstractButton* button, int result);
+    int modalResult() const { return result(); }
+    void setDefaultButton(QAbstractButton* button);
+    void setCancelButton(QAbstractButton* button);
+
+    // Key preview: formKeyDown sees every key before the focused control.
+    void setKeyPreview(bool on) { m_keyPreview = on; }
+    bool keyPreview() const { return m_keyPreview; }
+    // Enter (not on a button or grid) moves the focus to the next control.
+    void setEnterMovesFocus(bool on) { m_enterMovesFocus = on; }
+    bool enterMovesFocus() const { return m_enterMovesFocus; }
+    // A form-wide shortcut, handled before the focused control sees the key.
+    void addShortcut(const QKeySequence& key, std::function<void()> action);
+
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString& text) { setWindowTitle(text); }
+    void setPosition(Position position) { m_position = position; }
+    void setBorder(Border border);
+
+    bool isActiveForm() const { return s_active == this; }
+    static Form* activeForm() { return s_active; }
+
+    void done(int result) override;
+
+  protected:
+    virtual void formCreate() {}
+    virtual void formShow() {}
+    virtual void formActivate() {}
+    virtual void formDeactivate() {}
+    // Set action to None to keep the form open, Free to delete it after closing.
+    virtual void formClose(CloseAction& action) { Q_UNUSED(action) }
+    virtual void formHide() {}
+    // Key preview hook; return true to consume the key.
+    virtual bool formKeyDown(QKeyEvent& event) {
+        Q_UNUSED(event)
+        return false;
+    }
+
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    struct Shortcut {
+        QKeySequence key;
+        std::function<void()> action;
+    };
+    void activateForm();
+    void deactivateForm();
+    bool previewKey(QKeyEvent& event);
+    const Shortcut* shortcutFor(const QKeyEvent& event) const;
+    void placeOnScreen();
+
+    static QPointer<Form> s_active;
+
+    bool m_created = false;
+    bool m_closing = false;
+    bool m_keyPreview = false;
+    bool m_enterMovesFocus = false;
+    bool m_filtering = false;
+    Position m_position = Position::Designed;
+    Border m_border = Border::Sizeable;
+    QPointer<QAbstractButton> m_defaultButton, m_cancelButton;
+    std::vector<Shortcut> m_shortcuts;
+};
+
+} // namespace ui

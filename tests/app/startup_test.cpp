@@ -1,0 +1,141 @@
+#include "app/dolgozom.h"
+#include "app/fooldal.h"
+#include "app/jelszobekeres.h"
+#include "app/login.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "platform/db/server.h"
+#include "platform/ui/styles.h"
+#include "support/scripted_modal.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// Starts the program against its own database in the test's working directory.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db::Server::start();
+        name = QStringLiteral("start_%1").arg(++counter);
+        QFile f("login_emb.conf");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(name.toUtf8() + "\n");
+    }
+    void TearDown() override {
+        startup::closeForms();
+        QFile::remove("login_emb.conf");
+    }
+    void typePassword(const QString& text) {
+        for (QChar c : text) Jelszobekeres->FormKeyPress(c);
+        Jelszobekeres->Button1Click();
+    }
+    QString name;
+    static inline int counter = 0;
+};
+
+TEST_F(StartupTest, ShowsTheMainWindowWithTheSettingsLoaded) {
+    ScriptedModal modal;
+    ASSERT_TRUE(startup::start(*qApp));
+    ASSERT_TRUE(Fooldal);
+    EXPECT_TRUE(Fooldal->isVisible());
+    EXPECT_TRUE(Fooldal->databaseReady());
+    EXPECT_TRUE(modal.saw("új, üres adatbázis")); // first start of this database
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(Fooldal->lakthonap->text(), today.toString("yyyy.MM"));
+    EXPECT_EQ(ufooldal::akthonap, today.toString("yyyy.MM"));
+    EXPECT_EQ(Fooldal->Llogin_emb->text(), name);
+    EXPECT_TRUE(Fooldal->Ladatbazis_path->text().endsWith("data/" + name + "/"));
+    EXPECT_TRUE(Fooldal->Labtulajdonos->text().startsWith("Konyha"));
+    EXPECT_EQ(Fooldal->Ldolgkod->text(), "000");
+    EXPECT_EQ(ufooldal::aktdolgozokod, "nem kell");
+    EXPECT_EQ(Fooldal->Cmb_vcl_stilusok->currentText(), ui::defaultStyleName());
+    EXPECT_FALSE(Fooldal->topMenus.value(11)->menuAction()->isVisible());
+    EXPECT_EQ(db::Connection::main().scalar("SELECT PRG_VER FROM `system`").toString(), "222");
+
+    // Ten clicks on the background go round the ten pictures.
+    QStringList seen;
+    for (int i = 0; i < 10; ++i) {
+        Fooldal->Image1Click();
+        seen << QString::number(ufooldal::hatterkepszam);
+    }
+    EXPECT_EQ(seen.join(""), "1234567890");
+    Fooldal->Image2DblClick();
+    EXPECT_TRUE(Fooldal->topMenus.value(11)->menuAction()->isVisible());
+    EXPECT_TRUE(ufooldal::progmod);
+}
+
+TEST_F(StartupTest, RefusesADatabaseWithoutItsSettingsRow) {
+    {
+        ScriptedModal modal;
+        ASSERT_TRUE(startup::start(*qApp));
+    }
+    startup::closeForms();
+    db::Connection::main().exec("DELETE FROM `system`");
+    ScriptedModal modal;
+    EXPECT_FALSE(startup::start(*qApp));
+    EXPECT_TRUE(modal.saw("system"));
+}
+
+TEST_F(StartupTest, PasswordProtectionAsksAtActivation) {
+    {
+        ScriptedModal modal;
+        ASSERT_TRUE(startup::start(*qApp));
+    }
+    db::Connection::main().exec("UPDATE `system` SET KELLJELSZO = 1");
+    startup::closeForms();
+
+    ScriptedModal modal;
+    modal.dialogs.push_back([&](QDialog&) {
+        typePassword("rossz");
+        return QDialog::Accepted;
+    });
+    modal.dialogs.push_back([&](QDialog&) {
+        typePassword("dolgozo");
+        return QDialog::Accepted;
+    });
+    ASSERT_TRUE(startup::start(*qApp));
+    Fooldal->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(modal.dialogCount, 2);
+    EXPECT_EQ(modal.texts().mid(0, 2), QStringList({login::kNotice, login::kWrong}));
+    EXPECT_EQ(Fooldal->Ldolgkod->text(), "002");
+    EXPECT_EQ(Fooldal->Ldolgnev->text(), "Konyhai dolgozó");
+    EXPECT_EQ(ufooldal::aktdolgozokod, "002");
+}
+
+TEST_F(StartupTest, ThreeWrongPasswordsEndTheProgram) {
+    {
+        ScriptedModal modal;
+        ASSERT_TRUE(startup::start(*qApp));
+    }
+    db::Connection::main().exec("UPDATE `system` SET KELLJELSZO = 1");
+    startup::closeForms();
+
+    ScriptedModal modal;
+    modal.onDialog = [&](QDialog&) {
+        typePassword("qorvemta"); // the settings password is not an employee's
+        return QDialog::Accepted;
+    };
+    ASSERT_TRUE(startup::start(*qApp));
+    Fooldal->activateWindow();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(modal.dialogCount, 3);
+    EXPECT_TRUE(modal.saw(login::kGiveUp));
+    EXPECT_FALSE(Fooldal->isVisible());
+}
+
+TEST(PasswordPrompt, BackspaceDeletesAndStarsFollow) {
+    TJelszobekeres prompt;
+    for (QChar c : QString("abc")) prompt.FormKeyPress(c);
+    prompt.FormKeyPress(QChar(8));
+    prompt.FormKeyPress(QChar('x'));
+    EXPECT_EQ(prompt.ed_jelszokeres->text(), "abx");
+    EXPECT_EQ(prompt.csillagsor->text(), "###");
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// The form life cycle as forms rely on it: activation after every modal
+// child, close refusal, key preview, shortcuts before children, Enter walk.
+#include "platform/ui/form.h"
+#include "support/scripted_modal.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class LogForm : public ui::Form {
+  public:
+    explicit LogForm(QString name, QStringList* log) : m_name(std::move(name)), m_log(log) {}
+    CloseAction closeAction = CloseAction::Hide;
+    bool throwOnCreate = false;
+    QList<int> previewed; // keys formKeyDown consumed
+    bool previewEscape = false;
+
+  protected:
+    void formCreate() override {
+        add("create");
+        if (throwOnCreate) throw std::runtime_error("Hibás tábla");
+        add("create done");
+    }
+    void formShow() override { add("show"); }
+    void formActivate() override { add("activate"); }
+    void formDeactivate() override { add("deactivate"); }
+    void formClose(CloseAction& action) override {
+        add("close");
+        action = closeAction;
+    }
+    void formHide() override { add("hide"); }
+    bool formKeyDown(QKeyEvent& e) override {
+        if (previewEscape && e.key() == Qt::Key_Escape) {
+            previewed << e.key();
+            done(QDialog::Rejected);
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    void add(const char* what) { *m_log << m_name + QLatin1Char(' ') + QLatin1String(what); }
+    QString m_name;
+    QStringList* m_log;
+};
+
+void press(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent e(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &e);
+}
+
+} // namespace
+
+TEST(Form, OwnerIsActivatedAgainAfterEachModalChild) {
+    ScriptedModal modal;
+    QStringList log;
+    LogForm owner(QStringLiteral("owner"), &log);
+    owner.runCreate();
+    owner.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(owner.isActiveForm());
+
+    LogForm child(QStringLiteral("child"), &log);
+    child.runCreate();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        log.clear();
+        modal.dialogs.push_back([](QDialog&) { return int(QDialog::Accepted); });
+        EXPECT_EQ(child.showModal(), QDialog::Accepted);
+        EXPECT_EQ(log, QStringList({"child show", "owner deactivate", "child activate", "child close",
+                                    "child deactivate", "child hide", "owner activate"}));
+        EXPECT_TRUE(owner.isActiveForm());
+    }
+
+    // A plain dialog opened by the form re-activates it as well.
+    log.clear();
+    QDialog plain;
+    ui::Form::runModal(plain);
+    EXPECT_EQ(log.count(QStringLiteral("owner activate")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("owner deactivate")), 1);
+    owner.hide();
+}
+
+TEST(Form, CloseCanBeRefusedAndCreateErrorsAreShown) {
+    ScriptedModal modal;
+    QStringList log;
+    LogForm form(QStringLiteral("f"), &log);
+    form.throwOnCreate = true;
+    EXPECT_FALSE(form.runCreate());
+    EXPECT_TRUE(modal.saw(QStringLiteral("Hibás tábla")));
+    EXPECT_FALSE(log.contains(QStringLiteral("f create done")));
+
+    form.show();
+    QApplication::processEvents();
+    form.closeAction = ui::Form::CloseAction::None;
+    form.done(QDialog::Accepted);
+    EXPECT_TRUE(form.isVisible());
+    form.closeAction = ui::Form::CloseAction::Hide;
+    form.done(QDialog::Accepted);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.modalResult(), QDialog::Accepted);
+}
+
+TEST(Form, KeysReachTheFormBeforeTheFocusedControl) {
+    ScriptedModal modal;
+    QStringList log;
+    LogForm form(QStringLiteral("f"), &log);
+    auto* edit1 = new QLineEdit(&form);
+    auto* edit2 = new QLineEdit(&form);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &form);
+    auto* box = new QVBoxLayout(&form);
+    box->addWidget(edit1);
+    box->addWidget(edit2);
+    box->addWidget(ok);
+    form.setModalResult(ok, QDialog::Accepted);
+    form.setEnterMovesFocus(true);
+    int inserts = 0;
+    form.addShortcut(QKeySequence(Qt::Key_Insert), [&] { ++inserts; });
+
+    // Without key preview Esc does nothing: there is no cancel button.
+    modal.dialogs.push_back([&](QDialog&) {
+        edit1->setFocus();
+        press(edit1, Qt::Key_Escape);
+        EXPECT_TRUE(form.isVisible());
+        press(edit1, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), edit2);
+        press(edit2, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(QApplication::focusWidget(), ok);
+        press(ok, Qt::Key_Return); // Enter on a button presses it
+        EXPECT_FALSE(form.isVisible());
+        return form.result();
+    });
+    EXPECT_EQ(form.showModal(), QDialog::Accepted);
+
+    form.setKeyPreview(true);
+    form.previewEscape = true;
+    modal.dialogs.push_back([&](QDialog&) {
+        edit1->setFocus();
+        edit1->setText(QStringLiteral("abc"));
+        press(edit1, Qt::Key_Insert); // a form shortcut wins over the edit
+        EXPECT_EQ(inserts, 1);
+        EXPECT_EQ(edit1->text(), QStringLiteral("abc"));
+        press(edit1, Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+        return form.result();
+    });
+    EXPECT_EQ(form.showModal(), QDialog::Rejected);
+    EXPECT_EQ(form.previewed, QList<int>{Qt::Key_Escape});
+}
