@@ -59,3 +59,7 @@ void Tdolgozom::okbuttonClick() {
     resize(width(), kClosedHeight);
     hide();
 }
+
+Tdolgozom::~Tdolgozom() {
+    if (dolgozom == this) dolgozom = nullptr;
+}

@@ -13,6 +13,7 @@ class Tdolgozom : public ui::Form {
     Q_OBJECT
 public:
     explicit Tdolgozom(QWidget* parent = nullptr);
+    ~Tdolgozom() override;
 
     QLabel* Label1;
     QLabel* Label2;

@@ -74,3 +74,7 @@ void TJelszobekeres::Button1Click() {
     ufooldal::aktjelszo = ed_jelszokeres->text();
     done(QDialog::Accepted);
 }
+
+TJelszobekeres::~TJelszobekeres() {
+    if (Jelszobekeres == this) Jelszobekeres = nullptr;
+}

@@ -10,6 +10,7 @@ class TJelszobekeres : public ui::Form {
     Q_OBJECT
 public:
     explicit TJelszobekeres(QWidget* parent = nullptr);
+    ~TJelszobekeres() override;
     QLabel* csillagsor;
     QLabel* ed_jelszokeres; // hidden: the typed text
     QLabel* Label1;

@@ -1,10 +1,8 @@
 #include "app/startup.h"
 
 #include "app/cimlap.h"
-#include "app/dolgozom.h"
 #include "app/fooldal.h"
-#include "app/jelszobekeres.h"
-#include "data/adat.h"
+#include "app/registry.h"
 #include "platform/db/connection.h"
 #include "platform/db/server.h"
 #include "platform/ui/guarded.h"
@@ -12,28 +10,24 @@
 
 #include <QApplication>
 
-#include <functional>
 #include <vector>
 
 namespace startup {
 
 namespace {
 
-struct StartForm {
-    const char* name;
-    std::function<QObject*()> create;
-};
-
-// The forms that live for the whole run, in their creation order: the main
-// window first (its creation opens the database), the data module second.
-std::vector<StartForm> startSet() {
-    return {
-        {"Fooldal", [] { return Fooldal = new TFooldal; }},
-        {"adat", [] { return adat = new Tadat; }},
-        {"dolgozom", [] { return dolgozom = new Tdolgozom; }},
-        {"Jelszobekeres", [] { return Jelszobekeres = new TJelszobekeres; }},
-    };
-}
+// The forms that live for the whole run, by their global instance, in their
+// creation order: the main window first (its creation opens the database),
+// the data module second. Forms not built into this program are skipped.
+const char* const kStartSet[] = {
+    "Fooldal",       "adat",         "fugyfelek",    "Fbevelaimp",    "fnaptar",          "Fvarosok",
+    "Fitjsztj",      "alergenek",    "fcikkimp",     "finsmod",       "fforaktar",        "Fmunkaszamok",
+    "cikkfej",       "belsomozgasok", "fokszamok",   "evho",          "Dleltar",          "korcsoportok",
+    "korinsmod",     "datumtolig",   "etelkaegoria", "tipinsmod",     "munkaszamimp",     "hibasanyagok",
+    "anyagcsoport",  "aginsmod",     "hettolig",     "szamlaszamtol_ig", "inputdlg1",     "dolgozom",
+    "datumtol",      "orv_etelkaegoria", "tipinsmod_adag", "hetek",   "Jelszobekeres",    "Fdolgozok",
+    "munkaszamtolig", "inputdlg1_tapkalk", "ebetusok",  "ebetuinsmod",   "receptek",         "receptimp",
+    "datumtol_etktip", "datumtol_etktip_kisz"};
 
 std::vector<QObject*> g_created;
 
@@ -49,10 +43,13 @@ bool start(QApplication& app) {
     app.setApplicationName(TFooldal::programTitle() + QStringLiteral(" V 2.2.2"));
     app.setApplicationDisplayName(TFooldal::programTitle());
 
+    registry::registerAll();
     bool ok = true;
-    for (const StartForm& f : startSet()) {
+    for (const char* name : kStartSet) {
+        const registry::Factory create = registry::startForm(QString::fromLatin1(name));
+        if (!create) continue;
         QObject* obj = nullptr;
-        ui::guarded([&] { obj = f.create(); });
+        ui::guarded([&] { obj = create(); });
         if (!obj) continue;
         g_created.push_back(obj);
         if (auto* form = qobject_cast<ui::Form*>(obj)) form->runCreate();
@@ -70,12 +67,9 @@ bool start(QApplication& app) {
 }
 
 void closeForms() {
+    // Each form clears its global instance when it is destroyed.
     for (auto it = g_created.rbegin(); it != g_created.rend(); ++it) delete *it;
     g_created.clear();
-    Fooldal = nullptr;
-    adat = nullptr;
-    dolgozom = nullptr;
-    Jelszobekeres = nullptr;
 }
 
 void finish() {

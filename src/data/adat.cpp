@@ -109,3 +109,7 @@ Tadat::PriceResult Tadat::recept_arkalkulacio(const QString& mreceptkod) {
     }
     return r;
 }
+
+Tadat::~Tadat() {
+    if (adat == this) adat = nullptr;
+}

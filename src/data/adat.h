@@ -11,6 +11,7 @@ class Tadat : public QObject {
     Q_OBJECT
 public:
     explicit Tadat(QObject* parent = nullptr);
+    ~Tadat() override;
 
     struct PriceResult {
         bool found = false;          // the recipe exists

@@ -1,0 +1,46 @@
+#include "app/registry.h"
+
+#include "platform/ui/guarded.h"
+
+#include <QHash>
+
+namespace registry {
+
+namespace {
+QHash<QString, Factory>& forms() {
+    static QHash<QString, Factory> f;
+    return f;
+}
+QHash<QString, Launcher>& launchers() {
+    static QHash<QString, Launcher> l;
+    return l;
+}
+} // namespace
+
+void addStartForm(const QString& name, Factory create) { forms().insert(name, std::move(create)); }
+Factory startForm(const QString& name) { return forms().value(name); }
+
+void addLauncher(const QString& handler, Launcher run) { launchers().insert(handler, std::move(run)); }
+bool hasLauncher(const QString& handler) { return launchers().contains(handler); }
+
+bool runLauncher(const QString& handler) {
+    auto it = launchers().constFind(handler);
+    if (it == launchers().constEnd()) return false;
+    const Launcher run = *it;
+    ui::guarded(run);
+    return true;
+}
+
+void registerAll() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerAppForms();
+    registerMasterForms();
+    registerStockForms();
+    registerMenusForms();
+    registerListsForms();
+    registerMenuprintForms();
+}
+
+} // namespace registry

@@ -1,0 +1,36 @@
+#pragma once
+// Where each subsystem makes its forms known to the shell: the start-set
+// forms by the name of their global instance, and the menu and button
+// handlers by handler name. A menu item or button whose handler is not
+// registered is shown disabled.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace registry {
+
+using Factory = std::function<QObject*()>;
+using Launcher = std::function<void()>;
+
+// A form of the start set: creates it and sets its global instance.
+void addStartForm(const QString& name, Factory create);
+Factory startForm(const QString& name);
+
+void addLauncher(const QString& handler, Launcher run);
+bool hasLauncher(const QString& handler);
+// Runs a handler; errors are shown to the user. Returns false when unknown.
+bool runLauncher(const QString& handler);
+
+// Calls every subsystem's registration once.
+void registerAll();
+
+} // namespace registry
+
+// Registration functions, one per subsystem, each in its own folder.
+void registerAppForms();
+void registerMasterForms();
+void registerStockForms();
+void registerMenusForms();
+void registerListsForms();
+void registerMenuprintForms();
