@@ -36,6 +36,7 @@ void registerAll() {
     if (done) return;
     done = true;
     registerAppForms();
+    registerBackupForms();
     registerMasterForms();
     registerStockForms();
     registerMenusForms();

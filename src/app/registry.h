@@ -29,6 +29,7 @@ void registerAll();
 
 // Registration functions, one per subsystem, each in its own folder.
 void registerAppForms();
+void registerBackupForms();
 void registerMasterForms();
 void registerStockForms();
 void registerMenusForms();

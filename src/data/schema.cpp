@@ -87,7 +87,8 @@ std::vector<TableDef> shellTables() {
 
 std::vector<TableDef> allTables() {
     std::vector<TableDef> all = shellTables();
-    for (auto& t : dataModuleTables()) all.push_back(std::move(t));
+    for (auto group : {dataModuleTables, masterTables, stockTables, menusTables, listsTables})
+        for (auto& t : group()) all.push_back(std::move(t));
     return all;
 }
 

@@ -24,9 +24,14 @@ struct ColumnDef {
 // entry is dropped (the key is added by the schema). Throws std::invalid_argument.
 std::vector<ColumnDef> parseColumns(const QString& notation);
 
-// The table groups of the program; each subsystem adds its own group here.
+// The table groups of the program; each subsystem keeps its own group in its
+// own file (schema_<subsystem>.cpp).
 std::vector<TableDef> shellTables();
 std::vector<TableDef> dataModuleTables();
+std::vector<TableDef> masterTables();
+std::vector<TableDef> stockTables();
+std::vector<TableDef> menusTables();
+std::vector<TableDef> listsTables();
 std::vector<TableDef> allTables();
 
 // Creates missing tables and adds missing columns (never drops or changes

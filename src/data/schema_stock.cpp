@@ -1,0 +1,8 @@
+// Tables of this subsystem beyond those of the data module.
+#include "data/schema.h"
+
+namespace schema {
+
+std::vector<TableDef> stockTables() { return {}; }
+
+} // namespace schema
