@@ -38,6 +38,7 @@ void registerAll() {
     registerAppForms();
     registerBackupForms();
     registerMasterForms();
+    registerArticleForms();
     registerStockForms();
     registerMenusForms();
     registerListsForms();

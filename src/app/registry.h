@@ -31,6 +31,7 @@ void registerAll();
 void registerAppForms();
 void registerBackupForms();
 void registerMasterForms();
+void registerArticleForms();
 void registerStockForms();
 void registerMenusForms();
 void registerListsForms();

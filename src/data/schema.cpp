@@ -87,7 +87,7 @@ std::vector<TableDef> shellTables() {
 
 std::vector<TableDef> allTables() {
     std::vector<TableDef> all = shellTables();
-    for (auto group : {dataModuleTables, masterTables, stockTables, menusTables, listsTables})
+    for (auto group : {dataModuleTables, masterTables, articleTables, stockTables, menusTables, listsTables})
         for (auto& t : group()) all.push_back(std::move(t));
     return all;
 }
