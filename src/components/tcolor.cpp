@@ -68,25 +68,40 @@ const ColorIdent kIdents[] = {
 QColor systemColor(int index) {
     const QPalette pal = qApp ? QApplication::palette() : QPalette();
     switch (index) {
-    case 5: return pal.color(QPalette::Base);
+    case 5:
+        return pal.color(QPalette::Base);
     case 8:
     case 7:
-    case 18: return pal.color(QPalette::Text);
+    case 18:
+        return pal.color(QPalette::Text);
     case 13:
-    case 29: return pal.color(QPalette::Highlight);
-    case 14: return pal.color(QPalette::HighlightedText);
-    case 16: return pal.color(QPalette::Dark);
-    case 20: return pal.color(QPalette::Light);
-    case 21: return pal.color(QPalette::Shadow);
-    case 22: return pal.color(QPalette::Midlight);
-    case 17: return pal.color(QPalette::Disabled, QPalette::Text);
-    case 23: return pal.color(QPalette::ToolTipText);
-    case 24: return pal.color(QPalette::ToolTipBase);
-    case 26: return pal.color(QPalette::Link);
-    case 9: return pal.color(QPalette::HighlightedText);
+    case 29:
+        return pal.color(QPalette::Highlight);
+    case 14:
+        return pal.color(QPalette::HighlightedText);
+    case 16:
+        return pal.color(QPalette::Dark);
+    case 20:
+        return pal.color(QPalette::Light);
+    case 21:
+        return pal.color(QPalette::Shadow);
+    case 22:
+        return pal.color(QPalette::Midlight);
+    case 17:
+        return pal.color(QPalette::Disabled, QPalette::Text);
+    case 23:
+        return pal.color(QPalette::ToolTipText);
+    case 24:
+        return pal.color(QPalette::ToolTipBase);
+    case 26:
+        return pal.color(QPalette::Link);
+    case 9:
+        return pal.color(QPalette::HighlightedText);
     case 2:
-    case 27: return pal.color(QPalette::Highlight);
-    default: return pal.color(QPalette::Button);
+    case 27:
+        return pal.color(QPalette::Highlight);
+    default:
+        return pal.color(QPalette::Button);
     }
 }
 
@@ -110,4 +125,6 @@ QColor toQColor(TColor c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-TColor fromQColor(const QColor& c) { return rgbColor(c.red(), c.green(), c.blue()); }
+TColor fromQColor(const QColor& c) {
+    return rgbColor(c.red(), c.green(), c.blue());
+}

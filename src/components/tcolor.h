@@ -12,7 +12,9 @@
 using TColor = std::int32_t;
 
 inline constexpr TColor clSystemColor = TColor(0xFF000000);
-inline constexpr TColor sysColor(int index) { return TColor(0xFF000000u | unsigned(index)); }
+inline constexpr TColor sysColor(int index) {
+    return TColor(0xFF000000u | unsigned(index));
+}
 
 inline constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, clOlive = 0x008080,
                         clNavy = 0x800000, clPurple = 0x800080, clTeal = 0x808000, clGray = 0x808080,
@@ -35,8 +37,12 @@ inline constexpr TColor clScrollBar = sysColor(0), clBackground = sysColor(1), c
                         clGradientActiveCaption = sysColor(27), clGradientInactiveCaption = sysColor(28),
                         clMenuHighlight = sysColor(29), clMenuBar = sysColor(30);
 
-inline constexpr TColor rgbColor(int r, int g, int b) { return TColor(r | (g << 8) | (b << 16)); }
-inline constexpr bool isSystemColor(TColor c) { return (std::uint32_t(c) & 0xFF000000u) == 0xFF000000u; }
+inline constexpr TColor rgbColor(int r, int g, int b) {
+    return TColor(r | (g << 8) | (b << 16));
+}
+inline constexpr bool isSystemColor(TColor c) {
+    return (std::uint32_t(c) & 0xFF000000u) == 0xFF000000u;
+}
 
 // Looks up an identifier such as "clRed" or "clBtnFace" (any case).
 std::optional<TColor> identToColor(const QString& ident);

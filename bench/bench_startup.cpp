@@ -1,0 +1,96 @@
+// Program start to the shown main window, against a bare start of the
+// embedded server (library init, connect, SELECT 1) in the same run. Each
+// start is a fresh process, as the embedded server starts once per process.
+#include "app/fooldal.h"
+#include "app/startup.h"
+#include "platform/ui/modal.h"
+#include "support/harness.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QDialog>
+#include <QProcess>
+
+#include <mysql.h>
+
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// Answers every question with its default so nothing waits for a person.
+class AutoAnswer : public ui::ModalHandler {
+public:
+    int message(const ui::MessageRequest& r) override {
+        return r.defaultButton != QMessageBox::NoButton ? r.defaultButton : QMessageBox::Ok;
+    }
+    int exec(QDialog&) override { return QDialog::Rejected; }
+    QString file(const ui::FileRequest&) override { return QString(); }
+    bool printerDialog(QPrinter&) override { return false; }
+    QColor color(const QColor&) override { return QColor(); }
+};
+
+int childProgram(int argc, char** argv) {
+    QApplication app(argc, argv);
+    AutoAnswer answers;
+    ui::setModalHandler(&answers);
+    if (!startup::start(app)) return 1;
+    QApplication::processEvents();
+    if (!Fooldal || !Fooldal->isVisible()) return 2;
+    std::fflush(stdout);
+    _exit(0); // measured up to the shown window; the exit is not the program's start
+}
+
+int childBare() {
+    static char a0[] = "bench", a1[] = "--basedir=.", a2[] = "--datadir=data", a3[] = "--skip-innodb",
+                a4[] = "--skip-grant-tables", a5[] = "--lower-case-table-names=1",
+                a6[] = "--default-storage-engine=MyISAM";
+    char* args[] = {a0, a1, a2, a3, a4, a5, a6, nullptr};
+    static char g0[] = "embedded";
+    char* groups[] = {g0, nullptr};
+    if (mysql_library_init(7, args, groups)) return 1;
+    MYSQL* m = mysql_init(nullptr);
+    mysql_options(m, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
+    if (!mysql_real_connect(m, nullptr, nullptr, nullptr, "pelvar_22x_2019", 0, nullptr, 0)) return 2;
+    if (mysql_query(m, "SELECT 1")) return 3;
+    mysql_free_result(mysql_store_result(m));
+    _exit(0);
+}
+
+double timeChild(const QString& mode) {
+    QElapsedTimer t;
+    t.start();
+    const int rc = QProcess::execute(QCoreApplication::applicationFilePath(), {mode});
+    if (rc != 0) {
+        std::fprintf(stderr, "child %s failed: %d\n", qPrintable(mode), rc);
+        std::exit(1);
+    }
+    return t.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--child-program") == 0) return childProgram(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--child-bare") == 0) return childBare();
+
+    QCoreApplication app(argc, argv);
+    const QString work = bench::scratchDir();
+    // The working directory of an installed program: pictures and the database name.
+    const QDir assets(QStringLiteral(PELVAR_ASSETS_DIR));
+    for (const QString& f : assets.entryList(QDir::Files)) QFile::copy(assets.filePath(f), QDir(work).filePath(f));
+    QDir::setCurrent(work);
+    timeChild(QStringLiteral("--child-program")); // first start makes the database
+
+    std::vector<double> prog, bare;
+    for (int i = 0; i < 5; ++i) {
+        prog.push_back(timeChild(QStringLiteral("--child-program")));
+        bare.push_back(timeChild(QStringLiteral("--child-bare")));
+    }
+    std::sort(prog.begin(), prog.end());
+    std::sort(bare.begin(), bare.end());
+    bench::report(QStringLiteral("program_start"), prog[2], bare[2], 3);
+    return 0;
+}

@@ -1,0 +1,49 @@
+#include "support/harness.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace bench {
+
+double medianSeconds(const std::function<void()>& f, int runs, bool warmUp) {
+    if (warmUp) f();
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        f();
+        t.push_back(timer.nsecsElapsed() / 1e9);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+void report(const QString& name, double measured, double baseline, double goal, const QStringList& values) {
+    const double ratio = baseline > 0 ? measured / baseline : 0;
+    QStringList items = values;
+    items.prepend(QStringLiteral("baseline_s=%1").arg(baseline, 0, 'f', 6));
+    items.prepend(QStringLiteral("measured_s=%1").arg(measured, 0, 'f', 6));
+    std::printf("BENCH %s ratio=%.2f goal=%g %s\n", qPrintable(name), ratio, goal, qPrintable(items.join(' ')));
+    std::fflush(stdout);
+}
+
+QString scratchDir() {
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/pelvar-bench-XXXXXX"));
+    return dir.path();
+}
+
+long peakRssKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+} // namespace bench

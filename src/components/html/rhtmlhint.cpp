@@ -1,0 +1,101 @@
+#include "components/html/rhtmlhint.h"
+
+#include "components/html/rhtmlhintwindow.h"
+#include "components/zelkcompconfig.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QHelpEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// Replaces Qt's tooltips: every hint of every widget goes to the one HTML
+// hint window while a TrHTMLHint exists.
+class HintWindowManager : public QObject {
+  public:
+    static void install() {
+        static QPointer<HintWindowManager> manager;
+        if (!manager && qApp) manager = new HintWindowManager(qApp);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ToolTip: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (!widget) return false;
+            const QString hint = widget->toolTip();
+            if (hint.isEmpty()) {
+                hide();
+                return true;
+            }
+            auto* help = static_cast<QHelpEvent*>(event);
+            if (!m_window) m_window = new TrHTMLHintWindow();
+            m_owner = widget;
+            m_window->ActivateHint(help->globalPos() + QPoint(0, 20), hint);
+            m_timer.start(10000);
+            return true;
+        }
+        case QEvent::Leave:
+            if (watched == m_owner) hide();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+        case QEvent::WindowDeactivate:
+            hide();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    explicit HintWindowManager(QObject* parent) : QObject(parent) {
+        qApp->installEventFilter(this);
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { hide(); });
+    }
+    ~HintWindowManager() override { delete m_window.data(); }
+    void hide() {
+        if (m_window) m_window->hide();
+        m_owner = nullptr;
+    }
+
+    QPointer<TrHTMLHintWindow> m_window;
+    QPointer<QWidget> m_owner;
+    QTimer m_timer;
+};
+
+} // namespace
+
+TrHTMLHint::TrHTMLHint(QWidget* ownerForm) : QObject(ownerForm) {
+    if (!ownerForm || !ownerForm->isWindow())
+        throw ErHTMLHintError("rHTMLHint component must be placed on a form.");
+    if (ownerForm->findChildren<TrHTMLHint*>(Qt::FindDirectChildrenOnly).size() >= 2)
+        throw ErHTMLHintError("There can be only one instance of TrHTMLHint.");
+    HintWindowManager::install();
+    HintFont = ownerForm->font();
+}
+
+void TrHTMLHint::setUseAsGlobalHint(bool on) {
+    if (on == m_useAsGlobal) return;
+    m_useAsGlobal = on;
+    if (on) GlobalCfg().Global_HTMLHintComponent = this;
+}
+
+TrHTMLHint* TrHTMLHint::current() {
+    if (TrHTMLHint* global = GlobalCfg().Global_HTMLHintComponent.data()) return global;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* h = w->findChild<TrHTMLHint*>(QString(), Qt::FindDirectChildrenOnly)) return h;
+    return nullptr;
+}
+
+QImage* TrHTMLHint::globalHintPicture() {
+    TrHTMLHint* global = GlobalCfg().Global_HTMLHintComponent.data();
+    return global ? &global->HintImage : nullptr;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The library's dialogs: message boxes and input queries built on TrDlgForm
+// and shown through the modal seam, the one progress window, the error
+// display used after caught errors, file and font dialogs.
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+namespace rlib {
+
+inline constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7;
+
+// One item of a message dialog: a text line (mini-HTML, with the "^C",
+// "@1".."@3" and "^B".. prefixes), a plain line (data: shown as it stands) or
+// a help context number.
+struct MsgItem {
+    enum Kind { Text, Plain, HelpContext };
+    Kind kind = Text;
+    QString text;
+    int helpContext = 0;
+    MsgItem(const QString& t) : text(t) {}
+    MsgItem(const char* t) : text(QString::fromUtf8(t)) {}
+    MsgItem(int help) : kind(HelpContext), helpContext(help) {}
+    static MsgItem plain(const QString& t) {
+        MsgItem i(t);
+        i.kind = Plain;
+        return i;
+    }
+};
+
+// Icon kinds 0 none, 1 information, 2 question, 3 warning, 4 error; button
+// kinds 0 OK, 1 OK/Cancel, 2 Yes/No, 3 Yes/No/Cancel, 4 and 5 two or three
+// buttons with the caller's captions. Returns the modal result.
+int MsgDialog(int iconKind, int buttonKind, const QList<MsgItem>& items, bool wordWrap);
+int MsgInfo(const QString& text, bool wordWrap = true);
+int MsgWarning(const QString& text, bool wordWrap = true);
+int MsgError(const QString& text, bool wordWrap = true);
+// Yes/No with a bold headline; callers treat mrYes as consent.
+int MsgQuestion(const QString& headline, const QString& text, bool wordWrap = true);
+int MsgErrorTitled(const QString& headline, const QString& text, bool wordWrap = true);
+
+bool InputQueryList(const QString& caption, const QString& prompt, QString& value, bool listOnly,
+                    const QStringList* items, QChar passwordChar, int width);
+bool InputQueryEx(const QString& caption, const QString& prompt, QString& value, QChar passwordChar,
+                  int width);
+bool InputQueryDlg(const QString& caption, const QString& prompt, QString& value);
+// Asks again after "Rossz számformátum." until a whole number or Cancel.
+bool InputIntegerDlg(const QString& caption, const QString& prompt, int& value);
+
+// Shows, updates or (with an empty text) hides the progress window; a
+// percent of 0 or more shows the bar, a cancel handler the "Elvetél" link.
+void ShowProgressEx(const QString& text, QWidget* control, int percent, std::function<void()> onCancel);
+void ShowProgress(const QString& text, QWidget* control = nullptr);
+void ShowProgressCancel(const QString& text, QWidget* control, std::function<void()> onCancel);
+// The progress window while it is shown (for tests and for positioning).
+QWidget* ProgressForm();
+
+// "Hibaleírás:" and the error's message (shown as plain text), under the
+// headline when one is given; with terminate the application is asked to quit.
+void ShowErrorDescription(const QString& headline, const QString& message, bool terminate);
+void ShowErrorDescription(const QString& headline, const std::exception& error, bool terminate);
+
+// Removes the leading "^B", "^I", "^U", "^L" (+2 pt), "^X" (+4 pt) codes,
+// applying them to the font; skipPrefix first drops the "@n" prefix.
+QString ApplyTextCodes(QFont& font, bool skipPrefix, const QString& text);
+
+// File dialogs through the modal seam; an empty text on cancel.
+QString OpenDialogExecute(const QString& caption, const QString& directory, const QString& filter);
+QString SaveDialogExecute(const QString& caption, const QString& directory, const QString& filter);
+// A font dialog through the modal seam; on OK the font takes the choice.
+bool SelectFontDlg(QFont& font);
+
+} // namespace rlib

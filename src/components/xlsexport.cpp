@@ -1,0 +1,735 @@
+#include "components/xlsexport.h"
+
+#include "components/rdlg.h"
+#include "platform/db/dataset.h"
+#include "platform/report/formatter.h"
+#include "platform/sheet/cellref.h"
+#include "platform/sheet/sheeterror.h"
+#include "platform/sheet/streamwriter.h"
+#include "platform/ui/datasetmodel.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/shellopen.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace {
+
+const char* const kAppError = "MSExcel applikáció hiba.";
+const char* const kExportError = "Hiba: Nem exportálható az adat.";
+const char* const kProgressText = "Exportálás adata...";
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// Days since 1899-12-30, the spreadsheet's date serials.
+double dateSerial(const QDateTime& dt) {
+    const QDate zero(1899, 12, 30);
+    return double(zero.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+// Spreadsheets are .xlsx; an old ".xls" name keeps its base name.
+QString xlsxName(const QString& path) {
+    if (path.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive)) return path + QLatin1Char('x');
+    return path;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- columns and sources
+
+struct TrXLSExport::Column {
+    enum Kind { Text, Number, Boolean, Date, DateTime };
+    QString name, title;
+    Kind kind = Text;
+    bool isFloat = false;
+    bool memo = false;
+    QString displayFormat;
+    int index = -1; // field of the dataset, or column of the model
+};
+
+class TrXLSExport::Source {
+  public:
+    virtual ~Source() = default;
+    virtual bool isOpen() const = 0;
+    virtual std::vector<Column> columns(bool onlyVisible, bool realNames) = 0;
+    virtual int recordCount() = 0;
+    // Visits the records from the first with their 1-based index; f returns false to stop.
+    virtual void scan(bool disableControls, bool onlySelected, const std::function<bool(int)>& f) = 0;
+    virtual QVariant value(const Column& c) = 0;
+    virtual QString text(const Column& c) { return value(c).toString(); }
+};
+
+class DataSetSource : public TrXLSExport::Source {
+  public:
+    DataSetSource(db::DataSet* ds, QTableView* grid = nullptr, ui::DataSetModel* model = nullptr)
+        : m_ds(ds), m_grid(grid), m_model(model) {}
+    bool isOpen() const override { return m_ds && m_ds->isActive(); }
+
+    static void describe(TrXLSExport::Column& c, const db::FieldDef& f) {
+        using C = TrXLSExport::Column;
+        switch (f.type) {
+        case db::FieldType::Float:
+            c.kind = C::Number;
+            c.isFloat = true;
+            break;
+        case db::FieldType::Integer:
+        case db::FieldType::SmallInt:
+        case db::FieldType::LongWord:
+            c.kind = C::Number;
+            break;
+        case db::FieldType::Boolean:
+            c.kind = C::Boolean;
+            break;
+        case db::FieldType::Date:
+            c.kind = C::Date;
+            break;
+        case db::FieldType::DateTime:
+            c.kind = C::DateTime;
+            break;
+        case db::FieldType::Memo:
+            c.memo = true;
+            c.kind = C::Text;
+            break;
+        default:
+            c.kind = C::Text;
+        }
+        c.displayFormat = f.displayFormat;
+    }
+
+    std::vector<TrXLSExport::Column> columns(bool onlyVisible, bool realNames) override {
+        std::vector<TrXLSExport::Column> out;
+        if (m_grid && m_model) {
+            // The grid's columns in the order they are shown.
+            QHeaderView* header = m_grid->horizontalHeader();
+            for (int visual = 0; visual < header->count(); ++visual) {
+                const int col = header->logicalIndex(visual);
+                const int field = m_model->fieldOf(col);
+                if (field < 0) continue;
+                if (onlyVisible && (m_grid->isColumnHidden(col) || m_grid->columnWidth(col) <= 0)) continue;
+                const db::FieldDef& f = m_ds->fieldDefs()[size_t(field)];
+                if (f.type == db::FieldType::Blob) continue;
+                TrXLSExport::Column c;
+                c.name = f.name;
+                c.title = realNames ? f.name : m_model->headerData(col, Qt::Horizontal).toString();
+                c.index = field;
+                describe(c, f);
+                out.push_back(c);
+            }
+            return out;
+        }
+        for (int i = 0; i < m_ds->fieldCount(); ++i) {
+            const db::FieldDef& f = m_ds->fieldDefs()[size_t(i)];
+            if (f.type == db::FieldType::Blob || (onlyVisible && !f.visible)) continue;
+            TrXLSExport::Column c;
+            c.name = f.name;
+            c.title = realNames || f.displayLabel.isEmpty() ? f.name : f.displayLabel;
+            c.index = i;
+            describe(c, f);
+            out.push_back(c);
+        }
+        return out;
+    }
+    int recordCount() override { return m_ds->recordCount(); }
+    void scan(bool disableControls, bool onlySelected, const std::function<bool(int)>& f) override {
+        std::set<int> selected;
+        if (onlySelected && m_grid && m_grid->selectionModel())
+            for (const QModelIndex& i : m_grid->selectionModel()->selectedRows())
+                selected.insert(i.row());
+        const quint64 mark = m_ds->isEmpty() ? 0 : m_ds->bookmark();
+        if (disableControls) m_ds->disableControls();
+        try {
+            int index = 0;
+            for (m_ds->first(); !m_ds->eof(); m_ds->next()) {
+                ++index;
+                if (onlySelected && m_grid && !selected.count(m_ds->recNo() - 1)) continue;
+                if (!f(index)) break;
+            }
+        } catch (...) {
+            if (disableControls) m_ds->enableControls();
+            throw;
+        }
+        if (!m_ds->isEmpty()) m_ds->gotoBookmark(mark);
+        if (disableControls) m_ds->enableControls();
+    }
+    QVariant value(const TrXLSExport::Column& c) override { return m_ds->field(c.index).value(); }
+    QString text(const TrXLSExport::Column& c) override { return m_ds->field(c.index).displayText(); }
+
+  private:
+    db::DataSet* m_ds;
+    QTableView* m_grid;
+    ui::DataSetModel* m_model;
+};
+
+// Any other table view: the model's values.
+class ModelSource : public TrXLSExport::Source {
+  public:
+    explicit ModelSource(QTableView* view) : m_view(view) {}
+    bool isOpen() const override { return m_view && m_view->model(); }
+    std::vector<TrXLSExport::Column> columns(bool onlyVisible, bool) override {
+        std::vector<TrXLSExport::Column> out;
+        QAbstractItemModel* m = m_view->model();
+        QHeaderView* header = m_view->horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int col = header->logicalIndex(visual);
+            if (onlyVisible && (m_view->isColumnHidden(col) || m_view->columnWidth(col) <= 0)) continue;
+            TrXLSExport::Column c;
+            c.title = c.name = m->headerData(col, Qt::Horizontal).toString();
+            c.index = col;
+            const QVariant sample = m->rowCount() ? m->data(m->index(0, col), Qt::EditRole) : QVariant();
+            switch (sample.typeId()) {
+            case QMetaType::Double:
+                c.kind = TrXLSExport::Column::Number;
+                c.isFloat = true;
+                break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                c.kind = TrXLSExport::Column::Number;
+                break;
+            case QMetaType::Bool:
+                c.kind = TrXLSExport::Column::Boolean;
+                break;
+            case QMetaType::QDate:
+                c.kind = TrXLSExport::Column::Date;
+                break;
+            case QMetaType::QDateTime:
+                c.kind = TrXLSExport::Column::DateTime;
+                break;
+            default:
+                break;
+            }
+            out.push_back(c);
+        }
+        return out;
+    }
+    int recordCount() override { return m_view->model()->rowCount(); }
+    void scan(bool, bool onlySelected, const std::function<bool(int)>& f) override {
+        std::set<int> selected;
+        if (onlySelected && m_view->selectionModel())
+            for (const QModelIndex& i : m_view->selectionModel()->selectedRows())
+                selected.insert(i.row());
+        for (m_row = 0; m_row < recordCount(); ++m_row) {
+            if (onlySelected && !selected.count(m_row)) continue;
+            if (!f(m_row + 1)) break;
+        }
+    }
+    QVariant value(const TrXLSExport::Column& c) override {
+        return m_view->model()->data(m_view->model()->index(m_row, c.index), Qt::EditRole);
+    }
+    QString text(const TrXLSExport::Column& c) override {
+        return m_view->model()->data(m_view->model()->index(m_row, c.index), Qt::DisplayRole).toString();
+    }
+
+  private:
+    QTableView* m_view;
+    int m_row = 0;
+};
+
+// ---------------------------------------------------------------- sinks
+
+// Where the cells go: a streamed new workbook, or the workbook in memory.
+class TrXLSExport::Sink {
+  public:
+    virtual ~Sink() = default;
+    virtual void text(int row, int col, const QString& v, bool bold) = 0;
+    virtual void number(int row, int col, double v, bool bold, const QString& format) = 0;
+    virtual void formula(int row, int col, const QString& f, bool bold, const QString& format) = 0;
+    virtual void width(int col, int width256) = 0;
+};
+
+namespace {
+
+class StreamSink : public TrXLSExport::Sink {
+  public:
+    explicit StreamSink(const QString& path) : w(path) {}
+    void text(int row, int col, const QString& v, bool bold) override {
+        w.text(row, col, v, style(bold, {}));
+    }
+    void number(int row, int col, double v, bool bold, const QString& format) override {
+        w.number(row, col, v, style(bold, format));
+    }
+    void formula(int row, int col, const QString& f, bool bold, const QString& format) override {
+        w.formula(row, col, f, style(bold, format));
+    }
+    void width(int col, int width256) override { w.setColumnWidth(col, width256); }
+    int style(bool bold, const QString& format) { return w.style({bold, format}); }
+    sheet::StreamWriter w;
+};
+
+class BookSink : public TrXLSExport::Sink {
+  public:
+    explicit BookSink(sheet::Workbook& b) : book(b) {}
+    void text(int row, int col, const QString& v, bool bold) override {
+        book.setText(row, col, v);
+        look(row, col, bold, {});
+    }
+    void number(int row, int col, double v, bool bold, const QString& format) override {
+        book.setNumber(row, col, v);
+        look(row, col, bold, format);
+    }
+    void formula(int row, int col, const QString& f, bool bold, const QString& format) override {
+        book.setFormula(row, col, f);
+        look(row, col, bold, format);
+    }
+    void width(int col, int width256) override { book.setColumnWidth(col, width256); }
+    void look(int row, int col, bool bold, const QString& format) {
+        if (!bold && format.isEmpty()) return;
+        sheet::CellFormat f;
+        if (bold) f.bold = true;
+        f.numberFormat = format;
+        book.format(row, col, 1, 1, f);
+    }
+    sheet::Workbook& book;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- TrXLSExport
+
+TrXLSExport::TrXLSExport(QObject* parent) : QObject(parent) {
+    OpenWorkbook = [](const QString& path) { return ui::shellOpen(path); };
+}
+
+TrXLSExport::~TrXLSExport() = default;
+
+void TrXLSExport::ReportError(const QString& headline, const QString& message) {
+    rlib::ShowErrorDescription(headline, message, false);
+}
+
+bool TrXLSExport::ExportDBTable(QTableView* DBGrid, bool AutoCloseApp, const QString& ExportToSheetName) {
+    if (!DBGrid) return false;
+    if (auto* grid = qobject_cast<ui::DBGrid*>(DBGrid); grid && grid->dataSet()) {
+        DataSetSource source(grid->dataSet(), grid, grid->dataModel());
+        return DoExport(source, AutoCloseApp, ExportToSheetName);
+    }
+    ModelSource source(DBGrid);
+    return DoExport(source, AutoCloseApp, ExportToSheetName);
+}
+
+bool TrXLSExport::ExportDBTable(db::DataSet* Dataset, bool AutoCloseApp, const QString& ExportToSheetName) {
+    DataSetSource source(Dataset);
+    return DoExport(source, AutoCloseApp, ExportToSheetName);
+}
+
+bool TrXLSExport::DoExport(Source& source, bool autoClose, const QString& sheetName) {
+    if (!source.isOpen()) return false;
+    const QString progress = u(kProgressText);
+    if (ShowProgressBar) rlib::ShowProgressCancel(progress, nullptr, [this] { m_aborted = true; });
+    if (OnProgressEvent) OnProgressEvent(this, TXLSProgressStage::starting, 0, false, QRect(), progress);
+    m_aborted = false;
+    m_recExported = 0;
+    m_written.clear();
+    bool ok = false;
+    std::unique_ptr<QTemporaryFile> temp;
+    // Whatever way the export ends: the progress window goes, the owner
+    // hears of the end, and a temporary workbook of a failed export goes.
+    struct CleanUp {
+        std::function<void()> run;
+        ~CleanUp() { run(); }
+    } cleanUp{[&] {
+        if (ShowProgressBar) rlib::ShowProgressEx(QString(), nullptr, -1, nullptr);
+        if (OnProgressEvent) OnProgressEvent(this, TXLSProgressStage::ending, 100, false, QRect(), QString());
+        if (!ok && temp) QFile::remove(temp->fileName());
+    }};
+    try {
+        QString target = xlsxName(ExportFile);
+        const bool existing = !target.isEmpty() && QFileInfo::exists(target);
+        if (target.isEmpty()) {
+            // Nothing to save to: the workbook is shown from a temporary file.
+            temp = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/export-XXXXXX.xlsx"));
+            temp->setAutoRemove(false);
+            if (!temp->open()) throw sheet::SheetError(temp->errorString());
+            target = temp->fileName();
+            temp->close();
+        }
+        // Features that only the workbook in memory offers decide the path.
+        const bool useBook = existing || !sheetName.isEmpty() || (Options & xleAddAsNewSheet) ||
+                             (Options & xleAddToExistingRows) || (Options & xleSetCellBorders) ||
+                             (Options & xleWrapMemoField) || VerticalAlignment != vaNone ||
+                             ((Options & xleSetCellFormat) && (!SetFontName.isEmpty() || SetFontSize > 0));
+        std::unique_ptr<Sink> sink;
+        int startRow = m_startRow;
+        if (useBook) {
+            if (!OpenFile(!existing, target, true)) return false;
+            if (Options & xleAddAsNewSheet) {
+                SelectSheet(true, QString(), 0);
+            } else if (!sheetName.isEmpty() && !SelectSheet(false, sheetName, 0)) {
+                rlib::MsgWarning(QStringLiteral("Nem található") + QStringLiteral(": ") + sheetName);
+                Disconnect();
+                return false;
+            }
+            if (Options & xleAddToExistingRows)
+                SetStartPos(false, true);
+            else
+                m_book->clearSheet();
+            startRow = m_startRow;
+            sink = std::make_unique<BookSink>(*m_book);
+        } else {
+            sink = std::make_unique<StreamSink>(target);
+        }
+        if (OnBeforeExport) OnBeforeExport(this);
+
+        const std::vector<Column> cols =
+            source.columns(Options & xleOnlyVisibleFields, Options & xleRealFieldNamesAsTitle);
+        SetDataSize(1, int(cols.size()));
+        const bool cellFormat = Options & xleSetCellFormat;
+        auto numberFormat = [&](const Column& c) -> QString {
+            if (!cellFormat) return QString();
+            if (c.kind == Column::Date) return QStringLiteral("yyyy.mm.dd");
+            if (c.kind == Column::DateTime) return QStringLiteral("yyyy.mm.dd hh:mm:ss");
+            if (c.kind != Column::Number) return QString();
+            QString mask = c.displayFormat;
+            if (mask.isEmpty() && c.isFloat) mask = DefaultNumFormat;
+            // The mask's codes pass as they are; only its literals are quoted.
+            return report::spreadsheetFormat(mask);
+        };
+        std::map<int, int> widest; // column → characters
+        auto note = [&](int col, const QString& s) { widest[col] = std::max(widest[col], int(s.size())); };
+        int rowIdx = 0;
+
+        if ((Options & xleExportTitles) || ExportStructureOnly) {
+            const bool bold = Options & xleBoldTitles;
+            for (size_t i = 0; i < cols.size(); ++i) {
+                sink->text(startRow, m_startCol + int(i), cols[i].title, bold);
+                note(m_startCol + int(i), cols[i].title);
+            }
+            ++rowIdx;
+        }
+        if (!ExportStructureOnly) {
+            const int count = std::max(1, source.recordCount());
+            source.scan(UseDisableControl, Options & xleOnlySelectedRows, [&](int index) {
+                const int row = startRow + rowIdx;
+                for (size_t i = 0; i < cols.size(); ++i) {
+                    const Column& c = cols[i];
+                    const int col = m_startCol + int(i);
+                    const QVariant v = source.value(c);
+                    if (v.isNull()) continue;
+                    switch (c.kind) {
+                    case Column::Number:
+                        sink->number(row, col, v.toDouble(), false, numberFormat(c));
+                        note(col, report::formatValue(c.displayFormat, v));
+                        break;
+                    case Column::Date:
+                    case Column::DateTime: {
+                        const QDateTime dt = v.typeId() == QMetaType::QDate
+                                                 ? QDateTime(v.toDate(), QTime(0, 0))
+                                                 : v.toDateTime();
+                        if (!dt.isValid()) break;
+                        sink->number(row, col, dateSerial(dt), false, numberFormat(c));
+                        note(col, c.kind == Column::Date ? QStringLiteral("2019.06.02.")
+                                                         : QStringLiteral("2019.06.02. 00:00:00"));
+                        break;
+                    }
+                    default: {
+                        // Text is a string cell: "=A1", "+1" or "@x" never become formulas.
+                        const QString s = c.kind == Column::Boolean ? source.text(c) : v.toString();
+                        if (s.isEmpty()) break;
+                        sink->text(row, col, s, false);
+                        note(col, s.section('\n', 0, 0));
+                    }
+                    }
+                }
+                ++rowIdx;
+                ++m_recExported;
+                const int percent = qRound(index * 100.0 / count);
+                if (ShowProgressBar && index % 100 == 0)
+                    rlib::ShowProgressEx(progress, nullptr, percent, [this] { m_aborted = true; });
+                if (OnProgressEvent)
+                    OnProgressEvent(this, TXLSProgressStage::running, percent, false, QRect(), progress);
+                return !m_aborted;
+            });
+            if (m_aborted) {
+                if (useBook) Disconnect();
+                return false;
+            }
+            if ((Options & xleAddSumRow) && m_recExported > 0) {
+                const int row = startRow + rowIdx;
+                const bool bold = Options & xleBoldTitles;
+                bool labelled = false;
+                for (size_t i = 0; i < cols.size(); ++i) {
+                    const Column& c = cols[i];
+                    const int col = m_startCol + int(i);
+                    if (c.kind == Column::Number) {
+                        const QString r1c1 = QStringLiteral("=SUM(R[-%1]C:R[-1]C)").arg(m_recExported);
+                        sink->formula(row, col, sheet::r1c1ToA1(r1c1, row, col), bold, numberFormat(c));
+                    } else if (c.kind != Column::Boolean && !labelled) {
+                        // Booleans get no sum: it would always show 0.
+                        sink->text(row, col, QStringLiteral("Sum:"), bold);
+                        labelled = true;
+                    }
+                }
+                ++rowIdx;
+            }
+        }
+        m_dataRows = rowIdx;
+        if (useBook && !cols.empty()) {
+            sheet::CellFormat look;
+            if (cellFormat) {
+                look.fontName = SetFontName;
+                look.fontSize = SetFontSize;
+            }
+            look.thinBorders = Options & xleSetCellBorders;
+            if (VerticalAlignment != vaNone)
+                look.vertical = VerticalAlignment == vaTop      ? sheet::CellFormat::VAlign::Top
+                                : VerticalAlignment == vaCenter ? sheet::CellFormat::VAlign::Center
+                                                                : sheet::CellFormat::VAlign::Bottom;
+            if (!look.fontName.isEmpty() || look.fontSize > 0 || look.thinBorders ||
+                look.vertical != sheet::CellFormat::VAlign::Unchanged)
+                m_book->format(startRow, m_startCol, rowIdx, int(cols.size()), look);
+            if (Options & xleWrapMemoField) {
+                sheet::CellFormat wrap;
+                wrap.wrap = true;
+                for (size_t i = 0; i < cols.size(); ++i)
+                    if (cols[i].memo) m_book->format(startRow, m_startCol + int(i), rowIdx, 1, wrap);
+            }
+        }
+        if (Options & xleSetColumnWidth)
+            for (const auto& [col, chars] : widest)
+                sink->width(col, std::min(chars + 2, std::max(MaxColWidth, 1)) * 256);
+        if (OnAfterExport) OnAfterExport(this);
+
+        if (useBook) {
+            if (!SaveCloseFile(false, true, target)) return false;
+        } else {
+            static_cast<StreamSink&>(*sink).w.finish();
+        }
+        m_written = target;
+        ok = true;
+        // The saved workbook stays open for the wrappers unless the caller closes it.
+        if (autoClose) Disconnect();
+        // The workbook is the user's now; printing it is the spreadsheet program's business.
+        if (ActionAfter == aaShow && OpenWorkbook) OpenWorkbook(target);
+    } catch (const sheet::SheetError& e) {
+        ReportError(u(kAppError), e.text());
+    } catch (const std::exception& e) {
+        ReportError(u(kExportError), QString::fromUtf8(e.what()));
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------- wrappers
+
+bool TrXLSExport::OpenFile(bool NewFile, const QString& OpenFileName, bool CanReadOnly) {
+    Q_UNUSED(CanReadOnly);
+    try {
+        if (NewFile || OpenFileName.isEmpty() || !QFileInfo::exists(OpenFileName))
+            m_book = std::make_unique<sheet::Workbook>();
+        else
+            m_book = std::make_unique<sheet::Workbook>(OpenFileName);
+    } catch (const sheet::SheetError& e) {
+        m_book.reset();
+        ReportError(u(kAppError), e.text());
+        return false;
+    }
+    RememberActiveSheet();
+    return true;
+}
+
+bool TrXLSExport::SaveCloseFile(bool CloseApp, bool SaveFile, const QString& SaveFileName, int FileFormat) {
+    Q_UNUSED(FileFormat); // 51, 52 and -4143 all become .xlsx
+    if (!m_book) return false;
+    if (SaveFile) {
+        const QString name = xlsxName(SaveFileName.isEmpty() ? m_book->fileName() : SaveFileName);
+        try {
+            if (name.isEmpty()) throw sheet::SheetError(QStringLiteral("Nincs fájlnév."));
+            m_book->save(name);
+        } catch (const sheet::SheetError& e) {
+            ReportError(u(kAppError), e.text());
+            return false;
+        }
+    }
+    if (CloseApp) Disconnect();
+    return true;
+}
+
+void TrXLSExport::Disconnect() {
+    m_book.reset();
+    m_range = QRect();
+}
+
+int TrXLSExport::GetSheetsCount() const {
+    return m_book ? m_book->sheetCount() : 0;
+}
+
+void TrXLSExport::RememberActiveSheet() {
+    m_remembered = m_book ? m_book->activeSheet() : 0;
+}
+
+void TrXLSExport::SelectRememberSheet() {
+    if (m_book) m_book->setActiveSheet(m_remembered);
+}
+
+bool TrXLSExport::SelectSheet(bool NewSheet, const QString& SheetName, int SheetIndex) {
+    if (!m_book) return false;
+    if (NewSheet) {
+        m_book->addSheet(SheetName);
+        return true;
+    }
+    int match = -1;
+    for (int i = 0; i < m_book->sheetCount(); ++i)
+        if ((!SheetName.isEmpty() && m_book->sheetName(i).compare(SheetName, Qt::CaseInsensitive) == 0) ||
+            i + 1 == SheetIndex)
+            match = i; // the last match wins
+    if (match < 0) return false;
+    m_book->setActiveSheet(match);
+    return true;
+}
+
+void TrXLSExport::SetCurrentRange(int Row, int Col, int RowCount, int ColCount) {
+    m_range = QRect(Col, Row, ColCount, RowCount);
+}
+
+void TrXLSExport::SetStartPos(bool ClearExistingRows, bool AddToExistingRows) {
+    m_startRow = 1;
+    if (!m_book) return;
+    if (ClearExistingRows) m_book->clearSheet();
+    if (AddToExistingRows && m_book->lastRow() > 0) m_startRow = m_book->lastRow() + 1;
+}
+
+QVariant TrXLSExport::GetCellValue(int Row, int Col) const {
+    if (!m_book) return QVariant();
+    if (auto n = m_book->number(Row, Col)) return *n;
+    const QString t = m_book->text(Row, Col);
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+bool TrXLSExport::SetCellValue(int Row, int Col, const QVariant& Value, const QString& NumberFormat) {
+    if (!m_book) return false;
+    switch (Value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        m_book->setNumber(Row, Col, Value.toDouble());
+        break;
+    case QMetaType::QDate:
+        m_book->setNumber(Row, Col, dateSerial(QDateTime(Value.toDate(), QTime(0, 0))));
+        break;
+    case QMetaType::QDateTime:
+        m_book->setNumber(Row, Col, dateSerial(Value.toDateTime()));
+        break;
+    default:
+        if (Value.isNull())
+            m_book->clearCell(Row, Col);
+        else
+            m_book->setText(Row, Col, Value.toString());
+    }
+    if (!NumberFormat.isEmpty()) {
+        sheet::CellFormat f;
+        f.numberFormat = NumberFormat;
+        m_book->format(Row, Col, 1, 1, f);
+    }
+    return true;
+}
+
+bool TrXLSExport::SetRangeValue(const QString& RangeName, const QVariant& Value,
+                                const QString& NumberFormat) {
+    QString name = RangeName;
+    if (const int bang = name.indexOf('!'); bang >= 0) {
+        if (!SelectSheet(false, name.left(bang).remove('\''), 0)) return false;
+        name = name.mid(bang + 1);
+    }
+    const QStringList ends = name.remove('$').split(':');
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    if (!sheet::parseCellRef(ends.value(0), &r1, &c1)) return false;
+    if (ends.size() < 2 || !sheet::parseCellRef(ends.value(1), &r2, &c2)) {
+        r2 = r1;
+        c2 = c1;
+    }
+    for (int r = r1; r <= r2; ++r)
+        for (int c = c1; c <= c2; ++c)
+            if (!SetCellValue(r, c, Value, NumberFormat)) return false;
+    return true;
+}
+
+void TrXLSExport::SetDataSize(int RowCount, int ColCount) {
+    m_dataRows = std::max(RowCount, 0);
+    m_dataCols = std::max(ColCount, 0);
+    m_data.assign(size_t(m_dataRows) * size_t(m_dataCols), QVariant());
+}
+
+QVariant& TrXLSExport::Data(int Row, int Col) {
+    static QVariant outside;
+    if (Row < 1 || Col < 1 || Row > m_dataRows || Col > m_dataCols) return outside = QVariant();
+    return m_data[size_t(Row - 1) * size_t(m_dataCols) + size_t(Col - 1)];
+}
+
+bool TrXLSExport::CopyCellsToData() {
+    if (!m_book) return false;
+    for (int r = 1; r <= m_dataRows; ++r)
+        for (int c = 1; c <= m_dataCols; ++c)
+            Data(r, c) = GetCellValue(m_startRow + r - 1, m_startCol + c - 1);
+    return true;
+}
+
+bool TrXLSExport::PasteDataToCells() {
+    if (!m_book) return false;
+    for (int r = 1; r <= m_dataRows; ++r)
+        for (int c = 1; c <= m_dataCols; ++c)
+            SetCellValue(m_startRow + r - 1, m_startCol + c - 1, Data(r, c));
+    return true;
+}
+
+bool TrXLSExport::CopyUsedRangeToData() {
+    if (!m_book) return false;
+    m_startRow = 1;
+    m_startCol = 1;
+    SetDataSize(m_book->lastRow(), m_book->lastColumn());
+    return CopyCellsToData();
+}
+
+void TrXLSExport::SetColumnWidth(int Index, double Size) {
+    if (m_book) m_book->setColumnWidth(Index, int(Size * 256));
+}
+
+void TrXLSExport::ColumnAutoFit(int Index, int Maximum) {
+    if (!m_book) return;
+    int chars = 0;
+    for (int r = 1; r <= m_book->lastRow(); ++r)
+        chars = std::max(chars, int(m_book->text(r, Index).size()));
+    if (Maximum > 0) chars = std::min(chars, Maximum);
+    m_book->setColumnWidth(Index, (chars + 2) * 256);
+}
+
+void TrXLSExport::UsedRangeAutoFit(int MaxColWidth_, int MaxRowHeight_, bool SetColumnWidth_,
+                                   bool SetRowHeight_) {
+    Q_UNUSED(MaxRowHeight_);
+    Q_UNUSED(SetRowHeight_); // rows without a set height fit their content in the spreadsheet
+    if (!m_book || !SetColumnWidth_) return;
+    for (int c = 1; c <= m_book->lastColumn(); ++c)
+        ColumnAutoFit(c, MaxColWidth_);
+}
+
+bool TrXLSExport::FormatCells(int Row, int Col, int RowCount, int ColCount, const QString& NumberFormat,
+                              const QString& FontName, int FontSize, TXLSCellFormats Frm) {
+    if (!m_book) return false;
+    sheet::CellFormat f;
+    f.numberFormat = NumberFormat;
+    f.fontName = FontName;
+    f.fontSize = FontSize;
+    if (!(Frm & cfNone)) {
+        f.bold = bool(Frm & cfBold);
+        f.italic = bool(Frm & cfItalic);
+        f.underline = bool(Frm & cfUnderline);
+    }
+    m_book->format(Row, Col, RowCount, ColCount, f);
+    return true;
+}
+
+bool TrXLSExport::BorderCells(int Row, int Col, int RowCount, int ColCount) {
+    if (!m_book) return false;
+    sheet::CellFormat f;
+    f.thinBorders = true;
+    m_book->format(Row, Col, RowCount, ColCount, f);
+    return true;
+}

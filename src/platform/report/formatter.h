@@ -1,0 +1,38 @@
+#pragma once
+// The one number formatter of lists, grids and exports, with the fixed
+// Hungarian separators (decimal ",", thousands a blank).
+//
+// Display masks follow the classic picture rules: "0" a digit that is always
+// printed, "#" a digit printed only when significant, the first "." the
+// decimal point (printed only when decimals follow), any "," switches on
+// thousands grouping, text in quotes and every other character is copied,
+// ";" separates the sections for positive;negative;zero values. So
+// "###,###.- Ft" prints 12345.6 as "12 346- Ft" and "0. adag" prints 4 as
+// "4 adag". Rounding is half away from zero on the value's 15 significant
+// digits, as the lists always printed.
+//
+// Format strings follow the classic "%[-][width][.precision]type" rules:
+// d (integer, precision = least digits), f (fixed), n (fixed with thousands
+// grouping), m (money, "Ft"), e, g, s (precision = most characters), x,
+// and "%%"; "%9.2N" prints 1234.5 as " 1 234,50".
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace report {
+
+// A display mask applied to a number; an empty mask gives the shortest text.
+QString formatFloat(const QString& mask, double value);
+// A format string applied to arguments; a specifier without an argument, or
+// of an unknown type, is copied as it stands.
+QString formatText(const QString& format, const QVariantList& args);
+// A value shown with a format: a format string when it holds a "%"
+// specifier, else a display mask for numbers and a date pattern for dates
+// ("yyyy.mm.dd", "hh:nn"); text passes unchanged. Empty format: the plain
+// text (numbers shortest with ",", dates "yyyy.MM.dd.").
+QString formatValue(const QString& format, const QVariant& value);
+// A spreadsheet format code equivalent to a display mask (quoted literals,
+// "." and "," as the spreadsheet reads them); "" when the mask has no digits.
+QString spreadsheetFormat(const QString& mask);
+
+} // namespace report

@@ -1,0 +1,247 @@
+#include "platform/report/preview.h"
+
+#include "platform/report/exporters.h"
+#include "platform/report/renderer.h"
+#include "platform/report/report.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/printer.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace report {
+
+// One page of the document at the dialog's zoom, on a grey desk.
+class PageView : public QWidget {
+  public:
+    PageView(const Document& doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+        setPalette(pal);
+    }
+    void showPage(int page, double zoom) {
+        m_page = page;
+        m_zoom = zoom;
+        const QSizeF mm = m_doc.pageSize();
+        const double px = pxPerMm();
+        setFixedSize(int(mm.width() * px) + 2 * kDesk, int(mm.height() * px) + 2 * kDesk);
+        update();
+    }
+    double pxPerMm() const { return m_zoom * logicalDpiX() / 25.4; }
+    static constexpr int kDesk = 12;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QSizeF mm = m_doc.pageSize();
+        const double px = pxPerMm();
+        const QRectF paper(kDesk, kDesk, mm.width() * px, mm.height() * px);
+        p.fillRect(paper.translated(3, 3), QColor(0x50, 0x50, 0x50));
+        p.fillRect(paper, Qt::white);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(paper.topLeft());
+        p.setClipRect(QRectF(QPointF(0, 0), paper.size()));
+        drawPage(p, m_doc, m_page, px);
+    }
+
+  private:
+    const Document& m_doc;
+    int m_page = 0;
+    double m_zoom = 1;
+};
+
+PreviewDialog::PreviewDialog(Document doc, QWidget* parent) : QDialog(parent), m_doc(std::move(doc)) {
+    setWindowTitle(m_doc.title.isEmpty() ? QStringLiteral("Nyomtatási kép") : m_doc.title);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setWindowState(Qt::WindowMaximized);
+
+    auto* toolbar = new QToolBar(this);
+    m_toolbar = toolbar;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar);
+
+    toolbar->addAction(addAction(QStringLiteral("fitPage"), QStringLiteral("Teljes oldal"), QKeySequence(),
+                                 &PreviewDialog::fitPage));
+    toolbar->addAction(addAction(QStringLiteral("fitWidth"), QStringLiteral("Oldalszélesség"), QKeySequence(),
+                                 &PreviewDialog::fitWidth));
+    toolbar->addAction(addAction(QStringLiteral("realSize"), QStringLiteral("100%"), QKeySequence(),
+                                 &PreviewDialog::realSize));
+    toolbar->addAction(addAction(QStringLiteral("zoomIn"), QStringLiteral("Nagyítás"),
+                                 QKeySequence(QKeySequence::ZoomIn), &PreviewDialog::zoomIn));
+    toolbar->addAction(addAction(QStringLiteral("zoomOut"), QStringLiteral("Kicsinyítés"),
+                                 QKeySequence(QKeySequence::ZoomOut), &PreviewDialog::zoomOut));
+    m_zoomLabel = new QLabel(toolbar);
+    toolbar->addWidget(m_zoomLabel);
+    toolbar->addSeparator();
+    toolbar->addAction(addAction(QStringLiteral("first"), QStringLiteral("Első oldal"),
+                                 QKeySequence(Qt::Key_Home), &PreviewDialog::first));
+    toolbar->addAction(addAction(QStringLiteral("prior"), QStringLiteral("Előző oldal"),
+                                 QKeySequence(Qt::Key_PageUp), &PreviewDialog::prior));
+    m_pageLabel = new QLabel(toolbar);
+    m_pageLabel->setMargin(6);
+    toolbar->addWidget(m_pageLabel);
+    toolbar->addAction(addAction(QStringLiteral("next"), QStringLiteral("Következő oldal"),
+                                 QKeySequence(Qt::Key_PageDown), &PreviewDialog::next));
+    toolbar->addAction(addAction(QStringLiteral("last"), QStringLiteral("Utolsó oldal"),
+                                 QKeySequence(Qt::Key_End), &PreviewDialog::last));
+    toolbar->addSeparator();
+    toolbar->addAction(addAction(QStringLiteral("print"), QStringLiteral("Nyomtatás"),
+                                 QKeySequence(QKeySequence::Print), &PreviewDialog::printAction));
+    toolbar->addAction(addAction(QStringLiteral("printerSetup"), QStringLiteral("Nyomtató beállítása"),
+                                 QKeySequence(), &PreviewDialog::setupPrinter));
+    toolbar->addAction(addAction(QStringLiteral("save"), QStringLiteral("Mentés"),
+                                 QKeySequence(QKeySequence::Save), &PreviewDialog::saveAction));
+    toolbar->addSeparator();
+    toolbar->addAction(addAction(QStringLiteral("close"), QStringLiteral("Bezárás"), QKeySequence(),
+                                 &PreviewDialog::reject));
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setAlignment(Qt::AlignCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_view = new PageView(m_doc, m_scroll);
+    m_scroll->setWidget(m_view);
+    layout->addWidget(m_scroll, 1);
+    resize(900, 700);
+    updateView();
+}
+
+QAction* PreviewDialog::addAction(const QString& name, const QString& text, const QKeySequence& key,
+                                  void (PreviewDialog::*slot)()) {
+    auto* a = new QAction(text, this);
+    a->setObjectName(name);
+    if (!key.isEmpty()) a->setShortcut(key);
+    connect(a, &QAction::triggered, this, slot);
+    QDialog::addAction(a);
+    return a;
+}
+
+QAction* PreviewDialog::action(const QString& objectName) const {
+    return findChild<QAction*>(objectName);
+}
+
+void PreviewDialog::setPage(int page) {
+    m_page = std::clamp(page, 0, std::max(0, m_doc.pageCount() - 1));
+    updateView();
+}
+
+void PreviewDialog::setZoom(double zoom) {
+    m_fit = Fit::None;
+    m_zoom = std::clamp(zoom, 0.1, 8.0);
+    updateView();
+}
+
+void PreviewDialog::fitPage() {
+    m_fit = Fit::Page;
+    updateView();
+}
+
+void PreviewDialog::fitWidth() {
+    m_fit = Fit::Width;
+    updateView();
+}
+
+void PreviewDialog::updateView() {
+    const QSizeF mm = m_doc.pageSize();
+    const double dpmm = m_view->logicalDpiX() / 25.4;
+    const QSize room = m_scroll->viewport()->size() - QSize(2 * PageView::kDesk, 2 * PageView::kDesk);
+    if (m_fit == Fit::Page && room.width() > 0 && room.height() > 0)
+        m_zoom = std::min(room.width() / (mm.width() * dpmm), room.height() / (mm.height() * dpmm));
+    else if (m_fit == Fit::Width && room.width() > 0)
+        m_zoom = (room.width() - m_scroll->verticalScrollBar()->sizeHint().width()) / (mm.width() * dpmm);
+    m_zoom = std::clamp(m_zoom, 0.1, 8.0);
+    m_view->showPage(m_page, m_zoom);
+    m_pageLabel->setText(
+        QStringLiteral("%1 / %2").arg(m_doc.pageCount() ? m_page + 1 : 0).arg(m_doc.pageCount()));
+    m_zoomLabel->setText(QStringLiteral(" %1% ").arg(qRound(m_zoom * 100)));
+    action(QStringLiteral("first"))->setEnabled(m_page > 0);
+    action(QStringLiteral("prior"))->setEnabled(m_page > 0);
+    action(QStringLiteral("next"))->setEnabled(m_page + 1 < m_doc.pageCount());
+    action(QStringLiteral("last"))->setEnabled(m_page + 1 < m_doc.pageCount());
+}
+
+void PreviewDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (m_fit != Fit::None) updateView();
+}
+
+void PreviewDialog::keyPressEvent(QKeyEvent* event) {
+    // Enter must not close the preview as it would close a plain dialog.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+    QDialog::keyPressEvent(event);
+}
+
+bool PreviewDialog::save() {
+    QString suggested = m_doc.title.isEmpty() ? QStringLiteral("lista") : m_doc.title;
+    suggested.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    QString path = ui::chooseSaveFile(QStringLiteral("Mentés"), QDir::current().filePath(suggested + ".pdf"),
+                                      exportFilter());
+    if (path.isEmpty()) return false;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+    return saveAs(path);
+}
+
+bool PreviewDialog::saveAs(const QString& path) {
+    QString error;
+    if (!exportDocument(m_doc, path, formatOfFile(path), &error)) {
+        ui::showError(error);
+        return false;
+    }
+    return true;
+}
+
+bool PreviewDialog::print() {
+    QPrinter& printer = ui::appPrinter();
+    // Without a real printer the output is a PDF file: ask where it goes.
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) return save();
+    QString error;
+    if (!printDocument(m_doc, printer, &error)) {
+        ui::showError(error);
+        return false;
+    }
+    return true;
+}
+
+void PreviewDialog::setupPrinter() {
+    ui::choosePrinter();
+}
+
+int showPreview(const Document& doc, QWidget* parent) {
+    PreviewDialog dlg(doc, parent);
+    dlg.setWindowState(Qt::WindowMaximized);
+    return ui::execModal(dlg);
+}
+
+bool preview(Report& report, QWidget* parent) {
+    if (!report.isPrepared() && !report.prepare()) return false;
+    PreviewDialog dlg(report.document(), parent);
+    dlg.setWindowState(Qt::WindowMaximized);
+    ui::execModal(dlg);
+    return true;
+}
+
+bool printReport(Report& report) {
+    if (!report.isPrepared() && !report.prepare()) return false;
+    QString error;
+    if (!printDocument(report.document(), ui::appPrinter(), &error)) {
+        ui::showError(error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace report

@@ -1,0 +1,211 @@
+#include "platform/report/renderer.h"
+
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <memory>
+
+namespace report {
+
+namespace {
+
+// Texts are measured on a 1200 dpi image, fine enough that hinting and
+// pixel rounding play no part.
+QPaintDevice& measureDevice() {
+    static QImage image = [] {
+        QImage img(1, 1, QImage::Format_ARGB32);
+        img.setDotsPerMeterX(47244);
+        img.setDotsPerMeterY(47244);
+        return img;
+    }();
+    return image;
+}
+
+bool sameFont(const TextStyle& a, const TextStyle& b) {
+    return a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline && a.family == b.family;
+}
+
+QFont scaledFont(const TextStyle& style, double scale) {
+    // Lists print long runs of texts in one style: keep the last font.
+    static thread_local TextStyle lastStyle;
+    static thread_local double lastScale = -1;
+    static thread_local QFont last;
+    if (scale != lastScale || !sameFont(style, lastStyle)) {
+        last = fontFor(style);
+        last.setPointSizeF(std::max(1.0, style.pointSize) * scale);
+        lastStyle = style;
+        lastScale = scale;
+    }
+    return last;
+}
+
+// Splits the item's text into paragraphs with their formats.
+struct Paragraph {
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+};
+
+std::vector<Paragraph> paragraphsOf(const PageItem& item, double scale) {
+    std::vector<Paragraph> out(1);
+    auto addText = [&](const QString& text, const TextStyle* style) {
+        int i = 0;
+        while (i <= text.size()) {
+            int br = i;
+            while (br < text.size() && text.at(br) != '\r' && text.at(br) != '\n')
+                ++br;
+            const QString piece = text.mid(i, br - i);
+            if (!piece.isEmpty()) {
+                Paragraph& p = out.back();
+                if (style) {
+                    QTextLayout::FormatRange r;
+                    r.start = int(p.text.size());
+                    r.length = int(piece.size());
+                    r.format.setFont(scaledFont(*style, scale));
+                    r.format.setForeground(style->color);
+                    p.formats << r;
+                }
+                p.text += piece;
+            }
+            if (br >= text.size()) break;
+            // "\r\n" is one break.
+            if (text.at(br) == '\r' && br + 1 < text.size() && text.at(br + 1) == '\n') ++br;
+            out.emplace_back();
+            i = br + 1;
+        }
+    };
+    if (item.runs.empty())
+        addText(item.text, nullptr);
+    else
+        for (const TextRun& run : item.runs)
+            addText(run.text, &run.style);
+    return out;
+}
+
+// Lays the item's text out into lines at the given width; returns the
+// total height in device pixels.
+double layoutText(const PageItem& item, QPaintDevice& device, double scale, double widthPx,
+                  std::vector<std::unique_ptr<QTextLayout>>* layouts) {
+    QTextOption option;
+    option.setAlignment(Qt::Alignment(int(item.alignment & Qt::AlignHorizontal_Mask)));
+    option.setWrapMode(item.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    const QFont base = scaledFont(item.style, scale);
+    double y = 0;
+    for (Paragraph& p : paragraphsOf(item, scale)) {
+        auto layout = std::make_unique<QTextLayout>(p.text, base, &device);
+        layout->setTextOption(option);
+        layout->setFormats(p.formats);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(widthPx);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout->endLayout();
+        if (layouts) layouts->push_back(std::move(layout));
+    }
+    return y;
+}
+
+bool isSimpleText(const PageItem& item) {
+    return item.runs.empty() && !item.wordWrap && !item.text.contains('\n') && !item.text.contains('\r');
+}
+
+} // namespace
+
+QString mappedFamily(const QString& family) {
+    const QString f = family.trimmed();
+    if (f.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Sans");
+    if (f.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Serif");
+    if (f.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Mono");
+    if (f.isEmpty() || f.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0) {
+        static const QString sans = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        return sans.isEmpty() ? QStringLiteral("Liberation Sans") : sans;
+    }
+    return f;
+}
+
+QFont fontFor(const TextStyle& style) {
+    QFont f(mappedFamily(style.family));
+    f.setPointSizeF(std::max(1.0, style.pointSize));
+    f.setBold(style.bold);
+    f.setItalic(style.italic);
+    f.setUnderline(style.underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    return f;
+}
+
+double textHeight(const PageItem& item) {
+    QPaintDevice& dev = measureDevice();
+    const double pxPerMm = dev.logicalDpiY() / 25.4;
+    const double h = layoutText(item, dev, 1.0, item.rect.width() * pxPerMm, nullptr);
+    return h / pxPerMm;
+}
+
+void drawItem(QPainter& painter, const PageItem& item, double pxPerMm) {
+    const QRectF r(item.rect.x() * pxPerMm, item.rect.y() * pxPerMm, item.rect.width() * pxPerMm,
+                   item.rect.height() * pxPerMm);
+    switch (item.kind) {
+    case ItemKind::Line: {
+        QPen pen(item.penColor, std::max(item.penWidth * pxPerMm, 0.5));
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        painter.drawLine(QLineF(r.topLeft(), r.bottomRight()));
+        break;
+    }
+    case ItemKind::Rect: {
+        painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+        if (item.penWidth > 0)
+            painter.setPen(QPen(item.penColor, std::max(item.penWidth * pxPerMm, 0.5)));
+        else
+            painter.setPen(Qt::NoPen);
+        painter.drawRect(r);
+        painter.setBrush(Qt::NoBrush);
+        break;
+    }
+    case ItemKind::Picture:
+        if (!item.image.isNull()) painter.drawImage(r, item.image);
+        break;
+    case ItemKind::Text: {
+        if (item.background.isValid()) painter.fillRect(r, item.background);
+        // Point sizes hold for the device's own resolution; scale them to ours.
+        const double scale = pxPerMm * 25.4 / painter.device()->logicalDpiY();
+        if (isSimpleText(item)) {
+            const QFont font = scaledFont(item.style, scale);
+            if (painter.font() != font) painter.setFont(font);
+            if (painter.pen().color() != item.style.color || painter.pen().style() != Qt::SolidLine)
+                painter.setPen(item.style.color);
+            painter.drawText(r, int(item.alignment), item.text);
+            break;
+        }
+        std::vector<std::unique_ptr<QTextLayout>> layouts;
+        const double h = layoutText(item, *painter.device(), scale, r.width(), &layouts);
+        double top = r.top();
+        if (item.alignment & Qt::AlignVCenter)
+            top += (r.height() - h) / 2;
+        else if (item.alignment & Qt::AlignBottom)
+            top += r.height() - h;
+        painter.save();
+        painter.setClipRect(r.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
+        painter.setPen(item.style.color);
+        for (const auto& layout : layouts)
+            layout->draw(&painter, QPointF(r.left(), top));
+        painter.restore();
+        break;
+    }
+    }
+}
+
+void drawPage(QPainter& painter, const Document& doc, int page, double pxPerMm) {
+    if (page < 0 || page >= doc.pageCount()) return;
+    for (const PageItem& item : doc.pages[size_t(page)].items)
+        drawItem(painter, item, pxPerMm);
+}
+
+} // namespace report

@@ -1,0 +1,25 @@
+#pragma once
+// Draws the page model with a QPainter: on the preview, the printer and PDF.
+// Text is laid out with design metrics and without hinting, so a line
+// breaks at the same place at every resolution, as it was measured when the
+// report was prepared.
+#include "platform/report/pagemodel.h"
+
+#include <QFont>
+
+class QPainter;
+
+namespace report {
+
+// The installed family for a design family: Arial → Liberation Sans,
+// Times New Roman → Liberation Serif, MS Sans Serif → the default sans font.
+QString mappedFamily(const QString& family);
+QFont fontFor(const TextStyle& style);
+// Height in mm that an item's text needs at its box width.
+double textHeight(const PageItem& item);
+// Paints one page; the painter's origin is the paper's top-left corner and
+// pxPerMm the device pixels per millimetre.
+void drawPage(QPainter& painter, const Document& doc, int page, double pxPerMm);
+void drawItem(QPainter& painter, const PageItem& item, double pxPerMm);
+
+} // namespace report

@@ -1,0 +1,868 @@
+#include "platform/sheet/workbook.h"
+
+#include "platform/sheet/cellref.h"
+#include "platform/sheet/celltext.h"
+#include "platform/sheet/numbertext.h"
+#include "platform/sheet/packageparts.h"
+#include "platform/sheet/sheeterror.h"
+#include "platform/sheet/zippackage.h"
+
+#include <pugixml.hpp>
+
+#include <QDir>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sheet {
+
+namespace {
+
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+
+std::string u8(const QString& s) {
+    return s.toStdString();
+}
+QString qs(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// Resolves a relationship target against the folder of its source part.
+QString resolveTarget(const QString& sourcePart, const QString& target) {
+    if (target.startsWith('/')) return target.mid(1);
+    const int slash = sourcePart.lastIndexOf('/');
+    const QString base = slash < 0 ? QString() : sourcePart.left(slash + 1);
+    return QDir::cleanPath(base + target);
+}
+
+QString relsPartOf(const QString& part) {
+    const int slash = part.lastIndexOf('/');
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
+
+int cellColumn(const pugi::xml_node& c, int implied) {
+    int row = 0, col = 0;
+    if (parseCellRef(qs(c.attribute("r").value()), &row, &col)) return col;
+    return implied;
+}
+
+bool truthy(const pugi::xml_node& n) {
+    if (!n) return false;
+    const pugi::xml_attribute v = n.attribute("val");
+    if (!v) return true;
+    const std::string s = v.value();
+    return s != "0" && s != "false";
+}
+
+// Built-in number formats that templates refer to by id only.
+QString builtinFormat(int id) {
+    switch (id) {
+    case 1:
+        return QStringLiteral("0");
+    case 2:
+        return QStringLiteral("0.00");
+    case 3:
+        return QStringLiteral("#,##0");
+    case 4:
+        return QStringLiteral("#,##0.00");
+    case 9:
+        return QStringLiteral("0%");
+    case 10:
+        return QStringLiteral("0.00%");
+    case 14:
+        return QStringLiteral("yyyy.mm.dd");
+    case 49:
+        return QStringLiteral("@");
+    default:
+        return QString();
+    }
+}
+
+void setAttr(pugi::xml_node n, const char* name, const std::string& value) {
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a) a = n.append_attribute(name);
+    a.set_value(value.c_str());
+}
+
+// Keeps a "count" attribute equal to the number of children.
+void recount(pugi::xml_node n) {
+    if (!n) return;
+    int count = 0;
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) ++count;
+    setAttr(n, "count", std::to_string(count));
+}
+
+pugi::xml_node nthChild(pugi::xml_node parent, const char* name, int index) {
+    int i = 0;
+    for (pugi::xml_node c = parent.child(name); c; c = c.next_sibling(name))
+        if (i++ == index) return c;
+    return {};
+}
+
+int childIndex(pugi::xml_node parent, const char* name, pugi::xml_node node) {
+    int i = 0;
+    for (pugi::xml_node c = parent.child(name); c; c = c.next_sibling(name), ++i)
+        if (c == node) return i;
+    return -1;
+}
+
+// Inserts a child element of a worksheet at its schema place: before the
+// first existing sibling that must follow it.
+pugi::xml_node insertWorksheetChild(pugi::xml_node ws, const char* name) {
+    static const char* const order[] = {"sheetPr",
+                                        "dimension",
+                                        "sheetViews",
+                                        "sheetFormatPr",
+                                        "cols",
+                                        "sheetData",
+                                        "sheetCalcPr",
+                                        "sheetProtection",
+                                        "protectedRanges",
+                                        "scenarios",
+                                        "autoFilter",
+                                        "sortState",
+                                        "dataConsolidate",
+                                        "customSheetViews",
+                                        "mergeCells",
+                                        "phoneticPr",
+                                        "conditionalFormatting",
+                                        "dataValidations",
+                                        "hyperlinks",
+                                        "printOptions",
+                                        "pageMargins",
+                                        "pageSetup",
+                                        "headerFooter",
+                                        "rowBreaks",
+                                        "colBreaks",
+                                        "customProperties",
+                                        "cellWatches",
+                                        "ignoredErrors",
+                                        "smartTags",
+                                        "drawing",
+                                        "legacyDrawing",
+                                        "legacyDrawingHF",
+                                        "picture",
+                                        "oleObjects",
+                                        "controls",
+                                        "webPublishItems",
+                                        "tableParts",
+                                        "extLst"};
+    int rank = -1;
+    for (int i = 0; i < int(std::size(order)); ++i)
+        if (std::string(order[i]) == name) rank = i;
+    for (pugi::xml_node c = ws.first_child(); c; c = c.next_sibling()) {
+        int r = int(std::size(order));
+        for (int i = 0; i < int(std::size(order)); ++i)
+            if (std::string(order[i]) == c.name()) r = i;
+        if (r > rank) return ws.insert_child_before(name, c);
+    }
+    return ws.append_child(name);
+}
+
+} // namespace
+
+struct Workbook::Impl {
+    struct Part {
+        QByteArray raw;
+        std::unique_ptr<pugi::xml_document> doc;
+        bool dirty = false;
+    };
+    struct Sheet {
+        QString name;
+        QString part;
+        std::map<int, pugi::xml_node> rows;
+        bool indexed = false;
+    };
+
+    std::vector<QString> order;
+    std::map<QString, Part> parts;
+    std::vector<Sheet> sheets;
+    QString workbookPart;
+    QString stylesPart;
+    QString sharedPart;
+    QStringList shared;
+    bool sharedLoaded = false;
+    std::map<QString, int> derived; // base style + format → style
+    bool cellsChanged = false;
+    bool formulas = false;
+
+    bool has(const QString& name) const { return parts.count(name) > 0; }
+
+    pugi::xml_document& doc(const QString& name) {
+        auto it = parts.find(name);
+        if (it == parts.end()) throw SheetError(QStringLiteral("A munkafüzetből hiányzik: %1").arg(name));
+        Part& p = it->second;
+        if (!p.doc) {
+            p.doc = std::make_unique<pugi::xml_document>();
+            const pugi::xml_parse_result r =
+                p.doc->load_buffer(p.raw.constData(), size_t(p.raw.size()), kParseFlags);
+            if (!r)
+                throw SheetError(
+                    QStringLiteral("A munkafüzet sérült: %1 (%2)").arg(name, qs(r.description())));
+        }
+        return *p.doc;
+    }
+    pugi::xml_document& edit(const QString& name) {
+        pugi::xml_document& d = doc(name);
+        parts[name].dirty = true;
+        return d;
+    }
+    void addPart(const QString& name, const QByteArray& data) {
+        if (!has(name)) order.push_back(name);
+        Part& p = parts[name];
+        p.raw = data;
+        p.doc.reset();
+        p.dirty = false;
+    }
+    void removePart(const QString& name) {
+        parts.erase(name);
+        order.erase(std::remove(order.begin(), order.end(), name), order.end());
+    }
+
+    void load() {
+        if (!has(QStringLiteral("[Content_Types].xml")))
+            throw SheetError(QStringLiteral("A fájl nem Excel munkafüzet (.xlsx)."));
+        const QString rootRels = QStringLiteral("_rels/.rels");
+        for (pugi::xml_node r : doc(rootRels).child("Relationships").children("Relationship"))
+            if (QString::fromUtf8(r.attribute("Type").value()).endsWith(QStringLiteral("/officeDocument")))
+                workbookPart = resolveTarget(QString(), qs(r.attribute("Target").value()));
+        if (workbookPart.isEmpty() || !has(workbookPart))
+            throw SheetError(QStringLiteral("A fájl nem Excel munkafüzet (.xlsx)."));
+        std::map<QString, QString> relTargets;
+        const QString wbRels = relsPartOf(workbookPart);
+        if (has(wbRels)) {
+            for (pugi::xml_node r : doc(wbRels).child("Relationships").children("Relationship")) {
+                const QString type = qs(r.attribute("Type").value());
+                const QString target = resolveTarget(workbookPart, qs(r.attribute("Target").value()));
+                relTargets[qs(r.attribute("Id").value())] = target;
+                if (type.endsWith(QStringLiteral("/styles"))) stylesPart = target;
+                if (type.endsWith(QStringLiteral("/sharedStrings"))) sharedPart = target;
+            }
+        }
+        pugi::xml_node wb = doc(workbookPart).child("workbook");
+        for (pugi::xml_node s : wb.child("sheets").children("sheet")) {
+            Sheet sh;
+            sh.name = qs(s.attribute("name").value());
+            sh.part = relTargets[qs(s.attribute("r:id").value())];
+            if (sh.part.isEmpty() || !has(sh.part)) continue; // chart sheets and broken links
+            sheets.push_back(std::move(sh));
+        }
+        if (sheets.empty()) throw SheetError(QStringLiteral("A munkafüzetben nincs munkalap."));
+    }
+
+    int activeTab() {
+        pugi::xml_node view = doc(workbookPart).child("workbook").child("bookViews").child("workbookView");
+        const int tab = view.attribute("activeTab").as_int(0);
+        return std::clamp(tab, 0, int(sheets.size()) - 1);
+    }
+
+    const QStringList& sharedStrings() {
+        if (!sharedLoaded) {
+            sharedLoaded = true;
+            if (!sharedPart.isEmpty() && has(sharedPart)) {
+                for (pugi::xml_node si : doc(sharedPart).child("sst").children("si")) {
+                    QString text;
+                    if (pugi::xml_node t = si.child("t"))
+                        text = qs(t.text().get());
+                    else
+                        for (pugi::xml_node r : si.children("r"))
+                            text += qs(r.child("t").text().get());
+                    shared << decodeCellText(text);
+                }
+            }
+        }
+        return shared;
+    }
+
+    pugi::xml_node sheetData(int sheet, bool forEdit) {
+        pugi::xml_document& d = forEdit ? edit(sheets[size_t(sheet)].part) : doc(sheets[size_t(sheet)].part);
+        pugi::xml_node ws = d.child("worksheet");
+        pugi::xml_node data = ws.child("sheetData");
+        if (!data && forEdit) data = insertWorksheetChild(ws, "sheetData");
+        return data;
+    }
+
+    void index(int sheet) {
+        Sheet& sh = sheets[size_t(sheet)];
+        if (sh.indexed) return;
+        sh.indexed = true;
+        sh.rows.clear();
+        int implied = 0;
+        for (pugi::xml_node r : sheetData(sheet, false).children("row")) {
+            const int n = r.attribute("r").as_int(implied + 1);
+            implied = n;
+            sh.rows[n] = r;
+        }
+    }
+
+    pugi::xml_node row(int sheet, int r, bool create) {
+        index(sheet);
+        Sheet& sh = sheets[size_t(sheet)];
+        auto it = sh.rows.lower_bound(r);
+        if (it != sh.rows.end() && it->first == r) return it->second;
+        if (!create) return {};
+        pugi::xml_node data = sheetData(sheet, true);
+        pugi::xml_node node =
+            it == sh.rows.end() ? data.append_child("row") : data.insert_child_before("row", it->second);
+        node.append_attribute("r").set_value(r);
+        sh.rows[r] = node;
+        return node;
+    }
+
+    pugi::xml_node cell(int sheet, int r, int c, bool create) {
+        pugi::xml_node rowNode = row(sheet, r, create);
+        if (!rowNode) return {};
+        // Exports write left to right, so look at the last cell first.
+        pugi::xml_node last = rowNode.last_child();
+        int lastCol = 0;
+        if (last) {
+            int count = 0;
+            for (pugi::xml_node x = rowNode.first_child(); x; x = x.next_sibling())
+                ++count;
+            lastCol = cellColumn(last, count);
+        }
+        if (!last || lastCol < c) {
+            if (!create) return {};
+            return newCell(rowNode.append_child("c"), r, c);
+        }
+        int implied = 0;
+        for (pugi::xml_node x = rowNode.child("c"); x; x = x.next_sibling("c")) {
+            const int col = cellColumn(x, implied + 1);
+            implied = col;
+            if (col == c) return x;
+            if (col > c)
+                return create ? newCell(rowNode.insert_child_before("c", x), r, c) : pugi::xml_node();
+        }
+        return create ? newCell(rowNode.append_child("c"), r, c) : pugi::xml_node();
+    }
+
+    pugi::xml_node newCell(pugi::xml_node c, int r, int col) {
+        c.append_attribute("r").set_value(u8(cellRef(r, col)).c_str());
+        // A new cell takes the style of its row or column, as the spreadsheet does.
+        if (pugi::xml_node rowNode = c.parent(); rowNode.attribute("customFormat").as_bool())
+            setAttr(c, "s", rowNode.attribute("s").value());
+        else if (int s = columnStyle(col); s > 0)
+            setAttr(c, "s", std::to_string(s));
+        return c;
+    }
+
+    int columnStyle(int col) {
+        for (pugi::xml_node cn :
+             doc(sheets[size_t(current)].part).child("worksheet").child("cols").children("col"))
+            if (cn.attribute("min").as_int() <= col && col <= cn.attribute("max").as_int())
+                return cn.attribute("style").as_int(0);
+        return 0;
+    }
+
+    // Empties a cell's content, keeping its style.
+    static void clearContent(pugi::xml_node c) {
+        while (pugi::xml_node ch = c.first_child())
+            c.remove_child(ch);
+        c.remove_attribute("t");
+    }
+
+    pugi::xml_node styles() {
+        if (stylesPart.isEmpty() || !has(stylesPart)) {
+            stylesPart = QStringLiteral("xl/styles.xml");
+            addPart(stylesPart, parts::stylesXml());
+            addRelationship(workbookPart, QStringLiteral("styles"), QStringLiteral("styles.xml"));
+            addOverride(
+                QStringLiteral("/xl/styles.xml"),
+                QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
+        }
+        return doc(stylesPart).child("styleSheet");
+    }
+
+    QString addRelationship(const QString& source, const QString& kind, const QString& target) {
+        const QString rels = relsPartOf(source);
+        if (!has(rels)) addPart(rels, parts::emptyRelationships());
+        pugi::xml_node root = edit(rels).child("Relationships");
+        int n = 1;
+        for (;;) {
+            const std::string id = "rId" + std::to_string(n);
+            bool used = false;
+            for (pugi::xml_node r : root.children("Relationship"))
+                if (id == r.attribute("Id").value()) used = true;
+            if (!used) break;
+            ++n;
+        }
+        const QString id = QStringLiteral("rId%1").arg(n);
+        pugi::xml_node r = root.append_child("Relationship");
+        r.append_attribute("Id").set_value(u8(id).c_str());
+        r.append_attribute("Type").set_value(
+            u8(QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/") + kind)
+                .c_str());
+        r.append_attribute("Target").set_value(u8(target).c_str());
+        return id;
+    }
+
+    void addOverride(const QString& partName, const QString& contentType) {
+        pugi::xml_node types = edit(QStringLiteral("[Content_Types].xml")).child("Types");
+        pugi::xml_node o = types.append_child("Override");
+        o.append_attribute("PartName").set_value(u8(partName).c_str());
+        o.append_attribute("ContentType").set_value(u8(contentType).c_str());
+    }
+
+    int numFmtId(const QString& code) {
+        for (int id = 0; id < 50; ++id)
+            if (!builtinFormat(id).isEmpty() && builtinFormat(id) == code) return id;
+        pugi::xml_node ss = styles();
+        pugi::xml_node fmts = ss.child("numFmts");
+        int maxId = 163;
+        for (pugi::xml_node f : fmts.children("numFmt")) {
+            if (qs(f.attribute("formatCode").value()) == code) return f.attribute("numFmtId").as_int();
+            maxId = std::max(maxId, f.attribute("numFmtId").as_int());
+        }
+        if (!fmts) fmts = ss.prepend_child("numFmts");
+        pugi::xml_node f = fmts.append_child("numFmt");
+        f.append_attribute("numFmtId").set_value(maxId + 1);
+        f.append_attribute("formatCode").set_value(u8(code).c_str());
+        recount(fmts);
+        return maxId + 1;
+    }
+
+    int derive(int base, const CellFormat& f) {
+        const QString key = QStringLiteral("%1|%2%3%4|%5|%6|%7|%8|%9|%10")
+                                .arg(base)
+                                .arg(f.bold ? (*f.bold ? 'B' : 'b') : '-')
+                                .arg(f.italic ? (*f.italic ? 'I' : 'i') : '-')
+                                .arg(f.underline ? (*f.underline ? 'U' : 'u') : '-')
+                                .arg(f.numberFormat, f.fontName)
+                                .arg(f.fontSize)
+                                .arg(f.wrap ? (*f.wrap ? 1 : 0) : -1)
+                                .arg(int(f.vertical))
+                                .arg(f.thinBorders);
+        if (auto it = derived.find(key); it != derived.end()) return it->second;
+        pugi::xml_node ss = styles();
+        parts[stylesPart].dirty = true;
+        pugi::xml_node xfs = ss.child("cellXfs");
+        pugi::xml_node baseXf = nthChild(xfs, "xf", base);
+        if (!baseXf) baseXf = xfs.child("xf");
+        pugi::xml_node xf = xfs.append_copy(baseXf);
+        if (f.bold || f.italic || f.underline || !f.fontName.isEmpty() || f.fontSize > 0) {
+            pugi::xml_node fonts = ss.child("fonts");
+            pugi::xml_node baseFont = nthChild(fonts, "font", xf.attribute("fontId").as_int(0));
+            pugi::xml_node font = baseFont ? fonts.append_copy(baseFont) : fonts.append_child("font");
+            auto flag = [&](const char* tag, const std::optional<bool>& on) {
+                if (!on) return;
+                font.remove_child(tag);
+                if (*on) font.prepend_child(tag);
+            };
+            flag("u", f.underline);
+            flag("i", f.italic);
+            flag("b", f.bold);
+            if (f.fontSize > 0) {
+                pugi::xml_node sz = font.child("sz");
+                if (!sz) sz = font.append_child("sz");
+                setAttr(sz, "val", u8(QString::number(f.fontSize)));
+            }
+            if (!f.fontName.isEmpty()) {
+                pugi::xml_node name = font.child("name");
+                if (!name) name = font.append_child("name");
+                setAttr(name, "val", u8(f.fontName));
+            }
+            recount(fonts);
+            setAttr(xf, "fontId", std::to_string(childIndex(fonts, "font", font)));
+            setAttr(xf, "applyFont", "1");
+        }
+        if (!f.numberFormat.isEmpty()) {
+            setAttr(xf, "numFmtId", std::to_string(numFmtId(f.numberFormat)));
+            setAttr(xf, "applyNumberFormat", "1");
+        }
+        if (f.wrap || f.vertical != CellFormat::VAlign::Unchanged) {
+            pugi::xml_node al = xf.child("alignment");
+            if (!al) al = xf.prepend_child("alignment");
+            if (f.wrap) setAttr(al, "wrapText", *f.wrap ? "1" : "0");
+            if (f.vertical != CellFormat::VAlign::Unchanged)
+                setAttr(al, "vertical",
+                        f.vertical == CellFormat::VAlign::Top      ? "top"
+                        : f.vertical == CellFormat::VAlign::Center ? "center"
+                                                                   : "bottom");
+            setAttr(xf, "applyAlignment", "1");
+        }
+        if (f.thinBorders) {
+            pugi::xml_node borders = ss.child("borders");
+            pugi::xml_node b = borders.append_child("border");
+            for (const char* side : {"left", "right", "top", "bottom"}) {
+                pugi::xml_node s = b.append_child(side);
+                s.append_attribute("style").set_value("thin");
+                s.append_child("color").append_attribute("auto").set_value("1");
+            }
+            b.append_child("diagonal");
+            recount(borders);
+            setAttr(xf, "borderId", std::to_string(childIndex(borders, "border", b)));
+            setAttr(xf, "applyBorder", "1");
+        }
+        recount(xfs);
+        const int index = childIndex(xfs, "xf", xf);
+        derived[key] = index;
+        return index;
+    }
+
+    pugi::xml_node xfOf(int style) { return nthChild(styles().child("cellXfs"), "xf", style); }
+
+    void updateDimension(int sheet) {
+        index(sheet);
+        Sheet& sh = sheets[size_t(sheet)];
+        pugi::xml_node ws = doc(sh.part).child("worksheet");
+        int lastR = 0, lastC = 0;
+        for (const auto& [r, node] : sh.rows) {
+            if (!node.child("c")) continue;
+            lastR = std::max(lastR, r);
+            int implied = 0;
+            for (pugi::xml_node c = node.child("c"); c; c = c.next_sibling("c"))
+                implied = cellColumn(c, implied + 1);
+            lastC = std::max(lastC, implied);
+        }
+        pugi::xml_node dim = ws.child("dimension");
+        if (!dim) dim = insertWorksheetChild(ws, "dimension");
+        const QString ref = lastR ? QStringLiteral("A1:") + cellRef(lastR, lastC) : QStringLiteral("A1");
+        setAttr(dim, "ref", u8(ref));
+    }
+
+    // A calculation chain lists formula cells; once cells change it may name
+    // cells that no longer hold formulas, which makes the spreadsheet repair
+    // the file. Dropping it is allowed: the application rebuilds it.
+    void dropCalcChain() {
+        const QString wbRels = relsPartOf(workbookPart);
+        if (!has(wbRels)) return;
+        pugi::xml_node root = edit(wbRels).child("Relationships");
+        for (pugi::xml_node r = root.first_child(); r;) {
+            pugi::xml_node next = r.next_sibling();
+            if (QString::fromUtf8(r.attribute("Type").value()).endsWith(QStringLiteral("/calcChain"))) {
+                const QString part = resolveTarget(workbookPart, qs(r.attribute("Target").value()));
+                removePart(part);
+                pugi::xml_node types = edit(QStringLiteral("[Content_Types].xml")).child("Types");
+                for (pugi::xml_node o = types.first_child(); o;) {
+                    pugi::xml_node on = o.next_sibling();
+                    if (qs(o.attribute("PartName").value()) == '/' + part) types.remove_child(o);
+                    o = on;
+                }
+                root.remove_child(r);
+            }
+            r = next;
+        }
+    }
+
+    void requestFullCalc() {
+        pugi::xml_node wb = edit(workbookPart).child("workbook");
+        pugi::xml_node calc = wb.child("calcPr");
+        if (!calc) {
+            // calcPr follows definedNames/sheets and precedes the optional tail elements.
+            pugi::xml_node after = wb.child("definedNames") ? wb.child("definedNames") : wb.child("sheets");
+            calc = after ? wb.insert_child_after("calcPr", after) : wb.append_child("calcPr");
+        }
+        setAttr(calc, "fullCalcOnLoad", "1");
+    }
+
+    int current = 0;
+};
+
+Workbook::Workbook() : d(std::make_unique<Impl>()) {
+    d->addPart(QStringLiteral("[Content_Types].xml"), parts::contentTypesXml(1));
+    d->addPart(QStringLiteral("_rels/.rels"), parts::rootRelationships());
+    d->addPart(QStringLiteral("xl/workbook.xml"), parts::workbookXml({QStringLiteral("Munka1")}));
+    d->addPart(QStringLiteral("xl/_rels/workbook.xml.rels"), parts::workbookRelationships(1));
+    d->addPart(QStringLiteral("xl/styles.xml"), parts::stylesXml());
+    d->addPart(QStringLiteral("xl/worksheets/sheet1.xml"), parts::worksheetXml(QByteArray(), QByteArray()));
+    d->load();
+}
+
+Workbook::Workbook(const QString& path) : d(std::make_unique<Impl>()), m_path(path) {
+    ZipReader zip(path);
+    for (const QString& name : zip.names())
+        if (!name.endsWith('/')) d->addPart(name, zip.read(name));
+    d->load();
+    m_active = d->activeTab();
+    d->current = m_active;
+}
+
+Workbook::~Workbook() = default;
+Workbook::Workbook(Workbook&&) noexcept = default;
+Workbook& Workbook::operator=(Workbook&&) noexcept = default;
+
+int Workbook::sheetCount() const {
+    return int(d->sheets.size());
+}
+
+QString Workbook::sheetName(int index) const {
+    return index >= 0 && index < sheetCount() ? d->sheets[size_t(index)].name : QString();
+}
+
+int Workbook::findSheet(const QString& name) const {
+    for (int i = 0; i < sheetCount(); ++i)
+        if (d->sheets[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+int Workbook::addSheet(const QString& name) {
+    int n = sheetCount() + 1;
+    QString sheetNameText = name;
+    if (sheetNameText.isEmpty()) {
+        while (findSheet(QStringLiteral("Munka%1").arg(n)) >= 0)
+            ++n;
+        sheetNameText = QStringLiteral("Munka%1").arg(n);
+    }
+    int file = 1;
+    while (d->has(QStringLiteral("xl/worksheets/sheet%1.xml").arg(file)))
+        ++file;
+    const QString part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(file);
+    d->addPart(part, parts::worksheetXml(QByteArray(), QByteArray()));
+    d->addOverride(
+        '/' + part,
+        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"));
+    const QString wbDir = d->workbookPart.left(d->workbookPart.lastIndexOf('/') + 1);
+    const QString target = part.startsWith(wbDir) ? part.mid(wbDir.size()) : '/' + part;
+    const QString rid = d->addRelationship(d->workbookPart, QStringLiteral("worksheet"), target);
+    pugi::xml_node wb = d->edit(d->workbookPart).child("workbook");
+    pugi::xml_node sheets = wb.child("sheets");
+    int maxId = 0;
+    for (pugi::xml_node s : sheets.children("sheet"))
+        maxId = std::max(maxId, s.attribute("sheetId").as_int());
+    pugi::xml_node s = sheets.append_child("sheet");
+    s.append_attribute("name").set_value(u8(sheetNameText).c_str());
+    s.append_attribute("sheetId").set_value(maxId + 1);
+    s.append_attribute("r:id").set_value(u8(rid).c_str());
+    Impl::Sheet sh;
+    sh.name = sheetNameText;
+    sh.part = part;
+    d->sheets.push_back(std::move(sh));
+    setActiveSheet(sheetCount() - 1);
+    return sheetCount() - 1;
+}
+
+void Workbook::setActiveSheet(int index) {
+    if (index < 0 || index >= sheetCount()) return;
+    m_active = index;
+    d->current = index;
+    pugi::xml_node wb = d->edit(d->workbookPart).child("workbook");
+    pugi::xml_node views = wb.child("bookViews");
+    if (!views) views = wb.insert_child_before("bookViews", wb.child("sheets"));
+    pugi::xml_node view = views.child("workbookView");
+    if (!view) view = views.append_child("workbookView");
+    setAttr(view, "activeTab", std::to_string(index));
+    // Only the active sheet may be selected, or the spreadsheet groups them.
+    for (int i = 0; i < sheetCount(); ++i) {
+        pugi::xml_node ws = d->edit(d->sheets[size_t(i)].part).child("worksheet");
+        for (pugi::xml_node v : ws.child("sheetViews").children("sheetView"))
+            setAttr(v, "tabSelected", i == index ? "1" : "0");
+    }
+}
+
+void Workbook::setText(int row, int column, const QString& text) {
+    if (row < 1 || column < 1) return;
+    pugi::xml_node c = d->cell(m_active, row, column, true);
+    Impl::clearContent(c);
+    setAttr(c, "t", "inlineStr");
+    const QString stored = encodeCellText(text);
+    pugi::xml_node t = c.append_child("is").append_child("t");
+    if (needsPreserve(stored)) t.append_attribute("xml:space").set_value("preserve");
+    t.text().set(u8(stored).c_str());
+    d->parts[d->sheets[size_t(m_active)].part].dirty = true;
+    d->cellsChanged = true;
+}
+
+void Workbook::setNumber(int row, int column, double value) {
+    if (row < 1 || column < 1) return;
+    pugi::xml_node c = d->cell(m_active, row, column, true);
+    Impl::clearContent(c);
+    c.append_child("v").text().set(numberText(value).c_str());
+    d->parts[d->sheets[size_t(m_active)].part].dirty = true;
+    d->cellsChanged = true;
+}
+
+void Workbook::setFormula(int row, int column, const QString& formula) {
+    if (row < 1 || column < 1) return;
+    pugi::xml_node c = d->cell(m_active, row, column, true);
+    Impl::clearContent(c);
+    c.append_child("f").text().set(u8(formula.startsWith('=') ? formula.mid(1) : formula).c_str());
+    d->parts[d->sheets[size_t(m_active)].part].dirty = true;
+    d->cellsChanged = true;
+    d->formulas = true;
+}
+
+void Workbook::clearCell(int row, int column) {
+    pugi::xml_node c = d->cell(m_active, row, column, false);
+    if (!c) return;
+    Impl::clearContent(c);
+    d->parts[d->sheets[size_t(m_active)].part].dirty = true;
+    d->cellsChanged = true;
+}
+
+void Workbook::clearSheet() {
+    pugi::xml_node data = d->sheetData(m_active, true);
+    while (pugi::xml_node r = data.first_child())
+        data.remove_child(r);
+    d->sheets[size_t(m_active)].rows.clear();
+    d->sheets[size_t(m_active)].indexed = true;
+    pugi::xml_node ws = data.parent();
+    ws.remove_child("mergeCells");
+    d->cellsChanged = true;
+}
+
+CellType Workbook::cellType(int row, int column) const {
+    pugi::xml_node c = d->cell(m_active, row, column, false);
+    if (!c) return CellType::Empty;
+    if (c.child("f")) return CellType::Formula;
+    const std::string t = c.attribute("t").value();
+    if (t == "s" || t == "inlineStr" || t == "str") return CellType::Text;
+    if (t == "b") return CellType::Boolean;
+    if (t == "e") return CellType::Error;
+    return c.child("v") ? CellType::Number : CellType::Empty;
+}
+
+QString Workbook::text(int row, int column) const {
+    pugi::xml_node c = d->cell(m_active, row, column, false);
+    if (!c) return QString();
+    const std::string t = c.attribute("t").value();
+    if (t == "inlineStr") {
+        pugi::xml_node is = c.child("is");
+        if (pugi::xml_node tn = is.child("t")) return decodeCellText(qs(tn.text().get()));
+        QString text;
+        for (pugi::xml_node r : is.children("r"))
+            text += qs(r.child("t").text().get());
+        return decodeCellText(text);
+    }
+    const QString v = qs(c.child("v").text().get());
+    if (t == "s") return d->sharedStrings().value(v.toInt());
+    if (t == "str") return decodeCellText(v);
+    return v;
+}
+
+std::optional<double> Workbook::number(int row, int column) const {
+    pugi::xml_node c = d->cell(m_active, row, column, false);
+    if (!c || c.attribute("t") || !c.child("v")) return std::nullopt;
+    bool ok = false;
+    const double v = qs(c.child("v").text().get()).toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+QString Workbook::formula(int row, int column) const {
+    pugi::xml_node c = d->cell(m_active, row, column, false);
+    return c ? qs(c.child("f").text().get()) : QString();
+}
+
+int Workbook::styleIndex(int row, int column) const {
+    pugi::xml_node c = d->cell(m_active, row, column, false);
+    return c ? c.attribute("s").as_int(0) : 0;
+}
+
+bool Workbook::isBold(int row, int column) const {
+    pugi::xml_node xf = d->xfOf(styleIndex(row, column));
+    pugi::xml_node font = nthChild(d->styles().child("fonts"), "font", xf.attribute("fontId").as_int(0));
+    return truthy(font.child("b"));
+}
+
+QString Workbook::numberFormat(int row, int column) const {
+    const int id = d->xfOf(styleIndex(row, column)).attribute("numFmtId").as_int(0);
+    for (pugi::xml_node f : d->styles().child("numFmts").children("numFmt"))
+        if (f.attribute("numFmtId").as_int() == id) return qs(f.attribute("formatCode").value());
+    return id == 0 ? QStringLiteral("General") : builtinFormat(id);
+}
+
+int Workbook::lastRow() const {
+    d->index(m_active);
+    const auto& rows = d->sheets[size_t(m_active)].rows;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        if (it->second.child("c")) return it->first;
+    return 0;
+}
+
+int Workbook::lastColumn() const {
+    d->index(m_active);
+    int last = 0;
+    for (const auto& [r, node] : d->sheets[size_t(m_active)].rows) {
+        int implied = 0;
+        for (pugi::xml_node c = node.child("c"); c; c = c.next_sibling("c"))
+            implied = cellColumn(c, implied + 1);
+        last = std::max(last, implied);
+    }
+    return last;
+}
+
+void Workbook::format(int row, int column, int rowCount, int columnCount, const CellFormat& f) {
+    for (int r = row; r < row + rowCount; ++r)
+        for (int c = column; c < column + columnCount; ++c) {
+            pugi::xml_node cell = d->cell(m_active, r, c, true);
+            const int style = d->derive(cell.attribute("s").as_int(0), f);
+            setAttr(cell, "s", std::to_string(style));
+        }
+    d->parts[d->sheets[size_t(m_active)].part].dirty = true;
+}
+
+void Workbook::setColumnWidth(int column, int width256) {
+    if (column < 1) return;
+    pugi::xml_node ws = d->edit(d->sheets[size_t(m_active)].part).child("worksheet");
+    pugi::xml_node cols = ws.child("cols");
+    if (!cols) cols = insertWorksheetChild(ws, "cols");
+    // Split a range that covers the column, so only this column changes.
+    pugi::xml_node target;
+    for (pugi::xml_node c = cols.child("col"); c; c = c.next_sibling("col")) {
+        const int lo = c.attribute("min").as_int(), hi = c.attribute("max").as_int();
+        if (column < lo || column > hi) continue;
+        if (lo < column) {
+            pugi::xml_node left = cols.insert_copy_before(c, c);
+            setAttr(left, "max", std::to_string(column - 1));
+            setAttr(c, "min", std::to_string(column));
+        }
+        if (column < hi) {
+            pugi::xml_node right = cols.insert_copy_after(c, c);
+            setAttr(right, "min", std::to_string(column + 1));
+            setAttr(c, "max", std::to_string(column));
+        }
+        target = c;
+        break;
+    }
+    if (!target) {
+        pugi::xml_node before;
+        for (pugi::xml_node c = cols.child("col"); c; c = c.next_sibling("col"))
+            if (c.attribute("min").as_int() > column) {
+                before = c;
+                break;
+            }
+        target = before ? cols.insert_child_before("col", before) : cols.append_child("col");
+        target.append_attribute("min").set_value(column);
+        target.append_attribute("max").set_value(column);
+    }
+    setAttr(target, "width", numberText(width256 / 256.0));
+    setAttr(target, "customWidth", "1");
+}
+
+int Workbook::columnWidth(int column) const {
+    pugi::xml_node ws = d->doc(d->sheets[size_t(m_active)].part).child("worksheet");
+    for (pugi::xml_node c : ws.child("cols").children("col"))
+        if (c.attribute("min").as_int() <= column && column <= c.attribute("max").as_int() &&
+            c.attribute("width"))
+            return int(std::lround(c.attribute("width").as_double() * 256));
+    return 0;
+}
+
+void Workbook::setRowHeight(int row, double points) {
+    pugi::xml_node r = d->row(m_active, row, true);
+    setAttr(r, "ht", numberText(points));
+    setAttr(r, "customHeight", "1");
+    d->parts[d->sheets[size_t(m_active)].part].dirty = true;
+}
+
+void Workbook::save(const QString& path) {
+    if (d->cellsChanged) d->dropCalcChain();
+    if (d->formulas) d->requestFullCalc();
+    for (int i = 0; i < sheetCount(); ++i)
+        if (d->parts[d->sheets[size_t(i)].part].dirty) d->updateDimension(i);
+    ZipWriter zip(path);
+    for (const QString& name : d->order) {
+        Impl::Part& p = d->parts[name];
+        if (p.dirty && p.doc) {
+            XmlBuffer out;
+            p.doc->save(out, "", pugi::format_raw);
+            zip.add(name, out.data);
+        } else {
+            zip.add(name, p.raw);
+        }
+    }
+    zip.commit();
+    m_path = path;
+}
+
+} // namespace sheet

@@ -1,0 +1,87 @@
+#pragma once
+// An .xlsx workbook held in memory: a new one (one sheet) or one opened from
+// a template whose styles, shared strings and other parts are kept as they
+// are. Cells are addressed by row and column from 1. Text is always written
+// as a string cell, never read as a formula; formulas only go through
+// setFormula. Saving replaces the target file only when the new one is
+// complete. Large exports use StreamWriter instead.
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace sheet {
+
+// Changes to the look of cells; unset members keep what the cell has.
+struct CellFormat {
+    std::optional<bool> bold, italic, underline;
+    QString numberFormat; // spreadsheet format code ("#,##0.00"); empty = unchanged
+    QString fontName;     // empty = unchanged
+    double fontSize = 0;  // 0 = unchanged
+    std::optional<bool> wrap;
+    enum class VAlign { Unchanged, Top, Center, Bottom } vertical = VAlign::Unchanged;
+    bool thinBorders = false; // thin lines on every side
+};
+
+enum class CellType { Empty, Text, Number, Boolean, Formula, Error };
+
+class Workbook {
+  public:
+    Workbook();                             // new workbook, one sheet "Munka1"
+    explicit Workbook(const QString& path); // opens a file; throws SheetError
+    ~Workbook();
+    Workbook(Workbook&&) noexcept;
+    Workbook& operator=(Workbook&&) noexcept;
+
+    QString fileName() const { return m_path; } // the file opened or last saved
+
+    // --- sheets (index from 0)
+    int sheetCount() const;
+    QString sheetName(int index) const;
+    int findSheet(const QString& name) const;      // case-insensitive; -1 when absent
+    int addSheet(const QString& name = QString()); // becomes the active sheet
+    int activeSheet() const { return m_active; }
+    void setActiveSheet(int index);
+
+    // --- cells of the active sheet
+    void setText(int row, int column, const QString& text);
+    void setNumber(int row, int column, double value);
+    // A1 formula without "=" ("SUM(B2:B5)"); a leading "=" is dropped.
+    void setFormula(int row, int column, const QString& formula);
+    void clearCell(int row, int column);
+    void clearSheet(); // removes every cell, keeping column widths
+
+    CellType cellType(int row, int column) const;
+    // Text of a cell: the string, a number as stored ("12.5"), a formula's
+    // cached value; "" when empty.
+    QString text(int row, int column) const;
+    std::optional<double> number(int row, int column) const;
+    QString formula(int row, int column) const;
+    int styleIndex(int row, int column) const; // the cell's style (0 = default)
+    bool isBold(int row, int column) const;
+    QString numberFormat(int row, int column) const; // format code of the cell's style
+
+    // The block of used cells: last row and column holding a cell (0 = none).
+    int lastRow() const;
+    int lastColumn() const;
+
+    // --- layout
+    void format(int row, int column, int rowCount, int columnCount, const CellFormat& format);
+    void setColumnWidth(int column, int width256); // width in 1/256 of a character
+    int columnWidth(int column) const;             // 1/256 character; 0 = default width
+    void setRowHeight(int row, double points);
+
+    // Writes the workbook; an existing file is overwritten. Throws SheetError.
+    void save(const QString& path);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    int m_active = 0;
+    QString m_path;
+};
+
+} // namespace sheet

@@ -1,0 +1,89 @@
+#include "platform/report/exporters.h"
+#include "platform/report/report.h"
+#include "platform/sheet/workbook.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One page with the kinds of items a list prints.
+report::Document sampleDocument() {
+    report::Report r;
+    r.title = "Export próba";
+    auto& d = r.detail();
+    d.label("Árvíztűrő tükörfúrógép ő ű Ő Ű", {0, 0, 120, 6}).name = "hu";
+    d.label("1,5 kg", {130, 0, 30, 6});
+    d.label("<b>nem félkövér</b> & \"idézet\"", {0, 8, 120, 6}).name = "markup";
+    auto& times = d.label("Times betűk: őű", {0, 16, 120, 8});
+    times.font.family = "Times New Roman";
+    times.font.pointSize = 14;
+    times.font.bold = true;
+    d.richText({{"Rántott hús ", {"Times New Roman", 8, true, false, false, Qt::black}},
+                {"(1, 3, 7)", {"Times New Roman", 7, false, false, false, QColor(255, 0, 0)}}},
+               {0, 26, 120, 6});
+    d.hLine(0, 34, 190);
+    d.rect({0, 36, 50, 10}).fill = QColor(220, 220, 220);
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    d.picture(img, {60, 36, 10, 10});
+    EXPECT_TRUE(r.prepare());
+    return r.takeDocument();
+}
+
+TEST(Export, PdfKeepsHungarianLettersWithEmbeddedFonts) {
+    const report::Document doc = sampleDocument();
+    ASSERT_TRUE(report::writePdf(doc, "minta.pdf"));
+    QFile f("minta.pdf");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_TRUE(pdf.contains("/FontFile2")); // TrueType fonts embedded
+    EXPECT_TRUE(pdf.contains("LiberationSerif-Bold"));
+
+    const QString tool = QStandardPaths::findExecutable("pdftotext");
+    if (tool.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    QProcess p;
+    p.start(tool, {"-enc", "UTF-8", "minta.pdf", "-"});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("Árvíztűrő tükörfúrógép ő ű Ő Ű")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Times betűk: őű"));
+    EXPECT_TRUE(text.contains("Rántott hús (1, 3, 7)"));
+}
+
+TEST(Export, HtmlCsvAndXlsxFromThePageModel) {
+    const report::Document doc = sampleDocument();
+    const QString html = report::toHtml(doc);
+    EXPECT_TRUE(html.contains("&lt;b&gt;nem félkövér&lt;/b&gt; &amp; &quot;idézet&quot;"));
+    EXPECT_FALSE(html.contains("<b>"));
+    EXPECT_TRUE(html.contains("color:#ff0000"));
+    EXPECT_TRUE(html.contains("data:image/png;base64,"));
+
+    // One band: its texts in reading order, one CSV line.
+    EXPECT_EQ(report::toCsv(doc).toStdString(),
+              "Árvíztűrő tükörfúrógép ő ű Ő Ű,\"1,5 kg\",\"<b>nem félkövér</b> & "
+              "\"\"idézet\"\"\",Times betűk: őű,\"Rántott hús (1, 3, 7)\"\r\n");
+    ASSERT_TRUE(report::writeCsv(doc, "minta.csv"));
+    QFile csv("minta.csv");
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csv.readAll().startsWith("\xEF\xBB\xBF\xC3\x81rv"));
+
+    ASSERT_TRUE(report::exportDocument(doc, "minta.xlsx", report::formatOfFile("minta.xlsx")));
+    sheet::Workbook wb("minta.xlsx");
+    EXPECT_EQ(wb.text(1, 1), "Árvíztűrő tükörfúrógép ő ű Ő Ű");
+    EXPECT_EQ(wb.text(1, 2), "1,5 kg");
+    EXPECT_EQ(wb.text(1, 5), "Rántott hús (1, 3, 7)");
+    EXPECT_GT(wb.columnWidth(1), 20 * 256);
+
+    QString error;
+    EXPECT_FALSE(report::writePdf(doc, "nincs/ilyen/mappa.pdf", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(report::formatOfFile("a.HTML"), report::ExportFormat::Html);
+    EXPECT_EQ(report::formatOfFile("lista"), report::ExportFormat::Pdf);
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "platform/report/formatter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MaskCase {
+    const char* mask;
+    double value;
+    const char* expected;
+};
+
+// The masks and format strings of the lists, with Hungarian separators.
+TEST(Formatter, MasksAndFormatStrings) {
+    const MaskCase cases[] = {
+        {"0.000", 1.23456, "1,235"},
+        {"0.000", 0, "0,000"},
+        {"0.00", 2.675, "2,68"},  // half away from zero on 15 digits
+        {"0.00", -0.001, "0,00"}, // no negative zero
+        {"0.0", 0.05, "0,1"},
+        {"0.00-", 5, "5,00-"},
+        {"0.00-", -5, "-5,00-"},
+        {"0.00 Ft", 12.5, "12,50 Ft"},
+        {"###,###.- Ft", 12345.6, "12 346- Ft"},
+        {"###,###.- Ft", 1234567, "1 234 567- Ft"},
+        {"###,###,###.- Ft", 0, "- Ft"}, // no forced digit: zero prints nothing
+        {"###,###,##0.00 Ft", 1234.5, "1 234,50 Ft"},
+        {"###,###,##0.00 Ft", 0.5, "0,50 Ft"},
+        {"###,###,###.##- Ft", 1234.5, "1 234,5- Ft"},
+        {"# ### ##0.00 Ft", 1234567.5, "1 234 567,50 Ft"},
+        {"# ### ##0.00 Ft", 12.5, "  12,50 Ft"}, // blanks of the mask are literal
+        {"########.##-", 1234.5, "1234,5-"},
+        {"########.##-", 3, "3-"},
+        {"### ### ##0..-", 1234567, "1 234 567-"},
+        {"00.00 %", 5.25, "05,25 %"},
+        {"0. adag", 4, "4 adag"},
+        {"0. adag", 4.5, "5 adag"},
+        {"#### fő", 25, "25 fő"},
+        {"##0.", 3.4, "3"},
+        {"#.##", 0, ""},
+        {"0,00 Ft", 5.25, "005 Ft"}, // "," groups, it is no decimal point
+        {"#,##0", 1234567.8, "1 234 568"},
+        {".00", 12.5, "12,50"},
+        {"0;(0);nulla", -5, "(5)"},
+        {"0;(0);nulla", 0.2, "nulla"},
+        {"\"Ft \"0", 7, "Ft 7"},
+        {"", 0.1 + 0.2, "0,3"},
+        {"", 1234.5, "1234,5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " / " + std::to_string(c.value));
+        EXPECT_EQ(report::formatFloat(QString::fromUtf8(c.mask), c.value), QString::fromUtf8(c.expected));
+    }
+
+    struct SpecCase {
+        const char* format;
+        QVariant value;
+        const char* expected;
+    };
+    const SpecCase specs[] = {
+        {"%9.2N", 1234.5, " 1 234,50"},
+        {"%9.0N", 1234567.4, "1 234 567"},
+        {"%4.0N", 5000.0, "5 000"},
+        {"%4.0N", 52.5, "  53"},
+        {"%3.2N", 0.5, "0,50"},
+        {"%3.0N", -12.0, "-12"},
+        {"%7d", 42, "     42"},
+        {"%-5d|", 42, "42   |"},
+        {"%.3d", 7, "007"},
+        {"%.2f", 3.14159, "3,14"},
+        {"%m", 1500.0, "1 500,00 Ft"},
+        {"%.3s", QStringLiteral("abcdef"), "abc"},
+        {"%x", 255, "FF"},
+        {"E:%4.0N(Kj)", 830.4, "E: 830(Kj)"},
+        {"100%%", 1, "100%"},
+        {"%q", 1, "%q"},
+    };
+    for (const auto& c : specs) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(report::formatText(QString::fromUtf8(c.format), {c.value}), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(Formatter, ValuesByType) {
+    EXPECT_EQ(report::formatValue(QString(), QDate(2019, 6, 2)), QStringLiteral("2019.06.02."));
+    EXPECT_EQ(report::formatValue(QStringLiteral("yyyy.mm.dd"), QDate(2019, 6, 2)),
+              QStringLiteral("2019.06.02"));
+    EXPECT_EQ(report::formatValue(QStringLiteral("hh:nn"), QDateTime(QDate(2019, 6, 2), QTime(7, 5))),
+              QStringLiteral("07:05"));
+    EXPECT_EQ(report::formatValue(QStringLiteral("0.00"), QVariant(3)), QStringLiteral("3,00"));
+    EXPECT_EQ(report::formatValue(QStringLiteral("%7d"), QVariant(3)), QStringLiteral("      3"));
+    EXPECT_EQ(report::formatValue(QStringLiteral("0.00"), QVariant()), QString());
+    EXPECT_EQ(report::formatValue(QString(), QStringLiteral("szöveg")), QStringLiteral("szöveg"));
+    EXPECT_EQ(report::spreadsheetFormat(QStringLiteral("###,###.- Ft")), QStringLiteral("###,###.\"- Ft\""));
+    EXPECT_EQ(report::spreadsheetFormat(QStringLiteral("0.000")), QStringLiteral("0.000"));
+}
+
+} // namespace
