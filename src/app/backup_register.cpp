@@ -1,4 +1,34 @@
 // Forms and handlers of the backups, made known to the shell.
+#include "app/fbetoltes.h"
+#include "app/fbetoltes1.h"
+#include "app/fbetoltes_zip.h"
+#include "app/fmentes1.h"
+#include "app/fmentes_zip.h"
+#include "app/fooldal.h"
 #include "app/registry.h"
 
-void registerBackupForms() {}
+namespace {
+// A restore completes at the next start: the program ends after its form,
+// so nothing entered afterwards is overwritten then.
+void endProgram() {
+    if (Fooldal) Fooldal->close();
+}
+} // namespace
+
+void registerBackupForms() {
+    registry::addLauncher(QStringLiteral("Button8Click"), [] { quickBackup(); });
+    registry::addLauncher(QStringLiteral("Button9Click"), [] {
+        const QString caption = toggleAutoBackup();
+        if (Fooldal && Fooldal->Button9) Fooldal->Button9->setText(caption);
+    });
+    registry::addLauncher(QStringLiteral("Adatmentsksztse1Click"), [] { Tfmentes_zip::launch(); });
+    registry::addLauncher(QStringLiteral("Adatmentsbetltse1Click"), [] {
+        TFbetoltes_zip::launch();
+        endProgram();
+    });
+    registry::addLauncher(QStringLiteral("Receptfeladskszitselemezre1Click"), [] { Tfmentes1::launch(); });
+    registry::addLauncher(QStringLiteral("Receptfeladsbetltse1Click"), [] {
+        TFbetoltes1::launch();
+        endProgram();
+    });
+}

@@ -1,12 +1,22 @@
 #include "app/fooldal.h"
 
 #include "app/aboutbox.h"
+#include "app/backuppending.h"
+#include "app/fmentes_zip.h"
+#include "platform/db/server.h"
 #include "app/dolgozom.h"
 #include "app/jelszobekeres.h"
 #include "app/login.h"
+#include "app/maintenance.h"
+#include "app/mainmenu.h"
+#include "app/registry.h"
 #include "app/settings.h"
 #include "app/settings_load.h"
 #include "app/shared_routines.h"
+#include "components/html/rhtmlhint.h"
+#include "components/html/rhtmllabel.h"
+#include "components/propsave/propsavefile.h"
+#include "components/propsave/propsavemain.h"
 #include "components/tcolor.h"
 #include "data/database.h"
 #include "platform/base/huformat.h"
@@ -38,11 +48,11 @@ namespace {
 
 // A panel that reports clicks and double clicks.
 class ClickPanel : public QFrame {
-public:
+  public:
     using QFrame::QFrame;
     std::function<void()> onClick, onDoubleClick;
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton && onClick) onClick();
     }
@@ -72,21 +82,24 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& r, bool bold = 
     return l;
 }
 
-QString workDir() { return QDir::currentPath(); }
+QString workDir() {
+    return QDir::currentPath();
+}
 
 } // namespace
 
-QString TFooldal::programTitle() { return QStringLiteral("Konyhai anyag- és étlapkezelő program"); }
+QString TFooldal::programTitle() {
+    return QStringLiteral("Konyhai anyag- és étlapkezelő program");
+}
 
 TFooldal::TFooldal(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("Fooldal"));
     setBorder(Border::Single);
     setPosition(Position::ScreenCenter);
     setKeyPreview(true);
-    setCaption(programTitle() + QStringLiteral("  V 2.2.2  (%1x%2, %3, embedded)")
-                                    .arg(994)
-                                    .arg(513)
-                                    .arg(QStringLiteral(__DATE__)));
+    setCaption(
+        programTitle() +
+        QStringLiteral("  V 2.2.2  (%1x%2, %3, embedded)").arg(994).arg(513).arg(QStringLiteral(__DATE__)));
     Table1 = new db::Table(QStringLiteral("system"), this);
     tsystem_plus = new db::Table(QStringLiteral("system_plus"), this);
     dbsound = new db::Table(QStringLiteral("hang"), this);
@@ -95,9 +108,32 @@ TFooldal::TFooldal(QWidget* parent) : ui::Form(parent) {
     connect(szerver_nosleep, &QTimer::timeout, this, &TFooldal::szerver_nosleepTimer);
     buildWindow();
     buildMenu();
+    refreshLaunchers();
+
+    // The program's property file: every form's saver keeps its settings in
+    // it; it is written when the program ends after the main window closed.
+    PSFile = new TPropSaveFile(this);
+    PSFile->setUseAsGlobalFile(true);
+    PSFile->OnSaveContent = [this](TPropSaveFile* file) {
+        if (m_closed) file->SaveFile();
+    };
+    PSFile->loaded();
+    PropSaveMain1 = new TPropSaveMain(this);
+    PropSaveMain1->setPropSaveFile(PSFile);
+    PropSaveMain1->loaded();
+
+    rHTMLHint1 = new TrHTMLHint(this);
+    rHTMLHint1->setUseAsGlobalHint(true);
+    rHTMLHint1->MaxWidth = 450;
+    rHTMLHint1->MaxHeight = 450;
+    rHTMLHint1->HintFont = QFont(QApplication::font().family(), 8);
 }
 
 TFooldal::~TFooldal() {
+    // Saved while the window and its controls still exist.
+    PropSaveMain1->formDestroy();
+    delete PSFile;
+    PSFile = nullptr;
     if (Fooldal == this) Fooldal = nullptr;
 }
 
@@ -147,7 +183,8 @@ void TFooldal::buildWindow() {
     dolgozo_panel->setGeometry(12, 478, 470, 28);
     Label1 = label(dolgozo_panel, QStringLiteral("Dolgozó kódszáma: "), QRect(6, 5, 130, 18));
     Ldolgkod = label(dolgozo_panel, QStringLiteral("000"), QRect(136, 5, 40, 18), true);
-    Ldolgnev = label(dolgozo_panel, QStringLiteral("Nincs kiválasztva, alapértemezett."), QRect(180, 5, 285, 18));
+    Ldolgnev =
+        label(dolgozo_panel, QStringLiteral("Nincs kiválasztva, alapértemezett."), QRect(180, 5, 285, 18));
 
     Panel3 = new QFrame(client);
     Panel3->setGeometry(620, 432, 76, 76);
@@ -166,15 +203,8 @@ void TFooldal::buildWindow() {
     Rxora->setGeometry(900, 486, 80, 20);
     Rxora->setToolTip(QStringLiteral("Egy müveletes idozito."));
 
-    Button15 = new QPushButton(QStringLiteral("Nyomtató váltása "), client);
-    Button15->setGeometry(500, 376, 150, 26);
-    connect(Button15, &QPushButton::clicked, this, &TFooldal::Button15Click);
-    p_nyomtato = label(client, QString(), QRect(500, 404, 300, 20));
+    p_nyomtato = label(client, QString(), QRect(452, 404, 320, 20));
     p_nyomtato->setAutoFillBackground(true);
-
-    btn_grafika = new QPushButton(QStringLiteral("Grafika (ki)"), client);
-    btn_grafika->setGeometry(660, 376, 110, 26);
-    connect(btn_grafika, &QPushButton::clicked, this, &TFooldal::btn_grafikaClick);
 
     auto* info = new ClickPanel(client);
     Panel_szerver_info = info;
@@ -195,31 +225,122 @@ void TFooldal::buildWindow() {
     connect(Cmb_vcl_stilusok, &QComboBox::activated, this, [this] { Cmb_vcl_stilusokChange(); });
     Panel_szerver_info->hide();
 
-    PngBitBtn2 = new QPushButton(QStringLiteral("Kilépés"), client);
-    PngBitBtn2->setGeometry(880, 376, 100, 26);
-    connect(PngBitBtn2, &QPushButton::clicked, this, &TFooldal::PngBitBtn2Click);
+    rHTMLLabel2 = new TrHTMLLabel(client);
+    rHTMLLabel2->setCaption(QStringLiteral("<A HREF=\"https://www.domusoft.hu\">www.domusoft.hu</A>"));
+    rHTMLLabel2->setGeometry(452, 486, 160, 20);
+    rHTMLLabel2->loaded();
 
-    rHTMLLabel2 = new QLabel(client);
-    rHTMLLabel2->setTextFormat(Qt::PlainText);
-    rHTMLLabel2->setText(QStringLiteral("www.domusoft.hu"));
-    rHTMLLabel2->setGeometry(500, 486, 200, 20);
+    buildButtons(client);
+}
+
+void TFooldal::buildButtons(QWidget* client) {
+    // Columns of the four framed groups, then the bottom row.
+    int inGroup[5] = {0, 0, 0, 0, 0};
+    for (const mainmenu::Button& b : mainmenu::buttons()) {
+        auto* button = new QPushButton(b.caption, client);
+        button->setObjectName(b.name);
+        const int k = inGroup[b.group]++;
+        if (b.group < 4) {
+            button->setGeometry(18 + b.group * 244, 72 + k * 44, 216, 34);
+        } else {
+            static const int x[] = {16, 204, 452, 610, 880};
+            static const int w[] = {180, 240, 150, 110, 100};
+            button->setGeometry(x[k % 5], 376, w[k % 5], 26);
+        }
+        const QString handler = b.handler;
+        connect(button, &QPushButton::clicked, this, [handler] { registry::runLauncher(handler); });
+        m_buttons.insert(b.name, button);
+    }
+    auto named = [this](const char* name) { return m_buttons.value(QString::fromLatin1(name)); };
+    Button1 = named("Button1");
+    Button2 = named("Button2");
+    Button16 = named("Button16");
+    Button6 = named("Button6");
+    Button15 = named("Button15");
+    btnreceptek = named("btnreceptek");
+    Button = named("Button");
+    Button3 = named("Button3");
+    Button12 = named("Button12");
+    Btn_szerk_etl_mszkent = named("Btn_szerk_etl_mszkent");
+    Button4 = named("Button4");
+    Button5 = named("Button5");
+    Button13 = named("Button13");
+    Button10 = named("Button10");
+    Button14 = named("Button14");
+    Button7 = named("Button7");
+    Button_kisz_1v = named("Button_kisz_1v");
+    Button_kisz_2v = named("Button_kisz_2v");
+    Button_kiszallitas_szerkesztese = named("Button_kiszallitas_szerkesztese");
+    Button_kiszallitas3 = named("Button_kiszallitas3");
+    Button8 = named("Button8");
+    Button9 = named("Button9");
+    btn_grafika = named("btn_grafika");
+    PngBitBtn2 = named("PngBitBtn2");
+}
+
+QPushButton* TFooldal::launchButton(const QString& name) const {
+    return m_buttons.value(name);
+}
+
+QList<QAction*> TFooldal::actionsFor(const QString& handler) const {
+    return m_actions.value(handler);
+}
+
+void TFooldal::refreshLaunchers() {
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        for (QAction* a : *it)
+            a->setEnabled(registry::hasLauncher(it.key()));
+    for (const mainmenu::Button& b : mainmenu::buttons())
+        if (QPushButton* button = m_buttons.value(b.name))
+            button->setEnabled(registry::hasLauncher(b.handler));
 }
 
 void TFooldal::buildMenu() {
-    const char* tops[] = {"&Alapadatok", "Előkalkuláció", "Forgalmazás", "Utókalkuláció", "Listák",
-                          "&Tecnikai prg.", "Zárás", "Mentések kezelése", "Receptek mozgatása"};
-    for (const char* t : tops) topMenus << MainMenu1->addMenu(QString::fromUtf8(t));
-    auto* help = MainMenu1->addMenu(QStringLiteral("&Súgó"));
-    topMenus << help;
-    Sug1 = help->addAction(QStringLiteral("&Súgó"));
-    connect(Sug1, &QAction::triggered, this, &TFooldal::Sug1Click);
-    // "Vége" is a top item that acts at once.
-    Vge1 = MainMenu1->addAction(QStringLiteral("&Vége"));
-    Vge1->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(Vge1, &QAction::triggered, this, &TFooldal::Vge1Click);
-    topMenus << nullptr; // index 10 is the action above
-    auto* prog = MainMenu1->addMenu(QStringLiteral("Prog"));
-    topMenus << prog;
+    // Each item runs its handler through the registry; the shortcuts are the
+    // form's own, so they work before any child control sees the key.
+    std::function<void(QMenu*, const std::vector<mainmenu::Item>&)> fill =
+        [&](QMenu* menu, const std::vector<mainmenu::Item>& items) {
+            for (const mainmenu::Item& item : items) {
+                if (item.isSeparator()) {
+                    menu->addSeparator();
+                } else if (item.isSubmenu()) {
+                    fill(menu->addMenu(item.caption), item.children);
+                } else {
+                    QAction* action = menu->addAction(item.caption);
+                    bindAction(action, item);
+                }
+            }
+        };
+    for (const mainmenu::Item& top : mainmenu::tree()) {
+        if (top.isSubmenu()) {
+            QMenu* menu = MainMenu1->addMenu(top.caption);
+            fill(menu, top.children);
+            topMenus << menu;
+            topItems << menu->menuAction();
+        } else {
+            QAction* action = MainMenu1->addAction(top.caption);
+            bindAction(action, top);
+            topMenus << nullptr;
+            topItems << action;
+        }
+    }
+    Sug1 = topItems.value(9);
+    Vge1 = topItems.value(10);
+}
+
+void TFooldal::bindAction(QAction* action, const mainmenu::Item& item) {
+    if (item.handler.isEmpty()) return; // an item without action
+    const QString handler = item.handler;
+    m_actions[handler] << action;
+    connect(action, &QAction::triggered, this, [handler] { registry::runLauncher(handler); });
+    if (item.shortcut.isEmpty()) return;
+    const QKeySequence key(item.shortcut == QLatin1String("Esc") ? QKeySequence(Qt::Key_Escape)
+                                                                 : QKeySequence(item.shortcut));
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetShortcut); // shown in the menu; the form shortcut below acts
+    addShortcut(key, [action] {
+        if (action->isEnabled()) action->trigger();
+    });
 }
 
 // ------------------------------------------------------------ start-up
@@ -257,9 +378,18 @@ void TFooldal::formCreate() {
     // Connection and settings.
     Llogin_emb->clear();
     Database1BeforeConnect();
+    // A restore waiting since the last run replaces the table files before
+    // the server opens them.
+    if (!db::Server::running()) {
+        const auto restored = backuppending::applyPendingRestore(QDir(workDir()).filePath(QStringLiteral("data")),
+                                                                 ufooldal::adatbazisnev, workDir());
+        if (restored.state != backuppending::PendingRestoreStatus::None) ui::showMessage(restored.message);
+    }
+    closeHook = [] { dailyBackupOnClose(); };
     const database::OpenResult opened =
         database::openProgramDatabase(ufooldal::adatbazisnev, QDate::currentDate());
-    for (const QString& n : opened.notices) ui::showMessage(n);
+    for (const QString& n : opened.notices)
+        ui::showMessage(n);
     if (!opened.ok()) throw db::DbError(opened.error);
     Panel_szerver_info->show();
     ufooldal::prgvaltozat = QStringLiteral("222");
@@ -339,19 +469,12 @@ void TFooldal::login() {
 
 void TFooldal::formClose(CloseAction& action) {
     action = CloseAction::Hide;
+    m_closed = true;
     try {
         if (closeHook) closeHook();
     } catch (...) {
         // The daily backup never stops the program from closing.
     }
-}
-
-bool TFooldal::formKeyDown(QKeyEvent& event) {
-    if (event.key() == Qt::Key_Escape && event.modifiers() == Qt::NoModifier) {
-        Vge1Click();
-        return true;
-    }
-    return false;
 }
 
 void TFooldal::Vge1Click() {
@@ -361,7 +484,9 @@ void TFooldal::Vge1Click() {
     close();
 }
 
-void TFooldal::PngBitBtn2Click() { close(); }
+void TFooldal::PngBitBtn2Click() {
+    close();
+}
 
 void TFooldal::Sug1Click() {
     m_helpFile = QStringLiteral("pelvar.HLP");
@@ -385,8 +510,9 @@ void TFooldal::btn_grafikaClick() {
     tsystem_plus->edit();
     const bool off = btn_grafika->text() == QLatin1String("Grafika (ki)");
     btn_grafika->setText(off ? QStringLiteral("Grafika (be)") : QStringLiteral("Grafika (ki)"));
-    for (QWidget* w : {static_cast<QWidget*>(image1), static_cast<QWidget*>(Shape1), static_cast<QWidget*>(Shape2),
-                       static_cast<QWidget*>(Shape3), static_cast<QWidget*>(Shape4), static_cast<QWidget*>(Shape5)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(image1), static_cast<QWidget*>(Shape1), static_cast<QWidget*>(Shape2),
+          static_cast<QWidget*>(Shape3), static_cast<QWidget*>(Shape4), static_cast<QWidget*>(Shape5)})
         w->setVisible(!off);
     tsystem_plus->field(QStringLiteral("LOGIKA01")).setAsBoolean(!off);
     tsystem_plus->post();
@@ -403,8 +529,12 @@ void TFooldal::Cmb_vcl_stilusokChange() {
     if (ui::applyStyle(name)) Lstilus->setText(QStringLiteral("Stilus: ") + name);
 }
 
-void TFooldal::Panel_szerver_infoClick() { Cmb_vcl_stilusok->hide(); }
-void TFooldal::Panel_szerver_infoDblClick() { Cmb_vcl_stilusok->show(); }
+void TFooldal::Panel_szerver_infoClick() {
+    Cmb_vcl_stilusok->hide();
+}
+void TFooldal::Panel_szerver_infoDblClick() {
+    Cmb_vcl_stilusok->show();
+}
 
 // ------------------------------------------------------------ shared routines
 
@@ -413,13 +543,15 @@ void TFooldal::uzenet(const QString& szoveg) {
     if (ufooldal::hangkell) hang(QStringLiteral("uzenet"));
 }
 
-void TFooldal::nema_uzenet(const QString& szoveg) { muveletsor->setMessage(szoveg); }
+void TFooldal::nema_uzenet(const QString& szoveg) {
+    muveletsor->setMessage(szoveg);
+}
 
 void TFooldal::hang(const QString& dallam) {
     // An unknown key plays nothing.
     try {
-        auto r = db::Connection::main().select(
-            QStringLiteral("SELECT KOD, HANGFILE FROM hang ORDER BY KOD, id"));
+        auto r =
+            db::Connection::main().select(QStringLiteral("SELECT KOD, HANGFILE FROM hang ORDER BY KOD, id"));
         for (size_t i = 0; i < r->rowCount(); ++i) {
             if (!hu::sameKey(r->value(i, 0).toString(), dallam)) continue;
             QString file = r->value(i, 1).toString().trimmed();
@@ -431,17 +563,29 @@ void TFooldal::hang(const QString& dallam) {
     }
 }
 
-double TFooldal::otrekerekites(double beszam) { return routines::otrekerekites(beszam); }
+double TFooldal::otrekerekites(double beszam) {
+    return routines::otrekerekites(beszam);
+}
 
 double TFooldal::szarkereso(const QString& smcikkszam, bool) {
     return routines::szarkereso(db::Connection::main(), smcikkszam, ufooldal::akthonap);
 }
 
-int TFooldal::od(const QString& foszlop) { return routines::od(foszlop); }
-QString TFooldal::ostermkodker() { return routines::ostermkodker(db::Connection::main()); }
-QString TFooldal::idokodker() { return routines::idokodker(db::Connection::main()); }
-QString TFooldal::idezojel_vagas(const QString& smnev) { return routines::idezojel_vagas(smnev); }
-QString TFooldal::vagas(const QString& mfilenev) { return routines::vagas(mfilenev); }
+int TFooldal::od(const QString& foszlop) {
+    return routines::od(foszlop);
+}
+QString TFooldal::ostermkodker() {
+    return routines::ostermkodker(db::Connection::main());
+}
+QString TFooldal::idokodker() {
+    return routines::idokodker(db::Connection::main());
+}
+QString TFooldal::idezojel_vagas(const QString& smnev) {
+    return routines::idezojel_vagas(smnev);
+}
+QString TFooldal::vagas(const QString& mfilenev) {
+    return routines::vagas(mfilenev);
+}
 
 void TFooldal::datumforma_ellenorzes() {
     // Warn once per run: the messages themselves re-activate the window.
@@ -449,7 +593,8 @@ void TFooldal::datumforma_ellenorzes() {
     const QStringList messages = routines::datumforma_uzenetek(hu::shortDate(QDate::currentDate()));
     if (messages.isEmpty()) return;
     m_dateWarned = true;
-    for (const QString& m : messages) ui::showWarning(m);
+    for (const QString& m : messages)
+        ui::showWarning(m);
 }
 
 void TFooldal::szinbeallitas() {
@@ -471,25 +616,40 @@ void TFooldal::szinbeallitas() {
         w->setStyleSheet(css);
     };
     for (QWidget* w : findChildren<QWidget*>()) {
-        if (qobject_cast<QLineEdit*>(w)) style(w, "TEDITSZIN", "TEDITBETU");
-        else if (qobject_cast<QPlainTextEdit*>(w)) style(w, "TMEMOSZIN", "TMEMOBETU");
-        else if (qobject_cast<QTableView*>(w)) style(w, "TDBGRIDSZI", "TDBGRIDBET");
-        else if (qobject_cast<QRadioButton*>(w)) style(w, "TRADBTNSZI", "TRADBTNBET");
-        else if (qobject_cast<QPushButton*>(w)) style(w, nullptr, "TBITBTNBET");
-        else if (qobject_cast<QLabel*>(w) && !qobject_cast<ui::StatusLine*>(w)) style(w, nullptr, "TLABELSZIN");
-        else if (qobject_cast<QFrame*>(w) && w->parent() != this) style(w, "TPANELSZIN", "TPANELBET");
+        if (qobject_cast<QLineEdit*>(w))
+            style(w, "TEDITSZIN", "TEDITBETU");
+        else if (qobject_cast<QPlainTextEdit*>(w))
+            style(w, "TMEMOSZIN", "TMEMOBETU");
+        else if (qobject_cast<QTableView*>(w))
+            style(w, "TDBGRIDSZI", "TDBGRIDBET");
+        else if (qobject_cast<QRadioButton*>(w))
+            style(w, "TRADBTNSZI", "TRADBTNBET");
+        else if (qobject_cast<QPushButton*>(w))
+            style(w, nullptr, "TBITBTNBET");
+        else if (qobject_cast<QLabel*>(w) && !qobject_cast<ui::StatusLine*>(w))
+            style(w, nullptr, "TLABELSZIN");
+        else if (qobject_cast<QFrame*>(w) && w->parent() != this)
+            style(w, "TPANELSZIN", "TPANELBET");
     }
     setStyleSheet(QStringLiteral("TFooldal { background-color: %1; }").arg(color("TFORMSZIN")));
 }
 
-void TFooldal::nincsjogodhozza() { ui::showMessage(QStringLiteral("Nics jogosítványa a menüpont használatához.")); }
+void TFooldal::nincsjogodhozza() {
+    ui::showMessage(QStringLiteral("Nics jogosítványa a menüpont használatához."));
+}
 
-QString TFooldal::wintipus() { return QSysInfo::prettyProductName(); }
+QString TFooldal::wintipus() {
+    return QSysInfo::prettyProductName();
+}
 
 void TFooldal::fowin78kiir() {
     QFile f(QDir(workDir()).filePath(QStringLiteral("op_rendszer.txt")));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
     QTextStream(&f) << "windowsxp\n";
+}
+
+void TFooldal::hullatorles(const QString& mask) {
+    maintenance::deleteMatchingFiles(workDir(), mask);
 }
 
 void TFooldal::RestartThisApp() {

@@ -2,6 +2,7 @@
 // The main window: owns the database connection and the settings, the status
 // line and the shared routines, the login, and the menu and buttons that
 // open every other form.
+#include "app/mainmenu.h"
 #include "platform/db/table.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/form.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,9 +20,14 @@
 
 #include <functional>
 
+class TPropSaveFile;
+class TPropSaveMain;
+class TrHTMLHint;
+class TrHTMLLabel;
+
 class TFooldal : public ui::Form {
     Q_OBJECT
-public:
+  public:
     explicit TFooldal(QWidget* parent = nullptr);
     ~TFooldal() override;
 
@@ -48,9 +55,7 @@ public:
     QFrame* logo_panel;
     ui::Picture* jpeg_logo;
     ui::Clock* Rxora;
-    QPushButton* Button15;
     QLabel* p_nyomtato;
-    QPushButton* btn_grafika;
     QFrame* Panel_szerver_info;
     QLabel* Label_adatbazis;
     QLabel* L_hozzaferes;
@@ -58,18 +63,56 @@ public:
     QComboBox* Cmb_vcl_stilusok;
     QLabel* Label_szerver;
     QLabel* Label_felhasznalo;
-    QPushButton* PngBitBtn2;
-    QLabel* rHTMLLabel2;
+    TrHTMLLabel* rHTMLLabel2; // link to the maker's web address
     QMenuBar* MainMenu1;
-    QList<QMenu*> topMenus;      // the top items in their order (index 11 is "Prog")
-    QAction* Vge1;               // "&Vége"
-    QAction* Sug1;               // "&Súgó"
+    QList<QMenu*> topMenus; // the top items in their order (index 11 is "Prog"); null for "&Súgó", "&Vége"
+    QList<QAction*> topItems; // the top items as actions, in the same order
+    QAction* Vge1;            // "&Vége"
+    QAction* Sug1;            // "&Súgó"
     QTimer* szerver_nosleep;
 
+    // --- launch buttons (declared in the menu data, run their handler through the registry)
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button16;
+    QPushButton* Button6;
+    QPushButton* Button15;
+    QPushButton* btnreceptek;
+    QPushButton* Button;
+    QPushButton* Button3;
+    QPushButton* Button12;
+    QPushButton* Btn_szerk_etl_mszkent;
+    QPushButton* Button4;
+    QPushButton* Button5;
+    QPushButton* Button13;
+    QPushButton* Button10;
+    QPushButton* Button14;
+    QPushButton* Button7;
+    QPushButton* Button_kisz_1v;
+    QPushButton* Button_kisz_2v;
+    QPushButton* Button_kiszallitas_szerkesztese;
+    QPushButton* Button_kiszallitas3;
+    QPushButton* Button8;
+    QPushButton* Button9;
+    QPushButton* btn_grafika;
+    QPushButton* PngBitBtn2;
+    // A launch button by its name; null when there is none.
+    QPushButton* launchButton(const QString& name) const;
+    // The menu actions that run a handler.
+    QList<QAction*> actionsFor(const QString& handler) const;
+    // Enables each menu item and button whose handler is registered and
+    // disables the others (items without a handler stay enabled).
+    void refreshLaunchers();
+
+    // --- components
+    TPropSaveFile* PSFile; // the program's property file (ini beside the executable)
+    TPropSaveMain* PropSaveMain1;
+    TrHTMLHint* rHTMLHint1; // the application's hint window
+
     // --- tables of the main window
-    db::Table* Table1;           // system
-    db::Table* tsystem_plus;     // system_plus
-    db::Table* dbsound;          // hang
+    db::Table* Table1;       // system
+    db::Table* tsystem_plus; // system_plus
+    db::Table* dbsound;      // hang
 
     // --- members other forms use
     QObject* areport1 = nullptr; // the report being previewed
@@ -93,6 +136,8 @@ public:
     QString wintipus();
     void fowin78kiir();
     void RestartThisApp();
+    // Deletes the files of the working directory that match the mask.
+    void hullatorles(const QString& mask);
 
     // --- handlers
     void Database1BeforeConnect();
@@ -117,21 +162,25 @@ public:
     // Title of the program (window, splash and about box).
     static QString programTitle();
 
-protected:
+  protected:
     void formCreate() override;
     void formActivate() override;
     void formClose(CloseAction& action) override;
-    bool formKeyDown(QKeyEvent& event) override;
 
-private:
+  private:
     void buildWindow();
     void buildMenu();
+    void buildButtons(QWidget* client);
+    void bindAction(QAction* action, const mainmenu::Item& item);
     void prepareWindow();
     void login();
     bool m_dbReady = false;
     bool m_inActivate = false;
     bool m_dateWarned = false;
+    bool m_closed = false; // the property file is written once the window has closed
     QString m_helpFile;
+    QHash<QString, QList<QAction*>> m_actions; // by handler
+    QHash<QString, QPushButton*> m_buttons;    // by name
 };
 
 extern TFooldal* Fooldal;

@@ -70,7 +70,8 @@ std::vector<TableDef> dataModuleTables() {
              "NEV S(50), MUNKASZAM S(11), ETKNAPSZAK S(10), SORSZAM S(5), KESZLET F, BESZAR F, "
              "EGYSEGAR F, DATUM D, MEGYSEG S(5), RECEPTKOD S(5), ERTEK F, SZURO B, RAKTARSZAM S(5), "
              "IDOKOD S(6), ZSIR F, KOLESZTERI F, ENERGIA F, FEHERJE F, SZENHIDRAT F, BIZSZAM S(8), "
-             "KOD S(10), CUKOR F"},
+             "KOD S(10), CUKOR F, "
+             "SO F, T1-T3 F, TELE_ZSIR F, TRAN_ZSIR F, HULLADAEK F"},
         {"mszkifej",
              "KOD S(8), NEV S(1), UIKOD S(3), EGYEDIVEVO B, BIZSZAM S(10), AFA_ERTEK F, SZAMLFT F, "
              "KEDVEZMENY SI, POTL_FT F, POTL_NKELL B, POTL_DATUM D, DATUM D, TELJ_DAT D, FIZ_HAT D, "
@@ -88,7 +89,9 @@ std::vector<TableDef> dataModuleTables() {
         {"etlapok",
              "NEV S(50), ETKNAPSZAK S(10), MUNKASZAM S(11), DATUM D, FKOD SI, SZURO B, EGYSEGAR F, "
              "ENERGIA F, KOLESZTERI F, ZSIR F, FEHERJE F, SZENHIDRAT F, ADAGSZAM SI, INFORMACIO M, "
-             "NORMAEAR F, KOD S(10)"},
+             "NORMAEAR F, KOD S(10), "
+             "VITAMIN_A F, VITAMIN_B F, VITAMIN_C F, VITAMIN_D F, VITAMIN_E F, VITAMIN_K F, PHA F, ROST F, "
+             "CUKOR F, SO F, T1-T3 F, TELE_ZSIR F, TRAN_ZSIR F"},
         {"receptfej_kiadas",
              "KOD S(30), NEV S(50), DATUM D, FKOD SI, SZURO B, EGYSEGAR F, ENERGIA F, KOLESZTERI F, "
              "ZSIR F, FEHERJE F, SZENHIDRAT F, ADAGSZAM SI, INFORMACIO M, KORCSOPORT S(15), "

@@ -280,6 +280,8 @@ TEST_F(CursorTest, ServerErrorsCarryTheServerText) {
     }
     EXPECT_FALSE(t.isActive());
     EXPECT_THROW(conn->exec("UPDATE cikk SET nincs = 1"), DbError);
+    conn->exec("UPDATE cikk SET KESZLET = 7 WHERE KESZLET > 1");
+    EXPECT_EQ(conn->affectedRows(), 3u);
     EXPECT_THROW(conn->exec("SELECT ? + ?", {1}), DbError);
 }
 

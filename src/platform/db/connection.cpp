@@ -190,12 +190,15 @@ void Connection::exec(const QString& sql, const QVariantList& params) {
     const QByteArray text = bind(sql, params).toUtf8();
     DbThread::instance().call([&] {
         check(mysql_real_query(m_mysql, text.constData(), text.size()), sql);
-        // Drain any result so the connection stays usable.
-        do {
-            if (MYSQL_RES* r = mysql_store_result(m_mysql)) mysql_free_result(r);
-        } while (mysql_next_result(m_mysql) == 0);
+        // Read the counts before draining: the drain resets them.
         m_affected = mysql_affected_rows(m_mysql);
         m_insertId = mysql_insert_id(m_mysql);
+        if (MYSQL_RES* r = mysql_store_result(m_mysql)) {
+            m_affected = mysql_num_rows(r);
+            mysql_free_result(r);
+        }
+        while (mysql_next_result(m_mysql) == 0)
+            if (MYSQL_RES* r = mysql_store_result(m_mysql)) mysql_free_result(r);
     });
 }
 

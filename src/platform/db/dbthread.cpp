@@ -2,7 +2,18 @@
 
 #include <utility>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define PELVAR_PAUSE() _mm_pause()
+#else
+#define PELVAR_PAUSE() std::this_thread::yield()
+#endif
+
 namespace db {
+
+namespace {
+constexpr int kSpins = 4000; // about 20-40 µs before sleeping
+}
 
 DbThread& DbThread::instance() {
     static DbThread t;
@@ -18,7 +29,7 @@ DbThread::DbThread() {
 DbThread::~DbThread() {
     {
         std::lock_guard lock(m_mutex);
-        m_stop = true;
+        m_state.store(Stop);
     }
     m_cv.notify_all();
     if (m_thread.joinable()) m_thread.join();
@@ -26,35 +37,60 @@ DbThread::~DbThread() {
 
 void DbThread::runTask(const std::function<void()>& task) {
     std::lock_guard callLock(m_callMutex);
-    std::unique_lock lock(m_mutex);
     m_task = &task;
-    m_finished = false;
     m_error = nullptr;
-    m_cv.notify_all();
-    m_done.wait(lock, [this] { return m_finished; });
+    {
+        std::lock_guard lock(m_mutex);
+        m_state.store(Posted, std::memory_order_release);
+    }
+    if (m_workerSleeping.load()) m_cv.notify_all();
+    for (int i = 0; i < kSpins && m_state.load(std::memory_order_acquire) != Done; ++i) PELVAR_PAUSE();
+    if (m_state.load(std::memory_order_acquire) != Done) {
+        std::unique_lock lock(m_mutex);
+        m_callerSleeping.store(true);
+        m_cv.wait(lock, [this] { return m_state.load() == Done; });
+        m_callerSleeping.store(false);
+    }
+    m_state.store(Idle, std::memory_order_relaxed);
     m_task = nullptr;
     if (m_error) std::rethrow_exception(std::exchange(m_error, nullptr));
 }
 
 void DbThread::loop() {
-    std::unique_lock lock(m_mutex);
-    m_id = std::this_thread::get_id();
+    {
+        std::lock_guard lock(m_mutex);
+        m_id = std::this_thread::get_id();
+    }
     m_cv.notify_all();
     for (;;) {
-        m_cv.wait(lock, [this] { return m_stop || (m_task && !m_finished); });
-        if (m_stop) return;
-        const std::function<void()>* task = m_task;
-        lock.unlock();
-        std::exception_ptr err;
-        try {
-            (*task)();
-        } catch (...) {
-            err = std::current_exception();
+        auto waiting = [this] {
+            const int s = m_state.load(std::memory_order_acquire);
+            return s == Idle || s == Done;
+        };
+        for (int i = 0; i < kSpins && waiting(); ++i) PELVAR_PAUSE();
+        int state = m_state.load(std::memory_order_acquire);
+        if (state == Idle || state == Done) {
+            std::unique_lock lock(m_mutex);
+            m_workerSleeping.store(true);
+            m_cv.wait(lock, [this] {
+                const int s = m_state.load();
+                return s == Posted || s == Stop;
+            });
+            m_workerSleeping.store(false);
+            state = m_state.load();
         }
-        lock.lock();
-        m_error = err;
-        m_finished = true;
-        m_done.notify_all();
+        if (state == Stop) return;
+        if (state != Posted) continue;
+        try {
+            (*m_task)();
+        } catch (...) {
+            m_error = std::current_exception();
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            m_state.store(Done, std::memory_order_release);
+        }
+        if (m_callerSleeping.load()) m_cv.notify_all();
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The embedded server runs every statement on one dedicated thread: calls from
 // the user interface wait for it, so the program still behaves as single-threaded.
+#include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -18,7 +18,7 @@ public:
     ~DbThread();
 
     // Runs f on the database thread and returns its result; exceptions thrown
-    // by f are rethrown in the caller. Re-entrant calls from the thread itself run inline.
+    // by f are rethrown in the caller. Calls from the thread itself run inline.
     template <class F>
     auto call(F&& f) -> std::invoke_result_t<F> {
         using R = std::invoke_result_t<F>;
@@ -34,6 +34,7 @@ public:
     bool onThread() const { return std::this_thread::get_id() == m_id; }
 
 private:
+    enum : int { Idle, Posted, Done, Stop };
     DbThread();
     void runTask(const std::function<void()>& task);
     void loop();
@@ -41,11 +42,13 @@ private:
     std::mutex m_callMutex; // one caller at a time
     std::mutex m_mutex;
     std::condition_variable m_cv;
-    std::condition_variable m_done;
+    // Both sides spin briefly before sleeping: a statement takes microseconds,
+    // far less than waking a sleeping thread.
+    std::atomic<int> m_state{Idle};
+    std::atomic<bool> m_workerSleeping{false};
+    std::atomic<bool> m_callerSleeping{false};
     const std::function<void()>* m_task = nullptr;
     std::exception_ptr m_error;
-    bool m_finished = false;
-    bool m_stop = false;
     std::thread m_thread;
     std::thread::id m_id;
 };

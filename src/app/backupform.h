@@ -1,0 +1,52 @@
+#pragma once
+// What the backup and restore forms share: the progress panel with its gauge
+// and the cover `rolo` that rolls up to show the panel and down to hide it.
+#include "platform/ui/form.h"
+
+#include <QString>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class TGradPan;
+
+class BackupFormBase : public ui::Form {
+    Q_OBJECT
+  public:
+    explicit BackupFormBase(QWidget* parent = nullptr);
+
+    QWidget* progressPanel = nullptr;
+    QProgressBar* folyamatjelzo = nullptr; // the gauge
+    QLabel* mostmasolom = nullptr;
+    QLabel* szazalek = nullptr; // "100 %"
+    TGradPan* rolo = nullptr;   // the cover over the progress panel
+
+    bool coverUp() const { return m_up; }
+    void rollUp();
+    void rollDown();
+    // A click on the cover shows the panel for a moment.
+    void roloClick();
+
+    // Pause between two animation steps; tests set 0.
+    static inline int animationStepMs = 1;
+
+    // The warning shown when a restore file's name does not look like this
+    // program's backup (empty when it does). It does not block the restore.
+    static QString restoreNameWarning(const QString& fileName, const QString& variant);
+
+  protected:
+    // The progress panel under its cover, to be placed by the form.
+    QWidget* buildProgressPanel(const QString& labelText);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A caption and a one-line edit in the next row of the grid.
+    static QLineEdit* addEdit(QGridLayout* grid, const QString& caption, const char* name);
+    static QPushButton* addButton(QWidget* parent, const QString& caption);
+    // The height the cover was designed with (remembered at activation).
+    int m_coverHeight = 0;
+
+  private:
+    void setCoverHeight(int h);
+    bool m_up = false;
+};

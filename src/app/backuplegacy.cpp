@@ -1,0 +1,149 @@
+#include "app/backuplegacy.h"
+
+#include "app/backupfile.h"
+#include "app/backuppending.h"
+#include "app/zipbackup.h"
+#include "platform/db/dberror.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace backuplegacy {
+
+QString backupName(const QDateTime& now, const QString& customerId, const QString& variant) {
+    return QLatin1Char('m') + now.toString(QStringLiteral("yyMMdd_HHmm")) +
+           zipbackup::sanitizeCustomerId(customerId) + QStringLiteral("_pelvar") + variant +
+           QStringLiteral(".bck");
+}
+
+QString contentCode(const TransferChoice& c) {
+    QString code;
+    if (c.cikktorzs) code += QStringLiteral("-C");
+    if (c.etlapok) code += QStringLiteral("-E");
+    if (c.receptura) code += QStringLiteral("-R");
+    if (c.recepturaOszlopos) code += QStringLiteral("-RO");
+    if (c.beszallitok) code += QStringLiteral("-B");
+    return code;
+}
+
+QString transferName(const QDateTime& now, const TransferChoice& c) {
+    return QStringLiteral("receptek-") + now.toString(QStringLiteral("yyMMdd")) + contentCode(c) +
+           QStringLiteral(".bck");
+}
+
+QStringList transferTables(const TransferChoice& c) {
+    QStringList t;
+    if (c.cikktorzs) t << QStringLiteral("cikktorzs");
+    if (c.etlapok) t << QStringLiteral("etlapfej") << QStringLiteral("etlaptet");
+    if (c.receptura) t << QStringLiteral("receptfej") << QStringLiteral("recepttet");
+    if (c.recepturaOszlopos) t << QStringLiteral("receptfej_oszlop") << QStringLiteral("recepttet_oszlop");
+    if (c.beszallitok) t << QStringLiteral("ugyfelek");
+    return t;
+}
+
+QStringList tableFilePaths(const QString& databaseDir, const QStringList& tables) {
+    QStringList out;
+    for (const QString& t : tables)
+        for (const char* ext : {".frm", ".MYD", ".MYI"}) {
+            const QString path = databaseDir + QLatin1Char('/') + t + QLatin1String(ext);
+            if (QFileInfo(path).isFile()) out << path;
+        }
+    return out;
+}
+
+QStringList allTableFilePaths(const QString& databaseDir) {
+    QStringList out;
+    for (const QString& f : zipbackup::tableFiles(databaseDir))
+        out << databaseDir + QLatin1Char('/') + f;
+    return out;
+}
+
+Result writeArchive(db::Connection& conn, TBackupFile& archiver, const QStringList& files,
+                    const QString& target) {
+    Result r;
+    if (files.isEmpty()) {
+        r.reason = QStringLiteral("Nincs menthető adattábla.");
+        return r;
+    }
+    // Volumes take their names from the target, so a split archive is written in place.
+    const bool viaTemp = archiver.MaxSize == 0;
+    const QString out = viaTemp ? target + QStringLiteral(".tmp") : target;
+    try {
+        zipbackup::TableReadLock lock(conn);
+        r.ok = archiver.Backup(files, out);
+    } catch (const db::DbError& e) {
+        r.reason = e.text();
+    }
+    if (!r.ok) {
+        if (viaTemp) QFile::remove(out);
+        return r;
+    }
+    if (viaTemp) {
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(out).toStdString(), QFile::encodeName(target).toStdString(),
+                                ec);
+        if (ec) {
+            QFile::remove(out);
+            r.ok = false;
+            r.reason = QString::fromStdString(ec.message());
+        }
+    }
+    return r;
+}
+
+Result stageArchiveRestore(TBackupFile& archiver, const QString& source, const QString& workDir,
+                           const QString& database) {
+    Result r;
+    if (!QFileInfo(source).isFile()) {
+        r.reason = QStringLiteral("Ismeretlen adatmentés.");
+        return r;
+    }
+    QString dir;
+    try {
+        dir = backuppending::beginStaging(workDir);
+    } catch (const std::exception&) {
+        r.reason = QStringLiteral("A betöltés munkakönyvtára nem üríthető.");
+        return r;
+    }
+    // Only table files may come out of the archive; they land in the staging
+    // folder under their bare names whatever the component's settings say.
+    const auto savedHook = archiver.OnRestoreFile;
+    const bool savedFullPath = archiver.RestoreFullPath;
+    const TRestoreMode savedMode = archiver.RestoreMode;
+    QStringList names;
+    archiver.RestoreFullPath = false;
+    archiver.RestoreMode = rmAll;
+    archiver.OnRestoreFile = [&](TBackupFile& sender, QString& filename, qint32, bool& doRestore) {
+        const QString bare = QFileInfo(filename).fileName();
+        if (!backuppending::isTableFileName(bare) || names.contains(bare)) {
+            r.reason = QStringLiteral("Nem adattábla az adatmentésben: %1").arg(bare);
+            doRestore = false;
+            sender.Stop();
+            return;
+        }
+        names << bare;
+    };
+    const bool restored = archiver.Restore(source, dir);
+    archiver.OnRestoreFile = savedHook;
+    archiver.RestoreFullPath = savedFullPath;
+    archiver.RestoreMode = savedMode;
+    if (!restored || !r.reason.isEmpty() || names.isEmpty()) {
+        if (restored && names.isEmpty()) r.reason = QStringLiteral("Az adatmentés nem tartalmaz adattáblát.");
+        backuppending::discardStaging(workDir);
+        return r;
+    }
+    try {
+        backuppending::commitStaging(workDir, database, names, QFileInfo(source).absoluteFilePath());
+    } catch (const std::exception&) {
+        backuppending::discardStaging(workDir);
+        r.reason = QStringLiteral("A betöltés előkészítése nem sikerült.");
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+} // namespace backuplegacy

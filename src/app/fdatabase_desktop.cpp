@@ -1,0 +1,79 @@
+#include "app/fdatabase_desktop.h"
+
+#include "app/maintenance.h"
+#include "platform/ui/modal.h"
+
+TFdatabase_desktop* Fdatabase_desktop = nullptr;
+
+TFdatabase_desktop::TFdatabase_desktop(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("Fdatabase_desktop"));
+    setCaption(QStringLiteral("Database desktop"));
+    setBorder(Border::Sizeable);
+    setPosition(Position::ScreenCenter);
+    resize(900, 560);
+    Table1 = new db::Table(this);
+    Label1 = new QLabel(QStringLiteral("Adattábla neve"), this);
+    Label1->setGeometry(10, 8, 200, 18);
+    cmb_tabla = new QComboBox(this);
+    cmb_tabla->setGeometry(10, 26, 220, 24);
+    Btn_megnyitas = new QPushButton(QStringLiteral("Megnyitás"), this);
+    Btn_megnyitas->setGeometry(236, 24, 100, 28);
+    Label2 = new QLabel(QStringLiteral("Rendezettség beállítása"), this);
+    Label2->setGeometry(360, 8, 200, 18);
+    cmb_rendezes = new QComboBox(this);
+    cmb_rendezes->setEditable(true);
+    cmb_rendezes->setInsertPolicy(QComboBox::NoInsert);
+    cmb_rendezes->addItem(QStringLiteral("kod"));
+    cmb_rendezes->setGeometry(360, 26, 220, 24);
+    Btn_beallitas = new QPushButton(QStringLiteral("Beállítás"), this);
+    Btn_beallitas->setGeometry(586, 24, 100, 28);
+    DBGrid1 = new ui::DBGrid(this);
+    DBGrid1->setGeometry(10, 60, 820, 450);
+    DBGrid1->setDataSet(Table1);
+    DBNavigator1 = new ui::DBNavigator(this);
+    DBNavigator1->setGeometry(836, 60, 54, 450);
+    DBNavigator1->setDataSet(Table1);
+    Btn_kilepes = new QPushButton(QStringLiteral("Kilépés"), this);
+    Btn_kilepes->setGeometry(790, 520, 100, 30);
+    setModalResult(Btn_kilepes, Accepted);
+    connect(Btn_megnyitas, &QPushButton::clicked, this, [this] { MegnyitasClick(); });
+    connect(Btn_beallitas, &QPushButton::clicked, this, [this] { BeallitasClick(); });
+}
+
+TFdatabase_desktop::~TFdatabase_desktop() {
+    if (Fdatabase_desktop == this) Fdatabase_desktop = nullptr;
+}
+
+void TFdatabase_desktop::formCreate() {
+    cmb_tabla->addItems(maintenance::tableNames(Table1->connection()));
+}
+
+void TFdatabase_desktop::MegnyitasClick() {
+    Table1->close();
+    m_columns.clear();
+    try {
+        // Only a table of the list: the name never comes from typed text.
+        m_columns = maintenance::columnNames(Table1->connection(), cmb_tabla->currentText());
+        Table1->setIndexFieldNames(QString());
+        Table1->setTableName(cmb_tabla->currentText());
+        Table1->open();
+    } catch (const std::exception&) {
+        Table1->close();
+        ui::showMessage(QStringLiteral("Adatábla megnyitási hiba."));
+        return;
+    }
+    const QString order = cmb_rendezes->currentText();
+    cmb_rendezes->clear();
+    cmb_rendezes->addItems(m_columns);
+    cmb_rendezes->setCurrentText(order);
+}
+
+void TFdatabase_desktop::BeallitasClick() {
+    const QString order = cmb_rendezes->currentText();
+    try {
+        if (!Table1->isActive() || !maintenance::validOrder(m_columns, order)) throw db::DbError(order);
+        Table1->setIndexFieldNames(order);
+    } catch (const std::exception&) {
+        ui::showMessage(QStringLiteral("Adatábla rendezési hiba."));
+    }
+}

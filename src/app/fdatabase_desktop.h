@@ -1,0 +1,40 @@
+#pragma once
+// The table browser: any table of the database, chosen from its list, in an
+// editable grid, ordered by columns of that table.
+#include "platform/db/table.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/form.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+class TFdatabase_desktop : public ui::Form {
+    Q_OBJECT
+  public:
+    explicit TFdatabase_desktop(QWidget* parent = nullptr);
+    ~TFdatabase_desktop() override;
+
+    QLabel* Label1;             // "Adattábla neve"
+    QComboBox* cmb_tabla;       // the tables of the database
+    QPushButton* Btn_megnyitas; // "Megnyitás"
+    QLabel* Label2;             // "Rendezettség beállítása"
+    QComboBox* cmb_rendezes;    // columns of the open table, ";" between several
+    QPushButton* Btn_beallitas; // "Beállítás"
+    ui::DBGrid* DBGrid1;
+    ui::DBNavigator* DBNavigator1;
+    QPushButton* Btn_kilepes; // "Kilépés"
+    db::Table* Table1;
+
+    void MegnyitasClick();
+    void BeallitasClick();
+
+  protected:
+    void formCreate() override;
+
+  private:
+    QStringList m_columns;
+};
+
+extern TFdatabase_desktop* Fdatabase_desktop;

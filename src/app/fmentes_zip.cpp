@@ -1,0 +1,159 @@
+#include "app/fmentes_zip.h"
+
+#include "app/dolgozom.h"
+#include "app/settings.h"
+#include "platform/db/connection.h"
+#include "platform/ui/modal.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSuccess = QStringLiteral("Mentés sikeresen befejeződött.");
+const QString kFailure = QStringLiteral("Mentés nem sikerült.");
+
+QString failureText(const zipbackup::Outcome& o) {
+    return o.reason.isEmpty() ? kFailure : kFailure + QLatin1Char('\n') + o.reason;
+}
+
+// The road of the main window: the wait box shows while the archive is written.
+void writeWithWaitBox(const std::function<zipbackup::Outcome(const zipbackup::Progress&)>& write) {
+    if (dolgozom) {
+        dolgozom->progress(QStringLiteral("Automatikus, napi egyszeri mentés folyamatban... Kérem várjon."));
+        dolgozom->show();
+    }
+    const zipbackup::Outcome o = write([](int done, int total) {
+        if (!dolgozom) return;
+        dolgozom->ScrollBar1->setMaximum(total);
+        dolgozom->ScrollBar1->setValue(done);
+        processPaintEvents();
+    });
+    if (dolgozom) dolgozom->hide();
+    if (o.status == zipbackup::Outcome::Written) ui::showMessage(kSuccess);
+    if (o.status == zipbackup::Outcome::Failed) ui::showMessage(failureText(o));
+}
+
+} // namespace
+
+Tfmentes_zip::Tfmentes_zip(QWidget* parent) : BackupFormBase(parent) {
+    setObjectName(QStringLiteral("fmentes_zip"));
+    setCaption(QStringLiteral("Adatok mentése merevlemezre zip formátumban"));
+    auto* grid = new QGridLayout;
+    mentesnev = addEdit(grid, QStringLiteral("Mentési azonositó"), "mentesnev");
+    Edceldrv = addEdit(grid, QStringLiteral("A mentett adatok helye: "), "Edceldrv");
+    Edceldrv->setReadOnly(true);
+    tartalom = new QComboBox;
+    tartalom->setObjectName(QStringLiteral("tartalom"));
+    tartalom->setEditable(true);
+    grid->addWidget(tartalom, grid->rowCount(), 0, 1, 2);
+
+    btnHdd = addButton(this, QStringLiteral("Mentés HDD-re"));
+    btnValasztott = addButton(this, QStringLiteral("Mentés választott helyre"));
+    SpeedButton1 = addButton(this, QStringLiteral("Mentés indítása"));
+    btnKilepes = addButton(this, QStringLiteral("Kilépés"));
+    auto* targets = new QHBoxLayout;
+    targets->addWidget(btnHdd);
+    targets->addWidget(btnValasztott);
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(SpeedButton1);
+    actions->addWidget(btnKilepes);
+
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(grid);
+    box->addLayout(targets);
+    box->addWidget(buildProgressPanel(QString()));
+    box->addLayout(actions);
+
+    connect(btnHdd, &QPushButton::clicked, this, &Tfmentes_zip::mentesHddClick);
+    connect(btnValasztott, &QPushButton::clicked, this, &Tfmentes_zip::valasztottHelyClick);
+    connect(SpeedButton1, &QPushButton::clicked, this, &Tfmentes_zip::SpeedButton1Click);
+    connect(btnKilepes, &QPushButton::clicked, this, &Tfmentes_zip::kilepesClick);
+}
+
+void Tfmentes_zip::prepare() {
+    QDir().mkpath(site.stagingDir());
+    mentesnev->setText(zipbackup::archiveName(zipbackup::Road::Form, clock(), site.customerId, site.variant));
+    // The files are copied when the archive is written, under the table lock,
+    // so the list shows what will be copied.
+    tartalom->clear();
+    for (const QString& f : zipbackup::tableFiles(site.databaseDir))
+        tartalom->addItem(site.databaseDir + QLatin1Char('/') + f);
+    tartalom->setEditText(site.databaseDir + QStringLiteral("/*.frm, *.myd, *.myi"));
+    QDir().mkpath(site.backupDir());
+}
+
+void Tfmentes_zip::mentesHddClick() {
+    m_chosenDir.clear();
+    Edceldrv->setText(site.backupDir() + QLatin1Char('/'));
+    rollUp();
+}
+
+void Tfmentes_zip::valasztottHelyClick() {
+    const QString dir = ui::chooseFolder(QStringLiteral("Mentési hely tallózó"), site.workDir);
+    if (dir.isEmpty()) return;
+    m_chosenDir = QDir::cleanPath(dir);
+    Edceldrv->setText(m_chosenDir + QLatin1Char('/'));
+    rollUp();
+}
+
+void Tfmentes_zip::SpeedButton1Click() {
+    folyamatjelzo->setMaximum(qMax(1, tartalom->count()));
+    // A chosen folder receives the archive; otherwise the backup folder does.
+    const QString dir = m_chosenDir.isEmpty() ? site.backupDir() : m_chosenDir;
+    const zipbackup::Outcome o = zipbackup::writeBackup(
+        db::Connection::main(), site, dir, mentesnev->text().trimmed(), [this](int done, int total) {
+            mostmasolom->setText(
+                QStringLiteral("Az elmentett adatelemek száma: %1\\%2").arg(done).arg(total));
+            folyamatjelzo->setMaximum(qMax(1, total));
+            folyamatjelzo->setValue(done);
+            processPaintEvents();
+        });
+    if (o.status == zipbackup::Outcome::Written)
+        ui::showMessage(kSuccess + QLatin1Char('\n') + QDir::toNativeSeparators(o.path));
+    else
+        ui::showMessage(failureText(o));
+    rollDown();
+    done(o.status == zipbackup::Outcome::Written ? Accepted : Rejected);
+}
+
+void Tfmentes_zip::kilepesClick() {
+    if (coverUp()) rollDown();
+    reject();
+}
+
+void Tfmentes_zip::launch() {
+    Tfmentes_zip form;
+    form.showModal();
+}
+
+void quickBackup() {
+    writeWithWaitBox([](const zipbackup::Progress& progress) {
+        return zipbackup::quickBackup(db::Connection::main(), zipbackup::Site::fromSettings(),
+                                      QDateTime::currentDateTime(), progress);
+    });
+}
+
+void dailyBackupOnClose() {
+    // Whatever goes wrong here, the program still closes.
+    try {
+        writeWithWaitBox([](const zipbackup::Progress& progress) {
+            return zipbackup::dailyBackup(db::Connection::main(), zipbackup::Site::fromSettings(),
+                                          QDateTime::currentDateTime(), progress);
+        });
+    } catch (...) {
+    }
+}
+
+QString toggleAutoBackup() {
+    ufooldal::automentes = !ufooldal::automentes;
+    return ufooldal::automentes ? QStringLiteral("Automatikus mentés &bekapcsolva")
+                                : QStringLiteral("Automatikus mentés &kikapcsolva");
+}

@@ -1,0 +1,55 @@
+#pragma once
+// "Adatok mentése merevlemezre zip formátumban": the zip backup form, and
+// the main window's two roads that write the same archive without it.
+#include "app/backupform.h"
+#include "app/zipbackup.h"
+
+#include <QDateTime>
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class Tfmentes_zip : public BackupFormBase {
+    Q_OBJECT
+  public:
+    explicit Tfmentes_zip(QWidget* parent = nullptr);
+
+    QLineEdit* mentesnev;       // "Mentési azonositó": the archive's name
+    QLineEdit* Edceldrv;        // "A mentett adatok helye: "
+    QComboBox* tartalom;        // the table files that will be saved
+    QPushButton* btnHdd;        // "Mentés HDD-re"
+    QPushButton* btnValasztott; // "Mentés választott helyre"
+    QPushButton* SpeedButton1;  // "Mentés indítása"
+    QPushButton* btnKilepes;    // "Kilépés"
+
+    zipbackup::Site site = zipbackup::Site::fromSettings();
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+
+    // Prepares the form each time it is shown: default name, file list, folders.
+    void prepare();
+    void mentesHddClick();
+    void valasztottHelyClick();
+    void SpeedButton1Click();
+    void kilepesClick();
+
+    // Menu "Adatmentés készítése".
+    static void launch();
+
+  protected:
+    void formShow() override { prepare(); }
+
+  private:
+    QString m_chosenDir; // empty: the backup folder "mentes"
+};
+
+// Main window "Gyors adatmentés most": the archive of this minute, unless it exists.
+void quickBackup();
+// Main window "Automatikus mentés &bekapcsolva": flips ufooldal::automentes
+// and returns the button's caption, which names the state after the click.
+QString toggleAutoBackup();
+// Main window close: the daily archive, at most one a day. Never throws;
+// nothing happens while the flag file zipbackup::developerFlagFile() exists.
+void dailyBackupOnClose();

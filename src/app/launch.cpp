@@ -1,0 +1,192 @@
+#include "app/launch.h"
+
+#include "app/datumtol.h"
+#include "app/datumtolig.h"
+#include "app/fooldal.h"
+#include "app/inputdlg1_tapkalk.h"
+#include "app/settings.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/modal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+
+namespace launch {
+
+ButtonLock::ButtonLock(const QString& button) {
+    if (button.isEmpty() || !Fooldal) return;
+    m_button = Fooldal->findChild<QAbstractButton*>(button);
+    if (m_button) m_button->setEnabled(false);
+}
+
+ButtonLock::~ButtonLock() {
+    if (m_button) m_button->setEnabled(true);
+}
+
+Trail::Trail(const QString& text) {
+    if (text.isEmpty() || !Fooldal) return;
+    m_active = true;
+    m_saved = Fooldal->muveletsor->message();
+    ufooldal::mentettmuvelet = m_saved;
+    Fooldal->aktmuvelet = text;
+    Fooldal->muveletsor->setMessage(m_saved + text);
+}
+
+Trail::~Trail() {
+    if (m_active && Fooldal) Fooldal->muveletsor->setMessage(m_saved);
+}
+
+void status(const QString& text) {
+    if (Fooldal) Fooldal->muveletsor->setMessage(text);
+}
+
+FormSet::~FormSet() {
+    for (auto it = m_free.rbegin(); it != m_free.rend(); ++it)
+        (*it)();
+}
+
+ReportOffer::ReportOffer(QObject* report) {
+    if (!Fooldal) return;
+    m_previous = Fooldal->areport1;
+    Fooldal->areport1 = report;
+}
+
+ReportOffer::~ReportOffer() {
+    if (Fooldal) Fooldal->areport1 = m_previous;
+}
+
+int startSetForm(ui::Form* form, const Options& options) {
+    if (!form) throw db::DbError(QStringLiteral("Az ablak nem érhető el."));
+    ButtonLock lock(options.button);
+    Trail trail(options.trail);
+    if (!options.status.isEmpty()) status(options.status);
+    if (options.beforeShow) options.beforeShow();
+    return form->showModal();
+}
+
+// ---- preambles
+
+namespace {
+
+template <class T> T* dialog(T* d) {
+    if (!d) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    return d;
+}
+
+// Hides widgets for the time of a dialog and shows them again afterwards.
+class HiddenWhile {
+  public:
+    explicit HiddenWhile(std::initializer_list<QWidget*> widgets) : m_widgets(widgets) {
+        for (QWidget* w : m_widgets)
+            w->hide();
+    }
+    ~HiddenWhile() {
+        for (QWidget* w : m_widgets)
+            w->show();
+    }
+
+  private:
+    std::vector<QWidget*> m_widgets;
+};
+
+} // namespace
+
+bool dayDialog(Hide hide) {
+    Tdatumtol* d = dialog(datumtol);
+    if (d->dDatumtol->text().startsWith(' ')) d->dDatumtol->setDate(QDate::currentDate());
+    std::unique_ptr<HiddenWhile> hidden;
+    if (hide == Hide::Field)
+        hidden = std::make_unique<HiddenWhile>(std::initializer_list<QWidget*>{d->mkorcsoport, d->Label5});
+    if (hide == Hide::FieldAndButton)
+        hidden = std::make_unique<HiddenWhile>(
+            std::initializer_list<QWidget*>{d->mkorcsoport, d->Label5, d->Button2});
+    d->showModal();
+    return d->dDatumtol->text().startsWith('2');
+}
+
+bool plainDayDialog() {
+    Tdatumtol* d = dialog(datumtol);
+    d->showModal();
+    return !d->dDatumtol->text().startsWith(' ');
+}
+
+void rangeDialog() {
+    dialog(datumtolig)->showModal();
+}
+
+void nutrientPeriodDialog(int days, const QString& feedingDays, const QString& dayCount) {
+    Tinputdlg1_tapkalk* d = dialog(inputdlg1_tapkalk);
+    if (d->dDatumtol->isEmpty()) {
+        const QDate today = QDate::currentDate();
+        d->dDatumtol->setDate(today);
+        d->dDatumig->setDate(today.addDays(days));
+    }
+    if (!feedingDays.isEmpty()) d->inputdlg1->setText(feedingDays);
+    if (!dayCount.isEmpty()) d->Ed_napokszama->setText(dayCount);
+    d->showModal();
+}
+
+// ---- questions
+
+bool askGross() {
+    ufooldal::bruttoar = ui::askYesNo(QStringLiteral(" Bruttó árakkal kell a listát nyomtatni ?"));
+    return ufooldal::bruttoar;
+}
+
+bool askTotalsOnly(const QString& text) {
+    return ui::askYesNo(text);
+}
+bool askAbc() {
+    return ui::askYesNo(QStringLiteral(" ABC rendezettségben kéri a listát ?"));
+}
+bool askExcel() {
+    return ui::askYesNo(QStringLiteral(" Szükséges EXCEL formátumban is kiirni a lista tartalmát ?"));
+}
+
+// ---- pickers
+
+namespace {
+
+QHash<QString, Picker>& pickers() {
+    static QHash<QString, Picker> p;
+    return p;
+}
+
+ui::Form* startSetPicker(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name)
+            if (auto* form = qobject_cast<ui::Form*>(w)) return form;
+    return nullptr;
+}
+
+} // namespace
+
+void addPicker(const QString& name, Picker picker) {
+    pickers().insert(name, std::move(picker));
+}
+
+bool hasPicker(const QString& name) {
+    return pickers().contains(name) || startSetPicker(name);
+}
+
+PickResult pick(const QString& name, const QString& seed) {
+    if (auto it = pickers().constFind(name); it != pickers().constEnd()) return (*it)(seed);
+    ui::Form* form = startSetPicker(name);
+    if (!form) throw db::DbError(QStringLiteral("A választó ablak (%1) nem érhető el.").arg(name));
+    auto* betuk = form->findChild<QLineEdit*>(QStringLiteral("betuk"));
+    if (betuk && !seed.isEmpty()) betuk->setText(seed);
+    form->showModal();
+    PickResult result;
+    if (betuk && betuk->text() == QLatin1String("xxx")) return result;
+    if (auto* table = form->findChild<db::DataSet*>(QStringLiteral("Table1"));
+        table && table->isActive() && !table->isEmpty()) {
+        for (int i = 0; i < table->fieldCount(); ++i)
+            result.row.insert(table->fieldDefs()[size_t(i)].name.toUpper(), table->field(i).value());
+    }
+    // Without a row to read there is nothing chosen.
+    result.chosen = !result.row.isEmpty();
+    return result;
+}
+
+} // namespace launch

@@ -1,0 +1,228 @@
+// The backup and restore forms: where archives go, what the operator is
+// told, and the ".bck" roads end to end (backup, stage, apply, compare).
+#include "app/backuppending.h"
+#include "app/fbetoltes.h"
+#include "app/fbetoltes1.h"
+#include "app/fbetoltes_zip.h"
+#include "app/fmentes.h"
+#include "app/fmentes1.h"
+#include "app/fmentes_zip.h"
+#include "platform/db/server.h"
+#include "platform/ui/filenameedit.h"
+#include "support/scripted_modal.h"
+#include "support/testdb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kNow(QDate(2019, 6, 2), QTime(11, 26));
+
+class BackupFormsTest : public DbTest {
+  protected:
+    QTemporaryDir tmp;
+    zipbackup::Site site;
+    ScriptedModal modal;
+
+    void SetUp() override {
+        DbTest::SetUp();
+        BackupFormBase::animationStepMs = 0;
+        site.workDir = tmp.path();
+        site.databaseDir = db::Server::dataDir() + "/" + conn->database();
+        site.customerId = "K01";
+        conn->exec("CREATE TABLE `system` (id INT AUTO_INCREMENT PRIMARY KEY, ADOSZAM VARCHAR(20))");
+        conn->exec("CREATE TABLE cikktorzs (id INT AUTO_INCREMENT PRIMARY KEY, CIKKSZAM VARCHAR(12), NEV "
+                   "VARCHAR(40))");
+        conn->exec("INSERT INTO `system` (ADOSZAM) VALUES ('1')");
+        conn->exec("INSERT INTO cikktorzs (CIKKSZAM, NEV) VALUES ('000001', 'Liszt'), ('000002', 'Cukor')");
+    }
+    QString checksum(const QString& table) {
+        return conn->select("CHECKSUM TABLE " + table)->value(0, 1).toString();
+    }
+    // Applies the staged restore to a new database and compares the tables.
+    void expectRestoredCopy(const QStringList& tables, const QMap<QString, QString>& before) {
+        const QString copy = conn->database() + "_r";
+        conn->exec("DROP DATABASE IF EXISTS " + copy);
+        conn->exec("CREATE DATABASE " + copy);
+        const auto s = backuppending::applyPendingRestore(db::Server::dataDir(), copy, site.workDir);
+        EXPECT_EQ(s.state, backuppending::PendingRestoreStatus::Applied) << s.message.toStdString();
+        for (const QString& t : tables)
+            EXPECT_EQ(checksum(copy + "." + t), before[t]) << t.toStdString();
+        conn->exec("DROP DATABASE " + copy);
+    }
+};
+
+} // namespace
+
+TEST_F(BackupFormsTest, ZipBackupFormWritesIntoTheChosenFolder) {
+    Tfmentes_zip form;
+    form.site = site;
+    form.clock = [] { return kNow; };
+    form.prepare();
+    EXPECT_EQ(form.mentesnev->text(), "m190602_1126K01_pelvar222.zip");
+    EXPECT_EQ(form.tartalom->count(), 6);
+
+    const QString chosen = tmp.filePath("pendrive");
+    QDir().mkpath(chosen);
+    modal.files.push_back(chosen);
+    form.valasztottHelyClick();
+    EXPECT_TRUE(form.coverUp());
+    EXPECT_EQ(form.Edceldrv->text(), chosen + "/");
+    form.SpeedButton1Click();
+    EXPECT_TRUE(QFileInfo::exists(chosen + "/m190602_1126K01_pelvar222.zip"));
+    EXPECT_EQ(modal.texts(),
+              QStringList{"Mentés sikeresen befejeződött.\n" + chosen + "/m190602_1126K01_pelvar222.zip"});
+    EXPECT_FALSE(form.coverUp());
+
+    // "Mentés HDD-re" goes back to the backup folder; a bad name fails.
+    Tfmentes_zip second;
+    second.site = site;
+    second.prepare();
+    second.mentesHddClick();
+    second.mentesnev->setText("a/b.zip");
+    second.SpeedButton1Click();
+    EXPECT_TRUE(modal.texts().last().startsWith("Mentés nem sikerült."));
+    EXPECT_TRUE(QDir(site.backupDir()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(BackupFormsTest, ZipRestoreFormStagesOnlyRealBackups) {
+    const auto o = zipbackup::writeBackup(*conn, site, site.backupDir(), "m.zip");
+    ASSERT_EQ(o.status, zipbackup::Outcome::Written);
+
+    TFbetoltes_zip form;
+    form.workDir = site.workDir;
+    form.database = "konyha";
+    form.activate();
+    EXPECT_EQ(form.tartalom->fileName(), site.workDir + "/mentes/*.zip");
+    form.beolvasasClick(); // the pattern is no backup: the form stays
+    EXPECT_EQ(modal.texts(), QStringList{"Ismeretlen adatmentés.\n" + site.workDir + "/mentes/*.zip"});
+    EXPECT_FALSE(form.staged());
+
+    form.tartalom->setFileName("\"" + o.path + "\"");
+    form.tartalomExit(); // quotes go; a name without "konyha22" is warned about, once
+    EXPECT_EQ(form.tartalom->fileName(), o.path);
+    ASSERT_EQ(modal.messages.size(), 2u);
+    EXPECT_TRUE(modal.texts()[1].startsWith("Valóban ezt a mentést fájlt kivánja betölteni ?\nNem szerepel a "
+                                            "megnevezésében a konyha22 kifejezés."));
+    form.beolvasasClick();
+    EXPECT_TRUE(form.staged());
+    EXPECT_EQ(modal.texts().last(), backuppending::preparedMessage(6));
+    EXPECT_TRUE(backuppending::hasPendingRestore(site.workDir));
+
+    // A file that is no archive is refused before anything is touched.
+    QFile bad(tmp.filePath("konyha22.zip"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("no zip");
+    bad.close();
+    TFbetoltes_zip again;
+    again.workDir = site.workDir;
+    again.tartalom->setFileName(bad.fileName());
+    again.beolvasasClick();
+    EXPECT_FALSE(again.staged());
+    EXPECT_TRUE(modal.texts().last().startsWith("A betöltés nem sikerült.\n"));
+}
+
+TEST_F(BackupFormsTest, DataBackupRoundTripThroughTheBckForms) {
+    QMap<QString, QString> before;
+    for (const QString t : {"`system`", "cikktorzs"})
+        before[t] = checksum(t);
+    Tfmentes backup;
+    backup.site = site;
+    backup.clock = [] { return kNow; };
+    backup.activate();
+    EXPECT_EQ(backup.mentesnev->text(), "m190602_1126K01_pelvar222.bck");
+    backup.SpeedButton1Click();
+    const QString archive = site.backupDir() + "/m190602_1126K01_pelvar222.bck";
+    ASSERT_TRUE(QFileInfo::exists(archive)) << modal.texts().join("|").toStdString();
+    EXPECT_EQ(modal.texts(), QStringList{"Mentés sikeresen befejeződött."});
+    conn->exec("DELETE FROM cikktorzs");
+
+    TFbetoltes restore;
+    restore.workDir = site.workDir;
+    restore.database = conn->database() + "_r";
+    restore.tartalom->setFileName(archive);
+    restore.beolvasasClick();
+    EXPECT_TRUE(restore.staged());
+    EXPECT_EQ(modal.texts().mid(1),
+              QStringList({backuppending::preparedMessage(6), " A programot újra kell indítani."}));
+    expectRestoredCopy({"`system`", "cikktorzs"}, before);
+}
+
+TEST_F(BackupFormsTest, RecipeTransferArchivesTheTickedTables) {
+    Tfmentes1 form;
+    form.site = site;
+    form.clock = [] { return kNow; };
+    form.activate();
+    EXPECT_EQ(form.mentesnev->text(), "receptek-190602.bck");
+    form.SpeedButton1Click(); // nothing ticked: an empty archive is no transfer
+    EXPECT_TRUE(modal.texts().last().startsWith("Mentés nem sikerült."));
+    EXPECT_TRUE(QDir(form.transferDir()).entryList(QDir::Files).isEmpty());
+
+    form.cbCikktorzs->click();
+    form.cbReceptura->click(); // its tables do not exist here: nothing of them is listed
+    EXPECT_EQ(form.mentesnev->text(), "receptek-190602-C-R.bck");
+    EXPECT_EQ(form.tartalom->count(), 3);
+    form.mentesHddClick();
+    form.SpeedButton1Click();
+    EXPECT_EQ(modal.texts().last(), "Mentés sikeresen befejeződött.");
+    const QString archive = form.transferDir() + "/receptek-190602-C-R.bck";
+    ASSERT_TRUE(QFileInfo::exists(archive));
+
+    const QMap<QString, QString> before{{"cikktorzs", checksum("cikktorzs")}};
+    TFbetoltes1 restore;
+    restore.workDir = site.workDir;
+    restore.database = conn->database() + "_r";
+    restore.activate();
+    EXPECT_EQ(restore.tartalom->fileName(), site.workDir + "/recept_mentes/*.bck");
+    restore.tartalom->setFileName(archive);
+    restore.beolvasasClick();
+    EXPECT_TRUE(restore.staged());
+    EXPECT_EQ(modal.texts().last(), " A programot újra kell inditani.");
+    expectRestoredCopy({"cikktorzs"}, before);
+}
+
+TEST_F(BackupFormsTest, BckRestoreRefusesArchivesOfOtherFiles) {
+    // An archive of the old table format: nothing of it can stand in the database.
+    QFile old(tmp.filePath("cikktorzs.db"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("paradox");
+    old.close();
+    TBackupFile bf;
+    ASSERT_TRUE(bf.Backup({old.fileName()}, tmp.filePath("regi.bck")));
+
+    TFbetoltes restore;
+    restore.workDir = site.workDir;
+    restore.database = "konyha";
+    restore.tartalom->setFileName(tmp.filePath("regi.bck"));
+    restore.beolvasasClick();
+    EXPECT_FALSE(restore.staged());
+    EXPECT_TRUE(modal.saw("A betöltés nem sikerült.\nNem adattábla az adatmentésben: cikktorzs.db"));
+    EXPECT_FALSE(backuppending::hasPendingRestore(site.workDir));
+}
+
+TEST(BackupLaunchers, EachFormOpensModallyAndClosesUntouched) {
+    BackupFormBase::animationStepMs = 0;
+    ScriptedModal modal; // every form is closed at once
+    Tfmentes_zip::launch();
+    EXPECT_FALSE(TFbetoltes_zip::launch());
+    Tfmentes::launch();
+    EXPECT_FALSE(TFbetoltes::launch());
+    Tfmentes1::launch();
+    EXPECT_FALSE(TFbetoltes1::launch());
+    EXPECT_EQ(modal.dialogTitles, QStringList({"Adatok mentése merevlemezre zip formátumban",
+                                               "Adatmentések visszatöltése zip rendszerből",
+                                               "Adatok mentése merevlemezre", "Adatmentések visszatöltése ",
+                                               "Receptura és anyagtörzs mentése mágneslemezre, merevlemezre",
+                                               "Receptura és anyagtörzs adatmentésének visszatöltése "}));
+    EXPECT_EQ(modal.texts(), QStringList{"A receptúra és cikktörzs mentése befejeződött."});
+    EXPECT_EQ(toggleAutoBackup(), "Automatikus mentés &kikapcsolva");
+    EXPECT_EQ(toggleAutoBackup(), "Automatikus mentés &bekapcsolva");
+}

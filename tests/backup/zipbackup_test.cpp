@@ -1,0 +1,242 @@
+// Zip backups: names, the round trip through a real database, the daily and
+// quick roads, and crafted archives that the restore must refuse.
+#include "app/backuppending.h"
+#include "app/zipbackup.h"
+#include "platform/db/server.h"
+#include "support/testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <gtest/gtest.h>
+
+using zipbackup::Outcome;
+using zipbackup::Road;
+
+namespace {
+
+const QDateTime kNow(QDate(2019, 6, 2), QTime(11, 26, 40));
+
+void put(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray get(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Entries (name, data) written with libzip as they stand, names unchecked.
+void makeZip(const QString& path, const QList<QPair<QByteArray, QByteArray>>& entries, bool stored = false) {
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(za, nullptr);
+    for (const auto& [name, data] : entries) {
+        zip_source_t* src = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
+        const zip_int64_t idx = zip_file_add(za, name.constData(), src, ZIP_FL_ENC_RAW);
+        ASSERT_GE(idx, 0);
+        if (stored) zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_STORE, 0);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+QStringList zipEntries(const QString& path, bool* allDeflated = nullptr) {
+    QStringList out;
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!za) return out;
+    if (allDeflated) *allDeflated = true;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, zip_uint64_t(i), 0, &st);
+        out << QString::fromUtf8(st.name);
+        if (allDeflated && st.comp_method != ZIP_CM_DEFLATE) *allDeflated = false;
+    }
+    zip_discard(za);
+    return out;
+}
+
+class ZipBackupTest : public DbTest {
+  protected:
+    QTemporaryDir tmp;
+    zipbackup::Site site;
+
+    void SetUp() override {
+        DbTest::SetUp();
+        site.workDir = tmp.path();
+        site.databaseDir = db::Server::dataDir() + "/" + conn->database();
+        site.customerId = "K01";
+        conn->exec(
+            "CREATE TABLE `system` (id INT AUTO_INCREMENT PRIMARY KEY, ADOSZAM VARCHAR(20)) ENGINE=MyISAM");
+        conn->exec("INSERT INTO `system` (ADOSZAM) VALUES ('12345678-1-12')");
+    }
+    // A table of generated rows.
+    void fill(const QString& table, int rows) {
+        conn->exec("SET SESSION max_recursive_iterations = 1000000");
+        conn->exec(QStringLiteral("CREATE TABLE %1 (id INT AUTO_INCREMENT PRIMARY KEY, CIKKSZAM VARCHAR(12), "
+                                  "NEV VARCHAR(40), KESZLET DECIMAL(12,3), KEY (CIKKSZAM)) ENGINE=MyISAM")
+                       .arg(table));
+        conn->exec(QStringLiteral("INSERT INTO %1 (CIKKSZAM, NEV, KESZLET) WITH RECURSIVE s(n) AS (SELECT 1 "
+                                  "UNION ALL SELECT n + 1 FROM s WHERE n < %2) SELECT LPAD(n, 6, '0'), "
+                                  "CONCAT('Anyag ő ', n), n * 1.5 FROM s")
+                       .arg(table)
+                       .arg(rows));
+    }
+    QString checksum(const QString& table) {
+        return conn->select("CHECKSUM TABLE " + table)->value(0, 1).toString();
+    }
+    QStringList backupFiles() const { return QDir(site.backupDir()).entryList(QDir::Files); }
+};
+
+} // namespace
+
+TEST(ZipBackupNames, EachRoadHasItsOwnName) {
+    const QDateTime newYearsEve(QDate(2019, 12, 31), QTime(9, 5));
+    struct Case {
+        const char* name;
+        Road road;
+        QDateTime now;
+        QString id;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"backup form", Road::Form, kNow, "K01", "m190602_1126K01_pelvar222.zip"},
+        {"quick", Road::Quick, kNow, "K01", "A190602_1126K01_pelvar222.zip"},
+        {"daily", Road::Daily, kNow, "K01", "A190602K01_pelvar222.zip"},
+        {"form, empty id", Road::Form, newYearsEve, "", "m191231_0905_pelvar222.zip"},
+        {"daily, empty id", Road::Daily, newYearsEve, "", "A191231_pelvar222.zip"},
+        {"id with blanks", Road::Quick, kNow, "  K01 ", "A190602_1126K01_pelvar222.zip"},
+        // The id comes from the database: it never adds a folder or a dot.
+        {"id sanitised", Road::Daily, kNow, "../K 0/1é_x-y", "A190602K01_x-y_pelvar222.zip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(zipbackup::archiveName(c.road, c.now, c.id, "222"), c.expected);
+    }
+}
+
+TEST_F(ZipBackupTest, RoundTripRestoresTheTablesAsBackedUp) {
+    fill("cikktorzs", 3000);
+    fill("mktet", 500);
+    put(site.databaseDir + "/x.myd.bak", "not a table"); // only real table files are staged
+    const QStringList tables = {"`system`", "cikktorzs", "mktet"};
+    QMap<QString, QString> before;
+    for (const QString& t : tables)
+        before[t] = checksum(t);
+
+    QList<int> steps;
+    const Outcome o = zipbackup::writeBackup(*conn, site, site.backupDir(), "m.zip",
+                                             [&](int done, int total) { steps << done * 100 + total; });
+    ASSERT_EQ(o.status, Outcome::Written) << o.reason.toStdString();
+    bool deflated = false;
+    const QStringList entries = zipEntries(o.path, &deflated);
+    EXPECT_EQ(entries.size(), 9);
+    EXPECT_TRUE(deflated);
+    EXPECT_TRUE(entries.contains("cikktorzs.MYD") && entries.contains("system.frm"));
+    EXPECT_FALSE(entries.contains("x.myd.bak") || entries.contains("db.opt"));
+    EXPECT_EQ(steps.last(), 909);
+    EXPECT_FALSE(QFileInfo::exists(o.path + ".tmp"));
+    // The lock is released: the database takes writes again.
+    conn->exec("UPDATE cikktorzs SET KESZLET = 0 WHERE id < 100");
+    conn->exec("DELETE FROM mktet WHERE id > 10");
+    ASSERT_NE(checksum("cikktorzs"), before["cikktorzs"]);
+
+    // Restore into a second database folder of the same server.
+    const QString copy = conn->database() + "_r";
+    EXPECT_EQ(zipbackup::stageRestore(o.path, site.workDir, copy), 9);
+    conn->exec("DROP DATABASE IF EXISTS " + copy);
+    conn->exec("CREATE DATABASE " + copy);
+    const auto status = backuppending::applyPendingRestore(db::Server::dataDir(), copy, site.workDir);
+    EXPECT_EQ(status.state, backuppending::PendingRestoreStatus::Applied) << status.message.toStdString();
+    for (const QString& t : tables)
+        EXPECT_EQ(checksum(copy + "." + t), before[t]) << t.toStdString();
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM " + copy + ".mktet").toInt(), 500);
+    conn->exec("DROP DATABASE " + copy);
+}
+
+TEST_F(ZipBackupTest, DailyBackupOnceADayAndNotOnADeveloperMachine) {
+    put(zipbackup::developerFlagFile(site.workDir), "");
+    EXPECT_EQ(zipbackup::dailyBackup(*conn, site, kNow).status, Outcome::Skipped);
+    EXPECT_TRUE(backupFiles().isEmpty());
+    QFile::remove(zipbackup::developerFlagFile(site.workDir));
+
+    EXPECT_EQ(zipbackup::dailyBackup(*conn, site, kNow).status, Outcome::Written);
+    EXPECT_EQ(zipbackup::dailyBackup(*conn, site, kNow.addSecs(3600)).status, Outcome::Exists);
+    EXPECT_EQ(zipbackup::dailyBackup(*conn, site, kNow.addDays(1)).status, Outcome::Written);
+    EXPECT_EQ(backupFiles(), QStringList({"A190602K01_pelvar222.zip", "A190603K01_pelvar222.zip"}));
+
+    // The quick backup: one per minute.
+    EXPECT_EQ(zipbackup::quickBackup(*conn, site, kNow).status, Outcome::Written);
+    EXPECT_EQ(zipbackup::quickBackup(*conn, site, kNow.addSecs(10)).status, Outcome::Exists);
+    EXPECT_EQ(backupFiles().size(), 3);
+
+    // Without the database's system table there is nothing to back up.
+    conn->exec("DROP TABLE `system`");
+    EXPECT_EQ(zipbackup::dailyBackup(*conn, site, kNow.addDays(2)).status, Outcome::Skipped);
+    EXPECT_EQ(backupFiles().size(), 3);
+}
+
+TEST_F(ZipBackupTest, AFailedBackupLeavesNoArchive) {
+    // A name the file system refuses, and a table file that cannot be read.
+    const Outcome badName = zipbackup::writeBackup(*conn, site, site.backupDir(), "../kint.zip");
+    EXPECT_EQ(badName.status, Outcome::Failed);
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("kint.zip")));
+
+    const QString target = tmp.filePath("mentes/f.zip");
+    EXPECT_THROW(zipbackup::writeZip({site.databaseDir + "/system.frm", tmp.filePath("nincs.MYD")}, target),
+                 zipbackup::BackupError);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo::exists(target + ".tmp"));
+    EXPECT_THROW(zipbackup::writeZip({}, target), zipbackup::BackupError);
+}
+
+TEST(ZipRestore, CraftedArchivesAreRefusedBeforeAnythingChanges) {
+    QTemporaryDir tmp;
+    const QString work = tmp.filePath("work"), data = tmp.filePath("data");
+    put(data + "/konyha/t.frm", "old");
+    const QByteArray longData(5000, 'A');
+    struct Case {
+        const char* name;
+        QList<QPair<QByteArray, QByteArray>> entries;
+        std::function<void(QByteArray&)> spoil;
+    };
+    const Case cases[] = {
+        {"climbs out", {{"t.frm", "x"}, {"../t.frm", "evil"}}, {}},
+        {"absolute name", {{"/tmp/t.frm", "evil"}}, {}},
+        {"in a folder", {{"sub/t.frm", "x"}}, {}},
+        {"not a table file", {{"t.frm", "x"}, {"autoexec.sh", "x"}}, {}},
+        {"extension in other case", {{"t.FRM", "x"}}, {}},
+        {"backslash path", {{"..\\t.frm", "x"}}, {}},
+        {"corrupt entry",
+         {{"t.frm", "x"}, {"t.MYD", longData}},
+         [](QByteArray& zip) { zip[zip.indexOf(QByteArray(100, 'A')) + 50] = 'B'; }},
+        {"no entries", {}, [](QByteArray& zip) { zip = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'); }},
+        {"not a zip", {}, [](QByteArray& zip) { zip = "hello"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = tmp.filePath("a.zip");
+        QFile::remove(path);
+        if (!c.entries.isEmpty()) makeZip(path, c.entries, /*stored=*/true);
+        if (c.spoil) {
+            QByteArray bytes = get(path);
+            c.spoil(bytes);
+            QFile::remove(path);
+            put(path, bytes);
+        }
+        EXPECT_THROW(zipbackup::stageRestore(path, work, "konyha"), zipbackup::BackupError);
+        EXPECT_FALSE(backuppending::hasPendingRestore(work));
+        EXPECT_EQ(backuppending::applyPendingRestore(data, "konyha", work).state,
+                  backuppending::PendingRestoreStatus::None);
+        EXPECT_EQ(get(data + "/konyha/t.frm"), "old");
+        EXPECT_EQ(QDir(data + "/konyha").entryList(QDir::Files), QStringList{"t.frm"});
+        EXPECT_FALSE(QFileInfo::exists(tmp.filePath("t.frm")));
+    }
+}

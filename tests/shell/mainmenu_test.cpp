@@ -1,0 +1,152 @@
+#include "app/fooldal.h"
+#include "app/launch.h"
+#include "app/mainmenu.h"
+#include "app/registry.h"
+#include "app/settings.h"
+#include "platform/ui/guarded.h"
+#include "support/scripted_modal.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class MainMenuTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registry::registerAll();
+        Fooldal = new TFooldal;
+    }
+    void TearDown() override { delete Fooldal; }
+    ScriptedModal modal;
+};
+
+// Compares the built menu with the declared tree, item by item.
+void compare(const QList<QAction*>& actions, const std::vector<mainmenu::Item>& items, const QString& path) {
+    ASSERT_EQ(actions.size(), qsizetype(items.size())) << path.toStdString();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const mainmenu::Item& item = items[i];
+        QAction* a = actions[qsizetype(i)];
+        SCOPED_TRACE((path + " / " + item.caption).toStdString());
+        if (item.isSeparator()) {
+            EXPECT_TRUE(a->isSeparator());
+            continue;
+        }
+        EXPECT_EQ(a->text(), item.caption);
+        if (item.isSubmenu()) {
+            ASSERT_TRUE(a->menu());
+            EXPECT_TRUE(a->isEnabled());
+            compare(a->menu()->actions(), item.children, path + " / " + item.caption);
+        } else {
+            // Registered handlers run; the others wait for their forms, shown but disabled.
+            EXPECT_EQ(a->isEnabled(), item.handler.isEmpty() || registry::hasLauncher(item.handler));
+        }
+    }
+}
+
+TEST_F(MainMenuTest, EveryItemAndButtonIsThereEnabledOnlyWithItsHandler) {
+    QStringList tops;
+    for (QAction* a : Fooldal->MainMenu1->actions())
+        tops << a->text();
+    EXPECT_EQ(tops, (QStringList{"&Alapadatok", "Előkalkuláció", "Forgalmazás", "Utókalkuláció", "Listák",
+                                 "&Tecnikai prg.", "Zárás", "Mentések kezelése", "Receptek mozgatása",
+                                 "&Súgó", "&Vége", "Prog"}));
+    compare(Fooldal->MainMenu1->actions(), mainmenu::tree(), QString());
+    EXPECT_EQ(Fooldal->actionsFor("gyfelek1Click").value(0)->shortcut(), QKeySequence("Ctrl+E"));
+    EXPECT_EQ(Fooldal->Vge1->shortcut(), QKeySequence(Qt::Key_Escape));
+    for (const char* own : {"N64Rendszeralapadatok1Click", "N671Bizonylatoktrlse1Click",
+                            "Databasedesktop1Click", "Cikktrzsfloatdecimal1Click", "Sug1Click", "Vge1Click"})
+        EXPECT_TRUE(Fooldal->actionsFor(own).value(0)->isEnabled()) << own;
+
+    ASSERT_EQ(mainmenu::buttons().size(), 24u);
+    for (const mainmenu::Button& b : mainmenu::buttons()) {
+        QPushButton* button = Fooldal->launchButton(b.name);
+        ASSERT_TRUE(button) << b.name.toStdString();
+        EXPECT_EQ(button->text(), b.caption);
+        EXPECT_EQ(button->isEnabled(), registry::hasLauncher(b.handler)) << b.name.toStdString();
+    }
+    EXPECT_EQ(Fooldal->Button4->text(), "Bevételezés (Alt+B)");
+
+    // A handler registered later enables its items at the next refresh.
+    for (const QString& h : mainmenu::handlers()) {
+        if (registry::hasLauncher(h) || Fooldal->actionsFor(h).isEmpty()) continue;
+        EXPECT_FALSE(Fooldal->actionsFor(h).value(0)->isEnabled());
+        registry::addLauncher(h, [] {});
+        Fooldal->refreshLaunchers();
+        EXPECT_TRUE(Fooldal->actionsFor(h).value(0)->isEnabled());
+        break;
+    }
+}
+
+class ProbeForm : public ui::Form {
+  public:
+    ProbeForm() { ++alive; }
+    ~ProbeForm() override { --alive; }
+    static inline int alive = 0;
+};
+ProbeForm* probe = nullptr;
+ProbeForm* probeDetail = nullptr;
+
+TEST_F(MainMenuTest, AFailingLauncherFreesItsFormsRestoresTheTrailAndReenablesItsButton) {
+    Fooldal->muveletsor->setMessage("->");
+    Fooldal->Button7->setEnabled(true);
+    QString trailWhileOpen;
+    bool buttonWhileOpen = true;
+    const bool ok = ui::guarded([&] {
+        launch::onDemand({.button = "Button7",
+                          .trail = "Vásárlások->",
+                          .beforeShow =
+                              [&] {
+                                  trailWhileOpen = Fooldal->muveletsor->message();
+                                  buttonWhileOpen = Fooldal->Button7->isEnabled();
+                                  throw std::runtime_error("a form's table cannot be opened");
+                              }},
+                         probe, probeDetail);
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(modal.saw("a form's table cannot be opened"));
+    EXPECT_EQ(trailWhileOpen, "->Vásárlások->");
+    EXPECT_EQ(ufooldal::mentettmuvelet, "->");
+    EXPECT_FALSE(buttonWhileOpen);
+    EXPECT_EQ(ProbeForm::alive, 0);
+    EXPECT_EQ(probe, nullptr);
+    EXPECT_EQ(probeDetail, nullptr);
+    EXPECT_TRUE(Fooldal->Button7->isEnabled());
+    EXPECT_EQ(Fooldal->muveletsor->message(), "->");
+
+    // The normal road: the first form is shown modally, then both are freed.
+    modal.dialogs.push_back([](QDialog& d) {
+        EXPECT_EQ(&d, probe);
+        EXPECT_TRUE(probeDetail);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(launch::onDemand({}, probe, probeDetail), int(QDialog::Accepted));
+    EXPECT_EQ(ProbeForm::alive, 0);
+}
+
+struct PlainList { // a list frame: no QObject
+    bool preview() { return ++shown > 0; }
+    static inline int shown = 0;
+};
+
+class ReportForm : public QObject {
+  public:
+    bool preview() {
+        offered = Fooldal->areport1 == this;
+        return true;
+    }
+    static inline bool offered = false;
+};
+
+TEST_F(MainMenuTest, ReportPreviewSetsTheStatusOffersTheReportAndFreesIt) {
+    EXPECT_TRUE(launch::reportPreview<PlainList>({.status = "Napi anyagkiadások nyomtatása"},
+                                                 [](PlainList& l) { EXPECT_EQ(l.shown, 0); }));
+    EXPECT_EQ(PlainList::shown, 1);
+    EXPECT_EQ(Fooldal->muveletsor->message(), "Napi anyagkiadások nyomtatása");
+    EXPECT_TRUE(launch::reportPreview<ReportForm>({}));
+    EXPECT_TRUE(ReportForm::offered);
+    EXPECT_EQ(Fooldal->areport1, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "app/inputdlg1.h"
+#include "app/maintenance.h"
+#include "app/registry.h"
+#include "app/settings.h"
+#include "data/schema.h"
+#include "support/scripted_modal.h"
+#include "support/testdb.h"
+
+namespace {
+
+class MaintenanceTest : public SchemaTest {
+  protected:
+    void SetUp() override {
+        SchemaTest::SetUp();
+        schema::insertDefaultRows(*conn, QDate(2019, 6, 2));
+    }
+    int count(const QString& table, const QString& where = QStringLiteral("1")) {
+        return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
+    }
+    QString value(const QString& sql) { return conn->scalar(sql).toString(); }
+    void article(const char* kod, const char* afa = "27", double keszlet = 0, double ertek = 0) {
+        conn->exec(
+            "INSERT INTO cikktorzs (KOD, NEV, AFA, MEGYSEG, KESZLET, OKESZLET, EGYSEGAR, ERTEK, OERTEK) "
+            "VALUES (?, ?, ?, 'kg', ?, ?, 100, ?, ?)",
+            {kod, QStringLiteral("Cikk %1").arg(kod), afa, keszlet, keszlet, ertek, ertek});
+    }
+    maintenance::Progress quiet() {
+        maintenance::Progress p;
+        p.notice = [this](const QString& t) { notices << t; };
+        return p;
+    }
+    QStringList notices;
+};
+
+TEST_F(MaintenanceTest, DocumentDeletionAsksAndChecksTheMonthBeforeDeletingAnything) {
+    for (const QString& t : maintenance::documentTables())
+        conn->exec(QStringLiteral("INSERT INTO %1 (id) VALUES (NULL)").arg(t));
+    article("100", "27", 5, 1234.5);
+    registry::registerAll();
+    inputdlg1 = new Tinputdlg1;
+    ScriptedModal modal;
+    modal.answer(QMessageBox::Yes);
+    modal.dialogs.push_back([](QDialog&) {
+        inputdlg1->inputdlg1->setText("2019.3"); // not yyyy.mm
+        return int(QDialog::Accepted);
+    });
+    registry::runLauncher("N671Bizonylatoktrlse1Click");
+    EXPECT_TRUE(modal.saw("Hibás kezdő év és hónap"));
+    for (const QString& t : maintenance::documentTables())
+        EXPECT_EQ(count(t), 1) << t.toStdString();
+    EXPECT_EQ(inputdlg1->caption(),
+              QString::fromUtf8("Összesítendo napok száma")); // the dialog is left as it was
+
+    modal.answer(QMessageBox::Yes);
+    modal.dialogs.push_back([](QDialog&) {
+        inputdlg1->inputdlg1->setText("2019.03");
+        return int(QDialog::Accepted);
+    });
+    registry::runLauncher("N671Bizonylatoktrlse1Click");
+    EXPECT_TRUE(modal.saw("A program újraindul."));
+    for (const QString& t : maintenance::documentTables())
+        EXPECT_EQ(count(t), 0) << t.toStdString();
+    EXPECT_EQ(
+        count("cikktorzs", "KESZLET = 0 AND OKESZLET = 0 AND EGYSEGAR = 0 AND ERTEK = 0 AND OERTEK = 0"), 1);
+    EXPECT_EQ(value("SELECT CONCAT(AKTEV, '/', AKTHO, '/', BIZELOSZAM, '/', LEZARTHO) FROM `system`"),
+              "2019/03/19/2019-02-28");
+
+    modal.answer(QMessageBox::No); // "No" leaves everything
+    article("200");
+    registry::runLauncher("N678Cikktrzstrlse1Click");
+    EXPECT_EQ(count("cikktorzs"), 2);
+    delete inputdlg1;
+}
+
+TEST_F(MaintenanceTest, EarlierYearsAreDeletedByTextComparison) {
+    for (const char* evho : {"2019.01", "2018.12", "2018.11", "2017.12", ""})
+        conn->exec("INSERT INTO zkeszlet (EVHO, CIKKSZAM) VALUES (?, '100')", {evho});
+    for (const char* kod : {"2018.05.01", "2019.01.02", "2020.01.01"}) {
+        conn->exec("INSERT INTO etlapok (KOD) VALUES (?)", {kod});
+        conn->exec("INSERT INTO etlaptet (KOD) VALUES (?)", {kod});
+    }
+    EXPECT_EQ(maintenance::deleteOldClosings(*conn, "2019"), 3);
+    EXPECT_EQ(value("SELECT GROUP_CONCAT(EVHO ORDER BY EVHO) FROM zkeszlet"), "2018.12,2019.01");
+    EXPECT_EQ(maintenance::deleteOldMenus(*conn, "2019"), 2);
+    EXPECT_EQ(value("SELECT GROUP_CONCAT(KOD ORDER BY KOD) FROM etlaptet"), "2019.01.02,2020.01.01");
+    EXPECT_THROW(maintenance::deleteOldClosings(*conn, ""), db::DbError); // no year, nothing deleted
+    EXPECT_EQ(count("zkeszlet"), 2);
+}
+
+TEST_F(MaintenanceTest, ArticleCodesMatchAsWholeKeys) {
+    article("123");
+    article("1234");
+    article("12");
+    conn->exec("INSERT INTO kbtet (KOD, CIKKSZAM, AVKOD) VALUES ('19-00002', '123', 'S2'), ('19-00001', "
+               "'123', 'S1'), "
+               "('19-00001', '1234 ', 'S3'), ('19-00003', '', 'S9')");
+    EXPECT_EQ(maintenance::lastSupplierToArticles(*conn, {}), 2);
+    EXPECT_EQ(
+        value("SELECT GROUP_CONCAT(CONCAT(KOD, '=', COALESCE(AVKOD, '-')) ORDER BY KOD) FROM cikktorzs"),
+        "12=-,123=S2,1234=S3");
+
+    // "12" is no article of the recipes: the prefix of "123" and "1234" does not hide it.
+    conn->exec("DELETE FROM cikktorzs WHERE KOD = '12'");
+    conn->exec(
+        "INSERT INTO recepttet (KOD, CIKKSZAM, NEV, MEGYSEG, AFA) VALUES ('R1', '12', 'Liszt', 'kg', 5), "
+        "('R2', '12', 'Liszt', 'kg', 5), ('R3', '1234', 'Cukor', 'kg', 27), ('R4', '', 'Víz', 'l', 0)");
+    conn->exec("INSERT INTO recepttet_oszlop (KOD, CIKKSZAM, NEV, MEGYSEG, AFA) VALUES ('R1', '77', 'Só', "
+               "'kg', 27)");
+    EXPECT_EQ(maintenance::addMissingArticles(*conn, quiet()), (QStringList{"12", "77"}));
+    EXPECT_EQ(notices, (QStringList{"Nincs: (normál) 12 Liszt", "Nincs: (oszlopos) 77 Só"}));
+    EXPECT_EQ(value("SELECT CONCAT(NEV, '/', MEGYSEG, '/', AFA) FROM cikktorzs WHERE KOD = '12'"),
+              "#TOROLT# Liszt/kg/5");
+
+    conn->exec("UPDATE cikktorzs SET NEV = 'Kristálycukor', MEGYSEG = 'dkg' WHERE KOD = '1234'");
+    EXPECT_EQ(maintenance::refreshRecipeLineNames(*conn, {}), 4); // R1, R2 and "77" get "#TOROLT#", R3
+    EXPECT_EQ(value("SELECT CONCAT(NEV, '/', MEGYSEG) FROM recepttet WHERE KOD = 'R3'"), "Kristálycukor/dkg");
+}
+
+TEST_F(MaintenanceTest, TaxTransferChecksEveryRateFirstAndLeavesUnknownArticles) {
+    article("1", "27");
+    article("2", "x");
+    conn->exec("INSERT INTO mktet (CIKKSZAM, AFA) VALUES ('1', 0), ('2', 0), ('9', 18)");
+    EXPECT_THROW(maintenance::vatIntoLines(*conn, {"mktet"}, {}), db::DbError);
+    EXPECT_EQ(count("mktet", "AFA = 27"), 0); // nothing written before the refusal
+
+    conn->exec("UPDATE cikktorzs SET AFA = '5' WHERE KOD = '2'");
+    EXPECT_EQ(maintenance::vatIntoLines(*conn, {"mktet"}, {}), 2);
+    EXPECT_EQ(value("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, '=', AFA) ORDER BY CIKKSZAM) FROM mktet"),
+              "1=27,2=5,9=18");
+
+    conn->exec("UPDATE cikktorzs SET AFA = '25' WHERE KOD = '1'");
+    EXPECT_EQ(maintenance::vatTo27(*conn), 1);
+    EXPECT_EQ(value("SELECT AFA FROM cikktorzs WHERE KOD = '1'"), "27");
+}
+
+TEST_F(MaintenanceTest, AgeGroupsDatesAndMealTexts) {
+    conn->exec("INSERT INTO kategoriak (KOD, NEV) VALUES ('1', 'Bölcsőde'), ('11', 'Óvoda')");
+    conn->exec("INSERT INTO receptfej (KOD, KORCSOPORT, DATUM) VALUES ('A', '11 régi', NULL), "
+               "('B', '1', '1998-05-01'), ('C', '', '2019-01-01'), ('D', '7', '2010-01-01')");
+    EXPECT_EQ(maintenance::refreshAgeGroupNames(*conn, {}), 2);
+    EXPECT_EQ(value("SELECT GROUP_CONCAT(CONCAT(KOD, '=', KORCSOPORT) ORDER BY KOD) FROM receptfej"),
+              "A=11 Óvoda,B=1 Bölcsőde,C=,D=7");
+    EXPECT_EQ(maintenance::fillRecipeDates(*conn, QDate(2019, 6, 2)), 2);
+    EXPECT_EQ(count("receptfej", "DATUM = '2019-06-02'"), 2);
+
+    conn->exec("INSERT INTO etlaptet (ETKNAPSZAK) VALUES ('2 Tizorai'), ('2x'), ('3 Ebéd')");
+    EXPECT_EQ(maintenance::fixTizorai(*conn), 2);
+    EXPECT_EQ(count("etlaptet", "ETKNAPSZAK = '2 Tizórai'"), 2);
+}
+
+TEST_F(MaintenanceTest, TableBrowserChoosesTablesAndColumnsOfTheSchema) {
+    EXPECT_TRUE(maintenance::tableNames(*conn).contains("cikktorzs"));
+    const QStringList columns = maintenance::columnNames(*conn, "cikktorzs");
+    EXPECT_TRUE(maintenance::validOrder(columns, "kod; nev"));
+    EXPECT_FALSE(maintenance::validOrder(columns, "kod; nincs"));
+    EXPECT_FALSE(maintenance::validOrder(columns, "kod;"));
+    EXPECT_THROW(maintenance::columnNames(*conn, "cikktorzs; DROP TABLE x"), db::DbError);
+}
+
+} // namespace
