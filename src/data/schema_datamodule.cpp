@@ -10,7 +10,9 @@ std::vector<TableDef> dataModuleTables() {
              "KOD S(5), NEV1 S(30), NEV2 S(30), IRSZAM S(4), TAVOLSAG SI, VAROS S(20), CIM S(25), "
              "PENZ_INTEZ S(15), SZAMLASZAM S(30), TELEFON S(15), TELEFAX S(15), F_KOD SI, SZURO B, "
              "INFORMACIO M, FIZMOD S(10), ATUT_HAT SI, KEDVEZMENY S(2), ADOSZAM S(13), "
-             "OSTERMIGSZ S(7), SZULHELY S(30), SZULIDO D, ANYJANEVE S(30), ADOAZONOS S(10), SZAM F"},
+             "OSTERMIGSZ S(7), SZULHELY S(30), SZULIDO D, ANYJANEVE S(30), ADOAZONOS S(10), SZAM F, "
+             // Columns of the partner dialog.
+             "TAJSZAM S(30), REGSZAM S(30), CS_G_NY_SZ S(30), VADOMOD S(60), LEANYKORIN S(40), T1 S(40)"},
         {"kulbefej",
              "KOD S(8), UTTORES S(1), NEV S(1), AVKOD S(5), UIKOD S(3), EGYEDIVEVO B, BIZSZAM S(30), "
              "AFA_ERTEK F, SZAMLFT F, KEDVEZMENY SI, POTL_FT F, POTL_NKELL B, POTL_DATUM D, DATUM D, "

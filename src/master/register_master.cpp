@@ -1,4 +1,66 @@
-// Forms and handlers of this subsystem, made known to the shell.
+// Code tables, weeks and calendar, made known to the shell.
+#include "app/launch.h"
 #include "app/registry.h"
+#include "master/code_tables.h"
+#include "master/finsmod.h"
+#include "master/fnaptar.h"
+#include "master/hetek.h"
 
-void registerMasterForms() {}
+namespace {
+
+void table(const char* name, CodeTableSpec (*spec)()) {
+    registry::addStartForm(QString::fromLatin1(name), [spec] { return codetables::create(spec()); });
+}
+
+void dialog(const char* name, CodeEditSpec (*spec)()) {
+    registry::addStartForm(QString::fromLatin1(name), [spec] { return codetables::createDialog(spec()); });
+}
+
+// A menu item that shows a start-set form (its global read when the item
+// runs), with its status-line trail.
+template <class T> void launcher(const char* handler, T* const* global, const char* trail = "") {
+    registry::addLauncher(QString::fromLatin1(handler), [global, trail] {
+        if (!*global) return;
+        launch::Options options;
+        options.trail = QString::fromUtf8(trail);
+        launch::startSetForm(*global, options);
+    });
+}
+
+} // namespace
+
+void registerMasterForms() {
+    registry::addStartForm(QStringLiteral("fnaptar"), [] { return fnaptar = new Tfnaptar; });
+    table("Fvarosok", &codetables::Fvarosok);
+    table("Fitjsztj", &codetables::Fitjsztj);
+    table("alergenek", &codetables::alergenek);
+    registry::addStartForm(QStringLiteral("finsmod"), [] { return finsmod = new Tfinsmod; });
+    table("cikkfej", &codetables::cikkfej);
+    table("belsomozgasok", &codetables::belsomozgasok);
+    table("fokszamok", &codetables::fokszamok);
+    table("korcsoportok", &codetables::korcsoportok);
+    dialog("korinsmod", &codetables::korinsmod);
+    table("etelkaegoria", &codetables::etelkaegoria);
+    dialog("tipinsmod", &codetables::tipinsmod);
+    table("anyagcsoport", &codetables::anyagcsoport);
+    dialog("aginsmod", &codetables::aginsmod);
+    table("orv_etelkaegoria", &codetables::orv_etelkaegoria);
+    dialog("tipinsmod_adag", &codetables::tipinsmod_adag);
+    registry::addStartForm(QStringLiteral("hetek"), [] { return hetek = new Thetek; });
+    table("ebetusok", &codetables::ebetusok);
+    dialog("ebetuinsmod", &codetables::ebetuinsmod);
+
+    launcher("Naptr1Click", &fnaptar);
+    launcher("Teleplsek1Click", &Fvarosok);
+    launcher("ITJSZSTJszmok1Click", &Fitjsztj);
+    launcher("Sajthatskrmozgsnemek1Click", &belsomozgasok);
+    launcher("cikkszmokfcsoportjai1Click", &cikkfej);
+    launcher("Cikkszmfokszmkapcsolat1Click", &fokszamok, "Fökönyvi számok ->");
+    launcher("Alapanyagcsoportok1Click", &anyagcsoport, "Etel kategoriák ->");
+    launcher("N117Azvehetei1Click", &hetek);
+    launcher("receptek1Click", &korcsoportok);
+    launcher("Eteltipusok", &etelkaegoria);
+    launcher("N120Alergnanyagok1Click", &alergenek);
+    launcher("N1161Click", &orv_etelkaegoria, "Diéta kategoriák ->");
+    launcher("N120Ekdoksrte4lmezsei1Click", &ebetusok);
+}

@@ -605,6 +605,11 @@ void DataSet::setIndexFieldNames(const QString& fields) {
         }
     }
     if (isActive()) checkBrowseMode();
+    // The same order again changes nothing (and keeps the look-up indexes).
+    if (isActive() && idx == m_indexFields && fields.trimmed().isEmpty() == m_indexFieldNames.trimmed().isEmpty()) {
+        m_indexFieldNames = fields;
+        return;
+    }
     m_indexFieldNames = fields;
     m_indexFields = idx;
     if (isActive()) {

@@ -1,0 +1,152 @@
+// The article master and the partner table as the user meets them: opening
+// the article browser over 5,000 articles, type-ahead searches in it, and
+// opening the partner form over 2,000 partners, each against a raw SELECT of
+// the same rows through the C API in the same run.
+#include "data/schema.h"
+#include "fixtures/generator.h"
+#include "master/fforaktar.h"
+#include "master/fugyfelek.h"
+#include "platform/db/dbthread.h"
+#include "platform/db/server.h"
+#include "support/harness.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <mysql.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace {
+
+const int kArticles = 5000;
+const int kPartners = 2000;
+const int kSearches = 100;
+const int kTyped = 4; // characters typed per search
+
+MYSQL* g_raw = nullptr;
+
+// Runs the statement and reads every field of every row, as a cursor's open
+// would. The query cache is bypassed: the figure is the cost of reading.
+size_t rawSelect(const QByteArray& sql) {
+    return db::DbThread::instance().call([&] {
+        if (mysql_real_query(g_raw, sql.constData(), sql.size())) std::abort();
+        MYSQL_RES* res = mysql_store_result(g_raw);
+        if (!res) std::abort();
+        const unsigned fields = mysql_num_fields(res);
+        size_t bytes = 0;
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            const unsigned long* len = mysql_fetch_lengths(res);
+            for (unsigned f = 0; f < fields; ++f)
+                if (row[f]) bytes += len[f];
+        }
+        mysql_free_result(res);
+        return bytes;
+    });
+}
+
+QByteArray escaped(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out(utf8.size() * 2 + 1, '\0');
+    const unsigned long n = db::DbThread::instance().call(
+        [&] { return mysql_real_escape_string(g_raw, out.data(), utf8.constData(), utf8.size()); });
+    out.truncate(int(n));
+    // A typed text is a prefix: its own LIKE wildcards are literal.
+    out.replace("%", "\\%").replace("_", "\\_");
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    QDir::setCurrent(bench::scratchDir());
+    db::Server::start();
+    db::Connection& conn = db::Connection::main();
+    conn.openEmbedded("bench_master", true);
+    schema::ensureSchema(conn);
+    fixtures::KitchenSize size;
+    size.articles = kArticles;
+    size.partners = kPartners;
+    size.recipes = 0;
+    fixtures::generateKitchen(conn, size, 7);
+    db::DbThread::instance().call([&] {
+        g_raw = mysql_init(nullptr);
+        mysql_options(g_raw, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
+        if (!mysql_real_connect(g_raw, nullptr, nullptr, nullptr, "bench_master", 0, nullptr, 0))
+            std::abort();
+        mysql_set_character_set(g_raw, "utf8mb4");
+    });
+
+    // Opening the article browser: its table read and seven grids bound.
+    const double openLayer = bench::medianSeconds(
+        [] {
+            Tfforaktar form;
+            if (!form.runCreate() || form.Table1->recordCount() != kArticles) std::abort();
+        },
+        5);
+    const double openRaw =
+        bench::medianSeconds([] { rawSelect("SELECT SQL_NO_CACHE * FROM cikktorzs ORDER BY id"); }, 5);
+    bench::report("master_article_open", openLayer, openRaw, 2,
+                  {QStringLiteral("articles=%1").arg(kArticles)});
+
+    // Type-ahead: the first characters of article names typed one by one
+    // into the browser's grid; the baseline asks the server for the first
+    // code, then the first name, beginning with the same texts.
+    QStringList names;
+    {
+        auto rows = conn.select("SELECT NEV FROM cikktorzs ORDER BY id");
+        std::mt19937 rng(3);
+        for (int i = 0; i < kSearches; ++i)
+            names << rows->value(size_t(std::uniform_int_distribution<int>(0, kArticles - 1)(rng)), 0)
+                         .toString()
+                         .left(kTyped);
+    }
+    Tfforaktar browser;
+    browser.runCreate();
+    const double searchLayer = bench::medianSeconds(
+        [&] {
+            for (const QString& name : names) {
+                browser.betuk->clear();
+                for (QChar c : name)
+                    browser.typeAhead(c);
+            }
+        },
+        3);
+    const double searchRaw = bench::medianSeconds(
+        [&] {
+            for (const QString& name : names)
+                for (int n = 1; n <= name.size(); ++n) {
+                    const QByteArray prefix = escaped(name.left(n));
+                    rawSelect("SELECT SQL_NO_CACHE * FROM cikktorzs WHERE KOD LIKE '" + prefix +
+                              "%' ORDER BY KOD LIMIT 1");
+                    rawSelect("SELECT SQL_NO_CACHE * FROM cikktorzs WHERE NEV LIKE '" + prefix +
+                              "%' ORDER BY NEV LIMIT 1");
+                }
+        },
+        3);
+    bench::report(
+        "master_article_typeahead", searchLayer, searchRaw, 2,
+        {QStringLiteral("steps=%1").arg(kSearches * kTyped),
+         QStringLiteral("per_step_us=%1").arg(searchLayer / (kSearches * kTyped) * 1e6, 0, 'f', 1)});
+
+    // Opening the partner form.
+    const double partnerLayer = bench::medianSeconds(
+        [] {
+            Tfugyfelek form;
+            if (!form.runCreate() || form.Table1->recordCount() != kPartners) std::abort();
+        },
+        5);
+    const double partnerRaw =
+        bench::medianSeconds([] { rawSelect("SELECT SQL_NO_CACHE * FROM ugyfelek ORDER BY id"); }, 5);
+    bench::report("master_partner_open", partnerLayer, partnerRaw, 2,
+                  {QStringLiteral("partners=%1").arg(kPartners)});
+
+    db::DbThread::instance().call([] { mysql_close(g_raw); });
+    conn.close();
+    db::Server::stop();
+    return 0;
+}

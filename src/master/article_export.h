@@ -1,0 +1,34 @@
+#pragma once
+// The article master as a table of texts (the processing grid of the
+// article browser) and its spreadsheet export.
+#include "platform/db/dataset.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace articles {
+
+// Default name of the article export (relative to the working directory).
+inline const char* const kArticleSheetName = "excelbe/cikktorzs.xlsx";
+
+// Captions of the 35 columns of the processing grid.
+QStringList articleGridHeader();
+// The processing grid's texts of the current article.
+QStringList articleGridRow(db::DataSet& articles);
+
+// A number as the grid shows it: general format, up to 15 significant digits, "," as decimal sign.
+QString generalNumber(double v);
+
+// Writes rows (row 0 is the header) into a new workbook: rows are written
+// from the first one while their first cell is filled, columns 0-20 as text
+// into spreadsheet columns 1-21. The folder "excelbe" and the file's folder
+// are created. A ".xls" name is written as ".xlsx". Returns the path written.
+// Throws sheet::SheetError when the file cannot be written.
+QString writeArticleSheet(const std::vector<QStringList>& rows, const QString& fileName);
+
+// The spreadsheet name for a typed name: ".xls" becomes ".xlsx", "\" becomes "/".
+QString sheetFileName(const QString& typed);
+
+} // namespace articles

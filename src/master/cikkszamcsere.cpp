@@ -1,0 +1,17 @@
+#include "master/cikkszamcsere.h"
+
+#include "app/settings.h"
+
+Tcikkszamcsere* cikkszamcsere = nullptr;
+
+Tcikkszamcsere::Tcikkszamcsere(QWidget* parent)
+    : TCodeSwapForm(QStringLiteral("cikkszamcsere"),
+                    QStringLiteral("Cikkszámok cseréje a felhasználási bizonylatokban"), parent) {}
+
+Tcikkszamcsere::~Tcikkszamcsere() {
+    if (cikkszamcsere == this) cikkszamcsere = nullptr;
+}
+
+articles::CodeSwapResult Tcikkszamcsere::runSwap(const articles::CodeSwapRequest& request) {
+    return articles::swapInIssueLines(db::Connection::main(), request, ufooldal::akthonap);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Replaces one article by another in the issue lines of the open month.
+#include "master/codeswapform.h"
+
+class Tcikkszamcsere : public TCodeSwapForm {
+    Q_OBJECT
+  public:
+    explicit Tcikkszamcsere(QWidget* parent = nullptr);
+    ~Tcikkszamcsere() override;
+
+  protected:
+    articles::CodeSwapResult runSwap(const articles::CodeSwapRequest& request) override;
+};
+
+extern Tcikkszamcsere* cikkszamcsere;

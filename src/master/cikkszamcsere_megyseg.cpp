@@ -1,0 +1,103 @@
+#include "master/cikkszamcsere_megyseg.h"
+
+#include "app/dolgozom.h"
+#include "app/launch.h"
+#include "master/articles_error.h"
+#include "master/fforaktar.h"
+#include "master/unit_change.h"
+#include "platform/ui/guarded.h"
+#include "platform/ui/modal.h"
+
+#include <QGridLayout>
+
+Tcikkszamcsere_megyseg* cikkszamcsere_megyseg = nullptr;
+
+Tcikkszamcsere_megyseg::Tcikkszamcsere_megyseg(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("cikkszamcsere_megyseg"));
+    setCaption(QStringLiteral("Cikkszámok mennyiségi egység cseréje a ( cikktörzsben és receptúrában )"));
+    setBorder(Border::Dialog);
+    setPosition(Position::ScreenCenter);
+    auto* grid = new QGridLayout(this);
+    auto edit = [this](const char* name, int width, bool readOnly) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        if (width > 0) e->setFixedWidth(width);
+        e->setReadOnly(readOnly);
+        return e;
+    };
+    Ed_kod = edit("Ed_kod", 110, true);
+    Ed_nev = edit("Ed_nev", 0, true);
+    Ed_nev->setMinimumWidth(300);
+    Ed_megyseg = edit("Ed_megyseg", 80, true);
+    Ed_ujmegyseg = edit("Ed_ujmegyseg", 80, false);
+    Ed_ujmegyseg->setMaxLength(5);
+    Ed_szorzo = edit("Ed_szorzo", 110, false);
+    Ed_szorzo->setToolTip(QStringLiteral("Uj mennyiség = régi mennyiség*szorzo"));
+    BitBtn_mit = new QPushButton(QStringLiteral("Anyag keresése ->"), this);
+    BitBtn_csereld = new QPushButton(QStringLiteral("Cseréld le !"), this);
+    BitBtn7 = new QPushButton(QStringLiteral("OK"), this);
+    grid->addWidget(new QLabel(QStringLiteral("Alapanyag cikkszáma és megnevezése"), this), 0, 0, 1, 3);
+    grid->addWidget(BitBtn_mit, 1, 0);
+    grid->addWidget(Ed_kod, 1, 1);
+    grid->addWidget(Ed_nev, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Eddigi me. egység"), this), 2, 0);
+    grid->addWidget(Ed_megyseg, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Új mennyiségi egyég"), this), 3, 0);
+    grid->addWidget(Ed_ujmegyseg, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Alkalmazott szorzó"), this), 4, 0);
+    grid->addWidget(Ed_szorzo, 4, 1);
+    grid->addWidget(
+        new QLabel(QStringLiteral("Uj mennyiség = régi mennyiség*szorzo\nPl.: kg -> gramm = 1000\n"
+                                  "Pl.: dl -> l = 0,1"),
+                   this),
+        2, 2, 3, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn_csereld);
+    buttons->addWidget(BitBtn7);
+    grid->addLayout(buttons, 5, 0, 1, 3);
+    setModalResult(BitBtn7, QDialog::Accepted);
+    connect(BitBtn_mit, &QPushButton::clicked, this, [this] { ui::guarded([this] { anyagKeresese(); }); });
+    connect(BitBtn_csereld, &QPushButton::clicked, this, [this] { ui::guarded([this] { csereld(); }); });
+}
+
+Tcikkszamcsere_megyseg::~Tcikkszamcsere_megyseg() {
+    if (cikkszamcsere_megyseg == this) cikkszamcsere_megyseg = nullptr;
+}
+
+void Tcikkszamcsere_megyseg::anyagKeresese() {
+    const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), Ed_kod->text().trimmed());
+    if (!r.chosen || r.row.isEmpty()) return;
+    Ed_kod->setText(r.kod());
+    Ed_nev->setText(r.nev());
+    Ed_megyseg->setText(r.text(QStringLiteral("MEGYSEG")));
+}
+
+void Tcikkszamcsere_megyseg::csereld() {
+    if (!ui::askYesNo(QStringLiteral(" Indulhat a cikkszám mennyiségi egység cseréje  ?"))) return;
+    struct WaitBox {
+        WaitBox() {
+            if (dolgozom) dolgozom->show();
+        }
+        ~WaitBox() {
+            if (dolgozom) dolgozom->hide();
+        }
+    };
+    try {
+        WaitBox wait;
+        articles::changeArticleUnit(db::Connection::main(),
+                                    {Ed_kod->text(), Ed_ujmegyseg->text(), Ed_szorzo->text()},
+                                    [](const QString& text) {
+                                        if (dolgozom) dolgozom->progress(text);
+                                    });
+    } catch (const articles::Refused& e) {
+        ui::showWarning(e.text());
+        return;
+    }
+    Ed_megyseg->setText(Ed_ujmegyseg->text().trimmed());
+    // The article picker's cursor shows the article with its new unit.
+    if (fforaktar && fforaktar->Table1->isActive()) fforaktar->Table1->refresh();
+    ui::showMessage(
+        QStringLiteral(" A csere befejeződött.\nA receptúra tápanyag adatait újra kell számoltatni\n"
+                       "az utolsó cserét követően."));
+}

@@ -1,0 +1,840 @@
+#include "master/codetable.h"
+
+#include "app/fooldal.h"
+#include "app/settings.h"
+#include "components/propsave/propsavemain.h"
+#include "components/xlsexport.h"
+#include "components/zelkcompconfig.h"
+#include "master/codeeditdialog.h"
+#include "master/finsmod.h"
+#include "platform/base/huformat.h"
+#include "platform/ui/guarded.h"
+#include "platform/ui/modal.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <optional>
+
+namespace {
+
+// Paints the frame around a search or filter box while the box has the
+// focus, and reports the box losing it.
+class FocusFrame : public QObject {
+  public:
+    FocusFrame(QFrame* frame, const QColor* active, const QColor* inactive, std::function<void()> left = {})
+        : QObject(frame), m_frame(frame), m_active(active), m_inactive(inactive), m_left(std::move(left)) {
+        paint(false);
+    }
+    void paint(bool focused) {
+        const QColor c = focused ? *m_active : *m_inactive;
+        m_frame->setStyleSheet(
+            QStringLiteral("QFrame#%1 { border: 2px solid %2; }").arg(m_frame->objectName(), c.name()));
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) paint(true);
+        if (e->type() == QEvent::FocusOut) {
+            paint(false);
+            if (m_left) ui::guarded(m_left);
+        }
+        return false;
+    }
+
+  private:
+    QFrame* m_frame;
+    const QColor* m_active;
+    const QColor* m_inactive;
+    std::function<void()> m_left;
+};
+
+// Hands the keys of a widget to a handler first.
+class KeyTap : public QObject {
+  public:
+    KeyTap(QWidget* w, std::function<bool(QKeyEvent&)> handler) : QObject(w), m_handler(std::move(handler)) {
+        w->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        bool consumed = false;
+        ui::guarded([&] { consumed = m_handler(static_cast<QKeyEvent&>(*e)); });
+        return consumed;
+    }
+
+  private:
+    std::function<bool(QKeyEvent&)> m_handler;
+};
+
+bool isKey(const QKeyEvent& e, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const int k = e.key() == Qt::Key_Enter ? int(Qt::Key_Return) : e.key();
+    return k == key && (e.modifiers() & ~Qt::KeypadModifier) == mods;
+}
+
+QPushButton* button(const QString& caption, const QString& hint, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+QFrame* frameAround(const QString& name, QWidget* parent) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    auto* l = new QHBoxLayout(f);
+    l->setContentsMargins(3, 3, 3, 3);
+    return f;
+}
+
+} // namespace
+
+// ---- construction
+
+TCodeTable::TCodeTable(CodeTableSpec spec, QWidget* parent) : ui::Form(parent), m_spec(std::move(spec)) {
+    setObjectName(m_spec.name);
+    setCaption(m_spec.caption);
+    laptetel = m_spec.pageRows;
+    if (m_spec.sizeable) {
+        setBorder(Border::Sizeable);
+        setPosition(Position::ScreenCenter);
+    } else {
+        setBorder(Border::Single);
+    }
+    Table1 = new db::Table(this);
+    Table1->setObjectName(QStringLiteral("Table1"));
+    buildWindow();
+}
+
+TCodeTable::~TCodeTable() {
+    if (m_spec.global && *m_spec.global == this) *m_spec.global = nullptr;
+}
+
+void TCodeTable::buildWindow() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+
+    // Search, filter and order.
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top);
+    top->addWidget(new QLabel(m_spec.searchLabel, this));
+    Shape3 = frameAround(QStringLiteral("Shape3"), this);
+    betuk = new QLineEdit(Shape3);
+    betuk->setObjectName(QStringLiteral("betuk"));
+    betuk->setToolTip(m_spec.searchHint);
+    betuk->setFixedWidth(110);
+    Shape3->layout()->addWidget(betuk);
+    top->addWidget(Shape3);
+    top->addSpacing(12);
+    top->addWidget(new QLabel(m_spec.filterLabel, this));
+    Shape2 = frameAround(QStringLiteral("Shape2"), this);
+    mszuro = new QLineEdit(Shape2);
+    mszuro->setObjectName(QStringLiteral("mszuro"));
+    mszuro->setToolTip(m_spec.filterHint);
+    msturomezonev = new QComboBox(Shape2);
+    msturomezonev->setObjectName(QStringLiteral("msturomezonev"));
+    msturomezonev->setEditable(true);
+    msturomezonev->addItems(m_spec.chooserItems);
+    msturomezonev->setEditText(m_spec.chooserText);
+    msturomezonev->setToolTip(QStringLiteral("Szótöredék keresés tárgya,"));
+    Shape2->layout()->addWidget(mszuro);
+    Shape2->layout()->addWidget(msturomezonev);
+    top->addWidget(Shape2);
+    if (m_spec.orderChoice) {
+        auto* box = new QGroupBox(m_spec.orderLabel, this);
+        auto* l = new QHBoxLayout(box);
+        RadioButton1 = new QRadioButton(m_spec.orderCodeCaption, box);
+        RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+        RadioButton1->setToolTip(m_spec.orderCodeHint);
+        RadioButton2 = new QRadioButton(m_spec.orderNameCaption, box);
+        RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+        RadioButton2->setToolTip(m_spec.orderNameHint);
+        RadioButton1->setChecked(true);
+        l->addWidget(RadioButton1);
+        l->addWidget(RadioButton2);
+        top->addWidget(box);
+        connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) ui::guarded([this] { setOrder(1); });
+        });
+        connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) ui::guarded([this] { setOrder(2); });
+        });
+    }
+    top->addStretch(1);
+    {
+        auto* f = new FocusFrame(Shape3, &claktiv, &clinaktiv);
+        betuk->installEventFilter(f);
+        auto* g = new FocusFrame(Shape2, &claktiv, &clinaktiv);
+        mszuro->installEventFilter(g);
+        auto* h = new FocusFrame(Shape2, &claktiv, &clinaktiv, [this] { chooseFilterField(); });
+        msturomezonev->installEventFilter(h);
+    }
+
+    m_extraRow = new QHBoxLayout;
+    outer->addLayout(m_extraRow);
+
+    // Grid and the side column.
+    auto* middle = new QHBoxLayout;
+    outer->addLayout(middle, 1);
+    DBGrid1 = new ui::DBGrid;
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setToolTip(m_spec.gridHint);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setRowSelect(true);
+    DBGrid1->setTitles(m_spec.titles);
+    if (m_spec.redFixed)
+        DBGrid1->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: red; }"));
+    if (m_spec.pageTab.isEmpty()) {
+        DBGrid1->setParent(this);
+        middle->addWidget(DBGrid1, 3);
+    } else {
+        PageControl1 = new QTabWidget(this);
+        auto* page = new QWidget;
+        auto* pl = new QVBoxLayout(page);
+        pl->setContentsMargins(2, 2, 2, 2);
+        pl->addWidget(DBGrid1);
+        PageControl1->addTab(page, m_spec.pageTab);
+        middle->addWidget(PageControl1, 3);
+    }
+    m_side = new QVBoxLayout;
+    middle->addLayout(m_side, 2);
+    memoLabel = new QLabel(m_spec.memoLabel, this);
+    memoLabel->setWordWrap(true);
+    memoLabel->setVisible(!m_spec.memoLabel.isEmpty());
+    m_side->addWidget(memoLabel);
+    DBMemo1 = new ui::DBMemo(this);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setToolTip(m_spec.memoHint);
+    m_side->addWidget(DBMemo1, 1);
+    for (const auto& se : m_spec.sideEdits) {
+        m_side->addWidget(new QLabel(se.label, this));
+        auto* e = new ui::DBEdit(this);
+        e->setObjectName(se.field);
+        m_side->addWidget(e);
+        sideEdits.push_back(e);
+    }
+    itjsztjimp = new QFrame(this);
+    itjsztjimp->setObjectName(QStringLiteral("itjsztjimp"));
+    itjsztjimp->setFrameShape(QFrame::Panel);
+    itjsztjimp->setToolTip(m_spec.editorHint);
+    auto* el = new QHBoxLayout(itjsztjimp);
+    dbmkod = new ui::DBEdit(itjsztjimp);
+    dbmkod->setObjectName(QStringLiteral("dbmkod"));
+    dbmkod->setFixedWidth(100);
+    dbmnev = new ui::DBEdit(itjsztjimp);
+    dbmnev->setObjectName(QStringLiteral("dbmnev"));
+    el->addWidget(dbmkod);
+    el->addWidget(dbmnev, 1);
+    itjsztjimp->hide();
+    dbmkod->hide();
+    dbmnev->hide();
+    m_side->addWidget(itjsztjimp);
+
+    // Buttons.
+    m_buttons = new QHBoxLayout;
+    outer->addLayout(m_buttons);
+    const QStringList& nh = m_spec.navHints;
+    BitBtn6 = button(QStringLiteral("|◀"), nh.value(0), this);
+    bitbtn11 = button(QStringLiteral("◀◀"), nh.value(4), this);
+    BitBtn1 = button(QStringLiteral("◀"), nh.value(1), this);
+    BitBtn2 = button(QStringLiteral("▶"), nh.value(2), this);
+    bitbtn10 = button(QStringLiteral("▶▶"), nh.value(5), this);
+    BitBtn5 = button(QStringLiteral("▶|"), nh.value(3), this);
+    for (QPushButton* b : {BitBtn6, bitbtn11, BitBtn1, BitBtn2, bitbtn10, BitBtn5}) {
+        b->setFixedWidth(36);
+        m_buttons->addWidget(b);
+    }
+    m_buttons->addSpacing(12);
+    BitBtn3 = button(QStringLiteral("Új"), QStringLiteral("Uj tétel felvitele"), this);
+    BitBtn4 = button(QStringLiteral("Javítás"), QStringLiteral("Módositás"), this);
+    bitbtn12 = button(QStringLiteral("Törlés"), QStringLiteral("Aktuális sor törlése"), this);
+    m_buttons->addWidget(BitBtn3);
+    m_buttons->addWidget(BitBtn4);
+    m_buttons->addWidget(bitbtn12);
+    m_buttons->addStretch(1);
+    BitBtn9 = button(
+        QStringLiteral("Mégse"),
+        QStringLiteral("A teljes számla kitőltése,\nmódositása megszakad, és \nérvéntelenitődik."), this);
+    BitBtn7 = button(QStringLiteral("OK"),
+                     QStringLiteral("Megnyomása esetén a számla\nadatai véglegsitődnek."), this);
+    m_buttons->addWidget(BitBtn9);
+    m_buttons->addWidget(BitBtn7);
+    if (m_spec.edit == CodeTableSpec::Edit::None) {
+        BitBtn3->hide();
+        BitBtn4->hide();
+        bitbtn12->hide();
+    }
+
+    auto on = [this](QPushButton* b, void (TCodeTable::*handler)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { ui::guarded([&] { (this->*handler)(); }); });
+    };
+    on(BitBtn6, &TCodeTable::firstRow);
+    on(bitbtn11, &TCodeTable::pageBack);
+    on(BitBtn1, &TCodeTable::priorRow);
+    on(BitBtn2, &TCodeTable::nextRow);
+    on(bitbtn10, &TCodeTable::pageForward);
+    on(BitBtn5, &TCodeTable::lastRow);
+    on(BitBtn3, &TCodeTable::insertRow);
+    on(BitBtn4, &TCodeTable::modifyRow);
+    connect(bitbtn12, &QPushButton::clicked, this, [this] { ui::guarded([this] { deleteRow(); }); });
+    on(BitBtn9, &TCodeTable::cancelExit);
+    on(BitBtn7, &TCodeTable::okExit);
+    connect(betuk, &QLineEdit::returnPressed, this, [this] { ui::guarded([this] { betukEnter(); }); });
+    connect(mszuro, &QLineEdit::returnPressed, this, [this] { ui::guarded([this] { applyFilter(); }); });
+    connect(dbmkod, &QLineEdit::returnPressed, this, [this] {
+        if (dbmnev->isVisible()) dbmnev->setFocus();
+    });
+    connect(dbmnev, &QLineEdit::returnPressed, this, [this] { ui::guarded([this] { storeInlineEdit(); }); });
+    // Esc in the inline editor drops what it began.
+    for (QWidget* w : {static_cast<QWidget*>(dbmkod), static_cast<QWidget*>(dbmnev)})
+        new KeyTap(w, [this](QKeyEvent& e) {
+            if (!isKey(e, Qt::Key_Escape)) return false;
+            Table1->cancel();
+            itjsztjimp->hide();
+            DBGrid1->setFocus();
+            return true;
+        });
+    if (m_spec.edit != CodeTableSpec::Edit::None)
+        connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this,
+                [this] { ui::guarded([this] { modifyRow(); }); });
+    DBGrid1->keyHook = [this](QKeyEvent& e) { return gridKey(e); };
+
+    // The popup menu: on the grid and on "OK", or on the whole form.
+    PopupMenu1 = new QMenu(this);
+    auto item = [this](const QString& caption, const QKeySequence& key, std::function<void()> action) {
+        QAction* a = PopupMenu1->addAction(caption);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetShortcut); // the keys are handled by the form
+        if (action) connect(a, &QAction::triggered, this, [action] { ui::guarded(action); });
+        return a;
+    };
+    const QString menuQuestion = m_spec.menuDeleteQuestion;
+    item(QStringLiteral("Törlés"), QKeySequence(Qt::ALT | Qt::Key_Delete),
+         m_spec.popupDelete ? std::function<void()>([this, menuQuestion] { deleteRow(menuQuestion); })
+                            : nullptr);
+    item(QStringLiteral("Uj tétel "), QKeySequence(Qt::Key_Insert),
+         m_spec.popupInsert ? std::function<void()>([this] { insertRow(); }) : nullptr);
+    item(QStringLiteral("Módositás"), QKeySequence(Qt::ALT | Qt::Key_M),
+         m_spec.popupModify ? std::function<void()>([this] { modifyRow(); }) : nullptr);
+    PopupMenu1->addSeparator();
+    if (m_spec.popupExits) {
+        item(QStringLiteral("Kilépés visszatérő értékkel"), QKeySequence(Qt::Key_Return),
+             [this] { returnExit(); });
+        item(QStringLiteral("Kilépés érvénytelen adattal"), QKeySequence(Qt::Key_Escape),
+             [this] { cancelExit(); });
+    }
+    if (m_spec.exportItem) {
+        item(QStringLiteral("Ablakoszlop szélesség alaphelyzetbe állítása"), QKeySequence(),
+             [this] { resetColumnWidths(); });
+        item(QStringLiteral("Táblázat exportálása XLS-be"), QKeySequence(), [this] { exportTable(); });
+    }
+    auto showMenu = [this](QWidget* w) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint& p) { PopupMenu1->exec(w->mapToGlobal(p)); });
+    };
+    if (m_spec.popupOnForm) {
+        showMenu(this);
+        if (m_spec.popupDelete)
+            addShortcut(QKeySequence(Qt::ALT | Qt::Key_Delete),
+                        [this, menuQuestion] { deleteRow(menuQuestion); });
+        if (m_spec.popupInsert) addShortcut(QKeySequence(Qt::Key_Insert), [this] { insertRow(); });
+        if (m_spec.popupModify) addShortcut(QKeySequence(Qt::ALT | Qt::Key_M), [this] { modifyRow(); });
+    }
+    if (m_spec.popupOnGrid && !m_spec.popupOnForm) showMenu(DBGrid1);
+    if (!m_spec.popupOnForm) {
+        showMenu(BitBtn7);
+        new KeyTap(BitBtn7, [this](QKeyEvent& e) { return popupKey(e); });
+    }
+    resize(m_spec.sizeable ? 760 : 640, 460);
+}
+
+// ---- life cycle
+
+void TCodeTable::formCreate() {
+    betuk->clear();
+    foindex = 1;
+    laptetel = m_spec.pageRows;
+    mszuromezonev = QStringLiteral("nev");
+    claktiv = Qt::white;
+    clinaktiv = QColor(192, 192, 192);
+    Table1->setTableName(m_spec.table);
+    prepareTable();
+    if (m_spec.orderedAtCreation) Table1->setIndexFieldNames(m_spec.keyField);
+    Table1->open();
+    if (m_spec.filter == CodeTableSpec::Filter::Flag) {
+        Table1->setFilter(m_spec.flagField);
+    } else {
+        // The filter text in force is the one of the last Enter in mszuro.
+        Table1->onFilterRecord = [this](db::DataSet& ds) {
+            const db::Field f = ds.findField(mszuromezonev);
+            return !f.isValid() || coderules::recordFilterAccepts(f.asString(), m_appliedFilter);
+        };
+    }
+    Table1->first();
+    Table1->afterEdit = [this](db::DataSet& ds) { m_keyAtEdit = ds.field(m_spec.keyField).asString(); };
+    Table1->afterInsert = [this](db::DataSet&) { m_keyAtEdit.clear(); };
+    Table1->beforePost = [this](db::DataSet&) { checkBeforePost(); };
+    connect(Table1, &db::DataSet::dataChanged, this, &TCodeTable::updateButtons);
+    connect(Table1, &db::DataSet::stateChanged, this, &TCodeTable::updateButtons);
+
+    DBGrid1->setDataSet(Table1);
+    resetColumnWidths();
+    DBMemo1->bind(Table1, m_spec.memoField);
+    dbmkod->bind(Table1, m_spec.keyField);
+    if (!m_spec.nameField.isEmpty()) dbmnev->bind(Table1, m_spec.nameField);
+    for (size_t i = 0; i < sideEdits.size(); ++i)
+        sideEdits[i]->bind(Table1, m_spec.sideEdits[i].field);
+
+    if (m_spec.saveProperties) {
+        m_saver = new TPropSaveMain(this);
+        m_saver->PropSaveEvents = pseFormShowHide;
+        m_saver->StdCtrl->Components = {QStringLiteral("RadioButton1"), QStringLiteral("RadioButton2")};
+        m_saver->setPropSaveFile(GlobalCfg().Global_PropSaveFile);
+        m_saver->loaded();
+    }
+    updateButtons();
+}
+
+void TCodeTable::formShow() {
+    m_exitChosen = false;
+    // The property file may have been opened after this form was created.
+    if (m_saver && !m_saver->PropSaveFile() && GlobalCfg().Global_PropSaveFile) {
+        m_saver->setPropSaveFile(GlobalCfg().Global_PropSaveFile);
+        m_saver->ReadProperties();
+    }
+}
+
+void TCodeTable::formActivate() {
+    if (m_busy > 0) {
+        m_activationPending = true;
+        return;
+    }
+    activate();
+}
+
+void TCodeTable::activate() {
+    if (!Table1->isActive()) return;
+    if (m_spec.refreshOnActivate) refreshTable();
+    if (m_spec.activationClearsFilterText) mszuro->clear();
+    if (m_spec.activationFilterOff) Table1->setFiltered(false);
+    if (PageControl1) PageControl1->setCurrentIndex(0);
+    if (!betuk->text().isEmpty()) {
+        switch (m_spec.activationSearch) {
+        case CodeTableSpec::ActivationSearch::Step:
+            searchStep();
+            break;
+        case CodeTableSpec::ActivationSearch::Locate:
+            Table1->locate(m_spec.keyField, betuk->text(), db::kPrefixLookup);
+            break;
+        case CodeTableSpec::ActivationSearch::None:
+            break;
+        }
+    }
+    DBGrid1->setFocus();
+}
+
+void TCodeTable::formDeactivate() {
+    if (m_spec.writesMkodverem && Fooldal) Fooldal->mkodverem = currentCode();
+}
+
+void TCodeTable::formClose(CloseAction& action) {
+    Q_UNUSED(action)
+    // A row left in the inline editor is stored as the data layer would on a scroll.
+    if (Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); })) Table1->cancel();
+    itjsztjimp->hide();
+    // Closed by the window's close box: nothing was chosen.
+    if (!m_exitChosen) betuk->setText(QStringLiteral("xxx"));
+    m_exitChosen = false;
+}
+
+void TCodeTable::mousePressEvent(QMouseEvent* event) {
+    if (m_spec.clickRefresh && event->button() == Qt::LeftButton) ui::guarded([this] { refreshTable(); });
+    ui::Form::mousePressEvent(event);
+}
+
+TCodeTable::Busy::Busy(TCodeTable* form) : m_form(form) {
+    ++m_form->m_busy;
+}
+
+TCodeTable::Busy::~Busy() {
+    if (--m_form->m_busy > 0 || !m_form->m_activationPending) return;
+    m_form->m_activationPending = false;
+    if (m_form->isVisible() && m_form->isActiveForm()) ui::guarded([this] { m_form->activate(); });
+}
+
+// ---- pick protocol
+
+bool TCodeTable::pick(const QString& preset) {
+    if (!preset.isEmpty()) betuk->setText(preset);
+    showModal();
+    return !cancelled();
+}
+
+TCodeTable* TCodeTable::find(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<TCodeTable*>(w); t && t->objectName() == name) return t;
+    return nullptr;
+}
+
+QString TCodeTable::currentCode() const {
+    if (!Table1->isActive() || Table1->isEmpty()) return QString();
+    return Table1->field(m_spec.keyField).asString();
+}
+
+void TCodeTable::closeWith(const QString& code, int result) {
+    if (Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); })) Table1->cancel();
+    itjsztjimp->hide();
+    betuk->setText(code);
+    m_exitChosen = true;
+    done(result);
+}
+
+void TCodeTable::okExit() {
+    playSound(QStringLiteral("bezar"));
+    // On an empty table there is nothing to choose.
+    closeWith(Table1->isEmpty() ? QStringLiteral("xxx") : currentCode(), QDialog::Accepted);
+}
+
+void TCodeTable::returnExit() {
+    closeWith(Table1->isEmpty() ? QStringLiteral("xxx") : currentCode(), QDialog::Accepted);
+}
+
+void TCodeTable::cancelExit() {
+    closeWith(QStringLiteral("xxx"), QDialog::Rejected);
+}
+
+void TCodeTable::playSound(const QString& key) {
+    if (!ufooldal::hangkell) return;
+    emit soundPlayed(key);
+    if (Fooldal) Fooldal->hang(key);
+}
+
+// ---- search, filter, order
+
+QString TCodeTable::orderFields() const {
+    return foindex == 2 && !m_spec.nameField.isEmpty() ? m_spec.nameField : m_spec.keyField;
+}
+
+void TCodeTable::searchStep(QChar typed) {
+    QString text = betuk->text();
+    if (!typed.isNull())
+        text += typed;
+    else if (m_spec.enterAppends)
+        text += QChar('\r');
+    const coderules::Found found = coderules::searchStep(*Table1, text, m_spec.search, orderFields());
+    betuk->setText(text);
+    if (found == coderules::Found::Nothing) playSound(QStringLiteral("nincs"));
+}
+
+void TCodeTable::betukEnter() {
+    DBGrid1->setFocus();
+    searchStep();
+}
+
+void TCodeTable::chooseFilterField() {
+    const QString text = msturomezonev->currentText();
+    for (const auto& [caption, column] : m_spec.chooserMap)
+        if (caption == text) {
+            mszuromezonev = column;
+            return;
+        }
+}
+
+void TCodeTable::applyFilter() {
+    const QString text = mszuro->text();
+    if (m_spec.filter == CodeTableSpec::Filter::Flag) {
+        Table1->setFiltered(false);
+        try {
+            coderules::flagRows(*Table1, mszuromezonev, m_spec.flagField, text);
+        } catch (...) {
+            DBGrid1->setFocus();
+            throw;
+        }
+        Table1->setFiltered(!text.isEmpty());
+    } else {
+        Table1->setFiltered(false);
+        m_appliedFilter = text;
+        Table1->setFiltered(!text.trimmed().isEmpty());
+        Table1->refilter();
+    }
+    DBGrid1->setFocus();
+}
+
+void TCodeTable::setOrder(int index) {
+    foindex = index == 2 ? 2 : 1;
+    Table1->setIndexFieldNames(orderFields());
+    if (RadioButton1 && RadioButton2) {
+        const QSignalBlocker b1(RadioButton1), b2(RadioButton2);
+        RadioButton1->setChecked(foindex == 1);
+        RadioButton2->setChecked(foindex == 2);
+    }
+}
+
+void TCodeTable::refreshTable() {
+    if (Table1->isActive()) Table1->refresh();
+}
+
+void TCodeTable::resetColumnWidths() {
+    std::vector<ui::GridColumn> cols = m_spec.columns;
+    if (cols.empty()) {
+        cols.emplace_back(m_spec.keyField);
+        if (!m_spec.nameField.isEmpty()) cols.emplace_back(m_spec.nameField, QString(), 250);
+    }
+    // Declaring the columns again drops the widths the user dragged.
+    DBGrid1->setColumns(cols);
+}
+
+void TCodeTable::exportTable() {
+    TrXLSExport exporter;
+    exporter.ShowProgressBar = true;
+    exporter.ExportDBTable(DBGrid1, true);
+}
+
+// ---- keys
+
+bool TCodeTable::popupKey(QKeyEvent& e) {
+    if (isKey(e, Qt::Key_Delete, Qt::AltModifier)) {
+        if (m_spec.popupDelete) deleteRow(m_spec.menuDeleteQuestion);
+        return true;
+    }
+    if (isKey(e, Qt::Key_Insert)) {
+        if (m_spec.popupInsert) insertRow();
+        return true;
+    }
+    if (isKey(e, Qt::Key_M, Qt::AltModifier)) {
+        if (m_spec.popupModify) modifyRow();
+        return true;
+    }
+    if (m_spec.popupExits && isKey(e, Qt::Key_Return)) {
+        returnExit();
+        return true;
+    }
+    if (m_spec.popupExits && isKey(e, Qt::Key_Escape)) {
+        cancelExit();
+        return true;
+    }
+    return false;
+}
+
+bool TCodeTable::gridKey(QKeyEvent& e) {
+    if (m_spec.popupOnGrid && !m_spec.popupOnForm && popupKey(e)) return true;
+    // Without the popup's exits Enter still chooses and Esc still cancels.
+    if (isKey(e, Qt::Key_Return)) {
+        returnExit();
+        return true;
+    }
+    if (isKey(e, Qt::Key_Escape)) {
+        cancelExit();
+        return true;
+    }
+    if (isKey(e, Qt::Key_Delete, Qt::ControlModifier)) {
+        // The grid's own delete, with its own question.
+        if (!m_spec.gridReadOnly && m_spec.edit != CodeTableSpec::Edit::None && !Table1->isEmpty() &&
+            ui::askOkCancel(QStringLiteral("Delete record?")))
+            Table1->deleteRecord();
+        return true;
+    }
+    if (!m_spec.typeAhead) return false;
+    const auto mods = e.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QString text = e.text();
+    if (mods == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint()) {
+        searchStep(text.at(0));
+        return true;
+    }
+    return false;
+}
+
+// ---- navigation
+
+void TCodeTable::firstRow() {
+    Table1->first();
+    DBGrid1->setFocus();
+}
+void TCodeTable::priorRow() {
+    Table1->prior();
+    DBGrid1->setFocus();
+}
+void TCodeTable::nextRow() {
+    Table1->next();
+    DBGrid1->setFocus();
+}
+void TCodeTable::lastRow() {
+    Table1->last();
+    DBGrid1->setFocus();
+}
+void TCodeTable::pageBack() {
+    Table1->moveBy(-laptetel);
+    DBGrid1->setFocus();
+}
+void TCodeTable::pageForward() {
+    Table1->moveBy(laptetel);
+    DBGrid1->setFocus();
+}
+
+// ---- editing
+
+void TCodeTable::updateButtons() {
+    const bool rows = Table1->isActive() && !Table1->isEmpty();
+    // Nothing to delete or modify on an empty table.
+    bitbtn12->setEnabled(rows && m_spec.edit != CodeTableSpec::Edit::None);
+    BitBtn4->setEnabled(rows && m_spec.edit != CodeTableSpec::Edit::None);
+}
+
+void TCodeTable::checkBeforePost() {
+    const QString code = Table1->field(m_spec.keyField).asString();
+    const bool inserting = Table1->state() == db::DataSetState::Insert;
+    // A row whose code did not change keeps it, even an old empty or doubled one.
+    if (!inserting && code == m_keyAtEdit) return;
+    QVariant ownId;
+    if (!inserting)
+        if (const db::Field id = Table1->findField(QStringLiteral("id")); id.isValid()) ownId = id.value();
+    const QString why =
+        coderules::codeRefusal(Table1->connection(), m_spec.table, m_spec.keyField, code, ownId);
+    if (!why.isEmpty()) throw db::DbError(why);
+}
+
+namespace {
+// Stores the row; a refused row is dropped (a new one) or restored, and the
+// refusal shown.
+bool storeOrDrop(db::Table* t) {
+    try {
+        t->post();
+        return true;
+    } catch (const db::DbError& e) {
+        t->cancel();
+        ui::showWarning(e.text());
+        return false;
+    }
+}
+} // namespace
+
+void TCodeTable::insertRow() {
+    if (m_spec.edit == CodeTableSpec::Edit::None || !Table1->isActive()) return;
+    Busy busy(this);
+    std::optional<ui::StatusLine::Trail> trail;
+    if (!m_spec.insertTrail.isEmpty() && Fooldal) trail.emplace(Fooldal->muveletsor, m_spec.insertTrail);
+    switch (m_spec.edit) {
+    case CodeTableSpec::Edit::Inline: {
+        Table1->checkBrowseMode();
+        Table1->insert();
+        if (!finsmod) {
+            finsmod = new Tfinsmod;
+            finsmod->runCreate();
+        }
+        finsmod->move(x() + 10, y() + height() - 45);
+        finsmod->Edkod->setText(Table1->field(m_spec.keyField).asString());
+        finsmod->Ednev->setText(m_spec.nameField.isEmpty() ? QString()
+                                                           : Table1->field(m_spec.nameField).asString());
+        finsmod->showModal();
+        if (finsmod->Edkod->text() == QLatin1String("xxx")) {
+            Table1->cancel();
+        } else {
+            Table1->field(m_spec.keyField).setAsString(finsmod->Edkod->text());
+            if (!m_spec.nameField.isEmpty())
+                Table1->field(m_spec.nameField).setAsString(finsmod->Ednev->text());
+            storeOrDrop(Table1);
+        }
+        break;
+    }
+    case CodeTableSpec::Edit::Dialog:
+        runDialog(true);
+        break;
+    case CodeTableSpec::Edit::InlineBoth:
+        Table1->checkBrowseMode();
+        Table1->insert();
+        openInlineEditor(true);
+        return;
+    case CodeTableSpec::Edit::None:
+        break;
+    }
+    DBGrid1->setFocus();
+}
+
+void TCodeTable::modifyRow() {
+    if (m_spec.edit == CodeTableSpec::Edit::None || !Table1->isActive() || Table1->isEmpty()) return;
+    Busy busy(this);
+    std::optional<ui::StatusLine::Trail> trail;
+    if (!m_spec.modifyTrail.isEmpty() && Fooldal) trail.emplace(Fooldal->muveletsor, m_spec.modifyTrail);
+    if (m_spec.edit == CodeTableSpec::Edit::Dialog) {
+        runDialog(false);
+        DBGrid1->setFocus();
+        return;
+    }
+    Table1->edit();
+    openInlineEditor(false);
+}
+
+void TCodeTable::openInlineEditor(bool focusCode) {
+    itjsztjimp->show();
+    dbmkod->show();
+    dbmnev->setVisible(!m_spec.nameField.isEmpty());
+    if (focusCode || m_spec.nameField.isEmpty())
+        dbmkod->setFocus();
+    else
+        dbmnev->setFocus();
+}
+
+void TCodeTable::storeInlineEdit() {
+    if (Table1->isEditing()) {
+        try {
+            Table1->post();
+        } catch (const db::DbError& e) {
+            // The row stays in the editor to be put right (Esc drops it).
+            ui::showWarning(e.text());
+            dbmkod->setFocus();
+            return;
+        }
+    }
+    itjsztjimp->hide();
+    dbmkod->hide();
+    dbmnev->hide();
+    DBGrid1->setFocus();
+}
+
+void TCodeTable::runDialog(bool inserting) {
+    if (!m_spec.dialog) return;
+    TCodeEditDialog* dialog = m_spec.dialog();
+    if (!dialog) return;
+    std::unique_ptr<TCodeEditDialog> owned(m_spec.dialogPerUse ? dialog : nullptr);
+    dialog->runCreate();
+    dialog->bind(Table1);
+    dialog->setFocusOnCode(inserting);
+    Table1->checkBrowseMode();
+    if (inserting) {
+        if (m_spec.insertAtEnd)
+            Table1->append();
+        else
+            Table1->insert();
+        dialog->placeAt(QPoint(x() + 10, y() + height() - 45));
+    } else {
+        Table1->edit();
+        if (m_spec.dialogPlacedOnModify) dialog->placeAt(QPoint(x() + 10, y() + height() - 45));
+    }
+    dialog->showModal();
+    // The edits are bound: what was typed is in the row already. The dialog
+    // has no cancel, so the row is stored unless its code is refused.
+    if (Table1->isEditing()) storeOrDrop(Table1);
+}
+
+void TCodeTable::deleteRow(const QString& question) {
+    if (m_spec.edit == CodeTableSpec::Edit::None || !Table1->isActive()) return;
+    // Nothing to delete on an empty table: no question, no error.
+    if (Table1->isEmpty() && !Table1->isEditing()) return;
+    Busy busy(this);
+    std::optional<ui::StatusLine::Trail> trail;
+    if (!m_spec.deleteTrail.isEmpty() && Fooldal) trail.emplace(Fooldal->muveletsor, m_spec.deleteTrail);
+    if (ui::askYesNo(question.isEmpty() ? m_spec.deleteQuestion : question)) {
+        if (Table1->state() == db::DataSetState::Insert)
+            Table1->cancel();
+        else
+            Table1->deleteRecord();
+    }
+    itjsztjimp->hide();
+    DBGrid1->setFocus();
+}

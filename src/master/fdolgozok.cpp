@@ -1,0 +1,227 @@
+#include "master/fdolgozok.h"
+
+#include "app/fooldal.h"
+#include "app/launch.h"
+#include "master/fmunkaszamok.h"
+#include "master/serial_codes.h"
+#include "platform/ui/guarded.h"
+#include "platform/ui/modal.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+
+TFdolgozok* Fdolgozok = nullptr;
+
+namespace {
+
+CodeTableSpec makeSpec() {
+    CodeTableSpec s;
+    s.name = QStringLiteral("Fdolgozok");
+    s.caption = QStringLiteral("Dolgozók táblázata");
+    s.table = QStringLiteral("dolgozok");
+    s.columns = {ui::GridColumn(QStringLiteral("KOD"), QStringLiteral("kód"), 60),
+                 ui::GridColumn(QStringLiteral("NEV"), QStringLiteral("név"), 180),
+                 ui::GridColumn(QStringLiteral("ANEV"), QStringLiteral("név folyt."), 120),
+                 ui::GridColumn(QStringLiteral("cfonok"), QStringLiteral("Jelleg"), 80)};
+    s.titles = true;
+    s.deleteTrail = QStringLiteral("Dolgozó törlése->");
+    s.deleteQuestion = QStringLiteral(" Valóban akarja törölni a dolgozót ?");
+    s.search.resetAfterFive = false;
+    s.refreshOnActivate = true;
+    s.activationSearch = CodeTableSpec::ActivationSearch::None;
+    s.writesMkodverem = false;
+    return s;
+}
+
+// Hands Esc and Enter of the panel's edits to the form before the edits' own handlers.
+class PanelKeys : public QObject {
+  public:
+    PanelKeys(TFdolgozok* form, QLineEdit* edit, std::function<void()> enter)
+        : QObject(edit), m_form(form), m_enter(std::move(enter)) {
+        edit->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Escape) {
+            ui::guarded([this] { m_form->panelCancel(); });
+            return true;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_enter) {
+            ui::guarded(m_enter);
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    TFdolgozok* m_form;
+    std::function<void()> m_enter;
+};
+
+} // namespace
+
+TFdolgozok::TFdolgozok(QWidget* parent) : TCodeTable(makeSpec(), parent) {
+    dolgozokimp = new QFrame(this);
+    dolgozokimp->setObjectName(QStringLiteral("dolgozokimp"));
+    dolgozokimp->setFrameShape(QFrame::Panel);
+    auto* grid = new QGridLayout(dolgozokimp);
+    // The code and name edits of the template live in this panel.
+    dbmkod->setParent(dolgozokimp);
+    dbmnev->setParent(dolgozokimp);
+    disconnect(dbmnev, &QLineEdit::returnPressed, this, nullptr);
+    dbanev = new ui::DBEdit(dolgozokimp);
+    dbanev->setObjectName(QStringLiteral("dbanev"));
+    dbanev->setMaxLength(30);
+    edjelszo1 = new QLineEdit(dolgozokimp);
+    edjelszo1->setObjectName(QStringLiteral("edjelszo1"));
+    edjelszo2 = new QLineEdit(dolgozokimp);
+    edjelszo2->setObjectName(QStringLiteral("edjelszo2"));
+    for (QLineEdit* e : {edjelszo1, edjelszo2})
+        e->setMaxLength(12);
+    dbemlekezteto = new ui::DBEdit(dolgozokimp);
+    dbemlekezteto->setObjectName(QStringLiteral("dbemlekezteto"));
+    dbfonok = new ui::DBCheckBox(QStringLiteral("Fönöki jogok járnak"), dolgozokimp);
+    dbfonok->setObjectName(QStringLiteral("dbfonok"));
+    Btn_munkaszam = new QPushButton(QStringLiteral("Munkaszám ->"), dolgozokimp);
+    Btn_munkaszam->setToolTip(QStringLiteral("A dolgozó munkaszámának kiválasztása"));
+    BitBtn_ok = new QPushButton(QStringLiteral("&OK"), dolgozokimp);
+    BitBtn_megse = new QPushButton(QStringLiteral("Mégse"), dolgozokimp);
+    int row = 0;
+    auto line = [&](const QString& caption, QWidget* w) {
+        grid->addWidget(new QLabel(caption, dolgozokimp), row, 0);
+        grid->addWidget(w, row++, 1);
+    };
+    line(QStringLiteral("Sorszám"), dbmkod);
+    line(QStringLiteral("Dolgozó neve"), dbmnev);
+    line(QStringLiteral("Név folytatása"), dbanev);
+    line(QStringLiteral("Jelszó"), edjelszo1);
+    line(QStringLiteral("Jelszó ismét biztos ami biztos"), edjelszo2);
+    line(QStringLiteral("Jelszó emlékeztető"), dbemlekezteto);
+    grid->addWidget(dbfonok, row++, 1);
+    grid->addWidget(Btn_munkaszam, row, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn_ok);
+    buttons->addWidget(BitBtn_megse);
+    grid->addLayout(buttons, row, 1);
+    dolgozokimp->hide();
+    sideColumn()->addWidget(dolgozokimp);
+
+    new PanelKeys(this, dbmkod, [this] { dbmnev->setFocus(); });
+    new PanelKeys(this, dbmnev, [this] { panelLeave(); });
+    new PanelKeys(this, dbanev, [this] { panelLeave(); });
+    new PanelKeys(this, edjelszo1, [this] { edjelszo2->setFocus(); });
+    new PanelKeys(this, edjelszo2, [this] { dbemlekezteto->setFocus(); });
+    new PanelKeys(this, dbemlekezteto, [this] { dbfonok->setFocus(); });
+    connect(BitBtn_ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { panelOk(); }); });
+    connect(BitBtn_megse, &QPushButton::clicked, this, [this] { ui::guarded([this] { panelCancel(); }); });
+    connect(Btn_munkaszam, &QPushButton::clicked, this,
+            [this] { ui::guarded([this] { munkaszamValasztas(); }); });
+}
+
+TFdolgozok::~TFdolgozok() {
+    if (Fdolgozok == this) Fdolgozok = nullptr;
+}
+
+void TFdolgozok::prepareTable() {
+    Table1->addCalcField(QStringLiteral("cfonok"), db::FieldType::String, 10);
+    Table1->onCalcFields = [](db::DataSet& ds) {
+        ds.field(QStringLiteral("cfonok"))
+            .setAsString(ds.field(QStringLiteral("FONOK")).asBoolean() ? QStringLiteral("Főnök")
+                                                                       : QStringLiteral("Beosztott"));
+    };
+}
+
+void TFdolgozok::activate() {
+    TCodeTable::activate();
+    if (!betuk->text().isEmpty()) betuk->setText(currentCode());
+}
+
+void TFdolgozok::formDeactivate() {
+    // The login knows the employee by the last three digits of the code.
+    if (Fooldal) Fooldal->mkodverem = currentCode().mid(2, 3);
+}
+
+void TFdolgozok::insertRow() {
+    if (!Table1->isActive()) return;
+    Table1->checkBrowseMode();
+    Table1->setIndexFieldNames(QStringLiteral("kod"));
+    QString code;
+    {
+        ui::StatusLine::Trail trail(Fooldal ? Fooldal->muveletsor : nullptr, QStringLiteral("Uj dolgozó ->"));
+        code = articles::nextSerialCode(Table1->connection(), QStringLiteral("dolgozok"),
+                                        QStringLiteral("KOD"), 5);
+    }
+    Table1->last();
+    Table1->append();
+    Table1->field(QStringLiteral("KOD")).setAsString(code);
+    openPanel(true);
+}
+
+void TFdolgozok::modifyRow() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    ui::StatusLine::Trail trail(Fooldal ? Fooldal->muveletsor : nullptr,
+                                QStringLiteral("Dolgozó adatainak módosítása ->"));
+    Table1->edit();
+    openPanel(false);
+}
+
+void TFdolgozok::openPanel(bool inserting) {
+    const QString stored = inserting ? QString() : Table1->field(QStringLiteral("JELSZO")).asString();
+    edjelszo1->setText(stored);
+    edjelszo2->setText(stored);
+    dbanev->bind(Table1, QStringLiteral("ANEV"));
+    dbemlekezteto->bind(Table1, QStringLiteral("EMLEKEZTET"));
+    dbfonok->bind(Table1, QStringLiteral("FONOK"));
+    dbmkod->link().setReadOnly(inserting);
+    dolgozokimp->show();
+    dbmkod->show();
+    dbmnev->show();
+    dbmnev->setFocus();
+}
+
+void TFdolgozok::closePanel() {
+    dolgozokimp->hide();
+    DBGrid1->setFocus();
+}
+
+void TFdolgozok::panelOk() {
+    if (edjelszo1->text() != edjelszo2->text()) {
+        // Mistyped passwords must not pass unnoticed: the panel stays open.
+        ui::showWarning(QStringLiteral("A két jelszó nem egyezik. Írja be újra mindkét helyre."));
+        edjelszo1->setFocus();
+        return;
+    }
+    if (!Table1->isEditing()) Table1->edit();
+    if (Table1->field(QStringLiteral("JELSZO")).asString() != edjelszo1->text())
+        Table1->field(QStringLiteral("JELSZO")).setAsString(edjelszo1->text());
+    try {
+        Table1->post();
+    } catch (const db::DbError& e) {
+        ui::showWarning(e.text());
+        dbmkod->setFocus();
+        return;
+    }
+    closePanel();
+}
+
+void TFdolgozok::panelCancel() {
+    Table1->cancel();
+    closePanel();
+}
+
+void TFdolgozok::panelLeave() {
+    closePanel();
+}
+
+void TFdolgozok::munkaszamValasztas() {
+    if (Table1->isEmpty() && !Table1->isEditing()) return;
+    const launch::PickResult picked = launch::pick(QStringLiteral("Fmunkaszamok"));
+    if (picked.chosen) {
+        if (!Table1->isEditing()) Table1->edit();
+        Table1->field(QStringLiteral("MUNKASZAM")).setAsString(picked.kod());
+    }
+    if (Fmunkaszamok) Fmunkaszamok->betuk->clear();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Employees who may log in: the employee table with its own edit panel for
+// new and changed employees (name, password twice, reminder, boss right).
+#include "master/codetable.h"
+#include "platform/ui/dbcheckbox.h"
+
+class TFdolgozok : public TCodeTable {
+    Q_OBJECT
+  public:
+    explicit TFdolgozok(QWidget* parent = nullptr);
+    ~TFdolgozok() override;
+
+    // The edit panel.
+    QFrame* dolgozokimp;
+    ui::DBEdit* dbanev;
+    QLineEdit* edjelszo1;
+    QLineEdit* edjelszo2;
+    ui::DBEdit* dbemlekezteto;
+    ui::DBCheckBox* dbfonok;
+    QPushButton* Btn_munkaszam;
+    QPushButton* BitBtn_ok;
+    QPushButton* BitBtn_megse;
+
+    void insertRow() override;
+    void modifyRow() override;
+    // "&OK" of the panel: the password when both edits agree, then the row is stored.
+    void panelOk();
+    // "Mégse" of the panel: the row's changes are dropped.
+    void panelCancel();
+    // Enter in the name edits: the panel closes, the row stays in edit state.
+    void panelLeave();
+    // The employee's work number from the work-number picker.
+    void munkaszamValasztas();
+
+  protected:
+    void prepareTable() override;
+    void activate() override;
+    void formDeactivate() override;
+
+  private:
+    void openPanel(bool inserting);
+    void closePanel();
+};
+
+extern TFdolgozok* Fdolgozok;

@@ -1,0 +1,464 @@
+#include "master/fforaktar.h"
+
+#include "app/dolgozom.h"
+#include "app/fooldal.h"
+#include "app/launch.h"
+#include "master/article_codes.h"
+#include "master/article_export.h"
+#include "master/fcikkimp.h"
+#include "master/pugyfelek.h"
+#include "platform/base/huformat.h"
+#include "platform/report/formatter.h"
+#include "master/typeahead.h"
+#include "platform/ui/guarded.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/shellopen.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+Tfforaktar* fforaktar = nullptr;
+
+namespace {
+
+const char* const kDeleteQuestion = " Valoban akarja törölni az adatsort ?";
+
+ui::GridColumn money(const char* field, const char* caption, const char* mask, int width = 90) {
+    ui::GridColumn c(QString::fromLatin1(field), QString::fromUtf8(caption), width);
+    const QString m = QString::fromUtf8(mask);
+    c.format = [m](const QVariant& v) {
+        return v.isNull() ? QString() : report::formatFloat(m, v.toDouble());
+    };
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return c;
+}
+
+ui::GridColumn col(const char* field, const char* caption, int width = -1, bool readOnly = false) {
+    return ui::GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width, readOnly);
+}
+
+CodeTableSpec makeSpec() {
+    CodeTableSpec s;
+    s.name = QStringLiteral("fforaktar");
+    s.caption = QStringLiteral("Alapanyagok táblázata");
+    s.table = QStringLiteral("cikktorzs");
+    s.sizeable = true;
+    s.titles = true;
+    s.pageTab = QStringLiteral("Anyag alapadatok");
+    s.columns = {col("KOD", "Anyagkód", 90),
+                 col("NEV", "Megnevezés", 260),
+                 col("AFA", "AFA", 40),
+                 money("KESZLET", "Akt.készlet", "0.00-"),
+                 col("MEGYSEG", "ME.", 45),
+                 col("FOKSZAM", "Fksz.", 45),
+                 col("SZAMLASZAM", "Számlaszám", 80)};
+    s.chooserItems = {QStringLiteral("Megnevezés"), QStringLiteral("Sorszám"), QStringLiteral("Információ")};
+    s.chooserText = QStringLiteral("nev");
+    s.chooserMap = {{QStringLiteral("Megnevezés"), QStringLiteral("nev")},
+                    {QStringLiteral("Sorszám"), QStringLiteral("kod")},
+                    {QStringLiteral("Információ"), QStringLiteral("informacio")}};
+    s.filter = CodeTableSpec::Filter::Record;
+    s.search.codeLimit = 0;
+    s.search.nameLimit = 0;
+    s.search.resetAfterFive = false;
+    s.search.keepFoundOrder = true;
+    s.orderChoice = true;
+    s.orderCodeCaption = QStringLiteral("Anyagkód");
+    s.orderNameCaption = QStringLiteral("Termék neve");
+    s.orderedAtCreation = false;
+    s.refreshOnActivate = true;
+    s.activationClearsFilterText = false;
+    s.activationFilterOff = false;
+    s.activationSearch = CodeTableSpec::ActivationSearch::None;
+    s.popupModify = true;
+    s.deleteQuestion = QString::fromUtf8(kDeleteQuestion);
+    s.menuDeleteQuestion = QString::fromUtf8(kDeleteQuestion);
+    return s;
+}
+
+} // namespace
+
+Tfforaktar::Tfforaktar(QWidget* parent) : TCodeTable(makeSpec(), parent) {
+    BitBtn4->setText(QStringLiteral("Javít"));
+    BitBtn9->setText(QStringLiteral("Megszakitás"));
+    DBMemo1->hide();
+    memoLabel->hide();
+    grids.push_back(DBGrid1);
+    addGrid(QStringLiteral("Pillanatnyi árak"),
+            {money("BESZAR", "Előkalkulációs ár", "0.00 Ft"),
+             money("EGYSEGAR", "Elszámolói eár", "###,###,###.- Ft"),
+             money("EUTBESZAR", "Előző besz.eár", "0.00 FT"), money("UTBESZAR", "Utolsó besz.eár", "0.00 Ft"),
+             money("EMAXBESZAR", "Előző max. beszár", "0.00 Ft"),
+             money("MAXBESZAR", "Max.beszerzési ár", "0.00 Ft"), money("ELADAR", "Eladadási ár", "0.00 Ft")});
+    addGrid(QStringLiteral("Minimum-maximum készlet"),
+            {col("KOD", "anyagkód", 90), col("KARTONSZAM", "K.S.", 50), col("NEV", "Megnevezés", 240),
+             col("MINKESZLET", "minkészlet", 80), col("MAXKESZLET", "Max.készlet", 80),
+             col("SZAM", "gramm szorzó", 80)});
+    addGrid(QStringLiteral("SPECIAL"),
+            {col("KOD", "Anyagkód", 90), col("NEV", "Megnevezése", 240),
+             money("KESZLET", "Raktárban", "0.00-"), money("EGYSEGAR", "Elsz.eár", "###,###,###.- Ft"),
+             money("OKESZLET", "Ell.ö.készlet", "0.00-"),
+             money("OERTEK", "Ell.ö.érték", "###,###,###.- Ft", 110)});
+    addGrid(QStringLiteral("Leltár  sorrend"),
+            {col("KOD", "Anyagkód", 90, true), col("NEV", "Megnevezés", 240, true),
+             col("HELYSEG", "Helység", 90), col("POLC", "Polc", 70), col("SORSZAMA", "Sorszáma", 70),
+             col("MEGYSEG", "M.egység", 60), col("SZAM", "1 e. gramm súlya", 90)},
+            true);
+    std::vector<ui::GridColumn> allergens = {col("KOD", "KOD", 90), col("NEV", "NEV", 220)};
+    std::vector<ui::GridColumn> additives = allergens;
+    for (int i = 1; i <= 9; ++i) {
+        allergens.emplace_back(QStringLiteral("ALERG%1").arg(i), QStringLiteral("Al.%1.").arg(i), 40);
+        additives.emplace_back(QStringLiteral("EKOD%1").arg(i), QStringLiteral("Ekód %1.").arg(i), 60);
+    }
+    addGrid(QStringLiteral("Alergének"), allergens);
+    addGrid(QStringLiteral("E kódok"), additives);
+    buildExportTab();
+
+    // The third order.
+    RadioButton3 = new QRadioButton(QStringLiteral("Lelt. sorrend"), RadioButton1->parentWidget());
+    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+    RadioButton1->parentWidget()->layout()->addWidget(RadioButton3);
+    connect(RadioButton3, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) ui::guarded([this] { leltarSorrend(); });
+    });
+
+    // The "Törlés" button keeps articles that have been bought.
+    disconnect(bitbtn12, &QPushButton::clicked, this, nullptr);
+    connect(bitbtn12, &QPushButton::clicked, this, [this] { ui::guarded([this] { torlesGomb(); }); });
+
+    // The popup menu "ugyfelmenu"; Ins, Alt+M, Alt+Del, Enter and Esc reach it through the grids.
+    PopupMenu1->clear();
+    PopupMenu1->setObjectName(QStringLiteral("ugyfelmenu"));
+    auto item = [this](const QString& caption, const QKeySequence& key, std::function<void()> action) {
+        QAction* a = PopupMenu1->addAction(caption);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        if (action) connect(a, &QAction::triggered, this, [action] { ui::guarded(action); });
+        return a;
+    };
+    auto focusFilter = [this] { mszuro->setFocus(); };
+    auto focusOrder = [this] { (foindex == 2 ? RadioButton2 : RadioButton1)->setFocus(); };
+    item(QStringLiteral("Kilépés érvényes adattal"), QKeySequence(Qt::ALT | Qt::Key_Return),
+         [this] { ervenyesKilepes(); });
+    item(QStringLiteral("Kilépés  érvénytelen adattal"), QKeySequence(Qt::Key_Escape),
+         [this] { cancelExit(); });
+    PopupMenu1->addSeparator();
+    item(QStringLiteral("Uj ügyfél felvétele"), QKeySequence(Qt::Key_Insert), [this] { insertRow(); });
+    item(QStringLiteral("Adatsor módositása"), QKeySequence(Qt::ALT | Qt::Key_M), [this] { modifyRow(); });
+    item(QStringLiteral("tétel törlése"), QKeySequence(Qt::ALT | Qt::Key_Delete),
+         [this] { deleteRow(QString::fromUtf8(kDeleteQuestion)); });
+    PopupMenu1->addSeparator();
+    item(QStringLiteral("Keresés"), QKeySequence(Qt::ALT | Qt::Key_K), focusFilter);
+    item(QStringLiteral("Rendezettség kod Szerinti"), QKeySequence(Qt::ALT | Qt::Key_R), focusOrder);
+    item(QStringLiteral("Rendezettség NÉV szerinti"), QKeySequence(Qt::ALT | Qt::Key_N), focusOrder);
+    item(QStringLiteral("Szükito kifejezésités"), QKeySequence(Qt::ALT | Qt::Key_S), focusFilter);
+    PopupMenu1->addSeparator();
+    item(QStringLiteral("Energia: kJ -> kcal"), QKeySequence(), [this] { kjToKcal(); });
+    item(QStringLiteral("Energia: kcal -> kJ"), QKeySequence(), [this] { kcalToKj(); });
+    PopupMenu1->addSeparator();
+    item(QStringLiteral("Nyomtatás"), QKeySequence(Qt::ALT | Qt::Key_P), [this] { print(); });
+    addShortcut(QKeySequence(Qt::ALT | Qt::Key_Return), [this] { ervenyesKilepes(); });
+    addShortcut(QKeySequence(Qt::ALT | Qt::Key_K), focusFilter);
+    addShortcut(QKeySequence(Qt::ALT | Qt::Key_S), focusFilter);
+    addShortcut(QKeySequence(Qt::ALT | Qt::Key_R), focusOrder);
+    addShortcut(QKeySequence(Qt::ALT | Qt::Key_N), focusOrder);
+    addShortcut(QKeySequence(Qt::ALT | Qt::Key_P), [this] { print(); });
+    resize(980, 560);
+}
+
+Tfforaktar::~Tfforaktar() {
+    if (fforaktar == this) fforaktar = nullptr;
+}
+
+void Tfforaktar::addGrid(const QString& tab, const std::vector<ui::GridColumn>& columns, bool editable) {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(2, 2, 2, 2);
+    auto* grid = new ui::DBGrid(page);
+    grid->setObjectName(QStringLiteral("DBGrid%1").arg(grids.size() + 1));
+    grid->setTitles(true);
+    grid->setReadOnly(!editable);
+    grid->setRowSelect(!editable);
+    grid->setColumns(columns);
+    l->addWidget(grid);
+    PageControl1->addTab(page, tab);
+    if (editable) {
+        // Typing into an editable column edits it; elsewhere it searches.
+        grid->keyHook = [this, grid, columns](QKeyEvent& e) {
+            const int c = grid->currentIndex().column();
+            const bool printable = !e.text().isEmpty() && e.text().at(0).isPrint() &&
+                                   !(e.modifiers() & (Qt::AltModifier | Qt::ControlModifier));
+            if (printable && c >= 0 && c < int(columns.size()) && !columns[size_t(c)].readOnly) return false;
+            return gridKey(e);
+        };
+    } else {
+        grid->keyHook = [this](QKeyEvent& e) { return gridKey(e); };
+    }
+    connect(grid, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { modifyRow(); }); });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint& p) { PopupMenu1->exec(grid->mapToGlobal(p)); });
+    grids.push_back(grid);
+}
+
+void Tfforaktar::buildExportTab() {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    auto* top = new QHBoxLayout;
+    Btn_feldolgozas = new QPushButton(QStringLiteral("Cikktörzs feldolgozása"), page);
+    ed_excelnev = new QLineEdit(QString::fromLatin1(articles::kArticleSheetName), page);
+    ed_excelnev->setObjectName(QStringLiteral("ed_excelnev"));
+    kell_nezni = new QCheckBox(QStringLiteral("Exel tábla megtekintése elkészítés után"), page);
+    kell_nezni->setObjectName(QStringLiteral("kell_nezni"));
+    Btn_excel = new QPushButton(QStringLiteral("Ird ki Excelbe"), page);
+    top->addWidget(Btn_feldolgozas);
+    top->addWidget(new QLabel(QStringLiteral("A készítendő excel tábla neve ( nev.xls  )"), page));
+    top->addWidget(ed_excelnev, 1);
+    top->addWidget(kell_nezni);
+    top->addWidget(Btn_excel);
+    l->addLayout(top);
+    StringGrid1 = new QTableWidget(page);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->horizontalHeader()->hide();
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l->addWidget(StringGrid1, 1);
+    PageControl1->addTab(page, QStringLiteral("Export  -> xls"));
+    connect(Btn_feldolgozas, &QPushButton::clicked, this, [this] { ui::guarded([this] { feldolgozas(); }); });
+    connect(Btn_excel, &QPushButton::clicked, this, [this] { ui::guarded([this] { irdKiExcelbe(); }); });
+}
+
+void Tfforaktar::prepareTable() {
+    Table1->addCalcField(QStringLiteral("cszav_lejar"), db::FieldType::String, 11);
+    Table1->onCalcFields = [](db::DataSet& ds) {
+        const db::Field date = ds.field(QStringLiteral("SZAV_LEJAR"));
+        const bool shown = !date.isNull() && date.asDate() >= QDate(2000, 1, 1);
+        ds.field(QStringLiteral("cszav_lejar")).setAsString(shown ? hu::shortDate(date.asDate()) : QString());
+    };
+}
+
+void Tfforaktar::formCreate() {
+    TCodeTable::formCreate();
+    for (size_t i = 1; i < grids.size(); ++i)
+        grids[i]->setDataSet(Table1);
+    // Rows with an empty code at the start of the table are left-overs of unfinished entries.
+    Table1->first();
+    while (!Table1->isEmpty() && Table1->field(QStringLiteral("KOD")).asString().trimmed().isEmpty())
+        Table1->deleteRecord();
+    Table1->first();
+}
+
+void Tfforaktar::activate() {
+    if (!Table1->isActive()) return;
+    refreshTable();
+    foindex = 1;
+    {
+        const QSignalBlocker b(RadioButton1);
+        RadioButton1->setChecked(true);
+    }
+    PageControl1->setCurrentIndex(0);
+    DBGrid1->setFocus();
+}
+
+void Tfforaktar::formDeactivate() {
+    TCodeTable::formDeactivate();
+    // A row in the edit dialog stays where it is until the dialog closes.
+    if (!Table1->isActive() || Table1->isEditing()) return;
+    const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
+    setOrder(1);
+    Table1->setFiltered(false);
+    if (mark) Table1->gotoBookmark(mark);
+}
+
+void Tfforaktar::showDialog() {
+    if (!fcikkimp) {
+        fcikkimp = new Tfcikkimp;
+        fcikkimp->runCreate();
+    }
+    fcikkimp->bind(Table1);
+    fcikkimp->showModal();
+    if (Table1->isEditing()) Table1->cancel();
+}
+
+void Tfforaktar::insertRow() {
+    if (!Table1->isActive()) return;
+    Busy busy(this);
+    Table1->checkBrowseMode();
+    adatmuvelet = QStringLiteral("INS");
+    const bool wasFiltered = Table1->filtered();
+    const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
+    Table1->setIndexFieldNames(QStringLiteral("kod"));
+    QString current, fokszam, szamlaszam;
+    if (!Table1->isEmpty()) {
+        current = Table1->field(QStringLiteral("KOD")).asString();
+        fokszam = Table1->field(QStringLiteral("FOKSZAM")).asString();
+        szamlaszam = Table1->field(QStringLiteral("SZAMLASZAM")).asString();
+    }
+    Table1->setFiltered(false);
+    if (mark) Table1->gotoBookmark(mark);
+    auto restore = [&] {
+        Table1->setIndexFieldNames(orderFields());
+        if (wasFiltered) Table1->setFiltered(true);
+        refreshTable();
+    };
+    QString code;
+    try {
+        code = articles::nextArticleCode(Table1->connection(), current);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    Table1->append();
+    Table1->field(QStringLiteral("KOD")).setAsString(code);
+    Table1->field(QStringLiteral("FOKSZAM")).setAsString(fokszam);
+    Table1->field(QStringLiteral("SZAMLASZAM")).setAsString(szamlaszam);
+    Table1->field(QStringLiteral("AFA")).setAsString(QStringLiteral("27"));
+    Table1->field(QStringLiteral("NEV")).setAsString(QStringLiteral("ures"));
+    showDialog();
+    restore();
+}
+
+void Tfforaktar::modifyRow() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    Busy busy(this);
+    adatmuvelet = QStringLiteral("MOD");
+    if (!fcikkimp) {
+        fcikkimp = new Tfcikkimp;
+        fcikkimp->runCreate();
+    }
+    // The code of a stored article is never changed here.
+    fcikkimp->EditKOD->link().setReadOnly(true);
+    try {
+        Table1->edit();
+        showDialog();
+    } catch (...) {
+        fcikkimp->EditKOD->link().setReadOnly(false);
+        throw;
+    }
+    fcikkimp->EditKOD->link().setReadOnly(false);
+    refreshTable();
+}
+
+void Tfforaktar::deleteRow(const QString& question) {
+    TCodeTable::deleteRow(question);
+    refreshTable();
+}
+
+void Tfforaktar::torlesGomb() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    if (Table1->field(QStringLiteral("UTBESZAR")).asFloat() != 0) {
+        ui::showMessage(QStringLiteral("A cikkszám nem törölhető."));
+    } else if (ui::askYesNo(QString::fromUtf8(kDeleteQuestion))) {
+        Table1->deleteRecord();
+    }
+    refreshTable();
+    DBGrid1->setFocus();
+}
+
+void Tfforaktar::returnExit() {
+    okExit();
+}
+
+void Tfforaktar::ervenyesKilepes() {
+    closeWith(betuk->text(), QDialog::Accepted);
+}
+
+void Tfforaktar::leltarSorrend() {
+    Table1->setIndexFieldNames(QStringLiteral("helyseg; polc; sorszama"));
+}
+
+void Tfforaktar::feldolgozas() {
+    const QStringList header = articles::articleGridHeader();
+    StringGrid1->clear();
+    StringGrid1->setColumnCount(int(header.size()));
+    StringGrid1->setRowCount(Table1->recordCount() + 1);
+    for (int c = 0; c < header.size(); ++c)
+        StringGrid1->setItem(0, c, new QTableWidgetItem(header[c]));
+    const int widths[] = {80, 400, 50, 50};
+    for (int c = 0; c < int(std::size(widths)); ++c)
+        StringGrid1->setColumnWidth(c, widths[c]);
+    if (dolgozom) dolgozom->show();
+    const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
+    Table1->disableControls();
+    auto done = [&] {
+        if (mark) Table1->gotoBookmark(mark);
+        Table1->enableControls();
+        if (dolgozom) dolgozom->hide();
+    };
+    try {
+        int r = 1;
+        for (Table1->first(); !Table1->eof(); Table1->next(), ++r) {
+            const QStringList row = articles::articleGridRow(*Table1);
+            if (dolgozom) dolgozom->progress(row.value(0) + QLatin1Char(' ') + row.value(1));
+            for (int c = 0; c < row.size(); ++c)
+                StringGrid1->setItem(r, c, new QTableWidgetItem(row[c]));
+        }
+    } catch (...) {
+        done();
+        throw;
+    }
+    done();
+    PageControl1->setCurrentIndex(PageControl1->count() - 1);
+}
+
+QString Tfforaktar::irdKiExcelbe() {
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(StringGrid1->rowCount()));
+    for (int r = 0; r < StringGrid1->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < StringGrid1->columnCount(); ++c) {
+            const QTableWidgetItem* item = StringGrid1->item(r, c);
+            cells << (item ? item->text() : QString());
+        }
+        rows.push_back(cells);
+    }
+    const QString path = articles::writeArticleSheet(rows, ed_excelnev->text());
+    if (kell_nezni->isChecked())
+        ui::shellOpen(path);
+    else
+        ui::showMessage(QStringLiteral(" Az excel tábla elkészült"));
+    return path;
+}
+
+void Tfforaktar::kjToKcal() {
+    if (Table1->isEmpty()) return;
+    const double kj = Table1->field(QStringLiteral("KALORIA")).asFloat();
+    if (kj == 0) return;
+    Table1->edit();
+    Table1->field(QStringLiteral("KALORIA_KK")).setAsFloat(kj / 4.18);
+    Table1->post();
+}
+
+void Tfforaktar::kcalToKj() {
+    if (Table1->isEmpty()) return;
+    const double kcal = Table1->field(QStringLiteral("KALORIA_KK")).asFloat();
+    if (kcal == 0) return;
+    Table1->edit();
+    Table1->field(QStringLiteral("KALORIA")).setAsFloat(kcal * 4.18);
+    Table1->post();
+}
+
+void Tfforaktar::print() {
+    // The browser prints the partner list, as it always did.
+    launch::status(QStringLiteral("Nyomtatás"));
+    Tpugyfelek list(true);
+    list.preview(this);
+}
+
+void Tfforaktar::typeAhead(QChar typed) {
+    QString text = betuk->text() + typed;
+    const coderules::Found found = articles::guardedTypeAhead(*Table1, text, QStringLiteral("kod"),
+                                                              QStringLiteral("nev"), orderFields());
+    betuk->setText(text);
+    if (found == coderules::Found::Nothing) playSound(QStringLiteral("nincs"));
+}
+
+bool Tfforaktar::gridKey(QKeyEvent& e) {
+    const auto mods = e.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QString text = e.text();
+    if (mods == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint()) {
+        typeAhead(text.at(0));
+        return true;
+    }
+    return TCodeTable::gridKey(e);
+}

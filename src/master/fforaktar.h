@@ -1,0 +1,62 @@
+#pragma once
+// The article browser: the article master in seven grids (basic data,
+// prices, stock limits, control stock, inventory order, allergens,
+// additives), the article picker of the whole program, and the shared
+// cursor on the article table that other forms locate articles on. New and
+// changed articles go through the edit dialog fcikkimp; the processing grid
+// feeds the spreadsheet export.
+#include "master/codetable.h"
+
+#include <QCheckBox>
+#include <QTableWidget>
+
+class Tfforaktar : public TCodeTable {
+    Q_OBJECT
+  public:
+    explicit Tfforaktar(QWidget* parent = nullptr);
+    ~Tfforaktar() override;
+
+    // The seven grids of the article tabs, DBGrid1 first.
+    std::vector<ui::DBGrid*> grids;
+    QRadioButton* RadioButton3;   // "Lelt. sorrend"
+    QPushButton* Btn_feldolgozas; // "Cikktörzs feldolgozása"
+    QTableWidget* StringGrid1;    // the processing grid
+    QLineEdit* ed_excelnev;
+    QCheckBox* kell_nezni;
+    QPushButton* Btn_excel; // "Ird ki Excelbe"
+    QString adatmuvelet;    // "INS" or "MOD" of the last edit
+
+    void insertRow() override;
+    void modifyRow() override;
+    // The popup's delete: asks, then deletes.
+    void deleteRow(const QString& question = QString()) override;
+    // The "Törlés" button: an article with a last purchase price is kept.
+    void torlesGomb();
+    void returnExit() override;
+    // "Kilépés érvényes adattal": closes, betuk keeps what was typed.
+    void ervenyesKilepes();
+    void leltarSorrend();
+    void feldolgozas();
+    // Writes the processing grid into the workbook named in ed_excelnev; returns its path.
+    QString irdKiExcelbe();
+    void kjToKcal();
+    void kcalToKj();
+
+    // A character typed in a grid: the guarded type-ahead search.
+    void typeAhead(QChar typed);
+
+  protected:
+    bool gridKey(QKeyEvent& event) override;
+    void prepareTable() override;
+    void formCreate() override;
+    void activate() override;
+    void formDeactivate() override;
+
+  private:
+    void showDialog();
+    void addGrid(const QString& tab, const std::vector<ui::GridColumn>& columns, bool editable = false);
+    void buildExportTab();
+    void print();
+};
+
+extern Tfforaktar* fforaktar;

@@ -1,0 +1,57 @@
+#include "master/finsmod.h"
+
+#include <QHBoxLayout>
+
+Tfinsmod* finsmod = nullptr;
+
+Tfinsmod::Tfinsmod(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("finsmod"));
+    setBorder(Border::None);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 4, 4, 4);
+    Edkod = new QLineEdit(this);
+    Edkod->setObjectName(QStringLiteral("Edkod"));
+    Edkod->setFixedWidth(110);
+    Ednev = new QLineEdit(this);
+    Ednev->setObjectName(QStringLiteral("Ednev"));
+    Ednev->setMinimumWidth(280);
+    Spdbno = new QPushButton(QStringLiteral("X"), this);
+    Spdbno->setFixedWidth(28);
+    BitBtok = new QPushButton(QStringLiteral("OK"), this);
+    BitBtok->setFixedWidth(60);
+    row->addWidget(Edkod);
+    row->addWidget(Ednev, 1);
+    row->addWidget(Spdbno);
+    row->addWidget(BitBtok);
+    connect(Edkod, &QLineEdit::returnPressed, Ednev, [this] { Ednev->setFocus(); });
+    connect(Ednev, &QLineEdit::returnPressed, BitBtok, [this] { BitBtok->setFocus(); });
+    connect(BitBtok, &QPushButton::clicked, this, &Tfinsmod::BitBtokClick);
+    connect(Spdbno, &QPushButton::clicked, this, &Tfinsmod::SpdbnoClick);
+    addShortcut(QKeySequence(Qt::Key_Escape), [this] { SpdbnoClick(); });
+}
+
+Tfinsmod::~Tfinsmod() {
+    if (finsmod == this) finsmod = nullptr;
+}
+
+void Tfinsmod::formActivate() {
+    m_confirmed = false;
+    Edkod->setFocus();
+}
+
+void Tfinsmod::BitBtokClick() {
+    m_confirmed = true;
+    done(QDialog::Accepted);
+}
+
+void Tfinsmod::SpdbnoClick() {
+    Edkod->setText(QStringLiteral("xxx"));
+    done(QDialog::Rejected);
+}
+
+void Tfinsmod::formClose(CloseAction& action) {
+    Q_UNUSED(action)
+    // Closed any other way than by OK: nothing was entered.
+    if (!m_confirmed) Edkod->setText(QStringLiteral("xxx"));
+    m_confirmed = false;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Work numbers (consumer groups, cost centres): the work-number table and
+// the work-number picker of the whole program.
+#include "master/codetable.h"
+
+class TFmunkaszamok : public TCodeTable {
+    Q_OBJECT
+  public:
+    explicit TFmunkaszamok(QWidget* parent = nullptr);
+    ~TFmunkaszamok() override;
+
+    // Recommended values; opened at creation and never moved, so readers see its first row.
+    db::Table* Table2;
+    QPushButton* Btn_ajanlott;  // copy of the recommended ranges
+    QPushButton* Btn_nyilvanos; // public flag
+
+    // Copies the recommended nutrient ranges of the reference row into the current work number.
+    void ajanlottAtvetel();
+    // Toggles the public flag FKOD of the current work number.
+    void nyilvanosValtas();
+
+  protected:
+    void formCreate() override;
+    void prepareTable() override;
+};
+
+extern TFmunkaszamok* Fmunkaszamok;

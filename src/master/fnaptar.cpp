@@ -1,0 +1,122 @@
+#include "master/fnaptar.h"
+
+#include "app/fooldal.h"
+#include "app/settings.h"
+#include "master/calendar.h"
+#include "platform/ui/guarded.h"
+#include "platform/ui/modal.h"
+
+#include <optional>
+
+Tfnaptar* fnaptar = nullptr;
+
+namespace {
+
+CodeTableSpec spec() {
+    CodeTableSpec s;
+    s.name = QStringLiteral("fnaptar");
+    s.caption = QStringLiteral("Éves naptár");
+    s.table = QStringLiteral("naptar1");
+    s.edit = CodeTableSpec::Edit::None;
+    s.pageRows = 7; // a week of rows
+    s.columns = {{QStringLiteral("KOD"), QString(), 60, true},
+                 {QStringLiteral("NEV"), QString(), 250},
+                 {QStringLiteral("milyennap"), QString(), 90, true}};
+    s.memoHint = QStringLiteral("Adott naphoz rendelt szabad tartalmú informácó.");
+    s.searchLabel = QStringLiteral("Dátum - név");
+    s.filterLabel = QStringLiteral("Szűkítés");
+    s.chooserItems = {QStringLiteral("Dátum"), QStringLiteral("Névnap"), QStringLiteral("Információ")};
+    s.chooserMap = {{QStringLiteral("Dátum"), QStringLiteral("kod")},
+                    {QStringLiteral("Névnap"), QStringLiteral("nev")},
+                    {QStringLiteral("Információ"), QStringLiteral("informacio")}};
+    s.navHints = {QStringLiteral("Ugrás az év elso napjára,HOME bill,"),
+                  QStringLiteral("Elozo tétel,CRSR fel bill,"),
+                  QStringLiteral("Következo nap,CRSR le,"),
+                  QStringLiteral("Ugrás az év utolsó napjára,END bill,"),
+                  QStringLiteral("Elozo hét, PGUP bill,"),
+                  QStringLiteral("Következo hét, PGDN bill,")};
+    s.search.codeLimit = 5;
+    s.search.nameLimit = 20;
+    s.search.resetAfterFive = false;
+    s.activationSearch = CodeTableSpec::ActivationSearch::Locate;
+    s.writesMkodverem = false;
+    s.popupModify = true;
+    return s;
+}
+
+} // namespace
+
+Tfnaptar::Tfnaptar(QWidget* parent) : TCodeTable(spec(), parent) {
+    extraRow()->addWidget(new QLabel(QStringLiteral("Aktuális év"), this));
+    cmbaktev = new QComboBox(this);
+    cmbaktev->setObjectName(QStringLiteral("cmbaktev"));
+    cmbaktev->setEditable(true);
+    for (int y = 2000; y <= 2010; ++y)
+        cmbaktev->addItem(QString::number(y));
+    extraRow()->addWidget(cmbaktev);
+    extraRow()->addSpacing(16);
+    extraRow()->addWidget(new QLabel(QStringLiteral("Keresett dátum"), this));
+    dkeresett = new ui::DateEdit(this);
+    extraRow()->addWidget(dkeresett);
+    extraRow()->addStretch(1);
+    BitBtn8 = new QPushButton(QStringLiteral("Név Javítása"), this);
+    BitBtn8->setToolTip(QStringLiteral("Névnapok,események módósitása"));
+    buttonRow()->insertWidget(buttonRow()->indexOf(BitBtn9), BitBtn8);
+    connect(BitBtn8, &QPushButton::clicked, this, [this] { ui::guarded([this] { modifyRow(); }); });
+    connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { modifyRow(); }); });
+    // The weekdays follow the year box.
+    connect(cmbaktev, &QComboBox::currentTextChanged, this,
+            [this] { ui::guarded([this] { refreshTable(); }); });
+    itjsztjimp->setObjectName(QStringLiteral("naptarimp"));
+    dbmkod->setReadOnly(true);
+}
+
+Tfnaptar::~Tfnaptar() {
+    if (fnaptar == this) fnaptar = nullptr;
+}
+
+void Tfnaptar::prepareTable() {
+    Table1->addCalcField(QStringLiteral("milyennap"), db::FieldType::String, 10);
+    Table1->onCalcFields = [this](db::DataSet& ds) {
+        ds.field(QStringLiteral("milyennap"))
+            .setValue(calendar::dayName(cmbaktev->currentText(), ds.field(QStringLiteral("KOD")).asString()));
+    };
+}
+
+void Tfnaptar::formCreate() {
+    TCodeTable::formCreate();
+    setCaption(QStringLiteral("Naptár  "));
+    dbmkod->link().setReadOnly(true);
+}
+
+void Tfnaptar::activate() {
+    {
+        const QSignalBlocker block(cmbaktev);
+        cmbaktev->setEditText(ufooldal::aktualisev);
+    }
+    refreshTable();
+    TCodeTable::activate();
+}
+
+void Tfnaptar::modifyRow() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    {
+        const ui::StatusLine::Trail trail(Fooldal ? Fooldal->muveletsor : nullptr,
+                                          QStringLiteral("Naptár adatmódosítás ->"));
+    }
+    Table1->edit();
+    openInlineEditor(false);
+}
+
+void Tfnaptar::okExit() {
+    const QString year = cmbaktev->currentText().trimmed();
+    // The current year steers every later date of the run: only a year is taken.
+    if (!calendar::validYear(year)) {
+        ui::showWarning(QStringLiteral("Hibás év: %1").arg(year));
+        cmbaktev->setFocus();
+        return;
+    }
+    playSound(QStringLiteral("bezar"));
+    ufooldal::aktualisev = year;
+    closeWith(Table1->isEmpty() ? QStringLiteral("xxx") : currentCode(), QDialog::Accepted);
+}

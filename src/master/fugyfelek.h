@@ -1,0 +1,49 @@
+#pragma once
+// Suppliers and customers: the partner table, its numbering of new
+// partners, the partner dialog, two printed lists and the export grid. The
+// receipt, issue, correction and stock-card forms and the article dialog use
+// it as the supplier picker.
+#include "master/codetable.h"
+
+#include <QCheckBox>
+#include <QTableWidget>
+
+class Tfugyfelek : public TCodeTable {
+    Q_OBJECT
+  public:
+    explicit Tfugyfelek(QWidget* parent = nullptr);
+    ~Tfugyfelek() override;
+
+    QPushButton* Btn_lista;       // "Listázás"
+    QPushButton* Btn_lista_fekvo; // "Listázás (felvő)"
+    // The export tab.
+    QTableWidget* StringGrid1;
+    QPushButton* Btn_feldolgozas; // "Ügyféltörzs feldolgozása"
+    QLineEdit* ed_excelnev;
+    QCheckBox* kell_nezni;
+    QPushButton* Btn_excel; // "Ird ki Excelbe"
+
+    void insertRow() override;
+    void modifyRow() override;
+    void deleteRow(const QString& question = QString()) override;
+    // The portrait or landscape partner list, previewed.
+    void listazas(bool landscape, const QString& status = QStringLiteral("Nyomtatás"));
+    // Fills the export grid with every partner.
+    void feldolgozas();
+    void irdKiExcelbe();
+
+    // A character typed in a grid: the guarded type-ahead search.
+    void typeAhead(QChar typed);
+
+  protected:
+    bool gridKey(QKeyEvent& event) override;
+    void formCreate() override;
+    void activate() override;
+    void formDeactivate() override;
+
+  private:
+    void showDialog();
+    void buildExportTab();
+};
+
+extern Tfugyfelek* fugyfelek;

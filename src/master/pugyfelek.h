@@ -1,0 +1,26 @@
+#pragma once
+// The printed partner lists: portrait (in code order) and landscape with the
+// bank columns (in stored order). Each print uses a new instance.
+#include "lists/listframe.h"
+#include "platform/db/table.h"
+
+class Tpugyfelek : public ListFrame {
+  public:
+    // byCode: the partner form is ordered by code (the title says so).
+    explicit Tpugyfelek(bool byCode = true, bool landscape = false);
+    ~Tpugyfelek() override;
+
+    db::Table* Table1;
+
+  protected:
+    bool beforePrint() override;
+
+  private:
+    std::unique_ptr<db::Table> m_table;
+    bool m_landscape;
+};
+
+class Tpugyfelek_fekvo : public Tpugyfelek {
+  public:
+    explicit Tpugyfelek_fekvo(bool byCode = true) : Tpugyfelek(byCode, true) {}
+};

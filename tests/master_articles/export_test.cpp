@@ -1,0 +1,75 @@
+// The processing grid's texts and the article workbook written from them.
+#include "master/article_export.h"
+#include "master/pugyfelek.h"
+#include "platform/db/table.h"
+#include "platform/sheet/workbook.h"
+#include "support/testdb.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ArticleExport : public SchemaTest {};
+
+TEST_F(ArticleExport, GridRowsAndWorkbookRoundTrip) {
+    conn->exec(
+        "INSERT INTO cikktorzs (KOD, NEV, AFA, KESZLET, EGYSEGAR, MEGYSEG, SO, SZAM, ALERG1, ALERG9) VALUES "
+        "('00100000020', 'Liszt', '27', 2.5, 123.456789, 'kg', 0.1, NULL, '1', '14')");
+    db::Table t("cikktorzs");
+    t.open();
+    const QStringList header = articles::articleGridHeader();
+    const QStringList row = articles::articleGridRow(t);
+    ASSERT_EQ(header.size(), 35);
+    ASSERT_EQ(row.size(), 35);
+    EXPECT_EQ(header.indexOf("Só"), 20);
+    EXPECT_EQ(row[3], "2,5");
+    EXPECT_EQ(row[6], "123,456789");
+    EXPECT_EQ(row[7], "kg");
+    EXPECT_EQ(row[20], "0,1");
+    EXPECT_EQ(row[25], "0"); // an empty number reads 0
+    EXPECT_EQ(row[26], "1");
+    EXPECT_EQ(row[34], "14");
+
+    // Rows stop at the first one without a code; the sheet holds columns up to "Só".
+    const std::vector<QStringList> rows = {header, row, QStringList{"", "left out"}, row};
+    const QString path = articles::writeArticleSheet(rows, "excelbe\\cikktorzs.xls");
+    EXPECT_EQ(path, "excelbe/cikktorzs.xlsx");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    sheet::Workbook book(path);
+    EXPECT_EQ(book.lastRow(), 2);
+    EXPECT_EQ(book.lastColumn(), 21);
+    EXPECT_EQ(book.text(1, 1), "Cikkszám");
+    EXPECT_EQ(book.text(1, 21), "Só");
+    EXPECT_EQ(book.text(2, 1), "00100000020");
+    EXPECT_EQ(book.cellType(2, 4), sheet::CellType::Text);
+    EXPECT_EQ(book.text(2, 4), "2,5");
+    EXPECT_EQ(book.columnWidth(1), 3000);
+    EXPECT_EQ(book.columnWidth(2), 12000);
+}
+
+TEST_F(ArticleExport, PartnerListsPortraitInCodeOrderLandscapeInStoredOrder) {
+    conn->exec("INSERT INTO ugyfelek (KOD, NEV1, PENZ_INTEZ) VALUES ('00002', 'Béta', 'OTP'), ('00001', "
+               "'Alfa', 'K&H')");
+    auto codes = [](ListFrame& list) {
+        QStringList out;
+        for (const report::PageItem* it : list.report().document().findAll("kod"))
+            out << it->text;
+        return out;
+    };
+    Tpugyfelek portrait(false);
+    ASSERT_TRUE(portrait.report().prepare());
+    EXPECT_EQ(portrait.reportName(), "ugyfellista");
+    EXPECT_EQ(portrait.title(), "Eladó - vásárló ügyfelek listája NÉV szerint rendezve");
+    EXPECT_EQ(codes(portrait), QStringList({"00001", "00002"}));
+    EXPECT_TRUE(portrait.report().document().findAll("penz_intez").empty());
+
+    Tpugyfelek_fekvo landscape(true);
+    ASSERT_TRUE(landscape.report().prepare());
+    EXPECT_EQ(landscape.title(), "Eladó - vásárló ügyfelek listája kódszám szerint rendezve II.");
+    EXPECT_EQ(codes(landscape), QStringList({"00002", "00001"}));
+    EXPECT_EQ(landscape.report().document().findAll("penz_intez").size(), 2u);
+}
+
+} // namespace

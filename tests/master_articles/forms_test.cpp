@@ -1,0 +1,219 @@
+// The partner, article and employee forms where their own behaviour is the
+// point: a picker used by another form, numbering through the forms, the
+// article browser's guarded delete and the employee panel's passwords.
+#include "app/registry.h"
+#include "master/fbevelaimp.h"
+#include "master/fcikkimp.h"
+#include "master/fdolgozok.h"
+#include "master/fforaktar.h"
+#include "master/fugyfelek.h"
+#include "platform/db/table.h"
+#include "platform/ui/form.h"
+#include "support/scripted_modal.h"
+#include "support/testdb.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ArticleForms : public SchemaTest {
+  protected:
+    void TearDown() override {
+        // Dialogs the forms created on first use.
+        delete Fbevelaimp;
+        delete fcikkimp;
+        SchemaTest::TearDown();
+    }
+    QString text(const QString& sql) { return conn->scalar(sql).toString(); }
+};
+
+TEST_F(ArticleForms, SupplierPickerFillsTheArticleDialog) {
+    conn->exec("INSERT INTO ugyfelek (KOD, NEV1) VALUES ('00001', 'Alfa Kft.'), ('00002', 'Béta Bt.')");
+    conn->exec("INSERT INTO cikktorzs (KOD, NEV) VALUES ('00100000020', 'Liszt')");
+    Tfugyfelek partners;
+    fugyfelek = &partners;
+    ASSERT_TRUE(partners.runCreate());
+    Tfcikkimp dialog;
+    ASSERT_TRUE(dialog.runCreate());
+    db::Table articles("cikktorzs");
+    articles.open();
+    articles.edit();
+    dialog.bind(&articles);
+    dialog.show();
+    dialog.activateWindow();
+    QCoreApplication::processEvents();
+
+    ScriptedModal modal;
+    modal.dialogs.push_back([&](QDialog& d) {
+        EXPECT_EQ(&d, &partners);
+        partners.searchStep(QChar('B')); // no code begins with B: found by name
+        partners.okExit();
+        return int(QDialog::Accepted);
+    });
+    dialog.szallitoValasztas();
+    EXPECT_EQ(articles.field("AVKOD").asString(), "00002");
+    EXPECT_EQ(partners.betuk->text(), "00002");
+
+    // A cancelled pick leaves the field as it was.
+    modal.dialogs.push_back([&](QDialog&) {
+        partners.Table1->first();
+        partners.cancelExit();
+        return int(QDialog::Rejected);
+    });
+    dialog.szallitoValasztas();
+    EXPECT_EQ(articles.field("AVKOD").asString(), "00002");
+    dialog.okClick();
+    EXPECT_EQ(text("SELECT AVKOD FROM cikktorzs"), "00002");
+    EXPECT_EQ(modal.dialogCount, 2);
+}
+
+TEST_F(ArticleForms, NewPartnerIsNumberedFromTheWholeTable) {
+    conn->exec("INSERT INTO ugyfelek (KOD, NEV1) VALUES ('00041', 'Alfa'), ('ABC', 'Szöveges kód'), "
+               "('00007', 'Béta')");
+    Tfugyfelek partners;
+    fugyfelek = &partners;
+    ASSERT_TRUE(partners.runCreate());
+    // The filter shows only 00007; the numbering still sees 00041.
+    partners.mszuro->setText("Béta");
+    partners.applyFilter();
+    ASSERT_EQ(partners.Table1->recordCount(), 1);
+    // Open, as from the menu: the dialog then takes the activation from it.
+    partners.show();
+    partners.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(partners.isActiveForm());
+
+    ScriptedModal modal;
+    modal.dialogs.push_back([](QDialog& d) {
+        auto& dialog = static_cast<TFbevelaimp&>(d);
+        EXPECT_EQ(dialog.table()->field("KOD").asString(), "00042");
+        dialog.table()->field("NEV1").setAsString("Gamma Zrt.");
+        dialog.BitBtn1->click();
+        return int(QDialog::Accepted);
+    });
+    partners.insertRow();
+    EXPECT_EQ(text("SELECT NEV1 FROM ugyfelek WHERE KOD = '00042'"), "Gamma Zrt.");
+
+    modal.dialogs.push_back([](QDialog& d) {
+        auto& dialog = static_cast<TFbevelaimp&>(d);
+        dialog.table()->field("NEV1").setAsString("Elvetett");
+        dialog.BitBtn2->click();
+        return int(QDialog::Rejected);
+    });
+    partners.insertRow();
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM ugyfelek").toInt(), 4);
+}
+
+TEST_F(ArticleForms, NewArticleFollowsTheCurrentRowAndBoughtArticlesStay) {
+    conn->exec("INSERT INTO cikktorzs (KOD, NEV, FOKSZAM, SZAMLASZAM, UTBESZAR) VALUES "
+               "('00200000150', 'Alma', '05', '2611', 0), ('00200000160', 'Körte', '05', '2611', 120), "
+               "('00300000010', 'Szilva', '07', '2612', 0)");
+    Tfforaktar browser;
+    fforaktar = &browser;
+    ASSERT_TRUE(browser.runCreate());
+    browser.show();
+    browser.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(browser.isActiveForm());
+    browser.Table1->setIndexFieldNames("kod");
+    ASSERT_TRUE(browser.Table1->locateExact("KOD", "00200000150"));
+
+    ScriptedModal modal;
+    modal.dialogs.push_back([](QDialog& d) {
+        auto& dialog = static_cast<Tfcikkimp&>(d);
+        EXPECT_EQ(dialog.adatmuvelet(), "INS");
+        EXPECT_EQ(dialog.table()->field("KOD").asString(), "00200000170");
+        dialog.table()->field("AFA").setAsString("x");
+        dialog.afaEllenorzes();
+        dialog.table()->field("NEV").setAsString("Birs");
+        dialog.BitBtn1->click();
+        return int(QDialog::Accepted);
+    });
+    browser.insertRow();
+    EXPECT_TRUE(modal.saw("Hibás ÁFA kulcs"));
+    EXPECT_EQ(text("SELECT CONCAT(NEV, '/', FOKSZAM, '/', SZAMLASZAM, '/', AFA) FROM cikktorzs "
+                   "WHERE KOD = '00200000170'"),
+              "Birs/05/2611/0");
+
+    // The "Törlés" button keeps an article that has been bought.
+    ASSERT_TRUE(browser.Table1->locateExact("KOD", "00200000160"));
+    browser.torlesGomb();
+    EXPECT_TRUE(modal.saw("A cikkszám nem törölhető."));
+    ASSERT_TRUE(browser.Table1->locateExact("KOD", "00200000150"));
+    modal.answer(QMessageBox::Yes);
+    browser.torlesGomb();
+    EXPECT_EQ(conn->scalar("SELECT GROUP_CONCAT(KOD ORDER BY KOD) FROM cikktorzs").toString(),
+              "00200000160,00200000170,00300000010");
+}
+
+TEST_F(ArticleForms, EmployeePanelKeepsMismatchedPasswordsOpen) {
+    conn->exec("INSERT INTO dolgozok (KOD, NEV, JELSZO) VALUES ('00007', 'Kati', 'regi')");
+    TFdolgozok employees;
+    Fdolgozok = &employees;
+    ASSERT_TRUE(employees.runCreate());
+    ScriptedModal modal;
+
+    employees.modifyRow();
+    EXPECT_EQ(employees.edjelszo1->text(), "regi");
+    employees.edjelszo1->setText("uj1");
+    employees.edjelszo2->setText("uj2");
+    employees.panelOk();
+    EXPECT_TRUE(modal.saw("nem egyezik"));
+    EXPECT_FALSE(employees.dolgozokimp->isHidden());
+    EXPECT_EQ(text("SELECT JELSZO FROM dolgozok"), "regi");
+    employees.edjelszo2->setText("uj1");
+    employees.panelOk();
+    EXPECT_TRUE(employees.dolgozokimp->isHidden());
+    EXPECT_EQ(text("SELECT JELSZO FROM dolgozok"), "uj1");
+
+    employees.insertRow();
+    EXPECT_EQ(employees.Table1->field("KOD").asString(), "00008");
+    employees.Table1->field("NEV").setAsString("Péter");
+    employees.panelOk();
+    EXPECT_EQ(text("SELECT NEV FROM dolgozok WHERE KOD = '00008'"), "Péter");
+}
+
+TEST_F(ArticleForms, EveryMenuHandlerOpensItsForm) {
+    conn->exec("INSERT INTO ugyfelek (KOD, NEV1) VALUES ('00001', 'Alfa')");
+    conn->exec("INSERT INTO cikktorzs (KOD, NEV) VALUES ('00100000020', 'Liszt')");
+    conn->exec("INSERT INTO munkaszamok (kod, nev) VALUES ('001', 'Óvoda')");
+    registerArticleForms();
+    // The start set of these forms, in the program's creation order.
+    std::vector<std::unique_ptr<QObject>> forms;
+    for (const char* name :
+         {"fugyfelek", "Fbevelaimp", "fcikkimp", "fforaktar", "Fmunkaszamok", "munkaszamimp", "Fdolgozok"}) {
+        SCOPED_TRACE(name);
+        const registry::Factory create = registry::startForm(QString::fromLatin1(name));
+        ASSERT_TRUE(bool(create));
+        forms.emplace_back(create());
+        ASSERT_TRUE(qobject_cast<ui::Form*>(forms.back().get())->runCreate());
+    }
+    ScriptedModal modal;
+    const char* handlers[] = {"gyfelek1Click",
+                              "Cikktrzsmegnevetsek1Click",
+                              "munkaszmok2Click",
+                              "N119Dolgozk1Click",
+                              "Felhassznlsokcikkszmcserje1Click",
+                              "Receptekanyagtteleinekcserje1Click",
+                              "Alapanyagokmennyisgiegysgmdostsa1Click"};
+    for (const char* handler : handlers) {
+        SCOPED_TRACE(handler);
+        EXPECT_TRUE(registry::runLauncher(QString::fromLatin1(handler)));
+    }
+    EXPECT_EQ(modal.dialogTitles,
+              QStringList({"Vásárló - eladó ügyfelek táblázata", "Alapanyagok táblázata",
+                           "Munkaszámok és megnevezéseik", "Dolgozók táblázata",
+                           "Cikkszámok cseréje a felhasználási bizonylatokban",
+                           "Cikkszámok cseréje a recepturáknál",
+                           "Cikkszámok mennyiségi egység cseréje a ( cikktörzsben és receptúrában )"}));
+    EXPECT_TRUE(modal.messages.empty()) << modal.texts().join('\n').toStdString();
+    // Freed in reverse order; each clears its global.
+    while (!forms.empty())
+        forms.pop_back();
+    EXPECT_EQ(fugyfelek, nullptr);
+    EXPECT_EQ(fforaktar, nullptr);
+}
+
+} // namespace
