@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -246,6 +247,15 @@ void TFooldal::buildButtons(QWidget* client) {
             static const int x[] = {16, 204, 452, 610, 880};
             static const int w[] = {180, 240, 150, 110, 100};
             button->setGeometry(x[k % 5], 376, w[k % 5], 26);
+        }
+        // Long captions get a smaller font rather than being cut off.
+        QFont font = button->font();
+        const bool tooWide = QFontMetrics(font).horizontalAdvance(button->text()) > button->width() - 12;
+        while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(button->text()) > button->width() - 12)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        if (tooWide) {
+            button->setFont(font);
+            button->setToolTip(QString(b.caption).remove('&'));
         }
         const QString handler = b.handler;
         connect(button, &QPushButton::clicked, this, [handler] { registry::runLauncher(handler); });
