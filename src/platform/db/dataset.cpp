@@ -387,6 +387,51 @@ std::vector<int> DataSet::resolveFields(const QString& list) const {
     return out;
 }
 
+// ---- writing to the database
+
+void DataSet::insertInto(Connection& conn, const QString& table, int idField, Row& row) {
+    QStringList cols, marks;
+    QVariantList params;
+    for (int i = 0; i < m_dataFields; ++i) {
+        const QVariant v = rowData(row, i);
+        if (i == idField && v.isNull()) continue;
+        cols << Connection::quoteIdent(m_fields[i].name);
+        marks << QStringLiteral("?");
+        params << v;
+    }
+    const QString target = Connection::quoteIdent(table.toLower());
+    if (cols.isEmpty())
+        conn.exec(QStringLiteral("INSERT INTO %1 () VALUES ()").arg(target));
+    else
+        conn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target, cols.join(','), marks.join(',')),
+                  params);
+    if (idField >= 0 && rowData(row, idField).isNull()) setRowData(row, idField, qint64(conn.lastInsertId()));
+}
+
+void DataSet::updateIn(Connection& conn, const QString& table, int idField, Row& row,
+                       const std::vector<bool>& changed) {
+    if (idField < 0) throw DbError(QStringLiteral("A(z) %1 táblának nincs azonosító (id) oszlopa.").arg(table));
+    QStringList sets;
+    QVariantList params;
+    for (int i = 0; i < m_dataFields; ++i) {
+        if (!changed[i] || i == idField) continue;
+        sets << Connection::quoteIdent(m_fields[i].name) + QStringLiteral(" = ?");
+        params << rowData(row, i);
+    }
+    if (sets.isEmpty()) return;
+    // The row keeps its stored id: an edit of the id column is not written.
+    params << (m_pending.backup ? m_pending.backup[idField] : rowData(row, idField));
+    conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE `id` = ?")
+                  .arg(Connection::quoteIdent(table.toLower()), sets.join(',')),
+              params);
+}
+
+void DataSet::deleteFrom(Connection& conn, const QString& table, int idField, Row& row) {
+    if (idField < 0) throw DbError(QStringLiteral("A(z) %1 táblának nincs azonosító (id) oszlopa.").arg(table));
+    conn.exec(QStringLiteral("DELETE FROM %1 WHERE `id` = ?").arg(Connection::quoteIdent(table.toLower())),
+              {rowData(row, idField)});
+}
+
 // ---- rows
 
 void DataSet::clearRows() {

@@ -238,6 +238,11 @@ protected:
     void resolveMasterLink();                   // reads the master's current key values
 
     // Helpers for subclasses.
+    // Writes a row of the data fields to a table by its id column (idField);
+    // a new row without an id takes the one the server gives.
+    void insertInto(Connection& conn, const QString& table, int idField, Row& row);
+    void updateIn(Connection& conn, const QString& table, int idField, Row& row, const std::vector<bool>& changed);
+    void deleteFrom(Connection& conn, const QString& table, int idField, Row& row);
     void setFieldDefs(std::vector<FieldDef> defs);
     void clearRows();
     void addBlock(ResultPtr block);            // rows of a fetched result, data fields in order

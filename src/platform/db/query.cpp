@@ -46,41 +46,17 @@ void Query::checkUpdatable() const {
 
 void Query::doInsertRow(Row& row) {
     checkUpdatable();
-    QStringList cols, marks;
-    QVariantList params;
-    for (int i = 0; i < m_dataFields; ++i) {
-        const QVariant v = rowData(row, i);
-        if (i == m_idField && v.isNull()) continue;
-        cols << Connection::quoteIdent(m_fields[i].name);
-        marks << QStringLiteral("?");
-        params << v;
-    }
-    connection().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(Connection::quoteIdent(m_baseTable), cols.join(','), marks.join(',')),
-                      params);
-    if (rowData(row, m_idField).isNull()) setRowData(row, m_idField, qint64(connection().lastInsertId()));
+    insertInto(connection(), m_baseTable, m_idField, row);
 }
 
 void Query::doUpdateRow(Row& row, const std::vector<bool>& changed) {
     checkUpdatable();
-    QStringList sets;
-    QVariantList params;
-    for (int i = 0; i < m_dataFields; ++i) {
-        if (!changed[i] || i == m_idField) continue;
-        sets << Connection::quoteIdent(m_fields[i].name) + QStringLiteral(" = ?");
-        params << rowData(row, i);
-    }
-    if (sets.isEmpty()) return;
-    params << rowData(row, m_idField);
-    connection().exec(
-        QStringLiteral("UPDATE %1 SET %2 WHERE `id` = ?").arg(Connection::quoteIdent(m_baseTable), sets.join(',')),
-        params);
+    updateIn(connection(), m_baseTable, m_idField, row, changed);
 }
 
 void Query::doDeleteRow(Row& row) {
     checkUpdatable();
-    connection().exec(QStringLiteral("DELETE FROM %1 WHERE `id` = ?").arg(Connection::quoteIdent(m_baseTable)),
-                      {rowData(row, m_idField)});
+    deleteFrom(connection(), m_baseTable, m_idField, row);
 }
 
 } // namespace db

@@ -79,54 +79,13 @@ void Table::fetchRows() {
 
 void Table::doClose() { clearRows(); }
 
-QVariant Table::rowId(const Row& row) const {
-    if (m_idField < 0)
-        throw DbError(QStringLiteral("A(z) %1 táblának nincs azonosító (id) oszlopa.").arg(m_table));
-    return rowData(row, m_idField);
-}
-
-void Table::doInsertRow(Row& row) {
-    QStringList cols, marks;
-    QVariantList params;
-    for (int i = 0; i < m_dataFields; ++i) {
-        const QVariant v = rowData(row, i);
-        if (i == m_idField && v.isNull()) continue;
-        cols << Connection::quoteIdent(m_fields[i].name);
-        marks << QStringLiteral("?");
-        params << v;
-    }
-    Connection& c = connection();
-    if (cols.isEmpty())
-        c.exec(QStringLiteral("INSERT INTO %1 () VALUES ()").arg(Connection::quoteIdent(m_table.toLower())));
-    else
-        c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(Connection::quoteIdent(m_table.toLower()), cols.join(','), marks.join(',')),
-               params);
-    if (m_idField >= 0 && rowData(row, m_idField).isNull())
-        setRowData(row, m_idField, qint64(c.lastInsertId()));
-}
+void Table::doInsertRow(Row& row) { insertInto(connection(), m_table, m_idField, row); }
 
 void Table::doUpdateRow(Row& row, const std::vector<bool>& changed) {
-    QStringList sets;
-    QVariantList params;
-    for (int i = 0; i < m_dataFields; ++i) {
-        if (!changed[i] || i == m_idField) continue;
-        sets << Connection::quoteIdent(m_fields[i].name) + QStringLiteral(" = ?");
-        params << rowData(row, i);
-    }
-    if (sets.isEmpty()) return;
-    // The id may not have been changed by the edit; use the stored one.
-    params << rowId(row);
-    connection().exec(QStringLiteral("UPDATE %1 SET %2 WHERE `id` = ?")
-                          .arg(Connection::quoteIdent(m_table.toLower()), sets.join(',')),
-                      params);
+    updateIn(connection(), m_table, m_idField, row, changed);
 }
 
-void Table::doDeleteRow(Row& row) {
-    connection().exec(
-        QStringLiteral("DELETE FROM %1 WHERE `id` = ?").arg(Connection::quoteIdent(m_table.toLower())),
-        {rowId(row)});
-}
+void Table::doDeleteRow(Row& row) { deleteFrom(connection(), m_table, m_idField, row); }
 
 void Table::masterChanged() {
     if (!isActive()) return;

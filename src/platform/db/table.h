@@ -32,7 +32,6 @@ protected:
 
 private:
     void fetchRows();
-    QVariant rowId(const Row& row) const;
     Connection* m_conn = nullptr;
     QString m_table;
     QString m_range;
