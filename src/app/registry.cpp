@@ -1,5 +1,7 @@
 #include "app/registry.h"
 
+#include "master/register_colrecipes.h"
+
 #include "platform/ui/guarded.h"
 
 #include <QHash>
@@ -39,6 +41,7 @@ void registerAll() {
     registerBackupForms();
     registerMasterForms();
     registerArticleForms();
+    registerColumnRecipeForms();
     registerStockForms();
     registerMenusForms();
     registerListsForms();

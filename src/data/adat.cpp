@@ -77,33 +77,38 @@ Tadat::Tadat(QObject* parent) : QObject(parent) {
 Tadat::PriceResult Tadat::recept_arkalkulacio(const QString& mreceptkod) {
     // Whole-key matches only: a shorter code never prices a longer one, an
     // unknown recipe changes nothing, and a line whose article is missing
-    // keeps its old price and is reported.
+    // keeps its old price and is reported. The lists call this once per
+    // printed recipe, so it runs as few statements as it can: the lines are
+    // priced by one joined update and summed by one read.
     PriceResult r;
     db::Connection& c = Tcikktorzs->connection();
-    auto head = c.select(QStringLiteral("SELECT id, ADAGSZAM, EGYSEGAR FROM receptfej WHERE KOD = ? ORDER BY id LIMIT 1"),
-                         {mreceptkod});
+    auto head = c.select(
+        QStringLiteral("SELECT id, ADAGSZAM, EGYSEGAR FROM receptfej WHERE KOD = ? ORDER BY id LIMIT 1"),
+        {mreceptkod});
     if (head->rowCount() == 0) return r;
     r.found = true;
     const QVariant headId = head->value(0, 0);
     const double portions = head->value(0, 1).toDouble();
     r.unitPrice = head->value(0, 2).toDouble();
 
-    auto missing = c.select(QStringLiteral("SELECT DISTINCT t.CIKKSZAM FROM recepttet t WHERE t.KOD = ? AND NOT EXISTS "
-                                           "(SELECT 1 FROM cikktorzs a WHERE a.KOD = t.CIKKSZAM)"),
-                            {mreceptkod});
-    for (size_t i = 0; i < missing->rowCount(); ++i) r.missingArticles << missing->value(i, 0).toString();
-
-    const QString price = QStringLiteral("(SELECT a.BESZAR FROM cikktorzs a WHERE a.KOD = t.CIKKSZAM ORDER BY a.id LIMIT 1)");
-    c.exec(QStringLiteral("UPDATE recepttet t SET t.EGYSEGAR = IFNULL(%1, 0), t.ERTEK = IFNULL(t.KESZLET, 0) * "
-                          "IFNULL(%1, 0) WHERE t.KOD = ? AND EXISTS (SELECT 1 FROM cikktorzs a WHERE a.KOD = t.CIKKSZAM)")
-               .arg(price),
+    c.exec(QStringLiteral(
+               "UPDATE recepttet t JOIN cikktorzs a ON a.KOD = t.CIKKSZAM SET t.EGYSEGAR = "
+               "IFNULL(a.BESZAR, 0), t.ERTEK = IFNULL(t.KESZLET, 0) * IFNULL(a.BESZAR, 0) WHERE t.KOD = ?"),
            {mreceptkod});
+    auto lines = c.select(
+        QStringLiteral("SELECT t.CIKKSZAM, EXISTS (SELECT 1 FROM cikktorzs a WHERE a.KOD = t.CIKKSZAM), "
+                       "IFNULL(t.EGYSEGAR, 0) * IFNULL(t.KESZLET, 0) FROM recepttet t WHERE t.KOD = ? "
+                       "ORDER BY t.id"),
+        {mreceptkod});
+    double sum = 0;
+    for (size_t i = 0; i < lines->rowCount(); ++i) {
+        if (lines->value(i, 1).toInt() != 0) {
+            sum += lines->value(i, 2).toDouble();
+        } else if (!r.missingArticles.contains(lines->value(i, 0).toString())) {
+            r.missingArticles << lines->value(i, 0).toString();
+        }
+    }
     if (portions != 0) {
-        const double sum =
-            c.scalar(QStringLiteral("SELECT IFNULL(SUM(IFNULL(t.EGYSEGAR, 0) * IFNULL(t.KESZLET, 0)), 0) FROM recepttet t "
-                                    "WHERE t.KOD = ? AND EXISTS (SELECT 1 FROM cikktorzs a WHERE a.KOD = t.CIKKSZAM)"),
-                     {mreceptkod})
-                .toDouble();
         r.unitPrice = sum / portions;
         c.exec(QStringLiteral("UPDATE receptfej SET EGYSEGAR = ? WHERE id = ?"), {r.unitPrice, headId});
     }

@@ -1,0 +1,105 @@
+// Repricing every recipe of a 500-recipe, ~8,000-line kitchen with the data
+// module's recipe price routine (one call per recipe, as the lists make
+// them), against one set-based UPDATE ... JOIN pair that computes the same
+// prices, in the same run.
+#include "data/adat.h"
+#include "data/schema.h"
+#include "fixtures/gen_recipes.h"
+#include "fixtures/generator.h"
+#include "platform/db/server.h"
+#include "support/harness.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const int kRecipes = 500;
+const int kArticles = 800;
+
+// Every run prices from new purchase prices, so no update is a no-op.
+void newPrices(db::Connection& c, int run) {
+    c.exec(QStringLiteral("UPDATE cikktorzs SET BESZAR = ROUND(EGYSEGAR * (1 + MOD(id + ?, 7) / 100), 2)"),
+           {run});
+}
+
+// The head prices, by code, to compare the two ways.
+std::vector<double> headPrices(db::Connection& c) {
+    const auto r = c.select(QStringLiteral("SELECT EGYSEGAR FROM receptfej ORDER BY KOD"));
+    std::vector<double> out;
+    for (size_t i = 0; i < r->rowCount(); ++i)
+        out.push_back(r->value(i, 0).toDouble());
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QDir::setCurrent(bench::scratchDir());
+    db::Server::start();
+    db::Connection& conn = db::Connection::main();
+    conn.openEmbedded("bench_recipes", true);
+    schema::ensureSchema(conn);
+    fixtures::KitchenSize size;
+    size.articles = kArticles;
+    size.recipes = 0;
+    fixtures::generateKitchen(conn, size, 5);
+    fixtures::RecipeSize recipeSize;
+    recipeSize.recipes = kRecipes;
+    const fixtures::RecipeCounts counts = fixtures::generateRecipes(conn, recipeSize, 5);
+
+    QStringList codes;
+    {
+        const auto r = conn.select(QStringLiteral("SELECT KOD FROM receptfej ORDER BY KOD"));
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            codes << r->value(i, 0).toString();
+    }
+    Tadat adat;
+    int run = 0;
+    const double routine = bench::medianSeconds(
+        [&] {
+            newPrices(conn, ++run);
+            for (const QString& code : codes)
+                if (!adat.recept_arkalkulacio(code).found) std::abort();
+        },
+        5);
+
+    auto reprice = [&] {
+        conn.exec(QStringLiteral("UPDATE recepttet t JOIN cikktorzs a ON a.KOD = t.CIKKSZAM "
+                                 "SET t.EGYSEGAR = IFNULL(a.BESZAR, 0), "
+                                 "t.ERTEK = IFNULL(t.KESZLET, 0) * IFNULL(a.BESZAR, 0)"));
+        conn.exec(QStringLiteral("UPDATE receptfej h JOIN (SELECT t.KOD, SUM(t.EGYSEGAR * t.KESZLET) AS s "
+                                 "FROM recepttet t JOIN cikktorzs a ON a.KOD = t.CIKKSZAM GROUP BY t.KOD) x "
+                                 "ON x.KOD = h.KOD SET h.EGYSEGAR = x.s / h.ADAGSZAM WHERE h.ADAGSZAM <> 0"));
+    };
+    const double setBased = bench::medianSeconds(
+        [&] {
+            newPrices(conn, ++run);
+            reprice();
+        },
+        5);
+
+    // Both ways give the same prices from the same purchase prices.
+    newPrices(conn, ++run);
+    for (const QString& code : codes)
+        adat.recept_arkalkulacio(code);
+    const std::vector<double> byRoutine = headPrices(conn);
+    conn.exec(QStringLiteral("UPDATE receptfej SET EGYSEGAR = 0"));
+    reprice();
+    const std::vector<double> bySet = headPrices(conn);
+    if (byRoutine.size() != bySet.size() || int(bySet.size()) != counts.recipes) std::abort();
+    for (size_t i = 0; i < bySet.size(); ++i)
+        if (std::fabs(byRoutine[i] - bySet[i]) > 1e-6 * std::max(1.0, std::fabs(bySet[i]))) std::abort();
+
+    bench::report("recipe_repricing", routine, setBased, 3,
+                  {QStringLiteral("recipes=%1").arg(counts.recipes),
+                   QStringLiteral("lines=%1").arg(counts.lines),
+                   QStringLiteral("per_recipe_us=%1").arg(routine / counts.recipes * 1e6, 0, 'f', 1)});
+    conn.close();
+    db::Server::stop();
+    return 0;
+}

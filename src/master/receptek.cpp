@@ -1,0 +1,978 @@
+#include "master/receptek.h"
+
+#include "app/alap.h"
+#include "app/dolgozom.h"
+#include "app/fooldal.h"
+#include "app/launch.h"
+#include "app/settings.h"
+#include "master/receptimp.h"
+#include "master/receptnyom.h"
+#include "master/receptnyom_fejsor.h"
+#include "master/recipe_lines.h"
+#include "master/recipe_tools.h"
+#include "platform/report/formatter.h"
+#include "platform/ui/guarded.h"
+#include "platform/ui/modal.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+Treceptek* receptek = nullptr;
+
+namespace {
+
+const char* const kMissingText = "Ismeretlen alapanyag, nincs a cikktörzsben.";
+const char* const kMarkedText = "A program receptben szereplő anyag nevéhez hozzáfűzött (#) jelet.";
+
+db::Connection& conn() {
+    return db::Connection::main();
+}
+
+ui::GridColumn col(const char* field, const char* caption, int width = -1) {
+    return ui::GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
+}
+
+ui::GridColumn masked(const char* field, const char* caption, const char* mask, int width = 70) {
+    ui::GridColumn c = col(field, caption, width);
+    const QString m = QString::fromUtf8(mask);
+    c.format = [m](const QVariant& v) {
+        return v.isNull() ? QString() : report::formatFloat(m, v.toDouble());
+    };
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return c;
+}
+
+bool isKey(const QKeyEvent& e, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const int k = e.key() == Qt::Key_Enter ? int(Qt::Key_Return) : e.key();
+    return k == key && (e.modifiers() & ~Qt::KeypadModifier) == mods;
+}
+
+// Hands the keys and the focus loss of a widget to handlers.
+class Tap : public QObject {
+  public:
+    Tap(QWidget* w, std::function<bool(QKeyEvent&)> keys, std::function<void()> left = {})
+        : QObject(w), m_keys(std::move(keys)), m_left(std::move(left)) {
+        w->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && m_keys) {
+            bool consumed = false;
+            ui::guarded([&] { consumed = m_keys(static_cast<QKeyEvent&>(*e)); });
+            return consumed;
+        }
+        if (e->type() == QEvent::FocusOut && m_left) ui::guarded(m_left);
+        return false;
+    }
+
+  private:
+    std::function<bool(QKeyEvent&)> m_keys;
+    std::function<void()> m_left;
+};
+
+void paintFrame(QFrame* frame, const QColor& c) {
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#%1 { border: 2px solid %2; }").arg(frame->objectName(), c.name()));
+}
+
+} // namespace
+
+// Handlers that open dialogs count as busy: the activation steps that a
+// returning modal child would run again are left out meanwhile.
+class Treceptek::Busy {
+  public:
+    explicit Busy(Treceptek* form) : m_form(form) { ++m_form->m_busy; }
+    ~Busy() { --m_form->m_busy; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+  private:
+    Treceptek* m_form;
+};
+
+Treceptek::Treceptek(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("receptek"));
+    setCaption(QStringLiteral("Anyagkiszabatok - receptúrák"));
+    setPosition(Position::ScreenCenter);
+    Table1 = new db::Table(QStringLiteral("receptfej"), this);
+    Table1->setObjectName(QStringLiteral("Table1"));
+    Table1->setIndexFieldNames(QStringLiteral("kod"));
+    Table1->addCalcField(QStringLiteral("energia_kcal"), db::FieldType::Float);
+    Table1->onCalcFields = [](db::DataSet& ds) {
+        const db::Field kj = ds.field(QStringLiteral("ENERGIA"));
+        ds.field(QStringLiteral("energia_kcal"))
+            .setValue(kj.isNull() ? QVariant() : QVariant(recipes::kcal(kj.asFloat())));
+    };
+    Table1->onFilterRecord = [this](db::DataSet& ds) {
+        m_filter.receptkorcsoport = ufooldal::receptkorcsoport;
+        m_filter.mszuro = mszuro->text();
+        m_filter.column = mszuromezonev;
+        m_filter.korcsoportszuro = korcsoportszuro->text();
+        m_filter.kategoriaszuro = kategoriaszuro->text();
+        return recipes::headPasses(m_filter, [&ds](const QString& c) { return ds.field(c).asString(); });
+    };
+    Table2 = new db::Table(QStringLiteral("recepttet"), this);
+    Table2->setObjectName(QStringLiteral("Table2"));
+    Table2->setIndexFieldNames(QStringLiteral("kod; id"));
+    Table2->setMasterSource(Table1, QStringLiteral("KOD"));
+    buildWindow();
+    resize(1000, 680);
+}
+
+Treceptek::~Treceptek() {
+    if (receptek == this) receptek = nullptr;
+}
+
+// ---- window
+
+ui::DBGrid* Treceptek::addHeadGrid(const QString& tab, const std::vector<ui::GridColumn>& columns) {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(2, 2, 2, 2);
+    auto* grid = new ui::DBGrid(page);
+    grid->setTitles(true);
+    grid->setReadOnly(true);
+    grid->setRowSelect(true);
+    grid->setColumns(columns);
+    grid->setDataSet(Table1);
+    grid->keyHook = [this](QKeyEvent& e) { return headGridKey(e); };
+    connect(grid, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { javitas(); }); });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint& p) { Bevetelmenu->exec(grid->mapToGlobal(p)); });
+    l->addWidget(grid);
+    lapvezerles->addTab(page, tab);
+    return grid;
+}
+
+void Treceptek::buildWindow() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    auto handler = [this](void (Treceptek::*f)()) {
+        return [this, f] { ui::guarded([this, f] { (this->*f)(); }); };
+    };
+    auto button = [&](const QString& caption, const char* name, void (Treceptek::*f)()) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, this, handler(f));
+        return b;
+    };
+
+    // Search, substring filter, category and age-group filters, ordering.
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top);
+    top->addWidget(new QLabel(QStringLiteral("Keresés"), this));
+    Shape3 = new QFrame(this);
+    Shape3->setObjectName(QStringLiteral("Shape3"));
+    (new QHBoxLayout(Shape3))->setContentsMargins(3, 3, 3, 3);
+    betuk = new QLineEdit(Shape3);
+    betuk->setObjectName(QStringLiteral("betuk"));
+    betuk->setFixedWidth(100);
+    Shape3->layout()->addWidget(betuk);
+    top->addWidget(Shape3);
+    top->addWidget(new QLabel(QStringLiteral("Szűkítés"), this));
+    Shape2 = new QFrame(this);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    (new QHBoxLayout(Shape2))->setContentsMargins(3, 3, 3, 3);
+    mszuro = new QLineEdit(Shape2);
+    mszuro->setObjectName(QStringLiteral("mszuro"));
+    msturomezonev = new QComboBox(Shape2);
+    msturomezonev->setObjectName(QStringLiteral("msturomezonev"));
+    msturomezonev->addItems({QStringLiteral("Megnevezés"), QStringLiteral("Sorszám"),
+                             QStringLiteral("Ételkategória"), QStringLiteral("Korcsoportok")});
+    Shape2->layout()->addWidget(mszuro);
+    Shape2->layout()->addWidget(msturomezonev);
+    top->addWidget(Shape2);
+    katszuro = button(QStringLiteral("Kategoria szürés"), "katszuro", &Treceptek::katszuroClick);
+    kategoriaszuro = new QLineEdit(this);
+    kategoriaszuro->setObjectName(QStringLiteral("kategoriaszuro"));
+    kategoriaszuro->setReadOnly(true);
+    korszuro = button(QStringLiteral("Korcsoport szürés"), "korszuro", &Treceptek::korszuroClick);
+    korcsoportszuro = new QLineEdit(this);
+    korcsoportszuro->setObjectName(QStringLiteral("korcsoportszuro"));
+    korcsoportszuro->setReadOnly(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{katszuro, kategoriaszuro, korszuro, korcsoportszuro})
+        top->addWidget(w);
+    top->addWidget(new QLabel(QStringLiteral("Rendezettsége:"), this));
+    csorrend = new QComboBox(this);
+    csorrend->setObjectName(QStringLiteral("csorrend"));
+    csorrend->addItems({QStringLiteral("1, Kód"), QStringLiteral("2, Megnevezés"),
+                        QStringLiteral("3, Kategoria és megnevezés"),
+                        QStringLiteral("4, Korcsoport és megnevezés")});
+    csorrend->setCurrentIndex(2);
+    top->addWidget(csorrend);
+    top->addStretch(1);
+
+    auto* priceRow = new QHBoxLayout;
+    outer->addLayout(priceRow);
+    armegnevezes = new QLabel(this);
+    armegnevezes->setObjectName(QStringLiteral("armegnevezes"));
+    priceRow->addWidget(armegnevezes, 1);
+    Btn_egyar = button(QStringLiteral("Egy recept árszámitása"), "Btn_egyar", &Treceptek::egyReceptAr);
+    Btn_osszesar = button(QStringLiteral("Össszes árszámitása"), "Btn_osszesar", &Treceptek::osszesAr);
+    Btn_egynyomtat = button(QStringLiteral("Egy recept"), "Btn_egynyomtat", &Treceptek::egyReceptNyomtatas);
+    Btn_receptek = button(QStringLiteral("Receptek"), "Btn_receptek", &Treceptek::receptekNyomtatas);
+    for (QWidget* w : std::initializer_list<QWidget*>{Btn_egyar, Btn_osszesar, Btn_egynyomtat, Btn_receptek})
+        priceRow->addWidget(w);
+
+    // The popup menu of the grids.
+    Bevetelmenu = new QMenu(this);
+    Bevetelmenu->setObjectName(QStringLiteral("Bevetelmenu"));
+    auto item = [this](const QString& caption, const QKeySequence& key, std::function<void()> f) {
+        QAction* a = Bevetelmenu->addAction(caption);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        if (f) connect(a, &QAction::triggered, this, [f] { ui::guarded(f); });
+    };
+    item(QStringLiteral("Uj bevételezés,"), QKeySequence(Qt::Key_Insert), [this] {
+        if (BitBtn7->isEnabled()) ujRecept();
+    });
+    item(QStringLiteral("módósitás"), QKeySequence(Qt::ALT | Qt::Key_M), [this] { javitas(); });
+    // Items the menu has always listed without an action.
+    item(QStringLiteral("tétel törlése"), QKeySequence(Qt::ALT | Qt::Key_Delete), {});
+    item(QStringLiteral("Bizonylat nyomtatása"), QKeySequence(Qt::ALT | Qt::Key_P), {});
+    item(QStringLiteral("Szükités"), QKeySequence(Qt::ALT | Qt::Key_S), {});
+    item(QStringLiteral("Rendezettség váltása"), QKeySequence(Qt::ALT | Qt::Key_R), {});
+
+    lapvezerles = new QTabWidget(this);
+    lapvezerles->setObjectName(QStringLiteral("lapvezerles"));
+    dbgrid1 = addHeadGrid(QStringLiteral("Anyagkiszabatok"),
+                          {col("KOD", "kód", 60), col("KATEGORIA", "Kategória", 130),
+                           col("KORCSOPORT", "Korcsoport", 130), col("NEV", "Megnevezése", 320),
+                           col("ADAGSZAM", "Adagszám", 70)});
+    dbgrid1->setObjectName(QStringLiteral("dbgrid1"));
+    DBGrid3 =
+        addHeadGrid(QStringLiteral("Tápértékek"),
+                    {col("KOD", "kódszám", 60), masked("ENERGIA", "Energia", "0."),
+                     masked("KOLESZTERI", "Koleszterin", "0."), masked("ZSIR", "Zsirtartalom", "0."),
+                     masked("FEHERJE", "Fehérje", "0."), masked("SZENHIDRAT", "Szénhidrát", "0."),
+                     masked("CUKOR", "Cukor", "0."), masked("SO", "Só", "0."),
+                     masked("TELE_ZSIR", "Telített zsír", "0."), masked("TRAN_ZSIR", "Transz zsír", "0."),
+                     masked("T2", "Natrium", "0."), masked("T3", "Kalcium", "0.")});
+    DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
+    DBGrid4 =
+        addHeadGrid(QStringLiteral("Árak"), {col("KOD", "Sorszám", 60), col("NEV", "Étel megnevezése", 320),
+                                             masked("EGYSEGAR", "Számitott egységár", "### ### ##0. Ft", 120),
+                                             masked("ELADAR", "Eladási ár", "### ### ##0. Ft", 120)});
+    DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
+    std::vector<ui::GridColumn> allergens, additives;
+    const char* additiveTitles[] = {"E1", "E 2", "AE 3", "E 4", "E 5", "E 6", "E 7", "E 8", "E 9"};
+    for (int i = 1; i <= 9; ++i) {
+        allergens.emplace_back(QStringLiteral("ALER%1").arg(i), QStringLiteral("Alerg.%1").arg(i), 55);
+        additives.emplace_back(QStringLiteral("EKOD%1").arg(i), QString::fromLatin1(additiveTitles[i - 1]),
+                               70);
+    }
+    DBGrid5 = addHeadGrid(QStringLiteral("Allergének"), allergens);
+    DBGrid5->setObjectName(QStringLiteral("DBGrid5"));
+    lapvezerles->addTab(buildSpecialTab(), QStringLiteral("special"));
+    DBGrid6 = addHeadGrid(QStringLiteral("E-adalékok"), additives);
+    DBGrid6->setObjectName(QStringLiteral("DBGrid6"));
+    lapvezerles->addTab(new QWidget, QStringLiteral("export->xls"));
+    lapvezerles->setTabEnabled(lapvezerles->count() - 1, false);
+    outer->addWidget(lapvezerles, 3);
+
+    auto* lines = new QHBoxLayout;
+    outer->addLayout(lines, 2);
+    DBGrid2 = new ui::DBGrid(this);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setTitles(true);
+    DBGrid2->setReadOnly(true);
+    DBGrid2->setColumns({col("CIKKSZAM", "Anyagkód", 90),
+                         col("NEV", "Tétel megnevezése", 220),
+                         masked("KESZLET", "Szüks.me.", "0.000"),
+                         col("MEGYSEG", "M.e.", 40),
+                         masked("ENERGIA", "Energia", "0."),
+                         masked("FEHERJE", "Fehérje", "0."),
+                         masked("KOLESZTERI", "Koleszterin", "0."),
+                         masked("SZENHIDRAT", "Szénhidrát", "0."),
+                         masked("ZSIR", "Zsir", "0."),
+                         masked("CUKOR", "Cukor", "0."),
+                         masked("SO", "Só", "0."),
+                         masked("TELE_ZSIR", "Telített zsír", "0."),
+                         masked("TRAN_ZSIR", "Transz.zsír", "0."),
+                         masked("T3", "Ca", "0."),
+                         masked("T2", "Na", "0."),
+                         masked("HULLADEK", "V%", "0."),
+                         masked("EGYSEGAR", "Egységár", "###,###,##0.00"),
+                         col("ALER1", "A1", 30),
+                         col("ALER2", "A2", 30),
+                         col("ALER3", "A3", 30)});
+    DBGrid2->setDataSet(Table2);
+    lines->addWidget(DBGrid2, 4);
+    DBMemo1 = new ui::DBMemo(this);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->bind(Table1, QStringLiteral("INFORMACIO"));
+    DBMemo1->link().setReadOnly(true);
+    lines->addWidget(DBMemo1, 1);
+
+    auto* bottom = new QHBoxLayout;
+    outer->addLayout(bottom);
+    BitBtn7 = button(QStringLiteral("Új"), "BitBtn7", &Treceptek::ujRecept);
+    BitBtn3 = button(QStringLiteral("Új másolással"), "BitBtn3", &Treceptek::masolas);
+    BitBtn10 = button(QStringLiteral("Javítás"), "BitBtn10", &Treceptek::javitas);
+    delbt = button(QStringLiteral("Törlés"), "delbt", &Treceptek::torles);
+    BitBtn8 = button(QStringLiteral("OK"), "BitBtn8", &Treceptek::okExit);
+    BitBtn9 = button(QStringLiteral("Mégse"), "BitBtn9", &Treceptek::cancelExit);
+    for (QWidget* w : std::initializer_list<QWidget*>{BitBtn7, BitBtn3, BitBtn10, delbt})
+        bottom->addWidget(w);
+    bottom->addStretch(1);
+    bottom->addWidget(BitBtn8);
+    bottom->addWidget(BitBtn9);
+    setCancelButton(BitBtn9);
+
+    // Keys and focus of the search, filter and order boxes.
+    new Tap(betuk, [this](QKeyEvent& e) {
+        if (!isKey(e, Qt::Key_Return)) return false;
+        betukEnter();
+        return true;
+    });
+    new Tap(mszuro, [this](QKeyEvent& e) {
+        if (!isKey(e, Qt::Key_Return)) return false;
+        mszuroEnter();
+        return true;
+    });
+    new Tap(msturomezonev, {}, [this] { chooseFilterField(); });
+    new Tap(csorrend, [this](QKeyEvent& e) {
+        if (!isKey(e, Qt::Key_Return)) return false;
+        orderChosen();
+        return true;
+    });
+    connect(csorrend, &QComboBox::activated, this, [this] { ui::guarded([this] { orderChosen(); }); });
+    auto frames = [this](QWidget* w, QFrame* frame) {
+        struct Paint : QObject {
+            Paint(QWidget* w, QFrame* f, Treceptek* t) : QObject(w), frame(f), form(t) {
+                w->installEventFilter(this);
+            }
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::FocusIn) paintFrame(frame, form->claktiv);
+                if (e->type() == QEvent::FocusOut) paintFrame(frame, form->clinaktiv);
+                return false;
+            }
+            QFrame* frame;
+            Treceptek* form;
+        };
+        new Paint(w, frame, this);
+        paintFrame(frame, clinaktiv);
+    };
+    frames(betuk, Shape3);
+    frames(mszuro, Shape2);
+}
+
+QWidget* Treceptek::buildSpecialTab() {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    auto button = [this, page](const QString& caption, const char* name, void (Treceptek::*f)()) {
+        auto* b = new QPushButton(caption, page);
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, this, [this, f] { ui::guarded([this, f] { (this->*f)(); }); });
+        return b;
+    };
+    Btn_tapanyag = button(QStringLiteral("Tápanyag értékek, és a recept alergén anyagainak  pontosítása."),
+                          "Btn_tapanyag", &Treceptek::tapanyagNezet);
+    Btn_tapanyag_b =
+        button(QStringLiteral("Tápanyag értékek, és a recept alergén anyagainak  pontosítása. (B)"),
+               "Btn_tapanyag_b", &Treceptek::tapanyagMind);
+    l->addWidget(Btn_tapanyag);
+    l->addWidget(Btn_tapanyag_b);
+    auto* sale = new QHBoxLayout;
+    Btn_eladasiar = button(QStringLiteral("Eladási ár kiszámítása"), "Btn_eladasiar", &Treceptek::eladasiAr);
+    Ed_arszorzo = new QLineEdit(QStringLiteral("20"), page);
+    Ed_arszorzo->setObjectName(QStringLiteral("Ed_arszorzo"));
+    Ed_arszorzo->setFixedWidth(50);
+    sale->addWidget(Btn_eladasiar);
+    sale->addWidget(new QLabel(QStringLiteral("Haszon %"), page));
+    sale->addWidget(Ed_arszorzo);
+    sale->addStretch(1);
+    l->addLayout(sale);
+    Btn_osszesnyomtat =
+        button(QStringLiteral("Össz. recept nyomtatása"), "Btn_osszesnyomtat", &Treceptek::osszesNyomtatas);
+    l->addWidget(Btn_osszesnyomtat);
+    auto* check = new QHBoxLayout;
+    Btn_ellenorzes = button(QStringLiteral("Receptúra tételeinek ellenőrzése. ( üres sor törlése )"),
+                            "Btn_ellenorzes", &Treceptek::uresSorok);
+    Ed_akttetel = new QLineEdit(page);
+    Ed_akttetel->setObjectName(QStringLiteral("Ed_akttetel"));
+    Ed_akttetel->setReadOnly(true);
+    Ed_akttetel->setFixedWidth(70);
+    check->addWidget(Btn_ellenorzes);
+    check->addWidget(new QLabel(QStringLiteral("Aktuális tétel"), page));
+    check->addWidget(Ed_akttetel);
+    check->addStretch(1);
+    l->addLayout(check);
+    Btn_korcsoporttorles = button(QStringLiteral("Adot korcsoport szerinti receptek törlése"),
+                                  "Btn_korcsoporttorles", &Treceptek::korcsoportTorles);
+    l->addWidget(Btn_korcsoporttorles);
+    l->addStretch(1);
+    return page;
+}
+
+bool Treceptek::headGridKey(QKeyEvent& e) {
+    if (isKey(e, Qt::Key_Return)) {
+        okExit();
+        return true;
+    }
+    if (isKey(e, Qt::Key_Escape)) {
+        cancelExit();
+        return true;
+    }
+    if (isKey(e, Qt::Key_Insert)) {
+        if (BitBtn7->isEnabled()) ujRecept();
+        return true;
+    }
+    if (isKey(e, Qt::Key_M, Qt::AltModifier)) {
+        javitas();
+        return true;
+    }
+    const auto mods = e.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QString text = e.text();
+    if (mods == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint()) {
+        searchStep(text.at(0));
+        return true;
+    }
+    return false;
+}
+
+// ---- life cycle
+
+void Treceptek::formCreate() {
+    Table1->open();
+    Table2->open();
+    // Heads without a code at the start are left-overs of unfinished entries.
+    Table1->first();
+    while (!Table1->isEmpty() && Table1->field(QStringLiteral("KOD")).asString().isEmpty())
+        Table1->deleteRecord();
+    Table1->last();
+}
+
+void Treceptek::formActivate() {
+    if (m_busy > 0 || !Table1->isActive()) return;
+    mszuromezonev = QStringLiteral("nev");
+    msturomezonev->setCurrentIndex(0);
+    lapvezerles->setCurrentIndex(0);
+    dbgrid1->setFocus();
+    if (!ufooldal::receptkorcsoport.isEmpty()) switchFilter(true);
+    armegnevezes->setText(QStringLiteral("Kalkulációs ár: --> ") + ufooldal::arforras);
+    refreshTables();
+}
+
+void Treceptek::formClose(CloseAction& action) {
+    Q_UNUSED(action)
+    if (Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); })) Table1->cancel();
+    // Closed by the window's close box: nothing was chosen.
+    if (!m_exitChosen) betuk->setText(QStringLiteral("xxx"));
+    m_exitChosen = false;
+}
+
+void Treceptek::playSound(const QString& key) {
+    if (!ufooldal::hangkell) return;
+    emit soundPlayed(key);
+    if (Fooldal) Fooldal->hang(key);
+}
+
+void Treceptek::closeWith(const QString& code, int result) {
+    if (Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); })) Table1->cancel();
+    betuk->setText(code);
+    m_exitChosen = true;
+    done(result);
+}
+
+void Treceptek::okExit() {
+    playSound(QStringLiteral("bezar"));
+    closeWith(Table1->isEmpty() ? QStringLiteral("xxx") : currentCode(), QDialog::Accepted);
+}
+
+void Treceptek::cancelExit() {
+    playSound(QStringLiteral("bezar"));
+    closeWith(QStringLiteral("xxx"), QDialog::Rejected);
+}
+
+QString Treceptek::currentCode() const {
+    if (!Table1->isActive() || Table1->isEmpty()) return QString();
+    return Table1->field(QStringLiteral("KOD")).asString();
+}
+
+QStringList Treceptek::viewCodes() const {
+    QStringList codes;
+    const int kod = Table1->fieldIndex(QStringLiteral("KOD"));
+    for (int i = 0; i < Table1->recordCount(); ++i)
+        codes << Table1->rowText(i, kod);
+    return codes;
+}
+
+void Treceptek::refreshTables() {
+    Table1->checkBrowseMode();
+    Table1->refresh();
+    Table2->refresh();
+}
+
+bool Treceptek::locateCode(const QString& code) {
+    return !code.isEmpty() && Table1->locateExact(QStringLiteral("KOD"), code);
+}
+
+void Treceptek::switchFilter(bool on) {
+    Table1->setFiltered(on);
+    if (on) Table1->refilter();
+}
+
+void Treceptek::restoreView(const QString& code) {
+    Table1->setIndexFieldNames(recipes::headOrder(receptindex));
+    // The age-group filter of the picker stays in force too.
+    if (!BitBtn7->isEnabled() || !receptszuro.isEmpty() || !ufooldal::receptkorcsoport.isEmpty())
+        switchFilter(true);
+    refreshTables();
+    locateCode(code);
+    dbgrid1->setFocus();
+}
+
+// ---- search, filter, order
+
+void Treceptek::searchStep(QChar typed) {
+    QString text = betuk->text();
+    if (!typed.isNull()) text += typed;
+    const recipes::Found found = recipes::typeAhead(*Table1, text, recipes::headOrder(receptindex));
+    betuk->setText(text);
+    if (found == recipes::Found::Nothing) playSound(QStringLiteral("nincs"));
+}
+
+void Treceptek::betukEnter() {
+    searchStep();
+    if (lapvezerles->currentIndex() == 0) dbgrid1->setFocus();
+    if (lapvezerles->currentIndex() == 1) DBGrid2->setFocus();
+}
+
+void Treceptek::mszuroEnter() {
+    switchFilter(!mszuro->text().isEmpty());
+    dbgrid1->setFocus();
+}
+
+void Treceptek::chooseFilterField() {
+    const QString text = msturomezonev->currentText();
+    mszuromezonev = QStringLiteral("nev");
+    if (text == QLatin1String("Sorszám")) mszuromezonev = QStringLiteral("kod");
+    if (text == QLatin1String("Korcsoportok")) mszuromezonev = QStringLiteral("korcsoport");
+    if (text == QStringLiteral("Ételkategória")) mszuromezonev = QStringLiteral("kategoria");
+    paintFrame(Shape2, clinaktiv);
+}
+
+void Treceptek::orderChosen() {
+    static const char* const names[] = {"kod", "nev", "katnev", "kornev"};
+    const QString text = csorrend->currentText();
+    const QChar first = text.isEmpty() ? QChar() : text.at(0);
+    if (first >= QLatin1Char('1') && first <= QLatin1Char('4')) {
+        receptindex = QString::fromLatin1(names[first.unicode() - '1']);
+        Table1->setIndexFieldNames(recipes::headOrder(receptindex));
+    }
+    dbgrid1->setFocus();
+}
+
+void Treceptek::removeChoiceFilter(QPushButton* button, const QString& caption, QLineEdit* own,
+                                   QLineEdit* other) {
+    const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
+    button->setText(caption);
+    own->clear();
+    switchFilter(!other->text().isEmpty());
+    BitBtn7->setEnabled(true);
+    if (mark) Table1->gotoBookmark(mark);
+    dbgrid1->setFocus();
+    receptszuro.clear();
+}
+
+void Treceptek::chooseFilter(QPushButton* button, const QString& removeCaption, const QString& picker,
+                             QLineEdit* edit, const QString& index, int orderItem) {
+    Busy busy(this);
+    const QString caption = button->text();
+    button->setText(removeCaption);
+    const launch::PickResult r = launch::pick(picker);
+    if (!r.chosen) {
+        // A cancelled choice sets no filter.
+        button->setText(caption);
+        return;
+    }
+    edit->setText(r.kod() + QLatin1Char(' ') + r.nev());
+    switchFilter(true);
+    BitBtn7->setEnabled(false);
+    dbgrid1->setFocus();
+    receptszuro = edit->text();
+    receptindex = index;
+    csorrend->setCurrentIndex(orderItem);
+}
+
+void Treceptek::katszuroClick() {
+    if (Table1->filtered())
+        removeChoiceFilter(katszuro, QStringLiteral("Kategoria szürés"), kategoriaszuro, korcsoportszuro);
+    else
+        chooseFilter(katszuro, QStringLiteral("Kat.szürés törlése"), QStringLiteral("etelkaegoria"),
+                     kategoriaszuro, QStringLiteral("katnev"), 2);
+}
+
+void Treceptek::korszuroClick() {
+    if (Table1->filtered())
+        removeChoiceFilter(korszuro, QStringLiteral("Korcsoport szürés"), korcsoportszuro, kategoriaszuro);
+    else
+        chooseFilter(korszuro, QStringLiteral("Korcsop.sz.törlése"), QStringLiteral("korcsoportok"),
+                     korcsoportszuro, QStringLiteral("kornev"), 3);
+}
+
+// ---- new, copy, change, delete
+
+void Treceptek::tetelbeolv1() {
+    if (!receptimp) return;
+    recipes::loadLines(conn(), currentCode(), *receptimp->Table1);
+}
+
+void Treceptek::tetelki1() {
+    if (!receptimp) return;
+    recipes::saveLines(conn(), currentCode(), *receptimp->Table1);
+    Table2->refresh();
+}
+
+void Treceptek::bontottban_ell() {
+    if (Table1->isEmpty()) return;
+    const QString code =
+        recipes::columnRecipeWithName(conn(), Table1->field(QStringLiteral("NEV")).asString());
+    if (!code.isEmpty())
+        ui::showMessage(QStringLiteral("Létezik a bontott rendszerben is ezen a recept megnevezés.\n"
+                                       "Bontott rendszerben a sorszám: ") +
+                        code);
+}
+
+void Treceptek::runEditor() {
+    if (!receptimp) throw db::DbError(QStringLiteral("A receptszerkesztő ablak nem érhető el."));
+    receptimp->setHead(Table1);
+    receptimp->showModal();
+}
+
+void Treceptek::ujRecept() {
+    if (!Table1->isActive() || !BitBtn7->isEnabled()) return;
+    Busy busy(this);
+    Table1->checkBrowseMode();
+    adatmuvelet = QStringLiteral("INS");
+    mszuro->clear();
+    Table1->setIndexFieldNames(QStringLiteral("kod"));
+    switchFilter(false);
+    QString code;
+    try {
+        code = recipes::nextRecipeCode(conn());
+    } catch (...) {
+        restoreView(currentCode());
+        throw;
+    }
+    Table1->append();
+    try {
+        Table1->field(QStringLiteral("KOD")).setAsString(code);
+        Table1->field(QStringLiteral("DATUM")).setAsDate(QDate::currentDate());
+        Table1->field(QStringLiteral("T1")).setAsFloat(3);
+        // Lines a deleted recipe of this code left behind are not this recipe's.
+        recipes::deleteRecipeLines(conn(), code);
+        tetelbeolv1();
+        runEditor();
+        if (adatmuvelet != QLatin1String("xxx")) {
+            Table1->post();
+            tetelki1();
+        } else {
+            Table1->cancel();
+        }
+    } catch (...) {
+        if (Table1->isEditing()) Table1->cancel();
+        restoreView(code);
+        throw;
+    }
+    restoreView(code);
+}
+
+void Treceptek::masolas() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    Busy busy(this);
+    Table1->checkBrowseMode();
+    adatmuvelet = QStringLiteral("INS");
+    const quint64 mark = Table1->bookmark();
+    const QString source = currentCode();
+    Table1->setIndexFieldNames(QStringLiteral("kod"));
+    switchFilter(false);
+    mszuro->clear();
+    Table1->gotoBookmark(mark);
+    static const char* const copied[] = {"NEV",  "INFORMACIO", "ENERGIA",    "KOLESZTERI",
+                                         "ZSIR", "FEHERJE",    "SZENHIDRAT", "T1"};
+    QVariantList values;
+    for (const char* f : copied)
+        values << Table1->field(QLatin1String(f)).value();
+    tetelbeolv1();
+    QString code;
+    try {
+        code = recipes::nextRecipeCode(conn());
+    } catch (...) {
+        restoreView(source);
+        throw;
+    }
+    Table1->append();
+    try {
+        Table1->field(QStringLiteral("KOD")).setAsString(code);
+        for (int i = 0; i < int(std::size(copied)); ++i)
+            Table1->field(QLatin1String(copied[i])).setValue(values[i]);
+        Table1->field(QStringLiteral("DATUM")).setAsDate(QDate::currentDate());
+        recipes::deleteRecipeLines(conn(), code);
+        runEditor();
+        if (adatmuvelet != QLatin1String("xxx")) {
+            Table1->post();
+            tetelki1();
+        } else {
+            Table1->cancel();
+        }
+    } catch (...) {
+        if (Table1->isEditing()) Table1->cancel();
+        restoreView(code);
+        throw;
+    }
+    restoreView(code);
+}
+
+void Treceptek::javitas() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    Busy busy(this);
+    Table1->checkBrowseMode();
+    adatmuvelet = QStringLiteral("MOD");
+    const QString code = currentCode();
+    if (!BitBtn7->isEnabled()) {
+        const quint64 mark = Table1->bookmark();
+        Table1->setIndexFieldNames(QStringLiteral("kod"));
+        switchFilter(false);
+        Table1->gotoBookmark(mark);
+    }
+    try {
+        tetelbeolv1();
+        Table1->edit();
+        runEditor();
+        if (adatmuvelet != QLatin1String("xxx")) {
+            Table1->post();
+            tetelki1();
+        } else {
+            // An aborted change keeps nothing, the head's typed fields neither.
+            Table1->cancel();
+        }
+    } catch (...) {
+        if (Table1->isEditing()) Table1->cancel();
+        restoreView(code);
+        throw;
+    }
+    restoreView(code);
+    if (adatmuvelet != QLatin1String("xxx")) bontottban_ell();
+}
+
+void Treceptek::torles() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    Busy busy(this);
+    Table1->checkBrowseMode();
+    if (ui::askYesNo(QStringLiteral(" Valóban akarja törölni a receptet ?"))) {
+        recipes::deleteRecipe(conn(), Table1->field(QStringLiteral("id")).asInteger(), currentCode());
+        ui::showMessage(QStringLiteral("A recept törlése megtörtént."));
+    }
+    dbgrid1->setFocus();
+    refreshTables();
+}
+
+// ---- calculations
+
+void Treceptek::egyReceptAr() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    Busy busy(this);
+    Table1->checkBrowseMode();
+    const QString code = currentCode();
+    const auto articles = recipes::ArticleCatalog::load(conn());
+    const auto out = recipes::priceRecipe(conn(), code, recipes::priceSource(ufooldal::arforras), articles);
+    // The wait box's label says what was marked, whether or not the box shows.
+    for (const auto& m : out.missing)
+        if (dolgozom)
+            dolgozom->mitcsinalok->setText(m.cikkszam + QLatin1Char(' ') + m.nev + QLatin1Char('\n') +
+                                           QString::fromUtf8(kMissingText) + QLatin1Char('\n') +
+                                           QString::fromUtf8(kMarkedText));
+    refreshTables();
+}
+
+void Treceptek::osszesAr() {
+    if (!Table1->isActive()) return;
+    Busy busy(this);
+    Table1->checkBrowseMode();
+    const auto articles = recipes::ArticleCatalog::load(conn());
+    const recipes::PriceSource source = recipes::priceSource(ufooldal::arforras);
+    const QString current = currentCode();
+    if (dolgozom) dolgozom->show();
+    for (const QString& code : viewCodes()) {
+        const auto out = recipes::priceRecipe(conn(), code, source, articles);
+        for (const auto& m : out.missing)
+            if (dolgozom)
+                dolgozom->progress(m.cikkszam + QLatin1Char(' ') + m.nev + QLatin1Char('\n') +
+                                   QString::fromUtf8(kMissingText) + QLatin1Char('\n') +
+                                   QString::fromUtf8(kMarkedText));
+    }
+    refreshTables();
+    locateCode(current);
+    if (dolgozom) dolgozom->hide();
+    ui::showMessage(QStringLiteral("Árak pontositása befejeződött."));
+}
+
+void Treceptek::tapanyagNezet() {
+    if (!Table1->isActive()) return;
+    Busy busy(this);
+    Table1->checkBrowseMode();
+    // Articles come from the article master itself, whatever the article browser's filter shows.
+    const auto articles = recipes::ArticleCatalog::load(conn());
+    const recipes::PriceSource source = recipes::priceSource(ufooldal::arforras);
+    for (const QString& code : viewCodes()) {
+        const auto out = recipes::recalcRecipe(conn(), code, source, articles);
+        for (const auto& p : out.problems)
+            ui::showMessage(
+                (p.kind == recipes::LineProblem::MissingArticle
+                     ? QStringLiteral("Ismeretlen alapanyag a receptúrában.")
+                     : QStringLiteral("Hibás veszteség % (0-tól 100 alatt lehet) a receptúrában. ")) +
+                p.cikkszam + QLatin1Char(' ') + p.nev);
+    }
+    refreshTables();
+    Table1->last();
+    ui::showMessage(QStringLiteral("A számitás befejeződött."));
+}
+
+void Treceptek::tapanyagMind() {
+    if (!Table1->isActive()) return;
+    Busy busy(this);
+    Table1->checkBrowseMode();
+    const auto articles = recipes::ArticleCatalog::load(conn());
+    const recipes::PriceSource source = recipes::priceSource(ufooldal::arforras);
+    const auto heads = conn().select(QStringLiteral("SELECT KOD, NEV FROM receptfej ORDER BY KOD, id"));
+    if (dolgozom) {
+        dolgozom->Memo1->clear();
+        dolgozom->ScrollBar1->setMaximum(int(heads->rowCount()));
+        dolgozom->show();
+    }
+    bool problem = false;
+    QStringList done;
+    for (size_t i = 0; i < heads->rowCount(); ++i) {
+        const QString code = heads->value(i, 0).toString();
+        if (done.contains(recipes::codeKey(code))) continue; // a duplicate head is the same recipe
+        done << recipes::codeKey(code);
+        if (dolgozom) {
+            dolgozom->ScrollBar1->setValue(int(i) + 1);
+            dolgozom->progress(code + QLatin1Char(' ') + heads->value(i, 1).toString());
+        }
+        const auto out = recipes::recalcRecipe(conn(), code, source, articles);
+        for (const auto& p : out.problems) {
+            problem = true;
+            if (dolgozom)
+                dolgozom->Memo1->appendPlainText((p.kind == recipes::LineProblem::MissingArticle
+                                                      ? QStringLiteral("Nincs a törzsben : Cikkszám: ")
+                                                      : QStringLiteral("Hibás veszteség % : Cikkszám: ")) +
+                                                 p.cikkszam + QStringLiteral(" Receptkód: ") + code +
+                                                 QStringLiteral(" Receptben anyagnév: ") + p.nev);
+        }
+    }
+    refreshTables();
+    if (problem && dolgozom) {
+        dolgozom->expand();
+        dolgozom->okbutton->setFocus();
+        return;
+    }
+    if (dolgozom) dolgozom->hide();
+    ui::showMessage(QStringLiteral("A számítás befejeződött."));
+}
+
+void Treceptek::eladasiAr() {
+    if (!Table1->isActive()) return;
+    Busy busy(this);
+    Table1->checkBrowseMode();
+    const auto margin = recipes::parseMargin(Ed_arszorzo->text());
+    if (!margin) {
+        ui::showWarning(QStringLiteral("A haszon % egész szám legyen."));
+        return;
+    }
+    for (const QString& code : viewCodes())
+        recipes::setSalePrice(conn(), code, *margin);
+    refreshTables();
+    Table1->last();
+    ui::showMessage(QStringLiteral("Az árszámítás befejeződött."));
+}
+
+// ---- prints
+
+void Treceptek::egyReceptNyomtatas() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    Busy busy(this);
+    Table1->checkBrowseMode();
+    const quint64 line = Table2->isEmpty() ? 0 : Table2->bookmark();
+    Treceptnyom sheet(*Table1, *Table2);
+    areport = &sheet.szamlanyomtatas;
+    ui::guarded([&] { sheet.preview(this); });
+    areport = nullptr;
+    if (line) Table2->gotoBookmark(line);
+}
+
+void Treceptek::osszesNyomtatas() {
+    if (!Table1->isActive()) return;
+    Busy busy(this);
+    Table1->checkBrowseMode();
+    if (!ui::askYesNo(QStringLiteral(" Valóban kinyomtatja az összes ablakban látható tételes receptúrát ?")))
+        return;
+    for (Table1->first(); !Table1->eof(); Table1->next()) {
+        Treceptnyom sheet(*Table1, *Table2);
+        if (!sheet.print()) break;
+    }
+    Table1->last();
+}
+
+void Treceptek::receptekNyomtatas() {
+    if (!Table1->isActive()) return;
+    Busy busy(this);
+    Table1->checkBrowseMode();
+    const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
+    Table1->disableControls();
+    try {
+        Treceptnyom_fejsor list(*Table1);
+        areport = &list.szamlanyomtatas;
+        list.preview(this);
+    } catch (...) {
+        areport = nullptr;
+        Table1->enableControls();
+        throw;
+    }
+    areport = nullptr;
+    if (mark) Table1->gotoBookmark(mark);
+    Table1->enableControls();
+}
+
+// ---- maintenance
+
+void Treceptek::uresSorok() {
+    if (!Table1->isActive()) return;
+    Busy busy(this);
+    Table1->checkBrowseMode();
+    const recipes::OrphanCheck r = recipes::deleteLinesWithoutRecipe(conn());
+    Ed_akttetel->setText(nullakkal_kiegeszites(r.visited, 5));
+    refreshTables();
+    Table1->last();
+    ui::showMessage(QStringLiteral("Az ellenőrzés befejződött."));
+}
+
+void Treceptek::korcsoportTorles() {
+    if (!Table1->isActive()) return;
+    Busy busy(this);
+    Table1->checkBrowseMode();
+    const launch::PickResult group = launch::pick(QStringLiteral("korcsoportok"));
+    if (!group.chosen) return;
+    if (!ui::askYesNo(QStringLiteral(" A törlés visszavonhatatlan müvelet. Llkezdhető  ?"))) return;
+    lapvezerles->setCurrentIndex(0);
+    const int id = Table1->fieldIndex(QStringLiteral("id"));
+    const int kod = Table1->fieldIndex(QStringLiteral("KOD"));
+    const int kor = Table1->fieldIndex(QStringLiteral("KORCSOPORT"));
+    struct Doomed {
+        qint64 id;
+        QString kod;
+    };
+    std::vector<Doomed> doomed;
+    for (int i = 0; i < Table1->recordCount(); ++i)
+        if (recipes::inAgeGroup(Table1->rowText(i, kor), group.kod()))
+            doomed.push_back({Table1->rowValue(i, id).toLongLong(), Table1->rowText(i, kod)});
+    for (const Doomed& d : doomed)
+        recipes::deleteRecipe(conn(), d.id, d.kod);
+    refreshTables();
+}

@@ -1,0 +1,545 @@
+#include "master/receptimp.h"
+
+#include "app/launch.h"
+#include "app/settings.h"
+#include "master/fforaktar.h"
+#include "master/receptek.h"
+#include "master/recipe_lines.h"
+#include "platform/ui/guarded.h"
+#include "platform/ui/modal.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+Treceptimp* receptimp = nullptr;
+
+namespace {
+
+db::Connection& conn() {
+    return db::Connection::main();
+}
+
+ui::GridColumn col(const char* field, const char* caption, int width = -1, bool readOnly = false) {
+    return ui::GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width, readOnly);
+}
+
+bool isKey(const QKeyEvent& e, int key) {
+    const int k = e.key() == Qt::Key_Enter ? int(Qt::Key_Return) : e.key();
+    return k == key && (e.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Runs a click handler on a mouse press of a read-only edit (and on Enter when asked).
+class ClickTap : public QObject {
+  public:
+    ClickTap(QWidget* w, std::function<void()> f, bool enterToo)
+        : QObject(w), m_f(std::move(f)), m_enter(enterToo) {
+        w->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress || (m_enter && e->type() == QEvent::KeyPress &&
+                                                      isKey(static_cast<QKeyEvent&>(*e), Qt::Key_Return))) {
+            ui::guarded(m_f);
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> m_f;
+    bool m_enter;
+};
+
+// Calls a handler when the widget loses the focus.
+class LeaveTap : public QObject {
+  public:
+    LeaveTap(QWidget* w, std::function<void()> f) : QObject(w), m_f(std::move(f)) {
+        w->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut) ui::guarded(m_f);
+        return false;
+    }
+
+  private:
+    std::function<void()> m_f;
+};
+
+} // namespace
+
+Treceptimp::Treceptimp(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("receptimp"));
+    setCaption(QStringLiteral("Adott étel anyagkiszabata"));
+    setBorder(Border::Dialog);
+    setPosition(Position::ScreenCenter);
+    Table1 = new db::MemTable(this);
+    Table1->setObjectName(QStringLiteral("Table1"));
+    recipes::defineWorkTable(*Table1);
+    m_wasteField = Table1->fieldIndex(QStringLiteral("HULLADEK"));
+    // A waste percentage the user types must be one the calculations can apply.
+    connect(Table1, &db::DataSet::fieldChanged, this, [this](int field) {
+        if (field == m_wasteField && m_shown && !m_recalculating) m_wasteTyped = true;
+    });
+    Table1->beforePost = [this](db::DataSet& ds) {
+        if (!m_wasteTyped) return;
+        m_wasteTyped = false;
+        const double w = ds.field(QStringLiteral("HULLADEK")).asFloat();
+        if (recipes::isValidWaste(w)) return;
+        m_recalculating = true;
+        ds.field(QStringLiteral("HULLADEK")).setAsFloat(0);
+        m_recalculating = false;
+        ui::showWarning(QStringLiteral("A veszteség % 0 vagy annál nagyobb, de 100-nál kisebb szám lehet."));
+    };
+    buildWindow();
+    resize(960, 700);
+}
+
+Treceptimp::~Treceptimp() {
+    if (receptimp == this) receptimp = nullptr;
+}
+
+void Treceptimp::buildWindow() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    auto edit = [this](const char* name) {
+        auto* e = new ui::DBEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    auto pushButton = [this](const QString& caption, const char* name, std::function<void()> f) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, this, [f] { ui::guarded(f); });
+        return b;
+    };
+    auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
+
+    auto* headGrid = new QGridLayout;
+    outer->addLayout(headGrid);
+    DBE_nev = edit("DBE_nev");
+    dbe_etelkategoria = edit("dbe_etelkategoria");
+    dbe_etelkategoria->setReadOnly(true);
+    Btn_etelkategoria = pushButton(QStringLiteral(">"), "Btn_etelkategoria", [this] {
+        kategoriaValasztas();
+        Btn_korcsoport->setFocus();
+    });
+    DBE_korcsoport = edit("DBE_korcsoport");
+    DBE_korcsoport->setReadOnly(true);
+    Btn_korcsoport = pushButton(QStringLiteral(">"), "Btn_korcsoport", [this] {
+        korcsoportValasztas();
+        DBE_adag->setFocus();
+    });
+    DBE_adag = edit("DBE_adag");
+    DBEME_1ADAG = edit("DBEME_1ADAG");
+    DBL_MEGYSEG = new ui::DBComboBox(this);
+    DBL_MEGYSEG->setObjectName(QStringLiteral("DBL_MEGYSEG"));
+    DBL_MEGYSEG->setEditable(true);
+    DBL_MEGYSEG->addItems(
+        {QStringLiteral("liter"), QStringLiteral("dkg"), QStringLiteral("dl"), QStringLiteral("db")});
+    DBeszamlakelte = new ui::DBDateEdit(this);
+    DBeszamlakelte->setObjectName(QStringLiteral("DBeszamlakelte"));
+    DBEdit1 = edit("DBEdit1");
+    DBComboBox1 = new ui::DBComboBox(this);
+    DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
+    DBComboBox1->setEditable(true);
+    DBComboBox1->addItems({QStringLiteral("liter"), QStringLiteral("dkg"), QStringLiteral("dl"),
+                           QStringLiteral("db"), QStringLiteral("kg")});
+    DBEdit2 = edit("DBEdit2");
+    DBEdit3 = edit("DBEdit3");
+    DBEdit3->setReadOnly(true);
+
+    int row = 0;
+    headGrid->addWidget(label("Étel megnevezése"), row, 0);
+    headGrid->addWidget(DBE_nev, row, 1, 1, 5);
+    ++row;
+    headGrid->addWidget(label("Étel kategória"), row, 0);
+    headGrid->addWidget(dbe_etelkategoria, row, 1);
+    headGrid->addWidget(Btn_etelkategoria, row, 2);
+    headGrid->addWidget(label("Korcsoprt és diéta kategória"), row, 3);
+    headGrid->addWidget(DBE_korcsoport, row, 4);
+    headGrid->addWidget(Btn_korcsoport, row, 5);
+    ++row;
+    headGrid->addWidget(label("Adagszám"), row, 0);
+    headGrid->addWidget(DBE_adag, row, 1);
+    headGrid->addWidget(label("1 adag mennyisége"), row, 3);
+    auto* portion = new QHBoxLayout;
+    portion->addWidget(DBEME_1ADAG);
+    portion->addWidget(DBL_MEGYSEG);
+    headGrid->addLayout(portion, row, 4, 1, 2);
+    ++row;
+    headGrid->addWidget(label("Kaluláció készítésének dátuma"), row, 0);
+    headGrid->addWidget(DBeszamlakelte, row, 1);
+    headGrid->addWidget(label("Fogyaszhatóság"), row, 3);
+    auto* shelf = new QHBoxLayout;
+    shelf->addWidget(DBEdit1);
+    shelf->addWidget(label("óra"));
+    headGrid->addLayout(shelf, row, 4, 1, 2);
+    ++row;
+    headGrid->addWidget(label("1 kiszállitási mennyiség és szorzója"), row, 0);
+    auto* delivery = new QHBoxLayout;
+    delivery->addWidget(DBComboBox1);
+    delivery->addWidget(DBEdit2);
+    headGrid->addLayout(delivery, row, 1, 1, 2);
+    headGrid->addWidget(label("1 adag egységára"), row, 3);
+    headGrid->addWidget(DBEdit3, row, 4);
+    ++row;
+    headGrid->addWidget(label("E adalék anyagok   ( 1..9 )"), row, 0);
+    auto* additives = new QHBoxLayout;
+    for (int i = 0; i < 9; ++i) {
+        DBEdit_[size_t(i)] = edit(QStringLiteral("DBEdit_%1").arg(i + 1).toLatin1().constData());
+        DBEdit_[size_t(i)]->setReadOnly(true);
+        additives->addWidget(DBEdit_[size_t(i)]);
+        new ClickTap(
+            DBEdit_[size_t(i)], [this, i] { adalekValasztas(i + 1); }, true);
+    }
+    headGrid->addLayout(additives, row, 1, 1, 5);
+    new ClickTap(
+        dbe_etelkategoria,
+        [this] {
+            kategoriaValasztas();
+            Btn_korcsoport->setFocus();
+        },
+        false);
+    new ClickTap(
+        DBE_korcsoport,
+        [this] {
+            korcsoportValasztas();
+            DBE_adag->setFocus();
+        },
+        false);
+    new LeaveTap(DBComboBox1, [this] { kiszallitasiEgyseg(); });
+
+    // The lines.
+    auto* grids = new QHBoxLayout;
+    outer->addLayout(grids, 1);
+    DBGrid1 = new ui::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setTitles(true);
+    DBGrid1->setColumns({col("KOD", "", 0), col("ssz", "", 30, true), col("CIKKSZAM", "anyagkód", 95),
+                         col("NEV", "Tétel megnevezése", 230, true), col("KESZLET", "Szüks.m.", 70),
+                         col("MEGYSEG", "m.e.", 40, true), col("HULLADEK", "Veszteség %", 75)});
+    DBGrid1->setDataSet(Table1);
+    DBGrid1->keyHook = [this](QKeyEvent& e) { return gridKey(e); };
+    connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { gridEnter(); }); });
+    // Enter that closes the in-place editor confirms the cell: the walk goes on once the value is written.
+    connect(DBGrid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint != QAbstractItemDelegate::SubmitModelCache) return;
+                QMetaObject::invokeMethod(
+                    this, [this] { ui::guarded([this] { gridEnter(); }); }, Qt::QueuedConnection);
+            });
+    grids->addWidget(DBGrid1, 3);
+    DBGrid2 = new ui::DBGrid(this);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setTitles(true);
+    DBGrid2->setReadOnly(true);
+    DBGrid2->setColumns({col("KOD", "", 0), col("ssz", "", 30), col("NEV", "Tétel megnevezése", 160),
+                         col("ENERGIA", "Energia", 55), col("FEHERJE", "Fehérje", 50),
+                         col("KOLESZTERI", "Koleszterin", 60), col("SZENHIDRAT", "Szénhidrát", 60),
+                         col("ZSIR", "Zsír", 45), col("CUKOR", "Cukor", 45), col("SO", "Só", 40),
+                         col("TELE_ZSIR", "Telített zsír", 60), col("T2", "Nátrium", 50),
+                         col("T3", "Kalcium", 50), col("EGYSEGAR", "Egységár ", 80)});
+    DBGrid2->setDataSet(Table1);
+    grids->addWidget(DBGrid2, 4);
+
+    DBMemo1 = new ui::DBMemo(this);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setMaximumHeight(70);
+    outer->addWidget(DBMemo1);
+
+    auto* buttons = new QHBoxLayout;
+    outer->addLayout(buttons);
+    BitBtn1 = pushButton(QStringLiteral("OK"), "BitBtn1", [this] { okClick(); });
+    BitBtn2 = pushButton(QStringLiteral("Megszakitás"), "BitBtn2", [this] { megszakitas(); });
+    BitBtn3 = pushButton(QStringLiteral("Mennyi ?"), "BitBtn3", [this] { mennyi(); });
+    BitBtn_arkereses =
+        pushButton(QStringLiteral("Árak újraolvasása"), "BitBtn_arkereses", [this] { mennyi(); });
+    buttons->addWidget(BitBtn3);
+    buttons->addWidget(BitBtn_arkereses);
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* back = PopupMenu1->addAction(QStringLiteral("Vissza mentés nélkül"));
+    back->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(back, &QAction::triggered, this, [this] { ui::guarded([this] { megszakitas(); }); });
+    // Items the menu has always listed without an action.
+    PopupMenu1->addAction(QStringLiteral("Kilépés a tételfelvitelbol"))
+        ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
+    PopupMenu1->addAction(QStringLiteral("&Vevo  megadása"))->setShortcut(QKeySequence(Qt::ALT | Qt::Key_V));
+    PopupMenu1->addAction(QStringLiteral("&Pénzügyi adatok megadása"))
+        ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+    PopupMenu1->addAction(QStringLiteral("Számla&tételek felvitele"))
+        ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_T));
+    for (QWidget* w : std::initializer_list<QWidget*>{this, DBGrid1, BitBtn1}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint& p) { PopupMenu1->exec(w->mapToGlobal(p)); });
+    }
+    setCancelButton(BitBtn2);
+    // Enter walks the head controls in this order, then into the entry grid.
+    setEnterMovesFocus(true);
+    QWidget* const chain[] = {DBE_nev,  Btn_etelkategoria, dbe_etelkategoria, Btn_korcsoport, DBE_korcsoport,
+                              DBE_adag, DBEME_1ADAG,       DBL_MEGYSEG,       DBeszamlakelte, DBGrid1};
+    for (size_t i = 0; i + 1 < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+bool Treceptimp::gridKey(QKeyEvent& e) {
+    if (isKey(e, Qt::Key_Return)) {
+        // Enter in the in-place editor reaches the grid before the typed value
+        // is written; the walk then follows the editor's closing (above).
+        QWidget* focus = QApplication::focusWidget();
+        const bool fromEditor = focus && focus != DBGrid1 && DBGrid1->isAncestorOf(focus);
+        if (!fromEditor) gridEnter();
+        return true;
+    }
+    if (isKey(e, Qt::Key_Escape)) {
+        megszakitas();
+        return true;
+    }
+    return false;
+}
+
+// ---- head
+
+void Treceptimp::setHead(db::DataSet* head) {
+    m_head = head;
+    bindHead();
+}
+
+db::DataSet* Treceptimp::head() const {
+    if (m_head) return m_head;
+    return receptek ? receptek->Table1 : nullptr;
+}
+
+void Treceptimp::bindHead() {
+    db::DataSet* h = head();
+    if (h == m_bound) return;
+    m_bound = h;
+    DBE_nev->bind(h, QStringLiteral("NEV"));
+    dbe_etelkategoria->bind(h, QStringLiteral("KATEGORIA"));
+    DBE_korcsoport->bind(h, QStringLiteral("KORCSOPORT"));
+    DBE_adag->bind(h, QStringLiteral("ADAGSZAM"));
+    DBEME_1ADAG->bind(h, QStringLiteral("ME_1ADAG"));
+    DBL_MEGYSEG->bind(h, QStringLiteral("MEGYSEG"));
+    DBeszamlakelte->bind(h, QStringLiteral("DATUM"));
+    DBEdit1->bind(h, QStringLiteral("T1"));
+    for (int i = 0; i < 9; ++i)
+        DBEdit_[size_t(i)]->bind(h, QStringLiteral("EKOD%1").arg(i + 1));
+    DBComboBox1->bind(h, QStringLiteral("KISZ_MEGYS"));
+    DBEdit2->bind(h, QStringLiteral("KISZ_VALTO"));
+    DBEdit3->bind(h, QStringLiteral("EGYSEGAR"));
+    DBEdit3->link().setReadOnly(true);
+    DBMemo1->bind(h, QStringLiteral("INFORMACIO"));
+}
+
+QString Treceptimp::headKod() const {
+    db::DataSet* h = head();
+    return h && h->isActive() && !h->isEmpty() ? h->field(QStringLiteral("KOD")).asString() : QString();
+}
+
+int Treceptimp::column() const {
+    return DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().column() : -1;
+}
+
+void Treceptimp::setColumn(int column) {
+    const int row = Table1->isEmpty() ? 0 : Table1->recNo() - 1;
+    DBGrid1->setCurrentIndex(DBGrid1->model()->index(row, column));
+}
+
+// ---- life cycle
+
+void Treceptimp::formCreate() {
+    Table1->open();
+}
+
+void Treceptimp::formShow() {
+    bindHead();
+    db::DataSet* h = head();
+    if (!h || !h->isActive()) return;
+    if (!Table1->isActive()) Table1->open();
+    if (!h->isEditing()) h->edit();
+    // Defaults of a new head.
+    auto preset = [h](const char* field, const QVariant& value) {
+        const db::Field f = h->field(QLatin1String(field));
+        if (f.isNull() || f.asString().isEmpty()) f.setValue(value);
+    };
+    preset("NEV", QStringLiteral("Név"));
+    preset("KATEGORIA", QStringLiteral("01"));
+    preset("KORCSOPORT", QStringLiteral("01"));
+    preset("ADAGSZAM", 100);
+    recipes::padRows(*Table1, recipes::kEditorRows, headKod(), ufooldal::aktidokod);
+    Table1->first();
+    m_shown = true;
+    m_wasteTyped = false;
+    DBGrid1->setFocus();
+    setColumn(ColCikkszam);
+    DBE_nev->setFocus();
+    mennyi();
+}
+
+void Treceptimp::formClose(CloseAction& action) {
+    Q_UNUSED(action)
+    // Closed another way than by OK: nothing is stored.
+    if (!m_okChosen) {
+        db::DataSet* h = head();
+        if (receptek && receptek->adatmuvelet == QLatin1String("INS") && h &&
+            h->state() == db::DataSetState::Insert)
+            h->cancel();
+        if (receptek) receptek->adatmuvelet = QStringLiteral("xxx");
+    }
+    m_okChosen = false;
+    m_shown = false;
+    if (fforaktar) {
+        fforaktar->Table1->setFiltered(false);
+        fforaktar->betuk->clear();
+        fforaktar->mszuro->clear();
+    }
+    db::DataSet* h = head();
+    const QDate datum =
+        h && h->isActive() && !h->isEmpty() ? h->field(QStringLiteral("DATUM")).asDate() : QDate();
+    recipes::finishRows(*Table1, datum);
+}
+
+// ---- behaviour
+
+void Treceptimp::mennyi() {
+    db::DataSet* h = head();
+    if (!h || !h->isActive() || !Table1->isActive()) return;
+    QStringList codes;
+    const int cikkszam = Table1->fieldIndex(QStringLiteral("CIKKSZAM"));
+    for (int i = 0; i < Table1->recordCount(); ++i)
+        codes << Table1->rowText(i, cikkszam);
+    const auto articles = recipes::ArticleCatalog::load(conn(), codes);
+    // The walk re-reads the grid; the selected column stays where it was.
+    const int selected = column();
+    m_recalculating = true;
+    recipes::RowTotals totals;
+    const bool ok = ui::guarded([&] {
+        totals = recipes::recalcRows(*Table1, headKod(), articles, recipes::priceSource(ufooldal::arforras));
+    });
+    m_recalculating = false;
+    if (selected >= 0) setColumn(selected);
+    if (!ok) return;
+    if (!h->isEditing()) h->edit();
+    recipes::applyTotals(*h, totals);
+}
+
+void Treceptimp::gridEnter() {
+    mennyi();
+    int c = column();
+    if (c == ColKeszlet) {
+        // A new quantity: the article's own waste percentage applies again.
+        const auto articles =
+            recipes::ArticleCatalog::load(conn(), {Table1->field(QStringLiteral("CIKKSZAM")).asString()});
+        const recipes::Article* a = articles.find(Table1->field(QStringLiteral("CIKKSZAM")).asString());
+        m_recalculating = true;
+        Table1->edit();
+        Table1->field(QStringLiteral("HULLADEK")).setAsFloat(0);
+        Table1->field(QStringLiteral("T1")).setAsFloat(a ? a->eladar : 0);
+        Table1->post();
+        m_recalculating = false;
+        mennyi();
+        c = ColSsz;
+        setColumn(c);
+    }
+    if (c == ColCikkszam) {
+        setColumn(ColNev);
+        articleEntered();
+        c = column();
+    }
+    if (c < ColNev) {
+        // Past the last row the editor takes another one.
+        if (Table1->recNo() == Table1->recordCount())
+            recipes::padRows(*Table1, Table1->recordCount() + 1, headKod(), ufooldal::aktidokod);
+        Table1->next();
+        setColumn(ColCikkszam);
+    }
+}
+
+void Treceptimp::articleEntered() {
+    Table1->checkBrowseMode();
+    QString code = Table1->field(QStringLiteral("CIKKSZAM")).asString().trimmed();
+    if (code.size() == 6) {
+        code = QStringLiteral("00000") + code;
+        Table1->edit();
+        Table1->field(QStringLiteral("CIKKSZAM")).setAsString(code);
+        Table1->post();
+    }
+    // A code typed in full takes its article; anything else is chosen in the article picker.
+    QString chosen;
+    if (!code.isEmpty() && recipes::ArticleCatalog::load(conn(), {code}).find(code)) {
+        chosen = code;
+    } else {
+        const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), code);
+        if (r.chosen) chosen = r.kod();
+    }
+    if (!chosen.isEmpty()) {
+        const auto articles = recipes::ArticleCatalog::load(conn(), {chosen});
+        if (const recipes::Article* a = articles.find(chosen))
+            recipes::fillRowFromArticle(*Table1, *a, headKod());
+    }
+    setColumn(ColKeszlet);
+    if (fforaktar) fforaktar->betuk->clear();
+    mennyi();
+}
+
+void Treceptimp::okClick() {
+    db::DataSet* h = head();
+    if (h && h->isActive()) {
+        Table1->checkBrowseMode();
+        if (!h->isEditing()) h->edit();
+        recipes::applyAllergens(*h, recipes::rowAllergens(*Table1));
+        mennyi();
+    }
+    m_okChosen = true;
+    done(QDialog::Accepted);
+}
+
+void Treceptimp::megszakitas() {
+    // formClose discards a new head and tells the browser.
+    m_okChosen = false;
+    done(QDialog::Rejected);
+}
+
+void Treceptimp::kategoriaValasztas() {
+    const launch::PickResult r = launch::pick(QStringLiteral("etelkaegoria"));
+    if (!r.chosen || !head()) return;
+    if (!head()->isEditing()) head()->edit();
+    head()->field(QStringLiteral("KATEGORIA")).setAsString(r.kod() + QLatin1Char(' ') + r.nev());
+}
+
+void Treceptimp::korcsoportValasztas() {
+    const launch::PickResult r = launch::pick(QStringLiteral("korcsoportok"));
+    if (!r.chosen || !head()) return;
+    if (!head()->isEditing()) head()->edit();
+    head()->field(QStringLiteral("KORCSOPORT")).setAsString(r.kod() + QLatin1Char(' ') + r.nev());
+}
+
+void Treceptimp::adalekValasztas(int n) {
+    const launch::PickResult r = launch::pick(QStringLiteral("ebetusok"));
+    if (!r.chosen || !head() || n < 1 || n > 9) return;
+    if (!head()->isEditing()) head()->edit();
+    head()->field(QStringLiteral("EKOD%1").arg(n)).setAsString(r.kod());
+}
+
+void Treceptimp::kiszallitasiEgyseg() {
+    db::DataSet* h = head();
+    if (!h || !h->isActive() || h->isEmpty()) return;
+    const auto factor = recipes::deliveryFactor(h->field(QStringLiteral("MEGYSEG")).asString(),
+                                                h->field(QStringLiteral("KISZ_MEGYS")).asString());
+    if (!factor) return;
+    if (!h->isEditing()) h->edit();
+    h->field(QStringLiteral("KISZ_VALTO")).setAsFloat(*factor);
+}

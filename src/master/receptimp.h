@@ -1,0 +1,102 @@
+#pragma once
+// The recipe line editor "Adott étel anyagkiszabata": the head data of one
+// recipe and its lines in a work table of at least forty rows. The browser
+// fills the work table, shows the editor modally and stores the head and
+// the lines afterwards; the head controls edit the browser's current head,
+// which is in insert or edit state meanwhile. Every confirmed cell
+// recomputes the lines and the head's values of one portion.
+#include "platform/db/memtable.h"
+#include "platform/ui/dbcombobox.h"
+#include "platform/ui/dbdateedit.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbmemo.h"
+#include "platform/ui/form.h"
+
+#include <QMenu>
+#include <QPushButton>
+
+#include <array>
+
+class Treceptimp : public ui::Form {
+    Q_OBJECT
+  public:
+    explicit Treceptimp(QWidget* parent = nullptr);
+    ~Treceptimp() override;
+
+    // Entry grid columns.
+    enum Column {
+        ColKod = 0,
+        ColSsz = 1,
+        ColCikkszam = 2,
+        ColNev = 3,
+        ColKeszlet = 4,
+        ColMegyseg = 5,
+        ColHulladek = 6
+    };
+
+    db::MemTable* Table1; // the work table
+
+    ui::DBEdit* DBE_nev;
+    ui::DBEdit* dbe_etelkategoria;
+    QPushButton* Btn_etelkategoria;
+    ui::DBEdit* DBE_korcsoport;
+    QPushButton* Btn_korcsoport;
+    ui::DBEdit* DBE_adag;
+    ui::DBEdit* DBEME_1ADAG;
+    ui::DBComboBox* DBL_MEGYSEG;
+    ui::DBDateEdit* DBeszamlakelte;
+    ui::DBEdit* DBEdit1;                // shelf life in hours
+    std::array<ui::DBEdit*, 9> DBEdit_; // additives EKOD1-EKOD9 (DBEdit_1 ... DBEdit_9)
+    ui::DBComboBox* DBComboBox1;        // delivery unit
+    ui::DBEdit* DBEdit2;                // delivery factor
+    ui::DBEdit* DBEdit3;                // cost of one portion, read-only
+    ui::DBMemo* DBMemo1;
+    ui::DBGrid* DBGrid1;           // entry grid
+    ui::DBGrid* DBGrid2;           // nutrients
+    QPushButton* BitBtn1;          // "OK"
+    QPushButton* BitBtn2;          // "Megszakitás"
+    QPushButton* BitBtn3;          // "Mennyi ?"
+    QPushButton* BitBtn_arkereses; // "Árak újraolvasása"
+    QMenu* PopupMenu1;
+
+    // The head the controls edit: the browser's Table1 unless set.
+    void setHead(db::DataSet* head);
+    db::DataSet* head() const;
+
+    // The entry grid's selected column.
+    int column() const;
+    void setColumn(int column);
+
+    // --- behaviour (handlers; tests drive them directly)
+    void gridEnter();          // Enter or double click in the entry grid
+    void mennyi();             // "Mennyi ?" and "Árak újraolvasása": the totals
+    void okClick();            // "OK"
+    void megszakitas();        // "Megszakitás", Esc
+    void kategoriaValasztas(); // category edit or its ">" button
+    void korcsoportValasztas();
+    void adalekValasztas(int n); // additive 1..9
+    void kiszallitasiEgyseg();   // leaving the delivery unit: the factor
+
+  protected:
+    void formCreate() override;
+    void formShow() override;
+    void formClose(CloseAction& action) override;
+
+  private:
+    void buildWindow();
+    void bindHead();
+    QString headKod() const;
+    void articleEntered();
+    bool gridKey(QKeyEvent& event);
+
+    db::DataSet* m_head = nullptr;
+    db::DataSet* m_bound = nullptr;
+    bool m_shown = false;
+    bool m_wasteTyped = false;
+    bool m_recalculating = false;
+    bool m_okChosen = false;
+    int m_wasteField = -1;
+};
+
+extern Treceptimp* receptimp;

@@ -1,0 +1,80 @@
+#pragma once
+// The calculation and maintenance tools of the recipe browser, one recipe at
+// a time, on the stored tables: the price of a recipe, its nutrients,
+// allergens and prices, the sale price, numbering and deletion. Recipes and
+// articles are found by their whole code. Every tool reads what it needs
+// and computes the new values first, then writes them under a write lock.
+#include "master/recipe_calc.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace recipes {
+
+// A line a tool could not calculate.
+struct LineProblem {
+    enum Kind { MissingArticle, BadWaste };
+    Kind kind = MissingArticle;
+    QString recipe, cikkszam, nev;
+};
+
+struct PriceOutcome {
+    bool found = false;               // the recipe exists
+    double unitPrice = 0;             // the head's cost of one portion afterwards
+    std::vector<LineProblem> missing; // lines whose article is not in the article master
+};
+
+// "Egy recept árszámitása": each line's EGYSEGAR := the article's price under
+// the source and ERTEK := KESZLET x price; the head's EGYSEGAR := the sum /
+// ADAGSZAM (unchanged when ADAGSZAM is 0). A line whose article is missing is
+// priced 0 and its name and the head's get the sign "(#) ". An unknown recipe
+// changes nothing.
+PriceOutcome priceRecipe(db::Connection& conn, const QString& kod, PriceSource source,
+                         const ArticleCatalog& articles);
+
+struct RecalcOutcome {
+    bool found = false;
+    std::vector<LineProblem> problems; // skipped lines, in line order
+};
+
+// "Tápanyag értékek, és a recept alergén anyagainak pontosítása": each line
+// with a known article and a valid waste percentage gets its nutrients
+// (after waste), the waste percentage applied, the article's allergens and
+// its price and value; the head gets the per-portion sums (divided by 1 when
+// ADAGSZAM is 0), the cost of one portion and the collected allergens.
+// Other lines are left as they are and add nothing.
+RecalcOutcome recalcRecipe(db::Connection& conn, const QString& kod, PriceSource source,
+                           const ArticleCatalog& articles);
+
+// "Eladási ár kiszámítása" for one recipe: the head's ELADAR := its cost of
+// one portion with the margin, rounded (see salePrice). False for an unknown recipe.
+bool setSalePrice(db::Connection& conn, const QString& kod, int marginPercent);
+
+// The code of a new recipe: the highest numeric code + 1, five digits.
+// Throws articles::Refused when the codes are used up.
+QString nextRecipeCode(db::Connection& conn);
+
+// Deletes every stored line of the recipe code; returns how many.
+int deleteRecipeLines(db::Connection& conn, const QString& kod);
+// Deletes one head row and every line of its code.
+void deleteRecipe(db::Connection& conn, qint64 headId, const QString& kod);
+
+// The empty-line check: deletes the lines without a recipe code. Returns the
+// number of lines visited (all lines) and deleted.
+struct OrphanCheck {
+    int visited = 0;
+    int deleted = 0;
+};
+OrphanCheck deleteLinesWithoutRecipe(db::Connection& conn);
+
+// The code of a column recipe whose name begins with the name (any case),
+// or an empty text.
+QString columnRecipeWithName(db::Connection& conn, const QString& nev);
+
+// Whether a head's age-group text belongs to the age group with the code
+// (its first two characters are the code's).
+bool inAgeGroup(const QString& korcsoport, const QString& ageGroupCode);
+
+} // namespace recipes

@@ -1,0 +1,21 @@
+// The recipe browser and its line editor, made known to the shell.
+#include "master/register_recipes.h"
+
+#include "app/launch.h"
+#include "app/registry.h"
+#include "master/receptek.h"
+#include "master/receptimp.h"
+
+void registerRecipeForms() {
+    registry::addStartForm(QStringLiteral("receptek"), [] { return receptek = new Treceptek; });
+    registry::addStartForm(QStringLiteral("receptimp"), [] { return receptimp = new Treceptimp; });
+
+    // "1.14 Darabjegyzék karbantartása" (Ctrl+R) and the button "Darabjegyzék (CTRL+R)".
+    registry::addLauncher(QStringLiteral("Receptekkarbantartsa1Click"), [] {
+        if (!receptek) return;
+        launch::Options options;
+        options.button = QStringLiteral("btnreceptek");
+        options.beforeShow = [] { receptek->Table1->last(); };
+        launch::startSetForm(receptek, options);
+    });
+}

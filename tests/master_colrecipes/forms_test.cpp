@@ -1,0 +1,227 @@
+// The column-recipe browser and editor where the forms' own behaviour is the
+// point: a new recipe entered through the editor's Enter walk and split, an
+// abort, a cancelled article pick, the category filter, the check's problem
+// list in the wait box, and the main window's button.
+#include "app/dolgozom.h"
+#include "app/launch.h"
+#include "app/registry.h"
+#include "colfixture.h"
+#include "master/receptek_korcsop.h"
+#include "master/receptimp_korcsop.h"
+#include "master/register_colrecipes.h"
+#include "support/scripted_modal.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include <deque>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers of the pickers, in order; none left = cancelled.
+std::deque<launch::PickResult>& picks() {
+    static std::deque<launch::PickResult> p;
+    return p;
+}
+int pickCalls = 0;
+
+void queuePick(const QString& kod, const QString& nev) {
+    launch::PickResult r;
+    r.chosen = true;
+    r.row.insert(QStringLiteral("KOD"), kod);
+    r.row.insert(QStringLiteral("NEV"), nev);
+    picks().push_back(r);
+}
+
+class ColRecipeForms : public ColRecipeTest {
+  protected:
+    void SetUp() override {
+        ColRecipeTest::SetUp();
+        picks().clear();
+        pickCalls = 0;
+        for (const char* name : {"fforaktar", "etelkaegoria", "receptek"})
+            launch::addPicker(QString::fromLatin1(name), [](const QString&) {
+                ++pickCalls;
+                if (picks().empty()) return launch::PickResult();
+                launch::PickResult r = picks().front();
+                picks().pop_front();
+                return r;
+            });
+        addArticle({"00000123456", "Bab", 300, 120, 0, 1000, 0, 0, 0, {"07"}});
+        receptek_korcsop = new Treceptek_korcsop;
+        receptimp_korcsop = new Treceptimp_korcsop;
+        ASSERT_TRUE(receptek_korcsop->runCreate());
+        ASSERT_TRUE(receptimp_korcsop->runCreate());
+        browser = receptek_korcsop;
+        editor = receptimp_korcsop;
+    }
+    void TearDown() override {
+        delete receptimp_korcsop;
+        delete receptek_korcsop;
+        ColRecipeTest::TearDown();
+    }
+    // Types an article code into the current row's code cell and presses Enter.
+    void enterArticle(const QString& code) {
+        editor->Table1->edit();
+        editor->Table1->field("CIKKSZAM").setAsString(code);
+        editor->selectColumn("CIKKSZAM");
+        editor->gridEnter();
+    }
+    Treceptek_korcsop* browser = nullptr;
+    Treceptimp_korcsop* editor = nullptr;
+};
+
+TEST_F(ColRecipeForms, ANewRecipeIsEnteredStoredAndSplit) {
+    ScriptedModal modal;
+    modal.dialogs.push_back([&](QDialog& d) {
+        EXPECT_EQ(&d, editor);
+        EXPECT_EQ(editor->Table1->recordCount(), 40);
+        EXPECT_EQ(editor->head()->field("NEV").asString(), "Név");
+        editor->head()->field("NEV").setAsString("Bableves");
+        editor->Tkorcsoportok->locateExact("KOD", "03");
+        editor->Table1->first();
+        enterArticle("123456"); // six characters: the main group's zeros go in front
+        EXPECT_EQ(editor->selectedField(), "KESZLET03");
+        editor->Table1->edit();
+        editor->Table1->field("KESZLET03").setAsFloat(2.5);
+        editor->gridEnter();
+        EXPECT_EQ(editor->Table1->recNo(), 2);
+        EXPECT_EQ(editor->selectedField(), "CIKKSZAM");
+        editor->okClick();
+        return int(QDialog::Accepted);
+    });
+    modal.answer(QMessageBox::Yes); // the split question
+    browser->ujRecept();
+
+    EXPECT_EQ(text("SELECT CONCAT(KOD, '|', NEV, '|', ADAGSZAM, '|', T1) FROM receptfej_oszlop"),
+              "00001|Bableves|100|3");
+    EXPECT_EQ(value("SELECT DATUM FROM receptfej_oszlop").toDate(), QDate::currentDate());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM recepttet_oszlop"), 1); // the 39 empty rows are dropped
+    EXPECT_EQ(text("SELECT CONCAT(CIKKSZAM, '|', NEV, '|', KESZLET, '|', KESZLET03, '|', EGYSEGAR) "
+                   "FROM recepttet_oszlop"),
+              "00000123456|Bab|1|2.5|120");
+    EXPECT_EQ(browser->currentCode(), "00001");
+    EXPECT_EQ(text("SELECT CONCAT(KOD, '|', KORCSOPORT, '|', ENERGIA) FROM receptfej"), "00001|03 Iskola|25");
+    EXPECT_TRUE(modal.saw("A receptek bontása és kiirása befejeződött"));
+}
+
+TEST_F(ColRecipeForms, EnterInTheCodeCellTakesTheArticleOnce) {
+    ScriptedModal modal;
+    modal.dialogs.push_back([&](QDialog&) {
+        editor->activateWindow();
+        editor->Table1->first();
+        EXPECT_TRUE(editor->DBGrid1->editCell("CIKKSZAM"));
+        auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        EXPECT_NE(cell, nullptr);
+        if (cell) {
+            cell->setText("123456");
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+            QApplication::sendEvent(cell, &enter);
+        }
+        QApplication::processEvents();
+        QApplication::processEvents();
+        editor->Table1->first();
+        EXPECT_EQ(editor->Table1->field("CIKKSZAM").asString(), "00000123456");
+        EXPECT_DOUBLE_EQ(editor->Table1->field("KESZLET").asFloat(), 1);
+        EXPECT_EQ(editor->selectedField(), "KESZLET01");
+        EXPECT_EQ(pickCalls, 0); // found by its code: no picker
+        editor->megszakitas();
+        return int(QDialog::Rejected);
+    });
+    browser->ujRecept();
+}
+
+TEST_F(ColRecipeForms, AnAbortedNewRecipeLeavesNothing) {
+    ScriptedModal modal;
+    modal.dialogs.push_back([&](QDialog&) {
+        editor->Table1->first();
+        enterArticle("00000123456");
+        editor->megszakitas();
+        return int(QDialog::Rejected);
+    });
+    browser->ujRecept();
+    EXPECT_EQ(browser->adatmuvelet, "xxx");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM receptfej_oszlop"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM recepttet_oszlop"), 0);
+    EXPECT_TRUE(modal.messages.empty()); // no split question
+}
+
+TEST_F(ColRecipeForms, ACancelledArticlePickKeepsTheRowsArticle) {
+    addHead("00001", "Bableves", 10);
+    addLine("00001", "00000123456", "Bab", {{1, 1.5}});
+    browser->refreshTables();
+    ScriptedModal modal;
+    modal.dialogs.push_back([&](QDialog&) {
+        editor->Table1->first();
+        enterArticle("9"); // no such article: the picker opens and is cancelled
+        EXPECT_EQ(editor->Table1->field("CIKKSZAM").asString(), "00000123456");
+        editor->okClick();
+        return int(QDialog::Accepted);
+    });
+    modal.answer(QMessageBox::No);
+    browser->javitas();
+    EXPECT_EQ(text("SELECT CONCAT(CIKKSZAM, '|', KESZLET01) FROM recepttet_oszlop"), "00000123456|1.5");
+}
+
+TEST_F(ColRecipeForms, TheCategoryFilterNarrowsAndIsRemovedAgain) {
+    addHead("00001", "Bableves", 10);
+    addHead("00002", "Tökfőzelék", 10);
+    conn->exec("UPDATE receptfej_oszlop SET KATEGORIA = '02 Levesek' WHERE KOD = '00001'");
+    browser->refreshTables();
+    queuePick("02", "Levesek");
+    browser->katszuroClick();
+    EXPECT_EQ(browser->Table1->recordCount(), 1);
+    EXPECT_FALSE(browser->BitBtn_uj->isEnabled());
+    EXPECT_EQ(browser->katszuro->text(), "Kat.szürés törlése");
+    browser->katszuroClick();
+    EXPECT_EQ(browser->Table1->recordCount(), 2);
+    EXPECT_TRUE(browser->BitBtn_uj->isEnabled());
+    // A cancelled category choice leaves the view as it is.
+    browser->katszuroClick();
+    EXPECT_EQ(browser->Table1->recordCount(), 2);
+    EXPECT_EQ(browser->katszuro->text(), "Kategoria szürés");
+}
+
+TEST_F(ColRecipeForms, TheCheckListsUnknownArticlesInTheWaitBox) {
+    Tdolgozom box;
+    dolgozom = &box;
+    addHead("00001", "Bableves", 10);
+    addLine("00001", "00900000009", "Titok", {{1, 1}});
+    browser->refreshTables();
+    ScriptedModal modal;
+    QString listed;
+    modal.dialogs.push_back([&](QDialog& d) {
+        EXPECT_EQ(&d, &box);
+        listed = box.Memo1->toPlainText();
+        box.okbuttonClick();
+        return int(QDialog::Accepted);
+    });
+    browser->ellenorzes();
+    dolgozom = nullptr;
+    EXPECT_TRUE(listed.contains("00900000009"));
+    EXPECT_TRUE(modal.saw("Receptek ellenőrzése befejeződött."));
+    EXPECT_EQ(browser->Table1->field("NEV").asString(), "(#) Bableves");
+}
+
+TEST_F(ColRecipeForms, TheMainWindowButtonShowsTheBrowserAndFreesBoth) {
+    delete receptimp_korcsop;
+    delete receptek_korcsop;
+    registerColumnRecipeForms();
+    ASSERT_TRUE(registry::hasLauncher("ButtonClick"));
+    ScriptedModal modal;
+    modal.dialogs.push_back([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Anyagkiszabatok - receptúrák korcsoport oszlopos elrendezésben");
+        EXPECT_NE(receptimp_korcsop, nullptr);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(registry::runLauncher("ButtonClick"));
+    EXPECT_EQ(modal.dialogCount, 1);
+    EXPECT_EQ(receptek_korcsop, nullptr);
+    EXPECT_EQ(receptimp_korcsop, nullptr);
+}
+
+} // namespace

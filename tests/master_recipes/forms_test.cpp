@@ -1,0 +1,314 @@
+// The recipe browser and its line editor where the forms' own behaviour is
+// the point: a new recipe entered through the editor's Enter walk, an abort,
+// a change and a copy of a long recipe, the picker role with the shared
+// age-group filter, the type-ahead, the filters and the age-group delete.
+#include "app/launch.h"
+#include "app/registry.h"
+#include "app/settings.h"
+#include "helpers.h"
+#include "master/receptek.h"
+#include "master/receptimp.h"
+#include "master/register_recipes.h"
+#include "support/scripted_modal.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <deque>
+
+using namespace recipetest;
+
+namespace {
+
+// Answers of the pickers the recipe forms use, in order; none left = cancelled.
+std::deque<launch::PickResult>& picks() {
+    static std::deque<launch::PickResult> p;
+    return p;
+}
+
+void queuePick(const QString& kod, const QString& nev = QString()) {
+    launch::PickResult r;
+    r.chosen = true;
+    r.row.insert(QStringLiteral("KOD"), kod);
+    r.row.insert(QStringLiteral("NEV"), nev);
+    picks().push_back(r);
+}
+
+class RecipeForms : public RecipeDbTest {
+  protected:
+    void SetUp() override {
+        RecipeDbTest::SetUp();
+        for (const char* name : {"fforaktar", "etelkaegoria", "korcsoportok", "ebetusok"})
+            launch::addPicker(QString::fromLatin1(name), [](const QString&) {
+                if (picks().empty()) return launch::PickResult();
+                launch::PickResult r = picks().front();
+                picks().pop_front();
+                return r;
+            });
+        picks().clear();
+        addArticle(*conn, {"00000123456", "Liszt", 100, 1000, 20, {"01"}, 40, 300, 120});
+        addArticle(*conn, {"A2", "Tej", 10, 200, 0, {"07", "01"}});
+    }
+    void TearDown() override {
+        delete receptek;
+        delete receptimp;
+        ufooldal::receptkorcsoport.clear();
+        ufooldal::hangkell = false;
+        SchemaTest::TearDown();
+    }
+    void makeForms() {
+        receptimp = new Treceptimp;
+        ASSERT_TRUE(receptimp->runCreate());
+        receptek = new Treceptek;
+        ASSERT_TRUE(receptek->runCreate());
+    }
+    // Types into the current row's cell of the entry grid and confirms it with Enter.
+    void enterCell(int column, const QVariant& v) {
+        db::MemTable& rows = *receptimp->Table1;
+        const char* field = column == Treceptimp::ColCikkszam ? "CIKKSZAM" : "KESZLET";
+        rows.edit();
+        rows.field(QLatin1String(field)).setValue(v);
+        rows.post();
+        receptimp->setColumn(column);
+        receptimp->gridEnter();
+    }
+    ScriptedModal modal;
+};
+
+TEST_F(RecipeForms, NewRecipeThroughTheEditorStoresItsTypedLines) {
+    makeForms();
+    modal.dialogs.push_back([&](QDialog& d) {
+        EXPECT_EQ(&d, receptimp);
+        db::DataSet& head = *receptek->Table1;
+        EXPECT_EQ(head.field("KOD").asString(), "00001");
+        EXPECT_EQ(head.field("NEV").asString(), "Név");
+        EXPECT_EQ(head.field("KATEGORIA").asString(), "01");
+        EXPECT_EQ(head.field("KORCSOPORT").asString(), "01");
+        EXPECT_EQ(head.field("ADAGSZAM").asInteger(), 100);
+        EXPECT_EQ(receptimp->Table1->recordCount(), 40);
+        receptimp->Table1->first();
+        enterCell(Treceptimp::ColCikkszam, "123456"); // six characters: completed to eleven
+        EXPECT_EQ(receptimp->Table1->field("CIKKSZAM").asString(), "00000123456");
+        EXPECT_EQ(receptimp->Table1->field("NEV").asString(), "Liszt");
+        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColKeszlet));
+        enterCell(Treceptimp::ColKeszlet, 2.5);
+        EXPECT_EQ(receptimp->Table1->recNo(), 2); // on to the next row's code
+        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColCikkszam));
+        queuePick("A2", "Tej"); // a code that is no article opens the picker
+        enterCell(Treceptimp::ColCikkszam, "A");
+        enterCell(Treceptimp::ColKeszlet, 1);
+        // A waste percentage that cannot be applied is refused.
+        db::MemTable& rows = *receptimp->Table1;
+        rows.first();
+        rows.edit();
+        rows.field("HULLADEK").setAsFloat(100);
+        rows.post();
+        EXPECT_TRUE(modal.saw("100-nál kisebb"));
+        EXPECT_EQ(rows.field("HULLADEK").asFloat(), 0);
+        head.field("ADAGSZAM").setAsInteger(2);
+        receptimp->okClick();
+        return int(QDialog::Accepted);
+    });
+    receptek->ujRecept();
+    EXPECT_EQ(modal.dialogCount, 1);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM receptfej"), 1);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM recepttet WHERE KOD = '00001'"), 2);
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(CIKKSZAM ORDER BY id) FROM recepttet"), "00000123456,A2");
+    EXPECT_EQ(num("SELECT HULLADEK FROM recepttet WHERE CIKKSZAM = 'A2'"), 0);
+    EXPECT_EQ(num("SELECT T1 FROM recepttet WHERE CIKKSZAM = 'A2'"), 10); // the article's sale price
+    EXPECT_DOUBLE_EQ(num("SELECT ENERGIA FROM receptfej"), (2.5 * 1000 * 0.8 + 200) / 2);
+    EXPECT_DOUBLE_EQ(num("SELECT EGYSEGAR FROM receptfej"), (2.5 * 100 + 10) / 2);
+    EXPECT_EQ(text("SELECT CONCAT_WS('/', ALER1, ALER2, ALER3) FROM receptfej"), "01/07/");
+    EXPECT_EQ(text("SELECT DATUM FROM recepttet LIMIT 1"), text("SELECT DATUM FROM receptfej"));
+    EXPECT_EQ(receptek->currentCode(), "00001");
+    EXPECT_TRUE(picks().empty());
+}
+
+TEST_F(RecipeForms, AbortedNewRecipeLeavesNothingAndAbortedChangeKeepsTheOld) {
+    makeForms();
+    modal.dialogs.push_back([&](QDialog&) {
+        receptek->Table1->field("NEV").setAsString("Eldobott");
+        enterCell(Treceptimp::ColCikkszam, "A2");
+        enterCell(Treceptimp::ColKeszlet, 3);
+        receptimp->megszakitas();
+        return int(QDialog::Rejected);
+    });
+    receptek->ujRecept();
+    EXPECT_EQ(receptek->adatmuvelet, "xxx");
+    EXPECT_EQ(num("SELECT COUNT(*) FROM receptfej"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM recepttet"), 0);
+
+    addHead(*conn, "00005", "Régi név", 4);
+    addLine(*conn, "00005", "A2", 1);
+    receptek->refreshTables();
+    receptek->Table1->first();
+    modal.dialogs.push_back([&](QDialog&) {
+        receptek->Table1->field("NEV").setAsString("Új név");
+        enterCell(Treceptimp::ColCikkszam, "A2");
+        receptimp->megszakitas();
+        return int(QDialog::Rejected);
+    });
+    receptek->javitas();
+    EXPECT_EQ(text("SELECT NEV FROM receptfej"), "Régi név");
+    EXPECT_EQ(num("SELECT COUNT(*) FROM recepttet"), 1);
+}
+
+TEST_F(RecipeForms, ChangeAndCopyOfALongRecipeKeepEveryLine) {
+    addHead(*conn, "00003", "Hosszú", 10, "02 Óvoda", "03 Húsételek");
+    conn->exec("UPDATE receptfej SET INFORMACIO = 'Sütni', T1 = 5");
+    for (int i = 0; i < 120; ++i)
+        addLine(*conn, "00003", "A2", i + 1);
+    makeForms();
+    receptek->Table1->first();
+    modal.onDialog = [&](QDialog&) {
+        EXPECT_EQ(receptimp->Table1->recordCount(), 120);
+        receptimp->okClick();
+        return int(QDialog::Accepted);
+    };
+    receptek->javitas();
+    EXPECT_EQ(num("SELECT COUNT(*) FROM recepttet WHERE KOD = '00003'"), 120);
+    EXPECT_EQ(num("SELECT SUM(KESZLET) FROM recepttet WHERE KOD = '00003'"), 120 * 121 / 2);
+    EXPECT_FALSE(modal.saw("Csonkitva"));
+
+    receptek->masolas();
+    EXPECT_EQ(num("SELECT COUNT(*) FROM recepttet WHERE KOD = '00004'"), 120);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM recepttet WHERE KOD = '00003'"), 120);
+    EXPECT_EQ(
+        text("SELECT CONCAT_WS('|', NEV, INFORMACIO, T1, KORCSOPORT) FROM receptfej WHERE KOD = '00004'"),
+        "Hosszú|Sütni|5|01"); // the age group is not copied: the editor's default
+    EXPECT_EQ(receptek->currentCode(), "00004");
+}
+
+TEST_F(RecipeForms, PickerRoleWithTheSharedAgeGroupFilter) {
+    addHead(*conn, "00001", "Alsós leves", 10, "03 Alsó tag.");
+    addHead(*conn, "00002", "Felsős leves", 10, "04 Felső tag.");
+    addHead(*conn, "00003", "Alsós főzelék", 10, "03 Alsó tag.");
+    makeForms();
+    ufooldal::receptkorcsoport = "03";
+    modal.dialogs.push_back([&](QDialog& d) {
+        static_cast<QWidget&>(d).activateWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(receptek->viewCodes(), (QStringList{"00001", "00003"}));
+        receptek->mszuro->setText("Felsős"); // the shared filter wins over the substring
+        receptek->mszuroEnter();
+        EXPECT_EQ(receptek->Table1->recordCount(), 2);
+        receptek->Table1->last();
+        receptek->okExit();
+        return int(QDialog::Accepted);
+    });
+    const launch::PickResult r = launch::pick("receptek");
+    ASSERT_TRUE(r.chosen);
+    EXPECT_EQ(r.kod(), "00003");
+    EXPECT_EQ(receptek->betuk->text(), "00003");
+    EXPECT_EQ(receptek->Table2->masterSource(), receptek->Table1);
+
+    modal.dialogs.push_back([&](QDialog&) {
+        receptek->cancelExit();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(launch::pick("receptek").chosen);
+    EXPECT_EQ(receptek->betuk->text(), "xxx");
+}
+
+TEST_F(RecipeForms, TypeAheadFindsCodesThenNames) {
+    addHead(*conn, "00011", "Zöldborsó", 1);
+    addHead(*conn, "00100", "Csirke", 1);
+    addHead(*conn, "00012", "bableves", 1);
+    makeForms();
+    ufooldal::hangkell = true;
+    QStringList sounds;
+    QObject::connect(receptek, &Treceptek::soundPlayed, [&](const QString& s) { sounds << s; });
+    for (QChar c : QStringLiteral("001"))
+        receptek->searchStep(c);
+    EXPECT_EQ(receptek->currentCode(), "00100");
+    receptek->betuk->clear();
+    for (QChar c : QStringLiteral("BAB"))
+        receptek->searchStep(c);
+    EXPECT_EQ(receptek->currentCode(), "00012");
+    EXPECT_EQ(receptek->betuk->text(), "BAB");
+    receptek->searchStep('x');
+    EXPECT_EQ(receptek->betuk->text(), "");
+    EXPECT_EQ(sounds, QStringList{"nincs"});
+    EXPECT_EQ(receptek->currentCode(), "00012");
+    EXPECT_EQ(receptek->Table1->indexFieldNames(), "kod");
+}
+
+TEST_F(RecipeForms, CategoryFilterAndAgeGroupDelete) {
+    addHead(*conn, "00001", "Leves óvodás", 1, "02 Óvoda", "01 Levesek");
+    addHead(*conn, "00002", "Leves felnőtt", 1, "06 Felnőtt", "01 Levesek");
+    addHead(*conn, "00003", "Főzelék óvodás", 1, "02 Óvoda", "02 Főzelékek");
+    addLine(*conn, "00001", "A2", 1);
+    addLine(*conn, "00003", "A2", 1);
+    makeForms();
+    // A cancelled category choice sets no filter.
+    receptek->katszuroClick();
+    EXPECT_FALSE(receptek->Table1->filtered());
+    EXPECT_EQ(receptek->katszuro->text(), "Kategoria szürés");
+
+    queuePick("01", "Levesek");
+    receptek->katszuroClick();
+    EXPECT_TRUE(receptek->Table1->filtered());
+    EXPECT_FALSE(receptek->BitBtn7->isEnabled());
+    EXPECT_EQ(receptek->viewCodes(), (QStringList{"00001", "00002"}));
+
+    queuePick("02", "Óvoda");
+    modal.answer(QMessageBox::Yes);
+    receptek->korcsoportTorles();
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(KOD ORDER BY KOD) FROM receptfej"), "00002,00003");
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(KOD) FROM recepttet"), "00003");
+
+    receptek->katszuroClick(); // removes the filter
+    EXPECT_FALSE(receptek->Table1->filtered());
+    EXPECT_TRUE(receptek->BitBtn7->isEnabled());
+    EXPECT_EQ(receptek->Table1->recordCount(), 2);
+}
+
+TEST_F(RecipeForms, EnterInTheGridEditorWalksOn) {
+    makeForms();
+    modal.dialogs.push_back([&](QDialog&) {
+        receptimp->Table1->first();
+        auto type = [&](int column, const QString& text) {
+            ASSERT_TRUE(receptimp->DBGrid1->editCell(column));
+            // The newest editor; a closed one is only deleted later.
+            const auto editors =
+                receptimp->DBGrid1->viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
+            ASSERT_FALSE(editors.isEmpty());
+            QLineEdit* editor = editors.last();
+            editor->setText(text);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(editor, &enter);
+            for (int i = 0; i < 3; ++i) QApplication::processEvents(); // the editor closes, then the walk
+        };
+        type(Treceptimp::ColCikkszam, "A2");
+        EXPECT_EQ(receptimp->Table1->field("NEV").asString(), "Tej");
+        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColKeszlet));
+        type(Treceptimp::ColKeszlet, "4");
+        EXPECT_EQ(receptimp->Table1->recNo(), 2);
+        receptimp->okClick();
+        return int(QDialog::Accepted);
+    });
+    receptek->ujRecept();
+    EXPECT_EQ(num("SELECT KESZLET FROM recepttet WHERE CIKKSZAM = 'A2'"), 4);
+}
+
+TEST_F(RecipeForms, MenuItemShowsTheBrowserOnItsLastRecipe) {
+    addHead(*conn, "00001", "Első", 1);
+    addHead(*conn, "00002", "Utolsó", 1);
+    registerRecipeForms();
+    receptimp = static_cast<Treceptimp*>(registry::startForm("receptimp")());
+    receptek = static_cast<Treceptek*>(registry::startForm("receptek")());
+    ASSERT_TRUE(receptimp->runCreate() && receptek->runCreate());
+    receptek->Table1->first();
+    QString shown;
+    modal.dialogs.push_back([&](QDialog& d) {
+        EXPECT_EQ(&d, receptek);
+        shown = receptek->currentCode();
+        receptek->okExit();
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(registry::runLauncher("Receptekkarbantartsa1Click"));
+    EXPECT_EQ(shown, "00002");
+}
+
+} // namespace
