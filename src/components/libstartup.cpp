@@ -5,6 +5,10 @@
 #include "components/rtools.h"
 #include "components/zelkcompconfig.h"
 
+#include <QCoreApplication>
+
+#include <cstdlib>
+
 namespace rlib {
 
 namespace {
@@ -20,6 +24,11 @@ void LibraryStartup() {
     InitGridLookStyles();
     GlobalGlyphs().LoadGlyphs();
     g_phase = Phase::Started;
+    // Shut-down runs once at the end of the run, after the last form is gone.
+    if (QCoreApplication::instance())
+        qAddPostRoutine(LibraryShutdown);
+    else
+        std::atexit(LibraryShutdown);
 }
 
 void LibraryShutdown() {

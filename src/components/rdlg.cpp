@@ -380,6 +380,7 @@ QWidget* ProgressForm() {
 
 void ShowErrorDescription(const QString& headline, const QString& message, bool terminate) {
     if (QCoreApplication::closingDown()) return;
+    QApplication::beep();
     // The message may hold data (names, values from the database): plain text.
     const MsgItem text = MsgItem::plain(QString::fromUtf8("Hibaleírás:") + u'\r' + message);
     if (headline.isEmpty())

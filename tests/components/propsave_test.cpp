@@ -242,6 +242,21 @@ TEST_F(PropFile, CorruptCompressedFileStartsEmptyAndIsSetAside) {
     EXPECT_EQ(inflate(readAll(path("bad.ini.compress"))), QByteArray("[New]\r\nk=1\r\n\r\n"));
 }
 
+TEST_F(PropFile, RawLinesAndHugeNumbersCannotSpoilOtherSettings) {
+    {
+        TPropSaveFile file;
+        file.LoadFile(path("raw.ini"));
+        file.WriteString("A", "before", "1");
+        file.WriteSection("A", {"k=x\r\n[Evil]\r\nbefore=2", "n=99999999999"});
+    }
+    TPropSaveFile again;
+    again.LoadFile(path("raw.ini"));
+    EXPECT_FALSE(again.SectionExists("Evil"));
+    EXPECT_EQ(again.ReadString("A", "before", "?"), "1");
+    EXPECT_EQ(again.ReadString("A", "k", "?"), "x\r\n[Evil]\r\nbefore=2");
+    EXPECT_EQ(again.ReadInteger("A", "n", 7), 7); // beyond 32 bits: the default
+}
+
 TEST_F(PropFile, DamagedPlainLinesAreDroppedOthersKept) {
     writeAll(
         path("p.ini"),

@@ -146,7 +146,12 @@ QString TMemIniFile::ReadString(const QString& section, const QString& key, cons
     return i < 0 ? def : s->keys[size_t(i)].second;
 }
 
-void TMemIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+void TMemIniFile::WriteString(const QString& section, const QString& key, const QString& text) {
+    // A line break cannot stand in the text form: it would open further keys
+    // or sections. It is kept in the encoding that text values use.
+    QString value = text;
+    value.replace(u'\r', QStringLiteral("_#13_"));
+    value.replace(u'\n', QStringLiteral("_#10_"));
     Section& s = obtain(section);
     const int i = s.indexOf(key);
     if (i >= 0)

@@ -32,7 +32,8 @@ class TMemIniFile {
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
-    // Replaces an existing value in place, else appends the key (and the section).
+    // Replaces an existing value in place, else appends the key (and the
+    // section). CR and LF are stored as "_#13_" and "_#10_".
     void WriteString(const QString& section, const QString& key, const QString& value);
     QStringList ReadSections() const;
     QStringList ReadSectionKeys(const QString& section) const;

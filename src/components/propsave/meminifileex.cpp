@@ -44,7 +44,9 @@ void TMemIniFileEx::UpdateFile() {
     if (m_loadFailed && QFile::exists(m_fileName)) {
         const QString bad = m_fileName + QStringLiteral(".bad");
         QFile::remove(bad);
-        QFile::rename(m_fileName, bad);
+        // The unreadable file is never overwritten: without its copy aside the save fails.
+        if (!QFile::rename(m_fileName, bad))
+            throw ELibError(QString::fromUtf8("Hiba a fájl mentésekor \"%1\".").arg(m_fileName));
     }
     if (UseCompress) {
         if (m_fileName.isEmpty()) throw ELibError(QString::fromUtf8("Hiba a fájl mentésekor \"\"."));

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <limits>
+
 namespace {
 
 bool isIntegerKind(int type) {
@@ -311,7 +313,9 @@ void TPropSaveFile::WriteString(const QString& section, const QString& key, cons
     WriteVariant(section, key, QVariant(value));
 }
 int TPropSaveFile::ReadInteger(const QString& section, const QString& key, int def) {
-    return int(ReadVariant(section, key, QVariant(def)).toLongLong());
+    // A number beyond 32 bits (an edited file) is no integer of this kind.
+    const qint64 v = ReadVariant(section, key, QVariant(def)).toLongLong();
+    return v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max() ? def : int(v);
 }
 void TPropSaveFile::WriteInteger(const QString& section, const QString& key, int value) {
     WriteVariant(section, key, QVariant(value));
