@@ -39,7 +39,7 @@ TEST(ToolRoutines, ScalingSortingAndFontCodes) {
         bool bold;
     };
     const Case cases[] = {
-        {"12", 12, clBlack, false}, {"$FF", 9, 0xFF, false}, {"Navy", 9, clNavy, false},
+        {"12", 12, clBlack, false}, {"$FF", 9, 0xFF, false},  {"Navy", 9, clNavy, false},
         {"0", 9, clBlack, false},   {"x", 9, clBlack, false}, {"B", 9, clBlack, true},
     };
     for (const Case& c : cases) {
@@ -90,7 +90,7 @@ TEST(GlobalConfig, DefaultsKeywordsAndLookStyles) {
 
 TEST(GlobalConfig, GlyphScalingLookupAndIndexes) {
     TrGlyphsRec& g = GlobalGlyphs();
-    const std::pair<double, double> ratios[] = {{1.0, 1.0}, {1.49, 1.0}, {1.5, 1.5},
+    const std::pair<double, double> ratios[] = {{1.0, 1.0},  {1.49, 1.0}, {1.5, 1.5},
                                                 {1.74, 1.5}, {2.0, 2.0},  {2.2, 2.0}};
     for (const auto& [r, drawn] : ratios)
         EXPECT_DOUBLE_EQ(g.RecalcScaleRatio(r), drawn) << r;
