@@ -212,7 +212,8 @@ int ShellExecuteFile(const QString& file, const QString& /*parameters*/, const Q
     if (ok) return 42;
     const QString msg = QString::fromUtf8("Nem lehet megnyitni a fájlt \"%1\".").arg(file);
     if (!showError) throw ELibError(msg);
-    MsgError(msg, true);
+    // A file name is data: shown as it stands.
+    MsgDialog(4, 0, {MsgItem::plain(msg)}, true);
     return 2;
 }
 

@@ -35,7 +35,10 @@ std::unique_ptr<TMemIniFileEx> TMemIniFileEx::CreateEx(const QString& fileName,
         ini->Clear();
         ini->m_loadFailed = true;
         if (showErr)
-            rlib::MsgError(QString::fromUtf8("Nem lehet megnyitni a fájlt \"%1\".").arg(fileName), true);
+            rlib::MsgDialog(4, 0,
+                            {rlib::MsgItem::plain(
+                                QString::fromUtf8("Nem lehet megnyitni a fájlt \"%1\".").arg(fileName))},
+                            true);
     }
     return ini;
 }

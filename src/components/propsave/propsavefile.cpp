@@ -145,7 +145,10 @@ bool TPropSaveFile::save(const QString& name, bool showMessage) {
         return true;
     } catch (const std::exception&) {
         if (showMessage)
-            rlib::MsgError(QString::fromUtf8("Hiba a fájl mentésekor \"%1\".").arg(m_ini->FileName()), true);
+            rlib::MsgDialog(4, 0,
+                            {rlib::MsgItem::plain(
+                                QString::fromUtf8("Hiba a fájl mentésekor \"%1\".").arg(m_ini->FileName()))},
+                            true);
         return false;
     }
 }
