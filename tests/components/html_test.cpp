@@ -67,6 +67,7 @@ TEST(MiniHtml, Normalisation) {
         {"tab becomes a tag", "a\tb", hdmNormal, "a<TAB>b", true},
         {"no word wrap", "a<NoWordWrap>b", hdmNormal, "ab", false},
         {"plain mode still breaks", "a<BR>b", hdmPlainText, "a\rb", true},
+        {"plain mode shows a tab as a blank", "a\tb", hdmPlainText, "a b", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -494,6 +494,8 @@ QString normalizeHtmlBreaks(const QString& input, bool skipEnter) {
 QString normalizeHtml(const QString& input, THTMLDrawMode mode, bool& wordWrap) {
     QString text = cutTrailingBlanks(input);
     if (removeNoWordWrap(text)) wordWrap = false;
+    // Plain text draws no tag, so a tab would show as the letters "<TAB>".
+    if (mode == hdmPlainText) text.replace(u'\t', u' ');
     return normalizeHtmlBreaks(text, mode == hdmSkipEnter || mode == hdmHintSkipEnter);
 }
 

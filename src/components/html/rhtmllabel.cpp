@@ -96,6 +96,7 @@ QString TrHTMLLabel::GetLabelText() {
         setWordWrap(false);
         text += QStringLiteral("<B>");
     }
+    if (CaptionSimpleText) text.replace(u'\t', u' '); // no "<TAB>" letters in plain text
     return rlib::normalizeHtmlBreaks(text, CaptionSkipEnter);
 }
 
