@@ -6,6 +6,11 @@
 #include "components/html/rhtmlhint.h"
 #include "components/html/rhtmllabel.h"
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QListWidget>
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -301,6 +306,30 @@ TEST(HtmlHint, CutAndGeometry) {
 
     s.plainText = true;
     EXPECT_EQ(TrHTMLHintWindow::computeGeometry(s, "<B>x", m, screen).mode, hdmPlainText);
+}
+
+TEST(HtmlHint, ShowsControlAndItemHints) {
+    QWidget form;
+    form.resize(300, 200);
+    TrHTMLHint hint(&form);
+    auto* button = new QPushButton("Mentés", &form);
+    button->setToolTip("Menti az <B>adatokat</B>");
+    auto* list = new QListWidget(&form);
+    list->setGeometry(0, 40, 200, 100);
+    list->addItem("alma");
+    list->item(0)->setToolTip("Alma cikk");
+    form.show();
+    auto shown = [](QWidget* target, QPoint at) {
+        QHelpEvent event(QEvent::ToolTip, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &event);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<TrHTMLHintWindow*>(w); window && window->isVisible())
+                return window->geometryInfo().textHint;
+        return QString();
+    };
+    EXPECT_EQ(shown(button, QPoint(2, 2)), "Menti az <B>adatokat</B>");
+    const QRect item = list->visualItemRect(list->item(0));
+    EXPECT_EQ(shown(list->viewport(), item.center()), "Alma cikk");
 }
 
 TEST(HtmlHint, OneComponentPerFormAndNoDanglingGlobal) {

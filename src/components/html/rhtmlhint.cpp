@@ -3,6 +3,7 @@
 #include "components/html/rhtmlhintwindow.h"
 #include "components/zelkcompconfig.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCursor>
 #include <QHelpEvent>
@@ -27,12 +28,13 @@ class HintWindowManager : public QObject {
         case QEvent::ToolTip: {
             auto* widget = qobject_cast<QWidget*>(watched);
             if (!widget) return false;
-            const QString hint = widget->toolTip();
-            if (hint.isEmpty()) {
-                hide();
-                return true;
-            }
             auto* help = static_cast<QHelpEvent*>(event);
+            const QString hint = hintOf(widget, help->pos());
+            if (hint.isEmpty()) {
+                // Tab bars, menus and headers show their own parts' hints.
+                hide();
+                return false;
+            }
             if (!m_window) m_window = new TrHTMLHintWindow();
             m_owner = widget;
             m_window->ActivateHint(help->globalPos() + QPoint(0, 20), hint);
@@ -55,6 +57,15 @@ class HintWindowManager : public QObject {
     }
 
   private:
+    // The widget's hint, or for the viewport of an item view the hint of the
+    // item under the mouse (the model gives it ready to draw).
+    static QString hintOf(QWidget* widget, const QPoint& pos) {
+        if (!widget->toolTip().isEmpty()) return widget->toolTip();
+        auto* view = qobject_cast<QAbstractItemView*>(widget->parentWidget());
+        if (!view || view->viewport() != widget) return QString();
+        return view->indexAt(pos).data(Qt::ToolTipRole).toString();
+    }
+
     explicit HintWindowManager(QObject* parent) : QObject(parent) {
         qApp->installEventFilter(this);
         m_timer.setSingleShot(true);
