@@ -206,6 +206,16 @@ TEST_F(BackupFormsTest, BckRestoreRefusesArchivesOfOtherFiles) {
     EXPECT_FALSE(restore.staged());
     EXPECT_TRUE(modal.saw("A betöltés nem sikerült.\nNem adattábla az adatmentésben: cikktorzs.db"));
     EXPECT_FALSE(backuppending::hasPendingRestore(site.workDir));
+
+    // Table data without its definition: the table could not be opened after the restore.
+    QDir().mkpath(tmp.filePath("adat"));
+    QFile::copy(site.databaseDir + "/cikktorzs.MYD", tmp.filePath("adat/cikktorzs.MYD"));
+    ASSERT_TRUE(bf.Backup({tmp.filePath("adat/cikktorzs.MYD")}, tmp.filePath("hianyos.bck")));
+    restore.tartalom->setFileName(tmp.filePath("hianyos.bck"));
+    restore.beolvasasClick();
+    EXPECT_FALSE(restore.staged());
+    EXPECT_TRUE(modal.saw("A betöltés nem sikerült.\nHiányos adattábla az adatmentésben: cikktorzs.MYD"));
+    EXPECT_FALSE(backuppending::hasPendingRestore(site.workDir));
 }
 
 TEST(BackupLaunchers, EachFormOpensModallyAndClosesUntouched) {

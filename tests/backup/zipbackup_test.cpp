@@ -126,7 +126,8 @@ TEST(ZipBackupNames, EachRoadHasItsOwnName) {
 TEST_F(ZipBackupTest, RoundTripRestoresTheTablesAsBackedUp) {
     fill("cikktorzs", 3000);
     fill("mktet", 500);
-    put(site.databaseDir + "/x.myd.bak", "not a table"); // only real table files are staged
+    put(site.databaseDir + "/x.myd.bak", "not a table");                 // only real table files are staged
+    put(site.stagingDir() + "/regi.MYD", "a copy of an earlier backup"); // never archived again
     const QStringList tables = {"`system`", "cikktorzs", "mktet"};
     QMap<QString, QString> before;
     for (const QString& t : tables)
@@ -141,7 +142,7 @@ TEST_F(ZipBackupTest, RoundTripRestoresTheTablesAsBackedUp) {
     EXPECT_EQ(entries.size(), 9);
     EXPECT_TRUE(deflated);
     EXPECT_TRUE(entries.contains("cikktorzs.MYD") && entries.contains("system.frm"));
-    EXPECT_FALSE(entries.contains("x.myd.bak") || entries.contains("db.opt"));
+    EXPECT_FALSE(entries.contains("x.myd.bak") || entries.contains("db.opt") || entries.contains("regi.MYD"));
     EXPECT_EQ(steps.last(), 909);
     EXPECT_FALSE(QFileInfo::exists(o.path + ".tmp"));
     // The lock is released: the database takes writes again.
