@@ -155,6 +155,9 @@ void commitStaging(const QString& workDir, const QString& database, const QStrin
 }
 
 void discardStaging(const QString& workDir) {
+    // The marker goes first: a stop halfway leaves loose files, never a
+    // marker that names files already removed.
+    QFile::remove(stagingDir(workDir) + QLatin1Char('/') + kMarker);
     QDir(stagingDir(workDir)).removeRecursively();
 }
 
