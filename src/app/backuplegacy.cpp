@@ -130,8 +130,13 @@ Result stageArchiveRestore(TBackupFile& archiver, const QString& source, const Q
     archiver.OnRestoreFile = savedHook;
     archiver.RestoreFullPath = savedFullPath;
     archiver.RestoreMode = savedMode;
-    if (!restored || !r.reason.isEmpty() || names.isEmpty()) {
-        if (restored && names.isEmpty()) r.reason = QStringLiteral("Az adatmentés nem tartalmaz adattáblát.");
+    if (restored && r.reason.isEmpty()) {
+        if (names.isEmpty())
+            r.reason = QStringLiteral("Az adatmentés nem tartalmaz adattáblát.");
+        else if (const QString orphan = backuppending::fileWithoutDefinition(names); !orphan.isEmpty())
+            r.reason = QStringLiteral("Hiányos adattábla az adatmentésben: %1").arg(orphan);
+    }
+    if (!restored || !r.reason.isEmpty()) {
         backuppending::discardStaging(workDir);
         return r;
     }

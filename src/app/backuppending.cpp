@@ -130,6 +130,15 @@ bool isTableFileName(const QString& name) {
     return re.match(name).hasMatch();
 }
 
+QString fileWithoutDefinition(const QStringList& names) {
+    QSet<QString> definitions;
+    for (const QString& f : names)
+        if (f.endsWith(QLatin1String(".frm"))) definitions.insert(baseName(f));
+    for (const QString& f : names)
+        if (!definitions.contains(baseName(f))) return f;
+    return QString();
+}
+
 QString beginStaging(const QString& workDir) {
     const QString dir = stagingDir(workDir);
     if (!emptyFolder(dir)) throw std::runtime_error("staging");
@@ -146,6 +155,9 @@ void commitStaging(const QString& workDir, const QString& database, const QStrin
 }
 
 void discardStaging(const QString& workDir) {
+    // The marker goes first: a stop halfway leaves loose files, never a
+    // marker that names files already removed.
+    QFile::remove(stagingDir(workDir) + QLatin1Char('/') + kMarker);
     QDir(stagingDir(workDir)).removeRecursively();
 }
 
@@ -175,6 +187,8 @@ PendingRestoreStatus applyPendingRestore(const QString& dataDir, const QString& 
             return failed(workDir, QStringLiteral("Hiányzó vagy hibás adatfile: %1").arg(f));
         bases.insert(baseName(f));
     }
+    if (const QString orphan = fileWithoutDefinition(m.files); !orphan.isEmpty())
+        return failed(workDir, QStringLiteral("Hiányos adattábla az adatmentésben: %1").arg(orphan));
 
     // The server runs with lower-case table names, which covers database folders too.
     const QString dbDir = dataDir + QLatin1Char('/') + database.toLower();

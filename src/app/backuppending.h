@@ -14,6 +14,10 @@ QString previousDir(const QString& workDir); // "betoltes_elozo": the files the 
 
 // A bare table-file name as the server stores it: *.frm, *.MYD, *.MYI.
 bool isTableFileName(const QString& name);
+// The first data or index file of the list whose table definition (.frm) is
+// not in the list (empty when there is none). Restoring it would move the
+// table's current files aside and leave a table the server cannot open.
+QString fileWithoutDefinition(const QStringList& names);
 
 // Empties the staging folder (dropping any pending restore) and returns its path.
 QString beginStaging(const QString& workDir);

@@ -275,6 +275,8 @@ ZipPtr openChecked(const QString& zipPath, QStringList& names) {
             throw BackupError(QStringLiteral("Ismeretlen tömörítés: %1").arg(name));
         names << name;
     }
+    if (const QString orphan = backuppending::fileWithoutDefinition(names); !orphan.isEmpty())
+        throw BackupError(QStringLiteral("Hiányos adattábla az adatmentésben: %1").arg(orphan));
     return za;
 }
 

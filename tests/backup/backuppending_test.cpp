@@ -101,6 +101,11 @@ TEST_F(PendingRestoreTest, FailuresLeaveTheDatabaseAsItWas) {
     const QString stagingDir = backuppending::stagingDir(work());
     const Case cases[] = {
         {"another database's restore", [](PendingRestoreTest&) {}, "masik"},
+        {"index file without its definition",
+         [&](PendingRestoreTest& t) {
+             QFile::remove(stagingDir + "/t.frm");
+             backuppending::commitStaging(t.work(), "konyha", {"t.MYD", "t.MYI", "v.frm"}, "/m.zip");
+         }},
         {"staged file missing", [&](PendingRestoreTest&) { QFile::remove(stagingDir + "/t.MYD"); }},
         {"copy fails halfway",
          [](PendingRestoreTest& t) {

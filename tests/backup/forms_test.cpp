@@ -7,6 +7,7 @@
 #include "app/fmentes.h"
 #include "app/fmentes1.h"
 #include "app/fmentes_zip.h"
+#include "app/settings.h"
 #include "platform/db/server.h"
 #include "platform/ui/filenameedit.h"
 #include "support/scripted_modal.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -206,6 +208,46 @@ TEST_F(BackupFormsTest, BckRestoreRefusesArchivesOfOtherFiles) {
     EXPECT_FALSE(restore.staged());
     EXPECT_TRUE(modal.saw("A betöltés nem sikerült.\nNem adattábla az adatmentésben: cikktorzs.db"));
     EXPECT_FALSE(backuppending::hasPendingRestore(site.workDir));
+
+    // Table data without its definition: the table could not be opened after the restore.
+    QDir().mkpath(tmp.filePath("adat"));
+    QFile::copy(site.databaseDir + "/cikktorzs.MYD", tmp.filePath("adat/cikktorzs.MYD"));
+    ASSERT_TRUE(bf.Backup({tmp.filePath("adat/cikktorzs.MYD")}, tmp.filePath("hianyos.bck")));
+    restore.tartalom->setFileName(tmp.filePath("hianyos.bck"));
+    restore.beolvasasClick();
+    EXPECT_FALSE(restore.staged());
+    EXPECT_TRUE(modal.saw("A betöltés nem sikerült.\nHiányos adattábla az adatmentésben: cikktorzs.MYD"));
+    EXPECT_FALSE(backuppending::hasPendingRestore(site.workDir));
+}
+
+// The main window's roads as it calls them: the settings name the database,
+// the working directory holds "mentes".
+TEST_F(BackupFormsTest, MainWindowRoadsWriteIntoTheWorkingDirectory) {
+    const QString savedDir = QDir::currentPath(), savedPath = ufooldal::adatbazisutvonal,
+                  savedId = ufooldal::ugyfelazonosito;
+    const auto restore = qScopeGuard([&] {
+        QDir::setCurrent(savedDir);
+        ufooldal::adatbazisutvonal = savedPath;
+        ufooldal::ugyfelazonosito = savedId;
+    });
+    QDir::setCurrent(site.workDir);
+    ufooldal::adatbazisutvonal = site.databaseDir + "/";
+    ufooldal::ugyfelazonosito = " K01 ";
+    const QString today = QDate::currentDate().toString("yyMMdd");
+
+    dailyBackupOnClose();
+    dailyBackupOnClose(); // the day's archive is there: nothing more, nothing said
+    EXPECT_EQ(QDir("mentes").entryList(QDir::Files), QStringList{"A" + today + "K01_pelvar222.zip"});
+    EXPECT_EQ(modal.texts(), QStringList{"Mentés sikeresen befejeződött."});
+    quickBackup();
+    EXPECT_EQ(QDir("mentes").entryList({"A*_*K01_pelvar222.zip"}, QDir::Files).size(), 1);
+
+    // Without the database's system table the close writes nothing and says nothing.
+    conn->exec("DROP TABLE `system`");
+    QDir("mentes").removeRecursively();
+    dailyBackupOnClose();
+    EXPECT_FALSE(QFileInfo::exists("mentes/A" + today + "K01_pelvar222.zip"));
+    EXPECT_EQ(modal.texts().size(), 2);
 }
 
 TEST(BackupLaunchers, EachFormOpensModallyAndClosesUntouched) {

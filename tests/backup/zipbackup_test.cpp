@@ -2,6 +2,7 @@
 // quick roads, and crafted archives that the restore must refuse.
 #include "app/backuppending.h"
 #include "app/zipbackup.h"
+#include "fixtures/generator.h"
 #include "platform/db/server.h"
 #include "support/testdb.h"
 
@@ -125,7 +126,8 @@ TEST(ZipBackupNames, EachRoadHasItsOwnName) {
 TEST_F(ZipBackupTest, RoundTripRestoresTheTablesAsBackedUp) {
     fill("cikktorzs", 3000);
     fill("mktet", 500);
-    put(site.databaseDir + "/x.myd.bak", "not a table"); // only real table files are staged
+    put(site.databaseDir + "/x.myd.bak", "not a table");                 // only real table files are staged
+    put(site.stagingDir() + "/regi.MYD", "a copy of an earlier backup"); // never archived again
     const QStringList tables = {"`system`", "cikktorzs", "mktet"};
     QMap<QString, QString> before;
     for (const QString& t : tables)
@@ -140,7 +142,7 @@ TEST_F(ZipBackupTest, RoundTripRestoresTheTablesAsBackedUp) {
     EXPECT_EQ(entries.size(), 9);
     EXPECT_TRUE(deflated);
     EXPECT_TRUE(entries.contains("cikktorzs.MYD") && entries.contains("system.frm"));
-    EXPECT_FALSE(entries.contains("x.myd.bak") || entries.contains("db.opt"));
+    EXPECT_FALSE(entries.contains("x.myd.bak") || entries.contains("db.opt") || entries.contains("regi.MYD"));
     EXPECT_EQ(steps.last(), 909);
     EXPECT_FALSE(QFileInfo::exists(o.path + ".tmp"));
     // The lock is released: the database takes writes again.
@@ -159,6 +161,83 @@ TEST_F(ZipBackupTest, RoundTripRestoresTheTablesAsBackedUp) {
         EXPECT_EQ(checksum(copy + "." + t), before[t]) << t.toStdString();
     EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM " + copy + ".mktet").toInt(), 500);
     conn->exec("DROP DATABASE " + copy);
+}
+
+// The kitchen of the dataset generator: every table backed up, changed
+// (rows updated, deleted and added, a table dropped), restored into the same
+// database once the server has let go of its files.
+class ZipKitchenTest : public SchemaTest {};
+
+TEST_F(ZipKitchenTest, RestoreBringsBackEveryTableAsBackedUp) {
+    fixtures::KitchenSize size;
+    size.articles = 150;
+    size.partners = 10;
+    size.recipes = 40;
+    size.years = 1;
+    size.issueLinesPerDay = 10;
+    fixtures::generateKitchen(*conn, size, 5);
+    QTemporaryDir tmp;
+    zipbackup::Site site;
+    site.workDir = tmp.path();
+    site.databaseDir = db::Server::dataDir() + "/" + conn->database();
+
+    auto tableNames = [&] {
+        QStringList out;
+        const auto r = conn->select("SHOW TABLES");
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            out << r->value(i, 0).toString();
+        return out;
+    };
+    const QStringList tables = tableNames();
+    ASSERT_GT(tables.size(), 50);
+    auto checksums = [&] {
+        QMap<QString, QString> out;
+        for (const QString& t : tables)
+            out[t] = conn->select("CHECKSUM TABLE `" + t + "`")->value(0, 1).toString();
+        return out;
+    };
+    const QMap<QString, QString> before = checksums();
+    ASSERT_GT(conn->scalar("SELECT COUNT(*) FROM mktet").toInt(), 1000);
+
+    // A table marked crashed is saved as it stands: its rows are still there.
+    conn->exec("FLUSH TABLES");
+    const QString crashedMyi = site.databaseDir + "/ugyfelek.MYI";
+    {
+        QFile f(crashedMyi);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(26);
+        char changed = 0;
+        f.getChar(&changed);
+        f.seek(26);
+        f.putChar(char(changed | 0x02));
+    }
+    ASSERT_TRUE(db::myisamNeedsRepair(crashedMyi));
+    // Written just before the backup: these files are still open.
+    conn->exec("UPDATE cikktorzs SET KESZLET = KESZLET + 1 WHERE id <= 20");
+    conn->exec("UPDATE cikktorzs SET KESZLET = KESZLET - 1 WHERE id <= 20");
+
+    const Outcome o = zipbackup::writeBackup(*conn, site, site.backupDir(), "m.zip");
+    ASSERT_EQ(o.status, Outcome::Written) << o.reason.toStdString();
+    EXPECT_EQ(o.files, 3 * int(tables.size()));
+
+    conn->exec("UPDATE cikktorzs SET KESZLET = 0, NEV = 'x'");
+    conn->exec("DELETE FROM mktet WHERE id % 3 = 0");
+    conn->exec("INSERT INTO receptfej (KOD, NEV) VALUES ('99999', 'Új recept')");
+    conn->exec("DROP TABLE kbtet");
+    ASSERT_NE(conn->select("CHECKSUM TABLE cikktorzs")->value(0, 1).toString(), before["cikktorzs"]);
+
+    EXPECT_EQ(zipbackup::stageRestore(o.path, site.workDir, conn->database()), o.files);
+    // Flushed for the copy: only the table that was marked crashed needs a repair.
+    const QString staged = backuppending::stagingDir(site.workDir);
+    for (const QString& f : QDir(staged).entryList({"*.MYI"}, QDir::Files))
+        EXPECT_EQ(db::myisamNeedsRepair(staged + "/" + f), f == "ugyfelek.MYI") << f.toStdString();
+    // As at the next start: the server holds none of the files.
+    conn->exec("FLUSH TABLES");
+    const auto status =
+        backuppending::applyPendingRestore(db::Server::dataDir(), conn->database(), site.workDir);
+    ASSERT_EQ(status.state, backuppending::PendingRestoreStatus::Applied) << status.message.toStdString();
+    EXPECT_EQ(tableNames(), tables);
+    EXPECT_EQ(checksums(), before); // the crashed table is repaired as it is opened
 }
 
 TEST_F(ZipBackupTest, DailyBackupOnceADayAndNotOnADeveloperMachine) {
@@ -217,6 +296,10 @@ TEST(ZipRestore, CraftedArchivesAreRefusedBeforeAnythingChanges) {
         {"corrupt entry",
          {{"t.frm", "x"}, {"t.MYD", longData}},
          [](QByteArray& zip) { zip[zip.indexOf(QByteArray(100, 'A')) + 50] = 'B'; }},
+        {"truncated",
+         {{"t.frm", "x"}, {"t.MYD", longData}, {"t.MYI", "x"}},
+         [](QByteArray& zip) { zip.truncate(zip.size() / 2); }},
+        {"data without its table definition", {{"t.MYD", "x"}, {"t.MYI", "x"}}, {}},
         {"no entries", {}, [](QByteArray& zip) { zip = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'); }},
         {"not a zip", {}, [](QByteArray& zip) { zip = "hello"; }},
     };
