@@ -218,7 +218,7 @@ TEST(ReportLayout, SubDetailWithFooterAndStretchingMemo) {
         menu.field("INFO").setValue(info);
         menu.post();
     }
-    for (auto [kod, v] : {std::pair{"R1", 1.0}, {"R1", 2.0}, {"R3", 4.0}}) {
+    for (auto [kod, v] : {std::pair{"R1", 1.0}, {"R1", 2.0}, {"R3", 4.0}, {"R3", 0.5}}) {
         lines.append();
         lines.field("KOD").setValue(kod);
         lines.field("NERTEK").setValue(v);
@@ -235,10 +235,21 @@ TEST(ReportLayout, SubDetailWithFooterAndStretchingMemo) {
     sub.printIfEmpty = false;
     sub.band().dataText("NERTEK", {40, 0, 20, 5}, "0.00").name = "line";
     sub.footer().aggregate(AggregateFunc::Sum, "NERTEK", {40, 0, 20, 5}, "0.00").name = "subSum";
+    // Grand totals of the lines in the summary count line rows, not menu rows.
+    auto& grand = r.summary().aggregate(AggregateFunc::Sum, "NERTEK", {40, 0, 20, 5}, "0.00");
+    grand.name = "grandLines";
+    grand.dataSet = &lines;
+    auto& count = r.summary().aggregate(AggregateFunc::Count, QString(), {60, 0, 20, 5}, "0");
+    count.name = "lineCount";
+    count.dataSet = &lines;
+    r.summary().aggregate(AggregateFunc::Count, QString(), {80, 0, 20, 5}, "0").name = "menuCount";
     ASSERT_TRUE(r.prepare());
     const Document& doc = r.document();
-    EXPECT_EQ(texts(doc, "line"), QStringList({"1,00", "2,00", "4,00"}));
-    EXPECT_EQ(texts(doc, "subSum"), QStringList({"3,00", "4,00"})); // R2 has no lines: no footer
+    EXPECT_EQ(texts(doc, "line"), QStringList({"1,00", "2,00", "4,00", "0,50"}));
+    EXPECT_EQ(texts(doc, "subSum"), QStringList({"3,00", "4,50"})); // R2 has no lines: no footer
+    EXPECT_EQ(texts(doc, "grandLines"), QStringList({"7,50"}));
+    EXPECT_EQ(texts(doc, "lineCount"), QStringList({"4"}));
+    EXPECT_EQ(texts(doc, "menuCount"), QStringList({"3"}));
     // The long memo grew and pushed the next row down.
     const auto kods = doc.findAll("kod");
     const auto infos = doc.findAll("info");

@@ -480,9 +480,17 @@ bool Report::emitBand(Band& band, bool beforePrintDone) {
 }
 
 void Report::feedAggregates(Band* scopeOwner, db::DataSet* ds, bool masterScope) {
-    auto feed = [&](Band& b) {
+    // An aggregate named on a sub-detail's dataset counts that sub-detail's
+    // rows wherever it sits (a grand total of lines in a group footer or the
+    // summary), not the master rows.
+    auto subDetailSet = [this](db::DataSet* set) {
+        return set && std::any_of(m_subs.begin(), m_subs.end(),
+                                  [set](const auto& s) { return s->enabled && s->dataSet == set; });
+    };
+    auto feed = [&](Band& b, bool onlyOfThisSet) {
         for (const auto& e : b.m_elements) {
             if (e->kind != ElementKind::Aggregate) continue;
+            if (onlyOfThisSet ? e->dataSet != ds : masterScope && subDetailSet(e->dataSet)) continue;
             double v = 0;
             if (e->func != AggregateFunc::Count) {
                 if (e->value)
@@ -495,20 +503,24 @@ void Report::feedAggregates(Band* scopeOwner, db::DataSet* ds, bool masterScope)
             e->accumulate(v);
         }
     };
-    if (masterScope) {
+    auto feedMasterBands = [&](bool onlyOfThisSet) {
         for (const auto& b : m_single)
-            feed(*b);
+            feed(*b, onlyOfThisSet);
         for (const auto& g : m_groups) {
-            feed(*g->m_header);
-            feed(*g->m_footer);
+            feed(*g->m_header, onlyOfThisSet);
+            feed(*g->m_footer, onlyOfThisSet);
         }
+    };
+    if (masterScope) {
+        feedMasterBands(false);
     } else {
         for (const auto& s : m_subs)
             if (s->m_band.get() == scopeOwner) {
-                feed(*s->m_header);
-                feed(*s->m_band);
-                feed(*s->m_footer);
+                feed(*s->m_header, false);
+                feed(*s->m_band, false);
+                feed(*s->m_footer, false);
             }
+        feedMasterBands(true);
     }
 }
 
