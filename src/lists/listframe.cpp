@@ -10,7 +10,7 @@ using report::PrintEvent;
 
 namespace {
 
-const double kLine = 4.5; // height of one frame text line (mm)
+const double kLine = 4.5;      // height of one frame text line (mm)
 const double kStampWidth = 50; // the print stamp at the left of the footer (mm)
 
 QString trimmedKey(const QString& s) {
