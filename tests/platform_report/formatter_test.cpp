@@ -48,6 +48,7 @@ TEST(Formatter, MasksAndFormatStrings) {
         {"\"Ft \"0", 7, "Ft 7"},
         {"", 0.1 + 0.2, "0,3"},
         {"", 1234.5, "1234,5"},
+        {"###,###,##0.00 Ft", 1e300, "1E+300"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mask) + " / " + std::to_string(c.value));

@@ -372,7 +372,9 @@ QString dateText(const QString& delphiPattern, const QDateTime& dt) {
 
 QString formatFloat(const QString& mask, double value) {
     if (!std::isfinite(value)) value = 0;
-    if (mask.isEmpty()) return generalText(value);
+    // Beyond 18 integer digits a mask would print hundreds of digits: the
+    // shortest text, as the lists always did.
+    if (mask.isEmpty() || std::fabs(value) >= 1e18) return generalText(value);
     const QStringList secs = sections(mask);
     if (value < 0 && secs.size() >= 2 && !secs.at(1).isEmpty())
         return applySection(secs.at(1), -value, false);
