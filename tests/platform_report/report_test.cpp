@@ -274,6 +274,8 @@ TEST(ReportLayout, BandForcesNewPageFromItsEvent) {
     r.dataSet = &t;
     auto& d = r.detail();
     d.dataText("N", {0, 0, 20, 5}).name = "n";
+    // A page number in a band that moves to the next page shows that page.
+    d.systemData(report::SystemData::PageNumber, {30, 0, 20, 5}, "oldal ").name = "page";
     d.height = 30;
     int onPage = 0;
     d.beforePrint = [&](report::Band& b, bool&) {
@@ -284,9 +286,9 @@ TEST(ReportLayout, BandForcesNewPageFromItsEvent) {
     ASSERT_TRUE(r.prepare());
     const Document& doc = r.document();
     ASSERT_EQ(doc.pageCount(), 3);
-    EXPECT_EQ(doc.texts(0), QStringList({"1", "2", "3"}));
-    EXPECT_EQ(doc.texts(1), QStringList({"4", "5", "6"}));
-    EXPECT_EQ(doc.texts(2), QStringList({"7"}));
+    EXPECT_EQ(doc.texts(0), QStringList({"1", "oldal 1", "2", "oldal 1", "3", "oldal 1"}));
+    EXPECT_EQ(doc.texts(1), QStringList({"4", "oldal 2", "5", "oldal 2", "6", "oldal 2"}));
+    EXPECT_EQ(doc.texts(2), QStringList({"7", "oldal 3"}));
 }
 
 } // namespace

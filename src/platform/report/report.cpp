@@ -148,6 +148,9 @@ struct Report::Placed {
     bool print = false;
     double height = 0;
     std::vector<PageItem> items; // y relative to the band's top
+    // Page numbers that a handler left alone: they follow the band when it
+    // moves to the next page.
+    std::vector<std::pair<size_t, const Element*>> pageNumbers;
 };
 
 Report::Report() = default;
@@ -356,8 +359,12 @@ Report::Placed Report::layoutBand(Band& band) {
             it.fill = e.fill;
             break;
         }
+        const QString computed = ev.text;
         if (e.onPrint) e.onPrint(ev);
         if (!ev.visible) continue;
+        if (e.kind == ElementKind::SystemData && e.system == SystemData::PageNumber && ev.text == computed &&
+            ev.runs.empty())
+            pl.pageNumbers.emplace_back(pl.items.size(), &e);
         if (isTextKind(e.kind)) {
             it.kind = ItemKind::Text;
             it.runs = std::move(ev.runs);
@@ -471,6 +478,8 @@ bool Report::emitBand(Band& band, bool beforePrintDone) {
     if (m_pageHasBody && (band.forceNewPage || m_y + pl.height > bodyBottom() + 1e-6)) {
         finishPage(false);
         startPage();
+        for (const auto& [index, e] : pl.pageNumbers)
+            pl.items[index].text = e->text + formatValue(e->format, m_page);
     }
     placeItems(pl, m_y);
     m_y += pl.height;
