@@ -10,7 +10,8 @@ using report::PrintEvent;
 
 namespace {
 
-const double kLine = 4.5; // height of one frame text line (mm)
+const double kLine = 4.5;      // height of one frame text line (mm)
+const double kStampWidth = 50; // the print stamp at the left of the footer (mm)
 
 QString trimmedKey(const QString& s) {
     int n = int(s.size());
@@ -85,6 +86,10 @@ void ListFrame::buildFrame() {
     Element& line = foot.label(QString(), {}, Qt::AlignRight);
     line.name = QStringLiteral("lablec");
     line.font.pointSize = 7;
+    // The footer line is long: it wraps and the footer grows rather than
+    // losing its beginning at the left edge.
+    line.wordWrap = true;
+    line.autoStretch = true;
     bindText(line, [this] {
         return m_footer == Footer::FooterLine ? ufooldal::lablecszoveg : ufooldal::footerText();
     });
@@ -113,8 +118,8 @@ void ListFrame::placeFrame() {
     place("mraktarszam", {0, 2 * kLine + 1, w, 7});
     place("QRLabel2", {0, 2 * kLine + 8, w, 5});
     place("laplabVonal", {0, 0, w, 0});
-    place("nyomtatva", {0, 0.8, w / 2, 3.5});
-    place("lablec", {w / 2, 0.8, w / 2, 3.5});
+    place("nyomtatva", {0, 0.8, kStampWidth, 3.5});
+    place("lablec", {kStampWidth, 0.8, w - kStampWidth, 3.5});
     Element* stamp = m_report.element(QStringLiteral("nyomtatva"));
     stamp->text = m_stampPrefix;
     stamp->system = m_stamp == Stamp::Date ? report::SystemData::Date : report::SystemData::DateTime;

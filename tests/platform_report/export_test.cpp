@@ -1,6 +1,8 @@
 #include "platform/report/exporters.h"
+#include "platform/report/preview.h"
 #include "platform/report/report.h"
 #include "platform/sheet/workbook.h"
+#include "support/scripted_modal.h"
 
 #include <QFile>
 #include <QProcess>
@@ -84,6 +86,53 @@ TEST(Export, HtmlCsvAndXlsxFromThePageModel) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(report::formatOfFile("a.HTML"), report::ExportFormat::Html);
     EXPECT_EQ(report::formatOfFile("lista"), report::ExportFormat::Pdf);
+}
+
+// The save dialog of the preview: the format chosen in its filter list
+// holds for a name that has none of the four extensions.
+struct FilterChoosingModal : ScriptedModal {
+    std::deque<QString> chosen; // filter entry per dialog; "" keeps the preselected one
+    QString file(const ui::FileRequest& request) override {
+        EXPECT_NE(request.selectedFilter, nullptr);
+        if (request.selectedFilter) {
+            EXPECT_TRUE(request.selectedFilter->startsWith("PDF")); // PDF is preselected
+            if (!chosen.empty() && !chosen.front().isEmpty()) *request.selectedFilter = chosen.front();
+        }
+        if (!chosen.empty()) chosen.pop_front();
+        return ScriptedModal::file(request);
+    }
+};
+
+TEST(Export, PreviewSavesInTheChosenFormat) {
+    FilterChoosingModal modal;
+    report::PreviewDialog preview(sampleDocument());
+    const struct {
+        const char* typed;
+        const char* filter;
+        const char* written;
+    } cases[] = {
+        {"napi 2019.06.02", "CSV fájl (*.csv)", "napi 2019.06.02.csv"},
+        {"napi 2019.06.03", "", "napi 2019.06.03.pdf"},
+        {"heti", "Excel munkafüzet (*.xlsx)", "heti.xlsx"},
+        {"havi.html", "CSV fájl (*.csv)", "havi.html"}, // a typed extension wins
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        modal.files.push_back(QString::fromUtf8(c.typed));
+        modal.chosen.push_back(QString::fromUtf8(c.filter));
+        ASSERT_TRUE(preview.save());
+        ASSERT_TRUE(QFile::exists(QString::fromUtf8(c.written)));
+    }
+    QFile csv("napi 2019.06.02.csv");
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csv.readAll().startsWith("\xEF\xBB\xBF"));
+    QFile pdf("napi 2019.06.03.pdf");
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    EXPECT_EQ(sheet::Workbook("heti.xlsx").text(1, 2), "1,5 kg");
+    QFile html("havi.html");
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(html.readAll().startsWith("<!DOCTYPE html>"));
 }
 
 } // namespace

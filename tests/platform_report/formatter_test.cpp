@@ -43,9 +43,12 @@ TEST(Formatter, MasksAndFormatStrings) {
         {".00", 12.5, "12,50"},
         {"0;(0);nulla", -5, "(5)"},
         {"0;(0);nulla", 0.2, "nulla"},
+        {"0.00;;-", -5, "-5,00"}, // an empty section prints as the first
+        {"0.00;;-", 0, "-"},
         {"\"Ft \"0", 7, "Ft 7"},
         {"", 0.1 + 0.2, "0,3"},
         {"", 1234.5, "1234,5"},
+        {"###,###,##0.00 Ft", 1e300, "1E+300"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mask) + " / " + std::to_string(c.value));
@@ -91,8 +94,29 @@ TEST(Formatter, ValuesByType) {
     EXPECT_EQ(report::formatValue(QStringLiteral("%7d"), QVariant(3)), QStringLiteral("      3"));
     EXPECT_EQ(report::formatValue(QStringLiteral("0.00"), QVariant()), QString());
     EXPECT_EQ(report::formatValue(QString(), QStringLiteral("szöveg")), QStringLiteral("szöveg"));
-    EXPECT_EQ(report::spreadsheetFormat(QStringLiteral("###,###.- Ft")), QStringLiteral("###,###.\"- Ft\""));
-    EXPECT_EQ(report::spreadsheetFormat(QStringLiteral("0.000")), QStringLiteral("0.000"));
+}
+
+// The number format an exported column gets for a mask: it must show what
+// the mask shows (no bare "5." for "0. adag", no 1000-fold scaling by a
+// trailing ",", sections kept).
+TEST(Formatter, SpreadsheetFormats) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0.000", "0.000"},
+        {"###,###.- Ft", "###,###\"- Ft\""},
+        {"0. adag", "0\" adag\""},
+        {"### ### ##0..-", "###\" \"###\" \"##0\"-\""},
+        {"00.00 %", "00.00\" %\""}, // a quoted "%" does not multiply by 100
+        {"#,##0.00 Ft", "#,##0.00\" Ft\""},
+        {"0,", "#,0"},
+        {"0;(0);nulla", "0;\"(\"0\")\";\"nulla\""},
+        {"0.00;;-", "0.00;-0.00;\"-\""},
+        {"#### fő", "####\" fő\""},
+        {"szöveg", ""},
+    };
+    for (const auto& [mask, code] : cases) {
+        SCOPED_TRACE(mask);
+        EXPECT_EQ(report::spreadsheetFormat(QString::fromUtf8(mask)), QString::fromUtf8(code));
+    }
 }
 
 } // namespace

@@ -70,7 +70,7 @@ TEST_F(ListFrameTest, FrameTextsComeFromSettingsWhenPrinting) {
     ufooldal::tulajnev = "Napsugár Óvoda";
     ufooldal::tulajcim = "Fő utca 1.";
     ufooldal::tulajvaros = "1111 Budapest";
-    ufooldal::lablecszoveg = "Lábléc szövege";
+    ufooldal::lablecszoveg = QString("Lábléc szövege ").repeated(12); // longer than one line
     list.setAddress(ListFrame::Address::Both);
     list.report().setPrintTime(QDateTime(QDate(2019, 6, 3), QTime(8, 0, 0)));
     ASSERT_TRUE(list.report().prepare());
@@ -89,7 +89,12 @@ TEST_F(ListFrameTest, FrameTextsComeFromSettingsWhenPrinting) {
     EXPECT_EQ(text("QRLabel2"), " 2019.06.02"); // unchanged, blank kept
     EXPECT_EQ(text("oldalszam"), "1");
     EXPECT_EQ(text("nyomtatva"), "Printed at 2019.06.03. 8:00:00");
-    EXPECT_EQ(text("lablec"), "Lábléc szövege");
+    EXPECT_EQ(text("lablec"), ufooldal::lablecszoveg);
+    // A long footer line wraps inside the page instead of losing its start.
+    const report::PageItem* footer = doc.find(0, "lablec");
+    EXPECT_GT(footer->rect.height(), 5.0); // two lines
+    EXPECT_LE(footer->rect.bottom(), 297 - 10 + 1e-6);
+    EXPECT_GE(footer->rect.left(), 10.0);
     EXPECT_EQ(text("total"), "1244,50");
     // Captions lie under the frame texts and above the first row.
     EXPECT_GT(doc.find(0, "kod")->rect.top(), doc.find(0, "QRLabel2")->rect.bottom());

@@ -218,7 +218,7 @@ TEST(ReportLayout, SubDetailWithFooterAndStretchingMemo) {
         menu.field("INFO").setValue(info);
         menu.post();
     }
-    for (auto [kod, v] : {std::pair{"R1", 1.0}, {"R1", 2.0}, {"R3", 4.0}}) {
+    for (auto [kod, v] : {std::pair{"R1", 1.0}, {"R1", 2.0}, {"R3", 4.0}, {"R3", 0.5}}) {
         lines.append();
         lines.field("KOD").setValue(kod);
         lines.field("NERTEK").setValue(v);
@@ -235,10 +235,21 @@ TEST(ReportLayout, SubDetailWithFooterAndStretchingMemo) {
     sub.printIfEmpty = false;
     sub.band().dataText("NERTEK", {40, 0, 20, 5}, "0.00").name = "line";
     sub.footer().aggregate(AggregateFunc::Sum, "NERTEK", {40, 0, 20, 5}, "0.00").name = "subSum";
+    // Grand totals of the lines in the summary count line rows, not menu rows.
+    auto& grand = r.summary().aggregate(AggregateFunc::Sum, "NERTEK", {40, 0, 20, 5}, "0.00");
+    grand.name = "grandLines";
+    grand.dataSet = &lines;
+    auto& count = r.summary().aggregate(AggregateFunc::Count, QString(), {60, 0, 20, 5}, "0");
+    count.name = "lineCount";
+    count.dataSet = &lines;
+    r.summary().aggregate(AggregateFunc::Count, QString(), {80, 0, 20, 5}, "0").name = "menuCount";
     ASSERT_TRUE(r.prepare());
     const Document& doc = r.document();
-    EXPECT_EQ(texts(doc, "line"), QStringList({"1,00", "2,00", "4,00"}));
-    EXPECT_EQ(texts(doc, "subSum"), QStringList({"3,00", "4,00"})); // R2 has no lines: no footer
+    EXPECT_EQ(texts(doc, "line"), QStringList({"1,00", "2,00", "4,00", "0,50"}));
+    EXPECT_EQ(texts(doc, "subSum"), QStringList({"3,00", "4,50"})); // R2 has no lines: no footer
+    EXPECT_EQ(texts(doc, "grandLines"), QStringList({"7,50"}));
+    EXPECT_EQ(texts(doc, "lineCount"), QStringList({"4"}));
+    EXPECT_EQ(texts(doc, "menuCount"), QStringList({"3"}));
     // The long memo grew and pushed the next row down.
     const auto kods = doc.findAll("kod");
     const auto infos = doc.findAll("info");
@@ -263,6 +274,8 @@ TEST(ReportLayout, BandForcesNewPageFromItsEvent) {
     r.dataSet = &t;
     auto& d = r.detail();
     d.dataText("N", {0, 0, 20, 5}).name = "n";
+    // A page number in a band that moves to the next page shows that page.
+    d.systemData(report::SystemData::PageNumber, {30, 0, 20, 5}, "oldal ").name = "page";
     d.height = 30;
     int onPage = 0;
     d.beforePrint = [&](report::Band& b, bool&) {
@@ -273,9 +286,9 @@ TEST(ReportLayout, BandForcesNewPageFromItsEvent) {
     ASSERT_TRUE(r.prepare());
     const Document& doc = r.document();
     ASSERT_EQ(doc.pageCount(), 3);
-    EXPECT_EQ(doc.texts(0), QStringList({"1", "2", "3"}));
-    EXPECT_EQ(doc.texts(1), QStringList({"4", "5", "6"}));
-    EXPECT_EQ(doc.texts(2), QStringList({"7"}));
+    EXPECT_EQ(doc.texts(0), QStringList({"1", "oldal 1", "2", "oldal 1", "3", "oldal 1"}));
+    EXPECT_EQ(doc.texts(1), QStringList({"4", "oldal 2", "5", "oldal 2", "6", "oldal 2"}));
+    EXPECT_EQ(doc.texts(2), QStringList({"7", "oldal 3"}));
 }
 
 } // namespace

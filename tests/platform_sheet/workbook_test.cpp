@@ -5,7 +5,9 @@
 #include "platform/sheet/zippackage.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,21 @@ namespace {
 
 QString entry(const QString& path, const QString& name) {
     return QString::fromUtf8(sheet::ZipReader(path).read(name));
+}
+
+// Other programs must read the package too: the system's unzip tests every
+// entry and gives the same sheet XML as our reader.
+void expectUnzipReads(const QString& path, const QString& name) {
+    const QString tool = QStandardPaths::findExecutable("unzip");
+    if (tool.isEmpty()) return;
+    QProcess test;
+    test.start(tool, {"-tq", path});
+    ASSERT_TRUE(test.waitForFinished(20000));
+    EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString();
+    QProcess show;
+    show.start(tool, {"-p", path, name});
+    ASSERT_TRUE(show.waitForFinished(20000));
+    EXPECT_EQ(QString::fromUtf8(show.readAllStandardOutput()), entry(path, name));
 }
 
 TEST(CellRef, LettersNumbersAndR1C1) {
@@ -70,6 +87,7 @@ TEST(Workbook, NewWorkbookRoundTrip) {
         wb.save("uj.xlsx");
     }
     const QString xml = entry("uj.xlsx", "xl/worksheets/sheet1.xml");
+    expectUnzipReads("uj.xlsx", "xl/worksheets/sheet1.xml");
     EXPECT_TRUE(xml.contains("sor1_x000D_sor2"));
     EXPECT_TRUE(xml.contains("_x005F_x0041_"));
     EXPECT_TRUE(xml.contains("_x0001_vez"));
@@ -163,6 +181,7 @@ TEST(Workbook, TemplateKeepsStylesAndIsOverwritten) {
     EXPECT_EQ(wb.columnWidth(3), 30 * 256);
     EXPECT_EQ(wb.columnWidth(4), 15 * 256);
     const QString xml = entry("sablon.xlsx", "xl/worksheets/sheet2.xml");
+    expectUnzipReads("sablon.xlsx", "xl/worksheets/sheet2.xml");
     EXPECT_LT(xml.indexOf("r=\"4\""), xml.indexOf("r=\"5\""));
     EXPECT_TRUE(xml.contains("<dimension ref=\"A1:D5\"/>"));
     // The stale calculation chain is gone and the formulas are recalculated on opening.
@@ -248,6 +267,7 @@ TEST(StreamWriter, RowsStylesWidthsAndOrder) {
         w.finish();
     }
     const QString xml = entry("folyam.xlsx", "xl/worksheets/sheet1.xml");
+    expectUnzipReads("folyam.xlsx", "xl/worksheets/sheet1.xml");
     EXPECT_LT(xml.indexOf("<cols>"), xml.indexOf("<sheetData>"));
     EXPECT_TRUE(xml.contains("sor 2_x000D_"));
     Workbook back("folyam.xlsx");

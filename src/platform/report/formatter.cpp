@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -371,7 +372,9 @@ QString dateText(const QString& delphiPattern, const QDateTime& dt) {
 
 QString formatFloat(const QString& mask, double value) {
     if (!std::isfinite(value)) value = 0;
-    if (mask.isEmpty()) return generalText(value);
+    // Beyond 18 integer digits a mask would print hundreds of digits: the
+    // shortest text, as the lists always did.
+    if (mask.isEmpty() || std::fabs(value) >= 1e18) return generalText(value);
     const QStringList secs = sections(mask);
     if (value < 0 && secs.size() >= 2 && !secs.at(1).isEmpty())
         return applySection(secs.at(1), -value, false);
@@ -480,10 +483,15 @@ QString formatValue(const QString& format, const QVariant& value) {
     return value.toString();
 }
 
-QString spreadsheetFormat(const QString& mask) {
-    const QString section = sections(mask).value(0);
+namespace {
+
+// One section of a display mask as a spreadsheet format code: literals in
+// quotes, the decimal point only when placeholders follow it (a spreadsheet
+// would print a bare "5."), later points dropped as the mask drops them, and
+// grouping written between digit placeholders (a trailing "," would scale
+// the number by 1000 in a spreadsheet).
+QString spreadsheetSection(const QString& section) {
     const MaskShape shape = shapeOf(section);
-    if (shape.intPlaces + shape.decPlaces == 0) return QString();
     QString out, literal;
     auto flushLiteral = [&]() {
         if (literal.isEmpty()) return;
@@ -491,6 +499,8 @@ QString spreadsheetFormat(const QString& mask) {
         literal.clear();
     };
     QChar quote;
+    bool pointSeen = false, groupWritten = false;
+    int firstDigit = -1, intLeft = shape.intPlaces;
     for (QChar c : section) {
         if (!quote.isNull()) {
             if (c == quote)
@@ -501,15 +511,45 @@ QString spreadsheetFormat(const QString& mask) {
         }
         if (c == '"' || c == '\'') {
             quote = c;
-        } else if (c == '0' || c == '#' || c == '.' || c == ',') {
+        } else if (c == '0' || c == '#') {
+            flushLiteral();
+            if (firstDigit < 0) firstDigit = int(out.size());
+            if (!pointSeen) --intLeft;
+            out += c;
+        } else if (c == '.') {
+            if (pointSeen) continue;
+            pointSeen = true;
+            if (shape.decPlaces == 0) continue;
             flushLiteral();
             out += c;
+        } else if (c == ',') {
+            if (pointSeen || intLeft == 0 || firstDigit < 0) continue;
+            flushLiteral();
+            out += c;
+            groupWritten = true;
         } else {
             literal += c;
         }
     }
     flushLiteral();
+    if (shape.grouping && !groupWritten && shape.intPlaces > 0 && firstDigit >= 0)
+        out.insert(firstDigit, QStringLiteral("#,"));
     return out;
+}
+
+} // namespace
+
+QString spreadsheetFormat(const QString& mask) {
+    const QStringList parts = sections(mask);
+    const MaskShape shape = shapeOf(parts.value(0));
+    if (shape.intPlaces + shape.decPlaces == 0) return QString();
+    // Positive;negative;zero as in the mask; an empty section prints as the
+    // first one (negatives with their sign), as the mask does.
+    const QString first = spreadsheetSection(parts.value(0));
+    QStringList out{first};
+    for (int i = 1; i < std::min(int(parts.size()), 3); ++i)
+        out << (parts[i].isEmpty() ? (i == 1 ? '-' + first : first) : spreadsheetSection(parts[i]));
+    return out.join(';');
 }
 
 } // namespace report

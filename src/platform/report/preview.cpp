@@ -188,10 +188,19 @@ void PreviewDialog::keyPressEvent(QKeyEvent* event) {
 bool PreviewDialog::save() {
     QString suggested = m_doc.title.isEmpty() ? QStringLiteral("lista") : m_doc.title;
     suggested.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    QString filter = exportFilter().section(QStringLiteral(";;"), 0, 0); // PDF
     QString path = ui::chooseSaveFile(QStringLiteral("Mentés"), QDir::current().filePath(suggested + ".pdf"),
-                                      exportFilter());
+                                      exportFilter(), &filter);
     if (path.isEmpty()) return false;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+    // A name without one of the four extensions ("napi 2019.06.02") gets the
+    // extension of the format chosen in the dialog.
+    static const QStringList known = {QStringLiteral("pdf"), QStringLiteral("html"), QStringLiteral("htm"),
+                                      QStringLiteral("csv"), QStringLiteral("xlsx")};
+    if (!known.contains(QFileInfo(path).suffix().toLower())) {
+        static const QRegularExpression ext(QStringLiteral("\\*\\.(\\w+)"));
+        const QString chosen = ext.match(filter).captured(1);
+        path += QLatin1Char('.') + (chosen.isEmpty() ? QStringLiteral("pdf") : chosen);
+    }
     return saveAs(path);
 }
 

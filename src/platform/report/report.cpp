@@ -148,6 +148,9 @@ struct Report::Placed {
     bool print = false;
     double height = 0;
     std::vector<PageItem> items; // y relative to the band's top
+    // Page numbers that a handler left alone: they follow the band when it
+    // moves to the next page.
+    std::vector<std::pair<size_t, const Element*>> pageNumbers;
 };
 
 Report::Report() = default;
@@ -356,8 +359,12 @@ Report::Placed Report::layoutBand(Band& band) {
             it.fill = e.fill;
             break;
         }
+        const QString computed = ev.text;
         if (e.onPrint) e.onPrint(ev);
         if (!ev.visible) continue;
+        if (e.kind == ElementKind::SystemData && e.system == SystemData::PageNumber && ev.text == computed &&
+            ev.runs.empty())
+            pl.pageNumbers.emplace_back(pl.items.size(), &e);
         if (isTextKind(e.kind)) {
             it.kind = ItemKind::Text;
             it.runs = std::move(ev.runs);
@@ -471,6 +478,8 @@ bool Report::emitBand(Band& band, bool beforePrintDone) {
     if (m_pageHasBody && (band.forceNewPage || m_y + pl.height > bodyBottom() + 1e-6)) {
         finishPage(false);
         startPage();
+        for (const auto& [index, e] : pl.pageNumbers)
+            pl.items[index].text = e->text + formatValue(e->format, m_page);
     }
     placeItems(pl, m_y);
     m_y += pl.height;
@@ -480,9 +489,17 @@ bool Report::emitBand(Band& band, bool beforePrintDone) {
 }
 
 void Report::feedAggregates(Band* scopeOwner, db::DataSet* ds, bool masterScope) {
-    auto feed = [&](Band& b) {
+    // An aggregate named on a sub-detail's dataset counts that sub-detail's
+    // rows wherever it sits (a grand total of lines in a group footer or the
+    // summary), not the master rows.
+    auto subDetailSet = [this](db::DataSet* set) {
+        return set && std::any_of(m_subs.begin(), m_subs.end(),
+                                  [set](const auto& s) { return s->enabled && s->dataSet == set; });
+    };
+    auto feed = [&](Band& b, bool onlyOfThisSet) {
         for (const auto& e : b.m_elements) {
             if (e->kind != ElementKind::Aggregate) continue;
+            if (onlyOfThisSet ? e->dataSet != ds : masterScope && subDetailSet(e->dataSet)) continue;
             double v = 0;
             if (e->func != AggregateFunc::Count) {
                 if (e->value)
@@ -495,20 +512,24 @@ void Report::feedAggregates(Band* scopeOwner, db::DataSet* ds, bool masterScope)
             e->accumulate(v);
         }
     };
-    if (masterScope) {
+    auto feedMasterBands = [&](bool onlyOfThisSet) {
         for (const auto& b : m_single)
-            feed(*b);
+            feed(*b, onlyOfThisSet);
         for (const auto& g : m_groups) {
-            feed(*g->m_header);
-            feed(*g->m_footer);
+            feed(*g->m_header, onlyOfThisSet);
+            feed(*g->m_footer, onlyOfThisSet);
         }
+    };
+    if (masterScope) {
+        feedMasterBands(false);
     } else {
         for (const auto& s : m_subs)
             if (s->m_band.get() == scopeOwner) {
-                feed(*s->m_header);
-                feed(*s->m_band);
-                feed(*s->m_footer);
+                feed(*s->m_header, false);
+                feed(*s->m_band, false);
+                feed(*s->m_footer, false);
             }
+        feedMasterBands(true);
     }
 }
 

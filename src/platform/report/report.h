@@ -75,7 +75,8 @@ class Element {
     bool enabled = true;             // a disabled element prints nothing (aggregates still count)
     QString text;                    // label and memo text; prefix of system data ("Készült: ")
     QString field;                   // data field
-    db::DataSet* dataSet = nullptr;  // null = the band's dataset
+    db::DataSet* dataSet = nullptr;  // null = the band's dataset; an aggregate over a
+                                     // sub-detail's dataset counts that sub-detail's rows
     std::function<QVariant()> value; // computed value, instead of a field
     QString format;                  // display mask or format string (see formatter.h)
     TextStyle font;

@@ -41,7 +41,8 @@ public:
         QWidget* parent = QApplication::activeWindow();
         switch (r.kind) {
         case FileRequest::Open: return QFileDialog::getOpenFileName(parent, r.caption, r.directory, r.filter);
-        case FileRequest::Save: return QFileDialog::getSaveFileName(parent, r.caption, r.directory, r.filter);
+        case FileRequest::Save:
+            return QFileDialog::getSaveFileName(parent, r.caption, r.directory, r.filter, r.selectedFilter);
         case FileRequest::Folder: return QFileDialog::getExistingDirectory(parent, r.caption, r.directory);
         }
         return QString();
@@ -96,8 +97,9 @@ int execModal(QDialog& dialog) { return modal().exec(dialog); }
 QString chooseOpenFile(const QString& caption, const QString& directory, const QString& filter) {
     return modal().file({FileRequest::Open, caption, directory, filter});
 }
-QString chooseSaveFile(const QString& caption, const QString& directory, const QString& filter) {
-    return modal().file({FileRequest::Save, caption, directory, filter});
+QString chooseSaveFile(const QString& caption, const QString& directory, const QString& filter,
+                       QString* selectedFilter) {
+    return modal().file({FileRequest::Save, caption, directory, filter, selectedFilter});
 }
 QString chooseFolder(const QString& caption, const QString& directory) {
     return modal().file({FileRequest::Folder, caption, directory, QString()});

@@ -28,6 +28,8 @@ struct FileRequest {
     QString caption;
     QString directory;
     QString filter; // Qt filter text, "Zip (*.zip)"
+    // Save dialogs: the filter entry preselected, and the one the user chose (may be null).
+    QString* selectedFilter = nullptr;
 };
 
 class ModalHandler {
@@ -59,7 +61,8 @@ bool askYesNo(const QString& text, const QString& title = QString());
 bool askOkCancel(const QString& text, const QString& title = QString(), MsgIcon icon = MsgIcon::Question);
 int execModal(QDialog& dialog);
 QString chooseOpenFile(const QString& caption, const QString& directory, const QString& filter);
-QString chooseSaveFile(const QString& caption, const QString& directory, const QString& filter);
+QString chooseSaveFile(const QString& caption, const QString& directory, const QString& filter,
+                       QString* selectedFilter = nullptr);
 QString chooseFolder(const QString& caption, const QString& directory);
 
 } // namespace ui
