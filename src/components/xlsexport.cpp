@@ -363,7 +363,7 @@ bool TrXLSExport::DoExport(Source& source, bool autoClose, const QString& sheetN
             if (Options & xleAddAsNewSheet) {
                 SelectSheet(true, QString(), 0);
             } else if (!sheetName.isEmpty() && !SelectSheet(false, sheetName, 0)) {
-                rlib::MsgWarning(QStringLiteral("Nem található") + QStringLiteral(": ") + sheetName);
+                rlib::MsgDialog(3, 0, {rlib::MsgItem::plain(QStringLiteral("Nem található: ") + sheetName)}, true);
                 Disconnect();
                 return false;
             }
