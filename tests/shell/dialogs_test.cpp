@@ -163,6 +163,17 @@ TEST_F(DialogTest, RangeDialogShowsItsLastRangeAgainUntilTheYearBoxIsEntered) {
     d.showModal();
     EXPECT_EQ(shown, "2019.03.01 2019.03.31");
     EXPECT_EQ(entered, "2019.01.01 2019.12.31");
+
+    // The stock card's preamble always proposes the whole current year.
+    d.setRange("2019.03.01", "2019.03.31");
+    datumtolig = &d;
+    modal.dialogs.push_back([&](QDialog&) {
+        shown = d.Datumtol->text() + " " + d.Datumig->text();
+        return int(QDialog::Accepted);
+    });
+    launch::yearRangeDialog();
+    datumtolig = nullptr;
+    EXPECT_EQ(shown, "2019.01.01 2019.12.31");
 }
 
 TEST_F(DialogTest, NutrientPeriodCountsDaysAndKeepsChosenDates) {

@@ -72,6 +72,64 @@ TEST_F(MaintenanceTest, DocumentDeletionAsksAndChecksTheMonthBeforeDeletingAnyth
     delete inputdlg1;
 }
 
+TEST_F(MaintenanceTest, DeletionItemsAskThenEmptyTheirTablesOnly) {
+    const struct {
+        const char* handler;
+        QStringList emptied;
+        const char* done;
+    } items[] = {
+        {"N672Kiszllitsijegyektrlse1Click",
+         {"mszkifej_kiszal", "mszkifej_kiszal2", "mktet_kiszal", "mktet_kiszal2",
+          "szerkesztett_kiszallitasok"},
+         "A kiszállítási jegyek törlése befejeződött."},
+        {"N678Cikktrzstrlse1Click", {"cikktorzs"}, "A törlés befejeződött."},
+        {"N689Oszloprendszerrecepturktrlse1Click",
+         {"receptfej_oszlop", "recepttet_oszlop"},
+         "A törlés befejeződött."},
+        {"N6810Receptratrlse1Click", {"receptfej", "recepttet"}, "A törlés befejeződött."},
+        {"N6811Beszlltktrlse1Click", {"ugyfelek"}, "A törlés befejeződött."},
+    };
+    const QStringList all = {"mszkifej_kiszal",
+                             "mszkifej_kiszal2",
+                             "mktet_kiszal",
+                             "mktet_kiszal2",
+                             "szerkesztett_kiszallitasok",
+                             "cikktorzs",
+                             "receptfej_oszlop",
+                             "recepttet_oszlop",
+                             "receptfej",
+                             "recepttet",
+                             "ugyfelek",
+                             "mszkifej_kiszal3"};
+    conn->exec("UPDATE system_plus SET SZOVEG4 = '00042'");
+    registry::registerAll();
+    ScriptedModal modal;
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.handler);
+        for (const QString& t : all)
+            conn->exec(QStringLiteral("INSERT INTO %1 (id) VALUES (NULL)").arg(t));
+        modal.answer(QMessageBox::No); // "No" leaves everything
+        registry::runLauncher(item.handler);
+        for (const QString& t : all)
+            EXPECT_GT(count(t), 0) << t.toStdString();
+        modal.answer(QMessageBox::Yes);
+        registry::runLauncher(item.handler);
+        EXPECT_EQ(modal.texts().last(), QString::fromUtf8(item.done));
+        for (const QString& t : all)
+            EXPECT_EQ(count(t) == 0, item.emptied.contains(t)) << t.toStdString();
+    }
+    EXPECT_EQ(value("SELECT SZOVEG4 FROM system_plus"), ""); // the delivery-note counter starts again
+
+    // A table missing from the database stops the deletion before its first row.
+    const int recipes = count("receptfej");
+    ASSERT_GT(recipes, 0);
+    conn->exec("DROP TABLE recepttet");
+    modal.answer(QMessageBox::Yes);
+    registry::runLauncher("N6810Receptratrlse1Click");
+    EXPECT_TRUE(modal.saw("Hiányzik az adattábla: recepttet"));
+    EXPECT_EQ(count("receptfej"), recipes);
+}
+
 TEST_F(MaintenanceTest, EarlierYearsAreDeletedByTextComparison) {
     for (const char* evho : {"2019.01", "2018.12", "2018.11", "2017.12", ""})
         conn->exec("INSERT INTO zkeszlet (EVHO, CIKKSZAM) VALUES (?, '100')", {evho});
