@@ -1,3 +1,4 @@
+#include "app/fdatabase_desktop.h"
 #include "app/inputdlg1.h"
 #include "app/maintenance.h"
 #include "app/registry.h"
@@ -213,6 +214,25 @@ TEST_F(MaintenanceTest, TableBrowserChoosesTablesAndColumnsOfTheSchema) {
     EXPECT_FALSE(maintenance::validOrder(columns, "kod; nincs"));
     EXPECT_FALSE(maintenance::validOrder(columns, "kod;"));
     EXPECT_THROW(maintenance::columnNames(*conn, "cikktorzs; DROP TABLE x"), db::DbError);
+
+    article("200");
+    article("100");
+    ScriptedModal modal;
+    TFdatabase_desktop form;
+    ASSERT_TRUE(form.runCreate());
+    EXPECT_FALSE(form.cmb_tabla->isEditable()); // a table is chosen, never typed
+    form.cmb_tabla->setCurrentText("cikktorzs");
+    form.MegnyitasClick();
+    ASSERT_TRUE(form.Table1->isActive());
+    EXPECT_TRUE(form.cmb_rendezes->findText("NEV") >= 0);
+    form.cmb_rendezes->setCurrentText("nincs");
+    form.BeallitasClick();
+    EXPECT_TRUE(modal.saw("Adatábla rendezési hiba."));
+    form.cmb_rendezes->setCurrentText("KOD");
+    form.BeallitasClick();
+    form.Table1->first();
+    EXPECT_EQ(form.Table1->field("KOD").asString(), "100");
+    EXPECT_EQ(modal.texts().size(), 1);
 }
 
 } // namespace
