@@ -53,6 +53,12 @@ TEST_F(MaintenanceTest, DocumentDeletionAsksAndChecksTheMonthBeforeDeletingAnyth
               QString::fromUtf8("Összesítendo napok száma")); // the dialog is left as it was
 
     modal.answer(QMessageBox::Yes);
+    modal.dialogs.push_back([](QDialog&) { return int(QDialog::Rejected); }); // window closed
+    registry::runLauncher("N671Bizonylatoktrlse1Click");
+    EXPECT_TRUE(modal.saw("A törlés nem történt meg."));
+    EXPECT_EQ(count("kulbefej"), 1);
+
+    modal.answer(QMessageBox::Yes);
     modal.dialogs.push_back([](QDialog&) {
         inputdlg1->inputdlg1->setText("2019.03");
         return int(QDialog::Accepted);
