@@ -53,7 +53,19 @@ TEST_F(MainMenuTest, EveryItemAndButtonIsThereEnabledOnlyWithItsHandler) {
                                  "&Tecnikai prg.", "Zárás", "Mentések kezelése", "Receptek mozgatása",
                                  "&Súgó", "&Vége", "Prog"}));
     compare(Fooldal->MainMenu1->actions(), mainmenu::tree(), QString());
-    EXPECT_EQ(Fooldal->actionsFor("gyfelek1Click").value(0)->shortcut(), QKeySequence("Ctrl+E"));
+    const struct {
+        const char* handler;
+        const char* key;
+    } shortcuts[] = {{"gyfelek1Click", "Ctrl+E"},
+                     {"Cikktrzsmegnevetsek1Click", "Ctrl+C"},
+                     {"Receptekkarbantartsa1Click", "Ctrl+R"},
+                     {"tlapszerkesztsanyagkiads1Click", "Ctrl+K"},
+                     {"Napitlapszerkesztse1Click", "Ctrl+Y"},
+                     {"Bevtelezsiszmlk1Click", "Alt+B"},
+                     {"Anyagkiadsmunkaszmra1Click", "Alt+A"},
+                     {"Anyagkartonmegtekntse1Click", "Ctrl+A"}};
+    for (const auto& s : shortcuts)
+        EXPECT_EQ(Fooldal->actionsFor(s.handler).value(0)->shortcut(), QKeySequence(s.key)) << s.handler;
     EXPECT_EQ(Fooldal->Vge1->shortcut(), QKeySequence(Qt::Key_Escape));
     // Items whose forms are built: the shell's own and those of the master data and recipes.
     for (const char* own :
@@ -71,7 +83,6 @@ TEST_F(MainMenuTest, EveryItemAndButtonIsThereEnabledOnlyWithItsHandler) {
     }
     EXPECT_EQ(Fooldal->Button4->text(), "Bevételezés (Alt+B)");
     EXPECT_TRUE(Fooldal->btnreceptek->isEnabled());
-    EXPECT_EQ(Fooldal->actionsFor("Receptekkarbantartsa1Click").value(0)->shortcut(), QKeySequence("Ctrl+R"));
 
     // A handler registered later enables its items at the next refresh.
     for (const QString& h : mainmenu::handlers()) {
