@@ -124,10 +124,8 @@ void TFregistracio::buildCompany(QWidget* page) {
     label(page, QStringLiteral("A programot használó neve "), QRect(10, 10, 300, 18));
     ed_tulajdonos = dbedit(page, Table1, "TULAJDONOS", QRect(10, 28, 400, 24));
     label(page, QStringLiteral("( név folytatása )"), QRect(10, 56, 300, 18));
-    // Bound to nothing: the bank account column it once shared must keep the account.
-    ed_nevfolytatas = new QLineEdit(page);
-    ed_nevfolytatas->setGeometry(10, 74, 400, 24);
-    ed_nevfolytatas->setEnabled(false);
+    // Its own column: the bank account must not be overwritten by the name.
+    ed_nevfolytatas = dbedit(page, Table1, "TULAJDONOS2", QRect(10, 74, 400, 24));
     label(page, QStringLiteral("Adószáma kötöjel nélkül"), QRect(10, 102, 300, 18));
     ed_adoszam = dbedit(page, Table1, "ADOSZAM", QRect(10, 120, 150, 24));
     label(page, QStringLiteral("Bankszámlaszám"), QRect(180, 102, 300, 18));

@@ -38,7 +38,7 @@ class TFregistracio : public ui::Form {
     QTabWidget* PageControl1;
     // company data
     ui::DBEdit* ed_tulajdonos;
-    QLineEdit* ed_nevfolytatas; // "( név folytatása )": has no column of its own yet
+    ui::DBEdit* ed_nevfolytatas; // "( név folytatása )"
     ui::DBEdit* ed_adoszam;
     ui::DBEdit* ed_bank;
     ui::DBEdit* ed_irszam;

@@ -25,6 +25,7 @@ QString Thettolig::currentYear() const {
 }
 
 void Thettolig::formActivate() {
+    RangeDialog::formActivate();
     evEnter();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/datumtol.h"
 #include "app/datumtolig.h"
+#include "app/dialogdates.h"
 #include "app/fooldal.h"
 #include "app/inputdlg1_tapkalk.h"
 #include "app/settings.h"
@@ -113,6 +114,12 @@ bool plainDayDialog() {
 
 void rangeDialog() {
     dialog(datumtolig)->showModal();
+}
+
+void yearRangeDialog() {
+    Tdatumtolig* d = dialog(datumtolig);
+    if (const auto year = dialogdates::wholeYear(ufooldal::aktualisev)) d->setRange(year->from, year->to);
+    d->showModal();
 }
 
 void nutrientPeriodDialog(int days, const QString& feedingDays, const QString& dayCount) {

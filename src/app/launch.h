@@ -159,6 +159,9 @@ bool dayDialog(Hide hide = Hide::None);
 bool plainDayDialog();
 // Range dialog: shown; the launcher goes on whatever the user did.
 void rangeDialog();
+// Range dialog proposing the whole current year (`aktualisev`), whatever it
+// showed before (the stock card).
+void yearRangeDialog();
 // Nutrient-period dialog: when its start date is empty, start := today and
 // end := today + days; then the day-count fields where given.
 void nutrientPeriodDialog(int days, const QString& feedingDays = QString(),

@@ -73,11 +73,16 @@ void deleteDocuments() {
     dlg->inputdlg1->setText(QDate::currentDate().toString(QStringLiteral("yyyy.MM")));
     dlg->setCaption(QStringLiteral("Adja meg a kezdő évet és hónapot: (EEEE.HH)"));
     dlg->Label1->setText(QString());
-    dlg->showModal();
+    const bool accepted = dlg->showModal() == QDialog::Accepted;
     const QString entry = dlg->inputdlg1->text();
     dlg->setCaption(caption);
     dlg->Label1->setText(label);
     dlg->inputdlg1->setText(value);
+    // A closed window is no start month: everything stays.
+    if (!accepted) {
+        ui::showMessage(QStringLiteral("A törlés nem történt meg."));
+        return;
+    }
     const auto start = maintenance::startMonth(entry);
     if (!start) {
         ui::showMessage(QStringLiteral("Hibás kezdő év és hónap: \"%1\" (EEEE.HH). A törlés nem történt meg.")

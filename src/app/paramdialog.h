@@ -98,5 +98,6 @@ class RangeDialog : public ui::Form {
                 const QString& endCaption, QWidget* parent);
     // The year the box snaps back to.
     virtual QString currentYear() const = 0;
+    void formActivate() override;
     bool formKeyDown(QKeyEvent& event) override;
 };

@@ -1,5 +1,7 @@
 #include "app/schemafix.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace schemafix {
@@ -134,14 +136,98 @@ const Fix* fixByHandler(const QString& handler) {
     return nullptr;
 }
 
+namespace {
+
+const QRegularExpression& tableOf() {
+    static const QRegularExpression re(QStringLiteral("ALTER TABLE (\\w+)"));
+    return re;
+}
+
+// One MODIFY clause: its column and new type.
+const QRegularExpression& modifyClause() {
+    static const QRegularExpression re(QStringLiteral(
+        "MODIFY COLUMN `(\\w+)` (?:DECIMAL\\((\\d+)(?:,(\\d+))?\\)|INTEGER\\(\\d+\\) (UNSIGNED))"));
+    return re;
+}
+
+// The columns of a table by folded name, spelt as stored; empty when the table is missing.
+QHash<QString, QString> storedNames(db::Connection& conn, const QString& table) {
+    QHash<QString, QString> names;
+    if (!conn.tableExists(table)) return names;
+    for (const db::ColumnInfo& c : conn.columns(table))
+        names.insert(c.name.toLower(), c.name);
+    return names;
+}
+
+// The condition under which a stored value would not fit the new type.
+QString outOfRange(const QString& column, const QRegularExpressionMatch& m) {
+    const QString c = db::Connection::quoteIdent(column);
+    if (!m.captured(4).isEmpty()) return QStringLiteral("(%1 < 0 OR ROUND(%1) > 4294967295)").arg(c);
+    const int precision = m.captured(2).toInt();
+    const int scale = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    QString max = precision > scale ? QString(precision - scale, '9') : QStringLiteral("0");
+    if (scale > 0) max += '.' + QString(scale, '9');
+    return QStringLiteral("ROUND(ABS(%1), %2) > %3").arg(c).arg(scale).arg(max);
+}
+
+} // namespace
+
+QStringList valuesOutOfRange(db::Connection& conn, const Fix& fix) {
+    QStringList out;
+    for (const Statement& s : fix.statements) {
+        const QString table = tableOf().match(s.sql).captured(1);
+        const auto names = storedNames(conn, table);
+        if (names.isEmpty()) continue; // the server's own refusal says it
+        QStringList checks;
+        QStringList columns;
+        for (auto it = modifyClause().globalMatch(s.sql); it.hasNext();) {
+            const auto m = it.next();
+            const QString column = names.value(m.captured(1).toLower());
+            if (column.isEmpty()) continue;
+            const QString cond = outOfRange(column, m);
+            checks << QStringLiteral("SUM(%1), MIN(CASE WHEN %1 THEN %2 END)")
+                          .arg(cond, db::Connection::quoteIdent(column));
+            columns << column;
+        }
+        if (checks.isEmpty()) continue;
+        auto r = conn.select(
+            QStringLiteral("SELECT %1 FROM %2").arg(checks.join(", "), db::Connection::quoteIdent(table)));
+        for (int i = 0; i < columns.size(); ++i) {
+            const int count = r->value(0, 2 * i).toInt();
+            if (count > 0)
+                out << QStringLiteral("%1.%2: %3 érték (pl. %4)")
+                           .arg(table, columns[i])
+                           .arg(count)
+                           .arg(r->value(0, 2 * i + 1).toString());
+        }
+    }
+    return out;
+}
+
 void run(db::Connection& conn, const Fix& fix, const std::function<void(const QString&)>& message) {
+    // The server would cut such values to the type's limit without a word.
+    if (const QStringList bad = valuesOutOfRange(conn, fix); !bad.isEmpty())
+        throw db::DbError(
+            QStringLiteral("A struktúra javítás nem történt meg, mert ezek a tárolt értékek nem "
+                           "férnek el az új mezőtípusban:\n") +
+            bad.join('\n'));
     // Column types change: cursors opened later must see the new ones, also after a refusal.
     struct Invalidate {
         db::Connection& conn;
         ~Invalidate() { conn.invalidateColumns(); }
     } invalidate{conn};
     for (const Statement& s : fix.statements) {
-        conn.exec(s.sql);
+        // MODIFY names the column anew: keep the spelling the table has.
+        const auto names = storedNames(conn, tableOf().match(s.sql).captured(1));
+        QString sql = s.sql;
+        static const QRegularExpression modified(QStringLiteral("MODIFY COLUMN `(\\w+)`"));
+        for (auto it = modified.globalMatch(s.sql); it.hasNext();) {
+            const auto m = it.next();
+            const QString stored = names.value(m.captured(1).toLower());
+            if (!stored.isEmpty())
+                sql.replace(m.capturedStart(1), m.capturedLength(1), stored); // same length, same places
+        }
+        conn.exec(sql);
         if (!s.doneMessage.isEmpty() && message) message(s.doneMessage);
     }
     if (!fix.finalMessage.isEmpty() && message) message(fix.finalMessage);

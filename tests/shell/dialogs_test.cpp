@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "support/scripted_modal.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -145,6 +146,34 @@ TEST_F(DialogTest, RangeDialogMonthCalendarPickersAndCancel) {
 
     d.BitBtn3Click();
     EXPECT_EQ(d.Datumtol->text() + " " + d.Datumig->text(), "2000.01.01 2000.01.01");
+}
+
+TEST_F(DialogTest, RangeDialogShowsItsLastRangeAgainUntilTheYearBoxIsEntered) {
+    Tdatumtolig d;
+    d.setRange("2019.03.01", "2019.03.31");
+    QString shown, entered;
+    modal.dialogs.push_back([&](QDialog&) {
+        QApplication::processEvents();
+        shown = d.Datumtol->text() + " " + d.Datumig->text();
+        d.ev->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        entered = d.Datumtol->text() + " " + d.Datumig->text();
+        return int(QDialog::Accepted);
+    });
+    d.showModal();
+    EXPECT_EQ(shown, "2019.03.01 2019.03.31");
+    EXPECT_EQ(entered, "2019.01.01 2019.12.31");
+
+    // The stock card's preamble always proposes the whole current year.
+    d.setRange("2019.03.01", "2019.03.31");
+    datumtolig = &d;
+    modal.dialogs.push_back([&](QDialog&) {
+        shown = d.Datumtol->text() + " " + d.Datumig->text();
+        return int(QDialog::Accepted);
+    });
+    launch::yearRangeDialog();
+    datumtolig = nullptr;
+    EXPECT_EQ(shown, "2019.01.01 2019.12.31");
 }
 
 TEST_F(DialogTest, NutrientPeriodCountsDaysAndKeepsChosenDates) {

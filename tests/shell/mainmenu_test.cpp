@@ -53,10 +53,25 @@ TEST_F(MainMenuTest, EveryItemAndButtonIsThereEnabledOnlyWithItsHandler) {
                                  "&Tecnikai prg.", "Zárás", "Mentések kezelése", "Receptek mozgatása",
                                  "&Súgó", "&Vége", "Prog"}));
     compare(Fooldal->MainMenu1->actions(), mainmenu::tree(), QString());
-    EXPECT_EQ(Fooldal->actionsFor("gyfelek1Click").value(0)->shortcut(), QKeySequence("Ctrl+E"));
+    const struct {
+        const char* handler;
+        const char* key;
+    } shortcuts[] = {{"gyfelek1Click", "Ctrl+E"},
+                     {"Cikktrzsmegnevetsek1Click", "Ctrl+C"},
+                     {"Receptekkarbantartsa1Click", "Ctrl+R"},
+                     {"tlapszerkesztsanyagkiads1Click", "Ctrl+K"},
+                     {"Napitlapszerkesztse1Click", "Ctrl+Y"},
+                     {"Bevtelezsiszmlk1Click", "Alt+B"},
+                     {"Anyagkiadsmunkaszmra1Click", "Alt+A"},
+                     {"Anyagkartonmegtekntse1Click", "Ctrl+A"}};
+    for (const auto& s : shortcuts)
+        EXPECT_EQ(Fooldal->actionsFor(s.handler).value(0)->shortcut(), QKeySequence(s.key)) << s.handler;
     EXPECT_EQ(Fooldal->Vge1->shortcut(), QKeySequence(Qt::Key_Escape));
-    for (const char* own : {"N64Rendszeralapadatok1Click", "N671Bizonylatoktrlse1Click",
-                            "Databasedesktop1Click", "Cikktrzsfloatdecimal1Click", "Sug1Click", "Vge1Click"})
+    // Items whose forms are built: the shell's own and those of the master data and recipes.
+    for (const char* own :
+         {"N64Rendszeralapadatok1Click", "N671Bizonylatoktrlse1Click", "Databasedesktop1Click",
+          "Cikktrzsfloatdecimal1Click", "Sug1Click", "Vge1Click", "gyfelek1Click",
+          "Receptekkarbantartsa1Click", "N119Dolgozk1Click", "Receptekanyagtteleinekcserje1Click"})
         EXPECT_TRUE(Fooldal->actionsFor(own).value(0)->isEnabled()) << own;
 
     ASSERT_EQ(mainmenu::buttons().size(), 24u);
@@ -67,6 +82,7 @@ TEST_F(MainMenuTest, EveryItemAndButtonIsThereEnabledOnlyWithItsHandler) {
         EXPECT_EQ(button->isEnabled(), registry::hasLauncher(b.handler)) << b.name.toStdString();
     }
     EXPECT_EQ(Fooldal->Button4->text(), "Bevételezés (Alt+B)");
+    EXPECT_TRUE(Fooldal->btnreceptek->isEnabled());
 
     // A handler registered later enables its items at the next refresh.
     for (const QString& h : mainmenu::handlers()) {

@@ -1,3 +1,4 @@
+#include "app/fdatabase_desktop.h"
 #include "app/inputdlg1.h"
 #include "app/maintenance.h"
 #include "app/registry.h"
@@ -52,6 +53,12 @@ TEST_F(MaintenanceTest, DocumentDeletionAsksAndChecksTheMonthBeforeDeletingAnyth
               QString::fromUtf8("Összesítendo napok száma")); // the dialog is left as it was
 
     modal.answer(QMessageBox::Yes);
+    modal.dialogs.push_back([](QDialog&) { return int(QDialog::Rejected); }); // window closed
+    registry::runLauncher("N671Bizonylatoktrlse1Click");
+    EXPECT_TRUE(modal.saw("A törlés nem történt meg."));
+    EXPECT_EQ(count("kulbefej"), 1);
+
+    modal.answer(QMessageBox::Yes);
     modal.dialogs.push_back([](QDialog&) {
         inputdlg1->inputdlg1->setText("2019.03");
         return int(QDialog::Accepted);
@@ -70,6 +77,64 @@ TEST_F(MaintenanceTest, DocumentDeletionAsksAndChecksTheMonthBeforeDeletingAnyth
     registry::runLauncher("N678Cikktrzstrlse1Click");
     EXPECT_EQ(count("cikktorzs"), 2);
     delete inputdlg1;
+}
+
+TEST_F(MaintenanceTest, DeletionItemsAskThenEmptyTheirTablesOnly) {
+    const struct {
+        const char* handler;
+        QStringList emptied;
+        const char* done;
+    } items[] = {
+        {"N672Kiszllitsijegyektrlse1Click",
+         {"mszkifej_kiszal", "mszkifej_kiszal2", "mktet_kiszal", "mktet_kiszal2",
+          "szerkesztett_kiszallitasok"},
+         "A kiszállítási jegyek törlése befejeződött."},
+        {"N678Cikktrzstrlse1Click", {"cikktorzs"}, "A törlés befejeződött."},
+        {"N689Oszloprendszerrecepturktrlse1Click",
+         {"receptfej_oszlop", "recepttet_oszlop"},
+         "A törlés befejeződött."},
+        {"N6810Receptratrlse1Click", {"receptfej", "recepttet"}, "A törlés befejeződött."},
+        {"N6811Beszlltktrlse1Click", {"ugyfelek"}, "A törlés befejeződött."},
+    };
+    const QStringList all = {"mszkifej_kiszal",
+                             "mszkifej_kiszal2",
+                             "mktet_kiszal",
+                             "mktet_kiszal2",
+                             "szerkesztett_kiszallitasok",
+                             "cikktorzs",
+                             "receptfej_oszlop",
+                             "recepttet_oszlop",
+                             "receptfej",
+                             "recepttet",
+                             "ugyfelek",
+                             "mszkifej_kiszal3"};
+    conn->exec("UPDATE system_plus SET SZOVEG4 = '00042'");
+    registry::registerAll();
+    ScriptedModal modal;
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.handler);
+        for (const QString& t : all)
+            conn->exec(QStringLiteral("INSERT INTO %1 (id) VALUES (NULL)").arg(t));
+        modal.answer(QMessageBox::No); // "No" leaves everything
+        registry::runLauncher(item.handler);
+        for (const QString& t : all)
+            EXPECT_GT(count(t), 0) << t.toStdString();
+        modal.answer(QMessageBox::Yes);
+        registry::runLauncher(item.handler);
+        EXPECT_EQ(modal.texts().last(), QString::fromUtf8(item.done));
+        for (const QString& t : all)
+            EXPECT_EQ(count(t) == 0, item.emptied.contains(t)) << t.toStdString();
+    }
+    EXPECT_EQ(value("SELECT SZOVEG4 FROM system_plus"), ""); // the delivery-note counter starts again
+
+    // A table missing from the database stops the deletion before its first row.
+    const int recipes = count("receptfej");
+    ASSERT_GT(recipes, 0);
+    conn->exec("DROP TABLE recepttet");
+    modal.answer(QMessageBox::Yes);
+    registry::runLauncher("N6810Receptratrlse1Click");
+    EXPECT_TRUE(modal.saw("Hiányzik az adattábla: recepttet"));
+    EXPECT_EQ(count("receptfej"), recipes);
 }
 
 TEST_F(MaintenanceTest, EarlierYearsAreDeletedByTextComparison) {
@@ -155,6 +220,25 @@ TEST_F(MaintenanceTest, TableBrowserChoosesTablesAndColumnsOfTheSchema) {
     EXPECT_FALSE(maintenance::validOrder(columns, "kod; nincs"));
     EXPECT_FALSE(maintenance::validOrder(columns, "kod;"));
     EXPECT_THROW(maintenance::columnNames(*conn, "cikktorzs; DROP TABLE x"), db::DbError);
+
+    article("200");
+    article("100");
+    ScriptedModal modal;
+    TFdatabase_desktop form;
+    ASSERT_TRUE(form.runCreate());
+    EXPECT_FALSE(form.cmb_tabla->isEditable()); // a table is chosen, never typed
+    form.cmb_tabla->setCurrentText("cikktorzs");
+    form.MegnyitasClick();
+    ASSERT_TRUE(form.Table1->isActive());
+    EXPECT_TRUE(form.cmb_rendezes->findText("NEV") >= 0);
+    form.cmb_rendezes->setCurrentText("nincs");
+    form.BeallitasClick();
+    EXPECT_TRUE(modal.saw("Adatábla rendezési hiba."));
+    form.cmb_rendezes->setCurrentText("KOD");
+    form.BeallitasClick();
+    form.Table1->first();
+    EXPECT_EQ(form.Table1->field("KOD").asString(), "100");
+    EXPECT_EQ(modal.texts().size(), 1);
 }
 
 } // namespace

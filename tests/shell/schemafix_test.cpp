@@ -79,3 +79,56 @@ TEST_F(SchemaFixTest, DeliveryColumnsTheSecondTimeStopAtTheServersRefusal) {
 }
 
 } // namespace
+
+namespace {
+
+// The program's own database: the corrections keep the column names as spelt
+// and refuse values the new types cannot hold, before changing anything.
+class SchemaFixOnProgramDatabase : public SchemaTest {
+  protected:
+    QString column(const char* table, const char* name) {
+        return conn
+            ->scalar(
+                QStringLiteral("SELECT CONCAT(COLUMN_NAME, ' ', COLUMN_TYPE) FROM information_schema.COLUMNS "
+                               "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1' AND COLUMN_NAME = '%2'")
+                    .arg(QLatin1String(table), QLatin1String(name)))
+            .toString();
+    }
+};
+
+TEST_F(SchemaFixOnProgramDatabase, ValuesTheNewTypeCannotHoldStopTheCorrectionBeforeAnyChange) {
+    const schemafix::Fix& fix = *schemafix::fixByHandler("Cikktrzsfloatdecimal1Click");
+    conn->exec("INSERT INTO cikktorzs (KOD, KESZLET, ERTEK, SZAR01) VALUES ('100', 0.25, 1234.5, 12.5), "
+               "('200', 1, 12345678901234, 0), ('300', 2, 0, 10000)");
+    conn->exec("INSERT INTO dr_tet (mutato) VALUES (5)");
+    QStringList shown;
+    try {
+        schemafix::run(*conn, fix, [&](const QString& m) { shown << m; });
+        ADD_FAILURE() << "values out of range must stop the correction";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.text().contains("cikktorzs.ERTEK: 1 érték (pl. 12345678901234)"))
+            << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains("cikktorzs.SZAR01: 1 érték")) << e.text().toStdString();
+    }
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(column("cikktorzs", "KESZLET"), "KESZLET double"); // nothing altered
+    EXPECT_EQ(conn->scalar("SELECT ERTEK FROM cikktorzs WHERE KOD = '200'").toDouble(), 12345678901234.0);
+
+    conn->exec("DELETE FROM cikktorzs WHERE KOD <> '100'");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        shown.clear();
+        schemafix::run(*conn, fix, [&](const QString& m) { shown << m; });
+        EXPECT_EQ(shown, QStringList{fix.finalMessage});
+        EXPECT_EQ(column("cikktorzs", "KESZLET"), "KESZLET decimal(12,2)");
+        EXPECT_EQ(column("cikktorzs", "SZAR01"), "SZAR01 decimal(6,2)");
+        auto row = conn->select("SELECT KESZLET, ERTEK, SZAR01 FROM cikktorzs");
+        EXPECT_EQ(row->value(0, 0).toDouble(), 0.25);
+        EXPECT_EQ(row->value(0, 1).toDouble(), 1234.5);
+        EXPECT_EQ(row->value(0, 2).toDouble(), 12.5);
+    }
+    EXPECT_EQ(schemafix::valuesOutOfRange(*conn, *schemafix::fixByHandler("Recepturaelemekdecimal1Click")),
+              QStringList());
+}
+
+} // namespace

@@ -88,10 +88,12 @@ TEST_F(SettingsFormTest, BaseDataDeriveTheClosedDayAndPrefixAndAreSavedOnClose) 
         f.ed_akthoExit();
         f.Table1->field("TULAJDONOS").setAsString("Napsugár Óvoda");
         f.Table1->field("VAROS").setAsString("Pécs");
+        f.ed_nevfolytatas->insert("Konyha"); // as typed
     });
     EXPECT_EQ(system("LEZARTHO").toDate(), QDate(2019, 12, 31));
     EXPECT_EQ(system("BIZELOSZAM").toString(), "20");
-    EXPECT_EQ(system("BANK").toString(), "11111111-22222222"); // "( név folytatása )" writes no column
+    EXPECT_EQ(system("BANK").toString(), "11111111-22222222"); // "( név folytatása )" has its own column
+    EXPECT_EQ(system("TULAJDONOS2").toString(), "Konyha");
     EXPECT_EQ(ufooldal::tulajnev, QString::fromUtf8("Napsugár Óvoda"));
     EXPECT_EQ(ufooldal::tulajvaros, QString::fromUtf8("Pécs"));
     EXPECT_TRUE(modal.saw("nem érvényes dátum"));
