@@ -1,6 +1,7 @@
 #include "app/registry.h"
 
 #include "master/register_colrecipes.h"
+#include "master/register_recipes.h"
 
 #include "platform/ui/guarded.h"
 
@@ -41,6 +42,7 @@ void registerAll() {
     registerBackupForms();
     registerMasterForms();
     registerArticleForms();
+    registerRecipeForms();
     registerColumnRecipeForms();
     registerStockForms();
     registerMenusForms();

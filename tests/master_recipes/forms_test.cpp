@@ -8,7 +8,6 @@
 #include "helpers.h"
 #include "master/receptek.h"
 #include "master/receptimp.h"
-#include "master/register_recipes.h"
 #include "support/scripted_modal.h"
 
 #include <QApplication>
@@ -295,7 +294,8 @@ TEST_F(RecipeForms, EnterInTheGridEditorWalksOn) {
 TEST_F(RecipeForms, MenuItemShowsTheBrowserOnItsLastRecipe) {
     addHead(*conn, "00001", "Első", 1);
     addHead(*conn, "00002", "Utolsó", 1);
-    registerRecipeForms();
+    registry::registerAll(); // as the program starts: the shell's registration knows the recipe forms
+    ASSERT_TRUE(registry::startForm("receptek") && registry::startForm("receptimp"));
     receptimp = static_cast<Treceptimp*>(registry::startForm("receptimp")());
     receptek = static_cast<Treceptek*>(registry::startForm("receptek")());
     ASSERT_TRUE(receptimp->runCreate() && receptek->runCreate());
