@@ -244,6 +244,8 @@ TEST_F(RecipeLines, TotalsOfTheRowsGiveTheHead) {
     rows->field("CIKKSZAM").setAsString("A9"); // unknown: adds nothing
     rows->field("KESZLET").setAsFloat(4);
     rows->post();
+    rows->next();
+    fillRowFromArticle(*rows, *articles.find("A3"), "00001"); // picked, left without a quantity
     const RowTotals t = recalcRows(*rows, "00009", articles, PriceSource::Accounting);
     EXPECT_DOUBLE_EQ(t.sums[Energia], 2000);
     EXPECT_DOUBLE_EQ(t.cost, 250);
@@ -260,7 +262,7 @@ TEST_F(RecipeLines, TotalsOfTheRowsGiveTheHead) {
     head.post();
     EXPECT_EQ(num("SELECT ADAGSZAM FROM receptfej"), 1);
     EXPECT_DOUBLE_EQ(num("SELECT ENERGIA FROM receptfej"), 2000);
-    EXPECT_EQ(text("SELECT ALER1 FROM receptfej"), "01");
+    EXPECT_EQ(text("SELECT CONCAT_WS('/', ALER1, ALER2) FROM receptfej"), "01/"); // not A3's 03
 }
 
 } // namespace
