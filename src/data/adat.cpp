@@ -88,15 +88,15 @@ Tadat::PriceResult Tadat::recept_arkalkulacio(const QString& mreceptkod) {
                               "@recept_ar_price = NULL"));
         // A joined update sets each line once (from its code's first article),
         // so each line adds to the variables once.
-        c.exec(QStringLiteral(
-                   "UPDATE recepttet t LEFT JOIN cikktorzs a ON a.KOD = t.CIKKSZAM "
-                   "SET t.EGYSEGAR = IF(a.id IS NULL, t.EGYSEGAR, IFNULL(a.BESZAR, 0)), "
-                   "t.ERTEK = IF(a.id IS NULL, t.ERTEK, IFNULL(t.KESZLET, 0) * IFNULL(a.BESZAR, 0)) "
-                   "+ 0 * (@recept_ar_sum := @recept_ar_sum "
-                   "+ IF(a.id IS NULL, 0, IFNULL(t.KESZLET, 0) * IFNULL(a.BESZAR, 0))) "
-                   "+ 0 * (@recept_ar_missing := @recept_ar_missing + (a.id IS NULL)) "
-                   "WHERE t.KOD = ? AND EXISTS (SELECT 1 FROM receptfej h WHERE h.KOD = ?)"),
-               {mreceptkod, mreceptkod});
+        c.exec(
+            QStringLiteral("UPDATE recepttet t LEFT JOIN cikktorzs a ON a.KOD = t.CIKKSZAM "
+                           "SET t.EGYSEGAR = IF(a.id IS NULL, t.EGYSEGAR, IFNULL(a.BESZAR, 0)), "
+                           "t.ERTEK = IF(a.id IS NULL, t.ERTEK, IFNULL(t.KESZLET, 0) * IFNULL(a.BESZAR, 0)) "
+                           "+ 0 * (@recept_ar_sum := @recept_ar_sum "
+                           "+ IF(a.id IS NULL, 0, IFNULL(t.KESZLET, 0) * IFNULL(a.BESZAR, 0))) "
+                           "+ 0 * (@recept_ar_missing := @recept_ar_missing + (a.id IS NULL)) "
+                           "WHERE t.KOD = ? AND EXISTS (SELECT 1 FROM receptfej h WHERE h.KOD = ?)"),
+            {mreceptkod, mreceptkod});
         // The first head of the code: the cost of one portion, kept when it has no portions.
         c.exec(QStringLiteral("UPDATE receptfej SET EGYSEGAR = (@recept_ar_price := "
                               "IF(IFNULL(ADAGSZAM, 0) <> 0, @recept_ar_sum / ADAGSZAM, EGYSEGAR)) "
@@ -107,10 +107,11 @@ Tadat::PriceResult Tadat::recept_arkalkulacio(const QString& mreceptkod) {
         r.found = true;
         r.unitPrice = out->value(0, 1).toDouble();
         if (out->value(0, 2).toLongLong() != 0) {
-            auto missing = c.select(QStringLiteral("SELECT t.CIKKSZAM FROM recepttet t WHERE t.KOD = ? AND NOT "
-                                                   "EXISTS (SELECT 1 FROM cikktorzs a WHERE a.KOD = t.CIKKSZAM) "
-                                                   "ORDER BY t.id"),
-                                    {mreceptkod});
+            auto missing =
+                c.select(QStringLiteral("SELECT t.CIKKSZAM FROM recepttet t WHERE t.KOD = ? AND NOT "
+                                        "EXISTS (SELECT 1 FROM cikktorzs a WHERE a.KOD = t.CIKKSZAM) "
+                                        "ORDER BY t.id"),
+                         {mreceptkod});
             for (size_t i = 0; i < missing->rowCount(); ++i)
                 if (!r.missingArticles.contains(missing->value(i, 0).toString()))
                     r.missingArticles << missing->value(i, 0).toString();
