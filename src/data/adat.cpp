@@ -1,6 +1,7 @@
 #include "data/adat.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/dbthread.h"
 
 Tadat* adat = nullptr;
 
@@ -78,41 +79,45 @@ Tadat::PriceResult Tadat::recept_arkalkulacio(const QString& mreceptkod) {
     // Whole-key matches only: a shorter code never prices a longer one, an
     // unknown recipe changes nothing, and a line whose article is missing
     // keeps its old price and is reported. The lists call this once per
-    // printed recipe, so it runs as few statements as it can: the lines are
-    // priced by one joined update and summed by one read.
-    PriceResult r;
+    // printed recipe, so the statements run in one hand-over to the database
+    // thread and carry their sums in user variables instead of reading rows.
     db::Connection& c = Tcikktorzs->connection();
-    auto head = c.select(
-        QStringLiteral("SELECT id, ADAGSZAM, EGYSEGAR FROM receptfej WHERE KOD = ? ORDER BY id LIMIT 1"),
-        {mreceptkod});
-    if (head->rowCount() == 0) return r;
-    r.found = true;
-    const QVariant headId = head->value(0, 0);
-    const double portions = head->value(0, 1).toDouble();
-    r.unitPrice = head->value(0, 2).toDouble();
-
-    c.exec(QStringLiteral(
-               "UPDATE recepttet t JOIN cikktorzs a ON a.KOD = t.CIKKSZAM SET t.EGYSEGAR = "
-               "IFNULL(a.BESZAR, 0), t.ERTEK = IFNULL(t.KESZLET, 0) * IFNULL(a.BESZAR, 0) WHERE t.KOD = ?"),
-           {mreceptkod});
-    auto lines = c.select(
-        QStringLiteral("SELECT t.CIKKSZAM, EXISTS (SELECT 1 FROM cikktorzs a WHERE a.KOD = t.CIKKSZAM), "
-                       "IFNULL(t.EGYSEGAR, 0) * IFNULL(t.KESZLET, 0) FROM recepttet t WHERE t.KOD = ? "
-                       "ORDER BY t.id"),
-        {mreceptkod});
-    double sum = 0;
-    for (size_t i = 0; i < lines->rowCount(); ++i) {
-        if (lines->value(i, 1).toInt() != 0) {
-            sum += lines->value(i, 2).toDouble();
-        } else if (!r.missingArticles.contains(lines->value(i, 0).toString())) {
-            r.missingArticles << lines->value(i, 0).toString();
+    return db::DbThread::instance().call([&] {
+        PriceResult r;
+        c.exec(QStringLiteral("SET @recept_ar_sum = 0, @recept_ar_missing = 0, @recept_ar_head = 0, "
+                              "@recept_ar_price = NULL"));
+        // A joined update sets each line once (from its code's first article),
+        // so each line adds to the variables once.
+        c.exec(
+            QStringLiteral("UPDATE recepttet t LEFT JOIN cikktorzs a ON a.KOD = t.CIKKSZAM "
+                           "SET t.EGYSEGAR = IF(a.id IS NULL, t.EGYSEGAR, IFNULL(a.BESZAR, 0)), "
+                           "t.ERTEK = IF(a.id IS NULL, t.ERTEK, IFNULL(t.KESZLET, 0) * IFNULL(a.BESZAR, 0)) "
+                           "+ 0 * (@recept_ar_sum := @recept_ar_sum "
+                           "+ IF(a.id IS NULL, 0, IFNULL(t.KESZLET, 0) * IFNULL(a.BESZAR, 0))) "
+                           "+ 0 * (@recept_ar_missing := @recept_ar_missing + (a.id IS NULL)) "
+                           "WHERE t.KOD = ? AND EXISTS (SELECT 1 FROM receptfej h WHERE h.KOD = ?)"),
+            {mreceptkod, mreceptkod});
+        // The first head of the code: the cost of one portion, kept when it has no portions.
+        c.exec(QStringLiteral("UPDATE receptfej SET EGYSEGAR = (@recept_ar_price := "
+                              "IF(IFNULL(ADAGSZAM, 0) <> 0, @recept_ar_sum / ADAGSZAM, EGYSEGAR)) "
+                              "+ 0 * (@recept_ar_head := 1) WHERE KOD = ? ORDER BY id LIMIT 1"),
+               {mreceptkod});
+        auto out = c.select(QStringLiteral("SELECT @recept_ar_head, @recept_ar_price, @recept_ar_missing"));
+        if (out->value(0, 0).toInt() == 0) return r;
+        r.found = true;
+        r.unitPrice = out->value(0, 1).toDouble();
+        if (out->value(0, 2).toLongLong() != 0) {
+            auto missing =
+                c.select(QStringLiteral("SELECT t.CIKKSZAM FROM recepttet t WHERE t.KOD = ? AND NOT "
+                                        "EXISTS (SELECT 1 FROM cikktorzs a WHERE a.KOD = t.CIKKSZAM) "
+                                        "ORDER BY t.id"),
+                         {mreceptkod});
+            for (size_t i = 0; i < missing->rowCount(); ++i)
+                if (!r.missingArticles.contains(missing->value(i, 0).toString()))
+                    r.missingArticles << missing->value(i, 0).toString();
         }
-    }
-    if (portions != 0) {
-        r.unitPrice = sum / portions;
-        c.exec(QStringLiteral("UPDATE receptfej SET EGYSEGAR = ? WHERE id = ?"), {r.unitPrice, headId});
-    }
-    return r;
+        return r;
+    });
 }
 
 Tadat::~Tadat() {

@@ -1,4 +1,5 @@
 #include "data/schema.h"
+#include "data/schema_recipes.h"
 
 #include "platform/base/huformat.h"
 
@@ -90,7 +91,9 @@ std::vector<TableDef> shellTables() {
 
 std::vector<TableDef> allTables() {
     std::vector<TableDef> all = shellTables();
-    for (auto group : {dataModuleTables, masterTables, articleTables, stockTables, menusTables, listsTables})
+    // recipeTables adds columns to tables that dataModuleTables declares, so it follows them.
+    for (auto group : {dataModuleTables, masterTables, articleTables, recipeTables, stockTables, menusTables,
+                       listsTables})
         for (auto& t : group()) all.push_back(std::move(t));
     return all;
 }

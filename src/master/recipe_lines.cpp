@@ -266,9 +266,12 @@ void applyTotals(db::DataSet& head, const RowTotals& totals) {
 AllergenCodes rowAllergens(db::DataSet& rows) {
     AllergenCollector c;
     walkRows(rows, [&] {
-        for (rows.first(); !rows.eof(); rows.next())
+        for (rows.first(); !rows.eof(); rows.next()) {
+            // A row without a quantity is dropped when the editor closes.
+            if (num(rows, "KESZLET") == 0) continue;
             for (int i = 1; i <= kAllergenPlaces; ++i)
                 c.add(rows.field(QStringLiteral("ALER%1").arg(i)).asString());
+        }
     });
     return c.columns();
 }

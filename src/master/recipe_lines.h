@@ -65,7 +65,7 @@ RowTotals recalcRows(db::DataSet& rows, const QString& kod, const ArticleCatalog
 // edit or insert state.
 void applyTotals(db::DataSet& head, const RowTotals& totals);
 
-// The distinct allergen codes of the rows in row and column order (at most nine).
+// The distinct allergen codes of the rows with a quantity, in row and column order (at most nine).
 AllergenCodes rowAllergens(db::DataSet& rows);
 // Writes ALER1-ALER9 of the head (in edit or insert state).
 void applyAllergens(db::DataSet& head, const AllergenCodes& codes);

@@ -8,7 +8,6 @@
 #include "helpers.h"
 #include "master/receptek.h"
 #include "master/receptimp.h"
-#include "master/register_recipes.h"
 #include "support/scripted_modal.h"
 
 #include <QApplication>
@@ -264,6 +263,67 @@ TEST_F(RecipeForms, CategoryFilterAndAgeGroupDelete) {
     EXPECT_EQ(receptek->Table1->recordCount(), 2);
 }
 
+// Every tool button of the browser, clicked as the user does: each runs on
+// the view, says it is done, and no database error reaches the user.
+TEST_F(RecipeForms, TheToolButtonsWorkOnTheView) {
+    addHead(*conn, "00001", "Leves", 2);
+    addLine(*conn, "00001", "A2", 4, 0, "Tej");
+    addHead(*conn, "00002", "Főzelék", 1);
+    addLine(*conn, "00002", "A9", 1, 0, "Eltűnt anyag");
+    addLine(*conn, "", "A2", 1); // a line without a recipe
+    makeForms();
+    ufooldal::arforras = "ELS Elszámolói egységár";
+    receptek->Table1->first();
+    struct Step {
+        QPushButton* button;
+        QString done; // the closing message
+    } steps[] = {{receptek->Btn_egyar, QString()},
+                 {receptek->Btn_osszesar, "Árak pontositása befejeződött."},
+                 {receptek->Btn_tapanyag, "A számitás befejeződött."},
+                 {receptek->Btn_tapanyag_b, "A számítás befejeződött."},
+                 {receptek->Btn_eladasiar, "Az árszámítás befejeződött."},
+                 {receptek->Btn_ellenorzes, "Az ellenőrzés befejződött."}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.button->text().toStdString());
+        modal.messages.clear();
+        step.button->click();
+        for (const auto& m : modal.messages) {
+            EXPECT_NE(m.icon, ui::MsgIcon::Error) << m.text.toStdString();
+        }
+        if (!step.done.isEmpty()) {
+            EXPECT_TRUE(modal.saw(step.done));
+        }
+    }
+    EXPECT_DOUBLE_EQ(num("SELECT EGYSEGAR FROM receptfej WHERE KOD = '00001'"), 4 * 10 / 2.0);
+    EXPECT_EQ(num("SELECT ELADAR FROM receptfej WHERE KOD = '00001'"), 24); // 20 % on 20
+    EXPECT_EQ(text("SELECT NEV FROM receptfej WHERE KOD = '00002'"), "(#) Főzelék");
+    EXPECT_EQ(num("SELECT COUNT(*) FROM recepttet"), 2);
+    EXPECT_EQ(receptek->Ed_akttetel->text(), "00003");
+
+    // A margin that is no whole number changes nothing.
+    receptek->Ed_arszorzo->setText("1,5");
+    modal.messages.clear();
+    receptek->Btn_eladasiar->click();
+    EXPECT_TRUE(modal.saw("egész szám"));
+    EXPECT_EQ(num("SELECT ELADAR FROM receptfej WHERE KOD = '00001'"), 24);
+
+    // Printing all is asked first; No prints nothing. Delete asks too.
+    const int shown = modal.dialogCount;
+    modal.answer(QMessageBox::No);
+    receptek->Btn_osszesnyomtat->click();
+    EXPECT_EQ(modal.dialogCount, shown);
+    receptek->Table1->first();
+    modal.answer(QMessageBox::No);
+    receptek->delbt->click();
+    EXPECT_EQ(num("SELECT COUNT(*) FROM receptfej"), 2);
+    modal.answer(QMessageBox::Yes);
+    receptek->delbt->click();
+    EXPECT_TRUE(modal.saw("A recept törlése megtörtént."));
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(KOD) FROM receptfej"), "00002");
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(CIKKSZAM) FROM recepttet"), "A9");
+    ufooldal::arforras.clear();
+}
+
 TEST_F(RecipeForms, EnterInTheGridEditorWalksOn) {
     makeForms();
     modal.dialogs.push_back([&](QDialog&) {
@@ -295,7 +355,8 @@ TEST_F(RecipeForms, EnterInTheGridEditorWalksOn) {
 TEST_F(RecipeForms, MenuItemShowsTheBrowserOnItsLastRecipe) {
     addHead(*conn, "00001", "Első", 1);
     addHead(*conn, "00002", "Utolsó", 1);
-    registerRecipeForms();
+    registry::registerAll(); // as the program starts: the shell's registration knows the recipe forms
+    ASSERT_TRUE(registry::startForm("receptek") && registry::startForm("receptimp"));
     receptimp = static_cast<Treceptimp*>(registry::startForm("receptimp")());
     receptek = static_cast<Treceptek*>(registry::startForm("receptek")());
     ASSERT_TRUE(receptimp->runCreate() && receptek->runCreate());

@@ -1,27 +1,11 @@
 #pragma once
 // Rows of the recipe tests, put straight into the tables.
 #include "data/schema.h"
-#include "data/schema_recipes.h"
 #include "support/testdb.h"
 
-#include <QSet>
 #include <QStringList>
 
 namespace recipetest {
-
-// The recipe tables' own columns, also while the group is not part of the schema yet.
-inline void ensureRecipeColumns(db::Connection& c) {
-    for (const auto& t : schema::recipeTables()) {
-        QSet<QString> have;
-        for (const auto& col : c.columns(t.name))
-            have.insert(col.name.toLower());
-        for (const auto& col : schema::parseColumns(t.columns))
-            if (!have.contains(col.name.toLower()))
-                c.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3 NULL")
-                           .arg(t.name, col.name, col.sqlType));
-        c.invalidateColumns(t.name);
-    }
-}
 
 struct ArticleRow {
     QString kod, nev;
@@ -79,10 +63,6 @@ inline QVariant value(db::Connection& c, const QString& sql, const QVariantList&
 
 class RecipeDbTest : public SchemaTest {
   protected:
-    void SetUp() override {
-        SchemaTest::SetUp();
-        recipetest::ensureRecipeColumns(*conn);
-    }
     double num(const QString& sql, const QVariantList& params = {}) {
         return conn->scalar(sql, params).toDouble();
     }

@@ -135,6 +135,17 @@ TEST_F(RecipeTools, TheDataModulePricesLikeThePreCalculationSource) {
     priceRecipe(*conn, "00001", PriceSource::PreCalculation, articles);
     EXPECT_DOUBLE_EQ(viaAdat, num("SELECT EGYSEGAR FROM receptfej"));
     EXPECT_DOUBLE_EQ(viaAdat, (2 * 40 + 10) / 4.0);
+
+    // An article code stored twice still prices its line once; a second call
+    // starts its sums afresh; the lines of a code without a head stay as they are.
+    addArticle(*conn, {"A2", "Tej (másik)", 10, 200, 0, {}, 999});
+    addLine(*conn, "0000", "A1", 1);
+    EXPECT_FALSE(adat.recept_arkalkulacio("0000").found);
+    EXPECT_EQ(num("SELECT IFNULL(EGYSEGAR, -1) FROM recepttet WHERE KOD = '0000'"), -1);
+    const auto again = adat.recept_arkalkulacio("00001");
+    EXPECT_DOUBLE_EQ(again.unitPrice, (2 * 40 + 10) / 4.0);
+    EXPECT_DOUBLE_EQ(num("SELECT EGYSEGAR FROM receptfej"), again.unitPrice);
+    EXPECT_EQ(again.missingArticles, QStringList{"A9"});
 }
 
 TEST_F(RecipeTools, GeneratedRecipesVaryByAgeGroupAndAgreeWithTheCalculations) {
@@ -233,6 +244,8 @@ TEST_F(RecipeLines, TotalsOfTheRowsGiveTheHead) {
     rows->field("CIKKSZAM").setAsString("A9"); // unknown: adds nothing
     rows->field("KESZLET").setAsFloat(4);
     rows->post();
+    rows->next();
+    fillRowFromArticle(*rows, *articles.find("A3"), "00001"); // picked, left without a quantity
     const RowTotals t = recalcRows(*rows, "00009", articles, PriceSource::Accounting);
     EXPECT_DOUBLE_EQ(t.sums[Energia], 2000);
     EXPECT_DOUBLE_EQ(t.cost, 250);
@@ -249,7 +262,7 @@ TEST_F(RecipeLines, TotalsOfTheRowsGiveTheHead) {
     head.post();
     EXPECT_EQ(num("SELECT ADAGSZAM FROM receptfej"), 1);
     EXPECT_DOUBLE_EQ(num("SELECT ENERGIA FROM receptfej"), 2000);
-    EXPECT_EQ(text("SELECT ALER1 FROM receptfej"), "01");
+    EXPECT_EQ(text("SELECT CONCAT_WS('/', ALER1, ALER2) FROM receptfej"), "01/"); // not A3's 03
 }
 
 } // namespace
