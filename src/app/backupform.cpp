@@ -4,12 +4,14 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QProgressBar>
 #include <QThread>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int kPanelHeight = 58;
@@ -19,31 +21,52 @@ constexpr int kCoverDownTo = 6; // the rolled-up cover stays visible as a strip
 BackupFormBase::BackupFormBase(QWidget* parent) : ui::Form(parent) {
     setBorder(Border::Single);
     setPosition(Position::ScreenCenter);
+    GradPan2 = new TGradPan(this);
+    GradPan2->setObjectName(QStringLiteral("GradPan2"));
+    GradPan2->setBackGroundEffect(bdDown);
+    GradPan2->setColorStart(clBlack);
+    GradPan2->setColorEnd(clGray);
+    // Light captions stay readable on the dark ramp.
+    QPalette light = GradPan2->palette();
+    light.setColor(QPalette::WindowText, Qt::white);
+    GradPan2->setPalette(light);
+}
+
+QVBoxLayout* BackupFormBase::clientLayout() {
+    auto* client = new QVBoxLayout(this);
+    client->setContentsMargins(0, 0, 0, 0);
+    client->addWidget(GradPan2);
+    return new QVBoxLayout(GradPan2);
 }
 
 QWidget* BackupFormBase::buildProgressPanel(const QString& labelText) {
-    progressPanel = new QWidget(this);
-    progressPanel->setFixedHeight(kPanelHeight);
-    mostmasolom = new QLabel(labelText, progressPanel);
+    GradPan1 = new TGradPan(this);
+    GradPan1->setObjectName(QStringLiteral("GradPan1"));
+    GradPan1->setBackGroundEffect(bdVertIn);
+    GradPan1->setColorEnd(clBlue);
+    GradPan1->setFixedHeight(kPanelHeight);
+    mostmasolom = new QLabel(labelText, GradPan1);
     mostmasolom->setObjectName(QStringLiteral("mostmasolom"));
     mostmasolom->setTextFormat(Qt::PlainText);
     mostmasolom->setGeometry(8, 4, 400, 18);
-    folyamatjelzo = new QProgressBar(progressPanel);
+    folyamatjelzo = new QProgressBar(GradPan1);
     folyamatjelzo->setObjectName(QStringLiteral("folyamatjelzo"));
     folyamatjelzo->setToolTip(QStringLiteral("Mentés folyamatának kijelzője"));
     folyamatjelzo->setTextVisible(false);
     folyamatjelzo->setGeometry(8, 26, 360, 20);
-    szazalek = new QLabel(QStringLiteral("100 %"), progressPanel);
+    szazalek = new QLabel(QStringLiteral("100 %"), GradPan1);
     szazalek->setGeometry(376, 26, 40, 20);
-    rolo = new TGradPan(progressPanel);
+    rolo = new QFrame(GradPan1);
     rolo->setObjectName(QStringLiteral("rolo"));
+    rolo->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    rolo->setAutoFillBackground(true);
     rolo->setToolTip(QStringLiteral("Másolás folyamatjelző takaró lemeze."));
     rolo->setGeometry(0, 0, 420, kPanelHeight);
     rolo->raise();
     rolo->installEventFilter(this);
     m_coverHeight = kPanelHeight;
-    progressPanel->setFixedWidth(420);
-    return progressPanel;
+    GradPan1->setFixedWidth(420);
+    return GradPan1;
 }
 
 void BackupFormBase::setCoverHeight(int h) {

@@ -1,15 +1,18 @@
 #pragma once
-// What the backup and restore forms share: the progress panel with its gauge
-// and the cover `rolo` that rolls up to show the panel and down to hide it.
+// What the backup and restore forms share: the dark gradient background, the
+// progress panel with its gauge and the cover `rolo` that rolls up to show
+// the panel and down to hide it.
 #include "platform/ui/form.h"
 
 #include <QString>
 
+class QFrame;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QVBoxLayout;
 class TGradPan;
 
 class BackupFormBase : public ui::Form {
@@ -17,11 +20,12 @@ class BackupFormBase : public ui::Form {
   public:
     explicit BackupFormBase(QWidget* parent = nullptr);
 
-    QWidget* progressPanel = nullptr;
+    TGradPan* GradPan2 = nullptr;          // the background, grey down to black
+    TGradPan* GradPan1 = nullptr;          // the progress panel
     QProgressBar* folyamatjelzo = nullptr; // the gauge
     QLabel* mostmasolom = nullptr;
     QLabel* szazalek = nullptr; // "100 %"
-    TGradPan* rolo = nullptr;   // the cover over the progress panel
+    QFrame* rolo = nullptr;     // the cover over the progress panel
 
     bool coverUp() const { return m_up; }
     void rollUp();
@@ -37,6 +41,8 @@ class BackupFormBase : public ui::Form {
     static QString restoreNameWarning(const QString& fileName, const QString& variant);
 
   protected:
+    // Spreads the background over the whole form; returns the layout of what lies on it.
+    QVBoxLayout* clientLayout();
     // The progress panel under its cover, to be placed by the form.
     QWidget* buildProgressPanel(const QString& labelText);
     bool eventFilter(QObject* watched, QEvent* event) override;

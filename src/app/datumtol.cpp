@@ -6,10 +6,10 @@ Tdatumtol::Tdatumtol(QWidget* parent)
     : DayDialog(QStringLiteral("Állítsa be a  keresett vagy kezdő dátumot. "), true, QSize(480, 250),
                 parent) {
     setObjectName(QStringLiteral("datumtol"));
-    Panel_etk = new QFrame(GradPan1);
-    Panel_etk->setGeometry(10, 172, 260, 52);
-    Label6 = paramdialog::label(Panel_etk, QStringLiteral("Étkezési napszak"), QRect(4, 2, 200, 18));
-    cmb_etk_tip = paramdialog::combo(Panel_etk,
+    etknapszakpanel = paramdialog::groupPanel(GradPan1, QRect(10, 172, 260, 52));
+    etknapszakpanel->setObjectName(QStringLiteral("etknapszakpanel"));
+    Label6 = paramdialog::label(etknapszakpanel, QStringLiteral("Étkezési napszak"), QRect(4, 2, 200, 18));
+    cmb_etk_tip = paramdialog::combo(etknapszakpanel,
                                      {QStringLiteral("01 Reggeli"), QStringLiteral("02 Tizórai"),
                                       QStringLiteral("03 Ebéd "), QStringLiteral("04 Uzsonna"),
                                       QStringLiteral("05 Vacsora")},

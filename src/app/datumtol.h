@@ -9,7 +9,7 @@ class Tdatumtol : public DayDialog {
     explicit Tdatumtol(QWidget* parent = nullptr);
     ~Tdatumtol() override;
 
-    QFrame* Panel_etk;
+    TGradPan* etknapszakpanel;
     QLabel* Label6; // "Étkezési napszak"
     QComboBox* cmb_etk_tip;
 };

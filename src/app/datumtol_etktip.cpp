@@ -6,7 +6,8 @@ Tdatumtol_etktip::Tdatumtol_etktip(QWidget* parent)
     : DayDialog(QStringLiteral("Állítsa be a  keresett vagy kezdő dátumot. "), true, QSize(480, 250),
                 parent) {
     setObjectName(QStringLiteral("datumtol_etktip"));
-    Panel_munkaszam->hide();
+    mszpanel->setColorEnd(paramdialog::dialogGreen);
+    mszpanel->hide();
     Panel_etk = new QFrame(GradPan1);
     Panel_etk->setGeometry(10, 172, 450, 30);
     paramdialog::mealChecks(Panel_etk, Checkr, Checkt, Checke, Checku, Checkv);

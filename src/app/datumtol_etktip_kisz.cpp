@@ -8,6 +8,7 @@ Tdatumtol_etktip_kisz::Tdatumtol_etktip_kisz(QWidget* parent)
     : DayDialog(QStringLiteral("Állítsa be a  keresett dátumot. "), false, QSize(480, 290), parent) {
     setObjectName(QStringLiteral("datumtol_etktip_kisz"));
     Label4->setText(QStringLiteral("Keresett dátum"));
+    mszpanel->setColorEnd(paramdialog::dialogGreen);
     Label5->setText(QStringLiteral("Szűkités kiszállitási helyre ( ha nem kell   = 00000 )"));
     Label5->resize(440, 18);
     mkorcsoport->setText(QStringLiteral("00000"));

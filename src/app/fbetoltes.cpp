@@ -41,7 +41,7 @@ TFbetoltes::TFbetoltes(const Design& design, QWidget* parent)
     tartalom->lineEdit()->installEventFilter(this);
     btnBeolvasas = addButton(this, QStringLiteral("Beolvasás"));
     btnVissza = addButton(this, QStringLiteral("Vissza a fömenübe"));
-    auto* box = new QVBoxLayout(this);
+    auto* box = clientLayout();
     box->addWidget(new QLabel(QStringLiteral("Keresett,betöltendő adatmentés")));
     box->addWidget(tartalom);
     box->addWidget(buildProgressPanel(QStringLiteral("A betöltött adatáblák száma ")));

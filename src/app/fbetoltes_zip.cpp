@@ -38,7 +38,7 @@ TFbetoltes_zip::TFbetoltes_zip(QWidget* parent)
     btnBeolvasas = addButton(this, QStringLiteral("Beolvasás"));
     btnVissza = addButton(this, QStringLiteral("Vissza a fömenübe"));
 
-    auto* box = new QVBoxLayout(this);
+    auto* box = clientLayout();
     box->addWidget(new QLabel(QStringLiteral("Keresett,betöltendő adatmentés")));
     box->addWidget(tartalom);
     box->addWidget(buildProgressPanel(QStringLiteral("A betöltött adatáblák száma ")));

@@ -45,7 +45,7 @@ Tfmentes::Tfmentes(QWidget* parent) : BackupFormBase(parent) {
     auto* actions = new QHBoxLayout;
     actions->addWidget(SpeedButton1);
     actions->addWidget(btnKilepes);
-    auto* box = new QVBoxLayout(this);
+    auto* box = clientLayout();
     box->addLayout(grid);
     box->addLayout(targets);
     box->addWidget(buildProgressPanel(QString()));

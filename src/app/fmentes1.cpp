@@ -1,5 +1,7 @@
 #include "app/fmentes1.h"
 
+#include "components/controls/gradpan.h"
+
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 
@@ -44,9 +46,13 @@ Tfmentes1::Tfmentes1(QWidget* parent) : BackupFormBase(parent) {
     actions->addWidget(btnHdd);
     actions->addWidget(SpeedButton1);
     actions->addWidget(btnVissza);
+    // The background holds the name, the list and the boxes; the progress
+    // panel and the buttons lie below it.
+    auto* top = new QVBoxLayout(GradPan2);
+    top->addLayout(grid);
+    top->addLayout(boxes);
     auto* box = new QVBoxLayout(this);
-    box->addLayout(grid);
-    box->addLayout(boxes);
+    box->addWidget(GradPan2);
     box->addWidget(buildProgressPanel(QString()));
     box->addLayout(actions);
 

@@ -66,7 +66,7 @@ Tfmentes_zip::Tfmentes_zip(QWidget* parent) : BackupFormBase(parent) {
     actions->addWidget(SpeedButton1);
     actions->addWidget(btnKilepes);
 
-    auto* box = new QVBoxLayout(this);
+    auto* box = clientLayout();
     box->addLayout(grid);
     box->addLayout(targets);
     box->addWidget(buildProgressPanel(QString()));

@@ -10,13 +10,24 @@
 
 namespace paramdialog {
 
-TGradPan* background(ui::Form* form, const QSize& size, TDirection effect) {
+TGradPan* background(ui::Form* form, const QSize& size) {
     form->setFixedSize(size);
     auto* pan = new TGradPan(form);
+    pan->setObjectName(QStringLiteral("GradPan1"));
     pan->setGeometry(QRect(QPoint(0, 0), size));
-    pan->setBackGroundEffect(effect);
-    pan->setColorStart(clSkyBlue);
-    pan->setColorEnd(clWhite);
+    pan->setBackGroundEffect(bdDown);
+    pan->setColorStart(dialogGreen);
+    pan->setColorEnd(clSilver);
+    pan->BevelOuter = bvNone;
+    return pan;
+}
+
+TGradPan* groupPanel(QWidget* parent, const QRect& r, TColor end) {
+    auto* pan = new TGradPan(parent);
+    pan->setGeometry(r);
+    pan->setBackGroundEffect(bdVertIn);
+    pan->setColorStart(dialogGreen);
+    pan->setColorEnd(end);
     pan->BevelOuter = bvNone;
     return pan;
 }
@@ -126,12 +137,12 @@ DayDialog::DayDialog(const QString& caption, bool periodBoxes, const QSize& size
     Label4 = label(GradPan1, QStringLiteral("Keresett vagy kezdő dátum"), QRect(10, top, 200, 18));
     dDatumtol = dateEdit(GradPan1, QRect(10, top + 18, 130, 24));
 
-    Panel_munkaszam = new QFrame(GradPan1);
-    Panel_munkaszam->setGeometry(10, top + 52, size.width() - 20, 56);
-    Label5 = label(Panel_munkaszam, QStringLiteral("Munkaszám"), QRect(4, 2, 260, 18));
-    Button2 = button(Panel_munkaszam, QStringLiteral(">"), QRect(4, 22, 28, 24));
-    mkorcsoport = edit(Panel_munkaszam, QString(), QRect(38, 22, 90, 24));
-    mkorcsoport_nev = edit(Panel_munkaszam, QString(), QRect(134, 22, size.width() - 164, 24));
+    mszpanel = groupPanel(GradPan1, QRect(10, top + 52, size.width() - 20, 56));
+    mszpanel->setObjectName(QStringLiteral("mszpanel"));
+    Label5 = label(mszpanel, QStringLiteral("Munkaszám"), QRect(4, 2, 260, 18));
+    Button2 = button(mszpanel, QStringLiteral(">"), QRect(4, 22, 28, 24));
+    mkorcsoport = edit(mszpanel, QString(), QRect(38, 22, 90, 24));
+    mkorcsoport_nev = edit(mszpanel, QString(), QRect(134, 22, size.width() - 164, 24));
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 
     bitbtn1 = button(GradPan1, QStringLiteral("OK"), QRect(size.width() - 200, size.height() - 38, 90, 28));
@@ -210,7 +221,7 @@ RangeDialog::RangeDialog(const QString& caption, const QStringList& years, bool 
     setPosition(Position::ScreenCenter);
     setKeyPreview(true);
     const QSize size(580, 300);
-    GradPan1 = background(this, size, bdHorzIn);
+    GradPan1 = background(this, size);
     Label1 = label(GradPan1, QStringLiteral("Év"), QRect(10, 8, 80, 18));
     ev = combo(GradPan1, years, QRect(10, 26, 90, 24), true);
     Label2 = label(GradPan1, QStringLiteral("Hónapok"), QRect(110, 8, 100, 18));

@@ -18,8 +18,13 @@
 
 namespace paramdialog {
 
-// The gradient panel over the whole client area of a dialog of that size.
-TGradPan* background(ui::Form* form, const QSize& size, TDirection effect = bdDown);
+// The green of the dialogs' gradients.
+inline constexpr TColor dialogGreen = 7174980;
+// The gradient panel over the whole client area of a dialog of that size:
+// silver at the top down to green.
+TGradPan* background(ui::Form* form, const QSize& size);
+// A grouping panel on a dialog: green at both edges, `end` in the middle.
+TGradPan* groupPanel(QWidget* parent, const QRect& r, TColor end = clSilver);
 QLabel* label(QWidget* parent, const QString& text, const QRect& r);
 QComboBox* combo(QWidget* parent, const QStringList& items, const QRect& r, bool editable = false);
 QPushButton* button(QWidget* parent, const QString& text, const QRect& r);
@@ -43,7 +48,7 @@ class DayDialog : public ui::Form {
     QComboBox* negyedev = nullptr;
     QLabel* Label4; // caption of the date edit
     ui::DateEdit* dDatumtol;
-    QFrame* Panel_munkaszam; // the work-number (or delivery-place) panel
+    TGradPan* mszpanel; // the work-number (or delivery-place) panel
     QLabel* Label5;
     QPushButton* Button2; // ">"
     QLineEdit* mkorcsoport;
