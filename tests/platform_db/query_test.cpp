@@ -81,4 +81,57 @@ TEST_F(QueryTest, TableNameChangesAtRunTimeAndRefreshKeepsTheRow) {
     EXPECT_FALSE(t.isActive());
 }
 
+TEST_F(QueryTest, RowWritesBindEveryTypeAndSurviveRefusalsAndSchemaChanges) {
+    conn->exec("CREATE TABLE sor (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(5), DATUM DATE, JO TINYINT(1), "
+               "AR DOUBLE, DB INT, KEP BLOB, UNIQUE KEY (KOD)) ENGINE=MyISAM");
+    Table t("sor");
+    t.open();
+    t.append();
+    t.field("KOD").setAsString("ő'\\?");
+    t.field("DATUM").setAsDate(QDate(2019, 6, 2));
+    t.field("JO").setAsBoolean(true);
+    t.field("AR").setAsFloat(12.25);
+    t.field("DB").setAsInteger(-7);
+    t.field("KEP").setValue(QByteArray("\0\xff", 2));
+    t.post();
+    auto r = conn->select("SELECT KOD, DATUM, JO, AR, DB, KEP FROM sor");
+    ASSERT_EQ(r->rowCount(), 1u);
+    EXPECT_EQ(r->value(0, 0).toString(), "ő'\\?");
+    EXPECT_EQ(r->value(0, 1).toDate(), QDate(2019, 6, 2));
+    EXPECT_EQ(r->value(0, 2).toBool(), true);
+    EXPECT_DOUBLE_EQ(r->value(0, 3).toDouble(), 12.25);
+    EXPECT_EQ(r->value(0, 4).toInt(), -7);
+    EXPECT_EQ(r->value(0, 5).toByteArray(), QByteArray("\0\xff", 2));
+    t.edit();
+    t.field("DATUM").clear();
+    t.post();
+    EXPECT_TRUE(conn->scalar("SELECT DATUM FROM sor").isNull());
+
+    // A refused write carries the server's text; the next write still works.
+    t.append();
+    t.field("KOD").setAsString("ő'\\?");
+    try {
+        t.post();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains("Duplicate")) << e.text().toStdString();
+    }
+    t.cancel();
+    t.append();
+    t.field("KOD").setAsString("b");
+    t.post();
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM sor").toInt(), 2);
+
+    // A column added while the cursor's statements are kept.
+    conn->exec("ALTER TABLE sor ADD COLUMN MEGJ VARCHAR(10)");
+    conn->invalidateColumns("sor");
+    t.close();
+    t.open();
+    ASSERT_TRUE(t.locateExact("KOD", "b"));
+    t.edit();
+    t.field("MEGJ").setAsString("új");
+    t.post();
+    EXPECT_EQ(conn->scalar("SELECT MEGJ FROM sor WHERE KOD = 'b'").toString(), "új");
+}
+
 } // namespace
