@@ -1,9 +1,11 @@
+#include "app/aboutbox.h"
 #include "app/dolgozom.h"
 #include "app/fooldal.h"
 #include "app/jelszobekeres.h"
 #include "app/login.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "platform/base/huformat.h"
 #include "platform/db/server.h"
 #include "platform/ui/styles.h"
 #include "support/scripted_modal.h"
@@ -127,6 +129,22 @@ TEST_F(StartupTest, ThreeWrongPasswordsEndTheProgram) {
     EXPECT_EQ(modal.dialogCount, 3);
     EXPECT_TRUE(modal.saw(login::kGiveUp));
     EXPECT_FALSE(Fooldal->isVisible());
+}
+
+TEST_F(StartupTest, AnotherDateFormatIsWarnedAboutAndTheProgramGoesOn) {
+    ScriptedModal modal;
+    ASSERT_TRUE(startup::start(*qApp));
+    QApplication::processEvents();
+    EXPECT_FALSE(modal.saw("dátum formátum")); // the house format passes
+    hu::setShortDateFormat("dd/MM/yyyy");
+    {
+        TAboutBox about(Fooldal); // the main window is activated again after it
+        about.showModal();
+    }
+    hu::setShortDateFormat("yyyy.MM.dd.");
+    EXPECT_TRUE(modal.saw("Hibás az operációs rendszer dátum formátuma."));
+    EXPECT_TRUE(modal.saw("Hibás az operációs rendszer dátum formátumában az elválasztó jel (.)"));
+    EXPECT_TRUE(Fooldal->isVisible());
 }
 
 TEST(PasswordPrompt, BackspaceDeletesAndStarsFollow) {
