@@ -540,9 +540,18 @@ void TFooldal::Button15Click() {
     p_nyomtato->setText(ui::printerDisplayText());
 }
 
+QString TFooldal::styleRefusedText(const QString& name) {
+    return QStringLiteral("A(z) \"%1\" stílus nem alkalmazható, a megjelenés nem változik.").arg(name);
+}
+
 void TFooldal::Cmb_vcl_stilusokChange() {
     const QString name = Cmb_vcl_stilusok->currentText();
-    if (ui::applyStyle(name)) Lstilus->setText(QStringLiteral("Stilus: ") + name);
+    if (ui::applyStyle(name)) {
+        Lstilus->setText(QStringLiteral("Stilus: ") + name);
+        return;
+    }
+    ui::showError(styleRefusedText(name));
+    Cmb_vcl_stilusok->setCurrentText(ui::activeStyleName());
 }
 
 void TFooldal::Panel_szerver_infoClick() {

@@ -168,6 +168,8 @@ class TFooldal : public ui::Form {
     bool databaseReady() const { return m_dbReady; }
     // Title of the program (window, splash and about box).
     static QString programTitle();
+    // Message when a visual style cannot be applied (the look stays as it was).
+    static QString styleRefusedText(const QString& name);
 
   protected:
     void formCreate() override;

@@ -55,6 +55,13 @@ TEST_F(StartupTest, ShowsTheMainWindowWithTheSettingsLoaded) {
     EXPECT_EQ(Fooldal->Ldolgkod->text(), "000");
     EXPECT_EQ(ufooldal::aktdolgozokod, "nem kell");
     EXPECT_EQ(Fooldal->Cmb_vcl_stilusok->currentText(), ui::defaultStyleName());
+    // The style chooser: an unknown name is refused and the look stays.
+    Fooldal->Cmb_vcl_stilusok->addItem("Nincs ilyen stílus");
+    Fooldal->Cmb_vcl_stilusok->setCurrentText("Nincs ilyen stílus");
+    Fooldal->Cmb_vcl_stilusokChange();
+    EXPECT_TRUE(modal.saw("stílus nem alkalmazható"));
+    EXPECT_EQ(Fooldal->Cmb_vcl_stilusok->currentText(), ui::defaultStyleName());
+    EXPECT_EQ(Fooldal->Lstilus->text(), "Stilus: " + ui::defaultStyleName());
     EXPECT_FALSE(Fooldal->topMenus.value(11)->menuAction()->isVisible());
     EXPECT_EQ(db::Connection::main().scalar("SELECT PRG_VER FROM `system`").toString(), "222");
 
