@@ -16,7 +16,6 @@
 #include <mysql.h>
 
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
