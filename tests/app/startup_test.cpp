@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 
 namespace {
 
@@ -152,6 +154,28 @@ TEST_F(StartupTest, AnotherDateFormatIsWarnedAboutAndTheProgramGoesOn) {
     EXPECT_TRUE(modal.saw("Hibás az operációs rendszer dátum formátuma."));
     EXPECT_TRUE(modal.saw("Hibás az operációs rendszer dátum formátumában az elválasztó jel (.)"));
     EXPECT_TRUE(Fooldal->isVisible());
+}
+
+TEST_F(StartupTest, EscShowsTheAboutBoxClosesAndWritesTheDailyBackupOnce) {
+    QDir("mentes").removeRecursively();
+    ScriptedModal modal;
+    ASSERT_TRUE(startup::start(*qApp));
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(focus && focus->window() == Fooldal ? focus : Fooldal, &esc);
+    QApplication::processEvents();
+    EXPECT_TRUE(modal.dialogTitles.contains("Impressum"));
+    EXPECT_FALSE(Fooldal->isVisible());
+    const QString today = "A" + QDate::currentDate().toString("yyMMdd") + "_pelvar222.zip";
+    EXPECT_EQ(QDir("mentes").entryList({"*.zip"}), QStringList{today});
+    const QDateTime written = QFileInfo("mentes/" + today).lastModified();
+    // A second close on the same day finds the day's file and writes none.
+    startup::closeForms();
+    ASSERT_TRUE(startup::start(*qApp));
+    Fooldal->close();
+    EXPECT_EQ(QDir("mentes").entryList({"*.zip"}), QStringList{today});
+    EXPECT_EQ(QFileInfo("mentes/" + today).lastModified(), written);
 }
 
 TEST(PasswordPrompt, BackspaceDeletesAndStarsFollow) {
