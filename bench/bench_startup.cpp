@@ -16,7 +16,6 @@
 #include <mysql.h>
 
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -39,8 +38,12 @@ int childProgram(int argc, char** argv) {
     if (!startup::start(app)) return 1;
     QApplication::processEvents();
     if (!Fooldal || !Fooldal->isVisible()) return 2;
+    // Measured up to here; the program then ends as it always does, so the
+    // next start finds its tables closed properly.
+    std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    _exit(0); // measured up to the shown window; the exit is not the program's start
+    startup::finish();
+    return 0;
 }
 
 int childBare() {
@@ -56,18 +59,29 @@ int childBare() {
     if (!mysql_real_connect(m, nullptr, nullptr, nullptr, "pelvar_22x_2019", 0, nullptr, 0)) return 2;
     if (mysql_query(m, "SELECT 1")) return 3;
     mysql_free_result(mysql_store_result(m));
-    _exit(0);
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    mysql_close(m);
+    mysql_library_end();
+    return 0;
 }
 
+// Time from launching the child until it reports "ready".
 double timeChild(const QString& mode) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer t;
     t.start();
-    const int rc = QProcess::execute(QCoreApplication::applicationFilePath(), {mode});
-    if (rc != 0) {
-        std::fprintf(stderr, "child %s failed: %d\n", qPrintable(mode), rc);
+    child.start(QCoreApplication::applicationFilePath(), {mode});
+    double ready = -1;
+    while (ready < 0 && child.waitForReadyRead(60000))
+        if (child.readAll().contains("ready")) ready = t.nsecsElapsed() / 1e9;
+    child.waitForFinished(60000);
+    if (ready < 0 || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        std::fprintf(stderr, "child %s failed: %d\n", qPrintable(mode), child.exitCode());
         std::exit(1);
     }
-    return t.nsecsElapsed() / 1e9;
+    return ready;
 }
 
 } // namespace

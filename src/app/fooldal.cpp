@@ -364,19 +364,25 @@ void TFooldal::Database1BeforeConnect() {
     Llogin_emb->setText(ufooldal::adatbazisnev);
 }
 
-void TFooldal::Database1_szerverBeforeConnect() {
+database::ServerParams TFooldal::Database1_szerverBeforeConnect() {
     const database::ServerParams p = database::readLoginConf(workDir());
     if (!p.error.isEmpty()) ui::showMessage(p.error);
     Label_szerver->setText(p.server);
     Label_adatbazis->setText(p.database);
     Label_felhasznalo->setText(p.user);
+    return p;
+}
+
+void TFooldal::connectServer() {
+    const database::ServerParams p = Database1_szerverBeforeConnect();
+    Database1_szerver.openRemote(p.server, p.user, p.password, p.database, 0);
 }
 
 void TFooldal::szerver_nosleepTimer() {
     szerver_nosleep->stop();
     const QString saved = muveletsor->message();
     try {
-        db::Connection::main().select(QStringLiteral("select * from hang;"));
+        if (Database1_szerver.isOpen()) Database1_szerver.select(QStringLiteral("select * from hang;"));
     } catch (const db::DbError&) {
     }
     muveletsor->setMessage(QStringLiteral("Szerver kapcsolat ellenörzés."));
@@ -534,9 +540,18 @@ void TFooldal::Button15Click() {
     p_nyomtato->setText(ui::printerDisplayText());
 }
 
+QString TFooldal::styleRefusedText(const QString& name) {
+    return QStringLiteral("A(z) \"%1\" stílus nem alkalmazható, a megjelenés nem változik.").arg(name);
+}
+
 void TFooldal::Cmb_vcl_stilusokChange() {
     const QString name = Cmb_vcl_stilusok->currentText();
-    if (ui::applyStyle(name)) Lstilus->setText(QStringLiteral("Stilus: ") + name);
+    if (ui::applyStyle(name)) {
+        Lstilus->setText(QStringLiteral("Stilus: ") + name);
+        return;
+    }
+    ui::showError(styleRefusedText(name));
+    Cmb_vcl_stilusok->setCurrentText(ui::activeStyleName());
 }
 
 void TFooldal::Panel_szerver_infoClick() {

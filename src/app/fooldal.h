@@ -3,6 +3,8 @@
 // line and the shared routines, the login, and the menu and buttons that
 // open every other form.
 #include "app/mainmenu.h"
+#include "data/database.h"
+#include "platform/db/connection.h"
 #include "platform/db/table.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/form.h"
@@ -109,6 +111,11 @@ class TFooldal : public ui::Form {
     TPropSaveMain* PropSaveMain1;
     TrHTMLHint* rHTMLHint1; // the application's hint window
 
+    // The client connection of login.conf; no operation of the program opens it.
+    db::Connection Database1_szerver;
+    // Opens it with the parameters of login.conf (the port is not applied).
+    void connectServer();
+
     // --- tables of the main window
     db::Table* Table1;       // system
     db::Table* tsystem_plus; // system_plus
@@ -141,7 +148,7 @@ class TFooldal : public ui::Form {
 
     // --- handlers
     void Database1BeforeConnect();
-    void Database1_szerverBeforeConnect();
+    database::ServerParams Database1_szerverBeforeConnect();
     void szerver_nosleepTimer();
     void Image1Click();
     void Image2DblClick();
@@ -161,6 +168,8 @@ class TFooldal : public ui::Form {
     bool databaseReady() const { return m_dbReady; }
     // Title of the program (window, splash and about box).
     static QString programTitle();
+    // Message when a visual style cannot be applied (the look stays as it was).
+    static QString styleRefusedText(const QString& name);
 
   protected:
     void formCreate() override;

@@ -1,6 +1,8 @@
 #pragma once
 // Program-wide settings: loaded from the settings tables "system" and
 // "system_plus" when the main window is created, read by every subsystem.
+#include "platform/db/dataset.h"
+
 #include <QString>
 
 namespace ufooldal {
@@ -38,6 +40,9 @@ inline QString ugyfelazonosito;    // customer id in backup file names
 inline QString arforras = QStringLiteral("ELS Elszámolói egységár");
 inline QString aktdolgozokod;
 inline QString aktdolgozonev;
+// The shared look-up options: case-insensitive prefix match (where a person
+// searches; writers match whole keys).
+inline db::LocateOptions keresopcio = db::kPrefixLookup;
 inline bool progmod = false;
 inline int folyamatmax = 242;
 inline int hatterkepszam = 0;

@@ -67,6 +67,7 @@ void loadProgramSettings(db::Connection& conn) {
     aktdolgozokod = jelszokell ? QStringLiteral("xxx") : QStringLiteral("nem kell");
     aktdolgozonev.clear();
     aktjelszo = QStringLiteral(".");
+    keresopcio = db::kPrefixLookup;
     progmod = false;
     folyamatmax = 242;
     hatterkepszam = 0;

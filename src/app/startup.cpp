@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/server.h"
 #include "platform/ui/guarded.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/styles.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ bool start(QApplication& app) {
     splash->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    ui::applyStyle(ui::defaultStyleName());
+    if (!ui::applyStyle(ui::defaultStyleName())) ui::showError(TFooldal::styleRefusedText(ui::defaultStyleName()));
     app.setApplicationName(TFooldal::programTitle() + QStringLiteral(" V 2.2.2"));
     app.setApplicationDisplayName(TFooldal::programTitle());
 

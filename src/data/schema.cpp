@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 
 #include <stdexcept>
@@ -100,9 +101,15 @@ std::vector<TableDef> allTables() {
 
 QStringList ensureSchema(db::Connection& conn) {
     QStringList created;
-    const QStringList existing = conn.tables();
+    // The columns of every table in one read: opening each table to learn
+    // its columns would cost the start-up dearly.
+    QHash<QString, QSet<QString>> columnsOf;
+    auto info = conn.select(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS "
+                                           "WHERE TABLE_SCHEMA = DATABASE()"));
+    for (size_t i = 0; i < info->rowCount(); ++i)
+        columnsOf[info->value(i, 0).toString().toLower()].insert(info->value(i, 1).toString().toLower());
     QSet<QString> have;
-    for (const QString& t : existing) have.insert(t.toLower());
+    for (auto it = columnsOf.cbegin(); it != columnsOf.cend(); ++it) have.insert(it.key());
     for (const TableDef& t : allTables()) {
         const QString name = t.name.toLower();
         const auto cols = parseColumns(t.columns);
@@ -124,8 +131,7 @@ QStringList ensureSchema(db::Connection& conn) {
             continue;
         }
         // An older database: add what is missing, keep what is there.
-        QSet<QString> present;
-        for (const auto& c : conn.columns(name)) present.insert(c.name.toLower());
+        const QSet<QString>& present = columnsOf[name];
         QStringList adds;
         if (!present.contains(QStringLiteral("id")))
             adds << QStringLiteral("ADD COLUMN `id` INT AUTO_INCREMENT PRIMARY KEY FIRST");

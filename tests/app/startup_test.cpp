@@ -1,9 +1,11 @@
+#include "app/aboutbox.h"
 #include "app/dolgozom.h"
 #include "app/fooldal.h"
 #include "app/jelszobekeres.h"
 #include "app/login.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "platform/base/huformat.h"
 #include "platform/db/server.h"
 #include "platform/ui/styles.h"
 #include "support/scripted_modal.h"
@@ -12,6 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 
 namespace {
 
@@ -53,6 +57,13 @@ TEST_F(StartupTest, ShowsTheMainWindowWithTheSettingsLoaded) {
     EXPECT_EQ(Fooldal->Ldolgkod->text(), "000");
     EXPECT_EQ(ufooldal::aktdolgozokod, "nem kell");
     EXPECT_EQ(Fooldal->Cmb_vcl_stilusok->currentText(), ui::defaultStyleName());
+    // The style chooser: an unknown name is refused and the look stays.
+    Fooldal->Cmb_vcl_stilusok->addItem("Nincs ilyen stílus");
+    Fooldal->Cmb_vcl_stilusok->setCurrentText("Nincs ilyen stílus");
+    Fooldal->Cmb_vcl_stilusokChange();
+    EXPECT_TRUE(modal.saw("stílus nem alkalmazható"));
+    EXPECT_EQ(Fooldal->Cmb_vcl_stilusok->currentText(), ui::defaultStyleName());
+    EXPECT_EQ(Fooldal->Lstilus->text(), "Stilus: " + ui::defaultStyleName());
     EXPECT_FALSE(Fooldal->topMenus.value(11)->menuAction()->isVisible());
     EXPECT_EQ(db::Connection::main().scalar("SELECT PRG_VER FROM `system`").toString(), "222");
 
@@ -127,6 +138,44 @@ TEST_F(StartupTest, ThreeWrongPasswordsEndTheProgram) {
     EXPECT_EQ(modal.dialogCount, 3);
     EXPECT_TRUE(modal.saw(login::kGiveUp));
     EXPECT_FALSE(Fooldal->isVisible());
+}
+
+TEST_F(StartupTest, AnotherDateFormatIsWarnedAboutAndTheProgramGoesOn) {
+    ScriptedModal modal;
+    ASSERT_TRUE(startup::start(*qApp));
+    QApplication::processEvents();
+    EXPECT_FALSE(modal.saw("dátum formátum")); // the house format passes
+    hu::setShortDateFormat("dd/MM/yyyy");
+    {
+        TAboutBox about(Fooldal); // the main window is activated again after it
+        about.showModal();
+    }
+    hu::setShortDateFormat("yyyy.MM.dd.");
+    EXPECT_TRUE(modal.saw("Hibás az operációs rendszer dátum formátuma."));
+    EXPECT_TRUE(modal.saw("Hibás az operációs rendszer dátum formátumában az elválasztó jel (.)"));
+    EXPECT_TRUE(Fooldal->isVisible());
+}
+
+TEST_F(StartupTest, EscShowsTheAboutBoxClosesAndWritesTheDailyBackupOnce) {
+    QDir("mentes").removeRecursively();
+    ScriptedModal modal;
+    ASSERT_TRUE(startup::start(*qApp));
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(focus && focus->window() == Fooldal ? focus : Fooldal, &esc);
+    QApplication::processEvents();
+    EXPECT_TRUE(modal.dialogTitles.contains("Impressum"));
+    EXPECT_FALSE(Fooldal->isVisible());
+    const QString today = "A" + QDate::currentDate().toString("yyMMdd") + "_pelvar222.zip";
+    EXPECT_EQ(QDir("mentes").entryList({"*.zip"}), QStringList{today});
+    const QDateTime written = QFileInfo("mentes/" + today).lastModified();
+    // A second close on the same day finds the day's file and writes none.
+    startup::closeForms();
+    ASSERT_TRUE(startup::start(*qApp));
+    Fooldal->close();
+    EXPECT_EQ(QDir("mentes").entryList({"*.zip"}), QStringList{today});
+    EXPECT_EQ(QFileInfo("mentes/" + today).lastModified(), written);
 }
 
 TEST(PasswordPrompt, BackspaceDeletesAndStarsFollow) {

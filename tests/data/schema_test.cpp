@@ -134,3 +134,32 @@ TEST(LoginEmbConf, NameFromTheFirstLine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LoginConf, ServerParametersFromUpToFiveLines) {
+    QDir dir(QDir::current().filePath("loginconf-test"));
+    dir.mkpath(".");
+    const QString path = dir.filePath("login.conf");
+    QFile::remove(path);
+    const auto defaults = database::readLoginConf(dir.path());
+    EXPECT_EQ(QStringList({defaults.server, defaults.database, defaults.user, defaults.password, defaults.port}),
+              QStringList({"localhost", "pelvar_22x_2019", "root", "gorbulint", "3306"}));
+    EXPECT_TRUE(defaults.error.isEmpty());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("szerver.local\nkonyha\nszakacs\n");
+    }
+    const auto three = database::readLoginConf(dir.path());
+    EXPECT_EQ(QStringList({three.server, three.database, three.user, three.password, three.port}),
+              QStringList({"szerver.local", "konyha", "szakacs", "gorbulint", "3306"}));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("h\nd\nu\np\n3307\n");
+    }
+    EXPECT_EQ(database::readLoginConf(dir.path()).port, "3307");
+}
+
+} // namespace

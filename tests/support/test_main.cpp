@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,13 @@ int main(int argc, char** argv) {
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/pelvar-test-XXXXXX"));
     if (!work.isValid()) return 2;
     QDir::setCurrent(work.path());
+    // The server must read no option file of the machine: one that it would
+    // read with an option it does not know stops it from starting.
+    QDir().mkpath(QStringLiteral("optionfile"));
+    QFile cnf(QStringLiteral("optionfile/my.cnf"));
+    if (cnf.open(QIODevice::WriteOnly)) cnf.write("[embedded]\nno-such-option-of-the-server=1\n");
+    cnf.close();
+    setenv("MYSQL_HOME", QDir(QStringLiteral("optionfile")).absolutePath().toLocal8Bit().constData(), 1);
     testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
     testdb::shutdown();

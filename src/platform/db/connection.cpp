@@ -52,7 +52,9 @@ int charsOf(const MYSQL_FIELD& f) {
     return int(f.length / 4);
 }
 
-QString fromUtf8(const char* s) { return QString::fromUtf8(s); }
+QString fromUtf8(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 } // namespace
 
@@ -150,8 +152,8 @@ void Connection::openRemote(const QString& host, const QString& user, const QStr
         unsigned timeout = 5;
         mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
         if (!mysql_real_connect(m, host.toUtf8().constData(), user.toUtf8().constData(),
-                                password.toUtf8().constData(), database.toUtf8().constData(), port,
-                                nullptr, 0)) {
+                                password.toUtf8().constData(), database.toUtf8().constData(), port, nullptr,
+                                0)) {
             QString text = fromUtf8(mysql_error(m));
             mysql_close(m);
             throw DbError(text);
@@ -163,6 +165,7 @@ void Connection::openRemote(const QString& host, const QString& user, const QStr
 
 void Connection::close() {
     if (!m_mysql) return;
+    dropStatements();
     MYSQL* m = m_mysql;
     DbThread::instance().call([m] { mysql_close(m); });
     m_mysql = nullptr;
@@ -172,16 +175,16 @@ void Connection::close() {
 
 void Connection::selectDatabase(const QString& name) {
     if (!m_mysql) throw DbError(QStringLiteral("Nincs adatbázis-kapcsolat."));
-    DbThread::instance().call([&] {
-        check(mysql_select_db(m_mysql, name.toUtf8().constData()), QString());
-    });
+    // Prepared statements name the tables of the database they were made in.
+    dropStatements();
+    DbThread::instance().call([&] { check(mysql_select_db(m_mysql, name.toUtf8().constData()), QString()); });
     m_database = name;
     m_columnCache.clear();
 }
 
 bool Connection::databaseExists(const QString& name) {
-    auto r = select(QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?"),
-                    {name});
+    auto r = select(
+        QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?"), {name});
     return r->rowCount() > 0;
 }
 
@@ -200,6 +203,109 @@ void Connection::exec(const QString& sql, const QVariantList& params) {
         while (mysql_next_result(m_mysql) == 0)
             if (MYSQL_RES* r = mysql_store_result(m_mysql)) mysql_free_result(r);
     });
+}
+
+void Connection::dropStatements() {
+    if (m_statements.isEmpty()) return;
+    const QList<MYSQL_STMT*> statements = m_statements.values();
+    m_statements.clear();
+    DbThread::instance().call([&] {
+        for (MYSQL_STMT* st : statements)
+            mysql_stmt_close(st);
+    });
+}
+
+void Connection::execPrepared(const QString& sql, const QVariantList& params) {
+    if (!m_mysql) throw DbError(QStringLiteral("Nincs adatbázis-kapcsolat."));
+    // Parameter buffers, built on the caller's thread.
+    const int n = params.size();
+    std::vector<MYSQL_BIND> binds(n);
+    std::vector<QByteArray> texts(n);
+    std::vector<long long> ints(n);
+    std::vector<double> reals(n);
+    for (int i = 0; i < n; ++i) {
+        MYSQL_BIND& b = binds[i];
+        std::memset(&b, 0, sizeof b);
+        const QVariant& v = params.at(i);
+        if (!v.isValid() || v.isNull()) {
+            b.buffer_type = MYSQL_TYPE_NULL;
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            ints[i] = v.toLongLong();
+            b.buffer_type = MYSQL_TYPE_LONGLONG;
+            b.buffer = &ints[i];
+            continue;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            reals[i] = std::isfinite(v.toDouble()) ? v.toDouble() : 0.0;
+            b.buffer_type = MYSQL_TYPE_DOUBLE;
+            b.buffer = &reals[i];
+            continue;
+        case QMetaType::QDate:
+            texts[i] = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+            break;
+        case QMetaType::QDateTime:
+            texts[i] = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+            break;
+        case QMetaType::QByteArray:
+            texts[i] = v.toByteArray();
+            b.buffer_type = MYSQL_TYPE_BLOB;
+            b.buffer = texts[i].data();
+            b.buffer_length = static_cast<unsigned long>(texts[i].size());
+            continue;
+        default:
+            texts[i] = v.toString().toUtf8();
+            break;
+        }
+        b.buffer_type = MYSQL_TYPE_STRING;
+        b.buffer = texts[i].data();
+        b.buffer_length = static_cast<unsigned long>(texts[i].size());
+    }
+    MYSQL_STMT* st = m_statements.value(sql);
+    const bool isNew = st == nullptr;
+    if (isNew && m_statements.size() >= 64) dropStatements();
+    const QByteArray text = sql.toUtf8();
+    try {
+        DbThread::instance().call([&] {
+            if (!st) {
+                st = mysql_stmt_init(m_mysql);
+                if (!st) check(1, sql);
+                if (mysql_stmt_prepare(st, text.constData(), text.size()) != 0) {
+                    const unsigned code = mysql_stmt_errno(st);
+                    const QString error = fromUtf8(mysql_stmt_error(st));
+                    mysql_stmt_close(st);
+                    st = nullptr;
+                    throw DbError(error, code);
+                }
+            }
+            auto fail = [&](const QString& error, unsigned code) {
+                mysql_stmt_close(st);
+                st = nullptr;
+                throw DbError(error, code);
+            };
+            if (mysql_stmt_param_count(st) != static_cast<unsigned long>(n))
+                fail(mysql_stmt_param_count(st) > static_cast<unsigned long>(n)
+                         ? QStringLiteral("Hiányzó paraméter az SQL utasításban.")
+                         : QStringLiteral("Fölös paraméter az SQL utasításban."),
+                     0);
+            if ((n > 0 && mysql_stmt_bind_param(st, binds.data()) != 0) || mysql_stmt_execute(st) != 0)
+                fail(fromUtf8(mysql_stmt_error(st)), mysql_stmt_errno(st));
+            m_affected = mysql_stmt_affected_rows(st);
+            m_insertId = mysql_stmt_insert_id(st);
+        });
+    } catch (...) {
+        // The failed statement was closed.
+        if (!isNew) m_statements.remove(sql);
+        throw;
+    }
+    if (isNew) m_statements.insert(sql, st);
 }
 
 ResultPtr Connection::select(const QString& sql, const QVariantList& params) {
@@ -233,7 +339,8 @@ ResultPtr Connection::select(const QString& sql, const QVariantList& params) {
         while (MYSQL_ROW row = mysql_fetch_row(res)) {
             unsigned long* lens = mysql_fetch_lengths(res);
             result->m_rows.push_back(row);
-            for (unsigned i = 0; i < n; ++i) result->m_lengths.push_back(quint32(lens[i]));
+            for (unsigned i = 0; i < n; ++i)
+                result->m_lengths.push_back(quint32(lens[i]));
         }
         m_affected = rows;
     });
@@ -249,7 +356,8 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
 QStringList Connection::tables() {
     QStringList out;
     auto r = select(QStringLiteral("SHOW TABLES"));
-    for (size_t i = 0; i < r->rowCount(); ++i) out << r->value(i, 0).toString();
+    for (size_t i = 0; i < r->rowCount(); ++i)
+        out << r->value(i, 0).toString();
     return out;
 }
 
@@ -270,6 +378,7 @@ const std::vector<ColumnInfo>& Connection::columns(const QString& table) {
 }
 
 void Connection::invalidateColumns(const QString& table) {
+    dropStatements();
     if (table.isEmpty())
         m_columnCache.clear();
     else
@@ -306,7 +415,8 @@ QString Connection::quote(const QVariant& v) const {
         return '\'' + v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + '\'';
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
-        return b.isEmpty() ? QStringLiteral("''") : QStringLiteral("X'") + QString::fromLatin1(b.toHex()) + '\'';
+        return b.isEmpty() ? QStringLiteral("''")
+                           : QStringLiteral("X'") + QString::fromLatin1(b.toHex()) + '\'';
     }
     default: {
         const QByteArray s = v.toString().toUtf8();

@@ -15,6 +15,7 @@
 
 typedef struct st_mysql MYSQL;
 typedef struct st_mysql_res MYSQL_RES;
+typedef struct st_mysql_stmt MYSQL_STMT;
 
 namespace db {
 
@@ -74,6 +75,9 @@ public:
     bool databaseExists(const QString& name);
 
     void exec(const QString& sql, const QVariantList& params = {});
+    // Runs a statement without result (INSERT, UPDATE, DELETE) as a prepared
+    // statement kept for reuse: the cursor layer's row writes repeat a few texts.
+    void execPrepared(const QString& sql, const QVariantList& params);
     ResultPtr select(const QString& sql, const QVariantList& params = {});
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     quint64 affectedRows() const { return m_affected; }
@@ -92,11 +96,13 @@ public:
 
 private:
     void check(int rc, const QString& sql);
+    void dropStatements();
     MYSQL* m_mysql = nullptr;
     QString m_database;
     quint64 m_affected = 0;
     quint64 m_insertId = 0;
     QHash<QString, std::vector<ColumnInfo>> m_columnCache;
+    QHash<QString, MYSQL_STMT*> m_statements; // prepared, by SQL text
 };
 
 } // namespace db

@@ -403,8 +403,8 @@ void DataSet::insertInto(Connection& conn, const QString& table, int idField, Ro
     if (cols.isEmpty())
         conn.exec(QStringLiteral("INSERT INTO %1 () VALUES ()").arg(target));
     else
-        conn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target, cols.join(','), marks.join(',')),
-                  params);
+        conn.execPrepared(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target, cols.join(','), marks.join(',')), params);
     if (idField >= 0 && rowData(row, idField).isNull()) setRowData(row, idField, qint64(conn.lastInsertId()));
 }
 
@@ -421,14 +421,14 @@ void DataSet::updateIn(Connection& conn, const QString& table, int idField, Row&
     if (sets.isEmpty()) return;
     // The row keeps its stored id: an edit of the id column is not written.
     params << (m_pending.backup ? m_pending.backup[idField] : rowData(row, idField));
-    conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE `id` = ?")
+    conn.execPrepared(QStringLiteral("UPDATE %1 SET %2 WHERE `id` = ?")
                   .arg(Connection::quoteIdent(table.toLower()), sets.join(',')),
               params);
 }
 
 void DataSet::deleteFrom(Connection& conn, const QString& table, int idField, Row& row) {
     if (idField < 0) throw DbError(QStringLiteral("A(z) %1 táblának nincs azonosító (id) oszlopa.").arg(table));
-    conn.exec(QStringLiteral("DELETE FROM %1 WHERE `id` = ?").arg(Connection::quoteIdent(table.toLower())),
+    conn.execPrepared(QStringLiteral("DELETE FROM %1 WHERE `id` = ?").arg(Connection::quoteIdent(table.toLower())),
               {rowData(row, idField)});
 }
 

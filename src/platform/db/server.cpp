@@ -52,6 +52,8 @@ void Server::start(const ServerOptions& options) {
 
     const std::vector<std::string> args = {
         "pelvar",
+        // Only these options count, whatever option files the machine holds.
+        "--no-defaults",
         "--basedir=" + options.baseDir.toStdString(),
         "--datadir=" + options.dataDir.toStdString(),
         "--default-storage-engine=MyISAM",

@@ -1,0 +1,137 @@
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "support/testdb.h"
+
+using db::DbError;
+using db::Query;
+using db::Table;
+
+namespace {
+
+class QueryTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        conn->exec("CREATE TABLE tet (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(8), CIKKSZAM VARCHAR(11), "
+                   "EGYSEGAR DOUBLE) ENGINE=MyISAM");
+        conn->exec("CREATE TABLE cikk (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(11), NEV VARCHAR(20)) "
+                   "ENGINE=MyISAM");
+        conn->exec("INSERT INTO tet (KOD, CIKKSZAM, EGYSEGAR) VALUES ('19-00001', 'a', 1), ('19-00001', 'b', 2), "
+                   "('19-00002', 'a', 3)");
+        conn->exec("INSERT INTO cikk (KOD, NEV) VALUES ('a', 'Alma'), ('b', 'Bab')");
+    }
+};
+
+TEST_F(QueryTest, RowsOfOneTableAreWrittenBackById) {
+    Query q("SELECT * FROM tet WHERE KOD = ?", {"19-00001"});
+    q.open();
+    ASSERT_TRUE(q.updatable());
+    ASSERT_EQ(q.recordCount(), 2);
+    const qint64 id = conn->scalar("SELECT id FROM tet WHERE KOD='19-00001' AND CIKKSZAM='b'").toLongLong();
+    ASSERT_TRUE(q.locateExact("id", id));
+    q.edit();
+    q.field("EGYSEGAR").setAsFloat(9.5);
+    q.post();
+    EXPECT_DOUBLE_EQ(conn->scalar("SELECT EGYSEGAR FROM tet WHERE id = ?", {id}).toDouble(), 9.5);
+    // The other document's line with the same article is untouched.
+    EXPECT_DOUBLE_EQ(conn->scalar("SELECT EGYSEGAR FROM tet WHERE KOD='19-00002'").toDouble(), 3);
+    q.first();
+    q.deleteRecord();
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM tet").toInt(), 2);
+
+    // A join has no one table to write to: the post is refused, nothing written.
+    Query j("SELECT t.id, t.EGYSEGAR, c.NEV FROM tet t JOIN cikk c ON c.KOD = t.CIKKSZAM", {});
+    j.open();
+    EXPECT_FALSE(j.updatable());
+    j.edit();
+    j.field("EGYSEGAR").setAsFloat(100);
+    EXPECT_THROW(j.post(), DbError);
+    j.cancel();
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM tet WHERE EGYSEGAR = 100").toInt(), 0);
+}
+
+TEST_F(QueryTest, TableNameChangesAtRunTimeAndRefreshKeepsTheRow) {
+    Table t;
+    t.setTableName("cikk");
+    t.open();
+    EXPECT_GE(t.fieldIndex("NEV"), 0);
+    t.close();
+    t.setTableName("tet");
+    t.open();
+    EXPECT_EQ(t.fieldIndex("NEV"), -1); // fields follow the new table
+    EXPECT_EQ(t.recordCount(), 3);
+
+    t.setIndexFieldNames("cikkszam; kod");
+    ASSERT_TRUE(t.locateExact("CIKKSZAM;KOD", {"b", "19-00001"}));
+    conn->exec("INSERT INTO tet (KOD, CIKKSZAM) VALUES ('19-00000', 'a')"); // lands before the current row
+    t.refresh();
+    EXPECT_EQ(t.recordCount(), 4);
+    EXPECT_EQ(t.field("CIKKSZAM").asString(), "b");
+
+    // Nearest: the first row at or after the key; past the end is eof.
+    t.findNearest({"a", "19-00002"});
+    EXPECT_EQ(t.field("KOD").asString(), "19-00002");
+    t.findNearest({"aa"});
+    EXPECT_EQ(t.field("CIKKSZAM").asString(), "b");
+    t.findNearest({"z"});
+    EXPECT_TRUE(t.eof());
+
+    t.setTableName("nincs");
+    EXPECT_THROW(t.open(), DbError);
+    EXPECT_FALSE(t.isActive());
+}
+
+TEST_F(QueryTest, RowWritesBindEveryTypeAndSurviveRefusalsAndSchemaChanges) {
+    conn->exec("CREATE TABLE sor (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(5), DATUM DATE, JO TINYINT(1), "
+               "AR DOUBLE, DB INT, KEP BLOB, UNIQUE KEY (KOD)) ENGINE=MyISAM");
+    Table t("sor");
+    t.open();
+    t.append();
+    t.field("KOD").setAsString("ő'\\?");
+    t.field("DATUM").setAsDate(QDate(2019, 6, 2));
+    t.field("JO").setAsBoolean(true);
+    t.field("AR").setAsFloat(12.25);
+    t.field("DB").setAsInteger(-7);
+    t.field("KEP").setValue(QByteArray("\0\xff", 2));
+    t.post();
+    auto r = conn->select("SELECT KOD, DATUM, JO, AR, DB, KEP FROM sor");
+    ASSERT_EQ(r->rowCount(), 1u);
+    EXPECT_EQ(r->value(0, 0).toString(), "ő'\\?");
+    EXPECT_EQ(r->value(0, 1).toDate(), QDate(2019, 6, 2));
+    EXPECT_EQ(r->value(0, 2).toBool(), true);
+    EXPECT_DOUBLE_EQ(r->value(0, 3).toDouble(), 12.25);
+    EXPECT_EQ(r->value(0, 4).toInt(), -7);
+    EXPECT_EQ(r->value(0, 5).toByteArray(), QByteArray("\0\xff", 2));
+    t.edit();
+    t.field("DATUM").clear();
+    t.post();
+    EXPECT_TRUE(conn->scalar("SELECT DATUM FROM sor").isNull());
+
+    // A refused write carries the server's text; the next write still works.
+    t.append();
+    t.field("KOD").setAsString("ő'\\?");
+    try {
+        t.post();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains("Duplicate")) << e.text().toStdString();
+    }
+    t.cancel();
+    t.append();
+    t.field("KOD").setAsString("b");
+    t.post();
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM sor").toInt(), 2);
+
+    // A column added while the cursor's statements are kept.
+    conn->exec("ALTER TABLE sor ADD COLUMN MEGJ VARCHAR(10)");
+    conn->invalidateColumns("sor");
+    t.close();
+    t.open();
+    ASSERT_TRUE(t.locateExact("KOD", "b"));
+    t.edit();
+    t.field("MEGJ").setAsString("új");
+    t.post();
+    EXPECT_EQ(conn->scalar("SELECT MEGJ FROM sor WHERE KOD = 'b'").toString(), "új");
+}
+
+} // namespace
