@@ -319,14 +319,12 @@ void TCodeTable::buildWindow() {
                             : nullptr);
     item(QStringLiteral("Uj tétel "), QKeySequence(Qt::Key_Insert),
          m_spec.popupInsert ? std::function<void()>([this] { insertRow(); }) : nullptr);
-    item(QStringLiteral("Módositás"), QKeySequence(Qt::ALT | Qt::Key_M),
+    item(m_spec.modifyCaption, QKeySequence(Qt::ALT | Qt::Key_M),
          m_spec.popupModify ? std::function<void()>([this] { modifyRow(); }) : nullptr);
     PopupMenu1->addSeparator();
     if (m_spec.popupExits) {
-        item(QStringLiteral("Kilépés visszatérő értékkel"), QKeySequence(Qt::Key_Return),
-             [this] { returnExit(); });
-        item(QStringLiteral("Kilépés érvénytelen adattal"), QKeySequence(Qt::Key_Escape),
-             [this] { cancelExit(); });
+        item(m_spec.returnCaption, QKeySequence(Qt::Key_Return), [this] { returnExit(); });
+        item(m_spec.cancelCaption, QKeySequence(Qt::Key_Escape), [this] { cancelExit(); });
     }
     if (m_spec.exportItem) {
         item(QStringLiteral("Ablakoszlop szélesség alaphelyzetbe állítása"), QKeySequence(),

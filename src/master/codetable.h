@@ -135,6 +135,9 @@ struct CodeTableSpec {
     bool popupModify = false;
     bool popupDelete = true;
     bool popupExits = true;
+    QString returnCaption = QStringLiteral("Kilépés visszatérő értékkel"); // Enter
+    QString cancelCaption = QStringLiteral("Kilépés érvénytelen adattal"); // Esc
+    QString modifyCaption = QStringLiteral("Módositás");                   // Alt+M
     bool exportItem = false;     // "Táblázat exportálása XLS-be"
     bool saveProperties = false; // the order choice kept in the property file
 };

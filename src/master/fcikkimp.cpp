@@ -18,7 +18,7 @@ namespace {
 // Runs a handler when a widget loses the focus, gets it from the user, or is clicked.
 class FocusTap : public QObject {
   public:
-    enum class On { Leave, EnterOrClick };
+    enum class On { Leave, EnterOrClick, Click };
     FocusTap(QWidget* w, On on, std::function<void()> handler)
         : QObject(w), m_on(on), m_handler(std::move(handler)) {
         w->installEventFilter(this);
@@ -29,12 +29,13 @@ class FocusTap : public QObject {
         if (m_on == On::Leave && e->type() == QEvent::FocusOut) {
             // A window of its own (a message, a picker) taking the focus is no leaving.
             if (static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason) ui::guarded(m_handler);
-        } else if (m_on == On::EnterOrClick) {
-            if (e->type() == QEvent::FocusIn) {
+        } else if (m_on != On::Leave) {
+            if (m_on == On::EnterOrClick && e->type() == QEvent::FocusIn) {
                 const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
                 if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason)
                     ui::guarded(m_handler);
-            } else if (e->type() == QEvent::MouseButtonPress && static_cast<QWidget*>(o)->hasFocus()) {
+            } else if (e->type() == QEvent::MouseButtonPress &&
+                       (m_on == On::Click || static_cast<QWidget*>(o)->hasFocus())) {
                 ui::guarded(m_handler);
             }
         }
@@ -172,7 +173,8 @@ Tfcikkimp::Tfcikkimp(QWidget* parent) : ui::Form(parent) {
     new FocusTap(EditKOD, FocusTap::On::Leave, [this] { kodEllenorzes(); });
     new FocusTap(DBCafa, FocusTap::On::Leave, [this] { afaEllenorzes(); });
     new FocusTap(DBszamlaszam, FocusTap::On::EnterOrClick, [this] { szamlaszamValasztas(); });
-    new FocusTap(DBanyagkategoria, FocusTap::On::EnterOrClick, [this] { anyagcsoportValasztas(); });
+    // The material group opens its picker on a click only; typed codes stay typed.
+    new FocusTap(DBanyagkategoria, FocusTap::On::Click, [this] { anyagcsoportValasztas(); });
 }
 
 Tfcikkimp::~Tfcikkimp() {

@@ -38,6 +38,7 @@ CodeTableSpec makeSpec() {
     s.activationSearch = CodeTableSpec::ActivationSearch::Locate;
     s.activationClearsFilterText = false;
     s.activationFilterOff = false;
+    s.returnCaption = QStringLiteral("Kilépés visszatéro értékkel");
     return s;
 }
 

@@ -125,6 +125,11 @@ TEST_F(ArticleForms, NewArticleFollowsTheCurrentRowAndBoughtArticlesStay) {
         auto& dialog = static_cast<Tfcikkimp&>(d);
         EXPECT_EQ(dialog.adatmuvelet(), "INS");
         EXPECT_EQ(dialog.table()->field("KOD").asString(), "00200000170");
+        // Entering the material group by keyboard opens no picker (a click does).
+        dialog.activateWindow();
+        QCoreApplication::processEvents();
+        dialog.DBanyagkategoria->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(dialog.DBanyagkategoria->hasFocus());
         dialog.table()->field("AFA").setAsString("x");
         dialog.afaEllenorzes();
         dialog.table()->field("NEV").setAsString("Birs");
@@ -132,7 +137,8 @@ TEST_F(ArticleForms, NewArticleFollowsTheCurrentRowAndBoughtArticlesStay) {
         return int(QDialog::Accepted);
     });
     browser.insertRow();
-    EXPECT_TRUE(modal.saw("Hibás ÁFA kulcs"));
+    EXPECT_EQ(modal.dialogCount, 1);
+    EXPECT_EQ(modal.texts(), QStringList{"Hibás ÁFA kulcs"});
     EXPECT_EQ(text("SELECT CONCAT(NEV, '/', FOKSZAM, '/', SZAMLASZAM, '/', AFA) FROM cikktorzs "
                    "WHERE KOD = '00200000170'"),
               "Birs/05/2611/0");
