@@ -6,7 +6,10 @@
 #include "master/fcikkimp.h"
 #include "master/fdolgozok.h"
 #include "master/fforaktar.h"
+#include "master/fmunkaszamok.h"
 #include "master/fugyfelek.h"
+#include "master/munkaszamimp.h"
+#include "fixtures/gen_codes.h"
 #include "platform/db/table.h"
 #include "platform/ui/form.h"
 #include "support/scripted_modal.h"
@@ -179,6 +182,56 @@ TEST_F(ArticleForms, EmployeePanelKeepsMismatchedPasswordsOpen) {
     employees.Table1->field("NEV").setAsString("Péter");
     employees.panelOk();
     EXPECT_EQ(text("SELECT NEV FROM dolgozok WHERE KOD = '00008'"), "Péter");
+}
+
+TEST_F(ArticleForms, WorkNumbersPreselectNumberCopyRangesAndFlag) {
+    fixtures::generateCodes(*conn, 2);
+    conn->exec("INSERT INTO munkaszamok (kod, nev) VALUES ('010', 'Bölcsőde'), ('011', 'Óvoda'), "
+               "('020', 'Iskola')");
+    TFmunkaszamok form;
+    Fmunkaszamok = &form;
+    ASSERT_TRUE(form.runCreate());
+    ScriptedModal modal;
+
+    // A caller preselects by code prefix; the picker answers with the chosen row.
+    modal.dialogs.push_back([&](QDialog&) {
+        EXPECT_EQ(form.currentCode(), "011");
+        form.BitBtn7->click();
+        return 0;
+    });
+    EXPECT_TRUE(form.pick("011"));
+    EXPECT_EQ(form.betuk->text(), "011");
+
+    // A new work number goes through the dialog; an empty code is refused, not stored.
+    for (const char* code : {"030", ""}) {
+        modal.dialogs.push_back([&](QDialog& d) {
+            auto& dialog = static_cast<Tmunkaszamimp&>(d);
+            dialog.edkod->link().dataSet()->field("KOD").setAsString(QString::fromLatin1(code));
+            dialog.edkod->link().dataSet()->field("NEV").setAsString("Felnőtt");
+            dialog.edszam->link().dataSet()->field("SZAM").setAsFloat(850);
+            dialog.BitBtn1->click();
+            return 0;
+        });
+        form.insertRow();
+    }
+    EXPECT_EQ(conn->scalar("SELECT CONCAT(COUNT(*), '/', MAX(SZAM)) FROM munkaszamok WHERE NEV = 'Felnőtt'")
+                  .toString(),
+              "1/850");
+    EXPECT_TRUE(modal.saw("A kód nem lehet üres."));
+
+    // The recommended ranges of the reference row, and the public flag.
+    ASSERT_TRUE(form.Table1->locateExact("KOD", "020"));
+    form.ajanlottAtvetel();
+    EXPECT_TRUE(modal.saw("Az átvezetés megtrörtént."));
+    EXPECT_EQ(conn->scalar("SELECT CONCAT(ENER_TOL, '-', ENER_IG, '/', ZSIRSZ_IG) FROM munkaszamok "
+                           "WHERE kod = '020'")
+                  .toString(),
+              "6500-9200/30");
+    form.nyilvanosValtas();
+    EXPECT_EQ(form.field("nyilvanos").asString(), "NY");
+    form.nyilvanosValtas();
+    EXPECT_EQ(form.field("nyilvanos").asString(), "--");
+    delete munkaszamimp;
 }
 
 TEST_F(ArticleForms, EveryMenuHandlerOpensItsForm) {
