@@ -6,7 +6,7 @@
 #include "master/article_codes.h"
 #include "master/article_export.h"
 #include "master/fcikkimp.h"
-#include "master/pugyfelek.h"
+#include "master/panyagok.h"
 #include "platform/base/huformat.h"
 #include "platform/report/formatter.h"
 #include "master/typeahead.h"
@@ -439,9 +439,9 @@ void Tfforaktar::kcalToKj() {
 }
 
 void Tfforaktar::print() {
-    // The browser prints the partner list, as it always did.
+    // The article list, in the order the browser shows.
     launch::status(QStringLiteral("Nyomtatás"));
-    Tpugyfelek list(true);
+    Tpanyagok list(Table1->indexFieldNames());
     list.preview(this);
 }
 

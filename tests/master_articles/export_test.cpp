@@ -1,8 +1,11 @@
 // The processing grid's texts and the article workbook written from them.
 #include "master/article_export.h"
+#include "master/fforaktar.h"
+#include "master/panyagok.h"
 #include "master/pugyfelek.h"
 #include "platform/db/table.h"
 #include "platform/sheet/workbook.h"
+#include "support/scripted_modal.h"
 #include "support/testdb.h"
 
 #include <QFileInfo>
@@ -70,6 +73,42 @@ TEST_F(ArticleExport, PartnerListsPortraitInCodeOrderLandscapeInStoredOrder) {
     EXPECT_EQ(landscape.title(), "Eladó - vásárló ügyfelek listája kódszám szerint rendezve II.");
     EXPECT_EQ(codes(landscape), QStringList({"00002", "00001"}));
     EXPECT_EQ(landscape.report().document().findAll("penz_intez").size(), 2u);
+}
+
+TEST_F(ArticleExport, BrowserPrintsTheArticlesInItsOrder) {
+    conn->exec("INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, EGYSEGAR, HELYSEG) VALUES "
+               "('00200000010', 'Alma', 'kg', '27', 2.5, 1234.4, 'B'), "
+               "('00100000010', 'Zab', 'kg', '5', 0, 80, 'A')");
+    ScriptedModal modal;
+    Tfforaktar browser;
+    fforaktar = &browser;
+    ASSERT_TRUE(browser.runCreate());
+    browser.setOrder(2);
+    browser.print(); // previewed through the modal seam
+    EXPECT_EQ(modal.dialogCount, 1);
+
+    struct Case {
+        const char* order;
+        const char* title;
+        QStringList codes;
+    } cases[] = {{"nev", "Alapanyagok listája NÉV szerint rendezve", {"00200000010", "00100000010"}},
+                 {"kod", "Alapanyagok listája kódszám szerint rendezve", {"00100000010", "00200000010"}},
+                 {"helyseg; polc; sorszama",
+                  "Alapanyagok listája leltári sorrendben",
+                  {"00100000010", "00200000010"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        Tpanyagok list(c.order);
+        ASSERT_TRUE(list.report().prepare());
+        EXPECT_EQ(list.title(), c.title);
+        QStringList codes, prices;
+        for (const report::PageItem* it : list.report().document().findAll("kod"))
+            codes << it->text;
+        for (const report::PageItem* it : list.report().document().findAll("egysegar"))
+            prices << it->text;
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_TRUE(prices.contains("1 234- Ft")) << prices.join('|').toStdString();
+    }
 }
 
 } // namespace
