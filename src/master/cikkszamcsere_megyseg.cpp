@@ -95,6 +95,9 @@ void Tcikkszamcsere_megyseg::csereld() {
         return;
     }
     Ed_megyseg->setText(Ed_ujmegyseg->text().trimmed());
+    // A second press must not scale the article again: the factor is typed anew.
+    Ed_ujmegyseg->clear();
+    Ed_szorzo->clear();
     // The article picker's cursor shows the article with its new unit.
     if (fforaktar && fforaktar->Table1->isActive()) fforaktar->Table1->refresh();
     ui::showMessage(

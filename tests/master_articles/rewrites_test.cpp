@@ -1,8 +1,12 @@
 // Unit changes and code swaps: what they rewrite, and what they refuse.
 #include "master/articles_error.h"
+#include "master/cikkszamcsere_megyseg.h"
 #include "master/code_swap.h"
 #include "master/unit_change.h"
+#include "support/scripted_modal.h"
 #include "support/testdb.h"
+
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +85,30 @@ TEST_F(Rewrites, UnitChangeRefusesBeforeWriting) {
         EXPECT_EQ(text("SELECT MEGYSEG FROM cikktorzs"), "kg");
         EXPECT_DOUBLE_EQ(num("SELECT KESZLET FROM cikktorzs"), 2);
     }
+}
+
+TEST_F(Rewrites, UnitChangeFormScalesOnceAndSaysWhatItRefuses) {
+    conn->exec(
+        "INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, KESZLET) VALUES ('00100000020', 'Liszt', 'kg', 2.5)");
+    ScriptedModal modal;
+    Tcikkszamcsere_megyseg form;
+    ASSERT_TRUE(form.runCreate());
+    form.Ed_kod->setText("00100000020");
+    form.Ed_ujmegyseg->setText("g");
+    form.Ed_szorzo->setText("ezer");
+    modal.answer(QMessageBox::Yes);
+    form.csereld();
+    EXPECT_TRUE(modal.saw("Hibás szorzó"));
+    EXPECT_FALSE(modal.saw("A csere befejeződött."));
+
+    form.Ed_szorzo->setText("1000");
+    modal.answer(QMessageBox::Yes, 2);
+    form.csereld();
+    EXPECT_TRUE(modal.saw("A csere befejeződött."));
+    EXPECT_EQ(form.Ed_megyseg->text(), "g");
+    form.csereld(); // pressed again: no factor, nothing scaled twice
+    EXPECT_DOUBLE_EQ(num("SELECT KESZLET FROM cikktorzs"), 2500);
+    EXPECT_EQ(text("SELECT MEGYSEG FROM cikktorzs"), "g");
 }
 
 TEST_F(Rewrites, IssueSwapRewritesOnlyTheOpenMonthsLinesOfTheArticle) {
