@@ -402,6 +402,11 @@ void Tfforaktar::feldolgozas() {
 }
 
 QString Tfforaktar::irdKiExcelbe() {
+    if (StringGrid1->rowCount() < 2) {
+        // Nothing processed yet: there is nothing to write.
+        ui::showMessage(QStringLiteral("Előbb a \"Cikktörzs feldolgozása\" gombbal töltse fel a táblát."));
+        return QString();
+    }
     std::vector<QStringList> rows;
     rows.reserve(size_t(StringGrid1->rowCount()));
     for (int r = 0; r < StringGrid1->rowCount(); ++r) {

@@ -1,6 +1,7 @@
 // The processing grid's texts and the article workbook written from them.
 #include "master/article_export.h"
 #include "master/fforaktar.h"
+#include "master/fugyfelek.h"
 #include "master/panyagok.h"
 #include "master/pugyfelek.h"
 #include "platform/db/table.h"
@@ -73,6 +74,39 @@ TEST_F(ArticleExport, PartnerListsPortraitInCodeOrderLandscapeInStoredOrder) {
     EXPECT_EQ(landscape.title(), "Eladó - vásárló ügyfelek listája kódszám szerint rendezve II.");
     EXPECT_EQ(codes(landscape), QStringList({"00002", "00001"}));
     EXPECT_EQ(landscape.report().document().findAll("penz_intez").size(), 2u);
+}
+
+TEST_F(ArticleExport, ExportGridsOfTheFormsAreWrittenOnlyWhenFilled) {
+    for (int i = 1; i <= 10; ++i)
+        conn->exec("INSERT INTO ugyfelek (KOD, NEV1, VADOMOD) VALUES (?, ?, 'Általányadózás')",
+                   {QStringLiteral("%1").arg(i, 5, 10, QChar('0')), QStringLiteral("Partner %1").arg(i)});
+    conn->exec("INSERT INTO cikktorzs (KOD, NEV) VALUES ('00100000020', 'Liszt')");
+    ScriptedModal modal;
+    Tfugyfelek partners;
+    fugyfelek = &partners;
+    ASSERT_TRUE(partners.runCreate());
+    Tfforaktar browser;
+    fforaktar = &browser;
+    ASSERT_TRUE(browser.runCreate());
+
+    // Before processing there is nothing to write, and no file is made.
+    EXPECT_EQ(partners.irdKiExcelbe(), "");
+    EXPECT_EQ(browser.irdKiExcelbe(), "");
+    EXPECT_EQ(modal.messages.size(), 2u);
+    EXPECT_FALSE(QFileInfo::exists("excelbe/ugyfelek.xlsx"));
+
+    partners.Table1->setIndexFieldNames("kod");
+    partners.feldolgozas();
+    ASSERT_EQ(partners.StringGrid1->rowCount(), 11);
+    EXPECT_EQ(partners.StringGrid1->item(10, 1)->text(), "Partner 10");
+    const QString path = partners.irdKiExcelbe();
+    EXPECT_EQ(path, "excelbe/ugyfelek.xlsx");
+    sheet::Workbook book(path);
+    EXPECT_EQ(book.lastRow(), 11);
+    EXPECT_EQ(book.lastColumn(), 14);
+    EXPECT_EQ(book.text(1, 14), "Vál.adó mód.");
+    EXPECT_EQ(book.text(11, 14), "Általányadózás");
+    EXPECT_TRUE(modal.saw(" Az excel tábla elkészült"));
 }
 
 TEST_F(ArticleExport, BrowserPrintsTheArticlesInItsOrder) {
