@@ -1,6 +1,7 @@
 #include "master/fcikkimp.h"
 
 #include "app/launch.h"
+#include "master/codetable.h"
 #include "master/fforaktar.h"
 #include "master/vat_check.h"
 #include "platform/base/huformat.h"
@@ -265,6 +266,12 @@ launch::PickResult pickFor(bool& picking, const QString& name, const QString& se
         throw;
     }
 }
+// Puts a code-table picker's cursor on a code before it is shown.
+void positionPicker(const QString& name, const QString& code) {
+    if (code.isEmpty()) return;
+    if (TCodeTable* picker = TCodeTable::find(name); picker && picker->Table1->isActive())
+        picker->Table1->locate(picker->tableSpec().keyField, code, db::kPrefixLookup);
+}
 } // namespace
 
 void Tfcikkimp::focsoportValasztas() {
@@ -307,8 +314,9 @@ void Tfcikkimp::afaEllenorzes() {
 
 void Tfcikkimp::szamlaszamValasztas() {
     if (!m_table || m_picking) return;
-    const launch::PickResult r = pickFor(m_picking, QStringLiteral("fokszamok"),
-                                         m_table->field(QStringLiteral("SZAMLASZAM")).asString().trimmed());
+    const QString current = m_table->field(QStringLiteral("SZAMLASZAM")).asString().trimmed();
+    positionPicker(QStringLiteral("fokszamok"), current);
+    const launch::PickResult r = pickFor(m_picking, QStringLiteral("fokszamok"), current);
     if (r.chosen && !r.row.isEmpty()) m_table->field(QStringLiteral("SZAMLASZAM")).setAsString(r.kod());
     BitBtn1->setFocus();
 }
@@ -323,8 +331,9 @@ void Tfcikkimp::itjsztjValasztas() {
 
 void Tfcikkimp::anyagcsoportValasztas() {
     if (!m_table || m_picking) return;
-    const launch::PickResult r = pickFor(m_picking, QStringLiteral("anyagcsoport"),
-                                         m_table->field(QStringLiteral("FOKSZAM")).asString().trimmed());
+    const QString current = m_table->field(QStringLiteral("FOKSZAM")).asString().trimmed();
+    positionPicker(QStringLiteral("anyagcsoport"), current);
+    const launch::PickResult r = pickFor(m_picking, QStringLiteral("anyagcsoport"), current);
     if (r.chosen && !r.row.isEmpty()) {
         m_table->field(QStringLiteral("FOKSZAM")).setAsString(r.kod());
         Edanyagcsoportnev->setText(r.nev());

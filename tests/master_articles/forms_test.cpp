@@ -2,6 +2,7 @@
 // point: a picker used by another form, numbering through the forms, the
 // article browser's guarded delete and the employee panel's passwords.
 #include "app/registry.h"
+#include "master/code_tables.h"
 #include "master/fbevelaimp.h"
 #include "master/fcikkimp.h"
 #include "master/fdolgozok.h"
@@ -70,6 +71,28 @@ TEST_F(ArticleForms, SupplierPickerFillsTheArticleDialog) {
     dialog.okClick();
     EXPECT_EQ(text("SELECT AVKOD FROM cikktorzs"), "00002");
     EXPECT_EQ(modal.dialogCount, 2);
+}
+
+TEST_F(ArticleForms, LedgerPickerOpensOnTheArticlesCode) {
+    fixtures::generateCodes(*conn, 2);
+    conn->exec("INSERT INTO cikktorzs (KOD, NEV, SZAMLASZAM) VALUES ('00100000020', 'Liszt', '26103')");
+    std::unique_ptr<TCodeTable> ledger(codetables::create(codetables::fokszamok()));
+    ASSERT_TRUE(ledger->runCreate());
+    Tfcikkimp dialog;
+    ASSERT_TRUE(dialog.runCreate());
+    db::Table articles("cikktorzs");
+    articles.open();
+    articles.edit();
+    dialog.bind(&articles);
+    ScriptedModal modal;
+    modal.dialogs.push_back([&](QDialog&) {
+        EXPECT_EQ(ledger->currentCode(), "26103");
+        ledger->Table1->next();
+        ledger->BitBtn7->click();
+        return 0;
+    });
+    dialog.szamlaszamValasztas();
+    EXPECT_EQ(articles.field("SZAMLASZAM").asString(), "26104");
 }
 
 TEST_F(ArticleForms, NewPartnerIsNumberedFromTheWholeTable) {
