@@ -323,8 +323,9 @@ void Tfcikkimp::szamlaszamValasztas() {
 
 void Tfcikkimp::itjsztjValasztas() {
     if (!m_table || m_picking) return;
-    const launch::PickResult r = pickFor(m_picking, QStringLiteral("Fitjsztj"),
-                                         m_table->field(QStringLiteral("ITJSZTJ")).asString().trimmed());
+    const QString current = m_table->field(QStringLiteral("ITJSZTJ")).asString().trimmed();
+    positionPicker(QStringLiteral("Fitjsztj"), current);
+    const launch::PickResult r = pickFor(m_picking, QStringLiteral("Fitjsztj"), current);
     if (r.chosen && !r.row.isEmpty()) m_table->field(QStringLiteral("ITJSZTJ")).setAsString(r.kod());
     Edititjsztj->setFocus();
 }
