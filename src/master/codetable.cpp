@@ -692,8 +692,8 @@ void TCodeTable::checkBeforePost() {
     QVariant ownId;
     if (!inserting)
         if (const db::Field id = Table1->findField(QStringLiteral("id")); id.isValid()) ownId = id.value();
-    const QString why =
-        coderules::codeRefusal(Table1->connection(), m_spec.table, m_spec.keyField, code, ownId);
+    QString why = coderules::codeRefusal(Table1->connection(), m_spec.table, m_spec.keyField, code, ownId);
+    if (why.isEmpty() && m_spec.refuseCode) why = m_spec.refuseCode(Table1->connection(), code, ownId);
     if (!why.isEmpty()) throw db::DbError(why);
 }
 

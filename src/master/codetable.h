@@ -108,6 +108,9 @@ struct CodeTableSpec {
     QString modifyTrail = QStringLiteral("ITJ SZJ modositás ->");
     QString deleteTrail;
     QString deleteQuestion = QStringLiteral(" Valóban akarja törölni az adatsort ?");
+    // A further rule for a code about to be stored (after the empty and
+    // doubled-code checks): why it is refused, or an empty text.
+    std::function<QString(db::Connection&, const QString& code, const QVariant& ownId)> refuseCode;
     QString menuDeleteQuestion; // the popup's own question, when it differs
 
     // --- search and filter

@@ -226,7 +226,7 @@ TEST_F(ArticleForms, WorkNumbersPreselectNumberCopyRangesAndFlag) {
     EXPECT_EQ(form.betuk->text(), "011");
 
     // A new work number goes through the dialog; an empty code is refused, not stored.
-    for (const char* code : {"030", ""}) {
+    for (const char* code : {"030", "", "0305"}) {
         modal.dialogs.push_back([&](QDialog& d) {
             auto& dialog = static_cast<Tmunkaszamimp&>(d);
             dialog.edkod->link().dataSet()->field("KOD").setAsString(QString::fromLatin1(code));
@@ -241,6 +241,7 @@ TEST_F(ArticleForms, WorkNumbersPreselectNumberCopyRangesAndFlag) {
                   .toString(),
               "1/850");
     EXPECT_TRUE(modal.saw("A kód nem lehet üres."));
+    EXPECT_TRUE(modal.saw("A munkaszám első három jegye már foglalt: 030"));
 
     // The recommended ranges of the reference row, and the public flag.
     ASSERT_TRUE(form.Table1->locateExact("KOD", "020"));
