@@ -3,6 +3,7 @@
 #include "app/dolgozom.h"
 #include "app/launch.h"
 #include "master/articles_error.h"
+#include "master/codetable.h"
 #include "master/fforaktar.h"
 #include "master/unit_change.h"
 #include "platform/ui/guarded.h"
@@ -66,6 +67,7 @@ Tcikkszamcsere_megyseg::~Tcikkszamcsere_megyseg() {
 }
 
 void Tcikkszamcsere_megyseg::anyagKeresese() {
+    TCodeTable::positionOn(QStringLiteral("fforaktar"), Ed_kod->text());
     const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), Ed_kod->text().trimmed());
     if (!r.chosen || r.row.isEmpty()) return;
     Ed_kod->setText(r.kod());

@@ -480,6 +480,12 @@ TCodeTable* TCodeTable::find(const QString& name) {
     return nullptr;
 }
 
+void TCodeTable::positionOn(const QString& name, const QString& code) {
+    if (code.trimmed().isEmpty()) return;
+    if (TCodeTable* picker = find(name); picker && picker->Table1->isActive())
+        picker->Table1->locate(picker->m_spec.keyField, code.trimmed(), db::kPrefixLookup);
+}
+
 QString TCodeTable::currentCode() const {
     if (!Table1->isActive() || Table1->isEmpty()) return QString();
     return Table1->field(m_spec.keyField).asString();

@@ -161,6 +161,9 @@ class TCodeTable : public ui::Form {
     db::Field field(const QString& name) { return Table1->field(name); }
     // Finds a code-table form of the start set by its global name.
     static TCodeTable* find(const QString& name);
+    // Puts the cursor of the named picker on the first row whose code begins
+    // with the text (any case), as callers do before showing it.
+    static void positionOn(const QString& name, const QString& code);
 
     // --- controls
     db::Table* Table1;

@@ -266,12 +266,6 @@ launch::PickResult pickFor(bool& picking, const QString& name, const QString& se
         throw;
     }
 }
-// Puts a code-table picker's cursor on a code before it is shown.
-void positionPicker(const QString& name, const QString& code) {
-    if (code.isEmpty()) return;
-    if (TCodeTable* picker = TCodeTable::find(name); picker && picker->Table1->isActive())
-        picker->Table1->locate(picker->tableSpec().keyField, code, db::kPrefixLookup);
-}
 } // namespace
 
 void Tfcikkimp::focsoportValasztas() {
@@ -315,7 +309,7 @@ void Tfcikkimp::afaEllenorzes() {
 void Tfcikkimp::szamlaszamValasztas() {
     if (!m_table || m_picking) return;
     const QString current = m_table->field(QStringLiteral("SZAMLASZAM")).asString().trimmed();
-    positionPicker(QStringLiteral("fokszamok"), current);
+    TCodeTable::positionOn(QStringLiteral("fokszamok"), current);
     const launch::PickResult r = pickFor(m_picking, QStringLiteral("fokszamok"), current);
     if (r.chosen && !r.row.isEmpty()) m_table->field(QStringLiteral("SZAMLASZAM")).setAsString(r.kod());
     BitBtn1->setFocus();
@@ -324,7 +318,7 @@ void Tfcikkimp::szamlaszamValasztas() {
 void Tfcikkimp::itjsztjValasztas() {
     if (!m_table || m_picking) return;
     const QString current = m_table->field(QStringLiteral("ITJSZTJ")).asString().trimmed();
-    positionPicker(QStringLiteral("Fitjsztj"), current);
+    TCodeTable::positionOn(QStringLiteral("Fitjsztj"), current);
     const launch::PickResult r = pickFor(m_picking, QStringLiteral("Fitjsztj"), current);
     if (r.chosen && !r.row.isEmpty()) m_table->field(QStringLiteral("ITJSZTJ")).setAsString(r.kod());
     Edititjsztj->setFocus();
@@ -333,7 +327,7 @@ void Tfcikkimp::itjsztjValasztas() {
 void Tfcikkimp::anyagcsoportValasztas() {
     if (!m_table || m_picking) return;
     const QString current = m_table->field(QStringLiteral("FOKSZAM")).asString().trimmed();
-    positionPicker(QStringLiteral("anyagcsoport"), current);
+    TCodeTable::positionOn(QStringLiteral("anyagcsoport"), current);
     const launch::PickResult r = pickFor(m_picking, QStringLiteral("anyagcsoport"), current);
     if (r.chosen && !r.row.isEmpty()) {
         m_table->field(QStringLiteral("FOKSZAM")).setAsString(r.kod());
