@@ -92,6 +92,8 @@ void Tfnaptar::prepareTable() {
 }
 
 void Tfnaptar::formCreate() {
+    // A new database has no days yet: without them no day could be chosen.
+    calendar::fillDays(db::Connection::main());
     TCodeTable::formCreate();
     setCaption(QStringLiteral("Naptár  "));
     dbmkod->link().setReadOnly(true);
