@@ -60,6 +60,10 @@ QString sheetFileName(const QString& typed) {
 }
 
 QString writeArticleSheet(const std::vector<QStringList>& rows, const QString& fileName) {
+    return writeGridSheet(rows, fileName, kSheetColumns);
+}
+
+QString writeGridSheet(const std::vector<QStringList>& rows, const QString& fileName, int columns) {
     const QString path = sheetFileName(fileName);
     QDir().mkpath(QStringLiteral("excelbe"));
     const QString folder = QFileInfo(path).path();
@@ -70,7 +74,7 @@ QString writeArticleSheet(const std::vector<QStringList>& rows, const QString& f
     for (size_t r = 0; r < rows.size(); ++r) {
         const QStringList& cells = rows[r];
         if (cells.isEmpty() || cells.front().isEmpty()) break;
-        for (int c = 0; c < kSheetColumns && c < cells.size(); ++c)
+        for (int c = 0; c < columns && c < cells.size(); ++c)
             book.setText(int(r) + 1, c + 1, cells[c]);
     }
     book.save(path);

@@ -27,6 +27,8 @@ QString generalNumber(double v);
 // are created. A ".xls" name is written as ".xlsx". Returns the path written.
 // Throws sheet::SheetError when the file cannot be written.
 QString writeArticleSheet(const std::vector<QStringList>& rows, const QString& fileName);
+// The same for any grid, with its first `columns` columns.
+QString writeGridSheet(const std::vector<QStringList>& rows, const QString& fileName, int columns);
 
 // The spreadsheet name for a typed name: ".xls" becomes ".xlsx", "\" becomes "/".
 QString sheetFileName(const QString& typed);

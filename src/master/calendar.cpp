@@ -40,4 +40,16 @@ bool validYear(const QString& text) {
     return four.match(text).hasMatch();
 }
 
+int fillDays(db::Connection& conn) {
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM naptar1")).toLongLong() > 0) return 0;
+    QStringList rows;
+    QVariantList codes;
+    for (const QString& code : yearDayCodes()) {
+        rows << QStringLiteral("(?, '', 0)");
+        codes << code;
+    }
+    conn.exec(QStringLiteral("INSERT INTO naptar1 (KOD, NEV, SZURO) VALUES ") + rows.join(','), codes);
+    return int(codes.size());
+}
+
 } // namespace calendar

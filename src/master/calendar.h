@@ -2,6 +2,8 @@
 // The calendar table holds one row per day of the year ("06.03" is the 3rd
 // of June, 29 February included) with its name days; the weekday is
 // computed for the year chosen on the form.
+#include "platform/db/connection.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -21,5 +23,8 @@ QString dayName(const QString& yearText, const QString& code);
 QString fullDate(const QString& year, const QString& code);
 // A year the program can work in: four digits.
 bool validYear(const QString& text);
+// An empty calendar table gets its 366 days (without name days); a table
+// that has any row is left as it is. Returns the number of rows added.
+int fillDays(db::Connection& conn);
 
 } // namespace calendar

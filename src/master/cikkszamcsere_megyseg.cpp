@@ -3,6 +3,7 @@
 #include "app/dolgozom.h"
 #include "app/launch.h"
 #include "master/articles_error.h"
+#include "master/codetable.h"
 #include "master/fforaktar.h"
 #include "master/unit_change.h"
 #include "platform/ui/guarded.h"
@@ -66,6 +67,7 @@ Tcikkszamcsere_megyseg::~Tcikkszamcsere_megyseg() {
 }
 
 void Tcikkszamcsere_megyseg::anyagKeresese() {
+    TCodeTable::positionOn(QStringLiteral("fforaktar"), Ed_kod->text());
     const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), Ed_kod->text().trimmed());
     if (!r.chosen || r.row.isEmpty()) return;
     Ed_kod->setText(r.kod());
@@ -95,6 +97,9 @@ void Tcikkszamcsere_megyseg::csereld() {
         return;
     }
     Ed_megyseg->setText(Ed_ujmegyseg->text().trimmed());
+    // A second press must not scale the article again: the factor is typed anew.
+    Ed_ujmegyseg->clear();
+    Ed_szorzo->clear();
     // The article picker's cursor shows the article with its new unit.
     if (fforaktar && fforaktar->Table1->isActive()) fforaktar->Table1->refresh();
     ui::showMessage(

@@ -24,6 +24,7 @@ class Tcikkszamcsere_megyseg : public ui::Form {
 
     void anyagKeresese();
     // Asks, then changes; a refused change is said and nothing is written.
+    // After a change the new unit and the factor are emptied.
     void csereld();
 };
 

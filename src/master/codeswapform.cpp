@@ -2,6 +2,7 @@
 
 #include "app/launch.h"
 #include "master/articles_error.h"
+#include "master/codetable.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
@@ -54,6 +55,8 @@ TCodeSwapForm::TCodeSwapForm(const QString& objectName, const QString& caption, 
 
 namespace {
 void pickArticle(QLineEdit* code, QLineEdit* name) {
+    // The picker opens on the code typed so far.
+    TCodeTable::positionOn(QStringLiteral("fforaktar"), code->text());
     const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), code->text().trimmed());
     if (!r.chosen || r.row.isEmpty()) return;
     code->setText(r.kod());

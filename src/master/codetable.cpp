@@ -319,14 +319,12 @@ void TCodeTable::buildWindow() {
                             : nullptr);
     item(QStringLiteral("Uj tétel "), QKeySequence(Qt::Key_Insert),
          m_spec.popupInsert ? std::function<void()>([this] { insertRow(); }) : nullptr);
-    item(QStringLiteral("Módositás"), QKeySequence(Qt::ALT | Qt::Key_M),
+    item(m_spec.modifyCaption, QKeySequence(Qt::ALT | Qt::Key_M),
          m_spec.popupModify ? std::function<void()>([this] { modifyRow(); }) : nullptr);
     PopupMenu1->addSeparator();
     if (m_spec.popupExits) {
-        item(QStringLiteral("Kilépés visszatérő értékkel"), QKeySequence(Qt::Key_Return),
-             [this] { returnExit(); });
-        item(QStringLiteral("Kilépés érvénytelen adattal"), QKeySequence(Qt::Key_Escape),
-             [this] { cancelExit(); });
+        item(m_spec.returnCaption, QKeySequence(Qt::Key_Return), [this] { returnExit(); });
+        item(m_spec.cancelCaption, QKeySequence(Qt::Key_Escape), [this] { cancelExit(); });
     }
     if (m_spec.exportItem) {
         item(QStringLiteral("Ablakoszlop szélesség alaphelyzetbe állítása"), QKeySequence(),
@@ -480,6 +478,12 @@ TCodeTable* TCodeTable::find(const QString& name) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* t = qobject_cast<TCodeTable*>(w); t && t->objectName() == name) return t;
     return nullptr;
+}
+
+void TCodeTable::positionOn(const QString& name, const QString& code) {
+    if (code.trimmed().isEmpty()) return;
+    if (TCodeTable* picker = find(name); picker && picker->Table1->isActive())
+        picker->Table1->locate(picker->m_spec.keyField, code.trimmed(), db::kPrefixLookup);
 }
 
 QString TCodeTable::currentCode() const {
@@ -694,8 +698,8 @@ void TCodeTable::checkBeforePost() {
     QVariant ownId;
     if (!inserting)
         if (const db::Field id = Table1->findField(QStringLiteral("id")); id.isValid()) ownId = id.value();
-    const QString why =
-        coderules::codeRefusal(Table1->connection(), m_spec.table, m_spec.keyField, code, ownId);
+    QString why = coderules::codeRefusal(Table1->connection(), m_spec.table, m_spec.keyField, code, ownId);
+    if (why.isEmpty() && m_spec.refuseCode) why = m_spec.refuseCode(Table1->connection(), code, ownId);
     if (!why.isEmpty()) throw db::DbError(why);
 }
 

@@ -108,6 +108,9 @@ struct CodeTableSpec {
     QString modifyTrail = QStringLiteral("ITJ SZJ modositás ->");
     QString deleteTrail;
     QString deleteQuestion = QStringLiteral(" Valóban akarja törölni az adatsort ?");
+    // A further rule for a code about to be stored (after the empty and
+    // doubled-code checks): why it is refused, or an empty text.
+    std::function<QString(db::Connection&, const QString& code, const QVariant& ownId)> refuseCode;
     QString menuDeleteQuestion; // the popup's own question, when it differs
 
     // --- search and filter
@@ -135,6 +138,9 @@ struct CodeTableSpec {
     bool popupModify = false;
     bool popupDelete = true;
     bool popupExits = true;
+    QString returnCaption = QStringLiteral("Kilépés visszatérő értékkel"); // Enter
+    QString cancelCaption = QStringLiteral("Kilépés érvénytelen adattal"); // Esc
+    QString modifyCaption = QStringLiteral("Módositás");                   // Alt+M
     bool exportItem = false;     // "Táblázat exportálása XLS-be"
     bool saveProperties = false; // the order choice kept in the property file
 };
@@ -155,6 +161,9 @@ class TCodeTable : public ui::Form {
     db::Field field(const QString& name) { return Table1->field(name); }
     // Finds a code-table form of the start set by its global name.
     static TCodeTable* find(const QString& name);
+    // Puts the cursor of the named picker on the first row whose code begins
+    // with the text (any case), as callers do before showing it.
+    static void positionOn(const QString& name, const QString& code);
 
     // --- controls
     db::Table* Table1;

@@ -1,6 +1,7 @@
 #include "master/fcikkimp.h"
 
 #include "app/launch.h"
+#include "master/codetable.h"
 #include "master/fforaktar.h"
 #include "master/vat_check.h"
 #include "platform/base/huformat.h"
@@ -18,7 +19,7 @@ namespace {
 // Runs a handler when a widget loses the focus, gets it from the user, or is clicked.
 class FocusTap : public QObject {
   public:
-    enum class On { Leave, EnterOrClick };
+    enum class On { Leave, EnterOrClick, Click };
     FocusTap(QWidget* w, On on, std::function<void()> handler)
         : QObject(w), m_on(on), m_handler(std::move(handler)) {
         w->installEventFilter(this);
@@ -29,12 +30,13 @@ class FocusTap : public QObject {
         if (m_on == On::Leave && e->type() == QEvent::FocusOut) {
             // A window of its own (a message, a picker) taking the focus is no leaving.
             if (static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason) ui::guarded(m_handler);
-        } else if (m_on == On::EnterOrClick) {
-            if (e->type() == QEvent::FocusIn) {
+        } else if (m_on != On::Leave) {
+            if (m_on == On::EnterOrClick && e->type() == QEvent::FocusIn) {
                 const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
                 if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason)
                     ui::guarded(m_handler);
-            } else if (e->type() == QEvent::MouseButtonPress && static_cast<QWidget*>(o)->hasFocus()) {
+            } else if (e->type() == QEvent::MouseButtonPress &&
+                       (m_on == On::Click || static_cast<QWidget*>(o)->hasFocus())) {
                 ui::guarded(m_handler);
             }
         }
@@ -172,7 +174,8 @@ Tfcikkimp::Tfcikkimp(QWidget* parent) : ui::Form(parent) {
     new FocusTap(EditKOD, FocusTap::On::Leave, [this] { kodEllenorzes(); });
     new FocusTap(DBCafa, FocusTap::On::Leave, [this] { afaEllenorzes(); });
     new FocusTap(DBszamlaszam, FocusTap::On::EnterOrClick, [this] { szamlaszamValasztas(); });
-    new FocusTap(DBanyagkategoria, FocusTap::On::EnterOrClick, [this] { anyagcsoportValasztas(); });
+    // The material group opens its picker on a click only; typed codes stay typed.
+    new FocusTap(DBanyagkategoria, FocusTap::On::Click, [this] { anyagcsoportValasztas(); });
 }
 
 Tfcikkimp::~Tfcikkimp() {
@@ -305,24 +308,27 @@ void Tfcikkimp::afaEllenorzes() {
 
 void Tfcikkimp::szamlaszamValasztas() {
     if (!m_table || m_picking) return;
-    const launch::PickResult r = pickFor(m_picking, QStringLiteral("fokszamok"),
-                                         m_table->field(QStringLiteral("SZAMLASZAM")).asString().trimmed());
+    const QString current = m_table->field(QStringLiteral("SZAMLASZAM")).asString().trimmed();
+    TCodeTable::positionOn(QStringLiteral("fokszamok"), current);
+    const launch::PickResult r = pickFor(m_picking, QStringLiteral("fokszamok"), current);
     if (r.chosen && !r.row.isEmpty()) m_table->field(QStringLiteral("SZAMLASZAM")).setAsString(r.kod());
     BitBtn1->setFocus();
 }
 
 void Tfcikkimp::itjsztjValasztas() {
     if (!m_table || m_picking) return;
-    const launch::PickResult r = pickFor(m_picking, QStringLiteral("Fitjsztj"),
-                                         m_table->field(QStringLiteral("ITJSZTJ")).asString().trimmed());
+    const QString current = m_table->field(QStringLiteral("ITJSZTJ")).asString().trimmed();
+    TCodeTable::positionOn(QStringLiteral("Fitjsztj"), current);
+    const launch::PickResult r = pickFor(m_picking, QStringLiteral("Fitjsztj"), current);
     if (r.chosen && !r.row.isEmpty()) m_table->field(QStringLiteral("ITJSZTJ")).setAsString(r.kod());
     Edititjsztj->setFocus();
 }
 
 void Tfcikkimp::anyagcsoportValasztas() {
     if (!m_table || m_picking) return;
-    const launch::PickResult r = pickFor(m_picking, QStringLiteral("anyagcsoport"),
-                                         m_table->field(QStringLiteral("FOKSZAM")).asString().trimmed());
+    const QString current = m_table->field(QStringLiteral("FOKSZAM")).asString().trimmed();
+    TCodeTable::positionOn(QStringLiteral("anyagcsoport"), current);
+    const launch::PickResult r = pickFor(m_picking, QStringLiteral("anyagcsoport"), current);
     if (r.chosen && !r.row.isEmpty()) {
         m_table->field(QStringLiteral("FOKSZAM")).setAsString(r.kod());
         Edanyagcsoportnev->setText(r.nev());

@@ -6,7 +6,7 @@
 #include "master/article_codes.h"
 #include "master/article_export.h"
 #include "master/fcikkimp.h"
-#include "master/pugyfelek.h"
+#include "master/panyagok.h"
 #include "platform/base/huformat.h"
 #include "platform/report/formatter.h"
 #include "master/typeahead.h"
@@ -402,6 +402,11 @@ void Tfforaktar::feldolgozas() {
 }
 
 QString Tfforaktar::irdKiExcelbe() {
+    if (StringGrid1->rowCount() < 2) {
+        // Nothing processed yet: there is nothing to write.
+        ui::showMessage(QStringLiteral("Előbb a \"Cikktörzs feldolgozása\" gombbal töltse fel a táblát."));
+        return QString();
+    }
     std::vector<QStringList> rows;
     rows.reserve(size_t(StringGrid1->rowCount()));
     for (int r = 0; r < StringGrid1->rowCount(); ++r) {
@@ -439,9 +444,9 @@ void Tfforaktar::kcalToKj() {
 }
 
 void Tfforaktar::print() {
-    // The browser prints the partner list, as it always did.
+    // The article list, in the order the browser shows.
     launch::status(QStringLiteral("Nyomtatás"));
-    Tpugyfelek list(true);
+    Tpanyagok list(Table1->indexFieldNames());
     list.preview(this);
 }
 

@@ -41,6 +41,8 @@ class Tfforaktar : public TCodeTable {
     QString irdKiExcelbe();
     void kjToKcal();
     void kcalToKj();
+    // "Nyomtatás": the article list in the browser's order, previewed.
+    void print();
 
     // A character typed in a grid: the guarded type-ahead search.
     void typeAhead(QChar typed);
@@ -56,7 +58,6 @@ class Tfforaktar : public TCodeTable {
     void showDialog();
     void addGrid(const QString& tab, const std::vector<ui::GridColumn>& columns, bool editable = false);
     void buildExportTab();
-    void print();
 };
 
 extern Tfforaktar* fforaktar;

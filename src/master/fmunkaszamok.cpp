@@ -1,6 +1,7 @@
 #include "master/fmunkaszamok.h"
 
 #include "master/munkaszamimp.h"
+#include "platform/base/huformat.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
@@ -13,6 +14,21 @@ const char* const kRangeFields[] = {
     "ENER_TOL",  "ENER_IG",  "FEHSZ_TOL", "FEHSZ_IG", "ZSIRSZ_TOL", "ZSIRSZ_IG", "SZENSZ_TOL", "SZENSZ_IG",
     "HCKSZ_TOL", "HCKSZ_IG", "SOSZ_TOL",  "SOSZ_IG",  "CUKSZ_TOL",  "CUKSZ_IG",  "T1_TOL",     "T1_IG",
     "T2_TOL",    "T2_IG",    "T3_TOL",    "T3_IG",    "T4_TOL",     "T4_IG",     "T5_TOL",     "T5_IG"};
+
+// Work numbers are compared on their first three characters all over the
+// program: two work numbers may not share them.
+QString sameFirstThree(db::Connection& conn, const QString& code, const QVariant& ownId) {
+    const QString head = code.trimmed().left(3);
+    const auto rows = conn.select(
+        QStringLiteral("SELECT kod, id FROM munkaszamok WHERE LEFT(kod, 3) = ? ORDER BY id"), {head});
+    for (size_t r = 0; r < rows->rowCount(); ++r) {
+        if (!ownId.isNull() && rows->value(r, 1).toLongLong() == ownId.toLongLong()) continue;
+        const QString other = rows->value(r, 0).toString();
+        if (hu::sameKey(other.left(3), head))
+            return QStringLiteral("A munkaszám első három jegye már foglalt: %1").arg(other.trimmed());
+    }
+    return QString();
+}
 
 CodeTableSpec makeSpec() {
     CodeTableSpec s;
@@ -38,6 +54,8 @@ CodeTableSpec makeSpec() {
     s.activationSearch = CodeTableSpec::ActivationSearch::Locate;
     s.activationClearsFilterText = false;
     s.activationFilterOff = false;
+    s.returnCaption = QStringLiteral("Kilépés visszatéro értékkel");
+    s.refuseCode = sameFirstThree;
     return s;
 }
 

@@ -41,6 +41,9 @@ CodeTableSpec spec() {
     s.activationSearch = CodeTableSpec::ActivationSearch::Locate;
     s.writesMkodverem = false;
     s.popupModify = true;
+    s.modifyCaption = QStringLiteral("Névnapok,események módósitása");
+    s.returnCaption = QStringLiteral("Ablak bezárása II.");
+    s.cancelCaption = QStringLiteral("Ablak bezárása");
     return s;
 }
 
@@ -60,13 +63,18 @@ Tfnaptar::Tfnaptar(QWidget* parent) : TCodeTable(spec(), parent) {
     extraRow()->addWidget(dkeresett);
     extraRow()->addStretch(1);
     BitBtn8 = new QPushButton(QStringLiteral("Név Javítása"), this);
-    BitBtn8->setToolTip(QStringLiteral("Névnapok,események módósitása"));
     buttonRow()->insertWidget(buttonRow()->indexOf(BitBtn9), BitBtn8);
     connect(BitBtn8, &QPushButton::clicked, this, [this] { ui::guarded([this] { modifyRow(); }); });
     connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { modifyRow(); }); });
     // The weekdays follow the year box.
     connect(cmbaktev, &QComboBox::currentTextChanged, this,
             [this] { ui::guarded([this] { refreshTable(); }); });
+    // The calendar's popup closes the window or edits the name days; it adds and deletes no days.
+    for (QAction* a : PopupMenu1->actions())
+        if (a->text() == QStringLiteral("Törlés") || a->text() == QStringLiteral("Uj tétel ")) {
+            PopupMenu1->removeAction(a);
+            delete a;
+        }
     itjsztjimp->setObjectName(QStringLiteral("naptarimp"));
     dbmkod->setReadOnly(true);
 }
@@ -84,6 +92,8 @@ void Tfnaptar::prepareTable() {
 }
 
 void Tfnaptar::formCreate() {
+    // A new database has no days yet: without them no day could be chosen.
+    calendar::fillDays(db::Connection::main());
     TCodeTable::formCreate();
     setCaption(QStringLiteral("Naptár  "));
     dbmkod->link().setReadOnly(true);

@@ -3,6 +3,7 @@
 #include "app/dolgozom.h"
 #include "app/fooldal.h"
 #include "app/launch.h"
+#include "master/article_export.h"
 #include "master/fbevelaimp.h"
 #include "master/partner_export.h"
 #include "master/pugyfelek.h"
@@ -10,6 +11,7 @@
 #include "master/typeahead.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/shellopen.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -135,7 +137,7 @@ void Tfugyfelek::buildExportTab() {
     auto* l = new QVBoxLayout(page);
     auto* top = new QHBoxLayout;
     Btn_feldolgozas = new QPushButton(QStringLiteral("Ügyféltörzs feldolgozása"), page);
-    ed_excelnev = new QLineEdit(QStringLiteral("excelbe/ugyfelek.xlsx"), page);
+    ed_excelnev = new QLineEdit(QString::fromLatin1(articles::kPartnerSheetName), page);
     ed_excelnev->setObjectName(QStringLiteral("ed_excelnev"));
     kell_nezni = new QCheckBox(QStringLiteral("Exel tábla megtekintése elkészítés után"), page);
     Btn_excel = new QPushButton(QStringLiteral("Ird ki Excelbe"), page);
@@ -273,8 +275,28 @@ void Tfugyfelek::feldolgozas() {
     if (dolgozom) dolgozom->hide();
 }
 
-void Tfugyfelek::irdKiExcelbe() {
-    ui::showMessage(QStringLiteral("Ebben a verzióban ez a funkció nem érhető el."));
+QString Tfugyfelek::irdKiExcelbe() {
+    if (StringGrid1->rowCount() < 2) {
+        // Nothing processed yet: there is nothing to write.
+        ui::showMessage(QStringLiteral("Előbb az \"Ügyféltörzs feldolgozása\" gombbal töltse fel a táblát."));
+        return QString();
+    }
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(StringGrid1->rowCount()));
+    for (int r = 0; r < StringGrid1->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < StringGrid1->columnCount(); ++c) {
+            const QTableWidgetItem* item = StringGrid1->item(r, c);
+            cells << (item ? item->text() : QString());
+        }
+        rows.push_back(cells);
+    }
+    const QString path = articles::writeGridSheet(rows, ed_excelnev->text(), StringGrid1->columnCount());
+    if (kell_nezni->isChecked())
+        ui::shellOpen(path);
+    else
+        ui::showMessage(QStringLiteral(" Az excel tábla elkészült"));
+    return path;
 }
 
 void Tfugyfelek::typeAhead(QChar typed) {

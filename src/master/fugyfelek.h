@@ -30,7 +30,8 @@ class Tfugyfelek : public TCodeTable {
     void listazas(bool landscape, const QString& status = QStringLiteral("Nyomtatás"));
     // Fills the export grid with every partner.
     void feldolgozas();
-    void irdKiExcelbe();
+    // Writes the export grid into the workbook named in ed_excelnev; returns its path ("" when empty).
+    QString irdKiExcelbe();
 
     // A character typed in a grid: the guarded type-ahead search.
     void typeAhead(QChar typed);

@@ -11,4 +11,7 @@ QStringList partnerGridHeader();
 // The texts of the current partner.
 QStringList partnerGridRow(db::DataSet& partners);
 
+// Default name of the partner export (relative to the working directory).
+inline const char* const kPartnerSheetName = "excelbe/ugyfelek.xlsx";
+
 } // namespace articles

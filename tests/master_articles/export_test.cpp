@@ -1,8 +1,12 @@
 // The processing grid's texts and the article workbook written from them.
 #include "master/article_export.h"
+#include "master/fforaktar.h"
+#include "master/fugyfelek.h"
+#include "master/panyagok.h"
 #include "master/pugyfelek.h"
 #include "platform/db/table.h"
 #include "platform/sheet/workbook.h"
+#include "support/scripted_modal.h"
 #include "support/testdb.h"
 
 #include <QFileInfo>
@@ -70,6 +74,75 @@ TEST_F(ArticleExport, PartnerListsPortraitInCodeOrderLandscapeInStoredOrder) {
     EXPECT_EQ(landscape.title(), "Eladó - vásárló ügyfelek listája kódszám szerint rendezve II.");
     EXPECT_EQ(codes(landscape), QStringList({"00002", "00001"}));
     EXPECT_EQ(landscape.report().document().findAll("penz_intez").size(), 2u);
+}
+
+TEST_F(ArticleExport, ExportGridsOfTheFormsAreWrittenOnlyWhenFilled) {
+    for (int i = 1; i <= 10; ++i)
+        conn->exec("INSERT INTO ugyfelek (KOD, NEV1, VADOMOD) VALUES (?, ?, 'Általányadózás')",
+                   {QStringLiteral("%1").arg(i, 5, 10, QChar('0')), QStringLiteral("Partner %1").arg(i)});
+    conn->exec("INSERT INTO cikktorzs (KOD, NEV) VALUES ('00100000020', 'Liszt')");
+    ScriptedModal modal;
+    Tfugyfelek partners;
+    fugyfelek = &partners;
+    ASSERT_TRUE(partners.runCreate());
+    Tfforaktar browser;
+    fforaktar = &browser;
+    ASSERT_TRUE(browser.runCreate());
+
+    // Before processing there is nothing to write, and no file is made.
+    EXPECT_EQ(partners.irdKiExcelbe(), "");
+    EXPECT_EQ(browser.irdKiExcelbe(), "");
+    EXPECT_EQ(modal.messages.size(), 2u);
+    EXPECT_FALSE(QFileInfo::exists("excelbe/ugyfelek.xlsx"));
+
+    partners.Table1->setIndexFieldNames("kod");
+    partners.feldolgozas();
+    ASSERT_EQ(partners.StringGrid1->rowCount(), 11);
+    EXPECT_EQ(partners.StringGrid1->item(10, 1)->text(), "Partner 10");
+    const QString path = partners.irdKiExcelbe();
+    EXPECT_EQ(path, "excelbe/ugyfelek.xlsx");
+    sheet::Workbook book(path);
+    EXPECT_EQ(book.lastRow(), 11);
+    EXPECT_EQ(book.lastColumn(), 14);
+    EXPECT_EQ(book.text(1, 14), "Vál.adó mód.");
+    EXPECT_EQ(book.text(11, 14), "Általányadózás");
+    EXPECT_TRUE(modal.saw(" Az excel tábla elkészült"));
+}
+
+TEST_F(ArticleExport, BrowserPrintsTheArticlesInItsOrder) {
+    conn->exec("INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, EGYSEGAR, HELYSEG) VALUES "
+               "('00200000010', 'Alma', 'kg', '27', 2.5, 1234.4, 'B'), "
+               "('00100000010', 'Zab', 'kg', '5', 0, 80, 'A')");
+    ScriptedModal modal;
+    Tfforaktar browser;
+    fforaktar = &browser;
+    ASSERT_TRUE(browser.runCreate());
+    browser.setOrder(2);
+    browser.print(); // previewed through the modal seam
+    EXPECT_EQ(modal.dialogCount, 1);
+
+    struct Case {
+        const char* order;
+        const char* title;
+        QStringList codes;
+    } cases[] = {{"nev", "Alapanyagok listája NÉV szerint rendezve", {"00200000010", "00100000010"}},
+                 {"kod", "Alapanyagok listája kódszám szerint rendezve", {"00100000010", "00200000010"}},
+                 {"helyseg; polc; sorszama",
+                  "Alapanyagok listája leltári sorrendben",
+                  {"00100000010", "00200000010"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        Tpanyagok list(c.order);
+        ASSERT_TRUE(list.report().prepare());
+        EXPECT_EQ(list.title(), c.title);
+        QStringList codes, prices;
+        for (const report::PageItem* it : list.report().document().findAll("kod"))
+            codes << it->text;
+        for (const report::PageItem* it : list.report().document().findAll("egysegar"))
+            prices << it->text;
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_TRUE(prices.contains("1 234- Ft")) << prices.join('|').toStdString();
+    }
 }
 
 } // namespace

@@ -2,11 +2,15 @@
 // point: a picker used by another form, numbering through the forms, the
 // article browser's guarded delete and the employee panel's passwords.
 #include "app/registry.h"
+#include "master/code_tables.h"
 #include "master/fbevelaimp.h"
 #include "master/fcikkimp.h"
 #include "master/fdolgozok.h"
 #include "master/fforaktar.h"
+#include "master/fmunkaszamok.h"
 #include "master/fugyfelek.h"
+#include "master/munkaszamimp.h"
+#include "fixtures/gen_codes.h"
 #include "platform/db/table.h"
 #include "platform/ui/form.h"
 #include "support/scripted_modal.h"
@@ -69,6 +73,28 @@ TEST_F(ArticleForms, SupplierPickerFillsTheArticleDialog) {
     EXPECT_EQ(modal.dialogCount, 2);
 }
 
+TEST_F(ArticleForms, LedgerPickerOpensOnTheArticlesCode) {
+    fixtures::generateCodes(*conn, 2);
+    conn->exec("INSERT INTO cikktorzs (KOD, NEV, SZAMLASZAM) VALUES ('00100000020', 'Liszt', '26103')");
+    std::unique_ptr<TCodeTable> ledger(codetables::create(codetables::fokszamok()));
+    ASSERT_TRUE(ledger->runCreate());
+    Tfcikkimp dialog;
+    ASSERT_TRUE(dialog.runCreate());
+    db::Table articles("cikktorzs");
+    articles.open();
+    articles.edit();
+    dialog.bind(&articles);
+    ScriptedModal modal;
+    modal.dialogs.push_back([&](QDialog&) {
+        EXPECT_EQ(ledger->currentCode(), "26103");
+        ledger->Table1->next();
+        ledger->BitBtn7->click();
+        return 0;
+    });
+    dialog.szamlaszamValasztas();
+    EXPECT_EQ(articles.field("SZAMLASZAM").asString(), "26104");
+}
+
 TEST_F(ArticleForms, NewPartnerIsNumberedFromTheWholeTable) {
     conn->exec("INSERT INTO ugyfelek (KOD, NEV1) VALUES ('00041', 'Alfa'), ('ABC', 'Szöveges kód'), "
                "('00007', 'Béta')");
@@ -125,6 +151,11 @@ TEST_F(ArticleForms, NewArticleFollowsTheCurrentRowAndBoughtArticlesStay) {
         auto& dialog = static_cast<Tfcikkimp&>(d);
         EXPECT_EQ(dialog.adatmuvelet(), "INS");
         EXPECT_EQ(dialog.table()->field("KOD").asString(), "00200000170");
+        // Entering the material group by keyboard opens no picker (a click does).
+        dialog.activateWindow();
+        QCoreApplication::processEvents();
+        dialog.DBanyagkategoria->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(dialog.DBanyagkategoria->hasFocus());
         dialog.table()->field("AFA").setAsString("x");
         dialog.afaEllenorzes();
         dialog.table()->field("NEV").setAsString("Birs");
@@ -132,7 +163,8 @@ TEST_F(ArticleForms, NewArticleFollowsTheCurrentRowAndBoughtArticlesStay) {
         return int(QDialog::Accepted);
     });
     browser.insertRow();
-    EXPECT_TRUE(modal.saw("Hibás ÁFA kulcs"));
+    EXPECT_EQ(modal.dialogCount, 1);
+    EXPECT_EQ(modal.texts(), QStringList{"Hibás ÁFA kulcs"});
     EXPECT_EQ(text("SELECT CONCAT(NEV, '/', FOKSZAM, '/', SZAMLASZAM, '/', AFA) FROM cikktorzs "
                    "WHERE KOD = '00200000170'"),
               "Birs/05/2611/0");
@@ -173,6 +205,57 @@ TEST_F(ArticleForms, EmployeePanelKeepsMismatchedPasswordsOpen) {
     employees.Table1->field("NEV").setAsString("Péter");
     employees.panelOk();
     EXPECT_EQ(text("SELECT NEV FROM dolgozok WHERE KOD = '00008'"), "Péter");
+}
+
+TEST_F(ArticleForms, WorkNumbersPreselectNumberCopyRangesAndFlag) {
+    fixtures::generateCodes(*conn, 2);
+    conn->exec("INSERT INTO munkaszamok (kod, nev) VALUES ('010', 'Bölcsőde'), ('011', 'Óvoda'), "
+               "('020', 'Iskola')");
+    TFmunkaszamok form;
+    Fmunkaszamok = &form;
+    ASSERT_TRUE(form.runCreate());
+    ScriptedModal modal;
+
+    // A caller preselects by code prefix; the picker answers with the chosen row.
+    modal.dialogs.push_back([&](QDialog&) {
+        EXPECT_EQ(form.currentCode(), "011");
+        form.BitBtn7->click();
+        return 0;
+    });
+    EXPECT_TRUE(form.pick("011"));
+    EXPECT_EQ(form.betuk->text(), "011");
+
+    // A new work number goes through the dialog; an empty code is refused, not stored.
+    for (const char* code : {"030", "", "0305"}) {
+        modal.dialogs.push_back([&](QDialog& d) {
+            auto& dialog = static_cast<Tmunkaszamimp&>(d);
+            dialog.edkod->link().dataSet()->field("KOD").setAsString(QString::fromLatin1(code));
+            dialog.edkod->link().dataSet()->field("NEV").setAsString("Felnőtt");
+            dialog.edszam->link().dataSet()->field("SZAM").setAsFloat(850);
+            dialog.BitBtn1->click();
+            return 0;
+        });
+        form.insertRow();
+    }
+    EXPECT_EQ(conn->scalar("SELECT CONCAT(COUNT(*), '/', MAX(SZAM)) FROM munkaszamok WHERE NEV = 'Felnőtt'")
+                  .toString(),
+              "1/850");
+    EXPECT_TRUE(modal.saw("A kód nem lehet üres."));
+    EXPECT_TRUE(modal.saw("A munkaszám első három jegye már foglalt: 030"));
+
+    // The recommended ranges of the reference row, and the public flag.
+    ASSERT_TRUE(form.Table1->locateExact("KOD", "020"));
+    form.ajanlottAtvetel();
+    EXPECT_TRUE(modal.saw("Az átvezetés megtrörtént."));
+    EXPECT_EQ(conn->scalar("SELECT CONCAT(ENER_TOL, '-', ENER_IG, '/', ZSIRSZ_IG) FROM munkaszamok "
+                           "WHERE kod = '020'")
+                  .toString(),
+              "6500-9200/30");
+    form.nyilvanosValtas();
+    EXPECT_EQ(form.field("nyilvanos").asString(), "NY");
+    form.nyilvanosValtas();
+    EXPECT_EQ(form.field("nyilvanos").asString(), "--");
+    delete munkaszamimp;
 }
 
 TEST_F(ArticleForms, EveryMenuHandlerOpensItsForm) {

@@ -1,8 +1,14 @@
 // Unit changes and code swaps: what they rewrite, and what they refuse.
 #include "master/articles_error.h"
+#include "master/cikkszamcsere_megyseg.h"
+#include "master/cikkszamcsere_receptek.h"
+#include "master/fforaktar.h"
 #include "master/code_swap.h"
 #include "master/unit_change.h"
+#include "support/scripted_modal.h"
 #include "support/testdb.h"
+
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +89,30 @@ TEST_F(Rewrites, UnitChangeRefusesBeforeWriting) {
     }
 }
 
+TEST_F(Rewrites, UnitChangeFormScalesOnceAndSaysWhatItRefuses) {
+    conn->exec(
+        "INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, KESZLET) VALUES ('00100000020', 'Liszt', 'kg', 2.5)");
+    ScriptedModal modal;
+    Tcikkszamcsere_megyseg form;
+    ASSERT_TRUE(form.runCreate());
+    form.Ed_kod->setText("00100000020");
+    form.Ed_ujmegyseg->setText("g");
+    form.Ed_szorzo->setText("ezer");
+    modal.answer(QMessageBox::Yes);
+    form.csereld();
+    EXPECT_TRUE(modal.saw("Hibás szorzó"));
+    EXPECT_FALSE(modal.saw("A csere befejeződött."));
+
+    form.Ed_szorzo->setText("1000");
+    modal.answer(QMessageBox::Yes, 2);
+    form.csereld();
+    EXPECT_TRUE(modal.saw("A csere befejeződött."));
+    EXPECT_EQ(form.Ed_megyseg->text(), "g");
+    form.csereld(); // pressed again: no factor, nothing scaled twice
+    EXPECT_DOUBLE_EQ(num("SELECT KESZLET FROM cikktorzs"), 2500);
+    EXPECT_EQ(text("SELECT MEGYSEG FROM cikktorzs"), "g");
+}
+
 TEST_F(Rewrites, IssueSwapRewritesOnlyTheOpenMonthsLinesOfTheArticle) {
     conn->exec("INSERT INTO cikktorzs (KOD, NEV, KESZLET) VALUES ('1', 'Régi', 5), ('10', 'Tíz', 5), "
                "('2', 'Új anyag', 5)");
@@ -118,6 +148,37 @@ TEST_F(Rewrites, RecipeSwapRewritesEveryRecipeAndColumnRecipe) {
               2);
     EXPECT_EQ(text("SELECT CIKKSZAM FROM recepttet WHERE KOD = '00002'"), "A12");
     EXPECT_EQ(text("SELECT NEV FROM recepttet_oszlop"), "Birs");
+}
+
+TEST_F(Rewrites, SwapFormPicksFromTheTypedCodeAndSaysARefusal) {
+    conn->exec("INSERT INTO cikktorzs (KOD, NEV) VALUES ('00100000010', 'Alma'), ('00100000020', 'Birs'), "
+               "('00200000010', 'Citrom')");
+    conn->exec("INSERT INTO recepttet (KOD, CIKKSZAM, NEV) VALUES ('00001', '00100000010', 'Alma')");
+    ScriptedModal modal;
+    Tfforaktar browser;
+    fforaktar = &browser;
+    ASSERT_TRUE(browser.runCreate());
+    Tcikkszamcsere_receptek form;
+    ASSERT_TRUE(form.runCreate());
+
+    // The picker opens on the code typed so far.
+    form.Ed_mire->setText("002");
+    modal.dialogs.push_back([&](QDialog& d) {
+        EXPECT_EQ(&d, &browser);
+        EXPECT_EQ(browser.currentCode(), "00200000010");
+        browser.BitBtn7->click();
+        return 0;
+    });
+    form.mireKeresese();
+    EXPECT_EQ(form.Ed_mirenev->text(), "Citrom");
+
+    form.csereld(); // no source yet: refused, said, nothing written
+    EXPECT_FALSE(modal.saw("A csere befejeződött."));
+    EXPECT_EQ(modal.messages.size(), 2u); // the question, then the refusal
+    form.Ed_mit->setText("00100000010");
+    form.csereld();
+    EXPECT_TRUE(modal.saw("A csere befejeződött."));
+    EXPECT_EQ(text("SELECT CONCAT(CIKKSZAM, '/', NEV) FROM recepttet"), "00200000010/Citrom");
 }
 
 TEST_F(Rewrites, SwapNeedsTwoDistinctExistingArticles) {

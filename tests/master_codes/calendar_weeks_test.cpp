@@ -57,7 +57,13 @@ TEST(Calendar, WeekdayNamesOfDaysInAYear) {
 
 using WeekTable = SchemaTest;
 
-TEST_F(WeekTable, AnEmptyTableGetsItsFiftyThreeWeeksOnce) {
+TEST_F(WeekTable, EmptyWeekAndDayTablesAreFilledOnce) {
+    EXPECT_EQ(calendar::fillDays(*conn), 366);
+    EXPECT_EQ(calendar::fillDays(*conn), 0);
+    EXPECT_EQ(conn->scalar("SELECT GROUP_CONCAT(KOD ORDER BY KOD) FROM naptar1 WHERE KOD LIKE '02.2_' OR "
+                           "KOD = '12.31'")
+                  .toString(),
+              "02.20,02.21,02.22,02.23,02.24,02.25,02.26,02.27,02.28,02.29,12.31");
     EXPECT_EQ(weeks::fillWeeks(*conn), 53);
     EXPECT_EQ(weeks::fillWeeks(*conn), 0);
     EXPECT_EQ(codetest::count(*conn, "SELECT COUNT(*) FROM hetek"), 53);

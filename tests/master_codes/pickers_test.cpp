@@ -145,6 +145,11 @@ TEST_F(CodeFormTest, CalendarShowsWeekdaysAndSetsTheYearOnlyOnOk) {
     ASSERT_TRUE(form->runCreate());
     EXPECT_EQ(form->caption(), "Naptár  ");
     EXPECT_EQ(form->Table1->recordCount(), 366);
+    QStringList popup;
+    for (QAction* a : form->PopupMenu1->actions())
+        if (!a->isSeparator()) popup << a->text() + " " + a->shortcut().toString();
+    EXPECT_EQ(popup, QStringList({"Névnapok,események módósitása Alt+M", "Ablak bezárása II. Return",
+                                  "Ablak bezárása Esc"}));
 
     modal.dialogs.push_back([&](QDialog&) {
         EXPECT_EQ(form->cmbaktev->currentText(), "2019");
