@@ -128,16 +128,22 @@ QStringList ensureSchema(db::Connection& conn) {
                           .arg(db::Connection::quoteIdent(name), defs.join(QStringLiteral(", "))));
             have.insert(name);
             created << name;
+            // A later group may add columns to this table in the same run.
+            QSet<QString>& present = columnsOf[name];
+            present.insert(QStringLiteral("id"));
+            for (const auto& c : cols) present.insert(c.name.toLower());
             continue;
         }
         // An older database: add what is missing, keep what is there.
-        const QSet<QString>& present = columnsOf[name];
+        QSet<QString>& present = columnsOf[name];
         QStringList adds;
         if (!present.contains(QStringLiteral("id")))
             adds << QStringLiteral("ADD COLUMN `id` INT AUTO_INCREMENT PRIMARY KEY FIRST");
         for (const auto& c : cols)
             if (!present.contains(c.name.toLower()))
                 adds << QStringLiteral("ADD COLUMN %1 %2 NULL").arg(db::Connection::quoteIdent(c.name), c.sqlType);
+        present.insert(QStringLiteral("id"));
+        for (const auto& c : cols) present.insert(c.name.toLower());
         if (!adds.isEmpty()) {
             conn.exec(QStringLiteral("ALTER TABLE %1 %2").arg(db::Connection::quoteIdent(name), adds.join(", ")));
             conn.invalidateColumns(name);
