@@ -119,8 +119,8 @@ TFooldal::TFooldal(QWidget* parent) : ui::Form(parent) {
         if (m_closed) file->SaveFile();
     };
     PSFile->loaded();
+    // The main window's own saver has no file: its bounds are not stored.
     PropSaveMain1 = new TPropSaveMain(this);
-    PropSaveMain1->setPropSaveFile(PSFile);
     PropSaveMain1->loaded();
 
     rHTMLHint1 = new TrHTMLHint(this);
