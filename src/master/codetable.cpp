@@ -8,6 +8,7 @@
 #include "master/codeeditdialog.h"
 #include "master/finsmod.h"
 #include "platform/base/huformat.h"
+#include "platform/ui/frameborder.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
@@ -30,9 +31,7 @@ class FocusFrame : public QObject {
         paint(false);
     }
     void paint(bool focused) {
-        const QColor c = focused ? *m_active : *m_inactive;
-        m_frame->setStyleSheet(
-            QStringLiteral("QFrame#%1 { border: 2px solid %2; }").arg(m_frame->objectName(), c.name()));
+        ui::setFrameBorder(m_frame, focused ? *m_active : *m_inactive);
     }
 
   protected:

@@ -9,6 +9,7 @@
 #include "master/receptnyom.h"
 #include "master/receptnyom_fejsor.h"
 #include "master/recipe_lines.h"
+#include "platform/ui/frameborder.h"
 #include "master/recipe_tools.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
@@ -74,8 +75,7 @@ class Tap : public QObject {
 };
 
 void paintFrame(QFrame* frame, const QColor& c) {
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#%1 { border: 2px solid %2; }").arg(frame->objectName(), c.name()));
+    ui::setFrameBorder(frame, c);
 }
 
 } // namespace

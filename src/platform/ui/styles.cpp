@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QToolTip>
 
 namespace ui {
 
@@ -67,15 +68,6 @@ QPalette paletteOf(const Look& l) {
     return p;
 }
 
-QString sheetOf(const Look& l) {
-    // Grid titles and tool tips in the look's colours; the rest comes from the palette.
-    return QStringLiteral("QHeaderView::section { background-color: %1; color: %2; padding: 2px 4px;"
-                          " border: none; border-right: 1px solid %3; border-bottom: 1px solid %3; }"
-                          "QToolTip { background-color: %4; color: %2; border: 1px solid %5; }")
-        .arg(QLatin1String(l.button), QLatin1String(l.windowText), QColor(l.button).darker(125).name(),
-             QLatin1String(l.base), QLatin1String(l.highlight));
-}
-
 } // namespace
 
 QString defaultStyleName() {
@@ -103,7 +95,9 @@ bool applyStyle(const QString& name) {
     if (!style) return false;
     QApplication::setStyle(style);
     QApplication::setPalette(plain ? style->standardPalette() : paletteOf(*look));
-    app->setStyleSheet(plain ? QString() : sheetOf(*look));
+    // Palette only: an application style sheet would make every widget's
+    // creation several times slower. Grid titles take the button colour.
+    QToolTip::setPalette(QApplication::palette());
     g_active = QString::fromLatin1(look->name);
     return true;
 }
