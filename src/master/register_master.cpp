@@ -20,7 +20,6 @@ void dialog(const char* name, CodeEditSpec (*spec)()) {
 // runs), with its status-line trail.
 template <class T> void launcher(const char* handler, T* const* global, const char* trail = "") {
     registry::addLauncher(QString::fromLatin1(handler), [global, trail] {
-        if (!*global) return;
         launch::Options options;
         options.trail = QString::fromUtf8(trail);
         launch::startSetForm(*global, options);

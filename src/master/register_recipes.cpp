@@ -12,7 +12,6 @@ void registerRecipeForms() {
 
     // "1.14 Darabjegyzék karbantartása" (Ctrl+R) and the button "Darabjegyzék (CTRL+R)".
     registry::addLauncher(QStringLiteral("Receptekkarbantartsa1Click"), [] {
-        if (!receptek) return;
         launch::Options options;
         options.button = QStringLiteral("btnreceptek");
         options.beforeShow = [] { receptek->Table1->last(); };
