@@ -151,9 +151,9 @@ CodeTableSpec alergenek() {
     s.modifyTrail.clear();
     s.deleteQuestion = kShortQuestion;
     s.titles = true;
-    s.columns = {{QStringLiteral("KOD"), QStringLiteral("Ssz")},
+    s.columns = {{QStringLiteral("KOD"), QStringLiteral("Ssz"), 40},
                  {QStringLiteral("NEV"), QStringLiteral("Megnevezés"), 250},
-                 {QStringLiteral("ROVIDITES"), QStringLiteral("Rövidítés")}};
+                 {QStringLiteral("ROVIDITES"), QStringLiteral("Rövidítés"), 130}};
     s.sideEdits = {{QStringLiteral("NEV"), QStringLiteral("Megnevezés")},
                    {QStringLiteral("ROVIDITES"), QStringLiteral("Rövidítés")}};
     // Stored order until the first search; the search looks at codes only.

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
 
 #include <optional>
 
@@ -589,8 +590,17 @@ void TCodeTable::resetColumnWidths() {
         cols.emplace_back(m_spec.keyField);
         if (!m_spec.nameField.isEmpty()) cols.emplace_back(m_spec.nameField, QString(), 250);
     }
+    // A name column without a declared width gets the template's 250 pixels.
+    for (ui::GridColumn& c : cols)
+        if (c.width < 0 && c.field.compare(m_spec.nameField, Qt::CaseInsensitive) == 0) c.width = 250;
     // Declaring the columns again drops the widths the user dragged.
     DBGrid1->setColumns(cols);
+    // The window grows so that the columns of a small table show side by
+    // side; wide tables keep their horizontal scroll bar.
+    int total = 2 * DBGrid1->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    for (const ui::GridColumn& c : cols)
+        total += c.width < 0 ? DBGrid1->horizontalHeader()->defaultSectionSize() : c.width;
+    DBGrid1->setMinimumWidth(std::min(total, 480));
 }
 
 void TCodeTable::exportTable() {

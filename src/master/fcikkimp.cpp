@@ -216,6 +216,8 @@ void Tfcikkimp::formActivate() {
     showGroupName();
     Btn_focsoport->setEnabled(isNewRow(m_table));
     EditNEV->setFocus();
+    // A new article's placeholder name is typed over, not typed after.
+    if (isNewRow(m_table)) EditNEV->selectAll();
 }
 
 void Tfcikkimp::showGroupName() {

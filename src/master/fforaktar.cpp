@@ -14,6 +14,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/shellopen.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -23,8 +24,33 @@ namespace {
 
 const char* const kDeleteQuestion = " Valoban akarja törölni az adatsort ?";
 
+// Enter and Esc end the in-place editor, which passes them on to its
+// parents; the viewport keeps them there, as in the grid itself they leave
+// the form.
+class CellEditorKeys : public QObject {
+  public:
+    explicit CellEditorKeys(QWidget* viewport) : QObject(viewport) { viewport->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+    }
+};
+
+// A declared width widened so that the title and an article code stay readable.
+int fitted(const char* field, const QString& caption, int width) {
+    const QFontMetrics fm(QApplication::font());
+    int need = fm.horizontalAdvance(caption) + 16;
+    if (qstrcmp(field, "KOD") == 0)
+        need = std::max(need, fm.horizontalAdvance(QStringLiteral("00000000000")) + 14);
+    return width < 0 ? width : std::max(width, need);
+}
+
 ui::GridColumn money(const char* field, const char* caption, const char* mask, int width = 90) {
-    ui::GridColumn c(QString::fromLatin1(field), QString::fromUtf8(caption), width);
+    ui::GridColumn c(QString::fromLatin1(field), QString::fromUtf8(caption),
+                     fitted(field, QString::fromUtf8(caption), width));
     const QString m = QString::fromUtf8(mask);
     c.format = [m](const QVariant& v) {
         return v.isNull() ? QString() : report::formatFloat(m, v.toDouble());
@@ -34,7 +60,8 @@ ui::GridColumn money(const char* field, const char* caption, const char* mask, i
 }
 
 ui::GridColumn col(const char* field, const char* caption, int width = -1, bool readOnly = false) {
-    return ui::GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width, readOnly);
+    return ui::GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption),
+                          fitted(field, QString::fromUtf8(caption), width), readOnly);
 }
 
 CodeTableSpec makeSpec() {
@@ -84,8 +111,10 @@ Tfforaktar::Tfforaktar(QWidget* parent) : TCodeTable(makeSpec(), parent) {
     DBMemo1->hide();
     memoLabel->hide();
     grids.push_back(DBGrid1);
+    // The prices carry the article's code and name, or no row could be told from another.
     addGrid(QStringLiteral("Pillanatnyi árak"),
-            {money("BESZAR", "Előkalkulációs ár", "0.00 Ft"),
+            {col("KOD", "Anyagkód", 90), col("NEV", "Megnevezés", 200),
+             money("BESZAR", "Előkalkulációs ár", "0.00 Ft"),
              money("EGYSEGAR", "Elszámolói eár", "###,###,###.- Ft"),
              money("EUTBESZAR", "Előző besz.eár", "0.00 FT"), money("UTBESZAR", "Utolsó besz.eár", "0.00 Ft"),
              money("EMAXBESZAR", "Előző max. beszár", "0.00 Ft"),
@@ -163,7 +192,10 @@ Tfforaktar::Tfforaktar(QWidget* parent) : TCodeTable(makeSpec(), parent) {
     addShortcut(QKeySequence(Qt::ALT | Qt::Key_R), focusOrder);
     addShortcut(QKeySequence(Qt::ALT | Qt::Key_N), focusOrder);
     addShortcut(QKeySequence(Qt::ALT | Qt::Key_P), [this] { print(); });
-    resize(980, 560);
+    // Without the memo the grids take the whole width, so that every tab shows.
+    if (auto* middle = qobject_cast<QBoxLayout*>(sideColumn()->parent()))
+        middle->setStretchFactor(sideColumn(), 0);
+    resize(1010, 600);
 }
 
 Tfforaktar::~Tfforaktar() {
@@ -184,6 +216,7 @@ void Tfforaktar::addGrid(const QString& tab, const std::vector<ui::GridColumn>& 
     PageControl1->addTab(page, tab);
     if (editable) {
         // Typing into an editable column edits it; elsewhere it searches.
+        new CellEditorKeys(grid->viewport());
         grid->keyHook = [this, grid, columns](QKeyEvent& e) {
             const int c = grid->currentIndex().column();
             const bool printable = !e.text().isEmpty() && e.text().at(0).isPrint() &&
@@ -211,12 +244,17 @@ void Tfforaktar::buildExportTab() {
     kell_nezni = new QCheckBox(QStringLiteral("Exel tábla megtekintése elkészítés után"), page);
     kell_nezni->setObjectName(QStringLiteral("kell_nezni"));
     Btn_excel = new QPushButton(QStringLiteral("Ird ki Excelbe"), page);
+    // Two rows, so that the file name stays readable.
+    ed_excelnev->setMinimumWidth(220);
     top->addWidget(Btn_feldolgozas);
     top->addWidget(new QLabel(QStringLiteral("A készítendő excel tábla neve ( nev.xls  )"), page));
     top->addWidget(ed_excelnev, 1);
-    top->addWidget(kell_nezni);
-    top->addWidget(Btn_excel);
     l->addLayout(top);
+    auto* second = new QHBoxLayout;
+    second->addWidget(kell_nezni);
+    second->addStretch(1);
+    second->addWidget(Btn_excel);
+    l->addLayout(second);
     StringGrid1 = new QTableWidget(page);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->horizontalHeader()->hide();
@@ -374,7 +412,7 @@ void Tfforaktar::feldolgozas() {
     StringGrid1->setRowCount(Table1->recordCount() + 1);
     for (int c = 0; c < header.size(); ++c)
         StringGrid1->setItem(0, c, new QTableWidgetItem(header[c]));
-    const int widths[] = {80, 400, 50, 50};
+    const int widths[] = {fitted("KOD", QString(), 80), 400, 50, 50};
     for (int c = 0; c < int(std::size(widths)); ++c)
         StringGrid1->setColumnWidth(c, widths[c]);
     if (dolgozom) dolgozom->show();

@@ -141,11 +141,16 @@ void Tfugyfelek::buildExportTab() {
     ed_excelnev->setObjectName(QStringLiteral("ed_excelnev"));
     kell_nezni = new QCheckBox(QStringLiteral("Exel tábla megtekintése elkészítés után"), page);
     Btn_excel = new QPushButton(QStringLiteral("Ird ki Excelbe"), page);
+    // Two rows, so that the file name stays readable.
+    ed_excelnev->setMinimumWidth(220);
     top->addWidget(Btn_feldolgozas);
     top->addWidget(ed_excelnev, 1);
-    top->addWidget(kell_nezni);
-    top->addWidget(Btn_excel);
     l->addLayout(top);
+    auto* second = new QHBoxLayout;
+    second->addWidget(kell_nezni);
+    second->addStretch(1);
+    second->addWidget(Btn_excel);
+    l->addLayout(second);
     StringGrid1 = new QTableWidget(page);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->horizontalHeader()->hide();
@@ -166,6 +171,13 @@ void Tfugyfelek::formCreate() {
     while (!Table1->isEmpty() && Table1->field(QStringLiteral("KOD")).asString().trimmed().isEmpty())
         Table1->deleteRecord();
     Table1->first();
+}
+
+void Tfugyfelek::formShow() {
+    TCodeTable::formShow();
+    // Every showing begins on the partners, not on the export page left
+    // open last time: as a picker the grid must be in view and hold the focus.
+    PageControl1->setCurrentIndex(0);
 }
 
 void Tfugyfelek::activate() {

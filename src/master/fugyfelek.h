@@ -39,6 +39,7 @@ class Tfugyfelek : public TCodeTable {
   protected:
     bool gridKey(QKeyEvent& event) override;
     void formCreate() override;
+    void formShow() override;
     void activate() override;
     void formDeactivate() override;
 

@@ -16,7 +16,10 @@
 #include "support/scripted_modal.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -300,3 +303,53 @@ TEST_F(ArticleForms, EveryMenuHandlerOpensItsForm) {
 }
 
 } // namespace
+
+// Enter and Esc in a cell editor of the inventory-order page end the edit;
+// the browser stays open (in the grid itself they choose and cancel).
+TEST_F(ArticleForms, InventoryCellEditorKeepsTheBrowserOpen) {
+    conn->exec("INSERT INTO cikktorzs (KOD, NEV) VALUES ('00100000010', 'Liszt'), ('00100000020', 'Cukor')");
+    Tfforaktar browser;
+    fforaktar = &browser;
+    ASSERT_TRUE(browser.runCreate());
+    browser.show();
+    browser.activateWindow();
+    QCoreApplication::processEvents();
+    browser.PageControl1->setCurrentIndex(4);
+    ui::DBGrid* grid = browser.grids[4];
+    grid->setFocus();
+    browser.betuk->setText("Li");
+
+    auto typeInCell = [&](const QString& text, Qt::Key key) {
+        ASSERT_TRUE(grid->editCell("HELYSEG"));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(editor, &press);
+        QCoreApplication::processEvents();
+    };
+    typeInCell("Pince", Qt::Key_Return);
+    EXPECT_TRUE(browser.isVisible());
+    EXPECT_EQ(browser.betuk->text(), "Li");
+    typeInCell("Padlás", Qt::Key_Escape);
+    EXPECT_TRUE(browser.isVisible());
+    browser.Table1->checkBrowseMode();
+    EXPECT_EQ(text("SELECT HELYSEG FROM cikktorzs WHERE KOD = '00100000010'"), "Pince");
+}
+
+// The partner picker opens on its grid, whichever page was left open.
+TEST_F(ArticleForms, PartnerPickerOpensOnTheGrid) {
+    conn->exec("INSERT INTO ugyfelek (KOD, NEV1) VALUES ('00001', 'Alfa Kft.')");
+    Tfugyfelek partners;
+    fugyfelek = &partners;
+    ASSERT_TRUE(partners.runCreate());
+    partners.PageControl1->setCurrentIndex(1);
+    ScriptedModal modal;
+    modal.dialogs.push_back([&](QDialog&) {
+        EXPECT_EQ(partners.PageControl1->currentIndex(), 0);
+        partners.cancelExit();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(partners.pick());
+    EXPECT_EQ(modal.dialogCount, 1);
+}
