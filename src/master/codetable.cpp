@@ -401,6 +401,10 @@ void TCodeTable::formCreate() {
 
 void TCodeTable::formShow() {
     m_exitChosen = false;
+    // The cancel mark is for the caller, read after the form closed. Where
+    // activation does not search it away, it would begin the next typed
+    // search, which then misses its first character.
+    if (m_spec.activationSearch != CodeTableSpec::ActivationSearch::Step && cancelled()) betuk->clear();
     // The property file may have been opened after this form was created.
     if (m_saver && !m_saver->PropSaveFile() && GlobalCfg().Global_PropSaveFile) {
         m_saver->setPropSaveFile(GlobalCfg().Global_PropSaveFile);

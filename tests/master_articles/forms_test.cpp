@@ -353,3 +353,40 @@ TEST_F(ArticleForms, PartnerPickerOpensOnTheGrid) {
     EXPECT_FALSE(partners.pick());
     EXPECT_EQ(modal.dialogCount, 1);
 }
+
+// After a cancel the picker's search box holds "xxx"; the next showing
+// starts the typed search afresh, so a code typed in full is found.
+TEST_F(ArticleForms, TypedSearchAfterACancelFindsTheWholeCode) {
+    conn->exec(
+        "INSERT INTO cikktorzs (KOD, NEV) VALUES ('00100000010', 'Liszt'), ('00600000016', 'Burgonya')");
+    conn->exec("INSERT INTO ugyfelek (KOD, NEV1) VALUES ('00001', 'Alfa Kft.'), ('00002', 'Béta Bt.')");
+    Tfforaktar browser;
+    fforaktar = &browser;
+    ASSERT_TRUE(browser.runCreate());
+    Tfugyfelek partners;
+    fugyfelek = &partners;
+    ASSERT_TRUE(partners.runCreate());
+    ScriptedModal modal;
+    modal.onDialog = [](QDialog& d) {
+        auto& form = static_cast<TCodeTable&>(d);
+        form.cancelExit();
+        return int(QDialog::Rejected);
+    };
+    ASSERT_FALSE(browser.pick());
+    ASSERT_FALSE(partners.pick());
+    modal.onDialog = [&](QDialog& d) {
+        if (&d == &browser) {
+            for (QChar c : QStringLiteral("00600000016"))
+                browser.typeAhead(c);
+        } else {
+            for (QChar c : QStringLiteral("Bé"))
+                partners.typeAhead(c);
+        }
+        static_cast<TCodeTable&>(d).okExit();
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(browser.pick());
+    EXPECT_EQ(browser.betuk->text(), "00600000016");
+    ASSERT_TRUE(partners.pick());
+    EXPECT_EQ(partners.betuk->text(), "00002");
+}
