@@ -4,8 +4,10 @@
 #include "platform/sheet/workbook.h"
 #include "support/scripted_modal.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QScrollArea>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -136,3 +138,20 @@ TEST(Export, PreviewSavesInTheChosenFormat) {
 }
 
 } // namespace
+
+TEST(Export, PreviewFitsThePageToTheRoomItGets) {
+    // The page's room can change after the window's own resize (on a desktop,
+    // a maximised window's layout settles after it): the fit follows the room.
+    report::PreviewDialog preview(sampleDocument());
+    preview.resize(900, 700);
+    preview.show();
+    QApplication::processEvents();
+    auto* area = preview.findChild<QScrollArea*>();
+    area->resize(area->width(), area->height() + 300);
+    QApplication::processEvents();
+    const QSize room = area->viewport()->size();
+    const double h = preview.zoom() * 297 * preview.logicalDpiY() / 25.4;
+    EXPECT_LE(h, room.height());
+    EXPECT_GT(h, 0.85 * room.height());
+    preview.close();
+}

@@ -115,6 +115,9 @@ PreviewDialog::PreviewDialog(Document doc, QWidget* parent) : QDialog(parent), m
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new PageView(m_doc, m_scroll);
     m_scroll->setWidget(m_view);
+    // The fit follows the visible room, which the layout settles only after
+    // the dialog's own resize (a maximised window opened at 10 % before).
+    m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
     resize(900, 700);
     updateView();
@@ -177,6 +180,12 @@ void PreviewDialog::updateView() {
 void PreviewDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (m_fit != Fit::None) updateView();
+}
+
+bool PreviewDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_fit != Fit::None)
+        updateView();
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreviewDialog::keyPressEvent(QKeyEvent* event) {

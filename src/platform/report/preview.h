@@ -41,6 +41,7 @@ class PreviewDialog : public QDialog {
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     enum class Fit { None, Page, Width };
