@@ -114,6 +114,8 @@ TEST_F(BackupFormsTest, ZipRestoreFormStagesOnlyRealBackups) {
     ASSERT_EQ(modal.messages.size(), 2u);
     EXPECT_TRUE(modal.texts()[1].startsWith("Valóban ezt a mentést fájlt kivánja betölteni ?\nNem szerepel a "
                                             "megnevezésében a konyha22 kifejezés."));
+    form.tartalomExit(); // leaving again with the same name: no second warning
+    EXPECT_EQ(modal.messages.size(), 2u);
     form.beolvasasClick();
     EXPECT_TRUE(form.staged());
     EXPECT_EQ(modal.texts().last(), backuppending::preparedMessage(6));
