@@ -2,6 +2,7 @@
 
 #include "app/aboutbox.h"
 #include "app/backuppending.h"
+#include "app/fbetoltes_zip.h"
 #include "app/fmentes_zip.h"
 #include "platform/db/server.h"
 #include "app/dolgozom.h"
@@ -251,7 +252,8 @@ void TFooldal::buildButtons(QWidget* client) {
         // Long captions get a smaller font rather than being cut off.
         QFont font = button->font();
         const bool tooWide = QFontMetrics(font).horizontalAdvance(button->text()) > button->width() - 12;
-        while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(button->text()) > button->width() - 12)
+        while (font.pointSizeF() > 7 &&
+               QFontMetrics(font).horizontalAdvance(button->text()) > button->width() - 12)
             font.setPointSizeF(font.pointSizeF() - 0.5);
         if (tooWide) {
             button->setFont(font);
@@ -394,11 +396,12 @@ void TFooldal::formCreate() {
     // Connection and settings.
     Llogin_emb->clear();
     Database1BeforeConnect();
+    m_nameUsable = true;
     // A restore waiting since the last run replaces the table files before
     // the server opens them.
     if (!db::Server::running()) {
-        const auto restored = backuppending::applyPendingRestore(QDir(workDir()).filePath(QStringLiteral("data")),
-                                                                 ufooldal::adatbazisnev, workDir());
+        const auto restored = backuppending::applyPendingRestore(
+            QDir(workDir()).filePath(QStringLiteral("data")), ufooldal::adatbazisnev, workDir());
         if (restored.state != backuppending::PendingRestoreStatus::None) ui::showMessage(restored.message);
     }
     closeHook = [] { dailyBackupOnClose(); };
@@ -428,6 +431,14 @@ void TFooldal::formCreate() {
     if (!ufooldal::isDeveloperMachine()) settingsload::writeBackStartValues(conn, workDir());
     m_dbReady = true;
     prepareWindow();
+}
+
+void TFooldal::offerRestore() {
+    if (m_dbReady || !m_nameUsable) return;
+    if (!ui::askYesNo(QStringLiteral("Kíván most egy adatmentést visszatölteni?\n"
+                                     "A visszatöltött adatokkal a program a következő indításkor indul.")))
+        return;
+    TFbetoltes_zip::launch();
 }
 
 void TFooldal::prepareWindow() {
