@@ -229,7 +229,7 @@ void TFooldal::buildWindow() {
 
     rHTMLLabel2 = new TrHTMLLabel(client);
     rHTMLLabel2->setCaption(QStringLiteral("<A HREF=\"https://www.domusoft.hu\">www.domusoft.hu</A>"));
-    rHTMLLabel2->setGeometry(452, 486, 160, 20);
+    rHTMLLabel2->setGeometry(490, 486, 125, 20);
     rHTMLLabel2->loaded();
 
     buildButtons(client);
@@ -458,6 +458,17 @@ void TFooldal::prepareWindow() {
     Cmb_vcl_stilusok->addItems(ui::styleNames());
     Cmb_vcl_stilusok->setCurrentText(ui::activeStyleName());
     Lstilus->setText(QStringLiteral("Stilus: ") + ui::activeStyleName());
+    backPictureLabels();
+}
+
+void TFooldal::backPictureLabels() {
+    // The light text of a dark style would vanish on the light background
+    // pictures: such a style gives these labels its own background.
+    const bool lightText = QApplication::palette().color(QPalette::WindowText).lightness() > 128;
+    for (QWidget* w : {static_cast<QWidget*>(Labtulajdonos), static_cast<QWidget*>(Llogin_emb),
+                       static_cast<QWidget*>(Ladatbazis_path), static_cast<QWidget*>(dolgozo_panel),
+                       static_cast<QWidget*>(Rxora)})
+        w->setAutoFillBackground(lightText);
 }
 
 // ------------------------------------------------------------ login
@@ -559,6 +570,7 @@ void TFooldal::Cmb_vcl_stilusokChange() {
     const QString name = Cmb_vcl_stilusok->currentText();
     if (ui::applyStyle(name)) {
         Lstilus->setText(QStringLiteral("Stilus: ") + name);
+        backPictureLabels();
         return;
     }
     ui::showError(styleRefusedText(name));

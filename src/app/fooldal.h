@@ -185,6 +185,7 @@ class TFooldal : public ui::Form {
     void buildButtons(QWidget* client);
     void bindAction(QAction* action, const mainmenu::Item& item);
     void prepareWindow();
+    void backPictureLabels();
     void login();
     bool m_dbReady = false;
     bool m_nameUsable = false; // login_emb.conf named a database

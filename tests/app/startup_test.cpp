@@ -70,6 +70,15 @@ TEST_F(StartupTest, ShowsTheMainWindowWithTheSettingsLoaded) {
     EXPECT_TRUE(modal.saw("stílus nem alkalmazható"));
     EXPECT_EQ(Fooldal->Cmb_vcl_stilusok->currentText(), ui::defaultStyleName());
     EXPECT_EQ(Fooldal->Lstilus->text(), "Stilus: " + ui::defaultStyleName());
+    // A dark style backs the labels that lie on the light background picture.
+    EXPECT_FALSE(Fooldal->Labtulajdonos->autoFillBackground());
+    Fooldal->Cmb_vcl_stilusok->setCurrentText("Graphite Dark");
+    Fooldal->Cmb_vcl_stilusokChange();
+    EXPECT_TRUE(Fooldal->Labtulajdonos->autoFillBackground());
+    EXPECT_TRUE(Fooldal->dolgozo_panel->autoFillBackground());
+    Fooldal->Cmb_vcl_stilusok->setCurrentText(ui::defaultStyleName());
+    Fooldal->Cmb_vcl_stilusokChange();
+    EXPECT_FALSE(Fooldal->Labtulajdonos->autoFillBackground());
     EXPECT_FALSE(Fooldal->topMenus.value(11)->menuAction()->isVisible());
     EXPECT_EQ(db::Connection::main().scalar("SELECT PRG_VER FROM `system`").toString(), "222");
 
