@@ -1,6 +1,7 @@
 #include "app/backupform.h"
 
 #include "components/controls/gradpan.h"
+#include "platform/ui/modal.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -112,6 +113,13 @@ QString BackupFormBase::restoreNameWarning(const QString& fileName, const QStrin
                "Valóban ezt a mentést fájlt kivánja betölteni ?\nNem szerepel a megnevezésében a konyha") +
            variant.left(2) +
            QStringLiteral(" kifejezés.\nElképzelhető hogy ez egy másik DomuSoft program mentése.");
+}
+
+void BackupFormBase::warnAboutRestoreName(const QString& fileName, const QString& variant) {
+    const QString warning = restoreNameWarning(fileName, variant);
+    if (warning.isEmpty() || fileName == m_warnedName) return;
+    m_warnedName = fileName;
+    ui::showMessage(warning);
 }
 
 QLineEdit* BackupFormBase::addEdit(QGridLayout* grid, const QString& caption, const char* name) {

@@ -39,6 +39,8 @@ class BackupFormBase : public ui::Form {
     // The warning shown when a restore file's name does not look like this
     // program's backup (empty when it does). It does not block the restore.
     static QString restoreNameWarning(const QString& fileName, const QString& variant);
+    // Leaving the restore file edit: the warning above, once for each name.
+    void warnAboutRestoreName(const QString& fileName, const QString& variant);
 
   protected:
     // Spreads the background over the whole form; returns the layout of what lies on it.
@@ -55,4 +57,5 @@ class BackupFormBase : public ui::Form {
   private:
     void setCoverHeight(int h);
     bool m_up = false;
+    QString m_warnedName;
 };

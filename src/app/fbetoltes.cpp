@@ -3,6 +3,7 @@
 #include "app/backuplegacy.h"
 #include "app/backuppending.h"
 #include "app/settings.h"
+#include "app/widgetevents.h"
 #include "app/shared_routines.h"
 #include "platform/ui/filenameedit.h"
 #include "platform/ui/modal.h"
@@ -69,8 +70,7 @@ void TFbetoltes::tartalomExit() {
     if (!m_design.checksName) return;
     const QString name = routines::idezojel_vagas(tartalom->fileName());
     tartalom->setFileName(name);
-    const QString warning = restoreNameWarning(name, variant);
-    if (!warning.isEmpty()) ui::showMessage(warning);
+    warnAboutRestoreName(name, variant);
 }
 
 void TFbetoltes::beolvasasClick() {
@@ -97,7 +97,7 @@ void TFbetoltes::formClose(CloseAction& action) {
 }
 
 bool TFbetoltes::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == tartalom->lineEdit() && event->type() == QEvent::FocusOut) tartalomExit();
+    if (watched == tartalom->lineEdit() && wevents::leavesControl(event)) tartalomExit();
     return BackupFormBase::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 #include "app/backuppending.h"
 #include "app/dolgozom.h"
 #include "app/settings.h"
+#include "app/widgetevents.h"
 #include "app/shared_routines.h"
 #include "app/zipbackup.h"
 #include "platform/ui/filenameedit.h"
@@ -64,8 +65,7 @@ void TFbetoltes_zip::activate() {
 void TFbetoltes_zip::tartalomExit() {
     const QString name = routines::idezojel_vagas(tartalom->fileName());
     tartalom->setFileName(name);
-    const QString warning = restoreNameWarning(name, variant);
-    if (!warning.isEmpty()) ui::showMessage(warning);
+    warnAboutRestoreName(name, variant);
 }
 
 void TFbetoltes_zip::beolvasasClick() {
@@ -96,7 +96,7 @@ void TFbetoltes_zip::formClose(CloseAction& action) {
 }
 
 bool TFbetoltes_zip::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == tartalom->lineEdit() && event->type() == QEvent::FocusOut) tartalomExit();
+    if (watched == tartalom->lineEdit() && wevents::leavesControl(event)) tartalomExit();
     return BackupFormBase::eventFilter(watched, event);
 }
 

@@ -3,6 +3,10 @@
 #include "app/maintenance.h"
 #include "platform/ui/modal.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 TFdatabase_desktop* Fdatabase_desktop = nullptr;
 
 TFdatabase_desktop::TFdatabase_desktop(QWidget* parent) : ui::Form(parent) {
@@ -13,28 +17,40 @@ TFdatabase_desktop::TFdatabase_desktop(QWidget* parent) : ui::Form(parent) {
     resize(900, 560);
     Table1 = new db::Table(this);
     Label1 = new QLabel(QStringLiteral("Adattábla neve"), this);
-    Label1->setGeometry(10, 8, 200, 18);
     cmb_tabla = new QComboBox(this);
-    cmb_tabla->setGeometry(10, 26, 220, 24);
+    cmb_tabla->setMinimumWidth(220);
     Btn_megnyitas = new QPushButton(QStringLiteral("Megnyitás"), this);
-    Btn_megnyitas->setGeometry(236, 24, 100, 28);
     Label2 = new QLabel(QStringLiteral("Rendezettség beállítása"), this);
-    Label2->setGeometry(360, 8, 200, 18);
     cmb_rendezes = new QComboBox(this);
     cmb_rendezes->setEditable(true);
     cmb_rendezes->setInsertPolicy(QComboBox::NoInsert);
     cmb_rendezes->addItem(QStringLiteral("kod"));
-    cmb_rendezes->setGeometry(360, 26, 220, 24);
+    cmb_rendezes->setMinimumWidth(220);
     Btn_beallitas = new QPushButton(QStringLiteral("Beállítás"), this);
-    Btn_beallitas->setGeometry(586, 24, 100, 28);
     DBGrid1 = new ui::DBGrid(this);
-    DBGrid1->setGeometry(10, 60, 820, 450);
     DBGrid1->setDataSet(Table1);
+    // The navigator lies in one row, under the grid, where its buttons fit.
     DBNavigator1 = new ui::DBNavigator(this);
-    DBNavigator1->setGeometry(836, 60, 54, 450);
     DBNavigator1->setDataSet(Table1);
     Btn_kilepes = new QPushButton(QStringLiteral("Kilépés"), this);
-    Btn_kilepes->setGeometry(790, 520, 100, 30);
+
+    auto* top = new QGridLayout;
+    top->addWidget(Label1, 0, 0);
+    top->addWidget(cmb_tabla, 1, 0);
+    top->addWidget(Btn_megnyitas, 1, 1);
+    top->addWidget(Label2, 0, 3);
+    top->addWidget(cmb_rendezes, 1, 3);
+    top->addWidget(Btn_beallitas, 1, 4);
+    top->setColumnMinimumWidth(2, 16);
+    top->setColumnStretch(5, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(DBNavigator1);
+    bottom->addStretch(1);
+    bottom->addWidget(Btn_kilepes);
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(top);
+    box->addWidget(DBGrid1, 1);
+    box->addLayout(bottom);
     setModalResult(Btn_kilepes, Accepted);
     connect(Btn_megnyitas, &QPushButton::clicked, this, [this] { MegnyitasClick(); });
     connect(Btn_beallitas, &QPushButton::clicked, this, [this] { BeallitasClick(); });

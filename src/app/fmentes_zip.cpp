@@ -25,7 +25,10 @@ QString failureText(const zipbackup::Outcome& o) {
 }
 
 // The road of the main window: the wait box shows while the archive is written.
-void writeWithWaitBox(const std::function<zipbackup::Outcome(const zipbackup::Progress&)>& write) {
+// The quick road tells when this minute's archive is already there; the
+// daily one says nothing then.
+void writeWithWaitBox(const std::function<zipbackup::Outcome(const zipbackup::Progress&)>& write,
+                      bool tellExisting = false) {
     if (dolgozom) {
         dolgozom->progress(QStringLiteral("Automatikus, napi egyszeri mentés folyamatban... Kérem várjon."));
         dolgozom->show();
@@ -39,6 +42,9 @@ void writeWithWaitBox(const std::function<zipbackup::Outcome(const zipbackup::Pr
     if (dolgozom) dolgozom->hide();
     if (o.status == zipbackup::Outcome::Written) ui::showMessage(kSuccess);
     if (o.status == zipbackup::Outcome::Failed) ui::showMessage(failureText(o));
+    if (o.status == zipbackup::Outcome::Exists && tellExisting)
+        ui::showMessage(QStringLiteral("Ebben a percben már készült gyors mentés:\n") +
+                        QDir::toNativeSeparators(o.path));
 }
 
 } // namespace
@@ -135,10 +141,12 @@ void Tfmentes_zip::launch() {
 }
 
 void quickBackup() {
-    writeWithWaitBox([](const zipbackup::Progress& progress) {
-        return zipbackup::quickBackup(db::Connection::main(), zipbackup::Site::fromSettings(),
-                                      QDateTime::currentDateTime(), progress);
-    });
+    writeWithWaitBox(
+        [](const zipbackup::Progress& progress) {
+            return zipbackup::quickBackup(db::Connection::main(), zipbackup::Site::fromSettings(),
+                                          QDateTime::currentDateTime(), progress);
+        },
+        true);
 }
 
 void dailyBackupOnClose() {

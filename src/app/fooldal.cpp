@@ -2,6 +2,7 @@
 
 #include "app/aboutbox.h"
 #include "app/backuppending.h"
+#include "app/fbetoltes_zip.h"
 #include "app/fmentes_zip.h"
 #include "platform/db/server.h"
 #include "app/dolgozom.h"
@@ -228,7 +229,7 @@ void TFooldal::buildWindow() {
 
     rHTMLLabel2 = new TrHTMLLabel(client);
     rHTMLLabel2->setCaption(QStringLiteral("<A HREF=\"https://www.domusoft.hu\">www.domusoft.hu</A>"));
-    rHTMLLabel2->setGeometry(452, 486, 160, 20);
+    rHTMLLabel2->setGeometry(490, 486, 125, 20);
     rHTMLLabel2->loaded();
 
     buildButtons(client);
@@ -251,7 +252,8 @@ void TFooldal::buildButtons(QWidget* client) {
         // Long captions get a smaller font rather than being cut off.
         QFont font = button->font();
         const bool tooWide = QFontMetrics(font).horizontalAdvance(button->text()) > button->width() - 12;
-        while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(button->text()) > button->width() - 12)
+        while (font.pointSizeF() > 7 &&
+               QFontMetrics(font).horizontalAdvance(button->text()) > button->width() - 12)
             font.setPointSizeF(font.pointSizeF() - 0.5);
         if (tooWide) {
             button->setFont(font);
@@ -394,11 +396,12 @@ void TFooldal::formCreate() {
     // Connection and settings.
     Llogin_emb->clear();
     Database1BeforeConnect();
+    m_nameUsable = true;
     // A restore waiting since the last run replaces the table files before
     // the server opens them.
     if (!db::Server::running()) {
-        const auto restored = backuppending::applyPendingRestore(QDir(workDir()).filePath(QStringLiteral("data")),
-                                                                 ufooldal::adatbazisnev, workDir());
+        const auto restored = backuppending::applyPendingRestore(
+            QDir(workDir()).filePath(QStringLiteral("data")), ufooldal::adatbazisnev, workDir());
         if (restored.state != backuppending::PendingRestoreStatus::None) ui::showMessage(restored.message);
     }
     closeHook = [] { dailyBackupOnClose(); };
@@ -430,6 +433,14 @@ void TFooldal::formCreate() {
     prepareWindow();
 }
 
+void TFooldal::offerRestore() {
+    if (m_dbReady || !m_nameUsable) return;
+    if (!ui::askYesNo(QStringLiteral("Kíván most egy adatmentést visszatölteni?\n"
+                                     "A visszatöltött adatokkal a program a következő indításkor indul.")))
+        return;
+    TFbetoltes_zip::launch();
+}
+
 void TFooldal::prepareWindow() {
     m_helpFile = QStringLiteral("pelvarbe.hlp");
     if (ufooldal::logokell) {
@@ -447,6 +458,17 @@ void TFooldal::prepareWindow() {
     Cmb_vcl_stilusok->addItems(ui::styleNames());
     Cmb_vcl_stilusok->setCurrentText(ui::activeStyleName());
     Lstilus->setText(QStringLiteral("Stilus: ") + ui::activeStyleName());
+    backPictureLabels();
+}
+
+void TFooldal::backPictureLabels() {
+    // The light text of a dark style would vanish on the light background
+    // pictures: such a style gives these labels its own background.
+    const bool lightText = QApplication::palette().color(QPalette::WindowText).lightness() > 128;
+    for (QWidget* w : {static_cast<QWidget*>(Labtulajdonos), static_cast<QWidget*>(Llogin_emb),
+                       static_cast<QWidget*>(Ladatbazis_path), static_cast<QWidget*>(dolgozo_panel),
+                       static_cast<QWidget*>(Rxora)})
+        w->setAutoFillBackground(lightText);
 }
 
 // ------------------------------------------------------------ login
@@ -548,6 +570,7 @@ void TFooldal::Cmb_vcl_stilusokChange() {
     const QString name = Cmb_vcl_stilusok->currentText();
     if (ui::applyStyle(name)) {
         Lstilus->setText(QStringLiteral("Stilus: ") + name);
+        backPictureLabels();
         return;
     }
     ui::showError(styleRefusedText(name));

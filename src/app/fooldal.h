@@ -166,6 +166,9 @@ class TFooldal : public ui::Form {
 
     // True once the database is open and the settings are loaded.
     bool databaseReady() const { return m_dbReady; }
+    // After the database failed to open: offers the restore form, so that a
+    // backup can bring the data back at the next start.
+    void offerRestore();
     // Title of the program (window, splash and about box).
     static QString programTitle();
     // Message when a visual style cannot be applied (the look stays as it was).
@@ -182,8 +185,10 @@ class TFooldal : public ui::Form {
     void buildButtons(QWidget* client);
     void bindAction(QAction* action, const mainmenu::Item& item);
     void prepareWindow();
+    void backPictureLabels();
     void login();
     bool m_dbReady = false;
+    bool m_nameUsable = false; // login_emb.conf named a database
     bool m_inActivate = false;
     bool m_dateWarned = false;
     bool m_closed = false; // the property file is written once the window has closed

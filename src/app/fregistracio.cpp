@@ -133,7 +133,7 @@ void TFregistracio::buildCompany(QWidget* page) {
     label(page, QStringLiteral("Irszám és település neve és cím"), QRect(10, 148, 300, 18));
     ed_irszam = dbedit(page, Table1, "IRSZAM", QRect(10, 166, 60, 24));
     ed_varos = dbedit(page, Table1, "VAROS", QRect(76, 166, 180, 24));
-    ed_cim = dbedit(page, Table1, "CIM", QRect(262, 166, 320, 24));
+    ed_cim = dbedit(page, Table1, "CIM", QRect(262, 166, 290, 24));
     Chk_kelllogo =
         dbcheck(page, QStringLiteral("Kell logó az étlapon."), Table1, "KELLLOGO", QRect(10, 198, 300, 22));
     connect(Chk_kelllogo, &QCheckBox::clicked, this, [this](bool on) { ufooldal::logokell = on; });

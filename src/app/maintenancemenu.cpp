@@ -59,9 +59,15 @@ class WaitBox {
     QElapsedTimer m_clock;
 };
 
-// Asks before a deletion; true on Yes.
+// Asks before a deletion; true on Yes. Enter means No: a reflex press
+// deletes nothing.
 bool ask(const char* question) {
-    return ui::askYesNo(QString::fromUtf8(question));
+    ui::MessageRequest r;
+    r.text = QString::fromUtf8(question);
+    r.icon = ui::MsgIcon::Question;
+    r.buttons = QMessageBox::Yes | QMessageBox::No;
+    r.defaultButton = QMessageBox::No;
+    return ui::modal().message(r) == QMessageBox::Yes;
 }
 
 void deleteDocuments() {

@@ -227,7 +227,15 @@ void run(db::Connection& conn, const Fix& fix, const std::function<void(const QS
             if (!stored.isEmpty())
                 sql.replace(m.capturedStart(1), m.capturedLength(1), stored); // same length, same places
         }
-        conn.exec(sql);
+        try {
+            conn.exec(sql);
+        } catch (const db::DbError& e) {
+            if (e.code() != 1060) throw; // duplicate column name
+            throw db::DbError(QStringLiteral("A mezők már megvannak, ez a javítás korábban már lefutott; "
+                                             "az adatok nem változtak.\n(%1)")
+                                  .arg(e.text()),
+                              e.code());
+        }
         if (!s.doneMessage.isEmpty() && message) message(s.doneMessage);
     }
     if (!fix.finalMessage.isEmpty() && message) message(fix.finalMessage);

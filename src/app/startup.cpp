@@ -20,15 +20,28 @@ namespace {
 // The forms that live for the whole run, by their global instance, in their
 // creation order: the main window first (its creation opens the database),
 // the data module second. Forms not built into this program are skipped.
-const char* const kStartSet[] = {
-    "Fooldal",       "adat",         "fugyfelek",    "Fbevelaimp",    "fnaptar",          "Fvarosok",
-    "Fitjsztj",      "alergenek",    "fcikkimp",     "finsmod",       "fforaktar",        "Fmunkaszamok",
-    "cikkfej",       "belsomozgasok", "fokszamok",   "evho",          "Dleltar",          "korcsoportok",
-    "korinsmod",     "datumtolig",   "etelkaegoria", "tipinsmod",     "munkaszamimp",     "hibasanyagok",
-    "anyagcsoport",  "aginsmod",     "hettolig",     "szamlaszamtol_ig", "inputdlg1",     "dolgozom",
-    "datumtol",      "orv_etelkaegoria", "tipinsmod_adag", "hetek",   "Jelszobekeres",    "Fdolgozok",
-    "munkaszamtolig", "inputdlg1_tapkalk", "ebetusok",  "ebetuinsmod",   "receptek",         "receptimp",
-    "datumtol_etktip", "datumtol_etktip_kisz"};
+const char* const kStartSet[] = {"Fooldal",         "adat",
+                                 "fugyfelek",       "Fbevelaimp",
+                                 "fnaptar",         "Fvarosok",
+                                 "Fitjsztj",        "alergenek",
+                                 "fcikkimp",        "finsmod",
+                                 "fforaktar",       "Fmunkaszamok",
+                                 "cikkfej",         "belsomozgasok",
+                                 "fokszamok",       "evho",
+                                 "Dleltar",         "korcsoportok",
+                                 "korinsmod",       "datumtolig",
+                                 "etelkaegoria",    "tipinsmod",
+                                 "munkaszamimp",    "hibasanyagok",
+                                 "anyagcsoport",    "aginsmod",
+                                 "hettolig",        "szamlaszamtol_ig",
+                                 "inputdlg1",       "dolgozom",
+                                 "datumtol",        "orv_etelkaegoria",
+                                 "tipinsmod_adag",  "hetek",
+                                 "Jelszobekeres",   "Fdolgozok",
+                                 "munkaszamtolig",  "inputdlg1_tapkalk",
+                                 "ebetusok",        "ebetuinsmod",
+                                 "receptek",        "receptimp",
+                                 "datumtol_etktip", "datumtol_etktip_kisz"};
 
 std::vector<QObject*> g_created;
 
@@ -40,7 +53,8 @@ bool start(QApplication& app) {
     splash->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    if (!ui::applyStyle(ui::defaultStyleName())) ui::showError(TFooldal::styleRefusedText(ui::defaultStyleName()));
+    if (!ui::applyStyle(ui::defaultStyleName()))
+        ui::showError(TFooldal::styleRefusedText(ui::defaultStyleName()));
     app.setApplicationName(TFooldal::programTitle() + QStringLiteral(" V 2.2.2"));
     app.setApplicationDisplayName(TFooldal::programTitle());
 
@@ -56,6 +70,8 @@ bool start(QApplication& app) {
         if (auto* form = qobject_cast<ui::Form*>(obj)) form->runCreate();
         // Without its database the program cannot work: stop here.
         if (obj == Fooldal && !Fooldal->databaseReady()) {
+            splash->hide();
+            Fooldal->offerRestore();
             ok = false;
             break;
         }
@@ -69,7 +85,8 @@ bool start(QApplication& app) {
 
 void closeForms() {
     // Each form clears its global instance when it is destroyed.
-    for (auto it = g_created.rbegin(); it != g_created.rend(); ++it) delete *it;
+    for (auto it = g_created.rbegin(); it != g_created.rend(); ++it)
+        delete *it;
     g_created.clear();
 }
 

@@ -7,6 +7,11 @@ namespace wevents {
 
 namespace {
 
+bool withinWindow(const QEvent* event) {
+    const auto reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
 // Calls its handler for one event type of the widget it watches.
 class Hook : public QObject {
   public:
@@ -18,11 +23,10 @@ class Hook : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == m_type) {
-            // Focus moving between a combo box and its own edit is no enter or leave.
-            if (m_type == QEvent::FocusIn || m_type == QEvent::FocusOut) {
-                const auto reason = static_cast<QFocusEvent*>(event)->reason();
-                if (reason == Qt::PopupFocusReason) return false;
-            }
+            // Focus moving between a combo box and its own edit, or to another
+            // window (a message box), is no enter or leave.
+            if ((m_type == QEvent::FocusIn || m_type == QEvent::FocusOut) && !withinWindow(event))
+                return false;
             m_handler();
         }
         return QObject::eventFilter(watched, event);
@@ -45,6 +49,10 @@ void onLeave(QWidget* widget, std::function<void()> handler) {
 
 void onPress(QWidget* widget, std::function<void()> handler) {
     new Hook(widget, QEvent::MouseButtonPress, std::move(handler));
+}
+
+bool leavesControl(const QEvent* event) {
+    return event->type() == QEvent::FocusOut && withinWindow(event);
 }
 
 bool within(const QWidget* widget, const QWidget* w) {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -80,20 +81,49 @@ QStringList repairDamagedTables(const QStringList& tables) {
     return notices;
 }
 
+QStringList tablesWithShortFiles(const QString& databaseDir) {
+    QStringList out;
+    const QDir dir(databaseDir);
+    for (const QString& myi : dir.entryList({QStringLiteral("*.MYI")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(myi));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray head = f.read(76);
+        if (head.size() < 76) continue; // a header this short is the server's to judge
+        // MyISAM state block: key file length at byte 60, data file length at
+        // byte 68, both 8 bytes big endian.
+        auto length = [&](int at) {
+            quint64 v = 0;
+            for (int i = 0; i < 8; ++i)
+                v = (v << 8) | uchar(head[at + i]);
+            return v;
+        };
+        const QString base = QFileInfo(myi).completeBaseName();
+        const QFileInfo myd(dir.filePath(base + QStringLiteral(".MYD")));
+        if (quint64(f.size()) < length(60) || (myd.exists() && quint64(myd.size()) < length(68))) out << base;
+    }
+    return out;
+}
+
 OpenResult openProgramDatabase(const QString& name, const QDate& today) {
     OpenResult r;
     const bool hadDataDir = QDir(QStringLiteral("data")).exists();
     db::Connection& conn = db::Connection::main();
     try {
+        // Files cut short, found while the server has not opened them yet.
+        const QStringList shortFiles =
+            db::Server::running() ? QStringList()
+                                  : tablesWithShortFiles(QDir(QStringLiteral("data")).filePath(name));
         db::Server::start();
         conn.openEmbedded(QString());
         const bool exists = conn.databaseExists(name);
         if (!exists) {
-            conn.exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(db::Connection::quoteIdent(name)));
+            conn.exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4")
+                          .arg(db::Connection::quoteIdent(name)));
             r.created = true;
-            r.notices << (hadDataDir ? QStringLiteral("A(z) %1 adatbázis nem létezett: új, üres adatbázis készült.")
-                                     : QStringLiteral("Az adatkönyvtár (data) nem található: új, üres adatbázis "
-                                                      "készült (%1)."))
+            r.notices << (hadDataDir
+                              ? QStringLiteral("A(z) %1 adatbázis nem létezett: új, üres adatbázis készült.")
+                              : QStringLiteral("Az adatkönyvtár (data) nem található: új, üres adatbázis "
+                                               "készült (%1)."))
                              .arg(name);
         }
         conn.selectDatabase(name);
@@ -105,11 +135,14 @@ OpenResult openProgramDatabase(const QString& name, const QDate& today) {
         const QString prefix = name.toLower() + '/';
         for (const QString& t : db::Server::damagedAtStart())
             if (t.toLower().startsWith(prefix)) damaged << t.mid(prefix.size());
+        for (const QString& t : shortFiles)
+            if (!damaged.contains(t, Qt::CaseInsensitive)) damaged << t;
         r.notices << repairDamagedTables(damaged);
 
         if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM `system`")).toLongLong() == 0) {
-            r.error = QStringLiteral("Az adatbázis beállítási táblája (system) üres, a program nem indítható. "
-                                     "Töltsön vissza egy adatmentést.");
+            r.error =
+                QStringLiteral("Az adatbázis beállítási táblája (system) üres, a program nem indítható. "
+                               "Töltsön vissza egy adatmentést.");
             return r;
         }
         if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM system_plus")).toLongLong() == 0)

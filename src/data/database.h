@@ -12,8 +12,8 @@ namespace database {
 inline const QString kDefaultName = QStringLiteral("pelvar_22x_2019");
 
 struct ConfName {
-    QString name;     // database name to use
-    QString notice;   // message for the user (empty when all is well)
+    QString name;       // database name to use
+    QString notice;     // message for the user (empty when all is well)
     bool usable = true; // false: no database can be chosen; the program stops
 };
 // Reads the first line of login_emb.conf in the given folder. A missing file
@@ -32,14 +32,20 @@ struct ServerParams {
 ServerParams readLoginConf(const QString& folder);
 
 struct OpenResult {
-    bool created = false;    // a new database was made
-    QStringList notices;     // messages to show (repairs, new database)
-    QString error;           // non-empty: the program cannot go on
+    bool created = false; // a new database was made
+    QStringList notices;  // messages to show (repairs, new database)
+    QString error;        // non-empty: the program cannot go on
     bool ok() const { return error.isEmpty(); }
 };
 // Makes sure tables that were left crashed are sound again (the server
 // repairs them when they are opened); returns a message for each.
 QStringList repairDamagedTables(const QStringList& tables);
+
+// Tables of a database folder whose data or index file is shorter than its
+// index header records (a file cut short by a crash or a bad copy). The
+// server opens such a table without complaint and fails only when it reads
+// the missing part, so they are looked for before it starts.
+QStringList tablesWithShortFiles(const QString& databaseDir);
 
 // Starts the server in the working directory and opens (or creates) the
 // database on the main connection.

@@ -1,12 +1,16 @@
 #include "app/aboutbox.h"
+#include "app/backuppending.h"
+#include "app/fbetoltes_zip.h"
 #include "app/dolgozom.h"
 #include "app/fooldal.h"
 #include "app/jelszobekeres.h"
 #include "app/login.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "app/zipbackup.h"
 #include "platform/base/huformat.h"
 #include "platform/db/server.h"
+#include "platform/ui/filenameedit.h"
 #include "platform/ui/styles.h"
 #include "support/scripted_modal.h"
 #include "support/testdb.h"
@@ -16,12 +20,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMessageBox>
 
 namespace {
 
 // Starts the program against its own database in the test's working directory.
 class StartupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         db::Server::start();
         name = QStringLiteral("start_%1").arg(++counter);
@@ -34,7 +39,8 @@ protected:
         QFile::remove("login_emb.conf");
     }
     void typePassword(const QString& text) {
-        for (QChar c : text) Jelszobekeres->FormKeyPress(c);
+        for (QChar c : text)
+            Jelszobekeres->FormKeyPress(c);
         Jelszobekeres->Button1Click();
     }
     QString name;
@@ -64,6 +70,15 @@ TEST_F(StartupTest, ShowsTheMainWindowWithTheSettingsLoaded) {
     EXPECT_TRUE(modal.saw("stílus nem alkalmazható"));
     EXPECT_EQ(Fooldal->Cmb_vcl_stilusok->currentText(), ui::defaultStyleName());
     EXPECT_EQ(Fooldal->Lstilus->text(), "Stilus: " + ui::defaultStyleName());
+    // A dark style backs the labels that lie on the light background picture.
+    EXPECT_FALSE(Fooldal->Labtulajdonos->autoFillBackground());
+    Fooldal->Cmb_vcl_stilusok->setCurrentText("Graphite Dark");
+    Fooldal->Cmb_vcl_stilusokChange();
+    EXPECT_TRUE(Fooldal->Labtulajdonos->autoFillBackground());
+    EXPECT_TRUE(Fooldal->dolgozo_panel->autoFillBackground());
+    Fooldal->Cmb_vcl_stilusok->setCurrentText(ui::defaultStyleName());
+    Fooldal->Cmb_vcl_stilusokChange();
+    EXPECT_FALSE(Fooldal->Labtulajdonos->autoFillBackground());
     EXPECT_FALSE(Fooldal->topMenus.value(11)->menuAction()->isVisible());
     EXPECT_EQ(db::Connection::main().scalar("SELECT PRG_VER FROM `system`").toString(), "222");
 
@@ -79,16 +94,42 @@ TEST_F(StartupTest, ShowsTheMainWindowWithTheSettingsLoaded) {
     EXPECT_TRUE(ufooldal::progmod);
 }
 
-TEST_F(StartupTest, RefusesADatabaseWithoutItsSettingsRow) {
+TEST_F(StartupTest, RefusesADatabaseWithoutItsSettingsRowAndOffersARestore) {
     {
         ScriptedModal modal;
         ASSERT_TRUE(startup::start(*qApp));
     }
+    const auto saved = zipbackup::writeBackup(db::Connection::main(), zipbackup::Site::fromSettings(),
+                                              QDir::current().absoluteFilePath("mentes"), name + ".zip");
+    ASSERT_EQ(saved.status, zipbackup::Outcome::Written);
     startup::closeForms();
     db::Connection::main().exec("DELETE FROM `system`");
+    {
+        ScriptedModal modal;
+        modal.answer(QMessageBox::Ok);
+        modal.answer(QMessageBox::No);
+        EXPECT_FALSE(startup::start(*qApp));
+        ASSERT_EQ(modal.messages.size(), 2u);
+        EXPECT_TRUE(modal.texts()[0].contains("(system) üres"));
+        EXPECT_TRUE(modal.texts()[1].startsWith("Kíván most egy adatmentést visszatölteni?"));
+        EXPECT_EQ(modal.dialogCount, 0);
+    }
+    startup::closeForms();
+
+    // Yes: the restore form stages the backup for the next start.
     ScriptedModal modal;
+    modal.answer(QMessageBox::Ok);
+    modal.answer(QMessageBox::Yes);
+    modal.onDialog = [&](QDialog&) {
+        Fbetoltes_zip->tartalom->setFileName(saved.path);
+        Fbetoltes_zip->beolvasasClick();
+        return QDialog::Accepted;
+    };
     EXPECT_FALSE(startup::start(*qApp));
-    EXPECT_TRUE(modal.saw("system"));
+    EXPECT_EQ(modal.dialogCount, 1);
+    EXPECT_TRUE(backuppending::hasPendingRestore(QDir::currentPath()));
+    backuppending::discardStaging(QDir::currentPath());
+    QFile::remove(saved.path);
 }
 
 TEST_F(StartupTest, PasswordProtectionAsksAtActivation) {
@@ -180,7 +221,8 @@ TEST_F(StartupTest, EscShowsTheAboutBoxClosesAndWritesTheDailyBackupOnce) {
 
 TEST(PasswordPrompt, BackspaceDeletesAndStarsFollow) {
     TJelszobekeres prompt;
-    for (QChar c : QString("abc")) prompt.FormKeyPress(c);
+    for (QChar c : QString("abc"))
+        prompt.FormKeyPress(c);
     prompt.FormKeyPress(QChar(8));
     prompt.FormKeyPress(QChar('x'));
     EXPECT_EQ(prompt.ed_jelszokeres->text(), "abx");

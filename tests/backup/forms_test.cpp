@@ -114,6 +114,8 @@ TEST_F(BackupFormsTest, ZipRestoreFormStagesOnlyRealBackups) {
     ASSERT_EQ(modal.messages.size(), 2u);
     EXPECT_TRUE(modal.texts()[1].startsWith("Valóban ezt a mentést fájlt kivánja betölteni ?\nNem szerepel a "
                                             "megnevezésében a konyha22 kifejezés."));
+    form.tartalomExit(); // leaving again with the same name: no second warning
+    EXPECT_EQ(modal.messages.size(), 2u);
     form.beolvasasClick();
     EXPECT_TRUE(form.staged());
     EXPECT_EQ(modal.texts().last(), backuppending::preparedMessage(6));
@@ -241,13 +243,26 @@ TEST_F(BackupFormsTest, MainWindowRoadsWriteIntoTheWorkingDirectory) {
     EXPECT_EQ(modal.texts(), QStringList{"Mentés sikeresen befejeződött."});
     quickBackup();
     EXPECT_EQ(QDir("mentes").entryList({"A*_*K01_pelvar222.zip"}, QDir::Files).size(), 1);
+    // This minute's quick archive is there: nothing is written, the operator is told.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QDateTime& t : {now, now.addSecs(60)}) {
+        QFile f(QDir("mentes").filePath(zipbackup::archiveName(zipbackup::Road::Quick, t, "K01", "222")));
+        if (!f.exists()) {
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    }
+    const QStringList before = QDir("mentes").entryList(QDir::Files);
+    quickBackup();
+    EXPECT_EQ(QDir("mentes").entryList(QDir::Files), before);
+    ASSERT_EQ(modal.texts().size(), 3);
+    EXPECT_TRUE(modal.texts().last().startsWith("Ebben a percben már készült gyors mentés:\n"));
 
     // Without the database's system table the close writes nothing and says nothing.
     conn->exec("DROP TABLE `system`");
     QDir("mentes").removeRecursively();
     dailyBackupOnClose();
     EXPECT_FALSE(QFileInfo::exists("mentes/A" + today + "K01_pelvar222.zip"));
-    EXPECT_EQ(modal.texts().size(), 2);
+    EXPECT_EQ(modal.texts().size(), 3);
 }
 
 TEST(BackupLaunchers, EachFormOpensModallyAndClosesUntouched) {

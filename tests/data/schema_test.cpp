@@ -2,6 +2,8 @@
 #include "data/database.h"
 #include "data/schema.h"
 #include "platform/db/server.h"
+#include "platform/ui/guarded.h"
+#include "support/scripted_modal.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -10,10 +12,12 @@
 namespace {
 
 TEST(Schema, ColumnNotation) {
-    auto cols = schema::parseColumns("KOD S(8), T1–T3 F, SZAR01-SZAR12 F, ME_1ADAG01–ME_1ADAG10 F, id LW, SZURO B, "
-                                     "INFORMACIO M, DATUM D, ADAGSZAM SI, kod2 I");
+    auto cols =
+        schema::parseColumns("KOD S(8), T1–T3 F, SZAR01-SZAR12 F, ME_1ADAG01–ME_1ADAG10 F, id LW, SZURO B, "
+                             "INFORMACIO M, DATUM D, ADAGSZAM SI, kod2 I");
     QStringList names;
-    for (const auto& c : cols) names << c.name;
+    for (const auto& c : cols)
+        names << c.name;
     EXPECT_EQ(names.size(), 1 + 3 + 12 + 10 + 5);
     EXPECT_EQ(names.mid(0, 4), QStringList({"KOD", "T1", "T2", "T3"}));
     EXPECT_EQ(names[4], "SZAR01");
@@ -56,9 +60,10 @@ TEST_F(SchemaRows, DefaultRowsOfANewDatabase) {
     EXPECT_EQ(conn->scalar("SELECT KELLJELSZO FROM `system`").toInt(), 0);
     EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM system_plus").toInt(), 1);
     EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM dolgozok").toInt(), 2);
-    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM hang WHERE KOD IN ('bezar','nincs','üdv','vége','uzenet','enter')")
-                  .toInt(),
-              6);
+    EXPECT_EQ(
+        conn->scalar("SELECT COUNT(*) FROM hang WHERE KOD IN ('bezar','nincs','üdv','vége','uzenet','enter')")
+            .toInt(),
+        6);
     schema::insertDefaultRows(*conn, QDate(2019, 6, 2)); // filled tables stay as they are
     EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM dolgozok").toInt(), 2);
 }
@@ -75,7 +80,8 @@ TEST_F(SchemaRows, RecipePricingByWholeKeys) {
     EXPECT_DOUBLE_EQ(r.unitPrice, (2 * 100 + 1 * 50) / 4.0); // lines stored apart are all found
     EXPECT_EQ(r.missingArticles, QStringList({"9"}));
     EXPECT_DOUBLE_EQ(conn->scalar("SELECT EGYSEGAR FROM recepttet WHERE CIKKSZAM = '9'").toDouble(), 1.5);
-    EXPECT_DOUBLE_EQ(conn->scalar("SELECT EGYSEGAR FROM receptfej WHERE KOD = '0011'").toDouble(), 5); // untouched
+    EXPECT_DOUBLE_EQ(conn->scalar("SELECT EGYSEGAR FROM receptfej WHERE KOD = '0011'").toDouble(),
+                     5); // untouched
     // No portions: the head keeps its price, the lines are still priced.
     data.recept_arkalkulacio("002");
     EXPECT_DOUBLE_EQ(conn->scalar("SELECT EGYSEGAR FROM receptfej WHERE KOD = '002'").toDouble(), 33);
@@ -108,6 +114,38 @@ TEST_F(SchemaDb, CrashedTableIsRepairedAndReported) {
     EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM torott").toInt(), 3);
     conn->exec("FLUSH TABLES");
     EXPECT_FALSE(db::myisamNeedsRepair(myi));
+}
+
+TEST_F(SchemaDb, DataFileCutShortIsFoundAndRepaired) {
+    conn->exec("CREATE TABLE ep (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(5)) ENGINE=MyISAM");
+    conn->exec("CREATE TABLE rovid (id INT AUTO_INCREMENT PRIMARY KEY, NEV VARCHAR(40)) ENGINE=MyISAM");
+    for (int i = 0; i < 50; ++i)
+        conn->exec("INSERT INTO rovid (NEV) VALUES (?)", {QStringLiteral("Sárgarépa %1").arg(i)});
+    conn->exec("INSERT INTO ep (KOD) VALUES ('a')");
+    conn->exec("FLUSH TABLES");
+    const QString dir = QDir(db::Server::dataDir()).filePath(conn->database());
+    EXPECT_TRUE(database::tablesWithShortFiles(dir).isEmpty());
+    {
+        QFile myd(QDir(dir).filePath("rovid.MYD"));
+        ASSERT_TRUE(myd.resize(myd.size() - 100)); // the last rows are gone
+    }
+    EXPECT_EQ(database::tablesWithShortFiles(dir), QStringList{"rovid"});
+    {
+        // Read while damaged: the user is told in Hungarian what to do.
+        ScriptedModal modal;
+        EXPECT_FALSE(ui::guarded([&] { conn->select("SELECT * FROM rovid"); }));
+        ASSERT_EQ(modal.messages.size(), 1u);
+        EXPECT_TRUE(modal.texts()[0].startsWith("Sérült adattábla, a program nem tudja olvasni."));
+        EXPECT_TRUE(modal.texts()[0].contains("rovid"));
+    }
+    const QStringList notices = database::repairDamagedTables({"rovid"});
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains("rovid"));
+    const int left = conn->scalar("SELECT COUNT(*) FROM rovid").toInt();
+    EXPECT_GT(left, 40); // what the file still holds comes back
+    EXPECT_LT(left, 50);
+    conn->exec("FLUSH TABLES");
+    EXPECT_TRUE(database::tablesWithShortFiles(dir).isEmpty());
 }
 
 TEST(LoginEmbConf, NameFromTheFirstLine) {
@@ -143,8 +181,9 @@ TEST(LoginConf, ServerParametersFromUpToFiveLines) {
     const QString path = dir.filePath("login.conf");
     QFile::remove(path);
     const auto defaults = database::readLoginConf(dir.path());
-    EXPECT_EQ(QStringList({defaults.server, defaults.database, defaults.user, defaults.password, defaults.port}),
-              QStringList({"localhost", "pelvar_22x_2019", "root", "gorbulint", "3306"}));
+    EXPECT_EQ(
+        QStringList({defaults.server, defaults.database, defaults.user, defaults.password, defaults.port}),
+        QStringList({"localhost", "pelvar_22x_2019", "root", "gorbulint", "3306"}));
     EXPECT_TRUE(defaults.error.isEmpty());
     {
         QFile f(path);

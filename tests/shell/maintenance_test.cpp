@@ -117,6 +117,7 @@ TEST_F(MaintenanceTest, DeletionItemsAskThenEmptyTheirTablesOnly) {
             conn->exec(QStringLiteral("INSERT INTO %1 (id) VALUES (NULL)").arg(t));
         modal.answer(QMessageBox::No); // "No" leaves everything
         registry::runLauncher(item.handler);
+        registry::runLauncher(item.handler); // and so does Enter: "No" is the default
         for (const QString& t : all)
             EXPECT_GT(count(t), 0) << t.toStdString();
         modal.answer(QMessageBox::Yes);

@@ -72,6 +72,7 @@ TEST_F(SchemaFixTest, DeliveryColumnsTheSecondTimeStopAtTheServersRefusal) {
         schemafix::run(*conn, fix, [&](const QString& m) { shown << m; });
         ADD_FAILURE() << "the second run must be refused";
     } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.text().startsWith("A mezők már megvannak")) << e.text().toStdString();
         EXPECT_TRUE(e.text().contains("reggeli")) << e.text().toStdString();
     }
     EXPECT_EQ(shown, QStringList{"Mszkifej érték d12,2 javítása kész."});
