@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include <deque>
 
@@ -338,7 +339,8 @@ TEST_F(RecipeForms, EnterInTheGridEditorWalksOn) {
             editor->setText(text);
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QApplication::sendEvent(editor, &enter);
-            for (int i = 0; i < 3; ++i) QApplication::processEvents(); // the editor closes, then the walk
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents(); // the editor closes, then the walk
         };
         type(Treceptimp::ColCikkszam, "A2");
         EXPECT_EQ(receptimp->Table1->field("NEV").asString(), "Tej");
@@ -361,6 +363,8 @@ TEST_F(RecipeForms, MenuItemShowsTheBrowserOnItsLastRecipe) {
     receptek = static_cast<Treceptek*>(registry::startForm("receptek")());
     ASSERT_TRUE(receptimp->runCreate() && receptek->runCreate());
     receptek->Table1->first();
+    // Written meanwhile by another form (the column-recipe split adds recipes so).
+    addHead(*conn, "00003", "Bontásból", 1);
     QString shown;
     modal.dialogs.push_back([&](QDialog& d) {
         EXPECT_EQ(&d, receptek);
@@ -369,7 +373,23 @@ TEST_F(RecipeForms, MenuItemShowsTheBrowserOnItsLastRecipe) {
         return int(QDialog::Accepted);
     });
     ASSERT_TRUE(registry::runLauncher("Receptekkarbantartsa1Click"));
-    EXPECT_EQ(shown, "00002");
+    EXPECT_EQ(shown, "00003");
+}
+
+TEST_F(RecipeForms, EntryFieldsAreShownWhole) {
+    makeForms();
+    receptek->show();
+    receptimp->show();
+    QApplication::processEvents();
+    // The Enter walk of the entry grid never scrolls the article code out of sight.
+    EXPECT_EQ(receptimp->DBGrid1->horizontalScrollBar()->maximum(), 0);
+    // The filter edits show a whole age-group or category text.
+    for (QLineEdit* e : {receptek->mszuro, receptek->kategoriaszuro, receptek->korcsoportszuro}) {
+        const int text = e->fontMetrics().horizontalAdvance(QStringLiteral("04 Felső tag."));
+        EXPECT_GE(e->width(), text + 8) << e->objectName().toStdString();
+    }
+    receptimp->hide();
+    receptek->hide();
 }
 
 } // namespace
