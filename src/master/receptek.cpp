@@ -700,8 +700,9 @@ void Treceptek::masolas() {
     switchFilter(false);
     mszuro->clear();
     Table1->gotoBookmark(mark);
-    static const char* const copied[] = {"NEV",  "INFORMACIO", "ENERGIA",    "KOLESZTERI",
-                                         "ZSIR", "FEHERJE",    "SZENHIDRAT", "T1"};
+    // The portions go with the lines: their quantities are written for that many.
+    static const char* const copied[] = {"NEV",     "INFORMACIO", "ENERGIA", "KOLESZTERI", "ZSIR",
+                                         "FEHERJE", "SZENHIDRAT", "T1",      "ADAGSZAM"};
     QVariantList values;
     for (const char* f : copied)
         values << Table1->field(QLatin1String(f)).value();

@@ -246,7 +246,7 @@ void Treceptimp::buildWindow() {
                                                col("NEV", "Tétel megnevezése", 200, true),
                                                col("KESZLET", "Szüks.m.", 70),
                                                col("MEGYSEG", "m.e.", 40, true),
-                                               col("HULLADEK", "Veszteség %", 75)};
+                                               col("HULLADEK", "Veszteség %", 85)};
     DBGrid1->setColumns(entry);
     // The entry grid shows all its columns, so the Enter walk never scrolls the code away.
     int entryWidth = 0;

@@ -177,6 +177,10 @@ TEST_F(RecipeForms, ChangeAndCopyOfALongRecipeKeepEveryLine) {
     EXPECT_EQ(
         text("SELECT CONCAT_WS('|', NEV, INFORMACIO, T1, KORCSOPORT) FROM receptfej WHERE KOD = '00004'"),
         "Hosszú|Sütni|5|01"); // the age group is not copied: the editor's default
+    // The copied lines are for the source's 10 portions, so the copy keeps them: same cost per portion.
+    EXPECT_EQ(num("SELECT ADAGSZAM FROM receptfej WHERE KOD = '00004'"), 10);
+    EXPECT_NEAR(num("SELECT EGYSEGAR FROM receptfej WHERE KOD = '00004'"),
+                num("SELECT EGYSEGAR FROM receptfej WHERE KOD = '00003'"), 1e-9);
     EXPECT_EQ(receptek->currentCode(), "00004");
 }
 
