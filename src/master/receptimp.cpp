@@ -172,6 +172,7 @@ void Treceptimp::buildWindow() {
     DBEdit2 = edit("DBEdit2");
     DBEdit3 = edit("DBEdit3");
     DBEdit3->setReadOnly(true);
+    connect(&DBEdit3->link(), &ui::DataLink::recordChanged, this, [this] { showCost(); });
 
     int row = 0;
     headGrid->addWidget(label("Étel megnevezése"), row, 0);
@@ -370,7 +371,15 @@ void Treceptimp::bindHead() {
     DBEdit2->bind(h, QStringLiteral("KISZ_VALTO"));
     DBEdit3->bind(h, QStringLiteral("EGYSEGAR"));
     DBEdit3->link().setReadOnly(true);
+    showCost();
     DBMemo1->bind(h, QStringLiteral("INFORMACIO"));
+}
+
+// The cost is shown in forints and fillér, not with every digit of the division.
+void Treceptimp::showCost() {
+    const db::Field f = DBEdit3->link().field();
+    if (DBEdit3->link().hasRow() && !f.isNull())
+        DBEdit3->setText(report::formatFloat(QStringLiteral("###,###,##0.00"), f.asFloat()));
 }
 
 QString Treceptimp::headKod() const {

@@ -106,6 +106,9 @@ TEST_F(RecipeForms, NewRecipeThroughTheEditorStoresItsTypedLines) {
         rows.post();
         EXPECT_TRUE(modal.saw("100-nál kisebb"));
         EXPECT_EQ(rows.field("HULLADEK").asFloat(), 0);
+        head.field("ADAGSZAM").setAsInteger(3);
+        receptimp->mennyi();
+        EXPECT_EQ(receptimp->DBEdit3->text(), "86,67"); // 260 Ft for 3 portions
         head.field("ADAGSZAM").setAsInteger(2);
         receptimp->okClick();
         return int(QDialog::Accepted);
