@@ -246,7 +246,7 @@ void Treceptek_korcsop::buildWindow() {
             return true;
         },
         [this] { orderChosen(); });
-    resize(1100, 700);
+    resize(1000, 680);
 }
 
 void Treceptek_korcsop::formCreate() {

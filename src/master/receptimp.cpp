@@ -114,7 +114,7 @@ Treceptimp::Treceptimp(QWidget* parent) : ui::Form(parent) {
         ui::showWarning(QStringLiteral("A veszteség % 0 vagy annál nagyobb, de 100-nál kisebb szám lehet."));
     };
     buildWindow();
-    resize(960, 700);
+    resize(960, 680);
 }
 
 Treceptimp::~Treceptimp() {

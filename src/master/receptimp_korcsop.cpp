@@ -212,7 +212,7 @@ void Treceptimp_korcsop::buildWindow() {
     Table1->beforeEdit = [this](db::DataSet& ds) {
         m_articleBefore = ds.field(QStringLiteral("CIKKSZAM")).asString();
     };
-    resize(1100, 640);
+    resize(1000, 640);
 }
 
 void Treceptimp_korcsop::bindHead(db::DataSet* head) {

@@ -7,7 +7,9 @@
 #include "app/settings.h"
 #include "helpers.h"
 #include "master/receptek.h"
+#include "master/receptek_korcsop.h"
 #include "master/receptimp.h"
+#include "master/receptimp_korcsop.h"
 #include "support/scripted_modal.h"
 
 #include <QApplication>
@@ -397,6 +399,22 @@ TEST_F(RecipeForms, EntryFieldsAreShownWhole) {
     }
     receptimp->hide();
     receptek->hide();
+}
+
+TEST_F(RecipeForms, EveryRecipeFormFitsTheSmallestScreen) {
+    makeForms(); // the program is made for 1024 × 680 pixels
+    Treceptek_korcsop columnBrowser;
+    Treceptimp_korcsop columnEditor;
+    ASSERT_TRUE(columnBrowser.runCreate() && columnEditor.runCreate());
+    for (QWidget* w : std::initializer_list<QWidget*>{receptek, receptimp, &columnBrowser, &columnEditor}) {
+        w->show();
+        QApplication::processEvents();
+        EXPECT_LE(w->width(), 1024) << w->objectName().toStdString();
+        EXPECT_LE(w->height(), 680) << w->objectName().toStdString();
+        EXPECT_LE(w->minimumSizeHint().width(), w->width()) << w->objectName().toStdString();
+        EXPECT_LE(w->minimumSizeHint().height(), w->height()) << w->objectName().toStdString();
+        w->hide();
+    }
 }
 
 } // namespace
