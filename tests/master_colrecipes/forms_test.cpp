@@ -197,12 +197,15 @@ TEST_F(ColRecipeForms, TheCheckListsUnknownArticlesInTheWaitBox) {
     modal.dialogs.push_back([&](QDialog& d) {
         EXPECT_EQ(&d, &box);
         listed = box.Memo1->toPlainText();
+        // The explanation is readable: the label's text fits the label.
+        EXPECT_LE(box.mitcsinalok->heightForWidth(box.mitcsinalok->width()), box.mitcsinalok->height());
         box.okbuttonClick();
         return int(QDialog::Accepted);
     });
     browser->ellenorzes();
     dolgozom = nullptr;
     EXPECT_TRUE(listed.contains("00900000009"));
+    EXPECT_TRUE(listed.startsWith("A program receptben szereplő anyag nevéhez hozzáfűzött (#) jelet."));
     EXPECT_TRUE(modal.saw("Receptek ellenőrzése befejeződött."));
     EXPECT_EQ(browser->Table1->field("NEV").asString(), "(#) Bableves");
 }
