@@ -536,6 +536,12 @@ void Treceptimp::articleEntered() {
 void Treceptimp::okClick() {
     db::DataSet* h = head();
     if (h && h->isActive()) {
+        // The server would store a cut number and the per-portion values would not match it.
+        if (!recipes::isValidPortions(h->field(QStringLiteral("ADAGSZAM")).value().toLongLong())) {
+            ui::showWarning(recipes::portionsMessage());
+            DBE_adag->setFocus();
+            return;
+        }
         Table1->checkBrowseMode();
         if (!h->isEditing()) h->edit();
         recipes::applyAllergens(*h, recipes::rowAllergens(*Table1));

@@ -349,6 +349,13 @@ void Treceptimp_korcsop::mennyi() {
 }
 
 void Treceptimp_korcsop::okClick() {
+    // The server would store a cut number: the split's per-portion values would not match it.
+    if (m_head && m_head->isActive() &&
+        !recipes::isValidPortions(m_head->field(QStringLiteral("ADAGSZAM")).value().toLongLong())) {
+        ui::showWarning(recipes::portionsMessage());
+        DBE_adagszam->setFocus();
+        return;
+    }
     mennyi();
     m_ok = true;
     done(QDialog::Accepted);

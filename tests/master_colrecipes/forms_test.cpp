@@ -91,9 +91,16 @@ TEST_F(ColRecipeForms, ANewRecipeIsEnteredStoredAndSplit) {
         editor->gridEnter();
         EXPECT_EQ(editor->Table1->recNo(), 2);
         EXPECT_EQ(editor->selectedField(), "CIKKSZAM");
+        // Portions the small-integer column cannot hold are refused, not cut by the server.
+        editor->head()->field("ADAGSZAM").setAsInteger(100000);
+        editor->okClick();
+        EXPECT_TRUE(modal.saw("Az adagszám 0 és 32767 közötti egész szám lehet."));
+        EXPECT_TRUE(editor->isVisible());
+        editor->head()->field("ADAGSZAM").setAsInteger(100);
         editor->okClick();
         return int(QDialog::Accepted);
     });
+    modal.answer(QMessageBox::Ok);  // the portions message
     modal.answer(QMessageBox::Yes); // the split question
     browser->ujRecept();
 
