@@ -179,6 +179,7 @@ void Treceptek::buildWindow() {
     (new QHBoxLayout(Shape2))->setContentsMargins(3, 3, 3, 3);
     mszuro = new QLineEdit(Shape2);
     mszuro->setObjectName(QStringLiteral("mszuro"));
+    mszuro->setMinimumWidth(110);
     msturomezonev = new QComboBox(Shape2);
     msturomezonev->setObjectName(QStringLiteral("msturomezonev"));
     msturomezonev->addItems({QStringLiteral("Megnevezés"), QStringLiteral("Sorszám"),
@@ -190,21 +191,23 @@ void Treceptek::buildWindow() {
     kategoriaszuro = new QLineEdit(this);
     kategoriaszuro->setObjectName(QStringLiteral("kategoriaszuro"));
     kategoriaszuro->setReadOnly(true);
+    kategoriaszuro->setMinimumWidth(120);
     korszuro = button(QStringLiteral("Korcsoport szürés"), "korszuro", &Treceptek::korszuroClick);
     korcsoportszuro = new QLineEdit(this);
     korcsoportszuro->setObjectName(QStringLiteral("korcsoportszuro"));
     korcsoportszuro->setReadOnly(true);
+    korcsoportszuro->setMinimumWidth(120);
     for (QWidget* w : std::initializer_list<QWidget*>{katszuro, kategoriaszuro, korszuro, korcsoportszuro})
         top->addWidget(w);
-    top->addWidget(new QLabel(QStringLiteral("Rendezettsége:"), this));
+    top->addStretch(1);
+    // The ordering sits in the bottom row, where the filter edits leave it room.
+    auto* orderLabel = new QLabel(QStringLiteral("Rendezettsége:"), this);
     csorrend = new QComboBox(this);
     csorrend->setObjectName(QStringLiteral("csorrend"));
     csorrend->addItems({QStringLiteral("1, Kód"), QStringLiteral("2, Megnevezés"),
                         QStringLiteral("3, Kategoria és megnevezés"),
                         QStringLiteral("4, Korcsoport és megnevezés")});
     csorrend->setCurrentIndex(2);
-    top->addWidget(csorrend);
-    top->addStretch(1);
 
     auto* priceRow = new QHBoxLayout;
     outer->addLayout(priceRow);
@@ -280,7 +283,7 @@ void Treceptek::buildWindow() {
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setTitles(true);
     DBGrid2->setReadOnly(true);
-    DBGrid2->setColumns({col("CIKKSZAM", "Anyagkód", 90),
+    DBGrid2->setColumns({col("CIKKSZAM", "Anyagkód", 100),
                          col("NEV", "Tétel megnevezése", 220),
                          masked("KESZLET", "Szüks.me.", "0.000"),
                          col("MEGYSEG", "M.e.", 40),
@@ -319,6 +322,9 @@ void Treceptek::buildWindow() {
     for (QWidget* w : std::initializer_list<QWidget*>{BitBtn7, BitBtn3, BitBtn10, delbt})
         bottom->addWidget(w);
     bottom->addStretch(1);
+    bottom->addWidget(orderLabel);
+    bottom->addWidget(csorrend);
+    bottom->addSpacing(24);
     bottom->addWidget(BitBtn8);
     bottom->addWidget(BitBtn9);
     setCancelButton(BitBtn9);
@@ -694,8 +700,9 @@ void Treceptek::masolas() {
     switchFilter(false);
     mszuro->clear();
     Table1->gotoBookmark(mark);
-    static const char* const copied[] = {"NEV",  "INFORMACIO", "ENERGIA",    "KOLESZTERI",
-                                         "ZSIR", "FEHERJE",    "SZENHIDRAT", "T1"};
+    // The portions go with the lines: their quantities are written for that many.
+    static const char* const copied[] = {"NEV",     "INFORMACIO", "ENERGIA", "KOLESZTERI", "ZSIR",
+                                         "FEHERJE", "SZENHIDRAT", "T1",      "ADAGSZAM"};
     QVariantList values;
     for (const char* f : copied)
         values << Table1->field(QLatin1String(f)).value();

@@ -246,7 +246,7 @@ void Treceptek_korcsop::buildWindow() {
             return true;
         },
         [this] { orderChosen(); });
-    resize(1100, 700);
+    resize(1000, 680);
 }
 
 void Treceptek_korcsop::formCreate() {
@@ -569,8 +569,11 @@ void Treceptek_korcsop::showProblems(const QString& title, const QStringList& pr
     }
     // Shown modally: the problem list must be readable and closable while the browser is modal.
     dolgozom->hide();
-    dolgozom->mitcsinalok->setText(title);
-    dolgozom->Memo1->setPlainText(problems.join(QLatin1Char('\n')));
+    // The label holds one line; the rest of the explanation heads the list.
+    QStringList lines = title.split(QLatin1Char('\n'));
+    dolgozom->mitcsinalok->setText(lines.takeFirst());
+    if (!lines.isEmpty()) lines << QString();
+    dolgozom->Memo1->setPlainText((lines + problems).join(QLatin1Char('\n')));
     dolgozom->expand();
     dolgozom->okbutton->setFocus();
     dolgozom->showModal();

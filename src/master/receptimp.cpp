@@ -5,6 +5,7 @@
 #include "master/fforaktar.h"
 #include "master/receptek.h"
 #include "master/recipe_lines.h"
+#include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
@@ -14,7 +15,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 Treceptimp* receptimp = nullptr;
 
@@ -26,6 +30,17 @@ db::Connection& conn() {
 
 ui::GridColumn col(const char* field, const char* caption, int width = -1, bool readOnly = false) {
     return ui::GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width, readOnly);
+}
+
+// A number column shown through a display mask.
+ui::GridColumn masked(const char* field, const char* caption, const char* mask, int width) {
+    ui::GridColumn c = col(field, caption, width, true);
+    const QString m = QString::fromLatin1(mask);
+    c.format = [m](const QVariant& v) {
+        return v.isNull() ? QString() : report::formatFloat(m, v.toDouble());
+    };
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return c;
 }
 
 bool isKey(const QKeyEvent& e, int key) {
@@ -99,7 +114,7 @@ Treceptimp::Treceptimp(QWidget* parent) : ui::Form(parent) {
         ui::showWarning(QStringLiteral("A veszteség % 0 vagy annál nagyobb, de 100-nál kisebb szám lehet."));
     };
     buildWindow();
-    resize(960, 700);
+    resize(960, 680);
 }
 
 Treceptimp::~Treceptimp() {
@@ -142,6 +157,7 @@ void Treceptimp::buildWindow() {
     DBL_MEGYSEG = new ui::DBComboBox(this);
     DBL_MEGYSEG->setObjectName(QStringLiteral("DBL_MEGYSEG"));
     DBL_MEGYSEG->setEditable(true);
+    DBL_MEGYSEG->setMinimumWidth(80);
     DBL_MEGYSEG->addItems(
         {QStringLiteral("liter"), QStringLiteral("dkg"), QStringLiteral("dl"), QStringLiteral("db")});
     DBeszamlakelte = new ui::DBDateEdit(this);
@@ -150,11 +166,13 @@ void Treceptimp::buildWindow() {
     DBComboBox1 = new ui::DBComboBox(this);
     DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
     DBComboBox1->setEditable(true);
+    DBComboBox1->setMinimumWidth(80);
     DBComboBox1->addItems({QStringLiteral("liter"), QStringLiteral("dkg"), QStringLiteral("dl"),
                            QStringLiteral("db"), QStringLiteral("kg")});
     DBEdit2 = edit("DBEdit2");
     DBEdit3 = edit("DBEdit3");
     DBEdit3->setReadOnly(true);
+    connect(&DBEdit3->link(), &ui::DataLink::recordChanged, this, [this] { showCost(); });
 
     int row = 0;
     headGrid->addWidget(label("Étel megnevezése"), row, 0);
@@ -223,9 +241,20 @@ void Treceptimp::buildWindow() {
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setTitles(true);
-    DBGrid1->setColumns({col("KOD", "", 0), col("ssz", "", 30, true), col("CIKKSZAM", "anyagkód", 95),
-                         col("NEV", "Tétel megnevezése", 230, true), col("KESZLET", "Szüks.m.", 70),
-                         col("MEGYSEG", "m.e.", 40, true), col("HULLADEK", "Veszteség %", 75)});
+    const std::vector<ui::GridColumn> entry = {col("KOD", "", 0),
+                                               col("ssz", "", 30, true),
+                                               col("CIKKSZAM", "anyagkód", 95),
+                                               col("NEV", "Tétel megnevezése", 200, true),
+                                               col("KESZLET", "Szüks.m.", 70),
+                                               col("MEGYSEG", "m.e.", 40, true),
+                                               col("HULLADEK", "Veszteség %", 85)};
+    DBGrid1->setColumns(entry);
+    // The entry grid shows all its columns, so the Enter walk never scrolls the code away.
+    int entryWidth = 0;
+    for (const ui::GridColumn& c : entry)
+        entryWidth += std::max(c.width, 0);
+    DBGrid1->setMinimumWidth(entryWidth + 2 * DBGrid1->frameWidth() +
+                             DBGrid1->verticalScrollBar()->sizeHint().width() + 4);
     DBGrid1->setDataSet(Table1);
     DBGrid1->keyHook = [this](QKeyEvent& e) { return gridKey(e); };
     connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { gridEnter(); }); });
@@ -236,19 +265,20 @@ void Treceptimp::buildWindow() {
                 QMetaObject::invokeMethod(
                     this, [this] { ui::guarded([this] { gridEnter(); }); }, Qt::QueuedConnection);
             });
-    grids->addWidget(DBGrid1, 3);
+    grids->addWidget(DBGrid1, 0);
     DBGrid2 = new ui::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setTitles(true);
     DBGrid2->setReadOnly(true);
-    DBGrid2->setColumns({col("KOD", "", 0), col("ssz", "", 30), col("NEV", "Tétel megnevezése", 160),
-                         col("ENERGIA", "Energia", 55), col("FEHERJE", "Fehérje", 50),
-                         col("KOLESZTERI", "Koleszterin", 60), col("SZENHIDRAT", "Szénhidrát", 60),
-                         col("ZSIR", "Zsír", 45), col("CUKOR", "Cukor", 45), col("SO", "Só", 40),
-                         col("TELE_ZSIR", "Telített zsír", 60), col("T2", "Nátrium", 50),
-                         col("T3", "Kalcium", 50), col("EGYSEGAR", "Egységár ", 80)});
+    DBGrid2->setColumns(
+        {col("KOD", "", 0), col("ssz", "", 30), col("NEV", "Tétel megnevezése", 160),
+         masked("ENERGIA", "Energia", "0.", 60), masked("FEHERJE", "Fehérje", "0.", 55),
+         masked("KOLESZTERI", "Koleszterin", "0.", 70), masked("SZENHIDRAT", "Szénhidrát", "0.", 70),
+         masked("ZSIR", "Zsír", "0.", 50), masked("CUKOR", "Cukor", "0.", 50), masked("SO", "Só", "0.", 45),
+         masked("TELE_ZSIR", "Telített zsír", "0.", 75), masked("T2", "Nátrium", "0.", 55),
+         masked("T3", "Kalcium", "0.", 55), masked("EGYSEGAR", "Egységár ", "###,###,##0.00", 80)});
     DBGrid2->setDataSet(Table1);
-    grids->addWidget(DBGrid2, 4);
+    grids->addWidget(DBGrid2, 1);
 
     DBMemo1 = new ui::DBMemo(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
@@ -341,7 +371,15 @@ void Treceptimp::bindHead() {
     DBEdit2->bind(h, QStringLiteral("KISZ_VALTO"));
     DBEdit3->bind(h, QStringLiteral("EGYSEGAR"));
     DBEdit3->link().setReadOnly(true);
+    showCost();
     DBMemo1->bind(h, QStringLiteral("INFORMACIO"));
+}
+
+// The cost is shown in forints and fillér, not with every digit of the division.
+void Treceptimp::showCost() {
+    const db::Field f = DBEdit3->link().field();
+    if (DBEdit3->link().hasRow() && !f.isNull())
+        DBEdit3->setText(report::formatFloat(QStringLiteral("###,###,##0.00"), f.asFloat()));
 }
 
 QString Treceptimp::headKod() const {
@@ -498,6 +536,12 @@ void Treceptimp::articleEntered() {
 void Treceptimp::okClick() {
     db::DataSet* h = head();
     if (h && h->isActive()) {
+        // The server would store a cut number and the per-portion values would not match it.
+        if (!recipes::isValidPortions(h->field(QStringLiteral("ADAGSZAM")).value().toLongLong())) {
+            ui::showWarning(recipes::portionsMessage());
+            DBE_adag->setFocus();
+            return;
+        }
         Table1->checkBrowseMode();
         if (!h->isEditing()) h->edit();
         recipes::applyAllergens(*h, recipes::rowAllergens(*Table1));

@@ -86,6 +86,7 @@ class Treceptimp : public ui::Form {
   private:
     void buildWindow();
     void bindHead();
+    void showCost();
     QString headKod() const;
     void articleEntered();
     bool gridKey(QKeyEvent& event);

@@ -212,7 +212,7 @@ void Treceptimp_korcsop::buildWindow() {
     Table1->beforeEdit = [this](db::DataSet& ds) {
         m_articleBefore = ds.field(QStringLiteral("CIKKSZAM")).asString();
     };
-    resize(1100, 640);
+    resize(1000, 640);
 }
 
 void Treceptimp_korcsop::bindHead(db::DataSet* head) {
@@ -349,6 +349,13 @@ void Treceptimp_korcsop::mennyi() {
 }
 
 void Treceptimp_korcsop::okClick() {
+    // The server would store a cut number: the split's per-portion values would not match it.
+    if (m_head && m_head->isActive() &&
+        !recipes::isValidPortions(m_head->field(QStringLiteral("ADAGSZAM")).value().toLongLong())) {
+        ui::showWarning(recipes::portionsMessage());
+        DBE_adagszam->setFocus();
+        return;
+    }
     mennyi();
     m_ok = true;
     done(QDialog::Accepted);

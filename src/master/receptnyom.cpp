@@ -102,18 +102,19 @@ void Treceptnyom::build() {
         Qt::Alignment align;
     };
     const Qt::Alignment right = Qt::AlignRight;
-    const std::vector<Col> cols = {{"Ányag megnevezése", "NEV", 0, 48, "", Qt::AlignLeft},
-                                   {"Mennyisége", "KESZLET", 49, 14, "0.00", right},
-                                   {"", "MEGYSEG", 64, 8, "", Qt::AlignLeft},
-                                   {"Energia", "ENERGIA", 72, 14, "0.0", right},
-                                   {"Zsir", "ZSIR", 87, 11, "0.0", right},
-                                   {"Koleszterin", "KOLESZTERI", 99, 14, "0.0", right},
-                                   {"Fehérje", "FEHERJE", 114, 11, "0.0", right},
-                                   {"Szénhidrát", "SZENHIDRAT", 126, 13, "0.0", right},
-                                   {"Só", "SO", 140, 9, "0.0", right},
-                                   {"Cukor", "CUKOR", 150, 10, "0.0", right},
-                                   {"Egységár", "EGYSEGAR", 161, 19, "###,###,##.00", right},
-                                   {"V%", "HULLADEK", 181, 9, "00", right}};
+    // Widths hold the bold titles and six-digit values of a large recipe.
+    const std::vector<Col> cols = {{"Ányag megnevezése", "NEV", 0, 42, "", Qt::AlignLeft},
+                                   {"Mennyisége", "KESZLET", 43, 17, "0.00", right},
+                                   {"", "MEGYSEG", 61, 8, "", Qt::AlignLeft},
+                                   {"Energia", "ENERGIA", 70, 14, "0.0", right},
+                                   {"Zsir", "ZSIR", 85, 12, "0.0", right},
+                                   {"Koleszterin", "KOLESZTERI", 98, 17, "0.0", right},
+                                   {"Fehérje", "FEHERJE", 116, 12, "0.0", right},
+                                   {"Szénhidrát", "SZENHIDRAT", 129, 16, "0.0", right},
+                                   {"Só", "SO", 146, 10, "0.0", right},
+                                   {"Cukor", "CUKOR", 157, 11, "0.0", right},
+                                   {"Egységár", "EGYSEGAR", 169, 15, "###,###,##.00", right},
+                                   {"V%", "HULLADEK", 185, 5, "00", right}};
     report::Band& detail = r.detail();
     detail.name = QStringLiteral("tetelek");
     detail.height = 4.5;

@@ -171,6 +171,14 @@ const Article* ArticleCatalog::find(const QString& code) const {
     return it == m_index.constEnd() ? nullptr : &m_articles[size_t(*it)];
 }
 
+bool isValidPortions(qint64 adagszam) {
+    return adagszam >= 0 && adagszam <= kMaxPortions;
+}
+
+QString portionsMessage() {
+    return QStringLiteral("Az adagszám 0 és %1 közötti egész szám lehet.").arg(kMaxPortions);
+}
+
 bool isValidWaste(double percent) {
     return percent >= 0 && percent < 100;
 }

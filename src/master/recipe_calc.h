@@ -134,6 +134,11 @@ std::optional<LineValues> calculateLine(const Article& article, double quantity,
 
 // The divisor of per-portion values: the portions, or 1 when there are none.
 double portionDivisor(double adagszam);
+// Portions a head can store (ADAGSZAM is a small integer; 0 counts as 1).
+inline constexpr int kMaxPortions = 32767;
+bool isValidPortions(qint64 adagszam);
+// The message for portions that cannot be stored.
+QString portionsMessage();
 
 // ---- allergens
 

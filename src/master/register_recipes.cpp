@@ -14,7 +14,11 @@ void registerRecipeForms() {
     registry::addLauncher(QStringLiteral("Receptekkarbantartsa1Click"), [] {
         launch::Options options;
         options.button = QStringLiteral("btnreceptek");
-        options.beforeShow = [] { receptek->Table1->last(); };
+        // Read again first: other forms (the column-recipe split) add recipes meanwhile.
+        options.beforeShow = [] {
+            receptek->refreshTables();
+            receptek->Table1->last();
+        };
         launch::startSetForm(receptek, options);
     });
 }

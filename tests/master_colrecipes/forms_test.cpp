@@ -91,9 +91,16 @@ TEST_F(ColRecipeForms, ANewRecipeIsEnteredStoredAndSplit) {
         editor->gridEnter();
         EXPECT_EQ(editor->Table1->recNo(), 2);
         EXPECT_EQ(editor->selectedField(), "CIKKSZAM");
+        // Portions the small-integer column cannot hold are refused, not cut by the server.
+        editor->head()->field("ADAGSZAM").setAsInteger(100000);
+        editor->okClick();
+        EXPECT_TRUE(modal.saw("Az adagszám 0 és 32767 közötti egész szám lehet."));
+        EXPECT_TRUE(editor->isVisible());
+        editor->head()->field("ADAGSZAM").setAsInteger(100);
         editor->okClick();
         return int(QDialog::Accepted);
     });
+    modal.answer(QMessageBox::Ok);  // the portions message
     modal.answer(QMessageBox::Yes); // the split question
     browser->ujRecept();
 
@@ -197,12 +204,15 @@ TEST_F(ColRecipeForms, TheCheckListsUnknownArticlesInTheWaitBox) {
     modal.dialogs.push_back([&](QDialog& d) {
         EXPECT_EQ(&d, &box);
         listed = box.Memo1->toPlainText();
+        // The explanation is readable: the label's text fits the label.
+        EXPECT_LE(box.mitcsinalok->heightForWidth(box.mitcsinalok->width()), box.mitcsinalok->height());
         box.okbuttonClick();
         return int(QDialog::Accepted);
     });
     browser->ellenorzes();
     dolgozom = nullptr;
     EXPECT_TRUE(listed.contains("00900000009"));
+    EXPECT_TRUE(listed.startsWith("A program receptben szereplő anyag nevéhez hozzáfűzött (#) jelet."));
     EXPECT_TRUE(modal.saw("Receptek ellenőrzése befejeződött."));
     EXPECT_EQ(browser->Table1->field("NEV").asString(), "(#) Bableves");
 }

@@ -7,12 +7,15 @@
 #include "app/settings.h"
 #include "helpers.h"
 #include "master/receptek.h"
+#include "master/receptek_korcsop.h"
 #include "master/receptimp.h"
+#include "master/receptimp_korcsop.h"
 #include "support/scripted_modal.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include <deque>
 
@@ -105,6 +108,13 @@ TEST_F(RecipeForms, NewRecipeThroughTheEditorStoresItsTypedLines) {
         rows.post();
         EXPECT_TRUE(modal.saw("100-nál kisebb"));
         EXPECT_EQ(rows.field("HULLADEK").asFloat(), 0);
+        head.field("ADAGSZAM").setAsInteger(3);
+        receptimp->mennyi();
+        EXPECT_EQ(receptimp->DBEdit3->text(), "86,67"); // 260 Ft for 3 portions
+        head.field("ADAGSZAM").setAsInteger(-4);        // refused: the editor stays open
+        receptimp->okClick();
+        EXPECT_TRUE(modal.saw("Az adagszám 0 és 32767 közötti egész szám lehet."));
+        EXPECT_TRUE(receptimp->isVisible());
         head.field("ADAGSZAM").setAsInteger(2);
         receptimp->okClick();
         return int(QDialog::Accepted);
@@ -176,6 +186,10 @@ TEST_F(RecipeForms, ChangeAndCopyOfALongRecipeKeepEveryLine) {
     EXPECT_EQ(
         text("SELECT CONCAT_WS('|', NEV, INFORMACIO, T1, KORCSOPORT) FROM receptfej WHERE KOD = '00004'"),
         "Hosszú|Sütni|5|01"); // the age group is not copied: the editor's default
+    // The copied lines are for the source's 10 portions, so the copy keeps them: same cost per portion.
+    EXPECT_EQ(num("SELECT ADAGSZAM FROM receptfej WHERE KOD = '00004'"), 10);
+    EXPECT_NEAR(num("SELECT EGYSEGAR FROM receptfej WHERE KOD = '00004'"),
+                num("SELECT EGYSEGAR FROM receptfej WHERE KOD = '00003'"), 1e-9);
     EXPECT_EQ(receptek->currentCode(), "00004");
 }
 
@@ -338,7 +352,8 @@ TEST_F(RecipeForms, EnterInTheGridEditorWalksOn) {
             editor->setText(text);
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QApplication::sendEvent(editor, &enter);
-            for (int i = 0; i < 3; ++i) QApplication::processEvents(); // the editor closes, then the walk
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents(); // the editor closes, then the walk
         };
         type(Treceptimp::ColCikkszam, "A2");
         EXPECT_EQ(receptimp->Table1->field("NEV").asString(), "Tej");
@@ -361,6 +376,8 @@ TEST_F(RecipeForms, MenuItemShowsTheBrowserOnItsLastRecipe) {
     receptek = static_cast<Treceptek*>(registry::startForm("receptek")());
     ASSERT_TRUE(receptimp->runCreate() && receptek->runCreate());
     receptek->Table1->first();
+    // Written meanwhile by another form (the column-recipe split adds recipes so).
+    addHead(*conn, "00003", "Bontásból", 1);
     QString shown;
     modal.dialogs.push_back([&](QDialog& d) {
         EXPECT_EQ(&d, receptek);
@@ -369,7 +386,39 @@ TEST_F(RecipeForms, MenuItemShowsTheBrowserOnItsLastRecipe) {
         return int(QDialog::Accepted);
     });
     ASSERT_TRUE(registry::runLauncher("Receptekkarbantartsa1Click"));
-    EXPECT_EQ(shown, "00002");
+    EXPECT_EQ(shown, "00003");
+}
+
+TEST_F(RecipeForms, EntryFieldsAreShownWhole) {
+    makeForms();
+    receptek->show();
+    receptimp->show();
+    QApplication::processEvents();
+    // The Enter walk of the entry grid never scrolls the article code out of sight.
+    EXPECT_EQ(receptimp->DBGrid1->horizontalScrollBar()->maximum(), 0);
+    // The filter edits show a whole age-group or category text.
+    for (QLineEdit* e : {receptek->mszuro, receptek->kategoriaszuro, receptek->korcsoportszuro}) {
+        const int text = e->fontMetrics().horizontalAdvance(QStringLiteral("04 Felső tag."));
+        EXPECT_GE(e->width(), text + 8) << e->objectName().toStdString();
+    }
+    receptimp->hide();
+    receptek->hide();
+}
+
+TEST_F(RecipeForms, EveryRecipeFormFitsTheSmallestScreen) {
+    makeForms(); // the program is made for 1024 × 680 pixels
+    Treceptek_korcsop columnBrowser;
+    Treceptimp_korcsop columnEditor;
+    ASSERT_TRUE(columnBrowser.runCreate() && columnEditor.runCreate());
+    for (QWidget* w : std::initializer_list<QWidget*>{receptek, receptimp, &columnBrowser, &columnEditor}) {
+        w->show();
+        QApplication::processEvents();
+        EXPECT_LE(w->width(), 1024) << w->objectName().toStdString();
+        EXPECT_LE(w->height(), 680) << w->objectName().toStdString();
+        EXPECT_LE(w->minimumSizeHint().width(), w->width()) << w->objectName().toStdString();
+        EXPECT_LE(w->minimumSizeHint().height(), w->height()) << w->objectName().toStdString();
+        w->hide();
+    }
 }
 
 } // namespace

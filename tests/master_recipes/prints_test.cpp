@@ -8,6 +8,9 @@
 #include "support/scripted_modal.h"
 
 #include "platform/db/table.h"
+#include "platform/report/renderer.h"
+
+#include <QFontMetricsF>
 
 using namespace recipetest;
 
@@ -94,6 +97,49 @@ TEST_F(RecipePrint, BrowserPrintsThroughThePreviewAndTheListFollowsItsFilter) {
     EXPECT_EQ(kcal[1]->text, ""); // no energy: nothing to convert
     delete receptek;
     delete receptimp;
+}
+
+// The one-line texts of a page that are wider than their boxes (cut off or
+// running into the next column), as "name: text".
+std::string spilling(const report::Document& doc) {
+    QStringList out;
+    for (const report::PageItem& item : doc.pages.at(0).items) {
+        if (item.kind != report::ItemKind::Text || item.wordWrap || item.text.isEmpty()) continue;
+        const QFontMetricsF fm(report::fontFor(item.style));
+        const double mm = fm.horizontalAdvance(item.text) * 25.4 / fm.fontDpi();
+        if (mm > item.rect.width() + 0.1) out << item.name + QStringLiteral(": ") + item.text;
+    }
+    return out.join(QStringLiteral("; ")).toStdString();
+}
+
+TEST_F(RecipePrint, ColumnTitlesAndLargeValuesFitTheirColumns) {
+    // A large kitchen recipe: five-digit energies, prices in the thousands.
+    conn->exec(
+        "UPDATE receptfej SET KORCSOPORT = '05 Közép isk.', KATEGORIA = '05 Tésztafélék', ADAGSZAM = 250, "
+        "ME_1ADAG = 35, MEGYSEG = 'dkg', ENERGIA = 12345.6, ZSIR = 1234.5, KOLESZTERI = 12345.6, "
+        "FEHERJE = 1234.5, SZENHIDRAT = 12345.6, SO = 123.4, CUKOR = 1234.5, T2 = 12345.6, "
+        "T3 = 12345.6, TELE_ZSIR = 1234.5, TRAN_ZSIR = 123.4, EGYSEGAR = 123456.78, "
+        "NEV = 'Rakott burgonya kolbásszal és tejföllel'");
+    conn->exec(
+        "UPDATE recepttet SET KESZLET = 1234.567, MEGYSEG = 'liter', ENERGIA = 123456.7, ZSIR = 12345.6, "
+        "KOLESZTERI = 12345.6, FEHERJE = 12345.6, SZENHIDRAT = 12345.6, SO = 1234.5, CUKOR = 12345.6, "
+        "EGYSEGAR = 123456.78, HULLADEK = 25, NEV = 'Petrezselyemgyökér tisztított'");
+    db::Table head("receptfej"), lines("recepttet");
+    head.open();
+    lines.setIndexFieldNames("kod; id");
+    lines.setMasterSource(&head, "KOD");
+    lines.open();
+    Treceptnyom sheet(head, lines);
+    ASSERT_TRUE(sheet.szamlanyomtatas.prepare());
+    EXPECT_EQ(spilling(sheet.szamlanyomtatas.document()), "");
+
+    head.close();
+    head.addCalcField("energia_kcal", db::FieldType::Float);
+    head.onCalcFields = [](db::DataSet& ds) { ds.field("energia_kcal").setValue(2953.5); };
+    head.open();
+    Treceptnyom_fejsor list(head);
+    ASSERT_TRUE(list.szamlanyomtatas.prepare());
+    EXPECT_EQ(spilling(list.szamlanyomtatas.document()), "");
 }
 
 } // namespace
