@@ -1,9 +1,15 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
+    // Qt's own dialogs (file dialog, print dialog) in Hungarian too.
+    QTranslator qtHungarian;
+    if (qtHungarian.load(QStringLiteral("qtbase_hu"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtHungarian);
     return startup::run(app);
 }

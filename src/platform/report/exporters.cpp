@@ -295,7 +295,9 @@ bool printDocument(const Document& doc, QPrinter& printer, QString* error, int f
     bool ok = true;
     QPainter painter;
     if (!painter.begin(&printer)) {
-        ok = fail(error, QStringLiteral("A nyomtató nem érhető el: %1").arg(printer.printerName()));
+        ok = fail(error, printer.printerName().isEmpty()
+                             ? QStringLiteral("Nincs beállított nyomtató.")
+                             : QStringLiteral("A nyomtató nem érhető el: %1").arg(printer.printerName()));
     } else {
         const int first = fromPage > 0 ? fromPage - 1 : 0;
         const int last = toPage > 0 ? std::min(toPage, doc.pageCount()) - 1 : doc.pageCount() - 1;
