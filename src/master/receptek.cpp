@@ -651,6 +651,47 @@ void Treceptek::runEditor() {
     receptimp->showModal();
 }
 
+void Treceptek::storeOrDrop() {
+    runEditor();
+    if (adatmuvelet != QLatin1String("xxx")) {
+        Table1->post();
+        tetelki1();
+    } else {
+        // An aborted editor keeps nothing, the head's typed fields neither.
+        Table1->cancel();
+    }
+}
+
+void Treceptek::editInView(const QString& code, const std::function<void()>& edit) {
+    try {
+        edit();
+    } catch (...) {
+        if (Table1->isEditing()) Table1->cancel();
+        restoreView(code);
+        throw;
+    }
+    restoreView(code);
+}
+
+void Treceptek::appendRecipe(const QString& fallback, const std::function<void()>& fill) {
+    QString code;
+    try {
+        code = recipes::nextRecipeCode(conn());
+    } catch (...) {
+        restoreView(fallback);
+        throw;
+    }
+    Table1->append();
+    editInView(code, [&] {
+        Table1->field(QStringLiteral("KOD")).setAsString(code);
+        Table1->field(QStringLiteral("DATUM")).setAsDate(QDate::currentDate());
+        // Lines a deleted recipe of this code left behind are not this recipe's.
+        recipes::deleteRecipeLines(conn(), code);
+        fill();
+        storeOrDrop();
+    });
+}
+
 void Treceptek::ujRecept() {
     if (!Table1->isActive() || !BitBtn7->isEnabled()) return;
     Busy busy(this);
@@ -659,34 +700,10 @@ void Treceptek::ujRecept() {
     mszuro->clear();
     Table1->setIndexFieldNames(QStringLiteral("kod"));
     switchFilter(false);
-    QString code;
-    try {
-        code = recipes::nextRecipeCode(conn());
-    } catch (...) {
-        restoreView(currentCode());
-        throw;
-    }
-    Table1->append();
-    try {
-        Table1->field(QStringLiteral("KOD")).setAsString(code);
-        Table1->field(QStringLiteral("DATUM")).setAsDate(QDate::currentDate());
+    appendRecipe(currentCode(), [this] {
         Table1->field(QStringLiteral("T1")).setAsFloat(3);
-        // Lines a deleted recipe of this code left behind are not this recipe's.
-        recipes::deleteRecipeLines(conn(), code);
         tetelbeolv1();
-        runEditor();
-        if (adatmuvelet != QLatin1String("xxx")) {
-            Table1->post();
-            tetelki1();
-        } else {
-            Table1->cancel();
-        }
-    } catch (...) {
-        if (Table1->isEditing()) Table1->cancel();
-        restoreView(code);
-        throw;
-    }
-    restoreView(code);
+    });
 }
 
 void Treceptek::masolas() {
@@ -707,33 +724,10 @@ void Treceptek::masolas() {
     for (const char* f : copied)
         values << Table1->field(QLatin1String(f)).value();
     tetelbeolv1();
-    QString code;
-    try {
-        code = recipes::nextRecipeCode(conn());
-    } catch (...) {
-        restoreView(source);
-        throw;
-    }
-    Table1->append();
-    try {
-        Table1->field(QStringLiteral("KOD")).setAsString(code);
+    appendRecipe(source, [&] {
         for (int i = 0; i < int(std::size(copied)); ++i)
             Table1->field(QLatin1String(copied[i])).setValue(values[i]);
-        Table1->field(QStringLiteral("DATUM")).setAsDate(QDate::currentDate());
-        recipes::deleteRecipeLines(conn(), code);
-        runEditor();
-        if (adatmuvelet != QLatin1String("xxx")) {
-            Table1->post();
-            tetelki1();
-        } else {
-            Table1->cancel();
-        }
-    } catch (...) {
-        if (Table1->isEditing()) Table1->cancel();
-        restoreView(code);
-        throw;
-    }
-    restoreView(code);
+    });
 }
 
 void Treceptek::javitas() {
@@ -748,23 +742,11 @@ void Treceptek::javitas() {
         switchFilter(false);
         Table1->gotoBookmark(mark);
     }
-    try {
+    editInView(code, [this] {
         tetelbeolv1();
         Table1->edit();
-        runEditor();
-        if (adatmuvelet != QLatin1String("xxx")) {
-            Table1->post();
-            tetelki1();
-        } else {
-            // An aborted change keeps nothing, the head's typed fields neither.
-            Table1->cancel();
-        }
-    } catch (...) {
-        if (Table1->isEditing()) Table1->cancel();
-        restoreView(code);
-        throw;
-    }
-    restoreView(code);
+        storeOrDrop();
+    });
     if (adatmuvelet != QLatin1String("xxx")) bontottban_ell();
 }
 

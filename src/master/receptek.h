@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <functional>
+
 namespace report {
 class Report;
 }
@@ -142,6 +144,12 @@ class Treceptek : public ui::Form {
     void restoreView(const QString& code);
     // Runs the line editor for the head in insert or edit state.
     void runEditor();
+    // Runs the editor; a confirmed head is posted with its lines, an aborted one cancelled.
+    void storeOrDrop();
+    // Runs edit, then shows the view at code; on an error the head's edit is cancelled first.
+    void editInView(const QString& code, const std::function<void()>& edit);
+    // Appends a head under the next free code, lets fill set its fields, and edits it.
+    void appendRecipe(const QString& fallback, const std::function<void()>& fill);
     bool locateCode(const QString& code);
     void switchFilter(bool on);
     void removeChoiceFilter(QPushButton* button, const QString& caption, QLineEdit* own, QLineEdit* other);
