@@ -8,6 +8,7 @@
 #include "master/receptimp.h"
 #include "master/receptnyom.h"
 #include "master/receptnyom_fejsor.h"
+#include "master/recipe_keys.h"
 #include "master/recipe_lines.h"
 #include "platform/ui/frameborder.h"
 #include "master/recipe_tools.h"
@@ -45,34 +46,7 @@ ui::GridColumn masked(const char* field, const char* caption, const char* mask, 
     return c;
 }
 
-bool isKey(const QKeyEvent& e, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    const int k = e.key() == Qt::Key_Enter ? int(Qt::Key_Return) : e.key();
-    return k == key && (e.modifiers() & ~Qt::KeypadModifier) == mods;
-}
-
-// Hands the keys and the focus loss of a widget to handlers.
-class Tap : public QObject {
-  public:
-    Tap(QWidget* w, std::function<bool(QKeyEvent&)> keys, std::function<void()> left = {})
-        : QObject(w), m_keys(std::move(keys)), m_left(std::move(left)) {
-        w->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && m_keys) {
-            bool consumed = false;
-            ui::guarded([&] { consumed = m_keys(static_cast<QKeyEvent&>(*e)); });
-            return consumed;
-        }
-        if (e->type() == QEvent::FocusOut && m_left) ui::guarded(m_left);
-        return false;
-    }
-
-  private:
-    std::function<bool(QKeyEvent&)> m_keys;
-    std::function<void()> m_left;
-};
+using recipes::isKey;
 
 void paintFrame(QFrame* frame, const QColor& c) {
     ui::setFrameBorder(frame, c);
@@ -330,18 +304,18 @@ void Treceptek::buildWindow() {
     setCancelButton(BitBtn9);
 
     // Keys and focus of the search, filter and order boxes.
-    new Tap(betuk, [this](QKeyEvent& e) {
+    new recipes::KeyTap(betuk, [this](QKeyEvent& e) {
         if (!isKey(e, Qt::Key_Return)) return false;
         betukEnter();
         return true;
     });
-    new Tap(mszuro, [this](QKeyEvent& e) {
+    new recipes::KeyTap(mszuro, [this](QKeyEvent& e) {
         if (!isKey(e, Qt::Key_Return)) return false;
         mszuroEnter();
         return true;
     });
-    new Tap(msturomezonev, {}, [this] { chooseFilterField(); });
-    new Tap(csorrend, [this](QKeyEvent& e) {
+    new recipes::KeyTap(msturomezonev, {}, [this] { chooseFilterField(); });
+    new recipes::KeyTap(csorrend, [this](QKeyEvent& e) {
         if (!isKey(e, Qt::Key_Return)) return false;
         orderChosen();
         return true;

@@ -8,6 +8,7 @@
 #include "master/oszlop_lines.h"
 #include "master/receptimp_korcsop.h"
 #include "master/recipe_check.h"
+#include "master/recipe_keys.h"
 #include "master/recipe_split.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/guarded.h"
@@ -29,34 +30,7 @@ db::Connection& conn() {
     return db::Connection::main();
 }
 
-bool isKey(const QKeyEvent& e, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    const int k = e.key() == Qt::Key_Enter ? int(Qt::Key_Return) : e.key();
-    return k == key && (e.modifiers() & ~Qt::KeypadModifier) == mods;
-}
-
-// Hands the keys and the focus loss of a widget to handlers.
-class Tap : public QObject {
-  public:
-    Tap(QWidget* w, std::function<bool(QKeyEvent&)> keys, std::function<void()> left = {})
-        : QObject(w), m_keys(std::move(keys)), m_left(std::move(left)) {
-        w->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && m_keys) {
-            bool consumed = false;
-            ui::guarded([&] { consumed = m_keys(static_cast<QKeyEvent&>(*e)); });
-            return consumed;
-        }
-        if (e->type() == QEvent::FocusOut && m_left) ui::guarded(m_left);
-        return false;
-    }
-
-  private:
-    std::function<bool(QKeyEvent&)> m_keys;
-    std::function<void()> m_left;
-};
+using recipes::isKey;
 
 const QString kFilterCaption = QStringLiteral("Kategoria szürés");
 const QString kFilterOffCaption = QStringLiteral("Kat.szürés törlése");
@@ -227,18 +201,18 @@ void Treceptek_korcsop::buildWindow() {
     connect(dbgrid1, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { javitas(); }); });
     dbgrid1->keyHook = [this](QKeyEvent& e) { return headGridKey(e); };
 
-    new Tap(betuk, [this](QKeyEvent& e) {
+    new recipes::KeyTap(betuk, [this](QKeyEvent& e) {
         if (!isKey(e, Qt::Key_Return)) return false;
         betukEnter();
         return true;
     });
-    new Tap(mszuro, [this](QKeyEvent& e) {
+    new recipes::KeyTap(mszuro, [this](QKeyEvent& e) {
         if (!isKey(e, Qt::Key_Return)) return false;
         mszuroEnter();
         return true;
     });
-    new Tap(msturomezonev, {}, [this] { chooseFilterField(); });
-    new Tap(
+    new recipes::KeyTap(msturomezonev, {}, [this] { chooseFilterField(); });
+    new recipes::KeyTap(
         csorrend,
         [this](QKeyEvent& e) {
             if (!isKey(e, Qt::Key_Return)) return false;

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "master/fforaktar.h"
 #include "master/receptek.h"
+#include "master/recipe_keys.h"
 #include "master/recipe_lines.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
@@ -43,10 +44,7 @@ ui::GridColumn masked(const char* field, const char* caption, const char* mask, 
     return c;
 }
 
-bool isKey(const QKeyEvent& e, int key) {
-    const int k = e.key() == Qt::Key_Enter ? int(Qt::Key_Return) : e.key();
-    return k == key && (e.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
+using recipes::isKey;
 
 // Runs a click handler on a mouse press of a read-only edit (and on Enter when asked).
 class ClickTap : public QObject {
@@ -69,23 +67,6 @@ class ClickTap : public QObject {
   private:
     std::function<void()> m_f;
     bool m_enter;
-};
-
-// Calls a handler when the widget loses the focus.
-class LeaveTap : public QObject {
-  public:
-    LeaveTap(QWidget* w, std::function<void()> f) : QObject(w), m_f(std::move(f)) {
-        w->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut) ui::guarded(m_f);
-        return false;
-    }
-
-  private:
-    std::function<void()> m_f;
 };
 
 } // namespace
@@ -233,7 +214,7 @@ void Treceptimp::buildWindow() {
             DBE_adag->setFocus();
         },
         false);
-    new LeaveTap(DBComboBox1, [this] { kiszallitasiEgyseg(); });
+    new recipes::KeyTap(DBComboBox1, {}, [this] { kiszallitasiEgyseg(); });
 
     // The lines.
     auto* grids = new QHBoxLayout;

@@ -1,0 +1,27 @@
+#include "master/recipe_keys.h"
+
+#include "platform/ui/guarded.h"
+
+namespace recipes {
+
+bool isKey(const QKeyEvent& e, int key, Qt::KeyboardModifiers mods) {
+    const int k = e.key() == Qt::Key_Enter ? int(Qt::Key_Return) : e.key();
+    return k == key && (e.modifiers() & ~Qt::KeypadModifier) == mods;
+}
+
+KeyTap::KeyTap(QWidget* w, std::function<bool(QKeyEvent&)> keys, std::function<void()> left)
+    : QObject(w), m_keys(std::move(keys)), m_left(std::move(left)) {
+    w->installEventFilter(this);
+}
+
+bool KeyTap::eventFilter(QObject*, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && m_keys) {
+        bool consumed = false;
+        ui::guarded([&] { consumed = m_keys(static_cast<QKeyEvent&>(*e)); });
+        return consumed;
+    }
+    if (e->type() == QEvent::FocusOut && m_left) ui::guarded(m_left);
+    return false;
+}
+
+} // namespace recipes

@@ -1,0 +1,28 @@
+#pragma once
+// Key and focus hooks the recipe forms hang on their controls.
+#include <QKeyEvent>
+#include <QObject>
+#include <QWidget>
+
+#include <functional>
+
+namespace recipes {
+
+// The key with exactly these modifiers; Enter counts as Return, the keypad flag is ignored.
+bool isKey(const QKeyEvent& e, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
+// Hands the keys and the focus loss of a widget to handlers; an error of a
+// handler is shown, not passed on. A key handler returns whether it used the key.
+class KeyTap : public QObject {
+  public:
+    KeyTap(QWidget* w, std::function<bool(QKeyEvent&)> keys, std::function<void()> left = {});
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override;
+
+  private:
+    std::function<bool(QKeyEvent&)> m_keys;
+    std::function<void()> m_left;
+};
+
+} // namespace recipes
