@@ -25,8 +25,12 @@ Treceptek* receptek = nullptr;
 
 namespace {
 
-const char* const kMissingText = "Ismeretlen alapanyag, nincs a cikktörzsben.";
-const char* const kMarkedText = "A program receptben szereplő anyag nevéhez hozzáfűzött (#) jelet.";
+// The wait box's text for a line whose article is not in the article master.
+QString missingArticleText(const recipes::LineProblem& m) {
+    return m.cikkszam + QLatin1Char(' ') + m.nev +
+           QStringLiteral("\nIsmeretlen alapanyag, nincs a cikktörzsben.\n"
+                          "A program receptben szereplő anyag nevéhez hozzáfűzött (#) jelet.");
+}
 
 db::Connection& conn() {
     return db::Connection::main();
@@ -747,10 +751,7 @@ void Treceptek::egyReceptAr() {
     const auto out = recipes::priceRecipe(conn(), code, recipes::priceSource(ufooldal::arforras), articles);
     // The wait box's label says what was marked, whether or not the box shows.
     for (const auto& m : out.missing)
-        if (dolgozom)
-            dolgozom->mitcsinalok->setText(m.cikkszam + QLatin1Char(' ') + m.nev + QLatin1Char('\n') +
-                                           QString::fromUtf8(kMissingText) + QLatin1Char('\n') +
-                                           QString::fromUtf8(kMarkedText));
+        if (dolgozom) dolgozom->mitcsinalok->setText(missingArticleText(m));
     refreshTables();
 }
 
@@ -765,10 +766,7 @@ void Treceptek::osszesAr() {
     for (const QString& code : viewCodes()) {
         const auto out = recipes::priceRecipe(conn(), code, source, articles);
         for (const auto& m : out.missing)
-            if (dolgozom)
-                dolgozom->progress(m.cikkszam + QLatin1Char(' ') + m.nev + QLatin1Char('\n') +
-                                   QString::fromUtf8(kMissingText) + QLatin1Char('\n') +
-                                   QString::fromUtf8(kMarkedText));
+            if (dolgozom) dolgozom->progress(missingArticleText(m));
     }
     refreshTables();
     locateCode(current);
