@@ -538,18 +538,19 @@ void Treceptimp::megszakitas() {
     done(QDialog::Rejected);
 }
 
-void Treceptimp::kategoriaValasztas() {
-    const launch::PickResult r = launch::pick(QStringLiteral("etelkaegoria"));
+void Treceptimp::pickIntoHead(const QString& picker, const QString& field) {
+    const launch::PickResult r = launch::pick(picker);
     if (!r.chosen || !head()) return;
     if (!head()->isEditing()) head()->edit();
-    head()->field(QStringLiteral("KATEGORIA")).setAsString(r.kod() + QLatin1Char(' ') + r.nev());
+    head()->field(field).setAsString(r.kod() + QLatin1Char(' ') + r.nev());
+}
+
+void Treceptimp::kategoriaValasztas() {
+    pickIntoHead(QStringLiteral("etelkaegoria"), QStringLiteral("KATEGORIA"));
 }
 
 void Treceptimp::korcsoportValasztas() {
-    const launch::PickResult r = launch::pick(QStringLiteral("korcsoportok"));
-    if (!r.chosen || !head()) return;
-    if (!head()->isEditing()) head()->edit();
-    head()->field(QStringLiteral("KORCSOPORT")).setAsString(r.kod() + QLatin1Char(' ') + r.nev());
+    pickIntoHead(QStringLiteral("korcsoportok"), QStringLiteral("KORCSOPORT"));
 }
 
 void Treceptimp::adalekValasztas(int n) {

@@ -90,6 +90,8 @@ class Treceptimp : public ui::Form {
     QString headKod() const;
     void articleEntered();
     bool gridKey(QKeyEvent& event);
+    // The code and name chosen in a picker go into a head field.
+    void pickIntoHead(const QString& picker, const QString& field);
 
     db::DataSet* m_head = nullptr;
     db::DataSet* m_bound = nullptr;
