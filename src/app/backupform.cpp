@@ -3,10 +3,12 @@
 #include "components/controls/gradpan.h"
 #include "platform/ui/modal.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,4 +137,49 @@ QPushButton* BackupFormBase::addButton(QWidget* parent, const QString& caption) 
     auto* b = new QPushButton(caption, parent);
     b->setAutoDefault(false);
     return b;
+}
+
+QGridLayout* BackupFormBase::addSaveRows(QLineEdit*& name, QLineEdit*& folder, QComboBox*& files) {
+    auto* grid = new QGridLayout;
+    name = addEdit(grid, QStringLiteral("Mentési azonositó"), "mentesnev");
+    folder = addEdit(grid, QStringLiteral("A mentett adatok helye: "), "Edceldrv");
+    folder->setReadOnly(true);
+    files = new QComboBox;
+    files->setObjectName(QStringLiteral("tartalom"));
+    files->setEditable(true);
+    grid->addWidget(files, grid->rowCount(), 0, 1, 2);
+    return grid;
+}
+
+QString BackupFormBase::withReason(const QString& text, const QString& reason) {
+    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
+
+SaveFormBase::SaveFormBase(QWidget* parent) : BackupFormBase(parent) {
+    QGridLayout* grid = addSaveRows(mentesnev, Edceldrv, tartalom);
+    btnHdd = addButton(this, QStringLiteral("Mentés HDD-re"));
+    btnValasztott = addButton(this, QStringLiteral("Mentés választott helyre"));
+    SpeedButton1 = addButton(this, QStringLiteral("Mentés indítása"));
+    btnKilepes = addButton(this, QStringLiteral("Kilépés"));
+    auto* targets = new QHBoxLayout;
+    targets->addWidget(btnHdd);
+    targets->addWidget(btnValasztott);
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(SpeedButton1);
+    actions->addWidget(btnKilepes);
+    auto* box = clientLayout();
+    box->addLayout(grid);
+    box->addLayout(targets);
+    box->addWidget(buildProgressPanel(QString()));
+    box->addLayout(actions);
+
+    connect(btnHdd, &QPushButton::clicked, this, &SaveFormBase::mentesHddClick);
+    connect(btnValasztott, &QPushButton::clicked, this, &SaveFormBase::valasztottHelyClick);
+    connect(SpeedButton1, &QPushButton::clicked, this, &SaveFormBase::SpeedButton1Click);
+    connect(btnKilepes, &QPushButton::clicked, this, &SaveFormBase::kilepesClick);
+}
+
+void SaveFormBase::kilepesClick() {
+    if (coverUp()) rollDown();
+    reject();
 }

@@ -2,10 +2,15 @@
 // What the backup and restore forms share: the dark gradient background, the
 // progress panel with its gauge and the cover `rolo` that rolls up to show
 // the panel and down to hide it.
+#include "app/zipbackup.h"
 #include "platform/ui/form.h"
 
+#include <QDateTime>
 #include <QString>
 
+#include <functional>
+
+class QComboBox;
 class QFrame;
 class QGridLayout;
 class QLabel;
@@ -42,6 +47,9 @@ class BackupFormBase : public ui::Form {
     // Leaving the restore file edit: the warning above, once for each name.
     void warnAboutRestoreName(const QString& fileName, const QString& variant);
 
+    // A failure's text with its reason on the next line, when there is one.
+    static QString withReason(const QString& text, const QString& reason);
+
   protected:
     // Spreads the background over the whole form; returns the layout of what lies on it.
     QVBoxLayout* clientLayout();
@@ -50,6 +58,8 @@ class BackupFormBase : public ui::Form {
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A caption and a one-line edit in the next row of the grid.
     static QLineEdit* addEdit(QGridLayout* grid, const QString& caption, const char* name);
+    // The rows of a backup: the archive's name, its read-only folder and the table files.
+    static QGridLayout* addSaveRows(QLineEdit*& name, QLineEdit*& folder, QComboBox*& files);
     static QPushButton* addButton(QWidget* parent, const QString& caption);
     // The height the cover was designed with (remembered at activation).
     int m_coverHeight = 0;
@@ -58,4 +68,30 @@ class BackupFormBase : public ui::Form {
     void setCoverHeight(int h);
     bool m_up = false;
     QString m_warnedName;
+};
+
+// The window both data backups share: the archive's name, where it goes, the
+// table files, the two target buttons, start and exit. What the buttons do
+// is the backup's own.
+class SaveFormBase : public BackupFormBase {
+    Q_OBJECT
+  public:
+    QLineEdit* mentesnev;       // "Mentési azonositó": the archive's name
+    QLineEdit* Edceldrv;        // "A mentett adatok helye: "
+    QComboBox* tartalom;        // the table files that will be saved
+    QPushButton* btnHdd;        // "Mentés HDD-re"
+    QPushButton* btnValasztott; // "Mentés választott helyre"
+    QPushButton* SpeedButton1;  // "Mentés indítása"
+    QPushButton* btnKilepes;    // "Kilépés"
+
+    zipbackup::Site site = zipbackup::Site::fromSettings();
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+
+    virtual void mentesHddClick() = 0;
+    virtual void valasztottHelyClick() = 0;
+    virtual void SpeedButton1Click() = 0;
+    void kilepesClick();
+
+  protected:
+    explicit SaveFormBase(QWidget* parent = nullptr);
 };

@@ -84,8 +84,7 @@ void TFbetoltes::beolvasasClick() {
     if (r.ok)
         ui::showMessage(backuppending::preparedMessage(BackupFile1.FilesProcessed()));
     else
-        ui::showMessage(QStringLiteral("A betöltés nem sikerült.") +
-                        (r.reason.isEmpty() ? QString() : QLatin1Char('\n') + r.reason));
+        ui::showMessage(withReason(QStringLiteral("A betöltés nem sikerült."), r.reason));
     rollDown();
     ui::showMessage(m_design.restartText);
     done(m_staged ? Accepted : Rejected);

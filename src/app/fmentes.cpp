@@ -7,15 +7,11 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QVBoxLayout>
 
-Tfmentes::Tfmentes(QWidget* parent) : BackupFormBase(parent) {
+Tfmentes::Tfmentes(QWidget* parent) : SaveFormBase(parent) {
     setObjectName(QStringLiteral("fmentes"));
     setCaption(QStringLiteral("Adatok mentése merevlemezre"));
     Bmentes.setBackupMode(bmAll);
@@ -27,34 +23,6 @@ Tfmentes::Tfmentes(QWidget* parent) : BackupFormBase(parent) {
                                  .arg(ufooldal::folyamatmax));
         folyamatjelzo->setValue(qMin(sender.FilesProcessed(), folyamatjelzo->maximum()));
     };
-
-    auto* grid = new QGridLayout;
-    mentesnev = addEdit(grid, QStringLiteral("Mentési azonositó"), "mentesnev");
-    Edceldrv = addEdit(grid, QStringLiteral("A mentett adatok helye: "), "Edceldrv");
-    Edceldrv->setReadOnly(true);
-    tartalom = new QComboBox;
-    tartalom->setEditable(true);
-    grid->addWidget(tartalom, grid->rowCount(), 0, 1, 2);
-    btnHdd = addButton(this, QStringLiteral("Mentés HDD-re"));
-    btnValasztott = addButton(this, QStringLiteral("Mentés választott helyre"));
-    SpeedButton1 = addButton(this, QStringLiteral("Mentés indítása"));
-    btnKilepes = addButton(this, QStringLiteral("Kilépés"));
-    auto* targets = new QHBoxLayout;
-    targets->addWidget(btnHdd);
-    targets->addWidget(btnValasztott);
-    auto* actions = new QHBoxLayout;
-    actions->addWidget(SpeedButton1);
-    actions->addWidget(btnKilepes);
-    auto* box = clientLayout();
-    box->addLayout(grid);
-    box->addLayout(targets);
-    box->addWidget(buildProgressPanel(QString()));
-    box->addLayout(actions);
-
-    connect(btnHdd, &QPushButton::clicked, this, &Tfmentes::mentesHddClick);
-    connect(btnValasztott, &QPushButton::clicked, this, &Tfmentes::valasztottHelyClick);
-    connect(SpeedButton1, &QPushButton::clicked, this, &Tfmentes::SpeedButton1Click);
-    connect(btnKilepes, &QPushButton::clicked, this, &Tfmentes::kilepesClick);
 }
 
 void Tfmentes::activate() {
@@ -89,14 +57,8 @@ void Tfmentes::SpeedButton1Click() {
     if (r.ok)
         ui::showMessage(QStringLiteral("Mentés sikeresen befejeződött."));
     else
-        ui::showMessage(QStringLiteral("Mentés nem sikerült.") +
-                        (r.reason.isEmpty() ? QString() : QLatin1Char('\n') + r.reason));
+        ui::showMessage(withReason(QStringLiteral("Mentés nem sikerült."), r.reason));
     rollDown();
-}
-
-void Tfmentes::kilepesClick() {
-    if (coverUp()) rollDown();
-    reject();
 }
 
 void Tfmentes::launch() {

@@ -23,13 +23,7 @@ Tfmentes1::Tfmentes1(QWidget* parent) : BackupFormBase(parent) {
     Bmentes.CompressionLevel = TCompressionLevel::clFastest;
     Bmentes.RestoreMode = rmAll;
 
-    auto* grid = new QGridLayout;
-    mentesnev = addEdit(grid, QStringLiteral("Mentési azonositó"), "mentesnev");
-    Edceldrv = addEdit(grid, QStringLiteral("A mentett adatok helye: "), "Edceldrv");
-    Edceldrv->setReadOnly(true);
-    tartalom = new QComboBox;
-    tartalom->setEditable(true);
-    grid->addWidget(tartalom, grid->rowCount(), 0, 1, 2);
+    QGridLayout* grid = addSaveRows(mentesnev, Edceldrv, tartalom);
     auto* boxes = new QVBoxLayout;
     for (auto [box, caption] :
          {std::pair{&cbCikktorzs, "Cikktörzs"}, std::pair{&cbEtlapok, "Étlapok"},
@@ -108,8 +102,7 @@ void Tfmentes1::SpeedButton1Click() {
                 QStringLiteral("Tegye vissza az 1.sz lemezt ha most nem az lenne a lemezegységbe. A "
                                "program kiirja a mentés azonositót a lemezre."));
     } else {
-        ui::showMessage(QStringLiteral("Mentés nem sikerült.") +
-                        (r.reason.isEmpty() ? QString() : QLatin1Char('\n') + r.reason));
+        ui::showMessage(withReason(QStringLiteral("Mentés nem sikerült."), r.reason));
     }
     rollDown();
 }

@@ -7,13 +7,9 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -21,7 +17,7 @@ const QString kSuccess = QStringLiteral("Mentés sikeresen befejeződött.");
 const QString kFailure = QStringLiteral("Mentés nem sikerült.");
 
 QString failureText(const zipbackup::Outcome& o) {
-    return o.reason.isEmpty() ? kFailure : kFailure + QLatin1Char('\n') + o.reason;
+    return BackupFormBase::withReason(kFailure, o.reason);
 }
 
 // The road of the main window: the wait box shows while the archive is written.
@@ -49,39 +45,9 @@ void writeWithWaitBox(const std::function<zipbackup::Outcome(const zipbackup::Pr
 
 } // namespace
 
-Tfmentes_zip::Tfmentes_zip(QWidget* parent) : BackupFormBase(parent) {
+Tfmentes_zip::Tfmentes_zip(QWidget* parent) : SaveFormBase(parent) {
     setObjectName(QStringLiteral("fmentes_zip"));
     setCaption(QStringLiteral("Adatok mentése merevlemezre zip formátumban"));
-    auto* grid = new QGridLayout;
-    mentesnev = addEdit(grid, QStringLiteral("Mentési azonositó"), "mentesnev");
-    Edceldrv = addEdit(grid, QStringLiteral("A mentett adatok helye: "), "Edceldrv");
-    Edceldrv->setReadOnly(true);
-    tartalom = new QComboBox;
-    tartalom->setObjectName(QStringLiteral("tartalom"));
-    tartalom->setEditable(true);
-    grid->addWidget(tartalom, grid->rowCount(), 0, 1, 2);
-
-    btnHdd = addButton(this, QStringLiteral("Mentés HDD-re"));
-    btnValasztott = addButton(this, QStringLiteral("Mentés választott helyre"));
-    SpeedButton1 = addButton(this, QStringLiteral("Mentés indítása"));
-    btnKilepes = addButton(this, QStringLiteral("Kilépés"));
-    auto* targets = new QHBoxLayout;
-    targets->addWidget(btnHdd);
-    targets->addWidget(btnValasztott);
-    auto* actions = new QHBoxLayout;
-    actions->addWidget(SpeedButton1);
-    actions->addWidget(btnKilepes);
-
-    auto* box = clientLayout();
-    box->addLayout(grid);
-    box->addLayout(targets);
-    box->addWidget(buildProgressPanel(QString()));
-    box->addLayout(actions);
-
-    connect(btnHdd, &QPushButton::clicked, this, &Tfmentes_zip::mentesHddClick);
-    connect(btnValasztott, &QPushButton::clicked, this, &Tfmentes_zip::valasztottHelyClick);
-    connect(SpeedButton1, &QPushButton::clicked, this, &Tfmentes_zip::SpeedButton1Click);
-    connect(btnKilepes, &QPushButton::clicked, this, &Tfmentes_zip::kilepesClick);
 }
 
 void Tfmentes_zip::prepare() {
@@ -128,11 +94,6 @@ void Tfmentes_zip::SpeedButton1Click() {
         ui::showMessage(failureText(o));
     rollDown();
     done(o.status == zipbackup::Outcome::Written ? Accepted : Rejected);
-}
-
-void Tfmentes_zip::kilepesClick() {
-    if (coverUp()) rollDown();
-    reject();
 }
 
 void Tfmentes_zip::launch() {

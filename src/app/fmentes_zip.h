@@ -2,38 +2,17 @@
 // "Adatok mentése merevlemezre zip formátumban": the zip backup form, and
 // the main window's two roads that write the same archive without it.
 #include "app/backupform.h"
-#include "app/zipbackup.h"
 
-#include <QDateTime>
-
-#include <functional>
-
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
-class Tfmentes_zip : public BackupFormBase {
+class Tfmentes_zip : public SaveFormBase {
     Q_OBJECT
   public:
     explicit Tfmentes_zip(QWidget* parent = nullptr);
 
-    QLineEdit* mentesnev;       // "Mentési azonositó": the archive's name
-    QLineEdit* Edceldrv;        // "A mentett adatok helye: "
-    QComboBox* tartalom;        // the table files that will be saved
-    QPushButton* btnHdd;        // "Mentés HDD-re"
-    QPushButton* btnValasztott; // "Mentés választott helyre"
-    QPushButton* SpeedButton1;  // "Mentés indítása"
-    QPushButton* btnKilepes;    // "Kilépés"
-
-    zipbackup::Site site = zipbackup::Site::fromSettings();
-    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
-
     // Prepares the form each time it is shown: default name, file list, folders.
     void prepare();
-    void mentesHddClick();
-    void valasztottHelyClick();
-    void SpeedButton1Click();
-    void kilepesClick();
+    void mentesHddClick() override;
+    void valasztottHelyClick() override;
+    void SpeedButton1Click() override;
 
     // Menu "Adatmentés készítése".
     static void launch();
