@@ -1,11 +1,17 @@
 #include "app/backupform.h"
 
+#include "app/settings.h"
+#include "app/shared_routines.h"
+#include "app/widgetevents.h"
 #include "components/controls/gradpan.h"
+#include "platform/ui/filenameedit.h"
 #include "platform/ui/modal.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -182,4 +188,67 @@ SaveFormBase::SaveFormBase(QWidget* parent) : BackupFormBase(parent) {
 void SaveFormBase::kilepesClick() {
     if (coverUp()) rollDown();
     reject();
+}
+
+RestoreFormBase::RestoreFormBase(const Files& files, QWidget* parent)
+    : BackupFormBase(parent), workDir(QDir::currentPath()), database(ufooldal::adatbazisnev),
+      variant(ufooldal::prgvaltozat), m_files(files) {
+    tartalom = new ui::FileNameEdit;
+    tartalom->setObjectName(QStringLiteral("tartalom"));
+    tartalom->setFilter(files.filter);
+    tartalom->lineEdit()->installEventFilter(this);
+    btnBeolvasas = addButton(this, QStringLiteral("Beolvasás"));
+    btnVissza = addButton(this, QStringLiteral("Vissza a fömenübe"));
+    connect(btnBeolvasas, &QPushButton::clicked, this, &RestoreFormBase::beolvasasClick);
+    connect(btnVissza, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void RestoreFormBase::layOut(QWidget* below) {
+    auto* box = clientLayout();
+    box->addWidget(new QLabel(QStringLiteral("Keresett,betöltendő adatmentés")));
+    box->addWidget(tartalom);
+    box->addWidget(buildProgressPanel(QStringLiteral("A betöltött adatáblák száma ")));
+    if (below) box->addWidget(below);
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(btnBeolvasas);
+    actions->addWidget(btnVissza);
+    box->addLayout(actions);
+}
+
+void RestoreFormBase::activate() {
+    const QString dir = workDir + QLatin1Char('/') + m_files.folder;
+    tartalom->setFileName(dir + QStringLiteral("/*.") + m_files.extension);
+    tartalom->setInitialDir(dir);
+    folyamatjelzo->setValue(10);
+    rollUp();
+    if (m_files.checksName) {
+        if (!ufooldal::mentesutvonal.isEmpty()) tartalom->setFileName(ufooldal::mentesutvonal);
+        folyamatjelzo->setMaximum(ufooldal::folyamatmax);
+    }
+}
+
+void RestoreFormBase::tartalomExit() {
+    if (!m_files.checksName) return;
+    const QString name = routines::idezojel_vagas(tartalom->fileName());
+    tartalom->setFileName(name);
+    warnAboutRestoreName(name, variant);
+}
+
+std::optional<QString> RestoreFormBase::fileToLoad() const {
+    const QString file = routines::idezojel_vagas(tartalom->fileName().trimmed());
+    if (m_files.checksName && (!QFileInfo(file).isFile() || file.contains(QLatin1Char('*')))) {
+        ui::showMessage(QStringLiteral("Ismeretlen adatmentés.\n") + file);
+        return std::nullopt;
+    }
+    return file;
+}
+
+void RestoreFormBase::formClose(CloseAction& action) {
+    if (coverUp()) rollDown();
+    BackupFormBase::formClose(action);
+}
+
+bool RestoreFormBase::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tartalom->lineEdit() && wevents::leavesControl(event)) tartalomExit();
+    return BackupFormBase::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -19,6 +20,9 @@ class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 class TGradPan;
+namespace ui {
+class FileNameEdit;
+}
 
 class BackupFormBase : public ui::Form {
     Q_OBJECT
@@ -94,4 +98,48 @@ class SaveFormBase : public BackupFormBase {
 
   protected:
     explicit SaveFormBase(QWidget* parent = nullptr);
+};
+
+// The window both restores share: the backup file to load with its checks,
+// the progress panel, "Beolvasás" and "Vissza a fömenübe". What the load
+// does is the restore's own.
+class RestoreFormBase : public BackupFormBase {
+    Q_OBJECT
+  public:
+    ui::FileNameEdit* tartalom; // "Keresett,betöltendő adatmentés"
+    QPushButton* btnBeolvasas;  // "Beolvasás"
+    QPushButton* btnVissza;     // "Vissza a fömenübe"
+
+    QString workDir;  // holds the backup folder and the restore staging
+    QString database; // whose files the restore replaces
+    QString variant;
+
+    // Offers the backups of the folder each time the form is shown.
+    void activate();
+    // Leaving the file edit: quotes stripped, a name of another program warned about.
+    void tartalomExit();
+    virtual void beolvasasClick() = 0;
+    // True once a backup waits for the next start.
+    bool staged() const { return m_staged; }
+
+  protected:
+    struct Files {
+        QString filter;    // of the file dialog
+        QString folder;    // under the working directory
+        QString extension; // of the backups offered
+        bool checksName;   // warns about names of other programs, refuses patterns
+    };
+    RestoreFormBase(const Files& files, QWidget* parent);
+    // The file edit, the progress panel, what goes below it (may be null) and the buttons.
+    void layOut(QWidget* below);
+    // The file to load without quotes; none after telling that there is no such backup.
+    std::optional<QString> fileToLoad() const;
+    void formShow() override { activate(); }
+    void formClose(CloseAction& action) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    bool m_staged = false;
+
+  private:
+    Files m_files;
 };
