@@ -2,7 +2,6 @@
 
 #include "app/alap.h"
 #include "app/dolgozom.h"
-#include "app/fooldal.h"
 #include "app/launch.h"
 #include "app/settings.h"
 #include "master/receptimp.h"
@@ -71,7 +70,7 @@ class Treceptek::Busy {
     Treceptek* m_form;
 };
 
-Treceptek::Treceptek(QWidget* parent) : ui::Form(parent) {
+Treceptek::Treceptek(QWidget* parent) : RecipeBrowser(parent) {
     setObjectName(QStringLiteral("receptek"));
     setCaption(QStringLiteral("Anyagkiszabatok - receptúrák"));
     setPosition(Position::ScreenCenter);
@@ -442,40 +441,9 @@ void Treceptek::formActivate() {
     refreshTables();
 }
 
-void Treceptek::formClose(CloseAction& action) {
-    Q_UNUSED(action)
-    if (Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); })) Table1->cancel();
-    // Closed by the window's close box: nothing was chosen.
-    if (!m_exitChosen) betuk->setText(QStringLiteral("xxx"));
-    m_exitChosen = false;
-}
-
-void Treceptek::playSound(const QString& key) {
-    if (!ufooldal::hangkell) return;
-    emit soundPlayed(key);
-    if (Fooldal) Fooldal->hang(key);
-}
-
-void Treceptek::closeWith(const QString& code, int result) {
-    if (Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); })) Table1->cancel();
-    betuk->setText(code);
-    m_exitChosen = true;
-    done(result);
-}
-
 void Treceptek::okExit() {
     playSound(QStringLiteral("bezar"));
     closeWith(Table1->isEmpty() ? QStringLiteral("xxx") : currentCode(), QDialog::Accepted);
-}
-
-void Treceptek::cancelExit() {
-    playSound(QStringLiteral("bezar"));
-    closeWith(QStringLiteral("xxx"), QDialog::Rejected);
-}
-
-QString Treceptek::currentCode() const {
-    if (!Table1->isActive() || Table1->isEmpty()) return QString();
-    return Table1->field(QStringLiteral("KOD")).asString();
 }
 
 QStringList Treceptek::viewCodes() const {
@@ -490,10 +458,6 @@ void Treceptek::refreshTables() {
     Table1->checkBrowseMode();
     Table1->refresh();
     Table2->refresh();
-}
-
-bool Treceptek::locateCode(const QString& code) {
-    return !code.isEmpty() && Table1->locateExact(QStringLiteral("KOD"), code);
 }
 
 void Treceptek::switchFilter(bool on) {

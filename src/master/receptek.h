@@ -9,6 +9,7 @@
 // shows the browser modally, then reads betuk ("xxx" when cancelled, else the
 // chosen KOD) and the current rows of Table1 (the head) and Table2 (its
 // lines). Unlike the code tables it does not write Fooldal->mkodverem.
+#include "master/recipe_browser.h"
 #include "master/recipe_filter.h"
 #include "platform/db/table.h"
 #include "platform/ui/dbgrid.h"
@@ -29,14 +30,14 @@ namespace report {
 class Report;
 }
 
-class Treceptek : public ui::Form {
+class Treceptek : public RecipeBrowser {
     Q_OBJECT
   public:
     explicit Treceptek(QWidget* parent = nullptr);
     ~Treceptek() override;
 
     // --- tables
-    db::Table* Table1; // receptfej; calculated field energia_kcal
+    // Table1: receptfej; calculated field energia_kcal
     db::Table* Table2; // recepttet, the lines of Table1's current head ("kod; id")
 
     // --- controls
@@ -49,7 +50,6 @@ class Treceptek : public ui::Form {
     ui::DBGrid* DBGrid2; // the lines
     ui::DBMemo* DBMemo1;
     QLabel* armegnevezes;
-    QLineEdit* betuk;
     QFrame* Shape3;
     QLineEdit* mszuro;
     QComboBox* msturomezonev;
@@ -100,7 +100,6 @@ class Treceptek : public ui::Form {
     void javitas();                         // "Javítás"
     void torles();                          // "Törlés"
     void okExit();                          // "OK", Enter in a head grid
-    void cancelExit();                      // "Mégse", Esc in a head grid
     void searchStep(QChar typed = QChar()); // type-ahead (a null character adds nothing)
     void betukEnter();
     void mszuroEnter();        // the substring filter on or off
@@ -122,23 +121,16 @@ class Treceptek : public ui::Form {
 
     // The codes of the heads in the current view (filter and order).
     QStringList viewCodes() const;
-    QString currentCode() const;
-
-  signals:
-    void soundPlayed(const QString& key);
 
   protected:
     void formCreate() override;
     void formActivate() override;
-    void formClose(CloseAction& action) override;
 
   private:
     void buildWindow();
     QWidget* buildSpecialTab();
     ui::DBGrid* addHeadGrid(const QString& tab, const std::vector<ui::GridColumn>& columns);
     bool headGridKey(QKeyEvent& event);
-    void playSound(const QString& key);
-    void closeWith(const QString& code, int result);
     // Orders the heads as receptindex says and switches the filter on when a
     // category or age-group filter is chosen; then returns to the code.
     void restoreView(const QString& code);
@@ -150,7 +142,6 @@ class Treceptek : public ui::Form {
     void editInView(const QString& code, const std::function<void()>& edit);
     // Appends a head under the next free code, lets fill set its fields, and edits it.
     void appendRecipe(const QString& fallback, const std::function<void()>& fill);
-    bool locateCode(const QString& code);
     void switchFilter(bool on);
     void removeChoiceFilter(QPushButton* button, const QString& caption, QLineEdit* own, QLineEdit* other);
     void chooseFilter(QPushButton* button, const QString& removeCaption, const QString& picker,
@@ -158,7 +149,6 @@ class Treceptek : public ui::Form {
 
     class Busy;
     int m_busy = 0;
-    bool m_exitChosen = false;
     recipes::HeadFilter m_filter;
 };
 

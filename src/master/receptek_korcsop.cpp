@@ -1,7 +1,6 @@
 #include "master/receptek_korcsop.h"
 
 #include "app/dolgozom.h"
-#include "app/fooldal.h"
 #include "app/launch.h"
 #include "app/settings.h"
 #include "master/code_rules.h"
@@ -37,7 +36,7 @@ const QString kFilterOffCaption = QStringLiteral("Kat.szürés törlése");
 
 } // namespace
 
-Treceptek_korcsop::Treceptek_korcsop(QWidget* parent) : ui::Form(parent) {
+Treceptek_korcsop::Treceptek_korcsop(QWidget* parent) : RecipeBrowser(parent) {
     setObjectName(QStringLiteral("receptek_korcsop"));
     setCaption(QStringLiteral("Anyagkiszabatok - receptúrák korcsoport oszlopos elrendezésben"));
     setPosition(Position::ScreenCenter);
@@ -244,26 +243,10 @@ void Treceptek_korcsop::formShow() {
     dbgrid1->setFocus();
 }
 
-void Treceptek_korcsop::formClose(CloseAction& action) {
-    Q_UNUSED(action)
-    if (Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); })) Table1->cancel();
-    if (!m_exitChosen) betuk->setText(QStringLiteral("xxx"));
-    m_exitChosen = false;
-}
-
-QString Treceptek_korcsop::currentCode() const {
-    return Table1->isActive() && !Table1->isEmpty() ? Table1->field(QStringLiteral("KOD")).asString()
-                                                    : QString();
-}
-
 QString Treceptek_korcsop::orderFields() const {
     if (receptindex == QLatin1String("nev")) return QStringLiteral("nev");
     if (receptindex == QLatin1String("katnev")) return QStringLiteral("kategoria;nev");
     return QStringLiteral("kod");
-}
-
-bool Treceptek_korcsop::locateCode(const QString& code) {
-    return !code.isEmpty() && Table1->locateExact(QStringLiteral("KOD"), code);
 }
 
 void Treceptek_korcsop::refreshTables() {
@@ -274,27 +257,9 @@ void Treceptek_korcsop::refreshTables() {
     Tkorcsoportok->refresh();
 }
 
-void Treceptek_korcsop::playSound(const QString& key) {
-    if (!ufooldal::hangkell) return;
-    emit soundPlayed(key);
-    if (Fooldal) Fooldal->hang(key);
-}
-
-void Treceptek_korcsop::closeWith(const QString& code, int result) {
-    if (Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); })) Table1->cancel();
-    betuk->setText(code);
-    m_exitChosen = true;
-    done(result);
-}
-
 void Treceptek_korcsop::okExit() {
     playSound(QStringLiteral("bezar"));
     closeWith(currentCode(), QDialog::Accepted);
-}
-
-void Treceptek_korcsop::cancelExit() {
-    playSound(QStringLiteral("bezar"));
-    closeWith(QStringLiteral("xxx"), QDialog::Rejected);
 }
 
 bool Treceptek_korcsop::headGridKey(QKeyEvent& e) {

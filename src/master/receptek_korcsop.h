@@ -4,6 +4,7 @@
 // search, filters and ordering; new, changed and deleted column recipes
 // (edited in receptimp_korcsop), the split into ordinary recipes and the
 // article check of every column recipe.
+#include "master/recipe_browser.h"
 #include "platform/db/table.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbmemo.h"
@@ -15,14 +16,14 @@
 #include <QMenu>
 #include <QPushButton>
 
-class Treceptek_korcsop : public ui::Form {
+class Treceptek_korcsop : public RecipeBrowser {
     Q_OBJECT
   public:
     explicit Treceptek_korcsop(QWidget* parent = nullptr);
     ~Treceptek_korcsop() override;
 
     // --- tables
-    db::Table* Table1;        // receptfej_oszlop
+    // Table1: receptfej_oszlop
     db::Table* Table2;        // recepttet_oszlop, the lines of Table1's current head ("kod; id")
     db::Table* Tkorcsoportok; // age groups, for orientation
 
@@ -31,7 +32,6 @@ class Treceptek_korcsop : public ui::Form {
     ui::DBGrid* DBGrid2; // lines, read-only
     ui::DBGrid* DBGrid3; // age groups, read-only
     ui::DBMemo* DBMemo1; // INFORMACIO
-    QLineEdit* betuk;
     QLineEdit* mszuro;
     QComboBox* msturomezonev;
     QPushButton* katszuro;
@@ -60,7 +60,6 @@ class Treceptek_korcsop : public ui::Form {
     void javitas();                         // "Javítás"
     void torles();                          // "Törlés"
     void okExit();                          // "OK", Enter in the heads grid
-    void cancelExit();                      // "Mégse", Esc in the heads grid
     void searchStep(QChar typed = QChar()); // type-ahead (a null character adds nothing)
     void betukEnter();
     void mszuroEnter();       // the substring filter on or off
@@ -71,29 +70,18 @@ class Treceptek_korcsop : public ui::Form {
     void ellenorzes();        // "Receptek cikkszám ellenőrzése"
     void refreshTables();
 
-    QString currentCode() const;
-
-  signals:
-    void soundPlayed(const QString& key);
-
   protected:
     void formCreate() override;
     void formShow() override;
-    void formClose(CloseAction& action) override;
 
   private:
     void buildWindow();
     bool headGridKey(QKeyEvent& event);
-    void playSound(const QString& key);
-    void closeWith(const QString& code, int result);
     QString orderFields() const;
     // Runs the editor on the head in insert or edit state; false when aborted.
     bool runEditor();
     void splitQuestion();
     void showProblems(const QString& title, const QStringList& problems);
-    bool locateCode(const QString& code);
-
-    bool m_exitChosen = false;
 };
 
 extern Treceptek_korcsop* receptek_korcsop;

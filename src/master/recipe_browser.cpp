@@ -1,0 +1,40 @@
+#include "master/recipe_browser.h"
+
+#include "app/fooldal.h"
+#include "app/settings.h"
+#include "platform/ui/guarded.h"
+
+void RecipeBrowser::cancelExit() {
+    playSound(QStringLiteral("bezar"));
+    closeWith(QStringLiteral("xxx"), QDialog::Rejected);
+}
+
+QString RecipeBrowser::currentCode() const {
+    if (!Table1->isActive() || Table1->isEmpty()) return QString();
+    return Table1->field(QStringLiteral("KOD")).asString();
+}
+
+void RecipeBrowser::formClose(CloseAction& action) {
+    Q_UNUSED(action)
+    if (Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); })) Table1->cancel();
+    // Closed by the window's close box: nothing was chosen.
+    if (!m_exitChosen) betuk->setText(QStringLiteral("xxx"));
+    m_exitChosen = false;
+}
+
+void RecipeBrowser::playSound(const QString& key) {
+    if (!ufooldal::hangkell) return;
+    emit soundPlayed(key);
+    if (Fooldal) Fooldal->hang(key);
+}
+
+void RecipeBrowser::closeWith(const QString& code, int result) {
+    if (Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); })) Table1->cancel();
+    betuk->setText(code);
+    m_exitChosen = true;
+    done(result);
+}
+
+bool RecipeBrowser::locateCode(const QString& code) {
+    return !code.isEmpty() && Table1->locateExact(QStringLiteral("KOD"), code);
+}
