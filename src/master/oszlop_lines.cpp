@@ -2,6 +2,7 @@
 
 #include "master/code_rules.h"
 #include "master/exact_keys.h"
+#include "master/recipe_rows.h"
 #include "master/serial_codes.h"
 
 namespace colrecipes {
@@ -10,17 +11,6 @@ namespace {
 
 const QString kHeads = QStringLiteral("receptfej_oszlop");
 const QString kLines = QStringLiteral("recepttet_oszlop");
-
-void deleteIds(db::Connection& conn, const QString& table, const std::vector<qint64>& ids) {
-    constexpr size_t kSlice = 500;
-    for (size_t from = 0; from < ids.size(); from += kSlice) {
-        QStringList list;
-        for (size_t i = from; i < std::min(ids.size(), from + kSlice); ++i)
-            list << QString::number(ids[i]);
-        conn.exec(QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
-                      .arg(db::Connection::quoteIdent(table), list.join(QLatin1Char(','))));
-    }
-}
 
 void editRow(db::DataSet& ds) {
     if (!ds.isEditing()) ds.edit();
@@ -84,7 +74,7 @@ QString nextHeadCode(db::Connection& conn) {
 }
 
 void deleteLines(db::Connection& conn, const QString& code) {
-    deleteIds(conn, kLines, articles::rowsWithKey(conn, kLines, QStringLiteral("KOD"), code));
+    recipes::deleteIds(conn, kLines, articles::rowsWithKey(conn, kLines, QStringLiteral("KOD"), code));
 }
 
 void loadLines(db::Connection& conn, const QString& code, db::MemTable& work) {
@@ -138,7 +128,7 @@ void writeLines(db::Connection& conn, const QString& code, db::DataSet& work) {
                           QStringLiteral(")");
     const auto stale = articles::rowsWithKey(conn, kLines, QStringLiteral("KOD"), code);
     articles::TableLock lock(conn, {kLines});
-    deleteIds(conn, kLines, stale);
+    recipes::deleteIds(conn, kLines, stale);
     constexpr size_t kSlice = 50;
     for (size_t from = 0; from < rows.size(); from += kSlice) {
         QStringList groups;
@@ -157,8 +147,8 @@ void deleteRecipe(db::Connection& conn, const QString& code) {
     const auto lines = articles::rowsWithKey(conn, kLines, QStringLiteral("KOD"), code);
     const auto heads = articles::rowsWithKey(conn, kHeads, QStringLiteral("KOD"), code);
     articles::TableLock lock(conn, {kLines, kHeads});
-    deleteIds(conn, kLines, lines);
-    deleteIds(conn, kHeads, heads);
+    recipes::deleteIds(conn, kLines, lines);
+    recipes::deleteIds(conn, kHeads, heads);
 }
 
 void padRows(db::DataSet& work, const QString& headCode, const QString& idokod, int rows) {

@@ -1,6 +1,7 @@
 #include "master/recipe_lines.h"
 
 #include "master/exact_keys.h"
+#include "master/recipe_rows.h"
 #include "platform/base/huformat.h"
 
 #include <QHash>
@@ -165,13 +166,8 @@ int saveLines(db::Connection& conn, const QString& kod, db::DataSet& rows) {
     const auto old = articles::rowsWithKey(conn, QStringLiteral("recepttet"), QStringLiteral("KOD"), kod);
 
     articles::TableLock lock(conn, {QStringLiteral("recepttet")});
+    deleteIds(conn, QStringLiteral("recepttet"), old);
     constexpr int kSlice = 500;
-    for (size_t from = 0; from < old.size(); from += kSlice) {
-        QStringList ids;
-        for (size_t i = from; i < std::min(old.size(), from + kSlice); ++i)
-            ids << QString::number(old[i]);
-        conn.exec(QStringLiteral("DELETE FROM recepttet WHERE id IN (%1)").arg(ids.join(QLatin1Char(','))));
-    }
     const QString head =
         QStringLiteral("INSERT INTO recepttet (%1) VALUES ").arg(cols.join(QLatin1Char(',')));
     for (int from = 0; from < values.size(); from += kSlice)

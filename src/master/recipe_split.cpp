@@ -4,6 +4,7 @@
 #include "master/exact_keys.h"
 #include "master/oszlop_lines.h"
 #include "master/recipe_calc.h"
+#include "master/recipe_rows.h"
 #include "master/serial_codes.h"
 #include "platform/base/huformat.h"
 
@@ -39,15 +40,6 @@ struct OrdinaryRecipe {
 
 QString placeholders(int n) {
     return QStringLiteral("(") + QStringLiteral("?,").repeated(n).chopped(1) + QStringLiteral(")");
-}
-
-void deleteIds(db::Connection& conn, const QString& table, const std::vector<qint64>& ids) {
-    if (ids.empty()) return;
-    QStringList list;
-    for (qint64 id : ids)
-        list << QString::number(id);
-    conn.exec(QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
-                  .arg(db::Connection::quoteIdent(table), list.join(QLatin1Char(','))));
 }
 
 // "nn NAME" of the age group whose code is nn; the bare code when there is none.
@@ -242,8 +234,8 @@ SplitResult splitColumnRecipe(db::Connection& conn, const QString& headCode, con
         std::vector<qint64> heads = stale[i].first;
         const QVariant keep = heads.empty() ? QVariant() : QVariant(heads.front());
         if (!heads.empty()) heads.erase(heads.begin());
-        deleteIds(conn, QStringLiteral("receptfej"), heads);
-        deleteIds(conn, QStringLiteral("recepttet"), stale[i].second);
+        recipes::deleteIds(conn, QStringLiteral("receptfej"), heads);
+        recipes::deleteIds(conn, QStringLiteral("recepttet"), stale[i].second);
 
         QVariantList hv = {rec.kod,
                            head(QStringLiteral("KATEGORIA")),

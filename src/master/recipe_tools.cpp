@@ -1,6 +1,7 @@
 #include "master/recipe_tools.h"
 
 #include "master/exact_keys.h"
+#include "master/recipe_rows.h"
 #include "master/serial_codes.h"
 #include "platform/base/huformat.h"
 
@@ -202,11 +203,7 @@ QString nextRecipeCode(db::Connection& conn) {
 int deleteRecipeLines(db::Connection& conn, const QString& kod) {
     if (codeKey(kod).isEmpty()) return 0;
     const auto ids = articles::rowsWithKey(conn, QStringLiteral("recepttet"), QStringLiteral("KOD"), kod);
-    if (ids.empty()) return 0;
-    QStringList list;
-    for (qint64 id : ids)
-        list << QString::number(id);
-    conn.exec(QStringLiteral("DELETE FROM recepttet WHERE id IN (%1)").arg(list.join(QLatin1Char(','))));
+    deleteIds(conn, QStringLiteral("recepttet"), ids);
     return int(ids.size());
 }
 
