@@ -889,15 +889,10 @@ void Treceptek::korcsoportTorles() {
     const int id = Table1->fieldIndex(QStringLiteral("id"));
     const int kod = Table1->fieldIndex(QStringLiteral("KOD"));
     const int kor = Table1->fieldIndex(QStringLiteral("KORCSOPORT"));
-    struct Doomed {
-        qint64 id;
-        QString kod;
-    };
-    std::vector<Doomed> doomed;
+    std::vector<recipes::HeadRef> doomed;
     for (int i = 0; i < Table1->recordCount(); ++i)
         if (recipes::inAgeGroup(Table1->rowText(i, kor), group.kod()))
             doomed.push_back({Table1->rowValue(i, id).toLongLong(), Table1->rowText(i, kod)});
-    for (const Doomed& d : doomed)
-        recipes::deleteRecipe(conn(), d.id, d.kod);
+    recipes::deleteRecipes(conn(), doomed);
     refreshTables();
 }

@@ -5,6 +5,8 @@
 #include "master/serial_codes.h"
 #include "platform/base/huformat.h"
 
+#include <algorithm>
+
 namespace recipes {
 
 namespace {
@@ -208,8 +210,32 @@ int deleteRecipeLines(db::Connection& conn, const QString& kod) {
 }
 
 void deleteRecipe(db::Connection& conn, qint64 headId, const QString& kod) {
-    deleteRecipeLines(conn, kod);
-    conn.exec(QStringLiteral("DELETE FROM receptfej WHERE id = ?"), {headId});
+    deleteRecipes(conn, {{headId, kod}});
+}
+
+void deleteRecipes(db::Connection& conn, const std::vector<HeadRef>& heads) {
+    QStringList codes;
+    std::vector<qint64> headIds;
+    for (const HeadRef& h : heads) {
+        headIds.push_back(h.id);
+        // A head without a code owns no lines.
+        if (!codeKey(h.kod).isEmpty()) codes << h.kod;
+    }
+    std::vector<qint64> lineIds;
+    if (!codes.isEmpty()) {
+        const auto r =
+            conn.select(QStringLiteral("SELECT id, KOD FROM recepttet WHERE KOD IN (%1) ORDER BY id")
+                            .arg(QStringLiteral("?,").repeated(int(codes.size())).chopped(1)),
+                        QVariantList(codes.cbegin(), codes.cend()));
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            const QString kod = r->value(i, 1).toString();
+            if (std::any_of(codes.cbegin(), codes.cend(),
+                            [&](const QString& c) { return hu::sameKey(kod, c); }))
+                lineIds.push_back(r->value(i, 0).toLongLong());
+        }
+    }
+    deleteIds(conn, QStringLiteral("recepttet"), lineIds);
+    deleteIds(conn, QStringLiteral("receptfej"), headIds);
 }
 
 OrphanCheck deleteLinesWithoutRecipe(db::Connection& conn) {

@@ -60,6 +60,13 @@ QString nextRecipeCode(db::Connection& conn);
 int deleteRecipeLines(db::Connection& conn, const QString& kod);
 // Deletes one head row and every line of its code.
 void deleteRecipe(db::Connection& conn, qint64 headId, const QString& kod);
+// A head row to delete.
+struct HeadRef {
+    qint64 id = 0;
+    QString kod;
+};
+// Deletes the head rows and every line of their codes, with one look-up for all lines.
+void deleteRecipes(db::Connection& conn, const std::vector<HeadRef>& heads);
 
 // The empty-line check: deletes the lines without a recipe code. Returns the
 // number of lines visited (all lines) and deleted.
