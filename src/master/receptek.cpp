@@ -393,29 +393,15 @@ QWidget* Treceptek::buildSpecialTab() {
 }
 
 bool Treceptek::headGridKey(QKeyEvent& e) {
-    if (isKey(e, Qt::Key_Return)) {
-        okExit();
-        return true;
-    }
-    if (isKey(e, Qt::Key_Escape)) {
-        cancelExit();
-        return true;
-    }
-    if (isKey(e, Qt::Key_Insert)) {
-        if (BitBtn7->isEnabled()) ujRecept();
-        return true;
-    }
     if (isKey(e, Qt::Key_M, Qt::AltModifier)) {
         javitas();
         return true;
     }
-    const auto mods = e.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    const QString text = e.text();
-    if (mods == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint()) {
-        searchStep(text.at(0));
-        return true;
-    }
-    return false;
+    return recipes::headGridKey(e, {[this] { okExit(); }, [this] { cancelExit(); },
+                                    [this] {
+                                        if (BitBtn7->isEnabled()) ujRecept();
+                                    },
+                                    [this](QChar c) { searchStep(c); }});
 }
 
 // ---- life cycle

@@ -263,25 +263,11 @@ void Treceptek_korcsop::okExit() {
 }
 
 bool Treceptek_korcsop::headGridKey(QKeyEvent& e) {
-    if (isKey(e, Qt::Key_Return)) {
-        okExit();
-        return true;
-    }
-    if (isKey(e, Qt::Key_Escape)) {
-        cancelExit();
-        return true;
-    }
-    if (isKey(e, Qt::Key_Insert)) {
-        if (BitBtn_uj->isEnabled()) ujRecept();
-        return true;
-    }
-    const QString text = e.text();
-    if ((e.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0 && !text.isEmpty() &&
-        text.at(0).isPrint()) {
-        searchStep(text.at(0));
-        return true;
-    }
-    return false;
+    return recipes::headGridKey(e, {[this] { okExit(); }, [this] { cancelExit(); },
+                                    [this] {
+                                        if (BitBtn_uj->isEnabled()) ujRecept();
+                                    },
+                                    [this](QChar c) { searchStep(c); }});
 }
 
 void Treceptek_korcsop::searchStep(QChar typed) {

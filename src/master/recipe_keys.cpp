@@ -9,6 +9,28 @@ bool isKey(const QKeyEvent& e, int key, Qt::KeyboardModifiers mods) {
     return k == key && (e.modifiers() & ~Qt::KeypadModifier) == mods;
 }
 
+bool headGridKey(QKeyEvent& e, const HeadGridKeys& keys) {
+    if (isKey(e, Qt::Key_Return)) {
+        keys.choose();
+        return true;
+    }
+    if (isKey(e, Qt::Key_Escape)) {
+        keys.cancel();
+        return true;
+    }
+    if (isKey(e, Qt::Key_Insert)) {
+        keys.insert();
+        return true;
+    }
+    const QString text = e.text();
+    if ((e.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier && !text.isEmpty() &&
+        text.at(0).isPrint()) {
+        keys.typeAhead(text.at(0));
+        return true;
+    }
+    return false;
+}
+
 KeyTap::KeyTap(QWidget* w, std::function<bool(QKeyEvent&)> keys, std::function<void()> left)
     : QObject(w), m_keys(std::move(keys)), m_left(std::move(left)) {
     w->installEventFilter(this);

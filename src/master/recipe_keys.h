@@ -11,6 +11,16 @@ namespace recipes {
 // The key with exactly these modifiers; Enter counts as Return, the keypad flag is ignored.
 bool isKey(const QKeyEvent& e, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 
+// What the keys of a recipe browser's heads grid do.
+struct HeadGridKeys {
+    std::function<void()> choose;         // Enter
+    std::function<void()> cancel;         // Esc
+    std::function<void()> insert;         // Insert
+    std::function<void(QChar)> typeAhead; // a printable character, Shift allowed
+};
+// Runs the handler of the key; returns whether the key was one of them.
+bool headGridKey(QKeyEvent& e, const HeadGridKeys& keys);
+
 // Hands the keys and the focus loss of a widget to handlers; an error of a
 // handler is shown, not passed on. A key handler returns whether it used the key.
 class KeyTap : public QObject {
