@@ -161,6 +161,12 @@ QString BackupFormBase::withReason(const QString& text, const QString& reason) {
     return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
 }
 
+void BackupFormBase::setUpArchiver(TBackupFile& archiver) {
+    archiver.setBackupMode(bmAll);
+    archiver.CompressionLevel = TCompressionLevel::clFastest;
+    archiver.RestoreMode = rmAll;
+}
+
 SaveFormBase::SaveFormBase(QWidget* parent) : BackupFormBase(parent) {
     QGridLayout* grid = addSaveRows(mentesnev, Edceldrv, tartalom);
     btnHdd = addButton(this, QStringLiteral("Mentés HDD-re"));

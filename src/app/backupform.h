@@ -2,6 +2,7 @@
 // What the backup and restore forms share: the dark gradient background, the
 // progress panel with its gauge and the cover `rolo` that rolls up to show
 // the panel and down to hide it.
+#include "app/backupfile.h"
 #include "app/zipbackup.h"
 #include "platform/ui/form.h"
 
@@ -53,6 +54,8 @@ class BackupFormBase : public ui::Form {
 
     // A failure's text with its reason on the next line, when there is one.
     static QString withReason(const QString& text, const QString& reason);
+    // The archiver's settings of every form: all files, fastest compression, all restored.
+    static void setUpArchiver(TBackupFile& archiver);
 
   protected:
     // Spreads the background over the whole form; returns the layout of what lies on it.

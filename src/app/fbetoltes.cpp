@@ -19,9 +19,7 @@ TFbetoltes::TFbetoltes(const Design& design, QWidget* parent)
           parent),
       m_design(design) {
     setCaption(design.caption);
-    BackupFile1.setBackupMode(bmAll);
-    BackupFile1.CompressionLevel = TCompressionLevel::clFastest;
-    BackupFile1.RestoreMode = rmAll;
+    setUpArchiver(BackupFile1);
     BackupFile1.OnProgress = [this](TBackupFile& sender, const QString&, int, bool&) {
         mostmasolom->setText(QStringLiteral("A betöltött adatáblák száma: %1\\%2")
                                  .arg(sender.FilesProcessed())

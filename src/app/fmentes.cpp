@@ -14,9 +14,7 @@
 Tfmentes::Tfmentes(QWidget* parent) : SaveFormBase(parent) {
     setObjectName(QStringLiteral("fmentes"));
     setCaption(QStringLiteral("Adatok mentése merevlemezre"));
-    Bmentes.setBackupMode(bmAll);
-    Bmentes.CompressionLevel = TCompressionLevel::clFastest;
-    Bmentes.RestoreMode = rmAll;
+    setUpArchiver(Bmentes);
     Bmentes.OnProgress = [this](TBackupFile& sender, const QString&, int, bool&) {
         mostmasolom->setText(QStringLiteral("Az elmetett adatelemek száma: %1\\%2")
                                  .arg(sender.FilesProcessed())

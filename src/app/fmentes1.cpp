@@ -19,9 +19,7 @@
 Tfmentes1::Tfmentes1(QWidget* parent) : BackupFormBase(parent) {
     setObjectName(QStringLiteral("fmentes1"));
     setCaption(QStringLiteral("Receptura és anyagtörzs mentése mágneslemezre, merevlemezre"));
-    Bmentes.setBackupMode(bmAll);
-    Bmentes.CompressionLevel = TCompressionLevel::clFastest;
-    Bmentes.RestoreMode = rmAll;
+    setUpArchiver(Bmentes);
 
     QGridLayout* grid = addSaveRows(mentesnev, Edceldrv, tartalom);
     auto* boxes = new QVBoxLayout;
