@@ -10,7 +10,6 @@
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
-#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -239,13 +238,7 @@ void Treceptimp::buildWindow() {
     DBGrid1->setDataSet(Table1);
     DBGrid1->keyHook = [this](QKeyEvent& e) { return gridKey(e); };
     connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { gridEnter(); }); });
-    // Enter that closes the in-place editor confirms the cell: the walk goes on once the value is written.
-    connect(DBGrid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint != QAbstractItemDelegate::SubmitModelCache) return;
-                QMetaObject::invokeMethod(
-                    this, [this] { ui::guarded([this] { gridEnter(); }); }, Qt::QueuedConnection);
-            });
+    recipes::afterCellConfirmed(DBGrid1, this, [this] { gridEnter(); });
     grids->addWidget(DBGrid1, 0);
     DBGrid2 = new ui::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));

@@ -6,12 +6,12 @@
 #include "master/oszlop_import.h"
 #include "master/oszlop_lines.h"
 #include "master/recipe_calc.h"
+#include "master/recipe_keys.h"
 #include "platform/base/huformat.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
-#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -202,12 +202,7 @@ void Treceptimp_korcsop::buildWindow() {
     });
     connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { gridEnter(); }); });
     // Enter that closes a cell editor runs the same step once the value is in the row.
-    connect(DBGrid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint != QAbstractItemDelegate::SubmitModelCache) return;
-                QMetaObject::invokeMethod(
-                    this, [this] { ui::guarded([this] { gridEnter(); }); }, Qt::QueuedConnection);
-            });
+    recipes::afterCellConfirmed(DBGrid1, this, [this] { gridEnter(); });
     // The row's article before the user typed over it, for a cancelled pick.
     Table1->beforeEdit = [this](db::DataSet& ds) {
         m_articleBefore = ds.field(QStringLiteral("CIKKSZAM")).asString();

@@ -2,6 +2,8 @@
 
 #include "platform/ui/guarded.h"
 
+#include <QAbstractItemDelegate>
+
 namespace recipes {
 
 bool isKey(const QKeyEvent& e, int key, Qt::KeyboardModifiers mods) {
@@ -44,6 +46,15 @@ bool KeyTap::eventFilter(QObject*, QEvent* e) {
     }
     if (e->type() == QEvent::FocusOut && m_left) ui::guarded(m_left);
     return false;
+}
+
+void afterCellConfirmed(ui::DBGrid* grid, QObject* context, std::function<void()> step) {
+    QObject::connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, context,
+                     [context, step = std::move(step)](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                         if (hint != QAbstractItemDelegate::SubmitModelCache) return;
+                         QMetaObject::invokeMethod(
+                             context, [step] { ui::guarded(step); }, Qt::QueuedConnection);
+                     });
 }
 
 } // namespace recipes

@@ -1,5 +1,7 @@
 #pragma once
 // Key and focus hooks the recipe forms hang on their controls.
+#include "platform/ui/dbgrid.h"
+
 #include <QKeyEvent>
 #include <QObject>
 #include <QWidget>
@@ -34,5 +36,9 @@ class KeyTap : public QObject {
     std::function<bool(QKeyEvent&)> m_keys;
     std::function<void()> m_left;
 };
+
+// Runs step (guarded) once the value of a cell editor that Enter closed is in
+// the row, so that the grid's Enter walk goes on from the written value.
+void afterCellConfirmed(ui::DBGrid* grid, QObject* context, std::function<void()> step);
 
 } // namespace recipes
