@@ -7,6 +7,7 @@
 #include "components/zelkcompconfig.h"
 #include "master/codeeditdialog.h"
 #include "master/finsmod.h"
+#include "master/keytap.h"
 #include "platform/base/huformat.h"
 #include "platform/ui/frameborder.h"
 #include "platform/ui/guarded.h"
@@ -31,9 +32,7 @@ class FocusFrame : public QObject {
         : QObject(frame), m_frame(frame), m_active(active), m_inactive(inactive), m_left(std::move(left)) {
         paint(false);
     }
-    void paint(bool focused) {
-        ui::setFrameBorder(m_frame, focused ? *m_active : *m_inactive);
-    }
+    void paint(bool focused) { ui::setFrameBorder(m_frame, focused ? *m_active : *m_inactive); }
 
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
@@ -52,24 +51,7 @@ class FocusFrame : public QObject {
     std::function<void()> m_left;
 };
 
-// Hands the keys of a widget to a handler first.
-class KeyTap : public QObject {
-  public:
-    KeyTap(QWidget* w, std::function<bool(QKeyEvent&)> handler) : QObject(w), m_handler(std::move(handler)) {
-        w->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
-        bool consumed = false;
-        ui::guarded([&] { consumed = m_handler(static_cast<QKeyEvent&>(*e)); });
-        return consumed;
-    }
-
-  private:
-    std::function<bool(QKeyEvent&)> m_handler;
-};
+using master::KeyTap;
 
 bool isKey(const QKeyEvent& e, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     const int k = e.key() == Qt::Key_Enter ? int(Qt::Key_Return) : e.key();
@@ -221,14 +203,15 @@ void TCodeTable::buildWindow() {
     itjsztjimp->setObjectName(QStringLiteral("itjsztjimp"));
     itjsztjimp->setFrameShape(QFrame::Panel);
     itjsztjimp->setToolTip(m_spec.editorHint);
-    auto* el = new QHBoxLayout(itjsztjimp);
+    // The code above the name, so that the name gets the panel's whole width.
+    auto* el = new QVBoxLayout(itjsztjimp);
     dbmkod = new ui::DBEdit(itjsztjimp);
     dbmkod->setObjectName(QStringLiteral("dbmkod"));
-    dbmkod->setFixedWidth(100);
+    dbmkod->setFixedWidth(120);
     dbmnev = new ui::DBEdit(itjsztjimp);
     dbmnev->setObjectName(QStringLiteral("dbmnev"));
-    el->addWidget(dbmkod);
-    el->addWidget(dbmnev, 1);
+    el->addWidget(dbmkod, 0, Qt::AlignLeft);
+    el->addWidget(dbmnev);
     itjsztjimp->hide();
     dbmkod->hide();
     dbmnev->hide();
@@ -358,7 +341,8 @@ void TCodeTable::formCreate() {
     betuk->clear();
     foindex = 1;
     laptetel = m_spec.pageRows;
-    mszuromezonev = QStringLiteral("nev");
+    // A table without a name column filters its codes.
+    mszuromezonev = m_spec.nameField.isEmpty() ? m_spec.keyField.toLower() : QStringLiteral("nev");
     claktiv = Qt::white;
     clinaktiv = QColor(192, 192, 192);
     Table1->setTableName(m_spec.table);
@@ -549,7 +533,8 @@ void TCodeTable::chooseFilterField() {
     const QString text = msturomezonev->currentText();
     for (const auto& [caption, column] : m_spec.chooserMap)
         if (caption == text) {
-            mszuromezonev = column;
+            // Only a column the table has: the filter must not fail on it.
+            if (!Table1->isActive() || Table1->findField(column).isValid()) mszuromezonev = column;
             return;
         }
 }

@@ -297,3 +297,44 @@ TEST_F(CodeFormTest, EditDialogVariantStoresTheTypedRowUnlessItsCodeIsRefused) {
     form->modifyRow();
     EXPECT_EQ(conn->scalar("SELECT NEV FROM kategoriak WHERE KOD = '02'").toString(), "Óvodás");
 }
+
+// Enter walks code -> name -> closing button; only Enter on the button
+// closes. An Enter that closed the strip or dialog from the name edit
+// would leave the next Enter to the code table, which then closes.
+TEST_F(CikkfejForm, EnterWalksTheStripAndTheDialogsUntilTheButton) {
+    bool openAfterNameEnter = false;
+    modal.dialogs.push_back([&](QDialog& d) {
+        typeText(finsmod->Edkod, "13");
+        key(finsmod->Edkod, Qt::Key_Return);
+        EXPECT_TRUE(finsmod->Ednev->hasFocus());
+        typeText(finsmod->Ednev, "Hal");
+        key(finsmod->Ednev, Qt::Key_Return);
+        openAfterNameEnter = d.isVisible();
+        EXPECT_TRUE(finsmod->BitBtok->hasFocus());
+        key(finsmod->BitBtok, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+        return 0;
+    });
+    form->insertRow();
+    EXPECT_TRUE(openAfterNameEnter);
+    EXPECT_EQ(conn->scalar("SELECT NEV FROM cikkfej WHERE KOD = '13'").toString(), "Hal");
+
+    for (auto make : {&codetables::korinsmod, &codetables::tipinsmod_adag, &codetables::tipinsmod_alergia}) {
+        std::unique_ptr<TCodeEditDialog> dialog(codetables::createDialog(make()));
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        ASSERT_TRUE(dialog->runCreate());
+        modal.dialogs.push_back([&](QDialog& d) {
+            dialog->edkod->setFocus();
+            key(dialog->edkod, Qt::Key_Return);
+            EXPECT_TRUE(dialog->ednev->hasFocus());
+            key(dialog->ednev, Qt::Key_Return);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_TRUE(dialog->BitBtn1->hasFocus());
+            key(dialog->BitBtn1, Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible());
+            return 0;
+        });
+        dialog->showModal();
+        EXPECT_EQ(modal.dialogs.size(), 0u);
+    }
+}
