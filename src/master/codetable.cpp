@@ -360,7 +360,13 @@ void TCodeTable::formCreate() {
     }
     Table1->first();
     Table1->afterEdit = [this](db::DataSet& ds) { m_keyAtEdit = ds.field(m_spec.keyField).asString(); };
-    Table1->afterInsert = [this](db::DataSet&) { m_keyAtEdit.clear(); };
+    Table1->afterInsert = [this](db::DataSet& ds) {
+        m_keyAtEdit.clear();
+        // A row added while the flag filter narrows the table stays in sight.
+        if (m_spec.filter == CodeTableSpec::Filter::Flag && ds.filtered())
+            if (const db::Field flag = ds.findField(m_spec.flagField); flag.isValid())
+                flag.setAsBoolean(true);
+    };
     Table1->beforePost = [this](db::DataSet&) { checkBeforePost(); };
     connect(Table1, &db::DataSet::dataChanged, this, &TCodeTable::updateButtons);
     connect(Table1, &db::DataSet::stateChanged, this, &TCodeTable::updateButtons);

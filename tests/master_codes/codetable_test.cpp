@@ -212,10 +212,21 @@ TEST_F(CikkfejForm, FlagFilterNarrowsUntilTheNextActivation) {
     form->applyFilter();
     EXPECT_EQ(column(*form->Table1, "KOD"), QStringList{"30"});
 
+    // A row added under the filter stays in sight.
+    modal.dialogs.push_back([&](QDialog&) {
+        finsmod->Edkod->setText("31");
+        finsmod->Ednev->setText("sonkás");
+        finsmod->BitBtok->click();
+        return 0;
+    });
+    form->insertRow();
+    EXPECT_EQ(column(*form->Table1, "KOD"), QStringList({"30", "31"}));
+    EXPECT_EQ(form->currentCode(), "31");
+
     modal.dialogs.push_back([&](QDialog&) {
         EXPECT_FALSE(form->Table1->filtered());
         EXPECT_EQ(form->mszuro->text(), "");
-        EXPECT_EQ(form->Table1->recordCount(), 5);
+        EXPECT_EQ(form->Table1->recordCount(), 6);
         form->BitBtn9->click();
         return 0;
     });
