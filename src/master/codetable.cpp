@@ -648,6 +648,16 @@ bool TCodeTable::gridKey(QKeyEvent& e) {
             Table1->deleteRecord();
         return true;
     }
+    // Home and End go to the first and the last row, as the hints say (the
+    // grid selects whole rows, so its own Home and End would move nothing).
+    if (isKey(e, Qt::Key_Home)) {
+        Table1->first();
+        return true;
+    }
+    if (isKey(e, Qt::Key_End)) {
+        Table1->last();
+        return true;
+    }
     if (!m_spec.typeAhead) return false;
     const auto mods = e.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     const QString text = e.text();

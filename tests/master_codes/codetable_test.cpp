@@ -51,6 +51,10 @@ TEST_F(CikkfejForm, TypeAheadAndThePickProtocol) {
         EXPECT_EQ(sounds, QStringList{"nincs"});
         typeText(form->DBGrid1, "s"); // no code: the first name in name order
         EXPECT_EQ(current(), "40");
+        key(form->DBGrid1, Qt::Key_Home); // the hints' keys: first and last row
+        EXPECT_EQ(current(), "11");
+        key(form->DBGrid1, Qt::Key_End);
+        EXPECT_EQ(current(), "40");
         key(form->DBGrid1, Qt::Key_Return); // "Kilépés visszatérő értékkel"
         return 0;
     });

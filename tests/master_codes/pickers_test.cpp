@@ -167,6 +167,13 @@ TEST_F(CodeFormTest, WeeksFilterTheirCodesAndRefuseAWeekTheYearLacks) {
     EXPECT_TRUE(form->pick());
     EXPECT_EQ(form->betuk->text(), "52 hét");
     EXPECT_EQ(form->field("cdatumig").asString(), "2022.01.02.");
+    modal.dialogs.push_back([&](QDialog&) {
+        EXPECT_EQ(form->currentCode(), "52 hét");
+        EXPECT_EQ(form->Table1->recordCount(), 53);
+        form->BitBtn9->click();
+        return 0;
+    });
+    form->pick();
     ufooldal::aktualisev.clear();
 }
 
