@@ -3,6 +3,7 @@
 #include "app/dolgozom.h"
 #include "app/launch.h"
 #include "master/articles_error.h"
+#include "master/codeswapform.h"
 #include "master/codetable.h"
 #include "master/fforaktar.h"
 #include "master/unit_change.h"
@@ -58,6 +59,14 @@ Tcikkszamcsere_megyseg::Tcikkszamcsere_megyseg(QWidget* parent) : ui::Form(paren
     buttons->addWidget(BitBtn7);
     grid->addLayout(buttons, 5, 0, 1, 3);
     setModalResult(BitBtn7, QDialog::Accepted);
+    // The article comes from the picker: the focus walks the button and the
+    // two edits that are typed, not the boxes that only show the article.
+    for (QLineEdit* e : {Ed_kod, Ed_nev, Ed_megyseg})
+        e->setFocusPolicy(Qt::ClickFocus);
+    setTabOrder(BitBtn_mit, Ed_ujmegyseg);
+    setTabOrder(Ed_ujmegyseg, Ed_szorzo);
+    setTabOrder(Ed_szorzo, BitBtn_csereld);
+    setTabOrder(BitBtn_csereld, BitBtn7);
     connect(BitBtn_mit, &QPushButton::clicked, this, [this] { ui::guarded([this] { anyagKeresese(); }); });
     connect(BitBtn_csereld, &QPushButton::clicked, this, [this] { ui::guarded([this] { csereld(); }); });
 }
@@ -67,12 +76,12 @@ Tcikkszamcsere_megyseg::~Tcikkszamcsere_megyseg() {
 }
 
 void Tcikkszamcsere_megyseg::anyagKeresese() {
-    TCodeTable::positionOn(QStringLiteral("fforaktar"), Ed_kod->text());
-    const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), Ed_kod->text().trimmed());
+    const launch::PickResult r = pickArticleFor(Ed_kod->text());
     if (!r.chosen || r.row.isEmpty()) return;
     Ed_kod->setText(r.kod());
     Ed_nev->setText(r.nev());
     Ed_megyseg->setText(r.text(QStringLiteral("MEGYSEG")));
+    Ed_ujmegyseg->setFocus();
 }
 
 void Tcikkszamcsere_megyseg::csereld() {

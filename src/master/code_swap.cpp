@@ -45,6 +45,20 @@ QString checkCodeSwap(db::Connection& conn, const CodeSwapRequest& request) {
     return name;
 }
 
+QStringList differingUnits(db::Connection& conn, const CodeSwapRequest& request) {
+    auto unitOf = [&](const QString& code) {
+        const auto rows = conn.select(
+            QStringLiteral("SELECT KOD, MEGYSEG FROM cikktorzs WHERE KOD = ? ORDER BY id"), {code});
+        for (size_t r = 0; r < rows->rowCount(); ++r)
+            if (hu::sameKey(rows->value(r, 0).toString(), code))
+                return rows->value(r, 1).toString().trimmed();
+        return QString();
+    };
+    const QString from = unitOf(request.from.trimmed()), to = unitOf(request.to.trimmed());
+    if (from.isEmpty() || to.isEmpty() || from.compare(to, Qt::CaseInsensitive) == 0) return {};
+    return {from, to};
+}
+
 CodeSwapResult swapInIssueLines(db::Connection& conn, const CodeSwapRequest& request,
                                 const QString& akthonap) {
     CodeSwapResult result;

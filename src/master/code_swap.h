@@ -27,6 +27,10 @@ struct CodeSwapResult {
 // Returns the new article's name.
 QString checkCodeSwap(db::Connection& conn, const CodeSwapRequest& request);
 
+// The units of measure of the two articles ({from, to}) when they differ,
+// else an empty list: the swap keeps the quantities of the lines.
+QStringList differingUnits(db::Connection& conn, const CodeSwapRequest& request);
+
 // Issue lines (mktet) of the open month akthonap ("yyyy.mm") whose article
 // code is request.from as a whole key get request.to and its name.
 CodeSwapResult swapInIssueLines(db::Connection& conn, const CodeSwapRequest& request,

@@ -1,5 +1,7 @@
 #include "master/codeeditdialog.h"
 
+#include "master/keytap.h"
+
 #include <QGridLayout>
 
 TCodeEditDialog* korinsmod = nullptr;
@@ -41,8 +43,9 @@ TCodeEditDialog::TCodeEditDialog(CodeEditSpec spec, QWidget* parent)
     grid->addWidget(BitBtn1, 2, 1, Qt::AlignRight);
     setModalResult(BitBtn1, QDialog::Accepted);
     if (m_spec.enterWalk) {
-        connect(edkod, &QLineEdit::returnPressed, this, [this] { ednev->setFocus(); });
-        connect(ednev, &QLineEdit::returnPressed, this, [this] { BitBtn1->setFocus(); });
+        // Only Enter on the closing button closes.
+        master::onEnter(edkod, [this] { ednev->setFocus(); });
+        master::onEnter(ednev, [this] { BitBtn1->setFocus(); });
     }
 }
 

@@ -28,6 +28,7 @@ TCodeSwapForm::TCodeSwapForm(const QString& objectName, const QString& caption, 
     // The names come from the article master; only the codes are typed.
     for (QLineEdit* e : {Ed_mitnev, Ed_mirenev}) {
         e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);
         e->setMinimumWidth(300);
     }
     BitBtn_mit = new QPushButton(QStringLiteral("Mit keresése ->"), this);
@@ -53,11 +54,19 @@ TCodeSwapForm::TCodeSwapForm(const QString& objectName, const QString& caption, 
     connect(BitBtn_csereld, &QPushButton::clicked, this, [this] { ui::guarded([this] { csereld(); }); });
 }
 
+launch::PickResult pickArticleFor(const QString& code) {
+    const QString typed = code.trimmed();
+    // The picker opens on the code typed so far, and its type-ahead starts
+    // from that code: an earlier choice left in its search text would make
+    // the first typed characters find nothing or the wrong article.
+    TCodeTable::positionOn(QStringLiteral("fforaktar"), typed);
+    if (TCodeTable* picker = TCodeTable::find(QStringLiteral("fforaktar"))) picker->betuk->setText(typed);
+    return launch::pick(QStringLiteral("fforaktar"), typed);
+}
+
 namespace {
 void pickArticle(QLineEdit* code, QLineEdit* name) {
-    // The picker opens on the code typed so far.
-    TCodeTable::positionOn(QStringLiteral("fforaktar"), code->text());
-    const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), code->text().trimmed());
+    const launch::PickResult r = pickArticleFor(code->text());
     if (!r.chosen || r.row.isEmpty()) return;
     code->setText(r.kod());
     name->setText(r.nev());
@@ -74,6 +83,15 @@ void TCodeSwapForm::mireKeresese() {
 void TCodeSwapForm::csereld() {
     if (!ui::askYesNo(QStringLiteral(" Indulhat a cikkszámcsere  ?"))) return;
     try {
+        // The lines keep their quantities: a change of unit is the user's to confirm.
+        const QStringList units =
+            articles::differingUnits(db::Connection::main(), {Ed_mit->text(), Ed_mire->text()});
+        if (!units.isEmpty() &&
+            !ui::askYesNo(
+                QStringLiteral("A két anyag mennyiségi egysége eltér (%1 / %2). A tételek mennyisége "
+                               "nem változik. Folytatja a cserét ?")
+                    .arg(units.value(0), units.value(1))))
+            return;
         const articles::CodeSwapResult r = runSwap({Ed_mit->text(), Ed_mire->text()});
         Ed_mirenev->setText(r.toName);
     } catch (const articles::Refused& e) {

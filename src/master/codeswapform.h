@@ -10,6 +10,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace launch {
+struct PickResult;
+}
+
+// Shows the article picker for the swap and unit dialogs, opened on (and
+// searching from) the code typed so far.
+launch::PickResult pickArticleFor(const QString& code);
+
 class TCodeSwapForm : public ui::Form {
     Q_OBJECT
   public:

@@ -7,6 +7,7 @@
 #include "components/zelkcompconfig.h"
 #include "master/codeeditdialog.h"
 #include "master/finsmod.h"
+#include "master/keytap.h"
 #include "platform/base/huformat.h"
 #include "platform/ui/frameborder.h"
 #include "platform/ui/guarded.h"
@@ -31,9 +32,7 @@ class FocusFrame : public QObject {
         : QObject(frame), m_frame(frame), m_active(active), m_inactive(inactive), m_left(std::move(left)) {
         paint(false);
     }
-    void paint(bool focused) {
-        ui::setFrameBorder(m_frame, focused ? *m_active : *m_inactive);
-    }
+    void paint(bool focused) { ui::setFrameBorder(m_frame, focused ? *m_active : *m_inactive); }
 
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
@@ -52,24 +51,7 @@ class FocusFrame : public QObject {
     std::function<void()> m_left;
 };
 
-// Hands the keys of a widget to a handler first.
-class KeyTap : public QObject {
-  public:
-    KeyTap(QWidget* w, std::function<bool(QKeyEvent&)> handler) : QObject(w), m_handler(std::move(handler)) {
-        w->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
-        bool consumed = false;
-        ui::guarded([&] { consumed = m_handler(static_cast<QKeyEvent&>(*e)); });
-        return consumed;
-    }
-
-  private:
-    std::function<bool(QKeyEvent&)> m_handler;
-};
+using master::KeyTap;
 
 bool isKey(const QKeyEvent& e, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     const int k = e.key() == Qt::Key_Enter ? int(Qt::Key_Return) : e.key();
@@ -221,14 +203,15 @@ void TCodeTable::buildWindow() {
     itjsztjimp->setObjectName(QStringLiteral("itjsztjimp"));
     itjsztjimp->setFrameShape(QFrame::Panel);
     itjsztjimp->setToolTip(m_spec.editorHint);
-    auto* el = new QHBoxLayout(itjsztjimp);
+    // The code above the name, so that the name gets the panel's whole width.
+    auto* el = new QVBoxLayout(itjsztjimp);
     dbmkod = new ui::DBEdit(itjsztjimp);
     dbmkod->setObjectName(QStringLiteral("dbmkod"));
-    dbmkod->setFixedWidth(100);
+    dbmkod->setFixedWidth(120);
     dbmnev = new ui::DBEdit(itjsztjimp);
     dbmnev->setObjectName(QStringLiteral("dbmnev"));
-    el->addWidget(dbmkod);
-    el->addWidget(dbmnev, 1);
+    el->addWidget(dbmkod, 0, Qt::AlignLeft);
+    el->addWidget(dbmnev);
     itjsztjimp->hide();
     dbmkod->hide();
     dbmnev->hide();
@@ -358,7 +341,8 @@ void TCodeTable::formCreate() {
     betuk->clear();
     foindex = 1;
     laptetel = m_spec.pageRows;
-    mszuromezonev = QStringLiteral("nev");
+    // A table without a name column filters its codes.
+    mszuromezonev = m_spec.nameField.isEmpty() ? m_spec.keyField.toLower() : QStringLiteral("nev");
     claktiv = Qt::white;
     clinaktiv = QColor(192, 192, 192);
     Table1->setTableName(m_spec.table);
@@ -376,7 +360,13 @@ void TCodeTable::formCreate() {
     }
     Table1->first();
     Table1->afterEdit = [this](db::DataSet& ds) { m_keyAtEdit = ds.field(m_spec.keyField).asString(); };
-    Table1->afterInsert = [this](db::DataSet&) { m_keyAtEdit.clear(); };
+    Table1->afterInsert = [this](db::DataSet& ds) {
+        m_keyAtEdit.clear();
+        // A row added while the flag filter narrows the table stays in sight.
+        if (m_spec.filter == CodeTableSpec::Filter::Flag && ds.filtered())
+            if (const db::Field flag = ds.findField(m_spec.flagField); flag.isValid())
+                flag.setAsBoolean(true);
+    };
     Table1->beforePost = [this](db::DataSet&) { checkBeforePost(); };
     connect(Table1, &db::DataSet::dataChanged, this, &TCodeTable::updateButtons);
     connect(Table1, &db::DataSet::stateChanged, this, &TCodeTable::updateButtons);
@@ -549,7 +539,8 @@ void TCodeTable::chooseFilterField() {
     const QString text = msturomezonev->currentText();
     for (const auto& [caption, column] : m_spec.chooserMap)
         if (caption == text) {
-            mszuromezonev = column;
+            // Only a column the table has: the filter must not fail on it.
+            if (!Table1->isActive() || Table1->findField(column).isValid()) mszuromezonev = column;
             return;
         }
 }
@@ -655,6 +646,16 @@ bool TCodeTable::gridKey(QKeyEvent& e) {
         if (!m_spec.gridReadOnly && m_spec.edit != CodeTableSpec::Edit::None && !Table1->isEmpty() &&
             ui::askOkCancel(QStringLiteral("Delete record?")))
             Table1->deleteRecord();
+        return true;
+    }
+    // Home and End go to the first and the last row, as the hints say (the
+    // grid selects whole rows, so its own Home and End would move nothing).
+    if (isKey(e, Qt::Key_Home)) {
+        Table1->first();
+        return true;
+    }
+    if (isKey(e, Qt::Key_End)) {
+        Table1->last();
         return true;
     }
     if (!m_spec.typeAhead) return false;

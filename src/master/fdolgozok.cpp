@@ -3,6 +3,7 @@
 #include "app/fooldal.h"
 #include "app/launch.h"
 #include "master/fmunkaszamok.h"
+#include "master/keytap.h"
 #include "master/serial_codes.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
@@ -87,13 +88,21 @@ TFdolgozok::TFdolgozok(QWidget* parent) : TCodeTable(makeSpec(), parent) {
     dbfonok->setObjectName(QStringLiteral("dbfonok"));
     Btn_munkaszam = new QPushButton(QStringLiteral("Munkaszám ->"), dolgozokimp);
     Btn_munkaszam->setToolTip(QStringLiteral("A dolgozó munkaszámának kiválasztása"));
+    // The chosen work number is shown; it is set only through the picker.
+    dbmunkaszam = new ui::DBEdit(dolgozokimp);
+    dbmunkaszam->setObjectName(QStringLiteral("dbmunkaszam"));
+    dbmunkaszam->setReadOnly(true);
+    dbmunkaszam->setFocusPolicy(Qt::NoFocus);
     BitBtn_ok = new QPushButton(QStringLiteral("&OK"), dolgozokimp);
     BitBtn_megse = new QPushButton(QStringLiteral("Mégse"), dolgozokimp);
     int row = 0;
     auto line = [&](const QString& caption, QWidget* w) {
-        grid->addWidget(new QLabel(caption, dolgozokimp), row, 0);
+        auto* label = new QLabel(caption, dolgozokimp);
+        label->setWordWrap(true);
+        grid->addWidget(label, row, 0);
         grid->addWidget(w, row++, 1);
     };
+    grid->setColumnStretch(1, 1);
     line(QStringLiteral("Sorszám"), dbmkod);
     line(QStringLiteral("Dolgozó neve"), dbmnev);
     line(QStringLiteral("Név folytatása"), dbanev);
@@ -102,12 +111,20 @@ TFdolgozok::TFdolgozok(QWidget* parent) : TCodeTable(makeSpec(), parent) {
     line(QStringLiteral("Jelszó emlékeztető"), dbemlekezteto);
     grid->addWidget(dbfonok, row++, 1);
     grid->addWidget(Btn_munkaszam, row, 0);
+    grid->addWidget(dbmunkaszam, row++, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BitBtn_ok);
     buttons->addWidget(BitBtn_megse);
     grid->addLayout(buttons, row, 1);
     dolgozokimp->hide();
     sideColumn()->addWidget(dolgozokimp);
+    // Wide enough for the grid's four columns beside the open panel.
+    resize(880, 500);
+    // Tab walks the panel in its visual order.
+    QWidget* order[] = {dbmkod,        dbmnev,  dbanev,        edjelszo1, edjelszo2,
+                        dbemlekezteto, dbfonok, Btn_munkaszam, BitBtn_ok, BitBtn_megse};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
 
     new PanelKeys(this, dbmkod, [this] { dbmnev->setFocus(); });
     new PanelKeys(this, dbmnev, [this] { panelLeave(); });
@@ -115,6 +132,8 @@ TFdolgozok::TFdolgozok(QWidget* parent) : TCodeTable(makeSpec(), parent) {
     new PanelKeys(this, edjelszo1, [this] { edjelszo2->setFocus(); });
     new PanelKeys(this, edjelszo2, [this] { dbemlekezteto->setFocus(); });
     new PanelKeys(this, dbemlekezteto, [this] { dbfonok->setFocus(); });
+    // Enter on the boss right moves on; it must not toggle the right.
+    master::onEnter(dbfonok, [this] { BitBtn_ok->setFocus(); });
     connect(BitBtn_ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { panelOk(); }); });
     connect(BitBtn_megse, &QPushButton::clicked, this, [this] { ui::guarded([this] { panelCancel(); }); });
     connect(Btn_munkaszam, &QPushButton::clicked, this,
@@ -175,6 +194,7 @@ void TFdolgozok::openPanel(bool inserting) {
     dbanev->bind(Table1, QStringLiteral("ANEV"));
     dbemlekezteto->bind(Table1, QStringLiteral("EMLEKEZTET"));
     dbfonok->bind(Table1, QStringLiteral("FONOK"));
+    dbmunkaszam->bind(Table1, QStringLiteral("MUNKASZAM"));
     dbmkod->link().setReadOnly(inserting);
     dolgozokimp->show();
     dbmkod->show();

@@ -18,6 +18,7 @@ class TFdolgozok : public TCodeTable {
     ui::DBEdit* dbemlekezteto;
     ui::DBCheckBox* dbfonok;
     QPushButton* Btn_munkaszam;
+    ui::DBEdit* dbmunkaszam; // the chosen work number, read-only
     QPushButton* BitBtn_ok;
     QPushButton* BitBtn_megse;
 

@@ -1,5 +1,7 @@
 #include "master/finsmod.h"
 
+#include "master/keytap.h"
+
 #include <QHBoxLayout>
 
 Tfinsmod* finsmod = nullptr;
@@ -23,8 +25,9 @@ Tfinsmod::Tfinsmod(QWidget* parent) : ui::Form(parent) {
     row->addWidget(Ednev, 1);
     row->addWidget(Spdbno);
     row->addWidget(BitBtok);
-    connect(Edkod, &QLineEdit::returnPressed, Ednev, [this] { Ednev->setFocus(); });
-    connect(Ednev, &QLineEdit::returnPressed, BitBtok, [this] { BitBtok->setFocus(); });
+    // Enter walks code -> name -> OK; only Enter on OK closes.
+    master::onEnter(Edkod, [this] { Ednev->setFocus(); });
+    master::onEnter(Ednev, [this] { BitBtok->setFocus(); });
     connect(BitBtok, &QPushButton::clicked, this, &Tfinsmod::BitBtokClick);
     connect(Spdbno, &QPushButton::clicked, this, &Tfinsmod::SpdbnoClick);
     addShortcut(QKeySequence(Qt::Key_Escape), [this] { SpdbnoClick(); });

@@ -5,6 +5,7 @@
 #include "master/weeks.h"
 #include "platform/base/huformat.h"
 #include "platform/ui/guarded.h"
+#include "platform/ui/modal.h"
 
 Thetek* hetek = nullptr;
 
@@ -22,8 +23,11 @@ CodeTableSpec spec() {
                  {QStringLiteral("cdatumtol"), QStringLiteral("Hétfő"), 110},
                  {QStringLiteral("cdatumig"), QStringLiteral("Vasárnap"), 110}};
     s.clickRefresh = true;
-    // The table has no name column: only codes are searched.
+    // The table has no name column: only codes are searched and filtered.
     s.search.nameField.clear();
+    s.chooserItems = {QStringLiteral("Hét"), QStringLiteral("Információ")};
+    s.chooserMap = {{QStringLiteral("Hét"), QStringLiteral("kod")},
+                    {QStringLiteral("Információ"), QStringLiteral("informacio")}};
     return s;
 }
 
@@ -77,6 +81,24 @@ void Thetek::formCreate() {
     if (first->rowCount() > 0)
         mkorcsoport->setText(first->value(0, 0).toString().left(3) + QLatin1Char(' ') +
                              first->value(0, 1).toString());
+}
+
+bool Thetek::weekChosenOk() {
+    if (Table1->isEmpty() || !Table1->field(QStringLiteral("cdatumtol")).asString().isEmpty()) return true;
+    // A week the year does not have gives the callers no dates.
+    ui::showWarning(QStringLiteral("A(z) %1. évnek nincs %2. hete. Válasszon másik hetet.")
+                        .arg(aktev->currentText().trimmed())
+                        .arg(weeks::weekOf(currentCode())));
+    DBGrid1->setFocus();
+    return false;
+}
+
+void Thetek::okExit() {
+    if (weekChosenOk()) TCodeTable::okExit();
+}
+
+void Thetek::returnExit() {
+    if (weekChosenOk()) TCodeTable::returnExit();
 }
 
 void Thetek::aktevExit() {

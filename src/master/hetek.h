@@ -16,10 +16,17 @@ class Thetek : public TCodeTable {
     void Button2Click();
     // Leaving the year box: the dates of the new year, from the first week.
     void aktevExit();
+    // A week the year in the box does not have ("53 hét" of a 52-week year)
+    // cannot be chosen: it has no dates.
+    void okExit() override;
+    void returnExit() override;
 
   protected:
     void prepareTable() override;
     void formCreate() override;
+
+  private:
+    bool weekChosenOk();
 };
 
 extern Thetek* hetek;

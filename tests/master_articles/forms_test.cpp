@@ -210,6 +210,39 @@ TEST_F(ArticleForms, EmployeePanelKeepsMismatchedPasswordsOpen) {
     EXPECT_EQ(text("SELECT NEV FROM dolgozok WHERE KOD = '00008'"), "Péter");
 }
 
+TEST_F(ArticleForms, EmployeePanelWalksInOrderAndEnterLeavesTheBossRightAlone) {
+    conn->exec("INSERT INTO dolgozok (KOD, NEV, JELSZO, FONOK) VALUES ('00001', 'Kati', 'regi', 0)");
+    TFdolgozok employees;
+    Fdolgozok = &employees;
+    ASSERT_TRUE(employees.runCreate());
+    ScriptedModal modal;
+    auto press = [](int key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &e);
+    };
+    modal.dialogs.push_back([&](QDialog&) {
+        employees.modifyRow();
+        QList<QWidget*> walk{QApplication::focusWidget()};
+        for (int i = 0; i < 7; ++i) {
+            press(Qt::Key_Tab);
+            walk << QApplication::focusWidget();
+        }
+        EXPECT_EQ(walk, (QList<QWidget*>{employees.dbmnev, employees.dbanev, employees.edjelszo1,
+                                         employees.edjelszo2, employees.dbemlekezteto, employees.dbfonok,
+                                         employees.Btn_munkaszam, employees.BitBtn_ok}));
+        employees.dbfonok->setFocus();
+        press(Qt::Key_Return);
+        EXPECT_TRUE(employees.BitBtn_ok->hasFocus());
+        EXPECT_FALSE(employees.dbfonok->isChecked());
+        press(Qt::Key_Return); // "&OK" of the panel
+        EXPECT_TRUE(employees.dolgozokimp->isHidden());
+        employees.BitBtn9->click();
+        return 0;
+    });
+    employees.pick();
+    EXPECT_EQ(text("SELECT CONCAT(NEV, '/', JELSZO, '/', FONOK) FROM dolgozok"), "Kati/regi/0");
+}
+
 TEST_F(ArticleForms, WorkNumbersPreselectNumberCopyRangesAndFlag) {
     fixtures::generateCodes(*conn, 2);
     conn->exec("INSERT INTO munkaszamok (kod, nev) VALUES ('010', 'Bölcsőde'), ('011', 'Óvoda'), "

@@ -8,6 +8,8 @@
 #include "support/scripted_modal.h"
 #include "support/testdb.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -175,10 +177,45 @@ TEST_F(Rewrites, SwapFormPicksFromTheTypedCodeAndSaysARefusal) {
     form.csereld(); // no source yet: refused, said, nothing written
     EXPECT_FALSE(modal.saw("A csere befejeződött."));
     EXPECT_EQ(modal.messages.size(), 2u); // the question, then the refusal
-    form.Ed_mit->setText("00100000010");
+    // With an empty box the typed search starts afresh, not after the code
+    // chosen a moment ago.
+    modal.dialogs.push_back([&](QDialog&) {
+        EXPECT_EQ(browser.betuk->text(), "");
+        for (QChar c : QStringLiteral("001")) {
+            QKeyEvent e(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(browser.DBGrid1, &e);
+        }
+        EXPECT_EQ(browser.currentCode(), "00100000010");
+        browser.BitBtn7->click();
+        return 0;
+    });
+    form.mitKeresese();
+    EXPECT_EQ(form.Ed_mit->text(), "00100000010");
     form.csereld();
     EXPECT_TRUE(modal.saw("A csere befejeződött."));
     EXPECT_EQ(text("SELECT CONCAT(CIKKSZAM, '/', NEV) FROM recepttet"), "00200000010/Citrom");
+}
+
+TEST_F(Rewrites, SwapBetweenUnitsIsAskedFirst) {
+    conn->exec("INSERT INTO cikktorzs (KOD, NEV, MEGYSEG) VALUES ('1', 'Liszt', 'kg'), ('2', 'Tej', 'l'), "
+               "('3', 'Cukor', 'KG')");
+    conn->exec("INSERT INTO recepttet (KOD, CIKKSZAM, NEV, KESZLET) VALUES ('00001', '1', 'Liszt', 0.5)");
+    ScriptedModal modal;
+    Tcikkszamcsere_receptek form;
+    ASSERT_TRUE(form.runCreate());
+    form.Ed_mit->setText("1");
+    form.Ed_mire->setText("2");
+    modal.answer(QMessageBox::Yes);
+    modal.answer(QMessageBox::No); // kg / l: not this time
+    form.csereld();
+    EXPECT_TRUE(modal.saw("(kg / l)"));
+    EXPECT_EQ(text("SELECT CIKKSZAM FROM recepttet"), "1");
+    form.Ed_mire->setText("3"); // the same unit in other letters: no second question
+    modal.messages.clear();
+    modal.answer(QMessageBox::Yes);
+    form.csereld();
+    EXPECT_EQ(modal.messages.size(), 2u);
+    EXPECT_EQ(text("SELECT CONCAT(CIKKSZAM, '/', NEV, '/', KESZLET) FROM recepttet"), "3/Cukor/0.5");
 }
 
 TEST_F(Rewrites, SwapNeedsTwoDistinctExistingArticles) {

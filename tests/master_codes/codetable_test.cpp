@@ -51,6 +51,10 @@ TEST_F(CikkfejForm, TypeAheadAndThePickProtocol) {
         EXPECT_EQ(sounds, QStringList{"nincs"});
         typeText(form->DBGrid1, "s"); // no code: the first name in name order
         EXPECT_EQ(current(), "40");
+        key(form->DBGrid1, Qt::Key_Home); // the hints' keys: first and last row
+        EXPECT_EQ(current(), "11");
+        key(form->DBGrid1, Qt::Key_End);
+        EXPECT_EQ(current(), "40");
         key(form->DBGrid1, Qt::Key_Return); // "Kilépés visszatérő értékkel"
         return 0;
     });
@@ -212,10 +216,21 @@ TEST_F(CikkfejForm, FlagFilterNarrowsUntilTheNextActivation) {
     form->applyFilter();
     EXPECT_EQ(column(*form->Table1, "KOD"), QStringList{"30"});
 
+    // A row added under the filter stays in sight.
+    modal.dialogs.push_back([&](QDialog&) {
+        finsmod->Edkod->setText("31");
+        finsmod->Ednev->setText("sonkás");
+        finsmod->BitBtok->click();
+        return 0;
+    });
+    form->insertRow();
+    EXPECT_EQ(column(*form->Table1, "KOD"), QStringList({"30", "31"}));
+    EXPECT_EQ(form->currentCode(), "31");
+
     modal.dialogs.push_back([&](QDialog&) {
         EXPECT_FALSE(form->Table1->filtered());
         EXPECT_EQ(form->mszuro->text(), "");
-        EXPECT_EQ(form->Table1->recordCount(), 5);
+        EXPECT_EQ(form->Table1->recordCount(), 6);
         form->BitBtn9->click();
         return 0;
     });
@@ -296,4 +311,45 @@ TEST_F(CodeFormTest, EditDialogVariantStoresTheTypedRowUnlessItsCodeIsRefused) {
     });
     form->modifyRow();
     EXPECT_EQ(conn->scalar("SELECT NEV FROM kategoriak WHERE KOD = '02'").toString(), "Óvodás");
+}
+
+// Enter walks code -> name -> closing button; only Enter on the button
+// closes. An Enter that closed the strip or dialog from the name edit
+// would leave the next Enter to the code table, which then closes.
+TEST_F(CikkfejForm, EnterWalksTheStripAndTheDialogsUntilTheButton) {
+    bool openAfterNameEnter = false;
+    modal.dialogs.push_back([&](QDialog& d) {
+        typeText(finsmod->Edkod, "13");
+        key(finsmod->Edkod, Qt::Key_Return);
+        EXPECT_TRUE(finsmod->Ednev->hasFocus());
+        typeText(finsmod->Ednev, "Hal");
+        key(finsmod->Ednev, Qt::Key_Return);
+        openAfterNameEnter = d.isVisible();
+        EXPECT_TRUE(finsmod->BitBtok->hasFocus());
+        key(finsmod->BitBtok, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+        return 0;
+    });
+    form->insertRow();
+    EXPECT_TRUE(openAfterNameEnter);
+    EXPECT_EQ(conn->scalar("SELECT NEV FROM cikkfej WHERE KOD = '13'").toString(), "Hal");
+
+    for (auto make : {&codetables::korinsmod, &codetables::tipinsmod_adag, &codetables::tipinsmod_alergia}) {
+        std::unique_ptr<TCodeEditDialog> dialog(codetables::createDialog(make()));
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        ASSERT_TRUE(dialog->runCreate());
+        modal.dialogs.push_back([&](QDialog& d) {
+            dialog->edkod->setFocus();
+            key(dialog->edkod, Qt::Key_Return);
+            EXPECT_TRUE(dialog->ednev->hasFocus());
+            key(dialog->ednev, Qt::Key_Return);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_TRUE(dialog->BitBtn1->hasFocus());
+            key(dialog->BitBtn1, Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible());
+            return 0;
+        });
+        dialog->showModal();
+        EXPECT_EQ(modal.dialogs.size(), 0u);
+    }
 }

@@ -136,6 +136,47 @@ TEST_F(CodeFormTest, WeeksShowTheDatesOfTheChosenYearAndTakeAWorkNumber) {
     EXPECT_TRUE(modal.messages.empty());
 }
 
+TEST_F(CodeFormTest, WeeksFilterTheirCodesAndRefuseAWeekTheYearLacks) {
+    ScriptedModal modal;
+    ufooldal::aktualisev = "2021";
+    hetek = new Thetek;
+    std::unique_ptr<Thetek> form(hetek);
+    ASSERT_TRUE(form->runCreate());
+    modal.dialogs.push_back([&](QDialog& d) {
+        // The table has no name column: the filter works on the week codes.
+        form->mszuro->setText("5");
+        key(form->mszuro, Qt::Key_Return);
+        EXPECT_EQ(column(*form->Table1, "KOD"), QStringList({"05 hét", "15 hét", "25 hét", "35 hét", "45 hét",
+                                                             "50 hét", "51 hét", "52 hét", "53 hét"}));
+        form->msturomezonev->setEditText("Név");
+        form->chooseFilterField();
+        form->applyFilter();
+        EXPECT_EQ(form->Table1->recordCount(), 9);
+        EXPECT_TRUE(modal.messages.empty());
+        // 2021 has no week 53: it gives no dates and cannot be chosen.
+        form->Table1->last();
+        key(form->DBGrid1, Qt::Key_Return);
+        form->BitBtn7->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(modal.messages.size(), 2u);
+        EXPECT_TRUE(modal.saw("nincs 53. hete"));
+        form->Table1->prior();
+        key(form->DBGrid1, Qt::Key_Return);
+        return 0;
+    });
+    EXPECT_TRUE(form->pick());
+    EXPECT_EQ(form->betuk->text(), "52 hét");
+    EXPECT_EQ(form->field("cdatumig").asString(), "2022.01.02.");
+    modal.dialogs.push_back([&](QDialog&) {
+        EXPECT_EQ(form->currentCode(), "52 hét");
+        EXPECT_EQ(form->Table1->recordCount(), 53);
+        form->BitBtn9->click();
+        return 0;
+    });
+    form->pick();
+    ufooldal::aktualisev.clear();
+}
+
 TEST_F(CodeFormTest, CalendarShowsWeekdaysAndSetsTheYearOnlyOnOk) {
     ScriptedModal modal;
     fixtures::generateCodes(*conn, 7);
