@@ -308,33 +308,31 @@ void Tfcikkimp::afaEllenorzes() {
     }
 }
 
+launch::PickResult Tfcikkimp::pickCodeInto(const QString& field, const QString& picker) {
+    // The picker opens on the article's current code.
+    const QString current = m_table->field(field).asString().trimmed();
+    TCodeTable::positionOn(picker, current);
+    const launch::PickResult r = pickFor(m_picking, picker, current);
+    if (r.chosen && !r.row.isEmpty()) m_table->field(field).setAsString(r.kod());
+    return r;
+}
+
 void Tfcikkimp::szamlaszamValasztas() {
     if (!m_table || m_picking) return;
-    const QString current = m_table->field(QStringLiteral("SZAMLASZAM")).asString().trimmed();
-    TCodeTable::positionOn(QStringLiteral("fokszamok"), current);
-    const launch::PickResult r = pickFor(m_picking, QStringLiteral("fokszamok"), current);
-    if (r.chosen && !r.row.isEmpty()) m_table->field(QStringLiteral("SZAMLASZAM")).setAsString(r.kod());
+    pickCodeInto(QStringLiteral("SZAMLASZAM"), QStringLiteral("fokszamok"));
     BitBtn1->setFocus();
 }
 
 void Tfcikkimp::itjsztjValasztas() {
     if (!m_table || m_picking) return;
-    const QString current = m_table->field(QStringLiteral("ITJSZTJ")).asString().trimmed();
-    TCodeTable::positionOn(QStringLiteral("Fitjsztj"), current);
-    const launch::PickResult r = pickFor(m_picking, QStringLiteral("Fitjsztj"), current);
-    if (r.chosen && !r.row.isEmpty()) m_table->field(QStringLiteral("ITJSZTJ")).setAsString(r.kod());
+    pickCodeInto(QStringLiteral("ITJSZTJ"), QStringLiteral("Fitjsztj"));
     Edititjsztj->setFocus();
 }
 
 void Tfcikkimp::anyagcsoportValasztas() {
     if (!m_table || m_picking) return;
-    const QString current = m_table->field(QStringLiteral("FOKSZAM")).asString().trimmed();
-    TCodeTable::positionOn(QStringLiteral("anyagcsoport"), current);
-    const launch::PickResult r = pickFor(m_picking, QStringLiteral("anyagcsoport"), current);
-    if (r.chosen && !r.row.isEmpty()) {
-        m_table->field(QStringLiteral("FOKSZAM")).setAsString(r.kod());
-        Edanyagcsoportnev->setText(r.nev());
-    }
+    const launch::PickResult r = pickCodeInto(QStringLiteral("FOKSZAM"), QStringLiteral("anyagcsoport"));
+    if (r.chosen && !r.row.isEmpty()) Edanyagcsoportnev->setText(r.nev());
     BitBtn1->setFocus();
 }
 

@@ -3,6 +3,7 @@
 // code (with the main-group picker for a new article), name, VAT rate, unit,
 // ledger code, rounding unit, customs code, material group, description,
 // stock limits, prices, stock and supplier.
+#include "app/launch.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcombobox.h"
 #include "platform/ui/dbedit.h"
@@ -63,6 +64,8 @@ class Tfcikkimp : public ui::Form {
     void kodEllenorzes();
     // Leaving the VAT rate: a rate that is no whole number becomes "0".
     void afaEllenorzes();
+    // Picks a code from a code table into a field of the article.
+    launch::PickResult pickCodeInto(const QString& field, const QString& picker);
     void szamlaszamValasztas();
     void itjsztjValasztas();
     void anyagcsoportValasztas();
