@@ -307,22 +307,10 @@ void Treceptek::buildWindow() {
     setCancelButton(BitBtn9);
 
     // Keys and focus of the search, filter and order boxes.
-    new recipes::KeyTap(betuk, [this](QKeyEvent& e) {
-        if (!isKey(e, Qt::Key_Return)) return false;
-        betukEnter();
-        return true;
-    });
-    new recipes::KeyTap(mszuro, [this](QKeyEvent& e) {
-        if (!isKey(e, Qt::Key_Return)) return false;
-        mszuroEnter();
-        return true;
-    });
+    recipes::onEnter(betuk, [this] { betukEnter(); });
+    recipes::onEnter(mszuro, [this] { mszuroEnter(); });
     new recipes::KeyTap(msturomezonev, {}, [this] { chooseFilterField(); });
-    new recipes::KeyTap(csorrend, [this](QKeyEvent& e) {
-        if (!isKey(e, Qt::Key_Return)) return false;
-        orderChosen();
-        return true;
-    });
+    recipes::onEnter(csorrend, [this] { orderChosen(); });
     connect(csorrend, &QComboBox::activated, this, [this] { ui::guarded([this] { orderChosen(); }); });
     auto frames = [this](QWidget* w, QFrame* frame) {
         struct Paint : QObject {

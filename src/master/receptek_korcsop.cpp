@@ -200,16 +200,8 @@ void Treceptek_korcsop::buildWindow() {
     connect(dbgrid1, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { javitas(); }); });
     dbgrid1->keyHook = [this](QKeyEvent& e) { return headGridKey(e); };
 
-    new recipes::KeyTap(betuk, [this](QKeyEvent& e) {
-        if (!isKey(e, Qt::Key_Return)) return false;
-        betukEnter();
-        return true;
-    });
-    new recipes::KeyTap(mszuro, [this](QKeyEvent& e) {
-        if (!isKey(e, Qt::Key_Return)) return false;
-        mszuroEnter();
-        return true;
-    });
+    recipes::onEnter(betuk, [this] { betukEnter(); });
+    recipes::onEnter(mszuro, [this] { mszuroEnter(); });
     new recipes::KeyTap(msturomezonev, {}, [this] { chooseFilterField(); });
     new recipes::KeyTap(
         csorrend,

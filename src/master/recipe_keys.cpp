@@ -57,4 +57,12 @@ void afterCellConfirmed(ui::DBGrid* grid, QObject* context, std::function<void()
                      });
 }
 
+void onEnter(QWidget* w, std::function<void()> handler) {
+    new KeyTap(w, [handler = std::move(handler)](QKeyEvent& e) {
+        if (!isKey(e, Qt::Key_Return)) return false;
+        handler();
+        return true;
+    });
+}
+
 } // namespace recipes

@@ -37,6 +37,9 @@ class KeyTap : public QObject {
     std::function<void()> m_left;
 };
 
+// Runs the handler (guarded) when Enter is pressed in the widget.
+void onEnter(QWidget* w, std::function<void()> handler);
+
 // Runs step (guarded) once the value of a cell editor that Enter closed is in
 // the row, so that the grid's Enter walk goes on from the written value.
 void afterCellConfirmed(ui::DBGrid* grid, QObject* context, std::function<void()> step);
