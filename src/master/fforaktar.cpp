@@ -5,6 +5,7 @@
 #include "app/launch.h"
 #include "master/article_codes.h"
 #include "master/article_export.h"
+#include "master/exportpage.h"
 #include "master/fcikkimp.h"
 #include "master/panyagok.h"
 #include "platform/base/huformat.h"
@@ -235,33 +236,13 @@ void Tfforaktar::addGrid(const QString& tab, const std::vector<ui::GridColumn>& 
 }
 
 void Tfforaktar::buildExportTab() {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    auto* top = new QHBoxLayout;
-    Btn_feldolgozas = new QPushButton(QStringLiteral("Cikktörzs feldolgozása"), page);
-    ed_excelnev = new QLineEdit(QString::fromLatin1(articles::kArticleSheetName), page);
-    ed_excelnev->setObjectName(QStringLiteral("ed_excelnev"));
-    kell_nezni = new QCheckBox(QStringLiteral("Exel tábla megtekintése elkészítés után"), page);
-    kell_nezni->setObjectName(QStringLiteral("kell_nezni"));
-    Btn_excel = new QPushButton(QStringLiteral("Ird ki Excelbe"), page);
-    // Two rows, so that the file name stays readable.
-    ed_excelnev->setMinimumWidth(220);
-    top->addWidget(Btn_feldolgozas);
-    top->addWidget(new QLabel(QStringLiteral("A készítendő excel tábla neve ( nev.xls  )"), page));
-    top->addWidget(ed_excelnev, 1);
-    l->addLayout(top);
-    auto* second = new QHBoxLayout;
-    second->addWidget(kell_nezni);
-    second->addStretch(1);
-    second->addWidget(Btn_excel);
-    l->addLayout(second);
-    StringGrid1 = new QTableWidget(page);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->horizontalHeader()->hide();
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    l->addWidget(StringGrid1, 1);
-    PageControl1->addTab(page, QStringLiteral("Export  -> xls"));
+    const master::ExportPage e = master::buildExportPage(QStringLiteral("Cikktörzs feldolgozása"), QString::fromLatin1(articles::kArticleSheetName), QStringLiteral("A készítendő excel tábla neve ( nev.xls  )"));
+    Btn_feldolgozas = e.feldolgozas;
+    ed_excelnev = e.excelnev;
+    kell_nezni = e.kellNezni;
+    Btn_excel = e.excel;
+    StringGrid1 = e.grid;
+    PageControl1->addTab(e.page, QStringLiteral("Export  -> xls"));
     connect(Btn_feldolgozas, &QPushButton::clicked, this, [this] { ui::guarded([this] { feldolgozas(); }); });
     connect(Btn_excel, &QPushButton::clicked, this, [this] { ui::guarded([this] { irdKiExcelbe(); }); });
 }
