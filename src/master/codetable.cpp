@@ -662,7 +662,7 @@ bool TCodeTable::gridKey(QKeyEvent& e) {
     const auto mods = e.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     const QString text = e.text();
     if (mods == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint()) {
-        searchStep(text.at(0));
+        typeAheadKey(text.at(0));
         return true;
     }
     return false;

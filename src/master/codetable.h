@@ -248,6 +248,8 @@ class TCodeTable : public ui::Form {
     virtual void activate();
     // Keys typed in the grid; true when consumed.
     virtual bool gridKey(QKeyEvent& event);
+    // A printable character typed in the grid (when type-ahead is on).
+    virtual void typeAheadKey(QChar typed) { searchStep(typed); }
 
     void playSound(const QString& key);
     // Area above the grid for controls of a derived form.

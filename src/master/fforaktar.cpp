@@ -476,13 +476,3 @@ void Tfforaktar::typeAhead(QChar typed) {
     betuk->setText(text);
     if (found == coderules::Found::Nothing) playSound(QStringLiteral("nincs"));
 }
-
-bool Tfforaktar::gridKey(QKeyEvent& e) {
-    const auto mods = e.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    const QString text = e.text();
-    if (mods == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint()) {
-        typeAhead(text.at(0));
-        return true;
-    }
-    return TCodeTable::gridKey(e);
-}

@@ -48,7 +48,7 @@ class Tfforaktar : public TCodeTable {
     void typeAhead(QChar typed);
 
   protected:
-    bool gridKey(QKeyEvent& event) override;
+    void typeAheadKey(QChar typed) override { typeAhead(typed); }
     void prepareTable() override;
     void formCreate() override;
     void activate() override;

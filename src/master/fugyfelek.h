@@ -37,7 +37,7 @@ class Tfugyfelek : public TCodeTable {
     void typeAhead(QChar typed);
 
   protected:
-    bool gridKey(QKeyEvent& event) override;
+    void typeAheadKey(QChar typed) override { typeAhead(typed); }
     void formCreate() override;
     void formShow() override;
     void activate() override;
