@@ -1,6 +1,7 @@
 #include "app/fregistracio.h"
 
 #include "app/fooldal.h"
+#include "app/paramdialog.h"
 #include "app/settings.h"
 #include "app/settingsrules.h"
 #include "app/widgetevents.h"
@@ -17,12 +18,8 @@ TFregistracio* Fregistracio = nullptr;
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& text, const QRect& r) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(r);
-    return l;
-}
+using paramdialog::button;
+using paramdialog::label;
 
 ui::DBEdit* dbedit(QWidget* parent, db::DataSet* ds, const char* field, const QRect& r) {
     auto* e = new ui::DBEdit(parent);
@@ -44,12 +41,6 @@ ui::DBCheckBox* dbcheck(QWidget* parent, const QString& text, db::DataSet* ds, c
     c->bind(ds, QString::fromLatin1(field));
     c->setGeometry(r);
     return c;
-}
-
-QPushButton* button(QWidget* parent, const QString& text, const QRect& r) {
-    auto* b = new QPushButton(text, parent);
-    b->setGeometry(r);
-    return b;
 }
 
 const char* const kMemoNote = "A begépelt szöveg egy sorban jelenik meg a számlán. Ne zárja\n"
