@@ -1,7 +1,6 @@
 #include "platform/base/huformat.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace hu {
 
@@ -32,9 +31,19 @@ std::optional<QDate> parseDate(const QString& text) {
     if (t.size() != 10) return std::nullopt;
     const QChar sep = t.at(4);
     if ((sep != '.' && sep != '-') || t.at(7) != sep) return std::nullopt;
-    bool ok1, ok2, ok3;
-    int y = t.left(4).toInt(&ok1), m = t.mid(5, 2).toInt(&ok2), d = t.mid(8, 2).toInt(&ok3);
-    if (!ok1 || !ok2 || !ok3) return std::nullopt;
+    // Digits only: no sign, so that every date read here is written back as
+    // the same ten characters.
+    auto digits = [&](int from, int count) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = t.at(i).unicode();
+            if (c < u'0' || c > u'9') return -1;
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    if (y <= 0 || m < 0 || d < 0) return std::nullopt;
     QDate date(y, m, d);
     if (!date.isValid()) return std::nullopt;
     return date;
@@ -44,16 +53,22 @@ QString number(double v) {
     if (std::isnan(v) || std::isinf(v)) return QStringLiteral("0");
     if (v == 0) return QStringLiteral("0");
     // Shortest round-tripping text, as Delphi's FloatToStr gives (15 digits).
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    QString s = QString::fromLatin1(buf);
-    if (s.contains('e')) {
-        // Spell out small and large magnitudes without an exponent.
-        std::snprintf(buf, sizeof buf, "%.15f", v);
-        s = QString::fromLatin1(buf);
-        if (s.contains('.')) {
+    QString s = QString::number(v, 'g', 15);
+    const int e = s.indexOf('e');
+    if (e >= 0) {
+        const int exponent = s.mid(e + 1).toInt();
+        if (exponent > 0) {
+            // A large magnitude: its 15 digits, then zeros up to the decimal point.
+            const bool negative = s.startsWith('-');
+            QString digits = s.left(e).remove('-').remove('.');
+            digits = digits.leftJustified(exponent + 1, '0');
+            s = negative ? '-' + digits : digits;
+        } else {
+            // A small one: 15 decimals at most, trailing zeros dropped.
+            s = QString::number(v, 'f', 15);
             while (s.endsWith('0')) s.chop(1);
             if (s.endsWith('.')) s.chop(1);
+            if (s == QLatin1String("-0")) s = QStringLiteral("0");
         }
     }
     s.replace('.', ',');
@@ -96,8 +111,18 @@ std::optional<double> parseNumber(const QString& text) {
     if (t.isEmpty()) return std::nullopt;
     bool ok = false;
     double v = t.toDouble(&ok);
-    if (!ok) return std::nullopt;
+    // "nan" and "inf" are no amounts of anything.
+    if (!ok || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+std::optional<qint64> toInteger(double v, qint64 min, qint64 max) {
+    if (!std::isfinite(v)) return std::nullopt;
+    const double r = roundHalfEven(v);
+    // Compared as doubles before the cast: a cast out of range is undefined.
+    if (r < double(min) || r > double(max)) return std::nullopt;
+    if (r >= 9223372036854775807.0) return std::nullopt; // max as a double rounds up past it
+    return qint64(r);
 }
 
 double roundHalfEven(double v) {

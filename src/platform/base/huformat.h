@@ -4,6 +4,7 @@
 // decimal separator "," and a blank as thousands separator.
 #include <QDate>
 #include <QString>
+#include <limits>
 #include <optional>
 
 namespace hu {
@@ -18,7 +19,8 @@ void setShortDateFormat(const QString& fmt);
 
 QString shortDate(const QDate& d);        // "2019.06.02." (empty date = day 0)
 QString editDate(const QDate& d);         // "2019.06.02"; null date gives ""
-// Reads "yyyy.MM.dd", "yyyy.MM.dd." or "yyyy-MM-dd"; blanks around are ignored.
+// Reads "yyyy.MM.dd", "yyyy.MM.dd." or "yyyy-MM-dd" (digits only, years
+// 0001-9999); blanks around are ignored.
 std::optional<QDate> parseDate(const QString& text);
 
 // Shortest text of a number with "," as decimal separator ("12,5", "3", "-0,25").
@@ -28,8 +30,13 @@ QString fixed(double v, int decimals);
 // Fixed decimals with blank thousands separator: grouped(1234567.5, 2) = "1 234 567,50".
 QString grouped(double v, int decimals);
 // Reads a typed number: "," or "." as decimal sign, blanks ignored. Empty or
-// bad text gives nullopt.
+// bad text, and "nan" or "inf", give nullopt.
 std::optional<double> parseNumber(const QString& text);
+
+// A number rounded half to even as an integer within [min, max]; nullopt
+// when it does not fit (or is not finite).
+std::optional<qint64> toInteger(double v, qint64 min = std::numeric_limits<qint64>::min(),
+                                qint64 max = std::numeric_limits<qint64>::max());
 
 // Rounds half to even (Delphi's Round, used for whole numbers and issue units).
 double roundHalfEven(double v);

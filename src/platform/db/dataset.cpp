@@ -22,6 +22,14 @@ QString rtrim(const QString& s) {
     return n == s.size() ? s : s.left(n);
 }
 
+std::pair<qint64, qint64> integerRange(FieldType type) {
+    switch (type) {
+    case FieldType::SmallInt: return {-32768, 32767};
+    case FieldType::LongWord: return {0, 4294967295LL};
+    default: return {-2147483648LL, 2147483647LL};
+    }
+}
+
 // Converts a value to the storage type of a field; throws on bad text.
 QVariant coerce(const FieldDef& f, const QVariant& v) {
     if (!v.isValid() || v.isNull()) return QVariant();
@@ -45,13 +53,18 @@ QVariant coerce(const FieldDef& f, const QVariant& v) {
     case FieldType::Integer:
     case FieldType::SmallInt:
     case FieldType::LongWord: {
+        // A number that does not fit the column is refused, never cut or wrapped.
+        const auto [min, max] = integerRange(f.type);
+        auto whole = [&](std::optional<double> n) {
+            const auto i = n ? hu::toInteger(*n, min, max) : std::nullopt;
+            if (!i) throw DbError(QStringLiteral("'%1' nem érvényes egész szám.").arg(v.toString()));
+            return *i;
+        };
         if (v.typeId() == QMetaType::QString) {
             if (v.toString().trimmed().isEmpty()) return QVariant();
-            auto n = hu::parseNumber(v.toString());
-            if (!n) throw DbError(QStringLiteral("'%1' nem érvényes egész szám.").arg(v.toString()));
-            return qint64(hu::roundHalfEven(*n));
+            return whole(hu::parseNumber(v.toString()));
         }
-        if (v.typeId() == QMetaType::Double) return qint64(hu::roundHalfEven(v.toDouble()));
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return whole(v.toDouble());
         return v.toLongLong();
     }
     case FieldType::Boolean: {
@@ -158,8 +171,11 @@ double Field::asFloat() const {
 qint64 Field::asInteger() const {
     const QVariant v = value();
     if (v.isNull()) return 0;
-    if (v.typeId() == QMetaType::Double) return qint64(hu::roundHalfEven(v.toDouble()));
-    if (v.typeId() == QMetaType::QString) return qint64(hu::roundHalfEven(asFloat()));
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::QString) {
+        const auto i = hu::toInteger(asFloat());
+        if (!i) throw DbError(QStringLiteral("'%1' nem érvényes egész szám.").arg(v.toString()));
+        return *i;
+    }
     return v.toLongLong();
 }
 

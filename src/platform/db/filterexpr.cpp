@@ -14,11 +14,19 @@ struct FilterExpr::Node {
     int field = -1;
     QVariant literal;
     std::unique_ptr<Node> a, b;
+    // Operands of Or and And: a long chain stays one flat node, so neither
+    // evaluation nor destruction recurses once per term.
+    std::vector<std::unique_ptr<Node>> items;
 };
 
 namespace {
 
 using Node = FilterExpr::Node;
+
+// Brackets and NOTs nest at most this deep; a deeper text would only come
+// from a fault or a hostile input, and recursing through it could overflow
+// the stack.
+constexpr int kMaxDepth = 64;
 
 struct Token {
     enum Type { End, Ident, Field, String, Number, Op, LParen, RParen } type = End;
@@ -113,30 +121,44 @@ private:
         return n;
     }
 
+    // Counts one level of nesting while it lives.
+    struct Nest {
+        explicit Nest(Parser& p) : m_p(p) {
+            if (++m_p.m_depth > kMaxDepth)
+                throw DbError(QStringLiteral("Hiba a kifejezésben.\n"
+                                             "A zárójelek és a NOT szavak legfeljebb %1 szint mélyen "
+                                             "ágyazhatók egymásba.")
+                                  .arg(kMaxDepth));
+        }
+        ~Nest() { --m_p.m_depth; }
+        Parser& m_p;
+    };
+
     std::unique_ptr<Node> parseOr() {
-        auto left = parseAnd();
+        auto first = parseAnd();
+        if (!isKeyword("OR")) return first;
+        auto n = make(Node::Or);
+        n->items.push_back(std::move(first));
         while (isKeyword("OR")) {
             advance();
-            auto n = make(Node::Or);
-            n->a = std::move(left);
-            n->b = parseAnd();
-            left = std::move(n);
+            n->items.push_back(parseAnd());
         }
-        return left;
+        return n;
     }
     std::unique_ptr<Node> parseAnd() {
-        auto left = parseNot();
+        auto first = parseNot();
+        if (!isKeyword("AND")) return first;
+        auto n = make(Node::And);
+        n->items.push_back(std::move(first));
         while (isKeyword("AND")) {
             advance();
-            auto n = make(Node::And);
-            n->a = std::move(left);
-            n->b = parseNot();
-            left = std::move(n);
+            n->items.push_back(parseNot());
         }
-        return left;
+        return n;
     }
     std::unique_ptr<Node> parseNot() {
         if (isKeyword("NOT")) {
+            Nest nest(*this);
             advance();
             auto n = make(Node::Not);
             n->a = parseNot();
@@ -146,6 +168,7 @@ private:
     }
     std::unique_ptr<Node> parseCompare() {
         if (m_tok.type == Token::LParen) {
+            Nest nest(*this);
             advance();
             auto inner = parseOr();
             if (m_tok.type != Token::RParen) fail();
@@ -259,6 +282,7 @@ private:
     Lexer m_lex;
     const FilterExpr::FieldResolver& m_resolve;
     Token m_tok;
+    int m_depth = 0;
 };
 
 bool isNumeric(const QVariant& v) {
@@ -310,8 +334,14 @@ QVariant operandValue(const Node& n, const FilterExpr::ValueGetter& get) {
 
 bool evalNode(const Node& n, const FilterExpr::ValueGetter& get, bool ci) {
     switch (n.kind) {
-    case Node::Or: return evalNode(*n.a, get, ci) || evalNode(*n.b, get, ci);
-    case Node::And: return evalNode(*n.a, get, ci) && evalNode(*n.b, get, ci);
+    case Node::Or:
+        for (const auto& item : n.items)
+            if (evalNode(*item, get, ci)) return true;
+        return false;
+    case Node::And:
+        for (const auto& item : n.items)
+            if (!evalNode(*item, get, ci)) return false;
+        return true;
     case Node::Not: return !evalNode(*n.a, get, ci);
     case Node::IsNull: {
         QVariant v = operandValue(*n.a, get);
@@ -345,31 +375,41 @@ bool evalNode(const Node& n, const FilterExpr::ValueGetter& get, bool ci) {
     return false;
 }
 
-bool likeAt(const QString& t, int ti, const QString& p, int pi, bool ci) {
-    while (pi < p.size()) {
-        const QChar pc = p.at(pi);
-        if (pc == '*' || pc == '%') {
+bool sameChar(QChar t, QChar p, bool ci) {
+    if (p == '_' || p == '?') return true;
+    return ci ? t.toCaseFolded() == p.toCaseFolded() : t == p;
+}
+
+// Wildcard match without recursion: on a mismatch only the last "*" is
+// moved on by one character, so the time stays within text x pattern
+// however many wildcards the pattern holds.
+bool likeAt(const QString& t, const QString& p, bool ci) {
+    int ti = 0, pi = 0;
+    int star = -1, resume = 0; // pattern position after the last "*", text position it matched up to
+    while (ti < t.size()) {
+        if (pi < p.size() && (p.at(pi) == '*' || p.at(pi) == '%')) {
             while (pi < p.size() && (p.at(pi) == '*' || p.at(pi) == '%')) ++pi;
             if (pi == p.size()) return true;
-            for (int k = ti; k <= t.size(); ++k)
-                if (likeAt(t, k, p, pi, ci)) return true;
+            star = pi;
+            resume = ti;
+        } else if (pi < p.size() && sameChar(t.at(ti), p.at(pi), ci)) {
+            ++ti;
+            ++pi;
+        } else if (star >= 0) {
+            pi = star;
+            ti = ++resume;
+        } else {
             return false;
         }
-        if (ti >= t.size()) return false;
-        if (pc != '_' && pc != '?') {
-            const QChar tc = t.at(ti);
-            if (ci ? tc.toCaseFolded() != pc.toCaseFolded() : tc != pc) return false;
-        }
-        ++ti;
-        ++pi;
     }
-    return ti == t.size();
+    while (pi < p.size() && (p.at(pi) == '*' || p.at(pi) == '%')) ++pi;
+    return pi == p.size();
 }
 
 } // namespace
 
 bool likeMatch(const QString& text, const QString& pattern, bool caseInsensitive) {
-    return likeAt(trimmedRight(text), 0, pattern, 0, caseInsensitive);
+    return likeAt(trimmedRight(text), pattern, caseInsensitive);
 }
 
 FilterExpr::~FilterExpr() = default;
