@@ -43,6 +43,10 @@ QString xlsxName(const QString& path) {
     return path;
 }
 
+QString yesNo(bool on) {
+    return on ? QStringLiteral("Igen") : QStringLiteral("Nem");
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- columns and sources
@@ -162,7 +166,13 @@ class DataSetSource : public TrXLSExport::Source {
         if (disableControls) m_ds->enableControls();
     }
     QVariant value(const TrXLSExport::Column& c) override { return m_ds->field(c.index).value(); }
-    QString text(const TrXLSExport::Column& c) override { return m_ds->field(c.index).displayText(); }
+    QString text(const TrXLSExport::Column& c) override {
+        const db::Field f = m_ds->field(c.index);
+        // A yes/no field without texts of its own reads in Hungarian, not "True".
+        if (c.kind == TrXLSExport::Column::Boolean && f.def().booleanTexts.isEmpty() && !f.isNull())
+            return yesNo(f.asBoolean());
+        return f.displayText();
+    }
 
   private:
     db::DataSet* m_ds;
@@ -226,6 +236,7 @@ class ModelSource : public TrXLSExport::Source {
         return m_view->model()->data(m_view->model()->index(m_row, c.index), Qt::EditRole);
     }
     QString text(const TrXLSExport::Column& c) override {
+        if (c.kind == TrXLSExport::Column::Boolean) return yesNo(value(c).toBool());
         return m_view->model()->data(m_view->model()->index(m_row, c.index), Qt::DisplayRole).toString();
     }
 
@@ -463,7 +474,7 @@ bool TrXLSExport::DoExport(Source& source, bool autoClose, const QString& sheetN
                         sink->formula(row, col, sheet::r1c1ToA1(r1c1, row, col), bold, numberFormat(c));
                     } else if (c.kind != Column::Boolean && !labelled) {
                         // Booleans get no sum: it would always show 0.
-                        sink->text(row, col, QStringLiteral("Sum:"), bold);
+                        sink->text(row, col, QStringLiteral("Összesen:"), bold);
                         labelled = true;
                     }
                 }

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
+#include <QToolBar>
 #include <QScrollArea>
 #include <QStandardPaths>
 
@@ -117,6 +119,8 @@ TEST(Export, PreviewSavesInTheChosenFormat) {
         {"napi 2019.06.03", "", "napi 2019.06.03.pdf"},
         {"heti", "Excel munkafüzet (*.xlsx)", "heti.xlsx"},
         {"havi.html", "CSV fájl (*.csv)", "havi.html"}, // a typed extension wins
+        {"kivonat.xls", "", "kivonat.pdf"},              // another document's extension is replaced
+        {"jegyzek.txt", "CSV fájl (*.csv)", "jegyzek.csv"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -125,6 +129,8 @@ TEST(Export, PreviewSavesInTheChosenFormat) {
         ASSERT_TRUE(preview.save());
         ASSERT_TRUE(QFile::exists(QString::fromUtf8(c.written)));
     }
+    EXPECT_FALSE(QFile::exists("kivonat.xls.pdf"));
+    EXPECT_EQ(report::exportPathFor("a.b.XLS", "Excel munkafüzet (*.xlsx)"), "a.b.xlsx");
     QFile csv("napi 2019.06.02.csv");
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_TRUE(csv.readAll().startsWith("\xEF\xBB\xBF"));
@@ -154,4 +160,29 @@ TEST(Export, PreviewFitsThePageToTheRoomItGets) {
     EXPECT_LE(h, room.height());
     EXPECT_GT(h, 0.85 * room.height());
     preview.close();
+}
+
+TEST(Export, PreviewKeepsPrintSaveAndCloseInSightAndEscCloses) {
+    for (int width : {640, 900, 1280}) {
+        SCOPED_TRACE(width);
+        report::PreviewDialog preview(sampleDocument());
+        preview.setWindowState(Qt::WindowNoState);
+        preview.resize(width, 600);
+        preview.show();
+        QApplication::processEvents();
+        auto* bar = preview.findChild<QToolBar*>();
+        ASSERT_NE(bar, nullptr);
+        for (const char* name : {"print", "save", "close"}) {
+            SCOPED_TRACE(name);
+            QWidget* button = bar->widgetForAction(preview.action(name));
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_LE(button->geometry().right(), bar->width());
+        }
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(preview.focusWidget() ? preview.focusWidget() : &preview, &esc);
+        QApplication::processEvents();
+        EXPECT_FALSE(preview.isVisible());
+        EXPECT_EQ(preview.result(), QDialog::Rejected);
+    }
 }

@@ -71,7 +71,7 @@ TEST_F(XlsExport, GridWithDefaultsGivesTitlesRowsAndSumRow) {
     EXPECT_EQ(wb.text(4, 1), "+1 @x");
     EXPECT_EQ(wb.text(5, 1), "Árvíztűrő\rtükör");
     EXPECT_EQ(wb.number(4, 2), 3.25);
-    EXPECT_EQ(wb.text(6, 1), "Sum:");
+    EXPECT_EQ(wb.text(6, 1), "Összesen:");
     EXPECT_EQ(wb.formula(6, 2), "SUM(B2:B5)");
     EXPECT_TRUE(wb.isBold(6, 2));
     EXPECT_TRUE(wb.text(6, 3).isEmpty()); // later text columns stay empty
@@ -113,7 +113,7 @@ TEST_F(XlsExport, DatasetIntoFilesAndSheets) {
     {
         Workbook wb("adatok.xlsx");
         EXPECT_EQ(wb.text(1, 4), "JO");
-        EXPECT_EQ(wb.text(6, 1), "Sum:");
+        EXPECT_EQ(wb.text(6, 1), "Összesen:");
         EXPECT_EQ(wb.formula(6, 3), "SUM(C2:C5)");
         EXPECT_TRUE(wb.formula(6, 4).isEmpty());
         EXPECT_EQ(wb.numberFormat(2, 3), "###,###,##0.00\" Ft\"");
@@ -168,6 +168,29 @@ TEST_F(XlsExport, NewSheetAndStructureOnly) {
     EXPECT_EQ(wb.lastRow(), 1);
     wb.setActiveSheet(0);
     EXPECT_EQ(wb.lastRow(), 6);
+}
+
+TEST_F(XlsExport, YesNoFieldsReadInHungarianOrInTheirOwnTexts) {
+    t.setRecNo(2);
+    t.edit();
+    t.field("JO").setValue(false);
+    t.post();
+    x.ActionAfter = aaNone;
+    const struct {
+        const char* booleanTexts;
+        const char* yes;
+        const char* no;
+    } cases[] = {{"", "Igen", "Nem"}, {"Van;Nincs", "Van", "Nincs"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.booleanTexts);
+        t.field("JO").def().booleanTexts = c.booleanTexts;
+        x.ExportFile = "igen_nem.xlsx";
+        ASSERT_TRUE(x.ExportDBTable(&t, true));
+        Workbook wb("igen_nem.xlsx");
+        EXPECT_EQ(wb.text(2, 4).toStdString(), c.yes);
+        EXPECT_EQ(wb.text(3, 4).toStdString(), c.no);
+        EXPECT_EQ(wb.text(6, 1).toStdString(), "Összesen:");
+    }
 }
 
 } // namespace

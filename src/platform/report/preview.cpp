@@ -11,12 +11,14 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace report {
@@ -75,40 +77,58 @@ PreviewDialog::PreviewDialog(Document doc, QWidget* parent) : QDialog(parent), m
     layout->setSpacing(0);
     layout->addWidget(toolbar);
 
-    toolbar->addAction(addAction(QStringLiteral("fitPage"), QStringLiteral("Teljes oldal"), QKeySequence(),
-                                 &PreviewDialog::fitPage));
-    toolbar->addAction(addAction(QStringLiteral("fitWidth"), QStringLiteral("Oldalszélesség"), QKeySequence(),
-                                 &PreviewDialog::fitWidth));
-    toolbar->addAction(addAction(QStringLiteral("realSize"), QStringLiteral("100%"), QKeySequence(),
-                                 &PreviewDialog::realSize));
-    toolbar->addAction(addAction(QStringLiteral("zoomIn"), QStringLiteral("Nagyítás"),
-                                 QKeySequence(QKeySequence::ZoomIn), &PreviewDialog::zoomIn));
-    toolbar->addAction(addAction(QStringLiteral("zoomOut"), QStringLiteral("Kicsinyítés"),
-                                 QKeySequence(QKeySequence::ZoomOut), &PreviewDialog::zoomOut));
-    m_zoomLabel = new QLabel(toolbar);
-    toolbar->addWidget(m_zoomLabel);
+    // Print, save and close come first and in words, so that no window width
+    // hides them in the toolbar's overflow; paging takes arrows, and the zoom
+    // commands share one menu button.
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolbar->addAction(addAction(QStringLiteral("print"), QStringLiteral("Nyomtatás"),
+                                 QKeySequence(QKeySequence::Print), &PreviewDialog::printAction));
+    toolbar->addAction(addAction(QStringLiteral("save"), QStringLiteral("Mentés"),
+                                 QKeySequence(QKeySequence::Save), &PreviewDialog::saveAction));
+    toolbar->addAction(addAction(QStringLiteral("close"), QStringLiteral("Bezárás"),
+                                 QKeySequence(Qt::Key_Escape), &PreviewDialog::reject));
     toolbar->addSeparator();
-    toolbar->addAction(addAction(QStringLiteral("first"), QStringLiteral("Első oldal"),
-                                 QKeySequence(Qt::Key_Home), &PreviewDialog::first));
-    toolbar->addAction(addAction(QStringLiteral("prior"), QStringLiteral("Előző oldal"),
-                                 QKeySequence(Qt::Key_PageUp), &PreviewDialog::prior));
+    toolbar->addAction(addAction(QStringLiteral("printerSetup"), QStringLiteral("Nyomtató…"), QKeySequence(),
+                                 &PreviewDialog::setupPrinter));
+    toolbar->addSeparator();
+    auto arrow = [&](const QString& name, const QString& text, const QKeySequence& key, const QString& tip,
+                     void (PreviewDialog::*slot)()) {
+        QAction* a = addAction(name, text, key, slot);
+        a->setToolTip(tip + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + ')');
+        toolbar->addAction(a);
+    };
+    arrow(QStringLiteral("first"), QStringLiteral("|◀"), QKeySequence(Qt::Key_Home), QStringLiteral("Első oldal"),
+          &PreviewDialog::first);
+    arrow(QStringLiteral("prior"), QStringLiteral("◀"), QKeySequence(Qt::Key_PageUp), QStringLiteral("Előző oldal"),
+          &PreviewDialog::prior);
     m_pageLabel = new QLabel(toolbar);
     m_pageLabel->setMargin(6);
     toolbar->addWidget(m_pageLabel);
-    toolbar->addAction(addAction(QStringLiteral("next"), QStringLiteral("Következő oldal"),
-                                 QKeySequence(Qt::Key_PageDown), &PreviewDialog::next));
-    toolbar->addAction(addAction(QStringLiteral("last"), QStringLiteral("Utolsó oldal"),
-                                 QKeySequence(Qt::Key_End), &PreviewDialog::last));
+    arrow(QStringLiteral("next"), QStringLiteral("▶"), QKeySequence(Qt::Key_PageDown),
+          QStringLiteral("Következő oldal"), &PreviewDialog::next);
+    arrow(QStringLiteral("last"), QStringLiteral("▶|"), QKeySequence(Qt::Key_End), QStringLiteral("Utolsó oldal"),
+          &PreviewDialog::last);
     toolbar->addSeparator();
-    toolbar->addAction(addAction(QStringLiteral("print"), QStringLiteral("Nyomtatás"),
-                                 QKeySequence(QKeySequence::Print), &PreviewDialog::printAction));
-    toolbar->addAction(addAction(QStringLiteral("printerSetup"), QStringLiteral("Nyomtató beállítása"),
-                                 QKeySequence(), &PreviewDialog::setupPrinter));
-    toolbar->addAction(addAction(QStringLiteral("save"), QStringLiteral("Mentés"),
-                                 QKeySequence(QKeySequence::Save), &PreviewDialog::saveAction));
-    toolbar->addSeparator();
-    toolbar->addAction(addAction(QStringLiteral("close"), QStringLiteral("Bezárás"), QKeySequence(),
-                                 &PreviewDialog::reject));
+    auto* zoomMenu = new QMenu(this);
+    zoomMenu->addAction(addAction(QStringLiteral("fitPage"), QStringLiteral("Teljes oldal"), QKeySequence(),
+                                  &PreviewDialog::fitPage));
+    zoomMenu->addAction(addAction(QStringLiteral("fitWidth"), QStringLiteral("Oldalszélesség"), QKeySequence(),
+                                  &PreviewDialog::fitWidth));
+    zoomMenu->addAction(addAction(QStringLiteral("realSize"), QStringLiteral("100%"), QKeySequence(),
+                                  &PreviewDialog::realSize));
+    zoomMenu->addAction(addAction(QStringLiteral("zoomIn"), QStringLiteral("Nagyítás"),
+                                  QKeySequence(QKeySequence::ZoomIn), &PreviewDialog::zoomIn));
+    zoomMenu->addAction(addAction(QStringLiteral("zoomOut"), QStringLiteral("Kicsinyítés"),
+                                  QKeySequence(QKeySequence::ZoomOut), &PreviewDialog::zoomOut));
+    auto* zoomButton = new QToolButton(toolbar);
+    zoomButton->setObjectName(QStringLiteral("zoomButton"));
+    zoomButton->setText(QStringLiteral("Méret"));
+    zoomButton->setToolTip(QStringLiteral("Teljes oldal, oldalszélesség, 100%, nagyítás, kicsinyítés"));
+    zoomButton->setMenu(zoomMenu);
+    zoomButton->setPopupMode(QToolButton::InstantPopup);
+    toolbar->addWidget(zoomButton);
+    m_zoomLabel = new QLabel(toolbar);
+    toolbar->addWidget(m_zoomLabel);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setAlignment(Qt::AlignCenter);
@@ -194,6 +214,25 @@ void PreviewDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+QString exportPathFor(const QString& path, const QString& chosenFilter) {
+    static const QStringList writable = {QStringLiteral("pdf"), QStringLiteral("html"), QStringLiteral("htm"),
+                                         QStringLiteral("csv"), QStringLiteral("xlsx")};
+    // Extensions of other documents: typed by habit, they are replaced.
+    static const QStringList otherDocuments = {
+        QStringLiteral("xls"), QStringLiteral("txt"), QStringLiteral("doc"), QStringLiteral("docx"),
+        QStringLiteral("odt"), QStringLiteral("ods"), QStringLiteral("rtf"), QStringLiteral("xml"),
+        QStringLiteral("ps"),  QStringLiteral("png"), QStringLiteral("jpg")};
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().toLower();
+    if (writable.contains(suffix)) return path;
+    static const QRegularExpression ext(QStringLiteral("\\*\\.(\\w+)"));
+    QString chosen = ext.match(chosenFilter).captured(1);
+    if (chosen.isEmpty()) chosen = QStringLiteral("pdf");
+    // Any other dot ("napi 2019.06.02") is part of the name.
+    const QString base = otherDocuments.contains(suffix) ? path.left(path.size() - suffix.size() - 1) : path;
+    return base + QLatin1Char('.') + chosen;
+}
+
 bool PreviewDialog::save() {
     QString suggested = m_doc.title.isEmpty() ? QStringLiteral("lista") : m_doc.title;
     suggested.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
@@ -201,16 +240,7 @@ bool PreviewDialog::save() {
     QString path = ui::chooseSaveFile(QStringLiteral("Mentés"), QDir::current().filePath(suggested + ".pdf"),
                                       exportFilter(), &filter);
     if (path.isEmpty()) return false;
-    // A name without one of the four extensions ("napi 2019.06.02") gets the
-    // extension of the format chosen in the dialog.
-    static const QStringList known = {QStringLiteral("pdf"), QStringLiteral("html"), QStringLiteral("htm"),
-                                      QStringLiteral("csv"), QStringLiteral("xlsx")};
-    if (!known.contains(QFileInfo(path).suffix().toLower())) {
-        static const QRegularExpression ext(QStringLiteral("\\*\\.(\\w+)"));
-        const QString chosen = ext.match(filter).captured(1);
-        path += QLatin1Char('.') + (chosen.isEmpty() ? QStringLiteral("pdf") : chosen);
-    }
-    return saveAs(path);
+    return saveAs(exportPathFor(path, filter));
 }
 
 bool PreviewDialog::saveAs(const QString& path) {

@@ -70,6 +70,11 @@ class PreviewDialog : public QDialog {
     QWidget* m_toolbar = nullptr;
 };
 
+// The file a save writes: a name with one of the written extensions stays;
+// the extension of another document (".xls", ".txt") is replaced by the one
+// of the chosen filter ("PDF (*.pdf)"), and any other name gets it appended.
+QString exportPathFor(const QString& path, const QString& chosenFilter);
+
 // Shows a document in a maximised preview through the modal seam.
 int showPreview(const Document& doc, QWidget* parent = nullptr);
 // Prepares the report when it is not prepared yet (a second preview does

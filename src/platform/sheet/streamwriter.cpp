@@ -4,6 +4,7 @@
 #include "platform/sheet/celltext.h"
 #include "platform/sheet/numbertext.h"
 #include "platform/sheet/sheeterror.h"
+#include "platform/sheet/workbook.h"
 #include "platform/sheet/zippackage.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ std::unique_ptr<QTemporaryFile> tempFile(const char* tag) {
 } // namespace
 
 StreamWriter::StreamWriter(const QString& path, const QString& sheetName)
-    : m_path(path), m_sheetName(sheetName), m_rows(tempFile("rows")) {
+    : m_path(path), m_sheetName(sheetNameFor(sheetName)), m_rows(tempFile("rows")) {
     m_buf.reserve(kFlushSize + 4096);
 }
 

@@ -13,12 +13,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace sheet {
 
 namespace {
 
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+
+// The spreadsheet's own limits; a row or column past them is no cell.
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+// Ids this layer numbers on from the highest one in the file; past this the
+// smallest free id is taken, so that a huge id in a file never overflows.
+constexpr long long kMaxNextId = 65535;
+
+const char* const kRelTypeBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 std::string u8(const QString& s) {
     return s.toStdString();
@@ -171,6 +181,7 @@ struct Workbook::Impl {
     struct Sheet {
         QString name;
         QString part;
+        int tab = 0; // position among the workbook's sheets, chart sheets included
         std::map<int, pugi::xml_node> rows;
         bool indexed = false;
     };
@@ -229,32 +240,48 @@ struct Workbook::Impl {
                 workbookPart = resolveTarget(QString(), qs(r.attribute("Target").value()));
         if (workbookPart.isEmpty() || !has(workbookPart))
             throw SheetError(QStringLiteral("A fájl nem Excel munkafüzet (.xlsx)."));
-        std::map<QString, QString> relTargets;
+        // Only worksheets are sheets here; a chart sheet or a sheet whose
+        // part is missing stays in the workbook as it is, never written into.
+        std::map<QString, QString> worksheetTargets;
         const QString wbRels = relsPartOf(workbookPart);
         if (has(wbRels)) {
             for (pugi::xml_node r : doc(wbRels).child("Relationships").children("Relationship")) {
                 const QString type = qs(r.attribute("Type").value());
                 const QString target = resolveTarget(workbookPart, qs(r.attribute("Target").value()));
-                relTargets[qs(r.attribute("Id").value())] = target;
+                if (type == QLatin1String(kRelTypeBase) + QStringLiteral("worksheet"))
+                    worksheetTargets[qs(r.attribute("Id").value())] = target;
                 if (type.endsWith(QStringLiteral("/styles"))) stylesPart = target;
                 if (type.endsWith(QStringLiteral("/sharedStrings"))) sharedPart = target;
             }
         }
         pugi::xml_node wb = doc(workbookPart).child("workbook");
+        int tab = 0;
         for (pugi::xml_node s : wb.child("sheets").children("sheet")) {
             Sheet sh;
             sh.name = qs(s.attribute("name").value());
-            sh.part = relTargets[qs(s.attribute("r:id").value())];
-            if (sh.part.isEmpty() || !has(sh.part)) continue; // chart sheets and broken links
+            sh.tab = tab++;
+            const auto it = worksheetTargets.find(qs(s.attribute("r:id").value()));
+            if (it == worksheetTargets.end() || !has(it->second)) continue;
+            sh.part = it->second;
+            const bool shared = std::any_of(sheets.begin(), sheets.end(),
+                                            [&](const Sheet& other) { return other.part == sh.part; });
+            if (shared) continue; // two sheets over one part: the first one counts
             sheets.push_back(std::move(sh));
         }
         if (sheets.empty()) throw SheetError(QStringLiteral("A munkafüzetben nincs munkalap."));
     }
 
+    // The loaded sheet shown first: the workbook's active tab when it is a worksheet.
     int activeTab() {
         pugi::xml_node view = doc(workbookPart).child("workbook").child("bookViews").child("workbookView");
-        const int tab = view.attribute("activeTab").as_int(0);
-        return std::clamp(tab, 0, int(sheets.size()) - 1);
+        const long long tab = view.attribute("activeTab").as_llong(0);
+        for (size_t i = 0; i < sheets.size(); ++i)
+            if (sheets[i].tab == tab) return int(i);
+        return 0;
+    }
+
+    [[noreturn]] void damaged(const QString& part, const QString& why) const {
+        throw SheetError(QStringLiteral("A munkafüzet sérült: %1 (%2)").arg(part, why));
     }
 
     const QStringList& sharedStrings() {
@@ -290,9 +317,10 @@ struct Workbook::Impl {
         sh.rows.clear();
         int implied = 0;
         for (pugi::xml_node r : sheetData(sheet, false).children("row")) {
-            const int n = r.attribute("r").as_int(implied + 1);
-            implied = n;
-            sh.rows[n] = r;
+            const long long n = r.attribute("r").as_llong(implied + 1);
+            if (n < 1 || n > kMaxRows) damaged(sh.part, QStringLiteral("sorszám: %1").arg(r.attribute("r").value()));
+            implied = int(n);
+            sh.rows[implied] = r;
         }
     }
 
@@ -302,6 +330,8 @@ struct Workbook::Impl {
         auto it = sh.rows.lower_bound(r);
         if (it != sh.rows.end() && it->first == r) return it->second;
         if (!create) return {};
+        if (r < 1 || r > kMaxRows)
+            throw SheetError(QStringLiteral("A munkalapnak nincs %1. sora (legfeljebb %2 sora lehet).").arg(r).arg(kMaxRows));
         pugi::xml_node data = sheetData(sheet, true);
         pugi::xml_node node =
             it == sh.rows.end() ? data.append_child("row") : data.insert_child_before("row", it->second);
@@ -311,6 +341,10 @@ struct Workbook::Impl {
     }
 
     pugi::xml_node cell(int sheet, int r, int c, bool create) {
+        if (create && (c < 1 || c > kMaxColumns))
+            throw SheetError(QStringLiteral("A munkalapnak nincs %1. oszlopa (legfeljebb %2 oszlopa lehet).")
+                                 .arg(c)
+                                 .arg(kMaxColumns));
         pugi::xml_node rowNode = row(sheet, r, create);
         if (!rowNode) return {};
         // Exports write left to right, so look at the last cell first.
@@ -374,25 +408,41 @@ struct Workbook::Impl {
         return doc(stylesPart).child("styleSheet");
     }
 
+    // Every relationship id the source part's relationships hold or the
+    // workbook names: a sheet whose relationship is lost still names its id,
+    // and a new relationship under that id would take over its place.
+    std::set<std::string> usedRelationshipIds(pugi::xml_node root, const QString& source) {
+        std::set<std::string> used;
+        for (pugi::xml_node r : root.children("Relationship"))
+            used.insert(r.attribute("Id").value());
+        if (source == workbookPart)
+            for (pugi::xml_node s : doc(workbookPart).child("workbook").child("sheets").children("sheet"))
+                used.insert(s.attribute("r:id").value());
+        return used;
+    }
+
+    // Parts that a relationship of the workbook points to, present or not.
+    std::set<QString> workbookTargets() {
+        std::set<QString> out;
+        const QString wbRels = relsPartOf(workbookPart);
+        if (!has(wbRels)) return out;
+        for (pugi::xml_node r : doc(wbRels).child("Relationships").children("Relationship"))
+            out.insert(resolveTarget(workbookPart, qs(r.attribute("Target").value())));
+        return out;
+    }
+
     QString addRelationship(const QString& source, const QString& kind, const QString& target) {
         const QString rels = relsPartOf(source);
         if (!has(rels)) addPart(rels, parts::emptyRelationships());
         pugi::xml_node root = edit(rels).child("Relationships");
+        const std::set<std::string> used = usedRelationshipIds(root, source);
         int n = 1;
-        for (;;) {
-            const std::string id = "rId" + std::to_string(n);
-            bool used = false;
-            for (pugi::xml_node r : root.children("Relationship"))
-                if (id == r.attribute("Id").value()) used = true;
-            if (!used) break;
+        while (used.count("rId" + std::to_string(n)))
             ++n;
-        }
         const QString id = QStringLiteral("rId%1").arg(n);
         pugi::xml_node r = root.append_child("Relationship");
         r.append_attribute("Id").set_value(u8(id).c_str());
-        r.append_attribute("Type").set_value(
-            u8(QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/") + kind)
-                .c_str());
+        r.append_attribute("Type").set_value(u8(QLatin1String(kRelTypeBase) + kind).c_str());
         r.append_attribute("Target").set_value(u8(target).c_str());
         return id;
     }
@@ -409,17 +459,19 @@ struct Workbook::Impl {
             if (!builtinFormat(id).isEmpty() && builtinFormat(id) == code) return id;
         pugi::xml_node ss = styles();
         pugi::xml_node fmts = ss.child("numFmts");
-        int maxId = 163;
+        std::set<long long> ids;
         for (pugi::xml_node f : fmts.children("numFmt")) {
-            if (qs(f.attribute("formatCode").value()) == code) return f.attribute("numFmtId").as_int();
-            maxId = std::max(maxId, f.attribute("numFmtId").as_int());
+            const long long id = f.attribute("numFmtId").as_llong();
+            if (qs(f.attribute("formatCode").value()) == code && id >= 0 && id <= kMaxNextId) return int(id);
+            ids.insert(id);
         }
+        const int id = int(nextFreeId(ids, 164));
         if (!fmts) fmts = ss.prepend_child("numFmts");
         pugi::xml_node f = fmts.append_child("numFmt");
-        f.append_attribute("numFmtId").set_value(maxId + 1);
+        f.append_attribute("numFmtId").set_value(id);
         f.append_attribute("formatCode").set_value(u8(code).c_str());
         recount(fmts);
-        return maxId + 1;
+        return id;
     }
 
     int derive(int base, const CellFormat& f) {
@@ -498,6 +550,17 @@ struct Workbook::Impl {
         const int index = childIndex(xfs, "xf", xf);
         derived[key] = index;
         return index;
+    }
+
+    // One past the highest id in use, or the smallest free one from
+    // `first` when that would pass kMaxNextId.
+    static long long nextFreeId(const std::set<long long>& used, long long first) {
+        const long long highest = used.empty() ? first - 1 : *used.rbegin();
+        if (highest < kMaxNextId) return std::max(highest + 1, first);
+        long long id = first;
+        while (used.count(id))
+            ++id;
+        return id;
     }
 
     pugi::xml_node xfOf(int style) { return nthChild(styles().child("cellXfs"), "xf", style); }
@@ -596,16 +659,48 @@ int Workbook::findSheet(const QString& name) const {
     return -1;
 }
 
-int Workbook::addSheet(const QString& name) {
-    int n = sheetCount() + 1;
-    QString sheetNameText = name;
-    if (sheetNameText.isEmpty()) {
-        while (findSheet(QStringLiteral("Munka%1").arg(n)) >= 0)
-            ++n;
-        sheetNameText = QStringLiteral("Munka%1").arg(n);
+QString sheetNameFor(const QString& wanted, const QStringList& taken, const QString& fallback) {
+    constexpr int kMaxLength = 31;
+    QString name = wanted;
+    for (QChar& c : name)
+        if (QStringLiteral("[]:*?/\\").contains(c) || c.unicode() < 0x20) c = '_';
+    while (name.startsWith('\'')) name.remove(0, 1);
+    while (name.endsWith('\'')) name.chop(1);
+    if (name.trimmed().isEmpty()) name = fallback;
+    name = name.left(kMaxLength);
+    auto isTaken = [&](const QString& n) {
+        // "History" is reserved by the spreadsheet program.
+        if (n.compare(QLatin1String("History"), Qt::CaseInsensitive) == 0) return true;
+        for (const QString& t : taken)
+            if (t.compare(n, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    };
+    if (!isTaken(name)) return name;
+    for (int n = 2;; ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        QString numbered = name.left(kMaxLength - suffix.size());
+        while (numbered.endsWith('\'')) numbered.chop(1);
+        numbered += suffix;
+        if (!isTaken(numbered)) return numbered;
     }
+}
+
+int Workbook::addSheet(const QString& name) {
+    QStringList names;
+    for (int i = 0; i < sheetCount(); ++i)
+        names << sheetName(i);
+    // Chart sheets and others not loaded here keep their names too.
+    for (pugi::xml_node s : d->doc(d->workbookPart).child("workbook").child("sheets").children("sheet"))
+        names << qs(s.attribute("name").value());
+    int n = sheetCount() + 1;
+    while (names.contains(QStringLiteral("Munka%1").arg(n), Qt::CaseInsensitive))
+        ++n;
+    const QString sheetNameText = sheetNameFor(name, names, QStringLiteral("Munka%1").arg(n));
+    // A new part name that neither a part nor a left-over relationship holds.
+    const std::set<QString> targets = d->workbookTargets();
     int file = 1;
-    while (d->has(QStringLiteral("xl/worksheets/sheet%1.xml").arg(file)))
+    while (d->has(QStringLiteral("xl/worksheets/sheet%1.xml").arg(file)) ||
+           targets.count(QStringLiteral("xl/worksheets/sheet%1.xml").arg(file)))
         ++file;
     const QString part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(file);
     d->addPart(part, parts::worksheetXml(QByteArray(), QByteArray()));
@@ -617,16 +712,20 @@ int Workbook::addSheet(const QString& name) {
     const QString rid = d->addRelationship(d->workbookPart, QStringLiteral("worksheet"), target);
     pugi::xml_node wb = d->edit(d->workbookPart).child("workbook");
     pugi::xml_node sheets = wb.child("sheets");
-    int maxId = 0;
-    for (pugi::xml_node s : sheets.children("sheet"))
-        maxId = std::max(maxId, s.attribute("sheetId").as_int());
+    std::set<long long> ids;
+    int tabs = 0;
+    for (pugi::xml_node s : sheets.children("sheet")) {
+        ids.insert(s.attribute("sheetId").as_llong());
+        ++tabs;
+    }
     pugi::xml_node s = sheets.append_child("sheet");
     s.append_attribute("name").set_value(u8(sheetNameText).c_str());
-    s.append_attribute("sheetId").set_value(maxId + 1);
+    s.append_attribute("sheetId").set_value(Impl::nextFreeId(ids, 1));
     s.append_attribute("r:id").set_value(u8(rid).c_str());
     Impl::Sheet sh;
     sh.name = sheetNameText;
     sh.part = part;
+    sh.tab = tabs;
     d->sheets.push_back(std::move(sh));
     setActiveSheet(sheetCount() - 1);
     return sheetCount() - 1;
@@ -641,7 +740,7 @@ void Workbook::setActiveSheet(int index) {
     if (!views) views = wb.insert_child_before("bookViews", wb.child("sheets"));
     pugi::xml_node view = views.child("workbookView");
     if (!view) view = views.append_child("workbookView");
-    setAttr(view, "activeTab", std::to_string(index));
+    setAttr(view, "activeTab", std::to_string(d->sheets[size_t(index)].tab));
     // Only the active sheet may be selected, or the spreadsheet groups them.
     for (int i = 0; i < sheetCount(); ++i) {
         pugi::xml_node ws = d->edit(d->sheets[size_t(i)].part).child("worksheet");

@@ -28,6 +28,13 @@ struct CellFormat {
 
 enum class CellType { Empty, Text, Number, Boolean, Formula, Error };
 
+// A sheet name that spreadsheet programs accept (they drop a sheet with a bad
+// name, and its data): each of [ ] : * ? / \ becomes "_", apostrophes at the
+// ends go, at most 31 characters; an empty name gives `fallback`. A name that
+// `taken` holds (any case) gets a number: "Lista (2)", "Lista (3)".
+QString sheetNameFor(const QString& wanted, const QStringList& taken = {},
+                     const QString& fallback = QStringLiteral("Munka1"));
+
 class Workbook {
   public:
     Workbook();                             // new workbook, one sheet "Munka1"
@@ -42,7 +49,9 @@ class Workbook {
     int sheetCount() const;
     QString sheetName(int index) const;
     int findSheet(const QString& name) const;      // case-insensitive; -1 when absent
-    int addSheet(const QString& name = QString()); // becomes the active sheet
+    // Becomes the active sheet; the name is made acceptable (sheetNameFor),
+    // an empty one gives "Munka<n>".
+    int addSheet(const QString& name = QString());
     int activeSheet() const { return m_active; }
     void setActiveSheet(int index);
 

@@ -50,19 +50,35 @@ QByteArray ZipReader::read(const QString& name) const {
     zip_stat_init(&st);
     if (zip_stat(m_zip, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         throw SheetError(QStringLiteral("A munkafüzetből hiányzik: %1 (%2)").arg(name, m_path));
+    auto damaged = [&] { return SheetError(QStringLiteral("A munkafüzet sérült: %1 (%2)").arg(m_path, name)); };
+    // The directory's size is only a claim: a damaged file may state any
+    // size. Memory grows with what really comes out of the entry, and an
+    // entry larger than any template would be is refused.
+    if (st.size > zip_uint64_t(kMaxEntrySize))
+        throw SheetError(QStringLiteral("A munkafüzet túl nagy vagy sérült: %1 (%2)").arg(m_path, name));
+    if (m_total + qint64(st.size) > kMaxTotalSize)
+        throw SheetError(QStringLiteral("A munkafüzet túl nagy vagy sérült: %1").arg(m_path));
     zip_file_t* f = zip_fopen(m_zip, n.constData(), 0);
     if (!f) throw SheetError(QStringLiteral("A munkafüzet nem olvasható: %1 (%2)").arg(m_path, name));
     QByteArray data;
-    data.resize(qsizetype(st.size));
-    zip_int64_t got = 0;
-    while (got < zip_int64_t(st.size)) {
-        const zip_int64_t r = zip_fread(f, data.data() + got, st.size - zip_uint64_t(got));
-        if (r <= 0) break;
-        got += r;
+    char chunk[65536];
+    const qint64 expected = qint64(st.size);
+    for (;;) {
+        const zip_int64_t r = zip_fread(f, chunk, sizeof chunk);
+        if (r < 0) {
+            zip_fclose(f);
+            throw damaged();
+        }
+        if (r == 0) break;
+        if (data.size() + r > expected) {
+            zip_fclose(f);
+            throw damaged();
+        }
+        data.append(chunk, qsizetype(r));
     }
     zip_fclose(f);
-    if (got != zip_int64_t(st.size))
-        throw SheetError(QStringLiteral("A munkafüzet sérült: %1 (%2)").arg(m_path, name));
+    if (data.size() != expected) throw damaged();
+    m_total += data.size();
     return data;
 }
 

@@ -21,11 +21,17 @@ class ZipReader {
 
     QStringList names() const;
     bool contains(const QString& name) const;
-    QByteArray read(const QString& name) const; // throws SheetError when absent
+    // Throws SheetError when absent, damaged or larger than the limits below.
+    QByteArray read(const QString& name) const;
+
+    // No template comes near these; a file past them is damaged or hostile.
+    static constexpr qint64 kMaxEntrySize = 64ll << 20;  // one entry, unpacked
+    static constexpr qint64 kMaxTotalSize = 256ll << 20; // every entry read from one file
 
   private:
     zip* m_zip = nullptr;
     QString m_path;
+    mutable qint64 m_total = 0;
 };
 
 class ZipWriter {
