@@ -258,6 +258,7 @@ void TFregistracio::buildBase(QWidget* page) {
           QRect(10, 58, 400, 18));
     ed_lezartho = new ui::DBDateEdit(page);
     ed_lezartho->bind(Table1, QStringLiteral("LEZARTHO"));
+    ed_lezartho->setEmptyAllowed(false); // an empty closed month would open month 1900.01
     ed_lezartho->setGeometry(10, 76, 130, 24);
     label(page, QStringLiteral("Bizonylat elokód"), QRect(10, 106, 200, 18));
     ed_bizeloszam = dbedit(page, Table1, "BIZELOSZAM", QRect(10, 124, 50, 24));

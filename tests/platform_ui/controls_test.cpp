@@ -51,7 +51,7 @@ TEST(DateEdit, TextsAndDates) {
     EXPECT_EQ(ui::DateEdit::emptyText(), edit.text());
 }
 
-TEST(DateEdit, TypingGivesTheDateAndABadDateGoesBack) {
+TEST(DateEdit, TypingGivesTheDateAndABadDateStaysAsTyped) {
     ui::DateEdit edit;
     edit.setDate(QDate(2019, 6, 2));
     int edited = 0;
@@ -63,11 +63,14 @@ TEST(DateEdit, TypingGivesTheDateAndABadDateGoesBack) {
     EXPECT_EQ(edit.text(), QStringLiteral("2021.03.15"));
     ASSERT_EQ(edited, 1);
 
+    // A wrong date is neither dropped nor replaced: the text stays for the
+    // user to mend, the date stays the last good one.
     line->selectAll();
     typeInto(line, QStringLiteral("20211345"));
     emit line->editingFinished();
-    EXPECT_EQ(edit.text(), QStringLiteral("2021.03.15"));
+    EXPECT_EQ(edit.text(), QStringLiteral("2021.13.45"));
     EXPECT_EQ(edit.date(), QDate(2021, 3, 15));
+    EXPECT_EQ(edit.inputProblem(), QStringLiteral("'2021.13.45' nem érvényes dátum."));
 
     // Picking in the calendar sets the date as typing does.
     edit.showCalendar();

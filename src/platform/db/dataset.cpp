@@ -999,9 +999,20 @@ void DataSet::startInsert(bool atEnd) {
 void DataSet::append() { startInsert(true); }
 void DataSet::insert() { startInsert(false); }
 
+void DataSet::addPostCheck(const QObject* owner, std::function<void()> check) {
+    m_postChecks.emplace_back(owner, std::move(check));
+}
+
+void DataSet::removePostChecks(const QObject* owner) {
+    std::erase_if(m_postChecks, [owner](const auto& c) { return c.first == owner; });
+}
+
 void DataSet::post() {
     checkActive();
     if (!isEditing()) return;
+    const auto checks = m_postChecks; // a check may move the focus and so change the list
+    for (const auto& c : checks)
+        c.second();
     if (beforePost) beforePost(*this);
     Row* r = m_pending.row;
     // Texts are cut to their column's width when posted.

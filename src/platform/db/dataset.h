@@ -183,6 +183,10 @@ public:
     void deleteRecord();
     // Posts a pending edit (as a scroll would).
     void checkBrowseMode();
+    // Controls that hold typed input not yet in the row (a half-typed date)
+    // check it before every post; a check throws DbError to stop the post.
+    void addPostCheck(const QObject* owner, std::function<void()> check);
+    void removePostChecks(const QObject* owner);
     bool modified() const { return m_modified; }
 
     // --- controls
@@ -311,6 +315,7 @@ private:
     bool m_inCalc = false;
     quint64 m_serialCounter = 0;
     std::unordered_map<int, LocateIndex> m_locateIndexes;
+    std::vector<std::pair<const QObject*, std::function<void()>>> m_postChecks;
 };
 
 } // namespace db

@@ -6,16 +6,29 @@ namespace ui {
 
 DataLink::DataLink(QObject* parent) : QObject(parent) {}
 
+DataLink::~DataLink() {
+    if (m_ds) m_ds->removePostChecks(this);
+}
+
 void DataLink::detach() {
     for (const auto& c : m_connections)
         disconnect(c);
     m_connections.clear();
+    if (m_ds) m_ds->removePostChecks(this);
+}
+
+void DataLink::setPostCheck(std::function<void()> check) {
+    m_postCheck = std::move(check);
+    if (!m_ds) return;
+    m_ds->removePostChecks(this);
+    if (m_postCheck) m_ds->addPostCheck(this, m_postCheck);
 }
 
 void DataLink::setDataSet(db::DataSet* ds) {
     if (ds == m_ds) return;
     detach();
     m_ds = ds;
+    if (ds && m_postCheck) ds->addPostCheck(this, m_postCheck);
     if (ds) {
         m_connections << connect(ds, &db::DataSet::dataChanged, this, &DataLink::dataSetChanged)
                       << connect(ds, &db::DataSet::currentChanged, this, &DataLink::dataSetChanged)

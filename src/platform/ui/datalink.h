@@ -9,12 +9,15 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 namespace ui {
 
 class DataLink : public QObject {
     Q_OBJECT
   public:
     explicit DataLink(QObject* parent = nullptr);
+    ~DataLink() override;
 
     void setDataSet(db::DataSet* dataSet);
     db::DataSet* dataSet() const { return m_ds; }
@@ -37,6 +40,9 @@ class DataLink : public QObject {
     bool write(const QVariant& value, bool quiet = false);
     // True while write() runs; the link sends no recordChanged meanwhile.
     bool isWriting() const { return m_writing; }
+    // Runs before every post of the dataset; throws DbError to stop it (the
+    // control's typed input cannot be written).
+    void setPostCheck(std::function<void()> check);
 
   signals:
     void recordChanged();
@@ -51,6 +57,7 @@ class DataLink : public QObject {
     QString m_fieldName;
     bool m_readOnly = false;
     bool m_writing = false;
+    std::function<void()> m_postCheck;
     QList<QMetaObject::Connection> m_connections;
 };
 

@@ -1,10 +1,16 @@
 #include "platform/ui/dateedit.h"
 
+#include "platform/ui/modal.h"
 #include "platform/ui/monthcalendar.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,6 +39,7 @@ DateEdit::DateEdit(QWidget* parent) : QWidget(parent) {
     connect(m_edit, &QLineEdit::textEdited, this, &DateEdit::typed);
     connect(m_edit, &QLineEdit::editingFinished, this, &DateEdit::finishEditing);
     connect(m_button, &QToolButton::clicked, this, &DateEdit::showCalendar);
+    m_edit->installEventFilter(this);
 }
 
 QString DateEdit::emptyText() {
@@ -74,19 +81,98 @@ QDate DateEdit::parseShown(bool* empty) const {
 void DateEdit::typed() {
     bool empty = false;
     const QDate d = parseShown(&empty);
-    if (empty || d.isValid()) store(d, true);
+    if (d.isValid() || (empty && m_emptyAllowed)) store(d, true);
 }
 
 void DateEdit::finishEditing() {
+    // A wrong text stays as typed; leaving the edit reports it.
     bool empty = false;
     const QDate d = parseShown(&empty);
-    if (empty || d.isValid()) {
-        store(d, true);
-    } else {
-        // An incomplete or impossible date goes back to the last good one.
-        m_edit->setText(m_date.isNull() ? QString() : m_date.toString(kFormat));
-    }
+    if (d.isValid() || (empty && m_emptyAllowed)) store(d, true);
     emit editingFinished();
+}
+
+QString DateEdit::inputProblem() const {
+    if (isReadOnly()) return QString();
+    bool empty = false;
+    const QDate d = parseShown(&empty);
+    if (empty) return m_emptyAllowed ? QString() : QStringLiteral("A dátumot meg kell adni.");
+    if (d.isValid()) return QString();
+    QString shown = m_edit->displayText().remove(QLatin1Char(' '));
+    while (shown.endsWith(QLatin1Char('.'))) shown.chop(1);
+    return QStringLiteral("'%1' nem érvényes dátum.").arg(shown);
+}
+
+void DateEdit::refocus() {
+    if (!isVisible()) return;
+    if (QWidget* w = window()) w->activateWindow();
+    m_edit->setFocus(Qt::OtherFocusReason);
+    m_edit->selectAll();
+}
+
+bool DateEdit::checkInput() {
+    const QString problem = inputProblem();
+    if (problem.isEmpty()) {
+        bool empty = false;
+        store(parseShown(&empty), true);
+        return true;
+    }
+    showError(problem);
+    refocus();
+    return false;
+}
+
+bool DateEdit::checkInputs(QWidget* root) {
+    if (!root) return true;
+    for (DateEdit* d : root->findChildren<DateEdit*>())
+        if (d->isVisibleTo(root) && d->isEnabled() && !d->checkInput()) return false;
+    return true;
+}
+
+bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // Enter on a wrong date neither reaches the form (its default
+        // button) nor moves on.
+        if (enter && !inputProblem().isEmpty()) {
+            checkInput();
+            return true;
+        }
+    } else if (watched == m_edit && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Another window taking the focus (a message box, the calendar) is
+        // no leaving of the edit.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leftEdit();
+    } else if (m_waitingForRelease && event->type() == QEvent::MouseButtonRelease) {
+        m_waitingForRelease = false;
+        qApp->removeEventFilter(this);
+        // After the click that took the focus has run its handler.
+        QTimer::singleShot(0, this, &DateEdit::checkAfterLeaving);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DateEdit::leftEdit() {
+    if (inputProblem().isEmpty()) return;
+    // A click elsewhere: its button runs first. Cancel then closes the form
+    // without a word; OK is refused by the post or the form's own check.
+    if (QApplication::mouseButtons() != Qt::NoButton) {
+        if (!m_waitingForRelease) {
+            m_waitingForRelease = true;
+            qApp->installEventFilter(this);
+        }
+        return;
+    }
+    QTimer::singleShot(0, this, &DateEdit::checkAfterLeaving);
+}
+
+void DateEdit::checkAfterLeaving() {
+    // Gone with its form, reported already (the focus is back), or the user
+    // is in another window now (a picker the click opened).
+    if (!isVisible() || isReadOnly() || m_edit->hasFocus()) return;
+    if (!window()->isActiveWindow()) return;
+    checkInput();
 }
 
 void DateEdit::store(const QDate& date, bool byUser) {

@@ -2,6 +2,12 @@
 // Date edit with the program's fixed format "yyyy.MM.dd" and a calendar
 // popup. An empty date reads "    .  .  ": callers test the first character
 // for a blank to see whether a date was entered.
+//
+// Typed input that is no date (an impossible day, a half-typed date, an
+// emptied edit where a date is required) is never dropped or replaced: when
+// the focus leaves the edit, on Enter, and when the form is accepted, the
+// user is told ("'2026.02.30' nem érvényes dátum.") and the focus comes back.
+// date() meanwhile keeps the last good date.
 #include <QDate>
 #include <QWidget>
 
@@ -31,6 +37,20 @@ class DateEdit : public QWidget {
 
     void setReadOnly(bool on);
     bool isReadOnly() const;
+    // Whether the date may be left empty (the default); when not, an emptied
+    // edit is refused like a bad date.
+    void setEmptyAllowed(bool on) { m_emptyAllowed = on; }
+    bool emptyAllowed() const { return m_emptyAllowed; }
+
+    // What is wrong with the typed text, as the message to show; empty when
+    // it is a date (or an allowed empty date), or the edit is read-only.
+    QString inputProblem() const;
+    // Takes the typed date; when it is wrong, says so, puts the focus back
+    // into the edit and returns false.
+    bool checkInput();
+    // checkInput() for the date edits inside `root` that the user can reach;
+    // false at the first one refused.
+    static bool checkInputs(QWidget* root);
     QLineEdit* lineEdit() const { return m_edit; }
 
     // Opens the calendar popup on the current date (today when empty).
@@ -44,8 +64,14 @@ class DateEdit : public QWidget {
     void dateEdited(const QDate& date);
     void editingFinished();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void refocus();
+
   private:
     void typed();
+    void leftEdit();
+    void checkAfterLeaving();
     void finishEditing();
     void picked(const QDate& date);
     void store(const QDate& date, bool byUser);
@@ -57,6 +83,8 @@ class DateEdit : public QWidget {
     QFrame* m_popup = nullptr;
     MonthCalendar* m_calendar = nullptr;
     QDate m_date;
+    bool m_emptyAllowed = true;
+    bool m_waitingForRelease = false;
 };
 
 } // namespace ui

@@ -6,6 +6,13 @@ DBDateEdit::DBDateEdit(QWidget* parent) : DateEdit(parent), m_link(this) {
     connect(&m_link, &DataLink::recordChanged, this, &DBDateEdit::showField);
     connect(&m_link, &DataLink::stateChanged, this, [this] { setReadOnly(!m_link.canModify()); });
     connect(this, &DateEdit::dateEdited, this, &DBDateEdit::edited);
+    // A row is never posted while the edit holds a date it could not write.
+    m_link.setPostCheck([this] {
+        const QString problem = inputProblem();
+        if (problem.isEmpty()) return;
+        refocus();
+        throw db::DbError(problem);
+    });
     setReadOnly(true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Date edit bound to a date field; an empty date writes NULL.
+// Date edit bound to a date field; an empty date writes NULL. While it holds
+// a wrong date no post of its dataset goes through.
 #include "platform/ui/datalink.h"
 #include "platform/ui/dateedit.h"
 

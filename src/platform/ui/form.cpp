@@ -1,5 +1,6 @@
 #include "platform/ui/form.h"
 
+#include "platform/ui/dateedit.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
@@ -103,6 +104,8 @@ void Form::setBorder(Border border) {
 
 void Form::done(int result) {
     if (m_closing) return; // a close asked for from inside formClose
+    // Accepting takes what the date edits hold: a wrong date keeps the form open.
+    if (result == Accepted && !DateEdit::checkInputs(this)) return;
     CloseAction action = CloseAction::Hide;
     m_closing = true;
     const bool ok = guarded([&] { formClose(action); });
