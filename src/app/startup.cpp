@@ -7,10 +7,14 @@
 #include "platform/db/server.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/sessionend.h"
 #include "platform/ui/styles.h"
 
 #include <QApplication>
+#include <QThread>
+#include <QTimer>
 
+#include <cstdlib>
 #include <vector>
 
 namespace startup {
@@ -44,6 +48,34 @@ const char* const kStartSet[] = {"Fooldal",         "adat",
                                  "datumtol_etktip", "datumtol_etktip_kisz"};
 
 std::vector<QObject*> g_created;
+
+// An exit that skips finish() (the display went away and the platform ended
+// the process) still closes the tables, so that the next start repairs none.
+void closeDatabaseAtExit() {
+    if (!db::Server::running()) return;
+    try {
+        db::Connection::main().close();
+    } catch (...) {
+    }
+    db::Server::stop();
+}
+
+// The main window closes as "Vége" closes it, once no modal loop is left
+// open above the main loop (each ends when control comes back to it).
+void closeWhenUnwound(int tries = 0) {
+    if (QThread::currentThread()->loopLevel() > 1 && tries < 500) {
+        ui::rejectOpenWindows(Fooldal);
+        QTimer::singleShot(10, qApp, [tries] { closeWhenUnwound(tries + 1); });
+        return;
+    }
+    if (Fooldal && Fooldal->isVisible()) Fooldal->close();
+    QCoreApplication::quit();
+}
+
+void endSession() {
+    ui::rejectOpenWindows(Fooldal);
+    closeWhenUnwound();
+}
 
 } // namespace
 
@@ -79,6 +111,8 @@ bool start(QApplication& app) {
     splash->hide();
     delete splash;
     if (!ok) return false;
+    static const bool atExit = std::atexit(closeDatabaseAtExit) == 0;
+    Q_UNUSED(atExit)
     Fooldal->show();
     return true;
 }
@@ -97,11 +131,19 @@ void finish() {
 }
 
 int run(QApplication& app) {
+    ui::SessionEnd::install(endSession);
     if (!start(app)) {
         finish();
         return 1;
     }
-    const int rc = app.exec();
+    // A signal that came while starting: no loop to run, the closing below does it.
+    const int rc = ui::SessionEnd::requested() ? 0 : app.exec();
+    // Ended from outside (the session manager's quit) with the main window
+    // still open: it closes now, asking nothing.
+    if (Fooldal && Fooldal->isVisible()) {
+        ui::SessionEnd::request();
+        Fooldal->close();
+    }
     finish();
     return rc;
 }

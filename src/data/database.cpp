@@ -64,7 +64,6 @@ ServerParams readLoginConf(const QString& folder) {
 
 QStringList repairDamagedTables(const QStringList& tables) {
     db::Connection& conn = db::Connection::main();
-    QStringList notices;
     for (const QString& table : tables) {
         const QString ident = db::Connection::quoteIdent(table.toLower());
         auto check = conn.select(QStringLiteral("CHECK TABLE %1").arg(ident));
@@ -74,11 +73,17 @@ QStringList repairDamagedTables(const QStringList& tables) {
                 check->value(i, 3).toString() == QLatin1String("OK"))
                 sound = true;
         if (!sound) conn.exec(QStringLiteral("REPAIR TABLE %1").arg(ident));
-        notices << QStringLiteral("A(z) %1 adattábla sérült volt (a program nem záródott le rendesen). "
-                                  "A tábla javítása megtörtént.")
-                       .arg(table);
     }
-    return notices;
+    // One message for the run, naming every table.
+    if (tables.isEmpty()) return {};
+    if (tables.size() == 1)
+        return {QStringLiteral("A(z) %1 adattábla sérült volt (a program nem záródott le rendesen). "
+                               "A tábla javítása megtörtént.")
+                    .arg(tables.first())};
+    return {QStringLiteral("A következő %1 adattábla sérült volt (a program nem záródott le rendesen). "
+                           "A táblák javítása megtörtént:\n%2")
+                .arg(tables.size())
+                .arg(tables.join(QStringLiteral(", ")))};
 }
 
 QStringList tablesWithShortFiles(const QString& databaseDir) {

@@ -38,7 +38,8 @@ struct OpenResult {
     bool ok() const { return error.isEmpty(); }
 };
 // Makes sure tables that were left crashed are sound again (the server
-// repairs them when they are opened); returns a message for each.
+// repairs them when they are opened); returns one message naming them all
+// (none when the list is empty).
 QStringList repairDamagedTables(const QStringList& tables);
 
 // Tables of a database folder whose data or index file is shorter than its
