@@ -4,6 +4,7 @@
 #include "platform/ui/monthcalendar.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -105,9 +106,18 @@ QString DateEdit::inputProblem() const {
 
 void DateEdit::refocus() {
     if (!isVisible()) return;
-    if (QWidget* w = window()) w->activateWindow();
     m_edit->setFocus(Qt::OtherFocusReason);
     m_edit->selectAll();
+    // The message box took the window's activation; when it comes back, the
+    // form's own activation handler may move the focus (to its first field):
+    // the edit takes it back after that handler.
+    QWidget* w = window();
+    if (w != m_watchedWindow) {
+        if (m_watchedWindow) m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = w;
+        w->installEventFilter(this);
+    }
+    m_refocusUntil.start();
 }
 
 bool DateEdit::checkInput() {
@@ -130,7 +140,15 @@ bool DateEdit::checkInputs(QWidget* root) {
 }
 
 bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowActivate) {
+        if (m_refocusUntil.isValid() && m_refocusUntil.elapsed() < 3000)
+            QTimer::singleShot(0, this, [this] {
+                if (!isVisible()) return;
+                m_edit->setFocus(Qt::OtherFocusReason);
+                m_edit->selectAll();
+            });
+        m_refocusUntil.invalidate();
+    } else if (watched == m_edit && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         // Enter on a wrong date neither reaches the form (its default

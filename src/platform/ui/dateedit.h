@@ -9,6 +9,8 @@
 // user is told ("'2026.02.30' nem érvényes dátum.") and the focus comes back.
 // date() meanwhile keeps the last good date.
 #include <QDate>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 class QFrame;
@@ -85,6 +87,8 @@ class DateEdit : public QWidget {
     QDate m_date;
     bool m_emptyAllowed = true;
     bool m_waitingForRelease = false;
+    QPointer<QWidget> m_watchedWindow;
+    QElapsedTimer m_refocusUntil; // valid while the focus is to come back on activation
 };
 
 } // namespace ui
