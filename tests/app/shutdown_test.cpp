@@ -120,7 +120,8 @@ struct Child {
     }
     void finish() {
         p.waitForFinished(120000);
-        while (p.canReadLine()) lines << QString::fromUtf8(p.readLine()).trimmed();
+        while (p.canReadLine())
+            lines << QString::fromUtf8(p.readLine()).trimmed();
     }
     QStringList with(const QString& prefix) const {
         QStringList out;
@@ -170,7 +171,8 @@ QString startDisplay(QProcess& xvfb) {
     const QString tool = QStandardPaths::findExecutable("Xvfb");
     if (tool.isEmpty()) return QString();
     for (int n = 91; n < 120; ++n) {
-        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+            QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             continue;
         xvfb.start(tool, {QStringLiteral(":%1").arg(n), "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
         if (!xvfb.waitForStarted()) return QString();

@@ -16,7 +16,8 @@ namespace {
 
 QString trimmedRight(const QString& s) {
     int n = int(s.size());
-    while (n > 0 && s.at(n - 1) == ' ') --n;
+    while (n > 0 && s.at(n - 1) == ' ')
+        --n;
     return s.left(n);
 }
 
@@ -37,7 +38,8 @@ bool likeByTable(const QString& text, const QString& p, bool ci) {
                 cur[size_t(j)] = cur[size_t(j + 1)] || next[size_t(j)];
             } else {
                 const QChar tc = t.at(i);
-                const bool same = pc == '_' || pc == '?' || (ci ? tc.toCaseFolded() == pc.toCaseFolded() : tc == pc);
+                const bool same =
+                    pc == '_' || pc == '?' || (ci ? tc.toCaseFolded() == pc.toCaseFolded() : tc == pc);
                 cur[size_t(j)] = same && next[size_t(j + 1)];
             }
         }
@@ -56,20 +58,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool ci = size > 0 && (data[0] & 1);
 
     // LIKE on its own, against the reference (short inputs: the reference is quadratic).
-    if (text.size() * lines.value(2).size() < 200000 && db::likeMatch(text, lines.value(2), ci) != likeByTable(text, lines.value(2), ci))
+    if (text.size() * lines.value(2).size() < 200000 &&
+        db::likeMatch(text, lines.value(2), ci) != likeByTable(text, lines.value(2), ci))
         __builtin_trap();
 
     const QStringList fields = {"NEV", "AR", "DATUM", "JO"};
     std::shared_ptr<db::FilterExpr> e;
     try {
-        e = db::FilterExpr::parse(expression, [&](const QString& name) {
-            return int(fields.indexOf(name.toUpper()));
-        });
+        e = db::FilterExpr::parse(expression,
+                                  [&](const QString& name) { return int(fields.indexOf(name.toUpper())); });
     } catch (const db::DbError&) {
         return 0;
     }
-    const QVariant values[] = {text, lines.value(3).toDouble(), QDate::fromString(lines.value(4), "yyyy.MM.dd"),
-                               lines.value(5) == "1"};
+    const QVariant values[] = {text, lines.value(3).toDouble(),
+                               QDate::fromString(lines.value(4), "yyyy.MM.dd"), lines.value(5) == "1"};
     e->eval([&](int f) { return f >= 0 && f < 4 ? values[f] : QVariant(); }, ci);
     e->eval([](int) { return QVariant(); }, !ci);
     return 0;

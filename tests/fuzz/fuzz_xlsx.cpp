@@ -17,11 +17,10 @@
 
 namespace {
 
-const char* const kParts[] = {"[Content_Types].xml",        "_rels/.rels",
-                              "xl/workbook.xml",            "xl/_rels/workbook.xml.rels",
-                              "xl/worksheets/sheet1.xml",   "xl/styles.xml",
-                              "xl/sharedStrings.xml",       "xl/worksheets/sheet2.xml",
-                              "xl/chartsheets/sheet1.xml",  "xl/calcChain.xml"};
+const char* const kParts[] = {
+    "[Content_Types].xml",       "_rels/.rels",     "xl/workbook.xml",      "xl/_rels/workbook.xml.rels",
+    "xl/worksheets/sheet1.xml",  "xl/styles.xml",   "xl/sharedStrings.xml", "xl/worksheets/sheet2.xml",
+    "xl/chartsheets/sheet1.xml", "xl/calcChain.xml"};
 
 void writeParts(const QByteArray& bytes, const QString& path) {
     const QByteArray separator("\0PART\0", 6);
@@ -88,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Names the spreadsheet accepts, whatever is asked for.
     const QString wanted = QString::fromUtf8(bytes.left(40));
     const QString made = sheet::sheetNameFor(wanted, {wanted.left(10)});
-    if (made.isEmpty() || made.size() > 31 || made.compare(wanted.left(10), Qt::CaseInsensitive) == 0) __builtin_trap();
+    if (made.isEmpty() || made.size() > 31 || made.compare(wanted.left(10), Qt::CaseInsensitive) == 0)
+        __builtin_trap();
     for (QChar c : made)
         if (QStringLiteral("[]:*?/\\").contains(c)) __builtin_trap();
     try {

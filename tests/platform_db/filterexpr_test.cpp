@@ -25,13 +25,24 @@ TEST(FilterExpr, LikeWildcards) {
         const char* pattern;
         bool match;
     } cases[] = {
-        {"Alma", "A*", true},          {"Alma", "*ma", true},         {"Alma", "*l*a", true},
-        {"Alma", "A_ma", true},        {"Alma", "A?m?", true},        {"Alma", "alma", true}, // any case
-        {"Alma  ", "*a", true},        // trailing blanks of the value do not count
-        {"Alma", "A*x", false},        {"Alma", "Alm", false},        {"Alma", "Almak*", false},
-        {"", "*", true},               {"", "%%", true},              {"", "_", false},
-        {"abcabcabd", "*abd", true},   {"abcabcab", "*abd", false},   {"aXbXc", "a%b%c", true},
-        {"mississippi", "m*iss*ppi", true}, {"mississippi", "m*iss*pi*x", false},
+        {"Alma", "A*", true},
+        {"Alma", "*ma", true},
+        {"Alma", "*l*a", true},
+        {"Alma", "A_ma", true},
+        {"Alma", "A?m?", true},
+        {"Alma", "alma", true}, // any case
+        {"Alma  ", "*a", true}, // trailing blanks of the value do not count
+        {"Alma", "A*x", false},
+        {"Alma", "Alm", false},
+        {"Alma", "Almak*", false},
+        {"", "*", true},
+        {"", "%%", true},
+        {"", "_", false},
+        {"abcabcabd", "*abd", true},
+        {"abcabcab", "*abd", false},
+        {"aXbXc", "a%b%c", true},
+        {"mississippi", "m*iss*ppi", true},
+        {"mississippi", "m*iss*pi*x", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " LIKE " + c.pattern);
@@ -77,7 +88,8 @@ TEST(FilterExpr, NestingPastTheLimitIsRefusedNotCrashed) {
             parse(c.text);
             ADD_FAILURE() << "accepted";
         } catch (const db::DbError& e) {
-            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Hiba a kifejezésben."))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Hiba a kifejezésben.")))
+                << e.text().toStdString();
         }
     }
     EXPECT_TRUE(keeps(QStringLiteral("NOT ").repeated(40) + "NEV = 'a'", "a")); // an even count
@@ -86,7 +98,8 @@ TEST(FilterExpr, NestingPastTheLimitIsRefusedNotCrashed) {
 TEST(FilterExpr, LongChainsOfTermsStayFlat) {
     // A funnel with many values builds one long OR; it must neither recurse per term nor be refused.
     QStringList terms;
-    for (int i = 0; i < 50000; ++i) terms << QStringLiteral("NEV = 'n%1'").arg(i);
+    for (int i = 0; i < 50000; ++i)
+        terms << QStringLiteral("NEV = 'n%1'").arg(i);
     auto e = parse(terms.join(" OR "));
     EXPECT_TRUE(e->eval([](int) { return QVariant("n49999"); }, true));
     EXPECT_FALSE(e->eval([](int) { return QVariant("x"); }, true));

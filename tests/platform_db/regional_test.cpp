@@ -83,8 +83,8 @@ TEST(Regional, OddNumbersAndDatesAreRefusedOrWrittenInFull) {
     EXPECT_FALSE(hu::toInteger(40000, -32768, 32767).has_value());
 
     // Dates: digits only, and a date read back from its own text is the same date.
-    for (const char* text : {"-201.01.01", "+201.01.01", "2019.+1.01", "2019.01.+1", "2019. 1.01", "0000.01.01",
-                             "2019.01.-1", "２０１９.01.01"}) {
+    for (const char* text : {"-201.01.01", "+201.01.01", "2019.+1.01", "2019.01.+1", "2019. 1.01",
+                             "0000.01.01", "2019.01.-1", "２０１９.01.01"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(hu::parseDate(QString::fromUtf8(text)).has_value());
     }
@@ -109,10 +109,18 @@ TEST(Regional, IntegerFieldsRefuseWhatDoesNotFit) {
         QVariant value;
         qint64 stored; // -1 = refused
     } cases[] = {
-        {"I", "2147483647", 2147483647},  {"I", "2147483648", -1},   {"I", "-2147483648", -2147483648LL},
-        {"I", "1e300", -1},               {"I", "nan", -1},          {"I", 1e30, -1},
-        {"I", "12,5", 12},                {"SI", "32767", 32767},    {"SI", "40000", -1},
-        {"LW", "4294967295", 4294967295LL}, {"LW", "-1", -1},        {"LW", "1 000", 1000},
+        {"I", "2147483647", 2147483647},
+        {"I", "2147483648", -1},
+        {"I", "-2147483648", -2147483648LL},
+        {"I", "1e300", -1},
+        {"I", "nan", -1},
+        {"I", 1e30, -1},
+        {"I", "12,5", 12},
+        {"SI", "32767", 32767},
+        {"SI", "40000", -1},
+        {"LW", "4294967295", 4294967295LL},
+        {"LW", "-1", -1},
+        {"LW", "1 000", 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.value.toString().toStdString());

@@ -119,7 +119,7 @@ TEST(Export, PreviewSavesInTheChosenFormat) {
         {"napi 2019.06.03", "", "napi 2019.06.03.pdf"},
         {"heti", "Excel munkafüzet (*.xlsx)", "heti.xlsx"},
         {"havi.html", "CSV fájl (*.csv)", "havi.html"}, // a typed extension wins
-        {"kivonat.xls", "", "kivonat.pdf"},              // another document's extension is replaced
+        {"kivonat.xls", "", "kivonat.pdf"},             // another document's extension is replaced
         {"jegyzek.txt", "CSV fájl (*.csv)", "jegyzek.csv"},
     };
     for (const auto& c : cases) {

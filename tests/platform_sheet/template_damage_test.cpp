@@ -30,11 +30,12 @@ QByteArray workbookXml(const QByteArray& sheets, int activeTab = 0) {
 }
 
 QByteArray rels(const std::vector<std::pair<QByteArray, QByteArray>>& typeAndTarget) {
-    QByteArray x = R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    QByteArray x =
+        R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
     int n = 1;
     for (const auto& [type, target] : typeAndTarget)
-        x += "<Relationship Id=\"rId" + QByteArray::number(n++) + "\" Type=\"" + kRel + type + "\" Target=\"" +
-             target + "\"/>";
+        x += "<Relationship Id=\"rId" + QByteArray::number(n++) + "\" Type=\"" + kRel + type +
+             "\" Target=\"" + target + "\"/>";
     return x + "</Relationships>";
 }
 
@@ -114,11 +115,13 @@ TEST(TemplateDamage, RowNumbersOutsideTheSheetAreRefused) {
 }
 
 TEST(TemplateDamage, IdsAtTheIntegerLimitGiveFreeIds) {
-    writePackage("idk.xlsx",
-                 {{"xl/workbook.xml", workbookXml(R"(<sheet name="Lap" sheetId="2147483647" r:id="rId1"/>)")},
-                  {"xl/_rels/workbook.xml.rels", rels({{"worksheet", "worksheets/sheet1.xml"}, {"styles", "styles.xml"}})},
-                  {"xl/styles.xml",
-                   R"(<?xml version="1.0" encoding="UTF-8"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts count="1"><numFmt numFmtId="2147483647" formatCode="0.0"/></numFmts><fonts count="1"><font><sz val="10"/></font></fonts><fills count="1"><fill/></fills><borders count="1"><border/></borders><cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellXfs></styleSheet>)"}});
+    writePackage(
+        "idk.xlsx",
+        {{"xl/workbook.xml", workbookXml(R"(<sheet name="Lap" sheetId="2147483647" r:id="rId1"/>)")},
+         {"xl/_rels/workbook.xml.rels",
+          rels({{"worksheet", "worksheets/sheet1.xml"}, {"styles", "styles.xml"}})},
+         {"xl/styles.xml",
+          R"(<?xml version="1.0" encoding="UTF-8"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts count="1"><numFmt numFmtId="2147483647" formatCode="0.0"/></numFmts><fonts count="1"><font><sz val="10"/></font></fonts><fills count="1"><fill/></fills><borders count="1"><border/></borders><cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellXfs></styleSheet>)"}});
     {
         Workbook wb("idk.xlsx");
         wb.addSheet("Második");
@@ -174,7 +177,8 @@ TEST(TemplateDamage, SheetsWithoutTheirPartAndChartSheetsAreNeverWrittenInto) {
         EXPECT_EQ(entry("lapok.xlsx", "xl/chartsheets/sheet1.xml"), QString::fromUtf8(chart));
         const QString relsText = entry("lapok.xlsx", "xl/_rels/workbook.xml.rels");
         // The new sheet's relationship and part are its own.
-        EXPECT_FALSE(relsText.contains(R"(Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet3)"));
+        EXPECT_FALSE(relsText.contains(
+            R"(Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet3)"));
         Workbook back("lapok.xlsx");
         ASSERT_EQ(back.sheetCount(), 2);
         back.setActiveSheet(back.findSheet("Lap"));

@@ -57,7 +57,7 @@ TEST(DateEditInForm, TypedTextsGiveTheDateOrAMessageAndNothingIsPosted) {
     const struct {
         const char* typed; // "" = the edit is emptied
         bool emptyAllowed;
-        QDate stored; // null: NULL stored
+        QDate stored;        // null: NULL stored
         const char* message; // nullptr: accepted
     } cases[] = {
         {"20210315", true, QDate(2021, 3, 15), nullptr},

@@ -24,9 +24,12 @@ QString rtrim(const QString& s) {
 
 std::pair<qint64, qint64> integerRange(FieldType type) {
     switch (type) {
-    case FieldType::SmallInt: return {-32768, 32767};
-    case FieldType::LongWord: return {0, 4294967295LL};
-    default: return {-2147483648LL, 2147483647LL};
+    case FieldType::SmallInt:
+        return {-32768, 32767};
+    case FieldType::LongWord:
+        return {0, 4294967295LL};
+    default:
+        return {-2147483648LL, 2147483647LL};
     }
 }
 

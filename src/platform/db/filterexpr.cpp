@@ -402,7 +402,8 @@ bool likeAt(const QString& t, const QString& p, bool ci) {
             return false;
         }
     }
-    while (pi < p.size() && (p.at(pi) == '*' || p.at(pi) == '%')) ++pi;
+    while (pi < p.size() && (p.at(pi) == '*' || p.at(pi) == '%'))
+        ++pi;
     return pi == p.size();
 }
 

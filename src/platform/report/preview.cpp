@@ -97,23 +97,23 @@ PreviewDialog::PreviewDialog(Document doc, QWidget* parent) : QDialog(parent), m
         a->setToolTip(tip + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + ')');
         toolbar->addAction(a);
     };
-    arrow(QStringLiteral("first"), QStringLiteral("|◀"), QKeySequence(Qt::Key_Home), QStringLiteral("Első oldal"),
-          &PreviewDialog::first);
-    arrow(QStringLiteral("prior"), QStringLiteral("◀"), QKeySequence(Qt::Key_PageUp), QStringLiteral("Előző oldal"),
-          &PreviewDialog::prior);
+    arrow(QStringLiteral("first"), QStringLiteral("|◀"), QKeySequence(Qt::Key_Home),
+          QStringLiteral("Első oldal"), &PreviewDialog::first);
+    arrow(QStringLiteral("prior"), QStringLiteral("◀"), QKeySequence(Qt::Key_PageUp),
+          QStringLiteral("Előző oldal"), &PreviewDialog::prior);
     m_pageLabel = new QLabel(toolbar);
     m_pageLabel->setMargin(6);
     toolbar->addWidget(m_pageLabel);
     arrow(QStringLiteral("next"), QStringLiteral("▶"), QKeySequence(Qt::Key_PageDown),
           QStringLiteral("Következő oldal"), &PreviewDialog::next);
-    arrow(QStringLiteral("last"), QStringLiteral("▶|"), QKeySequence(Qt::Key_End), QStringLiteral("Utolsó oldal"),
-          &PreviewDialog::last);
+    arrow(QStringLiteral("last"), QStringLiteral("▶|"), QKeySequence(Qt::Key_End),
+          QStringLiteral("Utolsó oldal"), &PreviewDialog::last);
     toolbar->addSeparator();
     auto* zoomMenu = new QMenu(this);
     zoomMenu->addAction(addAction(QStringLiteral("fitPage"), QStringLiteral("Teljes oldal"), QKeySequence(),
                                   &PreviewDialog::fitPage));
-    zoomMenu->addAction(addAction(QStringLiteral("fitWidth"), QStringLiteral("Oldalszélesség"), QKeySequence(),
-                                  &PreviewDialog::fitWidth));
+    zoomMenu->addAction(addAction(QStringLiteral("fitWidth"), QStringLiteral("Oldalszélesség"),
+                                  QKeySequence(), &PreviewDialog::fitWidth));
     zoomMenu->addAction(addAction(QStringLiteral("realSize"), QStringLiteral("100%"), QKeySequence(),
                                   &PreviewDialog::realSize));
     zoomMenu->addAction(addAction(QStringLiteral("zoomIn"), QStringLiteral("Nagyítás"),

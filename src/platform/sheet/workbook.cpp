@@ -318,7 +318,8 @@ struct Workbook::Impl {
         int implied = 0;
         for (pugi::xml_node r : sheetData(sheet, false).children("row")) {
             const long long n = r.attribute("r").as_llong(implied + 1);
-            if (n < 1 || n > kMaxRows) damaged(sh.part, QStringLiteral("sorszám: %1").arg(r.attribute("r").value()));
+            if (n < 1 || n > kMaxRows)
+                damaged(sh.part, QStringLiteral("sorszám: %1").arg(r.attribute("r").value()));
             implied = int(n);
             sh.rows[implied] = r;
         }
@@ -331,7 +332,9 @@ struct Workbook::Impl {
         if (it != sh.rows.end() && it->first == r) return it->second;
         if (!create) return {};
         if (r < 1 || r > kMaxRows)
-            throw SheetError(QStringLiteral("A munkalapnak nincs %1. sora (legfeljebb %2 sora lehet).").arg(r).arg(kMaxRows));
+            throw SheetError(QStringLiteral("A munkalapnak nincs %1. sora (legfeljebb %2 sora lehet).")
+                                 .arg(r)
+                                 .arg(kMaxRows));
         pugi::xml_node data = sheetData(sheet, true);
         pugi::xml_node node =
             it == sh.rows.end() ? data.append_child("row") : data.insert_child_before("row", it->second);
@@ -664,8 +667,10 @@ QString sheetNameFor(const QString& wanted, const QStringList& taken, const QStr
     QString name = wanted;
     for (QChar& c : name)
         if (QStringLiteral("[]:*?/\\").contains(c) || c.unicode() < 0x20) c = '_';
-    while (name.startsWith('\'')) name.remove(0, 1);
-    while (name.endsWith('\'')) name.chop(1);
+    while (name.startsWith('\''))
+        name.remove(0, 1);
+    while (name.endsWith('\''))
+        name.chop(1);
     if (name.trimmed().isEmpty()) name = fallback;
     name = name.left(kMaxLength);
     auto isTaken = [&](const QString& n) {
@@ -679,7 +684,8 @@ QString sheetNameFor(const QString& wanted, const QStringList& taken, const QStr
     for (int n = 2;; ++n) {
         const QString suffix = QStringLiteral(" (%1)").arg(n);
         QString numbered = name.left(kMaxLength - suffix.size());
-        while (numbered.endsWith('\'')) numbered.chop(1);
+        while (numbered.endsWith('\''))
+            numbered.chop(1);
         numbered += suffix;
         if (!isTaken(numbered)) return numbered;
     }

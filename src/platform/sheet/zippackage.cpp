@@ -50,7 +50,9 @@ QByteArray ZipReader::read(const QString& name) const {
     zip_stat_init(&st);
     if (zip_stat(m_zip, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         throw SheetError(QStringLiteral("A munkafüzetből hiányzik: %1 (%2)").arg(name, m_path));
-    auto damaged = [&] { return SheetError(QStringLiteral("A munkafüzet sérült: %1 (%2)").arg(m_path, name)); };
+    auto damaged = [&] {
+        return SheetError(QStringLiteral("A munkafüzet sérült: %1 (%2)").arg(m_path, name));
+    };
     // The directory's size is only a claim: a damaged file may state any
     // size. Memory grows with what really comes out of the entry, and an
     // entry larger than any template would be is refused.

@@ -100,7 +100,8 @@ QString DateEdit::inputProblem() const {
     if (empty) return m_emptyAllowed ? QString() : QStringLiteral("A dátumot meg kell adni.");
     if (d.isValid()) return QString();
     QString shown = m_edit->displayText().remove(QLatin1Char(' '));
-    while (shown.endsWith(QLatin1Char('.'))) shown.chop(1);
+    while (shown.endsWith(QLatin1Char('.')))
+        shown.chop(1);
     return QStringLiteral("'%1' nem érvényes dátum.").arg(shown);
 }
 

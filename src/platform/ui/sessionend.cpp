@@ -51,7 +51,8 @@ void SessionEnd::install(std::function<void()> handler) {
     static bool connected = false;
     if (!connected) {
         connected = true;
-        QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) { request(); });
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
+                         [](QSessionManager&) { request(); });
     }
 }
 
