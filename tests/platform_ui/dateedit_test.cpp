@@ -126,7 +126,9 @@ TEST(DateEditInForm, TypedTextsGiveTheDateOrAMessageAndNothingIsPosted) {
         EXPECT_EQ(result, c.message ? QDialog::Rejected : QDialog::Accepted);
         EXPECT_EQ(t.state(), db::DataSetState::Browse);
         EXPECT_EQ(t.field("DATUM").isNull(), c.stored.isNull());
-        if (!c.stored.isNull()) EXPECT_EQ(t.field("DATUM").asDate(), c.stored);
+        if (!c.stored.isNull()) {
+            EXPECT_EQ(t.field("DATUM").asDate(), c.stored);
+        }
         EXPECT_EQ(t.field("NEV").asString(), QString(c.message ? "Partner" : "XPartner"));
     }
 }
