@@ -9,8 +9,9 @@
 #include "app/registry.h"
 
 namespace {
-// A restore completes at the next start: the program ends after its form,
-// so nothing entered afterwards is overwritten then.
+// A staged restore completes at the next start: the program ends after its
+// form, so nothing entered afterwards is overwritten then. A restore that
+// staged nothing leaves the program running.
 void endProgram() {
     if (Fooldal) Fooldal->close();
 }
@@ -24,12 +25,10 @@ void registerBackupForms() {
     });
     registry::addLauncher(QStringLiteral("Adatmentsksztse1Click"), [] { Tfmentes_zip::launch(); });
     registry::addLauncher(QStringLiteral("Adatmentsbetltse1Click"), [] {
-        TFbetoltes_zip::launch();
-        endProgram();
+        if (TFbetoltes_zip::launch()) endProgram();
     });
     registry::addLauncher(QStringLiteral("Receptfeladskszitselemezre1Click"), [] { Tfmentes1::launch(); });
     registry::addLauncher(QStringLiteral("Receptfeladsbetltse1Click"), [] {
-        TFbetoltes1::launch();
-        endProgram();
+        if (TFbetoltes1::launch()) endProgram();
     });
 }
