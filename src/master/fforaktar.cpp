@@ -229,6 +229,7 @@ void Tfforaktar::addGrid(const QString& tab, const std::vector<ui::GridColumn>& 
     } else {
         grid->keyHook = [this](QKeyEvent& e) { return gridKey(e); };
     }
+    gridTyping()->watch(grid);
     connect(grid, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { modifyRow(); }); });
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,

@@ -422,6 +422,46 @@ TEST_F(ArticleForms, PartnerPickerOpensOnTheGrid) {
 
 // After a cancel the picker's search box holds "xxx"; the next showing
 // starts the typed search afresh, so a code typed in full is found.
+// Letters typed into a grid begin their own search: a text left in the
+// search box is not put in front of them, and a grid that gets the focus
+// again starts afresh.
+TEST_F(ArticleForms, TypingInTheGridStartsAFreshSearch) {
+    conn->exec("INSERT INTO cikktorzs (KOD, NEV) VALUES ('00100000010', 'Zeller'), "
+               "('00100000020', 'Paprika'), ('00100000030', 'Paradicsom')");
+    Tfforaktar browser;
+    fforaktar = &browser;
+    ASSERT_TRUE(browser.runCreate());
+    ScriptedModal modal;
+    modal.dialogs.push_back([&](QDialog&) {
+        browser.activateWindow();
+        QCoreApplication::processEvents();
+        auto type = [&](QWidget* grid, const QString& text) {
+            for (QChar c : text) {
+                QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+                QApplication::sendEvent(grid, &press);
+            }
+        };
+        ui::DBGrid* grid = browser.grids[0];
+        browser.betuk->setText("Zel"); // typed into the box, never searched
+        grid->setFocus(Qt::MouseFocusReason);
+        type(grid, "Pa");
+        EXPECT_EQ(browser.currentCode(), "00100000020");
+        EXPECT_EQ(browser.betuk->text(), "Pa");
+        type(grid, "r"); // the letters go on from what the grid typed
+        EXPECT_EQ(browser.currentCode(), "00100000030");
+        EXPECT_EQ(browser.betuk->text(), "Par");
+        browser.betuk->setFocus(Qt::TabFocusReason);
+        grid->setFocus(Qt::TabFocusReason);
+        type(grid, "Z");
+        EXPECT_EQ(browser.currentCode(), "00100000010");
+        EXPECT_EQ(browser.betuk->text(), "Z");
+        browser.cancelExit();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(browser.pick());
+    EXPECT_EQ(browser.betuk->text(), "xxx"); // for the caller; the next showing clears it
+}
+
 TEST_F(ArticleForms, TypedSearchAfterACancelFindsTheWholeCode) {
     conn->exec(
         "INSERT INTO cikktorzs (KOD, NEV) VALUES ('00100000010', 'Liszt'), ('00600000016', 'Burgonya')");

@@ -222,6 +222,25 @@ TEST_F(RecipeForms, PickerRoleWithTheSharedAgeGroupFilter) {
     });
     EXPECT_FALSE(launch::pick("receptek").chosen);
     EXPECT_EQ(receptek->betuk->text(), "xxx");
+
+    // The next picker ("Recept beemelése" opens this one) shows no cancel mark,
+    // and letters typed into the grid search from a text of their own.
+    modal.dialogs.push_back([&](QDialog& d) {
+        static_cast<QWidget&>(d).activateWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(receptek->betuk->text(), "");
+        receptek->betuk->setText("Fel");
+        receptek->dbgrid1->setFocus(Qt::MouseFocusReason);
+        for (QChar c : QStringLiteral("Alsós f")) {
+            QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(receptek->dbgrid1, &press);
+        }
+        EXPECT_EQ(receptek->betuk->text(), "Alsós f");
+        EXPECT_EQ(receptek->currentCode(), "00003");
+        receptek->okExit();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(launch::pick("receptek").kod(), "00003");
 }
 
 TEST_F(RecipeForms, TypeAheadFindsCodesThenNames) {
