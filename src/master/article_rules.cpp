@@ -60,7 +60,7 @@ QString inUseQuestion(const ArticleUse& use, const QString& question) {
     QStringList lines;
     if (use.recipes > 0) lines << QStringLiteral("Ezt az anyagot %1 recept használja.").arg(use.recipes);
     if (use.openDocuments > 0)
-        lines << QStringLiteral("%1 le nem zárt bizonylat tételében szerepel.").arg(use.openDocuments);
+        lines << QStringLiteral("Ez az anyag %1 le nem zárt bizonylat tételében szerepel.").arg(use.openDocuments);
     lines << question.trimmed();
     return lines.join(QLatin1Char('\n'));
 }

@@ -212,7 +212,7 @@ TEST_F(ArticleForms, NewArticleFollowsTheCurrentRowAndBoughtArticlesStay) {
     EXPECT_EQ(use.recipes, 1);
     EXPECT_EQ(use.openDocuments, 2); // a line without its head is not closed either
     EXPECT_EQ(articles::inUseQuestion(use, " Valoban akarja törölni az adatsort ?"),
-              "Ezt az anyagot 1 recept használja.\n2 le nem zárt bizonylat tételében szerepel.\n"
+              "Ezt az anyagot 1 recept használja.\nEz az anyag 2 le nem zárt bizonylat tételében szerepel.\n"
               "Valoban akarja törölni az adatsort ?");
 }
 
