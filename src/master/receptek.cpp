@@ -702,11 +702,9 @@ void Treceptek::osszesAr() {
     const recipes::PriceSource source = recipes::priceSource(ufooldal::arforras);
     const QString current = currentCode();
     if (dolgozom) dolgozom->show();
-    for (const QString& code : viewCodes()) {
-        const auto out = recipes::priceRecipe(conn(), code, source, articles);
-        for (const auto& m : out.missing)
-            if (dolgozom) dolgozom->progress(missingArticleText(m));
-    }
+    const auto out = recipes::priceRecipes(conn(), viewCodes(), source, articles);
+    for (const auto& m : out.missing)
+        if (dolgozom) dolgozom->progress(missingArticleText(m));
     refreshTables();
     locateCode(current);
     if (dolgozom) dolgozom->hide();
