@@ -1,11 +1,14 @@
-// Repricing every recipe of a 500-recipe, ~8,000-line kitchen with the data
-// module's recipe price routine (one call per recipe, as the lists make
-// them), against one set-based UPDATE ... JOIN pair that computes the same
-// prices, in the same run.
+// Repricing every recipe of a 500-recipe, ~8,000-line kitchen as the recipe
+// browser's "Összes recept árszámítása" does (every head and line read once,
+// the new values written with one statement per table), against one bare
+// UPDATE ... JOIN pair that computes the same prices, in the same run. The
+// data module's one-recipe routine, which the lists call per printed recipe,
+// is timed beside them and gives the same prices.
 #include "data/adat.h"
 #include "data/schema.h"
 #include "fixtures/gen_recipes.h"
 #include "fixtures/generator.h"
+#include "master/recipe_tools.h"
 #include "platform/db/server.h"
 #include "support/harness.h"
 
@@ -60,11 +63,16 @@ int main(int argc, char** argv) {
     }
     Tadat adat;
     int run = 0;
-    const double routine = bench::medianSeconds(
+    auto priceAll = [&] {
+        const auto articles = recipes::ArticleCatalog::load(conn);
+        if (recipes::priceRecipes(conn, codes, recipes::PriceSource::PreCalculation, articles).priced !=
+            counts.recipes)
+            std::abort();
+    };
+    const double program = bench::medianSeconds(
         [&] {
             newPrices(conn, ++run);
-            for (const QString& code : codes)
-                if (!adat.recept_arkalkulacio(code).found) std::abort();
+            priceAll();
         },
         5);
 
@@ -83,21 +91,40 @@ int main(int argc, char** argv) {
         },
         5);
 
-    // Both ways give the same prices from the same purchase prices.
+    auto oneByOne = [&] {
+        for (const QString& code : codes)
+            if (!adat.recept_arkalkulacio(code).found) std::abort();
+    };
+    const double routine = bench::medianSeconds(
+        [&] {
+            newPrices(conn, ++run);
+            oneByOne();
+        },
+        3);
+
+    // The three ways give the same prices from the same purchase prices.
     newPrices(conn, ++run);
-    for (const QString& code : codes)
-        adat.recept_arkalkulacio(code);
+    priceAll();
+    const std::vector<double> byProgram = headPrices(conn);
+    conn.exec(QStringLiteral("UPDATE receptfej SET EGYSEGAR = 0"));
+    oneByOne();
     const std::vector<double> byRoutine = headPrices(conn);
     conn.exec(QStringLiteral("UPDATE receptfej SET EGYSEGAR = 0"));
     reprice();
     const std::vector<double> bySet = headPrices(conn);
-    if (byRoutine.size() != bySet.size() || int(bySet.size()) != counts.recipes) std::abort();
-    for (size_t i = 0; i < bySet.size(); ++i)
-        if (std::fabs(byRoutine[i] - bySet[i]) > 1e-6 * std::max(1.0, std::fabs(bySet[i]))) std::abort();
+    if (byProgram.size() != bySet.size() || byRoutine.size() != bySet.size() ||
+        int(bySet.size()) != counts.recipes)
+        std::abort();
+    for (size_t i = 0; i < bySet.size(); ++i) {
+        const double tolerance = 1e-6 * std::max(1.0, std::fabs(bySet[i]));
+        if (std::fabs(byProgram[i] - bySet[i]) > tolerance || std::fabs(byRoutine[i] - bySet[i]) > tolerance)
+            std::abort();
+    }
 
-    bench::report("recipe_repricing", routine, setBased, 3,
+    bench::report("recipe_repricing", program, setBased, 3,
                   {QStringLiteral("recipes=%1").arg(counts.recipes),
                    QStringLiteral("lines=%1").arg(counts.lines),
+                   QStringLiteral("one_by_one_s=%1").arg(routine, 0, 'f', 6),
                    QStringLiteral("per_recipe_us=%1").arg(routine / counts.recipes * 1e6, 0, 'f', 1)});
     conn.close();
     db::Server::stop();

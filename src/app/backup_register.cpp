@@ -5,11 +5,13 @@
 #include "app/fmentes1.h"
 #include "app/fmentes_zip.h"
 #include "app/fooldal.h"
+#include "app/mainmenu.h"
 #include "app/registry.h"
 
 namespace {
-// A restore completes at the next start: the program ends after its form,
-// so nothing entered afterwards is overwritten then.
+// A staged restore completes at the next start: the program ends after its
+// form, so nothing entered afterwards is overwritten then. A restore that
+// staged nothing leaves the program running.
 void endProgram() {
     if (Fooldal) Fooldal->close();
 }
@@ -19,16 +21,14 @@ void registerBackupForms() {
     registry::addLauncher(QStringLiteral("Button8Click"), [] { quickBackup(); });
     registry::addLauncher(QStringLiteral("Button9Click"), [] {
         const QString caption = toggleAutoBackup();
-        if (Fooldal && Fooldal->Button9) Fooldal->Button9->setText(caption);
+        if (Fooldal && Fooldal->Button9) Fooldal->Button9->setText(mainmenu::shownCaption(caption));
     });
     registry::addLauncher(QStringLiteral("Adatmentsksztse1Click"), [] { Tfmentes_zip::launch(); });
     registry::addLauncher(QStringLiteral("Adatmentsbetltse1Click"), [] {
-        TFbetoltes_zip::launch();
-        endProgram();
+        if (TFbetoltes_zip::launch()) endProgram();
     });
     registry::addLauncher(QStringLiteral("Receptfeladskszitselemezre1Click"), [] { Tfmentes1::launch(); });
     registry::addLauncher(QStringLiteral("Receptfeladsbetltse1Click"), [] {
-        TFbetoltes1::launch();
-        endProgram();
+        if (TFbetoltes1::launch()) endProgram();
     });
 }

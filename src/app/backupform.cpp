@@ -7,6 +7,7 @@
 #include "platform/ui/filenameedit.h"
 #include "platform/ui/modal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QDir>
@@ -63,8 +64,15 @@ QWidget* BackupFormBase::buildProgressPanel(const QString& labelText) {
     folyamatjelzo->setToolTip(QStringLiteral("Mentés folyamatának kijelzője"));
     folyamatjelzo->setTextVisible(false);
     folyamatjelzo->setGeometry(8, 26, 360, 20);
-    szazalek = new QLabel(QStringLiteral("100 %"), GradPan1);
+    // The percentage follows the gauge: nothing done reads "0 %".
+    szazalek = new QLabel(QStringLiteral("0 %"), GradPan1);
+    szazalek->setObjectName(QStringLiteral("szazalek"));
     szazalek->setGeometry(376, 26, 40, 20);
+    connect(folyamatjelzo, &QProgressBar::valueChanged, szazalek, [this] {
+        const int span = folyamatjelzo->maximum() - folyamatjelzo->minimum();
+        const int done = folyamatjelzo->value() - folyamatjelzo->minimum();
+        szazalek->setText(QStringLiteral("%1 %").arg(span > 0 ? qBound(0, done * 100 / span, 100) : 0));
+    });
     rolo = new QFrame(GradPan1);
     rolo->setObjectName(QStringLiteral("rolo"));
     rolo->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -117,6 +125,9 @@ bool BackupFormBase::eventFilter(QObject* watched, QEvent* event) {
 QString BackupFormBase::restoreNameWarning(const QString& fileName, const QString& variant) {
     const QString mark = QStringLiteral("konyha") + variant.left(2);
     if (fileName.contains(mark) || fileName.contains(QLatin1String("*.bck"))) return QString();
+    const QString own = QStringLiteral("_pelvar") + variant;
+    for (const char* extension : {".zip", ".bck"})
+        if (fileName.endsWith(own + QLatin1String(extension), Qt::CaseInsensitive)) return QString();
     return QStringLiteral(
                "Valóban ezt a mentést fájlt kivánja betölteni ?\nNem szerepel a megnevezésében a konyha") +
            variant.left(2) +
@@ -127,7 +138,7 @@ void BackupFormBase::warnAboutRestoreName(const QString& fileName, const QString
     const QString warning = restoreNameWarning(fileName, variant);
     if (warning.isEmpty() || fileName == m_warnedName) return;
     m_warnedName = fileName;
-    ui::showMessage(warning);
+    ui::showWarning(warning);
 }
 
 QLineEdit* BackupFormBase::addEdit(QGridLayout* grid, const QString& caption, const char* name) {
@@ -157,8 +168,17 @@ QGridLayout* BackupFormBase::addSaveRows(QLineEdit*& name, QLineEdit*& folder, Q
     return grid;
 }
 
-QString BackupFormBase::withReason(const QString& text, const QString& reason) {
-    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+QString BackupFormBase::withReason(const QString& text, const QString& reason, const QString& detail) {
+    QString out = text;
+    for (const QString& line : {reason, detail})
+        if (!line.isEmpty()) out += QLatin1Char('\n') + line;
+    return out;
+}
+
+QString BackupFormBase::restoreFailedText(const QString& reason, const QString& detail) {
+    const QString unchanged = QStringLiteral("Az adatok nem változtak, a program tovább fut.");
+    return withReason(QStringLiteral("A betöltés nem sikerült."),
+                      reason.isEmpty() ? unchanged : reason + QLatin1Char('\n') + unchanged, detail);
 }
 
 void BackupFormBase::setUpArchiver(TBackupFile& archiver) {
@@ -225,7 +245,8 @@ void RestoreFormBase::activate() {
     const QString dir = workDir + QLatin1Char('/') + m_files.folder;
     tartalom->setFileName(dir + QStringLiteral("/*.") + m_files.extension);
     tartalom->setInitialDir(dir);
-    folyamatjelzo->setValue(10);
+    // Nothing is loaded yet: the gauge stands empty.
+    folyamatjelzo->setValue(0);
     rollUp();
     if (m_files.checksName) {
         if (!ufooldal::mentesutvonal.isEmpty()) tartalom->setFileName(ufooldal::mentesutvonal);
@@ -237,15 +258,20 @@ void RestoreFormBase::tartalomExit() {
     if (!m_files.checksName) return;
     const QString name = routines::idezojel_vagas(tartalom->fileName());
     tartalom->setFileName(name);
-    warnAboutRestoreName(name, variant);
+    // Left for one of the buttons: a message box now would swallow the
+    // click. "Beolvasás" warns itself before it loads.
+    QWidget* next = QApplication::focusWidget();
+    if (next == btnBeolvasas || next == btnVissza) return;
+    warnAboutRestoreName(name.trimmed(), variant);
 }
 
-std::optional<QString> RestoreFormBase::fileToLoad() const {
+std::optional<QString> RestoreFormBase::fileToLoad() {
     const QString file = routines::idezojel_vagas(tartalom->fileName().trimmed());
     if (m_files.checksName && (!QFileInfo(file).isFile() || file.contains(QLatin1Char('*')))) {
-        ui::showMessage(QStringLiteral("Ismeretlen adatmentés.\n") + file);
+        ui::showError(QStringLiteral("Ismeretlen adatmentés.\n") + file);
         return std::nullopt;
     }
+    if (m_files.checksName) warnAboutRestoreName(file, variant);
     return file;
 }
 

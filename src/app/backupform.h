@@ -34,7 +34,7 @@ class BackupFormBase : public ui::Form {
     TGradPan* GradPan1 = nullptr;          // the progress panel
     QProgressBar* folyamatjelzo = nullptr; // the gauge
     QLabel* mostmasolom = nullptr;
-    QLabel* szazalek = nullptr; // "100 %"
+    QLabel* szazalek = nullptr; // the gauge's percentage
     QFrame* rolo = nullptr;     // the cover over the progress panel
 
     bool coverUp() const { return m_up; }
@@ -47,13 +47,19 @@ class BackupFormBase : public ui::Form {
     static inline int animationStepMs = 1;
 
     // The warning shown when a restore file's name does not look like this
-    // program's backup (empty when it does). It does not block the restore.
+    // program's backup (empty when it does): names holding "konyha" and the
+    // first two characters of the variant, or ending in the program's own
+    // archive suffix ("_pelvar222.zip", "_pelvar222.bck"), are this program's.
+    // It does not block the restore.
     static QString restoreNameWarning(const QString& fileName, const QString& variant);
-    // Leaving the restore file edit: the warning above, once for each name.
+    // The warning above, once for each name.
     void warnAboutRestoreName(const QString& fileName, const QString& variant);
 
-    // A failure's text with its reason on the next line, when there is one.
-    static QString withReason(const QString& text, const QString& reason);
+    // A failure's text with its reason (Hungarian) on the next line and the
+    // library's or system's own words, when there are any, after it.
+    static QString withReason(const QString& text, const QString& reason, const QString& detail = QString());
+    // A restore that staged nothing: the program goes on with its data unchanged.
+    static QString restoreFailedText(const QString& reason, const QString& detail = QString());
     // The archiver's settings of every form: all files, fastest compression, all restored.
     static void setUpArchiver(TBackupFile& archiver);
 
@@ -135,8 +141,9 @@ class RestoreFormBase : public BackupFormBase {
     RestoreFormBase(const Files& files, QWidget* parent);
     // The file edit, the progress panel, what goes below it (may be null) and the buttons.
     void layOut(QWidget* below);
-    // The file to load without quotes; none after telling that there is no such backup.
-    std::optional<QString> fileToLoad() const;
+    // The file to load without quotes, after the name warning (once); none
+    // after telling that there is no such backup.
+    std::optional<QString> fileToLoad();
     void formShow() override { activate(); }
     void formClose(CloseAction& action) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

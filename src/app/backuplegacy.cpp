@@ -61,6 +61,50 @@ QStringList allTableFilePaths(const QString& databaseDir) {
     return out;
 }
 
+QString componentErrorReason(int code) {
+    switch (code) {
+    case TBackupFile::errReadFile:
+        return QStringLiteral("Egy adatfile nem olvasható vagy nem írható.");
+    case TBackupFile::errOverwrite:
+        return QStringLiteral("Egy adatfile nem írható felül.");
+    case TBackupFile::errReadArchive:
+        return QStringLiteral("Az archívum nem olvasható.");
+    case TBackupFile::errWriteArchive:
+        return QStringLiteral("Az archívum nem írható (megtelt a lemez, vagy nincs írási jog).");
+    case TBackupFile::errInvalidArchive:
+        return QStringLiteral("A fájl nem a program adatmentése, vagy sérült.");
+    case TBackupFile::errCompression:
+        return QStringLiteral("Sérült tömörített adat.");
+    case TBackupFile::errFileIdList:
+        return QStringLiteral("A fájlazonosítók listája nem menthető.");
+    default:
+        return QStringLiteral("Az archívum kezelése nem sikerült (hibakód: %1).").arg(code);
+    }
+}
+
+namespace {
+
+// Collects the component's error into the result for the run of the guard.
+class ErrorCapture {
+  public:
+    ErrorCapture(TBackupFile& archiver, Result& result) : m_archiver(archiver), m_saved(archiver.OnError) {
+        archiver.OnError = [&result](TBackupFile&, int code, const QString& text) {
+            if (!result.reason.isEmpty()) return;
+            result.reason = componentErrorReason(code);
+            result.detail = text;
+        };
+    }
+    ~ErrorCapture() { m_archiver.OnError = m_saved; }
+    ErrorCapture(const ErrorCapture&) = delete;
+    ErrorCapture& operator=(const ErrorCapture&) = delete;
+
+  private:
+    TBackupFile& m_archiver;
+    TBackupFile::TBackupErrorEvent m_saved;
+};
+
+} // namespace
+
 Result writeArchive(db::Connection& conn, TBackupFile& archiver, const QStringList& files,
                     const QString& target) {
     Result r;
@@ -72,10 +116,12 @@ Result writeArchive(db::Connection& conn, TBackupFile& archiver, const QStringLi
     const bool viaTemp = archiver.MaxSize == 0;
     const QString out = viaTemp ? target + QStringLiteral(".tmp") : target;
     try {
+        ErrorCapture capture(archiver, r);
         zipbackup::TableReadLock lock(conn);
         r.ok = archiver.Backup(files, out);
     } catch (const db::DbError& e) {
-        r.reason = e.text();
+        r.reason = QStringLiteral("Az adattáblák nem zárolhatók a mentés idejére.");
+        r.detail = e.text();
     }
     if (!r.ok) {
         if (viaTemp) QFile::remove(out);
@@ -88,7 +134,8 @@ Result writeArchive(db::Connection& conn, TBackupFile& archiver, const QStringLi
         if (ec) {
             QFile::remove(out);
             r.ok = false;
-            r.reason = QString::fromStdString(ec.message());
+            r.reason = QStringLiteral("Az archívum nem kaphatta meg a végleges nevét.");
+            r.detail = QString::fromLocal8Bit(ec.message());
         }
     }
     return r;
@@ -126,7 +173,11 @@ Result stageArchiveRestore(TBackupFile& archiver, const QString& source, const Q
         }
         names << bare;
     };
-    const bool restored = archiver.Restore(source, dir);
+    bool restored = false;
+    {
+        ErrorCapture capture(archiver, r);
+        restored = archiver.Restore(source, dir);
+    }
     archiver.OnRestoreFile = savedHook;
     archiver.RestoreFullPath = savedFullPath;
     archiver.RestoreMode = savedMode;

@@ -36,12 +36,17 @@ QStringList allTableFilePaths(const QString& databaseDir);
 
 struct Result {
     bool ok = false;
-    QString reason; // why it failed, when the component did not report it
+    QString reason; // why it failed (Hungarian)
+    QString detail; // the component's, server's or system's own words
 };
+
+// The operator's sentence for an error code of the archive component (Hungarian).
+QString componentErrorReason(int code);
 
 // Archives the files into target with the component while the tables are
 // flushed and read-locked. The archive is written under a temporary name and
-// renamed when complete. Nothing to archive is a failure.
+// renamed when complete. Nothing to archive is a failure. An error of the
+// component comes back in the result instead of a box of its own.
 Result writeArchive(db::Connection& conn, TBackupFile& archiver, const QStringList& files,
                     const QString& target);
 

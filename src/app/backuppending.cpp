@@ -238,7 +238,7 @@ PendingRestoreStatus applyPendingRestore(const QString& dataDir, const QString& 
     s.state = PendingRestoreStatus::Applied;
     s.files = int(m.files.size());
     const QString n = QString::number(s.files);
-    s.message = QStringLiteral("Betöltés sikeresen befejeződött.") + n + QStringLiteral(" adatfile, a  ") +
+    s.message = QStringLiteral("Betöltés sikeresen befejeződött. ") + n + QStringLiteral(" adatfile, a  ") +
                 n + QStringLiteral(" adatfile-ből.");
     return s;
 }

@@ -21,7 +21,7 @@ TFbetoltes::TFbetoltes(const Design& design, QWidget* parent)
     setCaption(design.caption);
     setUpArchiver(BackupFile1);
     BackupFile1.OnProgress = [this](TBackupFile& sender, const QString&, int, bool&) {
-        mostmasolom->setText(QStringLiteral("A betöltött adatáblák száma: %1\\%2")
+        mostmasolom->setText(QStringLiteral("A betöltött adatáblák száma: %1/%2")
                                  .arg(sender.FilesProcessed())
                                  .arg(ufooldal::folyamatmax));
         folyamatjelzo->setValue(qMin(sender.FilesProcessed(), folyamatjelzo->maximum()));
@@ -37,9 +37,10 @@ void TFbetoltes::beolvasasClick() {
     if (r.ok)
         ui::showMessage(backuppending::preparedMessage(BackupFile1.FilesProcessed()));
     else
-        ui::showMessage(withReason(QStringLiteral("A betöltés nem sikerült."), r.reason));
+        ui::showError(restoreFailedText(r.reason, r.detail));
     rollDown();
-    ui::showMessage(m_design.restartText);
+    // Nothing staged: nothing waits for a new start.
+    if (r.ok) ui::showMessage(m_design.restartText);
     done(m_staged ? Accepted : Rejected);
 }
 

@@ -31,7 +31,7 @@ void TFbetoltes_zip::beolvasasClick() {
     if (!file) return;
     try {
         const int n = zipbackup::stageRestore(*file, workDir, database, [this](int done, int total) {
-            mostmasolom->setText(QStringLiteral("A betöltött adatáblák száma: %1\\%2").arg(done).arg(total));
+            mostmasolom->setText(QStringLiteral("A betöltött adatáblák száma: %1/%2").arg(done).arg(total));
             folyamatjelzo->setMaximum(qMax(1, total));
             folyamatjelzo->setValue(done);
             processPaintEvents();
@@ -39,7 +39,7 @@ void TFbetoltes_zip::beolvasasClick() {
         m_staged = true;
         ui::showMessage(backuppending::preparedMessage(n));
     } catch (const zipbackup::BackupError& e) {
-        ui::showMessage(QStringLiteral("A betöltés nem sikerült.\n") + e.reason());
+        ui::showError(restoreFailedText(e.reason(), e.detail()));
     }
     rollDown();
     done(m_staged ? Accepted : Rejected);

@@ -14,8 +14,8 @@ class TFbetoltes_zip : public RestoreFormBase {
 
     void beolvasasClick() override;
 
-    // Menu "Adatmentés betőltése". The program ends afterwards, so that the
-    // restore completes at the next start; returns whether one was staged.
+    // Menu "Adatmentés betőltése". Returns whether a restore was staged; the
+    // program must end then, so that it completes at the next start.
     static bool launch();
 };
 

@@ -16,7 +16,7 @@ Tfmentes::Tfmentes(QWidget* parent) : SaveFormBase(parent) {
     setCaption(QStringLiteral("Adatok mentése merevlemezre"));
     setUpArchiver(Bmentes);
     Bmentes.OnProgress = [this](TBackupFile& sender, const QString&, int, bool&) {
-        mostmasolom->setText(QStringLiteral("Az elmetett adatelemek száma: %1\\%2")
+        mostmasolom->setText(QStringLiteral("Az elmetett adatelemek száma: %1/%2")
                                  .arg(sender.FilesProcessed())
                                  .arg(ufooldal::folyamatmax));
         folyamatjelzo->setValue(qMin(sender.FilesProcessed(), folyamatjelzo->maximum()));
@@ -55,7 +55,7 @@ void Tfmentes::SpeedButton1Click() {
     if (r.ok)
         ui::showMessage(QStringLiteral("Mentés sikeresen befejeződött."));
     else
-        ui::showMessage(withReason(QStringLiteral("Mentés nem sikerült."), r.reason));
+        ui::showError(withReason(QStringLiteral("Mentés nem sikerült."), r.reason, r.detail));
     rollDown();
 }
 

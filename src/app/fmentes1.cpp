@@ -100,7 +100,7 @@ void Tfmentes1::SpeedButton1Click() {
                 QStringLiteral("Tegye vissza az 1.sz lemezt ha most nem az lenne a lemezegységbe. A "
                                "program kiirja a mentés azonositót a lemezre."));
     } else {
-        ui::showMessage(withReason(QStringLiteral("Mentés nem sikerült."), r.reason));
+        ui::showError(withReason(QStringLiteral("Mentés nem sikerült."), r.reason, r.detail));
     }
     rollDown();
 }

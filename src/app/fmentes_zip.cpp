@@ -17,7 +17,7 @@ const QString kSuccess = QStringLiteral("Mentés sikeresen befejeződött.");
 const QString kFailure = QStringLiteral("Mentés nem sikerült.");
 
 QString failureText(const zipbackup::Outcome& o) {
-    return BackupFormBase::withReason(kFailure, o.reason);
+    return BackupFormBase::withReason(kFailure, o.reason, o.detail);
 }
 
 // The road of the main window: the wait box shows while the archive is written.
@@ -37,7 +37,7 @@ void writeWithWaitBox(const std::function<zipbackup::Outcome(const zipbackup::Pr
     });
     if (dolgozom) dolgozom->hide();
     if (o.status == zipbackup::Outcome::Written) ui::showMessage(kSuccess);
-    if (o.status == zipbackup::Outcome::Failed) ui::showMessage(failureText(o));
+    if (o.status == zipbackup::Outcome::Failed) ui::showError(failureText(o));
     if (o.status == zipbackup::Outcome::Exists && tellExisting)
         ui::showMessage(QStringLiteral("Ebben a percben már készült gyors mentés:\n") +
                         QDir::toNativeSeparators(o.path));
@@ -83,7 +83,7 @@ void Tfmentes_zip::SpeedButton1Click() {
     const zipbackup::Outcome o = zipbackup::writeBackup(
         db::Connection::main(), site, dir, mentesnev->text().trimmed(), [this](int done, int total) {
             mostmasolom->setText(
-                QStringLiteral("Az elmentett adatelemek száma: %1\\%2").arg(done).arg(total));
+                QStringLiteral("Az elmentett adatelemek száma: %1/%2").arg(done).arg(total));
             folyamatjelzo->setMaximum(qMax(1, total));
             folyamatjelzo->setValue(done);
             processPaintEvents();
@@ -91,7 +91,7 @@ void Tfmentes_zip::SpeedButton1Click() {
     if (o.status == zipbackup::Outcome::Written)
         ui::showMessage(kSuccess + QLatin1Char('\n') + QDir::toNativeSeparators(o.path));
     else
-        ui::showMessage(failureText(o));
+        ui::showError(failureText(o));
     rollDown();
     done(o.status == zipbackup::Outcome::Written ? Accepted : Rejected);
 }

@@ -239,7 +239,7 @@ void TFooldal::buildButtons(QWidget* client) {
     // Columns of the four framed groups, then the bottom row.
     int inGroup[5] = {0, 0, 0, 0, 0};
     for (const mainmenu::Button& b : mainmenu::buttons()) {
-        auto* button = new QPushButton(b.caption, client);
+        auto* button = new QPushButton(mainmenu::shownCaption(b.caption), client);
         button->setObjectName(b.name);
         const int k = inGroup[b.group]++;
         if (b.group < 4) {
@@ -316,21 +316,21 @@ void TFooldal::buildMenu() {
                 if (item.isSeparator()) {
                     menu->addSeparator();
                 } else if (item.isSubmenu()) {
-                    fill(menu->addMenu(item.caption), item.children);
+                    fill(menu->addMenu(mainmenu::shownCaption(item.caption)), item.children);
                 } else {
-                    QAction* action = menu->addAction(item.caption);
+                    QAction* action = menu->addAction(mainmenu::shownCaption(item.caption));
                     bindAction(action, item);
                 }
             }
         };
     for (const mainmenu::Item& top : mainmenu::tree()) {
         if (top.isSubmenu()) {
-            QMenu* menu = MainMenu1->addMenu(top.caption);
+            QMenu* menu = MainMenu1->addMenu(mainmenu::shownCaption(top.caption));
             fill(menu, top.children);
             topMenus << menu;
             topItems << menu->menuAction();
         } else {
-            QAction* action = MainMenu1->addAction(top.caption);
+            QAction* action = MainMenu1->addAction(mainmenu::shownCaption(top.caption));
             bindAction(action, top);
             topMenus << nullptr;
             topItems << action;
@@ -346,8 +346,7 @@ void TFooldal::bindAction(QAction* action, const mainmenu::Item& item) {
     m_actions[handler] << action;
     connect(action, &QAction::triggered, this, [handler] { registry::runLauncher(handler); });
     if (item.shortcut.isEmpty()) return;
-    const QKeySequence key(item.shortcut == QLatin1String("Esc") ? QKeySequence(Qt::Key_Escape)
-                                                                 : QKeySequence(item.shortcut));
+    const QKeySequence key = mainmenu::shortcutKey(item);
     action->setShortcut(key);
     action->setShortcutContext(Qt::WidgetShortcut); // shown in the menu; the form shortcut below acts
     addShortcut(key, [action] {

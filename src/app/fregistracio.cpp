@@ -401,12 +401,13 @@ void TFregistracio::formClose(CloseAction& action) {
     if (Fooldal)
         Fooldal->Labtulajdonos->setText(ufooldal::tulajnev + ' ' + ufooldal::tulajvaros + ' ' +
                                         ufooldal::tulajcim);
-    for (db::Table* t : {Table1, Table2, tsystem_plus})
-        t->close();
+    // The fields keep their values while the farewell shows: blanked fields would look like lost data.
     if (!m_thanked) {
         m_thanked = true;
         ui::showMessage(QStringLiteral("Köszönjük hogy használja a programot."));
     }
+    for (db::Table* t : {Table1, Table2, tsystem_plus})
+        t->close();
     action = CloseAction::Hide;
 }
 

@@ -26,7 +26,7 @@ std::vector<Item> build() {
              I("1.3  Települések", "Teleplsek1Click"),
              I("1.4  ITJ SZTJ VTSZ számok", "ITJSZSTJszmok1Click"),
              I("1.5  Anyagtörzs,föraktár készlet", "Cikktrzsmegnevetsek1Click", "Ctrl+C"),
-             I("1.6  Munkaszámok", "munkaszmok2Click"),
+             I("1.6  Munkaszámok", "munkaszmok2Click", "Ctrl+M"),
              I("1.7  Saját hatáskörü mozgásnemek", "Sajthatskrmozgsnemek1Click"),
              I("1.8  Anyagtörzs föcsoportjai", "cikkszmokfcsoportjai1Click"),
              I("1.10 Fokszámok és megnevezései", "Cikkszmfokszmkapcsolat1Click"),
@@ -369,6 +369,41 @@ std::vector<QString> handlers() {
     for (const Button& b : buttons())
         add(b.handler);
     return out;
+}
+
+QKeySequence shortcutKey(const Item& item) {
+    if (item.shortcut.isEmpty()) return {};
+    return item.shortcut == QLatin1String("Esc") ? QKeySequence(Qt::Key_Escape) : QKeySequence(item.shortcut);
+}
+
+QKeySequence mnemonicKey(const QString& caption) {
+    return QKeySequence::mnemonic(caption);
+}
+
+QString shownCaption(const QString& caption) {
+    static const QSet<QKeySequence> taken = [] {
+        QSet<QKeySequence> keys;
+        std::function<void(const std::vector<Item>&)> walk = [&](const std::vector<Item>& items) {
+            for (const Item& i : items) {
+                if (!i.shortcut.isEmpty()) keys.insert(shortcutKey(i));
+                walk(i.children);
+            }
+        };
+        walk(tree());
+        return keys;
+    }();
+    const QKeySequence key = mnemonicKey(caption);
+    if (key.isEmpty() || !taken.contains(key)) return caption;
+    // "&&" stands for a plain "&"; the single one marks the mnemonic.
+    QString shown;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) {
+            if (caption.at(i + 1) == QLatin1Char('&')) shown += caption.at(++i);
+            continue;
+        }
+        shown += caption.at(i);
+    }
+    return shown;
 }
 
 } // namespace mainmenu

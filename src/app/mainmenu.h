@@ -3,6 +3,7 @@
 // item and button names the handler it runs through the registry. An item or
 // button whose handler is not registered is shown disabled; an item without
 // a handler does nothing (the menu keeps a few such items).
+#include <QKeySequence>
 #include <QString>
 
 #include <vector>
@@ -33,5 +34,14 @@ const std::vector<Button>& buttons();
 
 // Every handler the tree and the buttons name, once each.
 std::vector<QString> handlers();
+
+// The key of an item's shortcut ("Esc" included); empty without one.
+QKeySequence shortcutKey(const Item& item);
+// Alt + the letter after a caption's "&"; empty without one.
+QKeySequence mnemonicKey(const QString& caption);
+// A caption as the main window shows it: a mnemonic whose key a menu
+// shortcut already takes is dropped (the shortcut acts on that key), so
+// that no key on the window stands for two commands.
+QString shownCaption(const QString& caption);
 
 } // namespace mainmenu

@@ -22,16 +22,22 @@ namespace zipbackup {
 
 namespace {
 
-QString zipErrorText(zip_error_t* e) {
-    return QString::fromLocal8Bit(zip_error_strerror(e));
+// The library's text names the system's error too ("Can't open file: No
+// such file or directory"); it goes beside the Hungarian reason for errors
+// the system reported.
+BackupError zipFailure(zip_error_t* e) {
+    const int code = zip_error_code_zip(e);
+    const bool system = zip_error_system_type(e) != ZIP_ET_NONE;
+    return BackupError(zipErrorReason(code),
+                       system ? QString::fromLocal8Bit(zip_error_strerror(e)) : QString());
 }
 
-QString zipErrorText(int code) {
+BackupError zipFailure(int code) {
     zip_error_t e;
     zip_error_init_with_code(&e, code);
-    const QString text = zipErrorText(&e);
+    BackupError failure = zipFailure(&e);
     zip_error_fini(&e);
-    return text;
+    return failure;
 }
 
 struct ZipCloser {
@@ -47,6 +53,52 @@ bool isBareName(const QString& name) {
 }
 
 } // namespace
+
+QString zipErrorReason(int code) {
+    switch (code) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("A fájl nem zip archívum.");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("A zip archívum sérült.");
+    case ZIP_ER_EOF:
+        return QStringLiteral("A zip archívum csonka.");
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("Sérült adat a zip archívumban.");
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("Több kötetre bontott zip archívum nem tölthető be.");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("A zip archívum tömörítési módja nem ismert.");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("Jelszóval védett zip archívum nem tölthető be.");
+    case ZIP_ER_NOENT:
+        return QStringLiteral("A fájl nem található.");
+    case ZIP_ER_OPEN:
+        return QStringLiteral("A fájl nem nyitható meg.");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+        return QStringLiteral("A fájl nem olvasható.");
+    case ZIP_ER_WRITE:
+    case ZIP_ER_CLOSE:
+        return QStringLiteral("A fájl nem írható (megtelt a lemez, vagy nincs írási jog).");
+    case ZIP_ER_TMPOPEN:
+        return QStringLiteral("Az ideiglenes fájl nem hozható létre.");
+    case ZIP_ER_RENAME:
+        return QStringLiteral("Az ideiglenes fájl nem nevezhető át.");
+    case ZIP_ER_REMOVE:
+        return QStringLiteral("A fájl nem törölhető.");
+    case ZIP_ER_EXISTS:
+        return QStringLiteral("A fájl már létezik.");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("Nincs elég memória.");
+    default:
+        return QStringLiteral("A zip archívum kezelése nem sikerült (hibakód: %1).").arg(code);
+    }
+}
 
 TableReadLock::TableReadLock(db::Connection& conn) : m_conn(conn) {
     m_conn.exec(QStringLiteral("FLUSH TABLES WITH READ LOCK"));
@@ -117,7 +169,7 @@ QStringList stageTables(db::Connection& conn, const QString& databaseDir, const 
     QDir staging(stagingDir);
     // Old copies must never stand in for a file that failed to copy.
     if ((staging.exists() && !staging.removeRecursively()) || !QDir().mkpath(stagingDir))
-        throw BackupError(QStringLiteral("A munkakönyvtár nem üríthető: %1").arg(stagingDir));
+        throw BackupError(QStringLiteral("A munkakönyvtár nem üríthető."), stagingDir);
     QStringList out;
     try {
         TableReadLock lock(conn);
@@ -126,11 +178,13 @@ QStringList stageTables(db::Connection& conn, const QString& databaseDir, const 
             std::error_code ec;
             std::filesystem::copy_file((databaseDir + QLatin1Char('/') + f).toStdString(), dst.toStdString(),
                                        std::filesystem::copy_options::overwrite_existing, ec);
-            if (ec) throw BackupError(QStringLiteral("Az adatfile nem másolható: %1").arg(f));
+            if (ec)
+                throw BackupError(QStringLiteral("Az adatfile nem másolható: %1").arg(f),
+                                  QString::fromLocal8Bit(ec.message()));
             out << dst;
         }
     } catch (const db::DbError& e) {
-        throw BackupError(e.text());
+        throw BackupError(QStringLiteral("Az adattáblák nem zárolhatók a mentés idejére."), e.text());
     }
     return out;
 }
@@ -141,15 +195,15 @@ void writeZip(const QStringList& files, const QString& target, const Progress& p
     QFile::remove(tmp);
     int err = 0;
     ZipPtr za(zip_open(QFile::encodeName(tmp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err));
-    if (!za) throw BackupError(zipErrorText(err));
+    if (!za) throw zipFailure(err);
     for (const QString& f : files) {
         zip_error_t ze;
         zip_error_init(&ze);
         zip_source_t* src = zip_source_file_create(QFile::encodeName(f).constData(), 0, -1, &ze);
         if (!src) {
-            const QString text = zipErrorText(&ze);
+            const BackupError failure = zipFailure(&ze);
             zip_error_fini(&ze);
-            throw BackupError(text);
+            throw failure;
         }
         zip_error_fini(&ze);
         const QByteArray name = QFileInfo(f).fileName().toUtf8();
@@ -157,10 +211,10 @@ void writeZip(const QStringList& files, const QString& target, const Progress& p
             zip_file_add(za.get(), name.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (idx < 0) {
             zip_source_free(src);
-            throw BackupError(zipErrorText(zip_get_error(za.get())));
+            throw zipFailure(zip_get_error(za.get()));
         }
         if (zip_set_file_compression(za.get(), zip_uint64_t(idx), ZIP_CM_DEFLATE, 6) != 0)
-            throw BackupError(zipErrorText(zip_get_error(za.get())));
+            throw zipFailure(zip_get_error(za.get()));
     }
     // The entries are compressed while the archive closes.
     struct ProgressState {
@@ -178,9 +232,9 @@ void writeZip(const QStringList& files, const QString& target, const Progress& p
             },
             nullptr, &state);
     if (zip_close(za.get()) != 0) {
-        const QString text = zipErrorText(zip_get_error(za.get()));
+        const BackupError failure = zipFailure(zip_get_error(za.get()));
         QFile::remove(tmp);
-        throw BackupError(text);
+        throw failure;
     }
     za.release();
     // The archive is on the disk before it takes the name that says "done".
@@ -193,7 +247,8 @@ void writeZip(const QStringList& files, const QString& target, const Progress& p
                             ec);
     if (ec) {
         QFile::remove(tmp);
-        throw BackupError(QString::fromStdString(ec.message()));
+        throw BackupError(QStringLiteral("Az archívum nem kaphatta meg a végleges nevét."),
+                          QString::fromLocal8Bit(ec.message()));
     }
     if (progress) progress(int(files.size()), int(files.size()));
 }
@@ -213,9 +268,11 @@ Outcome writeBackup(db::Connection& conn, const Site& site, const QString& targe
     } catch (const BackupError& e) {
         o.status = Outcome::Failed;
         o.reason = e.reason();
+        o.detail = e.detail();
     } catch (const std::exception& e) {
         o.status = Outcome::Failed;
-        o.reason = QString::fromUtf8(e.what());
+        o.reason = QStringLiteral("Váratlan hiba a mentés közben.");
+        o.detail = QString::fromUtf8(e.what());
     }
     return o;
 }
@@ -252,7 +309,7 @@ namespace {
 ZipPtr openChecked(const QString& zipPath, QStringList& names) {
     int err = 0;
     ZipPtr za(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
-    if (!za) throw BackupError(QStringLiteral("Az adatmentés nem olvasható: %1").arg(zipErrorText(err)));
+    if (!za) throw zipFailure(err);
     const zip_int64_t n = zip_get_num_entries(za.get(), 0);
     if (n <= 0) throw BackupError(QStringLiteral("Az adatmentés nem tartalmaz adattáblát."));
     QSet<QString> seen;

@@ -17,16 +17,22 @@ class Connection;
 
 namespace zipbackup {
 
-// A failure with the reason for the operator (Hungarian).
+// A failure with the reason for the operator (Hungarian) and, where the
+// library or the system said more, its own words (often English).
 class BackupError : public std::runtime_error {
   public:
-    explicit BackupError(const QString& reason)
-        : std::runtime_error(reason.toStdString()), m_reason(reason) {}
+    explicit BackupError(const QString& reason, const QString& detail = QString())
+        : std::runtime_error(reason.toStdString()), m_reason(reason), m_detail(detail) {}
     const QString& reason() const { return m_reason; }
+    const QString& detail() const { return m_detail; }
 
   private:
     QString m_reason;
+    QString m_detail;
 };
+
+// The operator's sentence for a zip library error code (Hungarian).
+QString zipErrorReason(int code);
 
 // FLUSH TABLES WITH READ LOCK for the life of the guard: the table files are
 // closed and complete, and no statement changes them meanwhile.
@@ -91,7 +97,8 @@ struct Outcome {
         Failed,
     } status = Failed;
     QString path;   // the archive
-    QString reason; // why it failed
+    QString reason; // why it failed (Hungarian)
+    QString detail; // the library's or the system's own words, when there are any
     int files = 0;
 };
 

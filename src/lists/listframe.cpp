@@ -154,8 +154,10 @@ QString ListFrame::workNumberName(const QString& workNumber, const QString& tabl
         m_workNumbers.clear();
         const db::ResultPtr rows = db::Connection::main().select(
             QStringLiteral("SELECT kod, nev FROM %1 ORDER BY id").arg(db::Connection::quoteIdent(table)));
+        // Work numbers are told apart by their first three characters: the
+        // first row in table order speaks for all codes that share them.
         for (size_t i = 0; i < rows->rowCount(); ++i) {
-            const QString key = trimmedKey(rows->value(i, 0).toString());
+            const QString key = trimmedKey(rows->value(i, 0).toString().left(3));
             if (!m_workNumbers.contains(key)) m_workNumbers.insert(key, rows->value(i, 1).toString());
         }
         m_workNumberTable = table;

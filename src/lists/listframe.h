@@ -60,9 +60,9 @@ class ListFrame {
     report::Element& dayLabel() { return *m_report.element(QStringLiteral("QRLabel2")); }
     report::Element& footerLabel() { return *m_report.element(QStringLiteral("lablec")); }
 
-    // The name of a work number: the first three characters of its code
-    // looked up as a whole key (case and trailing blanks ignored) in the
-    // work-number table; "" when there is none.
+    // The name of a work number: the first row of the work-number table
+    // (in table order) whose code has the same first three characters (case
+    // and trailing blanks ignored); "" when there is none.
     QString workNumberName(const QString& workNumber, const QString& table = QStringLiteral("munkaszamok"));
 
     // Prepares the report (once) and shows it maximised through the modal seam.

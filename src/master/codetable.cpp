@@ -286,6 +286,8 @@ void TCodeTable::buildWindow() {
         connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this,
                 [this] { ui::guarded([this] { modifyRow(); }); });
     DBGrid1->keyHook = [this](QKeyEvent& e) { return gridKey(e); };
+    m_gridTyping = new GridTyping(this);
+    m_gridTyping->watch(DBGrid1);
 
     // The popup menu: on the grid and on "OK", or on the whole form.
     PopupMenu1 = new QMenu(this);
@@ -391,10 +393,10 @@ void TCodeTable::formCreate() {
 
 void TCodeTable::formShow() {
     m_exitChosen = false;
-    // The cancel mark is for the caller, read after the form closed. Where
-    // activation does not search it away, it would begin the next typed
-    // search, which then misses its first character.
-    if (m_spec.activationSearch != CodeTableSpec::ActivationSearch::Step && cancelled()) betuk->clear();
+    // The cancel mark is for the caller, read after the form closed; it is
+    // never shown, nor searched for.
+    if (cancelled()) betuk->clear();
+    m_gridTyping->restart();
     // The property file may have been opened after this form was created.
     if (m_saver && !m_saver->PropSaveFile() && GlobalCfg().Global_PropSaveFile) {
         m_saver->setPropSaveFile(GlobalCfg().Global_PropSaveFile);
@@ -662,7 +664,7 @@ bool TCodeTable::gridKey(QKeyEvent& e) {
     const auto mods = e.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     const QString text = e.text();
     if (mods == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint()) {
-        typeAheadKey(text.at(0));
+        m_gridTyping->type(betuk, text.at(0), [this](QChar c) { typeAheadKey(c); });
         return true;
     }
     return false;

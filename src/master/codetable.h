@@ -15,6 +15,7 @@
 // write it leave the current row's code in Fooldal->mkodverem whenever they
 // lose activation.
 #include "master/code_rules.h"
+#include "master/grid_typing.h"
 #include "platform/db/table.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
@@ -270,6 +271,8 @@ class TCodeTable : public ui::Form {
     QString orderFields() const;
     void closeWith(const QString& code, int result);
     void openInlineEditor(bool focusCode);
+    // Letters typed into the grids start their own search text.
+    GridTyping* gridTyping() const { return m_gridTyping; }
 
   private:
     void buildWindow();
@@ -283,6 +286,7 @@ class TCodeTable : public ui::Form {
     QVBoxLayout* m_side = nullptr;
     QHBoxLayout* m_buttons = nullptr;
     TPropSaveMain* m_saver = nullptr;
+    GridTyping* m_gridTyping = nullptr;
     int m_busy = 0;
     bool m_activationPending = false;
     bool m_exitChosen = false;

@@ -1,6 +1,7 @@
 #include "master/fcikkimp.h"
 
 #include "app/launch.h"
+#include "master/article_rules.h"
 #include "master/codetable.h"
 #include "master/fforaktar.h"
 #include "master/vat_check.h"
@@ -240,7 +241,17 @@ void Tfcikkimp::showGroupName() {
 }
 
 void Tfcikkimp::okClick() {
-    if (m_table && m_table->isEditing()) m_table->post();
+    if (m_table && m_table->isEditing()) {
+        // An article without a name or unit cannot be told apart or issued.
+        if (const auto missing =
+                articles::missingRequiredField(m_table->field(QStringLiteral("NEV")).asString(),
+                                               m_table->field(QStringLiteral("MEGYSEG")).asString())) {
+            ui::showWarning(missing->message);
+            (missing->column == QLatin1String("NEV") ? EditNEV : edmegyseg)->setFocus();
+            return;
+        }
+        m_table->post();
+    }
     m_stored = true;
     done(QDialog::Accepted);
 }

@@ -57,6 +57,7 @@ class Tfcikkimp : public ui::Form {
     QString rcikkszam;    // the code shown when the dialog became active
 
     // Handlers (tests drive them directly).
+    // "OK": stores the row; a row without a name or unit is refused, naming the field.
     void okClick();
     void cancelClick();
     void focsoportValasztas();

@@ -4,6 +4,7 @@
 #include "app/fooldal.h"
 #include "app/launch.h"
 #include "master/article_codes.h"
+#include "master/article_rules.h"
 #include "master/article_export.h"
 #include "master/exportpage.h"
 #include "master/fcikkimp.h"
@@ -228,6 +229,7 @@ void Tfforaktar::addGrid(const QString& tab, const std::vector<ui::GridColumn>& 
     } else {
         grid->keyHook = [this](QKeyEvent& e) { return gridKey(e); };
     }
+    gridTyping()->watch(grid);
     connect(grid, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { modifyRow(); }); });
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
@@ -358,8 +360,30 @@ void Tfforaktar::modifyRow() {
     refreshTable();
 }
 
+std::optional<bool> Tfforaktar::confirmDeleteInUse(const QString& question) {
+    if (!Table1->isActive() || Table1->isEmpty() || Table1->state() == db::DataSetState::Insert)
+        return std::nullopt;
+    const articles::ArticleUse use =
+        articles::articleUse(Table1->connection(), Table1->field(QStringLiteral("KOD")).asString());
+    if (!use.any()) return std::nullopt;
+    // The lines that use it would lose their article: No is the default.
+    ui::MessageRequest ask;
+    ask.text = articles::inUseQuestion(use, question);
+    ask.icon = ui::MsgIcon::Warning;
+    ask.buttons = QMessageBox::Yes | QMessageBox::No;
+    ask.defaultButton = QMessageBox::No;
+    return ui::modal().message(ask) == QMessageBox::Yes;
+}
+
 void Tfforaktar::deleteRow(const QString& question) {
-    TCodeTable::deleteRow(question);
+    const QString asked = question.isEmpty() ? QString::fromUtf8(kDeleteQuestion) : question;
+    if (const std::optional<bool> yes = confirmDeleteInUse(asked)) {
+        Table1->checkBrowseMode();
+        if (*yes) Table1->deleteRecord();
+        DBGrid1->setFocus();
+    } else {
+        TCodeTable::deleteRow(question);
+    }
     refreshTable();
 }
 
@@ -367,6 +391,8 @@ void Tfforaktar::torlesGomb() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     if (Table1->field(QStringLiteral("UTBESZAR")).asFloat() != 0) {
         ui::showMessage(QStringLiteral("A cikkszám nem törölhető."));
+    } else if (const std::optional<bool> yes = confirmDeleteInUse(QString::fromUtf8(kDeleteQuestion))) {
+        if (*yes) Table1->deleteRecord();
     } else if (ui::askYesNo(QString::fromUtf8(kDeleteQuestion))) {
         Table1->deleteRecord();
     }

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QTableWidget>
 
+#include <optional>
+
 class Tfforaktar : public TCodeTable {
     Q_OBJECT
   public:
@@ -32,6 +34,9 @@ class Tfforaktar : public TCodeTable {
     void deleteRow(const QString& question = QString()) override;
     // The "Törlés" button: an article with a last purchase price is kept.
     void torlesGomb();
+    // Asks before deleting the current article when recipes or open documents
+    // still use it (their count named, No the default); none when it is unused.
+    std::optional<bool> confirmDeleteInUse(const QString& question);
     void returnExit() override;
     // "Kilépés érvényes adattal": closes, betuk keeps what was typed.
     void ervenyesKilepes();

@@ -161,7 +161,6 @@ void Tfugyfelek::formShow() {
     // Every showing begins on the partners, not on the export page left
     // open last time: as a picker the grid must be in view and hold the focus.
     PageControl1->setCurrentIndex(0);
-    if (cancelled()) betuk->clear();
 }
 
 void Tfugyfelek::activate() {

@@ -116,6 +116,7 @@ ui::DBGrid* Treceptek::addHeadGrid(const QString& tab, const std::vector<ui::Gri
     grid->setColumns(columns);
     grid->setDataSet(Table1);
     grid->keyHook = [this](QKeyEvent& e) { return headGridKey(e); };
+    gridTyping()->watch(grid);
     connect(grid, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { javitas(); }); });
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
@@ -389,7 +390,7 @@ bool Treceptek::headGridKey(QKeyEvent& e) {
                                     [this] {
                                         if (BitBtn7->isEnabled()) ujRecept();
                                     },
-                                    [this](QChar c) { searchStep(c); }});
+                                    [this](QChar c) { typeInGrid(c, [this](QChar t) { searchStep(t); }); }});
 }
 
 // ---- life cycle
@@ -701,11 +702,9 @@ void Treceptek::osszesAr() {
     const recipes::PriceSource source = recipes::priceSource(ufooldal::arforras);
     const QString current = currentCode();
     if (dolgozom) dolgozom->show();
-    for (const QString& code : viewCodes()) {
-        const auto out = recipes::priceRecipe(conn(), code, source, articles);
-        for (const auto& m : out.missing)
-            if (dolgozom) dolgozom->progress(missingArticleText(m));
-    }
+    const auto out = recipes::priceRecipes(conn(), viewCodes(), source, articles);
+    for (const auto& m : out.missing)
+        if (dolgozom) dolgozom->progress(missingArticleText(m));
     refreshTables();
     locateCode(current);
     if (dolgozom) dolgozom->hide();

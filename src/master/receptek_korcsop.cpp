@@ -199,6 +199,7 @@ void Treceptek_korcsop::buildWindow() {
     on(Btn_ellenorzes, &Treceptek_korcsop::ellenorzes);
     connect(dbgrid1, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { javitas(); }); });
     dbgrid1->keyHook = [this](QKeyEvent& e) { return headGridKey(e); };
+    gridTyping()->watch(dbgrid1);
 
     recipes::onEnter(betuk, [this] { betukEnter(); });
     recipes::onEnter(mszuro, [this] { mszuroEnter(); });
@@ -226,6 +227,7 @@ void Treceptek_korcsop::formCreate() {
 }
 
 void Treceptek_korcsop::formShow() {
+    RecipeBrowser::formShow();
     refreshTables();
     receptindex = QStringLiteral("katnev");
     csorrend->setCurrentIndex(2);
@@ -259,7 +261,7 @@ bool Treceptek_korcsop::headGridKey(QKeyEvent& e) {
                                     [this] {
                                         if (BitBtn_uj->isEnabled()) ujRecept();
                                     },
-                                    [this](QChar c) { searchStep(c); }});
+                                    [this](QChar c) { typeInGrid(c, [this](QChar t) { searchStep(t); }); }});
 }
 
 void Treceptek_korcsop::searchStep(QChar typed) {

@@ -239,6 +239,7 @@ void Treceptimp::buildWindow() {
     DBGrid1->keyHook = [this](QKeyEvent& e) { return gridKey(e); };
     connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { gridEnter(); }); });
     recipes::afterCellConfirmed(DBGrid1, this, [this] { gridEnter(); });
+    recipes::tabActsAsEnter(DBGrid1, [this] { gridEnter(); });
     grids->addWidget(DBGrid1, 0);
     DBGrid2 = new ui::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));

@@ -203,6 +203,7 @@ void Treceptimp_korcsop::buildWindow() {
     connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { gridEnter(); }); });
     // Enter that closes a cell editor runs the same step once the value is in the row.
     recipes::afterCellConfirmed(DBGrid1, this, [this] { gridEnter(); });
+    recipes::tabActsAsEnter(DBGrid1, [this] { gridEnter(); });
     // The row's article before the user typed over it, for a cancelled pick.
     Table1->beforeEdit = [this](db::DataSet& ds) {
         m_articleBefore = ds.field(QStringLiteral("CIKKSZAM")).asString();

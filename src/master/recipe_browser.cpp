@@ -14,6 +14,20 @@ QString RecipeBrowser::currentCode() const {
     return Table1->field(QStringLiteral("KOD")).asString();
 }
 
+void RecipeBrowser::formShow() {
+    if (betuk->text() == QLatin1String("xxx")) betuk->clear();
+    gridTyping()->restart();
+}
+
+GridTyping* RecipeBrowser::gridTyping() {
+    if (!m_gridTyping) m_gridTyping = new GridTyping(this);
+    return m_gridTyping;
+}
+
+void RecipeBrowser::typeInGrid(QChar typed, const std::function<void(QChar)>& step) {
+    gridTyping()->type(betuk, typed, step);
+}
+
 void RecipeBrowser::formClose(CloseAction& action) {
     Q_UNUSED(action)
     if (Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); })) Table1->cancel();

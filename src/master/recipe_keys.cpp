@@ -3,6 +3,7 @@
 #include "platform/ui/guarded.h"
 
 #include <QAbstractItemDelegate>
+#include <QApplication>
 
 namespace recipes {
 
@@ -55,6 +56,43 @@ void afterCellConfirmed(ui::DBGrid* grid, QObject* context, std::function<void()
                          QMetaObject::invokeMethod(
                              context, [step] { ui::guarded(step); }, Qt::QueuedConnection);
                      });
+}
+
+namespace {
+
+// Seen before the widgets and their delegates: the editor's delegate would
+// otherwise take Tab to the next cell, the grid would pass it to the next control.
+class TabAsEnter : public QObject {
+  public:
+    TabAsEnter(ui::DBGrid* grid, std::function<void()> gridEnter)
+        : QObject(grid), m_grid(grid), m_gridEnter(std::move(gridEnter)) {
+        qApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !isKey(static_cast<QKeyEvent&>(*e), Qt::Key_Tab)) return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w != QApplication::focusWidget()) return false;
+        if (w == m_grid) {
+            ui::guarded(m_gridEnter);
+            return true;
+        }
+        if (!m_grid->isAncestorOf(w)) return false;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &enter);
+        return true;
+    }
+
+  private:
+    ui::DBGrid* m_grid;
+    std::function<void()> m_gridEnter;
+};
+
+} // namespace
+
+void tabActsAsEnter(ui::DBGrid* grid, std::function<void()> gridEnter) {
+    new TabAsEnter(grid, std::move(gridEnter));
 }
 
 void onEnter(QWidget* w, std::function<void()> handler) {

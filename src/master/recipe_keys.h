@@ -44,4 +44,10 @@ void onEnter(QWidget* w, std::function<void()> handler);
 // the row, so that the grid's Enter walk goes on from the written value.
 void afterCellConfirmed(ui::DBGrid* grid, QObject* context, std::function<void()> step);
 
+// Tab in the grid, or in its cell editor, walks on exactly as Enter does and
+// keeps the focus in the grid: a plain Tab would leave the row half done and
+// send the next typed number into another control. gridEnter is the grid's
+// Enter; in the editor Tab becomes an Enter of the editor.
+void tabActsAsEnter(ui::DBGrid* grid, std::function<void()> gridEnter);
+
 } // namespace recipes

@@ -5,6 +5,9 @@
 #include "master/serial_codes.h"
 #include "platform/base/huformat.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 namespace recipes {
@@ -85,42 +88,175 @@ const QStringList kLockedTables = {QStringLiteral("receptfej"), QStringLiteral("
 
 } // namespace
 
+namespace {
+
+struct LinePrice {
+    qint64 id;
+    double price, value;
+    QString nev;
+};
+struct HeadPrice {
+    qint64 id;
+    double unitPrice;
+    QString nev;
+};
+
+// The widths names are cut to when the missing-article sign goes before them.
+struct NameWidths {
+    int line = 50, head = 50;
+    explicit NameWidths(db::Connection& conn) {
+        if (const int w = columnWidth(conn, QStringLiteral("recepttet"), QStringLiteral("NEV")); w > 0) line = w;
+        if (const int w = columnWidth(conn, QStringLiteral("receptfej"), QStringLiteral("NEV")); w > 0) head = w;
+    }
+};
+
+// Prices one recipe's lines and head in memory: each line's price under the
+// source and its value; a line whose article is missing is priced 0, its
+// name and the head's get the sign. The head's cost of one portion stays
+// when it has no portions.
+HeadPrice priceInMemory(const QString& kod, const Head& head, const std::vector<Line>& lines, PriceSource source,
+                        const ArticleCatalog& articles, const NameWidths& widths, std::vector<LinePrice>& out,
+                        PriceOutcome& outcome) {
+    double sum = 0;
+    bool missing = false;
+    for (const Line& l : lines) {
+        if (const Article* a = articles.find(l.cikkszam)) {
+            const double p = a->price(source);
+            out.push_back({l.id, p, l.keszlet * p, l.nev});
+            sum += l.keszlet * p;
+        } else {
+            out.push_back({l.id, 0, 0, markMissingLine(l.nev, widths.line)});
+            outcome.missing.push_back({LineProblem::MissingArticle, kod, l.cikkszam, l.nev});
+            missing = true;
+        }
+    }
+    outcome.found = true;
+    outcome.unitPrice = head.adagszam != 0 ? sum / head.adagszam : head.egysegar;
+    return {head.id, outcome.unitPrice, missing ? markMissingHead(head.nev, widths.head) : head.nev};
+}
+
+} // namespace
+
 PriceOutcome priceRecipe(db::Connection& conn, const QString& kod, PriceSource source,
                          const ArticleCatalog& articles) {
     PriceOutcome out;
     const auto head = findHead(conn, kod);
     if (!head) return out;
-    out.found = true;
-    const int lineWidth = columnWidth(conn, QStringLiteral("recepttet"), QStringLiteral("NEV"));
-    const int headWidth = columnWidth(conn, QStringLiteral("receptfej"), QStringLiteral("NEV"));
-
-    struct Update {
-        qint64 id;
-        double price, value;
-        QString nev;
-    };
-    std::vector<Update> updates;
-    double sum = 0;
-    for (const Line& l : linesOf(conn, kod)) {
-        if (const Article* a = articles.find(l.cikkszam)) {
-            const double p = a->price(source);
-            updates.push_back({l.id, p, l.keszlet * p, l.nev});
-            sum += l.keszlet * p;
-        } else {
-            updates.push_back({l.id, 0, 0, markMissingLine(l.nev, lineWidth > 0 ? lineWidth : 50)});
-            out.missing.push_back({LineProblem::MissingArticle, kod, l.cikkszam, l.nev});
-        }
-    }
-    const QString headName =
-        out.missing.empty() ? head->nev : markMissingHead(head->nev, headWidth > 0 ? headWidth : 50);
-    out.unitPrice = head->adagszam != 0 ? sum / head->adagszam : head->egysegar;
+    std::vector<LinePrice> lines;
+    const HeadPrice h = priceInMemory(kod, *head, linesOf(conn, kod), source, articles, NameWidths(conn), lines, out);
 
     articles::TableLock lock(conn, kLockedTables);
-    for (const Update& u : updates)
+    for (const LinePrice& u : lines)
         conn.exec(QStringLiteral("UPDATE recepttet SET EGYSEGAR = ?, ERTEK = ?, NEV = ? WHERE id = ?"),
                   {u.price, u.value, u.nev, u.id});
     conn.exec(QStringLiteral("UPDATE receptfej SET EGYSEGAR = ?, NEV = ? WHERE id = ?"),
-              {out.unitPrice, headName, head->id});
+              {h.unitPrice, h.nev, h.id});
+    return out;
+}
+
+PricesOutcome priceRecipes(db::Connection& conn, const QStringList& codes, PriceSource source,
+                           const ArticleCatalog& articles) {
+    PricesOutcome out;
+    // The first head of each code asked for, in stored order.
+    QHash<QString, Head> heads;
+    QStringList order;
+    {
+        QSet<QString> wanted;
+        for (const QString& c : codes)
+            if (!codeKey(c).isEmpty()) wanted.insert(codeKey(c));
+        const auto r =
+            conn.select(QStringLiteral("SELECT id, KOD, NEV, ADAGSZAM, EGYSEGAR FROM receptfej ORDER BY id"));
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            const QString key = codeKey(r->value(i, 1).toString());
+            if (!wanted.contains(key) || heads.contains(key)) continue;
+            heads.insert(key, Head{r->value(i, 0).toLongLong(), r->value(i, 2).toString(),
+                                   r->value(i, 3).toDouble(), r->value(i, 4).toDouble()});
+            order << r->value(i, 1).toString();
+        }
+    }
+    // Every line of those codes, in entry order, with what it stores now.
+    struct Stored {
+        QVariant price, value;
+    };
+    QHash<QString, std::vector<Line>> lines;
+    QHash<qint64, Stored> stored;
+    {
+        const auto r = conn.select(
+            QStringLiteral("SELECT id, KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, ERTEK FROM recepttet ORDER BY id"));
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            const QString key = codeKey(r->value(i, 1).toString());
+            if (!heads.contains(key)) continue;
+            const qint64 id = r->value(i, 0).toLongLong();
+            lines[key].push_back(
+                Line{id, r->value(i, 2).toString(), r->value(i, 3).toString(), r->value(i, 4).toDouble(), 0});
+            stored.insert(id, {r->value(i, 5), r->value(i, 6)});
+        }
+    }
+    const NameWidths widths(conn);
+    std::vector<LinePrice> linePrices;
+    std::vector<HeadPrice> headPrices;
+    for (const QString& kod : order) {
+        const QString key = codeKey(kod);
+        PriceOutcome one;
+        headPrices.push_back(
+            priceInMemory(kod, heads.value(key), lines.value(key), source, articles, widths, linePrices, one));
+        out.missing.insert(out.missing.end(), one.missing.begin(), one.missing.end());
+        ++out.priced;
+    }
+
+    // Only what changes is written: the prices of lines through a work table
+    // of this session and one statement, the few marked names one by one.
+    std::vector<const LinePrice*> repriced, renamed;
+    QHash<qint64, QString> names;
+    for (const auto& [key, list] : lines.asKeyValueRange())
+        for (const Line& l : list)
+            names.insert(l.id, l.nev);
+    for (const LinePrice& u : linePrices) {
+        const Stored& was = stored[u.id];
+        if (was.price.isNull() || was.value.isNull() || was.price.toDouble() != u.price ||
+            was.value.toDouble() != u.value)
+            repriced.push_back(&u);
+        if (names.value(u.id) != u.nev) renamed.push_back(&u);
+    }
+    conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS recipe_line_prices, recipe_head_prices"));
+    conn.exec(QStringLiteral("CREATE TEMPORARY TABLE recipe_line_prices (id INT PRIMARY KEY, EGYSEGAR DOUBLE, "
+                             "ERTEK DOUBLE) ENGINE=MyISAM"));
+    conn.exec(QStringLiteral("CREATE TEMPORARY TABLE recipe_head_prices (id INT PRIMARY KEY, EGYSEGAR DOUBLE, "
+                             "NEV VARCHAR(%1)) ENGINE=MyISAM")
+                  .arg(widths.head));
+    constexpr size_t kBatch = 2000;
+    for (size_t from = 0; from < repriced.size(); from += kBatch) {
+        QVariantList params;
+        const size_t to = std::min(repriced.size(), from + kBatch);
+        for (size_t i = from; i < to; ++i)
+            params << repriced[i]->id << repriced[i]->price << repriced[i]->value;
+        conn.exec(QStringLiteral("INSERT INTO recipe_line_prices VALUES ") +
+                      QStringLiteral("(?, ?, ?),").repeated(int(to - from)).chopped(1),
+                  params);
+    }
+    for (size_t from = 0; from < headPrices.size(); from += kBatch) {
+        QVariantList params;
+        const size_t to = std::min(headPrices.size(), from + kBatch);
+        for (size_t i = from; i < to; ++i)
+            params << headPrices[i].id << headPrices[i].unitPrice << headPrices[i].nev;
+        conn.exec(QStringLiteral("INSERT INTO recipe_head_prices VALUES ") +
+                      QStringLiteral("(?, ?, ?),").repeated(int(to - from)).chopped(1),
+                  params);
+    }
+    {
+        articles::TableLock lock(conn, kLockedTables);
+        // Locked tables are named as locked, without aliases.
+        if (!repriced.empty())
+            conn.exec(QStringLiteral(
+                "UPDATE recepttet JOIN recipe_line_prices ON recipe_line_prices.id = recepttet.id "
+                "SET recepttet.EGYSEGAR = recipe_line_prices.EGYSEGAR, recepttet.ERTEK = recipe_line_prices.ERTEK"));
+        for (const LinePrice* u : renamed)
+            conn.exec(QStringLiteral("UPDATE recepttet SET NEV = ? WHERE id = ?"), {u->nev, u->id});
+        conn.exec(QStringLiteral("UPDATE receptfej JOIN recipe_head_prices ON recipe_head_prices.id = receptfej.id "
+                                 "SET receptfej.EGYSEGAR = recipe_head_prices.EGYSEGAR, "
+                                 "receptfej.NEV = recipe_head_prices.NEV"));
+    }
+    conn.exec(QStringLiteral("DROP TEMPORARY TABLE recipe_line_prices, recipe_head_prices"));
     return out;
 }
 

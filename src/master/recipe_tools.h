@@ -34,6 +34,17 @@ struct PriceOutcome {
 PriceOutcome priceRecipe(db::Connection& conn, const QString& kod, PriceSource source,
                          const ArticleCatalog& articles);
 
+struct PricesOutcome {
+    int priced = 0;                   // recipes found and priced
+    std::vector<LineProblem> missing; // lines whose article is missing, recipe by recipe
+};
+
+// "Árak pontositása" of many recipes: for each code the result of
+// priceRecipe, with every head and line read once and the new values written
+// by one statement per table.
+PricesOutcome priceRecipes(db::Connection& conn, const QStringList& codes, PriceSource source,
+                           const ArticleCatalog& articles);
+
 struct RecalcOutcome {
     bool found = false;
     std::vector<LineProblem> problems; // skipped lines, in line order

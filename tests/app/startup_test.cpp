@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/zipbackup.h"
+#include "fixtures/kitchen.h"
 #include "platform/base/huformat.h"
 #include "platform/db/server.h"
 #include "platform/ui/filenameedit.h"
@@ -92,6 +93,23 @@ TEST_F(StartupTest, ShowsTheMainWindowWithTheSettingsLoaded) {
     Fooldal->Image2DblClick();
     EXPECT_TRUE(Fooldal->topMenus.value(11)->menuAction()->isVisible());
     EXPECT_TRUE(ufooldal::progmod);
+}
+
+// What the kitchen command writes opens as the program's own database: no
+// new database, no refusal, its month open.
+TEST_F(StartupTest, AGeneratedKitchenOpensAsItsOwnDatabase) {
+    db::Connection::main().openEmbedded(QString());
+    fixtures::createKitchen(name, fixtures::kitchenPlan(fixtures::KitchenScale::Small, QDate(2019, 6, 28)));
+    db::Connection::main().close();
+    ScriptedModal modal;
+    ASSERT_TRUE(startup::start(*qApp));
+    EXPECT_TRUE(Fooldal->databaseReady());
+    EXPECT_TRUE(modal.texts().isEmpty()) << modal.texts().join('|').toStdString();
+    EXPECT_EQ(ufooldal::akthonap, "2019.06");
+    db::Connection& conn = db::Connection::main();
+    EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM cikktorzs").toInt(), 300);
+    EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM receptfej").toInt(), 200);
+    EXPECT_GT(conn.scalar("SELECT COUNT(*) FROM mktet WHERE DATUM BETWEEN '2019-06-01' AND '2019-06-28'").toInt(), 0);
 }
 
 TEST_F(StartupTest, RefusesADatabaseWithoutItsSettingsRowAndOffersARestore) {

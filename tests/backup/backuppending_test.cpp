@@ -62,7 +62,7 @@ TEST_F(PendingRestoreTest, ReplacesTheTablesOfTheArchiveAndKeepsTheOldFiles) {
     ASSERT_TRUE(backuppending::hasPendingRestore(work()));
     const PendingRestoreStatus s = backuppending::applyPendingRestore(data(), "konyha", work());
     EXPECT_EQ(s.state, PendingRestoreStatus::Applied);
-    EXPECT_EQ(s.message, QStringLiteral("Betöltés sikeresen befejeződött.4 adatfile, a  4 adatfile-ből."));
+    EXPECT_EQ(s.message, QStringLiteral("Betöltés sikeresen befejeződött. 4 adatfile, a  4 adatfile-ből."));
     expectRestored();
     const QString prev = backuppending::previousDir(work());
     EXPECT_EQ(QDir(prev).entryList(QDir::Files, QDir::Name), QStringList({"t.MYD", "t.MYI", "t.frm"}));

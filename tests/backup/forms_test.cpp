@@ -7,6 +7,8 @@
 #include "app/fmentes.h"
 #include "app/fmentes1.h"
 #include "app/fmentes_zip.h"
+#include "app/fooldal.h"
+#include "app/registry.h"
 #include "app/settings.h"
 #include "platform/db/server.h"
 #include "platform/ui/filenameedit.h"
@@ -17,8 +19,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -134,6 +139,124 @@ TEST_F(BackupFormsTest, ZipRestoreFormStagesOnlyRealBackups) {
     EXPECT_TRUE(modal.texts().last().startsWith("A betöltés nem sikerült.\n"));
 }
 
+TEST(RestoreNames, ThisProgramsArchivesAreNotWarnedAbout) {
+    const struct {
+        const char* name;
+        bool warned;
+    } cases[] = {
+        {"/k/mentes/A190602_1126K01_pelvar222.zip", false},         // quick backup
+        {"/k/mentes/A190602K01_pelvar222.zip", false},              // daily backup
+        {"/k/mentes/m190602_1126K01_pelvar222.zip", false},         // the backup form's
+        {"/media/pendrive/m190602_1126_pelvar222.ZIP", false},      // ... in a chosen folder
+        {"/k/mentes/m190602_1126K01_pelvar222.bck", false},         // the old backup form's
+        {"/k/mentes/konyha22_2019.zip", false},                     // the old naming
+        {"/k/mentes/*.bck", false},
+        {"/k/mentes/mentes.zip", true},                             // a foreign name
+        {"/k/mentes/A190602K01_pelvar111.zip", true},               // another variant's
+        {"/k/mentes/A190602K01_pelvar222.zip.regi", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(!BackupFormBase::restoreNameWarning(c.name, "222").isEmpty(), c.warned);
+    }
+    EXPECT_EQ(BackupFormBase::restoreNameWarning("mentes.zip", "222"),
+              "Valóban ezt a mentést fájlt kivánja betölteni ?\nNem szerepel a megnevezésében a konyha22 "
+              "kifejezés.\nElképzelhető hogy ez egy másik DomuSoft program mentése.");
+}
+
+// The click on "Beolvasás" first takes the focus from the file edit: a
+// warning shown then would swallow the click. One click warns once and loads.
+TEST_F(BackupFormsTest, OneClickOnBeolvasasWarnsOnceAndLoads) {
+    const auto o = zipbackup::writeBackup(*conn, site, site.backupDir(), "masik.zip");
+    ASSERT_EQ(o.status, zipbackup::Outcome::Written);
+    TFbetoltes_zip form;
+    form.workDir = site.workDir;
+    form.database = "konyha";
+    modal.dialogs.push_back([&](QDialog&) {
+        EXPECT_EQ(form.szazalek->text(), "0 %"); // nothing loaded yet
+        form.activateWindow();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &form);
+        form.tartalom->lineEdit()->setFocus();
+        form.tartalom->setFileName(o.path);
+        form.btnBeolvasas->setFocus(Qt::MouseFocusReason);
+        EXPECT_TRUE(modal.messages.empty());
+        form.btnBeolvasas->click();
+        return int(QDialog::Accepted);
+    });
+    form.showModal();
+    EXPECT_TRUE(form.staged());
+    ASSERT_EQ(modal.messages.size(), 2u);
+    EXPECT_EQ(modal.messages[0].icon, ui::MsgIcon::Warning);
+    EXPECT_TRUE(modal.texts()[0].startsWith("Valóban ezt a mentést fájlt kivánja betölteni ?"));
+    EXPECT_EQ(modal.texts()[1], backuppending::preparedMessage(6));
+    EXPECT_EQ(form.mostmasolom->text(), "A betöltött adatáblák száma: 6/6");
+    EXPECT_EQ(form.szazalek->text(), "100 %");
+}
+
+// A restore that stages nothing says so in Hungarian, with the error icon,
+// and the program goes on; one that stages ends the program after saying so.
+TEST_F(BackupFormsTest, ARestoreThatStagesNothingKeepsTheProgramRunning) {
+    const QString savedDir = QDir::currentPath();
+    const auto restore = qScopeGuard([&] {
+        QDir::setCurrent(savedDir);
+        delete Fooldal;
+        Fooldal = nullptr;
+    });
+    QDir::setCurrent(site.workDir);
+    registry::registerAll();
+    Fooldal = new TFooldal;
+    Fooldal->show();
+
+    const auto good = zipbackup::writeBackup(*conn, site, site.backupDir(), "A190602K01_pelvar222.zip");
+    ASSERT_EQ(good.status, zipbackup::Outcome::Written);
+    QFile whole(good.path);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* reason;
+    } broken[] = {
+        {"nemzip_pelvar222.zip", "no zip at all", "A fájl nem zip archívum."},
+        {"csonka_pelvar222.zip", bytes.left(bytes.size() / 2), "A fájl nem zip archívum."},
+        {"idegen_pelvar222.zip", QByteArray(), "A fájl nem zip archívum."},
+    };
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.name);
+        QFile f(QDir(site.backupDir()).filePath(b.name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b.content);
+        f.close();
+        modal.messages.clear();
+        modal.dialogs.push_back([&](QDialog& d) {
+            auto& form = static_cast<TFbetoltes_zip&>(d);
+            form.tartalom->setFileName(f.fileName());
+            form.btnBeolvasas->click();
+            return int(QDialog::Rejected);
+        });
+        EXPECT_TRUE(registry::runLauncher("Adatmentsbetltse1Click"));
+        EXPECT_TRUE(Fooldal->isVisible());
+        ASSERT_EQ(modal.messages.size(), 1u);
+        EXPECT_EQ(modal.messages[0].icon, ui::MsgIcon::Error);
+        EXPECT_EQ(modal.texts()[0], QString("A betöltés nem sikerült.\n") + b.reason +
+                                        "\nAz adatok nem változtak, a program tovább fut.");
+        EXPECT_FALSE(backuppending::hasPendingRestore(site.workDir));
+    }
+
+    modal.messages.clear();
+    modal.dialogs.push_back([&](QDialog& d) {
+        auto& form = static_cast<TFbetoltes_zip&>(d);
+        form.tartalom->setFileName(good.path);
+        form.btnBeolvasas->click();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(registry::runLauncher("Adatmentsbetltse1Click"));
+    EXPECT_EQ(modal.texts(), QStringList{backuppending::preparedMessage(6)});
+    EXPECT_TRUE(modal.texts()[0].contains("A program most befejeződik"));
+    EXPECT_FALSE(Fooldal->isVisible());
+}
+
 TEST_F(BackupFormsTest, DataBackupRoundTripThroughTheBckForms) {
     QMap<QString, QString> before;
     for (const QString t : {"`system`", "cikktorzs"})
@@ -220,6 +343,23 @@ TEST_F(BackupFormsTest, BckRestoreRefusesArchivesOfOtherFiles) {
     EXPECT_FALSE(restore.staged());
     EXPECT_TRUE(modal.saw("A betöltés nem sikerült.\nHiányos adattábla az adatmentésben: cikktorzs.MYD"));
     EXPECT_FALSE(backuppending::hasPendingRestore(site.workDir));
+
+    // A damaged archive: one message, Hungarian first, the component's own words last.
+    QFile junk(tmp.filePath("m190602_1126K01_pelvar222.bck"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(300, 'x'));
+    junk.close();
+    modal.messages.clear();
+    restore.tartalom->setFileName(junk.fileName());
+    restore.beolvasasClick();
+    EXPECT_FALSE(restore.staged());
+    ASSERT_EQ(modal.messages.size(), 1u);
+    EXPECT_EQ(modal.messages[0].icon, ui::MsgIcon::Error);
+    const QStringList lines = modal.texts()[0].split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines.mid(0, 3), QStringList({"A betöltés nem sikerült.", "Az archívum nem olvasható.",
+                                            "Az adatok nem változtak, a program tovább fut."}));
+    EXPECT_EQ(lines[3], TBackupFile::errorText(TBackupFile::errReadArchive));
 }
 
 // The main window's roads as it calls them: the settings name the database,

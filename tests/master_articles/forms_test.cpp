@@ -2,6 +2,7 @@
 // point: a picker used by another form, numbering through the forms, the
 // article browser's guarded delete and the employee panel's passwords.
 #include "app/registry.h"
+#include "master/article_rules.h"
 #include "master/code_tables.h"
 #include "master/fbevelaimp.h"
 #include "master/fcikkimp.h"
@@ -38,7 +39,7 @@ class ArticleForms : public SchemaTest {
 
 TEST_F(ArticleForms, SupplierPickerFillsTheArticleDialog) {
     conn->exec("INSERT INTO ugyfelek (KOD, NEV1) VALUES ('00001', 'Alfa Kft.'), ('00002', 'Béta Bt.')");
-    conn->exec("INSERT INTO cikktorzs (KOD, NEV) VALUES ('00100000020', 'Liszt')");
+    conn->exec("INSERT INTO cikktorzs (KOD, NEV, MEGYSEG) VALUES ('00100000020', 'Liszt', 'kg')");
     Tfugyfelek partners;
     fugyfelek = &partners;
     ASSERT_TRUE(partners.runCreate());
@@ -161,13 +162,23 @@ TEST_F(ArticleForms, NewArticleFollowsTheCurrentRowAndBoughtArticlesStay) {
         EXPECT_TRUE(dialog.DBanyagkategoria->hasFocus());
         dialog.table()->field("AFA").setAsString("x");
         dialog.afaEllenorzes();
+        // A name and a unit are required: the dialog stays with the focus on the empty field.
+        dialog.table()->field("NEV").setAsString("  ");
+        dialog.BitBtn1->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.EditNEV->hasFocus());
         dialog.table()->field("NEV").setAsString("Birs");
+        dialog.BitBtn1->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.edmegyseg->hasFocus());
+        dialog.table()->field("MEGYSEG").setAsString("kg");
         dialog.BitBtn1->click();
         return int(QDialog::Accepted);
     });
     browser.insertRow();
     EXPECT_EQ(modal.dialogCount, 1);
-    EXPECT_EQ(modal.texts(), QStringList{"Hibás ÁFA kulcs"});
+    EXPECT_EQ(modal.texts(), QStringList({"Hibás ÁFA kulcs", "Az „Anyag, tevékenység megnevezése” mező nem lehet üres.",
+                                          "Az „M.egység” mező nem lehet üres."}));
     EXPECT_EQ(text("SELECT CONCAT(NEV, '/', FOKSZAM, '/', SZAMLASZAM, '/', AFA) FROM cikktorzs "
                    "WHERE KOD = '00200000170'"),
               "Birs/05/2611/0");
@@ -176,11 +187,33 @@ TEST_F(ArticleForms, NewArticleFollowsTheCurrentRowAndBoughtArticlesStay) {
     ASSERT_TRUE(browser.Table1->locateExact("KOD", "00200000160"));
     browser.torlesGomb();
     EXPECT_TRUE(modal.saw("A cikkszám nem törölhető."));
+    // An article that recipes use is deleted only on a Yes; the default is No.
+    conn->exec("INSERT INTO recepttet (KOD, CIKKSZAM) VALUES ('00001', '00200000150'), ('00001', '00200000150'), "
+               "('00002', '00200000150 '), ('00003', '00300000010'), ('00004', '0020000015')");
+    conn->exec("INSERT INTO recepttet_oszlop (KOD, CIKKSZAM) VALUES ('00009', '00200000150')");
+    ASSERT_TRUE(browser.Table1->locateExact("KOD", "00200000150"));
+    modal.messages.clear();
+    browser.torlesGomb();
+    ASSERT_EQ(modal.messages.size(), 1u);
+    EXPECT_EQ(modal.texts()[0], "Ezt az anyagot 3 recept használja.\nValoban akarja törölni az adatsort ?");
+    EXPECT_EQ(modal.messages[0].defaultButton, QMessageBox::No);
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM cikktorzs WHERE KOD = '00200000150'").toInt(), 1);
     ASSERT_TRUE(browser.Table1->locateExact("KOD", "00200000150"));
     modal.answer(QMessageBox::Yes);
     browser.torlesGomb();
     EXPECT_EQ(conn->scalar("SELECT GROUP_CONCAT(KOD ORDER BY KOD) FROM cikktorzs").toString(),
               "00200000160,00200000170,00300000010");
+
+    // Lines of documents not yet closed count too; a closed month's do not.
+    conn->exec("INSERT INTO kulbefej (KOD, LEZARVA) VALUES ('BE-00001', ''), ('BE-00002', 'L')");
+    conn->exec("INSERT INTO kbtet (KOD, CIKKSZAM) VALUES ('BE-00001', '00300000010'), "
+               "('BE-00002', '00300000010'), ('BE-00003', '00300000010')");
+    const articles::ArticleUse use = articles::articleUse(*conn, "00300000010");
+    EXPECT_EQ(use.recipes, 1);
+    EXPECT_EQ(use.openDocuments, 2); // a line without its head is not closed either
+    EXPECT_EQ(articles::inUseQuestion(use, " Valoban akarja törölni az adatsort ?"),
+              "Ezt az anyagot 1 recept használja.\nEz az anyag 2 le nem zárt bizonylat tételében szerepel.\n"
+              "Valoban akarja törölni az adatsort ?");
 }
 
 TEST_F(ArticleForms, EmployeePanelKeepsMismatchedPasswordsOpen) {
@@ -389,6 +422,46 @@ TEST_F(ArticleForms, PartnerPickerOpensOnTheGrid) {
 
 // After a cancel the picker's search box holds "xxx"; the next showing
 // starts the typed search afresh, so a code typed in full is found.
+// Letters typed into a grid begin their own search: a text left in the
+// search box is not put in front of them, and a grid that gets the focus
+// again starts afresh.
+TEST_F(ArticleForms, TypingInTheGridStartsAFreshSearch) {
+    conn->exec("INSERT INTO cikktorzs (KOD, NEV) VALUES ('00100000010', 'Zeller'), "
+               "('00100000020', 'Paprika'), ('00100000030', 'Paradicsom')");
+    Tfforaktar browser;
+    fforaktar = &browser;
+    ASSERT_TRUE(browser.runCreate());
+    ScriptedModal modal;
+    modal.dialogs.push_back([&](QDialog&) {
+        browser.activateWindow();
+        QCoreApplication::processEvents();
+        auto type = [&](QWidget* grid, const QString& text) {
+            for (QChar c : text) {
+                QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+                QApplication::sendEvent(grid, &press);
+            }
+        };
+        ui::DBGrid* grid = browser.grids[0];
+        browser.betuk->setText("Zel"); // typed into the box, never searched
+        grid->setFocus(Qt::MouseFocusReason);
+        type(grid, "Pa");
+        EXPECT_EQ(browser.currentCode(), "00100000020");
+        EXPECT_EQ(browser.betuk->text(), "Pa");
+        type(grid, "r"); // the letters go on from what the grid typed
+        EXPECT_EQ(browser.currentCode(), "00100000030");
+        EXPECT_EQ(browser.betuk->text(), "Par");
+        browser.betuk->setFocus(Qt::TabFocusReason);
+        grid->setFocus(Qt::TabFocusReason);
+        type(grid, "Z");
+        EXPECT_EQ(browser.currentCode(), "00100000010");
+        EXPECT_EQ(browser.betuk->text(), "Z");
+        browser.cancelExit();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(browser.pick());
+    EXPECT_EQ(browser.betuk->text(), "xxx"); // for the caller; the next showing clears it
+}
+
 TEST_F(ArticleForms, TypedSearchAfterACancelFindsTheWholeCode) {
     conn->exec(
         "INSERT INTO cikktorzs (KOD, NEV) VALUES ('00100000010', 'Liszt'), ('00600000016', 'Burgonya')");

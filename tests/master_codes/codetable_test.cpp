@@ -73,11 +73,11 @@ TEST_F(CikkfejForm, TypeAheadAndThePickProtocol) {
     EXPECT_EQ(form->betuk->text(), "xxx");
     EXPECT_EQ(Fooldal->mkodverem, "40"); // the current row's code, also after a cancel
 
-    // After a cancel "xxx" is searched once: nothing, "nincs"; Esc cancels again.
+    // After a cancel the mark is neither shown nor searched for; Esc cancels again.
     sounds.clear();
     modal.dialogs.push_back([&](QDialog&) {
         EXPECT_EQ(form->betuk->text(), "");
-        EXPECT_EQ(sounds, QStringList{"nincs"});
+        EXPECT_TRUE(sounds.isEmpty());
         key(form->DBGrid1, Qt::Key_Escape);
         return 0;
     });

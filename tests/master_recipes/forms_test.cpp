@@ -222,6 +222,25 @@ TEST_F(RecipeForms, PickerRoleWithTheSharedAgeGroupFilter) {
     });
     EXPECT_FALSE(launch::pick("receptek").chosen);
     EXPECT_EQ(receptek->betuk->text(), "xxx");
+
+    // The next picker ("Recept beemelése" opens this one) shows no cancel mark,
+    // and letters typed into the grid search from a text of their own.
+    modal.dialogs.push_back([&](QDialog& d) {
+        static_cast<QWidget&>(d).activateWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(receptek->betuk->text(), "");
+        receptek->betuk->setText("Fel");
+        receptek->dbgrid1->setFocus(Qt::MouseFocusReason);
+        for (QChar c : QStringLiteral("Alsós f")) {
+            QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(receptek->dbgrid1, &press);
+        }
+        EXPECT_EQ(receptek->betuk->text(), "Alsós f");
+        EXPECT_EQ(receptek->currentCode(), "00003");
+        receptek->okExit();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(launch::pick("receptek").kod(), "00003");
 }
 
 TEST_F(RecipeForms, TypeAheadFindsCodesThenNames) {
@@ -342,7 +361,9 @@ TEST_F(RecipeForms, EnterInTheGridEditorWalksOn) {
     makeForms();
     modal.dialogs.push_back([&](QDialog&) {
         receptimp->Table1->first();
-        auto type = [&](int column, const QString& text) {
+        receptimp->activateWindow();
+        QApplication::processEvents();
+        auto type = [&](int column, const QString& text, Qt::Key confirm) {
             ASSERT_TRUE(receptimp->DBGrid1->editCell(column));
             // The newest editor; a closed one is only deleted later.
             const auto editors =
@@ -350,21 +371,41 @@ TEST_F(RecipeForms, EnterInTheGridEditorWalksOn) {
             ASSERT_FALSE(editors.isEmpty());
             QLineEdit* editor = editors.last();
             editor->setText(text);
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QKeyEvent enter(QEvent::KeyPress, confirm, Qt::NoModifier);
             QApplication::sendEvent(editor, &enter);
             for (int i = 0; i < 3; ++i)
                 QApplication::processEvents(); // the editor closes, then the walk
         };
-        type(Treceptimp::ColCikkszam, "A2");
+        type(Treceptimp::ColCikkszam, "A2", Qt::Key_Return);
         EXPECT_EQ(receptimp->Table1->field("NEV").asString(), "Tej");
         EXPECT_EQ(receptimp->column(), int(Treceptimp::ColKeszlet));
-        type(Treceptimp::ColKeszlet, "4");
+        type(Treceptimp::ColKeszlet, "4", Qt::Key_Return);
         EXPECT_EQ(receptimp->Table1->recNo(), 2);
+        // Tab completes the line as Enter does and the focus stays in the grid.
+        type(Treceptimp::ColCikkszam, "123456", Qt::Key_Tab);
+        EXPECT_EQ(receptimp->Table1->field("NEV").asString(), "Liszt");
+        EXPECT_EQ(receptimp->Table1->field("MEGYSEG").asString(), "kg");
+        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColKeszlet));
+        EXPECT_TRUE(receptimp->DBGrid1->hasFocus());
+        type(Treceptimp::ColKeszlet, "3", Qt::Key_Tab);
+        EXPECT_EQ(receptimp->Table1->recNo(), 3);
+        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColCikkszam));
+        EXPECT_TRUE(receptimp->DBGrid1->hasFocus());
+        // Tab on the grid itself walks on as well.
+        receptimp->Table1->prior();
+        receptimp->setColumn(Treceptimp::ColKeszlet);
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(receptimp->DBGrid1, &tab);
+        EXPECT_EQ(receptimp->Table1->recNo(), 3);
+        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColCikkszam));
+        EXPECT_TRUE(receptimp->DBGrid1->hasFocus());
         receptimp->okClick();
         return int(QDialog::Accepted);
     });
     receptek->ujRecept();
     EXPECT_EQ(num("SELECT KESZLET FROM recepttet WHERE CIKKSZAM = 'A2'"), 4);
+    EXPECT_EQ(num("SELECT KESZLET FROM recepttet WHERE CIKKSZAM = '00000123456'"), 3);
+    EXPECT_EQ(text("SELECT NEV FROM receptfej"), "Név"); // no head field took a typed number
 }
 
 TEST_F(RecipeForms, MenuItemShowsTheBrowserOnItsLastRecipe) {

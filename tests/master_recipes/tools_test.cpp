@@ -65,6 +65,56 @@ TEST_F(RecipeTools, PriceMarksMissingArticlesOnceAndKeepsPriceWithoutPortions) {
     EXPECT_EQ(num("SELECT ERTEK FROM recepttet WHERE CIKKSZAM = 'A1'"), 200);
 }
 
+// Pricing many recipes at once stores exactly what pricing them one by one
+// stores: missing articles, recipes without portions or lines, a second
+// head of a code, codes in any case, codes that were not asked for.
+TEST_F(RecipeTools, PricingManyRecipesStoresWhatOneByOneStores) {
+    auto fill = [&] {
+        conn->exec("TRUNCATE TABLE receptfej");
+        conn->exec("TRUNCATE TABLE recepttet");
+        addHead(*conn, "00001", "Palacsinta", 4);
+        addLine(*conn, "00001", "A1", 2, 0, "Liszt");
+        addLine(*conn, "00001", "a2 ", 1.5, 0, "Tej");
+        addLine(*conn, "00001", "A9", 1, 0, "Paprika");
+        addHead(*conn, "00002", "(#) Gulyás", 0, "01", "01", 77);
+        addLine(*conn, "00002", "A3", 3, 0, "Tojás");
+        addLine(*conn, "00002", "", 1, 0, "");
+        addHead(*conn, "00003", "Üres", 3, "01", "01", 9);
+        addHead(*conn, "00001", "Második fej", 2, "01", "01", 5);
+        addHead(*conn, "00004", "Nem kért", 2, "01", "01", 6);
+        addLine(*conn, "00004", "A1", 1);
+        addLine(*conn, "00001 ", "A3", 0.25, 0, "Tojás");
+    };
+    const QStringList codes = {"00001", "00002", "00003", "00001", "00099"};
+    auto stored = [&] {
+        QStringList rows;
+        for (const char* sql : {"SELECT id, EGYSEGAR, ERTEK, NEV FROM recepttet ORDER BY id",
+                                "SELECT id, EGYSEGAR, NEV FROM receptfej ORDER BY id"}) {
+            const auto r = conn->select(sql);
+            for (size_t i = 0; i < r->rowCount(); ++i) {
+                QStringList cells;
+                for (int c = 0; c < int(r->columns().size()); ++c)
+                    cells << r->value(i, c).toString();
+                rows << cells.join('|');
+            }
+        }
+        return rows;
+    };
+    for (PriceSource source : {PriceSource::Accounting, PriceSource::Sale}) {
+        SCOPED_TRACE(priceColumn(source).toStdString());
+        fill();
+        int missing = 0;
+        for (const QString& code : codes)
+            missing += int(priceRecipe(*conn, code, source, articles).missing.size());
+        const QStringList oneByOne = stored();
+        fill();
+        const PricesOutcome out = priceRecipes(*conn, codes, source, articles);
+        EXPECT_EQ(stored(), oneByOne);
+        EXPECT_EQ(out.priced, 3);
+        EXPECT_EQ(int(out.missing.size()), missing - 1); // "00001" was asked for twice above
+    }
+}
+
 TEST_F(RecipeTools, UnknownOrShorterCodesPriceNothing) {
     addHead(*conn, "00012", "Hosszabb kód", 2, "01", "01", 5);
     addLine(*conn, "00012", "A1", 1);

@@ -167,18 +167,20 @@ TEST_F(ListFrameTest, PreviewAndPrintThroughTheSeams) {
 
 class WorkNumberNames : public DbTest {};
 
-TEST_F(WorkNumberNames, FirstThreeCharactersAsWholeKey) {
+TEST_F(WorkNumberNames, FirstThreeCharactersOfBothCodes) {
     conn->exec(
         "CREATE TABLE munkaszamok (id INT AUTO_INCREMENT PRIMARY KEY, kod VARCHAR(11), nev VARCHAR(40))");
     conn->exec("INSERT INTO munkaszamok (kod, nev) VALUES ('A0101', 'hosszú kód'), ('a01', 'Óvoda'), "
-               "('A01', 'második'), ('B02 ', 'Iskola'), ('1', 'egy')");
+               "('A01', 'második'), ('B02 ', 'Iskola'), ('1', 'egy'), ('K001', 'Konyha')");
     ListFrame frame;
     const std::pair<const char*, const char*> cases[] = {
-        {"A01", "Óvoda"},    // the first row of the whole key, any case
-        {"A01xyz", "Óvoda"}, // work numbers sharing their first three characters
-        {"b02", "Iskola"},   // trailing blanks of the code ignored
-        {"C03", ""},         // no such code: empty name
-        {"10", ""},          // no prefix match: "1" is not "10"
+        {"A01", "hosszú kód"},    // the first row in table order sharing the three characters
+        {"a01xyz", "hosszú kód"}, // any case, any length of the printed code
+        {"K001", "Konyha"},       // a stored code longer than three characters
+        {"K00", "Konyha"},
+        {"b02", "Iskola"}, // trailing blanks of the code ignored
+        {"C03", ""},       // no such code: empty name
+        {"10", ""},        // no prefix match: "1" is not "10"
         {"", ""},
     };
     for (const auto& [code, name] : cases) {

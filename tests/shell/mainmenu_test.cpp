@@ -6,6 +6,11 @@
 #include "platform/ui/guarded.h"
 #include "support/scripted_modal.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMap>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -33,7 +38,7 @@ void compare(const QList<QAction*>& actions, const std::vector<mainmenu::Item>& 
             EXPECT_TRUE(a->isSeparator());
             continue;
         }
-        EXPECT_EQ(a->text(), item.caption);
+        EXPECT_EQ(a->text(), mainmenu::shownCaption(item.caption));
         if (item.isSubmenu()) {
             ASSERT_TRUE(a->menu());
             EXPECT_TRUE(a->isEnabled());
@@ -49,7 +54,7 @@ TEST_F(MainMenuTest, EveryItemAndButtonIsThereEnabledOnlyWithItsHandler) {
     QStringList tops;
     for (QAction* a : Fooldal->MainMenu1->actions())
         tops << a->text();
-    EXPECT_EQ(tops, (QStringList{"&Alapadatok", "Előkalkuláció", "Forgalmazás", "Utókalkuláció", "Listák",
+    EXPECT_EQ(tops, (QStringList{"Alapadatok", "Előkalkuláció", "Forgalmazás", "Utókalkuláció", "Listák",
                                  "&Tecnikai prg.", "Zárás", "Mentések kezelése", "Receptek mozgatása",
                                  "&Súgó", "&Vége", "Prog"}));
     compare(Fooldal->MainMenu1->actions(), mainmenu::tree(), QString());
@@ -58,6 +63,7 @@ TEST_F(MainMenuTest, EveryItemAndButtonIsThereEnabledOnlyWithItsHandler) {
         const char* key;
     } shortcuts[] = {{"gyfelek1Click", "Ctrl+E"},
                      {"Cikktrzsmegnevetsek1Click", "Ctrl+C"},
+                     {"munkaszmok2Click", "Ctrl+M"},
                      {"Receptekkarbantartsa1Click", "Ctrl+R"},
                      {"tlapszerkesztsanyagkiads1Click", "Ctrl+K"},
                      {"Napitlapszerkesztse1Click", "Ctrl+Y"},
@@ -78,7 +84,7 @@ TEST_F(MainMenuTest, EveryItemAndButtonIsThereEnabledOnlyWithItsHandler) {
     for (const mainmenu::Button& b : mainmenu::buttons()) {
         QPushButton* button = Fooldal->launchButton(b.name);
         ASSERT_TRUE(button) << b.name.toStdString();
-        EXPECT_EQ(button->text(), b.caption);
+        EXPECT_EQ(button->text(), mainmenu::shownCaption(b.caption));
         EXPECT_EQ(button->isEnabled(), registry::hasLauncher(b.handler)) << b.name.toStdString();
     }
     EXPECT_EQ(Fooldal->Button4->text(), "Bevételezés (Alt+B)");
@@ -93,6 +99,65 @@ TEST_F(MainMenuTest, EveryItemAndButtonIsThereEnabledOnlyWithItsHandler) {
         EXPECT_TRUE(Fooldal->actionsFor(h).value(0)->isEnabled());
         break;
     }
+}
+
+TEST_F(MainMenuTest, EveryKeyThatACaptionNamesRunsItsCommandAndNoKeyStandsForTwo) {
+    // The items record what they would run instead of opening their forms.
+    QStringList fired;
+    for (const QString& h : mainmenu::handlers())
+        for (QAction* a : Fooldal->actionsFor(h)) {
+            QObject::disconnect(a, &QAction::triggered, Fooldal, nullptr);
+            QObject::connect(a, &QAction::triggered, Fooldal, [&fired, h] { fired << h; });
+            a->setEnabled(true);
+        }
+    Fooldal->show();
+    auto press = [&](const QKeySequence& key) {
+        fired.clear();
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus && focus->window() == Fooldal ? focus : Fooldal;
+        QKeyEvent e(QEvent::KeyPress, key[0].key(), key[0].keyboardModifiers());
+        QApplication::sendEvent(target, &e);
+        return fired;
+    };
+
+    // Keys the button captions name: "(CTRL+M)", "( CTRL+K)", "(CTRL-Y)", "(Alt+B)".
+    const QRegularExpression named(QStringLiteral(R"(\(\s*(CTRL|ALT)\s*[+-]\s*(\w)\s*\))"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    int namedKeys = 0;
+    for (const mainmenu::Button& b : mainmenu::buttons()) {
+        const QRegularExpressionMatch m = named.match(b.caption);
+        if (!m.hasMatch()) continue;
+        ++namedKeys;
+        EXPECT_EQ(press(QKeySequence(m.captured(1) + '+' + m.captured(2))), QStringList{b.handler})
+            << b.caption.toStdString();
+    }
+    EXPECT_EQ(namedKeys, 9);
+
+    // Each menu shortcut runs its item; no key is taken twice on the window,
+    // counting the mnemonics of the menu bar and of the buttons.
+    QMap<QString, QString> bound;
+    auto bind = [&](const QKeySequence& key, const QString& what) {
+        if (key.isEmpty()) return;
+        const QString k = key.toString();
+        EXPECT_FALSE(bound.contains(k)) << k.toStdString() << ": " << bound.value(k).toStdString() << " / "
+                                        << what.toStdString();
+        bound.insert(k, what);
+    };
+    std::function<void(const std::vector<mainmenu::Item>&)> walk = [&](const std::vector<mainmenu::Item>& items) {
+        for (const mainmenu::Item& i : items) {
+            if (!i.shortcut.isEmpty()) {
+                EXPECT_EQ(press(mainmenu::shortcutKey(i)), QStringList{i.handler}) << i.caption.toStdString();
+                bind(mainmenu::shortcutKey(i), i.caption);
+            }
+            walk(i.children);
+        }
+    };
+    walk(mainmenu::tree());
+    for (QAction* a : Fooldal->MainMenu1->actions())
+        bind(mainmenu::mnemonicKey(a->text()), a->text());
+    for (const mainmenu::Button& b : mainmenu::buttons())
+        bind(mainmenu::mnemonicKey(Fooldal->launchButton(b.name)->text()), b.caption);
+    EXPECT_TRUE(bound.contains(QStringLiteral("Alt+T"))); // "&Tecnikai prg." keeps its mnemonic
 }
 
 class ProbeForm : public ui::Form {

@@ -8,6 +8,7 @@
 #include "support/scripted_modal.h"
 #include "support/testdb.h"
 
+#include <QLineEdit>
 #include <QSet>
 
 namespace {
@@ -98,6 +99,31 @@ TEST_F(SettingsFormTest, BaseDataDeriveTheClosedDayAndPrefixAndAreSavedOnClose) 
     EXPECT_EQ(ufooldal::tulajvaros, QString::fromUtf8("Pécs"));
     EXPECT_TRUE(modal.saw("nem érvényes dátum"));
     EXPECT_EQ(modal.texts().count(QString::fromUtf8("Köszönjük hogy használja a programot.")), 1);
+}
+
+// What the fields show while the farewell message is up.
+class FieldsAtFarewell : public ScriptedModal {
+  public:
+    QLineEdit* field = nullptr;
+    QString shown;
+    int message(const ui::MessageRequest& request) override {
+        if (request.text.startsWith(QString::fromUtf8("Köszönjük")) && field)
+            shown = field->text();
+        return ScriptedModal::message(request);
+    }
+};
+
+TEST_F(SettingsFormTest, FieldsKeepTheirValuesWhileTheFarewellShows) {
+    conn->exec("UPDATE `system` SET TULAJDONOS = 'Napsugár Óvoda'");
+    FieldsAtFarewell farewell;
+    TFregistracio form;
+    farewell.field = form.ed_tulajdonos;
+    farewell.dialogs.push_back([&](QDialog&) {
+        form.Btn_kilepes->click();
+        return int(QDialog::Accepted);
+    });
+    form.showModal();
+    EXPECT_EQ(farewell.shown, QString::fromUtf8("Napsugár Óvoda"));
 }
 
 TEST_F(SettingsFormTest, PasswordProtectionStartsFromTheInitialPasswordAndChangesFromIt) {
