@@ -9,7 +9,9 @@ namespace menuprint {
 
 namespace {
 
-QString allergenKey(const QString& code) { return codeKey(code.trimmed()); }
+QString allergenKey(const QString& code) {
+    return codeKey(code.trimmed());
+}
 
 } // namespace
 
@@ -29,7 +31,9 @@ void AllergenNames::add(const QString& kod, const QString& rovidites) {
     if (!key.isEmpty() && !m_byCode.contains(key)) m_byCode.insert(key, rovidites.trimmed());
 }
 
-bool AllergenNames::knows(const QString& code) const { return m_byCode.contains(allergenKey(code)); }
+bool AllergenNames::knows(const QString& code) const {
+    return m_byCode.contains(allergenKey(code));
+}
 
 QString AllergenNames::shortName(const QString& code) const {
     const auto it = m_byCode.constFind(allergenKey(code));

@@ -46,13 +46,14 @@ const std::vector<NewStyleMember>& newStyleMembers() {
         member("Tetlapnyomkulsomsz_uj5_ebed_abc_5", "N234EbdABC5napos1Click", 5, {3, 6, 8}, false),
         member("Tetlapnyomkulsomsz_uj5_teu_5", "N235Tzraiuzsonna5napos1Click", 5, {2, 3, 4}, false),
         member("Tetlapnyomkulsomsz_uj5_rev_5", "N236Reggeliebdvacsora5napos1Click", 5, {1, 3, 5}, false),
-        member("Tetlapnyomkulsomsz_uj_rteuv_7", "N237Reggelitzraiebduzsonnavacsora7napos1Click", 7, {1, 2, 3, 4, 5},
-               false),
+        member("Tetlapnyomkulsomsz_uj_rteuv_7", "N237Reggelitzraiebduzsonnavacsora7napos1Click", 7,
+               {1, 2, 3, 4, 5}, false),
         // Four blocks: its dinner lines are not printed.
-        member("Tetlapnyomkulsomsz_uj5_rteuv_5", "N238Reggelitzraiebduzsonnavacsora5napos1Click", 5, {1, 2, 3, 4},
-               false),
+        member("Tetlapnyomkulsomsz_uj5_rteuv_5", "N238Reggelitzraiebduzsonnavacsora5napos1Click", 5,
+               {1, 2, 3, 4}, false),
         member("Tetlapnyomkulsomsz_uj7", "N239Hatrkezs7napos1Click", 7, {1, 2, 3, 4, 5, 7}, false),
-        member("Tetlapnyomkulsomsz_uj_w78", "N231tlapnyomtatsa7napos2Click", 7, {1, 2, 3, 4, 5, 6, 7, 8}, false),
+        member("Tetlapnyomkulsomsz_uj_w78", "N231tlapnyomtatsa7napos2Click", 7, {1, 2, 3, 4, 5, 6, 7, 8},
+               false),
     };
     return members;
 }
@@ -75,7 +76,7 @@ using report::Element;
 
 namespace {
 
-constexpr double kPageWidth = 277; // A4 landscape between the 10 mm margins
+constexpr double kPageWidth = 277;   // A4 landscape between the 10 mm margins
 constexpr double kCaptionWidth = 24; // captions of the sums, left of the day columns
 const QColor kGrey(230, 230, 230);
 
@@ -135,8 +136,12 @@ void Tetlapnyomkulsomsz_uj::gather() {
     fillBlockTable(Table1, placeInBlocks(lines, m_member.blocks, names, m_warnings));
 }
 
-double Tetlapnyomkulsomsz_uj::dayWidth() const { return (kPageWidth - kCaptionWidth) / m_member.days; }
-double Tetlapnyomkulsomsz_uj::dayLeft(int column) const { return kCaptionWidth + column * dayWidth(); }
+double Tetlapnyomkulsomsz_uj::dayWidth() const {
+    return (kPageWidth - kCaptionWidth) / m_member.days;
+}
+double Tetlapnyomkulsomsz_uj::dayLeft(int column) const {
+    return kCaptionWidth + column * dayWidth();
+}
 
 void Tetlapnyomkulsomsz_uj::build() {
     report::Report& r = szamlanyomtatas;
@@ -280,7 +285,8 @@ void Tetlapnyomkulsomsz_uj::build() {
         for (int i = 0; i < days; ++i) {
             const int day = i + 1;
             const bool kcal = std::string_view(s.column) == "kcal";
-            const QString column = dayPrefix(day) + QLatin1Char('_') + QString::fromLatin1(kcal ? "ENER" : s.column);
+            const QString column =
+                dayPrefix(day) + QLatin1Char('_') + QString::fromLatin1(kcal ? "ENER" : s.column);
             Element& sum = gf.aggregate(report::AggregateFunc::Sum, kcal ? QString() : column,
                                         {dayLeft(i), y, w - 1, line}, QString::fromLatin1(s.format));
             sum.name = QStringLiteral("ossz_") + (kcal ? kcalColumn(day) : column);
@@ -302,6 +308,10 @@ void Tetlapnyomkulsomsz_uj::build() {
     foot.height = 4.5;
 }
 
-bool Tetlapnyomkulsomsz_uj::preview(QWidget* parent) { return report::preview(szamlanyomtatas, parent); }
+bool Tetlapnyomkulsomsz_uj::preview(QWidget* parent) {
+    return report::preview(szamlanyomtatas, parent);
+}
 
-bool Tetlapnyomkulsomsz_uj::print() { return report::printReport(szamlanyomtatas); }
+bool Tetlapnyomkulsomsz_uj::print() {
+    return report::printReport(szamlanyomtatas);
+}

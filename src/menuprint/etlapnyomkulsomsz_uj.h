@@ -19,12 +19,12 @@ namespace menuprint {
 
 struct NewStyleMember {
     enum class End {
-        WeekEnd,  // the window and the period end with `hetdatumig`
+        WeekEnd,   // the window and the period end with `hetdatumig`
         FourDaysOn // … with `hetdatumtol` + 4 days
     };
-    QString form;        // the layout's form name ("Tetlapnyomkulsomsz_uj5")
-    QString handler;     // the main-window handler that prints it
-    int days = 7;        // columns printed, from Monday
+    QString form;    // the layout's form name ("Tetlapnyomkulsomsz_uj5")
+    QString handler; // the main-window handler that prints it
+    int days = 7;    // columns printed, from Monday
     End end = End::WeekEnd;
     std::vector<int> blocks; // meal codes, in print order
     report::TextStyle dishFont;

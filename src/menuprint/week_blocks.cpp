@@ -16,18 +16,24 @@ bool BlockRow::taken() const {
 namespace {
 
 const char* const kPrefixes[kWeekDays] = {"HETF", "KEDD", "SZER", "CSUT", "PENT", "SZOM", "VASA"};
-const char* const kKcal[kWeekDays] = {"hetfo_kcal",     "kedd_kcal",   "szerda_kcal",  "csutortok_kcal",
-                                      "pentek_kcal",    "szombat_kcal", "vasarnap_kcal"};
+const char* const kKcal[kWeekDays] = {"hetfo_kcal",  "kedd_kcal",    "szerda_kcal",  "csutortok_kcal",
+                                      "pentek_kcal", "szombat_kcal", "vasarnap_kcal"};
 
-bool validDay(int day) { return day >= 1 && day <= kWeekDays; }
+bool validDay(int day) {
+    return day >= 1 && day <= kWeekDays;
+}
 
 } // namespace
 
-QString dayPrefix(int day) { return validDay(day) ? QString::fromLatin1(kPrefixes[day - 1]) : QString(); }
-QString kcalColumn(int day) { return validDay(day) ? QString::fromLatin1(kKcal[day - 1]) : QString(); }
+QString dayPrefix(int day) {
+    return validDay(day) ? QString::fromLatin1(kPrefixes[day - 1]) : QString();
+}
+QString kcalColumn(int day) {
+    return validDay(day) ? QString::fromLatin1(kKcal[day - 1]) : QString();
+}
 
 QString dayName(int day) {
-    static const char* const names[kWeekDays] = {"Hétfő",   "Kedd",   "Szerda",  "Csütörtök",
+    static const char* const names[kWeekDays] = {"Hétfő",  "Kedd",    "Szerda",  "Csütörtök",
                                                  "Péntek", "Szombat", "Vasárnap"};
     return validDay(day) ? QString::fromUtf8(names[day - 1]) : QString();
 }
@@ -102,7 +108,8 @@ void declareBlockTable(db::MemTable& t) {
         t.addCalcField(kcalColumn(day), db::FieldType::Float);
     t.onCalcFields = [](db::DataSet& ds) {
         for (int day = 1; day <= kWeekDays; ++day)
-            ds.field(kcalColumn(day)).setValue(kcalOf(ds.field(dayPrefix(day) + QStringLiteral("_ENER")).asFloat()));
+            ds.field(kcalColumn(day))
+                .setValue(kcalOf(ds.field(dayPrefix(day) + QStringLiteral("_ENER")).asFloat()));
     };
 }
 
@@ -116,7 +123,9 @@ void fillBlockTable(db::MemTable& t, const std::vector<BlockRow>& rows) {
         for (int day = 1; day <= kWeekDays; ++day) {
             const DayCell& c = r.days[size_t(day - 1)];
             const QString p = dayPrefix(day) + QLatin1Char('_');
-            auto set = [&](const char* f, const QVariant& v) { t.field(p + QString::fromLatin1(f)).setValue(v); };
+            auto set = [&](const char* f, const QVariant& v) {
+                t.field(p + QString::fromLatin1(f)).setValue(v);
+            };
             set("NEV", c.name);
             set("ENER", c.ener);
             set("ZSIR", c.zsir);

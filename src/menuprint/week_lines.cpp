@@ -7,6 +7,7 @@
 #include "platform/ui/modal.h"
 
 #include <array>
+#include <memory>
 
 namespace menuprint {
 
@@ -43,10 +44,17 @@ QString codeKey(const QString& code) {
     return hu::foldCase(code.left(end));
 }
 
-QHash<QString, RecipeHead> loadRecipeHeads(db::Connection& conn, const QStringList& codes) {
+namespace {
+
+// The heads of the codes; the queries that read them are kept alive in
+// `cursors` when given (their results are then released together with the
+// caller's).
+QHash<QString, RecipeHead> readRecipeHeads(db::Connection& conn, const QStringList& codes,
+                                           std::vector<std::unique_ptr<db::Query>>* cursors) {
     QHash<QString, RecipeHead> heads;
     QStringList wanted;
     QSet<QString> seen;
+    QHash<QString, qint64> firstId;
     for (const QString& c : codes) {
         const QString key = codeKey(c);
         if (key.isEmpty() || seen.contains(key)) continue;
@@ -60,52 +68,77 @@ QHash<QString, RecipeHead> loadRecipeHeads(db::Connection& conn, const QStringLi
         for (const QString& c : part)
             params << c;
         QStringList marks(part.size(), QStringLiteral("?"));
-        db::Query q(QStringLiteral("SELECT KOD, NEV, ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, ALER9 "
-                                   "FROM receptfej WHERE KOD IN (%1) ORDER BY id")
-                        .arg(marks.join(QStringLiteral(", "))),
-                    params);
+        // A week names dozens of recipes: the optimizer's index dive for
+        // each code costs more than the look-ups themselves.
+        auto cursor = std::make_unique<db::Query>(
+            QStringLiteral("SET STATEMENT eq_range_index_dive_limit = 1 FOR "
+                           "SELECT id, KOD, NEV, ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, "
+                           "ALER9 FROM receptfej WHERE KOD IN (%1)")
+                .arg(marks.join(QStringLiteral(", "))),
+            params);
+        db::Query& q = *cursor;
         q.setConnection(&conn);
         q.open();
         for (q.first(); !q.eof(); q.next()) {
             // The server's collation also ignores accents: keep whole keys only.
-            const QString key = codeKey(q.field(0).asString());
-            if (!seen.contains(key) || heads.contains(key)) continue;
+            const QString key = codeKey(q.field(1).asString());
+            if (!seen.contains(key)) continue;
+            // The first row in table order wins.
+            const qint64 id = q.field(0).asInteger();
+            const auto found = firstId.constFind(key);
+            if (found != firstId.constEnd() && *found < id) continue;
+            firstId.insert(key, id);
             RecipeHead h;
-            h.kod = q.field(0).asString();
-            h.nev = q.field(1).asString().left(40);
+            h.kod = q.field(1).asString();
+            h.nev = q.field(2).asString().left(40);
             for (int i = 0; i < 9; ++i) {
-                const QString a = q.field(2 + i).asString().trimmed();
+                const QString a = q.field(3 + i).asString().trimmed();
                 if (a.isEmpty()) break;
                 h.allergens << a;
             }
             heads.insert(key, h);
         }
+        if (cursors) cursors->push_back(std::move(cursor));
     }
     return heads;
 }
 
+} // namespace
+
+QHash<QString, RecipeHead> loadRecipeHeads(db::Connection& conn, const QStringList& codes) {
+    return readRecipeHeads(conn, codes, nullptr);
+}
+
 std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& request) {
-    // Work numbers are compared without case; trailing blanks do not count.
-    const QString workNumber = request.match == WorkNumberMatch::Prefix3
-                                   ? QStringLiteral("RTRIM(LOWER(LEFT(MUNKASZAM, 3)))")
-                                   : QStringLiteral("TRIM(LOWER(MUNKASZAM))");
-    const QString code = request.match == WorkNumberMatch::Prefix3 ? request.workNumber.left(3)
-                                                                    : request.workNumber.trimmed();
-    db::Query q(QStringLiteral("SELECT id, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, ENERGIA, ZSIR, "
-                               "KOLESZTERI, FEHERJE, SZENHIDRAT, CUKOR, SO, TELE_ZSIR, TRAN_ZSIR, T1, T2 "
-                               "FROM etlaptet WHERE DATUM BETWEEN ? AND ? AND "
-                               "CONVERT(%1 USING utf8mb4) COLLATE utf8mb4_bin = "
-                               "CONVERT(RTRIM(LOWER(?)) USING utf8mb4) COLLATE utf8mb4_bin "
-                               "ORDER BY DATUM, %2id")
-                    .arg(workNumber, request.order == LineOrder::DateMealId ? QStringLiteral("ETKNAPSZAK, ")
-                                                                            : QString()),
-                {request.from, request.to, code});
+    // Work numbers are compared without case; trailing blanks do not count,
+    // accents do. The server's own comparison (which also ignores accents)
+    // narrows the rows first, so the exact one runs on few of them.
+    const bool prefix = request.match == WorkNumberMatch::Prefix3;
+    const QString column = prefix ? QStringLiteral("LEFT(MUNKASZAM, 3)") : QStringLiteral("TRIM(MUNKASZAM)");
+    const QString code = prefix ? request.workNumber.left(3) : request.workNumber.trimmed();
+    db::Query q(
+        QStringLiteral("SELECT id, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, ENERGIA, ZSIR, "
+                       "KOLESZTERI, FEHERJE, SZENHIDRAT, CUKOR, SO, TELE_ZSIR, TRAN_ZSIR, T1, T2 "
+                       "FROM etlaptet WHERE DATUM BETWEEN ? AND ? AND %1 = ? AND "
+                       "CONVERT(RTRIM(LOWER(%1)) USING utf8mb4) COLLATE utf8mb4_bin = "
+                       "CONVERT(RTRIM(LOWER(?)) USING utf8mb4) COLLATE utf8mb4_bin "
+                       "ORDER BY DATUM, %2id")
+            .arg(column, request.order == LineOrder::DateMealId ? QStringLiteral("ETKNAPSZAK, ") : QString()),
+        {request.from, request.to, code, code});
     q.setConnection(&conn);
     q.open();
 
+    // The recipe heads are read at once, and both results are released
+    // together at the end: the database thread serves calls that follow
+    // each other closely fastest.
+    QStringList recipeCodes;
+    for (q.first(); !q.eof(); q.next())
+        recipeCodes << q.field(4).asString();
+    std::vector<std::unique_ptr<db::Query>> headCursors;
+    const QHash<QString, RecipeHead> heads = readRecipeHeads(conn, recipeCodes, &headCursors);
+
     std::vector<MenuLine> lines;
     lines.reserve(size_t(q.recordCount()));
-    QStringList recipeCodes;
     for (q.first(); !q.eof(); q.next()) {
         MenuLine l;
         l.id = q.field(0).asInteger();
@@ -128,17 +161,13 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
         l.kalcium = q.field(16).asFloat();
         l.natrium = q.field(17).asFloat();
         l.so = saltOf(q.field(13).asFloat(), l.natrium);
-        recipeCodes << l.recipeCode;
+        const auto head = heads.constFind(codeKey(l.recipeCode));
+        if (head != heads.constEnd()) {
+            l.recipeFound = true;
+            l.recipeName = head->nev;
+            l.allergens = head->allergens;
+        }
         lines.push_back(std::move(l));
-    }
-
-    const QHash<QString, RecipeHead> heads = loadRecipeHeads(conn, recipeCodes);
-    for (MenuLine& l : lines) {
-        const auto it = heads.constFind(codeKey(l.recipeCode));
-        if (it == heads.constEnd()) continue;
-        l.recipeFound = true;
-        l.recipeName = it->nev;
-        l.allergens = it->allergens;
     }
     return lines;
 }
@@ -148,12 +177,13 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
 const QString GatherWarnings::kBadMeal = QStringLiteral("Ismeretlen étkezés, a sor kimaradt:");
 const QString GatherWarnings::kMissingRecipe =
     QStringLiteral("Nincs ilyen recept, a tárolt név nyomtatva, allergének nélkül:");
-const QString GatherWarnings::kUnknownAllergen = QStringLiteral("Ismeretlen allergénkód, helyette „ism.” nyomtatva:");
+const QString GatherWarnings::kUnknownAllergen =
+    QStringLiteral("Ismeretlen allergénkód, helyette „ism.” nyomtatva:");
 
 void GatherWarnings::noteLine(const MenuLine& line, const AllergenNames& names) {
     if (!line.validMeal()) {
-        add(kBadMeal, QStringLiteral("%1 „%2” %3").arg(hu::shortDate(line.date), line.mealText.trimmed(),
-                                                       line.dishName().trimmed()));
+        add(kBadMeal, QStringLiteral("%1 „%2” %3")
+                          .arg(hu::shortDate(line.date), line.mealText.trimmed(), line.dishName().trimmed()));
         return;
     }
     const QString code = line.recipeCode.trimmed();

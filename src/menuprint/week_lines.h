@@ -29,9 +29,13 @@ int mealCode(const QString& etknapszak);
 // ---- energy and salt
 
 // kcal of a kJ value (the one divisor of every report).
-inline double kcalOf(double kj) { return kj / 4.18; }
+inline double kcalOf(double kj) {
+    return kj / 4.18;
+}
 // Salt in grams: the salt column plus the salt equivalent of the sodium (mg).
-inline double saltOf(double so, double natriumMg) { return so + natriumMg * 2.5 / 1000; }
+inline double saltOf(double so, double natriumMg) {
+    return so + natriumMg * 2.5 / 1000;
+}
 
 // ---- selection
 
@@ -63,12 +67,12 @@ QString workNumberName(const QString& code);
 struct MenuLine {
     qint64 id = 0;
     QDate date;
-    int day = 0;           // weekday of the date: Monday 1 … Sunday 7
-    int meal = 0;          // mealCode() of the stored meal text
-    QString mealText;      // ETKNAPSZAK as stored
-    QString workNumber;    // MUNKASZAM
-    QString recipeCode;    // RECEPTKOD
-    QString storedName;    // the name stored with the line (NEV)
+    int day = 0;        // weekday of the date: Monday 1 … Sunday 7
+    int meal = 0;       // mealCode() of the stored meal text
+    QString mealText;   // ETKNAPSZAK as stored
+    QString workNumber; // MUNKASZAM
+    QString recipeCode; // RECEPTKOD
+    QString storedName; // the name stored with the line (NEV)
     bool recipeFound = false;
     QString recipeName;    // the recipe head's NEV, 40 characters, when found
     QStringList allergens; // the head's ALER1… up to the first empty code
