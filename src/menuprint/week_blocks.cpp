@@ -25,6 +25,19 @@ bool validDay(int day) {
 
 } // namespace
 
+const std::array<CellNutrient, kCellNutrients>& cellNutrients() {
+    static const std::array<CellNutrient, kCellNutrients> columns = {{{"ENER", &MenuLine::energia},
+                                                                      {"ZSIR", &MenuLine::zsir},
+                                                                      {"KOLE", &MenuLine::koleszteri},
+                                                                      {"FEHE", &MenuLine::feherje},
+                                                                      {"SZEN", &MenuLine::szenhidrat},
+                                                                      {"CUKO", &MenuLine::cukor},
+                                                                      {"SO", &MenuLine::so},
+                                                                      {"TEZSI", &MenuLine::teleZsir},
+                                                                      {"TAZSI", &MenuLine::tranZsir}}};
+    return columns;
+}
+
 QString dayPrefix(int day) {
     return validDay(day) ? QString::fromLatin1(kPrefixes[day - 1]) : QString();
 }
@@ -75,15 +88,8 @@ std::vector<BlockRow> placeInBlocks(const std::vector<MenuLine>& lines, const st
         c.taken = true;
         c.name = line.dishName();
         c.alerg = names.list(line.allergens);
-        c.ener = line.energia;
-        c.zsir = line.zsir;
-        c.kole = line.koleszteri;
-        c.fehe = line.feherje;
-        c.szen = line.szenhidrat;
-        c.cuko = line.cukor;
-        c.so = line.so;
-        c.tezsi = line.teleZsir;
-        c.tazsi = line.tranZsir;
+        for (int n = 0; n < kCellNutrients; ++n)
+            c.values[size_t(n)] = line.*cellNutrients()[size_t(n)].value;
     }
     std::vector<BlockRow> out;
     for (auto& rows : byBlock)
@@ -98,8 +104,8 @@ void declareBlockTable(db::MemTable& t) {
     for (int day = 1; day <= kWeekDays; ++day) {
         const QString p = dayPrefix(day) + QLatin1Char('_');
         t.addField(p + QStringLiteral("NEV"), db::FieldType::String, 80);
-        for (const char* f : {"ENER", "ZSIR", "KOLE", "FEHE", "SZEN", "CUKO", "SO", "TEZSI", "TAZSI"})
-            t.addField(p + QString::fromLatin1(f), db::FieldType::Float);
+        for (const CellNutrient& n : cellNutrients())
+            t.addField(p + QString::fromLatin1(n.column), db::FieldType::Float);
         // The list grows with its cell: it is never cut.
         t.addField(p + QStringLiteral("ALERG"), db::FieldType::Memo);
         t.addField(p + QStringLiteral("VAN"), db::FieldType::Boolean);
@@ -127,15 +133,8 @@ void fillBlockTable(db::MemTable& t, const std::vector<BlockRow>& rows) {
                 t.field(p + QString::fromLatin1(f)).setValue(v);
             };
             set("NEV", c.name);
-            set("ENER", c.ener);
-            set("ZSIR", c.zsir);
-            set("KOLE", c.kole);
-            set("FEHE", c.fehe);
-            set("SZEN", c.szen);
-            set("CUKO", c.cuko);
-            set("SO", c.so);
-            set("TEZSI", c.tezsi);
-            set("TAZSI", c.tazsi);
+            for (int n = 0; n < kCellNutrients; ++n)
+                set(cellNutrients()[size_t(n)].column, c.values[size_t(n)]);
             set("ALERG", c.alerg);
             set("VAN", c.taken);
         }

@@ -23,11 +23,20 @@ class AllergenNames;
 inline constexpr int kBlockRows = 10;
 inline constexpr int kWeekDays = 7;
 
+// The nutrients of a cell: the block table's day columns D_ENER … D_TAZSI
+// and the menu line's value each is taken from.
+struct CellNutrient {
+    const char* column; // after the day prefix and "_"
+    double MenuLine::*value;
+};
+inline constexpr int kCellNutrients = 9;
+const std::array<CellNutrient, kCellNutrients>& cellNutrients();
+
 struct DayCell {
     bool taken = false;
     QString name;  // the dish name (recipe name, or the stored name of a missing recipe)
     QString alerg; // allergen list ("A:=(...)")
-    double ener = 0, zsir = 0, kole = 0, fehe = 0, szen = 0, cuko = 0, so = 0, tezsi = 0, tazsi = 0;
+    std::array<double, kCellNutrients> values{}; // in the order of cellNutrients()
 };
 
 struct BlockRow {

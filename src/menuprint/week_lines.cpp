@@ -109,6 +109,26 @@ QHash<QString, RecipeHead> loadRecipeHeads(db::Connection& conn, const QStringLi
     return readRecipeHeads(conn, codes, nullptr);
 }
 
+namespace {
+
+// The stored numbers of a line, read in this order after its texts; the
+// salt column is read as stored and the sodium's salt added afterwards.
+struct NumberColumn {
+    const char* column;
+    double MenuLine::*value;
+};
+const NumberColumn kNumbers[] = {
+    {"KESZLET", &MenuLine::portions},   {"ENERGIA", &MenuLine::energia},
+    {"ZSIR", &MenuLine::zsir},          {"KOLESZTERI", &MenuLine::koleszteri},
+    {"FEHERJE", &MenuLine::feherje},    {"SZENHIDRAT", &MenuLine::szenhidrat},
+    {"CUKOR", &MenuLine::cukor},        {"SO", &MenuLine::so},
+    {"TELE_ZSIR", &MenuLine::teleZsir}, {"TRAN_ZSIR", &MenuLine::tranZsir},
+    {"T1", &MenuLine::kalcium},         {"T2", &MenuLine::natrium},
+};
+constexpr int kTextColumns = 6; // id, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV
+
+} // namespace
+
 std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& request) {
     // Work numbers are compared without case; trailing blanks do not count,
     // accents do. The server's own comparison (which also ignores accents)
@@ -116,15 +136,17 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
     const bool prefix = request.match == WorkNumberMatch::Prefix3;
     const QString column = prefix ? QStringLiteral("LEFT(MUNKASZAM, 3)") : QStringLiteral("TRIM(MUNKASZAM)");
     const QString code = prefix ? request.workNumber.left(3) : request.workNumber.trimmed();
-    db::Query q(
-        QStringLiteral("SELECT id, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, ENERGIA, ZSIR, "
-                       "KOLESZTERI, FEHERJE, SZENHIDRAT, CUKOR, SO, TELE_ZSIR, TRAN_ZSIR, T1, T2 "
-                       "FROM etlaptet WHERE DATUM BETWEEN ? AND ? AND %1 = ? AND "
-                       "CONVERT(RTRIM(LOWER(%1)) USING utf8mb4) COLLATE utf8mb4_bin = "
-                       "CONVERT(RTRIM(LOWER(?)) USING utf8mb4) COLLATE utf8mb4_bin "
-                       "ORDER BY DATUM, %2id")
-            .arg(column, request.order == LineOrder::DateMealId ? QStringLiteral("ETKNAPSZAK, ") : QString()),
-        {request.from, request.to, code, code});
+    QStringList numbers;
+    for (const NumberColumn& n : kNumbers)
+        numbers << QString::fromLatin1(n.column);
+    db::Query q(QStringLiteral("SELECT id, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, %1 "
+                               "FROM etlaptet WHERE DATUM BETWEEN ? AND ? AND %2 = ? AND "
+                               "CONVERT(RTRIM(LOWER(%2)) USING utf8mb4) COLLATE utf8mb4_bin = "
+                               "CONVERT(RTRIM(LOWER(?)) USING utf8mb4) COLLATE utf8mb4_bin "
+                               "ORDER BY DATUM, %3id")
+                    .arg(numbers.join(QStringLiteral(", ")), column,
+                         request.order == LineOrder::DateMealId ? QStringLiteral("ETKNAPSZAK, ") : QString()),
+                {request.from, request.to, code, code});
     q.setConnection(&conn);
     q.open();
 
@@ -149,18 +171,10 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
         l.meal = mealCode(l.mealText);
         l.recipeCode = q.field(4).asString();
         l.storedName = q.field(5).asString();
-        l.portions = q.field(6).asFloat();
-        l.energia = q.field(7).asFloat();
-        l.zsir = q.field(8).asFloat();
-        l.koleszteri = q.field(9).asFloat();
-        l.feherje = q.field(10).asFloat();
-        l.szenhidrat = q.field(11).asFloat();
-        l.cukor = q.field(12).asFloat();
-        l.teleZsir = q.field(14).asFloat();
-        l.tranZsir = q.field(15).asFloat();
-        l.kalcium = q.field(16).asFloat();
-        l.natrium = q.field(17).asFloat();
-        l.so = saltOf(q.field(13).asFloat(), l.natrium);
+        int index = kTextColumns;
+        for (const NumberColumn& n : kNumbers)
+            l.*n.value = q.field(index++).asFloat();
+        l.so = saltOf(l.so, l.natrium);
         const auto head = heads.constFind(codeKey(l.recipeCode));
         if (head != heads.constEnd()) {
             l.recipeFound = true;

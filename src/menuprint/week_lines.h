@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -98,7 +99,7 @@ struct RecipeHead {
 // Recipe heads by whole code (case and trailing blanks ignored; the first
 // row in table order wins), keyed by codeKey().
 QHash<QString, RecipeHead> loadRecipeHeads(db::Connection& conn, const QStringList& codes);
-// The whole key of a code: case, leading and trailing blanks do not count.
+// The whole key of a code: letter case and trailing blanks do not count.
 QString codeKey(const QString& code);
 
 // ---- what a print could not print as stored

@@ -114,7 +114,8 @@ TEST(WeekBlocks, DishesLandByMealDayAndRank) {
          {unnamed, line(1, 3, "Bableves", 200)},
          all,
          {"3 Ebéd|3 Ebéd |,-", "3 Ebéd|3 Ebéd |Bableves,-"}},
-        {"placed by meal code: a cut \"7 Utóvacso\" prints; \"9\" and \"x\" do not; a blank text is breakfast",
+        {"placed by meal code: a cut \"7 Utóvacso\" prints; \"9\" and \"x\" do not; a blank text is "
+         "breakfast",
          {late, odd, letter, blank},
          all,
          {"1 Reggeli|1 Reggeli|-,Kifli", "7 Utóvacsora|7 Utóvacso|Joghurt,-"}},

@@ -20,14 +20,16 @@ struct Line {
 
 inline void addLines(db::Connection& c, std::initializer_list<Line> lines) {
     for (const Line& l : lines)
-        c.exec(QStringLiteral("INSERT INTO etlaptet (DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, ENERGIA, SO, T2, "
-                              "ZSIR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        c.exec(QStringLiteral(
+                   "INSERT INTO etlaptet (DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, ENERGIA, SO, T2, "
+                   "ZSIR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {QDate::fromString(QString::fromLatin1(l.date), QStringLiteral("yyyy.MM.dd")),
                 QString::fromUtf8(l.workNumber), QString::fromUtf8(l.meal), QString::fromUtf8(l.recipe),
                 QString::fromUtf8(l.name), l.energia, l.so, l.t2, l.zsir});
 }
 
-inline void addRecipe(db::Connection& c, const QString& kod, const QString& nev, const QStringList& allergens = {}) {
+inline void addRecipe(db::Connection& c, const QString& kod, const QString& nev,
+                      const QStringList& allergens = {}) {
     QVariantList p{kod, nev};
     for (int i = 0; i < 9; ++i)
         p << allergens.value(i);

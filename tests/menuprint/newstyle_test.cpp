@@ -38,10 +38,10 @@ class NewStylePrint : public SchemaTest {
         mptest::addWorkNumber(*conn, "1", "Napsugár Óvoda");
         mptest::addWorkNumber(*conn, "10", "Másik Óvoda");
         const std::map<QString, QString> recipes = {
-            {"00010", "Kakaó"},       {"00011", "Alma"},          {"00001", "Bableves"}, {"00002", "Rakott krumpli"},
-            {"00012", "Kifli"},       {"00013", "Zsíros kenyér"}, {"00014", "Rántott hús"},
-            {"00015", "Joghurt"},     {"00016", "Főzelék"},       {"00003", "Gulyás"},   {"00017", "Pizza"},
-            {"00018", "Müzli"}};
+            {"00010", "Kakaó"},          {"00011", "Alma"},    {"00001", "Bableves"},
+            {"00002", "Rakott krumpli"}, {"00012", "Kifli"},   {"00013", "Zsíros kenyér"},
+            {"00014", "Rántott hús"},    {"00015", "Joghurt"}, {"00016", "Főzelék"},
+            {"00003", "Gulyás"},         {"00017", "Pizza"},   {"00018", "Müzli"}};
         for (const auto& [kod, nev] : recipes)
             mptest::addRecipe(*conn, kod, nev, kod == "00001" ? QStringList{"1", "7"} : QStringList{});
         mptest::addLines(*conn, {{"2019.06.03", "1", "1 Reggeli", "00010", "x", 400},
@@ -74,13 +74,12 @@ class NewStylePrint : public SchemaTest {
 };
 
 TEST_F(NewStylePrint, EveryLayoutPrintsItsDaysBlocksAndSums) {
-    const std::map<int, QStringList> monday = {{1, {"Kakaó"}},        {2, {"Alma"}},
-                                               {3, {"Bableves", "Rakott krumpli"}},
-                                               {4, {"Kifli"}},        {5, {"Zsíros kenyér"}},
-                                               {6, {"Rántott hús"}},  {7, {"Joghurt"}},
-                                               {8, {"Főzelék"}}};
-    const std::map<int, QString> stored = {{1, "1 Reggeli"}, {2, "2 Tizórai"}, {3, "3 Ebéd "},
-                                           {4, "4 Uzsonna"}, {5, "5 Vacsora"}, {6, "6 Ebéd B "},
+    const std::map<int, QStringList> monday = {
+        {1, {"Kakaó"}},   {2, {"Alma"}},          {3, {"Bableves", "Rakott krumpli"}},
+        {4, {"Kifli"}},   {5, {"Zsíros kenyér"}}, {6, {"Rántott hús"}},
+        {7, {"Joghurt"}}, {8, {"Főzelék"}}};
+    const std::map<int, QString> stored = {{1, "1 Reggeli"},  {2, "2 Tizórai"}, {3, "3 Ebéd "},
+                                           {4, "4 Uzsonna"},  {5, "5 Vacsora"}, {6, "6 Ebéd B "},
                                            {7, "7 Utóvacso"}, {8, "8 Ebéd C"}};
     ASSERT_EQ(newStyleMembers().size(), 9u);
     for (const NewStyleMember& m : newStyleMembers()) {
@@ -168,8 +167,8 @@ TEST_F(NewStylePrint, TitleByTheCodeOfALongWorkNumber) {
     mptest::addWorkNumber(*conn, "KON01", "Konyha Iskola");
     mptest::addLines(*conn, {{"2019.06.05", "KON01", "3 Ebéd ", "00003", "x", 1200}});
     ScriptedModal modal;
-    Tetlapnyomkulsomsz_uj print(*newStyleMember("Tetlapnyomkulsomsz_uj5"), week("2019.06.03.", "2019.06.09.",
-                                                                                "KON Konyha Iskola"));
+    Tetlapnyomkulsomsz_uj print(*newStyleMember("Tetlapnyomkulsomsz_uj5"),
+                                week("2019.06.03.", "2019.06.09.", "KON Konyha Iskola"));
     ASSERT_TRUE(print.szamlanyomtatas.prepare());
     const report::Document& doc = print.szamlanyomtatas.document();
     EXPECT_EQ(texts(doc, "QRLabel5"), QStringList({"Étlap ( Konyha Iskola )"}));
@@ -226,7 +225,8 @@ TEST_F(NewStylePrint, LaunchersPickAWeekAndPreview) {
             ++previews;
             const QStringList all = preview->document().allTexts();
             EXPECT_TRUE(all.contains("Étlap ( Napsugár Óvoda )"));
-            EXPECT_TRUE(all.contains(m.days == 7 ? "2019.06.03. -  2019.06.09." : "2019.06.03. -  2019.06.07."));
+            EXPECT_TRUE(
+                all.contains(m.days == 7 ? "2019.06.03. -  2019.06.09." : "2019.06.03. -  2019.06.07."));
             EXPECT_TRUE(all.contains("Bableves"));
             return 0;
         });
