@@ -97,6 +97,11 @@ void fill(db::Connection& c) {
                rows.join(','));
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 // The same texts, lines and frames drawn straight with a QPainter.
 void drawDirect(const report::Document& doc, const QString& path) {
     QPdfWriter writer(path);
@@ -205,10 +210,8 @@ int main(int argc, char** argv) {
         coreRuns.push_back(bench::medianSeconds(gatherWeeks, 1, false));
         rawRuns.push_back(bench::medianSeconds(selectWeeks, 1, false));
     }
-    std::sort(coreRuns.begin(), coreRuns.end());
-    std::sort(rawRuns.begin(), rawRuns.end());
-    const double core = coreRuns[coreRuns.size() / 2];
-    const double raw = rawRuns[rawRuns.size() / 2];
+    const double core = median(coreRuns);
+    const double raw = median(rawRuns);
     db::DbThread::instance().call([&] { mysql_close(mysql); });
     bench::report("menu_week_gather", core, raw, 2,
                   {QStringLiteral("menu_lines=%1").arg(lines), QStringLiteral("weeks=%1").arg(kWeeks),
@@ -222,26 +225,30 @@ int main(int argc, char** argv) {
                                      workNumber(3).left(3) + QStringLiteral(" Konyha 4")};
     std::vector<report::Document> docs;
     int pages = 0;
-    const double print = bench::medianSeconds(
-        [&] {
-            docs.clear();
-            pages = 0;
-            for (const menuprint::NewStyleMember& m : menuprint::newStyleMembers()) {
-                Tetlapnyomkulsomsz_uj p(m, week);
-                p.szamlanyomtatas.prepare();
-                if (!report::writePdf(p.szamlanyomtatas.document(), m.form + QStringLiteral(".pdf")))
-                    std::abort();
-                pages += p.szamlanyomtatas.document().pageCount();
-                docs.push_back(p.szamlanyomtatas.takeDocument());
-            }
-        },
-        5);
-    const double direct = bench::medianSeconds(
-        [&] {
-            for (size_t i = 0; i < docs.size(); ++i)
-                drawDirect(docs[i], QStringLiteral("kozvetlen%1.pdf").arg(i));
-        },
-        5);
+    auto printLayouts = [&] {
+        docs.clear();
+        pages = 0;
+        for (const menuprint::NewStyleMember& m : menuprint::newStyleMembers()) {
+            Tetlapnyomkulsomsz_uj p(m, week);
+            p.szamlanyomtatas.prepare();
+            if (!report::writePdf(p.szamlanyomtatas.document(), m.form + QStringLiteral(".pdf")))
+                std::abort();
+            pages += p.szamlanyomtatas.document().pageCount();
+            docs.push_back(p.szamlanyomtatas.takeDocument());
+        }
+    };
+    auto drawLayouts = [&] {
+        for (size_t i = 0; i < docs.size(); ++i)
+            drawDirect(docs[i], QStringLiteral("kozvetlen%1.pdf").arg(i));
+    };
+    printLayouts();
+    std::vector<double> printRuns, drawRuns;
+    for (int run = 0; run < 7; ++run) {
+        printRuns.push_back(bench::medianSeconds(printLayouts, 1, false));
+        drawRuns.push_back(bench::medianSeconds(drawLayouts, 1, false));
+    }
+    const double print = median(printRuns);
+    const double direct = median(drawRuns);
     bench::report("menu_blocks_pdf", print, direct, 2,
                   {QStringLiteral("layouts=%1").arg(docs.size()), QStringLiteral("pages=%1").arg(pages)});
     conn.close();

@@ -99,17 +99,24 @@ std::vector<BlockRow> placeInBlocks(const std::vector<MenuLine>& lines, const st
 }
 
 void declareBlockTable(db::MemTable& t) {
-    t.addField(QStringLiteral("ETKTIP"), db::FieldType::String, 20);
-    t.addField(QStringLiteral("SSZETKTIP"), db::FieldType::String, 20);
-    for (int day = 1; day <= kWeekDays; ++day) {
-        const QString p = dayPrefix(day) + QLatin1Char('_');
-        t.addField(p + QStringLiteral("NEV"), db::FieldType::String, 80);
-        for (const CellNutrient& n : cellNutrients())
-            t.addField(p + QString::fromLatin1(n.column), db::FieldType::Float);
-        // The list grows with its cell: it is never cut.
-        t.addField(p + QStringLiteral("ALERG"), db::FieldType::Memo);
-        t.addField(p + QStringLiteral("VAN"), db::FieldType::Boolean);
-    }
+    // Ninety columns are declared once and copied: one by one they cost
+    // more than the rest of a print's table work.
+    static db::MemTable* const prototype = [] {
+        auto* p = new db::MemTable;
+        p->addField(QStringLiteral("ETKTIP"), db::FieldType::String, 20);
+        p->addField(QStringLiteral("SSZETKTIP"), db::FieldType::String, 20);
+        for (int day = 1; day <= kWeekDays; ++day) {
+            const QString prefix = dayPrefix(day) + QLatin1Char('_');
+            p->addField(prefix + QStringLiteral("NEV"), db::FieldType::String, 80);
+            for (const CellNutrient& n : cellNutrients())
+                p->addField(prefix + QString::fromLatin1(n.column), db::FieldType::Float);
+            // The list grows with its cell: it is never cut.
+            p->addField(prefix + QStringLiteral("ALERG"), db::FieldType::Memo);
+            p->addField(prefix + QStringLiteral("VAN"), db::FieldType::Boolean);
+        }
+        return p;
+    }();
+    t.copyStructure(*prototype);
     for (int day = 1; day <= kWeekDays; ++day)
         t.addCalcField(kcalColumn(day), db::FieldType::Float);
     t.onCalcFields = [](db::DataSet& ds) {

@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/modal.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -142,10 +143,8 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
     db::Query q(QStringLiteral("SELECT id, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, %1 "
                                "FROM etlaptet WHERE DATUM BETWEEN ? AND ? AND %2 = ? AND "
                                "CONVERT(RTRIM(LOWER(%2)) USING utf8mb4) COLLATE utf8mb4_bin = "
-                               "CONVERT(RTRIM(LOWER(?)) USING utf8mb4) COLLATE utf8mb4_bin "
-                               "ORDER BY DATUM, %3id")
-                    .arg(numbers.join(QStringLiteral(", ")), column,
-                         request.order == LineOrder::DateMealId ? QStringLiteral("ETKNAPSZAK, ") : QString()),
+                               "CONVERT(RTRIM(LOWER(?)) USING utf8mb4) COLLATE utf8mb4_bin")
+                    .arg(numbers.join(QStringLiteral(", ")), column),
                 {request.from, request.to, code, code});
     q.setConnection(&conn);
     q.open();
@@ -183,6 +182,17 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
         }
         lines.push_back(std::move(l));
     }
+    // A week's few lines are put in order here: the server would set up a
+    // sort buffer for them.
+    const bool byMeal = request.order == LineOrder::DateMealId;
+    std::sort(lines.begin(), lines.end(), [byMeal](const MenuLine& a, const MenuLine& b) {
+        if (a.date != b.date) return a.date < b.date;
+        if (byMeal) {
+            const int meal = QString::compare(a.mealText, b.mealText, Qt::CaseInsensitive);
+            if (meal != 0) return meal < 0;
+        }
+        return a.id < b.id;
+    });
     return lines;
 }
 
