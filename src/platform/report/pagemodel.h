@@ -43,6 +43,9 @@ struct PageItem {
     TextStyle style;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
+    // A memo or rich text of fixed size whose text needs more height than
+    // its box: the rest is cut off when drawn.
+    bool clipped = false;
     QColor background; // invalid = transparent
     // Line and rectangle
     QColor penColor = Qt::black;

@@ -176,6 +176,7 @@ Group& Report::addGroup(const QString& name, const QString& keyField) {
     g->name = name;
     g->field = keyField;
     g->m_header.reset(newBand(BandKind::GroupHeader));
+    g->m_header->keepWithNext = true;
     g->m_footer.reset(newBand(BandKind::GroupFooter));
     m_groups.push_back(std::move(g));
     return *m_groups.back();
@@ -379,6 +380,8 @@ Report::Placed Report::layoutBand(Band& band) {
             if (e.autoStretch) {
                 const double needed = textHeight(it);
                 if (needed > it.rect.height()) it.rect.setHeight(needed);
+            } else if ((e.kind == ElementKind::Memo || e.kind == ElementKind::RichText) && !it.text.isEmpty()) {
+                it.clipped = textHeight(it) > it.rect.height() + 0.01;
             }
         }
         if (e.stretchToBand) toBand.push_back(pl.items.size());
@@ -459,9 +462,49 @@ void Report::finishPage(bool last) {
     m_footer.reset();
 }
 
+void Report::renumberPages(Placed& placed) {
+    for (const auto& [index, e] : placed.pageNumbers)
+        placed.items[index].text = e->text + formatValue(e->format, m_page);
+}
+
+// Places a band of the body (with the keep-with-next bands held back for
+// it) on the current page, or on a new one when they do not fit together.
+void Report::placeBody(Placed& placed) {
+    double height = placed.height;
+    bool newPage = placed.band->forceNewPage;
+    for (const Placed& p : m_pending) {
+        height += p.height;
+        newPage = newPage || p.band->forceNewPage;
+    }
+    if (m_pageHasBody && (newPage || m_y + height > bodyBottom() + 1e-6)) {
+        finishPage(false);
+        startPage();
+        for (Placed& p : m_pending)
+            renumberPages(p);
+        renumberPages(placed);
+    }
+    for (const Placed& p : m_pending) {
+        placeItems(p, m_y);
+        m_y += p.height;
+    }
+    m_pending.clear();
+    placeItems(placed, m_y);
+    m_y += placed.height;
+    m_pageHasBody = true;
+}
+
+// Keep-with-next bands that no band followed are placed on their own.
+void Report::flushPending() {
+    if (m_pending.empty()) return;
+    Placed last = std::move(m_pending.back());
+    m_pending.pop_back();
+    placeBody(last);
+}
+
 bool Report::emitBand(Band& band, bool beforePrintDone) {
     if (!band.enabled) return false;
     if (isEmptyBand(band)) {
+        flushPending();
         // An empty band prints nothing but may still start a new page.
         if (band.forceNewPage && m_pageHasBody) {
             finishPage(false);
@@ -475,15 +518,10 @@ bool Report::emitBand(Band& band, bool beforePrintDone) {
         if (!print) return false;
     }
     Placed pl = layoutBand(band);
-    if (m_pageHasBody && (band.forceNewPage || m_y + pl.height > bodyBottom() + 1e-6)) {
-        finishPage(false);
-        startPage();
-        for (const auto& [index, e] : pl.pageNumbers)
-            pl.items[index].text = e->text + formatValue(e->format, m_page);
-    }
-    placeItems(pl, m_y);
-    m_y += pl.height;
-    m_pageHasBody = true;
+    if (band.keepWithNext)
+        m_pending.push_back(std::move(pl));
+    else
+        placeBody(pl);
     if (band.afterPrint) band.afterPrint(band);
     return true;
 }
@@ -541,6 +579,7 @@ void Report::resetAggregates(Band& band) {
 bool Report::prepare() {
     m_prepared = false;
     m_doc = Document();
+    m_pending.clear();
     forEachBand([this](Band& b) { resetAggregates(b); });
     m_page = 0;
     m_detailNo = 0;
@@ -640,6 +679,7 @@ bool Report::prepare() {
         m_footer.reset();
     } else {
         if (hasBand(BandKind::Summary)) emitBand(band(BandKind::Summary));
+        flushPending();
         finishPage(true);
     }
     m_prepared = true;

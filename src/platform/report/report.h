@@ -115,6 +115,9 @@ class Band {
     double height = 0;         // mm; grows with stretching elements
     bool enabled = true;       // a disabled band does not print (its aggregates still count)
     bool forceNewPage = false; // starts on a new page (may be set by beforePrint)
+    // Held back until the band after it prints, and placed on that band's
+    // page, so it never ends a page alone (group headers keep it on).
+    bool keepWithNext = false;
     QColor background;
     // Called before each printing of the band; setting print to false skips
     // this printing (a skipped detail row is not counted by aggregates).
@@ -259,6 +262,9 @@ class Report {
     void startPage();
     void finishPage(bool last);
     void placeItems(const Placed& placed, double top);
+    void placeBody(Placed& placed);
+    void flushPending();
+    void renumberPages(Placed& placed);
     double bodyBottom() const;
     void feedAggregates(Band* scopeOwner, db::DataSet* ds, bool masterScope);
     void resetAggregates(Band& band);
@@ -278,6 +284,7 @@ class Report {
     double m_footerHeight = 0;
     bool m_pageHasBody = false;
     std::unique_ptr<Placed> m_footer;
+    std::vector<Placed> m_pending; // keep-with-next bands waiting for the next band
     QDateTime m_printTime, m_fixedTime;
 };
 

@@ -1,0 +1,257 @@
+// Weekly menu print figures, over five years of menu lines of twelve work
+// numbers (nine lines a day each: every meal, lunch twice).
+//
+// 1. menu_week_gather: one week of one work number read by the gathering
+//    core (lines, recipe heads, allergen codes), against the same lines
+//    read with one bare SELECT through the C API in the same run. Goal: at
+//    most 2x.
+// 2. menu_blocks_pdf: one week printed in the nine new-style layouts
+//    (gathering, block table, report, PDF), against a QPainter drawing the
+//    same texts, lines and frames into PDFs. Goal: at most 2x.
+#include "data/schema.h"
+#include "menuprint/etlapnyomkulsomsz_uj.h"
+#include "menuprint/week_lines.h"
+#include "platform/base/huformat.h"
+#include "platform/db/dbthread.h"
+#include "platform/db/server.h"
+#include "platform/report/exporters.h"
+#include "platform/report/renderer.h"
+#include "support/harness.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <mysql.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const int kWorkNumbers = 12;
+const int kRecipes = 300;
+const QDate kFirstDay(2015, 1, 5); // a Monday
+const int kDays = 5 * 365 + 1;
+const char* const kMeals[] = {"1 Reggeli", "2 Tizórai", "3 Ebéd ",       "3 Ebéd ", "4 Uzsonna",
+                              "5 Vacsora", "6 Ebéd B ", "7 Utóvacsora ", "8 Ebéd C"};
+
+QString workNumber(int i) {
+    return QStringLiteral("%1%2").arg(QChar('A' + i)).arg(1, 4, 10, QChar('0'));
+}
+QString recipeCode(int i) {
+    return QStringLiteral("%1").arg(i + 1, 5, 10, QChar('0'));
+}
+
+void fill(db::Connection& c) {
+    schema::ensureSchema(c);
+    // The print reads a week out of years of lines: the day must be indexed.
+    const auto keys = c.select("SHOW INDEX FROM etlaptet WHERE Column_name = 'DATUM'");
+    if (keys->rowCount() == 0) c.exec("ALTER TABLE etlaptet ADD KEY DATUM (DATUM)");
+    const char* allergens[] = {"Glutén", "Rák",        "Tojás",       "Hal",      "Földimogyoró",
+                               "Szója",  "Tej",        "Diófélék",    "Zeller",   "Mustár",
+                               "Szezám", "Kén-dioxid", "Csillagfürt", "Puhatestű"};
+    for (int i = 0; i < 14; ++i)
+        c.exec("INSERT INTO alergenek (KOD, ROVIDITES) VALUES (?, ?)",
+               {QString::number(i + 1), QString::fromUtf8(allergens[i])});
+    for (int i = 0; i < kWorkNumbers; ++i)
+        c.exec("INSERT INTO munkaszamok (kod, nev) VALUES (?, ?)",
+               {workNumber(i), QStringLiteral("Konyha %1").arg(i + 1)});
+    QStringList rows;
+    for (int i = 0; i < kRecipes; ++i)
+        rows << QStringLiteral("('%1', 'Recept %2 paradicsomos káposztával', '%3', '%4', '')")
+                    .arg(recipeCode(i))
+                    .arg(i + 1)
+                    .arg(i % 14 + 1)
+                    .arg((i * 5) % 14 + 1);
+    c.exec("INSERT INTO receptfej (KOD, NEV, ALER1, ALER2, ALER3) VALUES " + rows.join(','));
+    rows.clear();
+    int n = 0;
+    for (int d = 0; d < kDays; ++d) {
+        const QString day = kFirstDay.addDays(d).toString(QStringLiteral("yyyy-MM-dd"));
+        for (int w = 0; w < kWorkNumbers; ++w)
+            for (const char* meal : kMeals) {
+                const int r = (n * 7919) % kRecipes;
+                rows << QStringLiteral("('%1', '%2', '%3', '%4', 'Recept', %5, %6, %7, %8, 30, 5)")
+                            .arg(day, workNumber(w), QString::fromUtf8(meal), recipeCode(r))
+                            .arg(200 + n % 900)
+                            .arg(n % 40)
+                            .arg(0.5 + n % 3)
+                            .arg(100 + n % 500);
+                ++n;
+                if (rows.size() == 2000) {
+                    c.exec("INSERT INTO etlaptet (DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, ENERGIA, "
+                           "ZSIR, SO, "
+                           "T2, FEHERJE, CUKOR) VALUES " +
+                           rows.join(','));
+                    rows.clear();
+                }
+            }
+    }
+    if (!rows.isEmpty())
+        c.exec("INSERT INTO etlaptet (DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, ENERGIA, ZSIR, SO, T2, "
+               "FEHERJE, "
+               "CUKOR) VALUES " +
+               rows.join(','));
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The same texts, lines and frames drawn straight with a QPainter.
+void drawDirect(const report::Document& doc, const QString& path) {
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(),
+                       QPageLayout::Millimeter);
+    layout.setMode(QPageLayout::FullPageMode);
+    writer.setPageLayout(layout);
+    QPainter p(&writer);
+    const double mm = writer.resolution() / 25.4;
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        if (page > 0) writer.newPage();
+        for (const report::PageItem& it : doc.pages[size_t(page)].items) {
+            const QRectF r(it.rect.x() * mm, it.rect.y() * mm, it.rect.width() * mm, it.rect.height() * mm);
+            switch (it.kind) {
+            case report::ItemKind::Line:
+                p.setPen(QPen(it.penColor, it.penWidth * mm));
+                p.drawLine(QLineF(r.topLeft(), r.bottomRight()));
+                break;
+            case report::ItemKind::Rect:
+                p.setPen(it.penWidth > 0 ? QPen(it.penColor, it.penWidth * mm) : QPen(Qt::NoPen));
+                p.setBrush(it.fill.isValid() ? QBrush(it.fill) : QBrush(Qt::NoBrush));
+                p.drawRect(r);
+                p.setBrush(Qt::NoBrush);
+                break;
+            case report::ItemKind::Text: {
+                if (it.background.isValid()) p.fillRect(r, it.background);
+                QFont f = report::fontFor(it.style);
+                f.setPointSizeF(it.style.pointSize * 1200 / writer.logicalDpiY());
+                p.setFont(f);
+                p.setPen(it.style.color);
+                p.drawText(r, int(it.alignment) | (it.wordWrap ? Qt::TextWordWrap : 0), it.text);
+                break;
+            }
+            case report::ItemKind::Picture:
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QDir::setCurrent(bench::scratchDir());
+    db::Server::start();
+    db::Connection& conn = db::Connection::main();
+    conn.openEmbedded("bench_menuprint", true);
+    fill(conn);
+    const qint64 lines = conn.scalar("SELECT COUNT(*) FROM etlaptet").toLongLong();
+
+    // 1. One week of one work number, 50 different weeks per run.
+    const int kWeeks = 50;
+    auto weekStart = [](int k) { return kFirstDay.addDays(7 * ((k * 37) % 250)); };
+    int gathered = 0;
+    auto gatherWeeks = [&] {
+        gathered = 0;
+        for (int k = 0; k < kWeeks; ++k) {
+            menuprint::WeekRequest request;
+            request.from = weekStart(k);
+            request.to = request.from.addDays(6);
+            request.workNumber = workNumber(k % kWorkNumbers).left(3);
+            gathered += int(menuprint::gatherWeek(conn, request).size());
+        }
+    };
+
+    MYSQL* mysql = nullptr;
+    db::DbThread::instance().call([&] {
+        mysql = mysql_init(nullptr);
+        mysql_options(mysql, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
+        mysql_real_connect(mysql, nullptr, nullptr, nullptr, "bench_menuprint", 0, nullptr, 0);
+        mysql_set_character_set(mysql, "utf8mb4");
+    });
+    // Each week's SELECT reaches the server as every statement of the
+    // program does, in one call on the database thread.
+    int fetched = 0;
+    auto selectWeeks = [&] {
+        fetched = 0;
+        for (int k = 0; k < kWeeks; ++k) {
+            const QDate from = weekStart(k);
+            const QByteArray sql =
+                QStringLiteral(
+                    "SELECT id, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, ENERGIA, ZSIR, "
+                    "KOLESZTERI, FEHERJE, SZENHIDRAT, CUKOR, SO, TELE_ZSIR, TRAN_ZSIR, T1, T2 FROM "
+                    "etlaptet WHERE DATUM BETWEEN '%1' AND '%2' AND LEFT(MUNKASZAM, 3) = '%3' "
+                    "ORDER BY DATUM, id")
+                    .arg(from.toString(Qt::ISODate), from.addDays(6).toString(Qt::ISODate),
+                         workNumber(k % kWorkNumbers).left(3))
+                    .toUtf8();
+            db::DbThread::instance().call([&] {
+                if (mysql_real_query(mysql, sql.constData(), sql.size())) std::abort();
+                MYSQL_RES* res = mysql_store_result(mysql);
+                while (MYSQL_ROW row = mysql_fetch_row(res))
+                    if (row[0]) ++fetched;
+                mysql_free_result(res);
+            });
+        }
+    };
+    // Run in turns, so that both meet the same load of the machine.
+    std::vector<double> coreRuns, rawRuns;
+    gatherWeeks();
+    selectWeeks();
+    for (int run = 0; run < 11; ++run) {
+        coreRuns.push_back(bench::medianSeconds(gatherWeeks, 1, false));
+        rawRuns.push_back(bench::medianSeconds(selectWeeks, 1, false));
+    }
+    const double core = median(coreRuns);
+    const double raw = median(rawRuns);
+    db::DbThread::instance().call([&] { mysql_close(mysql); });
+    bench::report("menu_week_gather", core, raw, 2,
+                  {QStringLiteral("menu_lines=%1").arg(lines), QStringLiteral("weeks=%1").arg(kWeeks),
+                   QStringLiteral("lines_gathered=%1").arg(gathered),
+                   QStringLiteral("lines_fetched=%1").arg(fetched),
+                   QStringLiteral("per_week_us=%1").arg(core / kWeeks * 1e6, 0, 'f', 0)});
+
+    // 2. One week in the nine layouts to PDF.
+    const QDate monday = kFirstDay.addDays(7 * 120);
+    const menuprint::WeekChoice week{hu::shortDate(monday), hu::shortDate(monday.addDays(6)),
+                                     workNumber(3).left(3) + QStringLiteral(" Konyha 4")};
+    std::vector<report::Document> docs;
+    int pages = 0;
+    auto printLayouts = [&] {
+        docs.clear();
+        pages = 0;
+        for (const menuprint::NewStyleMember& m : menuprint::newStyleMembers()) {
+            Tetlapnyomkulsomsz_uj p(m, week);
+            p.szamlanyomtatas.prepare();
+            if (!report::writePdf(p.szamlanyomtatas.document(), m.form + QStringLiteral(".pdf")))
+                std::abort();
+            pages += p.szamlanyomtatas.document().pageCount();
+            docs.push_back(p.szamlanyomtatas.takeDocument());
+        }
+    };
+    auto drawLayouts = [&] {
+        for (size_t i = 0; i < docs.size(); ++i)
+            drawDirect(docs[i], QStringLiteral("kozvetlen%1.pdf").arg(i));
+    };
+    printLayouts();
+    std::vector<double> printRuns, drawRuns;
+    for (int run = 0; run < 7; ++run) {
+        printRuns.push_back(bench::medianSeconds(printLayouts, 1, false));
+        drawRuns.push_back(bench::medianSeconds(drawLayouts, 1, false));
+    }
+    const double print = median(printRuns);
+    const double direct = median(drawRuns);
+    bench::report("menu_blocks_pdf", print, direct, 2,
+                  {QStringLiteral("layouts=%1").arg(docs.size()), QStringLiteral("pages=%1").arg(pages)});
+    conn.close();
+    db::Server::stop();
+    return 0;
+}

@@ -1,0 +1,253 @@
+#include "menuprint/week_lines.h"
+
+#include "lists/listframe.h"
+#include "menuprint/allergen_names.h"
+#include "platform/base/huformat.h"
+#include "platform/db/query.h"
+#include "platform/ui/modal.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace menuprint {
+
+QString mealLabel(int meal) {
+    static const std::array<const char*, kMealCount> labels = {
+        "1 Reggeli", "2 Tizórai", "3 Ebéd", "4 Uzsonna", "5 Vacsora", "6 Ebéd B", "7 Utóvacsora", "8 Ebéd C"};
+    if (meal < 1 || meal > kMealCount) return QString();
+    return QString::fromUtf8(labels[size_t(meal - 1)]);
+}
+
+int mealCode(const QString& etknapszak) {
+    const QString text = etknapszak.trimmed();
+    if (text.isEmpty()) return 1;
+    const QChar c = text.at(0);
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1;
+}
+
+QString workNumberOfBox(const QString& boxText) {
+    const QString text = boxText.trimmed();
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    return blank < 0 ? text : text.left(blank);
+}
+
+QString workNumberName(const QString& code) {
+    // The list frame owns the one look-up of work-number names by code.
+    ListFrame frame;
+    return frame.workNumberName(code);
+}
+
+QString codeKey(const QString& code) {
+    qsizetype end = code.size();
+    while (end > 0 && code.at(end - 1).isSpace())
+        --end;
+    return hu::foldCase(code.left(end));
+}
+
+namespace {
+
+// The heads of the codes; the queries that read them are kept alive in
+// `cursors` when given (their results are then released together with the
+// caller's).
+QHash<QString, RecipeHead> readRecipeHeads(db::Connection& conn, const QStringList& codes,
+                                           std::vector<std::unique_ptr<db::Query>>* cursors) {
+    QHash<QString, RecipeHead> heads;
+    QStringList wanted;
+    QSet<QString> seen;
+    QHash<QString, qint64> firstId;
+    for (const QString& c : codes) {
+        const QString key = codeKey(c);
+        if (key.isEmpty() || seen.contains(key)) continue;
+        seen.insert(key);
+        wanted << c;
+    }
+    const int kChunk = 200;
+    for (qsizetype from = 0; from < wanted.size(); from += kChunk) {
+        const QStringList part = wanted.mid(from, kChunk);
+        QVariantList params;
+        for (const QString& c : part)
+            params << c;
+        QStringList marks(part.size(), QStringLiteral("?"));
+        // A week names dozens of recipes: the optimizer's index dive for
+        // each code costs more than the look-ups themselves.
+        auto cursor = std::make_unique<db::Query>(
+            QStringLiteral("SET STATEMENT eq_range_index_dive_limit = 1 FOR "
+                           "SELECT id, KOD, NEV, ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, "
+                           "ALER9 FROM receptfej WHERE KOD IN (%1)")
+                .arg(marks.join(QStringLiteral(", "))),
+            params);
+        db::Query& q = *cursor;
+        q.setConnection(&conn);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            // The server's collation also ignores accents: keep whole keys only.
+            const QString key = codeKey(q.field(1).asString());
+            if (!seen.contains(key)) continue;
+            // The first row in table order wins.
+            const qint64 id = q.field(0).asInteger();
+            const auto found = firstId.constFind(key);
+            if (found != firstId.constEnd() && *found < id) continue;
+            firstId.insert(key, id);
+            RecipeHead h;
+            h.kod = q.field(1).asString();
+            h.nev = q.field(2).asString().left(40);
+            for (int i = 0; i < 9; ++i) {
+                const QString a = q.field(3 + i).asString().trimmed();
+                if (a.isEmpty()) break;
+                h.allergens << a;
+            }
+            heads.insert(key, h);
+        }
+        if (cursors) cursors->push_back(std::move(cursor));
+    }
+    return heads;
+}
+
+} // namespace
+
+QHash<QString, RecipeHead> loadRecipeHeads(db::Connection& conn, const QStringList& codes) {
+    return readRecipeHeads(conn, codes, nullptr);
+}
+
+namespace {
+
+// The stored numbers of a line, read in this order after its texts; the
+// salt column is read as stored and the sodium's salt added afterwards.
+struct NumberColumn {
+    const char* column;
+    double MenuLine::*value;
+};
+const NumberColumn kNumbers[] = {
+    {"KESZLET", &MenuLine::portions},   {"ENERGIA", &MenuLine::energia},
+    {"ZSIR", &MenuLine::zsir},          {"KOLESZTERI", &MenuLine::koleszteri},
+    {"FEHERJE", &MenuLine::feherje},    {"SZENHIDRAT", &MenuLine::szenhidrat},
+    {"CUKOR", &MenuLine::cukor},        {"SO", &MenuLine::so},
+    {"TELE_ZSIR", &MenuLine::teleZsir}, {"TRAN_ZSIR", &MenuLine::tranZsir},
+    {"T1", &MenuLine::kalcium},         {"T2", &MenuLine::natrium},
+};
+constexpr int kTextColumns = 6; // id, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV
+
+} // namespace
+
+std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& request) {
+    // Work numbers are compared without case; trailing blanks do not count,
+    // accents do. The server's own comparison (which also ignores accents)
+    // narrows the rows first, so the exact one runs on few of them.
+    const bool prefix = request.match == WorkNumberMatch::Prefix3;
+    const QString column = prefix ? QStringLiteral("LEFT(MUNKASZAM, 3)") : QStringLiteral("TRIM(MUNKASZAM)");
+    const QString code = prefix ? request.workNumber.left(3) : request.workNumber.trimmed();
+    QStringList numbers;
+    for (const NumberColumn& n : kNumbers)
+        numbers << QString::fromLatin1(n.column);
+    db::Query q(QStringLiteral("SELECT id, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, %1 "
+                               "FROM etlaptet WHERE DATUM BETWEEN ? AND ? AND %2 = ? AND "
+                               "CONVERT(RTRIM(LOWER(%2)) USING utf8mb4) COLLATE utf8mb4_bin = "
+                               "CONVERT(RTRIM(LOWER(?)) USING utf8mb4) COLLATE utf8mb4_bin")
+                    .arg(numbers.join(QStringLiteral(", ")), column),
+                {request.from, request.to, code, code});
+    q.setConnection(&conn);
+    q.open();
+
+    // The recipe heads are read at once, and both results are released
+    // together at the end: the database thread serves calls that follow
+    // each other closely fastest.
+    QStringList recipeCodes;
+    for (q.first(); !q.eof(); q.next())
+        recipeCodes << q.field(4).asString();
+    std::vector<std::unique_ptr<db::Query>> headCursors;
+    const QHash<QString, RecipeHead> heads = readRecipeHeads(conn, recipeCodes, &headCursors);
+
+    std::vector<MenuLine> lines;
+    lines.reserve(size_t(q.recordCount()));
+    for (q.first(); !q.eof(); q.next()) {
+        MenuLine l;
+        l.id = q.field(0).asInteger();
+        l.date = q.field(1).asDate();
+        l.day = l.date.dayOfWeek();
+        l.workNumber = q.field(2).asString();
+        l.mealText = q.field(3).asString();
+        l.meal = mealCode(l.mealText);
+        l.recipeCode = q.field(4).asString();
+        l.storedName = q.field(5).asString();
+        int index = kTextColumns;
+        for (const NumberColumn& n : kNumbers)
+            l.*n.value = q.field(index++).asFloat();
+        l.so = saltOf(l.so, l.natrium);
+        const auto head = heads.constFind(codeKey(l.recipeCode));
+        if (head != heads.constEnd()) {
+            l.recipeFound = true;
+            l.recipeName = head->nev;
+            l.allergens = head->allergens;
+        }
+        lines.push_back(std::move(l));
+    }
+    // A week's few lines are put in order here: the server would set up a
+    // sort buffer for them.
+    const bool byMeal = request.order == LineOrder::DateMealId;
+    std::sort(lines.begin(), lines.end(), [byMeal](const MenuLine& a, const MenuLine& b) {
+        if (a.date != b.date) return a.date < b.date;
+        if (byMeal) {
+            const int meal = QString::compare(a.mealText, b.mealText, Qt::CaseInsensitive);
+            if (meal != 0) return meal < 0;
+        }
+        return a.id < b.id;
+    });
+    return lines;
+}
+
+// ---------------------------------------------------------------- warnings
+
+const QString GatherWarnings::kBadMeal = QStringLiteral("Ismeretlen étkezés, a sor kimaradt:");
+const QString GatherWarnings::kMissingRecipe =
+    QStringLiteral("Nincs ilyen recept, a tárolt név nyomtatva, allergének nélkül:");
+const QString GatherWarnings::kUnknownAllergen =
+    QStringLiteral("Ismeretlen allergénkód, helyette „ism.” nyomtatva:");
+
+void GatherWarnings::noteLine(const MenuLine& line, const AllergenNames& names) {
+    if (!line.validMeal()) {
+        add(kBadMeal, QStringLiteral("%1 „%2” %3")
+                          .arg(hu::shortDate(line.date), line.mealText.trimmed(), line.dishName().trimmed()));
+        return;
+    }
+    const QString code = line.recipeCode.trimmed();
+    const QString recipe = (code.isEmpty() ? QStringLiteral("(nincs receptkód)") : code) + QLatin1Char(' ') +
+                           line.dishName().trimmed();
+    if (!line.recipeFound) {
+        add(kMissingRecipe, recipe);
+        return;
+    }
+    for (const QString& a : line.allergens)
+        if (!names.knows(a)) add(kUnknownAllergen, QStringLiteral("%1 (%2)").arg(a.trimmed(), recipe));
+}
+
+void GatherWarnings::add(const QString& heading, const QString& item) {
+    for (Section& s : m_sections)
+        if (s.heading == heading) {
+            if (!s.items.contains(item)) s.items << item;
+            return;
+        }
+    m_sections.push_back({heading, {item}});
+}
+
+QStringList GatherWarnings::items(const QString& heading) const {
+    for (const Section& s : m_sections)
+        if (s.heading == heading) return s.items;
+    return {};
+}
+
+QString GatherWarnings::text() const {
+    QStringList out{QStringLiteral("Az étlap néhány sora nem a tárolt adatok szerint nyomtatható.")};
+    for (const Section& s : m_sections) {
+        out << QString() << s.heading;
+        for (const QString& item : s.items)
+            out << QStringLiteral("  ") + item;
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+void GatherWarnings::show() const {
+    if (!isEmpty()) ui::showWarning(text());
+}
+
+} // namespace menuprint
