@@ -161,9 +161,6 @@ TEST_F(NewStylePrint, AnEmptyWeekPrintsHeaderAndFooterOnly) {
 // The title names the work number found by the code in the box, whatever
 // row the work-number picker was left on.
 TEST_F(NewStylePrint, TitleByTheCodeOfALongWorkNumber) {
-    // Runs once the list frame finds work numbers longer than three
-    // characters by their first three.
-    GTEST_SKIP();
     mptest::addWorkNumber(*conn, "KON01", "Konyha Iskola");
     mptest::addLines(*conn, {{"2019.06.05", "KON01", "3 Ebéd ", "00003", "x", 1200}});
     ScriptedModal modal;
