@@ -128,10 +128,9 @@ QVariant Field::value() const { return m_ds->value(m_index); }
 void Field::setValue(const QVariant& v) const { m_ds->setValue(m_index, v); }
 bool Field::isNull() const { return value().isNull(); }
 
-QString Field::asString() const {
-    const QVariant v = value();
+QString fieldValueText(const FieldDef& def, const QVariant& v) {
     if (v.isNull()) return QString();
-    switch (type()) {
+    switch (def.type) {
     case FieldType::Float: return hu::number(v.toDouble());
     case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::Date: return hu::shortDate(v.toDate());
@@ -140,6 +139,17 @@ QString Field::asString() const {
     default: return v.toString();
     }
 }
+
+QString fieldDisplayText(const FieldDef& def, const QVariant& v) {
+    if (def.type == FieldType::Boolean && !def.booleanTexts.isEmpty()) {
+        if (v.isNull()) return QString();
+        const QStringList parts = def.booleanTexts.split(';');
+        return v.toBool() ? parts.value(0) : parts.value(1);
+    }
+    return fieldValueText(def, v);
+}
+
+QString Field::asString() const { return fieldValueText(def(), value()); }
 
 void Field::setAsString(const QString& s) const { setValue(s); }
 
@@ -186,15 +196,7 @@ QDate Field::asDate() const {
     return hu::zeroDate().addDays(qint64(v.toDouble()));
 }
 
-QString Field::displayText() const {
-    if (type() == FieldType::Boolean && !def().booleanTexts.isEmpty()) {
-        const QVariant v = value();
-        if (v.isNull()) return QString();
-        const QStringList parts = def().booleanTexts.split(';');
-        return v.toBool() ? parts.value(0) : parts.value(1);
-    }
-    return asString();
-}
+QString Field::displayText() const { return fieldDisplayText(def(), value()); }
 
 // ---------------------------------------------------------------- DataSet
 
@@ -218,10 +220,23 @@ void DataSet::setState(DataSetState s) {
 }
 
 void DataSet::emitData() {
-    if (m_disableCount)
+    if (m_disableCount) {
         m_pendingScrollSignal = true;
-    else
+    } else {
         emit dataChanged();
+        dataChangeHook();
+    }
+}
+
+void DataSet::dataChangeHook() {
+    if (onDataChange && m_hooksAside.empty()) onDataChange(*this);
+}
+
+bool DataSet::putHooksBack(int reason) {
+    auto it = std::find(m_hooksAside.rbegin(), m_hooksAside.rend(), reason);
+    if (it == m_hooksAside.rend()) return false;
+    m_hooksAside.erase(std::next(it).base());
+    return true;
 }
 
 void DataSet::enableControls() {
@@ -230,6 +245,7 @@ void DataSet::enableControls() {
         emit dataChanged();
         emit currentChanged();
         emit stateChanged();
+        dataChangeHook();
     }
 }
 
@@ -349,6 +365,8 @@ void DataSet::setFieldDefs(std::vector<FieldDef> defs) {
             d.displayFormat = o.displayFormat;
             d.editFormat = o.editFormat;
             d.booleanTexts = o.booleanTexts;
+            d.required = o.required;
+            d.alignment = o.alignment;
         }
     }
     m_dataFields = int(defs.size());
@@ -363,9 +381,18 @@ void DataSet::setFieldDefs(std::vector<FieldDef> defs) {
             throw DbError(QStringLiteral("Adatábla rendezési hiba."));
         }
     }
+    // An expression is bound to these fields when filtering is on; one that
+    // does not fit them switches filtering off rather than staying in force
+    // without an expression.
     m_filterExpr.reset();
-    if (!m_filterText.trimmed().isEmpty())
-        m_filterExpr = FilterExpr::parse(m_filterText, [this](const QString& n) { return fieldIndex(n); });
+    if (m_filtered && !m_filterText.trimmed().isEmpty()) {
+        try {
+            m_filterExpr = parseFilter(m_filterText);
+        } catch (const DbError&) {
+            m_filtered = false;
+            throw;
+        }
+    }
 }
 
 QStringList DataSet::splitFields(const QString& list) const {
@@ -609,8 +636,27 @@ bool DataSet::passesFilter(Row& r) {
     Row* saved = m_calcRow;
     m_calcRow = &r;
     bool keep = true;
-    if (m_filterExpr)
-        keep = m_filterExpr->eval([&](int f) { return rowData(r, f); }, m_filterCaseInsensitive);
+    if (m_filterExpr) {
+        // Each field is read once per row, however often the expression names it.
+        if (m_evalValues.size() != m_fields.size()) {
+            m_evalValues.assign(m_fields.size(), QVariant());
+            m_evalStamp.assign(m_fields.size(), 0);
+        }
+        if (++m_evalRow == 0) {
+            std::fill(m_evalStamp.begin(), m_evalStamp.end(), 0);
+            m_evalRow = 1;
+        }
+        keep = m_filterExpr->eval(
+            [&](int f) -> QVariant {
+                if (f < 0 || f >= int(m_evalValues.size())) return rowData(r, f);
+                if (m_evalStamp[f] != m_evalRow) {
+                    m_evalValues[f] = rowData(r, f);
+                    m_evalStamp[f] = m_evalRow;
+                }
+                return m_evalValues[f];
+            },
+            m_filterCaseInsensitive);
+    }
     if (keep && onFilterRecord) {
         try {
             keep = onFilterRecord(*this);
@@ -665,10 +711,22 @@ void DataSet::setIndexFieldNames(const QString& fields) {
     }
 }
 
+std::shared_ptr<FilterExpr> DataSet::parseFilter(const QString& text) const {
+    if (m_dataFields == 0 && !text.trimmed().isEmpty()) {
+        // Fields not known yet (never opened): check the syntax now, bind the
+        // names when the fields come.
+        int next = 0;
+        FilterExpr::parse(text, [&next](const QString&) { return next++; });
+        return nullptr;
+    }
+    auto e = FilterExpr::parse(text, [this](const QString& n) { return fieldIndex(n); });
+    e->bindFieldTypes([this](int f) { return m_fields.at(f).type; });
+    return e;
+}
+
 void DataSet::setFilter(const QString& expression) {
-    std::shared_ptr<FilterExpr> e;
-    if (m_dataFields > 0 || expression.trimmed().isEmpty())
-        e = FilterExpr::parse(expression, [this](const QString& n) { return fieldIndex(n); });
+    // Parsed before anything changes: a refused text leaves the old state.
+    std::shared_ptr<FilterExpr> e = parseFilter(expression);
     m_filterText = expression;
     m_filterExpr = e;
     if (isActive() && m_filtered) refilter();
@@ -677,9 +735,8 @@ void DataSet::setFilter(const QString& expression) {
 void DataSet::setFiltered(bool on) {
     if (m_filtered == on) return;
     if (isActive()) checkBrowseMode();
+    if (on && !m_filterExpr && !m_filterText.trimmed().isEmpty()) m_filterExpr = parseFilter(m_filterText);
     m_filtered = on;
-    if (on && !m_filterExpr && !m_filterText.trimmed().isEmpty() && m_dataFields > 0)
-        m_filterExpr = FilterExpr::parse(m_filterText, [this](const QString& n) { return fieldIndex(n); });
     if (isActive()) refilter();
 }
 
@@ -691,8 +748,7 @@ void DataSet::setFilterCaseInsensitive(bool on) {
 void DataSet::refilter() {
     if (!isActive()) return;
     checkBrowseMode();
-    if (m_filtered && !m_filterExpr && !m_filterText.trimmed().isEmpty())
-        m_filterExpr = FilterExpr::parse(m_filterText, [this](const QString& n) { return fieldIndex(n); });
+    if (m_filtered && !m_filterExpr && !m_filterText.trimmed().isEmpty()) m_filterExpr = parseFilter(m_filterText);
     rebuildView(false);
     m_cur = 0;
     m_bof = true;
@@ -704,8 +760,11 @@ void DataSet::refilter() {
 // ---- navigation
 
 void DataSet::scrolled() {
-    if (!m_disableCount) emit currentChanged();
-    if (afterScroll && isActive()) afterScroll(*this);
+    if (!m_disableCount) {
+        emit currentChanged();
+        dataChangeHook();
+    }
+    if (afterScroll && isActive() && m_hooksAside.empty()) afterScroll(*this);
 }
 
 void DataSet::first() {
@@ -799,6 +858,62 @@ bool DataSet::gotoBookmark(quint64 mark) {
     m_bof = m_eof = false;
     scrolled();
     return true;
+}
+
+qint64 DataSet::identityOf(const Row& r) const {
+    const int idf = idField();
+    if (idf >= 0) {
+        const QVariant v = rowData(r, idf);
+        if (!v.isNull()) return v.toLongLong();
+    }
+    return -qint64(r.serial);
+}
+
+qint64 DataSet::recordId() const {
+    const Row* r = current();
+    return r ? identityOf(*r) : 0;
+}
+
+qint64 DataSet::rowRecordId(int row) const {
+    if (row < 0 || row >= int(m_view.size())) return 0;
+    return identityOf(*m_view[row]);
+}
+
+int DataSet::rowOfRecordId(qint64 id) const {
+    if (id == 0) return -1;
+    if (m_cur >= 0 && m_cur < int(m_view.size()) && identityOf(*m_view[m_cur]) == id) return m_cur;
+    for (size_t i = 0; i < m_view.size(); ++i)
+        if (identityOf(*m_view[i]) == id) return int(i);
+    return -1;
+}
+
+bool DataSet::gotoRecordId(qint64 id) {
+    checkActive();
+    checkBrowseMode();
+    const int row = rowOfRecordId(id);
+    if (row < 0) return false;
+    m_cur = row;
+    m_bof = m_eof = false;
+    scrolled();
+    return true;
+}
+
+std::vector<int> DataSet::filteredOutRows() const {
+    std::vector<int> out;
+    if (!isActive() || !m_filtered) return out;
+    std::unordered_map<const Row*, bool> shown;
+    shown.reserve(m_view.size());
+    for (const Row* r : m_view) shown.emplace(r, true);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const Row* r = m_rows[i].get();
+        if (!shown.count(r) && passesMaster(*r)) out.push_back(int(i));
+    }
+    return out;
+}
+
+QVariant DataSet::storedValue(int stored, int field) const {
+    if (stored < 0 || stored >= int(m_rows.size()) || field < 0 || field >= int(m_fields.size())) return QVariant();
+    return rowData(*m_rows[stored], field);
 }
 
 // ---- searching
