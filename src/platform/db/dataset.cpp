@@ -2,8 +2,10 @@
 
 #include "platform/base/huformat.h"
 #include "platform/db/filterexpr.h"
+#include "platform/db/filterfast.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace db {
@@ -462,6 +464,7 @@ void DataSet::deleteFrom(Connection& conn, const QString& table, int idField, Ro
 // ---- rows
 
 void DataSet::clearRows() {
+    rowsChanged();
     m_view.clear();
     m_rows.clear();
     m_blocks.clear();
@@ -470,6 +473,7 @@ void DataSet::clearRows() {
 }
 
 void DataSet::addBlock(ResultPtr block) {
+    rowsChanged();
     const size_t n = block->rowCount();
     m_rows.reserve(m_rows.size() + n);
     for (size_t i = 0; i < n; ++i) {
@@ -483,6 +487,7 @@ void DataSet::addBlock(ResultPtr block) {
 }
 
 DataSet::Row& DataSet::addOwnedRow(std::unique_ptr<QVariant[]> values) {
+    rowsChanged();
     auto r = std::make_unique<Row>();
     r->own = std::move(values);
     r->serial = nextSerial();
@@ -504,6 +509,7 @@ void DataSet::setRowData(Row& r, int f, const QVariant& v) {
         r.calc[f - m_dataFields] = v;
         return;
     }
+    rowsChanged();
     if (!r.own) {
         auto own = std::make_unique<QVariant[]>(m_dataFields);
         for (int i = 0; i < m_dataFields; ++i) own[i] = rowData(r, i);
@@ -636,7 +642,32 @@ bool DataSet::passesFilter(Row& r) {
     Row* saved = m_calcRow;
     m_calcRow = &r;
     bool keep = true;
+    std::optional<bool> fast;
     if (m_filterExpr) {
+        if (m_fastSource != m_filterExpr) {
+            m_fastSource = m_filterExpr;
+            m_fast = FastFilter::compile(*m_filterExpr, [this](int f) { return m_fields.at(f).type; });
+        }
+        if (m_fast) {
+            static const QVariant none;
+            fast = m_fast->eval([&](int f) -> RawCell {
+                RawCell c;
+                if (f >= m_dataFields)
+                    c.value = r.calc ? &r.calc[f - m_dataFields] : &none;
+                else if (r.own)
+                    c.value = &r.own[f];
+                else if (r.block) {
+                    c.data = r.block->raw(r.blockRow, f);
+                    c.len = c.data ? r.block->length(r.blockRow, f) : 0;
+                } else
+                    c.value = &none;
+                return c;
+            });
+        }
+    }
+    if (fast) {
+        keep = *fast;
+    } else if (m_filterExpr) {
         // Each field is read once per row, however often the expression names it.
         if (m_evalValues.size() != m_fields.size()) {
             m_evalValues.assign(m_fields.size(), QVariant());
@@ -668,12 +699,70 @@ bool DataSet::passesFilter(Row& r) {
     return keep;
 }
 
+bool DataSet::filterCandidates(std::vector<int>& out) {
+    // Worth it only for many rows: the index costs a sort of the column.
+    if (!m_filtered || !m_filterExpr || m_rows.size() < 4096) return false;
+    if (m_fastSource != m_filterExpr) {
+        m_fastSource = m_filterExpr;
+        m_fast = FastFilter::compile(*m_filterExpr, [this](int f) { return m_fields.at(f).type; });
+    }
+    if (!m_fast) return false;
+    const auto range = m_fast->range();
+    if (!range || range->field < 0 || range->field >= m_dataFields) return false;
+    const int f = range->field;
+    const FieldType type = m_fields[f].type;
+    RangeIndex& idx = m_rangeIndexes[f];
+    if (idx.version != m_rowsVersion) {
+        idx = RangeIndex();
+        idx.version = m_rowsVersion;
+        idx.keys.reserve(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            const Row& r = *m_rows[i];
+            RawCell c;
+            if (r.own)
+                c.value = &r.own[f];
+            else if (r.block) {
+                c.data = r.block->raw(r.blockRow, f);
+                c.len = c.data ? r.block->length(r.blockRow, f) : 0;
+            }
+            bool unsure = false;
+            if (const auto key = FastFilter::rangeKey(type, c, unsure)) idx.keys.emplace_back(*key, int(i));
+            else if (unsure) idx.unsure.push_back(int(i));
+        }
+        std::sort(idx.keys.begin(), idx.keys.end());
+    }
+    auto from = idx.keys.begin(), to = idx.keys.end();
+    if (range->hasLow) {
+        const std::pair<double, int> low(range->low, range->lowIncluded ? INT_MIN : INT_MAX);
+        from = std::lower_bound(idx.keys.begin(), idx.keys.end(), low);
+    }
+    if (range->hasHigh) {
+        const std::pair<double, int> high(range->high, range->highIncluded ? INT_MAX : INT_MIN);
+        to = std::upper_bound(from, idx.keys.end(), high);
+    }
+    out.clear();
+    out.reserve(size_t(std::max<std::ptrdiff_t>(0, to - from)) + idx.unsure.size());
+    for (auto it = from; it < to; ++it) out.push_back(it->second);
+    out.insert(out.end(), idx.unsure.begin(), idx.unsure.end());
+    std::sort(out.begin(), out.end());
+    return true;
+}
+
 void DataSet::rebuildView(bool keepPosition) {
     Row* cur = keepPosition ? current() : nullptr;
     m_view.clear();
-    m_view.reserve(m_rows.size());
-    for (auto& r : m_rows)
-        if (passesMaster(*r) && passesFilter(*r)) m_view.push_back(r.get());
+    std::vector<int> candidates;
+    if (filterCandidates(candidates)) {
+        // Only the rows in the filter's range can pass; they are judged as usual.
+        for (int i : candidates) {
+            Row* r = m_rows[size_t(i)].get();
+            if (passesMaster(*r) && passesFilter(*r)) m_view.push_back(r);
+        }
+    } else {
+        m_view.reserve(m_rows.size());
+        for (auto& r : m_rows)
+            if (passesMaster(*r) && passesFilter(*r)) m_view.push_back(r.get());
+    }
     if (!m_indexFields.empty()) {
         for (Row* r : m_view) computeKey(*r);
         std::stable_sort(m_view.begin(), m_view.end(), [this](const Row* a, const Row* b) { return keyLess(a, b); });
@@ -1065,6 +1154,7 @@ void DataSet::startInsert(bool atEnd) {
     auto row = std::make_unique<Row>();
     row->own = std::move(values);
     row->serial = nextSerial();
+    rowsChanged();
     Row* r = row.get();
     Row* cur = current();
     if (atEnd || !cur) {
@@ -1187,6 +1277,7 @@ void DataSet::cancel() {
         if (pos != m_view.end()) m_view.erase(pos);
         auto it = std::find_if(m_rows.begin(), m_rows.end(), [r](const auto& p) { return p.get() == r; });
         if (it != m_rows.end()) m_rows.erase(it);
+        rowsChanged();
         invalidateIndexes();
         m_cur = std::clamp(m_cur, 0, std::max(0, int(m_view.size()) - 1));
         m_eof = m_view.empty();
@@ -1225,6 +1316,7 @@ void DataSet::deleteRecord() {
     m_view.erase(m_view.begin() + pos);
     auto it = std::find_if(m_rows.begin(), m_rows.end(), [r](const auto& p) { return p.get() == r; });
     if (it != m_rows.end()) m_rows.erase(it);
+    rowsChanged();
     invalidateIndexes();
     m_eof = pos >= int(m_view.size());
     m_bof = m_view.empty();

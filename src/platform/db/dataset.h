@@ -21,6 +21,7 @@ namespace db {
 
 class DataSet;
 class FilterExpr;
+class FastFilter;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 enum class FieldKind { Data, Calculated, Lookup };
@@ -362,7 +363,21 @@ private:
     quint64 m_serialCounter = 0;
     std::unordered_map<int, LocateIndex> m_locateIndexes;
     std::vector<int> m_hooksAside;
-    // Per-row cache of field values while a filter is evaluated.
+    // The expression's fast path (compiled for m_fastSource) and a per-row
+    // cache of field values for the usual evaluation.
+    std::unique_ptr<FastFilter> m_fast;
+    std::shared_ptr<const FilterExpr> m_fastSource;
+    // Sorted keys of a date or number field over the stored rows, for the
+    // filter's range; rebuilt when the rows or their values changed.
+    struct RangeIndex {
+        quint64 version = 0;
+        std::vector<std::pair<double, int>> keys; // key, stored position
+        std::vector<int> unsure;                  // rows always evaluated
+    };
+    std::unordered_map<int, RangeIndex> m_rangeIndexes;
+    quint64 m_rowsVersion = 1;
+    void rowsChanged() { ++m_rowsVersion; }
+    bool filterCandidates(std::vector<int>& out);
     std::vector<QVariant> m_evalValues;
     std::vector<quint32> m_evalStamp;
     quint32 m_evalRow = 0;

@@ -34,6 +34,7 @@ public:
     // text field ignore case. Throws DbError when a literal does not fit.
     using FieldTyper = std::function<FieldType(int)>;
     void bindFieldTypes(const FieldTyper& typeOf);
+    const Node* root() const { return m_root.get(); }
 
 private:
     std::unique_ptr<Node> m_root;
