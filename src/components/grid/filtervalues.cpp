@@ -85,13 +85,16 @@ TFilterValueList LoadFilterValues(const db::Field& displayField, const db::Field
             out.Aborted = true;
         return !out.Aborted;
     };
+    const int df = displayField.index(), vf = valueField.index();
     for (int r = 0; r < shown; ++r) {
-        add(ds->rowValue(r, displayField.index()), ds->rowValue(r, valueField.index()), true);
+        const QVariant d = ds->rowValue(r, df);
+        add(d, df == vf ? d : ds->rowValue(r, vf), true);
         if (!tick()) break;
     }
     if (!out.Aborted) {
         for (int s : hidden) {
-            add(ds->storedValue(s, displayField.index()), ds->storedValue(s, valueField.index()), false);
+            const QVariant d = ds->storedValue(s, df);
+            add(d, df == vf ? d : ds->storedValue(s, vf), false);
             if (!tick()) break;
         }
     }

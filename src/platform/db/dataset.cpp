@@ -949,8 +949,7 @@ bool DataSet::gotoBookmark(quint64 mark) {
     return true;
 }
 
-qint64 DataSet::identityOf(const Row& r) const {
-    const int idf = idField();
+qint64 DataSet::identityOf(const Row& r, int idf) const {
     if (idf >= 0) {
         const QVariant v = rowData(r, idf);
         if (!v.isNull()) return v.toLongLong();
@@ -960,19 +959,20 @@ qint64 DataSet::identityOf(const Row& r) const {
 
 qint64 DataSet::recordId() const {
     const Row* r = current();
-    return r ? identityOf(*r) : 0;
+    return r ? identityOf(*r, idField()) : 0;
 }
 
 qint64 DataSet::rowRecordId(int row) const {
     if (row < 0 || row >= int(m_view.size())) return 0;
-    return identityOf(*m_view[row]);
+    return identityOf(*m_view[row], idField());
 }
 
 int DataSet::rowOfRecordId(qint64 id) const {
     if (id == 0) return -1;
-    if (m_cur >= 0 && m_cur < int(m_view.size()) && identityOf(*m_view[m_cur]) == id) return m_cur;
+    const int idf = idField();
+    if (m_cur >= 0 && m_cur < int(m_view.size()) && identityOf(*m_view[m_cur], idf) == id) return m_cur;
     for (size_t i = 0; i < m_view.size(); ++i)
-        if (identityOf(*m_view[i]) == id) return int(i);
+        if (identityOf(*m_view[i], idf) == id) return int(i);
     return -1;
 }
 

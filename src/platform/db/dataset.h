@@ -342,7 +342,7 @@ private:
     void dataChangeHook();
     std::shared_ptr<FilterExpr> parseFilter(const QString& text) const;
     int idField() const { return m_dataFields > 0 ? fieldIndex(QStringLiteral("id")) : -1; }
-    qint64 identityOf(const Row& r) const;
+    qint64 identityOf(const Row& r, int idField) const;
 
     QString m_indexFieldNames;
     std::vector<int> m_indexFields;
