@@ -61,6 +61,7 @@ void bindNode(std::unique_ptr<Node>& n, const FilterExpr::FieldTyper& typeOf) {
     case Node::Not:
         bindNode(n->a, typeOf);
         bindNode(n->b, typeOf);
+        for (auto& item : n->items) bindNode(item, typeOf);
         return;
     case Node::Compare: {
         Node* field = n->a->kind == Node::FieldRef ? n->a.get() : (n->b->kind == Node::FieldRef ? n->b.get() : nullptr);

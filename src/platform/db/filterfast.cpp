@@ -24,7 +24,8 @@ struct FastFilter::Node {
     QString text;        // literal, trailing blanks dropped
     QByteArray ascii;    // the same folded to lower case, when it is all ASCII
     bool asciiOnly = false;
-    std::unique_ptr<Node> a, b;
+    std::unique_ptr<Node> a;                   // of Not
+    std::vector<std::unique_ptr<Node>> items;  // of And and Or, in order
 };
 
 namespace {
@@ -104,11 +105,12 @@ std::unique_ptr<FNode> compileNode(const Expr& e, const FilterExpr::FieldTyper& 
     switch (e.kind) {
     case Expr::And:
     case Expr::Or: {
-        auto a = compileNode(*e.a, typeOf), b = a ? compileNode(*e.b, typeOf) : nullptr;
-        if (!a || !b) return nullptr;
         auto n = make(e.kind == Expr::And ? FNode::And : FNode::Or);
-        n->a = std::move(a);
-        n->b = std::move(b);
+        for (const Expr* operand : operandsOf(e)) {
+            auto item = compileNode(*operand, typeOf);
+            if (!item) return nullptr;
+            n->items.push_back(std::move(item));
+        }
         return n;
     }
     case Expr::Not: {
@@ -220,16 +222,19 @@ double rawNumber(FieldType t, const char* data) {
 
 Verdict evalNode(const FNode& n, const FastFilter::CellReader& cell) {
     switch (n.kind) {
-    case FNode::And: {
-        const Verdict a = evalNode(*n.a, cell);
-        if (!a || !*a) return a;
-        return evalNode(*n.b, cell);
-    }
-    case FNode::Or: {
-        const Verdict a = evalNode(*n.a, cell);
-        if (!a || *a) return a;
-        return evalNode(*n.b, cell);
-    }
+    case FNode::And:
+        // As the plain evaluation: from the left, stopping at the first false.
+        for (const auto& item : n.items) {
+            const Verdict v = evalNode(*item, cell);
+            if (!v || !*v) return v;
+        }
+        return true;
+    case FNode::Or:
+        for (const auto& item : n.items) {
+            const Verdict v = evalNode(*item, cell);
+            if (!v || *v) return v;
+        }
+        return false;
     case FNode::Not: {
         const Verdict a = evalNode(*n.a, cell);
         if (!a) return a;
@@ -318,8 +323,7 @@ Verdict evalNode(const FNode& n, const FastFilter::CellReader& cell) {
 
 void collectConjuncts(const FNode& n, std::vector<const FNode*>& out) {
     if (n.kind == FNode::And) {
-        collectConjuncts(*n.a, out);
-        collectConjuncts(*n.b, out);
+        for (const auto& item : n.items) collectConjuncts(*item, out);
     } else {
         out.push_back(&n);
     }
