@@ -740,6 +740,8 @@ bool DataSet::filterCandidates(std::vector<int>& out) {
         const std::pair<double, int> high(range->high, range->highIncluded ? INT_MAX : INT_MIN);
         to = std::upper_bound(from, idx.keys.end(), high);
     }
+    // A wide range is walked faster in stored order.
+    if (size_t(std::max<std::ptrdiff_t>(0, to - from)) + idx.unsure.size() > m_rows.size() / 2) return false;
     out.clear();
     out.reserve(size_t(std::max<std::ptrdiff_t>(0, to - from)) + idx.unsure.size());
     for (auto it = from; it < to; ++it) out.push_back(it->second);
