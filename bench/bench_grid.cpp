@@ -87,14 +87,15 @@ int main(int argc, char** argv) {
             shown = heads.recordCount();
         },
         7);
-    const size_t rawRows = rawSelect(
-        "SELECT SQL_NO_CACHE * FROM mszkifej WHERE DATUM >= '2019-05-01' AND DATUM < '2019-06-01' "
-        "AND AVKOD IN ('003','017','042','058','090') ORDER BY id");
+    const size_t rawRows =
+        rawSelect("SELECT SQL_NO_CACHE * FROM mszkifej WHERE DATUM >= '2019-05-01' AND DATUM < '2019-06-01' "
+                  "AND AVKOD IN ('003','017','042','058','090') ORDER BY id");
     if (rawRows != size_t(shown) || shown == 0) std::abort();
     const double filterRaw = bench::medianSeconds(
         [] {
-            rawSelect("SELECT SQL_NO_CACHE * FROM mszkifej WHERE DATUM >= '2019-05-01' AND DATUM < '2019-06-01' "
-                      "AND AVKOD IN ('003','017','042','058','090') ORDER BY id");
+            rawSelect(
+                "SELECT SQL_NO_CACHE * FROM mszkifej WHERE DATUM >= '2019-05-01' AND DATUM < '2019-06-01' "
+                "AND AVKOD IN ('003','017','042','058','090') ORDER BY id");
         },
         7);
     bench::report("grid_filter", filterLayer, filterRaw, 2,
@@ -103,10 +104,11 @@ int main(int argc, char** argv) {
 
     // Footer summaries of ten columns over every head.
     filters.SetFilterForField(QString(), QString(), true, true, true);
-    const char* const columns[] = {"DATUM", "ADAGSZAM", "SZAMLFT", "NORMA",  "ZSIR",
+    const char* const columns[] = {"DATUM",   "ADAGSZAM",   "SZAMLFT", "NORMA", "ZSIR",
                                    "FEHERJE", "SZENHIDRAT", "KALORIA", "AVKOD", "LEZARVA"};
     std::vector<TSummaryResults> results(std::size(columns));
-    for (size_t i = 0; i < std::size(columns); ++i) results[i].Field = heads.field(columns[i]);
+    for (size_t i = 0; i < std::size(columns); ++i)
+        results[i].Field = heads.field(columns[i]);
     QStringList footer;
     const double sumLayer = bench::medianSeconds(
         [&] {
@@ -126,8 +128,9 @@ int main(int argc, char** argv) {
     sql += " FROM mszkifej";
     const double sumRaw = bench::medianSeconds([&] { rawSelect(sql); }, 7);
     if (results[1].CountValues != counts.issues) std::abort();
-    bench::report("grid_summaries", sumLayer, sumRaw, 2,
-                  {QStringLiteral("heads=%1").arg(counts.issues), QStringLiteral("columns=%1").arg(results.size())});
+    bench::report(
+        "grid_summaries", sumLayer, sumRaw, 2,
+        {QStringLiteral("heads=%1").arg(counts.issues), QStringLiteral("columns=%1").arg(results.size())});
 
     heads.close();
     db::DbThread::instance().call([] { mysql_close(g_raw); });

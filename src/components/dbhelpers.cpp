@@ -144,8 +144,8 @@ db::DataSet* DatasetOf(QObject* component) {
 }
 
 bool IsClientDataset(const db::DataSet* ds) {
-    return ds && QString::fromLatin1(ds->metaObject()->className()).compare(QLatin1String("TClientDataset"),
-                                                                           Qt::CaseInsensitive) == 0;
+    return ds && QString::fromLatin1(ds->metaObject()->className())
+                         .compare(QLatin1String("TClientDataset"), Qt::CaseInsensitive) == 0;
 }
 
 bool IsDatasetEditing(QObject* component) {
@@ -184,9 +184,13 @@ bool IsDateTimeField(const db::Field& f) {
     return d && d->isDateTime();
 }
 
-bool IsDateField(const db::Field& f) { return IsDateTimeField(f); } // no time-only fields here
+bool IsDateField(const db::Field& f) {
+    return IsDateTimeField(f);
+} // no time-only fields here
 
-bool IsTimeField(const db::Field&) { return false; }
+bool IsTimeField(const db::Field&) {
+    return false;
+}
 
 bool IsNumericField(const db::Field& f) {
     const auto* d = defOf(f);
@@ -228,7 +232,8 @@ int GetFieldList(QObject* source, QStringList& list, unsigned char options) {
     auto takes = [&](const db::Field& f) {
         if ((options & floDataOnly) && !IsDataField(f)) return false;
         if (options & floAllTypes) return true;
-        return ((options & floSimpleTypes) && IsSimpleField(f)) || ((options & floMemoTypes) && IsMemoField(f)) ||
+        return ((options & floSimpleTypes) && IsSimpleField(f)) ||
+               ((options & floMemoTypes) && IsMemoField(f)) ||
                ((options & floGraphicTypes) && IsGraphicField(f));
     };
     auto* view = qobject_cast<QAbstractItemView*>(source);
@@ -267,7 +272,8 @@ QString ExpandFieldTemplate(const QString& tmpl, db::DataSet* ds, const QString&
     int pos = 0;
     while (pos < tmpl.size()) {
         const int start = int(tmpl.indexOf(startDelim, pos, Qt::CaseInsensitive));
-        const int end = start < 0 ? -1 : int(tmpl.indexOf(endDelim, start + startDelim.size(), Qt::CaseInsensitive));
+        const int end =
+            start < 0 ? -1 : int(tmpl.indexOf(endDelim, start + startDelim.size(), Qt::CaseInsensitive));
         if (end < 0) break;
         out += tmpl.mid(pos, start - pos);
         const QString token = tmpl.mid(start + startDelim.size(), end - start - startDelim.size());
@@ -381,7 +387,9 @@ bool ApplyDatasetFilter(db::DataSet* ds, const QString& expression, bool showErr
     return ok;
 }
 
-void ClearDatasetFilter(QObject* component) { ApplyDatasetFilter(DatasetOf(component), QString(), true); }
+void ClearDatasetFilter(QObject* component) {
+    ApplyDatasetFilter(DatasetOf(component), QString(), true);
+}
 
 QString FieldFilterExpression(const db::Field& field, const QString& value, bool isNull, const QString& op) {
     try {
@@ -409,7 +417,8 @@ QString FieldFilterExpression(const db::Field& field, const QString& value, bool
         }
         if (!quote.isEmpty()) v.replace('\'', QStringLiteral("''"));
         QString o = op.trimmed();
-        if (o.isEmpty()) o = IsMemoField(f) && IsClientDataset(ds) ? QStringLiteral("LIKE") : QStringLiteral("=");
+        if (o.isEmpty())
+            o = IsMemoField(f) && IsClientDataset(ds) ? QStringLiteral("LIKE") : QStringLiteral("=");
         if (isNull) {
             quote = QStringLiteral(" ");
             v = QStringLiteral("NULL");

@@ -47,7 +47,7 @@ QString FieldDisplayText(const db::Field& f);
 
 // Options of GetFieldList, one bit each (packed into a byte).
 enum TFieldListOption : unsigned char {
-    floTitles = 1,       // titles (captions, display labels) instead of names
+    floTitles = 1, // titles (captions, display labels) instead of names
     floVisibleOnly = 2,
     floSimpleTypes = 4,
     floMemoTypes = 8,

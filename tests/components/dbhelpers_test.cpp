@@ -34,8 +34,8 @@ struct Fixture {
         add("B1", "Körte, sárga", QVariant(), QVariant(), QVariant(), QVariant());
         t.first();
     }
-    void add(const char* kod, const char* nev, const QVariant& ar, const QVariant& szuro, const QVariant& datum,
-             const QVariant& megj) {
+    void add(const char* kod, const char* nev, const QVariant& ar, const QVariant& szuro,
+             const QVariant& datum, const QVariant& megj) {
         t.append();
         t.field("KOD").setAsString(kod);
         t.field("NEV").setAsString(QString::fromUtf8(nev));
@@ -54,8 +54,10 @@ struct ShownTexts {
     ShownTexts() {
         modal.onDialog = [this](QDialog& d) {
             QStringList parts;
-            for (auto* l : d.findChildren<TrHTMLLabel*>()) parts << l->Caption();
-            for (auto* l : d.findChildren<QLabel*>()) parts << l->text();
+            for (auto* l : d.findChildren<TrHTMLLabel*>())
+                parts << l->Caption();
+            for (auto* l : d.findChildren<QLabel*>())
+                parts << l->text();
             shown << parts.join('|');
             return int(QDialog::Accepted);
         };
@@ -126,8 +128,9 @@ TEST(FieldTemplates, TokensExpandOnceFromTheCurrentRecord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tmpl);
-        EXPECT_EQ(rlib::ExpandFieldTemplate(QString::fromUtf8(c.tmpl), &f.t, "<<", ">>", c.tagUnknown, QString()),
-                  QString::fromUtf8(c.expected));
+        EXPECT_EQ(
+            rlib::ExpandFieldTemplate(QString::fromUtf8(c.tmpl), &f.t, "<<", ">>", c.tagUnknown, QString()),
+            QString::fromUtf8(c.expected));
     }
     // A value that holds a token is not expanded again (no endless loop).
     f.t.next();
@@ -160,7 +163,8 @@ TEST(RecordScans, PositionHooksAndControlsComeBackOnEveryPath) {
     // A throwing callback: the error passes on after everything is put back.
     EXPECT_THROW(rlib::ScanDataset(&f.t, true, true, true,
                                    [](db::DataSet& ds, int, bool&) {
-                                       if (ds.field("KOD").asString() == "A2") throw std::runtime_error("hiba");
+                                       if (ds.field("KOD").asString() == "A2")
+                                           throw std::runtime_error("hiba");
                                    }),
                  std::runtime_error);
     EXPECT_EQ(f.t.field("KOD").asString(), "A2");
@@ -213,7 +217,8 @@ TEST(FieldLists, OfADatasetAndOfAGrid) {
     f.t.field("NEV").def().displayLabel = QString::fromUtf8("Név");
     f.t.field("AR").def().visible = false;
     QStringList list;
-    EXPECT_EQ(rlib::GetFieldList(&f.t, list, rlib::floTitles | rlib::floVisibleOnly | rlib::floSimpleTypes), 6);
+    EXPECT_EQ(rlib::GetFieldList(&f.t, list, rlib::floTitles | rlib::floVisibleOnly | rlib::floSimpleTypes),
+              6);
     EXPECT_EQ(list, QStringList({"KOD", QString::fromUtf8("Név"), "SZURO", "DATUM", "Unit price", "ORDER"}));
     rlib::GetFieldList(&f.t, list, rlib::floMemoTypes);
     EXPECT_EQ(list, QStringList({"MEGJ"}));

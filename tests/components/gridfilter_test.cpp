@@ -48,7 +48,8 @@ struct Heads {
     }
     QString kept() {
         QStringList out;
-        for (t.first(); !t.eof(); t.next()) out << t.field("KOD").asString().right(2);
+        for (t.first(); !t.eof(); t.next())
+            out << t.field("KOD").asString().right(2);
         return out.join(' ');
     }
 };
@@ -172,15 +173,18 @@ TEST(FunnelValues, VisibleCheckedHiddenUncheckedEmptyOnceSortedByType) {
 
     const auto names = LoadFilterValues(h.t.field("NEV"), h.t.field("NEV"));
     QStringList shown;
-    for (const auto& i : names.Items) shown << i.Display + (i.Checked ? "+" : "-");
+    for (const auto& i : names.Items)
+        shown << i.Display + (i.Checked ? "+" : "-");
     // NULL and empty text are one "(üres)"; "alma" differs from "Alma" only in case.
-    EXPECT_EQ(shown, QStringList({QString::fromUtf8("(üres)+"), "Alma+", QString::fromUtf8("Körte-"), "O'Neil+"}));
+    EXPECT_EQ(shown,
+              QStringList({QString::fromUtf8("(üres)+"), "Alma+", QString::fromUtf8("Körte-"), "O'Neil+"}));
     EXPECT_FALSE(names.CheckAll);
     EXPECT_EQ(h.t.recNo(), 2); // read by position: the cursor stays
 
     const auto numbers = LoadFilterValues(h.t.field("DB"), h.t.field("DB"));
     QStringList nums;
-    for (const auto& i : numbers.Items) nums << i.Value;
+    for (const auto& i : numbers.Items)
+        nums << i.Value;
     EXPECT_EQ(nums, QStringList({"-125", "7", "12", "120", "125", "1000"}));
     const auto dates = LoadFilterValues(h.t.field("DATUM"), h.t.field("DATUM"));
     EXPECT_EQ(dates.Items.first().Value, QString::fromUtf8("(üres)"));

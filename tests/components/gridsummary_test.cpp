@@ -26,7 +26,8 @@ struct Lines {
         add("C", -0.75, QDate(2019, 6, 1), QVariant(), 5);
         t.field("MENNY").def().displayFormat = QStringLiteral("0.00");
     }
-    void add(const char* kod, const QVariant& menny, const QVariant& datum, const QVariant& szuro, const QVariant& db) {
+    void add(const char* kod, const QVariant& menny, const QVariant& datum, const QVariant& szuro,
+             const QVariant& db) {
         t.append();
         t.field("KOD").setAsString(kod);
         t.field("MENNY").setValue(menny);
@@ -74,8 +75,8 @@ TEST(Summaries, PerTypeValuesSkippedColumnsAndSelection) {
     // The application may reword a value.
     QString v;
     const QString out = ReplaceSummaryTags("Össz = %SUM", cols[0].Field, false, cols[0], v,
-                                           [](const db::Field&, const TSummaryResults&, const QString& tag, bool,
-                                              QString& text) { text = tag + "!" + text; });
+                                           [](const db::Field&, const TSummaryResults&, const QString& tag,
+                                              bool, QString& text) { text = tag + "!" + text; });
     EXPECT_EQ(out, "Össz = %SUM!3,00");
 
     // Accumulating single rows adds to what is there.
@@ -106,9 +107,9 @@ TEST(CopyText, WrittenAndReadBack) {
     const Case cases[] = {
         {"", {}},
         {"a\r\n", {{"a"}}},
-        {"a\tb\nc", {{"a", "b"}, {"c"}}},  // line feeds alone end lines too
+        {"a\tb\nc", {{"a", "b"}, {"c"}}}, // line feeds alone end lines too
         {"a\r\n\r\nb", {{"a"}, {""}, {"b"}}},
-        {"x\"y\tz", {{"x\"y", "z"}}},       // a quote inside a cell is a character
+        {"x\"y\tz", {{"x\"y", "z"}}}, // a quote inside a cell is a character
         {"\"\"\t\"\"\"\"", {{"", "\""}}},
     };
     for (const Case& c : cases) {

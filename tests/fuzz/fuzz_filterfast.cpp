@@ -23,22 +23,30 @@ struct FieldSpec {
     const char* name;
     db::FieldType type;
 };
-const FieldSpec kFields[] = {{"NEV", db::FieldType::String},  {"AR", db::FieldType::Float},
-                             {"DB", db::FieldType::Integer},  {"SZURO", db::FieldType::Boolean},
-                             {"DATUM", db::FieldType::Date},   {"IDO", db::FieldType::DateTime},
+const FieldSpec kFields[] = {{"NEV", db::FieldType::String}, {"AR", db::FieldType::Float},
+                             {"DB", db::FieldType::Integer}, {"SZURO", db::FieldType::Boolean},
+                             {"DATUM", db::FieldType::Date}, {"IDO", db::FieldType::DateTime},
                              {"MEGJ", db::FieldType::Memo}};
 constexpr int kFieldCount = int(sizeof kFields / sizeof kFields[0]);
 
 QVariant cell(int row, int field) {
     switch (field) {
-    case 0: return row == 0 ? QVariant(QStringLiteral("Alma")) : row == 1 ? QVariant(QString()) : QVariant();
-    case 1: return row == 2 ? QVariant() : QVariant(1.5 * row - 1);
-    case 2: return row == 1 ? QVariant() : QVariant(qint64(row * 7 - 3));
-    case 3: return row == 2 ? QVariant() : QVariant(row == 0);
-    case 4: return row == 1 ? QVariant() : QVariant(QDate(2019, 5, 1 + row));
-    case 5: return row == 0 ? QVariant() : QVariant(QDateTime(QDate(2019, 5, 31), QTime(10, row)));
-    case 6: return row == 2 ? QVariant(QStringLiteral("őszi\r\nbarack")) : QVariant();
-    default: return QVariant();
+    case 0:
+        return row == 0 ? QVariant(QStringLiteral("Alma")) : row == 1 ? QVariant(QString()) : QVariant();
+    case 1:
+        return row == 2 ? QVariant() : QVariant(1.5 * row - 1);
+    case 2:
+        return row == 1 ? QVariant() : QVariant(qint64(row * 7 - 3));
+    case 3:
+        return row == 2 ? QVariant() : QVariant(row == 0);
+    case 4:
+        return row == 1 ? QVariant() : QVariant(QDate(2019, 5, 1 + row));
+    case 5:
+        return row == 0 ? QVariant() : QVariant(QDateTime(QDate(2019, 5, 31), QTime(10, row)));
+    case 6:
+        return row == 2 ? QVariant(QStringLiteral("őszi\r\nbarack")) : QVariant();
+    default:
+        return QVariant();
     }
 }
 
@@ -70,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             e->eval([row](int f) { return cell(row, f); }, true);
             if (!fast) continue;
             QVariant values[kFieldCount];
-            for (int f = 0; f < kFieldCount; ++f) values[f] = cell(row, f);
+            for (int f = 0; f < kFieldCount; ++f)
+                values[f] = cell(row, f);
             const auto fromValues = fast->eval([&](int f) {
                 db::RawCell c;
                 c.value = &values[f];

@@ -12,7 +12,7 @@
 namespace {
 
 class FastFilterTest : public DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         conn->exec("SET SESSION sql_mode = ''");
@@ -23,11 +23,15 @@ protected:
         QStringList rows;
         for (int i = 0; i < 5000; ++i) {
             auto pick = [&](int n) { return int(rng() % unsigned(n)); };
-            const QString date = pick(10) == 0 ? QStringLiteral("NULL")
-                                               : QStringLiteral("'%1'").arg(QDate(2019, 1, 1).addDays(pick(365)).toString(Qt::ISODate));
+            const QString date =
+                pick(10) == 0
+                    ? QStringLiteral("NULL")
+                    : QStringLiteral("'%1'").arg(QDate(2019, 1, 1).addDays(pick(365)).toString(Qt::ISODate));
             rows << QStringLiteral("('%1', %2, %3, %4, %5, %6)")
-                        .arg(pick(3) == 0 ? QStringLiteral("A%1").arg(pick(5)) : QStringLiteral("a%1").arg(pick(5)))
-                        .arg(pick(8) == 0 ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(QString::fromUtf8(names[pick(6)])))
+                        .arg(pick(3) == 0 ? QStringLiteral("A%1").arg(pick(5))
+                                          : QStringLiteral("a%1").arg(pick(5)))
+                        .arg(pick(8) == 0 ? QStringLiteral("NULL")
+                                          : QStringLiteral("'%1'").arg(QString::fromUtf8(names[pick(6)])))
                         .arg(pick(9) == 0 ? QStringLiteral("NULL") : QString::number(pick(400) / 8.0))
                         .arg(pick(9) == 0 ? QStringLiteral("NULL") : QString::number(pick(200) - 50))
                         .arg(pick(5) == 0 ? QStringLiteral("NULL") : QString::number(pick(2)))
@@ -44,7 +48,8 @@ protected:
         const bool was = t.filtered();
         t.setFiltered(false);
         for (int r = 0; r < t.recordCount(); ++r)
-            if (e->eval([&](int f) { return t.rowValue(r, f); }, false)) ids.insert(t.rowValue(r, 0).toLongLong());
+            if (e->eval([&](int f) { return t.rowValue(r, f); }, false))
+                ids.insert(t.rowValue(r, 0).toLongLong());
         t.setFiltered(was);
         return ids;
     }
@@ -52,7 +57,8 @@ protected:
         t.setFilter(text);
         t.setFiltered(true);
         QSet<qint64> ids;
-        for (int r = 0; r < t.recordCount(); ++r) ids.insert(t.rowValue(r, 0).toLongLong());
+        for (int r = 0; r < t.recordCount(); ++r)
+            ids.insert(t.rowValue(r, 0).toLongLong());
         t.setFiltered(false);
         return ids;
     }
@@ -93,7 +99,8 @@ TEST_F(FastFilterTest, KeepsWhatThePlainEvaluationKeeps) {
     const QSet<qint64> before = kept(t, may);
     ASSERT_FALSE(before.isEmpty());
     t.first();
-    while (before.contains(t.field("id").asInteger())) t.next();
+    while (before.contains(t.field("id").asInteger()))
+        t.next();
     const qint64 moved = t.field("id").asInteger();
     t.edit();
     t.field("DATUM").setAsDate(QDate(2019, 5, 15));

@@ -51,7 +51,8 @@ void fill(db::MemTable& t) {
 
 QString kept(db::DataSet& ds) {
     QStringList out;
-    for (ds.first(); !ds.eof(); ds.next()) out << ds.field("KOD").asString();
+    for (ds.first(); !ds.eof(); ds.next())
+        out << ds.field("KOD").asString();
     return out.join(' ');
 }
 

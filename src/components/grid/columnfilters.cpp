@@ -34,7 +34,8 @@ QString dateExpression(const db::Field& field, const QString& text, const QStrin
     auto cond = [&](const QDate& d, const QString& o) {
         return rlib::FieldFilterExpression(field, rlib::DateToFilterText(d), false, o);
     };
-    if (const auto d = typedDate(text)) return joinAnd(cond(*d, QStringLiteral(">=")), cond(d->addDays(1), QStringLiteral("<")));
+    if (const auto d = typedDate(text))
+        return joinAnd(cond(*d, QStringLiteral(">=")), cond(d->addDays(1), QStringLiteral("<")));
     if (!options.UseDatePartAsRange) return QString();
     bool ok = false;
     int year = text.toInt(&ok);
@@ -65,7 +66,8 @@ QString dateExpression(const db::Field& field, const QString& text, const QStrin
     if (op == QLatin1String(">") || op == QLatin1String("<=")) {
         // The period's last day; with a time of day, the start of the next
         // period, so that the last day's later hours fall on the right side.
-        if (withTime) return cond(next, op == QLatin1String(">") ? QStringLiteral(">=") : QStringLiteral("<"));
+        if (withTime)
+            return cond(next, op == QLatin1String(">") ? QStringLiteral(">=") : QStringLiteral("<"));
         return cond(next.addDays(-1), op);
     }
     return cond(first, op);
@@ -112,7 +114,8 @@ QString TextFilterExpression(const db::Field& field, const QString& text, const 
     if (!field.isValid()) return QString();
     QString t = text.trimmed();
     int i = 0;
-    while (i < t.size() && (t.at(i) == '<' || t.at(i) == '>' || t.at(i) == '=')) ++i;
+    while (i < t.size() && (t.at(i) == '<' || t.at(i) == '>' || t.at(i) == '='))
+        ++i;
     QString op = t.left(i);
     t = t.mid(i).trimmed();
     if (op == QLatin1String("=")) op.clear();
@@ -234,7 +237,8 @@ void TColumnFilters::RefreshFilteredFieldNames() {
     if (OnFilterChanged) OnFilterChanged();
 }
 
-bool TColumnFilters::ApplyTextFilter(const db::Field& field, const QString& text, const TTextFilterOptions& options) {
+bool TColumnFilters::ApplyTextFilter(const db::Field& field, const QString& text,
+                                     const TTextFilterOptions& options) {
     if (!field.isValid()) return false;
     const QString expr = TextFilterExpression(field, text, options);
     if (OnSetColumnFilter) return OnSetColumnFilter(m_ds, field, expr, text);

@@ -24,7 +24,7 @@ struct TColumnStoredProp {
 // The settings of the text filter bar that its grammar reads.
 struct TTextFilterOptions {
     TOptionTextFilterType TextFilterType = oftAnyPos;
-    QChar TextFilterLikeChar;      // character 0: the dataset's wildcard
+    QChar TextFilterLikeChar;       // character 0: the dataset's wildcard
     QString TextFilterLikeOperator; // empty: the dataset's like operator
     bool UseDatePartAsRange = true;
     bool UseNumberPartAsRange = true;
@@ -43,7 +43,7 @@ struct TTextFilterOptions {
 QString TextFilterExpression(const db::Field& field, const QString& text, const TTextFilterOptions& options);
 
 class TColumnFilters {
-public:
+  public:
     explicit TColumnFilters(db::DataSet* ds = nullptr) : m_ds(ds) {}
     void setDataSet(db::DataSet* ds) { m_ds = ds; }
     db::DataSet* dataSet() const { return m_ds; }
@@ -65,8 +65,8 @@ public:
     // leaves the reason in LastError (shown under "Hiba a kifejezésben."
     // with showError) and gives false. An empty field name removes every
     // column filter (and with setFilter the dataset's filter).
-    bool SetFilterForField(const QString& fieldName, const QString& filterString, bool multiField, bool setFilter,
-                           bool showError);
+    bool SetFilterForField(const QString& fieldName, const QString& filterString, bool multiField,
+                           bool setFilter, bool showError);
     // Rebuilds FilteredFieldNames from the dataset's own filter text, so that
     // a filter set by the application marks its fields too.
     void RefreshFilteredFieldNames();
@@ -83,7 +83,7 @@ public:
     std::function<void()> OnFilterChanged; // after every accepted change
     std::function<void()> OnRepaint;       // the filtered marks changed
 
-private:
+  private:
     void repaint() {
         if (OnRepaint) OnRepaint();
     }

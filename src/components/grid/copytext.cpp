@@ -3,7 +3,8 @@
 #include "components/liberror.h"
 
 QString CopyTextCell(const QString& text) {
-    if (!text.contains('\n') && !text.contains('\r') && !text.contains('"') && !text.contains('\t')) return text;
+    if (!text.contains('\n') && !text.contains('\r') && !text.contains('"') && !text.contains('\t'))
+        return text;
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace('"', QStringLiteral("\"\""));
@@ -13,7 +14,8 @@ QString CopyTextCell(const QString& text) {
 QString CopyTextLine(const QStringList& cells) {
     QStringList quoted;
     quoted.reserve(cells.size());
-    for (const QString& c : cells) quoted << CopyTextCell(c);
+    for (const QString& c : cells)
+        quoted << CopyTextCell(c);
     return quoted.join('\t') + QStringLiteral("\r\n");
 }
 
@@ -34,8 +36,9 @@ QList<QStringList> ReadCopyText(const QString& text) {
             const int start = i++;
             for (;;) {
                 if (i >= n)
-                    throw ELibError(QStringLiteral("Hibás beillesztett szöveg: a %1. sor idézőjele nincs lezárva.")
-                                        .arg(lines.size() + 1));
+                    throw ELibError(
+                        QStringLiteral("Hibás beillesztett szöveg: a %1. sor idézőjele nincs lezárva.")
+                            .arg(lines.size() + 1));
                 const QChar c = t.at(i++);
                 if (c == '"') {
                     if (i < n && t.at(i) == '"') {
@@ -48,13 +51,16 @@ QList<QStringList> ReadCopyText(const QString& text) {
                 if (c == '\n' && !(cell.endsWith('\r'))) cell += '\r';
                 cell += c;
             }
-            if (i < n && t.at(i) != '\t' && t.at(i) != '\n' && !(t.at(i) == '\r' && i + 1 < n && t.at(i + 1) == '\n'))
-                throw ELibError(QStringLiteral("Hibás beillesztett szöveg: a %1. sorban szöveg áll a záró idézőjel "
-                                               "után (%2).")
-                                    .arg(lines.size() + 1)
-                                    .arg(t.mid(start, 20)));
+            if (i < n && t.at(i) != '\t' && t.at(i) != '\n' &&
+                !(t.at(i) == '\r' && i + 1 < n && t.at(i + 1) == '\n'))
+                throw ELibError(
+                    QStringLiteral("Hibás beillesztett szöveg: a %1. sorban szöveg áll a záró idézőjel "
+                                   "után (%2).")
+                        .arg(lines.size() + 1)
+                        .arg(t.mid(start, 20)));
         } else {
-            while (i < n && t.at(i) != '\t' && t.at(i) != '\n' && !(t.at(i) == '\r' && i + 1 < n && t.at(i + 1) == '\n'))
+            while (i < n && t.at(i) != '\t' && t.at(i) != '\n' &&
+                   !(t.at(i) == '\r' && i + 1 < n && t.at(i + 1) == '\n'))
                 cell += t.at(i++);
         }
         line << cell;

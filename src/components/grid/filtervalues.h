@@ -44,17 +44,14 @@ TFilterValueList LoadFilterValues(const db::Field& displayField, const db::Field
 QString BuildValueFilter(const db::Field& valueField, const QStringList& checkedValues, bool allChecked);
 
 // Operator lists of the condition dialog, by position.
-inline const QStringList kCondNumberOps{QStringLiteral("egyenlő"),
-                                        QStringLiteral("nem egyenlő"),
-                                        QStringLiteral("nagyobb"),
-                                        QStringLiteral("nagyobb vagy egyenlő"),
-                                        QStringLiteral("kisebb"),
-                                        QStringLiteral("kisebb vagy egyenlő"),
+inline const QStringList kCondNumberOps{QStringLiteral("egyenlő"),   QStringLiteral("nem egyenlő"),
+                                        QStringLiteral("nagyobb"),   QStringLiteral("nagyobb vagy egyenlő"),
+                                        QStringLiteral("kisebb"),    QStringLiteral("kisebb vagy egyenlő"),
                                         QStringLiteral("között van")};
 inline const QStringList kCondTextOps{QStringLiteral("egyenlő"), QStringLiteral("nem egyenlő"),
                                       QStringLiteral("kezdődik"), QStringLiteral("tartalmaz")};
-inline const QStringList kCondDateOps{QStringLiteral("egyenlő"), QStringLiteral("azelőtt"), QStringLiteral("után"),
-                                      QStringLiteral("időszak")};
+inline const QStringList kCondDateOps{QStringLiteral("egyenlő"), QStringLiteral("azelőtt"),
+                                      QStringLiteral("után"), QStringLiteral("időszak")};
 
 // The dialog's result for each page (empty for an operator out of range).
 // Numbers: "(AR = 1)", the range "(AR>=1) AND (AR<=5)". Texts: =, <> or the

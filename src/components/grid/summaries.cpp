@@ -42,9 +42,15 @@ void accumulate(TSummaryResults& e, Kind kind, const QVariant& v, bool selected)
     double x = 0;
     bool ranged = true;
     switch (kind) {
-    case Kind::Number: x = v.toDouble(); break;
-    case Kind::Date: x = double(hu::zeroDate().daysTo(v.toDate())); break;
-    case Kind::DateTime: x = serial(v.toDateTime()); break;
+    case Kind::Number:
+        x = v.toDouble();
+        break;
+    case Kind::Date:
+        x = double(hu::zeroDate().daysTo(v.toDate()));
+        break;
+    case Kind::DateTime:
+        x = serial(v.toDateTime());
+        break;
     case Kind::Boolean:
         ranged = false;
         if (v.toBool()) {
@@ -52,7 +58,9 @@ void accumulate(TSummaryResults& e, Kind kind, const QVariant& v, bool selected)
             if (selected) e.SelSum += 1;
         }
         break;
-    case Kind::Other: ranged = false; break;
+    case Kind::Other:
+        ranged = false;
+        break;
     }
     if (ranged) {
         addValue(x, e.Sum, e.Min, e.Max, e.CountValues);
@@ -72,7 +80,8 @@ QString dateText(const db::FieldDef& d, double v) {
 
 } // namespace
 
-void AccumulateSummaryRow(std::vector<TSummaryResults>& results, const db::DataSet& ds, int row, bool selected) {
+void AccumulateSummaryRow(std::vector<TSummaryResults>& results, const db::DataSet& ds, int row,
+                          bool selected) {
     for (TSummaryResults& e : results) {
         if (!e.Field.isValid() || e.Field.dataSet() != &ds) continue; // a column without a field
         accumulate(e, kindOf(e.Field), ds.rowValue(row, e.Field.index()), selected);
@@ -98,7 +107,8 @@ void CalculateSummaries(std::vector<TSummaryResults>& results, const db::DataSet
         const int rows = ds.recordCount();
         for (int r = 0; r < rows; ++r) {
             const bool selected = isSelected && isSelected(r);
-            for (const Column& c : columns) accumulate(*c.entry, c.kind, ds.rowValue(r, c.field), selected);
+            for (const Column& c : columns)
+                accumulate(*c.entry, c.kind, ds.rowValue(r, c.field), selected);
         }
     }
     for (TSummaryResults& e : results) {

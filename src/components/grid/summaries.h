@@ -23,7 +23,8 @@ struct TSummaryResults {
 // field is skipped). Numbers and dates (as day serials) add to sum, minimum
 // and maximum, a true Boolean adds 1 to the sum; NULL and empty text count
 // as empty.
-void AccumulateSummaryRow(std::vector<TSummaryResults>& results, const db::DataSet& ds, int row, bool selected);
+void AccumulateSummaryRow(std::vector<TSummaryResults>& results, const db::DataSet& ds, int row,
+                          bool selected);
 // Clears the entries' numbers and accumulates every row of the view (read by
 // position, so the current record and the hooks are left alone); then the
 // averages. isSelected may be empty (no row selected).
@@ -40,7 +41,8 @@ using TGetSummaryResult = std::function<void(const db::Field& field, const TSumm
 // a Boolean's sum as a whole number and other values with three decimals).
 // values receives the values used, joined by "; ".
 QString ReplaceSummaryTags(const QString& text, const db::Field& field, bool forFooter,
-                           const TSummaryResults& results, QString& values, const TGetSummaryResult& onGet = {});
+                           const TSummaryResults& results, QString& values,
+                           const TGetSummaryResult& onGet = {});
 
 // The title menu's lines when the grid sets none.
 QStringList DefaultTitlePopupItems();

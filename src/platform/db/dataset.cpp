@@ -151,7 +151,9 @@ QString fieldDisplayText(const FieldDef& def, const QVariant& v) {
     return fieldValueText(def, v);
 }
 
-QString Field::asString() const { return fieldValueText(def(), value()); }
+QString Field::asString() const {
+    return fieldValueText(def(), value());
+}
 
 void Field::setAsString(const QString& s) const { setValue(s); }
 
@@ -198,7 +200,9 @@ QDate Field::asDate() const {
     return hu::zeroDate().addDays(qint64(v.toDouble()));
 }
 
-QString Field::displayText() const { return fieldDisplayText(def(), value()); }
+QString Field::displayText() const {
+    return fieldDisplayText(def(), value());
+}
 
 // ---------------------------------------------------------------- DataSet
 
@@ -726,8 +730,10 @@ bool DataSet::filterCandidates(std::vector<int>& out) {
                 c.len = c.data ? r.block->length(r.blockRow, f) : 0;
             }
             bool unsure = false;
-            if (const auto key = FastFilter::rangeKey(type, c, unsure)) idx.keys.emplace_back(*key, int(i));
-            else if (unsure) idx.unsure.push_back(int(i));
+            if (const auto key = FastFilter::rangeKey(type, c, unsure))
+                idx.keys.emplace_back(*key, int(i));
+            else if (unsure)
+                idx.unsure.push_back(int(i));
         }
         std::sort(idx.keys.begin(), idx.keys.end());
     }
@@ -744,7 +750,8 @@ bool DataSet::filterCandidates(std::vector<int>& out) {
     if (size_t(std::max<std::ptrdiff_t>(0, to - from)) + idx.unsure.size() > m_rows.size() / 2) return false;
     out.clear();
     out.reserve(size_t(std::max<std::ptrdiff_t>(0, to - from)) + idx.unsure.size());
-    for (auto it = from; it < to; ++it) out.push_back(it->second);
+    for (auto it = from; it < to; ++it)
+        out.push_back(it->second);
     out.insert(out.end(), idx.unsure.begin(), idx.unsure.end());
     std::sort(out.begin(), out.end());
     return true;
@@ -839,7 +846,8 @@ void DataSet::setFilterCaseInsensitive(bool on) {
 void DataSet::refilter() {
     if (!isActive()) return;
     checkBrowseMode();
-    if (m_filtered && !m_filterExpr && !m_filterText.trimmed().isEmpty()) m_filterExpr = parseFilter(m_filterText);
+    if (m_filtered && !m_filterExpr && !m_filterText.trimmed().isEmpty())
+        m_filterExpr = parseFilter(m_filterText);
     rebuildView(false);
     m_cur = 0;
     m_bof = true;
@@ -994,7 +1002,8 @@ std::vector<int> DataSet::filteredOutRows() const {
     if (!isActive() || !m_filtered) return out;
     std::unordered_map<const Row*, bool> shown;
     shown.reserve(m_view.size());
-    for (const Row* r : m_view) shown.emplace(r, true);
+    for (const Row* r : m_view)
+        shown.emplace(r, true);
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const Row* r = m_rows[i].get();
         if (!shown.count(r) && passesMaster(*r)) out.push_back(int(i));
@@ -1003,7 +1012,8 @@ std::vector<int> DataSet::filteredOutRows() const {
 }
 
 QVariant DataSet::storedValue(int stored, int field) const {
-    if (stored < 0 || stored >= int(m_rows.size()) || field < 0 || field >= int(m_fields.size())) return QVariant();
+    if (stored < 0 || stored >= int(m_rows.size()) || field < 0 || field >= int(m_fields.size()))
+        return QVariant();
     return rowData(*m_rows[stored], field);
 }
 

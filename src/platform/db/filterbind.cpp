@@ -14,7 +14,9 @@ namespace {
 
 using Node = FilterExpr::Node;
 
-QString shown(const QVariant& v) { return v.isNull() ? QStringLiteral("NULL") : v.toString(); }
+QString shown(const QVariant& v) {
+    return v.isNull() ? QStringLiteral("NULL") : v.toString();
+}
 
 QVariant bindLiteral(const QVariant& lit, FieldType type) {
     if (lit.isNull()) return lit;
@@ -61,16 +63,20 @@ void bindNode(std::unique_ptr<Node>& n, const FilterExpr::FieldTyper& typeOf) {
     case Node::Not:
         bindNode(n->a, typeOf);
         bindNode(n->b, typeOf);
-        for (auto& item : n->items) bindNode(item, typeOf);
+        for (auto& item : n->items)
+            bindNode(item, typeOf);
         return;
     case Node::Compare: {
-        Node* field = n->a->kind == Node::FieldRef ? n->a.get() : (n->b->kind == Node::FieldRef ? n->b.get() : nullptr);
-        Node* lit = n->a->kind == Node::Literal ? n->a.get() : (n->b->kind == Node::Literal ? n->b.get() : nullptr);
+        Node* field =
+            n->a->kind == Node::FieldRef ? n->a.get() : (n->b->kind == Node::FieldRef ? n->b.get() : nullptr);
+        Node* lit =
+            n->a->kind == Node::Literal ? n->a.get() : (n->b->kind == Node::Literal ? n->b.get() : nullptr);
         if (!field) return;
         const FieldType type = typeOf(field->field);
         const bool equality = n->op == QLatin1String("=") || n->op == QLatin1String("<>");
         if (lit) {
-            if (equality && lit->literal.typeId() == QMetaType::QString && lit->literal.toString().isEmpty()) {
+            if (equality && lit->literal.typeId() == QMetaType::QString &&
+                lit->literal.toString().isEmpty()) {
                 // Empty text counts as NULL.
                 auto isNull = std::make_unique<Node>();
                 isNull->kind = Node::IsNull;
@@ -112,6 +118,8 @@ std::optional<QDateTime> parseFilterDateTime(const QString& text) {
     return QDateTime(d, t);
 }
 
-void FilterExpr::bindFieldTypes(const FieldTyper& typeOf) { bindNode(m_root, typeOf); }
+void FilterExpr::bindFieldTypes(const FieldTyper& typeOf) {
+    bindNode(m_root, typeOf);
+}
 
 } // namespace db

@@ -36,7 +36,7 @@ public:
     void bindFieldTypes(const FieldTyper& typeOf);
     const Node* root() const { return m_root.get(); }
 
-private:
+  private:
     std::unique_ptr<Node> m_root;
 };
 

@@ -29,7 +29,8 @@ inline std::vector<const FilterExpr::Node*> operandsOf(const FilterExpr::Node& n
     std::vector<const FilterExpr::Node*> out;
     if (n.a) out.push_back(n.a.get());
     if (n.b) out.push_back(n.b.get());
-    for (const auto& item : n.items) out.push_back(item.get());
+    for (const auto& item : n.items)
+        out.push_back(item.get());
     return out;
 }
 

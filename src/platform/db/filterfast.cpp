@@ -19,13 +19,13 @@ struct FastFilter::Node {
     FieldType type = FieldType::String;
     int field = -1;
     bool constant = false;
-    qint64 day = 0;      // julian day of a date literal
+    qint64 day = 0; // julian day of a date literal
     double number = 0;
-    QString text;        // literal, trailing blanks dropped
-    QByteArray ascii;    // the same folded to lower case, when it is all ASCII
+    QString text;     // literal, trailing blanks dropped
+    QByteArray ascii; // the same folded to lower case, when it is all ASCII
     bool asciiOnly = false;
-    std::unique_ptr<Node> a;                   // of Not
-    std::vector<std::unique_ptr<Node>> items;  // of And and Or, in order
+    std::unique_ptr<Node> a;                  // of Not
+    std::vector<std::unique_ptr<Node>> items; // of And and Or, in order
 };
 
 namespace {
@@ -35,18 +35,25 @@ using Verdict = std::optional<bool>;
 
 QString trimmedRight(const QString& s) {
     int n = int(s.size());
-    while (n > 0 && s.at(n - 1) == ' ') --n;
+    while (n > 0 && s.at(n - 1) == ' ')
+        --n;
     return s.left(n);
 }
 
 bool isNumberType(FieldType t) {
-    return t == FieldType::Float || t == FieldType::Integer || t == FieldType::SmallInt || t == FieldType::LongWord;
+    return t == FieldType::Float || t == FieldType::Integer || t == FieldType::SmallInt ||
+           t == FieldType::LongWord;
 }
 
 bool isNumericValue(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Double: case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
-    case QMetaType::ULongLong: case QMetaType::Bool: case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+    case QMetaType::Float:
         return true;
     default:
         return false;
@@ -54,23 +61,35 @@ bool isNumericValue(const QVariant& v) {
 }
 
 bool opOf(const QString& s, FNode::Op& op) {
-    if (s == QLatin1String("=")) op = FNode::Eq;
-    else if (s == QLatin1String("<>")) op = FNode::Ne;
-    else if (s == QLatin1String("<")) op = FNode::Lt;
-    else if (s == QLatin1String(">")) op = FNode::Gt;
-    else if (s == QLatin1String("<=")) op = FNode::Le;
-    else if (s == QLatin1String(">=")) op = FNode::Ge;
-    else return false;
+    if (s == QLatin1String("="))
+        op = FNode::Eq;
+    else if (s == QLatin1String("<>"))
+        op = FNode::Ne;
+    else if (s == QLatin1String("<"))
+        op = FNode::Lt;
+    else if (s == QLatin1String(">"))
+        op = FNode::Gt;
+    else if (s == QLatin1String("<="))
+        op = FNode::Le;
+    else if (s == QLatin1String(">="))
+        op = FNode::Ge;
+    else
+        return false;
     return true;
 }
 
 FNode::Op mirrored(FNode::Op op) {
     switch (op) {
-    case FNode::Lt: return FNode::Gt;
-    case FNode::Gt: return FNode::Lt;
-    case FNode::Le: return FNode::Ge;
-    case FNode::Ge: return FNode::Le;
-    default: return op;
+    case FNode::Lt:
+        return FNode::Gt;
+    case FNode::Gt:
+        return FNode::Lt;
+    case FNode::Le:
+        return FNode::Ge;
+    case FNode::Ge:
+        return FNode::Le;
+    default:
+        return op;
     }
 }
 
@@ -79,12 +98,18 @@ FNode::Op mirrored(FNode::Op op) {
 template <class T> bool holds(FNode::Op op, const T& x, const T& y) {
     const int c = x < y ? -1 : (x > y ? 1 : 0);
     switch (op) {
-    case FNode::Eq: return c == 0;
-    case FNode::Ne: return c != 0;
-    case FNode::Lt: return c < 0;
-    case FNode::Gt: return c > 0;
-    case FNode::Le: return c <= 0;
-    case FNode::Ge: return c >= 0;
+    case FNode::Eq:
+        return c == 0;
+    case FNode::Ne:
+        return c != 0;
+    case FNode::Lt:
+        return c < 0;
+    case FNode::Gt:
+        return c > 0;
+    case FNode::Le:
+        return c <= 0;
+    case FNode::Ge:
+        return c >= 0;
     }
     return false;
 }
@@ -120,7 +145,8 @@ std::unique_ptr<FNode> compileNode(const Expr& e, const FilterExpr::FieldTyper& 
         n->a = std::move(a);
         return n;
     }
-    case Expr::Literal: return constant(e.literal.toBool());
+    case Expr::Literal:
+        return constant(e.literal.toBool());
     case Expr::BoolField: {
         const FieldType t = typeOf(e.field);
         if (!isNumberType(t) && t != FieldType::Boolean) return nullptr;
@@ -188,7 +214,9 @@ std::unique_ptr<FNode> compileNode(const Expr& e, const FilterExpr::FieldTyper& 
     }
 }
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The julian day of a raw date as the cursor reads it (day 0 and bad dates
 // are NULL). The server writes "yyyy-mm-dd"; anything else is read the
@@ -196,8 +224,8 @@ bool digit(char c) { return c >= '0' && c <= '9'; }
 std::optional<qint64> rawDay(const char* data, quint32 len) {
     if (!data || len < 10) return std::nullopt;
     int y, m, d;
-    if (digit(data[0]) && digit(data[1]) && digit(data[2]) && digit(data[3]) && data[4] == '-' && digit(data[5]) &&
-        digit(data[6]) && data[7] == '-' && digit(data[8]) && digit(data[9])) {
+    if (digit(data[0]) && digit(data[1]) && digit(data[2]) && digit(data[3]) && data[4] == '-' &&
+        digit(data[5]) && digit(data[6]) && data[7] == '-' && digit(data[8]) && digit(data[9])) {
         y = (data[0] - '0') * 1000 + (data[1] - '0') * 100 + (data[2] - '0') * 10 + (data[3] - '0');
         m = (data[5] - '0') * 10 + (data[6] - '0');
         d = (data[8] - '0') * 10 + (data[9] - '0');
@@ -213,10 +241,14 @@ std::optional<qint64> rawDay(const char* data, quint32 len) {
 
 double rawNumber(FieldType t, const char* data) {
     switch (t) {
-    case FieldType::Float: return std::strtod(data, nullptr);
-    case FieldType::LongWord: return double(qint64(std::strtoull(data, nullptr, 10)));
-    case FieldType::Boolean: return std::strtol(data, nullptr, 10) != 0 ? 1.0 : 0.0;
-    default: return double(qint64(std::strtoll(data, nullptr, 10)));
+    case FieldType::Float:
+        return std::strtod(data, nullptr);
+    case FieldType::LongWord:
+        return double(qint64(std::strtoull(data, nullptr, 10)));
+    case FieldType::Boolean:
+        return std::strtol(data, nullptr, 10) != 0 ? 1.0 : 0.0;
+    default:
+        return double(qint64(std::strtoll(data, nullptr, 10)));
     }
 }
 
@@ -240,7 +272,8 @@ Verdict evalNode(const FNode& n, const FastFilter::CellReader& cell) {
         if (!a) return a;
         return !*a;
     }
-    case FNode::Const: return n.constant;
+    case FNode::Const:
+        return n.constant;
     case FNode::IsNull: {
         const RawCell c = cell(n.field);
         if (c.value) {
@@ -299,7 +332,8 @@ Verdict evalNode(const FNode& n, const FastFilter::CellReader& cell) {
         } else {
             if (!c.data) return false;
             quint32 len = c.len;
-            while (len > 0 && c.data[len - 1] == ' ') --len;
+            while (len > 0 && c.data[len - 1] == ' ')
+                --len;
             bool ascii = n.asciiOnly;
             for (quint32 i = 0; ascii && i < len; ++i)
                 if (static_cast<unsigned char>(c.data[i]) >= 0x80) ascii = false;
@@ -323,7 +357,8 @@ Verdict evalNode(const FNode& n, const FastFilter::CellReader& cell) {
 
 void collectConjuncts(const FNode& n, std::vector<const FNode*>& out) {
     if (n.kind == FNode::And) {
-        for (const auto& item : n.items) collectConjuncts(*item, out);
+        for (const auto& item : n.items)
+            collectConjuncts(*item, out);
     } else {
         out.push_back(&n);
     }
@@ -390,7 +425,8 @@ std::optional<double> FastFilter::rangeKey(FieldType type, const RawCell& cell, 
 
 FastFilter::~FastFilter() = default;
 
-std::unique_ptr<FastFilter> FastFilter::compile(const FilterExpr& expr, const FilterExpr::FieldTyper& typeOf) {
+std::unique_ptr<FastFilter> FastFilter::compile(const FilterExpr& expr,
+                                                const FilterExpr::FieldTyper& typeOf) {
     if (!expr.root()) return nullptr;
     auto root = compileNode(*expr.root(), typeOf);
     if (!root) return nullptr;
@@ -399,6 +435,8 @@ std::unique_ptr<FastFilter> FastFilter::compile(const FilterExpr& expr, const Fi
     return f;
 }
 
-std::optional<bool> FastFilter::eval(const CellReader& cell) const { return evalNode(*m_root, cell); }
+std::optional<bool> FastFilter::eval(const CellReader& cell) const {
+    return evalNode(*m_root, cell);
+}
 
 } // namespace db

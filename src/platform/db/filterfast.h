@@ -27,7 +27,7 @@ struct RawCell {
 };
 
 class FastFilter {
-public:
+  public:
     struct Node;
     using CellReader = std::function<RawCell(int field)>;
 
@@ -51,7 +51,7 @@ public:
     // the range says.
     static std::optional<double> rangeKey(FieldType type, const RawCell& cell, bool& unsure);
 
-private:
+  private:
     std::unique_ptr<Node> m_root;
 };
 
