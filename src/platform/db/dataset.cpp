@@ -2,8 +2,10 @@
 
 #include "platform/base/huformat.h"
 #include "platform/db/filterexpr.h"
+#include "platform/db/filterfast.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace db {
@@ -144,10 +146,9 @@ QVariant Field::value() const { return m_ds->value(m_index); }
 void Field::setValue(const QVariant& v) const { m_ds->setValue(m_index, v); }
 bool Field::isNull() const { return value().isNull(); }
 
-QString Field::asString() const {
-    const QVariant v = value();
+QString fieldValueText(const FieldDef& def, const QVariant& v) {
     if (v.isNull()) return QString();
-    switch (type()) {
+    switch (def.type) {
     case FieldType::Float: return hu::number(v.toDouble());
     case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::Date: return hu::shortDate(v.toDate());
@@ -155,6 +156,19 @@ QString Field::asString() const {
         return hu::shortDate(v.toDateTime().date()) + ' ' + v.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
     default: return v.toString();
     }
+}
+
+QString fieldDisplayText(const FieldDef& def, const QVariant& v) {
+    if (def.type == FieldType::Boolean && !def.booleanTexts.isEmpty()) {
+        if (v.isNull()) return QString();
+        const QStringList parts = def.booleanTexts.split(';');
+        return v.toBool() ? parts.value(0) : parts.value(1);
+    }
+    return fieldValueText(def, v);
+}
+
+QString Field::asString() const {
+    return fieldValueText(def(), value());
 }
 
 void Field::setAsString(const QString& s) const { setValue(s); }
@@ -206,13 +220,7 @@ QDate Field::asDate() const {
 }
 
 QString Field::displayText() const {
-    if (type() == FieldType::Boolean && !def().booleanTexts.isEmpty()) {
-        const QVariant v = value();
-        if (v.isNull()) return QString();
-        const QStringList parts = def().booleanTexts.split(';');
-        return v.toBool() ? parts.value(0) : parts.value(1);
-    }
-    return asString();
+    return fieldDisplayText(def(), value());
 }
 
 // ---------------------------------------------------------------- DataSet
@@ -237,10 +245,23 @@ void DataSet::setState(DataSetState s) {
 }
 
 void DataSet::emitData() {
-    if (m_disableCount)
+    if (m_disableCount) {
         m_pendingScrollSignal = true;
-    else
+    } else {
         emit dataChanged();
+        dataChangeHook();
+    }
+}
+
+void DataSet::dataChangeHook() {
+    if (onDataChange && m_hooksAside.empty()) onDataChange(*this);
+}
+
+bool DataSet::putHooksBack(int reason) {
+    auto it = std::find(m_hooksAside.rbegin(), m_hooksAside.rend(), reason);
+    if (it == m_hooksAside.rend()) return false;
+    m_hooksAside.erase(std::next(it).base());
+    return true;
 }
 
 void DataSet::enableControls() {
@@ -249,6 +270,7 @@ void DataSet::enableControls() {
         emit dataChanged();
         emit currentChanged();
         emit stateChanged();
+        dataChangeHook();
     }
 }
 
@@ -368,6 +390,8 @@ void DataSet::setFieldDefs(std::vector<FieldDef> defs) {
             d.displayFormat = o.displayFormat;
             d.editFormat = o.editFormat;
             d.booleanTexts = o.booleanTexts;
+            d.required = o.required;
+            d.alignment = o.alignment;
         }
     }
     m_dataFields = int(defs.size());
@@ -382,9 +406,18 @@ void DataSet::setFieldDefs(std::vector<FieldDef> defs) {
             throw DbError(QStringLiteral("Adatábla rendezési hiba."));
         }
     }
+    // An expression is bound to these fields when filtering is on; one that
+    // does not fit them switches filtering off rather than staying in force
+    // without an expression.
     m_filterExpr.reset();
-    if (!m_filterText.trimmed().isEmpty())
-        m_filterExpr = FilterExpr::parse(m_filterText, [this](const QString& n) { return fieldIndex(n); });
+    if (m_filtered && !m_filterText.trimmed().isEmpty()) {
+        try {
+            m_filterExpr = parseFilter(m_filterText);
+        } catch (const DbError&) {
+            m_filtered = false;
+            throw;
+        }
+    }
 }
 
 QStringList DataSet::splitFields(const QString& list) const {
@@ -454,6 +487,7 @@ void DataSet::deleteFrom(Connection& conn, const QString& table, int idField, Ro
 // ---- rows
 
 void DataSet::clearRows() {
+    rowsChanged();
     m_view.clear();
     m_rows.clear();
     m_blocks.clear();
@@ -462,6 +496,7 @@ void DataSet::clearRows() {
 }
 
 void DataSet::addBlock(ResultPtr block) {
+    rowsChanged();
     const size_t n = block->rowCount();
     m_rows.reserve(m_rows.size() + n);
     for (size_t i = 0; i < n; ++i) {
@@ -475,6 +510,7 @@ void DataSet::addBlock(ResultPtr block) {
 }
 
 DataSet::Row& DataSet::addOwnedRow(std::unique_ptr<QVariant[]> values) {
+    rowsChanged();
     auto r = std::make_unique<Row>();
     r->own = std::move(values);
     r->serial = nextSerial();
@@ -496,6 +532,7 @@ void DataSet::setRowData(Row& r, int f, const QVariant& v) {
         r.calc[f - m_dataFields] = v;
         return;
     }
+    rowsChanged();
     if (!r.own) {
         auto own = std::make_unique<QVariant[]>(m_dataFields);
         for (int i = 0; i < m_dataFields; ++i) own[i] = rowData(r, i);
@@ -628,8 +665,52 @@ bool DataSet::passesFilter(Row& r) {
     Row* saved = m_calcRow;
     m_calcRow = &r;
     bool keep = true;
-    if (m_filterExpr)
-        keep = m_filterExpr->eval([&](int f) { return rowData(r, f); }, m_filterCaseInsensitive);
+    std::optional<bool> fast;
+    if (m_filterExpr) {
+        if (m_fastSource != m_filterExpr) {
+            m_fastSource = m_filterExpr;
+            m_fast = FastFilter::compile(*m_filterExpr, [this](int f) { return m_fields.at(f).type; });
+        }
+        if (m_fast) {
+            static const QVariant none;
+            fast = m_fast->eval([&](int f) -> RawCell {
+                RawCell c;
+                if (f >= m_dataFields)
+                    c.value = r.calc ? &r.calc[f - m_dataFields] : &none;
+                else if (r.own)
+                    c.value = &r.own[f];
+                else if (r.block) {
+                    c.data = r.block->raw(r.blockRow, f);
+                    c.len = c.data ? r.block->length(r.blockRow, f) : 0;
+                } else
+                    c.value = &none;
+                return c;
+            });
+        }
+    }
+    if (fast) {
+        keep = *fast;
+    } else if (m_filterExpr) {
+        // Each field is read once per row, however often the expression names it.
+        if (m_evalValues.size() != m_fields.size()) {
+            m_evalValues.assign(m_fields.size(), QVariant());
+            m_evalStamp.assign(m_fields.size(), 0);
+        }
+        if (++m_evalRow == 0) {
+            std::fill(m_evalStamp.begin(), m_evalStamp.end(), 0);
+            m_evalRow = 1;
+        }
+        keep = m_filterExpr->eval(
+            [&](int f) -> QVariant {
+                if (f < 0 || f >= int(m_evalValues.size())) return rowData(r, f);
+                if (m_evalStamp[f] != m_evalRow) {
+                    m_evalValues[f] = rowData(r, f);
+                    m_evalStamp[f] = m_evalRow;
+                }
+                return m_evalValues[f];
+            },
+            m_filterCaseInsensitive);
+    }
     if (keep && onFilterRecord) {
         try {
             keep = onFilterRecord(*this);
@@ -641,12 +722,75 @@ bool DataSet::passesFilter(Row& r) {
     return keep;
 }
 
+bool DataSet::filterCandidates(std::vector<int>& out) {
+    // Worth it only for many rows: the index costs a sort of the column.
+    if (!m_filtered || !m_filterExpr || m_rows.size() < 4096) return false;
+    if (m_fastSource != m_filterExpr) {
+        m_fastSource = m_filterExpr;
+        m_fast = FastFilter::compile(*m_filterExpr, [this](int f) { return m_fields.at(f).type; });
+    }
+    if (!m_fast) return false;
+    const auto range = m_fast->range();
+    if (!range || range->field < 0 || range->field >= m_dataFields) return false;
+    const int f = range->field;
+    const FieldType type = m_fields[f].type;
+    RangeIndex& idx = m_rangeIndexes[f];
+    if (idx.version != m_rowsVersion) {
+        idx = RangeIndex();
+        idx.version = m_rowsVersion;
+        idx.keys.reserve(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            const Row& r = *m_rows[i];
+            RawCell c;
+            if (r.own)
+                c.value = &r.own[f];
+            else if (r.block) {
+                c.data = r.block->raw(r.blockRow, f);
+                c.len = c.data ? r.block->length(r.blockRow, f) : 0;
+            }
+            bool unsure = false;
+            if (const auto key = FastFilter::rangeKey(type, c, unsure))
+                idx.keys.emplace_back(*key, int(i));
+            else if (unsure)
+                idx.unsure.push_back(int(i));
+        }
+        std::sort(idx.keys.begin(), idx.keys.end());
+    }
+    auto from = idx.keys.begin(), to = idx.keys.end();
+    if (range->hasLow) {
+        const std::pair<double, int> low(range->low, range->lowIncluded ? INT_MIN : INT_MAX);
+        from = std::lower_bound(idx.keys.begin(), idx.keys.end(), low);
+    }
+    if (range->hasHigh) {
+        const std::pair<double, int> high(range->high, range->highIncluded ? INT_MAX : INT_MIN);
+        to = std::upper_bound(from, idx.keys.end(), high);
+    }
+    // A wide range is walked faster in stored order.
+    if (size_t(std::max<std::ptrdiff_t>(0, to - from)) + idx.unsure.size() > m_rows.size() / 2) return false;
+    out.clear();
+    out.reserve(size_t(std::max<std::ptrdiff_t>(0, to - from)) + idx.unsure.size());
+    for (auto it = from; it < to; ++it)
+        out.push_back(it->second);
+    out.insert(out.end(), idx.unsure.begin(), idx.unsure.end());
+    std::sort(out.begin(), out.end());
+    return true;
+}
+
 void DataSet::rebuildView(bool keepPosition) {
     Row* cur = keepPosition ? current() : nullptr;
     m_view.clear();
-    m_view.reserve(m_rows.size());
-    for (auto& r : m_rows)
-        if (passesMaster(*r) && passesFilter(*r)) m_view.push_back(r.get());
+    std::vector<int> candidates;
+    if (filterCandidates(candidates)) {
+        // Only the rows in the filter's range can pass; they are judged as usual.
+        for (int i : candidates) {
+            Row* r = m_rows[size_t(i)].get();
+            if (passesMaster(*r) && passesFilter(*r)) m_view.push_back(r);
+        }
+    } else {
+        m_view.reserve(m_rows.size());
+        for (auto& r : m_rows)
+            if (passesMaster(*r) && passesFilter(*r)) m_view.push_back(r.get());
+    }
     if (!m_indexFields.empty()) {
         for (Row* r : m_view) computeKey(*r);
         std::stable_sort(m_view.begin(), m_view.end(), [this](const Row* a, const Row* b) { return keyLess(a, b); });
@@ -684,10 +828,22 @@ void DataSet::setIndexFieldNames(const QString& fields) {
     }
 }
 
+std::shared_ptr<FilterExpr> DataSet::parseFilter(const QString& text) const {
+    if (m_dataFields == 0 && !text.trimmed().isEmpty()) {
+        // Fields not known yet (never opened): check the syntax now, bind the
+        // names when the fields come.
+        int next = 0;
+        FilterExpr::parse(text, [&next](const QString&) { return next++; });
+        return nullptr;
+    }
+    auto e = FilterExpr::parse(text, [this](const QString& n) { return fieldIndex(n); });
+    e->bindFieldTypes([this](int f) { return m_fields.at(f).type; });
+    return e;
+}
+
 void DataSet::setFilter(const QString& expression) {
-    std::shared_ptr<FilterExpr> e;
-    if (m_dataFields > 0 || expression.trimmed().isEmpty())
-        e = FilterExpr::parse(expression, [this](const QString& n) { return fieldIndex(n); });
+    // Parsed before anything changes: a refused text leaves the old state.
+    std::shared_ptr<FilterExpr> e = parseFilter(expression);
     m_filterText = expression;
     m_filterExpr = e;
     if (isActive() && m_filtered) refilter();
@@ -696,9 +852,8 @@ void DataSet::setFilter(const QString& expression) {
 void DataSet::setFiltered(bool on) {
     if (m_filtered == on) return;
     if (isActive()) checkBrowseMode();
+    if (on && !m_filterExpr && !m_filterText.trimmed().isEmpty()) m_filterExpr = parseFilter(m_filterText);
     m_filtered = on;
-    if (on && !m_filterExpr && !m_filterText.trimmed().isEmpty() && m_dataFields > 0)
-        m_filterExpr = FilterExpr::parse(m_filterText, [this](const QString& n) { return fieldIndex(n); });
     if (isActive()) refilter();
 }
 
@@ -711,7 +866,7 @@ void DataSet::refilter() {
     if (!isActive()) return;
     checkBrowseMode();
     if (m_filtered && !m_filterExpr && !m_filterText.trimmed().isEmpty())
-        m_filterExpr = FilterExpr::parse(m_filterText, [this](const QString& n) { return fieldIndex(n); });
+        m_filterExpr = parseFilter(m_filterText);
     rebuildView(false);
     m_cur = 0;
     m_bof = true;
@@ -723,8 +878,11 @@ void DataSet::refilter() {
 // ---- navigation
 
 void DataSet::scrolled() {
-    if (!m_disableCount) emit currentChanged();
-    if (afterScroll && isActive()) afterScroll(*this);
+    if (!m_disableCount) {
+        emit currentChanged();
+        dataChangeHook();
+    }
+    if (afterScroll && isActive() && m_hooksAside.empty()) afterScroll(*this);
 }
 
 void DataSet::first() {
@@ -818,6 +976,64 @@ bool DataSet::gotoBookmark(quint64 mark) {
     m_bof = m_eof = false;
     scrolled();
     return true;
+}
+
+qint64 DataSet::identityOf(const Row& r, int idf) const {
+    if (idf >= 0) {
+        const QVariant v = rowData(r, idf);
+        if (!v.isNull()) return v.toLongLong();
+    }
+    return -qint64(r.serial);
+}
+
+qint64 DataSet::recordId() const {
+    const Row* r = current();
+    return r ? identityOf(*r, idField()) : 0;
+}
+
+qint64 DataSet::rowRecordId(int row) const {
+    if (row < 0 || row >= int(m_view.size())) return 0;
+    return identityOf(*m_view[row], idField());
+}
+
+int DataSet::rowOfRecordId(qint64 id) const {
+    if (id == 0) return -1;
+    const int idf = idField();
+    if (m_cur >= 0 && m_cur < int(m_view.size()) && identityOf(*m_view[m_cur], idf) == id) return m_cur;
+    for (size_t i = 0; i < m_view.size(); ++i)
+        if (identityOf(*m_view[i], idf) == id) return int(i);
+    return -1;
+}
+
+bool DataSet::gotoRecordId(qint64 id) {
+    checkActive();
+    checkBrowseMode();
+    const int row = rowOfRecordId(id);
+    if (row < 0) return false;
+    m_cur = row;
+    m_bof = m_eof = false;
+    scrolled();
+    return true;
+}
+
+std::vector<int> DataSet::filteredOutRows() const {
+    std::vector<int> out;
+    if (!isActive() || !m_filtered) return out;
+    std::unordered_map<const Row*, bool> shown;
+    shown.reserve(m_view.size());
+    for (const Row* r : m_view)
+        shown.emplace(r, true);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const Row* r = m_rows[i].get();
+        if (!shown.count(r) && passesMaster(*r)) out.push_back(int(i));
+    }
+    return out;
+}
+
+QVariant DataSet::storedValue(int stored, int field) const {
+    if (stored < 0 || stored >= int(m_rows.size()) || field < 0 || field >= int(m_fields.size()))
+        return QVariant();
+    return rowData(*m_rows[stored], field);
 }
 
 // ---- searching
@@ -969,6 +1185,7 @@ void DataSet::startInsert(bool atEnd) {
     auto row = std::make_unique<Row>();
     row->own = std::move(values);
     row->serial = nextSerial();
+    rowsChanged();
     Row* r = row.get();
     Row* cur = current();
     if (atEnd || !cur) {
@@ -1102,6 +1319,7 @@ void DataSet::cancel() {
         if (pos != m_view.end()) m_view.erase(pos);
         auto it = std::find_if(m_rows.begin(), m_rows.end(), [r](const auto& p) { return p.get() == r; });
         if (it != m_rows.end()) m_rows.erase(it);
+        rowsChanged();
         invalidateIndexes();
         m_cur = std::clamp(m_cur, 0, std::max(0, int(m_view.size()) - 1));
         m_eof = m_view.empty();
@@ -1140,6 +1358,7 @@ void DataSet::deleteRecord() {
     m_view.erase(m_view.begin() + pos);
     auto it = std::find_if(m_rows.begin(), m_rows.end(), [r](const auto& p) { return p.get() == r; });
     if (it != m_rows.end()) m_rows.erase(it);
+    rowsChanged();
     invalidateIndexes();
     m_eof = pos >= int(m_view.size());
     m_bof = m_view.empty();

@@ -21,9 +21,12 @@ namespace db {
 
 class DataSet;
 class FilterExpr;
+class FastFilter;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 enum class FieldKind { Data, Calculated, Lookup };
+// Default: numbers right, everything else left.
+enum class FieldAlignment { Default, Left, Right, Center };
 
 struct FieldDef {
     QString name;
@@ -45,7 +48,31 @@ struct FieldDef {
     QString lookupKeyFields;
     QString lookupResultField;
     bool autoIncrement = false;
+    bool required = false;
+    FieldAlignment alignment = FieldAlignment::Default;
+
+    // Type classes that filters, summaries and grids tell apart.
+    bool isText() const { return type == FieldType::String || type == FieldType::Memo; }
+    bool isNumber() const {
+        return type == FieldType::Float || type == FieldType::Integer || type == FieldType::SmallInt ||
+               type == FieldType::LongWord;
+    }
+    bool isDateTime() const { return type == FieldType::Date || type == FieldType::DateTime; }
+    bool isMemo() const { return type == FieldType::Memo; }
+    bool isBlob() const { return type == FieldType::Blob; }
+    // One value of a plain type (neither memo nor blob).
+    bool isSimple() const { return !isMemo() && !isBlob(); }
+    // Written between quotes in filter texts.
+    bool isQuoted() const { return isText() || isDateTime() || isBlob(); }
+    FieldAlignment effectiveAlignment() const {
+        if (alignment != FieldAlignment::Default) return alignment;
+        return isNumber() ? FieldAlignment::Right : FieldAlignment::Left;
+    }
 };
+
+// Text of a value of a field as Field::asString gives it; as displayText gives it.
+QString fieldValueText(const FieldDef& def, const QVariant& v);
+QString fieldDisplayText(const FieldDef& def, const QVariant& v);
 
 struct LocateOptions {
     bool caseInsensitive = false;
@@ -137,6 +164,13 @@ public:
     // rows are re-read).
     quint64 bookmark() const;
     bool gotoBookmark(quint64 bookmark);
+    // Identity of a row that survives refresh, filter and order: its id where
+    // the dataset has an id field and the row holds one, else minus its serial
+    // (which lasts until the rows are re-read). 0 = no row.
+    qint64 recordId() const;
+    qint64 rowRecordId(int row) const;
+    int rowOfRecordId(qint64 id) const; // view position, -1 when not in the view
+    bool gotoRecordId(qint64 id);       // moves (and scrolls) like gotoBookmark
 
     // --- order
     // ";"-separated field list, any case, blanks allowed; empty = stored order.
@@ -154,6 +188,10 @@ public:
     std::function<bool(DataSet&)> onFilterRecord;
     // Re-applies the filter after the globals a callback reads have changed.
     void refilter();
+    // The rows the filter hides that the master link lets through, as stored
+    // positions for storedValue; valid until the rows change.
+    std::vector<int> filteredOutRows() const;
+    QVariant storedValue(int stored, int field) const;
 
     // --- searching
     // Moves to the first row in the current order whose fields match; a miss
@@ -198,6 +236,15 @@ public:
     std::function<void(DataSet&)> beforePost, afterPost, beforeEdit, afterEdit, beforeInsert, afterInsert,
         onNewRecord, beforeDelete, afterDelete, afterScroll, afterOpen, beforeClose, afterCancel,
         onCalcFields;
+    // The current row or the rows changed (fires with the signals, so not
+    // while controls are disabled).
+    std::function<void(DataSet&)> onDataChange;
+    // A walk over the rows sets afterScroll and onDataChange aside for a
+    // reason (numbers chosen by the caller) and puts them back for the same
+    // reason; they fire again when no reason is left. Nothing is replayed.
+    void setHooksAside(int reason) { m_hooksAside.push_back(reason); }
+    bool putHooksBack(int reason); // false when that reason set nothing aside
+    bool hooksAside() const { return !m_hooksAside.empty(); }
 
     // --- value access (used by Field and by models)
     QVariant value(int field) const;
@@ -296,6 +343,10 @@ private:
     void startInsert(bool atEnd);
     QVariantList currentMasterValues();
     void emitData();
+    void dataChangeHook();
+    std::shared_ptr<FilterExpr> parseFilter(const QString& text) const;
+    int idField() const { return m_dataFields > 0 ? fieldIndex(QStringLiteral("id")) : -1; }
+    qint64 identityOf(const Row& r, int idField) const;
 
     QString m_indexFieldNames;
     std::vector<int> m_indexFields;
@@ -316,6 +367,25 @@ private:
     quint64 m_serialCounter = 0;
     std::unordered_map<int, LocateIndex> m_locateIndexes;
     std::vector<std::pair<const QObject*, std::function<void()>>> m_postChecks;
+    std::vector<int> m_hooksAside;
+    // The expression's fast path (compiled for m_fastSource) and a per-row
+    // cache of field values for the usual evaluation.
+    std::unique_ptr<FastFilter> m_fast;
+    std::shared_ptr<const FilterExpr> m_fastSource;
+    // Sorted keys of a date or number field over the stored rows, for the
+    // filter's range; rebuilt when the rows or their values changed.
+    struct RangeIndex {
+        quint64 version = 0;
+        std::vector<std::pair<double, int>> keys; // key, stored position
+        std::vector<int> unsure;                  // rows always evaluated
+    };
+    std::unordered_map<int, RangeIndex> m_rangeIndexes;
+    quint64 m_rowsVersion = 1;
+    void rowsChanged() { ++m_rowsVersion; }
+    bool filterCandidates(std::vector<int>& out);
+    std::vector<QVariant> m_evalValues;
+    std::vector<quint32> m_evalStamp;
+    quint32 m_evalRow = 0;
 };
 
 } // namespace db

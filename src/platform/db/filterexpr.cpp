@@ -2,22 +2,12 @@
 
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"
+#include "platform/db/filterexpr_p.h"
 
 #include <optional>
 #include <vector>
 
 namespace db {
-
-struct FilterExpr::Node {
-    enum Kind { Or, And, Not, Compare, Like, IsNull, FieldRef, Literal, BoolField } kind;
-    QString op;
-    int field = -1;
-    QVariant literal;
-    std::unique_ptr<Node> a, b;
-    // Operands of Or and And: a long chain stays one flat node, so neither
-    // evaluation nor destruction recurses once per term.
-    std::vector<std::unique_ptr<Node>> items;
-};
 
 namespace {
 
@@ -313,6 +303,16 @@ int compareValues(const QVariant& a, const QVariant& b, bool ci) {
         if (!x || !y) return -2;
         return *x < *y ? -1 : (*x > *y ? 1 : 0);
     }
+    if (a.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDateTime) {
+        auto dt = [](const QVariant& v) -> std::optional<QDateTime> {
+            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+            if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+            return parseFilterDateTime(v.toString());
+        };
+        auto x = dt(a), y = dt(b);
+        if (!x || !y) return -2;
+        return *x < *y ? -1 : (*x > *y ? 1 : 0);
+    }
     if (a.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDate) {
         auto dt = [](const QVariant& v) -> std::optional<QDate> {
             if (v.typeId() == QMetaType::QDate) return v.toDate();
@@ -360,7 +360,7 @@ bool evalNode(const Node& n, const FilterExpr::ValueGetter& get, bool ci) {
         return likeMatch(v.toString(), operandValue(*n.b, get).toString(), ci);
     }
     case Node::Compare: {
-        int c = compareValues(operandValue(*n.a, get), operandValue(*n.b, get), ci);
+        int c = compareValues(operandValue(*n.a, get), operandValue(*n.b, get), ci || n.foldCase);
         if (c == -2) return false;
         if (n.op == QLatin1String("=")) return c == 0;
         if (n.op == QLatin1String("<>")) return c != 0;

@@ -3,13 +3,17 @@
 // * or % wildcards, IS [NOT] NULL and "= NULL", quoted literals with doubled
 // quotes, numbers, TRUE/FALSE, field names (also as [Name]); a bare field name
 // is a Boolean test ("szuro"). Parsed once, evaluated on the client per row.
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace db {
+
+enum class FieldType;
 
 class FilterExpr {
 public:
@@ -23,9 +27,22 @@ public:
     bool eval(const ValueGetter& value, bool caseInsensitive) const;
     ~FilterExpr();
 
-private:
+    // Binds the literals to the types of the fields they are compared with:
+    // a date text ("2019.05.10.", also with a time) becomes a date or a
+    // date-time, a number text a number, a Boolean word a Boolean; '' with =
+    // or <> becomes a NULL test (empty text counts as NULL); = and <> on a
+    // text field ignore case. Throws DbError when a literal does not fit.
+    using FieldTyper = std::function<FieldType(int)>;
+    void bindFieldTypes(const FieldTyper& typeOf);
+    const Node* root() const { return m_root.get(); }
+
+  private:
     std::unique_ptr<Node> m_root;
 };
+
+// A date, or a date and time, of a filter text: "yyyy.MM.dd." or
+// "yyyy.MM.dd" (also with "-"), optionally followed by "hh:mm" or "hh:mm:ss".
+std::optional<QDateTime> parseFilterDateTime(const QString& text);
 
 // LIKE matching with * or % for any run and _ or ? for one character.
 bool likeMatch(const QString& text, const QString& pattern, bool caseInsensitive);

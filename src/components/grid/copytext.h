@@ -1,0 +1,22 @@
+#pragma once
+// The grid's copy text, as a spreadsheet reads and writes it: one line per
+// record ended by CR LF, cells separated by TAB; a cell holding a line break,
+// a double quote or a TAB is enclosed in double quotes with its quotes
+// doubled and its CR LF written as LF.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+QString CopyTextCell(const QString& text);
+// The cells quoted where needed, joined by TAB, ended by CR LF.
+QString CopyTextLine(const QStringList& cells);
+
+// Reads copy text back into lines of cells. One trailing line end is
+// dropped; lines end at CR LF or LF; a quoted cell may hold TABs, line
+// breaks (LF comes back as CR LF) and doubled quotes. A quote that is never
+// closed, or text after a closing quote, throws ELibError with the reason.
+QList<QStringList> ReadCopyText(const QString& text);
+
+// A pasted number as the field reads it: blanks and no-break spaces between
+// the digit groups removed.
+QString PastedNumberText(const QString& cell);
