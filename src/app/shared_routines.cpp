@@ -32,61 +32,25 @@ int od(const QString& foszlop) {
     return 0;
 }
 
-namespace {
-
-// The article column of the month's waste rate ("SZAR03" for "2019.03").
-QString wasteColumn(const QString& akthonap) {
+QString szarkeresoColumn(const QString& akthonap) {
+    const QString month = akthonap.mid(5, 2);
     bool ok = false;
-    const int m = akthonap.mid(5, 2).toInt(&ok);
+    const int m = month.toInt(&ok);
     if (!ok || m < 1 || m > 12) throw db::DbError(QStringLiteral("Hibás hónap: %1").arg(akthonap));
     return QStringLiteral("SZAR%1").arg(m, 2, 10, QChar('0'));
 }
 
-QString wholeKey(const QString& code) {
-    qsizetype end = code.size();
-    while (end > 0 && code.at(end - 1).isSpace())
-        --end;
-    return code.left(end).toCaseFolded();
+double szarkeresoRate(const QVariant& monthly, const QVariant& hulladek) {
+    return monthly.isNull() ? hulladek.toDouble() : monthly.toDouble();
 }
 
-} // namespace
-
 double szarkereso(db::Connection& conn, const QString& cikkszam, const QString& akthonap) {
-    const QString col = wasteColumn(akthonap);
+    const QString col = szarkeresoColumn(akthonap);
     auto r = conn.select(QStringLiteral("SELECT %1, HULLADEK FROM cikktorzs WHERE KOD = ? ORDER BY id LIMIT 1")
                              .arg(db::Connection::quoteIdent(col)),
                          {cikkszam});
     if (r->rowCount() == 0) return 0;
-    const QVariant monthly = r->value(0, 0);
-    if (!monthly.isNull()) return monthly.toDouble();
-    return r->value(0, 1).toDouble();
-}
-
-WasteRates WasteRates::load(db::Connection& conn, const QStringList& cikkszamok, const QString& akthonap) {
-    WasteRates out;
-    const QString col = wasteColumn(akthonap);
-    QVariantList codes;
-    QStringList marks;
-    for (const QString& c : cikkszamok) {
-        if (c.isEmpty()) continue;
-        codes << c;
-        marks << QStringLiteral("?");
-    }
-    if (codes.isEmpty()) return out;
-    auto r = conn.select(QStringLiteral("SELECT KOD, %1, HULLADEK FROM cikktorzs WHERE KOD IN (%2) ORDER BY id")
-                             .arg(db::Connection::quoteIdent(col), marks.join(QStringLiteral(", "))),
-                         codes);
-    for (size_t i = 0; i < r->rowCount(); ++i) {
-        const QString key = wholeKey(r->value(i, 0).toString());
-        if (out.m_rates.contains(key)) continue;
-        const QVariant monthly = r->value(i, 1);
-        out.m_rates.insert(key, monthly.isNull() ? r->value(i, 2).toDouble() : monthly.toDouble());
-    }
-    return out;
-}
-
-double WasteRates::of(const QString& cikkszam) const {
-    return m_rates.value(wholeKey(cikkszam), 0.0);
+    return szarkeresoRate(r->value(0, 0), r->value(0, 1));
 }
 
 namespace {

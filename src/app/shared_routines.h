@@ -5,7 +5,6 @@
 #include "platform/db/connection.h"
 
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -21,18 +20,11 @@ int od(const QString& foszlop);
 // column "szarMM" when it holds a value, otherwise HULLADEK; 0 for an
 // unknown article. The article is matched on its whole code.
 double szarkereso(db::Connection& conn, const QString& cikkszam, const QString& akthonap);
-
-// The waste percentages of many articles by the rule of szarkereso, read in
-// one query; an article matches on its whole code (case and trailing blanks
-// ignored), the first of a code wins, an unknown one gives 0.
-class WasteRates {
-  public:
-    static WasteRates load(db::Connection& conn, const QStringList& cikkszamok, const QString& akthonap);
-    double of(const QString& cikkszam) const;
-
-  private:
-    QHash<QString, double> m_rates;
-};
+// The two halves of szarkereso for callers that read many articles in one
+// query: the article column of the month ("SZAR03"; db::DbError for a bad
+// month), and the rate from that column's value and HULLADEK (NULL reads 0).
+QString szarkeresoColumn(const QString& akthonap);
+double szarkeresoRate(const QVariant& monthly, const QVariant& hulladek);
 
 // Next producer-receipt number from system.OSTERMKOD ("00001" after an empty
 // counter); the counter is stored at once. Throws db::DbError on a non-numeric counter.

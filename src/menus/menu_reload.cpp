@@ -8,11 +8,8 @@ namespace menus {
 
 namespace {
 
-// The recipe of a record: the first head of the code (by id), checked on
-// the whole code once more here.
-const QString kRecipeJoin = QStringLiteral(
-    "LEFT JOIN receptfej h ON h.id = (SELECT MIN(x.id) FROM receptfej x WHERE x.KOD = %1)");
-
+// The recipes of the records come in the same query, joined on the code;
+// the first head of a whole code wins (rows of one record come in head order).
 void setRecipe(ReloadRecord& rec, const QString& code, const QString& ownName, const QVariant& headKod,
                const QVariant& headNev) {
     if (!headKod.isNull() && hu::sameKey(headKod.toString(), code)) {
@@ -23,37 +20,56 @@ void setRecipe(ReloadRecord& rec, const QString& code, const QString& ownName, c
     rec.recipeText = code + QLatin1Char(' ') + ownName.trimmed();
 }
 
+// Index of the row among the rows of one record (same first column) that
+// carries its recipe: the first whose head matches the whole code, else the first.
+size_t recipeRow(const db::Result& r, size_t first, size_t end, int codeCol, int headCol) {
+    for (size_t i = first; i < end; ++i)
+        if (!r.value(i, headCol).isNull() &&
+            hu::sameKey(r.value(i, headCol).toString(), r.value(first, codeCol).toString()))
+            return i;
+    return first;
+}
+
+size_t recordEnd(const db::Result& r, size_t first) {
+    size_t end = first + 1;
+    while (end < r.rowCount() && r.value(end, 0) == r.value(first, 0))
+        ++end;
+    return end;
+}
+
 } // namespace
 
 std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date, const QString& workNumber) {
     std::vector<ReloadRecord> out;
     if (!date.isValid() || workNumber.trimmed().isEmpty()) return out;
     const auto r = conn.select(
-        QStringLiteral("SELECT l.MUNKASZAM, l.RECEPTKOD, l.NEV, l.KESZLET, l.BIZSZAM, l.ETKNAPSZAK, l.ENERGIA, "
+        QStringLiteral("SELECT l.id, l.MUNKASZAM, l.RECEPTKOD, l.NEV, l.KESZLET, l.BIZSZAM, l.ETKNAPSZAK, l.ENERGIA, "
                        "l.SZENHIDRAT, l.FEHERJE, l.EGYSEGAR, l.ZSIR, l.SO, l.T1, l.T2, h.KOD, h.NEV "
-                       "FROM etlaptet l %1 WHERE l.KOD = ? AND l.DATUM = ? AND l.MUNKASZAM = ? "
-                       "ORDER BY l.ETKNAPSZAK, l.id")
-            .arg(kRecipeJoin.arg(QStringLiteral("l.RECEPTKOD"))),
+                       "FROM etlaptet l LEFT JOIN receptfej h ON h.KOD = l.RECEPTKOD "
+                       "WHERE l.KOD = ? AND l.DATUM = ? AND l.MUNKASZAM = ? ORDER BY l.ETKNAPSZAK, l.id, h.id"),
         {dayKey(date), date, workNumber});
-    out.reserve(r->rowCount());
-    for (size_t i = 0; i < r->rowCount(); ++i) {
-        if (!hu::sameKey(r->value(i, 0).toString(), workNumber)) continue;
-        ReloadRecord rec;
-        setRecipe(rec, r->value(i, 1).toString(), r->value(i, 2).toString(), r->value(i, 14), r->value(i, 15));
-        rec.portions = generalText(r->value(i, 3).toDouble());
-        rec.docNumber = r->value(i, 4).toString().trimmed();
-        rec.meal = r->value(i, 5).toString();
-        LineValues v;
-        v.energia = r->value(i, 6).toDouble();
-        v.szenhidrat = r->value(i, 7).toDouble();
-        v.feherje = r->value(i, 8).toDouble();
-        v.egysegar = r->value(i, 9).toDouble();
-        v.zsir = r->value(i, 10).toDouble();
-        v.so = r->value(i, 11).toDouble();
-        v.t1 = r->value(i, 12).toDouble();
-        v.t2 = r->value(i, 13).toDouble();
-        rec.values = reloadValues(v);
-        out.push_back(std::move(rec));
+    for (size_t i = 0; i < r->rowCount();) {
+        const size_t end = recordEnd(*r, i);
+        if (hu::sameKey(r->value(i, 1).toString(), workNumber)) {
+            ReloadRecord rec;
+            const size_t h = recipeRow(*r, i, end, 2, 15);
+            setRecipe(rec, r->value(i, 2).toString(), r->value(i, 3).toString(), r->value(h, 15), r->value(h, 16));
+            rec.portions = generalText(r->value(i, 4).toDouble());
+            rec.docNumber = r->value(i, 5).toString().trimmed();
+            rec.meal = r->value(i, 6).toString();
+            LineValues v;
+            v.energia = r->value(i, 7).toDouble();
+            v.szenhidrat = r->value(i, 8).toDouble();
+            v.feherje = r->value(i, 9).toDouble();
+            v.egysegar = r->value(i, 10).toDouble();
+            v.zsir = r->value(i, 11).toDouble();
+            v.so = r->value(i, 12).toDouble();
+            v.t1 = r->value(i, 13).toDouble();
+            v.t2 = r->value(i, 14).toDouble();
+            rec.values = reloadValues(v);
+            out.push_back(std::move(rec));
+        }
+        i = end;
     }
     return out;
 }
@@ -61,17 +77,21 @@ std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date
 std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& date, const QString& workNumber) {
     std::vector<ReloadRecord> out;
     if (!date.isValid() || workNumber.trimmed().isEmpty()) return out;
-    const auto r = conn.select(QStringLiteral("SELECT m.AVKOD, m.RECEPT, m.AVNEV, m.ADAGSZAM, m.KOD, h.KOD, h.NEV "
-                                              "FROM mszkifej m %1 WHERE m.DATUM = ? AND m.AVKOD = ? ORDER BY m.KOD")
-                                   .arg(kRecipeJoin.arg(QStringLiteral("m.RECEPT"))),
+    const auto r = conn.select(QStringLiteral("SELECT m.id, m.AVKOD, m.RECEPT, m.AVNEV, m.ADAGSZAM, m.KOD, h.KOD, h.NEV "
+                                              "FROM mszkifej m LEFT JOIN receptfej h ON h.KOD = m.RECEPT "
+                                              "WHERE m.DATUM = ? AND m.AVKOD = ? ORDER BY m.KOD, m.id, h.id"),
                                {date, workNumber});
-    for (size_t i = 0; i < r->rowCount(); ++i) {
-        if (!hu::sameKey(r->value(i, 0).toString(), workNumber)) continue;
-        ReloadRecord rec;
-        setRecipe(rec, r->value(i, 1).toString(), r->value(i, 2).toString(), r->value(i, 5), r->value(i, 6));
-        rec.portions = generalText(r->value(i, 3).toDouble());
-        rec.docNumber = r->value(i, 4).toString();
-        out.push_back(std::move(rec));
+    for (size_t i = 0; i < r->rowCount();) {
+        const size_t end = recordEnd(*r, i);
+        if (hu::sameKey(r->value(i, 1).toString(), workNumber)) {
+            ReloadRecord rec;
+            const size_t h = recipeRow(*r, i, end, 2, 6);
+            setRecipe(rec, r->value(i, 2).toString(), r->value(i, 3).toString(), r->value(h, 6), r->value(h, 7));
+            rec.portions = generalText(r->value(i, 4).toDouble());
+            rec.docNumber = r->value(i, 5).toString();
+            out.push_back(std::move(rec));
+        }
+        i = end;
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include "menus/menu_values.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dbthread.h"
 
 #include <QHash>
 #include <QSet>
@@ -65,15 +66,16 @@ namespace {
 
 enum class Replace { WholeDay, SameKeyLine };
 
-struct RecipeLine {
-    QString kod, cikkszam;
-    std::array<double, kMenuNutrients> values{};
-};
+using Sums = std::array<double, kMenuNutrients>;
 
-// The lines of the found recipes, by the whole key of their recipe code.
-QHash<QString, std::vector<RecipeLine>> recipeLinesOf(db::Connection& conn, const RecipeHeads& heads,
-                                                      const QStringList& codes) {
-    QHash<QString, std::vector<RecipeLine>> out;
+// The sums over each found recipe's lines of value × (100 − waste) / 100,
+// by the whole key of the recipe code: the lines in one query, then the
+// waste rates of their articles in another (the rule of szarkereso: an
+// article matches on its whole code, the first of a code wins, a line whose
+// article is gone counts no waste).
+QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads& heads, const QStringList& codes,
+                                        const QString& akthonap) {
+    QHash<QString, Sums> out;
     QVariantList params;
     QSet<QString> seen;
     for (const QString& c : codes) {
@@ -86,29 +88,76 @@ QHash<QString, std::vector<RecipeLine>> recipeLinesOf(db::Connection& conn, cons
     QStringList cols = {QStringLiteral("KOD"), QStringLiteral("CIKKSZAM")};
     for (const MenuNutrient& n : menuNutrients())
         cols << QLatin1String(n.recipe);
-    const auto r = conn.select(QStringLiteral("SELECT %1 FROM recepttet WHERE KOD IN (%2) ORDER BY id")
-                                   .arg(cols.join(QStringLiteral(", ")), placeholders(params.size())),
-                               params);
-    for (size_t i = 0; i < r->rowCount(); ++i) {
-        RecipeLine l;
-        l.kod = r->value(i, 0).toString();
-        l.cikkszam = r->value(i, 1).toString();
+    const auto lines = conn.select(kStatisticsOnly + QStringLiteral("SELECT %1 FROM recepttet WHERE KOD IN (%2)")
+                                       .arg(cols.join(QStringLiteral(", ")), placeholders(params.size())),
+                                   params);
+
+    struct Rate {
+        qint64 id = 0;
+        double waste = 0;
+    };
+    QHash<QString, Rate> rates; // by the whole key of the article code
+    QVariantList articles;
+    for (size_t i = 0; i < lines->rowCount(); ++i) {
+        const QString code = lines->value(i, 1).toString();
+        if (rates.contains(recipes::codeKey(code))) continue;
+        rates.insert(recipes::codeKey(code), Rate{});
+        articles << code;
+    }
+    if (!articles.isEmpty()) {
+        const auto r = conn.select(kStatisticsOnly +
+                                       QStringLiteral("SELECT id, KOD, %1, HULLADEK FROM cikktorzs WHERE KOD IN (%2)")
+                                       .arg(routines::szarkeresoColumn(akthonap), placeholders(articles.size())),
+                                   articles);
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            auto it = rates.find(recipes::codeKey(r->value(i, 1).toString()));
+            const qint64 id = r->value(i, 0).toLongLong();
+            if (it == rates.end() || (it->id != 0 && it->id < id)) continue;
+            *it = {id, routines::szarkeresoRate(r->value(i, 2), r->value(i, 3))};
+        }
+    }
+
+    for (size_t i = 0; i < lines->rowCount(); ++i) {
+        const double factor = (100 - rates.value(recipes::codeKey(lines->value(i, 1).toString())).waste) / 100;
+        Sums& sums = out[recipes::codeKey(lines->value(i, 0).toString())];
         for (int k = 0; k < kMenuNutrients; ++k)
-            l.values[size_t(k)] = r->value(i, 2 + k).toDouble();
-        out[recipes::codeKey(l.kod)].push_back(std::move(l));
+            sums[size_t(k)] += lines->value(i, 2 + k).toDouble() * factor;
     }
     return out;
 }
 
-qint64 headOfDay(db::Connection& conn, const QString& key) {
-    const auto r = conn.select(QStringLiteral("SELECT id, KOD FROM etlapok WHERE KOD = ? ORDER BY id"), {key});
-    for (size_t i = 0; i < r->rowCount(); ++i)
-        if (hu::sameKey(r->value(i, 1).toString(), key)) return r->value(i, 0).toLongLong();
-    return 0;
+struct StoredLine {
+    qint64 id = 0;
+    QString receptkod, etknapszak;
+};
+struct StoredDay {
+    qint64 headId = 0;
+    std::vector<StoredLine> lines; // of the work number
+};
+
+// The day's head (whole day key, the first by id) and the stored lines of the
+// work number, in one query: by day key for the whole day, by date for single cells.
+StoredDay storedDay(db::Connection& conn, const DayPlan& p, Replace replace) {
+    StoredDay out;
+    const bool whole = replace == Replace::WholeDay;
+    const auto r = conn.select(QStringLiteral("SELECT 0, id, KOD, NULL, NULL FROM etlapok WHERE KOD = ? "
+                                              "UNION ALL SELECT 1, id, MUNKASZAM, RECEPTKOD, ETKNAPSZAK "
+                                              "FROM etlaptet WHERE %1 = ? AND MUNKASZAM = ? ORDER BY 1, 2")
+                                   .arg(whole ? QStringLiteral("KOD") : QStringLiteral("DATUM")),
+                               {p.dayKey, whole ? QVariant(p.dayKey) : QVariant(p.date), p.workNumber});
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        const QString key = r->value(i, 2).toString();
+        if (r->value(i, 0).toInt() == 0) {
+            if (out.headId == 0 && hu::sameKey(key, p.dayKey)) out.headId = r->value(i, 1).toLongLong();
+        } else if (hu::sameKey(key, p.workNumber)) {
+            out.lines.push_back({r->value(i, 1).toLongLong(), r->value(i, 3).toString(), r->value(i, 4).toString()});
+        }
+    }
+    return out;
 }
 
-bool sameLine(const MenuLine& a, const MenuLine& b) {
-    return hu::sameKey(a.receptkod, b.receptkod) && hu::sameKey(a.etknapszak, b.etknapszak);
+bool sameLine(const QString& receptkodA, const QString& mealA, const QString& receptkodB, const QString& mealB) {
+    return hu::sameKey(receptkodA, receptkodB) && hu::sameKey(mealA, mealB);
 }
 
 DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) {
@@ -131,16 +180,7 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
         codes << recipeCodeOf(c.recipeText);
     }
     const RecipeHeads heads = RecipeHeads::load(conn, codes);
-    const auto linesOf = recipeLinesOf(conn, heads, codes);
-    QStringList articles;
-    QSet<QString> seenArticles;
-    for (const auto& lines : linesOf)
-        for (const RecipeLine& l : lines)
-            if (!seenArticles.contains(recipes::codeKey(l.cikkszam))) {
-                seenArticles.insert(recipes::codeKey(l.cikkszam));
-                articles << l.cikkszam;
-            }
-    const routines::WasteRates waste = routines::WasteRates::load(conn, articles, request.akthonap);
+    const QHash<QString, Sums> sumsOf = wasteCorrectedSums(conn, heads, codes, request.akthonap);
 
     for (const CellEntry* c : taken) {
         MenuLine line;
@@ -158,11 +198,9 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
         if (const RecipeHead* h = heads.find(line.receptkod)) {
             line.allergens = h->allergens;
             const double divisor = recipes::portionDivisor(h->adagszam);
-            for (const RecipeLine& l : linesOf.value(recipes::codeKey(h->kod))) {
-                const double factor = (100 - waste.of(l.cikkszam)) / 100;
-                for (int k = 0; k < kMenuNutrients; ++k)
-                    line.nutrients[size_t(k)] += l.values[size_t(k)] * factor / divisor;
-            }
+            const Sums sums = sumsOf.value(recipes::codeKey(h->kod));
+            for (int k = 0; k < kMenuNutrients; ++k)
+                line.nutrients[size_t(k)] = sums[size_t(k)] / divisor;
         } else {
             // Never another recipe's values: nothing to compute from.
             line.recipeFound = false;
@@ -170,33 +208,25 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
         }
         // A line is known by its date, recipe, meal and work number: a later
         // cell of the same recipe and meal rewrites the earlier one's line.
-        const auto same = std::find_if(p.lines.begin(), p.lines.end(),
-                                       [&](const MenuLine& l) { return sameLine(l, line); });
-        if (same != p.lines.end()) {
+        const auto same = std::find_if(p.lines.begin(), p.lines.end(), [&](const MenuLine& l) {
+            return sameLine(l.receptkod, l.etknapszak, line.receptkod, line.etknapszak);
+        });
+        if (same != p.lines.end())
             *same = line;
-        } else {
+        else
             p.lines.push_back(std::move(line));
-        }
     }
 
-    p.headId = headOfDay(conn, p.dayKey);
+    const StoredDay stored = storedDay(conn, p, replace);
+    p.headId = stored.headId;
     if (replace == Replace::WholeDay) {
-        const auto r = conn.select(QStringLiteral("SELECT id, MUNKASZAM FROM etlaptet WHERE KOD = ? AND MUNKASZAM = ? "
-                                                  "ORDER BY id"),
-                                   {p.dayKey, p.workNumber});
-        for (size_t i = 0; i < r->rowCount(); ++i)
-            if (hu::sameKey(r->value(i, 1).toString(), p.workNumber))
-                p.replacedLines.push_back(r->value(i, 0).toLongLong());
-    } else if (!p.lines.empty()) {
-        const auto r = conn.select(QStringLiteral("SELECT id, RECEPTKOD, ETKNAPSZAK, MUNKASZAM FROM etlaptet "
-                                                  "WHERE DATUM = ? AND MUNKASZAM = ? ORDER BY id"),
-                                   {p.date, p.workNumber});
+        for (const StoredLine& l : stored.lines)
+            p.replacedLines.push_back(l.id);
+    } else {
         for (MenuLine& line : p.lines)
-            for (size_t i = 0; i < r->rowCount(); ++i)
-                if (hu::sameKey(r->value(i, 1).toString(), line.receptkod) &&
-                    hu::sameKey(r->value(i, 2).toString(), line.etknapszak) &&
-                    hu::sameKey(r->value(i, 3).toString(), p.workNumber)) {
-                    line.id = r->value(i, 0).toLongLong();
+            for (const StoredLine& l : stored.lines)
+                if (sameLine(l.receptkod, l.etknapszak, line.receptkod, line.etknapszak)) {
+                    line.id = l.id;
                     break;
                 }
     }
@@ -228,16 +258,34 @@ void appendValues(QVariantList& params, const MenuLine& l) {
 
 } // namespace
 
+// The reads and writes of a save run in one call on the database thread:
+// its statements follow each other without a thread switch between them.
 DayPlan planDay(db::Connection& conn, const SaveRequest& request) {
-    return plan(conn, request, Replace::WholeDay);
+    return db::DbThread::instance().call([&] { return plan(conn, request, Replace::WholeDay); });
 }
 
 DayPlan planCells(db::Connection& conn, const SaveRequest& request) {
-    return plan(conn, request, Replace::SameKeyLine);
+    return db::DbThread::instance().call([&] { return plan(conn, request, Replace::SameKeyLine); });
 }
 
 QStringList menuTables() {
     return {QStringLiteral("etlapok"), QStringLiteral("etlaptet")};
+}
+
+qint64 insertLines(db::Connection& conn, const std::vector<MenuLine>& lines) {
+    if (lines.empty()) return 0;
+    const QStringList& cols = lineColumns();
+    const QString row = QLatin1Char('(') + placeholders(cols.size()) + QLatin1Char(')');
+    QStringList rows;
+    QVariantList params;
+    for (const MenuLine& l : lines) {
+        appendValues(params, l);
+        rows << row;
+    }
+    conn.exec(QStringLiteral("INSERT INTO etlaptet (%1) VALUES %2")
+                  .arg(cols.join(QStringLiteral(", ")), rows.join(QStringLiteral(", "))),
+              params);
+    return qint64(conn.lastInsertId());
 }
 
 void writePlan(db::Connection& conn, const DayPlan& plan) {
@@ -251,12 +299,10 @@ void writePlan(db::Connection& conn, const DayPlan& plan) {
     }
     const QStringList& cols = lineColumns();
     QSet<qint64> rewritten;
-    QVariantList params;
-    int fresh = 0;
+    std::vector<MenuLine> fresh;
     for (const MenuLine& l : plan.lines) {
         if (l.id == 0) {
-            appendValues(params, l);
-            ++fresh;
+            fresh.push_back(l);
             continue;
         }
         QVariantList one;
@@ -266,17 +312,7 @@ void writePlan(db::Connection& conn, const DayPlan& plan) {
                   one);
         rewritten.insert(l.id);
     }
-    qint64 firstNew = 0;
-    if (fresh > 0) {
-        const QString row = QLatin1Char('(') + placeholders(cols.size()) + QLatin1Char(')');
-        QStringList rows;
-        for (int i = 0; i < fresh; ++i)
-            rows << row;
-        conn.exec(QStringLiteral("INSERT INTO etlaptet (%1) VALUES %2")
-                      .arg(cols.join(QStringLiteral(", ")), rows.join(QStringLiteral(", "))),
-                  params);
-        firstNew = qint64(conn.lastInsertId());
-    }
+    const qint64 firstNew = insertLines(conn, fresh);
     QVariantList gone;
     for (qint64 id : plan.replacedLines)
         if (!rewritten.contains(id)) gone << id;
@@ -285,9 +321,10 @@ void writePlan(db::Connection& conn, const DayPlan& plan) {
         conn.exec(QStringLiteral("DELETE FROM etlaptet WHERE id IN (%1)").arg(placeholders(gone.size())), gone);
     } catch (const db::DbError&) {
         // The old lines stay: take the new ones out again, so the day is not doubled.
-        if (fresh > 0) {
+        if (!fresh.empty()) {
             try {
-                conn.exec(QStringLiteral("DELETE FROM etlaptet WHERE id >= ? AND id < ?"), {firstNew, firstNew + fresh});
+                conn.exec(QStringLiteral("DELETE FROM etlaptet WHERE id >= ? AND id < ?"),
+                          {firstNew, firstNew + qint64(fresh.size())});
             } catch (const db::DbError&) {
             }
         }
@@ -296,8 +333,10 @@ void writePlan(db::Connection& conn, const DayPlan& plan) {
 }
 
 void savePlan(db::Connection& conn, const DayPlan& plan) {
-    articles::TableLock lock(conn, menuTables());
-    writePlan(conn, plan);
+    db::DbThread::instance().call([&] {
+        articles::TableLock lock(conn, menuTables());
+        writePlan(conn, plan);
+    });
 }
 
 QString missingRecipesMessage(const DayPlan& plan) {

@@ -105,6 +105,9 @@ QStringList menuTables();
 // replaced lines, so that a failed write never leaves the day without its
 // lines. The caller holds write locks on menuTables().
 void writePlan(db::Connection& conn, const DayPlan& plan);
+// Appends new lines in one multi-row INSERT (their ids ignored); returns the
+// id of the first, 0 when there were none. Part of writePlan.
+qint64 insertLines(db::Connection& conn, const std::vector<MenuLine>& lines);
 // writePlan under its own lock of the menu tables.
 void savePlan(db::Connection& conn, const DayPlan& plan);
 

@@ -60,13 +60,17 @@ RecipeHeads RecipeHeads::load(db::Connection& conn, const QStringList& codes) {
         params << c;
     }
     if (params.isEmpty()) return out;
-    const auto r = conn.select(QStringLiteral("SELECT %1 FROM receptfej WHERE KOD IN (%2) ORDER BY id")
+    const auto r = conn.select(kStatisticsOnly + QStringLiteral("SELECT %1 FROM receptfej WHERE KOD IN (%2)")
                                    .arg(kHeadColumns, placeholders(params.size())),
                                params);
     for (size_t i = 0; i < r->rowCount(); ++i) {
         RecipeHead h = headAt(*r, i);
         const QString key = recipes::codeKey(h.kod);
-        if (out.m_index.contains(key)) continue;
+        if (const auto it = out.m_index.constFind(key); it != out.m_index.constEnd()) {
+            // The first head of a code wins.
+            if (out.m_heads[size_t(*it)].id > h.id) out.m_heads[size_t(*it)] = std::move(h);
+            continue;
+        }
         out.m_index.insert(key, int(out.m_heads.size()));
         out.m_heads.push_back(std::move(h));
     }
