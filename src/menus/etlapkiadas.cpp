@@ -188,15 +188,21 @@ QWidget* Tetlapkiadas::buildHeader() {
     g->addWidget(DBEdit1, 0, 3);
     g->addWidget(BitBtn_recepkorkivalaszto, 0, 4);
     g->addWidget(Ed_korcsoport, 0, 5);
-    g->addWidget(BitBtn1, 0, 6);
     g->addWidget(Button3, 1, 0, 1, 2);
     g->addWidget(Button1, 1, 2, 1, 2);
     g->addWidget(Button37, 1, 4);
+    g->addWidget(BitBtn1, 1, 5, 1, 2);
     g->addWidget(label(QStringLiteral("Étlap megnevése ( fejsor )")), 2, 0);
     g->addWidget(Ed_etlapfejsor, 2, 1, 1, 3);
     g->addWidget(label(QStringLiteral("Aláiró ")), 2, 4);
     g->addWidget(Ed_alairo, 2, 5);
     g->addWidget(BitBtn_hetekereses, 2, 6);
+
+    aktdatum->setMinimumWidth(130);
+    Ed_korcsoport->setMinimumWidth(170);
+    Ed_alairo->setMinimumWidth(170);
+    g->setColumnStretch(3, 2);
+    g->setColumnStretch(5, 1);
 
     auto click = [this](QPushButton* b, void (Tetlapkiadas::*handler)()) {
         connect(b, &QPushButton::clicked, this, [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
@@ -224,9 +230,9 @@ QWidget* Tetlapkiadas::buildGrid() {
     const QStringList headings = {QStringLiteral("Étk.tipusa"), QStringLiteral("Recept megnevezése"),
                                   QStringLiteral("Adag"), QString(), QStringLiteral("Kiadási bizonylatok"), QString()};
     for (int col = 0; col < 13; ++col) {
+        if (col == 5) continue; // the document heading stands over the T buttons too
         auto* h = new QLabel(col < 6 ? headings[col] : menus::valueHeading(col - 6), inner);
-        h->setFixedWidth(kColumnWidths[col]);
-        g->addWidget(h, 0, col);
+        g->addWidget(h, 0, col, 1, col == 4 ? 2 : 1);
     }
     int row = 1;
     for (const menus::GridRow& r : menus::gridRows()) {
@@ -238,6 +244,7 @@ QWidget* Tetlapkiadas::buildGrid() {
         }
     }
     g->setRowStretch(row, 1);
+    g->setColumnStretch(13, 1); // room to spare stays right of the cells
     grid->setWidget(inner);
     grid->setWidgetResizable(true);
     return grid;
@@ -289,6 +296,8 @@ void Tetlapkiadas::cellKeys(Cell& c) {
     auto tap = [this, n](QWidget* w, Part part) {
         new master::KeyTap(w, [this, n, part](QKeyEvent& e) { return walkKey(part, n, e); });
     };
+    // The box takes the keys for its edit: both are watched.
+    tap(c.etk, Part::Meal);
     tap(c.etk->lineEdit(), Part::Meal);
     tap(c.edit, Part::Recipe);
     tap(c.adag, Part::Portions);

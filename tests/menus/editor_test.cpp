@@ -155,8 +155,7 @@ TEST_F(Editor, EnterUpAndDownWalkTheCells) {
         QWidget* w = form->component(c.from, c.cell);
         w->setFocus();
         QApplication::processEvents();
-        QWidget* target = c.from == Part::Meal ? static_cast<QComboBox*>(w)->lineEdit() : w;
-        key(target, c.key);
+        key(w, c.key);
         QWidget* focus = QApplication::focusWidget();
         ASSERT_TRUE(focus);
         // The meal box's edit has the focus for its box.
