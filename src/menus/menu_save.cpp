@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace menus {
 
@@ -92,22 +93,43 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
                                        .arg(cols.join(QStringLiteral(", ")), placeholders(params.size())),
                                    params);
 
+    // The key of a code column, computed once for a run of equal texts.
+    struct KeyOf {
+        QByteArray raw;
+        QString key;
+        const QString& operator()(const db::Result& r, size_t row, int col) {
+            const char* text = r.raw(row, col);
+            const QByteArray now = text ? QByteArray::fromRawData(text, int(r.length(row, col))) : QByteArray();
+            if (key.isNull() || now != raw) {
+                raw = QByteArray(now.constData(), now.size());
+                key = recipes::codeKey(QString::fromUtf8(raw));
+            }
+            return key;
+        }
+    };
+    auto number = [](const db::Result& r, size_t row, int col) {
+        const char* text = r.raw(row, col);
+        return text ? std::strtod(text, nullptr) : 0.0;
+    };
+
     struct Rate {
         qint64 id = 0;
         double waste = 0;
     };
     QHash<QString, Rate> rates; // by the whole key of the article code
     QVariantList articles;
+    KeyOf articleKey;
+    std::vector<QString> articleKeys(lines->rowCount());
     for (size_t i = 0; i < lines->rowCount(); ++i) {
-        const QString code = lines->value(i, 1).toString();
-        if (rates.contains(recipes::codeKey(code))) continue;
-        rates.insert(recipes::codeKey(code), Rate{});
-        articles << code;
+        const QString& key = articleKeys[i] = articleKey(*lines, i, 1);
+        if (rates.contains(key)) continue;
+        rates.insert(key, Rate{});
+        articles << lines->value(i, 1);
     }
     if (!articles.isEmpty()) {
         const auto r = conn.select(kStatisticsOnly +
                                        QStringLiteral("SELECT id, KOD, %1, HULLADEK FROM cikktorzs WHERE KOD IN (%2)")
-                                       .arg(routines::szarkeresoColumn(akthonap), placeholders(articles.size())),
+                                           .arg(routines::szarkeresoColumn(akthonap), placeholders(articles.size())),
                                    articles);
         for (size_t i = 0; i < r->rowCount(); ++i) {
             auto it = rates.find(recipes::codeKey(r->value(i, 1).toString()));
@@ -117,11 +139,12 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
         }
     }
 
+    KeyOf recipeKey;
     for (size_t i = 0; i < lines->rowCount(); ++i) {
-        const double factor = (100 - rates.value(recipes::codeKey(lines->value(i, 1).toString())).waste) / 100;
-        Sums& sums = out[recipes::codeKey(lines->value(i, 0).toString())];
+        const double factor = (100 - rates.value(articleKeys[i]).waste) / 100;
+        Sums& sums = out[recipeKey(*lines, i, 0)];
         for (int k = 0; k < kMenuNutrients; ++k)
-            sums[size_t(k)] += lines->value(i, 2 + k).toDouble() * factor;
+            sums[size_t(k)] += number(*lines, i, 2 + k) * factor;
     }
     return out;
 }
@@ -179,7 +202,7 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
         taken.push_back(&c);
         codes << recipeCodeOf(c.recipeText);
     }
-    const RecipeHeads heads = RecipeHeads::load(conn, codes);
+    const RecipeHeads heads = RecipeHeads::load(conn, codes, RecipeHeads::Read::ForSaving);
     const QHash<QString, Sums> sumsOf = wasteCorrectedSums(conn, heads, codes, request.akthonap);
 
     for (const CellEntry* c : taken) {
@@ -288,6 +311,31 @@ qint64 insertLines(db::Connection& conn, const std::vector<MenuLine>& lines) {
     return qint64(conn.lastInsertId());
 }
 
+namespace {
+
+// One statement for all lines: a line with an id rewrites that stored row
+// (or takes its place when it is gone), a line without one is added.
+void upsertLines(db::Connection& conn, const std::vector<MenuLine>& lines) {
+    if (lines.empty()) return;
+    const QStringList& cols = lineColumns();
+    const QString row = QStringLiteral("(?, ") + placeholders(cols.size()) + QLatin1Char(')');
+    QStringList rows, updates;
+    QVariantList params;
+    for (const MenuLine& l : lines) {
+        params << (l.id != 0 ? QVariant(l.id) : QVariant());
+        appendValues(params, l);
+        rows << row;
+    }
+    for (const QString& c : cols)
+        updates << QStringLiteral("%1 = VALUES(%1)").arg(c);
+    conn.exec(QStringLiteral("INSERT INTO etlaptet (id, %1) VALUES %2 ON DUPLICATE KEY UPDATE %3")
+                  .arg(cols.join(QStringLiteral(", ")), rows.join(QStringLiteral(", ")),
+                       updates.join(QStringLiteral(", "))),
+              params);
+}
+
+} // namespace
+
 void writePlan(db::Connection& conn, const DayPlan& plan) {
     if (!plan.lines.empty()) {
         if (plan.headId != 0)
@@ -297,39 +345,27 @@ void writePlan(db::Connection& conn, const DayPlan& plan) {
             conn.exec(QStringLiteral("INSERT INTO etlapok (KOD, DATUM, MUNKASZAM) VALUES (?, ?, ?)"),
                       {plan.dayKey, plan.date, plan.workNumber.left(11)});
     }
-    const QStringList& cols = lineColumns();
-    QSet<qint64> rewritten;
-    std::vector<MenuLine> fresh;
-    for (const MenuLine& l : plan.lines) {
-        if (l.id == 0) {
-            fresh.push_back(l);
-            continue;
-        }
-        QVariantList one;
-        appendValues(one, l);
-        one << l.id;
-        conn.exec(QStringLiteral("UPDATE etlaptet SET %1 = ? WHERE id = ?").arg(cols.join(QStringLiteral(" = ?, "))),
-                  one);
-        rewritten.insert(l.id);
+    // The replaced lines take the new ones in place, in order, so the day is
+    // never without lines: what a failed statement leaves is old or new.
+    std::vector<MenuLine> lines = plan.lines;
+    QSet<qint64> taken;
+    for (const MenuLine& l : lines)
+        if (l.id != 0) taken.insert(l.id);
+    size_t next = 0;
+    for (MenuLine& l : lines) {
+        if (l.id != 0) continue;
+        while (next < plan.replacedLines.size() && taken.contains(plan.replacedLines[next]))
+            ++next;
+        if (next == plan.replacedLines.size()) break;
+        l.id = plan.replacedLines[next++];
+        taken.insert(l.id);
     }
-    const qint64 firstNew = insertLines(conn, fresh);
-    QVariantList gone;
+    upsertLines(conn, lines);
+    QVariantList left;
     for (qint64 id : plan.replacedLines)
-        if (!rewritten.contains(id)) gone << id;
-    if (gone.isEmpty()) return;
-    try {
-        conn.exec(QStringLiteral("DELETE FROM etlaptet WHERE id IN (%1)").arg(placeholders(gone.size())), gone);
-    } catch (const db::DbError&) {
-        // The old lines stay: take the new ones out again, so the day is not doubled.
-        if (!fresh.empty()) {
-            try {
-                conn.exec(QStringLiteral("DELETE FROM etlaptet WHERE id >= ? AND id < ?"),
-                          {firstNew, firstNew + qint64(fresh.size())});
-            } catch (const db::DbError&) {
-            }
-        }
-        throw;
-    }
+        if (!taken.contains(id)) left << id;
+    if (!left.isEmpty())
+        conn.exec(QStringLiteral("DELETE FROM etlaptet WHERE id IN (%1)").arg(placeholders(left.size())), left);
 }
 
 void savePlan(db::Connection& conn, const DayPlan& plan) {

@@ -69,7 +69,7 @@ struct DayPlan {
     QString dayKey;
     QString workNumber;
     std::vector<MenuLine> lines;        // in cell order
-    std::vector<qint64> replacedLines;  // stored lines deleted once the new ones are in
+    std::vector<qint64> replacedLines;  // stored lines the new ones take the place of
     qint64 headId = 0;                  // the day's head found by whole key; 0 = a new head is written
     std::vector<int> skippedCells;      // portions without a recipe: not saved
     std::vector<int> missingRecipeCells; // saved with zero nutrients and no allergens
@@ -101,9 +101,11 @@ DayPlan planCells(db::Connection& conn, const SaveRequest& request);
 // The tables writePlan writes; a caller that writes under its own lock
 // includes them in it.
 QStringList menuTables();
-// Writes the plan: the head, the rewritten and new lines, then deletes the
-// replaced lines, so that a failed write never leaves the day without its
-// lines. The caller holds write locks on menuTables().
+// Writes the plan: the head, then every line in one multi-row statement in
+// which the stored lines the plan replaces are rewritten in place by id (in
+// order) and further lines are added; replaced lines left over are deleted
+// last. A failed write never leaves the day without its lines. The caller
+// holds write locks on menuTables().
 void writePlan(db::Connection& conn, const DayPlan& plan);
 // Appends new lines in one multi-row INSERT (their ids ignored); returns the
 // id of the first, 0 when there were none. Part of writePlan.

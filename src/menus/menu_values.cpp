@@ -13,6 +13,10 @@ namespace {
 const QString kHeadColumns = QStringLiteral(
     "id, KOD, NEV, KORCSOPORT, ADAGSZAM, EGYSEGAR, ENERGIA, SZENHIDRAT, FEHERJE, ZSIR, SO, T2, T3, "
     "ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, ALER9");
+// The same places, with only what saving takes read from the table.
+const QString kSavingColumns = QStringLiteral(
+    "id, KOD, NULL, NULL, ADAGSZAM, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+    "ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, ALER9");
 
 RecipeHead headAt(const db::Result& r, size_t i) {
     RecipeHead h;
@@ -49,7 +53,7 @@ QString recipeCodeOf(const QString& recipeText) {
     return recipeText.left(5);
 }
 
-RecipeHeads RecipeHeads::load(db::Connection& conn, const QStringList& codes) {
+RecipeHeads RecipeHeads::load(db::Connection& conn, const QStringList& codes, Read read) {
     RecipeHeads out;
     QSet<QString> wanted;
     QVariantList params;
@@ -61,7 +65,8 @@ RecipeHeads RecipeHeads::load(db::Connection& conn, const QStringList& codes) {
     }
     if (params.isEmpty()) return out;
     const auto r = conn.select(kStatisticsOnly + QStringLiteral("SELECT %1 FROM receptfej WHERE KOD IN (%2)")
-                                   .arg(kHeadColumns, placeholders(params.size())),
+                                   .arg(read == Read::Values ? kHeadColumns : kSavingColumns,
+                                        placeholders(params.size())),
                                params);
     for (size_t i = 0; i < r->rowCount(); ++i) {
         RecipeHead h = headAt(*r, i);

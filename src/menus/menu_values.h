@@ -31,7 +31,10 @@ QString recipeCodeOf(const QString& recipeText);
 // first head of a code wins.
 class RecipeHeads {
   public:
-    static RecipeHeads load(db::Connection& conn, const QStringList& codes);
+    // What a head is read for: the values the cells show, or only what a
+    // saved line takes from it (code, portions and allergens).
+    enum class Read { Values, ForSaving };
+    static RecipeHeads load(db::Connection& conn, const QStringList& codes, Read read = Read::Values);
     const RecipeHead* find(const QString& code) const;
 
   private:
