@@ -335,4 +335,22 @@ TEST_F(Editor, TheLauncherPicksTheWorkNumberBeforeTheEditorShows) {
     etlapkiadas = form;
 }
 
+TEST_F(Editor, WeekSearchAndTheNormsOfEnter) {
+    form->Ed_etlapfejsor->setText("régi");
+    form->BitBtn_hetekeresesClick(); // cancelled: nothing changes
+    EXPECT_EQ(form->aktdatum->date(), kDay);
+    EXPECT_EQ(form->Ed_etlapfejsor->text(), "régi");
+    queuePick("hetek", "05 hét", QString(), {{"CDATUMTOL", "2019.01.28.     "}});
+    form->BitBtn_hetekeresesClick();
+    EXPECT_EQ(form->aktdatum->date(), QDate(2019, 1, 28));
+    EXPECT_EQ(form->Ed_etlapfejsor->text(), "Bölcsőde 1 ( 05 hét )");
+
+    show();
+    form->DBEdit1KeyPress(); // the norms in general format, on to the first meal box
+    EXPECT_EQ(form->onk_aja->text(), "350");
+    EXPECT_EQ(form->ener_aja->text(), "2500");
+    EXPECT_EQ(form->so_aja->text(), "0");
+    EXPECT_TRUE(form->cell(11).etk->hasFocus() || form->cell(11).etk->lineEdit()->hasFocus());
+}
+
 } // namespace
