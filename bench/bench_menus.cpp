@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
     // The same computed lines, written by one INSERT a day (taken out again untimed).
     std::vector<std::vector<menus::MenuLine>> computed;
     for (size_t i = 0; i < saveDays.size(); ++i)
-        computed.push_back(menus::planDay(conn, {saveDays[i], kWorkNumber, ufooldal::akthonap, grids[i]}).lines);
+        computed.push_back(
+            menus::planDay(conn, {saveDays[i], kWorkNumber, ufooldal::akthonap, grids[i]}).lines);
     std::vector<qint64> firstIds(saveDays.size());
     std::vector<double> inserts;
     for (int run = 0; run < 10; ++run) {
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
             .toInt() != int(computed[0].size()))
         std::abort();
     bench::report("menu_day_save", save, insert, 3,
-                  {QStringLiteral("days=%1").arg(saveDays.size()), QStringLiteral("lines=%1").arg(linesWritten),
+                  {QStringLiteral("days=%1").arg(saveDays.size()),
+                   QStringLiteral("lines=%1").arg(linesWritten),
                    QStringLiteral("menu_lines_total=%1").arg(counts.menuLines),
                    QStringLiteral("per_day_ms=%1").arg(save / double(saveDays.size()) * 1000, 0, 'f', 3)});
 
@@ -130,9 +132,10 @@ int main(int argc, char** argv) {
         [&] {
             selected = 0;
             for (const QDate& d : loadDays)
-                selected += int(conn.select(QStringLiteral("SELECT * FROM etlaptet WHERE KOD = ? AND MUNKASZAM = ?"),
-                                            {menus::dayKey(d), kWorkNumber})
-                                    ->rowCount());
+                selected +=
+                    int(conn.select(QStringLiteral("SELECT * FROM etlaptet WHERE KOD = ? AND MUNKASZAM = ?"),
+                                    {menus::dayKey(d), kWorkNumber})
+                            ->rowCount());
         },
         9);
     if (placed != selected || placed == 0) std::abort();

@@ -101,7 +101,8 @@ std::vector<Fix> build() {
     // The menu tables' types are declared once, in the schema, which gives them to a new database.
     out.push_back({QStringLiteral("Étlapok -> decimal"),
                    QStringLiteral("tlapokdecimal1Click"),
-                   {{declaredDecimals(QStringLiteral("etlapok")), {}}, {declaredDecimals(QStringLiteral("etlaptet")), {}}},
+                   {{declaredDecimals(QStringLiteral("etlapok")), {}},
+                    {declaredDecimals(QStringLiteral("etlaptet")), {}}},
                    QStringLiteral("Étlapok struktúra javítása kész.")});
     out.push_back(
         {QStringLiteral("Kiszálítások3 (+5 mező reggeli.. vacsora)"),

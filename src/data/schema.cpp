@@ -127,7 +127,8 @@ std::vector<ColumnDef> declaredColumns(const QString& table) {
     std::vector<ColumnDef> out;
     for (const TableDef& t : allTables())
         if (t.name.compare(table, Qt::CaseInsensitive) == 0)
-            for (auto& c : parseColumns(t.columns)) out.push_back(std::move(c));
+            for (auto& c : parseColumns(t.columns))
+                out.push_back(std::move(c));
     return out;
 }
 

@@ -137,8 +137,8 @@ void Tetlapkiadas::buildWindow() {
             if (member->isEnabled()) ui::guarded(action);
         });
     };
-    item(Kilpsmentsnlkl1, "Kilpsmentsnlkl1", QStringLiteral("Kilépés mentés nélkül"), QKeySequence(Qt::Key_Escape),
-         [this] { Button4Click(); });
+    item(Kilpsmentsnlkl1, "Kilpsmentsnlkl1", QStringLiteral("Kilépés mentés nélkül"),
+         QKeySequence(Qt::Key_Escape), [this] { Button4Click(); });
     item(Kilipsanyagkirssal1, "Kilipsanyagkirssal1", QStringLiteral("Kilipés anyagkiírással"),
          QKeySequence(Qt::ALT | Qt::Key_K), [] {});
     Kilipsanyagkirssal1->setEnabled(issueAvailable());
@@ -205,7 +205,8 @@ QWidget* Tetlapkiadas::buildHeader() {
     g->setColumnStretch(5, 1);
 
     auto click = [this](QPushButton* b, void (Tetlapkiadas::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
     };
     click(BitBtn_recepkorkivalaszto, &Tetlapkiadas::BitBtn_recepkorkivalasztoClick);
     click(BitBtn1, &Tetlapkiadas::BitBtn1Click);
@@ -227,8 +228,12 @@ QWidget* Tetlapkiadas::buildGrid() {
     g->setContentsMargins(0, 0, 0, 0);
     g->setHorizontalSpacing(kSpacing);
     g->setVerticalSpacing(1);
-    const QStringList headings = {QStringLiteral("Étk.tipusa"), QStringLiteral("Recept megnevezése"),
-                                  QStringLiteral("Adag"), QString(), QStringLiteral("Kiadási bizonylatok"), QString()};
+    const QStringList headings = {QStringLiteral("Étk.tipusa"),
+                                  QStringLiteral("Recept megnevezése"),
+                                  QStringLiteral("Adag"),
+                                  QString(),
+                                  QStringLiteral("Kiadási bizonylatok"),
+                                  QString()};
     for (int col = 0; col < 13; ++col) {
         if (col == 5) continue; // the document heading stands over the T buttons too
         auto* h = new QLabel(col < 6 ? headings[col] : menus::valueHeading(col - 6), inner);
@@ -315,9 +320,14 @@ bool Tetlapkiadas::walkKey(Part part, int n, QKeyEvent& e) {
         return false;
     const menus::WalkStep step = menus::walk(part, n, key);
     switch (step.kind) {
-    case menus::WalkStep::Focus: focusComponent(step.part, step.cell); return true;
-    case menus::WalkStep::Pick: recipePick(step.cell); return true;
-    case menus::WalkStep::Stay: break;
+    case menus::WalkStep::Focus:
+        focusComponent(step.part, step.cell);
+        return true;
+    case menus::WalkStep::Pick:
+        recipePick(step.cell);
+        return true;
+    case menus::WalkStep::Stay:
+        break;
     }
     // Enter and the arrows that lead nowhere stay in the edit (the meal box
     // keeps its own arrow keys).
@@ -381,7 +391,8 @@ QWidget* Tetlapkiadas::buildFooter() {
     Button40 = button(box, QStringLiteral("Button40"), QStringLiteral("Munkatábla törlése"));
     Button38 = button(box, QStringLiteral("Button38"), QStringLiteral("Tápanyag összesítés "));
     Btn_etlapb = button(box, QStringLiteral("Btn_etlapb"), QStringLiteral("Heti étlap (B) "));
-    BitBtn_reszletes = button(box, QStringLiteral("BitBtn_reszletes"), QStringLiteral("Részletes napi bontású étlap"));
+    BitBtn_reszletes =
+        button(box, QStringLiteral("BitBtn_reszletes"), QStringLiteral("Részletes napi bontású étlap"));
     Button4 = button(box, QStringLiteral("Button4"), QStringLiteral("Kilépés (ESC)"));
     // The prints of the week come with the menu prints.
     Button38->setEnabled(false);
@@ -393,7 +404,8 @@ QWidget* Tetlapkiadas::buildFooter() {
     v->addLayout(commands);
 
     auto click = [this](QPushButton* b, void (Tetlapkiadas::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
     };
     click(Bujraolvas, &Tetlapkiadas::BujraolvasClick);
     click(Button2, &Tetlapkiadas::Button2Click);
@@ -411,8 +423,10 @@ void Tetlapkiadas::buildPrintPanel() {
     g->addWidget(new QLabel(QStringLiteral("Megjelenített étkezések"), P_etkezesek), 0, 0);
     g->addWidget(new QLabel(QStringLiteral("( 3 vagy 4 étkezés )"), P_etkezesek), 0, 1);
     QCheckBox** boxes[] = {&Creggeli, &Ctizorai, &Cebed, &Cuzsonna, &Cvacsora, &Cebedb, &Cutovacs, &Cebedc};
-    const char* names[] = {"Creggeli", "Ctizorai", "Cebed", "Cuzsonna", "Cvacsora", "Cebedb", "Cutovacs", "Cebedc"};
-    const char* captions[] = {"Reggeli", "Tizorai", "Ebéd", "Uzsonna", "Vacsora", "Ebéd B", "Utóvacsora", "Ebéd C"};
+    const char* names[] = {"Creggeli", "Ctizorai", "Cebed",    "Cuzsonna",
+                           "Cvacsora", "Cebedb",   "Cutovacs", "Cebedc"};
+    const char* captions[] = {"Reggeli", "Tizorai", "Ebéd",       "Uzsonna",
+                              "Vacsora", "Ebéd B",  "Utóvacsora", "Ebéd C"};
     for (int i = 0; i < 8; ++i) {
         *boxes[i] = new QCheckBox(QString::fromUtf8(captions[i]), P_etkezesek);
         (*boxes[i])->setObjectName(QString::fromLatin1(names[i]));
@@ -431,14 +445,17 @@ void Tetlapkiadas::buildPrintPanel() {
     g->addWidget(Chk_otnapos_kell, 3, 0);
     g->addWidget(Chk_hatnapos_kell, 3, 1);
     g->addWidget(Chk_hetnapos_kell, 3, 2);
-    BitBtn_elapb_lasd = button(P_etkezesek, QStringLiteral("BitBtn_elapb_lasd"), QStringLiteral("Étlap nyomtatás "));
+    BitBtn_elapb_lasd =
+        button(P_etkezesek, QStringLiteral("BitBtn_elapb_lasd"), QStringLiteral("Étlap nyomtatás "));
     BitBtn2 = button(P_etkezesek, QStringLiteral("BitBtn2"), QStringLiteral("Étlap nyomt (+alegének)"));
     Chk_allergenek_kodolva = new QCheckBox(QStringLiteral("( Allergének kódolva )"), P_etkezesek);
     Chk_allergenek_kodolva->setObjectName(QStringLiteral("Chk_allergenek_kodolva"));
     Chk_suritett = new QCheckBox(QStringLiteral("( Sűritett elrendezés )"), P_etkezesek);
     Chk_suritett->setObjectName(QStringLiteral("Chk_suritett"));
-    Btn_xls_keszites = button(P_etkezesek, QStringLiteral("Btn_xls_keszites"), QStringLiteral("XLS készítése"));
-    BitBtn_etlapb_megse = button(P_etkezesek, QStringLiteral("BitBtn_etlapb_megse"), QStringLiteral("Mégsem"));
+    Btn_xls_keszites =
+        button(P_etkezesek, QStringLiteral("Btn_xls_keszites"), QStringLiteral("XLS készítése"));
+    BitBtn_etlapb_megse =
+        button(P_etkezesek, QStringLiteral("BitBtn_etlapb_megse"), QStringLiteral("Mégsem"));
     // The weekly prints and the spreadsheet come with the menu prints.
     for (QPushButton* b : {BitBtn_elapb_lasd, BitBtn2, Btn_xls_keszites})
         b->setEnabled(false);
@@ -469,12 +486,18 @@ QWidget* Tetlapkiadas::component(Part part, int n) const {
     if (i < 0) return nullptr;
     const Cell& c = m_cells[size_t(i)];
     switch (part) {
-    case Part::Meal: return c.etk;
-    case Part::Recipe: return c.edit;
-    case Part::Portions: return c.adag;
-    case Part::KButton: return c.but;
-    case Part::DocNumber: return c.kod;
-    case Part::TButton: return c.t;
+    case Part::Meal:
+        return c.etk;
+    case Part::Recipe:
+        return c.edit;
+    case Part::Portions:
+        return c.adag;
+    case Part::KButton:
+        return c.but;
+    case Part::DocNumber:
+        return c.kod;
+    case Part::TButton:
+        return c.t;
     default:
         for (size_t v = 0; v < 7; ++v)
             if (menus::kValueParts[v] == part) return c.values[v];
@@ -793,8 +816,9 @@ void Tetlapkiadas::BitBtn1Click() {
 // ---- print panel
 
 void Tetlapkiadas::Btn_etlapbClick() {
-    const bool flags[] = {ufooldal::reggelikell, ufooldal::tizoraikell, ufooldal::ebedkell,  ufooldal::uzsonnakell,
-                          ufooldal::vacsorakell, ufooldal::ebedbkell,   ufooldal::utovacskell, ufooldal::ebedckell};
+    const bool flags[] = {ufooldal::reggelikell, ufooldal::tizoraikell, ufooldal::ebedkell,
+                          ufooldal::uzsonnakell, ufooldal::vacsorakell, ufooldal::ebedbkell,
+                          ufooldal::utovacskell, ufooldal::ebedckell};
     QCheckBox* boxes[] = {Creggeli, Ctizorai, Cebed, Cuzsonna, Cvacsora, Cebedb, Cutovacs, Cebedc};
     for (int i = 0; i < 8; ++i)
         boxes[i]->setChecked(flags[i]);

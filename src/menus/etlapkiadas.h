@@ -40,30 +40,30 @@ class Tetlapkiadas : public ui::Form {
     ~Tetlapkiadas() override;
 
     // --- header
-    ui::DateEdit* aktdatum;              // the working date
-    QLineEdit* DBEdit1;                  // name of the chosen work number; a click picks another
+    ui::DateEdit* aktdatum;                 // the working date
+    QLineEdit* DBEdit1;                     // name of the chosen work number; a click picks another
     QPushButton* BitBtn_recepkorkivalaszto; // "Recept korcsoportok ->"
     QLineEdit* Ed_korcsoport;
-    QPushButton* BitBtn1;                // "Receptcsere korcsoport szerintire"
-    QPushButton* Button3;                // "Étlap érvényesitése (ALT-E)"
-    QPushButton* Button1;                // "Teljes étlap  anyagkiadása ( ALt-K)"
-    QPushButton* Button37;               // "Kiad.b. törlés mind"
-    QLineEdit* Ed_etlapfejsor;           // menu heading
-    QLineEdit* Ed_alairo;                // signatory
-    QPushButton* BitBtn_hetekereses;     // "Hetek szerint"
+    QPushButton* BitBtn1;            // "Receptcsere korcsoport szerintire"
+    QPushButton* Button3;            // "Étlap érvényesitése (ALT-E)"
+    QPushButton* Button1;            // "Teljes étlap  anyagkiadása ( ALt-K)"
+    QPushButton* Button37;           // "Kiad.b. törlés mind"
+    QLineEdit* Ed_etlapfejsor;       // menu heading
+    QLineEdit* Ed_alairo;            // signatory
+    QPushButton* BitBtn_hetekereses; // "Hetek szerint"
     QScrollArea* grid;
 
     // --- footer
-    QPushButton* Bujraolvas;             // "Újraolvasás ANYAGKIADÁSOKBÓL"
-    QPushButton* Button2;                // "Újraolvasás ÉTLAPBÓL"
+    QPushButton* Bujraolvas; // "Újraolvasás ANYAGKIADÁSOKBÓL"
+    QPushButton* Button2;    // "Újraolvasás ÉTLAPBÓL"
     QCheckBox* Chk_kell_kerekiteni;
     QLineEdit *so, *onk, *ener, *szen, *feh, *zs, *ca; // "Tényleges össz"
     QLineEdit *so_aja, *onk_aja, *ener_aja;            // "Max. össz"
-    QPushButton* Button40;               // "Munkatábla törlése"
-    QPushButton* Button38;               // "Tápanyag összesítés "
-    QPushButton* Btn_etlapb;             // "Heti étlap (B) "
-    QPushButton* BitBtn_reszletes;       // "Részletes napi bontású étlap"
-    QPushButton* Button4;                // "Kilépés (ESC)"
+    QPushButton* Button40;                             // "Munkatábla törlése"
+    QPushButton* Button38;                             // "Tápanyag összesítés "
+    QPushButton* Btn_etlapb;                           // "Heti étlap (B) "
+    QPushButton* BitBtn_reszletes;                     // "Részletes napi bontású étlap"
+    QPushButton* Button4;                              // "Kilépés (ESC)"
 
     // --- print panel
     QFrame* P_etkezesek;
@@ -81,11 +81,11 @@ class Tetlapkiadas : public ui::Form {
         QComboBox* etk = nullptr;
         QLineEdit* edit = nullptr; // recipe
         QLineEdit* adag = nullptr;
-        QPushButton* but = nullptr; // K
-        QLineEdit* kod = nullptr;   // issue document number
-        QPushButton* t = nullptr;   // T
+        QPushButton* but = nullptr;         // K
+        QLineEdit* kod = nullptr;           // issue document number
+        QPushButton* t = nullptr;           // T
         std::array<QLineEdit*, 7> values{}; // in the order of menus::CellValues
-        bool kUsed = false; // its K button was used or its cell got a document number
+        bool kUsed = false;                 // its K button was used or its cell got a document number
     };
     Cell& cell(int number);
     const Cell& cell(int number) const;
@@ -101,20 +101,20 @@ class Tetlapkiadas : public ui::Form {
     void chooseWorkNumber(const QString& kod, const QString& nev);
 
     // --- handlers
-    void DBEdit1Change();             // picks the work number, shows its norms
-    void DBEdit1KeyPress();           // Enter: the norms in general format, on to cell 11
-    void recipePick(int cell);        // EditNNClick: double click or Enter in a recipe edit
-    void tablatorlesClick();          // grid clearing
-    void BitBtn_hetekeresesClick();   // week search
-    bool szamoldossze();              // day totals; false when a value is no number
-    void Button2Click();              // reload from the menu lines
-    void BujraolvasClick();           // reload from the issue documents
-    void Button3Click();              // save the day
+    void DBEdit1Change();           // picks the work number, shows its norms
+    void DBEdit1KeyPress();         // Enter: the norms in general format, on to cell 11
+    void recipePick(int cell);      // EditNNClick: double click or Enter in a recipe edit
+    void tablatorlesClick();        // grid clearing
+    void BitBtn_hetekeresesClick(); // week search
+    bool szamoldossze();            // day totals; false when a value is no number
+    void Button2Click();            // reload from the menu lines
+    void BujraolvasClick();         // reload from the issue documents
+    void Button3Click();            // save the day
     void BitBtn_recepkorkivalasztoClick();
-    void BitBtn1Click();              // age-group swap
-    void Button4Click();              // exit without saving
-    void Btn_etlapbClick();           // opens the print panel
-    void BitBtn_etlapb_megseClick();  // closes it
+    void BitBtn1Click();             // age-group swap
+    void Button4Click();             // exit without saving
+    void Btn_etlapbClick();          // opens the print panel
+    void BitBtn_etlapb_megseClick(); // closes it
 
     // One cell's head and line (the save of a cell after its issue).
     void fejkiiras(const QString& mmsz, const QString& mrecept, int madag, const QString& metkezes,

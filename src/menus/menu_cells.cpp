@@ -25,7 +25,8 @@ const std::vector<int>& screenOrder() {
     static const std::vector<int> order = [] {
         std::vector<int> out;
         for (const GridRow& r : gridRows())
-            for (int p = 1; p <= r.positions; ++p) out.push_back(r.digit * 10 + p);
+            for (int p = 1; p <= r.positions; ++p)
+                out.push_back(r.digit * 10 + p);
         return out;
     }();
     return order;
@@ -78,30 +79,41 @@ QStringList mealTexts() {
 QString componentName(Part part, int cell) {
     const QString n = QString::number(cell);
     switch (part) {
-    case Part::Meal: return QStringLiteral("etk") + n;
+    case Part::Meal:
+        return QStringLiteral("etk") + n;
     case Part::Recipe:
         return (cell == 43 || cell == 71 ? QStringLiteral("edit") : QStringLiteral("Edit")) + n;
-    case Part::Portions: return QStringLiteral("adag") + n;
-    case Part::KButton: return (cell == 23 ? QStringLiteral("but") : QStringLiteral("But")) + n;
-    case Part::DocNumber: return QStringLiteral("kod") + n;
+    case Part::Portions:
+        return QStringLiteral("adag") + n;
+    case Part::KButton:
+        return (cell == 23 ? QStringLiteral("but") : QStringLiteral("But")) + n;
+    case Part::DocNumber:
+        return QStringLiteral("kod") + n;
     case Part::TButton: {
         const GridRow* r = rowOf(cell);
         return r ? QStringLiteral("Button%1").arg(r->firstTButton + cell % 10 - 1) : QString();
     }
-    case Part::Salt: return QStringLiteral("so") + n;
-    case Part::Cost: return QStringLiteral("onk") + n;
+    case Part::Salt:
+        return QStringLiteral("so") + n;
+    case Part::Cost:
+        return QStringLiteral("onk") + n;
     case Part::Energy:
         return (cell / 10 == 2 || cell / 10 == 3 ? QStringLiteral("Ener") : QStringLiteral("ener")) + n;
-    case Part::Carb: return QStringLiteral("szen") + n;
-    case Part::Protein: return QStringLiteral("feh") + n;
-    case Part::Fat: return QStringLiteral("zs") + n;
-    case Part::Calcium: return QStringLiteral("ca") + n;
+    case Part::Carb:
+        return QStringLiteral("szen") + n;
+    case Part::Protein:
+        return QStringLiteral("feh") + n;
+    case Part::Fat:
+        return QStringLiteral("zs") + n;
+    case Part::Calcium:
+        return QStringLiteral("ca") + n;
     }
     return QString();
 }
 
 QString valueHeading(int valueIndex) {
-    static const char* headings[] = {"Só (g)", "Önk.eár", "E (Kcal)", "Szénh.(g)", "Feh.(g)", "Zsír.(g)", "Ca.(mg)"};
+    static const char* headings[] = {"Só (g)",  "Önk.eár",  "E (Kcal)", "Szénh.(g)",
+                                     "Feh.(g)", "Zsír.(g)", "Ca.(mg)"};
     return valueIndex >= 0 && valueIndex < 7 ? QString::fromUtf8(headings[valueIndex]) : QString();
 }
 
@@ -119,7 +131,8 @@ WalkStep walk(Part from, int cell, Key key) {
     case Part::Recipe:
         return key == Key::Enter ? WalkStep{WalkStep::Pick, Part::Recipe, cell} : WalkStep{};
     case Part::Portions:
-        if (key == Key::Down) return last ? WalkStep{} : WalkStep{WalkStep::Focus, Part::Portions, order[at + 1]};
+        if (key == Key::Down)
+            return last ? WalkStep{} : WalkStep{WalkStep::Focus, Part::Portions, order[at + 1]};
         if (key == Key::Up) {
             if (cell == 11) return {WalkStep::Focus, Part::Portions, 55};
             return at == 0 ? WalkStep{} : WalkStep{WalkStep::Focus, Part::Portions, order[at - 1]};
@@ -128,7 +141,8 @@ WalkStep walk(Part from, int cell, Key key) {
         if (cell == 55) return {WalkStep::Focus, Part::Recipe, 71};
         if (row >= 7) return {WalkStep::Pick, Part::Recipe, order[at + 1]};
         return {WalkStep::Focus, Part::Meal, order[at + 1]};
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -138,7 +152,8 @@ std::vector<int> freeCells(const std::array<bool, kCellCount>& occupied, int cou
     size_t next = 0;
     const auto& order = cellOrder();
     for (int i = 0; i < count; ++i) {
-        while (next < order.size() && occupied[next]) ++next;
+        while (next < order.size() && occupied[next])
+            ++next;
         out.push_back(next < order.size() ? order[next++] : 0);
     }
     return out;

@@ -14,9 +14,9 @@ inline constexpr int kCellCount = 42;
 
 // One row of the grid, in screen order.
 struct GridRow {
-    int digit;        // first digit of its cells' numbers
-    int positions;    // cells in the row
-    const char* meal; // meal text its meal boxes start with
+    int digit;         // first digit of its cells' numbers
+    int positions;     // cells in the row
+    const char* meal;  // meal text its meal boxes start with
     const char* label; // caption above the row, or empty
     int firstTButton;  // number of the T button of its first cell ("Button5")
 };
@@ -35,9 +35,23 @@ QStringList mealTexts();
 
 // The components of a cell; the seven value edits follow the recipe's edits
 // in the order of the value columns.
-enum class Part { Meal, Recipe, Portions, KButton, DocNumber, TButton, Salt, Cost, Energy, Carb, Protein, Fat, Calcium };
-inline constexpr std::array<Part, 7> kValueParts = {Part::Salt, Part::Cost, Part::Energy, Part::Carb,
-                                                    Part::Protein, Part::Fat, Part::Calcium};
+enum class Part {
+    Meal,
+    Recipe,
+    Portions,
+    KButton,
+    DocNumber,
+    TButton,
+    Salt,
+    Cost,
+    Energy,
+    Carb,
+    Protein,
+    Fat,
+    Calcium
+};
+inline constexpr std::array<Part, 7> kValueParts = {Part::Salt,    Part::Cost, Part::Energy, Part::Carb,
+                                                    Part::Protein, Part::Fat,  Part::Calcium};
 // Object name of a component ("etk11", "Edit11", "edit43", "but23", "Ener21", "Button5").
 QString componentName(Part part, int cell);
 // Column heading of a value edit ("Só (g)", "E (Kcal)", ...).

@@ -43,17 +43,19 @@ std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date
     std::vector<ReloadRecord> out;
     if (!date.isValid() || workNumber.trimmed().isEmpty()) return out;
     const auto r = conn.select(
-        QStringLiteral("SELECT l.id, l.MUNKASZAM, l.RECEPTKOD, l.NEV, l.KESZLET, l.BIZSZAM, l.ETKNAPSZAK, l.ENERGIA, "
-                       "l.SZENHIDRAT, l.FEHERJE, l.EGYSEGAR, l.ZSIR, l.SO, l.T1, l.T2, h.KOD, h.NEV "
-                       "FROM etlaptet l LEFT JOIN receptfej h ON h.KOD = l.RECEPTKOD "
-                       "WHERE l.KOD = ? AND l.DATUM = ? AND l.MUNKASZAM = ? ORDER BY l.ETKNAPSZAK, l.id, h.id"),
+        QStringLiteral(
+            "SELECT l.id, l.MUNKASZAM, l.RECEPTKOD, l.NEV, l.KESZLET, l.BIZSZAM, l.ETKNAPSZAK, l.ENERGIA, "
+            "l.SZENHIDRAT, l.FEHERJE, l.EGYSEGAR, l.ZSIR, l.SO, l.T1, l.T2, h.KOD, h.NEV "
+            "FROM etlaptet l LEFT JOIN receptfej h ON h.KOD = l.RECEPTKOD "
+            "WHERE l.KOD = ? AND l.DATUM = ? AND l.MUNKASZAM = ? ORDER BY l.ETKNAPSZAK, l.id, h.id"),
         {dayKey(date), date, workNumber});
     for (size_t i = 0; i < r->rowCount();) {
         const size_t end = recordEnd(*r, i);
         if (hu::sameKey(r->value(i, 1).toString(), workNumber)) {
             ReloadRecord rec;
             const size_t h = recipeRow(*r, i, end, 2, 15);
-            setRecipe(rec, r->value(i, 2).toString(), r->value(i, 3).toString(), r->value(h, 15), r->value(h, 16));
+            setRecipe(rec, r->value(i, 2).toString(), r->value(i, 3).toString(), r->value(h, 15),
+                      r->value(h, 16));
             rec.portions = generalText(r->value(i, 4).toDouble());
             rec.docNumber = r->value(i, 5).toString().trimmed();
             rec.meal = r->value(i, 6).toString();
@@ -74,19 +76,22 @@ std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date
     return out;
 }
 
-std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& date, const QString& workNumber) {
+std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& date,
+                                            const QString& workNumber) {
     std::vector<ReloadRecord> out;
     if (!date.isValid() || workNumber.trimmed().isEmpty()) return out;
-    const auto r = conn.select(QStringLiteral("SELECT m.id, m.AVKOD, m.RECEPT, m.AVNEV, m.ADAGSZAM, m.KOD, h.KOD, h.NEV "
-                                              "FROM mszkifej m LEFT JOIN receptfej h ON h.KOD = m.RECEPT "
-                                              "WHERE m.DATUM = ? AND m.AVKOD = ? ORDER BY m.KOD, m.id, h.id"),
-                               {date, workNumber});
+    const auto r =
+        conn.select(QStringLiteral("SELECT m.id, m.AVKOD, m.RECEPT, m.AVNEV, m.ADAGSZAM, m.KOD, h.KOD, h.NEV "
+                                   "FROM mszkifej m LEFT JOIN receptfej h ON h.KOD = m.RECEPT "
+                                   "WHERE m.DATUM = ? AND m.AVKOD = ? ORDER BY m.KOD, m.id, h.id"),
+                    {date, workNumber});
     for (size_t i = 0; i < r->rowCount();) {
         const size_t end = recordEnd(*r, i);
         if (hu::sameKey(r->value(i, 1).toString(), workNumber)) {
             ReloadRecord rec;
             const size_t h = recipeRow(*r, i, end, 2, 6);
-            setRecipe(rec, r->value(i, 2).toString(), r->value(i, 3).toString(), r->value(h, 6), r->value(h, 7));
+            setRecipe(rec, r->value(i, 2).toString(), r->value(i, 3).toString(), r->value(h, 6),
+                      r->value(h, 7));
             rec.portions = generalText(r->value(i, 4).toDouble());
             rec.docNumber = r->value(i, 5).toString();
             out.push_back(std::move(rec));
@@ -111,7 +116,8 @@ QString overflowMessage(const std::vector<const ReloadRecord*>& records) {
     QStringList cases;
     for (const ReloadRecord* r : records)
         cases << (r->meal ? r->meal->trimmed() + QStringLiteral(": ") : QString()) + r->recipeText;
-    return QStringLiteral("Nincs több üres cella, ezek nem kerültek a táblába:\n") + cases.join(QLatin1Char('\n'));
+    return QStringLiteral("Nincs több üres cella, ezek nem kerültek a táblába:\n") +
+           cases.join(QLatin1Char('\n'));
 }
 
 } // namespace menus

@@ -28,7 +28,8 @@ struct ReloadRecord {
 // Menu lines in the order meal text, then entry order.
 std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date, const QString& workNumber);
 // Issue heads in document-number order.
-std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& date, const QString& workNumber);
+std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& date,
+                                            const QString& workNumber);
 
 // "Recept hiány." and the records whose recipe is gone; empty when none.
 QString missingRecipesMessage(const std::vector<ReloadRecord>& records);

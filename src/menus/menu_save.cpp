@@ -74,8 +74,8 @@ using Sums = std::array<double, kMenuNutrients>;
 // waste rates of their articles in another (the rule of szarkereso: an
 // article matches on its whole code, the first of a code wins, a line whose
 // article is gone counts no waste).
-QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads& heads, const QStringList& codes,
-                                        const QString& akthonap) {
+QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads& heads,
+                                        const QStringList& codes, const QString& akthonap) {
     QHash<QString, Sums> out;
     QVariantList params;
     QSet<QString> seen;
@@ -89,9 +89,10 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
     QStringList cols = {QStringLiteral("KOD"), QStringLiteral("CIKKSZAM")};
     for (const MenuNutrient& n : menuNutrients())
         cols << QLatin1String(n.recipe);
-    const auto lines = conn.select(kStatisticsOnly + QStringLiteral("SELECT %1 FROM recepttet WHERE KOD IN (%2)")
-                                       .arg(cols.join(QStringLiteral(", ")), placeholders(params.size())),
-                                   params);
+    const auto lines =
+        conn.select(kStatisticsOnly + QStringLiteral("SELECT %1 FROM recepttet WHERE KOD IN (%2)")
+                                          .arg(cols.join(QStringLiteral(", ")), placeholders(params.size())),
+                    params);
 
     // The key of a code column, computed once for a run of equal texts.
     struct KeyOf {
@@ -99,7 +100,8 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
         QString key;
         const QString& operator()(const db::Result& r, size_t row, int col) {
             const char* text = r.raw(row, col);
-            const QByteArray now = text ? QByteArray::fromRawData(text, int(r.length(row, col))) : QByteArray();
+            const QByteArray now =
+                text ? QByteArray::fromRawData(text, int(r.length(row, col))) : QByteArray();
             if (key.isNull() || now != raw) {
                 raw = QByteArray(now.constData(), now.size());
                 key = recipes::codeKey(QString::fromUtf8(raw));
@@ -127,10 +129,10 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
         articles << lines->value(i, 1);
     }
     if (!articles.isEmpty()) {
-        const auto r = conn.select(kStatisticsOnly +
-                                       QStringLiteral("SELECT id, KOD, %1, HULLADEK FROM cikktorzs WHERE KOD IN (%2)")
-                                           .arg(routines::szarkeresoColumn(akthonap), placeholders(articles.size())),
-                                   articles);
+        const auto r = conn.select(
+            kStatisticsOnly + QStringLiteral("SELECT id, KOD, %1, HULLADEK FROM cikktorzs WHERE KOD IN (%2)")
+                                  .arg(routines::szarkeresoColumn(akthonap), placeholders(articles.size())),
+            articles);
         for (size_t i = 0; i < r->rowCount(); ++i) {
             auto it = rates.find(recipes::codeKey(r->value(i, 1).toString()));
             const qint64 id = r->value(i, 0).toLongLong();
@@ -173,13 +175,15 @@ StoredDay storedDay(db::Connection& conn, const DayPlan& p, Replace replace) {
         if (r->value(i, 0).toInt() == 0) {
             if (out.headId == 0 && hu::sameKey(key, p.dayKey)) out.headId = r->value(i, 1).toLongLong();
         } else if (hu::sameKey(key, p.workNumber)) {
-            out.lines.push_back({r->value(i, 1).toLongLong(), r->value(i, 3).toString(), r->value(i, 4).toString()});
+            out.lines.push_back(
+                {r->value(i, 1).toLongLong(), r->value(i, 3).toString(), r->value(i, 4).toString()});
         }
     }
     return out;
 }
 
-bool sameLine(const QString& receptkodA, const QString& mealA, const QString& receptkodB, const QString& mealB) {
+bool sameLine(const QString& receptkodA, const QString& mealA, const QString& receptkodB,
+              const QString& mealB) {
     return hu::sameKey(receptkodA, receptkodB) && hu::sameKey(mealA, mealB);
 }
 
@@ -258,9 +262,10 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
 
 const QStringList& lineColumns() {
     static const QStringList cols = [] {
-        QStringList c = {QStringLiteral("KOD"),        QStringLiteral("DATUM"),     QStringLiteral("RECEPTKOD"),
-                         QStringLiteral("NEV"),        QStringLiteral("ETKNAPSZAK"), QStringLiteral("KESZLET"),
-                         QStringLiteral("MUNKASZAM"), QStringLiteral("BIZSZAM"),   QStringLiteral("MEGYSEG")};
+        QStringList c = {
+            QStringLiteral("KOD"),       QStringLiteral("DATUM"),      QStringLiteral("RECEPTKOD"),
+            QStringLiteral("NEV"),       QStringLiteral("ETKNAPSZAK"), QStringLiteral("KESZLET"),
+            QStringLiteral("MUNKASZAM"), QStringLiteral("BIZSZAM"),    QStringLiteral("MEGYSEG")};
         for (int k = 1; k <= recipes::kAllergenPlaces; ++k)
             c << QStringLiteral("ALER%1").arg(k);
         for (const MenuNutrient& n : menuNutrients())
@@ -271,8 +276,8 @@ const QStringList& lineColumns() {
 }
 
 void appendValues(QVariantList& params, const MenuLine& l) {
-    params << l.kod << l.datum << l.receptkod << l.nev << l.etknapszak << l.keszlet << l.munkaszam << l.bizszam
-           << l.megyseg;
+    params << l.kod << l.datum << l.receptkod << l.nev << l.etknapszak << l.keszlet << l.munkaszam
+           << l.bizszam << l.megyseg;
     for (const QString& a : l.allergens)
         params << a.left(2);
     for (double v : l.nutrients)
@@ -365,7 +370,8 @@ void writePlan(db::Connection& conn, const DayPlan& plan) {
     for (qint64 id : plan.replacedLines)
         if (!taken.contains(id)) left << id;
     if (!left.isEmpty())
-        conn.exec(QStringLiteral("DELETE FROM etlaptet WHERE id IN (%1)").arg(placeholders(left.size())), left);
+        conn.exec(QStringLiteral("DELETE FROM etlaptet WHERE id IN (%1)").arg(placeholders(left.size())),
+                  left);
 }
 
 void savePlan(db::Connection& conn, const DayPlan& plan) {
@@ -389,7 +395,8 @@ QString skippedCellsMessage(const DayPlan& plan) {
     QStringList cells;
     for (int c : plan.skippedCells)
         cells << QString::number(c);
-    return QStringLiteral("Adag recept nélkül, ezek a cellák nem kerültek mentésre: %1").arg(cells.join(QStringLiteral(", ")));
+    return QStringLiteral("Adag recept nélkül, ezek a cellák nem kerültek mentésre: %1")
+        .arg(cells.join(QStringLiteral(", ")));
 }
 
 QString overwriteQuestion() {

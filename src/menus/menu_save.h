@@ -68,10 +68,10 @@ struct DayPlan {
     QDate date;
     QString dayKey;
     QString workNumber;
-    std::vector<MenuLine> lines;        // in cell order
-    std::vector<qint64> replacedLines;  // stored lines the new ones take the place of
-    qint64 headId = 0;                  // the day's head found by whole key; 0 = a new head is written
-    std::vector<int> skippedCells;      // portions without a recipe: not saved
+    std::vector<MenuLine> lines;         // in cell order
+    std::vector<qint64> replacedLines;   // stored lines the new ones take the place of
+    qint64 headId = 0;                   // the day's head found by whole key; 0 = a new head is written
+    std::vector<int> skippedCells;       // portions without a recipe: not saved
     std::vector<int> missingRecipeCells; // saved with zero nutrients and no allergens
 };
 

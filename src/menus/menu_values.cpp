@@ -14,9 +14,9 @@ const QString kHeadColumns = QStringLiteral(
     "id, KOD, NEV, KORCSOPORT, ADAGSZAM, EGYSEGAR, ENERGIA, SZENHIDRAT, FEHERJE, ZSIR, SO, T2, T3, "
     "ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, ALER9");
 // The same places, with only what saving takes read from the table.
-const QString kSavingColumns = QStringLiteral(
-    "id, KOD, NULL, NULL, ADAGSZAM, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-    "ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, ALER9");
+const QString kSavingColumns =
+    QStringLiteral("id, KOD, NULL, NULL, ADAGSZAM, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                   "ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, ALER9");
 
 RecipeHead headAt(const db::Result& r, size_t i) {
     RecipeHead h;
@@ -64,10 +64,11 @@ RecipeHeads RecipeHeads::load(db::Connection& conn, const QStringList& codes, Re
         params << c;
     }
     if (params.isEmpty()) return out;
-    const auto r = conn.select(kStatisticsOnly + QStringLiteral("SELECT %1 FROM receptfej WHERE KOD IN (%2)")
-                                   .arg(read == Read::Values ? kHeadColumns : kSavingColumns,
-                                        placeholders(params.size())),
-                               params);
+    const auto r =
+        conn.select(kStatisticsOnly + QStringLiteral("SELECT %1 FROM receptfej WHERE KOD IN (%2)")
+                                          .arg(read == Read::Values ? kHeadColumns : kSavingColumns,
+                                               placeholders(params.size())),
+                    params);
     for (size_t i = 0; i < r->rowCount(); ++i) {
         RecipeHead h = headAt(*r, i);
         const QString key = recipes::codeKey(h.kod);
@@ -127,9 +128,10 @@ DayTotals szamoldossze(const std::vector<std::pair<int, CellValues>>& cells) {
             if (text.trimmed().isEmpty()) continue; // an emptied edit counts 0
             const auto v = hu::parseNumber(text);
             if (!v) {
-                t.message = QStringLiteral("A(z) %1. cella „%2” értéke nem szám: „%3”. Az összesítés nem változott.")
-                                .arg(cell)
-                                .arg(valueHeading(int(col)), text.trimmed());
+                t.message =
+                    QStringLiteral("A(z) %1. cella „%2” értéke nem szám: „%3”. Az összesítés nem változott.")
+                        .arg(cell)
+                        .arg(valueHeading(int(col)), text.trimmed());
                 return t;
             }
             t.sums[col] += *v;

@@ -10,7 +10,8 @@
 namespace menus {
 
 struct PrintOptions {
-    std::array<bool, 8> meals{}; // meal codes 1 … 8: Creggeli, Ctizorai, Cebed, Cuzsonna, Cvacsora, Cebedb, Cutovacs, Cebedc
+    std::array<bool, 8>
+        meals{}; // meal codes 1 … 8: Creggeli, Ctizorai, Cebed, Cuzsonna, Cvacsora, Cebedb, Cutovacs, Cebedc
     QString heading;             // Ed_etlapfejsor: the title of the dynamic prints when not empty
     QString signatory;           // Ed_alairo
     bool allergensCoded = false; // Chk_allergenek_kodolva

@@ -60,7 +60,7 @@ TEST(MenuCells, NamesOrdersAndMeals) {
     EXPECT_EQ(cellOrder().size(), size_t(kCellCount));
     EXPECT_EQ(screenOrder().size(), size_t(kCellCount));
     EXPECT_EQ(cellOrder().front(), 11);
-    EXPECT_EQ(cellOrder()[15], 36);  // rows 1 and 2, then row 3's six
+    EXPECT_EQ(cellOrder()[15], 36);   // rows 1 and 2, then row 3's six
     EXPECT_EQ(screenOrder()[16], 61); // row 6 stands under row 3
     EXPECT_EQ(cellIndex(37), -1);
     EXPECT_EQ(rowMeal(72), QString::fromUtf8("7 Utóvacsora "));
@@ -71,9 +71,9 @@ TEST(MenuCells, NamesOrdersAndMeals) {
         int cell;
         const char* name;
     } cases[] = {
-        {Part::Recipe, 11, "Edit11"},   {Part::Recipe, 43, "edit43"},   {Part::Recipe, 71, "edit71"},
-        {Part::KButton, 23, "but23"},   {Part::KButton, 24, "But24"},   {Part::Energy, 21, "Ener21"},
-        {Part::Energy, 36, "Ener36"},   {Part::Energy, 41, "ener41"},   {Part::TButton, 11, "Button5"},
+        {Part::Recipe, 11, "Edit11"},    {Part::Recipe, 43, "edit43"},    {Part::Recipe, 71, "edit71"},
+        {Part::KButton, 23, "but23"},    {Part::KButton, 24, "But24"},    {Part::Energy, 21, "Ener21"},
+        {Part::Energy, 36, "Ener36"},    {Part::Energy, 41, "ener41"},    {Part::TButton, 11, "Button5"},
         {Part::TButton, 36, "Button20"}, {Part::TButton, 61, "Button21"}, {Part::TButton, 41, "Button27"},
         {Part::TButton, 75, "Button51"}, {Part::TButton, 85, "Button61"}, {Part::DocNumber, 85, "kod85"},
     };

@@ -209,10 +209,11 @@ TEST_F(Editor, TheMenuLineReloadPlacesTheChosenWorkNumbersLines) {
     addLine(kDay, "101", "3 Ebéd ", "00001", 30);
     addLine(kDay, "1015", "1 Reggeli", "00003", 7);
     addLine(kDay, "101", "1 Reggeli", "00003", 25);
-    addLine(kDay, "101", "1 Reggeli", "00404", 5); // its recipe is gone
+    addLine(kDay, "101", "1 Reggeli", "00404", 5);          // its recipe is gone
     addLine(kDay, "101", "1 Reggeli", "00001", 5, "00007"); // a sequence key of the register
-    conn->exec("UPDATE etlaptet SET BIZSZAM = '19-00004 ', ZSIR = 2, T1 = 3, SO = 1, T2 = 400, EGYSEGAR = 312.6 "
-               "WHERE RECEPTKOD = '00001'");
+    conn->exec(
+        "UPDATE etlaptet SET BIZSZAM = '19-00004 ', ZSIR = 2, T1 = 3, SO = 1, T2 = 400, EGYSEGAR = 312.6 "
+        "WHERE RECEPTKOD = '00001'");
     fill(12, "00002 Rakott krumpli", "1");
     form->Button2Click();
     EXPECT_EQ(text(Part::Recipe, 11), "00003 Tejbegríz");

@@ -34,11 +34,13 @@ TEST_F(GeneratedMenus, DaysAreKeyedAndReloadAndSaveAsTheEditorDoes) {
              "SELECT COUNT(*) FROM etlaptet l LEFT JOIN etlapok h ON h.KOD = l.KOD AND h.DATUM = l.DATUM "
              "WHERE h.id IS NULL",
              "SELECT COUNT(*) FROM etlaptet WHERE LEFT(ETKNAPSZAK, 1) NOT BETWEEN '1' AND '8'",
-             "SELECT COUNT(*) FROM etlaptet l LEFT JOIN receptfej r ON r.KOD = l.RECEPTKOD WHERE r.id IS NULL",
+             "SELECT COUNT(*) FROM etlaptet l LEFT JOIN receptfej r ON r.KOD = l.RECEPTKOD WHERE r.id IS "
+             "NULL",
              // 6 to 10 work numbers a day, 3 to 15 dishes each.
              "SELECT COUNT(*) FROM (SELECT KOD, COUNT(DISTINCT MUNKASZAM) n FROM etlaptet GROUP BY KOD) d "
              "WHERE n NOT BETWEEN 6 AND 10",
-             "SELECT COUNT(*) FROM (SELECT KOD, MUNKASZAM, COUNT(*) n FROM etlaptet GROUP BY KOD, MUNKASZAM) d "
+             "SELECT COUNT(*) FROM (SELECT KOD, MUNKASZAM, COUNT(*) n FROM etlaptet GROUP BY KOD, MUNKASZAM) "
+             "d "
              "WHERE n NOT BETWEEN 3 AND 15",
          }) {
         SCOPED_TRACE(sql);
@@ -49,8 +51,9 @@ TEST_F(GeneratedMenus, DaysAreKeyedAndReloadAndSaveAsTheEditorDoes) {
     const auto day = conn->select("SELECT DATUM, MUNKASZAM FROM etlaptet ORDER BY id DESC LIMIT 1");
     const QDate date = day->value(0, 0).toDate();
     const QString wn = day->value(0, 1).toString();
-    const QString keys = QStringLiteral("SELECT CONCAT_WS('|', ETKNAPSZAK, RECEPTKOD, NEV, KESZLET) FROM etlaptet "
-                                        "WHERE KOD = ? AND MUNKASZAM = ? ORDER BY ETKNAPSZAK, id");
+    const QString keys =
+        QStringLiteral("SELECT CONCAT_WS('|', ETKNAPSZAK, RECEPTKOD, NEV, KESZLET) FROM etlaptet "
+                       "WHERE KOD = ? AND MUNKASZAM = ? ORDER BY ETKNAPSZAK, id");
     const QStringList before = column(keys, {menus::dayKey(date), wn});
     const auto records = menus::menuLinesOfDay(*conn, date, wn);
     ASSERT_EQ(records.size(), size_t(before.size()));

@@ -29,17 +29,18 @@ class MenuDb : public SchemaTest {
                    {kod, QStringLiteral("Anyag ") + kod, hulladek, szar06});
     }
     void addRecipe(const Recipe& r) {
-        QVariantList p = {r.kod, r.nev, r.adagszam, r.korcsoport, r.egysegar, r.energia, r.szenhidrat,
-                          r.feherje, r.zsir, r.so, r.t2, r.t3};
+        QVariantList p = {r.kod,        r.nev,     r.adagszam, r.korcsoport, r.egysegar, r.energia,
+                          r.szenhidrat, r.feherje, r.zsir,     r.so,         r.t2,       r.t3};
         QStringList al = r.allergens;
         while (al.size() < 9)
             al << QString();
         for (const QString& a : al)
             p << a;
-        conn->exec("INSERT INTO receptfej (KOD, NEV, ADAGSZAM, KORCSOPORT, EGYSEGAR, ENERGIA, SZENHIDRAT, FEHERJE, "
-                   "ZSIR, SO, T2, T3, ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, ALER9) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   p);
+        conn->exec(
+            "INSERT INTO receptfej (KOD, NEV, ADAGSZAM, KORCSOPORT, EGYSEGAR, ENERGIA, SZENHIDRAT, FEHERJE, "
+            "ZSIR, SO, T2, T3, ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, ALER9) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            p);
     }
     // A recipe line; every nutrient column gets the energy's value scaled by its place.
     void addRecipeLine(const QString& kod, const QString& cikkszam, double energia, double t3 = 0) {
@@ -52,10 +53,11 @@ class MenuDb : public SchemaTest {
     }
     void addLine(const QDate& d, const QString& munkaszam, const QString& meal, const QString& recept,
                  double keszlet = 10, const QString& kod = QString()) {
-        conn->exec("INSERT INTO etlaptet (KOD, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, ENERGIA) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, 1045)",
-                   {kod.isEmpty() ? d.toString(QStringLiteral("yyyy.MM.dd")) : kod, d, munkaszam, meal, recept,
-                    QStringLiteral(" Étel ") + recept, keszlet});
+        conn->exec(
+            "INSERT INTO etlaptet (KOD, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, ENERGIA) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, 1045)",
+            {kod.isEmpty() ? d.toString(QStringLiteral("yyyy.MM.dd")) : kod, d, munkaszam, meal, recept,
+             QStringLiteral(" Étel ") + recept, keszlet});
     }
     QString checksum(const QString& table) {
         return conn->select("CHECKSUM TABLE " + table)->value(0, 1).toString();

@@ -35,15 +35,17 @@ class MenuSave : public MenuDb {
     }
     // The stored lines without their ids, in entry order.
     QStringList rows() {
-        return column("SELECT CONCAT_WS('|', KOD, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, BIZSZAM, "
-                      "ENERGIA, T1, ALER1, ALER2) FROM etlaptet ORDER BY id");
+        return column(
+            "SELECT CONCAT_WS('|', KOD, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, BIZSZAM, "
+            "ENERGIA, T1, ALER1, ALER2) FROM etlaptet ORDER BY id");
     }
 };
 
 TEST_F(MenuSave, ALineCarriesThePerPortionValuesOfItsRecipeAfterTheMonthsWaste) {
     save("101", {{11, "00001 Rakott krumpli", "25", "1 Reggeli", "19-00007"}});
-    const auto r = conn->select("SELECT KOD, DATUM, RECEPTKOD, NEV, ETKNAPSZAK, KESZLET, MUNKASZAM, BIZSZAM, MEGYSEG, "
-                                "ALER1, ALER2, ALER3, ENERGIA, FEHERJE, ZSIR, SO, T2, T1, EGYSEGAR FROM etlaptet");
+    const auto r =
+        conn->select("SELECT KOD, DATUM, RECEPTKOD, NEV, ETKNAPSZAK, KESZLET, MUNKASZAM, BIZSZAM, MEGYSEG, "
+                     "ALER1, ALER2, ALER3, ENERGIA, FEHERJE, ZSIR, SO, T2, T1, EGYSEGAR FROM etlaptet");
     ASSERT_EQ(r->rowCount(), 1u);
     EXPECT_EQ(r->value(0, 0).toString(), "2019.06.03");
     EXPECT_EQ(r->value(0, 1).toDate(), kDay);
@@ -61,7 +63,7 @@ TEST_F(MenuSave, ALineCarriesThePerPortionValuesOfItsRecipeAfterTheMonthsWaste) 
     EXPECT_DOUBLE_EQ(r->value(0, 14).toDouble(), 4);
     EXPECT_DOUBLE_EQ(r->value(0, 16).toDouble(), 1.6);
     EXPECT_DOUBLE_EQ(r->value(0, 17).toDouble(), 4); // calcium: the recipe lines' T3
-    EXPECT_TRUE(r->value(0, 18).isNull());          // the price is not the editor's to write
+    EXPECT_TRUE(r->value(0, 18).isNull());           // the price is not the editor's to write
     const auto head = conn->select("SELECT KOD, DATUM, MUNKASZAM FROM etlapok");
     ASSERT_EQ(head->rowCount(), 1u);
     EXPECT_EQ(head->value(0, 0).toString(), "2019.06.03");
@@ -76,8 +78,15 @@ TEST_F(MenuSave, LinesOfOddCells) {
         double keszlet;
         double energia;
     } cases[] = {
-        {"portions 0 are stored as 1", {11, "00001 Rakott krumpli", "0", "1 Reggeli", ""}, "1 Reggeli", 1, 80},
-        {"meal 7 is cut to ten characters", {71, "00001 Rakott krumpli", "3", "7 Utóvacsora ", ""}, "7 Utóvacso", 3,
+        {"portions 0 are stored as 1",
+         {11, "00001 Rakott krumpli", "0", "1 Reggeli", ""},
+         "1 Reggeli",
+         1,
+         80},
+        {"meal 7 is cut to ten characters",
+         {71, "00001 Rakott krumpli", "3", "7 Utóvacsora ", ""},
+         "7 Utóvacso",
+         3,
          80},
         {"meal 6 keeps its blank", {61, "00001 Rakott krumpli", " 4 ", "6 Ebéd B ", ""}, "6 Ebéd B ", 4, 80},
         // 0 portions on the recipe: its quantities are for one portion; A2 has 10 %
@@ -110,13 +119,14 @@ TEST_F(MenuSave, WorkNumbersAreWholeKeys) {
     addLine(kDay, "1015", "1 Reggeli", "00001", 7);
     addLine(kDay, "10", "1 Reggeli", "00001", 8);
     // "101" has no lines of its own yet: nothing to replace, so no question.
-    const menus::DayPlan first =
-        menus::planDay(*conn, {kDay, "101", ufooldal::akthonap, {{11, "00001 Rakott krumpli", "5", "1 Reggeli", ""}}});
+    const menus::DayPlan first = menus::planDay(
+        *conn, {kDay, "101", ufooldal::akthonap, {{11, "00001 Rakott krumpli", "5", "1 Reggeli", ""}}});
     EXPECT_TRUE(first.replacedLines.empty());
     menus::savePlan(*conn, first);
     save("101", {{11, "00001 Rakott krumpli", "6", "1 Reggeli", ""}});
-    EXPECT_EQ(column("SELECT CONCAT(MUNKASZAM, ':', CAST(KESZLET AS SIGNED)) FROM etlaptet ORDER BY MUNKASZAM"),
-              (QStringList{"10:8", "101:6", "1015:7"}));
+    EXPECT_EQ(
+        column("SELECT CONCAT(MUNKASZAM, ':', CAST(KESZLET AS SIGNED)) FROM etlaptet ORDER BY MUNKASZAM"),
+        (QStringList{"10:8", "101:6", "1015:7"}));
 
     // A cell's own save finds its line by whole keys too.
     const menus::DayPlan cellPlan = menus::planCells(
@@ -124,19 +134,21 @@ TEST_F(MenuSave, WorkNumbersAreWholeKeys) {
     ASSERT_EQ(cellPlan.lines.size(), 1u);
     EXPECT_NE(cellPlan.lines[0].id, 0);
     menus::savePlan(*conn, cellPlan);
-    EXPECT_EQ(column("SELECT CONCAT(MUNKASZAM, ':', CAST(KESZLET AS SIGNED), ':', IFNULL(BIZSZAM, '')) FROM etlaptet "
-                     "ORDER BY MUNKASZAM"),
-              (QStringList{"10:9:19-00001", "101:6:", "1015:7:"}));
+    EXPECT_EQ(
+        column(
+            "SELECT CONCAT(MUNKASZAM, ':', CAST(KESZLET AS SIGNED), ':', IFNULL(BIZSZAM, '')) FROM etlaptet "
+            "ORDER BY MUNKASZAM"),
+        (QStringList{"10:9:19-00001", "101:6:", "1015:7:"}));
     EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM etlapok").toInt(), 1);
 }
 
 TEST_F(MenuSave, SavingTwiceGivesTheSameRows) {
     const std::vector<CellEntry> cells = {
         {11, "00001 Rakott krumpli", "25", "1 Reggeli", ""},
-        {12, "00002 Gulyásleves", "", "1 Reggeli", ""},     // no portions: not saved
-        {13, "", "4", "1 Reggeli", ""},                      // portions without recipe: skipped and listed
+        {12, "00002 Gulyásleves", "", "1 Reggeli", ""}, // no portions: not saved
+        {13, "", "4", "1 Reggeli", ""},                 // portions without recipe: skipped and listed
         {31, "00002 Gulyásleves", "30", "3 Ebéd ", "19-00002"},
-        {32, "00002 Gulyásleves", "31", "3 Ebéd ", ""},      // same recipe and meal: one line, the later cell's
+        {32, "00002 Gulyásleves", "31", "3 Ebéd ", ""}, // same recipe and meal: one line, the later cell's
     };
     const menus::DayPlan plan = save("101", cells);
     EXPECT_EQ(plan.skippedCells, std::vector<int>{13});
@@ -155,11 +167,13 @@ TEST_F(MenuSave, BadPortionsAreRefusedBeforeAnythingIsRead) {
     struct Case {
         const char* portions;
         bool ok;
-    } cases[] = {{"12", true}, {" 0 ", true}, {"", true}, {"1,5", false}, {"-1", false},
-                 {"abc", false}, {"1000000", false}};
+    } cases[] = {{"12", true},  {" 0 ", true},  {"", true},        {"1,5", false},
+                 {"-1", false}, {"abc", false}, {"1000000", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.portions);
-        const menus::SaveRequest request = {kDay, "101", ufooldal::akthonap,
+        const menus::SaveRequest request = {kDay,
+                                            "101",
+                                            ufooldal::akthonap,
                                             {{11, "00001 Rakott krumpli", "1", "1 Reggeli", ""},
                                              {23, "00001 Rakott krumpli", c.portions, "2 Tizórai", ""}}};
         const QString fault = menus::checkRequest(request);
@@ -176,8 +190,8 @@ TEST_F(MenuSave, BadPortionsAreRefusedBeforeAnythingIsRead) {
 TEST_F(MenuSave, AFailedWriteLeavesTheOldLines) {
     save("101", {{11, "00001 Rakott krumpli", "25", "1 Reggeli", ""}});
     const QStringList before = rows();
-    const menus::DayPlan plan =
-        menus::planDay(*conn, {kDay, "101", ufooldal::akthonap, {{11, "00002 Gulyásleves", "5", "1 Reggeli", ""}}});
+    const menus::DayPlan plan = menus::planDay(
+        *conn, {kDay, "101", ufooldal::akthonap, {{11, "00002 Gulyásleves", "5", "1 Reggeli", ""}}});
     // The new lines cannot be written: the old ones must stay.
     conn->exec("ALTER TABLE etlaptet DROP COLUMN ALER9");
     conn->invalidateColumns("etlaptet");
