@@ -129,10 +129,18 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
         articles << lines->value(i, 1);
     }
     if (!articles.isEmpty()) {
-        const auto r = conn.select(
-            kStatisticsOnly + QStringLiteral("SELECT id, KOD, %1, HULLADEK FROM cikktorzs WHERE KOD IN (%2)")
-                                  .arg(routines::szarkeresoColumn(akthonap), placeholders(articles.size())),
-            articles);
+        // When the recipes use a large part of the articles, reading them all
+        // in stored order is cheaper than looking each one up.
+        const qint64 all = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM cikktorzs")).toLongLong();
+        const bool scan = articles.size() * 3 >= all;
+        const QString column = routines::szarkeresoColumn(akthonap);
+        const auto r =
+            scan ? conn.select(QStringLiteral("SELECT id, KOD, %1, HULLADEK FROM cikktorzs").arg(column))
+                 : conn.select(
+                       kStatisticsOnly +
+                           QStringLiteral("SELECT id, KOD, %1, HULLADEK FROM cikktorzs WHERE KOD IN (%2)")
+                               .arg(column, placeholders(articles.size())),
+                       articles);
         for (size_t i = 0; i < r->rowCount(); ++i) {
             auto it = rates.find(recipes::codeKey(r->value(i, 1).toString()));
             const qint64 id = r->value(i, 0).toLongLong();

@@ -42,6 +42,9 @@ class MenuSave : public MenuDb {
 };
 
 TEST_F(MenuSave, ALineCarriesThePerPortionValuesOfItsRecipeAfterTheMonthsWaste) {
+    // Articles the recipe does not use: its own are looked up one by one, not read with all the others.
+    for (int i = 0; i < 10; ++i)
+        addArticle(QStringLiteral("X%1").arg(i), 50);
     save("101", {{11, "00001 Rakott krumpli", "25", "1 Reggeli", "19-00007"}});
     const auto r =
         conn->select("SELECT KOD, DATUM, RECEPTKOD, NEV, ETKNAPSZAK, KESZLET, MUNKASZAM, BIZSZAM, MEGYSEG, "
