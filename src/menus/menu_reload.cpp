@@ -21,13 +21,22 @@ void setRecipe(ReloadRecord& rec, const QString& code, const QString& ownName, c
 }
 
 // Index of the row among the rows of one record (same first column) that
-// carries its recipe: the first whose head matches the whole code, else the first.
-size_t recipeRow(const db::Result& r, size_t first, size_t end, int codeCol, int headCol) {
-    for (size_t i = first; i < end; ++i)
-        if (!r.value(i, headCol).isNull() &&
-            hu::sameKey(r.value(i, headCol).toString(), r.value(first, codeCol).toString()))
-            return i;
-    return first;
+// carries its recipe: of those whose head matches the whole code, the one
+// with the lowest head id; else the first.
+size_t recipeRow(const db::Result& r, size_t first, size_t end, int codeCol, int headCol, int headIdCol) {
+    size_t best = first;
+    qint64 bestId = 0;
+    for (size_t i = first; i < end; ++i) {
+        if (r.value(i, headCol).isNull() ||
+            !hu::sameKey(r.value(i, headCol).toString(), r.value(first, codeCol).toString()))
+            continue;
+        const qint64 id = r.value(i, headIdCol).toLongLong();
+        if (bestId == 0 || id < bestId) {
+            best = i;
+            bestId = id;
+        }
+    }
+    return best;
 }
 
 size_t recordEnd(const db::Result& r, size_t first) {
@@ -45,15 +54,15 @@ std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date
     const auto r = conn.select(
         QStringLiteral(
             "SELECT l.id, l.MUNKASZAM, l.RECEPTKOD, l.NEV, l.KESZLET, l.BIZSZAM, l.ETKNAPSZAK, l.ENERGIA, "
-            "l.SZENHIDRAT, l.FEHERJE, l.EGYSEGAR, l.ZSIR, l.SO, l.T1, l.T2, h.KOD, h.NEV "
+            "l.SZENHIDRAT, l.FEHERJE, l.EGYSEGAR, l.ZSIR, l.SO, l.T1, l.T2, h.KOD, h.NEV, h.id "
             "FROM etlaptet l LEFT JOIN receptfej h ON h.KOD = l.RECEPTKOD "
-            "WHERE l.KOD = ? AND l.DATUM = ? AND l.MUNKASZAM = ? ORDER BY l.ETKNAPSZAK, l.id, h.id"),
+            "WHERE l.KOD = ? AND l.DATUM = ? AND l.MUNKASZAM = ? ORDER BY l.ETKNAPSZAK, l.id"),
         {dayKey(date), date, workNumber});
     for (size_t i = 0; i < r->rowCount();) {
         const size_t end = recordEnd(*r, i);
         if (hu::sameKey(r->value(i, 1).toString(), workNumber)) {
             ReloadRecord rec;
-            const size_t h = recipeRow(*r, i, end, 2, 15);
+            const size_t h = recipeRow(*r, i, end, 2, 15, 17);
             setRecipe(rec, r->value(i, 2).toString(), r->value(i, 3).toString(), r->value(h, 15),
                       r->value(h, 16));
             rec.portions = generalText(r->value(i, 4).toDouble());
@@ -80,16 +89,16 @@ std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& d
                                             const QString& workNumber) {
     std::vector<ReloadRecord> out;
     if (!date.isValid() || workNumber.trimmed().isEmpty()) return out;
-    const auto r =
-        conn.select(QStringLiteral("SELECT m.id, m.AVKOD, m.RECEPT, m.AVNEV, m.ADAGSZAM, m.KOD, h.KOD, h.NEV "
-                                   "FROM mszkifej m LEFT JOIN receptfej h ON h.KOD = m.RECEPT "
-                                   "WHERE m.DATUM = ? AND m.AVKOD = ? ORDER BY m.KOD, m.id, h.id"),
-                    {date, workNumber});
+    const auto r = conn.select(
+        QStringLiteral("SELECT m.id, m.AVKOD, m.RECEPT, m.AVNEV, m.ADAGSZAM, m.KOD, h.KOD, h.NEV, h.id "
+                       "FROM mszkifej m LEFT JOIN receptfej h ON h.KOD = m.RECEPT "
+                       "WHERE m.DATUM = ? AND m.AVKOD = ? ORDER BY m.KOD, m.id"),
+        {date, workNumber});
     for (size_t i = 0; i < r->rowCount();) {
         const size_t end = recordEnd(*r, i);
         if (hu::sameKey(r->value(i, 1).toString(), workNumber)) {
             ReloadRecord rec;
-            const size_t h = recipeRow(*r, i, end, 2, 6);
+            const size_t h = recipeRow(*r, i, end, 2, 6, 8);
             setRecipe(rec, r->value(i, 2).toString(), r->value(i, 3).toString(), r->value(h, 6),
                       r->value(h, 7));
             rec.portions = generalText(r->value(i, 4).toDouble());

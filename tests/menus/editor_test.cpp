@@ -214,6 +214,7 @@ TEST_F(Editor, TheMenuLineReloadPlacesTheChosenWorkNumbersLines) {
     conn->exec(
         "UPDATE etlaptet SET BIZSZAM = '19-00004 ', ZSIR = 2, T1 = 3, SO = 1, T2 = 400, EGYSEGAR = 312.6 "
         "WHERE RECEPTKOD = '00001'");
+    addRecipe({"00003", "Később felvett másik"}); // a second head of the code: the first one counts
     fill(12, "00002 Rakott krumpli", "1");
     form->Button2Click();
     EXPECT_EQ(text(Part::Recipe, 11), "00003 Tejbegríz");
