@@ -4,7 +4,8 @@
 //   multi-row INSERT of the same computed lines;
 // - reloading one day's menu lines of a work number, against a bare
 //   indexed SELECT of those lines.
-// Each sample works on a series of different days.
+// Each sample works on a series of different days; the two sides of a
+// figure are measured in turns.
 #include "app/settings.h"
 #include "data/schema.h"
 #include "fixtures/generator.h"
@@ -16,13 +17,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <random>
 
 namespace {
 
 const int kDaysPerSample = 20;
+const int kSamples = 15;
 const QString kWorkNumber = QStringLiteral("003");
 
 // The working days of the last months of the generated years.
@@ -47,6 +52,27 @@ std::vector<menus::CellEntry> fullDay(db::Connection& conn, std::mt19937& rng) {
         cells.push_back({n, recipe, QString::number(5 + rng() % 60), menus::rowMeal(n), QString()});
     }
     return cells;
+}
+
+// Median times of the two sides, measured in turns so that both see the
+// same load of the machine; after is run untimed after each baseline sample.
+std::pair<double, double> interleavedMedians(const std::function<void()>& measured,
+                                             const std::function<void()>& baseline,
+                                             const std::function<void()>& after) {
+    std::vector<double> a, b;
+    for (int i = 0; i < kSamples; ++i) {
+        QElapsedTimer t;
+        t.start();
+        measured();
+        a.push_back(t.nsecsElapsed() / 1e9);
+        t.restart();
+        baseline();
+        b.push_back(t.nsecsElapsed() / 1e9);
+        after();
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return {a[a.size() / 2], b[b.size() / 2]};
 }
 
 } // namespace
@@ -74,38 +100,34 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < saveDays.size(); ++i)
         grids.push_back(fullDay(conn, rng));
     size_t linesWritten = 0;
-    const double save = bench::medianSeconds(
-        [&] {
-            linesWritten = 0;
-            for (size_t i = 0; i < saveDays.size(); ++i) {
-                const menus::DayPlan plan =
-                    menus::planDay(conn, {saveDays[i], kWorkNumber, ufooldal::akthonap, grids[i]});
-                menus::savePlan(conn, plan);
-                linesWritten += plan.lines.size();
-            }
-        },
-        9);
+    auto saveAll = [&] {
+        linesWritten = 0;
+        for (size_t i = 0; i < saveDays.size(); ++i) {
+            const menus::DayPlan plan =
+                menus::planDay(conn, {saveDays[i], kWorkNumber, ufooldal::akthonap, grids[i]});
+            menus::savePlan(conn, plan);
+            linesWritten += plan.lines.size();
+        }
+    };
+    saveAll();
     // The same computed lines, written by one INSERT a day (taken out again untimed).
     std::vector<std::vector<menus::MenuLine>> computed;
     for (size_t i = 0; i < saveDays.size(); ++i)
         computed.push_back(
             menus::planDay(conn, {saveDays[i], kWorkNumber, ufooldal::akthonap, grids[i]}).lines);
     std::vector<qint64> firstIds(saveDays.size());
-    std::vector<double> inserts;
-    for (int run = 0; run < 10; ++run) {
-        const double t = bench::medianSeconds(
-            [&] {
-                for (size_t i = 0; i < computed.size(); ++i)
-                    firstIds[i] = menus::insertLines(conn, computed[i]);
-            },
-            1, false);
+    auto insertAll = [&] {
+        for (size_t i = 0; i < computed.size(); ++i)
+            firstIds[i] = menus::insertLines(conn, computed[i]);
+    };
+    auto removeInserted = [&] {
         for (size_t i = 0; i < computed.size(); ++i)
             conn.exec(QStringLiteral("DELETE FROM etlaptet WHERE id >= ? AND id < ?"),
                       {firstIds[i], firstIds[i] + qint64(computed[i].size())});
-        if (run > 0) inserts.push_back(t); // the first one warms up
-    }
-    std::sort(inserts.begin(), inserts.end());
-    const double insert = inserts[inserts.size() / 2];
+    };
+    insertAll();
+    removeInserted();
+    const auto [save, insert] = interleavedMedians(saveAll, insertAll, removeInserted);
     // Saving again gives the same number of lines for the day.
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM etlaptet WHERE KOD = ? AND MUNKASZAM = ?"),
                     {menus::dayKey(saveDays[0]), kWorkNumber})
@@ -119,25 +141,23 @@ int main(int argc, char** argv) {
 
     // ---- reloading
     const std::vector<QDate> loadDays = sampleDays(size.lastDay.addYears(-2), 100, 0);
-    int placed = 0;
-    const double reload = bench::medianSeconds(
-        [&] {
-            placed = 0;
-            for (const QDate& d : loadDays)
-                placed += int(menus::menuLinesOfDay(conn, d, kWorkNumber).size());
-        },
-        9);
-    int selected = 0;
-    const double select = bench::medianSeconds(
-        [&] {
-            selected = 0;
-            for (const QDate& d : loadDays)
-                selected +=
-                    int(conn.select(QStringLiteral("SELECT * FROM etlaptet WHERE KOD = ? AND MUNKASZAM = ?"),
-                                    {menus::dayKey(d), kWorkNumber})
-                            ->rowCount());
-        },
-        9);
+    int placed = 0, selected = 0;
+    auto reloadAll = [&] {
+        placed = 0;
+        for (const QDate& d : loadDays)
+            placed += int(menus::menuLinesOfDay(conn, d, kWorkNumber).size());
+    };
+    auto selectAll = [&] {
+        selected = 0;
+        for (const QDate& d : loadDays)
+            selected +=
+                int(conn.select(QStringLiteral("SELECT * FROM etlaptet WHERE KOD = ? AND MUNKASZAM = ?"),
+                                {menus::dayKey(d), kWorkNumber})
+                        ->rowCount());
+    };
+    reloadAll();
+    selectAll();
+    const auto [reload, select] = interleavedMedians(reloadAll, selectAll, [] {});
     if (placed != selected || placed == 0) std::abort();
     bench::report("menu_day_reload", reload, select, 2,
                   {QStringLiteral("days=%1").arg(loadDays.size()), QStringLiteral("lines=%1").arg(placed),

@@ -4,12 +4,16 @@
 #include "menus/menu_save.h"
 #include "platform/base/huformat.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace menus {
 
 namespace {
 
-// The recipes of the records come in the same query, joined on the code;
-// the first head of a whole code wins (rows of one record come in head order).
+// The recipe edit's text of a record: its head's code and name, or its
+// own code and name when the recipe is gone.
 void setRecipe(ReloadRecord& rec, const QString& code, const QString& ownName, const QVariant& headKod,
                const QVariant& headNev) {
     if (!headKod.isNull() && hu::sameKey(headKod.toString(), code)) {
@@ -20,67 +24,83 @@ void setRecipe(ReloadRecord& rec, const QString& code, const QString& ownName, c
     rec.recipeText = code + QLatin1Char(' ') + ownName.trimmed();
 }
 
-// Index of the row among the rows of one record (same first column) that
-// carries its recipe: of those whose head matches the whole code, the one
-// with the lowest head id; else the first.
-size_t recipeRow(const db::Result& r, size_t first, size_t end, int codeCol, int headCol, int headIdCol) {
-    size_t best = first;
-    qint64 bestId = 0;
-    for (size_t i = first; i < end; ++i) {
-        if (r.value(i, headCol).isNull() ||
-            !hu::sameKey(r.value(i, headCol).toString(), r.value(first, codeCol).toString()))
-            continue;
-        const qint64 id = r.value(i, headIdCol).toLongLong();
-        if (bestId == 0 || id < bestId) {
-            best = i;
-            bestId = id;
+// The records of a joined result: the rows of one record share its id
+// (column 0); its recipe is the head whose code matches the whole code, the
+// one of lowest id when several do. In order of first appearance.
+struct Record {
+    size_t row = 0;  // the record's first row
+    size_t head = 0; // the row carrying its recipe
+    bool found = false;
+};
+std::vector<Record> recordsOf(const db::Result& r, int codeCol, int headCol, int headIdCol) {
+    std::vector<Record> out;
+    QHash<qint64, size_t> index;
+    for (size_t i = 0; i < r.rowCount(); ++i) {
+        const qint64 id = r.value(i, 0).toLongLong();
+        auto it = index.constFind(id);
+        if (it == index.constEnd()) {
+            it = index.insert(id, out.size());
+            out.push_back({i, i, false});
+        }
+        Record& rec = out[*it];
+        const QVariant head = r.value(i, headCol);
+        if (head.isNull() || !hu::sameKey(head.toString(), r.value(i, codeCol).toString())) continue;
+        if (!rec.found || r.value(i, headIdCol).toLongLong() < r.value(rec.head, headIdCol).toLongLong()) {
+            rec.head = i;
+            rec.found = true;
         }
     }
-    return best;
-}
-
-size_t recordEnd(const db::Result& r, size_t first) {
-    size_t end = first + 1;
-    while (end < r.rowCount() && r.value(end, 0) == r.value(first, 0))
-        ++end;
-    return end;
+    return out;
 }
 
 } // namespace
 
+// The rows are ordered here, not by the server: sorting them there costs
+// more than the reading.
 std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date, const QString& workNumber) {
     std::vector<ReloadRecord> out;
     if (!date.isValid() || workNumber.trimmed().isEmpty()) return out;
     const auto r = conn.select(
         QStringLiteral(
             "SELECT l.id, l.MUNKASZAM, l.RECEPTKOD, l.NEV, l.KESZLET, l.BIZSZAM, l.ETKNAPSZAK, l.ENERGIA, "
-            "l.SZENHIDRAT, l.FEHERJE, l.EGYSEGAR, l.ZSIR, l.SO, l.T1, l.T2, h.KOD, h.NEV, h.id "
-            "FROM etlaptet l LEFT JOIN receptfej h ON h.KOD = l.RECEPTKOD "
-            "WHERE l.KOD = ? AND l.DATUM = ? AND l.MUNKASZAM = ? ORDER BY l.ETKNAPSZAK, l.id"),
-        {dayKey(date), date, workNumber});
-    for (size_t i = 0; i < r->rowCount();) {
-        const size_t end = recordEnd(*r, i);
-        if (hu::sameKey(r->value(i, 1).toString(), workNumber)) {
-            ReloadRecord rec;
-            const size_t h = recipeRow(*r, i, end, 2, 15, 17);
-            setRecipe(rec, r->value(i, 2).toString(), r->value(i, 3).toString(), r->value(h, 15),
-                      r->value(h, 16));
-            rec.portions = generalText(r->value(i, 4).toDouble());
-            rec.docNumber = r->value(i, 5).toString().trimmed();
-            rec.meal = r->value(i, 6).toString();
-            LineValues v;
-            v.energia = r->value(i, 7).toDouble();
-            v.szenhidrat = r->value(i, 8).toDouble();
-            v.feherje = r->value(i, 9).toDouble();
-            v.egysegar = r->value(i, 10).toDouble();
-            v.zsir = r->value(i, 11).toDouble();
-            v.so = r->value(i, 12).toDouble();
-            v.t1 = r->value(i, 13).toDouble();
-            v.t2 = r->value(i, 14).toDouble();
-            rec.values = reloadValues(v);
-            out.push_back(std::move(rec));
-        }
-        i = end;
+            "l.SZENHIDRAT, l.FEHERJE, l.EGYSEGAR, l.ZSIR, l.SO, l.T1, l.T2, h.KOD, h.NEV, h.id, l.DATUM "
+            "FROM etlaptet l LEFT JOIN receptfej h ON h.KOD = l.RECEPTKOD WHERE l.KOD = ? AND l.MUNKASZAM = "
+            "?"),
+        {dayKey(date), workNumber});
+    std::vector<Record> records = recordsOf(*r, 2, 15, 17);
+    // The date is checked here: asking the server for it too makes it merge two indexes.
+    std::erase_if(records, [&](const Record& rec) {
+        return !hu::sameKey(r->value(rec.row, 1).toString(), workNumber) ||
+               r->value(rec.row, 18).toDate() != date;
+    });
+    // Meal text, then entry order.
+    std::vector<std::pair<QString, qint64>> keys;
+    for (const Record& rec : records)
+        keys.emplace_back(hu::sortKey(r->value(rec.row, 6).toString()), r->value(rec.row, 0).toLongLong());
+    std::vector<size_t> order(records.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    for (size_t k : order) {
+        const size_t i = records[k].row;
+        ReloadRecord rec;
+        setRecipe(rec, r->value(i, 2).toString(), r->value(i, 3).toString(),
+                  records[k].found ? r->value(records[k].head, 15) : QVariant(),
+                  r->value(records[k].head, 16));
+        rec.portions = generalText(r->value(i, 4).toDouble());
+        rec.docNumber = r->value(i, 5).toString().trimmed();
+        rec.meal = r->value(i, 6).toString();
+        LineValues v;
+        v.energia = r->value(i, 7).toDouble();
+        v.szenhidrat = r->value(i, 8).toDouble();
+        v.feherje = r->value(i, 9).toDouble();
+        v.egysegar = r->value(i, 10).toDouble();
+        v.zsir = r->value(i, 11).toDouble();
+        v.so = r->value(i, 12).toDouble();
+        v.t1 = r->value(i, 13).toDouble();
+        v.t2 = r->value(i, 14).toDouble();
+        rec.values = reloadValues(v);
+        out.push_back(std::move(rec));
     }
     return out;
 }
@@ -92,20 +112,25 @@ std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& d
     const auto r = conn.select(
         QStringLiteral("SELECT m.id, m.AVKOD, m.RECEPT, m.AVNEV, m.ADAGSZAM, m.KOD, h.KOD, h.NEV, h.id "
                        "FROM mszkifej m LEFT JOIN receptfej h ON h.KOD = m.RECEPT "
-                       "WHERE m.DATUM = ? AND m.AVKOD = ? ORDER BY m.KOD, m.id"),
+                       "WHERE m.DATUM = ? AND m.AVKOD = ?"),
         {date, workNumber});
-    for (size_t i = 0; i < r->rowCount();) {
-        const size_t end = recordEnd(*r, i);
-        if (hu::sameKey(r->value(i, 1).toString(), workNumber)) {
-            ReloadRecord rec;
-            const size_t h = recipeRow(*r, i, end, 2, 6, 8);
-            setRecipe(rec, r->value(i, 2).toString(), r->value(i, 3).toString(), r->value(h, 6),
-                      r->value(h, 7));
-            rec.portions = generalText(r->value(i, 4).toDouble());
-            rec.docNumber = r->value(i, 5).toString();
-            out.push_back(std::move(rec));
-        }
-        i = end;
+    std::vector<Record> records = recordsOf(*r, 2, 6, 8);
+    std::erase_if(records, [&](const Record& rec) {
+        return !hu::sameKey(r->value(rec.row, 1).toString(), workNumber);
+    });
+    // Document-number order.
+    std::sort(records.begin(), records.end(), [&](const Record& a, const Record& b) {
+        return std::make_pair(r->value(a.row, 5).toString(), r->value(a.row, 0).toLongLong()) <
+               std::make_pair(r->value(b.row, 5).toString(), r->value(b.row, 0).toLongLong());
+    });
+    for (const Record& k : records) {
+        const size_t i = k.row;
+        ReloadRecord rec;
+        setRecipe(rec, r->value(i, 2).toString(), r->value(i, 3).toString(),
+                  k.found ? r->value(k.head, 6) : QVariant(), r->value(k.head, 7));
+        rec.portions = generalText(r->value(i, 4).toDouble());
+        rec.docNumber = r->value(i, 5).toString();
+        out.push_back(std::move(rec));
     }
     return out;
 }

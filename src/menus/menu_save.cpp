@@ -175,24 +175,28 @@ StoredDay storedDay(db::Connection& conn, const DayPlan& p, Replace replace) {
     const bool whole = replace == Replace::WholeDay;
     const auto r = conn.select(QStringLiteral("SELECT 0, id, KOD, NULL, NULL FROM etlapok WHERE KOD = ? "
                                               "UNION ALL SELECT 1, id, MUNKASZAM, RECEPTKOD, ETKNAPSZAK "
-                                              "FROM etlaptet WHERE %1 = ? AND MUNKASZAM = ? ORDER BY 1, 2")
+                                              "FROM etlaptet WHERE %1 = ? AND MUNKASZAM = ?")
                                    .arg(whole ? QStringLiteral("KOD") : QStringLiteral("DATUM")),
                                {p.dayKey, whole ? QVariant(p.dayKey) : QVariant(p.date), p.workNumber});
     for (size_t i = 0; i < r->rowCount(); ++i) {
         const QString key = r->value(i, 2).toString();
+        const qint64 id = r->value(i, 1).toLongLong();
         if (r->value(i, 0).toInt() == 0) {
-            if (out.headId == 0 && hu::sameKey(key, p.dayKey)) out.headId = r->value(i, 1).toLongLong();
+            if (hu::sameKey(key, p.dayKey) && (out.headId == 0 || id < out.headId)) out.headId = id;
         } else if (hu::sameKey(key, p.workNumber)) {
-            out.lines.push_back(
-                {r->value(i, 1).toLongLong(), r->value(i, 3).toString(), r->value(i, 4).toString()});
+            out.lines.push_back({id, r->value(i, 3).toString(), r->value(i, 4).toString()});
         }
     }
+    // In entry order, as sorting by the server would cost more than the reading.
+    std::sort(out.lines.begin(), out.lines.end(),
+              [](const StoredLine& a, const StoredLine& b) { return a.id < b.id; });
     return out;
 }
 
-bool sameLine(const QString& receptkodA, const QString& mealA, const QString& receptkodB,
-              const QString& mealB) {
-    return hu::sameKey(receptkodA, receptkodB) && hu::sameKey(mealA, mealB);
+// The whole key of a line of the day and work number: recipe code and meal
+// text, case and trailing blanks ignored.
+QString lineKey(const QString& receptkod, const QString& meal) {
+    return recipes::codeKey(receptkod) + QChar(0x1f) + recipes::codeKey(meal);
 }
 
 DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) {
@@ -217,6 +221,7 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
     const RecipeHeads heads = RecipeHeads::load(conn, codes, RecipeHeads::Read::ForSaving);
     const QHash<QString, Sums> sumsOf = wasteCorrectedSums(conn, heads, codes, request.akthonap);
 
+    QHash<QString, size_t> lineOf; // place in p.lines by line key
     for (const CellEntry* c : taken) {
         MenuLine line;
         line.cell = c->cell;
@@ -243,13 +248,13 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
         }
         // A line is known by its date, recipe, meal and work number: a later
         // cell of the same recipe and meal rewrites the earlier one's line.
-        const auto same = std::find_if(p.lines.begin(), p.lines.end(), [&](const MenuLine& l) {
-            return sameLine(l.receptkod, l.etknapszak, line.receptkod, line.etknapszak);
-        });
-        if (same != p.lines.end())
-            *same = line;
-        else
+        const QString key = lineKey(line.receptkod, line.etknapszak);
+        if (const auto same = lineOf.constFind(key); same != lineOf.constEnd()) {
+            p.lines[*same] = std::move(line);
+        } else {
+            lineOf.insert(key, p.lines.size());
             p.lines.push_back(std::move(line));
+        }
     }
 
     const StoredDay stored = storedDay(conn, p, replace);
@@ -258,12 +263,11 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
         for (const StoredLine& l : stored.lines)
             p.replacedLines.push_back(l.id);
     } else {
-        for (MenuLine& line : p.lines)
-            for (const StoredLine& l : stored.lines)
-                if (sameLine(l.receptkod, l.etknapszak, line.receptkod, line.etknapszak)) {
-                    line.id = l.id;
-                    break;
-                }
+        // The first stored line of a key is the one rewritten.
+        for (auto it = stored.lines.rbegin(); it != stored.lines.rend(); ++it)
+            if (const auto line = lineOf.constFind(lineKey(it->receptkod, it->etknapszak));
+                line != lineOf.constEnd())
+                p.lines[*line].id = it->id;
     }
     return p;
 }
