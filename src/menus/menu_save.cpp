@@ -1,6 +1,7 @@
 #include "menus/menu_save.h"
 
 #include "app/shared_routines.h"
+#include "data/schema.h"
 #include "master/exact_keys.h"
 #include "menus/menu_sql.h"
 #include "menus/menu_values.h"
@@ -206,6 +207,7 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
     p.date = request.date;
     p.dayKey = dayKey(request.date);
     p.workNumber = request.workNumber;
+    p.wholeDay = replace == Replace::WholeDay;
 
     std::vector<const CellEntry*> taken;
     QStringList codes;
@@ -330,17 +332,36 @@ qint64 insertLines(db::Connection& conn, const std::vector<MenuLine>& lines) {
 
 namespace {
 
+// The columns of a menu line that saving does not write (price, value,
+// store, time code ... and whatever the schema adds).
+const QStringList& otherColumns() {
+    static const QStringList cols = [] {
+        QStringList out;
+        for (const schema::ColumnDef& c : schema::declaredColumns(QStringLiteral("etlaptet")))
+            if (!lineColumns().contains(c.name, Qt::CaseInsensitive)) out << c.name;
+        return out;
+    }();
+    return cols;
+}
+
 // One statement for all lines: a line with an id rewrites that stored row
-// (or takes its place when it is gone), a line without one is added.
-void upsertLines(db::Connection& conn, const std::vector<MenuLine>& lines) {
+// (or takes its place when it is gone), a line without one is added. A
+// rewritten row of a whole day is a new line in an old place: the columns
+// saving does not write are emptied, as on a new line; a line rewritten by
+// its own key keeps them.
+void upsertLines(db::Connection& conn, const std::vector<MenuLine>& lines, bool emptyOthers) {
     if (lines.empty()) return;
-    const QStringList& cols = lineColumns();
+    QStringList cols = lineColumns();
+    const int written = int(cols.size());
+    if (emptyOthers) cols << otherColumns();
     const QString row = QStringLiteral("(?, ") + placeholders(cols.size()) + QLatin1Char(')');
     QStringList rows, updates;
     QVariantList params;
     for (const MenuLine& l : lines) {
         params << (l.id != 0 ? QVariant(l.id) : QVariant());
         appendValues(params, l);
+        for (int k = written; k < cols.size(); ++k)
+            params << QVariant();
         rows << row;
     }
     for (const QString& c : cols)
@@ -377,7 +398,7 @@ void writePlan(db::Connection& conn, const DayPlan& plan) {
         l.id = plan.replacedLines[next++];
         taken.insert(l.id);
     }
-    upsertLines(conn, lines);
+    upsertLines(conn, lines, plan.wholeDay);
     QVariantList left;
     for (qint64 id : plan.replacedLines)
         if (!taken.contains(id)) left << id;

@@ -68,6 +68,7 @@ struct DayPlan {
     QDate date;
     QString dayKey;
     QString workNumber;
+    bool wholeDay = false;               // planDay: the day's lines are all new lines
     std::vector<MenuLine> lines;         // in cell order
     std::vector<qint64> replacedLines;   // stored lines the new ones take the place of
     qint64 headId = 0;                   // the day's head found by whole key; 0 = a new head is written

@@ -131,7 +131,8 @@ TEST_F(MenuSave, WorkNumbersAreWholeKeys) {
         column("SELECT CONCAT(MUNKASZAM, ':', CAST(KESZLET AS SIGNED)) FROM etlaptet ORDER BY MUNKASZAM"),
         (QStringList{"10:8", "101:6", "1015:7"}));
 
-    // A cell's own save finds its line by whole keys too.
+    // A cell's own save finds its line by whole keys too, and keeps what it does not write.
+    conn->exec("UPDATE etlaptet SET EGYSEGAR = 312.6, SORSZAM = '7' WHERE MUNKASZAM = '10'");
     const menus::DayPlan cellPlan = menus::planCells(
         *conn, {kDay, "10", ufooldal::akthonap, {{0, "00001 Rakott krumpli", "9", "1 Reggeli", "19-00001"}}});
     ASSERT_EQ(cellPlan.lines.size(), 1u);
@@ -142,6 +143,15 @@ TEST_F(MenuSave, WorkNumbersAreWholeKeys) {
             "SELECT CONCAT(MUNKASZAM, ':', CAST(KESZLET AS SIGNED), ':', IFNULL(BIZSZAM, '')) FROM etlaptet "
             "ORDER BY MUNKASZAM"),
         (QStringList{"10:9:19-00001", "101:6:", "1015:7:"}));
+    EXPECT_EQ(
+        conn->scalar("SELECT CONCAT(EGYSEGAR, SORSZAM) FROM etlaptet WHERE MUNKASZAM = '10'").toString(),
+        "312.607");
+    // The whole day saved again: its lines are new lines, also where they take an old one's place.
+    save("10", {{11, "00002 Gulyásleves", "4", "1 Reggeli", ""}});
+    EXPECT_EQ(
+        column("SELECT CONCAT_WS(':', RECEPTKOD, IFNULL(EGYSEGAR, '-'), IFNULL(SORSZAM, '-')) FROM etlaptet "
+               "WHERE MUNKASZAM = '10'"),
+        QStringList{"00002:-:-"});
     EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM etlapok").toInt(), 1);
 }
 
