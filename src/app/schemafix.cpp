@@ -1,5 +1,7 @@
 #include "app/schemafix.h"
 
+#include "data/schema.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -33,6 +35,14 @@ QString numbered(const QString& prefix, int from, int to, int width) {
     for (int i = from; i <= to; ++i)
         names << prefix + QStringLiteral("%1").arg(i, width, 10, QChar('0'));
     return names.join(' ');
+}
+
+// The decimal columns that the schema declares for a table, as one statement.
+QString declaredDecimals(const QString& table) {
+    std::vector<Col> cols;
+    for (const schema::ColumnDef& c : schema::declaredColumns(table))
+        if (c.sqlType.startsWith(QLatin1String("DECIMAL"))) cols.push_back({c.name.toLower(), c.sqlType});
+    return alter(table, cols);
 }
 
 std::vector<Fix> build() {
@@ -88,27 +98,12 @@ std::vector<Fix> build() {
                   {QStringLiteral("tran_zsir"), kNutrient}}),
            {}}},
          QStringLiteral("Receptúra struktúra javítása kész.")});
-    out.push_back(
-        {QStringLiteral("Étlapok -> decimal"),
-         QStringLiteral("tlapokdecimal1Click"),
-         {{alter(QStringLiteral("etlapok"),
-                 {{QStringLiteral("egysegar"), kMoney},
-                  {QStringLiteral("energia koleszteri zsir feherje szenhidrat"), kNutrient},
-                  {QStringLiteral("normaear"), kMoney},
-                  {QStringLiteral(
-                       "vitamin_a vitamin_b vitamin_c vitamin_d vitamin_e vitamin_k pha rost cukor so t1 t2 "
-                       "t3 tele_zsir tran_zsir"),
-                   kNutrient}}),
-           {}},
-          {alter(QStringLiteral("etlaptet"),
-                 {{QStringLiteral("keszlet"), kNutrient},
-                  {QStringLiteral("beszar egysegar ertek"), kMoney},
-                  {QStringLiteral(
-                       "zsir koleszteri energia feherje szenhidrat cukor so t1 t2 t3 tele_zsir tran_zsir"),
-                   kNutrient},
-                  {QStringLiteral("hulladaek"), kWaste}}),
-           {}}},
-         QStringLiteral("Étlapok struktúra javítása kész.")});
+    // The menu tables' types are declared once, in the schema, which gives them to a new database.
+    out.push_back({QStringLiteral("Étlapok -> decimal"),
+                   QStringLiteral("tlapokdecimal1Click"),
+                   {{declaredDecimals(QStringLiteral("etlapok")), {}},
+                    {declaredDecimals(QStringLiteral("etlaptet")), {}}},
+                   QStringLiteral("Étlapok struktúra javítása kész.")});
     out.push_back(
         {QStringLiteral("Kiszálítások3 (+5 mező reggeli.. vacsora)"),
          QStringLiteral("Kiszltsok35mezreggelivacsora1Click"),

@@ -32,19 +32,25 @@ int od(const QString& foszlop) {
     return 0;
 }
 
-double szarkereso(db::Connection& conn, const QString& cikkszam, const QString& akthonap) {
+QString szarkeresoColumn(const QString& akthonap) {
     const QString month = akthonap.mid(5, 2);
     bool ok = false;
     const int m = month.toInt(&ok);
     if (!ok || m < 1 || m > 12) throw db::DbError(QStringLiteral("Hibás hónap: %1").arg(akthonap));
-    const QString col = QStringLiteral("SZAR%1").arg(m, 2, 10, QChar('0'));
+    return QStringLiteral("SZAR%1").arg(m, 2, 10, QChar('0'));
+}
+
+double szarkeresoRate(const QVariant& monthly, const QVariant& hulladek) {
+    return monthly.isNull() ? hulladek.toDouble() : monthly.toDouble();
+}
+
+double szarkereso(db::Connection& conn, const QString& cikkszam, const QString& akthonap) {
+    const QString col = szarkeresoColumn(akthonap);
     auto r = conn.select(QStringLiteral("SELECT %1, HULLADEK FROM cikktorzs WHERE KOD = ? ORDER BY id LIMIT 1")
                              .arg(db::Connection::quoteIdent(col)),
                          {cikkszam});
     if (r->rowCount() == 0) return 0;
-    const QVariant monthly = r->value(0, 0);
-    if (!monthly.isNull()) return monthly.toDouble();
-    return r->value(0, 1).toDouble();
+    return szarkeresoRate(r->value(0, 0), r->value(0, 1));
 }
 
 namespace {

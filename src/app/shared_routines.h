@@ -20,6 +20,11 @@ int od(const QString& foszlop);
 // column "szarMM" when it holds a value, otherwise HULLADEK; 0 for an
 // unknown article. The article is matched on its whole code.
 double szarkereso(db::Connection& conn, const QString& cikkszam, const QString& akthonap);
+// The two halves of szarkereso for callers that read many articles in one
+// query: the article column of the month ("SZAR03"; db::DbError for a bad
+// month), and the rate from that column's value and HULLADEK (NULL reads 0).
+QString szarkeresoColumn(const QString& akthonap);
+double szarkeresoRate(const QVariant& monthly, const QVariant& hulladek);
 
 // Next producer-receipt number from system.OSTERMKOD ("00001" after an empty
 // counter); the counter is stored at once. Throws db::DbError on a non-numeric counter.

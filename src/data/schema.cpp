@@ -18,6 +18,9 @@ QString sqlTypeOf(const QString& code) {
     static const QRegularExpression text(QStringLiteral("^S\\((\\d+)\\)$"));
     const auto m = text.match(code);
     if (m.hasMatch()) return QStringLiteral("VARCHAR(%1)").arg(m.captured(1));
+    static const QRegularExpression decimal(QStringLiteral("^N\\((\\d+),(\\d+)\\)$"));
+    const auto d = decimal.match(code);
+    if (d.hasMatch()) return QStringLiteral("DECIMAL(%1,%2)").arg(d.captured(1), d.captured(2));
     if (code == QLatin1String("F")) return QStringLiteral("DOUBLE");
     if (code == QLatin1String("SI")) return QStringLiteral("SMALLINT");
     if (code == QLatin1String("I")) return QStringLiteral("INT");
@@ -36,13 +39,34 @@ bool indexed(const QString& column) {
     return keys.contains(column.toLower());
 }
 
+// The items of a notation: split at the commas outside parentheses ("N(14,4)").
+QStringList notationItems(const QString& notation) {
+    QStringList items;
+    QString current;
+    int depth = 0;
+    for (const QChar ch : notation) {
+        if (ch == '(') ++depth;
+        if (ch == ')') --depth;
+        if (ch == ',' && depth == 0) {
+            items << current;
+            current.clear();
+        } else {
+            current += ch;
+        }
+    }
+    items << current;
+    items.removeIf([](const QString& s) { return s.trimmed().isEmpty(); });
+    return items;
+}
+
 } // namespace
 
 std::vector<ColumnDef> parseColumns(const QString& notation) {
-    static const QRegularExpression item(QStringLiteral("^(\\S+)\\s+(S\\(\\d+\\)|F|SI|I|LW|B|D|M)$"));
+    static const QRegularExpression item(
+        QStringLiteral("^(\\S+)\\s+(S\\(\\d+\\)|N\\(\\d+,\\d+\\)|F|SI|I|LW|B|D|M)$"));
     static const QRegularExpression numbered(QStringLiteral("^(.*?)(\\d+)$"));
     std::vector<ColumnDef> out;
-    for (const QString& raw : notation.split(',', Qt::SkipEmptyParts)) {
+    for (const QString& raw : notationItems(notation)) {
         QString part = raw.trimmed();
         part.replace(QChar(0x2013), '-');
         const auto m = item.match(part);
@@ -97,6 +121,15 @@ std::vector<TableDef> allTables() {
                        listsTables})
         for (auto& t : group()) all.push_back(std::move(t));
     return all;
+}
+
+std::vector<ColumnDef> declaredColumns(const QString& table) {
+    std::vector<ColumnDef> out;
+    for (const TableDef& t : allTables())
+        if (t.name.compare(table, Qt::CaseInsensitive) == 0)
+            for (auto& c : parseColumns(t.columns))
+                out.push_back(std::move(c));
+    return out;
 }
 
 QStringList ensureSchema(db::Connection& conn) {

@@ -1,8 +1,9 @@
 #pragma once
 // The database schema: every table with its columns in the program's column
 // notation ("KOD S(8), KESZLET F, T1-T3 F, ...": S(n) text of n characters,
-// F floating point, SI small integer, I integer, LW unsigned integer,
-// B Boolean, D date, M memo). Every table gets an auto-numbered `id` key.
+// F floating point, N(p,s) decimal of p digits, s of them decimals, SI small
+// integer, I integer, LW unsigned integer, B Boolean, D date, M memo). Every
+// table gets an auto-numbered `id` key.
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -34,6 +35,8 @@ std::vector<TableDef> stockTables();
 std::vector<TableDef> menusTables();
 std::vector<TableDef> listsTables();
 std::vector<TableDef> allTables();
+// The columns of one table over every group that declares it, in order.
+std::vector<ColumnDef> declaredColumns(const QString& table);
 
 // Creates missing tables and adds missing columns (never drops or changes
 // existing ones). Returns the names of the tables it created.

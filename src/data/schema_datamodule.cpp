@@ -68,12 +68,13 @@ std::vector<TableDef> dataModuleTables() {
              "DOLGOZO3 S(3), SZAZALEK3 F, EGYEDIVEVO B, MEGYSEG S(5), ERTEK F, SZURO B, "
              "RAKTARSZAM S(5), IDOKOD S(6), ZSIR F, FEHERJE F, KOLESZTERI F, SZENHIDRAT F, KALORIA F, "
              "CUKOR F, SO F, ALER1-ALER9 S(2), T1-T3 F, TELE_ZSIR F, TRAN_ZSIR F"},
+        // The menu tables hold the decimal types of their maintenance ("Étlapok -> decimal").
         {"etlaptet",
-             "NEV S(50), MUNKASZAM S(11), ETKNAPSZAK S(10), SORSZAM S(5), KESZLET F, BESZAR F, "
-             "EGYSEGAR F, DATUM D, MEGYSEG S(5), RECEPTKOD S(5), ERTEK F, SZURO B, RAKTARSZAM S(5), "
-             "IDOKOD S(6), ZSIR F, KOLESZTERI F, ENERGIA F, FEHERJE F, SZENHIDRAT F, BIZSZAM S(8), "
-             "KOD S(10), CUKOR F, "
-             "SO F, T1-T3 F, TELE_ZSIR F, TRAN_ZSIR F, HULLADAEK F"},
+             "NEV S(50), MUNKASZAM S(11), ETKNAPSZAK S(10), SORSZAM S(5), KESZLET N(14,4), BESZAR N(12,2), "
+             "EGYSEGAR N(12,2), DATUM D, MEGYSEG S(5), RECEPTKOD S(5), ERTEK N(12,2), SZURO B, RAKTARSZAM S(5), "
+             "IDOKOD S(6), ZSIR N(14,4), KOLESZTERI N(14,4), ENERGIA N(14,4), FEHERJE N(14,4), "
+             "SZENHIDRAT N(14,4), BIZSZAM S(8), KOD S(10), CUKOR N(14,4), "
+             "SO N(14,4), T1-T3 N(14,4), TELE_ZSIR N(14,4), TRAN_ZSIR N(14,4), HULLADAEK N(5,2)"},
         {"mszkifej",
              "KOD S(8), NEV S(1), UIKOD S(3), EGYEDIVEVO B, BIZSZAM S(10), AFA_ERTEK F, SZAMLFT F, "
              "KEDVEZMENY SI, POTL_FT F, POTL_NKELL B, POTL_DATUM D, DATUM D, TELJ_DAT D, FIZ_HAT D, "
@@ -89,11 +90,12 @@ std::vector<TableDef> dataModuleTables() {
         {"kiszallitasok",
              "KOD S(5), NEV S(80), IRSZAM S(4), VAROS S(40), CIM S(40), SZURO B, INFORMACIO M"},
         {"etlapok",
-             "NEV S(50), ETKNAPSZAK S(10), MUNKASZAM S(11), DATUM D, FKOD SI, SZURO B, EGYSEGAR F, "
-             "ENERGIA F, KOLESZTERI F, ZSIR F, FEHERJE F, SZENHIDRAT F, ADAGSZAM SI, INFORMACIO M, "
-             "NORMAEAR F, KOD S(10), "
-             "VITAMIN_A F, VITAMIN_B F, VITAMIN_C F, VITAMIN_D F, VITAMIN_E F, VITAMIN_K F, PHA F, ROST F, "
-             "CUKOR F, SO F, T1-T3 F, TELE_ZSIR F, TRAN_ZSIR F"},
+             "NEV S(50), ETKNAPSZAK S(10), MUNKASZAM S(11), DATUM D, FKOD SI, SZURO B, EGYSEGAR N(12,2), "
+             "ENERGIA N(14,4), KOLESZTERI N(14,4), ZSIR N(14,4), FEHERJE N(14,4), SZENHIDRAT N(14,4), "
+             "ADAGSZAM SI, INFORMACIO M, NORMAEAR N(12,2), KOD S(10), "
+             "VITAMIN_A N(14,4), VITAMIN_B N(14,4), VITAMIN_C N(14,4), VITAMIN_D N(14,4), VITAMIN_E N(14,4), "
+             "VITAMIN_K N(14,4), PHA N(14,4), ROST N(14,4), "
+             "CUKOR N(14,4), SO N(14,4), T1-T3 N(14,4), TELE_ZSIR N(14,4), TRAN_ZSIR N(14,4)"},
         {"receptfej_kiadas",
              "KOD S(30), NEV S(50), DATUM D, FKOD SI, SZURO B, EGYSEGAR F, ENERGIA F, KOLESZTERI F, "
              "ZSIR F, FEHERJE F, SZENHIDRAT F, ADAGSZAM SI, INFORMACIO M, KORCSOPORT S(15), "

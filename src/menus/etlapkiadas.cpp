@@ -1,0 +1,834 @@
+#include "menus/etlapkiadas.h"
+
+#include "app/fooldal.h"
+#include "app/launch.h"
+#include "app/settings.h"
+#include "master/fmunkaszamok.h"
+#include "master/keytap.h"
+#include "master/receptek.h"
+#include "platform/base/huformat.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/guarded.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/statusline.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+Tetlapkiadas* etlapkiadas = nullptr;
+
+using menus::Part;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Napi étlap szerkesztése anyagkiadással egybekötve. ");
+const int kPanelClosed = 12;
+const int kPanelOpen = 480;
+
+// Widths of the grid's columns: meal, recipe, portions, K, document, T, then the seven values.
+const int kColumnWidths[] = {108, 270, 48, 26, 78, 26, 64, 64, 64, 64, 64, 64, 64};
+const int kSpacing = 3;
+
+// Width of the first columns together (the footer's label stands over them).
+int leadWidth(int columns) {
+    int w = 0;
+    for (int i = 0; i < columns; ++i)
+        w += kColumnWidths[i] + kSpacing;
+    return w - kSpacing;
+}
+
+// A double click on the widget runs the handler.
+class DoubleClick : public QObject {
+  public:
+    DoubleClick(QWidget* w, std::function<void()> handler) : QObject(w), m_handler(std::move(handler)) {
+        w->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonDblClick) return false;
+        ui::guarded(m_handler);
+        return true;
+    }
+
+  private:
+    std::function<void()> m_handler;
+};
+
+// A click on the widget runs the handler (the work-number edit).
+class Click : public QObject {
+  public:
+    Click(QWidget* w, std::function<void()> handler) : QObject(w), m_handler(std::move(handler)) {
+        w->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonRelease) return false;
+        ui::guarded(m_handler);
+        return false;
+    }
+
+  private:
+    std::function<void()> m_handler;
+};
+
+QLineEdit* valueEdit(QWidget* parent, const QString& name) {
+    auto* e = new QLineEdit(QStringLiteral("0"), parent);
+    e->setObjectName(name);
+    e->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace
+
+Tetlapkiadas::Tetlapkiadas(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("etlapkiadas"));
+    setCaption(kCaption);
+    setPosition(Position::ScreenCenter);
+    setKeyPreview(true);
+    buildWindow();
+}
+
+Tetlapkiadas::~Tetlapkiadas() {
+    if (etlapkiadas == this) etlapkiadas = nullptr;
+}
+
+// ---- building
+
+void Tetlapkiadas::buildWindow() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(buildHeader());
+    layout->addWidget(buildGrid(), 1);
+    layout->addWidget(buildFooter());
+    buildPrintPanel();
+    layout->addWidget(P_etkezesek);
+    resize(1080, 760);
+
+    PopupMenu1 = new QMenu(this);
+    auto item = [this](QAction*& member, const char* name, const QString& caption, const QKeySequence& key,
+                       std::function<void()> action) {
+        member = PopupMenu1->addAction(caption);
+        member->setObjectName(QString::fromLatin1(name));
+        member->setShortcut(key);
+        member->setShortcutContext(Qt::WidgetShortcut); // the form handles the keys
+        connect(member, &QAction::triggered, this, [action] { ui::guarded(action); });
+        addShortcut(key, [member, action] {
+            if (member->isEnabled()) ui::guarded(action);
+        });
+    };
+    item(Kilpsmentsnlkl1, "Kilpsmentsnlkl1", QStringLiteral("Kilépés mentés nélkül"),
+         QKeySequence(Qt::Key_Escape), [this] { Button4Click(); });
+    item(Kilipsanyagkirssal1, "Kilipsanyagkirssal1", QStringLiteral("Kilipés anyagkiírással"),
+         QKeySequence(Qt::ALT | Qt::Key_K), [] {});
+    Kilipsanyagkirssal1->setEnabled(issueAvailable());
+    item(Kilpstlapkirssal1, "Kilpstlapkirssal1", QStringLiteral("Kilépés étlap kiírással"),
+         QKeySequence(Qt::ALT | Qt::Key_E), [this] { Button3Click(); });
+    item(Tblatrlse1, "Tblatrlse1", QStringLiteral("Tábla törlése"), QKeySequence(Qt::ALT | Qt::Key_T),
+         [this] { tablatorlesClick(); });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->exec(mapToGlobal(p)); });
+}
+
+QWidget* Tetlapkiadas::buildHeader() {
+    auto* box = new QFrame(this);
+    auto* g = new QGridLayout(box);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto label = [box](const QString& text) { return new QLabel(text, box); };
+
+    aktdatum = new ui::DateEdit(box);
+    aktdatum->setObjectName(QStringLiteral("aktdatum"));
+    DBEdit1 = new QLineEdit(box);
+    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
+    DBEdit1->setReadOnly(true);
+    DBEdit1->setMinimumWidth(220);
+    BitBtn_recepkorkivalaszto =
+        button(box, QStringLiteral("BitBtn_recepkorkivalaszto"), QStringLiteral("Recept korcsoportok ->"));
+    Ed_korcsoport = new QLineEdit(QStringLiteral("00  Nem lényeges"), box);
+    Ed_korcsoport->setObjectName(QStringLiteral("Ed_korcsoport"));
+    Ed_korcsoport->setReadOnly(true);
+    BitBtn1 = button(box, QStringLiteral("BitBtn1"), QStringLiteral("Receptcsere korcsoport szerintire"));
+
+    Button3 = button(box, QStringLiteral("Button3"), QStringLiteral("Étlap érvényesitése (ALT-E)"));
+    Button1 = button(box, QStringLiteral("Button1"), QStringLiteral("Teljes étlap  anyagkiadása ( ALt-K)"));
+    Button37 = button(box, QStringLiteral("Button37"), QStringLiteral("Kiad.b. törlés mind"));
+    Button1->setEnabled(issueAvailable());
+    Button37->setEnabled(issueAvailable());
+
+    Ed_etlapfejsor = new QLineEdit(box);
+    Ed_etlapfejsor->setObjectName(QStringLiteral("Ed_etlapfejsor"));
+    Ed_alairo = new QLineEdit(box);
+    Ed_alairo->setObjectName(QStringLiteral("Ed_alairo"));
+    BitBtn_hetekereses = button(box, QStringLiteral("BitBtn_hetekereses"), QStringLiteral("Hetek szerint"));
+
+    g->addWidget(label(QStringLiteral("Aktuális dátum:")), 0, 0);
+    g->addWidget(aktdatum, 0, 1);
+    g->addWidget(label(QStringLiteral("Munkaszámok (Korcsoportok )")), 0, 2);
+    g->addWidget(DBEdit1, 0, 3);
+    g->addWidget(BitBtn_recepkorkivalaszto, 0, 4);
+    g->addWidget(Ed_korcsoport, 0, 5);
+    g->addWidget(Button3, 1, 0, 1, 2);
+    g->addWidget(Button1, 1, 2, 1, 2);
+    g->addWidget(Button37, 1, 4);
+    g->addWidget(BitBtn1, 1, 5, 1, 2);
+    g->addWidget(label(QStringLiteral("Étlap megnevése ( fejsor )")), 2, 0);
+    g->addWidget(Ed_etlapfejsor, 2, 1, 1, 3);
+    g->addWidget(label(QStringLiteral("Aláiró ")), 2, 4);
+    g->addWidget(Ed_alairo, 2, 5);
+    g->addWidget(BitBtn_hetekereses, 2, 6);
+
+    aktdatum->setMinimumWidth(130);
+    Ed_korcsoport->setMinimumWidth(170);
+    Ed_alairo->setMinimumWidth(170);
+    g->setColumnStretch(3, 2);
+    g->setColumnStretch(5, 1);
+
+    auto click = [this](QPushButton* b, void (Tetlapkiadas::*handler)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
+    };
+    click(BitBtn_recepkorkivalaszto, &Tetlapkiadas::BitBtn_recepkorkivalasztoClick);
+    click(BitBtn1, &Tetlapkiadas::BitBtn1Click);
+    click(Button3, &Tetlapkiadas::Button3Click);
+    click(BitBtn_hetekereses, &Tetlapkiadas::BitBtn_hetekeresesClick);
+    new Click(DBEdit1, [this] { DBEdit1Change(); });
+    master::onEnter(aktdatum->lineEdit(), [this] { DBEdit1->setFocus(); });
+    master::onEnter(DBEdit1, [this] { DBEdit1KeyPress(); });
+    return box;
+}
+
+QWidget* Tetlapkiadas::buildGrid() {
+    grid = new QScrollArea(this);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* inner = new QWidget(grid);
+    auto* g = new QGridLayout(inner);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(kSpacing);
+    g->setVerticalSpacing(1);
+    const QStringList headings = {QStringLiteral("Étk.tipusa"),
+                                  QStringLiteral("Recept megnevezése"),
+                                  QStringLiteral("Adag"),
+                                  QString(),
+                                  QStringLiteral("Kiadási bizonylatok"),
+                                  QString()};
+    for (int col = 0; col < 13; ++col) {
+        if (col == 5) continue; // the document heading stands over the T buttons too
+        auto* h = new QLabel(col < 6 ? headings[col] : menus::valueHeading(col - 6), inner);
+        g->addWidget(h, 0, col, 1, col == 4 ? 2 : 1);
+    }
+    int row = 1;
+    for (const menus::GridRow& r : menus::gridRows()) {
+        if (*r.label) g->addWidget(new QLabel(QString::fromUtf8(r.label), inner), row++, 1);
+        for (int p = 1; p <= r.positions; ++p) {
+            Cell& c = m_cells[size_t(menus::cellIndex(r.digit * 10 + p))];
+            c.number = r.digit * 10 + p;
+            buildCell(c, g, row++);
+        }
+    }
+    g->setRowStretch(row, 1);
+    g->setColumnStretch(13, 1); // room to spare stays right of the cells
+    grid->setWidget(inner);
+    grid->setWidgetResizable(true);
+    return grid;
+}
+
+void Tetlapkiadas::buildCell(Cell& c, QGridLayout* g, int row) {
+    QWidget* inner = g->parentWidget();
+    const int n = c.number;
+    c.etk = new QComboBox(inner);
+    c.etk->setObjectName(menus::componentName(Part::Meal, n));
+    c.etk->setEditable(true);
+    c.etk->setInsertPolicy(QComboBox::NoInsert);
+    c.etk->addItems(menus::mealTexts());
+    c.etk->setEditText(menus::rowMeal(n));
+    c.edit = new QLineEdit(inner);
+    c.edit->setObjectName(menus::componentName(Part::Recipe, n));
+    QFont bold = c.edit->font();
+    bold.setBold(true);
+    c.edit->setFont(bold);
+    c.adag = new QLineEdit(inner);
+    c.adag->setObjectName(menus::componentName(Part::Portions, n));
+    c.adag->setFont(bold);
+    c.but = button(inner, menus::componentName(Part::KButton, n), QStringLiteral("K"));
+    c.but->setFocusPolicy(Qt::NoFocus);
+    c.kod = new QLineEdit(inner);
+    c.kod->setObjectName(menus::componentName(Part::DocNumber, n));
+    c.kod->setFocusPolicy(Qt::ClickFocus);
+    c.kod->setReadOnly(true);
+    c.t = button(inner, menus::componentName(Part::TButton, n), QStringLiteral("T"));
+    for (size_t v = 0; v < 7; ++v)
+        c.values[v] = valueEdit(inner, menus::componentName(menus::kValueParts[v], n));
+    QWidget* parts[] = {c.etk, c.edit, c.adag, c.but, c.kod, c.t};
+    for (int col = 0; col < 6; ++col) {
+        parts[col]->setFixedWidth(kColumnWidths[col]);
+        g->addWidget(parts[col], row, col);
+    }
+    for (int v = 0; v < 7; ++v) {
+        c.values[size_t(v)]->setFixedWidth(kColumnWidths[6 + v]);
+        g->addWidget(c.values[size_t(v)], row, 6 + v);
+    }
+    updateKButton(c);
+    c.t->setEnabled(issueAvailable());
+    new DoubleClick(c.edit, [this, n] { recipePick(n); });
+    cellKeys(c);
+}
+
+void Tetlapkiadas::cellKeys(Cell& c) {
+    const int n = c.number;
+    auto tap = [this, n](QWidget* w, Part part) {
+        new master::KeyTap(w, [this, n, part](QKeyEvent& e) { return walkKey(part, n, e); });
+    };
+    // The box takes the keys for its edit: both are watched.
+    tap(c.etk, Part::Meal);
+    tap(c.etk->lineEdit(), Part::Meal);
+    tap(c.edit, Part::Recipe);
+    tap(c.adag, Part::Portions);
+}
+
+bool Tetlapkiadas::walkKey(Part part, int n, QKeyEvent& e) {
+    menus::Key key;
+    if (master::isEnterKey(e))
+        key = menus::Key::Enter;
+    else if (e.key() == Qt::Key_Up && e.modifiers() == Qt::NoModifier)
+        key = menus::Key::Up;
+    else if (e.key() == Qt::Key_Down && e.modifiers() == Qt::NoModifier)
+        key = menus::Key::Down;
+    else
+        return false;
+    const menus::WalkStep step = menus::walk(part, n, key);
+    switch (step.kind) {
+    case menus::WalkStep::Focus:
+        focusComponent(step.part, step.cell);
+        return true;
+    case menus::WalkStep::Pick:
+        recipePick(step.cell);
+        return true;
+    case menus::WalkStep::Stay:
+        break;
+    }
+    // Enter and the arrows that lead nowhere stay in the edit (the meal box
+    // keeps its own arrow keys).
+    return key == menus::Key::Enter || part == Part::Portions;
+}
+
+void Tetlapkiadas::focusComponent(Part part, int n) {
+    if (QWidget* w = component(part, n)) {
+        w->setFocus(Qt::OtherFocusReason);
+        grid->ensureWidgetVisible(w);
+    }
+}
+
+QWidget* Tetlapkiadas::buildFooter() {
+    auto* box = new QFrame(this);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto* reload = new QHBoxLayout;
+    Bujraolvas = button(box, QStringLiteral("Bujraolvas"), QStringLiteral("Újraolvasás ANYAGKIADÁSOKBÓL"));
+    Button2 = button(box, QStringLiteral("Button2"), QStringLiteral("Újraolvasás ÉTLAPBÓL"));
+    Chk_kell_kerekiteni =
+        new QCheckBox(QStringLiteral("A kiadott mennyiségekeket kereiteni kell a kiadási egységekre."), box);
+    Chk_kell_kerekiteni->setObjectName(QStringLiteral("Chk_kell_kerekiteni"));
+    Chk_kell_kerekiteni->setChecked(true);
+    reload->addWidget(Bujraolvas);
+    reload->addWidget(Button2);
+    reload->addWidget(Chk_kell_kerekiteni);
+    reload->addStretch(1);
+    v->addLayout(reload);
+
+    auto* sums = new QGridLayout;
+    sums->setHorizontalSpacing(kSpacing);
+    auto* totalsLabel = new QLabel(QStringLiteral("Tényleges össz"), box);
+    totalsLabel->setFixedWidth(leadWidth(6));
+    totalsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* normsLabel = new QLabel(QStringLiteral("Max. össz"), box);
+    normsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sums->addWidget(totalsLabel, 0, 0);
+    sums->addWidget(normsLabel, 1, 0);
+    QLineEdit** totals[] = {&so, &onk, &ener, &szen, &feh, &zs, &ca};
+    const char* totalNames[] = {"so", "onk", "ener", "szen", "feh", "zs", "ca"};
+    for (int i = 0; i < 7; ++i) {
+        *totals[i] = valueEdit(box, QString::fromLatin1(totalNames[i]));
+        (*totals[i])->setReadOnly(true);
+        (*totals[i])->setFixedWidth(kColumnWidths[6 + i]);
+        sums->addWidget(*totals[i], 0, 1 + i);
+    }
+    QLineEdit** norms[] = {&so_aja, &onk_aja, &ener_aja};
+    const char* normNames[] = {"so_aja", "onk_aja", "ener_aja"};
+    for (int i = 0; i < 3; ++i) {
+        *norms[i] = valueEdit(box, QString::fromLatin1(normNames[i]));
+        (*norms[i])->setReadOnly(true);
+        (*norms[i])->setFixedWidth(kColumnWidths[6 + i]);
+        sums->addWidget(*norms[i], 1, 1 + i);
+    }
+    sums->setColumnStretch(8, 1);
+    v->addLayout(sums);
+
+    auto* commands = new QHBoxLayout;
+    Button40 = button(box, QStringLiteral("Button40"), QStringLiteral("Munkatábla törlése"));
+    Button38 = button(box, QStringLiteral("Button38"), QStringLiteral("Tápanyag összesítés "));
+    Btn_etlapb = button(box, QStringLiteral("Btn_etlapb"), QStringLiteral("Heti étlap (B) "));
+    BitBtn_reszletes =
+        button(box, QStringLiteral("BitBtn_reszletes"), QStringLiteral("Részletes napi bontású étlap"));
+    Button4 = button(box, QStringLiteral("Button4"), QStringLiteral("Kilépés (ESC)"));
+    // The prints of the week come with the menu prints.
+    Button38->setEnabled(false);
+    BitBtn_reszletes->setEnabled(false);
+    for (QPushButton* b : {Button40, Button38, Btn_etlapb, BitBtn_reszletes})
+        commands->addWidget(b);
+    commands->addStretch(1);
+    commands->addWidget(Button4);
+    v->addLayout(commands);
+
+    auto click = [this](QPushButton* b, void (Tetlapkiadas::*handler)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
+    };
+    click(Bujraolvas, &Tetlapkiadas::BujraolvasClick);
+    click(Button2, &Tetlapkiadas::Button2Click);
+    click(Button40, &Tetlapkiadas::tablatorlesClick);
+    click(Btn_etlapb, &Tetlapkiadas::Btn_etlapbClick);
+    click(Button4, &Tetlapkiadas::Button4Click);
+    return box;
+}
+
+void Tetlapkiadas::buildPrintPanel() {
+    P_etkezesek = new QFrame(this);
+    P_etkezesek->setObjectName(QStringLiteral("P_etkezesek"));
+    P_etkezesek->setFrameShape(QFrame::StyledPanel);
+    auto* g = new QGridLayout(P_etkezesek);
+    g->addWidget(new QLabel(QStringLiteral("Megjelenített étkezések"), P_etkezesek), 0, 0);
+    g->addWidget(new QLabel(QStringLiteral("( 3 vagy 4 étkezés )"), P_etkezesek), 0, 1);
+    QCheckBox** boxes[] = {&Creggeli, &Ctizorai, &Cebed, &Cuzsonna, &Cvacsora, &Cebedb, &Cutovacs, &Cebedc};
+    const char* names[] = {"Creggeli", "Ctizorai", "Cebed",    "Cuzsonna",
+                           "Cvacsora", "Cebedb",   "Cutovacs", "Cebedc"};
+    const char* captions[] = {"Reggeli", "Tizorai", "Ebéd",       "Uzsonna",
+                              "Vacsora", "Ebéd B",  "Utóvacsora", "Ebéd C"};
+    for (int i = 0; i < 8; ++i) {
+        *boxes[i] = new QCheckBox(QString::fromUtf8(captions[i]), P_etkezesek);
+        (*boxes[i])->setObjectName(QString::fromLatin1(names[i]));
+        g->addWidget(*boxes[i], 1 + i / 4, i % 4);
+    }
+    Creggeli->setChecked(true);
+    Cebed->setChecked(true);
+    Cvacsora->setChecked(true);
+    Chk_otnapos_kell = new QRadioButton(QStringLiteral("5 napos étlap kell"), P_etkezesek);
+    Chk_hatnapos_kell = new QRadioButton(QStringLiteral("6 napos étlap kell"), P_etkezesek);
+    Chk_hetnapos_kell = new QRadioButton(QStringLiteral("7 napos étlap kell"), P_etkezesek);
+    Chk_otnapos_kell->setObjectName(QStringLiteral("Chk_otnapos_kell"));
+    Chk_hatnapos_kell->setObjectName(QStringLiteral("Chk_hatnapos_kell"));
+    Chk_hetnapos_kell->setObjectName(QStringLiteral("Chk_hetnapos_kell"));
+    Chk_hetnapos_kell->setChecked(true);
+    g->addWidget(Chk_otnapos_kell, 3, 0);
+    g->addWidget(Chk_hatnapos_kell, 3, 1);
+    g->addWidget(Chk_hetnapos_kell, 3, 2);
+    BitBtn_elapb_lasd =
+        button(P_etkezesek, QStringLiteral("BitBtn_elapb_lasd"), QStringLiteral("Étlap nyomtatás "));
+    BitBtn2 = button(P_etkezesek, QStringLiteral("BitBtn2"), QStringLiteral("Étlap nyomt (+alegének)"));
+    Chk_allergenek_kodolva = new QCheckBox(QStringLiteral("( Allergének kódolva )"), P_etkezesek);
+    Chk_allergenek_kodolva->setObjectName(QStringLiteral("Chk_allergenek_kodolva"));
+    Chk_suritett = new QCheckBox(QStringLiteral("( Sűritett elrendezés )"), P_etkezesek);
+    Chk_suritett->setObjectName(QStringLiteral("Chk_suritett"));
+    Btn_xls_keszites =
+        button(P_etkezesek, QStringLiteral("Btn_xls_keszites"), QStringLiteral("XLS készítése"));
+    BitBtn_etlapb_megse =
+        button(P_etkezesek, QStringLiteral("BitBtn_etlapb_megse"), QStringLiteral("Mégsem"));
+    // The weekly prints and the spreadsheet come with the menu prints.
+    for (QPushButton* b : {BitBtn_elapb_lasd, BitBtn2, Btn_xls_keszites})
+        b->setEnabled(false);
+    g->addWidget(BitBtn_elapb_lasd, 4, 0);
+    g->addWidget(BitBtn2, 4, 1);
+    g->addWidget(Chk_allergenek_kodolva, 4, 2);
+    g->addWidget(Chk_suritett, 4, 3);
+    g->addWidget(Btn_xls_keszites, 5, 0);
+    g->addWidget(BitBtn_etlapb_megse, 5, 3);
+    connect(BitBtn_etlapb_megse, &QPushButton::clicked, this,
+            [this] { ui::guarded([this] { BitBtn_etlapb_megseClick(); }); });
+}
+
+// ---- cells
+
+Tetlapkiadas::Cell& Tetlapkiadas::cell(int number) {
+    const int i = menus::cellIndex(number);
+    if (i < 0) throw db::DbError(QStringLiteral("Nincs %1. cella.").arg(number));
+    return m_cells[size_t(i)];
+}
+
+const Tetlapkiadas::Cell& Tetlapkiadas::cell(int number) const {
+    return const_cast<Tetlapkiadas*>(this)->cell(number);
+}
+
+QWidget* Tetlapkiadas::component(Part part, int n) const {
+    const int i = menus::cellIndex(n);
+    if (i < 0) return nullptr;
+    const Cell& c = m_cells[size_t(i)];
+    switch (part) {
+    case Part::Meal:
+        return c.etk;
+    case Part::Recipe:
+        return c.edit;
+    case Part::Portions:
+        return c.adag;
+    case Part::KButton:
+        return c.but;
+    case Part::DocNumber:
+        return c.kod;
+    case Part::TButton:
+        return c.t;
+    default:
+        for (size_t v = 0; v < 7; ++v)
+            if (menus::kValueParts[v] == part) return c.values[v];
+    }
+    return nullptr;
+}
+
+menus::CellValues Tetlapkiadas::cellValues(int n) const {
+    menus::CellValues out;
+    const Cell& c = cell(n);
+    for (size_t v = 0; v < 7; ++v)
+        out[v] = c.values[v]->text();
+    return out;
+}
+
+void Tetlapkiadas::setCellValues(int n, const menus::CellValues& values) {
+    Cell& c = cell(n);
+    for (size_t v = 0; v < 7; ++v)
+        c.values[v]->setText(values[v]);
+}
+
+void Tetlapkiadas::updateKButton(Cell& c) {
+    c.but->setEnabled(issueAvailable() && !c.kUsed);
+}
+
+std::vector<menus::CellEntry> Tetlapkiadas::cellEntries() const {
+    std::vector<menus::CellEntry> out;
+    out.reserve(m_cells.size());
+    for (const Cell& c : m_cells)
+        out.push_back({c.number, c.edit->text(), c.adag->text(), c.etk->currentText(), c.kod->text()});
+    return out;
+}
+
+menus::PrintOptions Tetlapkiadas::printOptions() const {
+    menus::PrintOptions o;
+    const QCheckBox* boxes[] = {Creggeli, Ctizorai, Cebed, Cuzsonna, Cvacsora, Cebedb, Cutovacs, Cebedc};
+    for (size_t i = 0; i < 8; ++i)
+        o.meals[i] = boxes[i]->isChecked();
+    o.heading = Ed_etlapfejsor->text();
+    o.signatory = Ed_alairo->text();
+    o.allergensCoded = Chk_allergenek_kodolva->isChecked();
+    o.compact = Chk_suritett->isChecked();
+    o.dayCount = Chk_otnapos_kell->isChecked() ? 5 : Chk_hatnapos_kell->isChecked() ? 6 : 7;
+    o.date = aktdatum->date();
+    o.workNumber = m_workNumber.kod;
+    o.workNumberName = m_workNumber.nev;
+    return o;
+}
+
+// ---- life cycle
+
+void Tetlapkiadas::formCreate() {
+    tablatorlesClick();
+    P_etkezesek->setFixedHeight(kPanelClosed);
+    for (QWidget* w : P_etkezesek->findChildren<QWidget*>())
+        w->setVisible(false);
+    ufooldal::receptkorcsoport.clear();
+}
+
+void Tetlapkiadas::formActivate() {
+    aktdatum->lineEdit()->setFocus();
+}
+
+void Tetlapkiadas::formClose(CloseAction& action) {
+    Q_UNUSED(action)
+    // The recipe picker no longer filters by the age group chosen here.
+    ufooldal::receptkorcsoport.clear();
+}
+
+void Tetlapkiadas::Button4Click() {
+    reject();
+}
+
+// ---- work number and norms
+
+void Tetlapkiadas::chooseWorkNumber(const QString& kod, const QString& nev) {
+    m_workNumber = {kod, nev};
+    DBEdit1->setText(nev);
+}
+
+void Tetlapkiadas::DBEdit1Change() {
+    const launch::PickResult picked = launch::pick(QStringLiteral("Fmunkaszamok"));
+    if (picked.chosen) {
+        chooseWorkNumber(picked.kod(), picked.nev());
+    } else if (m_workNumber.kod.isEmpty() && Fmunkaszamok && Fmunkaszamok->Table1->isActive() &&
+               !Fmunkaszamok->Table1->isEmpty()) {
+        // A cancelled first pick goes on with the row the picker stands on.
+        chooseWorkNumber(Fmunkaszamok->Table1->field(QStringLiteral("KOD")).asString(),
+                         Fmunkaszamok->Table1->field(QStringLiteral("NEV")).asString());
+    }
+    showNorms(false);
+}
+
+void Tetlapkiadas::DBEdit1KeyPress() {
+    showNorms(true);
+    focusComponent(Part::Meal, 11);
+}
+
+void Tetlapkiadas::showNorms(bool general) {
+    const menus::Norms n = menus::workNumberNorms(db::Connection::main(), m_workNumber.kod);
+    ener_aja->setText(general ? menus::generalText(n.energy) : menus::floattostr_kz(n.energy));
+    onk_aja->setText(general ? menus::generalText(n.cost) : menus::floattostr_kz(n.cost));
+    ener_aja->repaint();
+    onk_aja->repaint();
+}
+
+// ---- entry
+
+void Tetlapkiadas::recipePick(int n) {
+    Cell& c = cell(n);
+    if (receptek && receptek->Table1->isActive()) receptek->Table1->last();
+    const launch::PickResult picked = launch::pick(QStringLiteral("receptek"));
+    if (!picked.chosen) return; // a cancelled pick leaves the cell as it was
+    menus::RecipeHead head;
+    if (auto found = menus::findRecipe(db::Connection::main(), picked.kod())) {
+        head = *found;
+    } else {
+        // The picker's row, should the recipe be gone from the table meanwhile.
+        auto num = [&](const char* f) { return picked.row.value(QString::fromLatin1(f)).toDouble(); };
+        head.kod = picked.kod();
+        head.nev = picked.nev();
+        head.egysegar = num("EGYSEGAR");
+        head.energia = num("ENERGIA");
+        head.szenhidrat = num("SZENHIDRAT");
+        head.feherje = num("FEHERJE");
+        head.zsir = num("ZSIR");
+        head.so = num("SO");
+        head.t2 = num("T2");
+        head.t3 = num("T3");
+    }
+    c.edit->setText(menus::recipeText(head));
+    if ((n == 61 || n == 66 || n == 85) && Fooldal) Fooldal->muveletsor->setMessage(ufooldal::mentettmuvelet);
+    c.adag->setText(QStringLiteral("1"));
+    setCellValues(n, menus::pickValues(head));
+    szamoldossze();
+    focusComponent(Part::Portions, n);
+}
+
+void Tetlapkiadas::tablatorlesClick() {
+    Bujraolvas->setEnabled(true);
+    for (Cell& c : m_cells) {
+        for (QLineEdit* v : c.values)
+            v->setText(QStringLiteral("0"));
+        c.edit->clear();
+        c.adag->clear();
+        c.kod->clear();
+        c.kUsed = false;
+        updateKButton(c);
+    }
+    for (QLineEdit* t : {so, onk, ener, szen, feh, zs, ca})
+        t->setText(QStringLiteral("0"));
+}
+
+void Tetlapkiadas::BitBtn_hetekeresesClick() {
+    const launch::PickResult week = launch::pick(QStringLiteral("hetek"));
+    if (!week.chosen) return;
+    const QString monday = week.text(QStringLiteral("CDATUMTOL"));
+    const auto date = hu::parseDate(monday);
+    if (!date) {
+        ui::showError(QStringLiteral("A hét kezdőnapja („%1”) nem érvényes dátum.").arg(monday.trimmed()));
+        return;
+    }
+    aktdatum->setDate(*date);
+    Ed_etlapfejsor->setText(m_workNumber.nev + QStringLiteral(" ( ") + week.kod() + QStringLiteral(" )"));
+}
+
+// ---- day totals
+
+bool Tetlapkiadas::szamoldossze() {
+    std::vector<std::pair<int, menus::CellValues>> cells;
+    cells.reserve(m_cells.size());
+    for (const Cell& c : m_cells)
+        cells.emplace_back(c.number, cellValues(c.number));
+    const menus::DayTotals t = menus::szamoldossze(cells);
+    if (!t.ok) {
+        ui::showError(t.message);
+        return false;
+    }
+    QLineEdit* totals[] = {so, onk, ener, szen, feh, zs, ca};
+    for (size_t i = 0; i < 7; ++i)
+        totals[i]->setText(t.texts[i]);
+    for (QLineEdit* e : {onk, ener, szen, feh})
+        e->repaint();
+    return true;
+}
+
+// ---- reloads
+
+void Tetlapkiadas::placeRecords(const std::vector<menus::ReloadRecord>& records, bool issueDocuments) {
+    std::array<bool, menus::kCellCount> occupied{};
+    for (size_t i = 0; i < m_cells.size(); ++i)
+        occupied[i] = !m_cells[i].edit->text().isEmpty();
+    const std::vector<int> target = menus::freeCells(occupied, int(records.size()));
+    std::vector<const menus::ReloadRecord*> left;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const menus::ReloadRecord& r = records[i];
+        if (target[i] == 0) {
+            left.push_back(&r);
+            continue;
+        }
+        Cell& c = cell(target[i]);
+        c.edit->setText(r.recipeText);
+        c.adag->setText(r.portions);
+        c.kod->setText(r.docNumber);
+        if (r.meal) c.etk->setEditText(*r.meal);
+        if (r.values) setCellValues(c.number, *r.values);
+        if (issueDocuments) {
+            c.kUsed = true;
+            updateKButton(c);
+        }
+    }
+    if (!issueDocuments)
+        for (Cell& c : m_cells)
+            if (!c.kod->text().isEmpty()) {
+                c.kUsed = true;
+                updateKButton(c);
+            }
+    if (!issueDocuments) {
+        const QString missing = menus::missingRecipesMessage(records);
+        if (!missing.isEmpty()) ui::showMessage(missing);
+    }
+    const QString overflow = menus::overflowMessage(left);
+    if (!overflow.isEmpty()) ui::showMessage(overflow);
+}
+
+void Tetlapkiadas::Button2Click() {
+    placeRecords(menus::menuLinesOfDay(db::Connection::main(), aktdatum->date(), m_workNumber.kod), false);
+    szamoldossze();
+}
+
+void Tetlapkiadas::BujraolvasClick() {
+    placeRecords(menus::issuedDishesOfDay(db::Connection::main(), aktdatum->date(), m_workNumber.kod), true);
+    Bujraolvas->setEnabled(false);
+}
+
+// ---- saving
+
+menus::SaveRequest Tetlapkiadas::saveRequest(const std::vector<menus::CellEntry>& cells) const {
+    return {aktdatum->date(), m_workNumber.kod, ufooldal::akthonap, cells};
+}
+
+void Tetlapkiadas::Button3Click() {
+    const menus::SaveRequest request = saveRequest(cellEntries());
+    const QString fault = menus::checkRequest(request);
+    if (!fault.isEmpty()) {
+        ui::showWarning(fault);
+        return;
+    }
+    db::Connection& conn = db::Connection::main();
+    const menus::DayPlan plan = menus::planDay(conn, request);
+    if (!plan.replacedLines.empty() && !ui::askYesNo(menus::overwriteQuestion())) return;
+    try {
+        menus::savePlan(conn, plan);
+    } catch (const db::DbError& e) {
+        ui::showError(QStringLiteral("Mentés nem sikerült.\n") + e.text());
+        return;
+    }
+    for (const QString& m : {menus::missingRecipesMessage(plan), menus::skippedCellsMessage(plan)})
+        if (!m.isEmpty()) ui::showMessage(m);
+    ui::showMessage(QStringLiteral("Étlap kiírása befejezödött."));
+}
+
+void Tetlapkiadas::fejkiiras(const QString& mmsz, const QString& mrecept, int madag, const QString& metkezes,
+                             const QString& mkod) {
+    menus::SaveRequest request = saveRequest({{0, mrecept, QString::number(madag), metkezes, mkod}});
+    request.workNumber = mmsz;
+    setCaption(mrecept);
+    db::Connection& conn = db::Connection::main();
+    const menus::DayPlan plan = menus::planCells(conn, request);
+    menus::savePlan(conn, plan);
+    setCaption(kCaption);
+    const QString missing = menus::missingRecipesMessage(plan);
+    if (!missing.isEmpty()) ui::showMessage(missing);
+}
+
+// ---- age groups
+
+void Tetlapkiadas::BitBtn_recepkorkivalasztoClick() {
+    const launch::PickResult group = launch::pick(QStringLiteral("korcsoportok"));
+    if (!group.chosen) {
+        Ed_korcsoport->setText(QStringLiteral("00 Mind vagy nem lényeges"));
+        ufooldal::receptkorcsoport.clear();
+        return;
+    }
+    Ed_korcsoport->setText(group.kod() + QLatin1Char(' ') + group.nev());
+    ufooldal::receptkorcsoport = group.kod();
+}
+
+void Tetlapkiadas::BitBtn1Click() {
+    if (ufooldal::receptkorcsoport.isEmpty()) {
+        ui::showWarning(QStringLiteral("Nincs kiválasztott korcsoport: a receptcsere előtt válasszon "
+                                       "korcsoportot („Recept korcsoportok ->”)."));
+        return;
+    }
+    QStringList texts;
+    for (const Cell& c : m_cells)
+        if (!c.edit->text().isEmpty()) texts << c.edit->text();
+    const menus::SameNameRecipes same = menus::SameNameRecipes::load(db::Connection::main(), texts);
+    for (int n : menus::screenOrder()) {
+        Cell& c = cell(n);
+        if (c.edit->text().isEmpty()) continue;
+        const auto found = same.find(c.edit->text(), ufooldal::receptkorcsoport);
+        if (found) {
+            c.edit->setText(menus::recipeText(*found));
+            setCellValues(n, menus::pickValues(*found));
+        } else {
+            // No recipe of that name in the age group: the cell is emptied.
+            c.edit->clear();
+            setCellValues(n, menus::zeroValues());
+        }
+    }
+    szamoldossze();
+    ui::showMessage(QStringLiteral("Ahol lehetett, a receptek lecserélése megtörtént."));
+}
+
+// ---- print panel
+
+void Tetlapkiadas::Btn_etlapbClick() {
+    const bool flags[] = {ufooldal::reggelikell, ufooldal::tizoraikell, ufooldal::ebedkell,
+                          ufooldal::uzsonnakell, ufooldal::vacsorakell, ufooldal::ebedbkell,
+                          ufooldal::utovacskell, ufooldal::ebedckell};
+    QCheckBox* boxes[] = {Creggeli, Ctizorai, Cebed, Cuzsonna, Cvacsora, Cebedb, Cutovacs, Cebedc};
+    for (int i = 0; i < 8; ++i)
+        boxes[i]->setChecked(flags[i]);
+    for (QWidget* w : P_etkezesek->findChildren<QWidget*>())
+        w->setVisible(true);
+    P_etkezesek->setFixedHeight(kPanelOpen);
+}
+
+void Tetlapkiadas::BitBtn_etlapb_megseClick() {
+    for (QWidget* w : P_etkezesek->findChildren<QWidget*>())
+        w->setVisible(false);
+    P_etkezesek->setFixedHeight(kPanelClosed);
+}

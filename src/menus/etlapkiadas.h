@@ -1,0 +1,156 @@
+#pragma once
+// The day menu editor "Napi étlap szerkesztése anyagkiadással egybekötve. ":
+// one day's menu of one work number in 42 cells (meal, recipe, portions,
+// issue document and the dish's values of one portion), with the day totals
+// against the work number's norms, saving and reloading the day, the
+// age-group swap of the recipes and the week search. The cells are built
+// from one table (menu_cells.h); saving, reloading and the values are plain
+// routines (menu_save.h, menu_reload.h, menu_values.h).
+#include "menus/menu_cells.h"
+#include "menus/menu_reload.h"
+#include "menus/menu_save.h"
+#include "menus/menu_values.h"
+#include "menus/print_options.h"
+#include "platform/ui/form.h"
+
+#include <array>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+
+namespace ui {
+class DateEdit;
+}
+
+class Tetlapkiadas : public ui::Form {
+    Q_OBJECT
+  public:
+    explicit Tetlapkiadas(QWidget* parent = nullptr);
+    ~Tetlapkiadas() override;
+
+    // --- header
+    ui::DateEdit* aktdatum;                 // the working date
+    QLineEdit* DBEdit1;                     // name of the chosen work number; a click picks another
+    QPushButton* BitBtn_recepkorkivalaszto; // "Recept korcsoportok ->"
+    QLineEdit* Ed_korcsoport;
+    QPushButton* BitBtn1;            // "Receptcsere korcsoport szerintire"
+    QPushButton* Button3;            // "Étlap érvényesitése (ALT-E)"
+    QPushButton* Button1;            // "Teljes étlap  anyagkiadása ( ALt-K)"
+    QPushButton* Button37;           // "Kiad.b. törlés mind"
+    QLineEdit* Ed_etlapfejsor;       // menu heading
+    QLineEdit* Ed_alairo;            // signatory
+    QPushButton* BitBtn_hetekereses; // "Hetek szerint"
+    QScrollArea* grid;
+
+    // --- footer
+    QPushButton* Bujraolvas; // "Újraolvasás ANYAGKIADÁSOKBÓL"
+    QPushButton* Button2;    // "Újraolvasás ÉTLAPBÓL"
+    QCheckBox* Chk_kell_kerekiteni;
+    QLineEdit *so, *onk, *ener, *szen, *feh, *zs, *ca; // "Tényleges össz"
+    QLineEdit *so_aja, *onk_aja, *ener_aja;            // "Max. össz"
+    QPushButton* Button40;                             // "Munkatábla törlése"
+    QPushButton* Button38;                             // "Tápanyag összesítés "
+    QPushButton* Btn_etlapb;                           // "Heti étlap (B) "
+    QPushButton* BitBtn_reszletes;                     // "Részletes napi bontású étlap"
+    QPushButton* Button4;                              // "Kilépés (ESC)"
+
+    // --- print panel
+    QFrame* P_etkezesek;
+    QCheckBox *Creggeli, *Ctizorai, *Cebed, *Cuzsonna, *Cvacsora, *Cebedb, *Cutovacs, *Cebedc;
+    QRadioButton *Chk_otnapos_kell, *Chk_hatnapos_kell, *Chk_hetnapos_kell;
+    QPushButton *BitBtn_elapb_lasd, *BitBtn2, *Btn_xls_keszites, *BitBtn_etlapb_megse;
+    QCheckBox *Chk_allergenek_kodolva, *Chk_suritett;
+
+    QMenu* PopupMenu1;
+    QAction *Kilpsmentsnlkl1, *Kilipsanyagkirssal1, *Kilpstlapkirssal1, *Tblatrlse1;
+
+    // --- cells
+    struct Cell {
+        int number = 0;
+        QComboBox* etk = nullptr;
+        QLineEdit* edit = nullptr; // recipe
+        QLineEdit* adag = nullptr;
+        QPushButton* but = nullptr;         // K
+        QLineEdit* kod = nullptr;           // issue document number
+        QPushButton* t = nullptr;           // T
+        std::array<QLineEdit*, 7> values{}; // in the order of menus::CellValues
+        bool kUsed = false;                 // its K button was used or its cell got a document number
+    };
+    Cell& cell(int number);
+    const Cell& cell(int number) const;
+    QWidget* component(menus::Part part, int cell) const;
+    menus::CellValues cellValues(int cell) const;
+    void setCellValues(int cell, const menus::CellValues& values);
+
+    // --- the chosen work number
+    struct WorkNumber {
+        QString kod, nev;
+    };
+    const WorkNumber& workNumber() const { return m_workNumber; }
+    void chooseWorkNumber(const QString& kod, const QString& nev);
+
+    // --- handlers
+    void DBEdit1Change();           // picks the work number, shows its norms
+    void DBEdit1KeyPress();         // Enter: the norms in general format, on to cell 11
+    void recipePick(int cell);      // EditNNClick: double click or Enter in a recipe edit
+    void tablatorlesClick();        // grid clearing
+    void BitBtn_hetekeresesClick(); // week search
+    bool szamoldossze();            // day totals; false when a value is no number
+    void Button2Click();            // reload from the menu lines
+    void BujraolvasClick();         // reload from the issue documents
+    void Button3Click();            // save the day
+    void BitBtn_recepkorkivalasztoClick();
+    void BitBtn1Click();             // age-group swap
+    void Button4Click();             // exit without saving
+    void Btn_etlapbClick();          // opens the print panel
+    void BitBtn_etlapb_megseClick(); // closes it
+
+    // One cell's head and line (the save of a cell after its issue).
+    void fejkiiras(const QString& mmsz, const QString& mrecept, int madag, const QString& metkezes,
+                   const QString& mkod);
+
+    // Material issue: the K and T buttons, Button1 and Button37 stay disabled
+    // until the issue posting is in place.
+    bool issueAvailable() const { return false; }
+
+    // The cells as saving reads them, in cell order.
+    std::vector<menus::CellEntry> cellEntries() const;
+    menus::PrintOptions printOptions() const;
+
+  protected:
+    void formCreate() override;
+    void formActivate() override;
+    void formClose(CloseAction& action) override;
+
+  private:
+    void buildWindow();
+    QWidget* buildHeader();
+    QWidget* buildGrid();
+    QWidget* buildFooter();
+    void buildPrintPanel();
+    void buildCell(Cell& c, QGridLayout* layout, int row);
+    void cellKeys(Cell& c);
+    bool walkKey(menus::Part part, int cell, QKeyEvent& event);
+    void focusComponent(menus::Part part, int cell);
+    void showNorms(bool general);
+    void updateKButton(Cell& c);
+    // Places reloaded records into the free cells; the ones left over are listed.
+    void placeRecords(const std::vector<menus::ReloadRecord>& records, bool issueDocuments);
+    menus::SaveRequest saveRequest(const std::vector<menus::CellEntry>& cells) const;
+
+    std::array<Cell, menus::kCellCount> m_cells;
+    WorkNumber m_workNumber;
+};
+
+extern Tetlapkiadas* etlapkiadas;

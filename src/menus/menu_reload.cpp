@@ -1,0 +1,157 @@
+#include "menus/menu_reload.h"
+
+#include "menus/menu_cells.h"
+#include "menus/menu_save.h"
+#include "platform/base/huformat.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace menus {
+
+namespace {
+
+// The recipe edit's text of a record: its head's code and name, or its
+// own code and name when the recipe is gone.
+void setRecipe(ReloadRecord& rec, const QString& code, const QString& ownName, const QVariant& headKod,
+               const QVariant& headNev) {
+    if (!headKod.isNull() && hu::sameKey(headKod.toString(), code)) {
+        rec.recipeText = headKod.toString() + QLatin1Char(' ') + headNev.toString();
+        return;
+    }
+    rec.recipeMissing = true;
+    rec.recipeText = code + QLatin1Char(' ') + ownName.trimmed();
+}
+
+// The records of a joined result: the rows of one record share its id
+// (column 0); its recipe is the head whose code matches the whole code, the
+// one of lowest id when several do. In order of first appearance.
+struct Record {
+    size_t row = 0;  // the record's first row
+    size_t head = 0; // the row carrying its recipe
+    bool found = false;
+};
+std::vector<Record> recordsOf(const db::Result& r, int codeCol, int headCol, int headIdCol) {
+    std::vector<Record> out;
+    QHash<qint64, size_t> index;
+    for (size_t i = 0; i < r.rowCount(); ++i) {
+        const qint64 id = r.value(i, 0).toLongLong();
+        auto it = index.constFind(id);
+        if (it == index.constEnd()) {
+            it = index.insert(id, out.size());
+            out.push_back({i, i, false});
+        }
+        Record& rec = out[*it];
+        const QVariant head = r.value(i, headCol);
+        if (head.isNull() || !hu::sameKey(head.toString(), r.value(i, codeCol).toString())) continue;
+        if (!rec.found || r.value(i, headIdCol).toLongLong() < r.value(rec.head, headIdCol).toLongLong()) {
+            rec.head = i;
+            rec.found = true;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// The rows are ordered here, not by the server: sorting them there costs
+// more than the reading.
+std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date, const QString& workNumber) {
+    std::vector<ReloadRecord> out;
+    if (!date.isValid() || workNumber.trimmed().isEmpty()) return out;
+    const auto r = conn.select(
+        QStringLiteral(
+            "SELECT l.id, l.MUNKASZAM, l.RECEPTKOD, l.NEV, l.KESZLET, l.BIZSZAM, l.ETKNAPSZAK, l.ENERGIA, "
+            "l.SZENHIDRAT, l.FEHERJE, l.EGYSEGAR, l.ZSIR, l.SO, l.T1, l.T2, h.KOD, h.NEV, h.id, l.DATUM "
+            "FROM etlaptet l LEFT JOIN receptfej h ON h.KOD = l.RECEPTKOD WHERE l.KOD = ? AND l.MUNKASZAM = "
+            "?"),
+        {dayKey(date), workNumber});
+    std::vector<Record> records = recordsOf(*r, 2, 15, 17);
+    // The date is checked here: asking the server for it too makes it merge two indexes.
+    std::erase_if(records, [&](const Record& rec) {
+        return !hu::sameKey(r->value(rec.row, 1).toString(), workNumber) ||
+               r->value(rec.row, 18).toDate() != date;
+    });
+    // Meal text, then entry order.
+    std::vector<std::pair<QString, qint64>> keys;
+    for (const Record& rec : records)
+        keys.emplace_back(hu::sortKey(r->value(rec.row, 6).toString()), r->value(rec.row, 0).toLongLong());
+    std::vector<size_t> order(records.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    for (size_t k : order) {
+        const size_t i = records[k].row;
+        ReloadRecord rec;
+        setRecipe(rec, r->value(i, 2).toString(), r->value(i, 3).toString(),
+                  records[k].found ? r->value(records[k].head, 15) : QVariant(),
+                  r->value(records[k].head, 16));
+        rec.portions = generalText(r->value(i, 4).toDouble());
+        rec.docNumber = r->value(i, 5).toString().trimmed();
+        rec.meal = r->value(i, 6).toString();
+        LineValues v;
+        v.energia = r->value(i, 7).toDouble();
+        v.szenhidrat = r->value(i, 8).toDouble();
+        v.feherje = r->value(i, 9).toDouble();
+        v.egysegar = r->value(i, 10).toDouble();
+        v.zsir = r->value(i, 11).toDouble();
+        v.so = r->value(i, 12).toDouble();
+        v.t1 = r->value(i, 13).toDouble();
+        v.t2 = r->value(i, 14).toDouble();
+        rec.values = reloadValues(v);
+        out.push_back(std::move(rec));
+    }
+    return out;
+}
+
+std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& date,
+                                            const QString& workNumber) {
+    std::vector<ReloadRecord> out;
+    if (!date.isValid() || workNumber.trimmed().isEmpty()) return out;
+    const auto r = conn.select(
+        QStringLiteral("SELECT m.id, m.AVKOD, m.RECEPT, m.AVNEV, m.ADAGSZAM, m.KOD, h.KOD, h.NEV, h.id "
+                       "FROM mszkifej m LEFT JOIN receptfej h ON h.KOD = m.RECEPT "
+                       "WHERE m.DATUM = ? AND m.AVKOD = ?"),
+        {date, workNumber});
+    std::vector<Record> records = recordsOf(*r, 2, 6, 8);
+    std::erase_if(records, [&](const Record& rec) {
+        return !hu::sameKey(r->value(rec.row, 1).toString(), workNumber);
+    });
+    // Document-number order.
+    std::sort(records.begin(), records.end(), [&](const Record& a, const Record& b) {
+        return std::make_pair(r->value(a.row, 5).toString(), r->value(a.row, 0).toLongLong()) <
+               std::make_pair(r->value(b.row, 5).toString(), r->value(b.row, 0).toLongLong());
+    });
+    for (const Record& k : records) {
+        const size_t i = k.row;
+        ReloadRecord rec;
+        setRecipe(rec, r->value(i, 2).toString(), r->value(i, 3).toString(),
+                  k.found ? r->value(k.head, 6) : QVariant(), r->value(k.head, 7));
+        rec.portions = generalText(r->value(i, 4).toDouble());
+        rec.docNumber = r->value(i, 5).toString();
+        out.push_back(std::move(rec));
+    }
+    return out;
+}
+
+QString missingRecipesMessage(const std::vector<ReloadRecord>& records) {
+    QStringList cases;
+    for (const ReloadRecord& r : records)
+        if (r.recipeMissing) cases << r.recipeText;
+    if (cases.isEmpty()) return QString();
+    // One case reads as the single message did: the code right after the heading.
+    const QString sep = cases.size() == 1 ? QString() : QStringLiteral("\n");
+    return QStringLiteral("Recept hiány.") + sep + cases.join(QLatin1Char('\n'));
+}
+
+QString overflowMessage(const std::vector<const ReloadRecord*>& records) {
+    if (records.empty()) return QString();
+    QStringList cases;
+    for (const ReloadRecord* r : records)
+        cases << (r->meal ? r->meal->trimmed() + QStringLiteral(": ") : QString()) + r->recipeText;
+    return QStringLiteral("Nincs több üres cella, ezek nem kerültek a táblába:\n") +
+           cases.join(QLatin1Char('\n'));
+}
+
+} // namespace menus

@@ -1,0 +1,39 @@
+#pragma once
+// The two reloads of the day menu editor: the saved menu lines of a day and
+// work number, and the issue documents of that day and work number. Both
+// find the day by its whole key (the menu lines by day key and date, the
+// issue heads by date) and the work number by its whole code, through
+// indexed queries; the recipe of each record is found by its whole code.
+#include "menus/menu_values.h"
+#include "platform/db/connection.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace menus {
+
+// One record to be placed into a free cell.
+struct ReloadRecord {
+    QString recipeText; // the recipe's code and name; the record's own when the recipe is gone
+    QString portions;   // general number format
+    QString docNumber;
+    std::optional<QString> meal;      // menu lines only
+    std::optional<CellValues> values; // menu lines only
+    bool recipeMissing = false;
+};
+
+// Menu lines in the order meal text, then entry order.
+std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date, const QString& workNumber);
+// Issue heads in document-number order.
+std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& date,
+                                            const QString& workNumber);
+
+// "Recept hiány." and the records whose recipe is gone; empty when none.
+QString missingRecipesMessage(const std::vector<ReloadRecord>& records);
+// The records that found no free cell; empty when none.
+QString overflowMessage(const std::vector<const ReloadRecord*>& records);
+
+} // namespace menus

@@ -1,0 +1,439 @@
+#include "menus/menu_save.h"
+
+#include "app/shared_routines.h"
+#include "data/schema.h"
+#include "master/exact_keys.h"
+#include "menus/menu_sql.h"
+#include "menus/menu_values.h"
+#include "platform/base/huformat.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dbthread.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace menus {
+
+const std::array<MenuNutrient, kMenuNutrients>& menuNutrients() {
+    static const std::array<MenuNutrient, kMenuNutrients> columns = {{
+        {"ENERGIA", "ENERGIA"},
+        {"FEHERJE", "FEHERJE"},
+        {"KOLESZTERI", "KOLESZTERI"},
+        {"SZENHIDRAT", "SZENHIDRAT"},
+        {"ZSIR", "ZSIR"},
+        {"CUKOR", "CUKOR"},
+        {"SO", "SO"},
+        {"TELE_ZSIR", "TELE_ZSIR"},
+        {"TRAN_ZSIR", "TRAN_ZSIR"},
+        {"T2", "T2"},
+        {"T1", "T3"},
+    }};
+    return columns;
+}
+
+QString dayKey(const QDate& date) {
+    return hu::shortDate(date).left(10);
+}
+
+bool parsePortions(const QString& text, int* portions) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 6) return false;
+    for (const QChar c : t)
+        if (c < '0' || c > '9') return false;
+    const int v = t.toInt();
+    if (v > kMaxPortions) return false;
+    if (portions) *portions = v;
+    return true;
+}
+
+QString checkRequest(const SaveRequest& request) {
+    if (!request.date.isValid()) return QStringLiteral("Nincs megadva a dátum: az étlap nem menthető.");
+    if (request.workNumber.trimmed().isEmpty())
+        return QStringLiteral("Nincs kiválasztott munkaszám: az étlap nem menthető.");
+    for (const CellEntry& c : request.cells) {
+        if (c.portions.isEmpty() || parsePortions(c.portions, nullptr)) continue;
+        return QStringLiteral("A(z) %1. cella adagszáma („%2”) nem 0 és %3 közötti egész szám.\n"
+                              "Semmi sem került mentésre.")
+            .arg(c.cell)
+            .arg(c.portions.trimmed())
+            .arg(kMaxPortions);
+    }
+    return QString();
+}
+
+namespace {
+
+enum class Replace { WholeDay, SameKeyLine };
+
+using Sums = std::array<double, kMenuNutrients>;
+
+// The sums over each found recipe's lines of value × (100 − waste) / 100,
+// by the whole key of the recipe code: the lines in one query, then the
+// waste rates of their articles in another (the rule of szarkereso: an
+// article matches on its whole code, the first of a code wins, a line whose
+// article is gone counts no waste).
+QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads& heads,
+                                        const QStringList& codes, const QString& akthonap) {
+    QHash<QString, Sums> out;
+    QVariantList params;
+    QSet<QString> seen;
+    for (const QString& c : codes) {
+        const RecipeHead* h = heads.find(c);
+        if (!h || seen.contains(recipes::codeKey(h->kod))) continue;
+        seen.insert(recipes::codeKey(h->kod));
+        params << h->kod;
+    }
+    if (params.isEmpty()) return out;
+    QStringList cols = {QStringLiteral("KOD"), QStringLiteral("CIKKSZAM")};
+    for (const MenuNutrient& n : menuNutrients())
+        cols << QLatin1String(n.recipe);
+    const auto lines =
+        conn.select(kStatisticsOnly + QStringLiteral("SELECT %1 FROM recepttet WHERE KOD IN (%2)")
+                                          .arg(cols.join(QStringLiteral(", ")), placeholders(params.size())),
+                    params);
+
+    // The key of a code column, computed once for a run of equal texts.
+    struct KeyOf {
+        QByteArray raw;
+        QString key;
+        const QString& operator()(const db::Result& r, size_t row, int col) {
+            const char* text = r.raw(row, col);
+            const QByteArray now =
+                text ? QByteArray::fromRawData(text, int(r.length(row, col))) : QByteArray();
+            if (key.isNull() || now != raw) {
+                raw = QByteArray(now.constData(), now.size());
+                key = recipes::codeKey(QString::fromUtf8(raw));
+            }
+            return key;
+        }
+    };
+    auto number = [](const db::Result& r, size_t row, int col) {
+        const char* text = r.raw(row, col);
+        return text ? std::strtod(text, nullptr) : 0.0;
+    };
+
+    struct Rate {
+        qint64 id = 0;
+        double waste = 0;
+    };
+    QHash<QString, Rate> rates; // by the whole key of the article code
+    QVariantList articles;
+    KeyOf articleKey;
+    std::vector<QString> articleKeys(lines->rowCount());
+    for (size_t i = 0; i < lines->rowCount(); ++i) {
+        const QString& key = articleKeys[i] = articleKey(*lines, i, 1);
+        if (rates.contains(key)) continue;
+        rates.insert(key, Rate{});
+        articles << lines->value(i, 1);
+    }
+    if (!articles.isEmpty()) {
+        // When the recipes use a large part of the articles, reading them all
+        // in stored order is cheaper than looking each one up.
+        const qint64 all = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM cikktorzs")).toLongLong();
+        const bool scan = articles.size() * 3 >= all;
+        const QString column = routines::szarkeresoColumn(akthonap);
+        const auto r =
+            scan ? conn.select(QStringLiteral("SELECT id, KOD, %1, HULLADEK FROM cikktorzs").arg(column))
+                 : conn.select(
+                       kStatisticsOnly +
+                           QStringLiteral("SELECT id, KOD, %1, HULLADEK FROM cikktorzs WHERE KOD IN (%2)")
+                               .arg(column, placeholders(articles.size())),
+                       articles);
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            auto it = rates.find(recipes::codeKey(r->value(i, 1).toString()));
+            const qint64 id = r->value(i, 0).toLongLong();
+            if (it == rates.end() || (it->id != 0 && it->id < id)) continue;
+            *it = {id, routines::szarkeresoRate(r->value(i, 2), r->value(i, 3))};
+        }
+    }
+
+    KeyOf recipeKey;
+    for (size_t i = 0; i < lines->rowCount(); ++i) {
+        const double factor = (100 - rates.value(articleKeys[i]).waste) / 100;
+        Sums& sums = out[recipeKey(*lines, i, 0)];
+        for (int k = 0; k < kMenuNutrients; ++k)
+            sums[size_t(k)] += number(*lines, i, 2 + k) * factor;
+    }
+    return out;
+}
+
+struct StoredLine {
+    qint64 id = 0;
+    QString receptkod, etknapszak;
+};
+struct StoredDay {
+    qint64 headId = 0;
+    std::vector<StoredLine> lines; // of the work number
+};
+
+// The day's head (whole day key, the first by id) and the stored lines of the
+// work number, in one query: by day key for the whole day, by date for single cells.
+StoredDay storedDay(db::Connection& conn, const DayPlan& p, Replace replace) {
+    StoredDay out;
+    const bool whole = replace == Replace::WholeDay;
+    const auto r = conn.select(QStringLiteral("SELECT 0, id, KOD, NULL, NULL FROM etlapok WHERE KOD = ? "
+                                              "UNION ALL SELECT 1, id, MUNKASZAM, RECEPTKOD, ETKNAPSZAK "
+                                              "FROM etlaptet WHERE %1 = ? AND MUNKASZAM = ?")
+                                   .arg(whole ? QStringLiteral("KOD") : QStringLiteral("DATUM")),
+                               {p.dayKey, whole ? QVariant(p.dayKey) : QVariant(p.date), p.workNumber});
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        const QString key = r->value(i, 2).toString();
+        const qint64 id = r->value(i, 1).toLongLong();
+        if (r->value(i, 0).toInt() == 0) {
+            if (hu::sameKey(key, p.dayKey) && (out.headId == 0 || id < out.headId)) out.headId = id;
+        } else if (hu::sameKey(key, p.workNumber)) {
+            out.lines.push_back({id, r->value(i, 3).toString(), r->value(i, 4).toString()});
+        }
+    }
+    // In entry order, as sorting by the server would cost more than the reading.
+    std::sort(out.lines.begin(), out.lines.end(),
+              [](const StoredLine& a, const StoredLine& b) { return a.id < b.id; });
+    return out;
+}
+
+// The whole key of a line of the day and work number: recipe code and meal
+// text, case and trailing blanks ignored.
+QString lineKey(const QString& receptkod, const QString& meal) {
+    return recipes::codeKey(receptkod) + QChar(0x1f) + recipes::codeKey(meal);
+}
+
+DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) {
+    const QString fault = checkRequest(request);
+    if (!fault.isEmpty()) throw db::DbError(fault);
+    DayPlan p;
+    p.date = request.date;
+    p.dayKey = dayKey(request.date);
+    p.workNumber = request.workNumber;
+    p.wholeDay = replace == Replace::WholeDay;
+
+    std::vector<const CellEntry*> taken;
+    QStringList codes;
+    for (const CellEntry& c : request.cells) {
+        if (c.portions.isEmpty()) continue;
+        if (recipeCodeOf(c.recipeText).trimmed().isEmpty()) {
+            p.skippedCells.push_back(c.cell);
+            continue;
+        }
+        taken.push_back(&c);
+        codes << recipeCodeOf(c.recipeText);
+    }
+    const RecipeHeads heads = RecipeHeads::load(conn, codes, RecipeHeads::Read::ForSaving);
+    const QHash<QString, Sums> sumsOf = wasteCorrectedSums(conn, heads, codes, request.akthonap);
+
+    QHash<QString, size_t> lineOf; // place in p.lines by line key
+    for (const CellEntry* c : taken) {
+        MenuLine line;
+        line.cell = c->cell;
+        line.kod = p.dayKey;
+        line.datum = p.date;
+        line.receptkod = recipeCodeOf(c->recipeText);
+        line.nev = c->recipeText.mid(5, 60).left(50);
+        line.etknapszak = c->meal.left(10);
+        int portions = 0;
+        parsePortions(c->portions, &portions);
+        line.keszlet = portions == 0 ? 1 : portions;
+        line.munkaszam = request.workNumber.left(11);
+        line.bizszam = c->docNumber.trimmed().left(8);
+        if (const RecipeHead* h = heads.find(line.receptkod)) {
+            line.allergens = h->allergens;
+            const double divisor = recipes::portionDivisor(h->adagszam);
+            const Sums sums = sumsOf.value(recipes::codeKey(h->kod));
+            for (int k = 0; k < kMenuNutrients; ++k)
+                line.nutrients[size_t(k)] = sums[size_t(k)] / divisor;
+        } else {
+            // Never another recipe's values: nothing to compute from.
+            line.recipeFound = false;
+            p.missingRecipeCells.push_back(c->cell);
+        }
+        // A line is known by its date, recipe, meal and work number: a later
+        // cell of the same recipe and meal rewrites the earlier one's line.
+        const QString key = lineKey(line.receptkod, line.etknapszak);
+        if (const auto same = lineOf.constFind(key); same != lineOf.constEnd()) {
+            p.lines[*same] = std::move(line);
+        } else {
+            lineOf.insert(key, p.lines.size());
+            p.lines.push_back(std::move(line));
+        }
+    }
+
+    const StoredDay stored = storedDay(conn, p, replace);
+    p.headId = stored.headId;
+    if (replace == Replace::WholeDay) {
+        for (const StoredLine& l : stored.lines)
+            p.replacedLines.push_back(l.id);
+    } else {
+        // The first stored line of a key is the one rewritten.
+        for (auto it = stored.lines.rbegin(); it != stored.lines.rend(); ++it)
+            if (const auto line = lineOf.constFind(lineKey(it->receptkod, it->etknapszak));
+                line != lineOf.constEnd())
+                p.lines[*line].id = it->id;
+    }
+    return p;
+}
+
+const QStringList& lineColumns() {
+    static const QStringList cols = [] {
+        QStringList c = {
+            QStringLiteral("KOD"),       QStringLiteral("DATUM"),      QStringLiteral("RECEPTKOD"),
+            QStringLiteral("NEV"),       QStringLiteral("ETKNAPSZAK"), QStringLiteral("KESZLET"),
+            QStringLiteral("MUNKASZAM"), QStringLiteral("BIZSZAM"),    QStringLiteral("MEGYSEG")};
+        for (int k = 1; k <= recipes::kAllergenPlaces; ++k)
+            c << QStringLiteral("ALER%1").arg(k);
+        for (const MenuNutrient& n : menuNutrients())
+            c << QLatin1String(n.line);
+        return c;
+    }();
+    return cols;
+}
+
+void appendValues(QVariantList& params, const MenuLine& l) {
+    params << l.kod << l.datum << l.receptkod << l.nev << l.etknapszak << l.keszlet << l.munkaszam
+           << l.bizszam << l.megyseg;
+    for (const QString& a : l.allergens)
+        params << a.left(2);
+    for (double v : l.nutrients)
+        params << v;
+}
+
+} // namespace
+
+// The reads and writes of a save run in one call on the database thread:
+// its statements follow each other without a thread switch between them.
+DayPlan planDay(db::Connection& conn, const SaveRequest& request) {
+    return db::DbThread::instance().call([&] { return plan(conn, request, Replace::WholeDay); });
+}
+
+DayPlan planCells(db::Connection& conn, const SaveRequest& request) {
+    return db::DbThread::instance().call([&] { return plan(conn, request, Replace::SameKeyLine); });
+}
+
+QStringList menuTables() {
+    return {QStringLiteral("etlapok"), QStringLiteral("etlaptet")};
+}
+
+qint64 insertLines(db::Connection& conn, const std::vector<MenuLine>& lines) {
+    if (lines.empty()) return 0;
+    const QStringList& cols = lineColumns();
+    const QString row = QLatin1Char('(') + placeholders(cols.size()) + QLatin1Char(')');
+    QStringList rows;
+    QVariantList params;
+    for (const MenuLine& l : lines) {
+        appendValues(params, l);
+        rows << row;
+    }
+    conn.exec(QStringLiteral("INSERT INTO etlaptet (%1) VALUES %2")
+                  .arg(cols.join(QStringLiteral(", ")), rows.join(QStringLiteral(", "))),
+              params);
+    return qint64(conn.lastInsertId());
+}
+
+namespace {
+
+// The columns of a menu line that saving does not write (price, value,
+// store, time code ... and whatever the schema adds).
+const QStringList& otherColumns() {
+    static const QStringList cols = [] {
+        QStringList out;
+        for (const schema::ColumnDef& c : schema::declaredColumns(QStringLiteral("etlaptet")))
+            if (!lineColumns().contains(c.name, Qt::CaseInsensitive)) out << c.name;
+        return out;
+    }();
+    return cols;
+}
+
+// One statement for all lines: a line with an id rewrites that stored row
+// (or takes its place when it is gone), a line without one is added. A
+// rewritten row of a whole day is a new line in an old place: the columns
+// saving does not write are emptied, as on a new line; a line rewritten by
+// its own key keeps them.
+void upsertLines(db::Connection& conn, const std::vector<MenuLine>& lines, bool emptyOthers) {
+    if (lines.empty()) return;
+    QStringList cols = lineColumns();
+    const int written = int(cols.size());
+    if (emptyOthers) cols << otherColumns();
+    const QString row = QStringLiteral("(?, ") + placeholders(cols.size()) + QLatin1Char(')');
+    QStringList rows, updates;
+    QVariantList params;
+    for (const MenuLine& l : lines) {
+        params << (l.id != 0 ? QVariant(l.id) : QVariant());
+        appendValues(params, l);
+        for (int k = written; k < cols.size(); ++k)
+            params << QVariant();
+        rows << row;
+    }
+    for (const QString& c : cols)
+        updates << QStringLiteral("%1 = VALUES(%1)").arg(c);
+    conn.exec(QStringLiteral("INSERT INTO etlaptet (id, %1) VALUES %2 ON DUPLICATE KEY UPDATE %3")
+                  .arg(cols.join(QStringLiteral(", ")), rows.join(QStringLiteral(", ")),
+                       updates.join(QStringLiteral(", "))),
+              params);
+}
+
+} // namespace
+
+void writePlan(db::Connection& conn, const DayPlan& plan) {
+    if (!plan.lines.empty()) {
+        if (plan.headId != 0)
+            conn.exec(QStringLiteral("UPDATE etlapok SET KOD = ?, DATUM = ?, MUNKASZAM = ? WHERE id = ?"),
+                      {plan.dayKey, plan.date, plan.workNumber.left(11), plan.headId});
+        else
+            conn.exec(QStringLiteral("INSERT INTO etlapok (KOD, DATUM, MUNKASZAM) VALUES (?, ?, ?)"),
+                      {plan.dayKey, plan.date, plan.workNumber.left(11)});
+    }
+    // The replaced lines take the new ones in place, in order, so the day is
+    // never without lines: what a failed statement leaves is old or new.
+    std::vector<MenuLine> lines = plan.lines;
+    QSet<qint64> taken;
+    for (const MenuLine& l : lines)
+        if (l.id != 0) taken.insert(l.id);
+    size_t next = 0;
+    for (MenuLine& l : lines) {
+        if (l.id != 0) continue;
+        while (next < plan.replacedLines.size() && taken.contains(plan.replacedLines[next]))
+            ++next;
+        if (next == plan.replacedLines.size()) break;
+        l.id = plan.replacedLines[next++];
+        taken.insert(l.id);
+    }
+    upsertLines(conn, lines, plan.wholeDay);
+    QVariantList left;
+    for (qint64 id : plan.replacedLines)
+        if (!taken.contains(id)) left << id;
+    if (!left.isEmpty())
+        conn.exec(QStringLiteral("DELETE FROM etlaptet WHERE id IN (%1)").arg(placeholders(left.size())),
+                  left);
+}
+
+void savePlan(db::Connection& conn, const DayPlan& plan) {
+    db::DbThread::instance().call([&] {
+        articles::TableLock lock(conn, menuTables());
+        writePlan(conn, plan);
+    });
+}
+
+QString missingRecipesMessage(const DayPlan& plan) {
+    if (plan.missingRecipeCells.empty()) return QString();
+    QStringList cases;
+    for (int cell : plan.missingRecipeCells)
+        for (const MenuLine& l : plan.lines)
+            if (l.cell == cell) cases << QStringLiteral("%1. cella: %2%3").arg(cell).arg(l.receptkod, l.nev);
+    return QStringLiteral("Elveszett a recept megnevezése\n") + cases.join(QLatin1Char('\n'));
+}
+
+QString skippedCellsMessage(const DayPlan& plan) {
+    if (plan.skippedCells.empty()) return QString();
+    QStringList cells;
+    for (int c : plan.skippedCells)
+        cells << QString::number(c);
+    return QStringLiteral("Adag recept nélkül, ezek a cellák nem kerültek mentésre: %1")
+        .arg(cells.join(QStringLiteral(", ")));
+}
+
+QString overwriteQuestion() {
+    return QStringLiteral(" Ezen a napon, erre a munkaszámra már van szerkesztett étlap. Felülírja  ?");
+}
+
+} // namespace menus

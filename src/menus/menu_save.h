@@ -1,0 +1,125 @@
+#pragma once
+// Saving the cells of the day menu editor as menu lines (etlaptet) under the
+// day's head (etlapok). Saving is split in two so that a caller holding its
+// own table locks (the material issue) can save in the same locked step:
+//
+//   DayPlan plan = menus::planDay(conn, request);   // reads, checks, computes; writes nothing
+//   ... ask, issue documents, fill the cells' document numbers ...
+//   menus::savePlan(conn, plan);                     // locks the menu tables and writes
+//   // or, inside a caller's lock that includes menus::menuTables():
+//   menus::writePlan(conn, plan);
+//
+// A line's per-portion nutrients are the sums over its recipe's lines of
+// value × (100 − waste of the article in the open month) / 100 ÷ portions of
+// the recipe (0 portions count as 1). Recipes, articles, heads and lines are
+// found by whole key (case and trailing blanks ignored), never by prefix.
+#include "master/recipe_calc.h"
+#include "platform/db/connection.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace menus {
+
+// One cell as the editor holds it.
+struct CellEntry {
+    int cell = 0;
+    QString recipeText; // code (5 characters), a blank, name
+    QString portions;   // as typed; an empty text means the cell is not saved
+    QString meal;       // meal text
+    QString docNumber;  // issue document number; empty when not issued
+};
+
+struct SaveRequest {
+    QDate date;
+    QString workNumber;
+    QString akthonap; // open month "yyyy.mm": the month of the waste rates
+    std::vector<CellEntry> cells;
+};
+
+// The nutrient columns of a menu line and the recipe-line column each sums
+// (calcium: the recipes' T3 goes into the line's T1).
+struct MenuNutrient {
+    const char* line;
+    const char* recipe;
+};
+inline constexpr int kMenuNutrients = 11;
+const std::array<MenuNutrient, kMenuNutrients>& menuNutrients();
+
+// One menu line as saving writes it.
+struct MenuLine {
+    qint64 id = 0; // the stored line it rewrites in place; 0 = a new line
+    int cell = 0;
+    QString kod; // day key
+    QDate datum;
+    QString receptkod, nev, etknapszak, munkaszam, bizszam;
+    QString megyseg = QStringLiteral("adag");
+    double keszlet = 1;
+    recipes::AllergenCodes allergens;
+    std::array<double, kMenuNutrients> nutrients{}; // of one portion, in menuNutrients() order
+    bool recipeFound = true;
+};
+
+struct DayPlan {
+    QDate date;
+    QString dayKey;
+    QString workNumber;
+    bool wholeDay = false;               // planDay: the day's lines are all new lines
+    std::vector<MenuLine> lines;         // in cell order
+    std::vector<qint64> replacedLines;   // stored lines the new ones take the place of
+    qint64 headId = 0;                   // the day's head found by whole key; 0 = a new head is written
+    std::vector<int> skippedCells;       // portions without a recipe: not saved
+    std::vector<int> missingRecipeCells; // saved with zero nutrients and no allergens
+};
+
+// The day key of a date: the first ten characters of its short date ("2019.06.03").
+QString dayKey(const QDate& date);
+
+// A portions text as saving reads it: a whole number from 0 to kMaxPortions,
+// blanks around allowed.
+inline constexpr int kMaxPortions = 999999;
+bool parsePortions(const QString& text, int* portions);
+
+// Checks what a save needs before anything is read or written: a date, a
+// work number, and a whole number of portions in every cell whose portions
+// edit is not empty. The message names the first fault; empty when all is right.
+QString checkRequest(const SaveRequest& request);
+
+// The whole day of the work number: the plan replaces every stored line of
+// the day key and the work number (lines of other work numbers stay). Cells
+// whose portions edit is empty are not saved; two cells of the same recipe
+// and meal make one line, the later cell's. Throws db::DbError with
+// checkRequest's message, or the server's.
+DayPlan planDay(db::Connection& conn, const SaveRequest& request);
+// Single cells (a cell's own save after its issue): each line rewrites the
+// stored line of the same date, recipe, meal and work number, or is added.
+DayPlan planCells(db::Connection& conn, const SaveRequest& request);
+
+// The tables writePlan writes; a caller that writes under its own lock
+// includes them in it.
+QStringList menuTables();
+// Writes the plan: the head, then every line in one multi-row statement in
+// which the stored lines the plan replaces are rewritten in place by id (in
+// order) and further lines are added; replaced lines left over are deleted
+// last. A failed write never leaves the day without its lines. The caller
+// holds write locks on menuTables().
+void writePlan(db::Connection& conn, const DayPlan& plan);
+// Appends new lines in one multi-row INSERT (their ids ignored); returns the
+// id of the first, 0 when there were none. Part of writePlan.
+qint64 insertLines(db::Connection& conn, const std::vector<MenuLine>& lines);
+// writePlan under its own lock of the menu tables.
+void savePlan(db::Connection& conn, const DayPlan& plan);
+
+// The texts of what the plan leaves out or saves without its recipe; empty
+// when there is nothing to tell.
+QString missingRecipesMessage(const DayPlan& plan);
+QString skippedCellsMessage(const DayPlan& plan);
+
+// The question asked before stored lines of the day and work number are replaced.
+QString overwriteQuestion();
+
+} // namespace menus

@@ -1,0 +1,21 @@
+#pragma once
+// Small SQL text helpers of the menu routines.
+#include <QString>
+#include <QStringList>
+
+namespace menus {
+
+// "?, ?, ?" for n bound values.
+inline QString placeholders(qsizetype n) {
+    QStringList marks;
+    for (qsizetype i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+// Prefix of a SELECT with a long IN list over an indexed column: the server
+// costs the list from the index statistics instead of looking into the
+// index once per value, which took longer than reading the rows.
+inline const QString kStatisticsOnly = QStringLiteral("SET STATEMENT eq_range_index_dive_limit = 1 FOR ");
+
+} // namespace menus

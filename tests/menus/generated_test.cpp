@@ -1,0 +1,70 @@
+// The generated menu days: their keys as the editor writes them, and a
+// round trip of one day through the editor's reload and save.
+#include "fixtures/generator.h"
+#include "menufixture.h"
+#include "menus/menu_cells.h"
+#include "menus/menu_reload.h"
+#include "menus/menu_save.h"
+
+#include <gtest/gtest.h>
+
+using namespace menutest;
+
+namespace {
+
+class GeneratedMenus : public MenuDb {};
+
+TEST_F(GeneratedMenus, DaysAreKeyedAndReloadAndSaveAsTheEditorDoes) {
+    fixtures::KitchenSize size;
+    size.articles = 120;
+    size.partners = 5;
+    size.recipes = 40;
+    size.workNumbers = 10;
+    size.years = 1;
+    size.issueLinesPerDay = 5;
+    size.menus = true;
+    const fixtures::KitchenCounts counts = fixtures::generateKitchen(*conn, size, 4);
+    EXPECT_GT(counts.menuDays, 250);
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM etlaptet").toInt(), counts.menuLines);
+    for (const char* sql : {
+             // One head per day, keyed by the day.
+             "SELECT COUNT(*) - COUNT(DISTINCT KOD) FROM etlapok",
+             "SELECT COUNT(*) FROM etlapok WHERE KOD <> DATE_FORMAT(DATUM, '%Y.%m.%d')",
+             // Every line under its day's head, with a meal the editor offers and a recipe that exists.
+             "SELECT COUNT(*) FROM etlaptet l LEFT JOIN etlapok h ON h.KOD = l.KOD AND h.DATUM = l.DATUM "
+             "WHERE h.id IS NULL",
+             "SELECT COUNT(*) FROM etlaptet WHERE LEFT(ETKNAPSZAK, 1) NOT BETWEEN '1' AND '8'",
+             "SELECT COUNT(*) FROM etlaptet l LEFT JOIN receptfej r ON r.KOD = l.RECEPTKOD WHERE r.id IS "
+             "NULL",
+             // 6 to 10 work numbers a day, 3 to 15 dishes each.
+             "SELECT COUNT(*) FROM (SELECT KOD, COUNT(DISTINCT MUNKASZAM) n FROM etlaptet GROUP BY KOD) d "
+             "WHERE n NOT BETWEEN 6 AND 10",
+             "SELECT COUNT(*) FROM (SELECT KOD, MUNKASZAM, COUNT(*) n FROM etlaptet GROUP BY KOD, MUNKASZAM) "
+             "d "
+             "WHERE n NOT BETWEEN 3 AND 15",
+         }) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(conn->scalar(sql).toInt(), 0);
+    }
+
+    // A day reloaded into the cells and saved again keeps its dishes.
+    const auto day = conn->select("SELECT DATUM, MUNKASZAM FROM etlaptet ORDER BY id DESC LIMIT 1");
+    const QDate date = day->value(0, 0).toDate();
+    const QString wn = day->value(0, 1).toString();
+    const QString keys =
+        QStringLiteral("SELECT CONCAT_WS('|', ETKNAPSZAK, RECEPTKOD, NEV, KESZLET) FROM etlaptet "
+                       "WHERE KOD = ? AND MUNKASZAM = ? ORDER BY ETKNAPSZAK, id");
+    const QStringList before = column(keys, {menus::dayKey(date), wn});
+    const auto records = menus::menuLinesOfDay(*conn, date, wn);
+    ASSERT_EQ(records.size(), size_t(before.size()));
+    std::vector<menus::CellEntry> cells;
+    for (size_t i = 0; i < records.size(); ++i)
+        cells.push_back({menus::cellOrder()[i], records[i].recipeText, records[i].portions, *records[i].meal,
+                         records[i].docNumber});
+    const menus::DayPlan plan = menus::planDay(*conn, {date, wn, ufooldal::akthonap, cells});
+    EXPECT_EQ(plan.replacedLines.size(), records.size());
+    menus::savePlan(*conn, plan);
+    EXPECT_EQ(column(keys, {menus::dayKey(date), wn}), before);
+}
+
+} // namespace
