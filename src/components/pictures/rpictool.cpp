@@ -6,12 +6,15 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <latch>
 
 void TPicture::assign(const QImage& image, TrGraphicType graphic) {
     m_image = image;
@@ -380,6 +383,7 @@ bool ResizeBitmap(QImage& bitmap, int maxWidth, int maxHeight, bool enlarge) {
 namespace {
 
 // Source pixels are read as they are stored: 3 bytes R, G, B or 4 bytes B, G, R, X.
+// Large pictures are cut into bands of rows that the thread pool shares.
 template <int Bpp, int R, int G, int B>
 void smoothRows(const QImage& src, QImage& dst) {
     const int sw = src.width(), sh = src.height(), dw = dst.width(), dh = dst.height();
@@ -393,28 +397,45 @@ void smoothRows(const QImage& src, QImage& dst) {
         col1[size_t(x)] = std::min(c0 + 1, sw - 1) * Bpp;
         fxs[size_t(x)] = std::uint32_t(xp & 0xFFFF);
     }
-    for (int y = 0; y < dh; ++y) {
-        const int yp = y * ystep;
-        const int r0 = std::min(yp >> 16, sh - 1);
-        const int r1 = r0 >= sh - 1 ? r0 : r0 + 1;
-        const std::uint32_t wy1 = std::uint32_t(yp & 0xFFFF) + 1, wy0 = std::uint32_t(~yp & 0xFFFF) + 1;
-        const uchar* row0 = src.constScanLine(r0);
-        const uchar* row1 = src.constScanLine(r1);
-        uchar* out = dst.scanLine(y);
-        for (int x = 0; x < dw; ++x) {
-            const std::uint32_t fx = fxs[size_t(x)];
-            const std::uint32_t w01 = (fx * wy0 + 32768) >> 16, w00 = wy0 - w01;
-            const std::uint32_t w11 = (fx * wy1 + 32768) >> 16, w10 = wy1 - w11;
-            const uchar* p00 = row0 + col0[size_t(x)];
-            const uchar* p01 = row0 + col1[size_t(x)];
-            const uchar* p10 = row1 + col0[size_t(x)];
-            const uchar* p11 = row1 + col1[size_t(x)];
-            out[0] = uchar((p00[R] * w00 + p01[R] * w01 + p10[R] * w10 + p11[R] * w11) >> 16);
-            out[1] = uchar((p00[G] * w00 + p01[G] * w01 + p10[G] * w10 + p11[G] * w11) >> 16);
-            out[2] = uchar((p00[B] * w00 + p01[B] * w01 + p10[B] * w10 + p11[B] * w11) >> 16);
-            out += 3;
+    auto rows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const int yp = y * ystep;
+            const int r0 = std::min(yp >> 16, sh - 1);
+            const int r1 = r0 >= sh - 1 ? r0 : r0 + 1;
+            const std::uint32_t wy1 = std::uint32_t(yp & 0xFFFF) + 1, wy0 = std::uint32_t(~yp & 0xFFFF) + 1;
+            const uchar* row0 = src.constScanLine(r0);
+            const uchar* row1 = src.constScanLine(r1);
+            uchar* out = const_cast<uchar*>(dst.constScanLine(y));
+            for (int x = 0; x < dw; ++x) {
+                const std::uint32_t fx = fxs[size_t(x)];
+                const std::uint32_t w01 = (fx * wy0 + 32768) >> 16, w00 = wy0 - w01;
+                const std::uint32_t w11 = (fx * wy1 + 32768) >> 16, w10 = wy1 - w11;
+                const uchar* p00 = row0 + col0[size_t(x)];
+                const uchar* p01 = row0 + col1[size_t(x)];
+                const uchar* p10 = row1 + col0[size_t(x)];
+                const uchar* p11 = row1 + col1[size_t(x)];
+                out[0] = uchar((p00[R] * w00 + p01[R] * w01 + p10[R] * w10 + p11[R] * w11) >> 16);
+                out[1] = uchar((p00[G] * w00 + p01[G] * w01 + p10[G] * w10 + p11[G] * w11) >> 16);
+                out[2] = uchar((p00[B] * w00 + p01[B] * w01 + p10[B] * w10 + p11[B] * w11) >> 16);
+                out += 3;
+            }
         }
+    };
+    const qint64 pixels = qint64(dw) * dh;
+    const int bands = pixels < 200000 ? 1 : std::clamp(QThread::idealThreadCount(), 1, std::min(8, dh / 32));
+    if (bands <= 1) {
+        rows(0, dh);
+        return;
     }
+    dst.scanLine(0); // detach once here, not from the workers
+    std::latch done(bands - 1);
+    for (int b = 1; b < bands; ++b)
+        QThreadPool::globalInstance()->start([&, b] {
+            rows(dh * b / bands, dh * (b + 1) / bands);
+            done.count_down();
+        });
+    rows(0, dh / bands);
+    done.wait();
 }
 
 } // namespace
