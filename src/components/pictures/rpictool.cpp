@@ -36,9 +36,8 @@ QColor qc(TColor c) {
     return toQColor(c);
 }
 
-// Delphi's Round: halves to even.
 int roundEven(double v) {
-    return int(std::nearbyint(v));
+    return RoundEven(v);
 }
 
 // The filled rectangle of the edges left, top, right, bottom (right and bottom exclusive).
@@ -82,6 +81,10 @@ const std::array<TColorDefMap, 21>& table() {
 }
 
 } // namespace
+
+int RoundEven(double v) {
+    return int(std::nearbyint(v));
+}
 
 const std::array<TColorDefMap, 21>& ColorDefMaps() {
     return table();

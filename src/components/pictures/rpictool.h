@@ -52,6 +52,9 @@ class TPicture {
 
 namespace rlib {
 
+// Round as the library's arithmetic does: halves to even.
+int RoundEven(double v);
+
 // --- colour table
 const std::array<TColorDefMap, 21>& ColorDefMaps();
 // "None", "Error", "BMP", "JPG", "PNG", "EMF", "Other".
