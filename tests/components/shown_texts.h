@@ -5,6 +5,8 @@
 #include "components/html/rhtmllabel.h"
 #include "support/scripted_modal.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 
 struct ShownTexts : ScriptedModal {
@@ -33,3 +35,15 @@ struct ShownTexts : ScriptedModal {
         return saw(fragment);
     }
 };
+
+// Key presses as the keyboard sends them (press and release).
+inline void typeKey(QWidget* w, int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+inline void typeText(QWidget* w, const QString& text) {
+    for (QChar c : text)
+        typeKey(w, c.isLetter() ? int(c.toUpper().unicode()) : (c == u' ' ? int(Qt::Key_Space) : 0), QString(c));
+}
