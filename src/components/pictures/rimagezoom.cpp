@@ -476,9 +476,15 @@ void TrImageZoom::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 QAction* TrImageZoom::FindPopupItem(int tag) const {
-    for (QAction* a : m_popupMenu->actions())
-        if (!a->isSeparator() && a->data().toInt() == tag) return a;
-    return nullptr;
+    std::function<QAction*(QMenu*)> find = [&](QMenu* menu) -> QAction* {
+        for (QAction* a : menu->actions()) {
+            if (!a->isSeparator() && a->data().toInt() == tag) return a;
+            if (a->menu())
+                if (QAction* sub = find(a->menu())) return sub;
+        }
+        return nullptr;
+    };
+    return find(m_popupMenu);
 }
 
 void TrImageZoom::PopupMenuPopup() {
