@@ -358,7 +358,8 @@ bool TrXLSExport::ExportDBTable(QTableView* DBGrid, bool AutoCloseApp, const QSt
     return DoExport(source, AutoCloseApp, ExportToSheetName);
 }
 
-bool TrXLSExport::ExportDBTable(TrDBRecView* rDBRecView, bool AutoCloseApp, const QString& ExportToSheetName) {
+bool TrXLSExport::ExportDBTable(TrDBRecView* rDBRecView, bool AutoCloseApp,
+                                const QString& ExportToSheetName) {
     if (!rDBRecView || !rDBRecView->DataSource()) return false;
     RecViewSource source(rDBRecView);
     return DoExport(source, AutoCloseApp, ExportToSheetName);

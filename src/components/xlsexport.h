@@ -103,7 +103,8 @@ class TrXLSExport : public QObject {
     // with xleOnlyVisibleFields, its selected rows only with xleOnlySelectedRows.
     bool ExportDBTable(QTableView* DBGrid, bool AutoCloseApp, const QString& ExportToSheetName = QString());
     // Record view overload: the view's fields, the current record only.
-    bool ExportDBTable(TrDBRecView* rDBRecView, bool AutoCloseApp, const QString& ExportToSheetName = QString());
+    bool ExportDBTable(TrDBRecView* rDBRecView, bool AutoCloseApp,
+                       const QString& ExportToSheetName = QString());
     bool ExportDBTable(db::DataSet* Dataset, bool AutoCloseApp, const QString& ExportToSheetName = QString());
 
     // --- wrappers over the workbook in memory (OpenFile opens or creates it)

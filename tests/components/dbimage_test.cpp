@@ -228,8 +228,8 @@ TEST(PopupDataList, ColumnsRowsAndWidths) {
     // An event with an empty text leaves only its glyph and lines; rows below
     // the last record stay in the background colour.
     popup.setKeyValue("2");
-    popup.GetListItemProps = [](QWidget*, QPainter&, int, int col, bool, const db::Field&, const db::Field&, int&,
-                                int, QString& text, QImage& glyph, bool& top, bool&) {
+    popup.GetListItemProps = [](QWidget*, QPainter&, int, int col, bool, const db::Field&, const db::Field&,
+                                int&, int, QString& text, QImage& glyph, bool& top, bool&) {
         if (col == 1) {
             text.clear();
             glyph = QImage(6, 6, QImage::Format_RGB32);
@@ -244,8 +244,8 @@ TEST(PopupDataList, ColumnsRowsAndWidths) {
     p.end();
     const int rh = popup.RowHeight();
     const int x1 = popup.ColumnLayout(300)[1].first;
-    EXPECT_EQ(shot.pixel(x1 + 4, rh / 2), qRgb(255, 0, 0));               // the glyph
-    EXPECT_EQ(shot.pixel(x1 + 40, 0), qRgb(128, 128, 128)); // its top line
+    EXPECT_EQ(shot.pixel(x1 + 4, rh / 2), qRgb(255, 0, 0));                              // the glyph
+    EXPECT_EQ(shot.pixel(x1 + 40, 0), qRgb(128, 128, 128));                              // its top line
     EXPECT_EQ(shot.pixel(x1 + 40, rh / 2), popup.palette().color(QPalette::Base).rgb()); // no text
     EXPECT_EQ(shot.pixel(150, 3 * rh + 2), popup.palette().color(QPalette::Base).rgb());
 

@@ -38,7 +38,8 @@ TEST(GroupBox, ClientAreaBySideAndFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(rlib::GroupBoxClientRect(QSize(200, 100), QMargins(), c.h, c.pos, c.frame, c.clientTop), c.expected);
+        EXPECT_EQ(rlib::GroupBoxClientRect(QSize(200, 100), QMargins(), c.h, c.pos, c.frame, c.clientTop),
+                  c.expected);
     }
 }
 
@@ -48,8 +49,11 @@ TEST(GroupBox, MinimisedThicknessAndRestore) {
         TCaptionPosition pos;
         int thickness;
     };
-    const Case cases[] = {{ft3D, cpTop, 19}, {ftSingleLine, cpTop, 17}, {ftDoubleLine, cpBottom, 19},
-                          {ftNone, cpTop, 15}, {ft3D, cpLeft, 19}};
+    const Case cases[] = {{ft3D, cpTop, 19},
+                          {ftSingleLine, cpTop, 17},
+                          {ftDoubleLine, cpBottom, 19},
+                          {ftNone, cpTop, 15},
+                          {ft3D, cpLeft, 19}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.frame) * 10 + int(c.pos));
         QWidget form;
@@ -188,8 +192,9 @@ TEST(GroupBox, DroppedFiles) {
     const QString longName = "/tmp/" + QString(300, u'x') + QString::fromUtf8("_őszibarack.txt");
     QPoint dropped;
     box.OnDropFiles = [&](QObject*, int x, int y) { dropped = QPoint(x, y); };
-    box.DoDropFiles({QUrl::fromLocalFile("/tmp/a.txt"), QUrl("http://example.org/x"), QUrl::fromLocalFile(longName)},
-                    QPoint(60, 30));
+    box.DoDropFiles(
+        {QUrl::fromLocalFile("/tmp/a.txt"), QUrl("http://example.org/x"), QUrl::fromLocalFile(longName)},
+        QPoint(60, 30));
     EXPECT_EQ(box.DropFilesCount(), 2);
     EXPECT_EQ(box.GetDropFileNames(1), longName);
     EXPECT_EQ(dropped, QPoint(60, 30));
@@ -260,7 +265,8 @@ TEST_F(BoxLayout, PositionTextsOfOtherChildren) {
     margined->setProperty("AlignWithMargins", true);
     margined->setProperty("Margins", QVariant::fromValue(QMargins(1005, 0, 0, 0)));
     box->AutoResizeChild().setBorderSpacing(8);
-    EXPECT_EQ(box->SetAutoResizeChildComponentPos("edMiddle", gbvaColumn, 2, 3, 0, gbhaNothing, 0), "C;2;3;0;0;0");
+    EXPECT_EQ(box->SetAutoResizeChildComponentPos("edMiddle", gbvaColumn, 2, 3, 0, gbhaNothing, 0),
+              "C;2;3;0;0;0");
     box->SetAutoResizeChildComponentPos("EDCORNER", gbvaRight, 0, 0, 10, gbhaBottom, 0);
     box->SetAutoResizeChildComponentPos("edMargin", gbvaLeft, 0, 0, 0, gbhaNothing, 0);
     box->AutoResizeChild().setAutoResizeActive(true);

@@ -38,7 +38,15 @@ TEST(ImageZoom, ZoomMath) {
         QPoint dstOffset;
     };
     const Case cases[] = {
-        {"wide picture reduced to the width, centred vertically", 200, 100, true, false, false, rt0, 52.5, {0, 26}},
+        {"wide picture reduced to the width, centred vertically",
+         200,
+         100,
+         true,
+         false,
+         false,
+         rt0,
+         52.5,
+         {0, 26}},
         {"small picture enlarged", 20, 10, false, true, false, rt0, 525, {0, 26}},
         {"small picture at 100 % in the middle", 20, 10, false, false, false, rt0, 100, {42, 47}},
         {"locked at 100 % whatever fits", 200, 100, true, true, true, rt0, 100, {0, 0}},
@@ -109,7 +117,8 @@ TEST(ImageZoom, MenuFollowsThePictureAndReadOnly) {
         EXPECT_FALSE(enabled(tag)) << tag;
     EXPECT_TRUE(enabled(3));
     EXPECT_EQ(view.PopupMenu()->actions().size(), 15);
-    EXPECT_EQ(view.FindPopupItem(22)->text(), QString::fromUtf8("Szerkesztés másik ablakban (vilégosság, kontraszt)"));
+    EXPECT_EQ(view.FindPopupItem(22)->text(),
+              QString::fromUtf8("Szerkesztés másik ablakban (vilégosság, kontraszt)"));
 
     view.setPicture(picture(30, 20, G::gtJPG));
     view.ReadOnly = true;

@@ -48,20 +48,35 @@ TEST(MemoHighlight, StretchesAndWords) {
     ex.FromToEx = {"#9\t;\tVörös\t-", "<\t>\t\t$00FF0000", "[\t\t\t"};
     ex.MemoFontColor = memoFont;
     const Case cases[] = {
-        {"a range over three lines", {"a {b", "c", "d} e {f}"}, range("{", "}"),
+        {"a range over three lines",
+         {"a {b", "c", "d} e {f}"},
+         range("{", "}"),
          {span(0, 2, 2), span(1, 0, 1), span(2, 0, 2), span(2, 5, 3)}},
-        {"an open range runs to the line end and an empty line", {"x {", "", "y"}, range("{", "}"),
+        {"an open range runs to the line end and an empty line",
+         {"x {", "", "y"},
+         range("{", "}"),
          {span(0, 2, 1), span(2, 0, 1)}},
-        {"#EOL# never passes its line", {"kód // megjegyzés", "tovább"}, range("//", "#EOL#"), {span(0, 4, 13)}},
-        {"ranges ignore case, accented letters too", {QString::fromUtf8("ÁRAK ár")}, range("ár", "K"),
+        {"#EOL# never passes its line",
+         {"kód // megjegyzés", "tovább"},
+         range("//", "#EOL#"),
+         {span(0, 4, 13)}},
+        {"ranges ignore case, accented letters too",
+         {QString::fromUtf8("ÁRAK ár")},
+         range("ár", "K"),
          {span(0, 0, 4), span(0, 5, 2)}},
         {"every occurrence, overlapping", {"aaa"}, words({"aa"}), {span(0, 0, 2), span(0, 1, 2)}},
         {"whole words only", {"alma almafa (alma)"}, words({"ALMA"}, true), {span(0, 0, 4), span(0, 13, 4)}},
-        {"accented words match across case", {QString::fromUtf8("ŐSZ ősz Ősz")}, words({QString::fromUtf8("ősz")}),
+        {"accented words match across case",
+         {QString::fromUtf8("ŐSZ ősz Ősz")},
+         words({QString::fromUtf8("ősz")}),
          {span(0, 0, 3), span(0, 4, 3), span(0, 8, 3)}},
-        {"\"-\" colours: own text colour, no background", {"x szó"}, words({QString::fromUtf8("szó\t-\t-")}),
+        {"\"-\" colours: own text colour, no background",
+         {"x szó"},
+         words({QString::fromUtf8("szó\t-\t-")}),
          {span(0, 2, 3, memoFont, clNone)}},
-        {"named and numbered colours", {"a\tb; <c>"}, ex,
+        {"named and numbered colours",
+         {"a\tb; <c>"},
+         ex,
          {span(0, 1, 3, 0x0000FF, clNone), span(0, 5, 3, defFont, 0xFF0000)}},
     };
     for (const Case& c : cases) {
@@ -73,7 +88,8 @@ TEST(MemoHighlight, StretchesAndWords) {
 TEST(MemoHighlight, PageBreakColumnsAndSearch) {
     EXPECT_EQ(rlib::PageBreakColumns("80;132"), (QList<int>{80, 132}));
     EXPECT_EQ(rlib::PageBreakColumns("x;0;7;;9"), (QList<int>{7}));
-    EXPECT_EQ(rlib::MemoTextSearch(QString::fromUtf8("Árvíztűrő TÜKÖRFÚRÓGÉP"), QString::fromUtf8("tükör"), 0, true),
+    EXPECT_EQ(rlib::MemoTextSearch(QString::fromUtf8("Árvíztűrő TÜKÖRFÚRÓGÉP"), QString::fromUtf8("tükör"), 0,
+                                   true),
               10);
     EXPECT_EQ(rlib::MemoTextSearch(QString::fromUtf8("TÜKÖR"), QString::fromUtf8("tükör"), 0, false), -1);
     EXPECT_EQ(rlib::MemoTextSearch("abcabc", "abc", 1, false), 3);
@@ -98,7 +114,8 @@ TEST(MemoFormat, Commands) {
         {"page end after the selection", "ab", 0, 1, 21, ftRTF, "a\\page b", 7},
         {"line breaks once per line", "a<BR>\nb", 0, 0, 23, ftHTML, "a<BR>\nb<br>", 0},
         {"clearing HTML ignores case", "<b>x</B><A href=...>text</A>", 0, 0, 99, ftHTML, "x", 0},
-        {"clearing RTF leaves a control word without blank", "x\\b y\\bz \\b0 ", 0, 0, 99, ftRTF, "xy\\bz ", 0},
+        {"clearing RTF leaves a control word without blank", "x\\b y\\bz \\b0 ", 0, 0, 99, ftRTF, "xy\\bz ",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,7 +291,8 @@ TEST_F(BoundMemo, CaptionLabel) {
     EXPECT_EQ(label.text(), QString::fromUtf8("Név:"));
     const QRect star = label.RequiredMarkRect();
     EXPECT_FALSE(star.isEmpty());
-    EXPECT_EQ(label.width(), QFontMetrics(label.font()).horizontalAdvance(QString::fromUtf8("Név:")) + 2 + star.width());
+    EXPECT_EQ(label.width(),
+              QFontMetrics(label.font()).horizontalAdvance(QString::fromUtf8("Név:")) + 2 + star.width());
     label.setShowRequiredMark(false);
     EXPECT_TRUE(label.RequiredMarkRect().isEmpty());
     label.setOwnCaption("Saját");
@@ -288,8 +306,8 @@ TEST_F(BoundMemo, CaptionLabel) {
         TLabelPos pos;
         QPoint expected;
     };
-    const Case cases[] = {{lpTopLeft, {100, 86}},   {lpTopCenter, {120, 86}},   {lpTopRight, {140, 86}},
-                          {lpLeftTop, {57, 100}},   {lpLeftCenter, {57, 104}},  {lpLeftBottom, {57, 108}}};
+    const Case cases[] = {{lpTopLeft, {100, 86}}, {lpTopCenter, {120, 86}},  {lpTopRight, {140, 86}},
+                          {lpLeftTop, {57, 100}}, {lpLeftCenter, {57, 104}}, {lpLeftBottom, {57, 108}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.pos));
         label.setPosition(c.pos);

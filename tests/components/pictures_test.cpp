@@ -308,7 +308,8 @@ TEST(PictureFiles, AFailedSaveKeepsTheOldFile) {
     const bool folderWritable = probe.open(QIODevice::WriteOnly);
     probe.remove();
     EXPECT_EQ(rlib::SavePictureToFile(next, folderWritable ? name + "/x.png" : name, G::gtPNG), G::gtNone);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_EQ(modal.dialogCount, 2);
@@ -361,7 +362,8 @@ TEST(PictureFiles, ReadingFilesByExtension) {
     EXPECT_EQ(GraphicTypeFromFileName("X.Jpeg"), G::gtJPG);
     EXPECT_EQ(GraphicTypeFromFileName("x"), G::gtOther);
     EXPECT_EQ(rlib::PictureFileFilter(false),
-              QString::fromUtf8("Képfájl (*.bmp)|*.bmp|Jpeg fájl (*.jpg;*.jpeg)|*.jpg;*.jpeg|PNG fájl (*.png)|*.png"));
+              QString::fromUtf8(
+                  "Képfájl (*.bmp)|*.bmp|Jpeg fájl (*.jpg;*.jpeg)|*.jpg;*.jpeg|PNG fájl (*.png)|*.png"));
     EXPECT_TRUE(rlib::PictureFileFilter(true).startsWith(
         QString::fromUtf8("Graphikus formátumok (*.bmp;*.jpg;*.jpeg;*.png)|")));
 }

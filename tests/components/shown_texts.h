@@ -37,7 +37,8 @@ struct ShownTexts : ScriptedModal {
 };
 
 // Key presses as the keyboard sends them (press and release).
-inline void typeKey(QWidget* w, int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier) {
+inline void typeKey(QWidget* w, int key, const QString& text = QString(),
+                    Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
@@ -45,5 +46,6 @@ inline void typeKey(QWidget* w, int key, const QString& text = QString(), Qt::Ke
 }
 inline void typeText(QWidget* w, const QString& text) {
     for (QChar c : text)
-        typeKey(w, c.isLetter() ? int(c.toUpper().unicode()) : (c == u' ' ? int(Qt::Key_Space) : 0), QString(c));
+        typeKey(w, c.isLetter() ? int(c.toUpper().unicode()) : (c == u' ' ? int(Qt::Key_Space) : 0),
+                QString(c));
 }

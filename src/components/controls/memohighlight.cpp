@@ -163,8 +163,8 @@ QString lineBreakAll(const QString& text) {
 QString removeCodes(const QString& text, TFormatType type) {
     QString out = text;
     if (type == ftHTML) {
-        for (const char* code : {"<B>", "</B>", "<I>", "</I>", "<U>", "</U>", "<UL>", "</UL>", "<OL>", "</OL>", "<LI>",
-                                 "</LI>", "<br>", "<hr>", "<A href=...>text</A>"})
+        for (const char* code : {"<B>", "</B>", "<I>", "</I>", "<U>", "</U>", "<UL>", "</UL>", "<OL>",
+                                 "</OL>", "<LI>", "</LI>", "<br>", "<hr>", "<A href=...>text</A>"})
             out.remove(QString::fromLatin1(code), Qt::CaseInsensitive);
     } else {
         for (const char* code : {"\\b ", "\\i ", "\\ul ", "\\b0 ", "\\i0 ", "\\ul0 ", "\\page "})

@@ -26,8 +26,8 @@ struct THighlightSettings {
 };
 
 struct THighlightSpan {
-    int line = 0;   // index into the lines given
-    int start = 0;  // 0-based character position in the line
+    int line = 0;  // index into the lines given
+    int start = 0; // 0-based character position in the line
     int length = 0;
     TColor font = clWindowText;
     TColor background = clNone; // clNone: drawn without background

@@ -7,8 +7,8 @@
 
 TrDataLink::TrDataLink(TNotifyEvent activeChanged, TNotifyEvent editingChanged, TNotifyEvent dataSetChanged,
                        QObject* parent)
-    : ui::DataLink(parent), ActiveChEvent(std::move(activeChanged)), EditingChEvent(std::move(editingChanged)),
-      DataSetChEvent(std::move(dataSetChanged)) {
+    : ui::DataLink(parent), ActiveChEvent(std::move(activeChanged)),
+      EditingChEvent(std::move(editingChanged)), DataSetChEvent(std::move(dataSetChanged)) {
     connect(this, &ui::DataLink::stateChanged, this, [this] {
         const bool active = isActive(), editing = Editing();
         if (active != m_active) {
@@ -106,7 +106,8 @@ bool TBoundFollower::eventFilter(QObject* watched, QEvent* event) {
 
 // --- caption label
 
-TDBBoundLabel::TDBBoundLabel(QWidget* owner) : QLabel(owner ? owner->parentWidget() : nullptr), m_owner(owner) {
+TDBBoundLabel::TDBBoundLabel(QWidget* owner)
+    : QLabel(owner ? owner->parentWidget() : nullptr), m_owner(owner) {
     setObjectName(QStringLiteral("SubDBLabel"));
     setTextFormat(Qt::PlainText);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -163,7 +164,8 @@ void TDBBoundLabel::SetLabelField(db::DataSet* dataSet, const QString& fieldName
     m_labelFieldCaption.clear();
     if (dataSet) {
         const db::Field f = dataSet->findField(fieldName);
-        if (f.isValid()) m_labelFieldCaption = f.def().displayLabel.isEmpty() ? f.name() : f.def().displayLabel;
+        if (f.isValid())
+            m_labelFieldCaption = f.def().displayLabel.isEmpty() ? f.name() : f.def().displayLabel;
     }
     RefreshCaption(true);
 }
@@ -252,7 +254,8 @@ void TDBBoundLabel::paintEvent(QPaintEvent*) {
 
 // --- mini-HTML label
 
-TBoundLabel::TBoundLabel(QWidget* owner) : TrHTMLLabel(owner ? owner->parentWidget() : nullptr), m_owner(owner) {
+TBoundLabel::TBoundLabel(QWidget* owner)
+    : TrHTMLLabel(owner ? owner->parentWidget() : nullptr), m_owner(owner) {
     if (owner) {
         auto* follower = new TBoundFollower(owner, this);
         follower->onBounds = [this] { AdjustPosition(); };

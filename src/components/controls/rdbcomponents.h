@@ -17,7 +17,16 @@
 #include <QToolButton>
 
 enum TLabelPos { lpTopLeft, lpTopCenter, lpTopRight, lpLeftTop, lpLeftCenter, lpLeftBottom };
-enum TBtnPos { bpTopLeft, bpTopRight, bpBottomLeft, bpBottomRight, bpLeftTop, bpLeftBottom, bpRightTop, bpRightBottom };
+enum TBtnPos {
+    bpTopLeft,
+    bpTopRight,
+    bpBottomLeft,
+    bpBottomRight,
+    bpLeftTop,
+    bpLeftBottom,
+    bpRightTop,
+    bpRightBottom
+};
 
 // A field link whose active, editing and dataset changes call events.
 class TrDataLink : public ui::DataLink {
@@ -35,7 +44,8 @@ class TrDataLink : public ui::DataLink {
 };
 
 // Where a label of size `label` stands beside a control of bounds `owner`.
-QPoint BoundLabelPosition(TLabelPos position, const QRect& owner, const QSize& label, const QMargins& margins);
+QPoint BoundLabelPosition(TLabelPos position, const QRect& owner, const QSize& label,
+                          const QMargins& margins);
 
 // Keeps a label (or other helper widget) beside its control: it follows the
 // control's moves, parent, enabled state and visibility.

@@ -16,10 +16,12 @@
 
 TrDBImage::TrDBImage(QWidget* parent) : TrImageZoom(parent) {
     SaveInJPG = GlobalCfg().rDBComponentsCfg.JPGAsDefault;
-    m_link = new TrDataLink([this](QObject*) {
-        LoadPicture();
-        rlib::ApplyFieldVisibility(this, m_link->dataSet(), m_link->fieldName());
-    }, {}, [this](QObject*) { LoadPicture(); }, this);
+    m_link = new TrDataLink(
+        [this](QObject*) {
+            LoadPicture();
+            rlib::ApplyFieldVisibility(this, m_link->dataSet(), m_link->fieldName());
+        },
+        {}, [this](QObject*) { LoadPicture(); }, this);
     m_label = new TDBBoundLabel(this);
     m_boundButtons = new TBoundButtons(this);
     m_boundButtons->RefreshEvent = [this] { RefreshToolBar(); };
@@ -176,9 +178,10 @@ void TrDBImage::ConvertRecords(bool allRecords, TrGraphicType target) {
     const int previous = rlib::SetHourGlassCursor();
     if (!allRecords) {
         convertCurrent(target);
-    } else if (rlib::MsgQuestion(QString::fromUtf8("Az akció a megváltoztatja az tábla összes ilyen mezőjében a "
-                                                   "formátumot."),
-                                 QString::fromUtf8("Folytassuk?")) == rlib::mrYes) {
+    } else if (rlib::MsgQuestion(
+                   QString::fromUtf8("Az akció a megváltoztatja az tábla összes ilyen mezőjében a "
+                                     "formátumot."),
+                   QString::fromUtf8("Folytassuk?")) == rlib::mrYes) {
         db::DataSet* ds = m_link->dataSet();
         Aborted = false;
         const int count = std::max(1, ds->recordCount());
@@ -186,8 +189,8 @@ void TrDBImage::ConvertRecords(bool allRecords, TrGraphicType target) {
         ds->first();
         while (!ds->eof() && !Aborted) {
             ++counter;
-            rlib::ShowProgressEx(QString::fromUtf8("Konvertálás..."), this, rlib::RoundEven(counter * 100.0 / count),
-                                 [this] { Aborted = true; });
+            rlib::ShowProgressEx(QString::fromUtf8("Konvertálás..."), this,
+                                 rlib::RoundEven(counter * 100.0 / count), [this] { Aborted = true; });
             convertCurrent(target);
             ds->next();
             QCoreApplication::processEvents();

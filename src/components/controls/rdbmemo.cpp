@@ -83,7 +83,8 @@ namespace {
 QIcon glyphIcon(const char* name, double scale) {
     TrGlyphsRec& glyphs = GlobalGlyphs();
     if (glyphs.BmpArray.empty()) glyphs.LoadGlyphs();
-    const QImage* img = glyphs.BmpFromIndex(TrGlyphsRec::ButtonIndex(QString::fromLatin1(name)), scale, nullptr);
+    const QImage* img =
+        glyphs.BmpFromIndex(TrGlyphsRec::ButtonIndex(QString::fromLatin1(name)), scale, nullptr);
     return img ? QIcon(QPixmap::fromImage(*img)) : QIcon();
 }
 
@@ -94,9 +95,8 @@ TrDBMemoEx::TrDBMemoEx(QWidget* parent) : TrDBMemo(parent) {
     m_buttonFrm->setObjectName(QStringLiteral("SubBtnFrm"));
     m_buttonEdit = new TBoundSpeedButton(parentWidget());
     m_buttonEdit->setObjectName(QStringLiteral("SubBtnEdit"));
-    for (auto [button, glyph, hint] :
-         {std::tuple{m_buttonFrm, "FORMAT", "Kiválasztott szöveg formátuma"},
-          std::tuple{m_buttonEdit, "EDITWIN", "Megjelenítés ablakban"}}) {
+    for (auto [button, glyph, hint] : {std::tuple{m_buttonFrm, "FORMAT", "Kiválasztott szöveg formátuma"},
+                                       std::tuple{m_buttonEdit, "EDITWIN", "Megjelenítés ablakban"}}) {
         button->resize(18, 15);
         button->setAutoRaise(true);
         button->setIcon(glyphIcon(glyph, m_scaleRatio));
@@ -202,7 +202,8 @@ void TrDBMemoEx::BuildFormatMenu() {
         {"Összes formátum törlése", 99, 0},
     };
     for (const Item& it : items) {
-        if ((it.shownFor == 1 && m_formatType != ftRTF) || (it.shownFor == 2 && m_formatType != ftHTML)) continue;
+        if ((it.shownFor == 1 && m_formatType != ftRTF) || (it.shownFor == 2 && m_formatType != ftHTML))
+            continue;
         if (qstrcmp(it.caption, "-") == 0) {
             m_formatMenu->addSeparator();
             continue;
@@ -221,9 +222,8 @@ void TrDBMemoEx::BuildFormatMenu() {
 void TrDBMemoEx::ExecuteFormat(int command) {
     if (!link().edit()) return;
     QTextCursor c = textCursor();
-    const rlib::TMemoEdit r =
-        rlib::MemoFormat(toPlainText(), c.selectionStart(), c.selectionEnd() - c.selectionStart(), command,
-                         m_formatType);
+    const rlib::TMemoEdit r = rlib::MemoFormat(toPlainText(), c.selectionStart(),
+                                               c.selectionEnd() - c.selectionStart(), command, m_formatType);
     if (r.text != toPlainText()) {
         QTextCursor all(document());
         all.select(QTextCursor::Document);

@@ -53,7 +53,8 @@ int GetFieldList(const TrDBRecView* view, QStringList& list, unsigned options) {
         if ((options & DataOnly) && f.def().kind != db::FieldKind::Data) continue;
         const db::FieldType t = f.type();
         const bool take = (options & All) || ((options & Simple) && IsSimpleFieldType(t)) ||
-                          ((options & Memo) && IsMemoFieldType(t)) || ((options & Graphic) && IsGraphicFieldType(t));
+                          ((options & Memo) && IsMemoFieldType(t)) ||
+                          ((options & Graphic) && IsGraphicFieldType(t));
         if (!take) continue;
         list << ((options & Titles) ? view->GetCaption(row) : f.name());
     }
@@ -92,7 +93,9 @@ class TrDBRecView::Model : public QAbstractTableModel {
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : std::max(1, m_view->GetFieldCount());
     }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 2; }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : 2;
+    }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
         if (index.column() == 0) return m_view->GetCaption(index.row());
@@ -123,7 +126,8 @@ class RecViewDelegate : public QStyledItemDelegate {
                          focused);
     }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         const int row = index.row();
         const db::Field f = m_view->GetField(row);
         QFont font;
@@ -163,7 +167,8 @@ class RecViewDelegate : public QStyledItemDelegate {
             const int limit = f.isValid() ? (f.def().displayWidth > 0 ? f.def().displayWidth : f.size()) : 0;
             if (limit > 0) line->setMaxLength(limit);
             line->installEventFilter(const_cast<RecViewDelegate*>(this));
-            connect(line, &QLineEdit::textEdited, m_view, [v = m_view, row](const QString& t) { v->SetEditText(row, t); });
+            connect(line, &QLineEdit::textEdited, m_view,
+                    [v = m_view, row](const QString& t) { v->SetEditText(row, t); });
             layout->addWidget(line);
             if (style == esEllipsis) {
                 auto* dots = new QToolButton(box);
@@ -182,9 +187,10 @@ class RecViewDelegate : public QStyledItemDelegate {
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         const db::Field f = m_view->GetField(index.row());
-        const QString text = f.isValid() && (rlib::IsSimpleFieldType(f.type()) || rlib::IsMemoFieldType(f.type()))
-                                 ? f.asString()
-                                 : QString();
+        const QString text =
+            f.isValid() && (rlib::IsSimpleFieldType(f.type()) || rlib::IsMemoFieldType(f.type()))
+                ? f.asString()
+                : QString();
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             if (combo->isEditable())
                 combo->setEditText(text);
@@ -202,7 +208,8 @@ class RecViewDelegate : public QStyledItemDelegate {
     // Typed text stays a pending edit; nothing is written here.
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
 
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
         editor->setGeometry(option.rect);
     }
 
@@ -210,7 +217,8 @@ class RecViewDelegate : public QStyledItemDelegate {
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (auto* line = qobject_cast<QLineEdit*>(object); line && qobject_cast<QComboBox*>(line->parentWidget())) {
+            if (auto* line = qobject_cast<QLineEdit*>(object);
+                line && qobject_cast<QComboBox*>(line->parentWidget())) {
                 if (m_view->IncrementalKey(line, key)) return true;
             } else if (auto* combo = qobject_cast<QComboBox*>(object); combo && !combo->isEditable()) {
                 // Only the list's values: typing changes nothing.
@@ -305,8 +313,7 @@ QWidget* TrDBRecView::currentEditor() const {
 void TrDBRecView::setDataSource(db::DataSet* dataSet) {
     if (m_link->dataSet()) disconnect(m_link->dataSet(), nullptr, this, nullptr);
     m_link->setDataSet(dataSet);
-    if (dataSet)
-        connect(dataSet, &db::DataSet::fieldChanged, this, [this] { viewport()->update(); });
+    if (dataSet) connect(dataSet, &db::DataSet::fieldChanged, this, [this] { viewport()->update(); });
     SetCols();
     SetRows();
     RefreshData();
@@ -470,8 +477,8 @@ void TrDBRecView::updateAutoHeights() {
             QFont font;
             TColor color;
             GetFontStyle(row, font, color, false);
-            const QRect r = QFontMetrics(font).boundingRect(QRect(0, 0, std::max(1, columnWidth(1) - 4), 100000),
-                                                            Qt::TextWordWrap, GetValue(row));
+            const QRect r = QFontMetrics(font).boundingRect(
+                QRect(0, 0, std::max(1, columnWidth(1) - 4), 100000), Qt::TextWordWrap, GetValue(row));
             h = std::max(h, r.height() + 4);
         }
         setRowHeight(row, h);
@@ -616,7 +623,8 @@ void TrDBRecView::SetEditText(int row, const QString& text) {
         // The key of the lookup row whose result equals the text.
         if (d.lookupDataSet && d.lookupDataSet->isActive()) {
             const QVariant key = d.lookupDataSet->lookup(d.lookupResultField, {text}, d.lookupKeyFields);
-            if (key.isValid() && !d.keyFields.isEmpty()) ui::guarded([&] { ds->field(d.keyFields).setValue(key); });
+            if (key.isValid() && !d.keyFields.isEmpty())
+                ui::guarded([&] { ds->field(d.keyFields).setValue(key); });
         }
         return;
     }
@@ -719,7 +727,8 @@ bool TrDBRecView::IncrementalKey(QLineEdit* editor, QKeyEvent* event) {
     const QString typed = event->text();
     const bool backspace = event->key() == Qt::Key_Backspace;
     if (m_optionsEx & goOnlyPickListValues) return !typed.isEmpty() || backspace;
-    if (!backspace && (typed.isEmpty() || typed.at(0).unicode() < 28 || typed.at(0).unicode() > 255)) return false;
+    if (!backspace && (typed.isEmpty() || typed.at(0).unicode() < 28 || typed.at(0).unicode() > 255))
+        return false;
     if (!CanEditField(row, true)) return false;
     const int caret = editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
     if (caret != m_lookupText.size()) {
@@ -739,7 +748,9 @@ bool TrDBRecView::IncrementalKey(QLineEdit* editor, QKeyEvent* event) {
             if (list && list->isActive() && list->locate(d.lookupResultField, candidate, db::kPrefixLookup)) {
                 m_lookupText = candidate;
                 editor->setText(list->field(d.lookupResultField).asString());
-                ui::guarded([&] { DataSource()->field(d.keyFields).setValue(list->field(d.lookupKeyFields).value()); });
+                ui::guarded([&] {
+                    DataSource()->field(d.keyFields).setValue(list->field(d.lookupKeyFields).value());
+                });
             } else {
                 QApplication::beep();
             }
@@ -911,8 +922,8 @@ void TrDBRecView::LinkClick(int row) {
     const db::Field f = GetField(row);
     if (!f.isValid()) return;
     QString text = f.displayText().trimmed();
-    if (text.size() >= 2 && ((text.startsWith(u'"') && text.endsWith(u'"')) ||
-                             (text.startsWith(u'\'') && text.endsWith(u'\''))))
+    if (text.size() >= 2 &&
+        ((text.startsWith(u'"') && text.endsWith(u'"')) || (text.startsWith(u'\'') && text.endsWith(u'\''))))
         text = text.mid(1, text.size() - 2).trimmed();
     if (text.isEmpty()) return;
     const QString prefix = LinkPrefix(row);
@@ -1035,7 +1046,9 @@ void TrDBRecView::DrawCell(QPainter& p, const QRect& rect, int col, int row, boo
         p.setPen(textColor == clNone ? palette().color(QPalette::Text) : toQColor(textColor));
         const bool tall = rect.height() > DefaultRowHeight;
         auto drawText = [&](const QString& text, int align) {
-            const Qt::Alignment h = align == 2 ? Qt::AlignRight : align == 1 ? Qt::AlignHCenter : Qt::AlignLeft;
+            const Qt::Alignment h = align == 2   ? Qt::AlignRight
+                                    : align == 1 ? Qt::AlignHCenter
+                                                 : Qt::AlignLeft;
             if (tall) {
                 p.drawText(r, h | Qt::AlignVCenter | Qt::TextWordWrap, text);
             } else {
@@ -1053,10 +1066,10 @@ void TrDBRecView::DrawCell(QPainter& p, const QRect& rect, int col, int row, boo
             } else if (IsBooleanField(row)) {
                 TrGlyphsRec& glyphs = GlobalGlyphs();
                 if (glyphs.BmpArray.empty()) glyphs.LoadGlyphs();
-                if (const QImage* g =
-                        glyphs.BmpFromIndex(TrGlyphsRec::CheckIndex(IsChecked(row)), m_scaleRatio, m_customGlyphs))
-                    rlib::DrawBitmapCentered(p, QRect(rect.left(), rect.top(), rect.height() + 4, rect.height()), *g,
-                                             false);
+                if (const QImage* g = glyphs.BmpFromIndex(TrGlyphsRec::CheckIndex(IsChecked(row)),
+                                                          m_scaleRatio, m_customGlyphs))
+                    rlib::DrawBitmapCentered(
+                        p, QRect(rect.left(), rect.top(), rect.height() + 4, rect.height()), *g, false);
             } else if (rlib::IsGraphicFieldType(f.type())) {
                 QImage bmp;
                 const TrGraphicType kind = rlib::LoadBitmapFromField(f, bmp);
@@ -1074,8 +1087,8 @@ void TrDBRecView::DrawCell(QPainter& p, const QRect& rect, int col, int row, boo
                             w = rlib::RoundEven(double(bmp.width()) * rect.height() / bmp.height());
                         }
                         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-                        p.drawImage(QRect(rect.left() + (rect.width() - w) / 2, rect.top() + (rect.height() - h) / 2,
-                                          w, h),
+                        p.drawImage(QRect(rect.left() + (rect.width() - w) / 2,
+                                          rect.top() + (rect.height() - h) / 2, w, h),
                                     bmp);
                     } else {
                         rlib::DrawBitmap(p, rect, bmp, false, false);

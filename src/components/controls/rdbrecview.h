@@ -23,7 +23,6 @@ class QDateEdit;
 class QKeyEvent;
 class QLineEdit;
 
-
 enum TGridOptionEx : unsigned {
     goDataRight = 1u << 0,
     goNumberRight = 1u << 1,
@@ -206,7 +205,8 @@ namespace rlib {
 // The field-list option byte: titles instead of names, visible fields only,
 // simple, memo, graphic and all types, data fields only.
 namespace fieldlist {
-inline constexpr unsigned Titles = 1, VisibleOnly = 2, Simple = 4, Memo = 8, Graphic = 16, All = 32, DataOnly = 64;
+inline constexpr unsigned Titles = 1, VisibleOnly = 2, Simple = 4, Memo = 8, Graphic = 16, All = 32,
+                          DataOnly = 64;
 }
 bool IsSimpleFieldType(db::FieldType type);
 bool IsMemoFieldType(db::FieldType type);

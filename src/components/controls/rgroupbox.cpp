@@ -21,7 +21,9 @@ struct LTRB {
     int w() const { return r - l; }
     int h() const { return b - t; }
     QRect q() const { return QRect(l, t, r - l, b - t); }
-    static LTRB of(const QRect& q) { return LTRB{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()}; }
+    static LTRB of(const QRect& q) {
+        return LTRB{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
+    }
 };
 
 const char* const kVerticalCodes[] = {"0", "C", "CL", "CR", "L", "R", "E"};
@@ -43,7 +45,8 @@ int marginValue(int m) {
 // --- option classes
 
 void TAutoResizePos::changed() {
-    if (auto* parent = qobject_cast<TrGroupBox*>(m_box->parentWidget())) parent->AutoResizeChild().UpdateChildComp();
+    if (auto* parent = qobject_cast<TrGroupBox*>(m_box->parentWidget()))
+        parent->AutoResizeChild().UpdateChildComp();
 }
 
 void TAutoResizePos::setColumnIndexFrom(int v) {
@@ -90,11 +93,11 @@ void TAutoResizeChild::setAutoResizeActive(bool on) {
     m_box->update();
 }
 
-#define SETTER(name, member, type)                                                                                     \
-    void TAutoResizeChild::name(type v) {                                                                              \
-        member = v;                                                                                                    \
-        UpdateChildComp();                                                                                             \
-        m_box->update();                                                                                               \
+#define SETTER(name, member, type)                                                                           \
+    void TAutoResizeChild::name(type v) {                                                                    \
+        member = v;                                                                                          \
+        UpdateChildComp();                                                                                   \
+        m_box->update();                                                                                     \
     }
 SETTER(setColSpacing, m_colSpacing, int)
 SETTER(setRowSpacing, m_rowSpacing, int)
@@ -236,7 +239,8 @@ void TrGroupBox::setAutoHint(bool on) {
 
 bool TrGroupBox::eventFilter(QObject* watched, QEvent* event) {
     // The application's current hint (a status tip) becomes the caption.
-    if (m_autoHint && event->type() == QEvent::StatusTip) setCaption(static_cast<QStatusTipEvent*>(event)->tip());
+    if (m_autoHint && event->type() == QEvent::StatusTip)
+        setCaption(static_cast<QStatusTipEvent*>(event)->tip());
     return QWidget::eventFilter(watched, event);
 }
 
@@ -458,7 +462,8 @@ void TrGroupBox::finishMinimize(bool sideways, int thickness) {
     m_minimized = true;
     // Children that fit in the caption strip stay.
     for (auto& [w, visible] : m_controlsVisibility)
-        if (w && (sideways || w->property("align").toInt() != alNone || w->geometry().bottom() + 1 > thickness))
+        if (w &&
+            (sideways || w->property("align").toInt() != alNone || w->geometry().bottom() + 1 > thickness))
             w->hide();
     realign();
     update();
@@ -532,13 +537,15 @@ void TrGroupBox::RequestLayout() {
 
 void TrGroupBox::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
-    if (m_minMaxBtnType != mmbNone && event->button() == Qt::LeftButton && m_btnRect.contains(event->position().toPoint()))
+    if (m_minMaxBtnType != mmbNone && event->button() == Qt::LeftButton &&
+        m_btnRect.contains(event->position().toPoint()))
         setMinimized(!m_minimized);
 }
 
 void TrGroupBox::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
-    if (m_minMaxBtnType != mmbNone && QRect(0, 0, width(), m_scaledCaptionHeight).contains(event->position().toPoint()))
+    if (m_minMaxBtnType != mmbNone &&
+        QRect(0, 0, width(), m_scaledCaptionHeight).contains(event->position().toPoint()))
         setMinimized(!m_minimized);
 }
 
@@ -585,8 +592,8 @@ void TrGroupBox::RefreshAutoPosition() {
     const TAutoResizeChild& o = m_autoResizeChild;
     const int cols = int(o.ColWidthsPercent().size()), rows = int(o.RowHeightsPercent().size());
     const LTRB A = LTRB::of(AdjustedClientRect());
-    const int BS = scaled(o.BorderSpacing()), BL = scaled(o.BorderLeftAddSpacing()), CS = scaled(o.ColSpacing()),
-              RS = scaled(o.RowSpacing());
+    const int BS = scaled(o.BorderSpacing()), BL = scaled(o.BorderLeftAddSpacing()),
+              CS = scaled(o.ColSpacing()), RS = scaled(o.RowSpacing());
 
     for (QObject* obj : children()) {
         auto* box = qobject_cast<TrGroupBox*>(obj);
@@ -714,11 +721,12 @@ void TrGroupBox::RefreshAutoPosition() {
 }
 
 QString TrGroupBox::SetAutoResizeChildComponentPos(const QString& compName,
-                                                   TrGroupBoxVerticalAlignment verticalAlign, int columnIndexFrom,
-                                                   int columnIndexTo, int reduceWidth,
-                                                   TrGroupBoxHorizontalAlignment horizontalAlign, int reduceHeight) {
-    const QString text = rlib::ChildCompPosText(
-        TChildCompPos{verticalAlign, columnIndexFrom, columnIndexTo, reduceWidth, horizontalAlign, reduceHeight});
+                                                   TrGroupBoxVerticalAlignment verticalAlign,
+                                                   int columnIndexFrom, int columnIndexTo, int reduceWidth,
+                                                   TrGroupBoxHorizontalAlignment horizontalAlign,
+                                                   int reduceHeight) {
+    const QString text = rlib::ChildCompPosText(TChildCompPos{verticalAlign, columnIndexFrom, columnIndexTo,
+                                                              reduceWidth, horizontalAlign, reduceHeight});
     if (!compName.isEmpty()) {
         QStringList lines = m_autoResizeChild.ChildCompsPos();
         bool replaced = false;
@@ -815,16 +823,19 @@ void TrGroupBox::paintBox(QPainter& p) {
         }
         const bool pictureShown = !m_backgroundPicture.isEmpty() && m_backgroundPictureType != bkpNone;
         if (m_gradientType != gtNone && (!pictureShown || m_backgroundPictureType == bkpCenter))
-            rlib::DrawGradient(p, content.q(), m_gradientFrom, m_gradientTo, m_gradientType == gtVertical, 100);
+            rlib::DrawGradient(p, content.q(), m_gradientFrom, m_gradientTo, m_gradientType == gtVertical,
+                               100);
         if (pictureShown) {
             if (m_backgroundPictureType == bkpTile)
                 rlib::TilePicture(p, content.q(), m_backgroundPicture, false);
             else
-                rlib::DrawPicture(p, content.q(), m_backgroundPicture, m_backgroundPictureType == bkpStretch, false);
+                rlib::DrawPicture(p, content.q(), m_backgroundPicture, m_backgroundPictureType == bkpStretch,
+                                  false);
         }
     }
 
-    QColor textColor = m_captionFontColor == clNone ? palette().color(QPalette::WindowText) : toQColor(m_captionFontColor);
+    QColor textColor =
+        m_captionFontColor == clNone ? palette().color(QPalette::WindowText) : toQColor(m_captionFontColor);
     if (!isEnabled()) textColor = toQColor(m_captionDisableFontColor);
     m_btnRect = QRect();
     if (h > 0) {
@@ -871,7 +882,8 @@ void TrGroupBox::paintBox(QPainter& p) {
                 p.drawRect(QRect(inner.l, inner.t, inner.w() - 1, inner.h() - 1));
                 const int top = m_minimized ? inner.t + s4 : inner.t + 1;
                 const int bottom = m_minimized ? inner.b - 1 : inner.b - s4;
-                if (bottom > top) p.fillRect(QRect(inner.l, top, inner.w(), bottom - top), toQColor(m_captionColor));
+                if (bottom > top)
+                    p.fillRect(QRect(inner.l, top, inner.w(), bottom - top), toQColor(m_captionColor));
             } else {
                 const TPicture& pic = m_minimized ? MinBtnPicture : MaxBtnPicture;
                 rlib::DrawPicture(p, b.q(), pic, true, true);

@@ -113,8 +113,8 @@ TChildCompPos ParseChildCompPos(const QString& text);
 QString ChildCompPosText(const TChildCompPos& pos);
 // The client area of a box (left, top, right, bottom exclusive as a QRect):
 // the size, the padding, the scaled caption height, its side, the frame.
-QRect GroupBoxClientRect(const QSize& size, const QMargins& padding, int captionHeight, TCaptionPosition position,
-                         TFrameType frame, int clientRectTop);
+QRect GroupBoxClientRect(const QSize& size, const QMargins& padding, int captionHeight,
+                         TCaptionPosition position, TFrameType frame, int clientRectTop);
 // The thickness of a minimised box.
 int GroupBoxMinimizedSize(int captionHeight, TFrameType frame);
 } // namespace rlib

@@ -16,7 +16,8 @@ TrPopupDataList::TrPopupDataList(QWidget* parent) : QAbstractScrollArea(parent) 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
 }
 
-void TrPopupDataList::setListSource(db::DataSet* dataSet, const QString& keyField, const QString& listFields) {
+void TrPopupDataList::setListSource(db::DataSet* dataSet, const QString& keyField,
+                                    const QString& listFields) {
     m_ds = dataSet;
     m_keyField = keyField;
     m_listFields.clear();
@@ -92,8 +93,9 @@ int TrPopupDataList::GetMaxItemWidth() {
     try {
         for (int row = 0; row < m_ds->recordCount(); ++row)
             for (int c = 0; c < fields.size(); ++c)
-                m_colWidth[c] = std::max(m_colWidth[c], fm.horizontalAdvance(m_ds->rowText(row, fields[c].index())) +
-                                                            ItemIncreaseWidth + 8);
+                m_colWidth[c] =
+                    std::max(m_colWidth[c], fm.horizontalAdvance(m_ds->rowText(row, fields[c].index())) +
+                                                ItemIncreaseWidth + 8);
     } catch (const std::exception&) {
         return 0;
     }
@@ -142,8 +144,8 @@ void TrPopupDataList::paintList(QPainter& p, const QSize& client) {
             cp.setFont(font());
             cp.setPen(fore);
             if (GetListItemProps)
-                GetListItemProps(this, cp, r, c, selected, keyField, fields[c], width, rh, text, glyph, sepTop,
-                                 sepBottom);
+                GetListItemProps(this, cp, r, c, selected, keyField, fields[c], width, rh, text, glyph,
+                                 sepTop, sepBottom);
             if (!text.isEmpty() || !GetListItemProps) {
                 const int tw = fm.horizontalAdvance(text);
                 int tx = leftMargin;

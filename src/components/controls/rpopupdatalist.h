@@ -13,8 +13,8 @@
 
 using TGetLookupListItemProps =
     std::function<void(QWidget* sender, QPainter& canvas, int rowIndex, int colIndex, bool selected,
-                       const db::Field& keyField, const db::Field& listField, int& width, int height, QString& text,
-                       QImage& showBmp, bool& drawSeparatorTop, bool& drawSeparatorBottom)>;
+                       const db::Field& keyField, const db::Field& listField, int& width, int height,
+                       QString& text, QImage& showBmp, bool& drawSeparatorTop, bool& drawSeparatorBottom)>;
 
 class TrPopupDataList : public QAbstractScrollArea {
     Q_OBJECT

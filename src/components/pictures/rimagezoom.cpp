@@ -250,7 +250,8 @@ TScaleInfo TrImageZoom::ScaleInfo() const {
         info.SrcOffset.setY(0);
         info.DstOffset.setY((client.height() - e) / 2);
     }
-    info.SrcSize = QSize(RoundEven(info.DstSize.width() * 100 / z), RoundEven(info.DstSize.height() * 100 / z));
+    info.SrcSize =
+        QSize(RoundEven(info.DstSize.width() * 100 / z), RoundEven(info.DstSize.height() * 100 / z));
     return info;
 }
 
@@ -443,8 +444,8 @@ void TrImageZoom::mousePressEvent(QMouseEvent* event) {
 void TrImageZoom::mouseMoveEvent(QMouseEvent* event) {
     if (m_dragging && DragAndMove && m_canDrag && m_internalZoom > 0) {
         const QPoint d = m_dragStartPoint - event->position().toPoint();
-        SetZoomOffset(m_dragStartOffset +
-                      QPoint(RoundEven(d.x() * 100 / m_internalZoom), RoundEven(d.y() * 100 / m_internalZoom)));
+        SetZoomOffset(m_dragStartOffset + QPoint(RoundEven(d.x() * 100 / m_internalZoom),
+                                                 RoundEven(d.y() * 100 / m_internalZoom)));
     }
     QAbstractScrollArea::mouseMoveEvent(event);
 }

@@ -62,13 +62,13 @@ void frameLTRB(QPainter& p, int l, int t, int r, int b, const QColor& c) {
 const std::array<TColorDefMap, 21>& table() {
     static const std::array<TColorDefMap, 21> maps = [] {
         const std::pair<TColor, const char*> defs[21] = {
-            {0x000000, "Fekete"},     {0x000080, "Gesztenyebarna"}, {0x008000, "Zöld"},
-            {0x008080, "Oliva"},      {0x800000, "Tengerészkék"},   {0x800080, "Lila"},
-            {0x808000, "Kékeszöld"},  {0x808080, "Szürke"},         {0xC0C0C0, "Ezüst"},
-            {0x0000FF, "Vörös"},      {0x00FF00, "Citrom"},         {0x00FFFF, "Sárga"},
-            {0xFF0000, "Kék"},        {0xFF00FF, "Sötétlila"},      {0xFFFF00, "Víz"},
-            {0xFFFFFF, "Fehér"},      {0xC0DCC0, "Bankózöld"},      {0xF0CAA6, "Égkék"},
-            {0xF0FBFF, "Krém"},       {0xA4A0A0, "Középszürke"},    {clNone, "Válsztható..."},
+            {0x000000, "Fekete"},    {0x000080, "Gesztenyebarna"}, {0x008000, "Zöld"},
+            {0x008080, "Oliva"},     {0x800000, "Tengerészkék"},   {0x800080, "Lila"},
+            {0x808000, "Kékeszöld"}, {0x808080, "Szürke"},         {0xC0C0C0, "Ezüst"},
+            {0x0000FF, "Vörös"},     {0x00FF00, "Citrom"},         {0x00FFFF, "Sárga"},
+            {0xFF0000, "Kék"},       {0xFF00FF, "Sötétlila"},      {0xFFFF00, "Víz"},
+            {0xFFFFFF, "Fehér"},     {0xC0DCC0, "Bankózöld"},      {0xF0CAA6, "Égkék"},
+            {0xF0FBFF, "Krém"},      {0xA4A0A0, "Középszürke"},    {clNone, "Válsztható..."},
         };
         std::array<TColorDefMap, 21> out;
         for (size_t i = 0; i < out.size(); ++i) {
@@ -131,7 +131,8 @@ int FindColorDef(TColor color) {
 int FindColorDefName(const QString& name) {
     for (int i = 0; i <= 20; ++i) {
         const TColorDefMap& m = table()[size_t(i)];
-        if (name.compare(m.Name, Qt::CaseInsensitive) == 0 || name.compare(m.LocalizedName, Qt::CaseInsensitive) == 0)
+        if (name.compare(m.Name, Qt::CaseInsensitive) == 0 ||
+            name.compare(m.LocalizedName, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -192,8 +193,8 @@ void DrawGradient(QPainter& p, const QRect& r, TColor start, TColor end) {
     DrawGradient(p, r, start, end, false, 100);
 }
 
-double DrawDataBar(QPainter& p, const QRect& r, double value, double minimum, double maximum, TColor colorFrom,
-                   TColor colorTo) {
+double DrawDataBar(QPainter& p, const QRect& r, double value, double minimum, double maximum,
+                   TColor colorFrom, TColor colorTo) {
     if (colorFrom == clNone) colorFrom = clSkyBlue;
     if (colorTo == clNone) colorTo = clWhite;
     value = std::max(minimum, std::min(value, maximum));
@@ -220,8 +221,8 @@ void MakeSquareRect(QRect& r) {
         r = QRect(r.left(), r.top() + (h - w) / 2, w, w);
 }
 
-void DrawStatusBar(QPainter& p, const QRect& rect, int value, int steps, TrStatusBarType style, TColor colorOff,
-                   TColor colorOn) {
+void DrawStatusBar(QPainter& p, const QRect& rect, int value, int steps, TrStatusBarType style,
+                   TColor colorOff, TColor colorOn) {
     if (steps <= 0) return;
     const QColor off = qc(colorOff == clNone ? clSilver : colorOff);
     const QColor on = qc(colorOn == clNone ? clTeal : colorOn);
@@ -291,7 +292,8 @@ QRect AnimateStepRect(const QRect& start, const QRect& target, int step) {
 void AnimateBoundsRect(QWidget* control, const QRect& target, std::function<void()> done) {
     if (!control) return;
     // A new animation of the control replaces a running one.
-    if (QTimer* old = control->findChild<QTimer*>(QStringLiteral("rpictool_animate"), Qt::FindDirectChildrenOnly))
+    if (QTimer* old =
+            control->findChild<QTimer*>(QStringLiteral("rpictool_animate"), Qt::FindDirectChildrenOnly))
         delete old;
     auto* timer = new QTimer(control);
     timer->setObjectName(QStringLiteral("rpictool_animate"));
@@ -387,8 +389,7 @@ namespace {
 
 // Source pixels are read as they are stored: 3 bytes R, G, B or 4 bytes B, G, R, X.
 // Large pictures are cut into bands of rows that the thread pool shares.
-template <int Bpp, int R, int G, int B>
-void smoothRows(const QImage& src, QImage& dst) {
+template <int Bpp, int R, int G, int B> void smoothRows(const QImage& src, QImage& dst) {
     const int sw = src.width(), sh = src.height(), dw = dst.width(), dh = dst.height();
     const int xstep = MulDiv(sw - 1, 65536, dw), ystep = MulDiv(sh - 1, 65536, dh);
     std::vector<int> col0(static_cast<size_t>(dw)), col1(static_cast<size_t>(dw));

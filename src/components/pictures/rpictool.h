@@ -64,10 +64,10 @@ QString GraphicTypeName(TrGraphicType kind);
 // index. Returns the item count.
 int GetColorListItems(QStringList& items, QList<int>& indexes, bool withExtended, bool withChoose,
                       bool localized);
-TColor ColorDefColor(int index);                  // clNone outside 0..20
-QString ColorDefName(int index, bool localized);  // empty outside 0..20
-int FindColorDef(TColor color);                   // exact value; -1 when none
-int FindColorDefName(const QString& name);        // any case; -1 when none
+TColor ColorDefColor(int index);                 // clNone outside 0..20
+QString ColorDefName(int index, bool localized); // empty outside 0..20
+int FindColorDef(TColor color);                  // exact value; -1 when none
+int FindColorDefName(const QString& name);       // any case; -1 when none
 // The table name, else "$" and the RGB value in 8 hex digits.
 QString ColorToDefName(TColor color, bool localized);
 // A table name, else a number ("$" = hexadecimal), else clNone.
@@ -132,8 +132,8 @@ QByteArray EncodePicture(const TPicture& picture, TrGraphicType kind, int qualit
 // Writes the field (which the caller put into edit state) through write, or
 // directly when write is empty; errors are shown and give false, and the
 // field keeps its content.
-bool SavePictureToField(const db::Field& field, const TPicture& picture, TrGraphicType kind, int quality = 100,
-                        const std::function<bool(const QVariant&)>& write = {});
+bool SavePictureToField(const db::Field& field, const TPicture& picture, TrGraphicType kind,
+                        int quality = 100, const std::function<bool(const QVariant&)>& write = {});
 TrGraphicType SavePictureToStream(const TPicture& picture, QIODevice& stream, TrGraphicType kind,
                                   int quality = 100);
 // The old file stays whole unless the new one is written completely.
@@ -144,7 +144,8 @@ QString PictureFileFilter(bool allFormatsFirst);
 QString QtFileFilter(const QString& filter);
 QString GraphicTypeExt(TrGraphicType kind);
 TrGraphicType GraphicTypeFromFileName(const QString& fileName);
-TrGraphicType ExecuteOpenPictureDialog(TPicture& picture, const QString& initialDir, TrGraphicType defaultKind);
+TrGraphicType ExecuteOpenPictureDialog(TPicture& picture, const QString& initialDir,
+                                       TrGraphicType defaultKind);
 TrGraphicType ExecuteSavePictureDialog(const TPicture& picture, const QString& initialDir,
                                        TrGraphicType defaultKind);
 

@@ -145,7 +145,8 @@ bool SavePictureToField(const db::Field& field, const TPicture& picture, TrGraph
     }
 }
 
-TrGraphicType SavePictureToStream(const TPicture& picture, QIODevice& stream, TrGraphicType kind, int quality) {
+TrGraphicType SavePictureToStream(const TPicture& picture, QIODevice& stream, TrGraphicType kind,
+                                  int quality) {
     try {
         TrGraphicType written = kind;
         const QByteArray bytes = EncodePicture(picture, kind, quality, false, &written);
@@ -167,16 +168,16 @@ TrGraphicType SavePictureToFile(const TPicture& picture, const QString& fileName
     if (written == TrGraphicType::gtNone) return written;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        ShowErrorDescription(QString(),
-                             QString::fromUtf8("A fájl nem hozható létre: %1\n%2").arg(fileName, file.errorString()),
-                             false);
+        ShowErrorDescription(
+            QString(),
+            QString::fromUtf8("A fájl nem hozható létre: %1\n%2").arg(fileName, file.errorString()), false);
         return TrGraphicType::gtNone;
     }
     setLastFileName(fileName);
     if (file.write(buffer.data()) != buffer.data().size() || !file.commit()) {
-        ShowErrorDescription(QString(),
-                             QString::fromUtf8("A kép nem menthető: %1\n%2").arg(fileName, file.errorString()),
-                             false);
+        ShowErrorDescription(
+            QString(), QString::fromUtf8("A kép nem menthető: %1\n%2").arg(fileName, file.errorString()),
+            false);
         file.cancelWriting();
         return TrGraphicType::gtNone;
     }
@@ -206,15 +207,16 @@ TrGraphicType LoadPictureFromFile(TPicture& picture, const QString& fileName, bo
             error = QString::fromUtf8("A kép nem olvasható (sérült vagy nem %1 formátumú): %2")
                         .arg(GraphicTypeName(kind), fileName);
         } else if (kind == TrGraphicType::gtEMF || isMetafile(bytes)) {
-            error = QString::fromUtf8("EMF (Windows metafájl) formátumú kép nem tölthető be: %1").arg(fileName);
+            error =
+                QString::fromUtf8("EMF (Windows metafájl) formátumú kép nem tölthető be: %1").arg(fileName);
         } else {
             QBuffer buffer;
             buffer.setData(bytes);
             buffer.open(QIODevice::ReadOnly);
             QImageReader reader(&buffer);
             const QByteArray detected = reader.format();
-            if (!detected.isEmpty() && looksComplete(bytes, detected.toUpper().constData()) && reader.read(&img) &&
-                !img.isNull()) {
+            if (!detected.isEmpty() && looksComplete(bytes, detected.toUpper().constData()) &&
+                reader.read(&img) && !img.isNull()) {
                 picture.assign(img, graphicOfFormat(detected));
                 setLastFileName(fileName);
                 return kind;
@@ -229,8 +231,10 @@ TrGraphicType LoadPictureFromFile(TPicture& picture, const QString& fileName, bo
 QString PictureFileFilter(bool allFormatsFirst) {
     QStringList parts;
     if (allFormatsFirst)
-        parts << QString::fromUtf8("Graphikus formátumok (*.bmp;*.jpg;*.jpeg;*.png)|*.bmp;*.jpg;*.jpeg;*.png");
-    parts << QString::fromUtf8("Képfájl (*.bmp)|*.bmp") << QString::fromUtf8("Jpeg fájl (*.jpg;*.jpeg)|*.jpg;*.jpeg")
+        parts << QString::fromUtf8(
+            "Graphikus formátumok (*.bmp;*.jpg;*.jpeg;*.png)|*.bmp;*.jpg;*.jpeg;*.png");
+    parts << QString::fromUtf8("Képfájl (*.bmp)|*.bmp")
+          << QString::fromUtf8("Jpeg fájl (*.jpg;*.jpeg)|*.jpg;*.jpeg")
           << QString::fromUtf8("PNG fájl (*.png)|*.png");
     return parts.join(u'|');
 }
@@ -280,9 +284,10 @@ QString withDefaultExt(const QString& name, TrGraphicType kind) {
 
 } // namespace
 
-TrGraphicType ExecuteOpenPictureDialog(TPicture& picture, const QString& initialDir, TrGraphicType defaultKind) {
-    const QString name =
-        ui::chooseOpenFile(QString::fromUtf8("Kép betöltése"), initialDir, QtFileFilter(PictureFileFilter(true)));
+TrGraphicType ExecuteOpenPictureDialog(TPicture& picture, const QString& initialDir,
+                                       TrGraphicType defaultKind) {
+    const QString name = ui::chooseOpenFile(QString::fromUtf8("Kép betöltése"), initialDir,
+                                            QtFileFilter(PictureFileFilter(true)));
     if (name.isEmpty()) return TrGraphicType::gtNone;
     return LoadPictureFromFile(picture, withDefaultExt(name, defaultKind), true);
 }
