@@ -38,7 +38,8 @@ QImage photograph(int w, int h) {
             seed = seed * 1664525u + 1013904223u;
             const int n = int(seed >> 28) - 8;
             const QRgb c = line[x];
-            line[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255), qBound(0, qBlue(c) + n, 255));
+            line[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255),
+                           qBound(0, qBlue(c) + n, 255));
         }
     }
     QByteArray jpeg;

@@ -144,6 +144,31 @@ TEST_F(RecView, PendingEditIsWrittenOnPost) {
     EXPECT_FALSE(t.isEditing());
 }
 
+TEST_F(RecView, InPlaceEditorKeepsTypingUntilEnter) {
+    form.show();
+    const QModelIndex nev = view->model()->index(rowOf("NEV"), 1);
+    view->setCurrentIndex(nev);
+    view->edit(nev);
+    QWidget* editor = view->indexWidget(nev);
+    ASSERT_NE(editor, nullptr);
+    auto* line = editor->findChild<QLineEdit*>();
+    EXPECT_EQ(line->text(), "alma");
+    typeText(line, "dinnye");
+    EXPECT_EQ(t.field("NEV").asString(), "alma"); // pending
+    typeKey(line, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(t.field("NEV").asString(), "dinnye");
+    EXPECT_EQ(view->indexWidget(nev), nullptr);
+
+    // A field that cannot be edited opens no editor.
+    t.post();
+    t.field("AR").def().readOnly = true;
+    const QModelIndex ar = view->model()->index(rowOf("AR"), 1);
+    view->setCurrentIndex(ar);
+    view->edit(ar);
+    EXPECT_EQ(view->indexWidget(ar), nullptr);
+}
+
 TEST_F(RecView, PickListsAndIncrementalSearch) {
     view->PickLists = {"[NEV]", "alma", QString::fromUtf8("körte"), "Kókusz", "[AR]", "1", "2"};
     const int nev = rowOf("NEV");

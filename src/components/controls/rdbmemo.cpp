@@ -269,7 +269,6 @@ void TrDBMemoEx::ShowEditWin() {
     memo->CloseOnCancel = true;
     memo->setFormatType(m_formatType);
     memo->setTabChangesFocus(tabChangesFocus());
-    memo->DBEditLabel()->hide();
     auto* ok = new QPushButton(QStringLiteral("Rendben"), &window);
     ok->setObjectName(QStringLiteral("btOk"));
     ok->setDefault(true);

@@ -11,6 +11,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,6 +26,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <QTimer>
 #include <QToolTip>
 
 namespace rlib {
@@ -243,6 +245,9 @@ class RecViewDelegate : public QStyledItemDelegate {
                 return true;
             }
         }
+        // Only the editor itself goes to the base handling (focus loss, Tab):
+        // its inner edits would be taken for editors of their own.
+        if (object->objectName() != QLatin1String("InplaceEdit")) return false;
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
@@ -291,10 +296,19 @@ TrDBRecView::TrDBRecView(QWidget* parent) : QTableView(parent) {
     connect(m_datePicker, &QDateEdit::dateChanged, this, [this] {
         if (m_datePicker->isVisible()) datePicked();
     });
-    connect(m_datePicker, &QDateEdit::editingFinished, this, [this] {
+    auto closePicker = [this] {
         m_datePicker->hide();
         setFocus();
-    });
+        if (QWidget* e = currentEditor()) {
+            e->setFocus();
+            if (auto* line = e->findChild<QLineEdit*>()) line->selectAll();
+        }
+    };
+    connect(m_datePicker, &QDateEdit::editingFinished, this, closePicker);
+    // A day chosen in the calendar closes the picker.
+    if (QCalendarWidget* calendar = m_datePicker->calendarWidget())
+        connect(calendar, &QCalendarWidget::clicked, this,
+                [closePicker, this] { QTimer::singleShot(0, this, closePicker); });
     // Leaving the view writes the pending edit; a refused value takes the focus back.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
@@ -694,12 +708,19 @@ void TrDBRecView::OpenDatePicker() {
     }
     m_datePicker->setGeometry(cell);
     m_datePicker->show();
+    m_datePicker->raise();
     m_datePicker->setFocus();
-    // F4 opens the calendar.
+    // F4 opens the calendar; where the style does not take it, a press on the drop-down arrow does.
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
     QApplication::sendEvent(m_datePicker, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_F4, Qt::NoModifier);
     QApplication::sendEvent(m_datePicker, &release);
+    if (!QApplication::activePopupWidget()) {
+        const QPointF arrow(m_datePicker->width() - 6, m_datePicker->height() / 2.0);
+        QMouseEvent down(QEvent::MouseButtonPress, arrow, m_datePicker->mapToGlobal(arrow), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_datePicker, &down);
+    }
 }
 
 void TrDBRecView::datePicked() {

@@ -120,6 +120,7 @@ class TrDBRecView : public QTableView {
     int GetDataAlignment(int row) const; // 2 right, 0 left
 
     // --- editing
+    using QTableView::edit;
     bool CanEditField(int row, bool start);
     // The editor kind of a row; fills GridPickList.
     TRecViewEditStyle EditStyle(int row);
