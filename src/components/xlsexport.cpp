@@ -1,5 +1,6 @@
 #include "components/xlsexport.h"
 
+#include "components/controls/rdbrecview.h"
 #include "components/rdlg.h"
 #include "platform/db/dataset.h"
 #include "platform/report/formatter.h"
@@ -180,6 +181,37 @@ class DataSetSource : public TrXLSExport::Source {
     ui::DataSetModel* m_model;
 };
 
+// A record view: its fields, the current record only.
+class RecViewSource : public DataSetSource {
+  public:
+    explicit RecViewSource(TrDBRecView* view) : DataSetSource(view->DataSource()), m_view(view) {}
+    bool isOpen() const override { return m_view->IsActive(); }
+    std::vector<TrXLSExport::Column> columns(bool, bool realNames) override {
+        std::vector<TrXLSExport::Column> out;
+        QStringList names, titles;
+        const unsigned types = rlib::fieldlist::Simple | rlib::fieldlist::Memo;
+        rlib::GetFieldList(m_view, names, types);
+        rlib::GetFieldList(m_view, titles, types | rlib::fieldlist::Titles);
+        db::DataSet* ds = m_view->DataSource();
+        for (int i = 0; i < names.size(); ++i) {
+            const int field = ds->fieldIndex(names[i]);
+            if (field < 0) continue;
+            TrXLSExport::Column c;
+            c.name = names[i];
+            c.title = realNames ? names[i] : titles.value(i);
+            c.index = field;
+            describe(c, ds->fieldDefs()[size_t(field)]);
+            out.push_back(c);
+        }
+        return out;
+    }
+    int recordCount() override { return 1; }
+    void scan(bool, bool, const std::function<bool(int)>& f) override { f(1); }
+
+  private:
+    TrDBRecView* m_view;
+};
+
 // Any other table view: the model's values.
 class ModelSource : public TrXLSExport::Source {
   public:
@@ -323,6 +355,13 @@ bool TrXLSExport::ExportDBTable(QTableView* DBGrid, bool AutoCloseApp, const QSt
         return DoExport(source, AutoCloseApp, ExportToSheetName);
     }
     ModelSource source(DBGrid);
+    return DoExport(source, AutoCloseApp, ExportToSheetName);
+}
+
+bool TrXLSExport::ExportDBTable(TrDBRecView* rDBRecView, bool AutoCloseApp,
+                                const QString& ExportToSheetName) {
+    if (!rDBRecView || !rDBRecView->DataSource()) return false;
+    RecViewSource source(rDBRecView);
     return DoExport(source, AutoCloseApp, ExportToSheetName);
 }
 

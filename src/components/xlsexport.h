@@ -1,5 +1,5 @@
 #pragma once
-// TrXLSExport copies the rows of a data grid or a dataset into an .xlsx
+// TrXLSExport copies the rows of a data grid, a record view or a dataset into an .xlsx
 // workbook: an optional title row, one sheet row per record, an optional
 // sum row of formulas, number formats and column widths; then it saves the
 // workbook and shows it with the desktop's spreadsheet program.
@@ -24,6 +24,7 @@
 #include <vector>
 
 class QTableView;
+class TrDBRecView;
 
 enum TXLSExportOption : unsigned {
     xleExportTitles = 1u << 0,
@@ -101,6 +102,9 @@ class TrXLSExport : public QObject {
     // Grid overload: the grid's columns in column order, visible ones only
     // with xleOnlyVisibleFields, its selected rows only with xleOnlySelectedRows.
     bool ExportDBTable(QTableView* DBGrid, bool AutoCloseApp, const QString& ExportToSheetName = QString());
+    // Record view overload: the view's fields, the current record only.
+    bool ExportDBTable(TrDBRecView* rDBRecView, bool AutoCloseApp,
+                       const QString& ExportToSheetName = QString());
     bool ExportDBTable(db::DataSet* Dataset, bool AutoCloseApp, const QString& ExportToSheetName = QString());
 
     // --- wrappers over the workbook in memory (OpenFile opens or creates it)
