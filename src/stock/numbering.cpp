@@ -1,5 +1,7 @@
 #include "stock/numbering.h"
 
+#include <QRegularExpression>
+
 namespace stock {
 
 namespace {
@@ -25,7 +27,18 @@ QString counterFullMessage(const QString& prefix) {
 }
 
 int highestCounter(db::Connection& conn, const QString& headTable, const QString& prefix) {
-    // Only a whole five-digit counter counts; the text order of such counters is their number order.
+    static const QRegularExpression counter(QStringLiteral("^(\\d{5})$"));
+    // The last number in key order is usually the highest: read through the index.
+    const QString last = conn.scalar(QStringLiteral("SELECT KOD FROM %1 WHERE KOD LIKE ? ORDER BY KOD DESC LIMIT 1")
+                                         .arg(db::Connection::quoteIdent(headTable)),
+                                     {likeEscaped(prefix) + QStringLiteral("-%")})
+                             .toString()
+                             .trimmed();
+    if (last.isEmpty()) return 0;
+    if (const auto m = counter.match(last.mid(prefix.size() + 1)); m.hasMatch() && last.at(prefix.size()) == '-')
+        return m.captured(1).toInt();
+    // A malformed number sorts last: only whole five-digit counters count, and
+    // the text order of such counters is their number order.
     const QVariant top = conn.scalar(
         QStringLiteral("SELECT MAX(SUBSTRING(TRIM(KOD), ?, 5)) FROM %1 WHERE KOD LIKE ? AND TRIM(KOD) REGEXP ?")
             .arg(db::Connection::quoteIdent(headTable)),
@@ -36,23 +49,15 @@ int highestCounter(db::Connection& conn, const QString& headTable, const QString
 
 NumberResult nextDocumentNumber(db::Connection& conn, const QString& headTable, const QString& prefix,
                                 int after) {
+    // Every stored number of the prefix counts in the highest counter, so the
+    // one after it is free.
     NumberResult r;
-    int counter = after < 0 ? highestCounter(conn, headTable, prefix) : after;
-    for (;;) {
-        if (++counter > kLastCounter) {
-            r.error = counterFullMessage(prefix);
-            return r;
-        }
-        const QString candidate = documentNumber(prefix, counter);
-        const qint64 taken =
-            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE KOD = ?").arg(db::Connection::quoteIdent(headTable)),
-                        {candidate})
-                .toLongLong();
-        if (taken == 0) {
-            r.number = candidate;
-            return r;
-        }
-    }
+    const int counter = (after < 0 ? highestCounter(conn, headTable, prefix) : after) + 1;
+    if (counter > kLastCounter)
+        r.error = counterFullMessage(prefix);
+    else
+        r.number = documentNumber(prefix, counter);
+    return r;
 }
 
 } // namespace stock

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -49,8 +50,11 @@ struct Refused {
     QString message;
 };
 
+// The whole key of a code: case and trailing blanks ignored (as hu::sameKey).
 QString folded(const QString& code) {
-    return hu::foldCase(code).trimmed();
+    QString s = code;
+    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+    return hu::foldCase(s);
 }
 
 // The columns of one table by lower-case name.
@@ -102,6 +106,18 @@ class Columns {
         return v;
     }
 
+    // Sets a column (fitted, under the table's spelling); a column the table lacks is left out.
+    void put(Values& values, const QString& column, const QVariant& value) const {
+        const db::ColumnInfo* c = find(column);
+        if (!c) return;
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (it.key().compare(column, Qt::CaseInsensitive) == 0) {
+                values.erase(it);
+                break;
+            }
+        values.insert(c->name, fit(*c, value));
+    }
+
     // Values of the table's own columns, under the table's spelling.
     Values fitAll(const Values& in) const {
         Values out;
@@ -123,27 +139,29 @@ QVariant valueOf(const Values& v, const QString& column) {
     return QVariant();
 }
 
-void setValue(Values& v, const QString& column, const QVariant& value) {
-    for (auto it = v.begin(); it != v.end(); ++it)
-        if (it.key().compare(column, Qt::CaseInsensitive) == 0) {
-            it.value() = value;
-            return;
-        }
-    v.insert(column, value);
-}
-
 // A stored row read whole (for the undo of its deletion).
 struct StoredRow {
     qint64 id = 0;
     Values values;
 };
 
+// The rows whose key column holds one of the keys as a whole key.
 std::vector<StoredRow> readRows(db::Connection& conn, const QString& table, const QString& keyColumn,
-                                const QString& key) {
-    auto r = conn.select(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY id")
-                             .arg(db::Connection::quoteIdent(table), db::Connection::quoteIdent(keyColumn)),
-                         {key});
+                                const QStringList& keys) {
     std::vector<StoredRow> out;
+    if (keys.isEmpty()) return out;
+    QSet<QString> wanted;
+    QStringList marks;
+    QVariantList params;
+    for (const QString& k : keys) {
+        wanted.insert(folded(k));
+        marks << QStringLiteral("?");
+        params << k;
+    }
+    auto r = conn.select(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY id")
+                             .arg(db::Connection::quoteIdent(table), db::Connection::quoteIdent(keyColumn),
+                                  marks.join(',')),
+                         params);
     int keyCol = -1, idCol = -1;
     for (int c = 0; c < int(r->columns().size()); ++c) {
         if (r->columns()[size_t(c)].name.compare(keyColumn, Qt::CaseInsensitive) == 0) keyCol = c;
@@ -151,7 +169,7 @@ std::vector<StoredRow> readRows(db::Connection& conn, const QString& table, cons
     }
     for (size_t i = 0; i < r->rowCount(); ++i) {
         // The server's match ignores accents too; a whole key counts them.
-        if (!hu::sameKey(r->value(i, keyCol).toString(), key)) continue;
+        if (!wanted.contains(folded(r->value(i, keyCol).toString()))) continue;
         StoredRow row;
         row.id = r->value(i, idCol).toLongLong();
         for (int c = 0; c < int(r->columns().size()); ++c)
@@ -159,6 +177,11 @@ std::vector<StoredRow> readRows(db::Connection& conn, const QString& table, cons
         out.push_back(std::move(row));
     }
     return out;
+}
+
+std::vector<StoredRow> readRows(db::Connection& conn, const QString& table, const QString& keyColumn,
+                                const QString& key) {
+    return readRows(conn, table, keyColumn, QStringList{key});
 }
 
 // One article under posting: its stock before and now, and what moved.
@@ -228,9 +251,13 @@ class Plan {
     }
     void loadArticles(const QStringList& codes) {
         QStringList wanted;
-        for (const QString& c : codes)
-            if (!m_articles.count(folded(c)) && !c.trimmed().isEmpty()) wanted << c.trimmed();
-        wanted.removeDuplicates();
+        QSet<QString> keys;
+        for (const QString& c : codes) {
+            const QString key = folded(c);
+            if (key.trimmed().isEmpty() || m_articles.count(key) || keys.contains(key)) continue;
+            keys.insert(key);
+            wanted << c;
+        }
         constexpr int kSlice = 500;
         for (int from = 0; from < wanted.size(); from += kSlice) {
             const QStringList part = wanted.mid(from, kSlice);
@@ -250,11 +277,7 @@ class Plan {
                 const QString kod = r->value(i, 1).toString();
                 const QString key = folded(kod);
                 // The server's match ignores accents; a whole key counts them. The first row wins.
-                if (m_articles.count(key)) continue;
-                bool wantedKey = false;
-                for (const QString& c : part)
-                    if (hu::sameKey(c, kod)) wantedKey = true;
-                if (!wantedKey) continue;
+                if (m_articles.count(key) || !keys.contains(key)) continue;
                 auto a = std::make_unique<ArticleRow>();
                 a->id = r->value(i, 0).toLongLong();
                 a->kod = kod;
@@ -278,6 +301,16 @@ class Plan {
         }
     }
 
+    // An SQL literal; numbers in their shortest exact form.
+    QString literal(const QVariant& v) const {
+        if (v.typeId() == QMetaType::Double && std::isfinite(v.toDouble())) {
+            char buf[32];
+            const auto r = std::to_chars(buf, buf + sizeof buf, v.toDouble());
+            return QString::fromLatin1(buf, int(r.ptr - buf));
+        }
+        return m_conn.quote(v);
+    }
+
     // The statements to run (redo) and those that take them back (undo).
     void build(QStringList& redo, QStringList& undo, qint64 settingsId, const QVariant& counterNow,
                const QVariant& counterBefore) {
@@ -294,15 +327,17 @@ class Plan {
                 QStringList tuples, ids;
                 for (const auto& row : rows) {
                     QStringList vals{QString::number(row.first)};
+                    // The rows' keys are the table's own spellings (Columns::fitAll).
                     for (int c = 1; c < cols.size(); ++c)
-                        vals << m_conn.quote(valueOf(row.second, cols[c]));
+                        vals << literal(row.second.value(cols[c]));
                     tuples << QLatin1Char('(') + vals.join(',') + QLatin1Char(')');
                     ids << QString::number(row.first);
                 }
                 QStringList quoted;
                 for (const QString& c : cols)
                     quoted << db::Connection::quoteIdent(c);
-                redo << QStringLiteral("REPLACE INTO %1 (%2) VALUES %3")
+                // A row already there under its id is this posting's own, from an earlier run.
+                redo << QStringLiteral("INSERT IGNORE INTO %1 (%2) VALUES %3")
                             .arg(db::Connection::quoteIdent(t), quoted.join(','), tuples.join(','));
                 undo << QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
                             .arg(db::Connection::quoteIdent(t), ids.join(','));
@@ -313,7 +348,7 @@ class Plan {
             auto assign = [this](const Values& v) {
                 QStringList a;
                 for (auto it = v.cbegin(); it != v.cend(); ++it)
-                    a << db::Connection::quoteIdent(it.key()) + QStringLiteral(" = ") + m_conn.quote(it.value());
+                    a << db::Connection::quoteIdent(it.key()) + QStringLiteral(" = ") + literal(it.value());
                 return a.join(QStringLiteral(", "));
             };
             if (u.now.isEmpty()) continue;
@@ -333,7 +368,7 @@ class Plan {
                 QStringList cols{QStringLiteral("`id`")}, vals{QString::number(r.id)};
                 for (auto c = r.values.cbegin(); c != r.values.cend(); ++c) {
                     cols << db::Connection::quoteIdent(c.key());
-                    vals << m_conn.quote(c.value());
+                    vals << literal(c.value());
                 }
                 undo << QStringLiteral("REPLACE INTO %1 (%2) VALUES (%3)")
                             .arg(db::Connection::quoteIdent(it.key()), cols.join(','), vals.join(','));
@@ -350,7 +385,7 @@ class Plan {
                 for (ArticleRow* a : rows) {
                     QStringList vals{QString::number(a->id)};
                     for (const QString& c : cols)
-                        vals << m_conn.quote(stockValue(after ? a->now : a->before, c));
+                        vals << literal(stockValue(after ? a->now : a->before, c));
                     tuples << QLatin1Char('(') + vals.join(',') + QLatin1Char(')');
                 }
                 for (const QString& c : cols)
@@ -363,9 +398,9 @@ class Plan {
         }
         if (counterNow != counterBefore) {
             redo << QStringLiteral("UPDATE `system` SET OSTERMKOD = %1 WHERE id = %2")
-                        .arg(m_conn.quote(counterNow), QString::number(settingsId));
+                        .arg(literal(counterNow), QString::number(settingsId));
             undo << QStringLiteral("UPDATE `system` SET OSTERMKOD = %1 WHERE id = %2")
-                        .arg(m_conn.quote(counterBefore), QString::number(settingsId));
+                        .arg(literal(counterBefore), QString::number(settingsId));
         }
     }
 
@@ -453,6 +488,7 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
             QHash<QString, int> lastCounter; // per head table, numbers given in this posting
             QVariant counter = settings.producerCounter;
             QSet<QString> reversed;          // receipts reversed in this posting
+            QHash<QString, QStringList> freeNumbers; // per line table, the numbers given
 
             struct Prepared {
                 const DocumentChange* change;
@@ -481,11 +517,8 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                     lastCounter.insert(k.headTable, n.number.mid(settings.prefix.size() + 1).toInt());
                     p.number = n.number;
                     p.headId = plan.newId(k.headTable);
-                    setValue(p.head, QStringLiteral("KOD"), p.number);
-                    // Lines left under a free number by an earlier failure go.
-                    p.oldLines = readRows(m_conn, k.lineTable, QStringLiteral("KOD"), p.number);
-                    for (const StoredRow& r : p.oldLines) plan.deleteRow(k.lineTable, r);
-                    p.oldLines.clear();
+                    headCols.put(p.head, QStringLiteral("KOD"), p.number);
+                    freeNumbers[k.lineTable] << p.number;
                 } else {
                     const auto heads = readRows(m_conn, k.headTable, QStringLiteral("KOD"), c.kod);
                     if (c.kod.trimmed().isEmpty() || heads.empty())
@@ -531,9 +564,8 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                         const qint64 n = ok ? 0 : text.toLongLong(&ok);
                         if (!ok) throw Refused{QStringLiteral("'%1' nem érvényes egész szám.").arg(text)};
                         counter = QStringLiteral("%1").arg(n + 1, 5, 10, QLatin1Char('0')).left(5);
-                        setValue(p.head, QStringLiteral("DCSEKKSZAM"),
-                                 headCols.fit(*headCols.find(QStringLiteral("DCSEKKSZAM")),
-                                              c.producerYear + QLatin1Char('-') + counter.toString()));
+                        headCols.put(p.head, QStringLiteral("DCSEKKSZAM"),
+                                     c.producerYear + QLatin1Char('-') + counter.toString());
                     }
                 }
                 // The new lines: the head's number, date and partner or kind.
@@ -546,15 +578,13 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                     const QString code = valueOf(line, QStringLiteral("CIKKSZAM")).toString();
                     if (code.trimmed().isEmpty())
                         throw Refused{QStringLiteral("A bizonylat %1. sorának nincs anyagkódja.").arg(row)};
-                    setValue(line, QStringLiteral("KOD"), p.number);
-                    setValue(line, QStringLiteral("DATUM"), lineCols.fit(*lineCols.find(QStringLiteral("DATUM")), datum));
-                    setValue(line, QStringLiteral("AVKOD"), lineCols.fit(*lineCols.find(QStringLiteral("AVKOD")), avkod));
+                    lineCols.put(line, QStringLiteral("KOD"), p.number);
+                    lineCols.put(line, QStringLiteral("DATUM"), datum);
+                    lineCols.put(line, QStringLiteral("AVKOD"), avkod);
                     if (c.kind == DocKind::Correction)
-                        setValue(line, QStringLiteral("RAKTARSZAM"),
-                                 lineCols.fit(*lineCols.find(QStringLiteral("RAKTARSZAM")),
-                                              final(QStringLiteral("RAKTARSZAM"))));
+                        lineCols.put(line, QStringLiteral("RAKTARSZAM"), final(QStringLiteral("RAKTARSZAM")));
                     else
-                        setValue(line, QStringLiteral("SZURO"), false);
+                        lineCols.put(line, QStringLiteral("SZURO"), false);
                     codes << code;
                     p.newLines.push_back(std::move(line));
                 }
@@ -565,6 +595,10 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                 prepared.push_back(std::move(p));
             }
 
+            // Lines left under a free number by an earlier failure go.
+            for (auto it = freeNumbers.cbegin(); it != freeNumbers.cend(); ++it)
+                for (const StoredRow& r : readRows(m_conn, it.key(), QStringLiteral("KOD"), it.value()))
+                    plan.deleteRow(it.key(), r);
             plan.loadArticles(codes);
             for (Prepared& p : prepared) {
                 const DocumentChange& c = *p.change;
@@ -650,13 +684,13 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
     return result;
 }
 
-QStringList completeUnfinishedPostings(db::Connection& conn) {
+QStringList repairUnfinishedPostings(db::Connection& conn) {
     return journal::recover(conn);
 }
 
 QString unfinishedPostingsMessage(const QStringList& postings) {
-    return QStringLiteral("A program legutóbb könyvelés közben állt le. A félbemaradt könyvelések rendbe kerültek:\n%1\n\n"
-                          "Kéri a raktárkészlet újragenerálását?")
+    return QStringLiteral("A program legutóbb könyvelés közben állt le. A félbemaradt könyvelést a program "
+                          "visszavonta, a bizonylatot vigye fel újra:\n%1\n\nKéri a raktárkészlet újragenerálását?")
         .arg(postings.join(QLatin1Char('\n')));
 }
 

@@ -4,10 +4,10 @@
 // stored one with its new lines), checks everything and computes every new
 // row in memory under LOCK TABLES, and only then writes: the journal row,
 // the heads, the new lines, the old lines deleted by id, the articles, any
-// counters, and last the journal row removed. A write that fails is undone
-// from the journal; a posting that a crash cut short is completed at the
-// next start (completeUnfinishedPostings), so a document is always wholly
-// old or wholly new.
+// counters, and last the journal row removed. The journal row holds what
+// takes the posting back: a write that fails is undone from it at once, and
+// a posting that a crash cut short is undone at the next start
+// (repairUnfinishedPostings), so a document is always wholly old or wholly new.
 //
 // Lines are posted by the kind's stock rule (stock_rules.h). Articles are
 // found by their whole code on the unfiltered article table; a line whose
@@ -91,10 +91,9 @@ class PostingService {
     db::Connection& m_conn;
 };
 
-// Completes the postings that a crash left in the journal. Returns a line
-// for each one (what it was and whether it was completed or undone); empty
-// when there was none.
-QStringList completeUnfinishedPostings(db::Connection& conn);
+// Takes back the postings that a crash left in the journal. Returns a line
+// for each one (what it was and what became of it); empty when there was none.
+QStringList repairUnfinishedPostings(db::Connection& conn);
 
 // The question after such a completion: the stock may be regenerated.
 QString unfinishedPostingsMessage(const QStringList& postings);

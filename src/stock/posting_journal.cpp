@@ -11,11 +11,8 @@ namespace stock::journal {
 
 namespace {
 
-QString payloadOf(const QStringList& redo, const QStringList& undo) {
-    QJsonObject o;
-    o.insert(QStringLiteral("redo"), QJsonArray::fromStringList(redo));
-    o.insert(QStringLiteral("undo"), QJsonArray::fromStringList(undo));
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+QString payloadOf(const QStringList& undo) {
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(undo)).toJson(QJsonDocument::Compact));
 }
 
 // Runs statements; false at the first one the server refuses (its text in error).
@@ -38,7 +35,7 @@ bool runAll(db::Connection& conn, const QStringList& statements, QString& error,
 
 bool run(db::Connection& conn, const QString& what, const QStringList& tables, const QStringList& redo,
          const QStringList& undo, const std::function<void(int)>& hook, QString& failure) {
-    const QString payload = payloadOf(redo, undo);
+    const QString payload = payloadOf(undo);
     qint64 id = 0;
     try {
         conn.exec(QStringLiteral("INSERT INTO konyvnaplo (MUVELET, KEZDVE, TABLAK, HOSSZ, LEPESEK) VALUES (?, ?, ?, ?, ?)"),
@@ -81,22 +78,18 @@ QStringList recover(db::Connection& conn) {
         if (!tables.contains(kTable, Qt::CaseInsensitive)) tables << kTable;
         const QJsonDocument doc = QJsonDocument::fromJson(payload.toUtf8());
         db::TableLock lock(conn, tables);
-        if (payload.size() != rows->value(i, 3).toLongLong() || !doc.isObject()) {
+        if (payload.size() != rows->value(i, 3).toLongLong() || !doc.isArray()) {
             // A row cut short: the posting stopped before its first change.
-            out << QStringLiteral("%1: nem történt meg, a bizonylat a korábbi állapotában maradt.").arg(what);
+            out << QStringLiteral("%1: nem történt meg.").arg(what);
         } else {
-            QStringList redo, undo;
-            for (const auto& v : doc.object().value(QStringLiteral("redo")).toArray()) redo << v.toString();
-            for (const auto& v : doc.object().value(QStringLiteral("undo")).toArray()) undo << v.toString();
+            QStringList undo;
+            for (const auto& v : doc.array()) undo << v.toString();
             QString error;
-            if (runAll(conn, redo, error)) {
-                out << QStringLiteral("%1: befejezve.").arg(what);
-            } else if (QString undoError; runAll(conn, undo, undoError)) {
-                out << QStringLiteral("%1: visszavonva (%2).").arg(what, error);
-            } else {
+            if (!runAll(conn, undo, error)) {
                 out << QStringLiteral("%1: nem hozható rendbe (%2).").arg(what, error);
                 continue; // the row stays for the next start
             }
+            out << QStringLiteral("%1: visszavonva, a bizonylat a könyvelés előtti állapotában van.").arg(what);
         }
         conn.exec(QStringLiteral("DELETE FROM konyvnaplo WHERE id = ?"), {id});
     }

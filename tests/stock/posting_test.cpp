@@ -1,5 +1,5 @@
 // The posting service: what it refuses (nothing written), what it skips,
-// how a failed write is taken back and a cut posting completed, and random
+// how a failed write and a cut posting are taken back, and random
 // sequences after which the stock equals the documents' sums.
 #include "stock/regeneration.h"
 #include "stockfixture.h"
@@ -133,30 +133,28 @@ TEST_F(Posting, AFailedWriteIsTakenBackAndACutPostingCompleted) {
     EXPECT_EQ(article("A1", "OKESZLET"), 15);
     EXPECT_EQ(num("SELECT COUNT(*) FROM konyvnaplo"), 0);
 
-    // A posting cut after each of its steps is whole after the recovery.
+    // A posting cut after each of its steps is wholly old, or (after its last step) wholly new.
     for (int cut = 1; cut <= 6; ++cut) {
         SCOPED_TRACE(cut);
+        const QString articleBefore = conn->select("CHECKSUM TABLE cikktorzs")->value(0, 1).toString();
         stock::PostingService::afterWriteStep() = [cut](int step) {
             if (step == cut) throw StepCrash{step};
         };
-        bool crashed = false;
-        try {
-            post(modify(receipt({line("A1", 7, 10), line("A1", 1, 20)}), k));
-        } catch (const StepCrash&) {
-            crashed = true;
-        }
+        EXPECT_THROW(post(modify(receipt({line("A1", 7, 10), line("A1", 1, 20)}), k)), StepCrash);
         stock::PostingService::afterWriteStep() = nullptr;
-        const QStringList done = stock::completeUnfinishedPostings(*conn);
-        EXPECT_EQ(done.size(), crashed && cut < 6 ? 1 : 0);
-        if (!done.isEmpty()) {
-            EXPECT_TRUE(done[0].contains("befejezve")) << done[0].toStdString();
-        }
+        const QStringList repaired = stock::repairUnfinishedPostings(*conn);
         EXPECT_EQ(num("SELECT COUNT(*) FROM konyvnaplo"), 0);
-        EXPECT_EQ(num("SELECT SUM(KESZLET) FROM kbtet"), 8);
-        EXPECT_EQ(article("A1", "OKESZLET"), 18);
-        EXPECT_EQ(article("A1", "UTBESZAR"), 20);
-        // Back to the five units for the next cut.
-        ASSERT_TRUE(post(modify(receipt({line("A1", 5, 10)}), k)).ok);
+        if (cut < 6) {
+            ASSERT_EQ(repaired.size(), 1);
+            EXPECT_TRUE(repaired[0].contains("Bevételezés 19-00001 (módosítás): visszavonva")) << repaired[0].toStdString();
+            EXPECT_EQ(text("SELECT GROUP_CONCAT(KESZLET) FROM kbtet"), "5");
+            EXPECT_EQ(conn->select("CHECKSUM TABLE cikktorzs")->value(0, 1).toString(), articleBefore);
+        } else {
+            EXPECT_TRUE(repaired.isEmpty());
+            EXPECT_EQ(num("SELECT SUM(KESZLET) FROM kbtet"), 8);
+            EXPECT_EQ(article("A1", "OKESZLET"), 18);
+            EXPECT_EQ(article("A1", "UTBESZAR"), 20);
+        }
     }
 }
 
