@@ -79,6 +79,7 @@ bool start(QApplication& app) {
     splash->hide();
     delete splash;
     if (!ok) return false;
+    registry::runStartChecks();
     Fooldal->show();
     return true;
 }

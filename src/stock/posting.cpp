@@ -529,7 +529,7 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                     if (valueOf(p.stored, QStringLiteral("LEZARVA")).toString().trimmed() == QLatin1String("L"))
                         throw Refused{k.closedMessage};
                     p.head.remove(QStringLiteral("KOD"));
-                    p.oldLines = readRows(m_conn, k.lineTable, QStringLiteral("KOD"), p.number);
+                    if (!c.headOnly) p.oldLines = readRows(m_conn, k.lineTable, QStringLiteral("KOD"), p.number);
                 }
                 auto final = [&](const QString& col) {
                     const QVariant v = valueOf(p.head, col);
@@ -570,7 +570,7 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                 }
                 // The new lines: the head's number, date and partner or kind.
                 int row = 0;
-                for (const Values& in : c.lines) {
+                for (const Values& in : c.headOnly ? std::vector<Values>() : c.lines) {
                     ++row;
                     Values line = lineCols.fitAll(in);
                     const double q = valueOf(line, QStringLiteral("KESZLET")).toDouble();

@@ -53,6 +53,9 @@ struct DocumentChange {
     // are dropped; KOD, DATUM and AVKOD (corrections: RAKTARSZAM too) are
     // taken from the head.
     std::vector<Values> lines;
+    // Modify: only the head columns given change; the stored lines and the
+    // stock stay as they are (lines is not read).
+    bool headOnly = false;
     // Receipts from a primary producer: DCSEKKSZAM := producerYear + "-" +
     // the next producer counter of the settings, drawn by this posting only.
     QString producerYear;
