@@ -52,11 +52,7 @@ TBevetelek::TBevetelek(QWidget* parent) : DocumentBrowser(DocKind::Receipt, pare
             .setAsString(ds.field(QStringLiteral("DCSEKKSZAM")).asString().trimmed().isEmpty() ? QString()
                                                                                                  : QStringLiteral("Ö"));
     };
-    Table2->addCalcField(QStringLiteral("ertek"), db::FieldType::Float);
-    Table2->onCalcFields = [](db::DataSet& ds) {
-        ds.field(QStringLiteral("ertek"))
-            .setAsFloat(ds.field(QStringLiteral("KESZLET")).asFloat() * ds.field(QStringLiteral("EGYSEGAR")).asFloat());
-    };
+    addLineValueField(*Table2, DocKind::Receipt);
     buildWindow();
     resize(1000, 680);
 }

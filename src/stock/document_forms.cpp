@@ -51,6 +51,23 @@ class FocusFrame : public QObject {
 
 } // namespace
 
+QString lineValueField(DocKind kind) {
+    return kind == DocKind::Receipt ? QStringLiteral("ertek") : QStringLiteral("szamitott_ertek");
+}
+
+void addLineValueField(db::DataSet& lines, DocKind kind) {
+    const QString name = lineValueField(kind);
+    lines.addCalcField(name, db::FieldType::Float);
+    lines.onCalcFields = [name](db::DataSet& ds) {
+        // By its kind: a stored column of the same name may come first.
+        for (int i = 0; i < ds.fieldCount(); ++i)
+            if (ds.fieldDefs()[size_t(i)].kind == db::FieldKind::Calculated &&
+                ds.fieldDefs()[size_t(i)].name == name)
+                ds.field(i).setAsFloat(ds.field(QStringLiteral("KESZLET")).asFloat() *
+                                       ds.field(QStringLiteral("EGYSEGAR")).asFloat());
+    };
+}
+
 QVariantMap rowByCode(const QString& table, const QString& code) {
     QVariantMap out;
     if (code.trimmed().isEmpty()) return out;

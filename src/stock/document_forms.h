@@ -30,6 +30,12 @@ namespace stock {
 
 class LineEditor;
 
+// The value of a stored line (KESZLET × EGYSEGAR) as a calculated field of
+// a line dataset: "ertek" on receipt lines; on correction lines, whose table
+// keeps an unwritten ERTEK column, "szamitott_ertek".
+QString lineValueField(DocKind kind);
+void addLineValueField(db::DataSet& lines, DocKind kind);
+
 // A row of a code table found by its whole code (case and trailing blanks
 // ignored); empty when there is none. Column names upper-cased.
 QVariantMap rowByCode(const QString& table, const QString& code);

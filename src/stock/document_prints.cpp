@@ -349,7 +349,7 @@ std::unique_ptr<report::Report> Tkeszlethelyesbitesnyom::make(db::DataSet& head,
                 {"Mennyisége", "KESZLET", 96, 18, "0.00", true},
                 {"M.egysége", "MEGYSEG", 115, 15, "", false},
                 {"Egységára", "EGYSEGAR", 131, 25, "###,##0.00", true},
-                {"Értéke", "ertek", 157, 33, "### ### ##0.00", true}});
+                {"Értéke", "szamitott_ertek", 157, 33, "### ### ##0.00", true}});
     Band& sum = r->summary();
     sum.name = QStringLiteral("SummaryBand1");
     sum.label(QStringLiteral("Készlethelyesbitő bizonylat összértéke "), {80, 2, 70, kLine}).font.bold = true;

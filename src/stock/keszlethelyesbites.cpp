@@ -34,11 +34,7 @@ Tkeszlethelyesbites::Tkeszlethelyesbites(QWidget* parent) : DocumentBrowser(DocK
         ds.field(QStringLiteral("mindosszesen"))
             .setAsFloat(ds.field(QStringLiteral("SZAMLFT")).asFloat() + ds.field(QStringLiteral("AFA_ERTEK")).asFloat());
     };
-    Table2->addCalcField(QStringLiteral("ertek"), db::FieldType::Float);
-    Table2->onCalcFields = [](db::DataSet& ds) {
-        ds.field(QStringLiteral("ertek"))
-            .setAsFloat(ds.field(QStringLiteral("KESZLET")).asFloat() * ds.field(QStringLiteral("EGYSEGAR")).asFloat());
-    };
+    addLineValueField(*Table2, DocKind::Correction);
     buildWindow();
     resize(960, 660);
 }
@@ -58,7 +54,7 @@ void Tkeszlethelyesbites::buildWindow() {
     DBGrid2->setColumns({plainColumn("CIKKSZAM", "Anyagkód", 95), plainColumn("NEV", "Tétel megnevezése", 260),
                          maskedColumn("KESZLET", "Helyesb.me.", "0.00", 85), plainColumn("MEGYSEG", "M.e.", 40),
                          maskedColumn("EGYSEGAR", "Egységár", "###,###.##- Ft", 110),
-                         maskedColumn("ertek", "", "### ###  ###- Ft", 120)});
+                         maskedColumn("szamitott_ertek", "", "### ###  ###- Ft", 120)});
     DBGrid2->setDataSet(Table2);
     BitBtn9 = addButton(QStringLiteral("Új"), "BitBtn9", [this] { ujBizonylat(); });
     BitBtn7 = addButton(QStringLiteral("Javít"), "BitBtn7", [this] { javitas(); });
