@@ -64,34 +64,29 @@ TBevetelek::~TBevetelek() {
 void TBevetelek::buildWindow() {
     buildCommon();
     // The first tab: the heads with the note under them.
-    auto* first = new QWidget(lapvezerles);
-    auto* l = new QVBoxLayout(first);
-    l->setContentsMargins(2, 2, 2, 2);
-    dbgrid1 = addHeadGrid(QStringLiteral("Bevételi bizonylatok"),
-                          {plainColumn("KOD", "Bev.ssz", 75), plainColumn("BIZSZAM", "bizszám", 110),
-                           plainColumn("AVKOD", "eladó", 55), plainColumn("vevonev", "Eladó neve", 200),
-                           maskedColumn("mindosszesen", "Bruttó érték", "###,###.00- Ft", 120),
-                           plainColumn("DATUM", "Kiáll.dátuma", 85), plainColumn("LEZARVA", "Z", 25),
-                           plainColumn("ost", "Öt", 25), maskedColumn("POTL_FT", "Fp", "0", 30)});
-    dbgrid1->setObjectName(QStringLiteral("dbgrid1"));
-    lapvezerles->removeTab(0);
-    dbgrid1->setParent(first);
-    l->addWidget(dbgrid1, 1);
-    auto* note = new QHBoxLayout;
-    DBMemo1 = new ui::DBMemo(first);
+    auto* note = new QWidget(this);
+    auto* noteRow = new QHBoxLayout(note);
+    noteRow->setContentsMargins(0, 0, 0, 0);
+    DBMemo1 = new ui::DBMemo(note);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setMaximumHeight(60);
     DBMemo1->bind(Table1, QStringLiteral("MEGJEGYZES"));
-    DBNavigator1 = new ui::DBNavigator(first);
+    DBNavigator1 = new ui::DBNavigator(note);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->setDataSet(Table1);
     for (auto b : {ui::DBNavigator::First, ui::DBNavigator::Prior, ui::DBNavigator::Next, ui::DBNavigator::Last,
                    ui::DBNavigator::Insert, ui::DBNavigator::Delete})
         DBNavigator1->setButtonVisible(b, false);
-    note->addWidget(DBMemo1, 1);
-    note->addWidget(DBNavigator1);
-    l->addLayout(note);
-    lapvezerles->insertTab(0, first, QStringLiteral("Bevételi bizonylatok"));
+    noteRow->addWidget(DBMemo1, 1);
+    noteRow->addWidget(DBNavigator1);
+    dbgrid1 = addHeadGrid(QStringLiteral("Bevételi bizonylatok"),
+                          {plainColumn("KOD", "Bev.ssz", 75), plainColumn("BIZSZAM", "bizszám", 110),
+                           plainColumn("AVKOD", "eladó", 55), plainColumn("vevonev", "Eladó neve", 200),
+                           maskedColumn("mindosszesen", "Bruttó érték", "###,###.00- Ft", 120),
+                           plainColumn("DATUM", "Kiáll.dátuma", 85), plainColumn("LEZARVA", "Z", 25),
+                           plainColumn("ost", "Öt", 25), maskedColumn("POTL_FT", "Fp", "0", 30)},
+                          note);
+    dbgrid1->setObjectName(QStringLiteral("dbgrid1"));
     DBGrid3 = addHeadGrid(QStringLiteral("Pénzügyi"),
                           {plainColumn("KOD", "Bev.ssz", 75), plainColumn("FIZMOD", "Fiz.mód", 80),
                            maskedColumn("SZAMLFT", "Alap.össz:", "###,##0.00 Ft", 110),
@@ -114,13 +109,7 @@ void TBevetelek::buildWindow() {
     btn_felv_jegy = addButton(QStringLiteral("Felv.j.ny"), "btn_felv_jegy", [this] { felvasarlasiJegy(); });
     Button1 = addButton(QStringLiteral("Őstermelők listája"), "Button1", [this] { ostermelokListaja(); });
     Button3 = addButton(QStringLiteral("Fejsor összesen"), "Button3", [this] { fejsorOsszesen(); });
-    BitBtn6 = addButton(QStringLiteral("|<"), "BitBtn6", [this] { Table1->first(); });
-    Bbtup = addButton(QStringLiteral("<<"), "Bbtup", [this] { Table1->moveBy(-laptetel); });
-    BitBtn1 = addButton(QStringLiteral("<"), "BitBtn1", [this] { Table1->prior(); });
-    BitBtn2 = addButton(QStringLiteral(">"), "BitBtn2", [this] { Table1->next(); });
-    bbtpgup = addButton(QStringLiteral(">>"), "bbtpgup", [this] { Table1->moveBy(laptetel); });
-    BitBtn5 = addButton(QStringLiteral(">|"), "BitBtn5", [this] { Table1->last(); });
-    BitBtn8 = addButton(QStringLiteral("Kilépés"), "BitBtn8", [this] { kilepes(); });
+    addNavigation();
 }
 
 void TBevetelek::formCreate() {

@@ -26,8 +26,6 @@ class TBevetelek : public stock::DocumentBrowser {
     QPushButton* Button1;       // "Őstermelők listája"
     QPushButton* Button3;       // "Fejsor összesen"
 
-    int laptetel = 10; // rows per page of the navigation
-
     void ujBizonylat() override;
     void javitas() override;
     void nyomtatas() override;

@@ -169,8 +169,12 @@ QPushButton* DocumentBrowser::addButton(const QString& caption, const char* name
     return b;
 }
 
-ui::DBGrid* DocumentBrowser::addHeadGrid(const QString& tab, const std::vector<ui::GridColumn>& columns) {
-    auto* grid = new ui::DBGrid(lapvezerles);
+ui::DBGrid* DocumentBrowser::addHeadGrid(const QString& tab, const std::vector<ui::GridColumn>& columns,
+                                         QWidget* extra) {
+    auto* page = new QWidget(lapvezerles);
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(2, 2, 2, 2);
+    auto* grid = new ui::DBGrid(page);
     grid->setTitles(true);
     grid->setReadOnly(true);
     grid->setRowSelect(true);
@@ -181,8 +185,34 @@ ui::DBGrid* DocumentBrowser::addHeadGrid(const QString& tab, const std::vector<u
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this, grid](const QPoint& p) { Bevetelmenu->exec(grid->mapToGlobal(p)); });
-    lapvezerles->addTab(grid, tab);
+    l->addWidget(grid, 1);
+    if (extra) {
+        extra->setParent(page);
+        l->addWidget(extra);
+    }
+    lapvezerles->addTab(page, tab);
     return grid;
+}
+
+void DocumentBrowser::addNavigation() {
+    auto* row = new QHBoxLayout;
+    m_outer->addLayout(row);
+    auto nav = [this, row](const QString& caption, const char* name, std::function<void()> f) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [f = std::move(f)] { ui::guarded(f); });
+        row->addWidget(b);
+        return b;
+    };
+    BitBtn6 = nav(QStringLiteral("|<"), "BitBtn6", [this] { Table1->first(); });
+    Bbtup = nav(QStringLiteral("<<"), "Bbtup", [this] { Table1->moveBy(-laptetel); });
+    BitBtn1 = nav(QStringLiteral("<"), "BitBtn1", [this] { Table1->prior(); });
+    BitBtn2 = nav(QStringLiteral(">"), "BitBtn2", [this] { Table1->next(); });
+    bbtpgup = nav(QStringLiteral(">>"), "bbtpgup", [this] { Table1->moveBy(laptetel); });
+    BitBtn5 = nav(QStringLiteral(">|"), "BitBtn5", [this] { Table1->last(); });
+    row->addStretch(1);
+    BitBtn8 = nav(QStringLiteral("Kilépés"), "BitBtn8", [this] { kilepes(); });
 }
 
 void DocumentBrowser::formActivate() {
@@ -405,7 +435,9 @@ void LineEditor::formShow() {
     DBGrid1->setFocus();
     setColumn(PosCikkszam);
     mennyi();
-    opened();
+    // Once the window is on the screen (a picker it opens shows over it).
+    QMetaObject::invokeMethod(
+        this, [this] { if (isVisible()) ui::guarded([this] { opened(); }); }, Qt::QueuedConnection);
 }
 
 void LineEditor::formClose(CloseAction& action) {
@@ -427,8 +459,8 @@ void LineEditor::formClose(CloseAction& action) {
 
 void LineEditor::mennyi() {
     if (!m_head || !m_head->isActive() || !Table1->isActive()) return;
-    Table1->checkBrowseMode();
     const int selected = column();
+    Table1->checkBrowseMode();
     const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
     double net = 0, vat = 0;
     Table1->disableControls();

@@ -67,6 +67,7 @@ class DocumentBrowser : public ui::Form {
     QMenu* Bevetelmenu;   // popup of the head grids
 
     QString adatmuvelet; // "INS", "MOD", or "xxx" after a cancelled editor
+    int laptetel = 10;   // rows per page of the navigation
 
     // --- behaviour (handlers; tests drive them directly)
     virtual void ujBizonylat() = 0; // "Új", Ins
@@ -91,7 +92,11 @@ class DocumentBrowser : public ui::Form {
     // Builds the common window: head grids go into lapvezerles (addHeadGrid),
     // buttons into buttonRow, extra controls into the layouts.
     void buildCommon();
-    ui::DBGrid* addHeadGrid(const QString& tab, const std::vector<ui::GridColumn>& columns);
+    // A head grid on a tab of its own; extra goes under it on the same tab.
+    ui::DBGrid* addHeadGrid(const QString& tab, const std::vector<ui::GridColumn>& columns,
+                            QWidget* extra = nullptr);
+    // The navigation buttons and "Kilépés", in a row of their own.
+    void addNavigation();
     QPushButton* addButton(const QString& caption, const char* name, std::function<void()> handler);
     QHBoxLayout* buttonRow() const { return m_buttons; }
     QVBoxLayout* outerLayout() const { return m_outer; }

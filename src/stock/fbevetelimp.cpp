@@ -324,11 +324,12 @@ void Tfbevetelimp::gridEnter() {
         bool& flag;
         ~Done() { flag = false; }
     } done{m_walking};
+    // The steps run in order within one press, each on the position the one before left.
+    // (Read before the typed value is posted: posting puts the grid back to its first column.)
+    int pos = column();
     Table1->checkBrowseMode();
     auto f = [this](const char* name) { return Table1->field(QLatin1String(name)); };
     const double vat = f("AFA").asFloat();
-    // The steps run in order within one press, each on the position the one before left.
-    int pos = column();
     auto nextRow = [&] {
         mennyi();
         if (Table1->recNo() == Table1->recordCount()) {

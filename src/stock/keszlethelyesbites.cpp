@@ -60,13 +60,7 @@ void Tkeszlethelyesbites::buildWindow() {
     BitBtn7 = addButton(QStringLiteral("Javít"), "BitBtn7", [this] { javitas(); });
     BitBtn3 = addButton(QStringLiteral("Milyen ?"), "BitBtn3", [this] { milyen(); });
     BitBtn4 = addButton(QStringLiteral("Nyomtat"), "BitBtn4", [this] { nyomtatas(); });
-    BitBtn6 = addButton(QStringLiteral("|<"), "BitBtn6", [this] { Table1->first(); });
-    Bbtup = addButton(QStringLiteral("<<"), "Bbtup", [this] { Table1->moveBy(-laptetel); });
-    BitBtn1 = addButton(QStringLiteral("<"), "BitBtn1", [this] { Table1->prior(); });
-    BitBtn2 = addButton(QStringLiteral(">"), "BitBtn2", [this] { Table1->next(); });
-    bbtpgup = addButton(QStringLiteral(">>"), "bbtpgup", [this] { Table1->moveBy(laptetel); });
-    BitBtn5 = addButton(QStringLiteral(">|"), "BitBtn5", [this] { Table1->last(); });
-    BitBtn8 = addButton(QStringLiteral("Kilépés"), "BitBtn8", [this] { kilepes(); });
+    addNavigation();
 }
 
 void Tkeszlethelyesbites::formCreate() {

@@ -17,8 +17,6 @@ class Tkeszlethelyesbites : public stock::DocumentBrowser {
     QPushButton* BitBtn3; // "Milyen ?"
     QPushButton* BitBtn4; // "Nyomtat"
 
-    int laptetel = 10;
-
     void ujBizonylat() override;
     void javitas() override;
     void nyomtatas() override;

@@ -233,9 +233,9 @@ void Tkeszletjavimp::finishRow(db::DataSet& row) {
 }
 
 void Tkeszletjavimp::gridEnter() {
+    int pos = column(); // before the typed value is posted
     Table1->checkBrowseMode();
     mennyi();
-    int pos = column();
     if (pos == PosEgysegar) {
         pos = PosSsz;
     } else if (pos == PosKeszlet) {

@@ -302,8 +302,9 @@ TEST_F(Forms, ModificationReversalClosingAndThePurchaseNote) {
               "19-00001/-1100/2019-00002");
     EXPECT_EQ(article("00000123456", "OKESZLET"), 10);
     EXPECT_EQ(article("A2", "OKESZLET"), 4);
-    // A receipt is reversed once.
+    // A receipt is reversed once. (Its lines show their values when the browser moves to it.)
     ASSERT_TRUE(Bevetelek->locateNumber(k));
+    EXPECT_EQ(Bevetelek->Table2->field("ertek").asFloat(), 1000);
     Bevetelek->sztornozas();
     EXPECT_TRUE(modal.saw("már sztornózták"));
     EXPECT_EQ(num("SELECT COUNT(*) FROM kulbefej"), 2);
