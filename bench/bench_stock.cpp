@@ -45,16 +45,21 @@ std::vector<std::vector<DayLine>> dayOfReceipts(db::Connection& conn, quint32 se
     return day;
 }
 
-std::vector<stock::DocumentChange> changesOf(const std::vector<std::vector<DayLine>>& day, const QDate& date) {
+std::vector<stock::DocumentChange> changesOf(const std::vector<std::vector<DayLine>>& day,
+                                             const QDate& date) {
     std::vector<stock::DocumentChange> out;
     for (const auto& doc : day) {
         stock::DocumentChange c;
         c.kind = stock::DocKind::Receipt;
-        c.head = {{"AVKOD", "00001"}, {"DATUM", date}, {"TELJ_DAT", date}, {"FIZ_HAT", date},
-                  {"FIZMOD", "Átutalás"}, {"AVNEV", "Beszállító"}};
+        c.head = {{"AVKOD", "00001"}, {"DATUM", date},        {"TELJ_DAT", date},
+                  {"FIZ_HAT", date},  {"FIZMOD", "Átutalás"}, {"AVNEV", "Beszállító"}};
         for (const DayLine& l : doc)
-            c.lines.push_back({{"CIKKSZAM", l.cikkszam}, {"NEV", l.nev}, {"KESZLET", l.q}, {"EGYSEGAR", l.p},
-                               {"AFA", 18.0}, {"MEGYSEG", "kg"}});
+            c.lines.push_back({{"CIKKSZAM", l.cikkszam},
+                               {"NEV", l.nev},
+                               {"KESZLET", l.q},
+                               {"EGYSEGAR", l.p},
+                               {"AFA", 18.0},
+                               {"MEGYSEG", "kg"}});
         out.push_back(std::move(c));
     }
     return out;
@@ -62,7 +67,8 @@ std::vector<stock::DocumentChange> changesOf(const std::vector<std::vector<DayLi
 
 // The baseline: the same heads and lines in two multi-row INSERTs and the
 // articles moved by one UPDATE joined to the day's sums.
-void rawDay(db::Connection& conn, const std::vector<std::vector<DayLine>>& day, const QDate& date, int& counter) {
+void rawDay(db::Connection& conn, const std::vector<std::vector<DayLine>>& day, const QDate& date,
+            int& counter) {
     QStringList heads, lines, docs;
     for (const auto& doc : day) {
         const QString kod = QStringLiteral("90-%1").arg(++counter, 5, 10, QChar('0'));
@@ -79,12 +85,16 @@ void rawDay(db::Connection& conn, const std::vector<std::vector<DayLine>>& day, 
     }
     conn.exec("INSERT INTO kulbefej (KOD, AVKOD, DATUM, TELJ_DAT, FIZ_HAT, FIZMOD, SZAMLFT, AVNEV) VALUES " +
               heads.join(','));
-    conn.exec("INSERT INTO kbtet (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, AFA, DATUM, AVKOD, MEGYSEG, SZURO) VALUES " +
+    conn.exec("INSERT INTO kbtet (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, AFA, DATUM, AVKOD, MEGYSEG, SZURO) "
+              "VALUES " +
               lines.join(','));
-    conn.exec("UPDATE cikktorzs a JOIN (SELECT CIKKSZAM, SUM(KESZLET) q, SUM(KESZLET * EGYSEGAR) v FROM kbtet "
-              "WHERE KOD IN (" + docs.join(',') + ") GROUP BY CIKKSZAM) s ON s.CIKKSZAM = a.KOD "
-              "SET a.KESZLET = a.KESZLET + s.q, a.OKESZLET = a.OKESZLET + s.q, a.ERTEK = a.ERTEK + s.v, "
-              "a.OERTEK = a.OERTEK + s.v, a.EGYSEGAR = IF(a.OKESZLET = 0, 0, a.OERTEK / a.OKESZLET)");
+    conn.exec(
+        "UPDATE cikktorzs a JOIN (SELECT CIKKSZAM, SUM(KESZLET) q, SUM(KESZLET * EGYSEGAR) v FROM kbtet "
+        "WHERE KOD IN (" +
+        docs.join(',') +
+        ") GROUP BY CIKKSZAM) s ON s.CIKKSZAM = a.KOD "
+        "SET a.KESZLET = a.KESZLET + s.q, a.OKESZLET = a.OKESZLET + s.q, a.ERTEK = a.ERTEK + s.v, "
+        "a.OERTEK = a.OERTEK + s.v, a.EGYSEGAR = IF(a.OKESZLET = 0, 0, a.OERTEK / a.OKESZLET)");
 }
 
 } // namespace
@@ -138,7 +148,8 @@ int main(int argc, char** argv) {
         into.push_back(t.nsecsElapsed() / 1e9);
     };
     for (int run = 0; run < 10; ++run) {
-        const auto a = dayOfReceipts(conn, seed++), b = dayOfReceipts(conn, seed++), c = dayOfReceipts(conn, seed++);
+        const auto a = dayOfReceipts(conn, seed++), b = dayOfReceipts(conn, seed++),
+                   c = dayOfReceipts(conn, seed++);
         timed(batchTimes, [&] {
             if (!service.post(changesOf(a, day)).ok) std::abort();
         });

@@ -24,13 +24,6 @@ db::Connection& conn() {
     return db::Connection::main();
 }
 
-// The editor of this browser: the shared one, or one made for the while.
-template <class T> T& formOf(T* global, std::unique_ptr<T>& own) {
-    if (global) return *global;
-    own = std::make_unique<T>();
-    return *own;
-}
-
 } // namespace
 
 TBevetelek::TBevetelek(QWidget* parent) : DocumentBrowser(DocKind::Receipt, parent) {
@@ -41,16 +34,18 @@ TBevetelek::TBevetelek(QWidget* parent) : DocumentBrowser(DocKind::Receipt, pare
     ugyfelek->setIndexFieldNames(QStringLiteral("kod"));
     Table1->addCalcField(QStringLiteral("mindosszesen"), db::FieldType::Float);
     Table1->addCalcField(QStringLiteral("ost"), db::FieldType::String, 1);
-    Table1->addLookupField(QStringLiteral("vevonev"), db::FieldType::String, 30, QStringLiteral("AVKOD"), ugyfelek,
-                           QStringLiteral("KOD"), QStringLiteral("NEV1"));
+    Table1->addLookupField(QStringLiteral("vevonev"), db::FieldType::String, 30, QStringLiteral("AVKOD"),
+                           ugyfelek, QStringLiteral("KOD"), QStringLiteral("NEV1"));
     Table1->onCalcFields = [](db::DataSet& ds) {
         ds.field(QStringLiteral("mindosszesen"))
             .setAsFloat(receiptGross(ds.field(QStringLiteral("SZAMLFT")).asFloat(),
                                      ds.field(QStringLiteral("AFA_ERTEK")).asFloat(),
-                                     ds.field(QStringLiteral("FIZMOD")).asString(), ufooldal::otrekerekiteskell));
+                                     ds.field(QStringLiteral("FIZMOD")).asString(),
+                                     ufooldal::otrekerekiteskell));
         ds.field(QStringLiteral("ost"))
-            .setAsString(ds.field(QStringLiteral("DCSEKKSZAM")).asString().trimmed().isEmpty() ? QString()
-                                                                                                 : QStringLiteral("Ö"));
+            .setAsString(ds.field(QStringLiteral("DCSEKKSZAM")).asString().trimmed().isEmpty()
+                             ? QString()
+                             : QStringLiteral("Ö"));
     };
     addLineValueField(*Table2, DocKind::Receipt);
     buildWindow();
@@ -74,8 +69,8 @@ void TBevetelek::buildWindow() {
     DBNavigator1 = new ui::DBNavigator(note);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->setDataSet(Table1);
-    for (auto b : {ui::DBNavigator::First, ui::DBNavigator::Prior, ui::DBNavigator::Next, ui::DBNavigator::Last,
-                   ui::DBNavigator::Insert, ui::DBNavigator::Delete})
+    for (auto b : {ui::DBNavigator::First, ui::DBNavigator::Prior, ui::DBNavigator::Next,
+                   ui::DBNavigator::Last, ui::DBNavigator::Insert, ui::DBNavigator::Delete})
         DBNavigator1->setButtonVisible(b, false);
     noteRow->addWidget(DBMemo1, 1);
     noteRow->addWidget(DBNavigator1);
@@ -87,16 +82,18 @@ void TBevetelek::buildWindow() {
                            plainColumn("ost", "Öt", 25), maskedColumn("POTL_FT", "Fp", "0", 30)},
                           note);
     dbgrid1->setObjectName(QStringLiteral("dbgrid1"));
-    DBGrid3 = addHeadGrid(QStringLiteral("Pénzügyi"),
-                          {plainColumn("KOD", "Bev.ssz", 75), plainColumn("FIZMOD", "Fiz.mód", 80),
-                           maskedColumn("SZAMLFT", "Alap.össz:", "###,##0.00 Ft", 110),
-                           maskedColumn("AFA_ERTEK", "ÁFA érték", "##,##0.00 Ft", 100),
-                           plainColumn("TELJ_DAT", "Kiáll.dátuma", 85), plainColumn("FIZ_HAT", "Fiz.határidő", 85),
-                           plainColumn("TELJESITVE", "átutalva", 85), plainColumn("STORNO", "Sztornó", 75)});
+    DBGrid3 =
+        addHeadGrid(QStringLiteral("Pénzügyi"),
+                    {plainColumn("KOD", "Bev.ssz", 75), plainColumn("FIZMOD", "Fiz.mód", 80),
+                     maskedColumn("SZAMLFT", "Alap.össz:", "###,##0.00 Ft", 110),
+                     maskedColumn("AFA_ERTEK", "ÁFA érték", "##,##0.00 Ft", 100),
+                     plainColumn("TELJ_DAT", "Kiáll.dátuma", 85), plainColumn("FIZ_HAT", "Fiz.határidő", 85),
+                     plainColumn("TELJESITVE", "átutalva", 85), plainColumn("STORNO", "Sztornó", 75)});
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
-    DBGrid2->setColumns({plainColumn("CIKKSZAM", "Anyagkód", 95), plainColumn("NEV", "Tétel megnevezése", 250),
-                         maskedColumn("AFA", "ÁFA", "## %", 45), maskedColumn("KESZLET", "Bev.me.", "0.000", 80),
-                         plainColumn("MEGYSEG", "M.e.", 40), maskedColumn("EGYSEGAR", "Egységár", "###,##0.000", 100),
+    DBGrid2->setColumns({plainColumn("CIKKSZAM", "Anyagkód", 95),
+                         plainColumn("NEV", "Tétel megnevezése", 250), maskedColumn("AFA", "ÁFA", "## %", 45),
+                         maskedColumn("KESZLET", "Bev.me.", "0.000", 80), plainColumn("MEGYSEG", "M.e.", 40),
+                         maskedColumn("EGYSEGAR", "Egységár", "###,##0.000", 100),
                          maskedColumn("ertek", "Értéke", "###,###,##0.00", 120)});
     DBGrid2->setDataSet(Table2);
 
@@ -125,7 +122,8 @@ void TBevetelek::deriveHead(DocumentChange& change, bool reversing) {
         h.insert(QStringLiteral("TELJESITVE"), h.value(QStringLiteral("TELJ_DAT")));
     else if (reversing)
         h.insert(QStringLiteral("TELJESITVE"), QDate::currentDate());
-    const QVariantMap supplier = rowByCode(QStringLiteral("ugyfelek"), h.value(QStringLiteral("AVKOD")).toString());
+    const QVariantMap supplier =
+        rowByCode(QStringLiteral("ugyfelek"), h.value(QStringLiteral("AVKOD")).toString());
     h.insert(QStringLiteral("AVNEV"), supplier.value(QStringLiteral("NEV1")));
     h.insert(QStringLiteral("AVCIM"), supplier.value(QStringLiteral("CIM")));
     h.insert(QStringLiteral("AVIRSZAM"), supplier.value(QStringLiteral("IRSZAM")));
@@ -140,62 +138,32 @@ void TBevetelek::deriveHead(DocumentChange& change, bool reversing) {
 
 void TBevetelek::ujBizonylat() {
     adatmuvelet = QStringLiteral("INS");
-    const QString kod = proposedNumber();
-    if (kod.isEmpty()) return;
-    Table1->append();
-    const QDate today = QDate::currentDate();
-    Table1->field(QStringLiteral("KOD")).setAsString(kod);
-    Table1->field(QStringLiteral("FIZMOD")).setAsString(QStringLiteral("Készpénz"));
-    for (const char* f : {"DATUM", "FIZ_HAT", "TELJ_DAT"}) Table1->field(QLatin1String(f)).setAsDate(today);
+    if (!appendNewHead()) return;
     std::unique_ptr<Tfbevetelimp> own;
     Tfbevetelimp& editor = formOf(fbevetelimp, own);
     editor.setHead(Table1, adatmuvelet);
     editor.loadLines(*Table2); // a new number has no lines
-    editor.Table1->emptyTable();
-    if (!runEditor(editor)) {
-        Table1->cancel();
-        refreshTables();
-        return;
-    }
-    DocumentChange c;
-    c.kind = DocKind::Receipt;
-    c.head = headValues();
-    c.lines = editor.lines();
-    Table1->cancel();
-    deriveHead(c, false);
-    postChange(c);
+    editAndPost(editor, DocumentChange(), [this](DocumentChange& c) { deriveHead(c, false); });
     dbgrid1->setFocus();
 }
 
 void TBevetelek::javitas() {
-    if (!Table1->isActive() || Table1->isEmpty()) return;
     adatmuvelet = QStringLiteral("MOD");
-    if (Table1->field(QStringLiteral("LEZARVA")).asString().trimmed() == QLatin1String("L")) {
-        ui::showMessage(kindInfo(DocKind::Receipt).closedMessage);
-        return;
-    }
-    const QString kod = currentNumber();
+    if (!modifiable()) return;
     std::unique_ptr<Tfbevetelimp> own;
     Tfbevetelimp& editor = formOf(fbevetelimp, own);
     editor.setHead(Table1, adatmuvelet);
     editor.loadLines(*Table2);
-    Table1->edit();
-    if (!runEditor(editor)) {
-        Table1->cancel();
-        refreshTables();
-        return;
-    }
     DocumentChange c;
-    c.kind = DocKind::Receipt;
     c.op = DocumentChange::Op::Modify;
-    c.kod = kod;
-    c.head = headValues();
-    c.lines = editor.lines();
+    c.kod = currentNumber();
     const QString uttores = Table1->field(QStringLiteral("UTTORES")).asString().trimmed();
-    c.head.insert(QStringLiteral("UTTORES"), uttores.isEmpty() ? QStringLiteral("1") : QString::number(uttores.toInt() + 1));
-    Table1->cancel();
-    deriveHead(c, false);
-    postChange(c);
+    Table1->edit();
+    editAndPost(editor, c, [this, uttores](DocumentChange& change) {
+        change.head.insert(QStringLiteral("UTTORES"),
+                           uttores.isEmpty() ? QStringLiteral("1") : QString::number(uttores.toInt() + 1));
+        deriveHead(change, false);
+    });
 }
 
 void TBevetelek::sztornozas() {
@@ -205,8 +173,9 @@ void TBevetelek::sztornozas() {
     auto earlier = conn().select(QStringLiteral("SELECT KOD, STORNO FROM kulbefej WHERE STORNO = ?"), {k});
     for (size_t i = 0; i < earlier->rowCount(); ++i)
         if (hu::sameKey(earlier->value(i, 1).toString(), k)) {
-            ui::showMessage(QStringLiteral("A(z) %1 bevételezést már sztornózták (%2); újra nem sztornózható.")
-                                .arg(k, earlier->value(i, 0).toString()));
+            ui::showMessage(
+                QStringLiteral("A(z) %1 bevételezést már sztornózták (%2); újra nem sztornózható.")
+                    .arg(k, earlier->value(i, 0).toString()));
             return;
         }
     adatmuvelet = QStringLiteral("INS");
@@ -231,22 +200,13 @@ void TBevetelek::sztornozas() {
     for (const char* f : {"AVKOD", "TELJESITVE", "FIZ_HAT", "TELJ_DAT", "DATUM", "FIZMOD"})
         Table1->field(QLatin1String(f)).setValue(kept.value(QLatin1String(f)));
     Table1->field(QStringLiteral("SZAMLFT")).setAsFloat(-kept.value(QStringLiteral("SZAMLFT")).toDouble());
-    Table1->field(QStringLiteral("AFA_ERTEK")).setAsFloat(-kept.value(QStringLiteral("AFA_ERTEK")).toDouble());
+    Table1->field(QStringLiteral("AFA_ERTEK"))
+        .setAsFloat(-kept.value(QStringLiteral("AFA_ERTEK")).toDouble());
     Table1->field(QStringLiteral("LEZARVA")).setAsString(QStringLiteral(" "));
     Table1->field(QStringLiteral("STORNO")).setAsString(k);
-    if (!runEditor(editor)) {
-        Table1->cancel();
-        refreshTables();
-        locateNumber(k);
-        return;
-    }
-    DocumentChange c;
-    c.kind = DocKind::Receipt;
-    c.head = headValues();
-    c.lines = editor.lines();
-    Table1->cancel();
-    deriveHead(c, true);
-    postChange(c);
+    editAndPost(
+        editor, DocumentChange(), [this](DocumentChange& c) { deriveHead(c, true); },
+        [this, k](const Values&) { locateNumber(k); });
 }
 
 void TBevetelek::lezaras() {
@@ -272,22 +232,24 @@ void TBevetelek::milyen() {
 void TBevetelek::felvasarlasiJegy() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     if (Table1->field(QStringLiteral("DCSEKKSZAM")).asString().trimmed().isEmpty()) {
-        ui::showMessage(QStringLiteral("Itt nem nyomtatható a felváslási jegy.\nNem östermelő a beszállító."));
+        ui::showMessage(
+            QStringLiteral("Itt nem nyomtatható a felváslási jegy.\nNem östermelő a beszállító."));
         return;
     }
     Tfpfelvasarlasnyom note;
     if (!note.print(*Table1, *Table2)) return;
     Table1->edit();
     Table1->field(QStringLiteral("LEZARVA")).setAsString(QStringLiteral("L"));
-    Table1->field(QStringLiteral("POTL_FT")).setAsFloat(Table1->field(QStringLiteral("POTL_FT")).asFloat() + 1);
+    Table1->field(QStringLiteral("POTL_FT"))
+        .setAsFloat(Table1->field(QStringLiteral("POTL_FT")).asFloat() + 1);
     Table1->post();
 }
 
 void TBevetelek::ostermelokListaja() {
     launch::rangeDialog();
     if (!datumtolig) return;
-    Tostermeloknyom list(datumtolig->Datumtol->date(), datumtolig->Datumig->date(), datumtolig->Datumtol->text(),
-                         datumtolig->Datumig->text());
+    Tostermeloknyom list(datumtolig->Datumtol->date(), datumtolig->Datumig->date(),
+                         datumtolig->Datumtol->text(), datumtolig->Datumig->text());
     list.preview(this);
 }
 
@@ -302,11 +264,12 @@ void TBevetelek::fejsorOsszesen() {
         marks << QStringLiteral("?");
     }
     Table1->gotoBookmark(mark);
-    conn().exec(QStringLiteral("UPDATE kulbefej h LEFT JOIN (SELECT KOD, SUM(KESZLET * EGYSEGAR) n, "
-                               "SUM(KESZLET * EGYSEGAR / 100 * AFA) v FROM kbtet GROUP BY KOD) t ON t.KOD = h.KOD "
-                               "SET h.SZAMLFT = COALESCE(t.n, 0), h.AFA_ERTEK = COALESCE(t.v, 0) WHERE h.id IN (%1)")
-                    .arg(marks.join(',')),
-                ids);
+    conn().exec(
+        QStringLiteral("UPDATE kulbefej h LEFT JOIN (SELECT KOD, SUM(KESZLET * EGYSEGAR) n, "
+                       "SUM(KESZLET * EGYSEGAR / 100 * AFA) v FROM kbtet GROUP BY KOD) t ON t.KOD = h.KOD "
+                       "SET h.SZAMLFT = COALESCE(t.n, 0), h.AFA_ERTEK = COALESCE(t.v, 0) WHERE h.id IN (%1)")
+            .arg(marks.join(',')),
+        ids);
     refreshTables();
     ui::showMessage(QStringLiteral("Bizonylatok összértékének ujraszámitása befejeződött."));
 }

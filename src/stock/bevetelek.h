@@ -29,12 +29,12 @@ class TBevetelek : public stock::DocumentBrowser {
     void ujBizonylat() override;
     void javitas() override;
     void nyomtatas() override;
-    void sztornozas();      // "Sztornózás"
-    void lezaras();         // "Lezárás"
-    void milyen();          // "Milyen ?"
-    void felvasarlasiJegy(); // "Felv.j.ny"
+    void sztornozas();        // "Sztornózás"
+    void lezaras();           // "Lezárás"
+    void milyen();            // "Milyen ?"
+    void felvasarlasiJegy();  // "Felv.j.ny"
     void ostermelokListaja(); // "Őstermelők listája"
-    void fejsorOsszesen();  // "Fejsor összesen"
+    void fejsorOsszesen();    // "Fejsor összesen"
 
   protected:
     void formCreate() override;

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,7 +50,28 @@ class FocusFrame : public QObject {
     QFrame* m_frame;
 };
 
+QString money(double v) {
+    return report::formatText(QStringLiteral("%9.2N"), {v}).trimmed();
+}
+
 } // namespace
+
+UserFocusTap::UserFocusTap(QWidget* w, std::function<void()> action, bool mouseToo)
+    : QObject(w), m_action(std::move(action)), m_mouse(mouseToo) {
+    w->installEventFilter(this);
+}
+
+bool UserFocusTap::eventFilter(QObject*, QEvent* e) {
+    if (m_mouse && e->type() == QEvent::MouseButtonPress) {
+        ui::guarded(m_action);
+        return true;
+    }
+    if (e->type() == QEvent::FocusIn) {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) ui::guarded(m_action);
+    }
+    return false;
+}
 
 QString lineValueField(DocKind kind) {
     return kind == DocKind::Receipt ? QStringLiteral("ertek") : QStringLiteral("szamitott_ertek");
@@ -72,7 +94,8 @@ QVariantMap rowByCode(const QString& table, const QString& code) {
     QVariantMap out;
     if (code.trimmed().isEmpty()) return out;
     auto r = conn().select(
-        QStringLiteral("SELECT * FROM %1 WHERE KOD = ? ORDER BY id").arg(db::Connection::quoteIdent(table)), {code});
+        QStringLiteral("SELECT * FROM %1 WHERE KOD = ? ORDER BY id").arg(db::Connection::quoteIdent(table)),
+        {code});
     int kod = -1;
     for (int c = 0; c < int(r->columns().size()); ++c)
         if (r->columns()[size_t(c)].name.compare(QLatin1String("KOD"), Qt::CaseInsensitive) == 0) kod = c;
@@ -85,10 +108,13 @@ QVariantMap rowByCode(const QString& table, const QString& code) {
     return out;
 }
 
-ui::GridColumn maskedColumn(const char* field, const char* caption, const char* mask, int width, bool readOnly) {
+ui::GridColumn maskedColumn(const char* field, const char* caption, const char* mask, int width,
+                            bool readOnly) {
     ui::GridColumn c(QString::fromLatin1(field), QString::fromUtf8(caption), width, readOnly);
     const QString m = QString::fromUtf8(mask);
-    c.format = [m](const QVariant& v) { return v.isNull() ? QString() : report::formatFloat(m, v.toDouble()); };
+    c.format = [m](const QVariant& v) {
+        return v.isNull() ? QString() : report::formatFloat(m, v.toDouble());
+    };
     c.alignment = Qt::AlignRight | Qt::AlignVCenter;
     return c;
 }
@@ -160,13 +186,24 @@ void DocumentBrowser::buildCommon() {
     item(QStringLiteral("Rendezettség váltása"), QKeySequence(Qt::ALT | Qt::Key_R), {});
 }
 
-QPushButton* DocumentBrowser::addButton(const QString& caption, const char* name, std::function<void()> handler) {
-    auto* b = new QPushButton(caption, this);
+namespace {
+
+QPushButton* formButton(QWidget* form, QHBoxLayout* row, const QString& caption, const char* name,
+                        std::function<void()> handler) {
+    auto* b = new QPushButton(caption, form);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [handler = std::move(handler)] { ui::guarded(handler); });
-    m_buttons->addWidget(b);
+    QObject::connect(b, &QPushButton::clicked, form,
+                     [handler = std::move(handler)] { ui::guarded(handler); });
+    row->addWidget(b);
     return b;
+}
+
+} // namespace
+
+QPushButton* DocumentBrowser::addButton(const QString& caption, const char* name,
+                                        std::function<void()> handler) {
+    return formButton(this, m_buttons, caption, name, std::move(handler));
 }
 
 ui::DBGrid* DocumentBrowser::addHeadGrid(const QString& tab, const std::vector<ui::GridColumn>& columns,
@@ -198,12 +235,7 @@ void DocumentBrowser::addNavigation() {
     auto* row = new QHBoxLayout;
     m_outer->addLayout(row);
     auto nav = [this, row](const QString& caption, const char* name, std::function<void()> f) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [f = std::move(f)] { ui::guarded(f); });
-        row->addWidget(b);
-        return b;
+        return formButton(this, row, caption, name, std::move(f));
     };
     BitBtn6 = nav(QStringLiteral("|<"), "BitBtn6", [this] { Table1->first(); });
     Bbtup = nav(QStringLiteral("<<"), "Bbtup", [this] { Table1->moveBy(-laptetel); });
@@ -250,7 +282,8 @@ bool DocumentBrowser::headGridKey(QKeyEvent& e) {
         return true;
     }
     const QString t = e.text();
-    if (t.size() == 1 && t.at(0).isPrint() && (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+    if (t.size() == 1 && t.at(0).isPrint() &&
+        (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
         searchStep(t.at(0));
         return true;
     }
@@ -289,11 +322,49 @@ bool DocumentBrowser::runEditor(LineEditor& editor) {
     return false;
 }
 
+bool DocumentBrowser::appendNewHead() {
+    const QString kod = proposedNumber();
+    if (kod.isEmpty()) return false;
+    Table1->append();
+    Table1->field(QStringLiteral("KOD")).setAsString(kod);
+    Table1->field(QStringLiteral("FIZMOD")).setAsString(QStringLiteral("Készpénz"));
+    const QDate today = QDate::currentDate();
+    for (const char* f : {"DATUM", "FIZ_HAT", "TELJ_DAT"})
+        Table1->field(QLatin1String(f)).setAsDate(today);
+    return true;
+}
+
+bool DocumentBrowser::modifiable() {
+    if (!Table1->isActive() || Table1->isEmpty()) return false;
+    if (Table1->field(QStringLiteral("LEZARVA")).asString().trimmed() != QLatin1String("L")) return true;
+    ui::showMessage(kindInfo(m_kind).closedMessage);
+    return false;
+}
+
+bool DocumentBrowser::editAndPost(LineEditor& editor, DocumentChange change,
+                                  const std::function<void(DocumentChange&)>& derive,
+                                  const std::function<void(const Values&)>& cancelled) {
+    if (!runEditor(editor)) {
+        const Values typed = headValues();
+        Table1->cancel();
+        refreshTables();
+        if (cancelled) cancelled(typed);
+        return false;
+    }
+    change.kind = m_kind;
+    change.head = headValues();
+    change.lines = editor.lines();
+    Table1->cancel();
+    if (derive) derive(change);
+    return postChange(change);
+}
+
 Values DocumentBrowser::headValues() const {
     Values v;
     for (int i = 0; i < Table1->fieldCount(); ++i) {
         const db::FieldDef& d = Table1->fieldDefs()[size_t(i)];
-        if (d.kind != db::FieldKind::Data || d.name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) continue;
+        if (d.kind != db::FieldKind::Data || d.name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+            continue;
         v.insert(d.name, Table1->value(i));
     }
     return v;
@@ -327,6 +398,79 @@ LineEditor::LineEditor(QWidget* parent) : ui::Form(parent) {
     Table1->setObjectName(QStringLiteral("Table1"));
     m_outer = new QVBoxLayout(this);
     m_outer->setContentsMargins(6, 6, 6, 6);
+}
+
+void LineEditor::defineFields(int kodWidth) {
+    using db::FieldType;
+    struct F {
+        const char* name;
+        FieldType type;
+        int size;
+    } const fields[] = {{"KOD", FieldType::String, kodWidth}, {"ssz", FieldType::Integer, 0},
+                        {"CIKKSZAM", FieldType::String, 11},  {"NEV", FieldType::String, 50},
+                        {"ITJ", FieldType::String, 15},       {"AFA", FieldType::Float, 0},
+                        {"KESZLET", FieldType::Float, 0},     {"MEGYSEG", FieldType::String, 5},
+                        {"EGYSEGAR", FieldType::Float, 0},    {"BESZAR", FieldType::Float, 0},
+                        {"AVKOD", FieldType::String, 11},     {"SORSZAM", FieldType::String, 5},
+                        {"VEVOKOD", FieldType::String, 3},    {"DATUM", FieldType::Date, 0}};
+    for (const F& f : fields)
+        Table1->addField(QLatin1String(f.name), f.type, f.size);
+}
+
+QLineEdit* LineEditor::shownEdit(const char* name, bool bold) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    if (bold) {
+        QFont f = e->font();
+        f.setBold(true);
+        e->setFont(f);
+    }
+    return e;
+}
+
+QPushButton* LineEditor::addButton(QHBoxLayout* row, const QString& caption, const char* name,
+                                   std::function<void()> f) {
+    return formButton(this, row, caption, name, std::move(f));
+}
+
+void LineEditor::buildFooter(const QString& vatCaption, const QString& grossCaption, QWidget* partnerBox,
+                             const std::function<void(QHBoxLayout*)>& ownButtons) {
+    m_totals = new QHBoxLayout;
+    m_outer->addLayout(m_totals);
+    edalap = shownEdit("edalap");
+    edafa = shownEdit("edafa");
+    edmindosszesen = shownEdit("edmindosszesen", true);
+    m_totals->addWidget(new QLabel(QStringLiteral("ÁFA alap "), this));
+    m_totals->addWidget(edalap);
+    m_totals->addWidget(new QLabel(vatCaption, this));
+    m_totals->addWidget(edafa);
+    m_totals->addWidget(new QLabel(grossCaption, this));
+    m_totals->addWidget(edmindosszesen);
+    m_totals->addWidget(new QLabel(QStringLiteral("Ft"), this));
+
+    auto* buttons = new QHBoxLayout;
+    m_outer->addLayout(buttons);
+    if (ownButtons) ownButtons(buttons);
+    BitBtn3 = addButton(buttons, QStringLiteral("Mennyi ?"), "BitBtn3", [this] { mennyi(); });
+    buttons->addStretch(1);
+    BitBtn1 = addButton(buttons, QStringLiteral("OK"), "BitBtn1", [this] { okClick(); });
+    BitBtn2 = addButton(buttons, QStringLiteral("Megszakitás"), "BitBtn2", [this] { megszakitas(); });
+    setCancelButton(BitBtn2);
+    const std::pair<const char*, QKeySequence> toPartner[] = {
+        {"Kilépés a tételfelvitelbol", QKeySequence(Qt::ALT | Qt::Key_Return)},
+        {"&Vevo  megadása", QKeySequence(Qt::ALT | Qt::Key_V)}};
+    for (const auto& [text, key] : toPartner) {
+        auto focus = [partnerBox] { partnerBox->setFocus(Qt::ShortcutFocusReason); };
+        PopupMenu1->addAction(QString::fromUtf8(text), this, focus)->setShortcut(key);
+        addShortcut(key, focus);
+    }
+}
+
+void LineEditor::showTotals(double net, double vat) {
+    edafa->setText(money(vat));
+    edalap->setText(money(net));
+    edmindosszesen->setText(money(net + vat));
 }
 
 void LineEditor::buildGrid(const std::vector<ui::GridColumn>& columns) {
@@ -373,8 +517,9 @@ void LineEditor::setHead(db::DataSet* head, const QString& operation) {
 }
 
 QString LineEditor::headKod() const {
-    return m_head && m_head->isActive() && !m_head->isEmpty() ? m_head->field(QStringLiteral("KOD")).asString()
-                                                               : QString();
+    return m_head && m_head->isActive() && !m_head->isEmpty()
+               ? m_head->field(QStringLiteral("KOD")).asString()
+               : QString();
 }
 
 void LineEditor::editHead() {
@@ -409,9 +554,11 @@ void LineEditor::loadLines(db::DataSet& stored) {
     int n = 0;
     for (int r = 0; r < stored.recordCount(); ++r) {
         // The lines of this head only (the detail may still show another's).
-        if (!kod.isEmpty() && !hu::sameKey(stored.rowText(r, stored.fieldIndex(QStringLiteral("KOD"))), kod)) continue;
+        if (!kod.isEmpty() && !hu::sameKey(stored.rowText(r, stored.fieldIndex(QStringLiteral("KOD"))), kod))
+            continue;
         Table1->append();
-        for (int k = 0; k < from.size(); ++k) Table1->setValue(to[k], stored.rowValue(r, from[k]));
+        for (int k = 0; k < from.size(); ++k)
+            Table1->setValue(to[k], stored.rowValue(r, from[k]));
         Table1->field(QStringLiteral("ssz")).setAsInteger(++n);
         loadedRow(*Table1);
         Table1->post();
@@ -437,7 +584,11 @@ void LineEditor::formShow() {
     mennyi();
     // Once the window is on the screen (a picker it opens shows over it).
     QMetaObject::invokeMethod(
-        this, [this] { if (isVisible()) ui::guarded([this] { opened(); }); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (isVisible()) ui::guarded([this] { opened(); });
+        },
+        Qt::QueuedConnection);
 }
 
 void LineEditor::formClose(CloseAction& action) {
@@ -494,18 +645,22 @@ QStringList LineEditor::unknownArticles() const {
         marks << QStringLiteral("?");
         params << c;
     }
-    auto rows = conn().select(QStringLiteral("SELECT KOD FROM cikktorzs WHERE KOD IN (%1)").arg(marks.join(',')), params);
+    auto rows = conn().select(
+        QStringLiteral("SELECT KOD FROM cikktorzs WHERE KOD IN (%1)").arg(marks.join(',')), params);
     auto key = [](QString c) {
-        while (c.endsWith(QLatin1Char(' '))) c.chop(1);
+        while (c.endsWith(QLatin1Char(' ')))
+            c.chop(1);
         return hu::foldCase(c);
     };
-    for (size_t i = 0; i < rows->rowCount(); ++i) known.insert(key(rows->value(i, 0).toString()));
+    for (size_t i = 0; i < rows->rowCount(); ++i)
+        known.insert(key(rows->value(i, 0).toString()));
     QStringList unknown;
     for (int r = 0; r < Table1->recordCount(); ++r) {
         if (Table1->rowValue(r, qty).toDouble() == 0) continue;
         const QString c = Table1->rowText(r, code);
         if (c.trimmed().isEmpty() || !known.contains(key(c)))
-            unknown << QStringLiteral("%1. sor: %2").arg(Table1->rowValue(r, Table1->fieldIndex(QStringLiteral("ssz"))).toInt())
+            unknown << QStringLiteral("%1. sor: %2")
+                           .arg(Table1->rowValue(r, Table1->fieldIndex(QStringLiteral("ssz"))).toInt())
                            .arg(c.trimmed().isEmpty() ? QStringLiteral("(nincs anyagkód)") : c);
     }
     return unknown;

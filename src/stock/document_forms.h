@@ -22,6 +22,7 @@
 #include <QTabWidget>
 
 #include <functional>
+#include <memory>
 
 class QHBoxLayout;
 class QVBoxLayout;
@@ -39,6 +40,21 @@ void addLineValueField(db::DataSet& lines, DocKind kind);
 // A row of a code table found by its whole code (case and trailing blanks
 // ignored); empty when there is none. Column names upper-cased.
 QVariantMap rowByCode(const QString& table, const QString& code);
+
+// Runs an action when the widget gets the focus from the user (a click,
+// Tab, a button moving it there), not when a closing dialog gives it back;
+// with mouseToo also on every mouse press.
+class UserFocusTap : public QObject {
+  public:
+    UserFocusTap(QWidget* w, std::function<void()> action, bool mouseToo = false);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    std::function<void()> m_action;
+    bool m_mouse;
+};
 
 // A grid column shown through a display mask.
 ui::GridColumn maskedColumn(const char* field, const char* caption, const char* mask, int width,
@@ -70,9 +86,9 @@ class DocumentBrowser : public ui::Form {
     int laptetel = 10;   // rows per page of the navigation
 
     // --- behaviour (handlers; tests drive them directly)
-    virtual void ujBizonylat() = 0; // "Új", Ins
-    virtual void javitas() = 0;     // "Javít", Alt+M, double click
-    virtual void nyomtatas() = 0;   // "Nyomtat", Alt+P
+    virtual void ujBizonylat() = 0;         // "Új", Ins
+    virtual void javitas() = 0;             // "Javít", Alt+M, double click
+    virtual void nyomtatas() = 0;           // "Nyomtat", Alt+P
     void searchStep(QChar typed = QChar()); // typed in a head grid; a null character adds nothing
     void betukEnter();
     void kilepes();
@@ -102,9 +118,27 @@ class DocumentBrowser : public ui::Form {
     QVBoxLayout* outerLayout() const { return m_outer; }
 
     // Runs the editor on the current head (appended or in edit state) and its
-    // work table; true when it was closed with OK. A cancel drops the
-    // pending head and sets adatmuvelet to "xxx".
+    // work table; true when it was closed with OK. A cancel sets adatmuvelet
+    // to "xxx".
     bool runEditor(LineEditor& editor);
+    // A new head appended under the next number with the defaults of every
+    // new document (cash payment, today's dates); false when no number is left.
+    bool appendNewHead();
+    // The current head may be changed: a closed one is refused with the kind's message.
+    bool modifiable();
+    // Runs the editor on the pending head and its work table, filled before;
+    // on OK the head's values (derive adds the fields the kind derives) and
+    // the editor's lines are posted as change. A cancel drops the pending
+    // head (cancelled sees the values typed into it first) and gives false.
+    bool editAndPost(LineEditor& editor, DocumentChange change,
+                     const std::function<void(DocumentChange&)>& derive = {},
+                     const std::function<void(const Values& typed)>& cancelled = {});
+    // The shared form (the launcher's), or one made for the while.
+    template <class T> static T& formOf(T* global, std::unique_ptr<T>& own) {
+        if (global) return *global;
+        own = std::make_unique<T>();
+        return *own;
+    }
     // The data fields of the current head row (without id).
     Values headValues() const;
     // Posts the change, tells the user what was refused or skipped, re-reads
@@ -129,16 +163,29 @@ class LineEditor : public ui::Form {
   public:
     static constexpr int kRows = 40;
     // Grid positions shared by both editors.
-    enum GridPos { PosKod = 0, PosSsz = 1, PosCikkszam = 2, PosNev = 3, PosItj = 4, PosAfa = 5, PosKeszlet = 6,
-                    PosMegyseg = 7, PosEgysegar = 8, PosErtek = 9 };
+    enum GridPos {
+        PosKod = 0,
+        PosSsz = 1,
+        PosCikkszam = 2,
+        PosNev = 3,
+        PosItj = 4,
+        PosAfa = 5,
+        PosKeszlet = 6,
+        PosMegyseg = 7,
+        PosEgysegar = 8,
+        PosErtek = 9
+    };
 
     explicit LineEditor(QWidget* parent = nullptr);
 
     db::MemTable* Table1; // the work table
     ui::DBGrid* DBGrid1;
-    QPushButton* BitBtn1; // "OK"
-    QPushButton* BitBtn2; // "Megszakitás"
-    QPushButton* BitBtn3; // "Mennyi ?"
+    QPushButton* BitBtn1;      // "OK"
+    QPushButton* BitBtn2;      // "Megszakitás"
+    QPushButton* BitBtn3;      // "Mennyi ?"
+    QLineEdit* edalap;         // net total
+    QLineEdit* edafa;          // VAT total
+    QLineEdit* edmindosszesen; // gross total
     QMenu* PopupMenu1;
 
     // The head the controls edit and the browser's operation ("INS", "MOD").
@@ -165,12 +212,22 @@ class LineEditor : public ui::Form {
     void formShow() override;
     void formClose(CloseAction& action) override;
 
+    // The work table's fields that both kinds have (KOD of kodWidth characters).
+    void defineFields(int kodWidth);
     void buildGrid(const std::vector<ui::GridColumn>& columns);
+    // The totals row and the buttons row ("Mennyi ?", OK, cancel; own
+    // buttons first); Alt+Enter and Alt+V focus the partner box.
+    void buildFooter(const QString& vatCaption, const QString& grossCaption, QWidget* partnerBox,
+                     const std::function<void(QHBoxLayout*)>& ownButtons = {});
+    QPushButton* addButton(QHBoxLayout* row, const QString& caption, const char* name,
+                           std::function<void()> f);
+    QLineEdit* shownEdit(const char* name, bool bold = false);
+    QHBoxLayout* m_totals = nullptr;
     QString headKod() const;
     void editHead(); // the head into edit state (when it is not)
     // The value of a work row (the line's value).
     virtual double rowValue(db::DataSet& row) const = 0;
-    virtual void showTotals(double net, double vat) = 0;
+    void showTotals(double net, double vat);
     // Checks of the kind before the month check; false keeps the editor open.
     virtual bool kindChecksPass() = 0;
     // After the work table was padded and the totals shown.

@@ -67,7 +67,8 @@ std::unique_ptr<report::Report> documentReport(const QString& title, db::DataSet
     Band& foot = r->pageFooter();
     foot.name = QStringLiteral("PageFooterBand1");
     foot.hLine(0, 0, kWidth, 0.2);
-    Element& stamp = foot.systemData(report::SystemData::DateTime, {0, 0.8, 60, 3.5}, QStringLiteral("Nyomtatva: "));
+    Element& stamp =
+        foot.systemData(report::SystemData::DateTime, {0, 0.8, 60, 3.5}, QStringLiteral("Nyomtatva: "));
     stamp.name = QStringLiteral("nyomtatva");
     stamp.font.pointSize = 7;
     Element& line = foot.label(QStringLiteral("lablecszoveg"), {60, 0.8, kWidth - 60, 3.5}, Qt::AlignRight);
@@ -79,8 +80,8 @@ std::unique_ptr<report::Report> documentReport(const QString& title, db::DataSet
 }
 
 // A field of the head (not the report's lines) in a band.
-Element& headField(Band& band, db::DataSet& head, const char* field, const QRectF& box, const QString& mask = {},
-                   Qt::Alignment align = Qt::AlignLeft) {
+Element& headField(Band& band, db::DataSet& head, const char* field, const QRectF& box,
+                   const QString& mask = {}, Qt::Alignment align = Qt::AlignLeft) {
     Element& e = band.dataText(QString::fromLatin1(field), box, mask, align);
     e.dataSet = &head;
     e.name = QStringLiteral("fej_") + QString::fromLatin1(field).toLower();
@@ -112,7 +113,8 @@ void addColumns(report::Report& r, Band& head, double y, const std::vector<Colum
         const Qt::Alignment a = c.right ? Qt::AlignRight : Qt::AlignLeft;
         head.label(QString::fromUtf8(c.caption), {c.x, y, c.w, kLine}, a).font.bold = true;
         if (!*c.field) continue;
-        Element& e = detail.dataText(QString::fromLatin1(c.field), {c.x, 0, c.w, kLine}, QString::fromUtf8(c.mask), a);
+        Element& e =
+            detail.dataText(QString::fromLatin1(c.field), {c.x, 0, c.w, kLine}, QString::fromUtf8(c.mask), a);
         e.name = QString::fromLatin1(c.field).toLower();
     }
     head.hLine(0, y + kLine + 0.5, kWidth, 0.3);
@@ -132,7 +134,8 @@ QVariantMap supplierOf(db::DataSet& head) {
 }
 
 double gross(db::DataSet& head) {
-    return receiptGross(head.field(QStringLiteral("SZAMLFT")).asFloat(), head.field(QStringLiteral("AFA_ERTEK")).asFloat(),
+    return receiptGross(head.field(QStringLiteral("SZAMLFT")).asFloat(),
+                        head.field(QStringLiteral("AFA_ERTEK")).asFloat(),
                         head.field(QStringLiteral("FIZMOD")).asString(), ufooldal::otrekerekiteskell);
 }
 
@@ -147,7 +150,8 @@ QString reversalSentence(const QString& storno) {
     if (storno.trimmed().isEmpty()) return QString();
     const QVariantMap reversed = rowByCode(QStringLiteral("kulbefej"), storno);
     if (reversed.isEmpty()) return QString();
-    return QStringLiteral("Ez a felvásárlási jegy a ") + reversed.value(QStringLiteral("DCSEKKSZAM")).toString() +
+    return QStringLiteral("Ez a felvásárlási jegy a ") +
+           reversed.value(QStringLiteral("DCSEKKSZAM")).toString() +
            QStringLiteral(" felvásárlási jegy sztornója.");
 }
 
@@ -164,18 +168,22 @@ bool DocumentPrint::print(db::DataSet& head, db::DataSet& lines) {
 std::unique_ptr<report::Report> Tfpbevetelnyom::make(db::DataSet& head, db::DataSet& lines) {
     auto r = documentReport(QStringLiteral(" Bevételezési bizonylat"), lines);
     const QVariantMap supplier = supplierOf(head);
-    auto s = [supplier](const char* column) { return [v = supplier.value(QLatin1String(column))] { return v; }; };
+    auto s = [supplier](const char* column) {
+        return [v = supplier.value(QLatin1String(column))] { return v; };
+    };
     Band& h = r->pageHeader();
     h.label(QStringLiteral("VÁSÁRLÁS"), {150, 18, 40, kLine}, Qt::AlignRight).font.bold = true;
     headField(h, head, "KOD", {150, 18 + kLine, 40, kLine}, {}, Qt::AlignRight).font.bold = true;
     h.label(QStringLiteral("Vevő adatai:"), {0, 20, 90, kLine}).font.bold = true;
-    bindText(h.label(QStringLiteral("tulajnev"), {0, 20 + kLine, 90, kLine}), [] { return ufooldal::tulajnev; });
+    bindText(h.label(QStringLiteral("tulajnev"), {0, 20 + kLine, 90, kLine}),
+             [] { return ufooldal::tulajnev; });
     bindText(h.label(QStringLiteral("tulajcim"), {0, 20 + 2 * kLine, 90, kLine}),
              [] { return ufooldal::tulajvaros + QLatin1Char(' ') + ufooldal::tulajcim; });
     bindText(h.label(QStringLiteral("Adószám: "), {0, 20 + 3 * kLine, 90, kLine}),
              [] { return QStringLiteral("Adószám: ") + ufooldal::tulajadoszam; });
     h.label(QStringLiteral("Bank"), {0, 20 + 4 * kLine, 12, kLine});
-    bindText(h.label(QStringLiteral("tulajbank"), {12, 20 + 4 * kLine, 78, kLine}), [] { return ufooldal::tulajbank; });
+    bindText(h.label(QStringLiteral("tulajbank"), {12, 20 + 4 * kLine, 78, kLine}),
+             [] { return ufooldal::tulajbank; });
     const double sx = 95;
     h.label(QStringLiteral("Eladó adatai:"), {sx, 20, 55, kLine}).font.bold = true;
     const char* sellerCaptions[] = {"Neve:", "Település", "Cime:", "Irszám:"};
@@ -189,8 +197,9 @@ std::unique_ptr<report::Report> Tfpbevetelnyom::make(db::DataSet& head, db::Data
     struct HeadItem {
         const char* caption;
         const char* field;
-    } items[] = {{"FELIR szám", "RENDMOD"},        {"Fizetés módja", "FIZMOD"},       {"Teljesités dátuma:", "DATUM"},
-                 {"Számla kelte:", "TELJ_DAT"},     {"Fizetés határideje:", "FIZ_HAT"}, {"Bev.bsz.száma", "BIZSZAM"}};
+    } items[] = {{"FELIR szám", "RENDMOD"},          {"Fizetés módja", "FIZMOD"},
+                 {"Teljesités dátuma:", "DATUM"},    {"Számla kelte:", "TELJ_DAT"},
+                 {"Fizetés határideje:", "FIZ_HAT"}, {"Bev.bsz.száma", "BIZSZAM"}};
     for (int i = 0; i < 6; ++i) {
         const double x = i * kWidth / 6;
         h.label(QString::fromUtf8(items[i].caption), {x, y, kWidth / 6, kLine}).font.bold = true;
@@ -213,10 +222,13 @@ std::unique_ptr<report::Report> Tfpbevetelnyom::make(db::DataSet& head, db::Data
     sum.label(QStringLiteral("ÁFA összege: "), {80, 2 + kLine, 70, kLine});
     headField(sum, head, "AFA_ERTEK", {150, 2 + kLine, 40, kLine}, mask, Qt::AlignRight);
     sum.label(QStringLiteral("Összesen:"), {80, 2 + 2 * kLine, 70, kLine}).font.bold = true;
-    Element& total = computed(sum, QStringLiteral("mindosszesen"), [&head] { return gross(head); },
-                              {150, 2 + 2 * kLine, 40, kLine}, mask, Qt::AlignRight);
+    Element& total = computed(
+        sum, QStringLiteral("mindosszesen"), [&head] { return gross(head); }, {150, 2 + 2 * kLine, 40, kLine},
+        mask, Qt::AlignRight);
     total.font.bold = true;
-    signatures(sum, 30, {QStringLiteral("Adminisztrátor"), QStringLiteral("Raktáros"), QStringLiteral("Élelmezésvezető")});
+    signatures(
+        sum, 30,
+        {QStringLiteral("Adminisztrátor"), QStringLiteral("Raktáros"), QStringLiteral("Élelmezésvezető")});
     sum.height = 36;
     return r;
 }
@@ -224,7 +236,9 @@ std::unique_ptr<report::Report> Tfpbevetelnyom::make(db::DataSet& head, db::Data
 std::unique_ptr<report::Report> Tfpfelvasarlasnyom::make(db::DataSet& head, db::DataSet& lines) {
     auto r = documentReport(QStringLiteral("Felvásárlási jegy"), lines);
     const QVariantMap supplier = supplierOf(head);
-    auto s = [supplier](const char* column) { return [v = supplier.value(QLatin1String(column))] { return v; }; };
+    auto s = [supplier](const char* column) {
+        return [v = supplier.value(QLatin1String(column))] { return v; };
+    };
     Band& h = r->pageHeader();
     Element& copy = computed(h, QStringLiteral("peldany"),
                              [&head] { return copyLabel(head.field(QStringLiteral("POTL_FT")).asFloat()); },
@@ -232,21 +246,25 @@ std::unique_ptr<report::Report> Tfpfelvasarlasnyom::make(db::DataSet& head, db::
     copy.font.bold = true;
     h.label(QStringLiteral("Készült 3 példányban"), {65, 18, 60, kLine}, Qt::AlignHCenter);
     headField(h, head, "DCSEKKSZAM", {150, 18, 40, kLine}, {}, Qt::AlignRight).font.bold = true;
-    Element& storno = computed(h, QStringLiteral("sztorno"),
-                               [&head] { return reversalSentence(head.field(QStringLiteral("STORNO")).asString()); },
-                               {0, 18 + kLine, kWidth, kLine});
+    Element& storno =
+        computed(h, QStringLiteral("sztorno"),
+                 [&head] { return reversalSentence(head.field(QStringLiteral("STORNO")).asString()); },
+                 {0, 18 + kLine, kWidth, kLine});
     storno.font.bold = true;
     double y = 18 + 2 * kLine + 1;
     h.label(QStringLiteral("Bizonylatot kiállitó átvevő adatai"), {0, y, 90, kLine}).font.bold = true;
-    bindText(h.label(QStringLiteral("tulajnev"), {0, y + kLine, 90, kLine}), [] { return ufooldal::tulajnev; });
+    bindText(h.label(QStringLiteral("tulajnev"), {0, y + kLine, 90, kLine}),
+             [] { return ufooldal::tulajnev; });
     bindText(h.label(QStringLiteral("tulajcim"), {0, y + 2 * kLine, 90, kLine}),
              [] { return ufooldal::tulajvaros + QLatin1Char(' ') + ufooldal::tulajcim; });
     bindText(h.label(QStringLiteral("Adószám: "), {0, y + 3 * kLine, 90, kLine}),
              [] { return QStringLiteral("Adószám: ") + ufooldal::tulajadoszam; });
     h.label(QStringLiteral("Bank"), {0, y + 4 * kLine, 12, kLine});
-    bindText(h.label(QStringLiteral("tulajbank"), {12, y + 4 * kLine, 78, kLine}), [] { return ufooldal::tulajbank; });
+    bindText(h.label(QStringLiteral("tulajbank"), {12, y + 4 * kLine, 78, kLine}),
+             [] { return ufooldal::tulajbank; });
     const double px = 95;
-    h.label(QStringLiteral("Nezőgazdasági tevékenységet folytató adóalany"), {px, y, 95, kLine}).font.bold = true;
+    h.label(QStringLiteral("Nezőgazdasági tevékenységet folytató adóalany"), {px, y, 95, kLine}).font.bold =
+        true;
     struct Item {
         const char* caption;
         const char* column;
@@ -299,8 +317,9 @@ std::unique_ptr<report::Report> Tfpfelvasarlasnyom::make(db::DataSet& head, db::
     sum.label(QStringLiteral("Kompenzációs felár"), {60, 2 + kLine, 90, kLine});
     headField(sum, head, "AFA_ERTEK", {150, 2 + kLine, 40, kLine}, mask, Qt::AlignRight);
     sum.label(QStringLiteral("Összesen:"), {60, 2 + 2 * kLine, 90, kLine}).font.bold = true;
-    computed(sum, QStringLiteral("mindosszesen"), [&head] { return gross(head); }, {150, 2 + 2 * kLine, 40, kLine},
-             QStringLiteral("0. Ft"), Qt::AlignRight)
+    computed(
+        sum, QStringLiteral("mindosszesen"), [&head] { return gross(head); }, {150, 2 + 2 * kLine, 40, kLine},
+        QStringLiteral("0. Ft"), Qt::AlignRight)
         .font.bold = true;
     double sy = 2 + 4 * kLine;
     sum.label(QStringLiteral("Választott adózási nem:"), {0, sy, 40, kLine});
@@ -311,7 +330,8 @@ std::unique_ptr<report::Report> Tfpfelvasarlasnyom::make(db::DataSet& head, db::
     note.wordWrap = true;
     note.autoStretch = true;
     signatures(sum, sy + 8 * kLine, {QStringLiteral("Átadó"), QStringLiteral("Átvevő")});
-    sum.label(QStringLiteral("Az átadott termék(ek) saját termelésből, ill annak elsődleges feldolgozásából származik."),
+    sum.label(QStringLiteral(
+                  "Az átadott termék(ek) saját termelésből, ill annak elsődleges feldolgozásából származik."),
               {0, sy + 10 * kLine, kWidth, kLine});
     computed(sum, QStringLiteral("atvettem"),
              [&head]() -> QVariant {
@@ -327,7 +347,8 @@ std::unique_ptr<report::Report> Tfpfelvasarlasnyom::make(db::DataSet& head, db::
 std::unique_ptr<report::Report> Tkeszlethelyesbitesnyom::make(db::DataSet& head, db::DataSet& lines) {
     auto r = documentReport(QStringLiteral("Saját hatáskörű készlethelyesbítés bizonylat"), lines);
     Band& h = r->pageHeader();
-    const QVariantMap kind = rowByCode(QStringLiteral("belsomozgasok"), head.field(QStringLiteral("AVKOD")).asString());
+    const QVariantMap kind =
+        rowByCode(QStringLiteral("belsomozgasok"), head.field(QStringLiteral("AVKOD")).asString());
     double y = 20;
     h.label(QStringLiteral("Módosított raktár"), {0, y, 35, kLine});
     headField(h, head, "RAKTARSZAM", {35, y, 25, kLine});
@@ -336,7 +357,8 @@ std::unique_ptr<report::Report> Tkeszlethelyesbitesnyom::make(db::DataSet& head,
     y += kLine;
     h.label(QStringLiteral("Módosítás jogcíme"), {0, y, 35, kLine});
     headField(h, head, "AVKOD", {35, y, 15, kLine});
-    computed(h, QStringLiteral("vevonev"), [v = kind.value(QStringLiteral("NEV"))] { return v; }, {51, y, 69, kLine});
+    computed(h, QStringLiteral("vevonev"), [v = kind.value(QStringLiteral("NEV"))] { return v; },
+             {51, y, 69, kLine});
     h.label(QStringLiteral("Bizonylat kelte:"), {120, y, 25, kLine});
     headField(h, head, "DATUM", {145, y, 45, kLine});
     y += kLine;
@@ -368,17 +390,19 @@ std::unique_ptr<report::Report> Tkeszlethelyesbitesnyom::make(db::DataSet& head,
 
 // ---- producers' list
 
-Tostermeloknyom::Tostermeloknyom(const QDate& from, const QDate& to, const QString& fromText, const QString& toText)
+Tostermeloknyom::Tostermeloknyom(const QDate& from, const QDate& to, const QString& fromText,
+                                 const QString& toText)
     : ListFrame(QStringLiteral("szamlaknyomtatas")) {
     setTitle(QStringLiteral("Östermelők beszállitásai"));
     setAddress(Address::Town);
     setFooter(Footer::FooterLine, QStringLiteral("Nyomtatva: "));
     setDayText(QStringLiteral("Vizsgált időtartam: ") + rangeText(fromText, toText));
     // The heads of the period with a purchase-note number, and their producer's data.
-    auto heads = conn().select(QStringLiteral("SELECT KOD, DCSEKKSZAM, AVKOD, AVNEV, SZAMLFT, AFA_ERTEK, DATUM FROM kulbefej "
-                                              "WHERE DATUM BETWEEN ? AND ? AND DCSEKKSZAM IS NOT NULL AND "
-                                              "TRIM(DCSEKKSZAM) <> '' ORDER BY KOD, id"),
-                               {from, to});
+    auto heads = conn().select(
+        QStringLiteral("SELECT KOD, DCSEKKSZAM, AVKOD, AVNEV, SZAMLFT, AFA_ERTEK, DATUM FROM kulbefej "
+                       "WHERE DATUM BETWEEN ? AND ? AND DCSEKKSZAM IS NOT NULL AND "
+                       "TRIM(DCSEKKSZAM) <> '' ORDER BY KOD, id"),
+        {from, to});
     auto* rows = new db::MemTable;
     m_rows.reset(rows);
     using db::FieldType;
@@ -403,7 +427,8 @@ Tostermeloknyom::Tostermeloknyom(const QDate& from, const QDate& to, const QStri
         rows->append();
         rows->field(QStringLiteral("KOD")).setValue(heads->value(i, 0));
         rows->field(QStringLiteral("DCSEKKSZAM")).setValue(heads->value(i, 1));
-        rows->field(QStringLiteral("termelo")).setAsString(avkod + QLatin1Char(' ') + heads->value(i, 3).toString());
+        rows->field(QStringLiteral("termelo"))
+            .setAsString(avkod + QLatin1Char(' ') + heads->value(i, 3).toString());
         rows->field(QStringLiteral("ostermigsz")).setValue(p.value(QStringLiteral("OSTERMIGSZ")));
         rows->field(QStringLiteral("adoszam")).setValue(p.value(QStringLiteral("ADOAZONOS")));
         rows->field(QStringLiteral("felvertek")).setAsFloat(felvertek);
@@ -423,9 +448,9 @@ Tostermeloknyom::Tostermeloknyom(const QDate& from, const QDate& to, const QStri
         const char* field;
         double x, w;
         bool number;
-    } cols[] = {{"Bizszám", "KOD", 0, 17, false},         {"Öst.b.sz.", "DCSEKKSZAM", 18, 22, false},
-                {"Östermelő ", "termelo", 41, 40, false},  {"Öst.ig.sz.", "ostermigsz", 82, 15, false},
-                {"Adószám", "adoszam", 98, 18, false},     {"Nettó össz.", "felvertek", 117, 17, true},
+    } cols[] = {{"Bizszám", "KOD", 0, 17, false},           {"Öst.b.sz.", "DCSEKKSZAM", 18, 22, false},
+                {"Östermelő ", "termelo", 41, 40, false},   {"Öst.ig.sz.", "ostermigsz", 82, 15, false},
+                {"Adószám", "adoszam", 98, 18, false},      {"Nettó össz.", "felvertek", 117, 17, true},
                 {"Komp.felár", "kompfelar", 135, 15, true}, {"Vételár össz", "osszesen", 151, 18, true},
                 {"Kiáll.dat.", "DATUM", 171, 19, false}};
     Band& sum = r.summary();
@@ -438,8 +463,8 @@ Tostermeloknyom::Tostermeloknyom(const QDate& from, const QDate& to, const QStri
                                      c.number ? QStringLiteral("0") : QString(), a);
         e.name = QString::fromLatin1(c.field).toLower();
         if (c.number) {
-            Element& total = sum.aggregate(report::AggregateFunc::Sum, QString::fromLatin1(c.field), {c.x, 1, c.w, kLine},
-                                           QStringLiteral("0"));
+            Element& total = sum.aggregate(report::AggregateFunc::Sum, QString::fromLatin1(c.field),
+                                           {c.x, 1, c.w, kLine}, QStringLiteral("0"));
             total.name = QStringLiteral("ossz_") + QString::fromLatin1(c.field);
             total.font.bold = true;
         }

@@ -21,53 +21,12 @@ Tfbevetelimp* fbevetelimp = nullptr;
 
 using stock::LineEditor;
 
-namespace {
-
-// Runs an action when the widget gets the focus from the user (a click, Tab,
-// a button moving it there), not when a closing dialog gives it back.
-class FocusTap : public QObject {
-  public:
-    FocusTap(QWidget* w, std::function<void()> f) : QObject(w), m_f(std::move(f)) { w->installEventFilter(this); }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn) {
-            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) ui::guarded(m_f);
-        }
-        return false;
-    }
-
-  private:
-    std::function<void()> m_f;
-};
-
-QString money(double v) {
-    return report::formatText(QStringLiteral("%9.2N"), {v}).trimmed();
-}
-
-} // namespace
-
 Tfbevetelimp::Tfbevetelimp(QWidget* parent) : LineEditor(parent) {
     setObjectName(QStringLiteral("fbevetelimp"));
     setCaption(QStringLiteral("Bevételezési bizonylat tételei"));
-    using db::FieldType;
-    Table1->addField(QStringLiteral("KOD"), FieldType::String, 10);
-    Table1->addField(QStringLiteral("ssz"), FieldType::Integer);
-    Table1->addField(QStringLiteral("CIKKSZAM"), FieldType::String, 11);
-    Table1->addField(QStringLiteral("NEV"), FieldType::String, 50);
-    Table1->addField(QStringLiteral("ITJ"), FieldType::String, 15);
-    Table1->addField(QStringLiteral("AFA"), FieldType::Float);
-    Table1->addField(QStringLiteral("KESZLET"), FieldType::Float);
-    Table1->addField(QStringLiteral("MEGYSEG"), FieldType::String, 5);
-    Table1->addField(QStringLiteral("EGYSEGAR"), FieldType::Float);
-    Table1->addField(QStringLiteral("ertek"), FieldType::Float);
-    Table1->addField(QStringLiteral("BESZAR"), FieldType::Float);
-    Table1->addField(QStringLiteral("AVKOD"), FieldType::String, 11);
-    Table1->addField(QStringLiteral("SORSZAM"), FieldType::String, 5);
-    Table1->addField(QStringLiteral("VEVOKOD"), FieldType::String, 3);
-    Table1->addField(QStringLiteral("DATUM"), FieldType::Date);
-    Table1->addField(QStringLiteral("SZAV_LEJAR"), FieldType::Date);
+    defineFields(10);
+    Table1->addField(QStringLiteral("ertek"), db::FieldType::Float);
+    Table1->addField(QStringLiteral("SZAV_LEJAR"), db::FieldType::Date);
     buildWindow();
     resize(980, 700);
 }
@@ -78,17 +37,7 @@ Tfbevetelimp::~Tfbevetelimp() {
 
 void Tfbevetelimp::buildWindow() {
     auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
-    auto shown = [this](const char* name, bool bold = false) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
-        if (bold) {
-            QFont f = e->font();
-            f.setBold(true);
-            e->setFont(f);
-        }
-        return e;
-    };
+    auto shown = [this](const char* name, bool bold = false) { return shownEdit(name, bold); };
     auto* headLayout = new QGridLayout;
     m_outer->addLayout(headLayout);
     dbmvevonev = shown("dbmvevonev", true);
@@ -99,7 +48,9 @@ void Tfbevetelimp::buildWindow() {
     BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
     BitBtn4->setAutoDefault(false);
     connect(BitBtn4, &QPushButton::clicked, this, [this] { dbmvevonev->setFocus(Qt::OtherFocusReason); });
-    new FocusTap(dbmvevonev, [this] { beszallitoValasztas(head() ? head()->field(QStringLiteral("AVKOD")).asString() : QString()); });
+    new stock::UserFocusTap(dbmvevonev, [this] {
+        beszallitoValasztas(head() ? head()->field(QStringLiteral("AVKOD")).asString() : QString());
+    });
     CBMegrendeles = new ui::DBEdit(this);
     CBMegrendeles->setObjectName(QStringLiteral("CBMegrendeles"));
     DBCfizmod = new ui::DBComboBox(this);
@@ -114,8 +65,8 @@ void Tfbevetelimp::buildWindow() {
     DBeszamlakelte->setToolTip(QStringLiteral("Ez a fontos dátum"));
     DBefizhat = new ui::DBDateEdit(this);
     DBefizhat->setObjectName(QStringLiteral("DBefizhat"));
-    new FocusTap(DBeszamlakelte->lineEdit(), [this] { datumMasolas(DBeszamlakelte); });
-    new FocusTap(DBefizhat->lineEdit(), [this] { datumMasolas(DBefizhat); });
+    new stock::UserFocusTap(DBeszamlakelte->lineEdit(), [this] { datumMasolas(DBeszamlakelte); });
+    new stock::UserFocusTap(DBefizhat->lineEdit(), [this] { datumMasolas(DBefizhat); });
     connect(DBefizhat, &ui::DateEdit::editingFinished, this, [this] {
         setColumn(PosCikkszam);
         DBGrid1->setFocus();
@@ -142,10 +93,10 @@ void Tfbevetelimp::buildWindow() {
 
     using stock::maskedColumn;
     using stock::plainColumn;
-    buildGrid({plainColumn("KOD", "", 0), plainColumn("ssz", "SSZ", 35), plainColumn("CIKKSZAM", "Anyagkód", 95, false),
-               plainColumn("NEV", "Tétel megnevezése", 230), plainColumn("ITJ", "ITJ SZJ BTO", 0),
-               maskedColumn("AFA", "AFA", "0.##", 45, false), maskedColumn("KESZLET", "Készlet", "0.###", 70, false),
-               plainColumn("MEGYSEG", "m.e.", 40),
+    buildGrid({plainColumn("KOD", "", 0), plainColumn("ssz", "SSZ", 35),
+               plainColumn("CIKKSZAM", "Anyagkód", 95, false), plainColumn("NEV", "Tétel megnevezése", 230),
+               plainColumn("ITJ", "ITJ SZJ BTO", 0), maskedColumn("AFA", "AFA", "0.##", 45, false),
+               maskedColumn("KESZLET", "Készlet", "0.###", 70, false), plainColumn("MEGYSEG", "m.e.", 40),
                maskedColumn("EGYSEGAR", "Egységár", "###,###,##0.000", 100, false),
                maskedColumn("ertek", "Érték", "###,###,##0.000", 110, false)});
     m_outer->addWidget(DBGrid1, 1);
@@ -156,52 +107,25 @@ void Tfbevetelimp::buildWindow() {
                 if (!Table1->isActive() || Table1->isEmpty()) return;
                 const int row = before.row();
                 QMetaObject::invokeMethod(
-                    this, [this, row] { ui::guarded([&] { leftPrice(quint64(row)); }); }, Qt::QueuedConnection);
+                    this, [this, row] { ui::guarded([&] { leftPrice(quint64(row)); }); },
+                    Qt::QueuedConnection);
             });
 
-    auto* totals = new QHBoxLayout;
-    m_outer->addLayout(totals);
-    edalap = shown("edalap");
-    edafa = shown("edafa");
-    edmindosszesen = shown("edmindosszesen", true);
+    buildFooter(QStringLiteral("AFA "), QStringLiteral("Fizetendő összesen"), dbmvevonev);
     edmindosszesen->setText(QStringLiteral("0.00-"));
     muvelet = new QLabel(this);
     muvelet->setObjectName(QStringLiteral("muvelet"));
-    totals->addWidget(label("ÁFA alap "));
-    totals->addWidget(edalap);
-    totals->addWidget(label("AFA "));
-    totals->addWidget(edafa);
-    totals->addWidget(label("Fizetendő összesen"));
-    totals->addWidget(edmindosszesen);
-    totals->addWidget(label("Ft"));
-    totals->addWidget(muvelet, 1);
-
-    auto* buttons = new QHBoxLayout;
-    m_outer->addLayout(buttons);
-    auto button = [this, buttons](const QString& caption, const char* name, std::function<void()> f) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [f = std::move(f)] { ui::guarded(f); });
-        buttons->addWidget(b);
-        return b;
-    };
-    BitBtn3 = button(QStringLiteral("Mennyi ?"), "BitBtn3", [this] { mennyi(); });
-    buttons->addStretch(1);
-    BitBtn1 = button(QStringLiteral("OK"), "BitBtn1", [this] { okClick(); });
-    BitBtn2 = button(QStringLiteral("Megszakitás"), "BitBtn2", [this] { megszakitas(); });
-    setCancelButton(BitBtn2);
-    // The popup's other entries.
-    PopupMenu1->addAction(QStringLiteral("Kilépés a tételfelvitelbol"), this, [this] { dbmvevonev->setFocus(Qt::ShortcutFocusReason); })
-        ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
-    PopupMenu1->addAction(QStringLiteral("&Vevo  megadása"), this, [this] { dbmvevonev->setFocus(Qt::ShortcutFocusReason); })
-        ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_V));
-    PopupMenu1->addAction(QStringLiteral("&Pénzügyi adatok megadása"))->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
-    PopupMenu1->addAction(QStringLiteral("Számla&tételek felvitele"))->setShortcut(QKeySequence(Qt::ALT | Qt::Key_T));
-    addShortcut(QKeySequence(Qt::ALT | Qt::Key_V), [this] { dbmvevonev->setFocus(Qt::ShortcutFocusReason); });
+    m_totals->addWidget(muvelet, 1);
+    // The popup's entries without an action.
+    PopupMenu1->addAction(QStringLiteral("&Pénzügyi adatok megadása"))
+        ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+    PopupMenu1->addAction(QStringLiteral("Számla&tételek felvitele"))
+        ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_T));
     setEnterMovesFocus(true);
-    QWidget* const chain[] = {CBMegrendeles, DBCfizmod, DBEbizszam, DBeteljdat, DBeszamlakelte, DBefizhat, DBGrid1};
-    for (size_t i = 0; i + 1 < std::size(chain); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
+    QWidget* const chain[] = {CBMegrendeles,  DBCfizmod, DBEbizszam, DBeteljdat,
+                              DBeszamlakelte, DBefizhat, DBGrid1};
+    for (size_t i = 0; i + 1 < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 
 void Tfbevetelimp::bindHead() {
@@ -218,12 +142,14 @@ void Tfbevetelimp::bindHead() {
 void Tfbevetelimp::formShow() {
     bindHead();
     showSupplier();
-    muvelet->setText(operation() == QLatin1String("MOD") ? QStringLiteral("Módosítás") : QStringLiteral("Felvitel"));
+    muvelet->setText(operation() == QLatin1String("MOD") ? QStringLiteral("Módosítás")
+                                                         : QStringLiteral("Felvitel"));
     LineEditor::formShow();
 }
 
 void Tfbevetelimp::showSupplier() {
-    const QVariantMap s = stock::rowByCode(QStringLiteral("ugyfelek"), head() ? head()->field(QStringLiteral("AVKOD")).asString() : QString());
+    const QVariantMap s = stock::rowByCode(
+        QStringLiteral("ugyfelek"), head() ? head()->field(QStringLiteral("AVKOD")).asString() : QString());
     dbmvevonev->setText(s.value(QStringLiteral("NEV1")).toString());
     DBEvevovaros->setText(s.value(QStringLiteral("VAROS")).toString());
     DBEvevoirszam->setText(s.value(QStringLiteral("IRSZAM")).toString());
@@ -232,7 +158,8 @@ void Tfbevetelimp::showSupplier() {
 
 void Tfbevetelimp::opened() {
     // A modification and a reversing receipt start on their own supplier.
-    const bool own = operation() == QLatin1String("MOD") || head()->field(QStringLiteral("SZAMLFT")).asFloat() < 0;
+    const bool own =
+        operation() == QLatin1String("MOD") || head()->field(QStringLiteral("SZAMLFT")).asFloat() < 0;
     beszallitoValasztas(own ? head()->field(QStringLiteral("AVKOD")).asString() : QString());
 }
 
@@ -248,11 +175,14 @@ void Tfbevetelimp::beszallitoValasztas(const QString& seed) {
         const QString fizmod = r.text(QStringLiteral("FIZMOD"));
         if (!fizmod.isEmpty()) h.field(QStringLiteral("FIZMOD")).setAsString(fizmod);
         if (h.field(QStringLiteral("FIZMOD")).asString() == QStringLiteral("Átutalás")) {
-            const QDate invoice = h.field(QStringLiteral("TELJ_DAT")).isNull() ? QDate::currentDate()
-                                                                                : h.field(QStringLiteral("TELJ_DAT")).asDate();
-            h.field(QStringLiteral("FIZ_HAT")).setAsDate(invoice.addDays(r.text(QStringLiteral("ATUT_HAT")).toInt()));
+            const QDate invoice = h.field(QStringLiteral("TELJ_DAT")).isNull()
+                                      ? QDate::currentDate()
+                                      : h.field(QStringLiteral("TELJ_DAT")).asDate();
+            h.field(QStringLiteral("FIZ_HAT"))
+                .setAsDate(invoice.addDays(r.text(QStringLiteral("ATUT_HAT")).toInt()));
         }
-        if (!r.text(QStringLiteral("T1")).isEmpty()) h.field(QStringLiteral("RENDMOD")).setAsString(r.text(QStringLiteral("T1")));
+        if (!r.text(QStringLiteral("T1")).isEmpty())
+            h.field(QStringLiteral("RENDMOD")).setAsString(r.text(QStringLiteral("T1")));
     }
     showSupplier();
     CBMegrendeles->setFocus(Qt::OtherFocusReason);
@@ -263,18 +193,14 @@ void Tfbevetelimp::datumMasolas(ui::DBDateEdit* box) {
     if (!head() || DBCfizmod->currentText() != QStringLiteral("Készpénz")) return;
     box->setDate(DBeteljdat->date());
     editHead();
-    head()->field(box == DBefizhat ? QStringLiteral("FIZ_HAT") : QStringLiteral("TELJ_DAT")).setAsDate(DBeteljdat->date());
+    head()
+        ->field(box == DBefizhat ? QStringLiteral("FIZ_HAT") : QStringLiteral("TELJ_DAT"))
+        .setAsDate(DBeteljdat->date());
     focusNextChild();
 }
 
 double Tfbevetelimp::rowValue(db::DataSet& row) const {
     return row.field(QStringLiteral("ertek")).asFloat();
-}
-
-void Tfbevetelimp::showTotals(double net, double vat) {
-    edafa->setText(money(vat));
-    edalap->setText(money(net));
-    edmindosszesen->setText(money(net + vat));
 }
 
 bool Tfbevetelimp::kindChecksPass() {
@@ -293,7 +219,8 @@ void Tfbevetelimp::finishRow(db::DataSet& row) {
 void Tfbevetelimp::loadedRow(db::DataSet& row) {
     // The stored line's value is its quantity at its price.
     row.field(QStringLiteral("ertek"))
-        .setAsFloat(row.field(QStringLiteral("KESZLET")).asFloat() * row.field(QStringLiteral("EGYSEGAR")).asFloat());
+        .setAsFloat(row.field(QStringLiteral("KESZLET")).asFloat() *
+                    row.field(QStringLiteral("EGYSEGAR")).asFloat());
 }
 
 void Tfbevetelimp::storeRow(const std::function<void()>& change) {
@@ -310,7 +237,8 @@ void Tfbevetelimp::leftPrice(quint64 row) {
     const double price = Table1->field(QStringLiteral("EGYSEGAR")).asFloat();
     if (price != 0) {
         storeRow([&] {
-            Table1->field(QStringLiteral("ertek")).setAsFloat(Table1->field(QStringLiteral("KESZLET")).asFloat() * price);
+            Table1->field(QStringLiteral("ertek"))
+                .setAsFloat(Table1->field(QStringLiteral("KESZLET")).asFloat() * price);
         });
         mennyi();
     }

@@ -17,20 +17,17 @@ class Tfbevetelimp : public stock::LineEditor {
     explicit Tfbevetelimp(QWidget* parent = nullptr);
     ~Tfbevetelimp() override;
 
-    QLineEdit* dbmvevonev;    // supplier name; entering it opens the supplier picker
-    QLineEdit* DBEvevovaros;  // town
-    QLineEdit* DBEvevoirszam; // postcode
-    QLineEdit* DBEvevocim;    // street
-    QPushButton* BitBtn4;     // "&Beszállítók ->"
-    ui::DBEdit* CBMegrendeles;   // "FELIR szám"
-    ui::DBComboBox* DBCfizmod;   // "Fizetés módja:"
-    ui::DBEdit* DBEbizszam;      // "Bizonylat szám:"
-    ui::DBDateEdit* DBeteljdat;  // "Telj. dátuma" (DATUM)
+    QLineEdit* dbmvevonev;          // supplier name; entering it opens the supplier picker
+    QLineEdit* DBEvevovaros;        // town
+    QLineEdit* DBEvevoirszam;       // postcode
+    QLineEdit* DBEvevocim;          // street
+    QPushButton* BitBtn4;           // "&Beszállítók ->"
+    ui::DBEdit* CBMegrendeles;      // "FELIR szám"
+    ui::DBComboBox* DBCfizmod;      // "Fizetés módja:"
+    ui::DBEdit* DBEbizszam;         // "Bizonylat szám:"
+    ui::DBDateEdit* DBeteljdat;     // "Telj. dátuma" (DATUM)
     ui::DBDateEdit* DBeszamlakelte; // "Számla kelte:" (TELJ_DAT)
-    ui::DBDateEdit* DBefizhat;   // "Fizetési határidő" (FIZ_HAT)
-    QLineEdit* edalap;
-    QLineEdit* edafa;
-    QLineEdit* edmindosszesen;
+    ui::DBDateEdit* DBefizhat;      // "Fizetési határidő" (FIZ_HAT)
     QLabel* muvelet;
 
     void gridEnter() override;
@@ -40,7 +37,6 @@ class Tfbevetelimp : public stock::LineEditor {
 
   protected:
     double rowValue(db::DataSet& row) const override;
-    void showTotals(double net, double vat) override;
     bool kindChecksPass() override;
     void opened() override;
     void finishRow(db::DataSet& row) override;

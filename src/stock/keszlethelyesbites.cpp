@@ -11,16 +11,6 @@ Tkeszlethelyesbites* keszlethelyesbites = nullptr;
 
 using namespace stock;
 
-namespace {
-
-template <class T> T& formOf(T* global, std::unique_ptr<T>& own) {
-    if (global) return *global;
-    own = std::make_unique<T>();
-    return *own;
-}
-
-} // namespace
-
 Tkeszlethelyesbites::Tkeszlethelyesbites(QWidget* parent) : DocumentBrowser(DocKind::Correction, parent) {
     setObjectName(QStringLiteral("keszlethelyesbites"));
     setCaption(QStringLiteral("Raktári készlet helyesbítése növekvő sorrendben"));
@@ -28,11 +18,12 @@ Tkeszlethelyesbites::Tkeszlethelyesbites(QWidget* parent) : DocumentBrowser(DocK
     ugyfelek->setObjectName(QStringLiteral("ugyfelek"));
     ugyfelek->setIndexFieldNames(QStringLiteral("kod"));
     Table1->addCalcField(QStringLiteral("mindosszesen"), db::FieldType::Float);
-    Table1->addLookupField(QStringLiteral("vevonev"), db::FieldType::String, 40, QStringLiteral("AVKOD"), ugyfelek,
-                           QStringLiteral("KOD"), QStringLiteral("NEV"));
+    Table1->addLookupField(QStringLiteral("vevonev"), db::FieldType::String, 40, QStringLiteral("AVKOD"),
+                           ugyfelek, QStringLiteral("KOD"), QStringLiteral("NEV"));
     Table1->onCalcFields = [](db::DataSet& ds) {
         ds.field(QStringLiteral("mindosszesen"))
-            .setAsFloat(ds.field(QStringLiteral("SZAMLFT")).asFloat() + ds.field(QStringLiteral("AFA_ERTEK")).asFloat());
+            .setAsFloat(ds.field(QStringLiteral("SZAMLFT")).asFloat() +
+                        ds.field(QStringLiteral("AFA_ERTEK")).asFloat());
     };
     addLineValueField(*Table2, DocKind::Correction);
     buildWindow();
@@ -45,16 +36,18 @@ Tkeszlethelyesbites::~Tkeszlethelyesbites() {
 
 void Tkeszlethelyesbites::buildWindow() {
     buildCommon();
-    dbgrid1 = addHeadGrid(QStringLiteral("Helyesbitő bizonylatok"),
-                          {plainColumn("KOD", "Bszsz.", 75), plainColumn("BIZSZAM", "bizszám", 90),
-                           plainColumn("AVKOD", "j.kód.", 50), plainColumn("vevonev", "Helyesbités jogcime", 220),
-                           maskedColumn("SZAMLFT", "értéke", "###,###.-Ft", 110),
-                           plainColumn("DATUM", "Kiáll.dátuma", 85), plainColumn("LEZARVA", "Z", 25)});
+    dbgrid1 =
+        addHeadGrid(QStringLiteral("Helyesbitő bizonylatok"),
+                    {plainColumn("KOD", "Bszsz.", 75), plainColumn("BIZSZAM", "bizszám", 90),
+                     plainColumn("AVKOD", "j.kód.", 50), plainColumn("vevonev", "Helyesbités jogcime", 220),
+                     maskedColumn("SZAMLFT", "értéke", "###,###.-Ft", 110),
+                     plainColumn("DATUM", "Kiáll.dátuma", 85), plainColumn("LEZARVA", "Z", 25)});
     dbgrid1->setObjectName(QStringLiteral("dbgrid1"));
-    DBGrid2->setColumns({plainColumn("CIKKSZAM", "Anyagkód", 95), plainColumn("NEV", "Tétel megnevezése", 260),
-                         maskedColumn("KESZLET", "Helyesb.me.", "0.00", 85), plainColumn("MEGYSEG", "M.e.", 40),
-                         maskedColumn("EGYSEGAR", "Egységár", "###,###.##- Ft", 110),
-                         maskedColumn("szamitott_ertek", "", "### ###  ###- Ft", 120)});
+    DBGrid2->setColumns(
+        {plainColumn("CIKKSZAM", "Anyagkód", 95), plainColumn("NEV", "Tétel megnevezése", 260),
+         maskedColumn("KESZLET", "Helyesb.me.", "0.00", 85), plainColumn("MEGYSEG", "M.e.", 40),
+         maskedColumn("EGYSEGAR", "Egységár", "###,###.##- Ft", 110),
+         maskedColumn("szamitott_ertek", "", "### ###  ###- Ft", 120)});
     DBGrid2->setDataSet(Table2);
     BitBtn9 = addButton(QStringLiteral("Új"), "BitBtn9", [this] { ujBizonylat(); });
     BitBtn7 = addButton(QStringLiteral("Javít"), "BitBtn7", [this] { javitas(); });
@@ -71,68 +64,37 @@ void Tkeszlethelyesbites::formCreate() {
 
 void Tkeszlethelyesbites::ujBizonylat() {
     adatmuvelet = QStringLiteral("INS");
-    const QString kod = proposedNumber();
-    if (kod.isEmpty()) return;
-    Table1->append();
-    const QDate today = QDate::currentDate();
-    Table1->field(QStringLiteral("KOD")).setAsString(kod);
+    if (!appendNewHead()) return;
     Table1->field(QStringLiteral("RAKTARSZAM")).setAsString(ufooldal::foraktarszam);
-    Table1->field(QStringLiteral("FIZMOD")).setAsString(QStringLiteral("Készpénz"));
-    for (const char* f : {"DATUM", "FIZ_HAT", "TELJ_DAT"}) Table1->field(QLatin1String(f)).setAsDate(today);
     std::unique_ptr<Tkeszletjavimp> own;
     Tkeszletjavimp& editor = formOf(keszletjavimp, own);
     editor.setHead(Table1, adatmuvelet);
     editor.loadLines(*Table2);
-    if (!runEditor(editor)) {
-        Table1->cancel();
-        refreshTables();
-        return;
-    }
-    DocumentChange c;
-    c.kind = DocKind::Correction;
-    c.head = headValues();
-    c.lines = editor.lines();
-    Table1->cancel();
-    postChange(c);
+    editAndPost(editor, DocumentChange());
 }
 
 void Tkeszlethelyesbites::javitas() {
-    if (!Table1->isActive() || Table1->isEmpty()) return;
     adatmuvelet = QStringLiteral("MOD");
-    if (Table1->field(QStringLiteral("LEZARVA")).asString().trimmed() == QLatin1String("L")) {
-        ui::showMessage(kindInfo(DocKind::Correction).closedMessage);
-        return;
-    }
-    const QString kod = currentNumber();
+    if (!modifiable()) return;
     const Values stored = headValues();
     std::unique_ptr<Tkeszletjavimp> own;
     Tkeszletjavimp& editor = formOf(keszletjavimp, own);
     editor.setHead(Table1, adatmuvelet);
     editor.loadLines(*Table2);
-    Table1->edit();
     DocumentChange c;
-    c.kind = DocKind::Correction;
     c.op = DocumentChange::Op::Modify;
-    c.kod = kod;
-    if (!runEditor(editor)) {
+    c.kod = currentNumber();
+    Table1->edit();
+    editAndPost(editor, c, {}, [this, c, stored](const Values& typed) mutable {
         // A typed paper number and date are kept; a changed kind is not, and lines and stock stay.
-        const Values typed = headValues();
-        Table1->cancel();
         for (const char* f : {"BIZSZAM", "DATUM"})
             if (typed.value(QLatin1String(f)) != stored.value(QLatin1String(f)))
                 c.head.insert(QLatin1String(f), typed.value(QLatin1String(f)));
-        if (c.head.isEmpty()) {
-            refreshTables();
-            return;
-        }
+        if (c.head.isEmpty()) return;
+        c.kind = DocKind::Correction;
         c.headOnly = true;
         postChange(c);
-        return;
-    }
-    c.head = headValues();
-    c.lines = editor.lines();
-    Table1->cancel();
-    postChange(c);
+    });
 }
 
 void Tkeszlethelyesbites::nyomtatas() {

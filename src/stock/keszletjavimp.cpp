@@ -19,64 +19,17 @@ Tkeszletjavimp* keszletjavimp = nullptr;
 
 using stock::LineEditor;
 
-namespace {
-
-// Runs an action on a mouse press, or when the widget gets the focus from
-// the user (not when a closing dialog gives it back).
-class ChoiceTap : public QObject {
-  public:
-    ChoiceTap(QWidget* w, std::function<void()> f, bool onFocus) : QObject(w), m_f(std::move(f)), m_focus(onFocus) {
-        w->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress) {
-            ui::guarded(m_f);
-            return true;
-        }
-        if (m_focus && e->type() == QEvent::FocusIn) {
-            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) ui::guarded(m_f);
-        }
-        return false;
-    }
-
-  private:
-    std::function<void()> m_f;
-    bool m_focus;
-};
-
-QString money(double v) {
-    return report::formatText(QStringLiteral("%9.2N"), {v}).trimmed();
-}
-
-} // namespace
-
 Tkeszletjavimp::Tkeszletjavimp(QWidget* parent) : LineEditor(parent) {
     setObjectName(QStringLiteral("keszletjavimp"));
     setCaption(QStringLiteral("Saját hatáskörű készletmozgások"));
-    using db::FieldType;
-    Table1->addField(QStringLiteral("KOD"), FieldType::String, 8);
-    Table1->addField(QStringLiteral("ssz"), FieldType::Integer);
-    Table1->addField(QStringLiteral("CIKKSZAM"), FieldType::String, 11);
-    Table1->addField(QStringLiteral("NEV"), FieldType::String, 50);
-    Table1->addField(QStringLiteral("ITJ"), FieldType::String, 15);
-    Table1->addField(QStringLiteral("AFA"), FieldType::Float);
-    Table1->addField(QStringLiteral("KESZLET"), FieldType::Float);
-    Table1->addField(QStringLiteral("MEGYSEG"), FieldType::String, 5);
-    Table1->addField(QStringLiteral("EGYSEGAR"), FieldType::Float);
-    Table1->addField(QStringLiteral("BESZAR"), FieldType::Float);
-    Table1->addField(QStringLiteral("AVKOD"), FieldType::String, 11);
-    Table1->addField(QStringLiteral("SORSZAM"), FieldType::String, 5);
-    Table1->addField(QStringLiteral("VEVOKOD"), FieldType::String, 3);
-    Table1->addField(QStringLiteral("DATUM"), FieldType::Date);
-    Table1->addField(QStringLiteral("RAKTARSZAM"), FieldType::String, 5);
-    Table1->addField(QStringLiteral("IDOKOD"), FieldType::String, 6);
-    Table1->addCalcField(QStringLiteral("ertek"), FieldType::Float);
+    defineFields(8);
+    Table1->addField(QStringLiteral("RAKTARSZAM"), db::FieldType::String, 5);
+    Table1->addField(QStringLiteral("IDOKOD"), db::FieldType::String, 6);
+    Table1->addCalcField(QStringLiteral("ertek"), db::FieldType::Float);
     Table1->onCalcFields = [](db::DataSet& ds) {
         ds.field(QStringLiteral("ertek"))
-            .setAsFloat(ds.field(QStringLiteral("KESZLET")).asFloat() * ds.field(QStringLiteral("EGYSEGAR")).asFloat());
+            .setAsFloat(ds.field(QStringLiteral("KESZLET")).asFloat() *
+                        ds.field(QStringLiteral("EGYSEGAR")).asFloat());
     };
     buildWindow();
     resize(940, 680);
@@ -88,19 +41,16 @@ Tkeszletjavimp::~Tkeszletjavimp() {
 
 void Tkeszletjavimp::buildWindow() {
     auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
-    auto shown = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
-        return e;
-    };
+    auto shown = [this](const char* name) { return shownEdit(name); };
     auto* headLayout = new QGridLayout;
     m_outer->addLayout(headLayout);
     DBEvevovaros = shown("DBEvevovaros");
     DBEvevovaros->setMaximumWidth(70);
     dbmvevonev = shown("dbmvevonev");
-    new ChoiceTap(DBEvevovaros, [this] { jogcimValasztas(); }, false);
-    new ChoiceTap(dbmvevonev, [this] { jogcimValasztas(); }, true);
+    new stock::UserFocusTap(
+        DBEvevovaros, [this] { jogcimValasztas(); }, true);
+    new stock::UserFocusTap(
+        dbmvevonev, [this] { jogcimValasztas(); }, true);
     DBEdit1 = new ui::DBEdit(this);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     dbeteljdat = new ui::DBDateEdit(this);
@@ -115,52 +65,22 @@ void Tkeszletjavimp::buildWindow() {
 
     using stock::maskedColumn;
     using stock::plainColumn;
-    buildGrid({plainColumn("KOD", "", 0), plainColumn("ssz", "Sorszám", 55), plainColumn("CIKKSZAM", "Anyagkód", 95, false),
-               plainColumn("NEV", "Tétel megnevezése", 230), plainColumn("ITJ", "ITJ SZJ BTO", 0),
-               maskedColumn("AFA", "ÁFA", "0.##", 45), maskedColumn("KESZLET", "Készlet", "0.00", 75, false),
-               plainColumn("MEGYSEG", "m.e.", 40), maskedColumn("EGYSEGAR", "Egységár", "###,###,##0.00", 100, false),
+    buildGrid({plainColumn("KOD", "", 0), plainColumn("ssz", "Sorszám", 55),
+               plainColumn("CIKKSZAM", "Anyagkód", 95, false), plainColumn("NEV", "Tétel megnevezése", 230),
+               plainColumn("ITJ", "ITJ SZJ BTO", 0), maskedColumn("AFA", "ÁFA", "0.##", 45),
+               maskedColumn("KESZLET", "Készlet", "0.00", 75, false), plainColumn("MEGYSEG", "m.e.", 40),
+               maskedColumn("EGYSEGAR", "Egységár", "###,###,##0.00", 100, false),
                maskedColumn("ertek", "Érték", "###,###,##0.00", 110)});
     m_outer->addWidget(DBGrid1, 1);
 
-    auto* totals = new QHBoxLayout;
-    m_outer->addLayout(totals);
-    edalap = shown("edalap");
-    edafa = shown("edafa");
-    edmindosszesen = shown("edmindosszesen");
-    totals->addWidget(label("ÁFA alap "));
-    totals->addWidget(edalap);
-    totals->addWidget(label("ÁFA "));
-    totals->addWidget(edafa);
-    totals->addWidget(label("Összesen: "));
-    totals->addWidget(edmindosszesen);
-    totals->addWidget(label("Ft"));
-    totals->addStretch(1);
-
-    auto* buttons = new QHBoxLayout;
-    m_outer->addLayout(buttons);
-    auto button = [this, buttons](const QString& caption, const char* name, std::function<void()> f) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [f = std::move(f)] { ui::guarded(f); });
-        buttons->addWidget(b);
-        return b;
-    };
-    BitBtn4 = button(QStringLiteral("&Tételek"), "BitBtn4", [this] { DBGrid1->setFocus(); });
-    BitBtn5 = button(QStringLiteral("&Helyesb. jogcím"), "BitBtn5", [this] { dbmvevonev->setFocus(Qt::ShortcutFocusReason); });
-    BitBtn6 = button(QStringLiteral("&Pénzügyi adatok"), "BitBtn6", [this] { dbeteljdat->setFocus(); });
-    BitBtn3 = button(QStringLiteral("Mennyi ?"), "BitBtn3", [this] { mennyi(); });
-    buttons->addStretch(1);
-    BitBtn1 = button(QStringLiteral("OK"), "BitBtn1", [this] { okClick(); });
-    BitBtn2 = button(QStringLiteral("Megszakitás"), "BitBtn2", [this] { megszakitas(); });
-    setCancelButton(BitBtn2);
-    for (auto key : {Qt::ALT | Qt::Key_Return, Qt::ALT | Qt::Key_V}) {
-        PopupMenu1->addAction(key == (Qt::ALT | Qt::Key_V) ? QStringLiteral("&Vevo  megadása")
-                                                            : QStringLiteral("Kilépés a tételfelvitelbol"),
-                              this, [this] { dbmvevonev->setFocus(Qt::ShortcutFocusReason); })
-            ->setShortcut(QKeySequence(key));
-        addShortcut(QKeySequence(key), [this] { dbmvevonev->setFocus(Qt::ShortcutFocusReason); });
-    }
+    buildFooter(QStringLiteral("ÁFA "), QStringLiteral("Összesen: "), dbmvevonev, [this](QHBoxLayout* row) {
+        BitBtn4 = addButton(row, QStringLiteral("&Tételek"), "BitBtn4", [this] { DBGrid1->setFocus(); });
+        BitBtn5 = addButton(row, QStringLiteral("&Helyesb. jogcím"), "BitBtn5",
+                            [this] { dbmvevonev->setFocus(Qt::ShortcutFocusReason); });
+        BitBtn6 =
+            addButton(row, QStringLiteral("&Pénzügyi adatok"), "BitBtn6", [this] { dbeteljdat->setFocus(); });
+    });
+    m_totals->addStretch(1);
     // Enter in the paper number goes to the date, in the date to the grid.
     setEnterMovesFocus(true);
     QWidget::setTabOrder(DBEdit1, dbeteljdat);
@@ -180,7 +100,8 @@ void Tkeszletjavimp::formShow() {
 void Tkeszletjavimp::showKind() {
     const QString kod = head() ? head()->field(QStringLiteral("AVKOD")).asString() : QString();
     DBEvevovaros->setText(kod);
-    dbmvevonev->setText(stock::rowByCode(QStringLiteral("belsomozgasok"), kod).value(QStringLiteral("NEV")).toString());
+    dbmvevonev->setText(
+        stock::rowByCode(QStringLiteral("belsomozgasok"), kod).value(QStringLiteral("NEV")).toString());
 }
 
 void Tkeszletjavimp::paddedRow(db::DataSet& row) {
@@ -189,7 +110,8 @@ void Tkeszletjavimp::paddedRow(db::DataSet& row) {
 
 void Tkeszletjavimp::opened() {
     // A modification starts on its own kind.
-    const bool own = operation() == QLatin1String("MOD") || head()->field(QStringLiteral("SZAMLFT")).asFloat() < 0;
+    const bool own =
+        operation() == QLatin1String("MOD") || head()->field(QStringLiteral("SZAMLFT")).asFloat() < 0;
     jogcimValasztas(own ? head()->field(QStringLiteral("AVKOD")).asString() : QString());
 }
 
@@ -210,18 +132,13 @@ double Tkeszletjavimp::rowValue(db::DataSet& row) const {
     return row.field(QStringLiteral("KESZLET")).asFloat() * row.field(QStringLiteral("EGYSEGAR")).asFloat();
 }
 
-void Tkeszletjavimp::showTotals(double net, double vat) {
-    edafa->setText(money(vat));
-    edalap->setText(money(net));
-    edmindosszesen->setText(money(net + vat));
-}
-
 bool Tkeszletjavimp::kindChecksPass() {
     const QString kod = head()->field(QStringLiteral("AVKOD")).asString();
     if (stock::rowByCode(QStringLiteral("belsomozgasok"), kod).isEmpty()) {
-        ui::showError(kod.trimmed().isEmpty()
-                          ? QStringLiteral("Válassza ki a helyesbítés jogcímét (mozgásnem).")
-                          : QStringLiteral("Nincs ilyen mozgásnem: %1\nVálasszon a mozgásnemek közül.").arg(kod));
+        ui::showError(
+            kod.trimmed().isEmpty()
+                ? QStringLiteral("Válassza ki a helyesbítés jogcímét (mozgásnem).")
+                : QStringLiteral("Nincs ilyen mozgásnem: %1\nVálasszon a mozgásnemek közül.").arg(kod));
         return false;
     }
     return true;
@@ -260,8 +177,10 @@ void Tkeszletjavimp::gridEnter() {
 void Tkeszletjavimp::articleEntered() {
     auto f = [this](const char* name) { return Table1->field(QLatin1String(name)); };
     // The article picker is always shown, on the typed code.
-    const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), f("CIKKSZAM").asString().trimmed());
-    const QVariantMap article = r.chosen ? stock::rowByCode(QStringLiteral("cikktorzs"), r.kod()) : QVariantMap();
+    const launch::PickResult r =
+        launch::pick(QStringLiteral("fforaktar"), f("CIKKSZAM").asString().trimmed());
+    const QVariantMap article =
+        r.chosen ? stock::rowByCode(QStringLiteral("cikktorzs"), r.kod()) : QVariantMap();
     if (!article.isEmpty()) {
         Table1->edit();
         f("CIKKSZAM").setValue(article.value(QStringLiteral("KOD")));

@@ -15,16 +15,13 @@ class Tkeszletjavimp : public stock::LineEditor {
     explicit Tkeszletjavimp(QWidget* parent = nullptr);
     ~Tkeszletjavimp() override;
 
-    QLineEdit* DBEvevovaros; // movement-kind code; a click opens the picker
-    QLineEdit* dbmvevonev;   // movement-kind name; entering it opens the picker
-    ui::DBEdit* DBEdit1;     // "Bizonylatszám" (BIZSZAM)
+    QLineEdit* DBEvevovaros;    // movement-kind code; a click opens the picker
+    QLineEdit* dbmvevonev;      // movement-kind name; entering it opens the picker
+    ui::DBEdit* DBEdit1;        // "Bizonylatszám" (BIZSZAM)
     ui::DBDateEdit* dbeteljdat; // "Kiállítás dátuma" (DATUM)
-    QPushButton* BitBtn4;    // "&Tételek"
-    QPushButton* BitBtn5;    // "&Helyesb. jogcím"
-    QPushButton* BitBtn6;    // "&Pénzügyi adatok"
-    QLineEdit* edalap;
-    QLineEdit* edafa;
-    QLineEdit* edmindosszesen;
+    QPushButton* BitBtn4;       // "&Tételek"
+    QPushButton* BitBtn5;       // "&Helyesb. jogcím"
+    QPushButton* BitBtn6;       // "&Pénzügyi adatok"
 
     void gridEnter() override;
     // Movement-kind choice: seed goes into the picker's search.
@@ -32,7 +29,6 @@ class Tkeszletjavimp : public stock::LineEditor {
 
   protected:
     double rowValue(db::DataSet& row) const override;
-    void showTotals(double net, double vat) override;
     bool kindChecksPass() override;
     void opened() override;
     void finishRow(db::DataSet& row) override;

@@ -13,8 +13,9 @@ MonthCheck checkMonth(const QDate& datum, const QString& openMonth) {
 }
 
 QString laterMonthNotice() {
-    return QStringLiteral("A bizonylat kiállítási dátuma, a tárgyhón túlra mutat.Ha tudatosan dolgozik előre, ne "
-                          "vegye figyelembe ezt az üzenetet.");
+    return QStringLiteral(
+        "A bizonylat kiállítási dátuma, a tárgyhón túlra mutat.Ha tudatosan dolgozik előre, ne "
+        "vegye figyelembe ezt az üzenetet.");
 }
 
 QString earlierMonthError() {
@@ -22,10 +23,11 @@ QString earlierMonthError() {
 }
 
 QString closedMonthError(const QDate& datum, const QDate& lastClosedDay) {
-    if (!datum.isValid())
-        return QStringLiteral("A bizonylatnak nincs dátuma, ezért nem könyvelhető.");
-    if (!lastClosedDay.isValid() || lastClosedDay <= hu::zeroDate() || datum > lastClosedDay) return QString();
-    return QStringLiteral("A bizonylat dátuma (%1) lezárt hónapra esik (lezárva: %2-ig), ezért nem könyvelhető.")
+    if (!datum.isValid()) return QStringLiteral("A bizonylatnak nincs dátuma, ezért nem könyvelhető.");
+    if (!lastClosedDay.isValid() || lastClosedDay <= hu::zeroDate() || datum > lastClosedDay)
+        return QString();
+    return QStringLiteral(
+               "A bizonylat dátuma (%1) lezárt hónapra esik (lezárva: %2-ig), ezért nem könyvelhető.")
         .arg(hu::shortDate(datum), hu::shortDate(lastClosedDay));
 }
 

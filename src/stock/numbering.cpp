@@ -29,18 +29,21 @@ QString counterFullMessage(const QString& prefix) {
 int highestCounter(db::Connection& conn, const QString& headTable, const QString& prefix) {
     static const QRegularExpression counter(QStringLiteral("^(\\d{5})$"));
     // The last number in key order is usually the highest: read through the index.
-    const QString last = conn.scalar(QStringLiteral("SELECT KOD FROM %1 WHERE KOD LIKE ? ORDER BY KOD DESC LIMIT 1")
-                                         .arg(db::Connection::quoteIdent(headTable)),
-                                     {likeEscaped(prefix) + QStringLiteral("-%")})
-                             .toString()
-                             .trimmed();
+    const QString last =
+        conn.scalar(QStringLiteral("SELECT KOD FROM %1 WHERE KOD LIKE ? ORDER BY KOD DESC LIMIT 1")
+                        .arg(db::Connection::quoteIdent(headTable)),
+                    {likeEscaped(prefix) + QStringLiteral("-%")})
+            .toString()
+            .trimmed();
     if (last.isEmpty()) return 0;
-    if (const auto m = counter.match(last.mid(prefix.size() + 1)); m.hasMatch() && last.at(prefix.size()) == '-')
+    if (const auto m = counter.match(last.mid(prefix.size() + 1));
+        m.hasMatch() && last.at(prefix.size()) == '-')
         return m.captured(1).toInt();
     // A malformed number sorts last: only whole five-digit counters count, and
     // the text order of such counters is their number order.
     const QVariant top = conn.scalar(
-        QStringLiteral("SELECT MAX(SUBSTRING(TRIM(KOD), ?, 5)) FROM %1 WHERE KOD LIKE ? AND TRIM(KOD) REGEXP ?")
+        QStringLiteral(
+            "SELECT MAX(SUBSTRING(TRIM(KOD), ?, 5)) FROM %1 WHERE KOD LIKE ? AND TRIM(KOD) REGEXP ?")
             .arg(db::Connection::quoteIdent(headTable)),
         {int(prefix.size()) + 2, likeEscaped(prefix) + QStringLiteral("-%"),
          QStringLiteral("^.{%1}-[0-9]{5}$").arg(prefix.size())});

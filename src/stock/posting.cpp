@@ -21,14 +21,16 @@ namespace stock {
 const KindInfo& kindInfo(DocKind kind) {
     static const KindInfo receipt{DocKind::Receipt, QStringLiteral("kulbefej"), QStringLiteral("kbtet"),
                                   QStringLiteral("A bevételi bizonylat lezárt,nem módosítható. ")};
-    static const KindInfo correction{DocKind::Correction, QStringLiteral("helyfej"), QStringLiteral("helytet"),
+    static const KindInfo correction{DocKind::Correction, QStringLiteral("helyfej"),
+                                     QStringLiteral("helytet"),
                                      QStringLiteral("A helyesbitő bizonylat lezárt,nem módosítható. ")};
     return kind == DocKind::Receipt ? receipt : correction;
 }
 
 QString PostResult::skippedText() const {
     if (skipped.empty()) return QString();
-    QStringList out{QStringLiteral("Az alábbi tételek anyaga nincs a cikktörzsben, ezért kimaradtak a könyvelésből:")};
+    QStringList out{
+        QStringLiteral("Az alábbi tételek anyaga nincs a cikktörzsben, ezért kimaradtak a könyvelésből:")};
     for (const SkippedLine& s : skipped)
         out << QStringLiteral("%1  %2 %3").arg(s.kod, s.cikkszam, s.nev).trimmed();
     return out.join(QLatin1Char('\n'));
@@ -53,7 +55,8 @@ struct Refused {
 // The whole key of a code: case and trailing blanks ignored (as hu::sameKey).
 QString folded(const QString& code) {
     QString s = code;
-    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
     return hu::foldCase(s);
 }
 
@@ -91,7 +94,8 @@ class Columns {
         case db::FieldType::Float: {
             bool ok = false;
             const double d = v.toDouble(&ok);
-            if (!ok || !std::isfinite(d)) throw Refused{QStringLiteral("Hibás szám a(z) %1 mezőben: %2").arg(c.name, v.toString())};
+            if (!ok || !std::isfinite(d))
+                throw Refused{QStringLiteral("Hibás szám a(z) %1 mezőben: %2").arg(c.name, v.toString())};
             return d;
         }
         case db::FieldType::Boolean:
@@ -158,10 +162,10 @@ std::vector<StoredRow> readRows(db::Connection& conn, const QString& table, cons
         marks << QStringLiteral("?");
         params << k;
     }
-    auto r = conn.select(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY id")
-                             .arg(db::Connection::quoteIdent(table), db::Connection::quoteIdent(keyColumn),
-                                  marks.join(',')),
-                         params);
+    auto r = conn.select(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY id")
+            .arg(db::Connection::quoteIdent(table), db::Connection::quoteIdent(keyColumn), marks.join(',')),
+        params);
     int keyCol = -1, idCol = -1;
     for (int c = 0; c < int(r->columns().size()); ++c) {
         if (r->columns()[size_t(c)].name.compare(keyColumn, Qt::CaseInsensitive) == 0) keyCol = c;
@@ -192,15 +196,24 @@ struct ArticleRow {
     unsigned moved = 0;
 };
 
-const char* const kStockColumns[] = {"KESZLET", "OKESZLET", "ERTEK",     "OERTEK",     "EGYSEGAR", "BESZAR",
-                                     "UTBESZAR", "EUTBESZAR", "MAXBESZAR", "EMAXBESZAR", "SZAV_LEJAR"};
+const char* const kStockColumns[] = {"KESZLET",   "OKESZLET",   "ERTEK",     "OERTEK",
+                                     "EGYSEGAR",  "BESZAR",     "UTBESZAR",  "EUTBESZAR",
+                                     "MAXBESZAR", "EMAXBESZAR", "SZAV_LEJAR"};
 
 QStringList columnsOf(unsigned moved) {
     QStringList c;
-    if (moved & Quantities) c << "KESZLET" << "OKESZLET" << "ERTEK" << "OERTEK";
+    if (moved & Quantities)
+        c << "KESZLET"
+          << "OKESZLET"
+          << "ERTEK"
+          << "OERTEK";
     if (moved & UnitPrice) c << "EGYSEGAR";
     if (moved & PurchasePrice) c << "BESZAR";
-    if (moved & LastPrices) c << "UTBESZAR" << "EUTBESZAR" << "MAXBESZAR" << "EMAXBESZAR";
+    if (moved & LastPrices)
+        c << "UTBESZAR"
+          << "EUTBESZAR"
+          << "MAXBESZAR"
+          << "EMAXBESZAR";
     if (moved & BestBefore) c << "SZAV_LEJAR";
     return c;
 }
@@ -231,9 +244,9 @@ class Plan {
         auto it = m_nextId.find(table);
         if (it == m_nextId.end())
             it = m_nextId.insert(table, m_conn.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM %1")
-                                                           .arg(db::Connection::quoteIdent(table)))
-                                               .toLongLong() +
-                                           1);
+                                                          .arg(db::Connection::quoteIdent(table)))
+                                                .toLongLong() +
+                                            1);
         return (*it)++;
     }
 
@@ -432,8 +445,8 @@ struct Settings {
 };
 
 Settings readSettings(db::Connection& conn) {
-    auto r = conn.select(
-        QStringLiteral("SELECT id, RAKTARSZAM, LEZARTHO, BIZELOSZAM, OSTERMKOD FROM `system` ORDER BY id LIMIT 1"));
+    auto r = conn.select(QStringLiteral(
+        "SELECT id, RAKTARSZAM, LEZARTHO, BIZELOSZAM, OSTERMKOD FROM `system` ORDER BY id LIMIT 1"));
     if (r->rowCount() == 0) throw Refused{QStringLiteral("A beállítások táblája (system) üres.")};
     Settings s;
     s.id = r->value(0, 0).toLongLong();
@@ -441,14 +454,17 @@ Settings readSettings(db::Connection& conn) {
     s.lastClosedDay = r->value(0, 2).toDate();
     s.prefix = r->value(0, 3).toString().trimmed();
     s.producerCounter = r->value(0, 4);
-    if (s.prefix.isEmpty()) throw Refused{QStringLiteral("A bizonylatszámok előtagja (évszám) nincs beállítva.")};
+    if (s.prefix.isEmpty())
+        throw Refused{QStringLiteral("A bizonylatszámok előtagja (évszám) nincs beállítva.")};
     return s;
 }
 
 QString describe(const DocumentChange& c, const QString& number) {
-    const QString kind = c.kind == DocKind::Receipt ? QStringLiteral("Bevételezés") : QStringLiteral("Készlethelyesbítés");
+    const QString kind =
+        c.kind == DocKind::Receipt ? QStringLiteral("Bevételezés") : QStringLiteral("Készlethelyesbítés");
     return QStringLiteral("%1 %2 (%3)")
-        .arg(kind, number, c.op == DocumentChange::Op::New ? QStringLiteral("új") : QStringLiteral("módosítás"));
+        .arg(kind, number,
+             c.op == DocumentChange::Op::New ? QStringLiteral("új") : QStringLiteral("módosítás"));
 }
 
 } // namespace
@@ -487,15 +503,15 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
             Plan plan(m_conn);
             QHash<QString, int> lastCounter; // per head table, numbers given in this posting
             QVariant counter = settings.producerCounter;
-            QSet<QString> reversed;          // receipts reversed in this posting
+            QSet<QString> reversed;                  // receipts reversed in this posting
             QHash<QString, QStringList> freeNumbers; // per line table, the numbers given
 
             struct Prepared {
                 const DocumentChange* change;
                 QString number;
                 qint64 headId = 0;
-                Values head;                   // final values written (New) or changes (Modify)
-                Values stored;                 // the stored head (Modify)
+                Values head;   // final values written (New) or changes (Modify)
+                Values stored; // the stored head (Modify)
                 std::vector<StoredRow> oldLines;
                 std::vector<Values> newLines;
             };
@@ -526,36 +542,44 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                     p.number = valueOf(heads.front().values, QStringLiteral("KOD")).toString();
                     p.headId = heads.front().id;
                     p.stored = heads.front().values;
-                    if (valueOf(p.stored, QStringLiteral("LEZARVA")).toString().trimmed() == QLatin1String("L"))
+                    if (valueOf(p.stored, QStringLiteral("LEZARVA")).toString().trimmed() ==
+                        QLatin1String("L"))
                         throw Refused{k.closedMessage};
                     p.head.remove(QStringLiteral("KOD"));
-                    if (!c.headOnly) p.oldLines = readRows(m_conn, k.lineTable, QStringLiteral("KOD"), p.number);
+                    if (!c.headOnly)
+                        p.oldLines = readRows(m_conn, k.lineTable, QStringLiteral("KOD"), p.number);
                 }
                 auto final = [&](const QString& col) {
                     const QVariant v = valueOf(p.head, col);
                     return (c.op == DocumentChange::Op::New || v.isValid()) ? v : valueOf(p.stored, col);
                 };
                 const QDate datum = final(QStringLiteral("DATUM")).toDate();
-                if (const QString e = closedMonthError(datum, settings.lastClosedDay); !e.isEmpty()) throw Refused{e};
+                if (const QString e = closedMonthError(datum, settings.lastClosedDay); !e.isEmpty())
+                    throw Refused{e};
                 const QString avkod = final(QStringLiteral("AVKOD")).toString();
                 if (c.kind == DocKind::Correction) {
                     if (avkod.trimmed().isEmpty())
                         throw Refused{QStringLiteral("A helyesbítés jogcíme (mozgásnem) nincs megadva.")};
                     bool known = false;
-                    for (const StoredRow& r : readRows(m_conn, kKinds, QStringLiteral("KOD"), avkod.trimmed()))
+                    for (const StoredRow& r :
+                         readRows(m_conn, kKinds, QStringLiteral("KOD"), avkod.trimmed()))
                         known = known || r.id > 0;
-                    if (!known) throw Refused{QStringLiteral("Nincs ilyen mozgásnem: %1").arg(avkod.trimmed())};
+                    if (!known)
+                        throw Refused{QStringLiteral("Nincs ilyen mozgásnem: %1").arg(avkod.trimmed())};
                 }
                 if (c.kind == DocKind::Receipt && c.op == DocumentChange::Op::New) {
                     const QString storno = valueOf(p.head, QStringLiteral("STORNO")).toString().trimmed();
                     if (!storno.isEmpty()) {
                         const auto earlier = readRows(m_conn, k.headTable, QStringLiteral("STORNO"), storno);
                         if (!earlier.empty() || reversed.contains(folded(storno)))
-                            throw Refused{QStringLiteral("A(z) %1 bevételezést már sztornózták%2; újra nem sztornózható.")
-                                              .arg(storno, earlier.empty() ? QString()
-                                                                           : QStringLiteral(" (%1)").arg(valueOf(
-                                                                                 earlier.front().values,
-                                                                                 QStringLiteral("KOD")).toString()))};
+                            throw Refused{
+                                QStringLiteral(
+                                    "A(z) %1 bevételezést már sztornózták%2; újra nem sztornózható.")
+                                    .arg(storno, earlier.empty() ? QString()
+                                                                 : QStringLiteral(" (%1)").arg(
+                                                                       valueOf(earlier.front().values,
+                                                                               QStringLiteral("KOD"))
+                                                                           .toString()))};
                         reversed.insert(folded(storno));
                     }
                     if (!c.producerYear.isEmpty()) {
@@ -608,8 +632,9 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                     return (c.op == DocumentChange::Op::New || v.isValid()) ? v : valueOf(p.stored, col);
                 };
                 // Undo what the stored lines did, then post the new ones.
-                const bool oldMainStore = valueOf(p.stored, QStringLiteral("RAKTARSZAM")).toString().trimmed() ==
-                                          settings.mainStore.trimmed();
+                const bool oldMainStore =
+                    valueOf(p.stored, QStringLiteral("RAKTARSZAM")).toString().trimmed() ==
+                    settings.mainStore.trimmed();
                 for (const StoredRow& r : p.oldLines) {
                     const QString code = valueOf(r.values, QStringLiteral("CIKKSZAM")).toString();
                     const double q = valueOf(r.values, QStringLiteral("KESZLET")).toDouble();
@@ -617,14 +642,16 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                     plan.deleteRow(k.lineTable, r);
                     ArticleRow* a = plan.article(code);
                     if (!a) {
-                        result.skipped.push_back({p.number, code, valueOf(r.values, QStringLiteral("NEV")).toString()});
+                        result.skipped.push_back(
+                            {p.number, code, valueOf(r.values, QStringLiteral("NEV")).toString()});
                         continue;
                     }
                     if (c.kind == DocKind::Receipt) {
                         a->moved |= reverseReceipt(a->now, q, price);
                     } else {
                         // Undone in the direction the line was posted: by the kind stored with it.
-                        const double sign = correctionSign(valueOf(r.values, QStringLiteral("AVKOD")).toString());
+                        const double sign =
+                            correctionSign(valueOf(r.values, QStringLiteral("AVKOD")).toString());
                         a->moved |= postCorrection(a->now, -sign * q, price, oldMainStore);
                     }
                 }
@@ -635,13 +662,15 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                     const QString code = valueOf(line, QStringLiteral("CIKKSZAM")).toString();
                     ArticleRow* a = plan.article(code);
                     if (!a) {
-                        result.skipped.push_back({p.number, code, valueOf(line, QStringLiteral("NEV")).toString()});
+                        result.skipped.push_back(
+                            {p.number, code, valueOf(line, QStringLiteral("NEV")).toString()});
                         continue;
                     }
                     const double q = valueOf(line, QStringLiteral("KESZLET")).toDouble();
                     const double price = valueOf(line, QStringLiteral("EGYSEGAR")).toDouble();
                     if (c.kind == DocKind::Receipt)
-                        a->moved |= postReceipt(a->now, q, price, valueOf(line, QStringLiteral("SZAV_LEJAR")).toDate());
+                        a->moved |= postReceipt(a->now, q, price,
+                                                valueOf(line, QStringLiteral("SZAV_LEJAR")).toDate());
                     else
                         a->moved |= postCorrection(a->now, sign * q, price, mainStore);
                     plan.insertRow(k.lineTable, plan.newId(k.lineTable), line);
@@ -666,7 +695,8 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
         }
         // Nothing has been written so far; from here the journal keeps the posting whole.
         QString failure;
-        if (!journal::run(m_conn, what.join(QStringLiteral("; ")), written, redo, undo, afterWriteStep(), failure)) {
+        if (!journal::run(m_conn, what.join(QStringLiteral("; ")), written, redo, undo, afterWriteStep(),
+                          failure)) {
             result.error = failure;
             result.numbers.clear();
             result.producerNumbers.clear();
@@ -689,8 +719,9 @@ QStringList repairUnfinishedPostings(db::Connection& conn) {
 }
 
 QString unfinishedPostingsMessage(const QStringList& postings) {
-    return QStringLiteral("A program legutóbb könyvelés közben állt le. A félbemaradt könyvelést a program "
-                          "visszavonta, a bizonylatot vigye fel újra:\n%1\n\nKéri a raktárkészlet újragenerálását?")
+    return QStringLiteral(
+               "A program legutóbb könyvelés közben állt le. A félbemaradt könyvelést a program "
+               "visszavonta, a bizonylatot vigye fel újra:\n%1\n\nKéri a raktárkészlet újragenerálását?")
         .arg(postings.join(QLatin1Char('\n')));
 }
 

@@ -70,8 +70,8 @@ struct SkippedLine {
 
 struct PostResult {
     bool ok = false;
-    QString error;        // the user's message when not ok
-    QStringList numbers;  // the number of each change's document, in order
+    QString error;               // the user's message when not ok
+    QStringList numbers;         // the number of each change's document, in order
     QStringList producerNumbers; // DCSEKKSZAM drawn for each change ("" when none)
     std::vector<SkippedLine> skipped;
     // One paragraph naming the skipped lines; empty when none.

@@ -38,9 +38,11 @@ bool run(db::Connection& conn, const QString& what, const QStringList& tables, c
     const QString payload = payloadOf(undo);
     qint64 id = 0;
     try {
-        conn.exec(QStringLiteral("INSERT INTO konyvnaplo (MUVELET, KEZDVE, TABLAK, HOSSZ, LEPESEK) VALUES (?, ?, ?, ?, ?)"),
-                  {what.left(80), QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")),
-                   tables.join(QLatin1Char(',')).left(250), int(payload.size()), payload});
+        conn.exec(
+            QStringLiteral(
+                "INSERT INTO konyvnaplo (MUVELET, KEZDVE, TABLAK, HOSSZ, LEPESEK) VALUES (?, ?, ?, ?, ?)"),
+            {what.left(80), QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")),
+             tables.join(QLatin1Char(',')).left(250), int(payload.size()), payload});
         id = qint64(conn.lastInsertId());
     } catch (const db::DbError& e) {
         failure = QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(e.text());
@@ -51,9 +53,10 @@ bool run(db::Connection& conn, const QString& what, const QStringList& tables, c
     if (!runAll(conn, redo, error, hook, 1)) {
         QString undoError;
         if (!runAll(conn, undo, undoError)) {
-            failure = QStringLiteral("A könyvelés nem sikerült: %1\nA félbemaradt könyvelés a program következő "
-                                     "indításakor rendbe kerül.")
-                          .arg(error);
+            failure =
+                QStringLiteral("A könyvelés nem sikerült: %1\nA félbemaradt könyvelés a program következő "
+                               "indításakor rendbe kerül.")
+                    .arg(error);
             return false;
         }
         failure = QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(error);
@@ -69,7 +72,8 @@ bool run(db::Connection& conn, const QString& what, const QStringList& tables, c
 
 QStringList recover(db::Connection& conn) {
     QStringList out;
-    auto rows = conn.select(QStringLiteral("SELECT id, MUVELET, TABLAK, HOSSZ, LEPESEK FROM konyvnaplo ORDER BY id"));
+    auto rows =
+        conn.select(QStringLiteral("SELECT id, MUVELET, TABLAK, HOSSZ, LEPESEK FROM konyvnaplo ORDER BY id"));
     for (size_t i = 0; i < rows->rowCount(); ++i) {
         const qint64 id = rows->value(i, 0).toLongLong();
         const QString what = rows->value(i, 1).toString();
@@ -83,13 +87,15 @@ QStringList recover(db::Connection& conn) {
             out << QStringLiteral("%1: nem történt meg.").arg(what);
         } else {
             QStringList undo;
-            for (const auto& v : doc.array()) undo << v.toString();
+            for (const auto& v : doc.array())
+                undo << v.toString();
             QString error;
             if (!runAll(conn, undo, error)) {
                 out << QStringLiteral("%1: nem hozható rendbe (%2).").arg(what, error);
                 continue; // the row stays for the next start
             }
-            out << QStringLiteral("%1: visszavonva, a bizonylat a könyvelés előtti állapotában van.").arg(what);
+            out << QStringLiteral("%1: visszavonva, a bizonylat a könyvelés előtti állapotában van.")
+                       .arg(what);
         }
         conn.exec(QStringLiteral("DELETE FROM konyvnaplo WHERE id = ?"), {id});
     }

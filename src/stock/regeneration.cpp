@@ -35,9 +35,10 @@ RegenerationResult regenerateStock(db::Connection& conn, const std::function<voi
     };
     RegenerationResult result;
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS regen_sums, regen_ids"));
-    conn.exec(QStringLiteral("CREATE TEMPORARY TABLE regen_sums (K VARCHAR(11) CHARACTER SET utf8mb4 COLLATE "
-                             "utf8mb4_bin NOT NULL PRIMARY KEY, OSSZ DOUBLE NOT NULL DEFAULT 0, BEV DOUBLE NOT NULL "
-                             "DEFAULT 0, BEVDB INT NOT NULL DEFAULT 0) ENGINE=MEMORY"));
+    conn.exec(QStringLiteral(
+        "CREATE TEMPORARY TABLE regen_sums (K VARCHAR(11) CHARACTER SET utf8mb4 COLLATE "
+        "utf8mb4_bin NOT NULL PRIMARY KEY, OSSZ DOUBLE NOT NULL DEFAULT 0, BEV DOUBLE NOT NULL "
+        "DEFAULT 0, BEVDB INT NOT NULL DEFAULT 0) ENGINE=MEMORY"));
     conn.exec(QStringLiteral("CREATE TEMPORARY TABLE regen_ids (K VARCHAR(11) CHARACTER SET utf8mb4 COLLATE "
                              "utf8mb4_bin NOT NULL PRIMARY KEY, ID INT NOT NULL) ENGINE=MEMORY"));
     {
@@ -46,13 +47,15 @@ RegenerationResult regenerateStock(db::Connection& conn, const std::function<voi
                             QStringLiteral("helytet")});
         // One sum per source and article; a later source adds to the earlier ones.
         auto add = [&](const QString& table, const QString& quantity, const QString& where, bool receipts) {
-            conn.exec(QStringLiteral("INSERT INTO regen_sums (K, OSSZ, BEV, BEVDB) SELECT %1, SUM(%2), %3, %4 FROM %5 "
-                                     "WHERE CIKKSZAM IS NOT NULL%6 GROUP BY 1 ON DUPLICATE KEY UPDATE "
-                                     "OSSZ = OSSZ + VALUES(OSSZ), BEV = BEV + VALUES(BEV), BEVDB = BEVDB + VALUES(BEVDB)")
-                          .arg(keyOf(QStringLiteral("CIKKSZAM")), quantity,
-                               receipts ? QStringLiteral("SUM(%1)").arg(quantity) : QStringLiteral("0"),
-                               receipts ? QStringLiteral("COUNT(*)") : QStringLiteral("0"), table,
-                               where.isEmpty() ? QString() : QStringLiteral(" AND ") + where));
+            conn.exec(
+                QStringLiteral(
+                    "INSERT INTO regen_sums (K, OSSZ, BEV, BEVDB) SELECT %1, SUM(%2), %3, %4 FROM %5 "
+                    "WHERE CIKKSZAM IS NOT NULL%6 GROUP BY 1 ON DUPLICATE KEY UPDATE "
+                    "OSSZ = OSSZ + VALUES(OSSZ), BEV = BEV + VALUES(BEV), BEVDB = BEVDB + VALUES(BEVDB)")
+                    .arg(keyOf(QStringLiteral("CIKKSZAM")), quantity,
+                         receipts ? QStringLiteral("SUM(%1)").arg(quantity) : QStringLiteral("0"),
+                         receipts ? QStringLiteral("COUNT(*)") : QStringLiteral("0"), table,
+                         where.isEmpty() ? QString() : QStringLiteral(" AND ") + where));
         };
         at(0);
         add(QStringLiteral("lastrk"), QStringLiteral("COALESCE(KESZLET, 0)"), QString(), false);
@@ -63,19 +66,22 @@ RegenerationResult regenerateStock(db::Connection& conn, const std::function<voi
         add(QStringLiteral("mktet"), QStringLiteral("-COALESCE(KESZLET, 0)"), QString(), false);
         at(3);
         add(QStringLiteral("helytet"),
-            QStringLiteral("IF(LEFT(TRIM(AVKOD), 1) = '1', COALESCE(KESZLET, 0), -COALESCE(KESZLET, 0))"), QString(),
-            false);
+            QStringLiteral("IF(LEFT(TRIM(AVKOD), 1) = '1', COALESCE(KESZLET, 0), -COALESCE(KESZLET, 0))"),
+            QString(), false);
         // The first article of each code takes the sum (as a look-up would find it).
-        conn.exec(QStringLiteral("INSERT INTO regen_ids (K, ID) SELECT %1, MIN(id) FROM cikktorzs WHERE KOD IS NOT NULL "
-                                 "GROUP BY 1")
+        conn.exec(QStringLiteral(
+                      "INSERT INTO regen_ids (K, ID) SELECT %1, MIN(id) FROM cikktorzs WHERE KOD IS NOT NULL "
+                      "GROUP BY 1")
                       .arg(keyOf(QStringLiteral("KOD"))));
-        conn.exec(QStringLiteral("UPDATE cikktorzs LEFT JOIN regen_ids i ON i.ID = cikktorzs.id LEFT JOIN regen_sums s ON "
-                                 "s.K = i.K SET cikktorzs.KESZLET = ROUND(COALESCE(s.OSSZ, 0), 6), "
-                                 "cikktorzs.OKESZLET = ROUND(COALESCE(s.OSSZ, 0), 6)"));
+        conn.exec(QStringLiteral(
+            "UPDATE cikktorzs LEFT JOIN regen_ids i ON i.ID = cikktorzs.id LEFT JOIN regen_sums s ON "
+            "s.K = i.K SET cikktorzs.KESZLET = ROUND(COALESCE(s.OSSZ, 0), 6), "
+            "cikktorzs.OKESZLET = ROUND(COALESCE(s.OSSZ, 0), 6)"));
         result.articles = int(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM regen_ids")).toLongLong());
         // Codes of receipt lines that no article has: created from their first line.
-        auto missing = conn.select(QStringLiteral("SELECT s.K, s.BEV FROM regen_sums s LEFT JOIN regen_ids i ON "
-                                                  "i.K = s.K WHERE i.K IS NULL AND s.BEVDB > 0 ORDER BY s.K"));
+        auto missing =
+            conn.select(QStringLiteral("SELECT s.K, s.BEV FROM regen_sums s LEFT JOIN regen_ids i ON "
+                                       "i.K = s.K WHERE i.K IS NULL AND s.BEVDB > 0 ORDER BY s.K"));
         QStringList rows;
         for (size_t r = 0; r < missing->rowCount(); ++r) {
             const QString key = missing->value(r, 0).toString();
@@ -93,7 +99,8 @@ RegenerationResult regenerateStock(db::Connection& conn, const std::function<voi
             rows << QStringLiteral("(%1, %2, %3, %3)").arg(conn.quote(code), conn.quote(name), conn.quote(q));
         }
         if (!rows.isEmpty())
-            conn.exec(QStringLiteral("INSERT INTO cikktorzs (KOD, NEV, KESZLET, OKESZLET) VALUES ") + rows.join(','));
+            conn.exec(QStringLiteral("INSERT INTO cikktorzs (KOD, NEV, KESZLET, OKESZLET) VALUES ") +
+                      rows.join(','));
         result.created = int(rows.size());
     }
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS regen_sums, regen_ids"));

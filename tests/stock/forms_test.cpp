@@ -32,7 +32,8 @@ QMap<QString, std::deque<launch::PickResult>>& picks() {
 void queuePick(const QString& picker, const QVariantMap& row) {
     launch::PickResult r;
     r.chosen = true;
-    for (auto it = row.cbegin(); it != row.cend(); ++it) r.row.insert(it.key().toUpper(), it.value());
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        r.row.insert(it.key().toUpper(), it.value());
     picks()[picker].push_back(r);
 }
 void queueCancel(const QString& picker) {
@@ -63,8 +64,9 @@ class Forms : public StockTest {
         ui::appPrinter().setOutputFormat(QPrinter::PdfFormat);
         ui::appPrinter().setOutputFileName(QDir::current().filePath("nyomtatas.pdf"));
         addArticle({"00000123456", 10, 1000});
-        conn->exec("UPDATE cikktorzs SET NEV = 'Liszt', BESZAR = 95, ITJSZTJ = '1101', AFA = '27' WHERE KOD = "
-                   "'00000123456'");
+        conn->exec(
+            "UPDATE cikktorzs SET NEV = 'Liszt', BESZAR = 95, ITJSZTJ = '1101', AFA = '27' WHERE KOD = "
+            "'00000123456'");
         addArticle({"A2", 4, 400});
         conn->exec("UPDATE cikktorzs SET NEV = 'Tej', BESZAR = 120, AFA = '' WHERE KOD = 'A2'");
     }
@@ -90,24 +92,28 @@ class Forms : public StockTest {
     // Types into a cell of the current work row and presses Enter there.
     static void enterCell(LineEditor& e, int column, const QVariant& v) {
         db::MemTable& rows = *e.Table1;
-        const char* field = column == LineEditor::PosCikkszam ? "CIKKSZAM"
-                            : column == LineEditor::PosKeszlet ? "KESZLET"
+        const char* field = column == LineEditor::PosCikkszam   ? "CIKKSZAM"
+                            : column == LineEditor::PosKeszlet  ? "KESZLET"
                             : column == LineEditor::PosEgysegar ? "EGYSEGAR"
-                                                                 : "ertek";
+                                                                : "ertek";
         rows.edit();
         rows.field(QLatin1String(field)).setValue(v);
         rows.post();
         e.setColumn(column);
         e.gridEnter();
     }
-    static double cell(LineEditor& e, const char* field) { return e.Table1->field(QLatin1String(field)).asFloat(); }
+    static double cell(LineEditor& e, const char* field) {
+        return e.Table1->field(QLatin1String(field)).asFloat();
+    }
     QString checksums() {
         auto r = conn->select("CHECKSUM TABLE kulbefej, kbtet, helyfej, helytet, cikktorzs, `system`");
         QStringList out;
-        for (size_t i = 0; i < r->rowCount(); ++i) out << r->value(i, 1).toString();
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            out << r->value(i, 1).toString();
         return out.join(',');
     }
-    static QVariantMap supplier(const char* kod, const char* fizmod = "Átutalás", int days = 8, const char* t1 = "") {
+    static QVariantMap supplier(const char* kod, const char* fizmod = "Átutalás", int days = 8,
+                                const char* t1 = "") {
         return {{"KOD", kod}, {"NEV1", "Szállító"}, {"FIZMOD", fizmod}, {"ATUT_HAT", days}, {"T1", t1}};
     }
     ScriptedModal modal;
@@ -131,7 +137,8 @@ TEST_F(Forms, ReceiptEditorWalkConvertsGrossAmountsAndPostsOnOk) {
         EXPECT_EQ(head.field("FIZ_HAT").asDate(), QDate(2019, 6, 18));
         EXPECT_EQ(head.field("RENDMOD").asString(), "F-77");
         e.Table1->first();
-        // A six-character code is completed; an exact code opens no picker and proposes 1 at the purchase price.
+        // A six-character code is completed; an exact code opens no picker and proposes 1 at the purchase
+        // price.
         enterCell(e, LineEditor::PosCikkszam, "123456");
         EXPECT_EQ(e.Table1->field("CIKKSZAM").asString(), "00000123456");
         EXPECT_EQ(e.Table1->field("NEV").asString(), "Liszt");
@@ -206,8 +213,9 @@ TEST_F(Forms, ReceiptEditorWalkConvertsGrossAmountsAndPostsOnOk) {
     queuePick("fugyfelek", supplier("00001"));
     Bevetelek->ujBizonylat();
     ASSERT_TRUE(Bevetelek->lastResult().ok) << Bevetelek->lastResult().error.toStdString();
-    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, ':', KESZLET, ':', EGYSEGAR) ORDER BY id) FROM kbtet"),
-              "00000123456:10:100,A2:4:25,A2:3:33.333");
+    EXPECT_EQ(
+        text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, ':', KESZLET, ':', EGYSEGAR) ORDER BY id) FROM kbtet"),
+        "00000123456:10:100,A2:4:25,A2:3:33.333");
     EXPECT_EQ(text("SELECT CONCAT_WS('/', AVKOD, AVNEV, RENDMOD, FIZMOD, DATUM, FIZ_HAT) FROM kulbefej"),
               "00001/Zöldséges Kft./F-77/Átutalás/2019-07-02/2019-06-18");
     EXPECT_EQ(text("SELECT GROUP_CONCAT(DISTINCT CONCAT(AVKOD, DATUM)) FROM kbtet"), "000012019-07-02");
@@ -330,8 +338,9 @@ TEST_F(Forms, ModificationReversalClosingAndThePurchaseNote) {
     Bevetelek->refreshTables();
     ASSERT_TRUE(Bevetelek->locateNumber("19-00002"));
     Bevetelek->fejsorOsszesen();
-    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(SZAMLFT, '/', ROUND(AFA_ERTEK, 2)) ORDER BY KOD) FROM kulbefej"),
-              "0/0.00,-1100/-297.00");
+    EXPECT_EQ(
+        text("SELECT GROUP_CONCAT(CONCAT(SZAMLFT, '/', ROUND(AFA_ERTEK, 2)) ORDER BY KOD) FROM kulbefej"),
+        "0/0.00,-1100/-297.00");
     EXPECT_TRUE(modal.saw("Bizonylatok összértékének ujraszámitása befejeződött."));
 }
 
@@ -403,7 +412,8 @@ TEST_F(Forms, CorrectionEditorKindPickerWalkAndTheKeptFieldsOfACancel) {
 
 TEST_F(Forms, LaunchersAreRegisteredAndTheRegenerationRunsFromTheMenu) {
     registry::registerAll();
-    for (const char* h : {"Bevtelezsiszmlk1Click", "Kszlethelyesbits1Click", "raktrakkszletnekujragenerlsa1Click"})
+    for (const char* h :
+         {"Bevtelezsiszmlk1Click", "Kszlethelyesbits1Click", "raktrakkszletnekujragenerlsa1Click"})
         EXPECT_TRUE(registry::hasLauncher(QLatin1String(h))) << h;
     conn->exec("INSERT INTO kbtet (KOD, CIKKSZAM, KESZLET) VALUES ('19-00001', 'A2', 6)");
     EXPECT_TRUE(registry::runLauncher("raktrakkszletnekujragenerlsa1Click"));

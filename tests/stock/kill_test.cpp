@@ -52,7 +52,8 @@ TEST(KillChild, Post) {
     schema::insertDefaultRows(c, stocktest::kToday);
     c.exec("UPDATE `system` SET BIZELOSZAM = '19', RAKTARSZAM = '00001', LEZARTHO = '2019-05-31'");
     for (const char* a : {"A1", "A2", "A3"}) {
-        c.exec("INSERT INTO cikktorzs (KOD, NEV, KESZLET, OKESZLET, ERTEK, OERTEK, EGYSEGAR) VALUES (?, ?, 10, 10, "
+        c.exec("INSERT INTO cikktorzs (KOD, NEV, KESZLET, OKESZLET, ERTEK, OERTEK, EGYSEGAR) VALUES (?, ?, "
+               "10, 10, "
                "100, 100, 10)",
                {a, a});
         c.exec("INSERT INTO lastrk (CIKKSZAM, KESZLET) VALUES (?, 10)", {a});
@@ -89,9 +90,10 @@ TEST(KillChild, Check) {
     // Repaired means taken back: the old document; otherwise the posting had finished.
     EXPECT_EQ(lines, repaired.isEmpty() ? newLines : oldLines) << repaired.join('\n').toStdString();
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM kulbefej").toInt(), lines.isEmpty() ? 0 : 1);
-    auto r = c.select("SELECT KOD, OKESZLET, KESZLET, "
-                      "(SELECT SUM(KESZLET) FROM lastrk l WHERE l.CIKKSZAM = a.KOD) + "
-                      "COALESCE((SELECT SUM(KESZLET) FROM kbtet t WHERE t.CIKKSZAM = a.KOD), 0) FROM cikktorzs a");
+    auto r =
+        c.select("SELECT KOD, OKESZLET, KESZLET, "
+                 "(SELECT SUM(KESZLET) FROM lastrk l WHERE l.CIKKSZAM = a.KOD) + "
+                 "COALESCE((SELECT SUM(KESZLET) FROM kbtet t WHERE t.CIKKSZAM = a.KOD), 0) FROM cikktorzs a");
     ASSERT_EQ(r->rowCount(), 3u);
     for (size_t i = 0; i < r->rowCount(); ++i) {
         SCOPED_TRACE(r->value(i, 0).toString().toStdString());

@@ -44,7 +44,8 @@ TEST_F(Numbering, PostingNumbersUnderItsLockAndRefusesAFullCounter) {
     addArticle({"A1", 10, 100});
     conn->exec("INSERT INTO kulbefej (KOD) VALUES ('19-00041')");
     // Several new documents in one posting take consecutive numbers.
-    const auto two = stock::PostingService(*conn).post({receipt({line("A1", 1, 10)}), receipt({line("A1", 1, 10)})});
+    const auto two =
+        stock::PostingService(*conn).post({receipt({line("A1", 1, 10)}), receipt({line("A1", 1, 10)})});
     ASSERT_TRUE(two.ok) << two.error.toStdString();
     EXPECT_EQ(two.numbers, QStringList({"19-00042", "19-00043"}));
 

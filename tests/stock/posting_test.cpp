@@ -14,9 +14,11 @@ class Posting : public StockTest {
   protected:
     // Every table a posting may touch, by CHECKSUM TABLE.
     QString checksums() {
-        auto r = conn->select("CHECKSUM TABLE kulbefej, kbtet, helyfej, helytet, cikktorzs, `system`, konyvnaplo");
+        auto r =
+            conn->select("CHECKSUM TABLE kulbefej, kbtet, helyfej, helytet, cikktorzs, `system`, konyvnaplo");
         QStringList out;
-        for (size_t i = 0; i < r->rowCount(); ++i) out << r->value(i, 1).toString();
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            out << r->value(i, 1).toString();
         return out.join(',');
     }
 };
@@ -51,15 +53,17 @@ TEST_F(Posting, RefusalsWriteNothing) {
         stock::DocumentChange change;
         const char* message;
     } cases[] = {
-        {"new document in a closed month", withDate(receipt({line("A1", 1, 10)}), QDate(2019, 5, 31)), "lezárt hónapra"},
-        {"new document without a date", withDate(receipt({line("A1", 1, 10)}), QDate()), "nincs dátuma"},
-        {"modification moved into a closed month", withDate(modify(receipt({line("A1", 1, 10)}), stored), QDate(2019, 4, 2)),
+        {"new document in a closed month", withDate(receipt({line("A1", 1, 10)}), QDate(2019, 5, 31)),
          "lezárt hónapra"},
+        {"new document without a date", withDate(receipt({line("A1", 1, 10)}), QDate()), "nincs dátuma"},
+        {"modification moved into a closed month",
+         withDate(modify(receipt({line("A1", 1, 10)}), stored), QDate(2019, 4, 2)), "lezárt hónapra"},
         {"closed correction", modify(correction("201", {line("A1", 2, 10)}), closed),
          "A helyesbitő bizonylat lezárt,nem módosítható. "},
         {"unknown document", modify(receipt({}), "19-00099"), "nem található"},
         {"correction without a kind", withKind(correction("", {line("A1", 1, 10)}), QVariant()), "jogcíme"},
-        {"correction of an unknown kind", correction("999", {line("A1", 1, 10)}), "Nincs ilyen mozgásnem: 999"},
+        {"correction of an unknown kind", correction("999", {line("A1", 1, 10)}),
+         "Nincs ilyen mozgásnem: 999"},
         {"a line without article code (nor producer number drawn)", producer, "2. sorának nincs anyagkódja"},
         {"a receipt reversed twice", storno, "már sztornózták"},
     };
@@ -146,7 +150,8 @@ TEST_F(Posting, AFailedWriteIsTakenBackAndACutPostingCompleted) {
         EXPECT_EQ(num("SELECT COUNT(*) FROM konyvnaplo"), 0);
         if (cut < 6) {
             ASSERT_EQ(repaired.size(), 1);
-            EXPECT_TRUE(repaired[0].contains("Bevételezés 19-00001 (módosítás): visszavonva")) << repaired[0].toStdString();
+            EXPECT_TRUE(repaired[0].contains("Bevételezés 19-00001 (módosítás): visszavonva"))
+                << repaired[0].toStdString();
             EXPECT_EQ(text("SELECT GROUP_CONCAT(KESZLET) FROM kbtet"), "5");
             EXPECT_EQ(conn->select("CHECKSUM TABLE cikktorzs")->value(0, 1).toString(), articleBefore);
         } else {
@@ -160,7 +165,8 @@ TEST_F(Posting, AFailedWriteIsTakenBackAndACutPostingCompleted) {
 
 TEST_F(Posting, RandomDocumentsLeaveTheStockTheDocumentsSay) {
     const QStringList codes = {"A1", "A2", "A3", "A10", "B1"};
-    for (const QString& c : codes) addArticle({c, 20, 2000});
+    for (const QString& c : codes)
+        addArticle({c, 20, 2000});
     conn->exec("INSERT INTO lastrk (CIKKSZAM, KESZLET) SELECT KOD, OKESZLET FROM cikktorzs");
     std::mt19937 rng(7);
     auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
@@ -190,7 +196,8 @@ TEST_F(Posting, RandomDocumentsLeaveTheStockTheDocumentsSay) {
         } else if (what == 4) {
             // A reversing receipt: the lines of a stored one, negated.
             const QString k = receipts[pick(receipts.size())];
-            auto rows = conn->select("SELECT CIKKSZAM, KESZLET, EGYSEGAR FROM kbtet WHERE KOD = ? ORDER BY id", {k});
+            auto rows =
+                conn->select("SELECT CIKKSZAM, KESZLET, EGYSEGAR FROM kbtet WHERE KOD = ? ORDER BY id", {k});
             std::vector<stock::Values> neg;
             for (size_t i = 0; i < rows->rowCount(); ++i)
                 neg.push_back(line(rows->value(i, 0).toString(), -rows->value(i, 1).toDouble(),
@@ -205,7 +212,8 @@ TEST_F(Posting, RandomDocumentsLeaveTheStockTheDocumentsSay) {
         ASSERT_TRUE(r.ok || r.error.contains("sztornózták")) << r.error.toStdString();
     }
     // Main-store stock differs where corrections named another store; over all stores it is the sum.
-    for (const QString& c : codes) EXPECT_NEAR(article(c, "OKESZLET"), documentStock(c), 1e-6) << c.toStdString();
+    for (const QString& c : codes)
+        EXPECT_NEAR(article(c, "OKESZLET"), documentStock(c), 1e-6) << c.toStdString();
     conn->exec("UPDATE cikktorzs SET KESZLET = -1, OKESZLET = -1");
     const auto regen = stock::regenerateStock(*conn);
     EXPECT_EQ(regen.articles, 5);

@@ -21,7 +21,8 @@ class Prints : public StockTest {
         ufooldal::lablecszoveg = "Lábléc";
         ufooldal::otrekerekiteskell = false;
         addArticle({"A1", 10, 100});
-        conn->exec("UPDATE ugyfelek SET ADOAZONOS = '8412345678', VADOMOD = 'Átalányadózó' WHERE KOD = '00002'");
+        conn->exec(
+            "UPDATE ugyfelek SET ADOAZONOS = '8412345678', VADOMOD = 'Átalányadózó' WHERE KOD = '00002'");
         head.setIndexFieldNames("kod");
         lines.setIndexFieldNames("kod; id");
         lines.setMasterSource(&head, "KOD");
@@ -98,9 +99,9 @@ TEST_F(Prints, ReceiptAndCorrectionDocuments) {
     const QString k = posted(c);
     stock::Tfpbevetelnyom doc;
     const QStringList t = printed(doc, k);
-    for (const char* expected : {"Bevételezési bizonylat", "VÁSÁRLÁS", "19-00001", "Zöldséges Kft.", "Szeged",
-                                 "SZ-123", "Napsugár Óvoda", "A1", "10,00", "1 000,00", "1 270,40 Ft",
-                                 "Élelmezésvezető", "Lábléc"})
+    for (const char* expected :
+         {"Bevételezési bizonylat", "VÁSÁRLÁS", "19-00001", "Zöldséges Kft.", "Szeged", "SZ-123",
+          "Napsugár Óvoda", "A1", "10,00", "1 000,00", "1 270,40 Ft", "Élelmezésvezető", "Lábléc"})
         EXPECT_TRUE(t.join('|').contains(QString::fromUtf8(expected))) << expected;
 
     const QString h = posted(correction("201", {line("A1", 3, 20)}));
@@ -114,8 +115,8 @@ TEST_F(Prints, ReceiptAndCorrectionDocuments) {
     auto r = print.make(heads, rows);
     ASSERT_TRUE(r->prepare());
     const QString all = r->document().allTexts().join('|');
-    for (const char* expected : {"Saját hatáskörű készlethelyesbítés bizonylat", "Selejt", "201", "00001", "3,00",
-                                 "60,00", "Kiállitotta", "Ellenörizte"})
+    for (const char* expected : {"Saját hatáskörű készlethelyesbítés bizonylat", "Selejt", "201", "00001",
+                                 "3,00", "60,00", "Kiállitotta", "Ellenörizte"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected;
 }
 

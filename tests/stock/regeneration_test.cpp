@@ -16,18 +16,23 @@ TEST_F(Regeneration, SumsOfTheDocumentsByWholeCode) {
     addArticle({"A12", 99, 990, -1, 50});
     addArticle({"a2", 0, 0});
     addArticle({"A3", 7, 70});
-    conn->exec("INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET) VALUES ('A1', '00001', 10), ('A1', '00002', 1), "
-               "('X9', '00001', 5)");
+    conn->exec(
+        "INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET) VALUES ('A1', '00001', 10), ('A1', '00002', 1), "
+        "('X9', '00001', 5)");
     // Receipt lines: "A1 " is A1; "A" names no article (not A1 nor A12) and creates one, as X9 does
     // here; document "00000" does not count.
-    conn->exec("INSERT INTO kbtet (KOD, CIKKSZAM, NEV, KESZLET) VALUES ('19-00002', 'A1 ', 'Liszt', 4), "
-               "('19-00001', 'A', 'Első név', 2), ('19-00003', 'A', 'Más név', 1), ('00000', 'A1', 'Nyitó', 100), "
-               "('19-00004', 'X9', 'Új', 3), ('19-00005', 'A2', 'Kisbetűs', 6)");
-    conn->exec("INSERT INTO mktet (KOD, CIKKSZAM, KESZLET) VALUES ('19-00001', 'A1', 1.5), ('19-00002', 'Z', 8)");
-    // Corrections by the one sign rule: a kind beginning with "1" adds the signed quantity, any other subtracts.
-    conn->exec("INSERT INTO helytet (KOD, CIKKSZAM, KESZLET, AVKOD) VALUES ('19-00001', 'A1', 2, '101'), "
-               "('19-00002', 'A1', 0.25, '201'), ('19-00003', 'A1', 1, '301'), ('19-00004', 'A1', -1, '101'), "
-               "('19-00005', 'A1', 0.5, NULL), ('19-00006', 'Q', 4, '101')");
+    conn->exec(
+        "INSERT INTO kbtet (KOD, CIKKSZAM, NEV, KESZLET) VALUES ('19-00002', 'A1 ', 'Liszt', 4), "
+        "('19-00001', 'A', 'Első név', 2), ('19-00003', 'A', 'Más név', 1), ('00000', 'A1', 'Nyitó', 100), "
+        "('19-00004', 'X9', 'Új', 3), ('19-00005', 'A2', 'Kisbetűs', 6)");
+    conn->exec(
+        "INSERT INTO mktet (KOD, CIKKSZAM, KESZLET) VALUES ('19-00001', 'A1', 1.5), ('19-00002', 'Z', 8)");
+    // Corrections by the one sign rule: a kind beginning with "1" adds the signed quantity, any other
+    // subtracts.
+    conn->exec(
+        "INSERT INTO helytet (KOD, CIKKSZAM, KESZLET, AVKOD) VALUES ('19-00001', 'A1', 2, '101'), "
+        "('19-00002', 'A1', 0.25, '201'), ('19-00003', 'A1', 1, '301'), ('19-00004', 'A1', -1, '101'), "
+        "('19-00005', 'A1', 0.5, NULL), ('19-00006', 'Q', 4, '101')");
     std::vector<int> phases;
     const auto r = stock::regenerateStock(*conn, [&](int p) { phases.push_back(p); });
     EXPECT_EQ(phases, (std::vector<int>{0, 1, 2, 3, 4}));
@@ -76,16 +81,19 @@ TEST_F(Regeneration, GeneratedKitchenHoldsTheStockItsDocumentsGive) {
     auto stockOf = [&] {
         auto r = conn->select("SELECT KESZLET, OKESZLET FROM cikktorzs ORDER BY id");
         std::vector<double> out;
-        for (size_t i = 0; i < r->rowCount(); ++i) out.push_back(r->value(i, 0).toDouble() + 1e3 * r->value(i, 1).toDouble());
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            out.push_back(r->value(i, 0).toDouble() + 1e3 * r->value(i, 1).toDouble());
         return out;
     };
     const auto generated = stockOf();
     stock::regenerateStock(*conn);
     const auto regenerated = stockOf();
     ASSERT_EQ(generated.size(), regenerated.size());
-    for (size_t i = 0; i < generated.size(); ++i) EXPECT_NEAR(generated[i], regenerated[i], 1e-6) << i;
+    for (size_t i = 0; i < generated.size(); ++i)
+        EXPECT_NEAR(generated[i], regenerated[i], 1e-6) << i;
     // Each day's summary holds the day's issues per article.
-    EXPECT_EQ(num("SELECT COUNT(*) FROM (SELECT t.DATUM, t.CIKKSZAM, SUM(t.KESZLET) q FROM mktet t GROUP BY 1, 2) i "
+    EXPECT_EQ(num("SELECT COUNT(*) FROM (SELECT t.DATUM, t.CIKKSZAM, SUM(t.KESZLET) q FROM mktet t GROUP BY "
+                  "1, 2) i "
                   "LEFT JOIN mktet_ossz s ON s.DATUM = i.DATUM AND s.CIKKSZAM = i.CIKKSZAM "
                   "WHERE s.id IS NULL OR ABS(s.KESZLET - i.q) > 1e-6"),
               0);

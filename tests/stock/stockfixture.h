@@ -27,31 +27,39 @@ class StockTest : public SchemaTest {
         conn->exec("UPDATE `system` SET BIZELOSZAM = '19', RAKTARSZAM = '00001', LEZARTHO = '2019-05-31'");
         conn->exec("INSERT INTO belsomozgasok (KOD, NEV) VALUES ('101', 'Többlet'), ('201', 'Selejt'), "
                    "('301', 'Áttárolás'), ('125', 'Leltári többlet')");
-        conn->exec("INSERT INTO ugyfelek (KOD, NEV1, VAROS, IRSZAM, CIM, FIZMOD, ATUT_HAT, OSTERMIGSZ) VALUES "
-                   "('00001', 'Zöldséges Kft.', 'Szeged', '6720', 'Fő u. 1.', 'Átutalás', 8, ''), "
-                   "('00002', 'Kiss Ödön', 'Mórahalom', '6782', 'Tanya 5.', 'Készpénz', 0, '1234567')");
+        conn->exec(
+            "INSERT INTO ugyfelek (KOD, NEV1, VAROS, IRSZAM, CIM, FIZMOD, ATUT_HAT, OSTERMIGSZ) VALUES "
+            "('00001', 'Zöldséges Kft.', 'Szeged', '6720', 'Fő u. 1.', 'Átutalás', 8, ''), "
+            "('00002', 'Kiss Ödön', 'Mórahalom', '6782', 'Tanya 5.', 'Készpénz', 0, '1234567')");
     }
 
     void addArticle(const Article& a) {
         const double k = a.keszlet < 0 ? a.okeszlet : a.keszlet;
         const double e = a.ertek < 0 ? a.oertek : a.ertek;
-        conn->exec("INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, OKESZLET, ERTEK, OERTEK, EGYSEGAR, "
-                   "BESZAR, UTBESZAR, EUTBESZAR, MAXBESZAR, EMAXBESZAR) VALUES (?, ?, 'kg', '27', ?, ?, ?, ?, ?, "
-                   "?, ?, 0, ?, 0)",
-                   {a.kod, "Anyag " + a.kod, k, a.okeszlet, e, a.oertek,
-                    a.okeszlet != 0 ? a.oertek / a.okeszlet : 0.0, a.okeszlet != 0 ? a.oertek / a.okeszlet : 0.0,
-                    a.utbeszar, a.maxbeszar});
+        conn->exec(
+            "INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, OKESZLET, ERTEK, OERTEK, EGYSEGAR, "
+            "BESZAR, UTBESZAR, EUTBESZAR, MAXBESZAR, EMAXBESZAR) VALUES (?, ?, 'kg', '27', ?, ?, ?, ?, ?, "
+            "?, ?, 0, ?, 0)",
+            {a.kod, "Anyag " + a.kod, k, a.okeszlet, e, a.oertek,
+             a.okeszlet != 0 ? a.oertek / a.okeszlet : 0.0, a.okeszlet != 0 ? a.oertek / a.okeszlet : 0.0,
+             a.utbeszar, a.maxbeszar});
     }
 
-    double num(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params).toDouble(); }
-    QString text(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params).toString(); }
+    double num(const QString& sql, const QVariantList& params = {}) {
+        return conn->scalar(sql, params).toDouble();
+    }
+    QString text(const QString& sql, const QVariantList& params = {}) {
+        return conn->scalar(sql, params).toString();
+    }
     double article(const QString& kod, const char* column) {
-        return num(QStringLiteral("SELECT %1 FROM cikktorzs WHERE KOD = ?").arg(QLatin1String(column)), {kod});
+        return num(QStringLiteral("SELECT %1 FROM cikktorzs WHERE KOD = ?").arg(QLatin1String(column)),
+                   {kod});
     }
 
     static stock::Values line(const QString& cikkszam, double q, double p) {
-        return {{"CIKKSZAM", cikkszam}, {"NEV", "Anyag " + cikkszam}, {"KESZLET", q}, {"EGYSEGAR", p},
-                {"AFA", 27.0}, {"MEGYSEG", "kg"}};
+        return {{"CIKKSZAM", cikkszam}, {"NEV", "Anyag " + cikkszam},
+                {"KESZLET", q},         {"EGYSEGAR", p},
+                {"AFA", 27.0},          {"MEGYSEG", "kg"}};
     }
     static stock::DocumentChange receipt(std::vector<stock::Values> lines, const QDate& d = kToday) {
         stock::DocumentChange c;

@@ -7,7 +7,8 @@ TableLock::TableLock(Connection& conn, const QStringList& written, const QString
     for (const QString& t : written)
         parts << Connection::quoteIdent(t) + QStringLiteral(" WRITE");
     for (const QString& t : read)
-        if (!written.contains(t, Qt::CaseInsensitive)) parts << Connection::quoteIdent(t) + QStringLiteral(" READ");
+        if (!written.contains(t, Qt::CaseInsensitive))
+            parts << Connection::quoteIdent(t) + QStringLiteral(" READ");
     conn.exec(QStringLiteral("LOCK TABLES ") + parts.join(QStringLiteral(", ")));
 }
 
