@@ -419,6 +419,19 @@ TEST_F(Forms, LaunchersAreRegisteredAndTheRegenerationRunsFromTheMenu) {
     EXPECT_TRUE(registry::runLauncher("raktrakkszletnekujragenerlsa1Click"));
     EXPECT_EQ(article("A2", "KESZLET"), 6);
     EXPECT_EQ(article("00000123456", "OKESZLET"), 0);
+
+    // At start, a posting the last run left unfinished is taken back, the user told and asked.
+    conn->exec("UPDATE cikktorzs SET OKESZLET = 99 WHERE KOD = 'A2'");
+    const QString undo = QStringLiteral("[\"UPDATE cikktorzs SET OKESZLET = 6 WHERE KOD = 'A2'\"]");
+    conn->exec("INSERT INTO konyvnaplo (MUVELET, TABLAK, HOSSZ, LEPESEK) VALUES ('Bevételezés 19-00002 (új)', "
+               "'cikktorzs', ?, ?)",
+               {int(undo.size()), undo});
+    modal.answer(QMessageBox::No);
+    registry::runStartChecks();
+    EXPECT_TRUE(modal.saw("Bevételezés 19-00002 (új): visszavonva"));
+    EXPECT_TRUE(modal.saw("Kéri a raktárkészlet újragenerálását?"));
+    EXPECT_EQ(article("A2", "OKESZLET"), 6);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM konyvnaplo"), 0);
 }
 
 } // namespace
