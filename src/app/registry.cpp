@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 namespace registry {
 
 namespace {
@@ -18,7 +20,17 @@ QHash<QString, Launcher>& launchers() {
     static QHash<QString, Launcher> l;
     return l;
 }
+std::vector<Launcher>& startChecks() {
+    static std::vector<Launcher> c;
+    return c;
+}
 } // namespace
+
+void addStartCheck(Launcher check) { startChecks().push_back(std::move(check)); }
+
+void runStartChecks() {
+    for (const Launcher& check : startChecks()) ui::guarded(check);
+}
 
 void addStartForm(const QString& name, Factory create) { forms().insert(name, std::move(create)); }
 Factory startForm(const QString& name) { return forms().value(name); }

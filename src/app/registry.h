@@ -22,6 +22,11 @@ bool hasLauncher(const QString& handler);
 // Runs a handler; errors are shown to the user. Returns false when unknown.
 bool runLauncher(const QString& handler);
 
+// Checks run once at start, after the start set was created and before the
+// main window shows (an unfinished posting repaired, for example).
+void addStartCheck(Launcher check);
+void runStartChecks();
+
 // Calls every subsystem's registration once.
 void registerAll();
 

@@ -113,6 +113,7 @@ bool start(QApplication& app) {
     if (!ok) return false;
     static const bool atExit = std::atexit(closeDatabaseAtExit) == 0;
     Q_UNUSED(atExit)
+    registry::runStartChecks();
     Fooldal->show();
     return true;
 }

@@ -66,13 +66,10 @@ QStringList repairDamagedTables(const QStringList& tables) {
     db::Connection& conn = db::Connection::main();
     for (const QString& table : tables) {
         const QString ident = db::Connection::quoteIdent(table.toLower());
-        auto check = conn.select(QStringLiteral("CHECK TABLE %1").arg(ident));
-        bool sound = false;
-        for (size_t i = 0; i < check->rowCount(); ++i)
-            if (check->value(i, 2).toString() == QLatin1String("status") &&
-                check->value(i, 3).toString() == QLatin1String("OK"))
-                sound = true;
-        if (!sound) conn.exec(QStringLiteral("REPAIR TABLE %1").arg(ident));
+        // Always rebuilt from the data file: a program killed while it held a
+        // table lock leaves rows in the data file that the index file's header
+        // does not know yet, and CHECK TABLE passes such a table.
+        conn.exec(QStringLiteral("REPAIR TABLE %1").arg(ident));
     }
     // One message for the run, naming every table.
     if (tables.isEmpty()) return {};

@@ -59,6 +59,28 @@ QStringList notationItems(const QString& notation) {
     return items;
 }
 
+// Adds the indexes over several columns that a table lacks.
+void ensureKeys(db::Connection& conn) {
+    QSet<QString> have;
+    auto rows = conn.select(QStringLiteral("SELECT DISTINCT TABLE_NAME, INDEX_NAME FROM information_schema.STATISTICS "
+                                           "WHERE TABLE_SCHEMA = DATABASE()"));
+    for (size_t i = 0; i < rows->rowCount(); ++i)
+        have.insert(rows->value(i, 0).toString().toLower() + '.' + rows->value(i, 1).toString().toLower());
+    QHash<QString, QStringList> adds;
+    QStringList order;
+    for (const KeyDef& k : allKeys()) {
+        const QString table = k.table.toLower();
+        if (have.contains(table + '.' + k.name.toLower())) continue;
+        QStringList cols;
+        for (const QString& c : k.columns.split(',', Qt::SkipEmptyParts))
+            cols << db::Connection::quoteIdent(c.trimmed());
+        if (!adds.contains(table)) order << table;
+        adds[table] << QStringLiteral("ADD KEY %1 (%2)").arg(db::Connection::quoteIdent(k.name), cols.join(','));
+    }
+    for (const QString& table : order)
+        conn.exec(QStringLiteral("ALTER TABLE %1 %2").arg(db::Connection::quoteIdent(table), adds[table].join(", ")));
+}
+
 } // namespace
 
 std::vector<ColumnDef> parseColumns(const QString& notation) {
@@ -132,15 +154,24 @@ std::vector<ColumnDef> declaredColumns(const QString& table) {
     return out;
 }
 
+std::vector<KeyDef> allKeys() {
+    return stockKeys();
+}
+
 QStringList ensureSchema(db::Connection& conn) {
     QStringList created;
     // The columns of every table in one read: opening each table to learn
     // its columns would cost the start-up dearly.
     QHash<QString, QSet<QString>> columnsOf;
-    auto info = conn.select(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS "
-                                           "WHERE TABLE_SCHEMA = DATABASE()"));
-    for (size_t i = 0; i < info->rowCount(); ++i)
-        columnsOf[info->value(i, 0).toString().toLower()].insert(info->value(i, 1).toString().toLower());
+    QHash<QString, qint64> textWidth; // "table.column" -> declared characters of a text column
+    auto info = conn.select(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH "
+                                           "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"));
+    for (size_t i = 0; i < info->rowCount(); ++i) {
+        const QString table = info->value(i, 0).toString().toLower(), column = info->value(i, 1).toString().toLower();
+        columnsOf[table].insert(column);
+        if (info->value(i, 2).toString().compare(QLatin1String("varchar"), Qt::CaseInsensitive) == 0)
+            textWidth.insert(table + '.' + column, info->value(i, 3).toLongLong());
+    }
     QSet<QString> have;
     for (auto it = columnsOf.cbegin(); it != columnsOf.cend(); ++it) have.insert(it.key());
     for (const TableDef& t : allTables()) {
@@ -172,9 +203,19 @@ QStringList ensureSchema(db::Connection& conn) {
         QStringList adds;
         if (!present.contains(QStringLiteral("id")))
             adds << QStringLiteral("ADD COLUMN `id` INT AUTO_INCREMENT PRIMARY KEY FIRST");
-        for (const auto& c : cols)
-            if (!present.contains(c.name.toLower()))
+        static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\((\\d+)\\)$"));
+        for (const auto& c : cols) {
+            const QString lower = c.name.toLower();
+            if (!present.contains(lower)) {
                 adds << QStringLiteral("ADD COLUMN %1 %2 NULL").arg(db::Connection::quoteIdent(c.name), c.sqlType);
+                continue;
+            }
+            // A counter that outgrew its text (a modification count of 10) gets the declared width.
+            const auto m = varchar.match(c.sqlType);
+            const auto have = textWidth.constFind(name + '.' + lower);
+            if (m.hasMatch() && have != textWidth.constEnd() && *have < m.captured(1).toLongLong())
+                adds << QStringLiteral("MODIFY COLUMN %1 %2 NULL").arg(db::Connection::quoteIdent(c.name), c.sqlType);
+        }
         present.insert(QStringLiteral("id"));
         for (const auto& c : cols) present.insert(c.name.toLower());
         if (!adds.isEmpty()) {
@@ -182,6 +223,7 @@ QStringList ensureSchema(db::Connection& conn) {
             conn.invalidateColumns(name);
         }
     }
+    ensureKeys(conn);
     return created;
 }
 

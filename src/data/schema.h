@@ -16,6 +16,14 @@ struct TableDef {
     QString columns;
 };
 
+// A server index over several columns ("KOD,id"), besides the single-column
+// keys every table gets on its key columns.
+struct KeyDef {
+    QString table;
+    QString name;
+    QString columns;
+};
+
 struct ColumnDef {
     QString name;
     QString sqlType; // MySQL column type
@@ -37,9 +45,13 @@ std::vector<TableDef> listsTables();
 std::vector<TableDef> allTables();
 // The columns of one table over every group that declares it, in order.
 std::vector<ColumnDef> declaredColumns(const QString& table);
+// The indexes over several columns; each subsystem keeps its own.
+std::vector<KeyDef> stockKeys();
+std::vector<KeyDef> allKeys();
 
-// Creates missing tables and adds missing columns (never drops or changes
-// existing ones). Returns the names of the tables it created.
+// Creates missing tables, adds missing columns and indexes, and widens a
+// text column declared wider than it is (never drops, narrows or retypes
+// existing columns). Returns the names of the tables it created.
 QStringList ensureSchema(db::Connection& conn);
 // Fills the rows a new database needs: the settings rows, sound keys and
 // two default employees. Only tables that are empty are filled.

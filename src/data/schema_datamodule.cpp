@@ -14,11 +14,11 @@ std::vector<TableDef> dataModuleTables() {
              // Columns of the partner dialog.
              "TAJSZAM S(30), REGSZAM S(30), CS_G_NY_SZ S(30), VADOMOD S(60), LEANYKORIN S(40), T1 S(40)"},
         {"kulbefej",
-             "KOD S(8), UTTORES S(1), NEV S(1), AVKOD S(5), UIKOD S(3), EGYEDIVEVO B, BIZSZAM S(30), "
+             "KOD S(8), UTTORES S(3), NEV S(1), AVKOD S(5), UIKOD S(3), EGYEDIVEVO B, BIZSZAM S(30), "
              "AFA_ERTEK F, SZAMLFT F, KEDVEZMENY SI, POTL_FT F, POTL_NKELL B, POTL_DATUM D, DATUM D, "
              "TELJ_DAT D, FIZ_HAT D, FIZMOD S(10), RENDMOD S(10), DRENDNEV S(10), DCSEKKSZAM S(15), "
              "SZLSZAM S(10), F_KOD B, SZURO B, TELJESITVE D, LEZARVA S(1), STORNO S(8), AVNEV S(30), "
-             "AVCIM S(25), AVIRSZAM S(4), RAKTARSZAM S(5)"},
+             "AVCIM S(25), AVIRSZAM S(4), RAKTARSZAM S(5), MEGJEGYZES M"},
         {"helyfej",
              "KOD S(8), NEV S(1), AVKOD S(5), UIKOD S(3), EGYEDIVEVO B, BIZSZAM S(10), AFA_ERTEK F, "
              "SZAMLFT F, KEDVEZMENY SI, POTL_FT F, POTL_NKELL B, POTL_DATUM D, DATUM D, TELJ_DAT D, "
@@ -79,7 +79,7 @@ std::vector<TableDef> dataModuleTables() {
              "KOD S(8), NEV S(1), UIKOD S(3), EGYEDIVEVO B, BIZSZAM S(10), AFA_ERTEK F, SZAMLFT F, "
              "KEDVEZMENY SI, POTL_FT F, POTL_NKELL B, POTL_DATUM D, DATUM D, TELJ_DAT D, FIZ_HAT D, "
              "DRENDNEV S(10), DCSEKKSZAM S(15), SZLSZAM S(10), F_KOD B, SZURO B, TELJESITVE D, "
-             "FIZMOD S(10), RENDMOD S(10), LEZARVA S(1), STORNO S(8), AVKOD S(11), UTTORES S(1), "
+             "FIZMOD S(10), RENDMOD S(10), LEZARVA S(1), STORNO S(8), AVKOD S(11), UTTORES S(3), "
              "ADAGSZAM F, NORMA F, RECEPT S(5), ZSIR F, FEHERJE F, KOLESZTERI F, SZENHIDRAT F, "
              "KALORIA F, AVNEV S(80), AVCIM S(25), AVIRSZAM S(4), AVNEV1 S(80), CUKOR F, SO F, "
              "T1-T3 F, ALER1-ALER9 S(2), TELE_ZSIR F, TRAN_ZSIR F"},
@@ -223,7 +223,7 @@ std::vector<TableDef> dataModuleTables() {
              "DATUM S(12), KISZALLITO S(5), RECEPTKOD S(5), KESZLET F, DATUM_ETK S(15), "
              "ETK_TIP S(20)"},
         {"mszkifej_ossz",
-             "KOD S(8), UTTORES S(1), NEV S(1), AVKOD S(11), UIKOD S(3), EGYEDIVEVO B, BIZSZAM S(10), "
+             "KOD S(8), UTTORES S(3), NEV S(1), AVKOD S(11), UIKOD S(3), EGYEDIVEVO B, BIZSZAM S(10), "
              "AFA_ERTEK F, SZAMLFT F, KEDVEZMENY SI, POTL_FT F, POTL_NKELL B, POTL_DATUM D, DATUM D, "
              "TELJ_DAT D, FIZ_HAT D, FIZMOD S(10), RENDMOD S(10), DRENDNEV S(10), DCSEKKSZAM S(15), "
              "SZLSZAM S(10), F_KOD B, SZURO B, TELJESITVE D, LEZARVA S(1), STORNO S(8), AVNEV S(30), "

@@ -10,7 +10,23 @@ std::vector<TableDef> stockTables() {
          "CIKKSZAM S(11), RAKTARSZAM S(5), MUNKASZAM S(11), KESZLET F, EGYSEGAR F, ALLOMANY F, IDOKOD S(9), "
          "DATUM D, AVKOD S(11), ERTEK F, BIZSZAM S(10), KOD S(8), BESZAR F, ELADAR F, AVNEV S(80), GERTEK F, "
          "GKESZLET F, mutato LW, SZAMLASZAM S(6)"},
+        // Postings under way: the statements of one posting, written before
+        // its first change and removed after its last; a row found at start
+        // is a posting that a crash cut short.
+        {"konyvnaplo", "MUVELET S(80), KEZDVE S(19), TABLAK S(250), HOSSZ I, LEPESEK M"},
     };
+}
+
+std::vector<KeyDef> stockKeys() {
+    std::vector<KeyDef> keys;
+    // Lines are read per document in entry order and per article in date order.
+    for (const char* lines : {"kbtet", "mktet", "helytet", "mktet_ossz"}) {
+        keys.push_back({lines, "kod_id", "KOD,id"});
+        keys.push_back({lines, "cikkszam_datum", "CIKKSZAM,DATUM"});
+    }
+    // The daily summary document is found by its date text.
+    keys.push_back({"mszkifej_ossz", "cdatum", "cdatum"});
+    return keys;
 }
 
 } // namespace schema

@@ -42,19 +42,4 @@ QString fitColumn(db::Connection& conn, const QString& table, const QString& col
     return text;
 }
 
-TableLock::TableLock(db::Connection& conn, const QStringList& tables) : m_conn(conn) {
-    QStringList parts;
-    for (const QString& t : tables)
-        parts << db::Connection::quoteIdent(t) + QStringLiteral(" WRITE");
-    conn.exec(QStringLiteral("LOCK TABLES ") + parts.join(QStringLiteral(", ")));
-}
-
-TableLock::~TableLock() {
-    try {
-        m_conn.exec(QStringLiteral("UNLOCK TABLES"));
-    } catch (...) {
-        // The lock ends with the session anyway; a destructor must not throw.
-    }
-}
-
 } // namespace articles

@@ -3,6 +3,7 @@
 // and checked once more here (case and trailing blanks ignored, accents
 // counted), then updated by their id under a write lock.
 #include "platform/db/connection.h"
+#include "platform/db/tablelock.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,17 +26,7 @@ void updateRows(db::Connection& conn, const QString& table, const QString& assig
 // The text cut to the declared width of a text column (as a post would cut it).
 QString fitColumn(db::Connection& conn, const QString& table, const QString& column, const QString& text);
 
-// Write locks on the tables while it lives. The column look-ups that a
-// rewrite needs must be done before it is taken.
-class TableLock {
-  public:
-    TableLock(db::Connection& conn, const QStringList& tables);
-    ~TableLock();
-    TableLock(const TableLock&) = delete;
-    TableLock& operator=(const TableLock&) = delete;
-
-  private:
-    db::Connection& m_conn;
-};
+// Write locks on the tables while it lives (the lock of the database layer).
+using TableLock = db::TableLock;
 
 } // namespace articles

@@ -1,4 +1,70 @@
-// Forms and handlers of this subsystem, made known to the shell.
+// Forms and handlers of this subsystem, made known to the shell: receipts,
+// stock corrections and the stock regeneration, and the repair of a posting
+// that the program's last run left unfinished.
+#include "app/dolgozom.h"
+#include "app/fooldal.h"
+#include "app/launch.h"
 #include "app/registry.h"
+#include "platform/db/connection.h"
+#include "platform/ui/modal.h"
+#include "stock/bevetelek.h"
+#include "stock/document_prints.h"
+#include "stock/fbevetelimp.h"
+#include "stock/keszlethelyesbites.h"
+#include "stock/keszletjavimp.h"
+#include "stock/posting.h"
+#include "stock/regeneration.h"
 
-void registerStockForms() {}
+namespace {
+
+// The regeneration with its phases on the status line and in the wait box,
+// which holds back the user's input until it ends.
+void regenerate() {
+    launch::ButtonLock lock(QStringLiteral("Button14"));
+    struct Wait {
+        Wait() {
+            if (!dolgozom) return;
+            dolgozom->setWindowModality(Qt::ApplicationModal);
+            dolgozom->show();
+        }
+        ~Wait() {
+            if (!dolgozom) return;
+            dolgozom->hide();
+            dolgozom->setWindowModality(Qt::NonModal);
+        }
+    } wait;
+    stock::regenerateStock(db::Connection::main(), [](int phase) {
+        const QString text = stock::regenerationPhase(phase);
+        if (Fooldal) Fooldal->uzenet(text);
+        if (dolgozom) dolgozom->progress(text);
+    });
+}
+
+} // namespace
+
+void registerStockForms() {
+    // "3.1  Vásárlások" (Alt+B) and the button "Bevételezés (Alt+B)".
+    registry::addLauncher(QStringLiteral("Bevtelezsiszmlk1Click"), [] {
+        launch::Options o;
+        o.button = QStringLiteral("Button4");
+        o.trail = QStringLiteral("Vásárlások->");
+        o.beforeShow = [] { Bevetelek->Table1->last(); };
+        launch::onDemand(o, Bevetelek, fbevetelimp, fpbevetelnyom);
+    });
+    // "3.4  Készlet helyesbités,korrekció" and the button "Készlethelyesbités".
+    registry::addLauncher(QStringLiteral("Kszlethelyesbits1Click"), [] {
+        launch::Options o;
+        o.button = QStringLiteral("Button10");
+        o.trail = QStringLiteral("Anyagkészlet helyesbítése ->");
+        o.beforeShow = [] { keszlethelyesbites->Table1->last(); };
+        launch::onDemand(o, keszlethelyesbites, keszletjavimp, keszlethelyesbitesnyom);
+    });
+    // "6.1 Raktár készletének ujragenerálása" and the button "Raktárkészlet átszámítás".
+    registry::addLauncher(QStringLiteral("raktrakkszletnekujragenerlsa1Click"), [] { regenerate(); });
+
+    registry::addStartCheck([] {
+        const QStringList repaired = stock::repairUnfinishedPostings(db::Connection::main());
+        if (repaired.isEmpty()) return;
+        if (ui::askYesNo(stock::unfinishedPostingsMessage(repaired))) regenerate();
+    });
+}

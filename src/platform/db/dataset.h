@@ -302,6 +302,7 @@ protected:
     QVariant rowData(const Row& r, int field) const;
     void setRowData(Row& r, int field, const QVariant& v);
     void rebuildView(bool keepPosition = true);
+    void recalcAll(); // calculated and lookup fields of every row
     bool passesMaster(const Row& r) const;
     QStringList splitFields(const QString& list) const;
     std::vector<int> resolveFields(const QString& list) const;
@@ -330,7 +331,6 @@ private:
     bool keyLess(const Row* a, const Row* b) const;
     bool passesFilter(Row& r);
     void calcRow(Row& r);
-    void recalcAll();
     void placeRow(Row* r, bool wasNew); // moves a posted row to its place in the view
     void scrolled();
     void setState(DataSetState s);

@@ -93,6 +93,8 @@ void Table::masterChanged() {
     resolveMasterLink();
     clearRows();
     fetchRows();
+    // The rows of the new master key need their calculated and lookup fields.
+    recalcAll();
     DataSet::masterChanged();
 }
 

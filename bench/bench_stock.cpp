@@ -1,0 +1,175 @@
+// Stock keeping at the size of a five-year kitchen: the stock regeneration
+// against one GROUP BY over a UNION ALL of the same document lines, and a
+// day's receipts posted through the posting service against a multi-row
+// INSERT of the same heads and lines plus one UPDATE ... JOIN of the
+// articles, in the same run.
+#include "data/schema.h"
+#include "fixtures/gen_stock.h"
+#include "fixtures/generator.h"
+#include "platform/db/server.h"
+#include "stock/posting.h"
+#include "stock/regeneration.h"
+#include "support/harness.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <functional>
+#include <random>
+
+namespace {
+
+constexpr int kReceiptsPerDay = 30;
+constexpr int kLinesPerReceipt = 30;
+
+struct DayLine {
+    QString cikkszam, nev;
+    double q, p;
+};
+
+std::vector<std::vector<DayLine>> dayOfReceipts(db::Connection& conn, quint32 seed) {
+    auto codes = conn.select("SELECT KOD, NEV FROM cikktorzs ORDER BY id");
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+    std::vector<std::vector<DayLine>> day(kReceiptsPerDay);
+    for (auto& doc : day)
+        for (int i = 0; i < kLinesPerReceipt; ++i) {
+            const size_t a = size_t(pick(int(codes->rowCount())));
+            doc.push_back({codes->value(a, 0).toString(), codes->value(a, 1).toString(), 1 + pick(400) / 10.0,
+                           80 + pick(4000) / 3.0});
+        }
+    return day;
+}
+
+std::vector<stock::DocumentChange> changesOf(const std::vector<std::vector<DayLine>>& day,
+                                             const QDate& date) {
+    std::vector<stock::DocumentChange> out;
+    for (const auto& doc : day) {
+        stock::DocumentChange c;
+        c.kind = stock::DocKind::Receipt;
+        c.head = {{"AVKOD", "00001"}, {"DATUM", date},        {"TELJ_DAT", date},
+                  {"FIZ_HAT", date},  {"FIZMOD", "Átutalás"}, {"AVNEV", "Beszállító"}};
+        for (const DayLine& l : doc)
+            c.lines.push_back({{"CIKKSZAM", l.cikkszam},
+                               {"NEV", l.nev},
+                               {"KESZLET", l.q},
+                               {"EGYSEGAR", l.p},
+                               {"AFA", 18.0},
+                               {"MEGYSEG", "kg"}});
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+// The baseline: the same heads and lines in two multi-row INSERTs and the
+// articles moved by one UPDATE joined to the day's sums.
+void rawDay(db::Connection& conn, const std::vector<std::vector<DayLine>>& day, const QDate& date,
+            int& counter) {
+    QStringList heads, lines, docs;
+    for (const auto& doc : day) {
+        const QString kod = QStringLiteral("90-%1").arg(++counter, 5, 10, QChar('0'));
+        docs << conn.quote(kod);
+        double total = 0;
+        for (const DayLine& l : doc) {
+            total += l.q * l.p;
+            lines << QStringLiteral("(%1,%2,%3,%4,%5,18,%6,'00001','kg',0)")
+                         .arg(conn.quote(kod), conn.quote(l.cikkszam), conn.quote(l.nev), conn.quote(l.q),
+                              conn.quote(l.p), conn.quote(date));
+        }
+        heads << QStringLiteral("(%1,'00001',%2,%2,%2,'Átutalás',%3,'Beszállító')")
+                     .arg(conn.quote(kod), conn.quote(date), conn.quote(total));
+    }
+    conn.exec("INSERT INTO kulbefej (KOD, AVKOD, DATUM, TELJ_DAT, FIZ_HAT, FIZMOD, SZAMLFT, AVNEV) VALUES " +
+              heads.join(','));
+    conn.exec("INSERT INTO kbtet (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, AFA, DATUM, AVKOD, MEGYSEG, SZURO) "
+              "VALUES " +
+              lines.join(','));
+    conn.exec(
+        "UPDATE cikktorzs a JOIN (SELECT CIKKSZAM, SUM(KESZLET) q, SUM(KESZLET * EGYSEGAR) v FROM kbtet "
+        "WHERE KOD IN (" +
+        docs.join(',') +
+        ") GROUP BY CIKKSZAM) s ON s.CIKKSZAM = a.KOD "
+        "SET a.KESZLET = a.KESZLET + s.q, a.OKESZLET = a.OKESZLET + s.q, a.ERTEK = a.ERTEK + s.v, "
+        "a.OERTEK = a.OERTEK + s.v, a.EGYSEGAR = IF(a.OKESZLET = 0, 0, a.OERTEK / a.OKESZLET)");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    QDir::setCurrent(bench::scratchDir());
+    db::Server::start();
+    db::Connection& conn = db::Connection::main();
+    conn.openEmbedded("bench_stock", true);
+    schema::ensureSchema(conn);
+    schema::insertDefaultRows(conn, QDate(2019, 6, 28));
+
+    QElapsedTimer made;
+    made.start();
+    const fixtures::KitchenSize size = fixtures::fiveYearKitchen();
+    const fixtures::KitchenCounts counts = fixtures::generateKitchen(conn, size, 17);
+    const double generated = made.nsecsElapsed() / 1e9;
+
+    // Regeneration over every document line of the five years.
+    const QString unionSql = QStringLiteral(
+        "SELECT SQL_NO_CACHE k, SUM(q) FROM ("
+        "SELECT CIKKSZAM k, KESZLET q FROM lastrk UNION ALL "
+        "SELECT CIKKSZAM, KESZLET FROM kbtet WHERE KOD <> '00000' UNION ALL "
+        "SELECT CIKKSZAM, -KESZLET FROM mktet UNION ALL "
+        "SELECT CIKKSZAM, IF(LEFT(AVKOD, 1) = '1', KESZLET, -KESZLET) FROM helytet) u GROUP BY k");
+    const double regen = bench::medianSeconds([&] { stock::regenerateStock(conn); }, 3);
+    const double grouped = bench::medianSeconds([&] { conn.select(unionSql); }, 3);
+    bench::report("stock_regeneration", regen, grouped, 2,
+                  {QStringLiteral("articles=%1").arg(counts.articles),
+                   QStringLiteral("receipt_lines=%1").arg(counts.receiptLines),
+                   QStringLiteral("issue_lines=%1").arg(counts.issueLines),
+                   QStringLiteral("correction_lines=%1").arg(counts.correctionLines),
+                   QStringLiteral("generated_s=%1").arg(generated, 0, 'f', 1)});
+
+    // A day's receipts through the service: in one posting (one lock, one
+    // journal row), and, for the record, each receipt posted by itself as
+    // the browser posts it.
+    conn.exec("UPDATE `system` SET BIZELOSZAM = '19', LEZARTHO = '2019-05-31'");
+    const QDate day(2019, 6, 28);
+    quint32 seed = 1;
+    int counter = 0;
+    stock::PostingService service(conn);
+    // The three roads take turns, so that a busy machine slows each alike.
+    std::vector<double> batchTimes, postingTimes, rawTimes;
+    auto timed = [](std::vector<double>& into, const std::function<void()>& f) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        into.push_back(t.nsecsElapsed() / 1e9);
+    };
+    for (int run = 0; run < 10; ++run) {
+        const auto a = dayOfReceipts(conn, seed++), b = dayOfReceipts(conn, seed++),
+                   c = dayOfReceipts(conn, seed++);
+        timed(batchTimes, [&] {
+            if (!service.post(changesOf(a, day)).ok) std::abort();
+        });
+        timed(postingTimes, [&] {
+            for (const auto& change : changesOf(b, day))
+                if (!service.post(change).ok) std::abort();
+        });
+        timed(rawTimes, [&] { rawDay(conn, c, day, counter); });
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin() + 1, v.end()); // the first run warms up
+        return v[1 + (v.size() - 1) / 2];
+    };
+    const double batch = median(batchTimes), posting = median(postingTimes), raw = median(rawTimes);
+    bench::report("stock_day_receipts", batch, raw, 3,
+                  {QStringLiteral("receipts=%1").arg(kReceiptsPerDay),
+                   QStringLiteral("lines=%1").arg(kReceiptsPerDay * kLinesPerReceipt),
+                   QStringLiteral("one_posting_per_receipt_s=%1").arg(posting, 0, 'f', 6)});
+
+    conn.close();
+    db::Server::stop();
+    return 0;
+}

@@ -1,0 +1,275 @@
+#include "stock/bevetelek.h"
+
+#include "app/datumtolig.h"
+#include "app/launch.h"
+#include "app/settings.h"
+#include "platform/base/huformat.h"
+#include "platform/db/connection.h"
+#include "platform/ui/guarded.h"
+#include "platform/ui/modal.h"
+#include "stock/document_prints.h"
+#include "stock/fbevetelimp.h"
+#include "stock/receipt_rules.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TBevetelek* Bevetelek = nullptr;
+
+using namespace stock;
+
+namespace {
+
+db::Connection& conn() {
+    return db::Connection::main();
+}
+
+} // namespace
+
+TBevetelek::TBevetelek(QWidget* parent) : DocumentBrowser(DocKind::Receipt, parent) {
+    setObjectName(QStringLiteral("Bevetelek"));
+    setCaption(QStringLiteral("Bevételezések sorszám szerint növekvő sorrendben"));
+    ugyfelek = new db::Table(QStringLiteral("ugyfelek"), this);
+    ugyfelek->setObjectName(QStringLiteral("ugyfelek"));
+    ugyfelek->setIndexFieldNames(QStringLiteral("kod"));
+    Table1->addCalcField(QStringLiteral("mindosszesen"), db::FieldType::Float);
+    Table1->addCalcField(QStringLiteral("ost"), db::FieldType::String, 1);
+    Table1->addLookupField(QStringLiteral("vevonev"), db::FieldType::String, 30, QStringLiteral("AVKOD"),
+                           ugyfelek, QStringLiteral("KOD"), QStringLiteral("NEV1"));
+    Table1->onCalcFields = [](db::DataSet& ds) {
+        ds.field(QStringLiteral("mindosszesen"))
+            .setAsFloat(receiptGross(ds.field(QStringLiteral("SZAMLFT")).asFloat(),
+                                     ds.field(QStringLiteral("AFA_ERTEK")).asFloat(),
+                                     ds.field(QStringLiteral("FIZMOD")).asString(),
+                                     ufooldal::otrekerekiteskell));
+        ds.field(QStringLiteral("ost"))
+            .setAsString(ds.field(QStringLiteral("DCSEKKSZAM")).asString().trimmed().isEmpty()
+                             ? QString()
+                             : QStringLiteral("Ö"));
+    };
+    addLineValueField(*Table2, DocKind::Receipt);
+    buildWindow();
+    resize(1000, 680);
+}
+
+TBevetelek::~TBevetelek() {
+    if (Bevetelek == this) Bevetelek = nullptr;
+}
+
+void TBevetelek::buildWindow() {
+    buildCommon();
+    // The first tab: the heads with the note under them.
+    auto* note = new QWidget(this);
+    auto* noteRow = new QHBoxLayout(note);
+    noteRow->setContentsMargins(0, 0, 0, 0);
+    DBMemo1 = new ui::DBMemo(note);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setMaximumHeight(60);
+    DBMemo1->bind(Table1, QStringLiteral("MEGJEGYZES"));
+    DBNavigator1 = new ui::DBNavigator(note);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->setDataSet(Table1);
+    for (auto b : {ui::DBNavigator::First, ui::DBNavigator::Prior, ui::DBNavigator::Next,
+                   ui::DBNavigator::Last, ui::DBNavigator::Insert, ui::DBNavigator::Delete})
+        DBNavigator1->setButtonVisible(b, false);
+    noteRow->addWidget(DBMemo1, 1);
+    noteRow->addWidget(DBNavigator1);
+    dbgrid1 = addHeadGrid(QStringLiteral("Bevételi bizonylatok"),
+                          {plainColumn("KOD", "Bev.ssz", 75), plainColumn("BIZSZAM", "bizszám", 110),
+                           plainColumn("AVKOD", "eladó", 55), plainColumn("vevonev", "Eladó neve", 200),
+                           maskedColumn("mindosszesen", "Bruttó érték", "###,###.00- Ft", 120),
+                           plainColumn("DATUM", "Kiáll.dátuma", 85), plainColumn("LEZARVA", "Z", 25),
+                           plainColumn("ost", "Öt", 25), maskedColumn("POTL_FT", "Fp", "0", 30)},
+                          note);
+    dbgrid1->setObjectName(QStringLiteral("dbgrid1"));
+    DBGrid3 =
+        addHeadGrid(QStringLiteral("Pénzügyi"),
+                    {plainColumn("KOD", "Bev.ssz", 75), plainColumn("FIZMOD", "Fiz.mód", 80),
+                     maskedColumn("SZAMLFT", "Alap.össz:", "###,##0.00 Ft", 110),
+                     maskedColumn("AFA_ERTEK", "ÁFA érték", "##,##0.00 Ft", 100),
+                     plainColumn("TELJ_DAT", "Kiáll.dátuma", 85), plainColumn("FIZ_HAT", "Fiz.határidő", 85),
+                     plainColumn("TELJESITVE", "átutalva", 85), plainColumn("STORNO", "Sztornó", 75)});
+    DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
+    DBGrid2->setColumns({plainColumn("CIKKSZAM", "Anyagkód", 95),
+                         plainColumn("NEV", "Tétel megnevezése", 250), maskedColumn("AFA", "ÁFA", "## %", 45),
+                         maskedColumn("KESZLET", "Bev.me.", "0.000", 80), plainColumn("MEGYSEG", "M.e.", 40),
+                         maskedColumn("EGYSEGAR", "Egységár", "###,##0.000", 100),
+                         maskedColumn("ertek", "Értéke", "###,###,##0.00", 120)});
+    DBGrid2->setDataSet(Table2);
+
+    BitBtn9 = addButton(QStringLiteral("Új"), "BitBtn9", [this] { ujBizonylat(); });
+    BitBtn7 = addButton(QStringLiteral("Javít"), "BitBtn7", [this] { javitas(); });
+    bitbtn12 = addButton(QStringLiteral("Sztornózás"), "bitbtn12", [this] { sztornozas(); });
+    lezarogomb = addButton(QStringLiteral("Lezárás"), "lezarogomb", [this] { lezaras(); });
+    BitBtn4 = addButton(QStringLiteral("Nyomtat"), "BitBtn4", [this] { nyomtatas(); });
+    BitBtn3 = addButton(QStringLiteral("Milyen ?"), "BitBtn3", [this] { milyen(); });
+    btn_felv_jegy = addButton(QStringLiteral("Felv.j.ny"), "btn_felv_jegy", [this] { felvasarlasiJegy(); });
+    Button1 = addButton(QStringLiteral("Őstermelők listája"), "Button1", [this] { ostermelokListaja(); });
+    Button3 = addButton(QStringLiteral("Fejsor összesen"), "Button3", [this] { fejsorOsszesen(); });
+    addNavigation();
+}
+
+void TBevetelek::formCreate() {
+    ugyfelek->open();
+    Table1->open();
+    Table2->open();
+}
+
+void TBevetelek::deriveHead(DocumentChange& change, bool reversing) {
+    Values& h = change.head;
+    const QString fizmod = h.value(QStringLiteral("FIZMOD")).toString();
+    if (fizmod == QStringLiteral("Készpénz"))
+        h.insert(QStringLiteral("TELJESITVE"), h.value(QStringLiteral("TELJ_DAT")));
+    else if (reversing)
+        h.insert(QStringLiteral("TELJESITVE"), QDate::currentDate());
+    const QVariantMap supplier =
+        rowByCode(QStringLiteral("ugyfelek"), h.value(QStringLiteral("AVKOD")).toString());
+    h.insert(QStringLiteral("AVNEV"), supplier.value(QStringLiteral("NEV1")));
+    h.insert(QStringLiteral("AVCIM"), supplier.value(QStringLiteral("CIM")));
+    h.insert(QStringLiteral("AVIRSZAM"), supplier.value(QStringLiteral("IRSZAM")));
+    // A primary producer's receipt gets its purchase number, drawn by the posting itself.
+    if (change.op == DocumentChange::Op::New) {
+        if (!supplier.value(QStringLiteral("OSTERMIGSZ")).toString().trimmed().isEmpty())
+            change.producerYear = ufooldal::aktualisev;
+        else
+            h.insert(QStringLiteral("DCSEKKSZAM"), QString());
+    }
+}
+
+void TBevetelek::ujBizonylat() {
+    adatmuvelet = QStringLiteral("INS");
+    if (!appendNewHead()) return;
+    std::unique_ptr<Tfbevetelimp> own;
+    Tfbevetelimp& editor = formOf(fbevetelimp, own);
+    editor.setHead(Table1, adatmuvelet);
+    editor.loadLines(*Table2); // a new number has no lines
+    editAndPost(editor, DocumentChange(), [this](DocumentChange& c) { deriveHead(c, false); });
+    dbgrid1->setFocus();
+}
+
+void TBevetelek::javitas() {
+    adatmuvelet = QStringLiteral("MOD");
+    if (!modifiable()) return;
+    std::unique_ptr<Tfbevetelimp> own;
+    Tfbevetelimp& editor = formOf(fbevetelimp, own);
+    editor.setHead(Table1, adatmuvelet);
+    editor.loadLines(*Table2);
+    DocumentChange c;
+    c.op = DocumentChange::Op::Modify;
+    c.kod = currentNumber();
+    const QString uttores = Table1->field(QStringLiteral("UTTORES")).asString().trimmed();
+    Table1->edit();
+    editAndPost(editor, c, [this, uttores](DocumentChange& change) {
+        change.head.insert(QStringLiteral("UTTORES"),
+                           uttores.isEmpty() ? QStringLiteral("1") : QString::number(uttores.toInt() + 1));
+        deriveHead(change, false);
+    });
+}
+
+void TBevetelek::sztornozas() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    const QString k = currentNumber();
+    // A receipt is reversed once.
+    auto earlier = conn().select(QStringLiteral("SELECT KOD, STORNO FROM kulbefej WHERE STORNO = ?"), {k});
+    for (size_t i = 0; i < earlier->rowCount(); ++i)
+        if (hu::sameKey(earlier->value(i, 1).toString(), k)) {
+            ui::showMessage(
+                QStringLiteral("A(z) %1 bevételezést már sztornózták (%2); újra nem sztornózható.")
+                    .arg(k, earlier->value(i, 0).toString()));
+            return;
+        }
+    adatmuvelet = QStringLiteral("INS");
+    const Values kept = headValues();
+    std::unique_ptr<Tfbevetelimp> own;
+    Tfbevetelimp& editor = formOf(fbevetelimp, own);
+    editor.setHead(Table1, adatmuvelet);
+    editor.loadLines(*Table2);
+    const QString kod = proposedNumber();
+    if (kod.isEmpty()) return;
+    db::MemTable& rows = *editor.Table1;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        rows.edit();
+        const double q = -rows.field(QStringLiteral("KESZLET")).asFloat();
+        rows.field(QStringLiteral("KESZLET")).setAsFloat(q);
+        rows.field(QStringLiteral("ertek")).setAsFloat(rows.field(QStringLiteral("EGYSEGAR")).asFloat() * q);
+        rows.field(QStringLiteral("KOD")).setAsString(kod);
+        rows.post();
+    }
+    Table1->append();
+    Table1->field(QStringLiteral("KOD")).setAsString(kod);
+    for (const char* f : {"AVKOD", "TELJESITVE", "FIZ_HAT", "TELJ_DAT", "DATUM", "FIZMOD"})
+        Table1->field(QLatin1String(f)).setValue(kept.value(QLatin1String(f)));
+    Table1->field(QStringLiteral("SZAMLFT")).setAsFloat(-kept.value(QStringLiteral("SZAMLFT")).toDouble());
+    Table1->field(QStringLiteral("AFA_ERTEK"))
+        .setAsFloat(-kept.value(QStringLiteral("AFA_ERTEK")).toDouble());
+    Table1->field(QStringLiteral("LEZARVA")).setAsString(QStringLiteral(" "));
+    Table1->field(QStringLiteral("STORNO")).setAsString(k);
+    editAndPost(
+        editor, DocumentChange(), [this](DocumentChange& c) { deriveHead(c, true); },
+        [this, k](const Values&) { locateNumber(k); });
+}
+
+void TBevetelek::lezaras() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    if (Table1->field(QStringLiteral("LEZARVA")).asString() == QLatin1String("L")) return;
+    Table1->edit();
+    Table1->field(QStringLiteral("LEZARVA")).setAsString(QStringLiteral("L"));
+    Table1->post();
+}
+
+void TBevetelek::nyomtatas() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    std::unique_ptr<Tfpbevetelnyom> own;
+    formOf(fpbevetelnyom, own).print(*Table1, *Table2);
+}
+
+void TBevetelek::milyen() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    std::unique_ptr<Tfpbevetelnyom> own;
+    formOf(fpbevetelnyom, own).preview(*Table1, *Table2);
+}
+
+void TBevetelek::felvasarlasiJegy() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    if (Table1->field(QStringLiteral("DCSEKKSZAM")).asString().trimmed().isEmpty()) {
+        ui::showMessage(
+            QStringLiteral("Itt nem nyomtatható a felváslási jegy.\nNem östermelő a beszállító."));
+        return;
+    }
+    Tfpfelvasarlasnyom note;
+    if (!note.print(*Table1, *Table2)) return;
+    Table1->edit();
+    Table1->field(QStringLiteral("LEZARVA")).setAsString(QStringLiteral("L"));
+    Table1->field(QStringLiteral("POTL_FT"))
+        .setAsFloat(Table1->field(QStringLiteral("POTL_FT")).asFloat() + 1);
+    Table1->post();
+}
+
+void TBevetelek::ostermelokListaja() {
+    launch::rangeDialog();
+    if (!datumtolig) return;
+    Tostermeloknyom list(datumtolig->Datumtol->date(), datumtolig->Datumig->date(),
+                         datumtolig->Datumtol->text(), datumtolig->Datumig->text());
+    list.preview(this);
+}
+
+void TBevetelek::fejsorOsszesen() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    // From the current head to the last one in number order; the ones before stay.
+    QVariantList ids;
+    QStringList marks;
+    const quint64 mark = Table1->bookmark();
+    for (; !Table1->eof(); Table1->next()) {
+        ids << Table1->field(QStringLiteral("id")).value();
+        marks << QStringLiteral("?");
+    }
+    Table1->gotoBookmark(mark);
+    conn().exec(
+        QStringLiteral("UPDATE kulbefej h LEFT JOIN (SELECT KOD, SUM(KESZLET * EGYSEGAR) n, "
+                       "SUM(KESZLET * EGYSEGAR / 100 * AFA) v FROM kbtet GROUP BY KOD) t ON t.KOD = h.KOD "
+                       "SET h.SZAMLFT = COALESCE(t.n, 0), h.AFA_ERTEK = COALESCE(t.v, 0) WHERE h.id IN (%1)")
+            .arg(marks.join(',')),
+        ids);
+    refreshTables();
+    ui::showMessage(QStringLiteral("Bizonylatok összértékének ujraszámitása befejeződött."));
+}

@@ -1,0 +1,714 @@
+#include "stock/document_forms.h"
+
+#include "app/fooldal.h"
+#include "app/settings.h"
+#include "master/recipe_keys.h"
+#include "platform/base/huformat.h"
+#include "platform/report/formatter.h"
+#include "platform/ui/frameborder.h"
+#include "platform/ui/guarded.h"
+#include "platform/ui/modal.h"
+#include "stock/month_check.h"
+#include "stock/numbering.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace stock {
+
+namespace {
+
+db::Connection& conn() {
+    return db::Connection::main();
+}
+
+const QColor kFocused = Qt::white;
+const QColor kUnfocused = QColor(192, 192, 192);
+
+// Paints the search box's frame white while the box has the focus.
+class FocusFrame : public QObject {
+  public:
+    FocusFrame(QLineEdit* edit, QFrame* frame) : QObject(edit), m_frame(frame) {
+        edit->installEventFilter(this);
+        ui::setFrameBorder(frame, kUnfocused);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) ui::setFrameBorder(m_frame, kFocused);
+        if (e->type() == QEvent::FocusOut) ui::setFrameBorder(m_frame, kUnfocused);
+        return false;
+    }
+
+  private:
+    QFrame* m_frame;
+};
+
+QString money(double v) {
+    return report::formatText(QStringLiteral("%9.2N"), {v}).trimmed();
+}
+
+} // namespace
+
+UserFocusTap::UserFocusTap(QWidget* w, std::function<void()> action, bool mouseToo)
+    : QObject(w), m_action(std::move(action)), m_mouse(mouseToo) {
+    w->installEventFilter(this);
+}
+
+bool UserFocusTap::eventFilter(QObject*, QEvent* e) {
+    if (m_mouse && e->type() == QEvent::MouseButtonPress) {
+        ui::guarded(m_action);
+        return true;
+    }
+    if (e->type() == QEvent::FocusIn) {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) ui::guarded(m_action);
+    }
+    return false;
+}
+
+QString lineValueField(DocKind kind) {
+    return kind == DocKind::Receipt ? QStringLiteral("ertek") : QStringLiteral("szamitott_ertek");
+}
+
+void addLineValueField(db::DataSet& lines, DocKind kind) {
+    const QString name = lineValueField(kind);
+    lines.addCalcField(name, db::FieldType::Float);
+    lines.onCalcFields = [name](db::DataSet& ds) {
+        // By its kind: a stored column of the same name may come first.
+        for (int i = 0; i < ds.fieldCount(); ++i)
+            if (ds.fieldDefs()[size_t(i)].kind == db::FieldKind::Calculated &&
+                ds.fieldDefs()[size_t(i)].name == name)
+                ds.field(i).setAsFloat(ds.field(QStringLiteral("KESZLET")).asFloat() *
+                                       ds.field(QStringLiteral("EGYSEGAR")).asFloat());
+    };
+}
+
+QVariantMap rowByCode(const QString& table, const QString& code) {
+    QVariantMap out;
+    if (code.trimmed().isEmpty()) return out;
+    auto r = conn().select(
+        QStringLiteral("SELECT * FROM %1 WHERE KOD = ? ORDER BY id").arg(db::Connection::quoteIdent(table)),
+        {code});
+    int kod = -1;
+    for (int c = 0; c < int(r->columns().size()); ++c)
+        if (r->columns()[size_t(c)].name.compare(QLatin1String("KOD"), Qt::CaseInsensitive) == 0) kod = c;
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        if (!hu::sameKey(r->value(i, kod).toString(), code)) continue;
+        for (int c = 0; c < int(r->columns().size()); ++c)
+            out.insert(r->columns()[size_t(c)].name.toUpper(), r->value(i, c));
+        break;
+    }
+    return out;
+}
+
+ui::GridColumn maskedColumn(const char* field, const char* caption, const char* mask, int width,
+                            bool readOnly) {
+    ui::GridColumn c(QString::fromLatin1(field), QString::fromUtf8(caption), width, readOnly);
+    const QString m = QString::fromUtf8(mask);
+    c.format = [m](const QVariant& v) {
+        return v.isNull() ? QString() : report::formatFloat(m, v.toDouble());
+    };
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return c;
+}
+
+ui::GridColumn plainColumn(const char* field, const char* caption, int width, bool readOnly) {
+    return ui::GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width, readOnly);
+}
+
+// ---- browser
+
+DocumentBrowser::DocumentBrowser(DocKind kind, QWidget* parent) : ui::Form(parent), m_kind(kind) {
+    setPosition(Position::ScreenCenter);
+    Table1 = new db::Table(kindInfo(kind).headTable, this);
+    Table1->setObjectName(QStringLiteral("Table1"));
+    Table1->setIndexFieldNames(QStringLiteral("kod"));
+    Table2 = new db::Table(kindInfo(kind).lineTable, this);
+    Table2->setObjectName(QStringLiteral("Table2"));
+    Table2->setIndexFieldNames(QStringLiteral("kod; id"));
+    Table2->setMasterSource(Table1, QStringLiteral("KOD"));
+    setKeyPreview(true);
+}
+
+void DocumentBrowser::buildCommon() {
+    m_outer = new QVBoxLayout(this);
+    m_outer->setContentsMargins(6, 6, 6, 6);
+    auto* top = new QHBoxLayout;
+    m_outer->addLayout(top);
+    top->addWidget(new QLabel(QStringLiteral("Bizonylat ker."), this));
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    (new QHBoxLayout(Shape1))->setContentsMargins(3, 3, 3, 3);
+    betuk = new QLineEdit(Shape1);
+    betuk->setObjectName(QStringLiteral("betuk"));
+    betuk->setToolTip(QStringLiteral("Számlakereső ablak"));
+    betuk->setFixedWidth(110);
+    Shape1->layout()->addWidget(betuk);
+    new FocusFrame(betuk, Shape1);
+    recipes::onEnter(betuk, [this] { betukEnter(); });
+    top->addWidget(Shape1);
+    top->addStretch(1);
+
+    lapvezerles = new QTabWidget(this);
+    lapvezerles->setObjectName(QStringLiteral("lapvezerles"));
+    m_outer->addWidget(lapvezerles, 3);
+    DBGrid2 = new ui::DBGrid(this);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setTitles(true);
+    DBGrid2->setReadOnly(true);
+    DBGrid2->setRowSelect(true);
+    m_outer->addWidget(DBGrid2, 2);
+
+    m_buttons = new QHBoxLayout;
+    m_outer->addLayout(m_buttons);
+
+    Bevetelmenu = new QMenu(this);
+    Bevetelmenu->setObjectName(QStringLiteral("Bevetelmenu"));
+    auto item = [this](const QString& text, const QKeySequence& key, std::function<void()> f) {
+        QAction* a = Bevetelmenu->addAction(text);
+        a->setShortcut(key);
+        if (f) connect(a, &QAction::triggered, this, [f] { ui::guarded(f); });
+        if (!key.isEmpty() && f) addShortcut(key, [f] { ui::guarded(f); });
+    };
+    item(QStringLiteral("Uj bevételezés,"), QKeySequence(Qt::Key_Insert), [this] { ujBizonylat(); });
+    item(QStringLiteral("módósitás"), QKeySequence(Qt::ALT | Qt::Key_M), [this] { javitas(); });
+    item(QStringLiteral("Bizonylat nyomtatása"), QKeySequence(Qt::ALT | Qt::Key_P), [this] { nyomtatas(); });
+    // Items the menu has always listed without an action.
+    item(QStringLiteral("tétel törlése"), QKeySequence(Qt::ALT | Qt::Key_Delete), {});
+    item(QStringLiteral("Szükités"), QKeySequence(Qt::ALT | Qt::Key_S), {});
+    item(QStringLiteral("Rendezettség váltása"), QKeySequence(Qt::ALT | Qt::Key_R), {});
+}
+
+namespace {
+
+QPushButton* formButton(QWidget* form, QHBoxLayout* row, const QString& caption, const char* name,
+                        std::function<void()> handler) {
+    auto* b = new QPushButton(caption, form);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, form,
+                     [handler = std::move(handler)] { ui::guarded(handler); });
+    row->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+QPushButton* DocumentBrowser::addButton(const QString& caption, const char* name,
+                                        std::function<void()> handler) {
+    return formButton(this, m_buttons, caption, name, std::move(handler));
+}
+
+ui::DBGrid* DocumentBrowser::addHeadGrid(const QString& tab, const std::vector<ui::GridColumn>& columns,
+                                         QWidget* extra) {
+    auto* page = new QWidget(lapvezerles);
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(2, 2, 2, 2);
+    auto* grid = new ui::DBGrid(page);
+    grid->setTitles(true);
+    grid->setReadOnly(true);
+    grid->setRowSelect(true);
+    grid->setColumns(columns);
+    grid->setDataSet(Table1);
+    grid->keyHook = [this](QKeyEvent& e) { return headGridKey(e); };
+    connect(grid, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { javitas(); }); });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint& p) { Bevetelmenu->exec(grid->mapToGlobal(p)); });
+    l->addWidget(grid, 1);
+    if (extra) {
+        extra->setParent(page);
+        l->addWidget(extra);
+    }
+    lapvezerles->addTab(page, tab);
+    return grid;
+}
+
+void DocumentBrowser::addNavigation() {
+    auto* row = new QHBoxLayout;
+    m_outer->addLayout(row);
+    auto nav = [this, row](const QString& caption, const char* name, std::function<void()> f) {
+        return formButton(this, row, caption, name, std::move(f));
+    };
+    BitBtn6 = nav(QStringLiteral("|<"), "BitBtn6", [this] { Table1->first(); });
+    Bbtup = nav(QStringLiteral("<<"), "Bbtup", [this] { Table1->moveBy(-laptetel); });
+    BitBtn1 = nav(QStringLiteral("<"), "BitBtn1", [this] { Table1->prior(); });
+    BitBtn2 = nav(QStringLiteral(">"), "BitBtn2", [this] { Table1->next(); });
+    bbtpgup = nav(QStringLiteral(">>"), "bbtpgup", [this] { Table1->moveBy(laptetel); });
+    BitBtn5 = nav(QStringLiteral(">|"), "BitBtn5", [this] { Table1->last(); });
+    row->addStretch(1);
+    BitBtn8 = nav(QStringLiteral("Kilépés"), "BitBtn8", [this] { kilepes(); });
+}
+
+void DocumentBrowser::formActivate() {
+    // A modal child of an operation (the editor, a picker) re-activates the
+    // browser while the head is pending: the tables are read again only
+    // between operations.
+    if (Table1->isEditing()) return;
+    refreshTables();
+    lapvezerles->setCurrentIndex(0);
+    dbgrid1->setFocus();
+}
+
+void DocumentBrowser::refreshTables() {
+    const QString kod = currentNumber();
+    if (Table1->isActive())
+        Table1->refresh();
+    else
+        Table1->open();
+    if (!kod.isEmpty()) locateNumber(kod);
+    if (!Table2->isActive()) Table2->open();
+}
+
+bool DocumentBrowser::locateNumber(const QString& kod) {
+    return Table1->isActive() && Table1->locateExact(QStringLiteral("KOD"), kod);
+}
+
+QString DocumentBrowser::currentNumber() const {
+    if (!Table1->isActive() || Table1->isEmpty()) return QString();
+    return Table1->field(QStringLiteral("KOD")).asString();
+}
+
+bool DocumentBrowser::headGridKey(QKeyEvent& e) {
+    if (recipes::isKey(e, Qt::Key_Escape) || recipes::isKey(e, Qt::Key_Return)) {
+        kilepes();
+        return true;
+    }
+    const QString t = e.text();
+    if (t.size() == 1 && t.at(0).isPrint() &&
+        (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+        searchStep(t.at(0));
+        return true;
+    }
+    return false;
+}
+
+void DocumentBrowser::searchStep(QChar typed) {
+    QString text = betuk->text();
+    if (!typed.isNull()) text += typed.toUpper();
+    if (!Table1->locate(QStringLiteral("KOD"), text, ufooldal::keresopcio)) text.clear();
+    if (text.size() > 8) text.clear();
+    betuk->setText(text);
+}
+
+void DocumentBrowser::betukEnter() {
+    (lapvezerles->currentIndex() == 0 ? dbgrid1 : DBGrid2)->setFocus();
+    searchStep();
+}
+
+void DocumentBrowser::kilepes() {
+    playSound(QStringLiteral("bezar"));
+    done(QDialog::Rejected);
+}
+
+void DocumentBrowser::playSound(const QString& key) {
+    if (!ufooldal::hangkell) return;
+    emit soundPlayed(key);
+    if (Fooldal) Fooldal->hang(key);
+}
+
+bool DocumentBrowser::runEditor(LineEditor& editor) {
+    editor.setHead(Table1, adatmuvelet);
+    editor.showModal();
+    if (editor.accepted()) return true;
+    adatmuvelet = QStringLiteral("xxx");
+    return false;
+}
+
+bool DocumentBrowser::appendNewHead() {
+    const QString kod = proposedNumber();
+    if (kod.isEmpty()) return false;
+    Table1->append();
+    Table1->field(QStringLiteral("KOD")).setAsString(kod);
+    Table1->field(QStringLiteral("FIZMOD")).setAsString(QStringLiteral("Készpénz"));
+    const QDate today = QDate::currentDate();
+    for (const char* f : {"DATUM", "FIZ_HAT", "TELJ_DAT"})
+        Table1->field(QLatin1String(f)).setAsDate(today);
+    return true;
+}
+
+bool DocumentBrowser::modifiable() {
+    if (!Table1->isActive() || Table1->isEmpty()) return false;
+    if (Table1->field(QStringLiteral("LEZARVA")).asString().trimmed() != QLatin1String("L")) return true;
+    ui::showMessage(kindInfo(m_kind).closedMessage);
+    return false;
+}
+
+bool DocumentBrowser::editAndPost(LineEditor& editor, DocumentChange change,
+                                  const std::function<void(DocumentChange&)>& derive,
+                                  const std::function<void(const Values&)>& cancelled) {
+    if (!runEditor(editor)) {
+        const Values typed = headValues();
+        Table1->cancel();
+        refreshTables();
+        if (cancelled) cancelled(typed);
+        return false;
+    }
+    change.kind = m_kind;
+    change.head = headValues();
+    change.lines = editor.lines();
+    Table1->cancel();
+    if (derive) derive(change);
+    return postChange(change);
+}
+
+Values DocumentBrowser::headValues() const {
+    Values v;
+    for (int i = 0; i < Table1->fieldCount(); ++i) {
+        const db::FieldDef& d = Table1->fieldDefs()[size_t(i)];
+        if (d.kind != db::FieldKind::Data || d.name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+            continue;
+        v.insert(d.name, Table1->value(i));
+    }
+    return v;
+}
+
+bool DocumentBrowser::postChange(const DocumentChange& change) {
+    m_lastResult = PostingService(conn()).post(change);
+    const QString number = m_lastResult.ok ? m_lastResult.numbers.value(0) : change.kod;
+    refreshTables();
+    if (!number.isEmpty()) locateNumber(number);
+    if (!m_lastResult.ok) {
+        ui::showError(m_lastResult.error);
+        return false;
+    }
+    if (!m_lastResult.skipped.empty()) ui::showWarning(m_lastResult.skippedText());
+    return true;
+}
+
+QString DocumentBrowser::proposedNumber() {
+    const NumberResult n = nextDocumentNumber(conn(), kindInfo(m_kind).headTable, ufooldal::aktbizeloszam);
+    if (!n.ok()) ui::showError(n.error);
+    return n.number;
+}
+
+// ---- line editor
+
+LineEditor::LineEditor(QWidget* parent) : ui::Form(parent) {
+    setBorder(Border::Dialog);
+    setPosition(Position::ScreenCenter);
+    Table1 = new db::MemTable(this);
+    Table1->setObjectName(QStringLiteral("Table1"));
+    m_outer = new QVBoxLayout(this);
+    m_outer->setContentsMargins(6, 6, 6, 6);
+}
+
+void LineEditor::defineFields(int kodWidth) {
+    using db::FieldType;
+    struct F {
+        const char* name;
+        FieldType type;
+        int size;
+    } const fields[] = {{"KOD", FieldType::String, kodWidth}, {"ssz", FieldType::Integer, 0},
+                        {"CIKKSZAM", FieldType::String, 11},  {"NEV", FieldType::String, 50},
+                        {"ITJ", FieldType::String, 15},       {"AFA", FieldType::Float, 0},
+                        {"KESZLET", FieldType::Float, 0},     {"MEGYSEG", FieldType::String, 5},
+                        {"EGYSEGAR", FieldType::Float, 0},    {"BESZAR", FieldType::Float, 0},
+                        {"AVKOD", FieldType::String, 11},     {"SORSZAM", FieldType::String, 5},
+                        {"VEVOKOD", FieldType::String, 3},    {"DATUM", FieldType::Date, 0}};
+    for (const F& f : fields)
+        Table1->addField(QLatin1String(f.name), f.type, f.size);
+}
+
+QLineEdit* LineEditor::shownEdit(const char* name, bool bold) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    if (bold) {
+        QFont f = e->font();
+        f.setBold(true);
+        e->setFont(f);
+    }
+    return e;
+}
+
+QPushButton* LineEditor::addButton(QHBoxLayout* row, const QString& caption, const char* name,
+                                   std::function<void()> f) {
+    return formButton(this, row, caption, name, std::move(f));
+}
+
+void LineEditor::buildFooter(const QString& vatCaption, const QString& grossCaption, QWidget* partnerBox,
+                             const std::function<void(QHBoxLayout*)>& ownButtons) {
+    m_totals = new QHBoxLayout;
+    m_outer->addLayout(m_totals);
+    edalap = shownEdit("edalap");
+    edafa = shownEdit("edafa");
+    edmindosszesen = shownEdit("edmindosszesen", true);
+    m_totals->addWidget(new QLabel(QStringLiteral("ÁFA alap "), this));
+    m_totals->addWidget(edalap);
+    m_totals->addWidget(new QLabel(vatCaption, this));
+    m_totals->addWidget(edafa);
+    m_totals->addWidget(new QLabel(grossCaption, this));
+    m_totals->addWidget(edmindosszesen);
+    m_totals->addWidget(new QLabel(QStringLiteral("Ft"), this));
+
+    auto* buttons = new QHBoxLayout;
+    m_outer->addLayout(buttons);
+    if (ownButtons) ownButtons(buttons);
+    BitBtn3 = addButton(buttons, QStringLiteral("Mennyi ?"), "BitBtn3", [this] { mennyi(); });
+    buttons->addStretch(1);
+    BitBtn1 = addButton(buttons, QStringLiteral("OK"), "BitBtn1", [this] { okClick(); });
+    BitBtn2 = addButton(buttons, QStringLiteral("Megszakitás"), "BitBtn2", [this] { megszakitas(); });
+    setCancelButton(BitBtn2);
+    const std::pair<const char*, QKeySequence> toPartner[] = {
+        {"Kilépés a tételfelvitelbol", QKeySequence(Qt::ALT | Qt::Key_Return)},
+        {"&Vevo  megadása", QKeySequence(Qt::ALT | Qt::Key_V)}};
+    for (const auto& [text, key] : toPartner) {
+        auto focus = [partnerBox] { partnerBox->setFocus(Qt::ShortcutFocusReason); };
+        PopupMenu1->addAction(QString::fromUtf8(text), this, focus)->setShortcut(key);
+        addShortcut(key, focus);
+    }
+}
+
+void LineEditor::showTotals(double net, double vat) {
+    edafa->setText(money(vat));
+    edalap->setText(money(net));
+    edmindosszesen->setText(money(net + vat));
+}
+
+void LineEditor::buildGrid(const std::vector<ui::GridColumn>& columns) {
+    DBGrid1 = new ui::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setTitles(true);
+    DBGrid1->setColumns(columns);
+    DBGrid1->setDataSet(Table1);
+    DBGrid1->keyHook = [this](QKeyEvent& e) { return gridKey(e); };
+    connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { gridEnter(); }); });
+    recipes::afterCellConfirmed(DBGrid1, this, [this] { gridEnter(); });
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* back = PopupMenu1->addAction(QStringLiteral("Vissza mentés nélkül"));
+    back->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(back, &QAction::triggered, this, [this] { ui::guarded([this] { megszakitas(); }); });
+    for (QWidget* w : std::initializer_list<QWidget*>{this, DBGrid1}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint& p) { PopupMenu1->exec(w->mapToGlobal(p)); });
+    }
+}
+
+bool LineEditor::gridKey(QKeyEvent& e) {
+    if (recipes::isKey(e, Qt::Key_Return)) {
+        // Enter in the in-place editor reaches the grid before the typed value
+        // is written; the walk then follows the editor's closing.
+        QWidget* focus = QApplication::focusWidget();
+        const bool fromEditor = focus && focus != DBGrid1 && DBGrid1->isAncestorOf(focus);
+        if (!fromEditor) gridEnter();
+        return true;
+    }
+    if (recipes::isKey(e, Qt::Key_Escape)) {
+        megszakitas();
+        return true;
+    }
+    return false;
+}
+
+void LineEditor::setHead(db::DataSet* head, const QString& operation) {
+    m_head = head;
+    m_operation = operation;
+}
+
+QString LineEditor::headKod() const {
+    return m_head && m_head->isActive() && !m_head->isEmpty()
+               ? m_head->field(QStringLiteral("KOD")).asString()
+               : QString();
+}
+
+void LineEditor::editHead() {
+    if (m_head && m_head->isActive() && !m_head->isEditing()) m_head->edit();
+}
+
+int LineEditor::column() const {
+    return DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().column() : -1;
+}
+
+void LineEditor::setColumn(int column) {
+    const int row = Table1->isEmpty() ? 0 : Table1->recNo() - 1;
+    DBGrid1->setCurrentIndex(DBGrid1->model()->index(row, column));
+}
+
+void LineEditor::loadLines(db::DataSet& stored) {
+    Table1->checkBrowseMode();
+    Table1->emptyTable();
+    if (!Table1->isActive()) Table1->open();
+    if (!stored.isActive()) return;
+    const QString kod = headKod();
+    QVector<int> from, to;
+    for (int i = 0; i < Table1->fieldCount(); ++i) {
+        const db::FieldDef& d = Table1->fieldDefs()[size_t(i)];
+        if (d.kind != db::FieldKind::Data) continue;
+        const int s = stored.fieldIndex(d.name);
+        if (s >= 0 && d.name.compare(QLatin1String("id"), Qt::CaseInsensitive) != 0) {
+            from << s;
+            to << i;
+        }
+    }
+    int n = 0;
+    for (int r = 0; r < stored.recordCount(); ++r) {
+        // The lines of this head only (the detail may still show another's).
+        if (!kod.isEmpty() && !hu::sameKey(stored.rowText(r, stored.fieldIndex(QStringLiteral("KOD"))), kod))
+            continue;
+        Table1->append();
+        for (int k = 0; k < from.size(); ++k)
+            Table1->setValue(to[k], stored.rowValue(r, from[k]));
+        Table1->field(QStringLiteral("ssz")).setAsInteger(++n);
+        loadedRow(*Table1);
+        Table1->post();
+    }
+}
+
+void LineEditor::formShow() {
+    if (!Table1->isActive()) Table1->open();
+    editHead();
+    m_accepted = false;
+    // Empty rows up to forty, each under the head's number.
+    const QString kod = headKod();
+    for (int n = Table1->recordCount(); n < kRows; ++n) {
+        Table1->append();
+        Table1->field(QStringLiteral("KOD")).setAsString(kod);
+        Table1->field(QStringLiteral("ssz")).setAsInteger(n + 1);
+        paddedRow(*Table1);
+        Table1->post();
+    }
+    Table1->first();
+    DBGrid1->setFocus();
+    setColumn(PosCikkszam);
+    mennyi();
+    // Once the window is on the screen (a picker it opens shows over it).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible()) ui::guarded([this] { opened(); });
+        },
+        Qt::QueuedConnection);
+}
+
+void LineEditor::formClose(CloseAction& action) {
+    Q_UNUSED(action)
+    Table1->checkBrowseMode();
+    // Rows without quantity go (the empty ones too); the others take the head's fields.
+    Table1->first();
+    while (!Table1->eof()) {
+        if (Table1->field(QStringLiteral("KESZLET")).asFloat() == 0) {
+            Table1->deleteRecord();
+            continue;
+        }
+        Table1->edit();
+        finishRow(*Table1);
+        Table1->post();
+        Table1->next();
+    }
+}
+
+void LineEditor::mennyi() {
+    if (!m_head || !m_head->isActive() || !Table1->isActive()) return;
+    const int selected = column();
+    Table1->checkBrowseMode();
+    const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
+    double net = 0, vat = 0;
+    Table1->disableControls();
+    Table1->first();
+    while (!Table1->eof()) {
+        const double value = rowValue(*Table1);
+        net += value;
+        vat += value * Table1->field(QStringLiteral("AFA")).asFloat() / 100;
+        Table1->next();
+    }
+    if (mark) Table1->gotoBookmark(mark);
+    Table1->enableControls();
+    if (selected >= 0) setColumn(selected);
+    editHead();
+    m_head->field(QStringLiteral("SZAMLFT")).setAsFloat(net);
+    m_head->field(QStringLiteral("AFA_ERTEK")).setAsFloat(vat);
+    showTotals(net, vat);
+}
+
+QStringList LineEditor::unknownArticles() const {
+    QStringList codes;
+    const int code = Table1->fieldIndex(QStringLiteral("CIKKSZAM"));
+    const int qty = Table1->fieldIndex(QStringLiteral("KESZLET"));
+    for (int r = 0; r < Table1->recordCount(); ++r)
+        if (Table1->rowValue(r, qty).toDouble() != 0) codes << Table1->rowText(r, code);
+    if (codes.isEmpty()) return {};
+    QSet<QString> known;
+    QStringList marks;
+    QVariantList params;
+    for (const QString& c : codes) {
+        marks << QStringLiteral("?");
+        params << c;
+    }
+    auto rows = conn().select(
+        QStringLiteral("SELECT KOD FROM cikktorzs WHERE KOD IN (%1)").arg(marks.join(',')), params);
+    auto key = [](QString c) {
+        while (c.endsWith(QLatin1Char(' ')))
+            c.chop(1);
+        return hu::foldCase(c);
+    };
+    for (size_t i = 0; i < rows->rowCount(); ++i)
+        known.insert(key(rows->value(i, 0).toString()));
+    QStringList unknown;
+    for (int r = 0; r < Table1->recordCount(); ++r) {
+        if (Table1->rowValue(r, qty).toDouble() == 0) continue;
+        const QString c = Table1->rowText(r, code);
+        if (c.trimmed().isEmpty() || !known.contains(key(c)))
+            unknown << QStringLiteral("%1. sor: %2")
+                           .arg(Table1->rowValue(r, Table1->fieldIndex(QStringLiteral("ssz"))).toInt())
+                           .arg(c.trimmed().isEmpty() ? QStringLiteral("(nincs anyagkód)") : c);
+    }
+    return unknown;
+}
+
+void LineEditor::okClick() {
+    Table1->checkBrowseMode();
+    if (!kindChecksPass()) return;
+    if (const QStringList unknown = unknownArticles(); !unknown.isEmpty()) {
+        ui::showError(QStringLiteral("Ezek a tételek nem létező anyagra szólnak; javítsa vagy törölje a "
+                                     "mennyiségüket:\n") +
+                      unknown.join(QLatin1Char('\n')));
+        return;
+    }
+    const QDate datum = m_head->field(QStringLiteral("DATUM")).asDate();
+    switch (checkMonth(datum, ufooldal::akthonap)) {
+    case MonthCheck::Earlier:
+        ui::showError(earlierMonthError());
+        return;
+    case MonthCheck::Later:
+        ui::showMessage(laterMonthNotice());
+        break;
+    case MonthCheck::Ok:
+        break;
+    }
+    mennyi();
+    m_accepted = true;
+    done(QDialog::Accepted);
+}
+
+void LineEditor::megszakitas() {
+    m_accepted = false;
+    done(QDialog::Rejected);
+}
+
+std::vector<Values> LineEditor::lines() const {
+    std::vector<Values> out;
+    const int qty = Table1->fieldIndex(QStringLiteral("KESZLET"));
+    for (int r = 0; r < Table1->recordCount(); ++r) {
+        if (Table1->rowValue(r, qty).toDouble() == 0) continue;
+        Values v;
+        for (int i = 0; i < Table1->fieldCount(); ++i) {
+            const db::FieldDef& d = Table1->fieldDefs()[size_t(i)];
+            if (d.kind == db::FieldKind::Data) v.insert(d.name, Table1->rowValue(r, i));
+        }
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+} // namespace stock

@@ -1,0 +1,252 @@
+#pragma once
+// What the receipt and the correction forms share: the browser over the
+// heads with the lines of the current one (search, navigation, the line
+// editor run on a new or the current head, the result posted through the
+// posting service) and the modal line editor with its work table of forty
+// rows, its totals and its OK and cancel.
+//
+// The head stays in insert or edit state in the browser while its editor is
+// open, as the editor's controls edit it; nothing is written before OK: the
+// browser then reads the head's values, drops the pending row and hands
+// head and lines to the posting service.
+#include "platform/db/memtable.h"
+#include "platform/db/table.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/form.h"
+#include "stock/posting.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <functional>
+#include <memory>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace stock {
+
+class LineEditor;
+
+// The value of a stored line (KESZLET × EGYSEGAR) as a calculated field of
+// a line dataset: "ertek" on receipt lines; on correction lines, whose table
+// keeps an unwritten ERTEK column, "szamitott_ertek".
+QString lineValueField(DocKind kind);
+void addLineValueField(db::DataSet& lines, DocKind kind);
+
+// A row of a code table found by its whole code (case and trailing blanks
+// ignored); empty when there is none. Column names upper-cased.
+QVariantMap rowByCode(const QString& table, const QString& code);
+
+// Runs an action when the widget gets the focus from the user (a click,
+// Tab, a button moving it there), not when a closing dialog gives it back;
+// with mouseToo also on every mouse press.
+class UserFocusTap : public QObject {
+  public:
+    UserFocusTap(QWidget* w, std::function<void()> action, bool mouseToo = false);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    std::function<void()> m_action;
+    bool m_mouse;
+};
+
+// A grid column shown through a display mask.
+ui::GridColumn maskedColumn(const char* field, const char* caption, const char* mask, int width,
+                            bool readOnly = true);
+ui::GridColumn plainColumn(const char* field, const char* caption, int width = -1, bool readOnly = true);
+
+class DocumentBrowser : public ui::Form {
+    Q_OBJECT
+  public:
+    DocumentBrowser(DocKind kind, QWidget* parent = nullptr);
+
+    db::Table* Table1; // heads, in number order
+    db::Table* Table2; // the lines of the current head ('kod; id')
+    QTabWidget* lapvezerles;
+    ui::DBGrid* dbgrid1;
+    ui::DBGrid* DBGrid2;
+    QFrame* Shape1; // frame of the search box
+    QLineEdit* betuk;
+    QPushButton* BitBtn6; // first
+    QPushButton* BitBtn1; // previous
+    QPushButton* BitBtn2; // next
+    QPushButton* BitBtn5; // last
+    QPushButton* Bbtup;   // 10 back
+    QPushButton* bbtpgup; // 10 forward
+    QPushButton* BitBtn8; // "Kilépés"
+    QMenu* Bevetelmenu;   // popup of the head grids
+
+    QString adatmuvelet; // "INS", "MOD", or "xxx" after a cancelled editor
+    int laptetel = 10;   // rows per page of the navigation
+
+    // --- behaviour (handlers; tests drive them directly)
+    virtual void ujBizonylat() = 0;         // "Új", Ins
+    virtual void javitas() = 0;             // "Javít", Alt+M, double click
+    virtual void nyomtatas() = 0;           // "Nyomtat", Alt+P
+    void searchStep(QChar typed = QChar()); // typed in a head grid; a null character adds nothing
+    void betukEnter();
+    void kilepes();
+    void refreshTables();
+    bool locateNumber(const QString& kod);
+    QString currentNumber() const;
+
+    // The last posting's result (tests read it).
+    const PostResult& lastResult() const { return m_lastResult; }
+
+  signals:
+    void soundPlayed(const QString& key);
+
+  protected:
+    void formActivate() override;
+
+    // Builds the common window: head grids go into lapvezerles (addHeadGrid),
+    // buttons into buttonRow, extra controls into the layouts.
+    void buildCommon();
+    // A head grid on a tab of its own; extra goes under it on the same tab.
+    ui::DBGrid* addHeadGrid(const QString& tab, const std::vector<ui::GridColumn>& columns,
+                            QWidget* extra = nullptr);
+    // The navigation buttons and "Kilépés", in a row of their own.
+    void addNavigation();
+    QPushButton* addButton(const QString& caption, const char* name, std::function<void()> handler);
+    QHBoxLayout* buttonRow() const { return m_buttons; }
+    QVBoxLayout* outerLayout() const { return m_outer; }
+
+    // Runs the editor on the current head (appended or in edit state) and its
+    // work table; true when it was closed with OK. A cancel sets adatmuvelet
+    // to "xxx".
+    bool runEditor(LineEditor& editor);
+    // A new head appended under the next number with the defaults of every
+    // new document (cash payment, today's dates); false when no number is left.
+    bool appendNewHead();
+    // The current head may be changed: a closed one is refused with the kind's message.
+    bool modifiable();
+    // Runs the editor on the pending head and its work table, filled before;
+    // on OK the head's values (derive adds the fields the kind derives) and
+    // the editor's lines are posted as change. A cancel drops the pending
+    // head (cancelled sees the values typed into it first) and gives false.
+    bool editAndPost(LineEditor& editor, DocumentChange change,
+                     const std::function<void(DocumentChange&)>& derive = {},
+                     const std::function<void(const Values& typed)>& cancelled = {});
+    // The shared form (the launcher's), or one made for the while.
+    template <class T> static T& formOf(T* global, std::unique_ptr<T>& own) {
+        if (global) return *global;
+        own = std::make_unique<T>();
+        return *own;
+    }
+    // The data fields of the current head row (without id).
+    Values headValues() const;
+    // Posts the change, tells the user what was refused or skipped, re-reads
+    // the tables and shows the document. True when posted.
+    bool postChange(const DocumentChange& change);
+    // The number the next new document gets, or a message and "".
+    QString proposedNumber();
+
+    DocKind m_kind;
+
+  private:
+    bool headGridKey(QKeyEvent& event);
+    void playSound(const QString& key);
+
+    QVBoxLayout* m_outer = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
+    PostResult m_lastResult;
+};
+
+class LineEditor : public ui::Form {
+    Q_OBJECT
+  public:
+    static constexpr int kRows = 40;
+    // Grid positions shared by both editors.
+    enum GridPos {
+        PosKod = 0,
+        PosSsz = 1,
+        PosCikkszam = 2,
+        PosNev = 3,
+        PosItj = 4,
+        PosAfa = 5,
+        PosKeszlet = 6,
+        PosMegyseg = 7,
+        PosEgysegar = 8,
+        PosErtek = 9
+    };
+
+    explicit LineEditor(QWidget* parent = nullptr);
+
+    db::MemTable* Table1; // the work table
+    ui::DBGrid* DBGrid1;
+    QPushButton* BitBtn1;      // "OK"
+    QPushButton* BitBtn2;      // "Megszakitás"
+    QPushButton* BitBtn3;      // "Mennyi ?"
+    QLineEdit* edalap;         // net total
+    QLineEdit* edafa;          // VAT total
+    QLineEdit* edmindosszesen; // gross total
+    QMenu* PopupMenu1;
+
+    // The head the controls edit and the browser's operation ("INS", "MOD").
+    void setHead(db::DataSet* head, const QString& operation);
+    db::DataSet* head() const { return m_head; }
+    QString operation() const { return m_operation; }
+    bool accepted() const { return m_accepted; }
+
+    int column() const;
+    void setColumn(int column);
+
+    // --- behaviour (handlers; tests drive them directly)
+    virtual void gridEnter() = 0; // Enter or double click in the grid
+    void mennyi();                // "Mennyi ?": totals into the head and the boxes
+    void okClick();               // "OK"
+    void megszakitas();           // "Megszakitás", Esc
+
+    // Work rows as lines for the posting (rows of quantity 0 left out).
+    std::vector<Values> lines() const;
+    // Fills the work table from stored lines (tetelbeolv1).
+    void loadLines(db::DataSet& stored);
+
+  protected:
+    void formShow() override;
+    void formClose(CloseAction& action) override;
+
+    // The work table's fields that both kinds have (KOD of kodWidth characters).
+    void defineFields(int kodWidth);
+    void buildGrid(const std::vector<ui::GridColumn>& columns);
+    // The totals row and the buttons row ("Mennyi ?", OK, cancel; own
+    // buttons first); Alt+Enter and Alt+V focus the partner box.
+    void buildFooter(const QString& vatCaption, const QString& grossCaption, QWidget* partnerBox,
+                     const std::function<void(QHBoxLayout*)>& ownButtons = {});
+    QPushButton* addButton(QHBoxLayout* row, const QString& caption, const char* name,
+                           std::function<void()> f);
+    QLineEdit* shownEdit(const char* name, bool bold = false);
+    QHBoxLayout* m_totals = nullptr;
+    QString headKod() const;
+    void editHead(); // the head into edit state (when it is not)
+    // The value of a work row (the line's value).
+    virtual double rowValue(db::DataSet& row) const = 0;
+    void showTotals(double net, double vat);
+    // Checks of the kind before the month check; false keeps the editor open.
+    virtual bool kindChecksPass() = 0;
+    // After the work table was padded and the totals shown.
+    virtual void opened() {}
+    // A row copied from a stored line, and an empty row added (before their post).
+    virtual void loadedRow(db::DataSet& row) { Q_UNUSED(row) }
+    virtual void paddedRow(db::DataSet& row) { Q_UNUSED(row) }
+    // What a kept row takes from the head when the editor closes.
+    virtual void finishRow(db::DataSet& row) = 0;
+    // A work row whose code names no article (rows of quantity 0 aside).
+    QStringList unknownArticles() const;
+    bool gridKey(QKeyEvent& event);
+
+    QVBoxLayout* m_outer = nullptr;
+
+  private:
+    db::DataSet* m_head = nullptr;
+    QString m_operation;
+    bool m_accepted = false;
+};
+
+} // namespace stock

@@ -1,0 +1,67 @@
+#pragma once
+// The printed stock documents: the receipt (Tfpbevetelnyom), the purchase
+// note of a primary producer (Tfpfelvasarlasnyom), the list of purchases
+// from primary producers (Tostermeloknyom) and the stock correction
+// (Tkeszlethelyesbitesnyom), portrait A4. Each print is made for the head
+// and lines it is given, prepared once and shown in the preview or sent to
+// the application's printer; owner, header words and footer come from the
+// settings when it prints.
+#include "lists/listframe.h"
+#include "platform/db/dataset.h"
+#include "platform/report/report.h"
+
+#include <QDate>
+
+#include <memory>
+
+namespace stock {
+
+// The purchase note's copy label: "Eredeti példány" for the first print,
+// then "2. másolat", "3. másolat", … (potlFt = prints so far).
+QString copyLabel(double potlFt);
+// "Ez a felvásárlási jegy a <n> felvásárlási jegy sztornója." when the
+// reversed receipt exists (its purchase-note number may be empty); else "".
+QString reversalSentence(const QString& storno);
+
+// A print of one document: a head and its lines.
+class DocumentPrint {
+  public:
+    virtual ~DocumentPrint() = default;
+    // A report over the lines, for the head's current row.
+    virtual std::unique_ptr<report::Report> make(db::DataSet& head, db::DataSet& lines) = 0;
+    // Prepared once, then previewed maximised or printed.
+    bool preview(db::DataSet& head, db::DataSet& lines);
+    bool print(db::DataSet& head, db::DataSet& lines);
+};
+
+class Tfpbevetelnyom : public DocumentPrint {
+  public:
+    std::unique_ptr<report::Report> make(db::DataSet& head, db::DataSet& lines) override;
+};
+
+class Tfpfelvasarlasnyom : public DocumentPrint {
+  public:
+    std::unique_ptr<report::Report> make(db::DataSet& head, db::DataSet& lines) override;
+};
+
+class Tkeszlethelyesbitesnyom : public DocumentPrint {
+  public:
+    std::unique_ptr<report::Report> make(db::DataSet& head, db::DataSet& lines) override;
+};
+
+// The producers' purchases of a period: heads dated from..to (both
+// included) with a purchase-note number.
+class Tostermeloknyom : public ListFrame {
+  public:
+    Tostermeloknyom(const QDate& from, const QDate& to, const QString& fromText, const QString& toText);
+    ~Tostermeloknyom() override;
+    bool preview(QWidget* parent = nullptr);
+
+  private:
+    std::unique_ptr<db::DataSet> m_rows;
+};
+
+} // namespace stock
+
+extern stock::Tfpbevetelnyom* fpbevetelnyom;
+extern stock::Tkeszlethelyesbitesnyom* keszlethelyesbitesnyom;

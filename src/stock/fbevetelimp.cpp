@@ -1,0 +1,339 @@
+#include "stock/fbevetelimp.h"
+
+#include "app/launch.h"
+#include "app/settings.h"
+#include "master/fforaktar.h"
+#include "master/recipe_keys.h"
+#include "platform/base/huformat.h"
+#include "platform/report/formatter.h"
+#include "platform/ui/guarded.h"
+#include "platform/ui/modal.h"
+#include "stock/receipt_rules.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QVBoxLayout>
+
+Tfbevetelimp* fbevetelimp = nullptr;
+
+using stock::LineEditor;
+
+Tfbevetelimp::Tfbevetelimp(QWidget* parent) : LineEditor(parent) {
+    setObjectName(QStringLiteral("fbevetelimp"));
+    setCaption(QStringLiteral("Bevételezési bizonylat tételei"));
+    defineFields(10);
+    Table1->addField(QStringLiteral("ertek"), db::FieldType::Float);
+    Table1->addField(QStringLiteral("SZAV_LEJAR"), db::FieldType::Date);
+    buildWindow();
+    resize(980, 700);
+}
+
+Tfbevetelimp::~Tfbevetelimp() {
+    if (fbevetelimp == this) fbevetelimp = nullptr;
+}
+
+void Tfbevetelimp::buildWindow() {
+    auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
+    auto shown = [this](const char* name, bool bold = false) { return shownEdit(name, bold); };
+    auto* headLayout = new QGridLayout;
+    m_outer->addLayout(headLayout);
+    dbmvevonev = shown("dbmvevonev", true);
+    DBEvevovaros = shown("DBEvevovaros");
+    DBEvevoirszam = shown("DBEvevoirszam");
+    DBEvevocim = shown("DBEvevocim");
+    BitBtn4 = new QPushButton(QStringLiteral("&Beszállítók ->"), this);
+    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    BitBtn4->setAutoDefault(false);
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { dbmvevonev->setFocus(Qt::OtherFocusReason); });
+    new stock::UserFocusTap(dbmvevonev, [this] {
+        beszallitoValasztas(head() ? head()->field(QStringLiteral("AVKOD")).asString() : QString());
+    });
+    CBMegrendeles = new ui::DBEdit(this);
+    CBMegrendeles->setObjectName(QStringLiteral("CBMegrendeles"));
+    DBCfizmod = new ui::DBComboBox(this);
+    DBCfizmod->setObjectName(QStringLiteral("DBCfizmod"));
+    DBCfizmod->addItems({QStringLiteral("Készpénz"), QStringLiteral("Átutalás"), QStringLiteral("FAH")});
+    DBEbizszam = new ui::DBEdit(this);
+    DBEbizszam->setObjectName(QStringLiteral("DBEbizszam"));
+    DBeteljdat = new ui::DBDateEdit(this);
+    DBeteljdat->setObjectName(QStringLiteral("DBeteljdat"));
+    DBeszamlakelte = new ui::DBDateEdit(this);
+    DBeszamlakelte->setObjectName(QStringLiteral("DBeszamlakelte"));
+    DBeszamlakelte->setToolTip(QStringLiteral("Ez a fontos dátum"));
+    DBefizhat = new ui::DBDateEdit(this);
+    DBefizhat->setObjectName(QStringLiteral("DBefizhat"));
+    new stock::UserFocusTap(DBeszamlakelte->lineEdit(), [this] { datumMasolas(DBeszamlakelte); });
+    new stock::UserFocusTap(DBefizhat->lineEdit(), [this] { datumMasolas(DBefizhat); });
+    connect(DBefizhat, &ui::DateEdit::editingFinished, this, [this] {
+        setColumn(PosCikkszam);
+        DBGrid1->setFocus();
+    });
+
+    headLayout->addWidget(label("Beszállító:"), 0, 0);
+    headLayout->addWidget(dbmvevonev, 0, 1, 1, 3);
+    headLayout->addWidget(BitBtn4, 0, 4);
+    headLayout->addWidget(DBEvevoirszam, 1, 1);
+    headLayout->addWidget(DBEvevovaros, 1, 2);
+    headLayout->addWidget(DBEvevocim, 1, 3);
+    headLayout->addWidget(label("FELIR szám"), 2, 0);
+    headLayout->addWidget(CBMegrendeles, 2, 1);
+    headLayout->addWidget(label("Fizetés módja:"), 2, 2);
+    headLayout->addWidget(DBCfizmod, 2, 3);
+    headLayout->addWidget(label("Bizonylat szám:"), 3, 0);
+    headLayout->addWidget(DBEbizszam, 3, 1);
+    headLayout->addWidget(label("Telj. dátuma"), 3, 2);
+    headLayout->addWidget(DBeteljdat, 3, 3);
+    headLayout->addWidget(label("Számla kelte:"), 4, 0);
+    headLayout->addWidget(DBeszamlakelte, 4, 1);
+    headLayout->addWidget(label("Fizetési határidő"), 4, 2);
+    headLayout->addWidget(DBefizhat, 4, 3);
+
+    using stock::maskedColumn;
+    using stock::plainColumn;
+    buildGrid({plainColumn("KOD", "", 0), plainColumn("ssz", "SSZ", 35),
+               plainColumn("CIKKSZAM", "Anyagkód", 95, false), plainColumn("NEV", "Tétel megnevezése", 230),
+               plainColumn("ITJ", "ITJ SZJ BTO", 0), maskedColumn("AFA", "AFA", "0.##", 45, false),
+               maskedColumn("KESZLET", "Készlet", "0.###", 70, false), plainColumn("MEGYSEG", "m.e.", 40),
+               maskedColumn("EGYSEGAR", "Egységár", "###,###,##0.000", 100, false),
+               maskedColumn("ertek", "Érték", "###,###,##0.000", 110, false)});
+    m_outer->addWidget(DBGrid1, 1);
+    // Leaving the price in any way computes the line's value.
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                if (m_walking || before.column() != PosEgysegar || now.column() == PosEgysegar) return;
+                if (!Table1->isActive() || Table1->isEmpty()) return;
+                const int row = before.row();
+                QMetaObject::invokeMethod(
+                    this, [this, row] { ui::guarded([&] { leftPrice(quint64(row)); }); },
+                    Qt::QueuedConnection);
+            });
+
+    buildFooter(QStringLiteral("AFA "), QStringLiteral("Fizetendő összesen"), dbmvevonev);
+    edmindosszesen->setText(QStringLiteral("0.00-"));
+    muvelet = new QLabel(this);
+    muvelet->setObjectName(QStringLiteral("muvelet"));
+    m_totals->addWidget(muvelet, 1);
+    // The popup's entries without an action.
+    PopupMenu1->addAction(QStringLiteral("&Pénzügyi adatok megadása"))
+        ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+    PopupMenu1->addAction(QStringLiteral("Számla&tételek felvitele"))
+        ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_T));
+    setEnterMovesFocus(true);
+    QWidget* const chain[] = {CBMegrendeles,  DBCfizmod, DBEbizszam, DBeteljdat,
+                              DBeszamlakelte, DBefizhat, DBGrid1};
+    for (size_t i = 0; i + 1 < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+void Tfbevetelimp::bindHead() {
+    if (head() == m_bound) return;
+    m_bound = head();
+    CBMegrendeles->bind(m_bound, QStringLiteral("RENDMOD"));
+    DBCfizmod->bind(m_bound, QStringLiteral("FIZMOD"));
+    DBEbizszam->bind(m_bound, QStringLiteral("BIZSZAM"));
+    DBeteljdat->bind(m_bound, QStringLiteral("DATUM"));
+    DBeszamlakelte->bind(m_bound, QStringLiteral("TELJ_DAT"));
+    DBefizhat->bind(m_bound, QStringLiteral("FIZ_HAT"));
+}
+
+void Tfbevetelimp::formShow() {
+    bindHead();
+    showSupplier();
+    muvelet->setText(operation() == QLatin1String("MOD") ? QStringLiteral("Módosítás")
+                                                         : QStringLiteral("Felvitel"));
+    LineEditor::formShow();
+}
+
+void Tfbevetelimp::showSupplier() {
+    const QVariantMap s = stock::rowByCode(
+        QStringLiteral("ugyfelek"), head() ? head()->field(QStringLiteral("AVKOD")).asString() : QString());
+    dbmvevonev->setText(s.value(QStringLiteral("NEV1")).toString());
+    DBEvevovaros->setText(s.value(QStringLiteral("VAROS")).toString());
+    DBEvevoirszam->setText(s.value(QStringLiteral("IRSZAM")).toString());
+    DBEvevocim->setText(s.value(QStringLiteral("CIM")).toString());
+}
+
+void Tfbevetelimp::opened() {
+    // A modification and a reversing receipt start on their own supplier.
+    const bool own =
+        operation() == QLatin1String("MOD") || head()->field(QStringLiteral("SZAMLFT")).asFloat() < 0;
+    beszallitoValasztas(own ? head()->field(QStringLiteral("AVKOD")).asString() : QString());
+}
+
+void Tfbevetelimp::beszallitoValasztas(const QString& seed) {
+    if (m_choosing || !head()) return;
+    m_choosing = true;
+    const launch::PickResult r = launch::pick(QStringLiteral("fugyfelek"), seed);
+    m_choosing = false;
+    editHead();
+    db::DataSet& h = *head();
+    if (r.chosen) {
+        h.field(QStringLiteral("AVKOD")).setAsString(r.kod());
+        const QString fizmod = r.text(QStringLiteral("FIZMOD"));
+        if (!fizmod.isEmpty()) h.field(QStringLiteral("FIZMOD")).setAsString(fizmod);
+        if (h.field(QStringLiteral("FIZMOD")).asString() == QStringLiteral("Átutalás")) {
+            const QDate invoice = h.field(QStringLiteral("TELJ_DAT")).isNull()
+                                      ? QDate::currentDate()
+                                      : h.field(QStringLiteral("TELJ_DAT")).asDate();
+            h.field(QStringLiteral("FIZ_HAT"))
+                .setAsDate(invoice.addDays(r.text(QStringLiteral("ATUT_HAT")).toInt()));
+        }
+        if (!r.text(QStringLiteral("T1")).isEmpty())
+            h.field(QStringLiteral("RENDMOD")).setAsString(r.text(QStringLiteral("T1")));
+    }
+    showSupplier();
+    CBMegrendeles->setFocus(Qt::OtherFocusReason);
+    setColumn(PosCikkszam);
+}
+
+void Tfbevetelimp::datumMasolas(ui::DBDateEdit* box) {
+    if (!head() || DBCfizmod->currentText() != QStringLiteral("Készpénz")) return;
+    box->setDate(DBeteljdat->date());
+    editHead();
+    head()
+        ->field(box == DBefizhat ? QStringLiteral("FIZ_HAT") : QStringLiteral("TELJ_DAT"))
+        .setAsDate(DBeteljdat->date());
+    focusNextChild();
+}
+
+double Tfbevetelimp::rowValue(db::DataSet& row) const {
+    return row.field(QStringLiteral("ertek")).asFloat();
+}
+
+bool Tfbevetelimp::kindChecksPass() {
+    if (head()->field(QStringLiteral("AVKOD")).asString().trimmed().isEmpty()) {
+        ui::showError(QStringLiteral("Nincs kiválasztva a beszállító (Beszállítók ->)."));
+        return false;
+    }
+    return true;
+}
+
+void Tfbevetelimp::finishRow(db::DataSet& row) {
+    row.field(QStringLiteral("AVKOD")).setValue(head()->field(QStringLiteral("AVKOD")).value());
+    row.field(QStringLiteral("DATUM")).setValue(head()->field(QStringLiteral("DATUM")).value());
+}
+
+void Tfbevetelimp::loadedRow(db::DataSet& row) {
+    // The stored line's value is its quantity at its price.
+    row.field(QStringLiteral("ertek"))
+        .setAsFloat(row.field(QStringLiteral("KESZLET")).asFloat() *
+                    row.field(QStringLiteral("EGYSEGAR")).asFloat());
+}
+
+void Tfbevetelimp::storeRow(const std::function<void()>& change) {
+    if (!Table1->isEditing()) Table1->edit();
+    change();
+    Table1->post();
+}
+
+void Tfbevetelimp::leftPrice(quint64 row) {
+    if (!Table1->isActive() || int(row) >= Table1->recordCount()) return;
+    const int current = Table1->recNo() - 1;
+    Table1->checkBrowseMode();
+    Table1->setRecNo(int(row) + 1);
+    const double price = Table1->field(QStringLiteral("EGYSEGAR")).asFloat();
+    if (price != 0) {
+        storeRow([&] {
+            Table1->field(QStringLiteral("ertek"))
+                .setAsFloat(Table1->field(QStringLiteral("KESZLET")).asFloat() * price);
+        });
+        mennyi();
+    }
+    Table1->setRecNo(current + 1);
+    if (current == int(row)) setColumn(PosErtek);
+}
+
+void Tfbevetelimp::gridEnter() {
+    m_walking = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_walking};
+    // The steps run in order within one press, each on the position the one before left.
+    // (Read before the typed value is posted: posting puts the grid back to its first column.)
+    int pos = column();
+    Table1->checkBrowseMode();
+    auto f = [this](const char* name) { return Table1->field(QLatin1String(name)); };
+    const double vat = f("AFA").asFloat();
+    auto nextRow = [&] {
+        mennyi();
+        if (Table1->recNo() == Table1->recordCount()) {
+            Table1->append();
+            f("KOD").setAsString(headKod());
+            f("ssz").setAsInteger(Table1->recordCount());
+            Table1->post();
+        } else {
+            Table1->next();
+        }
+        pos = PosSsz;
+    };
+    // 1. A negative price is a gross price.
+    if (pos == PosEgysegar && f("EGYSEGAR").asFloat() < 0)
+        storeRow([&] { f("EGYSEGAR").setAsFloat(stock::netOfGross(f("EGYSEGAR").asFloat(), vat)); });
+    // 2., 3. A value gives the price; a negative value is a gross value.
+    if (pos == PosErtek && f("ertek").asFloat() != 0) {
+        const double q = f("KESZLET").asFloat();
+        if (q == 0) {
+            ui::showWarning(stock::valueWithoutQuantityMessage());
+            setColumn(PosKeszlet);
+            return;
+        }
+        storeRow([&] {
+            if (f("ertek").asFloat() < 0) f("ertek").setAsFloat(stock::netOfGross(f("ertek").asFloat(), vat));
+            f("EGYSEGAR").setAsFloat(*stock::priceOfValue(f("ertek").asFloat(), q));
+        });
+        nextRow();
+    }
+    // 4. The price gives the value.
+    if (pos == PosEgysegar) {
+        const double p = f("EGYSEGAR").asFloat();
+        if (p != 0) storeRow([&] { f("ertek").setAsFloat(f("KESZLET").asFloat() * p); });
+        pos = PosErtek;
+    }
+    // 5. The quantity gives the value.
+    if (pos == PosKeszlet) {
+        storeRow([&] { f("ertek").setAsFloat(f("KESZLET").asFloat() * f("EGYSEGAR").asFloat()); });
+        pos = PosEgysegar;
+    }
+    // 6. The article code.
+    if (pos == PosCikkszam) pos = articleEntered() ? PosKeszlet : PosNev;
+    // 7.
+    if (pos < PosCikkszam) pos = PosCikkszam;
+    setColumn(pos);
+}
+
+bool Tfbevetelimp::articleEntered() {
+    auto f = [this](const char* name) { return Table1->field(QLatin1String(name)); };
+    QString code = f("CIKKSZAM").asString().trimmed();
+    if (code.size() == 6) {
+        code = QStringLiteral("00000") + code;
+        storeRow([&] { f("CIKKSZAM").setAsString(code); });
+    }
+    // A code typed in full takes its article; anything else is chosen in the article picker.
+    QVariantMap article = stock::rowByCode(QStringLiteral("cikktorzs"), code);
+    if (article.isEmpty()) {
+        const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), code);
+        if (r.chosen) article = stock::rowByCode(QStringLiteral("cikktorzs"), r.kod());
+        if (article.isEmpty()) {
+            storeRow([&] { f("CIKKSZAM").clear(); });
+            if (fforaktar) fforaktar->betuk->clear();
+            return false; // the cursor stays on the name
+        }
+    }
+    const double afa = hu::parseNumber(article.value(QStringLiteral("AFA")).toString()).value_or(0);
+    storeRow([&] {
+        f("CIKKSZAM").setValue(article.value(QStringLiteral("KOD")));
+        f("NEV").setValue(article.value(QStringLiteral("NEV")));
+        f("ITJ").setValue(article.value(QStringLiteral("ITJSZTJ")));
+        f("AFA").setAsFloat(afa);
+        f("KESZLET").setAsFloat(1);
+        f("MEGYSEG").setValue(article.value(QStringLiteral("MEGYSEG")));
+        f("EGYSEGAR").setAsFloat(article.value(QStringLiteral("BESZAR")).toDouble());
+        f("KOD").setAsString(headKod());
+    });
+    if (fforaktar) fforaktar->betuk->clear();
+    return true;
+}

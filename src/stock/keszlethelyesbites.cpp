@@ -1,0 +1,110 @@
+#include "stock/keszlethelyesbites.h"
+
+#include "app/settings.h"
+#include "platform/ui/modal.h"
+#include "stock/document_prints.h"
+#include "stock/keszletjavimp.h"
+
+#include <memory>
+
+Tkeszlethelyesbites* keszlethelyesbites = nullptr;
+
+using namespace stock;
+
+Tkeszlethelyesbites::Tkeszlethelyesbites(QWidget* parent) : DocumentBrowser(DocKind::Correction, parent) {
+    setObjectName(QStringLiteral("keszlethelyesbites"));
+    setCaption(QStringLiteral("Raktári készlet helyesbítése növekvő sorrendben"));
+    ugyfelek = new db::Table(QStringLiteral("belsomozgasok"), this);
+    ugyfelek->setObjectName(QStringLiteral("ugyfelek"));
+    ugyfelek->setIndexFieldNames(QStringLiteral("kod"));
+    Table1->addCalcField(QStringLiteral("mindosszesen"), db::FieldType::Float);
+    Table1->addLookupField(QStringLiteral("vevonev"), db::FieldType::String, 40, QStringLiteral("AVKOD"),
+                           ugyfelek, QStringLiteral("KOD"), QStringLiteral("NEV"));
+    Table1->onCalcFields = [](db::DataSet& ds) {
+        ds.field(QStringLiteral("mindosszesen"))
+            .setAsFloat(ds.field(QStringLiteral("SZAMLFT")).asFloat() +
+                        ds.field(QStringLiteral("AFA_ERTEK")).asFloat());
+    };
+    addLineValueField(*Table2, DocKind::Correction);
+    buildWindow();
+    resize(960, 660);
+}
+
+Tkeszlethelyesbites::~Tkeszlethelyesbites() {
+    if (keszlethelyesbites == this) keszlethelyesbites = nullptr;
+}
+
+void Tkeszlethelyesbites::buildWindow() {
+    buildCommon();
+    dbgrid1 =
+        addHeadGrid(QStringLiteral("Helyesbitő bizonylatok"),
+                    {plainColumn("KOD", "Bszsz.", 75), plainColumn("BIZSZAM", "bizszám", 90),
+                     plainColumn("AVKOD", "j.kód.", 50), plainColumn("vevonev", "Helyesbités jogcime", 220),
+                     maskedColumn("SZAMLFT", "értéke", "###,###.-Ft", 110),
+                     plainColumn("DATUM", "Kiáll.dátuma", 85), plainColumn("LEZARVA", "Z", 25)});
+    dbgrid1->setObjectName(QStringLiteral("dbgrid1"));
+    DBGrid2->setColumns(
+        {plainColumn("CIKKSZAM", "Anyagkód", 95), plainColumn("NEV", "Tétel megnevezése", 260),
+         maskedColumn("KESZLET", "Helyesb.me.", "0.00", 85), plainColumn("MEGYSEG", "M.e.", 40),
+         maskedColumn("EGYSEGAR", "Egységár", "###,###.##- Ft", 110),
+         maskedColumn("szamitott_ertek", "", "### ###  ###- Ft", 120)});
+    DBGrid2->setDataSet(Table2);
+    BitBtn9 = addButton(QStringLiteral("Új"), "BitBtn9", [this] { ujBizonylat(); });
+    BitBtn7 = addButton(QStringLiteral("Javít"), "BitBtn7", [this] { javitas(); });
+    BitBtn3 = addButton(QStringLiteral("Milyen ?"), "BitBtn3", [this] { milyen(); });
+    BitBtn4 = addButton(QStringLiteral("Nyomtat"), "BitBtn4", [this] { nyomtatas(); });
+    addNavigation();
+}
+
+void Tkeszlethelyesbites::formCreate() {
+    ugyfelek->open();
+    Table1->open();
+    Table2->open();
+}
+
+void Tkeszlethelyesbites::ujBizonylat() {
+    adatmuvelet = QStringLiteral("INS");
+    if (!appendNewHead()) return;
+    Table1->field(QStringLiteral("RAKTARSZAM")).setAsString(ufooldal::foraktarszam);
+    std::unique_ptr<Tkeszletjavimp> own;
+    Tkeszletjavimp& editor = formOf(keszletjavimp, own);
+    editor.setHead(Table1, adatmuvelet);
+    editor.loadLines(*Table2);
+    editAndPost(editor, DocumentChange());
+}
+
+void Tkeszlethelyesbites::javitas() {
+    adatmuvelet = QStringLiteral("MOD");
+    if (!modifiable()) return;
+    const Values stored = headValues();
+    std::unique_ptr<Tkeszletjavimp> own;
+    Tkeszletjavimp& editor = formOf(keszletjavimp, own);
+    editor.setHead(Table1, adatmuvelet);
+    editor.loadLines(*Table2);
+    DocumentChange c;
+    c.op = DocumentChange::Op::Modify;
+    c.kod = currentNumber();
+    Table1->edit();
+    editAndPost(editor, c, {}, [this, c, stored](const Values& typed) mutable {
+        // A typed paper number and date are kept; a changed kind is not, and lines and stock stay.
+        for (const char* f : {"BIZSZAM", "DATUM"})
+            if (typed.value(QLatin1String(f)) != stored.value(QLatin1String(f)))
+                c.head.insert(QLatin1String(f), typed.value(QLatin1String(f)));
+        if (c.head.isEmpty()) return;
+        c.kind = DocKind::Correction;
+        c.headOnly = true;
+        postChange(c);
+    });
+}
+
+void Tkeszlethelyesbites::nyomtatas() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    std::unique_ptr<Tkeszlethelyesbitesnyom> own;
+    formOf(keszlethelyesbitesnyom, own).print(*Table1, *Table2);
+}
+
+void Tkeszlethelyesbites::milyen() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    std::unique_ptr<Tkeszlethelyesbitesnyom> own;
+    formOf(keszlethelyesbitesnyom, own).preview(*Table1, *Table2);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The correction line editor "Saját hatáskörű készletmozgások": the
+// movement kind, the paper number and date, and the lines of one stock
+// correction. Enter walks code (the article picker) → quantity → the next
+// row's code; the proposed price (the article's average) may be typed over.
+#include "platform/ui/dbdateedit.h"
+#include "platform/ui/dbedit.h"
+#include "stock/document_forms.h"
+
+#include <QLineEdit>
+
+class Tkeszletjavimp : public stock::LineEditor {
+    Q_OBJECT
+  public:
+    explicit Tkeszletjavimp(QWidget* parent = nullptr);
+    ~Tkeszletjavimp() override;
+
+    QLineEdit* DBEvevovaros;    // movement-kind code; a click opens the picker
+    QLineEdit* dbmvevonev;      // movement-kind name; entering it opens the picker
+    ui::DBEdit* DBEdit1;        // "Bizonylatszám" (BIZSZAM)
+    ui::DBDateEdit* dbeteljdat; // "Kiállítás dátuma" (DATUM)
+    QPushButton* BitBtn4;       // "&Tételek"
+    QPushButton* BitBtn5;       // "&Helyesb. jogcím"
+    QPushButton* BitBtn6;       // "&Pénzügyi adatok"
+
+    void gridEnter() override;
+    // Movement-kind choice: seed goes into the picker's search.
+    void jogcimValasztas(const QString& seed = QString());
+
+  protected:
+    double rowValue(db::DataSet& row) const override;
+    bool kindChecksPass() override;
+    void opened() override;
+    void finishRow(db::DataSet& row) override;
+    void paddedRow(db::DataSet& row) override;
+    void formShow() override;
+
+  private:
+    void buildWindow();
+    void showKind();
+    void articleEntered();
+
+    db::DataSet* m_bound = nullptr;
+    bool m_choosing = false;
+};
+
+extern Tkeszletjavimp* keszletjavimp;

@@ -1,0 +1,728 @@
+#include "stock/posting.h"
+
+#include "platform/base/huformat.h"
+#include "platform/db/tablelock.h"
+#include "stock/month_check.h"
+#include "stock/numbering.h"
+#include "stock/posting_journal.h"
+#include "stock/stock_rules.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace stock {
+
+const KindInfo& kindInfo(DocKind kind) {
+    static const KindInfo receipt{DocKind::Receipt, QStringLiteral("kulbefej"), QStringLiteral("kbtet"),
+                                  QStringLiteral("A bevételi bizonylat lezárt,nem módosítható. ")};
+    static const KindInfo correction{DocKind::Correction, QStringLiteral("helyfej"),
+                                     QStringLiteral("helytet"),
+                                     QStringLiteral("A helyesbitő bizonylat lezárt,nem módosítható. ")};
+    return kind == DocKind::Receipt ? receipt : correction;
+}
+
+QString PostResult::skippedText() const {
+    if (skipped.empty()) return QString();
+    QStringList out{
+        QStringLiteral("Az alábbi tételek anyaga nincs a cikktörzsben, ezért kimaradtak a könyvelésből:")};
+    for (const SkippedLine& s : skipped)
+        out << QStringLiteral("%1  %2 %3").arg(s.kod, s.cikkszam, s.nev).trimmed();
+    return out.join(QLatin1Char('\n'));
+}
+
+std::function<void(int)>& PostingService::afterWriteStep() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+namespace {
+
+const QString kArticles = QStringLiteral("cikktorzs");
+const QString kSettings = QStringLiteral("system");
+const QString kKinds = QStringLiteral("belsomozgasok");
+
+// A refusal with the user's message; nothing has been written.
+struct Refused {
+    QString message;
+};
+
+// The whole key of a code: case and trailing blanks ignored (as hu::sameKey).
+QString folded(const QString& code) {
+    QString s = code;
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return hu::foldCase(s);
+}
+
+// The columns of one table by lower-case name.
+class Columns {
+  public:
+    Columns(db::Connection& conn, const QString& table) : m_table(table) {
+        for (const auto& c : conn.columns(table))
+            m_cols.insert(c.name.toLower(), c);
+    }
+    const db::ColumnInfo* find(const QString& name) const {
+        auto it = m_cols.constFind(name.toLower());
+        return it == m_cols.constEnd() ? nullptr : &*it;
+    }
+    const QString& table() const { return m_table; }
+
+    // The value as the column takes it: texts cut to their width, dates,
+    // numbers and flags converted; NULL stays NULL.
+    QVariant fit(const db::ColumnInfo& c, const QVariant& v) const {
+        if (!v.isValid() || v.isNull()) return QVariant();
+        switch (c.type) {
+        case db::FieldType::String: {
+            const QString s = v.typeId() == QMetaType::QDate ? hu::shortDate(v.toDate()) : v.toString();
+            return c.size > 0 ? s.left(c.size) : s;
+        }
+        case db::FieldType::Memo:
+            return v.toString();
+        case db::FieldType::Date:
+        case db::FieldType::DateTime: {
+            if (v.typeId() == QMetaType::QDate) return v.toDate().isValid() ? v : QVariant();
+            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+            const auto d = hu::parseDate(v.toString());
+            return d && d->isValid() ? QVariant(*d) : QVariant();
+        }
+        case db::FieldType::Float: {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (!ok || !std::isfinite(d))
+                throw Refused{QStringLiteral("Hibás szám a(z) %1 mezőben: %2").arg(c.name, v.toString())};
+            return d;
+        }
+        case db::FieldType::Boolean:
+            return v.toBool();
+        case db::FieldType::Integer:
+        case db::FieldType::SmallInt:
+        case db::FieldType::LongWord:
+            return v.toLongLong();
+        case db::FieldType::Blob:
+            return v;
+        }
+        return v;
+    }
+
+    // Sets a column (fitted, under the table's spelling); a column the table lacks is left out.
+    void put(Values& values, const QString& column, const QVariant& value) const {
+        const db::ColumnInfo* c = find(column);
+        if (!c) return;
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (it.key().compare(column, Qt::CaseInsensitive) == 0) {
+                values.erase(it);
+                break;
+            }
+        values.insert(c->name, fit(*c, value));
+    }
+
+    // Values of the table's own columns, under the table's spelling.
+    Values fitAll(const Values& in) const {
+        Values out;
+        for (auto it = in.cbegin(); it != in.cend(); ++it) {
+            if (it.key().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) continue;
+            if (const db::ColumnInfo* c = find(it.key())) out.insert(c->name, fit(*c, it.value()));
+        }
+        return out;
+    }
+
+  private:
+    QString m_table;
+    QHash<QString, db::ColumnInfo> m_cols;
+};
+
+QVariant valueOf(const Values& v, const QString& column) {
+    for (auto it = v.cbegin(); it != v.cend(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
+    return QVariant();
+}
+
+// A stored row read whole (for the undo of its deletion).
+struct StoredRow {
+    qint64 id = 0;
+    Values values;
+};
+
+// The rows whose key column holds one of the keys as a whole key.
+std::vector<StoredRow> readRows(db::Connection& conn, const QString& table, const QString& keyColumn,
+                                const QStringList& keys) {
+    std::vector<StoredRow> out;
+    if (keys.isEmpty()) return out;
+    QSet<QString> wanted;
+    QStringList marks;
+    QVariantList params;
+    for (const QString& k : keys) {
+        wanted.insert(folded(k));
+        marks << QStringLiteral("?");
+        params << k;
+    }
+    auto r = conn.select(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY id")
+            .arg(db::Connection::quoteIdent(table), db::Connection::quoteIdent(keyColumn), marks.join(',')),
+        params);
+    int keyCol = -1, idCol = -1;
+    for (int c = 0; c < int(r->columns().size()); ++c) {
+        if (r->columns()[size_t(c)].name.compare(keyColumn, Qt::CaseInsensitive) == 0) keyCol = c;
+        if (r->columns()[size_t(c)].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) idCol = c;
+    }
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        // The server's match ignores accents too; a whole key counts them.
+        if (!wanted.contains(folded(r->value(i, keyCol).toString()))) continue;
+        StoredRow row;
+        row.id = r->value(i, idCol).toLongLong();
+        for (int c = 0; c < int(r->columns().size()); ++c)
+            if (c != idCol) row.values.insert(r->columns()[size_t(c)].name, r->value(i, c));
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::vector<StoredRow> readRows(db::Connection& conn, const QString& table, const QString& keyColumn,
+                                const QString& key) {
+    return readRows(conn, table, keyColumn, QStringList{key});
+}
+
+// One article under posting: its stock before and now, and what moved.
+struct ArticleRow {
+    qint64 id = 0;
+    QString kod;
+    ArticleStock before, now;
+    unsigned moved = 0;
+};
+
+const char* const kStockColumns[] = {"KESZLET",   "OKESZLET",   "ERTEK",     "OERTEK",
+                                     "EGYSEGAR",  "BESZAR",     "UTBESZAR",  "EUTBESZAR",
+                                     "MAXBESZAR", "EMAXBESZAR", "SZAV_LEJAR"};
+
+QStringList columnsOf(unsigned moved) {
+    QStringList c;
+    if (moved & Quantities)
+        c << "KESZLET"
+          << "OKESZLET"
+          << "ERTEK"
+          << "OERTEK";
+    if (moved & UnitPrice) c << "EGYSEGAR";
+    if (moved & PurchasePrice) c << "BESZAR";
+    if (moved & LastPrices)
+        c << "UTBESZAR"
+          << "EUTBESZAR"
+          << "MAXBESZAR"
+          << "EMAXBESZAR";
+    if (moved & BestBefore) c << "SZAV_LEJAR";
+    return c;
+}
+
+QVariant stockValue(const ArticleStock& a, const QString& column) {
+    if (column == QLatin1String("KESZLET")) return a.keszlet;
+    if (column == QLatin1String("OKESZLET")) return a.okeszlet;
+    if (column == QLatin1String("ERTEK")) return a.ertek;
+    if (column == QLatin1String("OERTEK")) return a.oertek;
+    if (column == QLatin1String("EGYSEGAR")) return a.egysegar;
+    if (column == QLatin1String("BESZAR")) return a.beszar;
+    if (column == QLatin1String("UTBESZAR")) return a.utbeszar;
+    if (column == QLatin1String("EUTBESZAR")) return a.eutbeszar;
+    if (column == QLatin1String("MAXBESZAR")) return a.maxbeszar;
+    if (column == QLatin1String("EMAXBESZAR")) return a.emaxbeszar;
+    return a.szavLejar.isValid() ? QVariant(a.szavLejar) : QVariant();
+}
+
+// Everything one posting will write, built under the lock before the first write.
+class Plan {
+  public:
+    explicit Plan(db::Connection& conn) : m_conn(conn) {}
+
+    db::Connection& conn() { return m_conn; }
+
+    // Explicit ids for new rows, so that the statements can be run again.
+    qint64 newId(const QString& table) {
+        auto it = m_nextId.find(table);
+        if (it == m_nextId.end())
+            it = m_nextId.insert(table, m_conn.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM %1")
+                                                          .arg(db::Connection::quoteIdent(table)))
+                                                .toLongLong() +
+                                            1);
+        return (*it)++;
+    }
+
+    void insertRow(const QString& table, qint64 id, const Values& values) {
+        m_inserts[table].push_back({id, values});
+    }
+    void deleteRow(const QString& table, const StoredRow& row) { m_deletes[table].push_back(row); }
+    void updateRow(const QString& table, qint64 id, const Values& now, const Values& before) {
+        m_updates.push_back({table, id, now, before});
+    }
+
+    ArticleRow* article(const QString& code) {
+        auto it = m_articles.find(folded(code));
+        return it == m_articles.end() ? nullptr : it->second.get();
+    }
+    void loadArticles(const QStringList& codes) {
+        QStringList wanted;
+        QSet<QString> keys;
+        for (const QString& c : codes) {
+            const QString key = folded(c);
+            if (key.trimmed().isEmpty() || m_articles.count(key) || keys.contains(key)) continue;
+            keys.insert(key);
+            wanted << c;
+        }
+        constexpr int kSlice = 500;
+        for (int from = 0; from < wanted.size(); from += kSlice) {
+            const QStringList part = wanted.mid(from, kSlice);
+            QStringList marks;
+            QVariantList params;
+            for (const QString& c : part) {
+                marks << QStringLiteral("?");
+                params << c;
+            }
+            QStringList cols{QStringLiteral("id"), QStringLiteral("KOD")};
+            for (const char* c : kStockColumns)
+                cols << QLatin1String(c);
+            auto r = m_conn.select(QStringLiteral("SELECT %1 FROM cikktorzs WHERE KOD IN (%2) ORDER BY id")
+                                       .arg(cols.join(','), marks.join(',')),
+                                   params);
+            for (size_t i = 0; i < r->rowCount(); ++i) {
+                const QString kod = r->value(i, 1).toString();
+                const QString key = folded(kod);
+                // The server's match ignores accents; a whole key counts them. The first row wins.
+                if (m_articles.count(key) || !keys.contains(key)) continue;
+                auto a = std::make_unique<ArticleRow>();
+                a->id = r->value(i, 0).toLongLong();
+                a->kod = kod;
+                auto num = [&](int col) { return r->value(i, col).toDouble(); };
+                ArticleStock& s = a->before;
+                s.keszlet = num(2);
+                s.okeszlet = num(3);
+                s.ertek = num(4);
+                s.oertek = num(5);
+                s.egysegar = num(6);
+                s.beszar = num(7);
+                s.utbeszar = num(8);
+                s.eutbeszar = num(9);
+                s.maxbeszar = num(10);
+                s.emaxbeszar = num(11);
+                s.szavLejar = r->value(i, 12).toDate();
+                a->now = a->before;
+                m_articleOrder.push_back(a.get());
+                m_articles.emplace(key, std::move(a));
+            }
+        }
+    }
+
+    // An SQL literal; numbers in their shortest exact form.
+    QString literal(const QVariant& v) const {
+        if (v.typeId() == QMetaType::Double && std::isfinite(v.toDouble())) {
+            char buf[32];
+            const auto r = std::to_chars(buf, buf + sizeof buf, v.toDouble());
+            return QString::fromLatin1(buf, int(r.ptr - buf));
+        }
+        return m_conn.quote(v);
+    }
+
+    // The statements to run (redo) and those that take them back (undo).
+    void build(QStringList& redo, QStringList& undo, qint64 settingsId, const QVariant& counterNow,
+               const QVariant& counterBefore) {
+        // The order of the journal: heads, new lines, old lines deleted, articles, counters.
+        auto inserts = [&](bool heads) {
+            for (auto it = m_inserts.cbegin(); it != m_inserts.cend(); ++it) {
+                if (m_headTables.contains(it.key()) != heads) continue;
+                const QString& t = it.key();
+                const auto& rows = it.value();
+                QStringList cols{QStringLiteral("id")};
+                for (const auto& row : rows)
+                    for (auto c = row.second.cbegin(); c != row.second.cend(); ++c)
+                        if (!cols.contains(c.key(), Qt::CaseInsensitive)) cols << c.key();
+                QStringList tuples, ids;
+                for (const auto& row : rows) {
+                    QStringList vals{QString::number(row.first)};
+                    // The rows' keys are the table's own spellings (Columns::fitAll).
+                    for (int c = 1; c < cols.size(); ++c)
+                        vals << literal(row.second.value(cols[c]));
+                    tuples << QLatin1Char('(') + vals.join(',') + QLatin1Char(')');
+                    ids << QString::number(row.first);
+                }
+                QStringList quoted;
+                for (const QString& c : cols)
+                    quoted << db::Connection::quoteIdent(c);
+                // A row already there under its id is this posting's own, from an earlier run.
+                redo << QStringLiteral("INSERT IGNORE INTO %1 (%2) VALUES %3")
+                            .arg(db::Connection::quoteIdent(t), quoted.join(','), tuples.join(','));
+                undo << QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
+                            .arg(db::Connection::quoteIdent(t), ids.join(','));
+            }
+        };
+        inserts(true);
+        for (const Update& u : m_updates) {
+            auto assign = [this](const Values& v) {
+                QStringList a;
+                for (auto it = v.cbegin(); it != v.cend(); ++it)
+                    a << db::Connection::quoteIdent(it.key()) + QStringLiteral(" = ") + literal(it.value());
+                return a.join(QStringLiteral(", "));
+            };
+            if (u.now.isEmpty()) continue;
+            redo << QStringLiteral("UPDATE %1 SET %2 WHERE id = %3")
+                        .arg(db::Connection::quoteIdent(u.table), assign(u.now), QString::number(u.id));
+            undo << QStringLiteral("UPDATE %1 SET %2 WHERE id = %3")
+                        .arg(db::Connection::quoteIdent(u.table), assign(u.before), QString::number(u.id));
+        }
+        inserts(false);
+        for (auto it = m_deletes.cbegin(); it != m_deletes.cend(); ++it) {
+            QStringList ids;
+            for (const StoredRow& r : it.value())
+                ids << QString::number(r.id);
+            redo << QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
+                        .arg(db::Connection::quoteIdent(it.key()), ids.join(','));
+            for (const StoredRow& r : it.value()) {
+                QStringList cols{QStringLiteral("`id`")}, vals{QString::number(r.id)};
+                for (auto c = r.values.cbegin(); c != r.values.cend(); ++c) {
+                    cols << db::Connection::quoteIdent(c.key());
+                    vals << literal(c.value());
+                }
+                undo << QStringLiteral("REPLACE INTO %1 (%2) VALUES (%3)")
+                            .arg(db::Connection::quoteIdent(it.key()), cols.join(','), vals.join(','));
+            }
+        }
+        // Articles: one statement per set of moved columns, absolute values.
+        std::map<unsigned, std::vector<ArticleRow*>> byColumns;
+        for (ArticleRow* a : m_articleOrder)
+            if (a->moved) byColumns[a->moved].push_back(a);
+        for (const auto& [moved, rows] : byColumns) {
+            const QStringList cols = columnsOf(moved);
+            auto statement = [&](bool after) {
+                QStringList tuples, updates;
+                for (ArticleRow* a : rows) {
+                    QStringList vals{QString::number(a->id)};
+                    for (const QString& c : cols)
+                        vals << literal(stockValue(after ? a->now : a->before, c));
+                    tuples << QLatin1Char('(') + vals.join(',') + QLatin1Char(')');
+                }
+                for (const QString& c : cols)
+                    updates << QStringLiteral("%1 = VALUES(%1)").arg(db::Connection::quoteIdent(c));
+                return QStringLiteral("INSERT INTO cikktorzs (`id`, %1) VALUES %2 ON DUPLICATE KEY UPDATE %3")
+                    .arg(cols.join(','), tuples.join(','), updates.join(','));
+            };
+            redo << statement(true);
+            undo << statement(false);
+        }
+        if (counterNow != counterBefore) {
+            redo << QStringLiteral("UPDATE `system` SET OSTERMKOD = %1 WHERE id = %2")
+                        .arg(literal(counterNow), QString::number(settingsId));
+            undo << QStringLiteral("UPDATE `system` SET OSTERMKOD = %1 WHERE id = %2")
+                        .arg(literal(counterBefore), QString::number(settingsId));
+        }
+    }
+
+    void markHeadTable(const QString& t) { m_headTables.insert(t); }
+
+  private:
+    struct Update {
+        QString table;
+        qint64 id;
+        Values now, before;
+    };
+    db::Connection& m_conn;
+    QHash<QString, qint64> m_nextId;
+    QHash<QString, std::vector<std::pair<qint64, Values>>> m_inserts;
+    QHash<QString, std::vector<StoredRow>> m_deletes;
+    std::vector<Update> m_updates;
+    std::map<QString, std::unique_ptr<ArticleRow>> m_articles;
+    std::vector<ArticleRow*> m_articleOrder;
+    QSet<QString> m_headTables;
+};
+
+// The settings a posting reads under its lock.
+struct Settings {
+    qint64 id = 0;
+    QString mainStore;   // RAKTARSZAM (foraktarszam)
+    QDate lastClosedDay; // LEZARTHO
+    QString prefix;      // BIZELOSZAM (aktbizeloszam)
+    QVariant producerCounter;
+};
+
+Settings readSettings(db::Connection& conn) {
+    auto r = conn.select(QStringLiteral(
+        "SELECT id, RAKTARSZAM, LEZARTHO, BIZELOSZAM, OSTERMKOD FROM `system` ORDER BY id LIMIT 1"));
+    if (r->rowCount() == 0) throw Refused{QStringLiteral("A beállítások táblája (system) üres.")};
+    Settings s;
+    s.id = r->value(0, 0).toLongLong();
+    s.mainStore = r->value(0, 1).toString();
+    s.lastClosedDay = r->value(0, 2).toDate();
+    s.prefix = r->value(0, 3).toString().trimmed();
+    s.producerCounter = r->value(0, 4);
+    if (s.prefix.isEmpty())
+        throw Refused{QStringLiteral("A bizonylatszámok előtagja (évszám) nincs beállítva.")};
+    return s;
+}
+
+QString describe(const DocumentChange& c, const QString& number) {
+    const QString kind =
+        c.kind == DocKind::Receipt ? QStringLiteral("Bevételezés") : QStringLiteral("Készlethelyesbítés");
+    return QStringLiteral("%1 %2 (%3)")
+        .arg(kind, number,
+             c.op == DocumentChange::Op::New ? QStringLiteral("új") : QStringLiteral("módosítás"));
+}
+
+} // namespace
+
+PostingService::PostingService(db::Connection& conn) : m_conn(conn) {}
+
+PostResult PostingService::post(const DocumentChange& change) {
+    return post(std::vector<DocumentChange>{change});
+}
+
+PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
+    PostResult result;
+    if (changes.empty()) {
+        result.ok = true;
+        return result;
+    }
+    // Column look-ups read the information schema: before the lock.
+    QStringList written{journal::kTable, kSettings, kArticles};
+    QStringList read;
+    QHash<QString, std::shared_ptr<Columns>> columns;
+    for (const DocumentChange& c : changes) {
+        const KindInfo& k = kindInfo(c.kind);
+        for (const QString& t : {k.headTable, k.lineTable}) {
+            if (!written.contains(t)) written << t;
+            if (!columns.contains(t)) columns.insert(t, std::make_shared<Columns>(m_conn, t));
+        }
+        if (c.kind == DocKind::Correction && !read.contains(kKinds)) read << kKinds;
+    }
+    m_conn.columns(journal::kTable);
+
+    QStringList redo, undo, what;
+    try {
+        db::TableLock lock(m_conn, written, read);
+        try {
+            const Settings settings = readSettings(m_conn);
+            Plan plan(m_conn);
+            QHash<QString, int> lastCounter; // per head table, numbers given in this posting
+            QVariant counter = settings.producerCounter;
+            QSet<QString> reversed;                  // receipts reversed in this posting
+            QHash<QString, QStringList> freeNumbers; // per line table, the numbers given
+
+            struct Prepared {
+                const DocumentChange* change;
+                QString number;
+                qint64 headId = 0;
+                Values head;   // final values written (New) or changes (Modify)
+                Values stored; // the stored head (Modify)
+                std::vector<StoredRow> oldLines;
+                std::vector<Values> newLines;
+            };
+            std::vector<Prepared> prepared;
+            QStringList codes;
+
+            for (const DocumentChange& c : changes) {
+                const KindInfo& k = kindInfo(c.kind);
+                const Columns& headCols = *columns[k.headTable];
+                const Columns& lineCols = *columns[k.lineTable];
+                Prepared p;
+                p.change = &c;
+                p.head = headCols.fitAll(c.head);
+                plan.markHeadTable(k.headTable);
+                if (c.op == DocumentChange::Op::New) {
+                    const int after = lastCounter.value(k.headTable, -1);
+                    const NumberResult n = nextDocumentNumber(m_conn, k.headTable, settings.prefix, after);
+                    if (!n.ok()) throw Refused{n.error};
+                    lastCounter.insert(k.headTable, n.number.mid(settings.prefix.size() + 1).toInt());
+                    p.number = n.number;
+                    p.headId = plan.newId(k.headTable);
+                    headCols.put(p.head, QStringLiteral("KOD"), p.number);
+                    freeNumbers[k.lineTable] << p.number;
+                } else {
+                    const auto heads = readRows(m_conn, k.headTable, QStringLiteral("KOD"), c.kod);
+                    if (c.kod.trimmed().isEmpty() || heads.empty())
+                        throw Refused{QStringLiteral("A(z) %1 számú bizonylat nem található.").arg(c.kod)};
+                    p.number = valueOf(heads.front().values, QStringLiteral("KOD")).toString();
+                    p.headId = heads.front().id;
+                    p.stored = heads.front().values;
+                    if (valueOf(p.stored, QStringLiteral("LEZARVA")).toString().trimmed() ==
+                        QLatin1String("L"))
+                        throw Refused{k.closedMessage};
+                    p.head.remove(QStringLiteral("KOD"));
+                    if (!c.headOnly)
+                        p.oldLines = readRows(m_conn, k.lineTable, QStringLiteral("KOD"), p.number);
+                }
+                auto final = [&](const QString& col) {
+                    const QVariant v = valueOf(p.head, col);
+                    return (c.op == DocumentChange::Op::New || v.isValid()) ? v : valueOf(p.stored, col);
+                };
+                const QDate datum = final(QStringLiteral("DATUM")).toDate();
+                if (const QString e = closedMonthError(datum, settings.lastClosedDay); !e.isEmpty())
+                    throw Refused{e};
+                const QString avkod = final(QStringLiteral("AVKOD")).toString();
+                if (c.kind == DocKind::Correction) {
+                    if (avkod.trimmed().isEmpty())
+                        throw Refused{QStringLiteral("A helyesbítés jogcíme (mozgásnem) nincs megadva.")};
+                    bool known = false;
+                    for (const StoredRow& r :
+                         readRows(m_conn, kKinds, QStringLiteral("KOD"), avkod.trimmed()))
+                        known = known || r.id > 0;
+                    if (!known)
+                        throw Refused{QStringLiteral("Nincs ilyen mozgásnem: %1").arg(avkod.trimmed())};
+                }
+                if (c.kind == DocKind::Receipt && c.op == DocumentChange::Op::New) {
+                    const QString storno = valueOf(p.head, QStringLiteral("STORNO")).toString().trimmed();
+                    if (!storno.isEmpty()) {
+                        const auto earlier = readRows(m_conn, k.headTable, QStringLiteral("STORNO"), storno);
+                        if (!earlier.empty() || reversed.contains(folded(storno)))
+                            throw Refused{
+                                QStringLiteral(
+                                    "A(z) %1 bevételezést már sztornózták%2; újra nem sztornózható.")
+                                    .arg(storno, earlier.empty() ? QString()
+                                                                 : QStringLiteral(" (%1)").arg(
+                                                                       valueOf(earlier.front().values,
+                                                                               QStringLiteral("KOD"))
+                                                                           .toString()))};
+                        reversed.insert(folded(storno));
+                    }
+                    if (!c.producerYear.isEmpty()) {
+                        const QString text = counter.toString().trimmed();
+                        bool ok = text.isEmpty();
+                        const qint64 n = ok ? 0 : text.toLongLong(&ok);
+                        if (!ok) throw Refused{QStringLiteral("'%1' nem érvényes egész szám.").arg(text)};
+                        counter = QStringLiteral("%1").arg(n + 1, 5, 10, QLatin1Char('0')).left(5);
+                        headCols.put(p.head, QStringLiteral("DCSEKKSZAM"),
+                                     c.producerYear + QLatin1Char('-') + counter.toString());
+                    }
+                }
+                // The new lines: the head's number, date and partner or kind.
+                int row = 0;
+                for (const Values& in : c.headOnly ? std::vector<Values>() : c.lines) {
+                    ++row;
+                    Values line = lineCols.fitAll(in);
+                    const double q = valueOf(line, QStringLiteral("KESZLET")).toDouble();
+                    if (q == 0) continue;
+                    const QString code = valueOf(line, QStringLiteral("CIKKSZAM")).toString();
+                    if (code.trimmed().isEmpty())
+                        throw Refused{QStringLiteral("A bizonylat %1. sorának nincs anyagkódja.").arg(row)};
+                    lineCols.put(line, QStringLiteral("KOD"), p.number);
+                    lineCols.put(line, QStringLiteral("DATUM"), datum);
+                    lineCols.put(line, QStringLiteral("AVKOD"), avkod);
+                    if (c.kind == DocKind::Correction)
+                        lineCols.put(line, QStringLiteral("RAKTARSZAM"), final(QStringLiteral("RAKTARSZAM")));
+                    else
+                        lineCols.put(line, QStringLiteral("SZURO"), false);
+                    codes << code;
+                    p.newLines.push_back(std::move(line));
+                }
+                for (const StoredRow& r : p.oldLines)
+                    codes << valueOf(r.values, QStringLiteral("CIKKSZAM")).toString();
+                result.numbers << p.number;
+                result.producerNumbers << valueOf(p.head, QStringLiteral("DCSEKKSZAM")).toString();
+                prepared.push_back(std::move(p));
+            }
+
+            // Lines left under a free number by an earlier failure go.
+            for (auto it = freeNumbers.cbegin(); it != freeNumbers.cend(); ++it)
+                for (const StoredRow& r : readRows(m_conn, it.key(), QStringLiteral("KOD"), it.value()))
+                    plan.deleteRow(it.key(), r);
+            plan.loadArticles(codes);
+            for (Prepared& p : prepared) {
+                const DocumentChange& c = *p.change;
+                const KindInfo& k = kindInfo(c.kind);
+                auto final = [&](const QString& col) {
+                    const QVariant v = valueOf(p.head, col);
+                    return (c.op == DocumentChange::Op::New || v.isValid()) ? v : valueOf(p.stored, col);
+                };
+                // Undo what the stored lines did, then post the new ones.
+                const bool oldMainStore =
+                    valueOf(p.stored, QStringLiteral("RAKTARSZAM")).toString().trimmed() ==
+                    settings.mainStore.trimmed();
+                for (const StoredRow& r : p.oldLines) {
+                    const QString code = valueOf(r.values, QStringLiteral("CIKKSZAM")).toString();
+                    const double q = valueOf(r.values, QStringLiteral("KESZLET")).toDouble();
+                    const double price = valueOf(r.values, QStringLiteral("EGYSEGAR")).toDouble();
+                    plan.deleteRow(k.lineTable, r);
+                    ArticleRow* a = plan.article(code);
+                    if (!a) {
+                        result.skipped.push_back(
+                            {p.number, code, valueOf(r.values, QStringLiteral("NEV")).toString()});
+                        continue;
+                    }
+                    if (c.kind == DocKind::Receipt) {
+                        a->moved |= reverseReceipt(a->now, q, price);
+                    } else {
+                        // Undone in the direction the line was posted: by the kind stored with it.
+                        const double sign =
+                            correctionSign(valueOf(r.values, QStringLiteral("AVKOD")).toString());
+                        a->moved |= postCorrection(a->now, -sign * q, price, oldMainStore);
+                    }
+                }
+                const double sign = correctionSign(final(QStringLiteral("AVKOD")).toString());
+                const bool mainStore =
+                    final(QStringLiteral("RAKTARSZAM")).toString().trimmed() == settings.mainStore.trimmed();
+                for (const Values& line : p.newLines) {
+                    const QString code = valueOf(line, QStringLiteral("CIKKSZAM")).toString();
+                    ArticleRow* a = plan.article(code);
+                    if (!a) {
+                        result.skipped.push_back(
+                            {p.number, code, valueOf(line, QStringLiteral("NEV")).toString()});
+                        continue;
+                    }
+                    const double q = valueOf(line, QStringLiteral("KESZLET")).toDouble();
+                    const double price = valueOf(line, QStringLiteral("EGYSEGAR")).toDouble();
+                    if (c.kind == DocKind::Receipt)
+                        a->moved |= postReceipt(a->now, q, price,
+                                                valueOf(line, QStringLiteral("SZAV_LEJAR")).toDate());
+                    else
+                        a->moved |= postCorrection(a->now, sign * q, price, mainStore);
+                    plan.insertRow(k.lineTable, plan.newId(k.lineTable), line);
+                }
+                if (c.op == DocumentChange::Op::New) {
+                    plan.insertRow(k.headTable, p.headId, p.head);
+                } else {
+                    Values before;
+                    for (auto it = p.head.cbegin(); it != p.head.cend(); ++it)
+                        before.insert(it.key(), valueOf(p.stored, it.key()));
+                    plan.updateRow(k.headTable, p.headId, p.head, before);
+                }
+                what << describe(c, p.number);
+            }
+            plan.build(redo, undo, settings.id, counter, settings.producerCounter);
+        } catch (const Refused& r) {
+            result.error = r.message;
+            result.numbers.clear();
+            result.producerNumbers.clear();
+            result.skipped.clear();
+            return result;
+        }
+        // Nothing has been written so far; from here the journal keeps the posting whole.
+        QString failure;
+        if (!journal::run(m_conn, what.join(QStringLiteral("; ")), written, redo, undo, afterWriteStep(),
+                          failure)) {
+            result.error = failure;
+            result.numbers.clear();
+            result.producerNumbers.clear();
+            result.skipped.clear();
+            return result;
+        }
+    } catch (const db::DbError& e) {
+        result.error = QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(e.text());
+        result.numbers.clear();
+        result.producerNumbers.clear();
+        result.skipped.clear();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+QStringList repairUnfinishedPostings(db::Connection& conn) {
+    return journal::recover(conn);
+}
+
+QString unfinishedPostingsMessage(const QStringList& postings) {
+    return QStringLiteral(
+               "A program legutóbb könyvelés közben állt le. A félbemaradt könyvelést a program "
+               "visszavonta, a bizonylatot vigye fel újra:\n%1\n\nKéri a raktárkészlet újragenerálását?")
+        .arg(postings.join(QLatin1Char('\n')));
+}
+
+} // namespace stock

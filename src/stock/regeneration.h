@@ -1,0 +1,28 @@
+#pragma once
+// Stock regeneration: every article's KESZLET and OKESZLET rebuilt from the
+// opening stock (lastrk), the receipts (kbtet, but for document "00000"),
+// the issues (mktet) and the corrections (helytet, signed by the movement
+// kind as every posting signs them), whatever their date or store. Codes are
+// matched as whole keys; a code missing from the article table is created
+// from its first receipt line (receipts only). Prices and values stay. The
+// sums are made by the server, one per source, and written under one lock.
+#include "platform/db/connection.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace stock {
+
+struct RegenerationResult {
+    int articles = 0; // articles whose stock was set
+    int created = 0;  // articles created from receipt lines
+};
+
+// The phase texts of the status line.
+QString regenerationPhase(int phase); // 0 opening, 1 receipts, 2 issues, 3 corrections, 4 done (seven blanks)
+
+// phase(n) is called as each phase starts (0-3) and at the end (4).
+RegenerationResult regenerateStock(db::Connection& conn, const std::function<void(int phase)>& phase = {});
+
+} // namespace stock
