@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
                      today.toString(QStringLiteral("yyyy.MM.dd")), dir, conf.name));
         fixtures::createKitchen(conf.name, plan, [](const QString& what) { say(QStringLiteral("  ") + what); });
         for (const char* table : {"cikktorzs", "ugyfelek", "munkaszamok", "receptfej", "recepttet", "kulbefej",
-                                  "kbtet", "mszkifej", "mktet"})
+                                  "kbtet", "mszkifej", "mktet", "mszkifej_ossz", "mktet_ossz", "helyfej", "helytet",
+                                  "etlapok", "etlaptet"})
             say(QStringLiteral("  %1: %2 rows")
                     .arg(QLatin1String(table))
                     .arg(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toLongLong()));
