@@ -45,13 +45,7 @@ QString codeKey(const QString& code) {
     return hu::foldCase(code.left(end));
 }
 
-namespace {
-
-// The heads of the codes; the queries that read them are kept alive in
-// `cursors` when given (their results are then released together with the
-// caller's).
-QHash<QString, RecipeHead> readRecipeHeads(db::Connection& conn, const QStringList& codes,
-                                           std::vector<std::unique_ptr<db::Query>>* cursors) {
+QHash<QString, RecipeHead> loadRecipeHeads(db::Connection& conn, const QStringList& codes) {
     QHash<QString, RecipeHead> heads;
     QStringList wanted;
     QSet<QString> seen;
@@ -71,13 +65,12 @@ QHash<QString, RecipeHead> readRecipeHeads(db::Connection& conn, const QStringLi
         QStringList marks(part.size(), QStringLiteral("?"));
         // A week names dozens of recipes: the optimizer's index dive for
         // each code costs more than the look-ups themselves.
-        auto cursor = std::make_unique<db::Query>(
+        db::Query q(
             QStringLiteral("SET STATEMENT eq_range_index_dive_limit = 1 FOR "
                            "SELECT id, KOD, NEV, ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, "
                            "ALER9 FROM receptfej WHERE KOD IN (%1)")
                 .arg(marks.join(QStringLiteral(", "))),
             params);
-        db::Query& q = *cursor;
         q.setConnection(&conn);
         q.open();
         for (q.first(); !q.eof(); q.next()) {
@@ -99,15 +92,8 @@ QHash<QString, RecipeHead> readRecipeHeads(db::Connection& conn, const QStringLi
             }
             heads.insert(key, h);
         }
-        if (cursors) cursors->push_back(std::move(cursor));
     }
     return heads;
-}
-
-} // namespace
-
-QHash<QString, RecipeHead> loadRecipeHeads(db::Connection& conn, const QStringList& codes) {
-    return readRecipeHeads(conn, codes, nullptr);
 }
 
 namespace {
@@ -135,13 +121,21 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
     // accents do. The server's own comparison (which also ignores accents)
     // narrows the rows first, so the exact one runs on few of them.
     const bool prefix = request.match == WorkNumberMatch::Prefix3;
-    const QString column = prefix ? QStringLiteral("LEFT(MUNKASZAM, 3)") : QStringLiteral("TRIM(MUNKASZAM)");
+    const QString column =
+        prefix ? QStringLiteral("LEFT(e.MUNKASZAM, 3)") : QStringLiteral("TRIM(e.MUNKASZAM)");
     const QString code = prefix ? request.workNumber.left(3) : request.workNumber.trimmed();
     QStringList numbers;
     for (const NumberColumn& n : kNumbers)
-        numbers << QString::fromLatin1(n.column);
-    db::Query q(QStringLiteral("SELECT id, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, %1 "
-                               "FROM etlaptet WHERE DATUM BETWEEN ? AND ? AND %2 = ? AND "
+        numbers << QStringLiteral("e.") + QString::fromLatin1(n.column);
+    // The recipe heads come with the lines in the same statement: only the
+    // codes the week names are read. The join matches as the server
+    // compares (letter case, accents and trailing blanks aside), so a line
+    // may meet several heads; the whole key picks among them below.
+    db::Query q(QStringLiteral("SELECT e.id, e.DATUM, e.MUNKASZAM, e.ETKNAPSZAK, e.RECEPTKOD, e.NEV, %1, "
+                               "r.id, r.KOD, r.NEV, r.ALER1, r.ALER2, r.ALER3, r.ALER4, r.ALER5, r.ALER6, "
+                               "r.ALER7, r.ALER8, r.ALER9 "
+                               "FROM etlaptet e LEFT JOIN receptfej r ON r.KOD = e.RECEPTKOD "
+                               "WHERE e.DATUM BETWEEN ? AND ? AND %2 = ? AND "
                                "CONVERT(RTRIM(LOWER(%2)) USING utf8mb4) COLLATE utf8mb4_bin = "
                                "CONVERT(RTRIM(LOWER(?)) USING utf8mb4) COLLATE utf8mb4_bin")
                     .arg(numbers.join(QStringLiteral(", ")), column),
@@ -149,38 +143,52 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
     q.setConnection(&conn);
     q.open();
 
-    // The recipe heads are read at once, and both results are released
-    // together at the end: the database thread serves calls that follow
-    // each other closely fastest.
-    QStringList recipeCodes;
-    for (q.first(); !q.eof(); q.next())
-        recipeCodes << q.field(4).asString();
-    std::vector<std::unique_ptr<db::Query>> headCursors;
-    const QHash<QString, RecipeHead> heads = readRecipeHeads(conn, recipeCodes, &headCursors);
-
+    constexpr int kHead = kTextColumns + int(std::size(kNumbers));
     std::vector<MenuLine> lines;
+    std::vector<qint64> headIds; // the head each line took, by line
+    QHash<qint64, size_t> lineAt;
     lines.reserve(size_t(q.recordCount()));
     for (q.first(); !q.eof(); q.next()) {
-        MenuLine l;
-        l.id = q.field(0).asInteger();
-        l.date = q.field(1).asDate();
-        l.day = l.date.dayOfWeek();
-        l.workNumber = q.field(2).asString();
-        l.mealText = q.field(3).asString();
-        l.meal = mealCode(l.mealText);
-        l.recipeCode = q.field(4).asString();
-        l.storedName = q.field(5).asString();
-        int index = kTextColumns;
-        for (const NumberColumn& n : kNumbers)
-            l.*n.value = q.field(index++).asFloat();
-        l.so = saltOf(l.so, l.natrium);
-        const auto head = heads.constFind(codeKey(l.recipeCode));
-        if (head != heads.constEnd()) {
-            l.recipeFound = true;
-            l.recipeName = head->nev;
-            l.allergens = head->allergens;
+        const qint64 id = q.field(0).asInteger();
+        size_t at;
+        const auto seen = lineAt.constFind(id);
+        if (seen != lineAt.constEnd()) {
+            at = *seen;
+        } else {
+            MenuLine l;
+            l.id = id;
+            l.date = q.field(1).asDate();
+            l.day = l.date.dayOfWeek();
+            l.workNumber = q.field(2).asString();
+            l.mealText = q.field(3).asString();
+            l.meal = mealCode(l.mealText);
+            l.recipeCode = q.field(4).asString();
+            l.storedName = q.field(5).asString();
+            int index = kTextColumns;
+            for (const NumberColumn& n : kNumbers)
+                l.*n.value = q.field(index++).asFloat();
+            l.so = saltOf(l.so, l.natrium);
+            at = lines.size();
+            lineAt.insert(id, at);
+            lines.push_back(std::move(l));
+            headIds.push_back(0);
         }
-        lines.push_back(std::move(l));
+        if (q.field(kHead).isNull()) continue;
+        MenuLine& l = lines[at];
+        const QString key = codeKey(l.recipeCode);
+        if (key.isEmpty() || codeKey(q.field(kHead + 1).asString()) != key) continue;
+        // The first head in table order wins.
+        const qint64 headId = q.field(kHead).asInteger();
+        if (l.recipeFound && headIds[at] < headId) continue;
+        headIds[at] = headId;
+        l.recipeFound = true;
+        l.recipeName = q.field(kHead + 2).asString().left(40);
+        l.allergens.clear();
+        for (int i = 0; i < 9; ++i) {
+            const QString a = q.field(kHead + 3 + i).asString().trimmed();
+            if (a.isEmpty()) break;
+            l.allergens << a;
+        }
     }
     // A week's few lines are put in order here: the server would set up a
     // sort buffer for them.

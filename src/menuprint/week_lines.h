@@ -2,8 +2,8 @@
 // The menu lines of one work number over a window of days, as every weekly
 // menu print reads them: the day of the week, the meal code, the dish name,
 // the recipe head's allergen codes and the nutrients per portion. The lines
-// are narrowed by the server (window and work number); recipe heads are read
-// by whole code on their own cursor. Nothing is written.
+// are narrowed by the server (window and work number) and read with their
+// recipe heads, matched by whole code, in one statement. Nothing is written.
 #include "platform/db/connection.h"
 
 #include <QDate>
