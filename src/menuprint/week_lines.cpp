@@ -38,6 +38,17 @@ QString workNumberName(const QString& code) {
     return frame.workNumberName(code);
 }
 
+QString workNumberNameByWholeCode(db::Connection& conn, const QString& code) {
+    const QString key = codeKey(code);
+    if (key.isEmpty()) return QString();
+    // The server narrows by its own comparison; the whole key decides.
+    const db::ResultPtr rows =
+        conn.select(QStringLiteral("SELECT kod, nev FROM munkaszamok WHERE kod = ? ORDER BY id"), {code});
+    for (size_t i = 0; i < rows->rowCount(); ++i)
+        if (codeKey(rows->value(i, 0).toString()) == key) return rows->value(i, 1).toString();
+    return QString();
+}
+
 QString codeKey(const QString& code) {
     qsizetype end = code.size();
     while (end > 0 && code.at(end - 1).isSpace())
@@ -211,16 +222,30 @@ const QString GatherWarnings::kMissingRecipe =
     QStringLiteral("Nincs ilyen recept, a tárolt név nyomtatva, allergének nélkül:");
 const QString GatherWarnings::kUnknownAllergen =
     QStringLiteral("Ismeretlen allergénkód, helyette „ism.” nyomtatva:");
+const QString GatherWarnings::kMissingRecipeName =
+    QStringLiteral("Nincs ilyen recept, a tárolt név nyomtatva:");
+
+QString GatherWarnings::lineText(const MenuLine& line) {
+    return QStringLiteral("%1 „%2” %3")
+        .arg(hu::shortDate(line.date), line.mealText.trimmed(), line.dishName().trimmed());
+}
+
+QString GatherWarnings::recipeText(const MenuLine& line) {
+    const QString code = line.recipeCode.trimmed();
+    return (code.isEmpty() ? QStringLiteral("(nincs receptkód)") : code) + QLatin1Char(' ') +
+           line.dishName().trimmed();
+}
+
+void GatherWarnings::noteMissingRecipe(const MenuLine& line) {
+    if (!line.recipeFound) add(kMissingRecipeName, recipeText(line));
+}
 
 void GatherWarnings::noteLine(const MenuLine& line, const AllergenNames& names) {
     if (!line.validMeal()) {
-        add(kBadMeal, QStringLiteral("%1 „%2” %3")
-                          .arg(hu::shortDate(line.date), line.mealText.trimmed(), line.dishName().trimmed()));
+        add(kBadMeal, lineText(line));
         return;
     }
-    const QString code = line.recipeCode.trimmed();
-    const QString recipe = (code.isEmpty() ? QStringLiteral("(nincs receptkód)") : code) + QLatin1Char(' ') +
-                           line.dishName().trimmed();
+    const QString recipe = recipeText(line);
     if (!line.recipeFound) {
         add(kMissingRecipe, recipe);
         return;
