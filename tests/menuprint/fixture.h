@@ -15,17 +15,17 @@ struct Line {
     const char* meal; // ETKNAPSZAK as stored
     const char* recipe;
     const char* name; // the name stored with the line
-    double energia = 0, so = 0, t2 = 0, zsir = 0;
+    double energia = 0, so = 0, t2 = 0, zsir = 0, szenhidrat = 0;
 };
 
 inline void addLines(db::Connection& c, std::initializer_list<Line> lines) {
     for (const Line& l : lines)
         c.exec(QStringLiteral(
                    "INSERT INTO etlaptet (DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, ENERGIA, SO, T2, "
-                   "ZSIR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   "ZSIR, SZENHIDRAT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {QDate::fromString(QString::fromLatin1(l.date), QStringLiteral("yyyy.MM.dd")),
                 QString::fromUtf8(l.workNumber), QString::fromUtf8(l.meal), QString::fromUtf8(l.recipe),
-                QString::fromUtf8(l.name), l.energia, l.so, l.t2, l.zsir});
+                QString::fromUtf8(l.name), l.energia, l.so, l.t2, l.zsir, l.szenhidrat});
 }
 
 inline void addRecipe(db::Connection& c, const QString& kod, const QString& nev,
