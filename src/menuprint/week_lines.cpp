@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 
 namespace menuprint {
@@ -142,25 +143,33 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
     // codes the week names are read. The join matches as the server
     // compares (letter case, accents and trailing blanks aside), so a line
     // may meet several heads; the whole key picks among them below.
-    db::Query q(QStringLiteral("SELECT e.id, e.DATUM, e.MUNKASZAM, e.ETKNAPSZAK, e.RECEPTKOD, e.NEV, %1, "
-                               "r.id, r.KOD, r.NEV, r.ALER1, r.ALER2, r.ALER3, r.ALER4, r.ALER5, r.ALER6, "
-                               "r.ALER7, r.ALER8, r.ALER9 "
-                               "FROM etlaptet e LEFT JOIN receptfej r ON r.KOD = e.RECEPTKOD "
-                               "WHERE e.DATUM BETWEEN ? AND ? AND %2 = ? AND "
-                               "CONVERT(RTRIM(LOWER(%2)) USING utf8mb4) COLLATE utf8mb4_bin = "
-                               "CONVERT(RTRIM(LOWER(?)) USING utf8mb4) COLLATE utf8mb4_bin")
-                    .arg(numbers.join(QStringLiteral(", ")), column),
-                {request.from, request.to, code, code});
-    q.setConnection(&conn);
-    q.open();
+    const db::ResultPtr rows = conn.select(
+        QStringLiteral("SELECT e.id, e.DATUM, e.MUNKASZAM, e.ETKNAPSZAK, e.RECEPTKOD, e.NEV, %1, "
+                       "r.id, r.KOD, r.NEV, r.ALER1, r.ALER2, r.ALER3, r.ALER4, r.ALER5, r.ALER6, "
+                       "r.ALER7, r.ALER8, r.ALER9 "
+                       "FROM etlaptet e LEFT JOIN receptfej r ON r.KOD = e.RECEPTKOD "
+                       "WHERE e.DATUM BETWEEN ? AND ? AND %2 = ? AND "
+                       "CONVERT(RTRIM(LOWER(%2)) USING utf8mb4) COLLATE utf8mb4_bin = "
+                       "CONVERT(RTRIM(LOWER(?)) USING utf8mb4) COLLATE utf8mb4_bin")
+            .arg(numbers.join(QStringLiteral(", ")), column),
+        {request.from, request.to, code, code});
+    const db::Result& q = *rows;
+    auto text = [&q](size_t row, int col) {
+        const char* raw = q.raw(row, col);
+        return raw ? QString::fromUtf8(raw, int(q.length(row, col))) : QString();
+    };
+    auto number = [&q](size_t row, int col) {
+        const char* raw = q.raw(row, col);
+        return raw ? std::strtod(raw, nullptr) : 0.0;
+    };
 
     constexpr int kHead = kTextColumns + int(std::size(kNumbers));
     std::vector<MenuLine> lines;
     std::vector<qint64> headIds; // the head each line took, by line
     QHash<qint64, size_t> lineAt;
-    lines.reserve(size_t(q.recordCount()));
-    for (q.first(); !q.eof(); q.next()) {
-        const qint64 id = q.field(0).asInteger();
+    lines.reserve(q.rowCount());
+    for (size_t r = 0; r < q.rowCount(); ++r) {
+        const qint64 id = q.value(r, 0).toLongLong();
         size_t at;
         const auto seen = lineAt.constFind(id);
         if (seen != lineAt.constEnd()) {
@@ -168,35 +177,35 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
         } else {
             MenuLine l;
             l.id = id;
-            l.date = q.field(1).asDate();
+            l.date = q.value(r, 1).toDate();
             l.day = l.date.dayOfWeek();
-            l.workNumber = q.field(2).asString();
-            l.mealText = q.field(3).asString();
+            l.workNumber = text(r, 2);
+            l.mealText = text(r, 3);
             l.meal = mealCode(l.mealText);
-            l.recipeCode = q.field(4).asString();
-            l.storedName = q.field(5).asString();
+            l.recipeCode = text(r, 4);
+            l.storedName = text(r, 5);
             int index = kTextColumns;
             for (const NumberColumn& n : kNumbers)
-                l.*n.value = q.field(index++).asFloat();
+                l.*n.value = number(r, index++);
             l.so = saltOf(l.so, l.natrium);
             at = lines.size();
             lineAt.insert(id, at);
             lines.push_back(std::move(l));
             headIds.push_back(0);
         }
-        if (q.field(kHead).isNull()) continue;
+        if (!q.raw(r, kHead)) continue;
         MenuLine& l = lines[at];
         const QString key = codeKey(l.recipeCode);
-        if (key.isEmpty() || codeKey(q.field(kHead + 1).asString()) != key) continue;
+        if (key.isEmpty() || codeKey(text(r, kHead + 1)) != key) continue;
         // The first head in table order wins.
-        const qint64 headId = q.field(kHead).asInteger();
+        const qint64 headId = q.value(r, kHead).toLongLong();
         if (l.recipeFound && headIds[at] < headId) continue;
         headIds[at] = headId;
         l.recipeFound = true;
-        l.recipeName = q.field(kHead + 2).asString().left(40);
+        l.recipeName = text(r, kHead + 2).left(40);
         l.allergens.clear();
         for (int i = 0; i < 9; ++i) {
-            const QString a = q.field(kHead + 3 + i).asString().trimmed();
+            const QString a = text(r, kHead + 3 + i).trimmed();
             if (a.isEmpty()) break;
             l.allergens << a;
         }
