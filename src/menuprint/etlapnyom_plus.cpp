@@ -142,26 +142,26 @@ void Tetlapnyom_plus::build() {
     for (int m = 1; m <= kPlusMeals; ++m) {
         const double top = kMealTops[m - 1];
         const QString prefix = plusMealPrefix(m);
-        Element& caption = detail.label(QString::fromUtf8(kMealCaptions[m - 1]), units(0, top, 58, 16));
+        Element& caption = detail.label(QString::fromUtf8(kMealCaptions[m - 1]), units(0, top, 58, 13));
         caption.name = QStringLiteral("felirat_") + prefix;
         caption.font = arial(8, false, true);
         for (int k = 1; k <= kPlusSlots; ++k) {
             const QString slot = prefix + QString::number(k);
             Element& name = detail.dataText(slot + QStringLiteral("_NEV"),
-                                            units(kNameLefts[k - 1], top, kNameWidths[k - 1], 15));
+                                            units(kNameLefts[k - 1], top, kNameWidths[k - 1], 13));
             name.name = slot + QStringLiteral("_NEV");
             name.font = arial(8, true);
-            number(slot + QStringLiteral("_CH"), units(kNameLefts[k - 1], top + 16, kNumberWidth, 15), false);
-            number(slot + QStringLiteral("_CAL"), units(kCalLefts[k - 1], top + 16, kNumberWidth, 15), false);
+            number(slot + QStringLiteral("_CH"), units(kNameLefts[k - 1], top + 13, kNumberWidth, 13), false);
+            number(slot + QStringLiteral("_CAL"), units(kCalLefts[k - 1], top + 13, kNumberWidth, 13), false);
         }
-        number(prefix + QStringLiteral("_CH"), units(kTotalChLeft, top + 16, kNumberWidth, 15), true);
-        number(prefix + QStringLiteral("_CAL"), units(kTotalCalLeft, top + 16, kNumberWidth, 15), true);
+        number(prefix + QStringLiteral("_CH"), units(kTotalChLeft, top + 13, kNumberWidth, 13), true);
+        number(prefix + QStringLiteral("_CAL"), units(kTotalCalLeft, top + 13, kNumberWidth, 13), true);
         if (m < kPlusMeals) detail.hLine(0, (kMealTops[m] - 3) * kUnit, w, 0.1);
     }
     detail.hLine(920 * kUnit, 172 * kUnit, w - 920 * kUnit);
     for (const auto& [field, left] :
          {std::pair{"ch_ossz", kTotalChLeft}, std::pair{"cal_ossz", kTotalCalLeft}}) {
-        Element& total = detail.dataText(QString::fromLatin1(field), units(left, 176, kNumberWidth, 15),
+        Element& total = detail.dataText(QString::fromLatin1(field), units(left, 174, kNumberWidth, 14),
                                          kNumberMask, Qt::AlignRight);
         total.name = QString::fromLatin1(field);
         total.font = arial(8, true);

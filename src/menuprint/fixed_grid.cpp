@@ -89,7 +89,7 @@ QString fixedDishLine(const MenuLine& line, const FixedGridMember& member, bool 
 }
 
 QString noMealRowHeading(int count) {
-    return QStringLiteral("Ennek az étkezésnek nincs sora az étlapon, %1 menüsor kimaradt:").arg(count);
+    return QStringLiteral("Ezeknek az étkezéseknek nincs sora az étlapon, %1 menüsor kimaradt:").arg(count);
 }
 
 FixedGridCells collectFixedGrid(const std::vector<MenuLine>& lines, const FixedGridMember& member,
