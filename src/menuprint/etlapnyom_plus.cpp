@@ -1,6 +1,7 @@
 #include "menuprint/etlapnyom_plus.h"
 
 #include "app/settings.h"
+#include "menuprint/print_parts.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"
 
@@ -10,10 +11,7 @@ using report::Element;
 namespace {
 
 // Positions inside the bands are given in 1/96 inch, as the list was drawn.
-constexpr double kUnit = 25.4 / 96;
-QRectF units(double x, double y, double w, double h) {
-    return {x * kUnit, y * kUnit, w * kUnit, h * kUnit};
-}
+constexpr double kUnit = kDrawingUnit;
 
 // Dish columns: the name and the CH under it share a left edge; Cal stands
 // beside the CH. The meal totals follow at the right.
@@ -27,12 +25,7 @@ const char* const kMealCaptions[kPlusMeals] = {"Reggeli", "Tízórai", "Ebéd", 
 const QString kNumberMask = QStringLiteral("0.#");
 
 report::TextStyle arial(double size, bool bold = false, bool italic = false) {
-    report::TextStyle s;
-    s.family = QStringLiteral("Arial");
-    s.pointSize = size;
-    s.bold = bold;
-    s.italic = italic;
-    return s;
+    return textStyle("Arial", size, bold, italic);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/datumtol.h"
 #include "app/settings.h"
+#include "menuprint/print_parts.h"
 #include "menuprint/week_blocks.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"
@@ -56,10 +57,7 @@ namespace {
 
 // Positions are given in 1/96 inch, as the layouts were drawn; the page
 // header band is 1047 wide (A4 landscape between 10 mm margins).
-constexpr double kUnit = 25.4 / 96;
-QRectF units(double x, double y, double w, double h) {
-    return {x * kUnit, y * kUnit, w * kUnit, h * kUnit};
-}
+constexpr double kUnit = kDrawingUnit;
 
 constexpr double kBandHeight = 681;
 constexpr double kStripTop = 64, kStripHeight = 53;
@@ -142,19 +140,6 @@ Geometry fiveDayGeometry() {
     return g;
 }
 
-report::TextStyle font(const char* family, double size, bool bold = false, bool italic = false) {
-    report::TextStyle s;
-    s.family = QString::fromLatin1(family);
-    s.pointSize = size;
-    s.bold = bold;
-    s.italic = italic;
-    return s;
-}
-
-void bindText(Element& e, std::function<QString()> text) {
-    e.onPrint = [text = std::move(text)](report::PrintEvent& ev) { ev.text = text(); };
-}
-
 QString cellName(int day, const FixedRow& row) {
     return QStringLiteral("QRMemo%1%2").arg(day).arg(row.memo);
 }
@@ -205,7 +190,7 @@ void Tetlapnyomkulsomsz::build() {
     r.landscape = true;
     r.printIfEmpty = true;
     r.margins = QMarginsF(10, 5, 10, 5);
-    r.font = font("Arial", 8);
+    r.font = textStyle("Arial", 8);
     const Geometry g = m_member.geometry == FixedGridMember::Geometry::FiveDay
                            ? fiveDayGeometry()
                            : evenGeometry(m_member.days, int(m_member.rows.size()));
@@ -215,24 +200,24 @@ void Tetlapnyomkulsomsz::build() {
     head.name = QStringLiteral("PageHeader");
     Element& title = head.label(QString(), units(222, 0, 603, 32), Qt::AlignHCenter);
     title.name = QStringLiteral("QRLabel5");
-    title.font = font("Times New Roman", 18, true);
+    title.font = textStyle("Times New Roman", 18, true);
     bindText(title, [this] { return QStringLiteral("Étlap ( ") + m_workNumberName + QStringLiteral(" )"); });
     Element& owner = head.label(QString(), units(g.owner.x(), g.owner.y(), g.owner.width(), g.owner.height()),
                                 g.ownerAlignment);
     owner.name = QStringLiteral("QRLtulajnev");
-    owner.font = font("Arial", 8, true);
+    owner.font = textStyle("Arial", 8, true);
     bindText(owner, [] { return ufooldal::tulajnev; });
     Element& town = head.label(QString(), units(g.town.x(), g.town.y(), g.town.width(), g.town.height()),
                                g.ownerAlignment);
     town.name = QStringLiteral("QRLtulajvaros");
-    town.font = font("Arial", 8, true);
+    town.font = textStyle("Arial", 8, true);
     bindText(town, [] { return ufooldal::tulajvaros; });
     const QString lastDay = m_from.isValid() ? hu::shortDate(m_from.addDays(m_member.period)) : QString();
     Element& period =
         head.label(m_choice.dayText + QStringLiteral(" -  ") + lastDay,
                    units(g.period.x(), g.period.y(), g.period.width(), g.period.height()), Qt::AlignHCenter);
     period.name = QStringLiteral("QRdatumtoldatumig");
-    period.font = font("Times New Roman", g.periodSize);
+    period.font = textStyle("Times New Roman", g.periodSize);
 
     Element& strip = head.rect(units(kRuleLeft, kStripTop, kRuleRight - kRuleLeft, kStripHeight));
     strip.fill = kGrey;
@@ -243,14 +228,14 @@ void Tetlapnyomkulsomsz::build() {
         Element& name =
             head.label(dayName(i + 1), units(n.x(), n.y(), n.width(), n.height()), g.dayAlignment);
         name.name = QStringLiteral("napnev%1").arg(i + 1);
-        name.font = font("Times New Roman", 14, true, true);
+        name.font = textStyle("Times New Roman", 14, true, true);
         // Monday shows the chosen day's text as it stands; the others count on from it.
         const QString text =
             i == 0 ? m_choice.dayText : (m_from.isValid() ? hu::shortDate(m_from.addDays(i)) : QString());
         const QRectF& d = g.dayDates[size_t(i)];
         Element& date = head.label(text, units(d.x(), d.y(), d.width(), d.height()), g.dayAlignment);
         date.name = QString::fromLatin1(dateNames[i]);
-        date.font = font("Times New Roman", g.dateSize);
+        date.font = textStyle("Times New Roman", g.dateSize);
     }
     for (double x : g.vRules)
         head.vLine(x * kUnit, kRuleTop * kUnit, kRuleHeight * kUnit);
@@ -262,7 +247,7 @@ void Tetlapnyomkulsomsz::build() {
         const QRectF& c = g.captions[row];
         Element& caption = head.label(fr.caption, units(c.x(), c.y(), c.width(), c.height()));
         caption.name = QStringLiteral("sorfelirat%1").arg(fr.memo);
-        caption.font = font("Times New Roman", 8, false, true);
+        caption.font = textStyle("Times New Roman", 8, false, true);
         for (int day = 1; day <= m_member.days; ++day) {
             QString text = m_cells.cell(fr.meal, day);
             // The last dish line's break would only add an empty line.
@@ -288,7 +273,7 @@ void Tetlapnyomkulsomsz::build() {
     foot.name = QStringLiteral("PageFooter");
     Element& line = foot.label(QString(), units(4, 4, 560, 14));
     line.name = QStringLiteral("QRLabel35");
-    line.font = font("Arial", 7);
+    line.font = textStyle("Arial", 7);
     if (m_member.footer == FixedGridMember::Footer::FooterLine)
         bindText(line, [] { return ufooldal::lablecszoveg; });
     else

@@ -1,5 +1,6 @@
 #include "menuprint/fixed_grid.h"
 
+#include "menuprint/print_parts.h"
 #include "platform/report/formatter.h"
 
 namespace menuprint {
@@ -7,11 +8,7 @@ namespace menuprint {
 namespace {
 
 report::TextStyle timesFont(double size, bool bold = false) {
-    report::TextStyle s;
-    s.family = QStringLiteral("Times New Roman");
-    s.pointSize = size;
-    s.bold = bold;
-    return s;
+    return textStyle("Times New Roman", size, bold);
 }
 
 FixedRow row(const char* caption, int meal, const char* memo, bool left = false) {

@@ -14,12 +14,7 @@ using namespace menuprint;
 
 namespace {
 
-QStringList texts(const report::Document& doc, const QString& name) {
-    QStringList out;
-    for (const auto* it : doc.findAll(name))
-        out << it->text;
-    return out;
-}
+using mptest::texts;
 
 // Work number "KONYHA00001" (eleven characters), from Monday 2019.06.03:
 // six breakfasts and a lunch B on Monday, two lunches (the first without a

@@ -1,5 +1,6 @@
 #pragma once
 // Rows of the menu-print tests, put straight into the tables.
+#include "platform/report/pagemodel.h"
 #include "support/testdb.h"
 
 #include <QDate>
@@ -44,6 +45,14 @@ inline void addAllergen(db::Connection& c, const QString& kod, const QString& ro
 
 inline void addWorkNumber(db::Connection& c, const QString& kod, const QString& nev) {
     c.exec(QStringLiteral("INSERT INTO munkaszamok (kod, nev) VALUES (?, ?)"), {kod, nev});
+}
+
+// The texts of every printed item of that name, in page order.
+inline QStringList texts(const report::Document& doc, const QString& name) {
+    QStringList out;
+    for (const auto* it : doc.findAll(name))
+        out << it->text;
+    return out;
 }
 
 } // namespace mptest
