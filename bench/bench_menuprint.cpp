@@ -8,7 +8,13 @@
 // 2. menu_blocks_pdf: one week printed in the nine new-style layouts
 //    (gathering, block table, report, PDF), against a QPainter drawing the
 //    same texts, lines and frames into PDFs. Goal: at most 2x.
+// 3. menu_fixed_pdf: one week printed in the four fixed-grid layouts and
+//    the weekly CH and Cal print (gathering, its work table, report, PDF),
+//    against a QPainter drawing the same texts, lines and frames. Goal: at
+//    most 2x.
 #include "data/schema.h"
+#include "menuprint/etlapnyom_plus.h"
+#include "menuprint/etlapnyomkulsomsz.h"
 #include "menuprint/etlapnyomkulsomsz_uj.h"
 #include "menuprint/week_lines.h"
 #include "platform/base/huformat.h"
@@ -16,6 +22,7 @@
 #include "platform/db/server.h"
 #include "platform/report/exporters.h"
 #include "platform/report/renderer.h"
+#include "platform/ui/modal.h"
 #include "support/harness.h"
 
 #include <QApplication>
@@ -143,6 +150,16 @@ void drawDirect(const report::Document& doc, const QString& path) {
     }
 }
 
+// Answers the prints' questions with Yes and lets their warnings pass.
+class Answers : public ui::ModalHandler {
+  public:
+    int message(const ui::MessageRequest&) override { return QMessageBox::Yes; }
+    int exec(QDialog&) override { return 0; }
+    QString file(const ui::FileRequest&) override { return QString(); }
+    bool printerDialog(QPrinter&) override { return false; }
+    QColor color(const QColor&) override { return QColor(); }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -250,6 +267,40 @@ int main(int argc, char** argv) {
     const double print = median(printRuns);
     const double direct = median(drawRuns);
     bench::report("menu_blocks_pdf", print, direct, 2,
+                  {QStringLiteral("layouts=%1").arg(docs.size()), QStringLiteral("pages=%1").arg(pages)});
+
+    // 3. One week in the fixed-grid layouts and the weekly CH and Cal print to PDF.
+    Answers answers;
+    ui::setModalHandler(&answers);
+    const menuprint::DayChoice day{hu::editDate(monday), workNumber(3)};
+    auto printFixed = [&] {
+        docs.clear();
+        pages = 0;
+        for (const menuprint::FixedGridMember& m : menuprint::fixedGridMembers()) {
+            Tetlapnyomkulsomsz p(m, day);
+            if (!report::writePdf(p.szamlanyomtatas.document(), m.form + QStringLiteral(".pdf")))
+                std::abort();
+            pages += p.szamlanyomtatas.document().pageCount();
+            docs.push_back(p.szamlanyomtatas.takeDocument());
+        }
+        Tetlapnyom_plus plus(day);
+        if (!plus.report().prepare() ||
+            !report::writePdf(plus.report().document(), QStringLiteral("plus.pdf")))
+            std::abort();
+        pages += plus.report().document().pageCount();
+        docs.push_back(plus.report().takeDocument());
+    };
+    printFixed();
+    printRuns.clear();
+    drawRuns.clear();
+    for (int run = 0; run < 7; ++run) {
+        printRuns.push_back(bench::medianSeconds(printFixed, 1, false));
+        drawRuns.push_back(bench::medianSeconds(drawLayouts, 1, false));
+    }
+    ui::setModalHandler(nullptr);
+    const double fixedPrint = median(printRuns);
+    const double fixedDirect = median(drawRuns);
+    bench::report("menu_fixed_pdf", fixedPrint, fixedDirect, 2,
                   {QStringLiteral("layouts=%1").arg(docs.size()), QStringLiteral("pages=%1").arg(pages)});
     conn.close();
     db::Server::stop();

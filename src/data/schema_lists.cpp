@@ -3,6 +3,30 @@
 
 namespace schema {
 
-std::vector<TableDef> listsTables() { return {}; }
+namespace {
+
+// The work table of the weekly carbohydrate and calorie print: a day, five
+// dishes (name, carbohydrate, kcal) of each main meal and the meal totals.
+TableDef etlapPlus() {
+    const char* const meals[] = {"REG", "TIZ", "EBED", "UZSI", "VACSI"};
+    QStringList columns{QStringLiteral("DATUM S(10)")};
+    for (const char* meal : meals)
+        for (const char* part : {"NEV S(40)", "CH F", "CAL F"}) {
+            const QString name = QString::fromLatin1(part).section(' ', 0, 0);
+            const QString type = QString::fromLatin1(part).section(' ', 1);
+            for (int k = 1; k <= 5; ++k)
+                columns << QStringLiteral("%1%2_%3 %4").arg(QLatin1String(meal)).arg(k).arg(name, type);
+        }
+    for (const char* meal : meals)
+        columns << QStringLiteral("%1_CH F").arg(QLatin1String(meal))
+                << QStringLiteral("%1_CAL F").arg(QLatin1String(meal));
+    return {QStringLiteral("etlap_plus"), columns.join(QStringLiteral(", "))};
+}
+
+} // namespace
+
+std::vector<TableDef> listsTables() {
+    return {etlapPlus()};
+}
 
 } // namespace schema

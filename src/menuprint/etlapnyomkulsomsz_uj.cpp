@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "master/hetek.h"
 #include "menuprint/allergen_names.h"
+#include "menuprint/print_parts.h"
 #include "platform/base/huformat.h"
 #include "platform/report/preview.h"
 #include "platform/report/renderer.h"
@@ -17,15 +18,6 @@ namespace menuprint {
 
 namespace {
 
-report::TextStyle font(const char* family, double size, bool bold = false, bool italic = false) {
-    report::TextStyle s;
-    s.family = QString::fromLatin1(family);
-    s.pointSize = size;
-    s.bold = bold;
-    s.italic = italic;
-    return s;
-}
-
 NewStyleMember member(const char* form, const char* handler, int days, std::vector<int> blocks, bool small) {
     NewStyleMember m;
     m.form = QString::fromLatin1(form);
@@ -33,7 +25,7 @@ NewStyleMember member(const char* form, const char* handler, int days, std::vect
     m.days = days;
     m.end = days == 7 ? NewStyleMember::End::WeekEnd : NewStyleMember::End::FourDaysOn;
     m.blocks = std::move(blocks);
-    m.dishFont = small ? font("Arial", 8) : font("Arial", 9, true);
+    m.dishFont = small ? textStyle("Arial", 8) : textStyle("Arial", 9, true);
     return m;
 }
 
@@ -79,10 +71,6 @@ namespace {
 constexpr double kPageWidth = 277;   // A4 landscape between the 10 mm margins
 constexpr double kCaptionWidth = 24; // captions of the sums, left of the day columns
 const QColor kGrey(230, 230, 230);
-
-void bindText(Element& e, std::function<QString()> text) {
-    e.onPrint = [text = std::move(text)](report::PrintEvent& ev) { ev.text = text(); };
-}
 
 struct SumLine {
     const char* caption;
@@ -149,7 +137,7 @@ void Tetlapnyomkulsomsz_uj::build() {
     r.title = QStringLiteral("Étlap");
     r.landscape = true;
     r.printIfEmpty = true;
-    r.font = font("Arial", 8);
+    r.font = textStyle("Arial", 8);
     r.dataSet = &Table1;
     const int days = m_member.days;
     const double w = dayWidth();
@@ -159,22 +147,22 @@ void Tetlapnyomkulsomsz_uj::build() {
     head.name = QStringLiteral("PageHeader");
     Element& notice = head.label(QStringLiteral("A változtatás jogát fenntartjuk."), {0, 0, 100, 5.5});
     notice.name = QStringLiteral("QRLabel1");
-    notice.font = font("Arial", 11);
+    notice.font = textStyle("Arial", 11);
     Element& title = head.label(QString(), {50, 0, kPageWidth - 100, 8.5}, Qt::AlignHCenter);
     title.name = QStringLiteral("QRLabel5");
-    title.font = font("Times New Roman", 18, true);
+    title.font = textStyle("Times New Roman", 18, true);
     bindText(title, [this] { return QStringLiteral("Étlap ( ") + m_workNumberName + QStringLiteral(" )"); });
     Element& period = head.label(QString(), {50, 8.5, kPageWidth - 100, 7.5}, Qt::AlignHCenter);
     period.name = QStringLiteral("QRdatumtoldatumig");
-    period.font = font("Times New Roman", 16);
+    period.font = textStyle("Times New Roman", 16);
     bindText(period, [this] { return m_week.hetdatumtol + QStringLiteral(" -  ") + m_lastDay; });
     Element& owner = head.label(QString(), {kPageWidth - 70, 0, 70, 4}, Qt::AlignRight);
     owner.name = QStringLiteral("QRLtulajnev");
-    owner.font = font("Arial", 8, true);
+    owner.font = textStyle("Arial", 8, true);
     bindText(owner, [] { return ufooldal::tulajnev; });
     Element& town = head.label(QString(), {kPageWidth - 70, 4, 70, 4}, Qt::AlignRight);
     town.name = QStringLiteral("QRLtulajvaros");
-    town.font = font("Arial", 8, true);
+    town.font = textStyle("Arial", 8, true);
     bindText(town, [] { return ufooldal::tulajvaros; });
     constexpr double stripTop = 17.5, stripHeight = 12;
     head.rect({kCaptionWidth, stripTop, w * days, stripHeight}).fill = kGrey;
@@ -184,10 +172,10 @@ void Tetlapnyomkulsomsz_uj::build() {
         if (i > 0) head.vLine(dayLeft(i), stripTop, stripHeight);
         Element& name = head.label(dayName(i + 1), {dayLeft(i), stripTop + 0.5, w, 6.5}, Qt::AlignHCenter);
         name.name = QStringLiteral("napnev%1").arg(i + 1);
-        name.font = font("Times New Roman", 14, true, true);
+        name.font = textStyle("Times New Roman", 14, true, true);
         Element& date = head.label(QString(), {dayLeft(i), stripTop + 7, w, 4.5}, Qt::AlignHCenter);
         date.name = QString::fromLatin1(dateNames[i]);
-        date.font = font("Times New Roman", 9, true);
+        date.font = textStyle("Times New Roman", 9, true);
         bindText(date, [this, i] {
             // Monday prints the chosen day's text as it stands.
             if (i == 0) return m_week.hetdatumtol;
@@ -203,7 +191,7 @@ void Tetlapnyomkulsomsz_uj::build() {
     Element& meal = gh.dataText(QStringLiteral("ETKTIP"), {(kPageWidth - 90) / 2, 1, 90, 7}, QString(),
                                 Qt::AlignHCenter | Qt::AlignVCenter);
     meal.name = QStringLiteral("ETKTIP");
-    meal.font = font("Arial", 14, true);
+    meal.font = textStyle("Arial", 14, true);
     meal.background = kGrey;
     gh.height = 9;
 
@@ -232,17 +220,17 @@ void Tetlapnyomkulsomsz_uj::build() {
         Element& kcal =
             detail.dataText(kcalColumn(day), {x + 0.8, 4.5, w / 2 - 0.8, 3.6}, QStringLiteral("0. Kcal"));
         kcal.name = kcalColumn(day);
-        kcal.font = font("Arial", 8, false, true);
+        kcal.font = textStyle("Arial", 8, false, true);
         kcal.onPrint = onlyTaken;
         Element& kj = detail.dataText(p + QStringLiteral("ENER"), {x + w / 2, 4.5, w / 2 - 0.8, 3.6},
                                       QStringLiteral("0. Kj"), Qt::AlignRight);
         kj.name = kj.field;
-        kj.font = font("Arial", 8, false, true);
+        kj.font = textStyle("Arial", 8, false, true);
         kj.onPrint = onlyTaken;
         Element& alerg = detail.memo(QString(), {x + 0.8, 8.1, w - 1.6, 3.6}, true);
         alerg.field = p + QStringLiteral("ALERG");
         alerg.name = alerg.field;
-        alerg.font = font("Arial", 8, false, true);
+        alerg.font = textStyle("Arial", 8, false, true);
         cells->push_back({&name, &kcal, &kj, &alerg});
     }
     // The names of a row share one height, as tall as the longest needs;
@@ -281,7 +269,7 @@ void Tetlapnyomkulsomsz_uj::build() {
     double y = 0.5;
     for (const SumLine& s : kSums) {
         Element& caption = gf.label(QString::fromUtf8(s.caption), {0, y, kCaptionWidth - 1, line});
-        caption.font = font("Arial", s.caption == std::string_view("Szénhidrát") ? 10 : 9);
+        caption.font = textStyle("Arial", s.caption == std::string_view("Szénhidrát") ? 10 : 9);
         for (int i = 0; i < days; ++i) {
             const int day = i + 1;
             const bool kcal = std::string_view(s.column) == "kcal";
@@ -290,7 +278,7 @@ void Tetlapnyomkulsomsz_uj::build() {
             Element& sum = gf.aggregate(report::AggregateFunc::Sum, kcal ? QString() : column,
                                         {dayLeft(i), y, w - 1, line}, QString::fromLatin1(s.format));
             sum.name = QStringLiteral("ossz_") + (kcal ? kcalColumn(day) : column);
-            sum.font = font("Arial", 9);
+            sum.font = textStyle("Arial", 9);
             if (kcal) sum.value = [this, column] { return kcalOf(Table1.field(column).asFloat()); };
         }
         y += line;
@@ -303,7 +291,7 @@ void Tetlapnyomkulsomsz_uj::build() {
     foot.name = QStringLiteral("PageFooter");
     Element& footer = foot.label(QString(), {0, 0.5, kPageWidth, 3.5});
     footer.name = QStringLiteral("QRLabel35");
-    footer.font = font("Arial", 7);
+    footer.font = textStyle("Arial", 7);
     bindText(footer, [] { return ufooldal::lablecszoveg; });
     foot.height = 4.5;
 }

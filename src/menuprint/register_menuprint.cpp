@@ -2,6 +2,8 @@
 #include "app/launch.h"
 #include "app/registry.h"
 #include "app/settings.h"
+#include "menuprint/etlapnyom_plus.h"
+#include "menuprint/etlapnyomkulsomsz.h"
 #include "menuprint/etlapnyomkulsomsz_uj.h"
 
 #include <utility>
@@ -36,9 +38,43 @@ template <size_t... I> void registerNewStyle(std::index_sequence<I...>) {
      ...);
 }
 
+// A fixed-grid layout as a print class of its own, for the same reason.
+template <size_t I> class FixedGridLayout : public Tetlapnyomkulsomsz {
+  public:
+    FixedGridLayout()
+        : Tetlapnyomkulsomsz(menuprint::fixedGridMembers().at(I), menuprint::DayChoice::current()) {}
+};
+
+constexpr size_t kFixedGridLayouts = 4;
+
+template <size_t... I> void registerFixedGrid(std::index_sequence<I...>) {
+    // The menu editor's layouts have no handler of the main window.
+    (
+        [] {
+            const QString handler = menuprint::fixedGridMembers().at(I).handler;
+            if (handler.isEmpty()) return;
+            registry::addLauncher(handler, [] {
+                if (!launch::dayDialog()) return;
+                launch::reportPreview<FixedGridLayout<I>>({});
+            });
+        }(),
+        ...);
+}
+
+class WeeklyChCal : public Tetlapnyom_plus {
+  public:
+    WeeklyChCal() : Tetlapnyom_plus(menuprint::DayChoice::current()) {}
+};
+
 } // namespace
 
 void registerMenuprintForms() {
     Q_ASSERT(menuprint::newStyleMembers().size() == kNewStyleLayouts);
     registerNewStyle(std::make_index_sequence<kNewStyleLayouts>());
+    Q_ASSERT(menuprint::fixedGridMembers().size() == kFixedGridLayouts);
+    registerFixedGrid(std::make_index_sequence<kFixedGridLayouts>());
+    registry::addLauncher(QStringLiteral("N24AHetitlapCHsCAL1Click"), [] {
+        if (!launch::dayDialog()) return;
+        launch::reportPreview<WeeklyChCal>({.status = QStringLiteral("Napi étlap receptura alapján")});
+    });
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 
 namespace menuprint {
@@ -38,6 +39,17 @@ QString workNumberName(const QString& code) {
     return frame.workNumberName(code);
 }
 
+QString workNumberNameByWholeCode(db::Connection& conn, const QString& code) {
+    const QString key = codeKey(code);
+    if (key.isEmpty()) return QString();
+    // The server narrows by its own comparison; the whole key decides.
+    const db::ResultPtr rows =
+        conn.select(QStringLiteral("SELECT kod, nev FROM munkaszamok WHERE kod = ? ORDER BY id"), {code});
+    for (size_t i = 0; i < rows->rowCount(); ++i)
+        if (codeKey(rows->value(i, 0).toString()) == key) return rows->value(i, 1).toString();
+    return QString();
+}
+
 QString codeKey(const QString& code) {
     qsizetype end = code.size();
     while (end > 0 && code.at(end - 1).isSpace())
@@ -45,13 +57,7 @@ QString codeKey(const QString& code) {
     return hu::foldCase(code.left(end));
 }
 
-namespace {
-
-// The heads of the codes; the queries that read them are kept alive in
-// `cursors` when given (their results are then released together with the
-// caller's).
-QHash<QString, RecipeHead> readRecipeHeads(db::Connection& conn, const QStringList& codes,
-                                           std::vector<std::unique_ptr<db::Query>>* cursors) {
+QHash<QString, RecipeHead> loadRecipeHeads(db::Connection& conn, const QStringList& codes) {
     QHash<QString, RecipeHead> heads;
     QStringList wanted;
     QSet<QString> seen;
@@ -71,13 +77,12 @@ QHash<QString, RecipeHead> readRecipeHeads(db::Connection& conn, const QStringLi
         QStringList marks(part.size(), QStringLiteral("?"));
         // A week names dozens of recipes: the optimizer's index dive for
         // each code costs more than the look-ups themselves.
-        auto cursor = std::make_unique<db::Query>(
+        db::Query q(
             QStringLiteral("SET STATEMENT eq_range_index_dive_limit = 1 FOR "
                            "SELECT id, KOD, NEV, ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, "
                            "ALER9 FROM receptfej WHERE KOD IN (%1)")
                 .arg(marks.join(QStringLiteral(", "))),
             params);
-        db::Query& q = *cursor;
         q.setConnection(&conn);
         q.open();
         for (q.first(); !q.eof(); q.next()) {
@@ -99,15 +104,8 @@ QHash<QString, RecipeHead> readRecipeHeads(db::Connection& conn, const QStringLi
             }
             heads.insert(key, h);
         }
-        if (cursors) cursors->push_back(std::move(cursor));
     }
     return heads;
-}
-
-} // namespace
-
-QHash<QString, RecipeHead> loadRecipeHeads(db::Connection& conn, const QStringList& codes) {
-    return readRecipeHeads(conn, codes, nullptr);
 }
 
 namespace {
@@ -135,52 +133,82 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
     // accents do. The server's own comparison (which also ignores accents)
     // narrows the rows first, so the exact one runs on few of them.
     const bool prefix = request.match == WorkNumberMatch::Prefix3;
-    const QString column = prefix ? QStringLiteral("LEFT(MUNKASZAM, 3)") : QStringLiteral("TRIM(MUNKASZAM)");
+    const QString column =
+        prefix ? QStringLiteral("LEFT(e.MUNKASZAM, 3)") : QStringLiteral("TRIM(e.MUNKASZAM)");
     const QString code = prefix ? request.workNumber.left(3) : request.workNumber.trimmed();
     QStringList numbers;
     for (const NumberColumn& n : kNumbers)
-        numbers << QString::fromLatin1(n.column);
-    db::Query q(QStringLiteral("SELECT id, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, %1 "
-                               "FROM etlaptet WHERE DATUM BETWEEN ? AND ? AND %2 = ? AND "
-                               "CONVERT(RTRIM(LOWER(%2)) USING utf8mb4) COLLATE utf8mb4_bin = "
-                               "CONVERT(RTRIM(LOWER(?)) USING utf8mb4) COLLATE utf8mb4_bin")
-                    .arg(numbers.join(QStringLiteral(", ")), column),
-                {request.from, request.to, code, code});
-    q.setConnection(&conn);
-    q.open();
+        numbers << QStringLiteral("e.") + QString::fromLatin1(n.column);
+    // The recipe heads come with the lines in the same statement: only the
+    // codes the week names are read. The join matches as the server
+    // compares (letter case, accents and trailing blanks aside), so a line
+    // may meet several heads; the whole key picks among them below.
+    const db::ResultPtr rows = conn.select(
+        QStringLiteral("SELECT e.id, e.DATUM, e.MUNKASZAM, e.ETKNAPSZAK, e.RECEPTKOD, e.NEV, %1, "
+                       "r.id, r.KOD, r.NEV, r.ALER1, r.ALER2, r.ALER3, r.ALER4, r.ALER5, r.ALER6, "
+                       "r.ALER7, r.ALER8, r.ALER9 "
+                       "FROM etlaptet e LEFT JOIN receptfej r ON r.KOD = e.RECEPTKOD "
+                       "WHERE e.DATUM BETWEEN ? AND ? AND %2 = ? AND "
+                       "CONVERT(RTRIM(LOWER(%2)) USING utf8mb4) COLLATE utf8mb4_bin = "
+                       "CONVERT(RTRIM(LOWER(?)) USING utf8mb4) COLLATE utf8mb4_bin")
+            .arg(numbers.join(QStringLiteral(", ")), column),
+        {request.from, request.to, code, code});
+    const db::Result& q = *rows;
+    auto text = [&q](size_t row, int col) {
+        const char* raw = q.raw(row, col);
+        return raw ? QString::fromUtf8(raw, int(q.length(row, col))) : QString();
+    };
+    auto number = [&q](size_t row, int col) {
+        const char* raw = q.raw(row, col);
+        return raw ? std::strtod(raw, nullptr) : 0.0;
+    };
 
-    // The recipe heads are read at once, and both results are released
-    // together at the end: the database thread serves calls that follow
-    // each other closely fastest.
-    QStringList recipeCodes;
-    for (q.first(); !q.eof(); q.next())
-        recipeCodes << q.field(4).asString();
-    std::vector<std::unique_ptr<db::Query>> headCursors;
-    const QHash<QString, RecipeHead> heads = readRecipeHeads(conn, recipeCodes, &headCursors);
-
+    constexpr int kHead = kTextColumns + int(std::size(kNumbers));
     std::vector<MenuLine> lines;
-    lines.reserve(size_t(q.recordCount()));
-    for (q.first(); !q.eof(); q.next()) {
-        MenuLine l;
-        l.id = q.field(0).asInteger();
-        l.date = q.field(1).asDate();
-        l.day = l.date.dayOfWeek();
-        l.workNumber = q.field(2).asString();
-        l.mealText = q.field(3).asString();
-        l.meal = mealCode(l.mealText);
-        l.recipeCode = q.field(4).asString();
-        l.storedName = q.field(5).asString();
-        int index = kTextColumns;
-        for (const NumberColumn& n : kNumbers)
-            l.*n.value = q.field(index++).asFloat();
-        l.so = saltOf(l.so, l.natrium);
-        const auto head = heads.constFind(codeKey(l.recipeCode));
-        if (head != heads.constEnd()) {
-            l.recipeFound = true;
-            l.recipeName = head->nev;
-            l.allergens = head->allergens;
+    std::vector<qint64> headIds; // the head each line took, by line
+    QHash<qint64, size_t> lineAt;
+    lines.reserve(q.rowCount());
+    for (size_t r = 0; r < q.rowCount(); ++r) {
+        const qint64 id = q.value(r, 0).toLongLong();
+        size_t at;
+        const auto seen = lineAt.constFind(id);
+        if (seen != lineAt.constEnd()) {
+            at = *seen;
+        } else {
+            MenuLine l;
+            l.id = id;
+            l.date = q.value(r, 1).toDate();
+            l.day = l.date.dayOfWeek();
+            l.workNumber = text(r, 2);
+            l.mealText = text(r, 3);
+            l.meal = mealCode(l.mealText);
+            l.recipeCode = text(r, 4);
+            l.storedName = text(r, 5);
+            int index = kTextColumns;
+            for (const NumberColumn& n : kNumbers)
+                l.*n.value = number(r, index++);
+            l.so = saltOf(l.so, l.natrium);
+            at = lines.size();
+            lineAt.insert(id, at);
+            lines.push_back(std::move(l));
+            headIds.push_back(0);
         }
-        lines.push_back(std::move(l));
+        if (!q.raw(r, kHead)) continue;
+        MenuLine& l = lines[at];
+        const QString key = codeKey(l.recipeCode);
+        if (key.isEmpty() || codeKey(text(r, kHead + 1)) != key) continue;
+        // The first head in table order wins.
+        const qint64 headId = q.value(r, kHead).toLongLong();
+        if (l.recipeFound && headIds[at] < headId) continue;
+        headIds[at] = headId;
+        l.recipeFound = true;
+        l.recipeName = text(r, kHead + 2).left(40);
+        l.allergens.clear();
+        for (int i = 0; i < 9; ++i) {
+            const QString a = text(r, kHead + 3 + i).trimmed();
+            if (a.isEmpty()) break;
+            l.allergens << a;
+        }
     }
     // A week's few lines are put in order here: the server would set up a
     // sort buffer for them.
@@ -203,16 +231,30 @@ const QString GatherWarnings::kMissingRecipe =
     QStringLiteral("Nincs ilyen recept, a tárolt név nyomtatva, allergének nélkül:");
 const QString GatherWarnings::kUnknownAllergen =
     QStringLiteral("Ismeretlen allergénkód, helyette „ism.” nyomtatva:");
+const QString GatherWarnings::kMissingRecipeName =
+    QStringLiteral("Nincs ilyen recept, a tárolt név nyomtatva:");
+
+QString GatherWarnings::lineText(const MenuLine& line) {
+    return QStringLiteral("%1 „%2” %3")
+        .arg(hu::shortDate(line.date), line.mealText.trimmed(), line.dishName().trimmed());
+}
+
+QString GatherWarnings::recipeText(const MenuLine& line) {
+    const QString code = line.recipeCode.trimmed();
+    return (code.isEmpty() ? QStringLiteral("(nincs receptkód)") : code) + QLatin1Char(' ') +
+           line.dishName().trimmed();
+}
+
+void GatherWarnings::noteMissingRecipe(const MenuLine& line) {
+    if (!line.recipeFound) add(kMissingRecipeName, recipeText(line));
+}
 
 void GatherWarnings::noteLine(const MenuLine& line, const AllergenNames& names) {
     if (!line.validMeal()) {
-        add(kBadMeal, QStringLiteral("%1 „%2” %3")
-                          .arg(hu::shortDate(line.date), line.mealText.trimmed(), line.dishName().trimmed()));
+        add(kBadMeal, lineText(line));
         return;
     }
-    const QString code = line.recipeCode.trimmed();
-    const QString recipe = (code.isEmpty() ? QStringLiteral("(nincs receptkód)") : code) + QLatin1Char(' ') +
-                           line.dishName().trimmed();
+    const QString recipe = recipeText(line);
     if (!line.recipeFound) {
         add(kMissingRecipe, recipe);
         return;

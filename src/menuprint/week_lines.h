@@ -2,8 +2,8 @@
 // The menu lines of one work number over a window of days, as every weekly
 // menu print reads them: the day of the week, the meal code, the dish name,
 // the recipe head's allergen codes and the nutrients per portion. The lines
-// are narrowed by the server (window and work number); recipe heads are read
-// by whole code on their own cursor. Nothing is written.
+// are narrowed by the server (window and work number) and read with their
+// recipe heads, matched by whole code, in one statement. Nothing is written.
 #include "platform/db/connection.h"
 
 #include <QDate>
@@ -62,6 +62,9 @@ QString workNumberOfBox(const QString& boxText);
 // The name of a work number found by its code (the list frame's look-up);
 // "" when there is none.
 QString workNumberName(const QString& code);
+// The name of the work number whose whole code is `code` (case and trailing
+// blanks aside; the first row in table order); "" when there is none.
+QString workNumberNameByWholeCode(db::Connection& conn, const QString& code);
 
 // ---- lines
 
@@ -113,8 +116,16 @@ class GatherWarnings {
     // named (the line is not printed); otherwise a missing recipe and
     // allergen codes that `names` does not know.
     void noteLine(const MenuLine& line, const AllergenNames& names);
+    // A line printed with no allergens at all: a missing recipe is named
+    // (under kMissingRecipeName).
+    void noteMissingRecipe(const MenuLine& line);
     // A case under a heading of the print's own.
     void add(const QString& heading, const QString& item);
+
+    // A line as the warnings name it: its day, meal text and dish.
+    static QString lineText(const MenuLine& line);
+    // The recipe code and the dish name.
+    static QString recipeText(const MenuLine& line);
 
     bool isEmpty() const { return m_sections.empty(); }
     QStringList items(const QString& heading) const;
@@ -122,7 +133,7 @@ class GatherWarnings {
     // One warning through the modal seam, when there is anything to say.
     void show() const;
 
-    static const QString kBadMeal, kMissingRecipe, kUnknownAllergen;
+    static const QString kBadMeal, kMissingRecipe, kUnknownAllergen, kMissingRecipeName;
 
   private:
     struct Section {

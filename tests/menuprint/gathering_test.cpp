@@ -152,6 +152,24 @@ TEST_F(Gathering, LinesOfTheWindowAndWorkNumber) {
     }
 }
 
+// The server's comparison also ignores accents, and codes may repeat: a
+// line meets several heads, but is read once, with the first head of its
+// whole code in table order.
+TEST_F(Gathering, RecipeHeadsByWholeCodeAmongLookAlikes) {
+    mptest::addRecipe(*conn, "0000É", "Ékezetes", {"3"});
+    mptest::addRecipe(*conn, "0000E", "Első", {"1"});
+    mptest::addRecipe(*conn, "0000e ", "Második", {"7"});
+    mptest::addLines(*conn, {{"2019.06.03", "1", "3 Ebéd", "0000E", "x"},
+                             {"2019.06.03", "1", "3 Ebéd", "0000é", "x"},
+                             {"2019.06.03", "1", "3 Ebéd", "0000Ő", "Tárolt"}});
+    WeekRequest request{day("2019.06.03"), day("2019.06.09"), "1"};
+    QStringList rows;
+    for (const MenuLine& l : gatherWeek(*conn, request))
+        rows << render(l) + (l.recipeFound ? "" : "|missing");
+    EXPECT_EQ(rows, QStringList({"1|3|Első|0.0|0.000|1", "1|3|Ékezetes|0.0|0.000|3",
+                                 "1|3|Tárolt|0.0|0.000||missing"}));
+}
+
 TEST_F(Gathering, MealOrderAndTheWorkNumberBox) {
     mptest::addLines(*conn, {{"2019.06.04", "1", "1 Reggeli", "00002", "x"},
                              {"2019.06.03", "1", "5 Vacsora", "00002", "x"},

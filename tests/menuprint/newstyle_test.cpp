@@ -19,12 +19,7 @@ using namespace menuprint;
 
 namespace {
 
-QStringList texts(const report::Document& doc, const QString& name) {
-    QStringList out;
-    for (const auto* it : doc.findAll(name))
-        out << it->text;
-    return out;
-}
+using mptest::texts;
 
 // One week of work number "1": every meal on Monday (two lunches), lunch on
 // Tuesday and Saturday, breakfast on Sunday; around it lines of another
