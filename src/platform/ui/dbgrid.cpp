@@ -69,6 +69,16 @@ bool plainKey(const QKeyEvent& e) {
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
     m_model = new DataSetModel(this);
+    init();
+}
+
+DBGrid::DBGrid(DataSetModel* model, QWidget* parent) : QTableView(parent) {
+    m_model = model;
+    m_model->setParent(this);
+    init();
+}
+
+void DBGrid::init() {
     setModel(m_model);
     setItemDelegate(new GridDelegate(m_model, this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -262,12 +272,19 @@ void DBGrid::askDelete() {
     if (askOkCancel(QStringLiteral("Delete record?"))) guarded([&] { ds->deleteRecord(); });
 }
 
+bool DBGrid::runKeyHook(QKeyEvent& e) {
+    if (!keyHook) return false;
+    bool consumed = false;
+    guarded([&] { consumed = keyHook(e); });
+    return consumed;
+}
+
 void DBGrid::keyPressEvent(QKeyEvent* e) {
-    if (keyHook) {
-        bool consumed = false;
-        guarded([&] { consumed = keyHook(*e); });
-        if (consumed) return;
-    }
+    if (runKeyHook(*e)) return;
+    handleKey(e);
+}
+
+void DBGrid::handleKey(QKeyEvent* e) {
     if (m_pendingRow >= 0) moveDataSet();
     const int key = e->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && plainKey(*e)) {
