@@ -219,6 +219,7 @@ void TrDBGrid::dataSetRowsChanged() {
             if (m_defaultColumns && m_columns.empty()) buildDefaultColumns();
         });
     m_cellConds.ResetCond();
+    m_errorsShown.clear();
 }
 
 void TrDBGrid::dataSetScrolled() {
@@ -287,7 +288,7 @@ int TrDBGrid::GetFieldNameColumnIndex(const QString& fieldName) const {
     return -1;
 }
 
-void TrDBGrid::pushColumns() {
+void TrDBGrid::pushColumns(TColumn* keepCurrent) {
     // Unresolved default widths are fixed once the dataset can tell them.
     for (auto& c : m_columns)
         if (c->m_width < 0 && dataSet() && dataSet()->isActive()) c->m_width = c->DefaultWidth();
@@ -300,8 +301,7 @@ void TrDBGrid::pushColumns() {
         g.format = c->Format;
         cols.push_back(std::move(g));
     }
-    const int current = CurrentColumn();
-    TColumn* currentCol = Column(current);
+    TColumn* currentCol = keepCurrent ? keepCurrent : Column(CurrentColumn());
     m_pushing = true;
     ui::DBGrid::setColumns(std::move(cols));
     m_pushing = false;
@@ -329,10 +329,11 @@ void TrDBGrid::MoveColumn(int from, int to) {
     const int n = int(m_columns.size());
     if (from < 0 || from >= n || to < 0 || from == to) return;
     if (to >= n) to = n - 1;
+    TColumn* current = SelectedColumn();
     auto moving = std::move(m_columns[size_t(from)]);
     m_columns.erase(m_columns.begin() + from);
     m_columns.insert(m_columns.begin() + to, std::move(moving));
-    pushColumns();
+    pushColumns(current);
 }
 
 void TrDBGrid::headerSectionMoved(int, int oldVisual, int newVisual) {
@@ -932,10 +933,12 @@ void TrDBGrid::ScanGridDataset(int reason, int maxCount, bool all,
 }
 
 void TrDBGrid::reportError(const QString& headline, const std::exception& e) {
-    // Shown once control is back in the event loop, never from inside a paint.
-    if (m_errorPending) return;
-    m_errorPending = true;
+    // Shown once control is back in the event loop, never from inside a
+    // paint; the same error of every later paint is not shown again.
     const QString message = QString::fromUtf8(e.what());
+    if (m_errorPending || m_errorsShown.contains(message)) return;
+    m_errorPending = true;
+    m_errorsShown << message;
     QTimer::singleShot(0, this, [this, headline, message] {
         m_errorPending = false;
         rlib::ShowErrorDescription(headline, message, false);

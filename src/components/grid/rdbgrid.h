@@ -518,7 +518,8 @@ class TrDBGrid : public ui::DBGrid {
     friend class TFixedColText;
     friend class TFooterRow;
 
-    void pushColumns(); // the model's columns from the list
+    // The model's columns from the list; the current cell stays on keepCurrent.
+    void pushColumns(TColumn* keepCurrent = nullptr);
     void buildDefaultColumns();
     void applyOptions();
     void applyTitleClickOption() {}
@@ -625,4 +626,5 @@ class TrDBGrid : public ui::DBGrid {
     QTimer m_lookupTimer;
     QElapsedTimer m_clockBase;
     bool m_errorPending = false;
+    QStringList m_errorsShown; // painting errors already reported (each once)
 };

@@ -146,8 +146,10 @@ TCellDrawParams TrDBGrid::CellDrawParams(int row, int column, bool selected) con
     if (highlight) p.FontColor = clHighlightText;
     const TColor startFontColor = p.FontColor;
     auto* self = const_cast<TrDBGrid*>(this);
-    if (OnGetCellParams) OnGetCellParams(self, f, row, p.Font, p.FontColor, bg, p.ActiveRow, highlight);
-    if (OnGetCellParamsEx)
+    // A column without a field asks no handler (its cell stays empty).
+    if (OnGetCellParams && f.isValid())
+        OnGetCellParams(self, f, row, p.Font, p.FontColor, bg, p.ActiveRow, highlight);
+    if (OnGetCellParamsEx && f.isValid())
         OnGetCellParamsEx(self, f, row, p.Font, p.FontColor, bg, p.DataImage, p.ActiveRow, highlight);
     p.Highlighted = !m_optionsEx2.Appearance.SkipCellHighlight && (highlight || bg == clHighlight);
     if (p.Highlighted) bg = clHighlight;

@@ -188,6 +188,7 @@ void TrDBGrid::SetColumnWidth(TColumnWidth mode, int additionalSpace) {
 }
 
 void TrDBGrid::RestoreColumnsWidth(bool restoreVisibility, bool restorePosition) {
+    TColumn* current = SelectedColumn();
     for (int i = 0; i < int(m_columnStoredProps.size()); ++i) {
         const TColumnStoredProp& p = m_columnStoredProps[size_t(i)];
         int at = -1;
@@ -206,7 +207,7 @@ void TrDBGrid::RestoreColumnsWidth(bool restoreVisibility, bool restorePosition)
             m_columns.insert(m_columns.begin() + i, std::move(moving));
         }
     }
-    pushColumns();
+    pushColumns(current);
 }
 
 // ---------------------------------------------------------------- row position
