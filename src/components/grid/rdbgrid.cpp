@@ -223,7 +223,9 @@ void TrDBGrid::dataSetRowsChanged() {
 }
 
 void TrDBGrid::dataSetScrolled() {
-    if (!m_inLookup && !m_lookupText.isEmpty()) EndLookup();
+    // A move of the look-up's own (its signal may come late) keeps the typed text.
+    db::DataSet* ds = dataSet();
+    if (!m_inLookup && !m_lookupText.isEmpty() && !(ds && ds->recordId() == m_lookupRecordId)) EndLookup();
     m_indicator->viewport()->update();
     if (OnDataScrolled) ui::guarded([this] { OnDataScrolled(this); });
 }

@@ -500,6 +500,8 @@ class TrDBGrid : public ui::DBGrid {
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // Typing searches only through the grid's own incremental look-up.
+    void keyboardSearch(const QString&) override {}
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -623,6 +625,7 @@ class TrDBGrid : public ui::DBGrid {
     QString m_lookupText;
     qint64 m_lastLookupKey = 0;
     bool m_inLookup = false;
+    qint64 m_lookupRecordId = 0; // the record the look-up moved to
     QTimer m_lookupTimer;
     QElapsedTimer m_clockBase;
     bool m_errorPending = false;

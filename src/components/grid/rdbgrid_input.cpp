@@ -347,7 +347,7 @@ void TrDBGrid::focusOutEvent(QFocusEvent* event) {
 }
 
 void TrDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    if (current.column() != previous.column() && !m_lookupText.isEmpty()) EndLookup();
+    if (previous.isValid() && current.column() != previous.column() && !m_lookupText.isEmpty()) EndLookup();
     ui::DBGrid::currentChanged(current, previous);
     if (m_indicator) m_indicator->viewport()->update();
 }
@@ -558,6 +558,7 @@ bool TrDBGrid::lookupKey(const QString& ch, bool backspace) {
         } catch (const std::exception&) {
         }
     }
+    if (found) m_lookupRecordId = ds->recordId();
     ds->enableControls();
     m_inLookup = false;
     if (found)

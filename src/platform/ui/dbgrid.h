@@ -92,6 +92,7 @@ class DBGrid : public QTableView {
     bool m_syncing = false;
     bool m_moveQueued = false;
     int m_pendingRow = -1;
+    int m_lastColumn = -1; // the current cell's column, kept across resets of the rows
     QString m_searchField, m_search;
     QTimer m_searchTimer;
 };
