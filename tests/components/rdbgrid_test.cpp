@@ -118,6 +118,7 @@ TEST(RDBGrid, MovedAndHiddenColumnsComeBackWithRestoreColumnsWidth) {
     Heads h;
     Grid grid(&h.t);
     TrDBGrid& g = grid.g;
+    g.setRowSelect(true);
     g.setCurrentIndex(g.model()->index(0, 1)); // the "AVKOD" column is current
     // The user drags the first title behind the third: the header stays in
     // model order and the column list is reordered.
@@ -131,6 +132,7 @@ TEST(RDBGrid, MovedAndHiddenColumnsComeBackWithRestoreColumnsWidth) {
         EXPECT_EQ(g.horizontalHeader()->visualIndex(i), i);
     EXPECT_EQ(g.model()->headerData(2, Qt::Horizontal).toString(), "Bizszám");
     EXPECT_EQ(g.SelectedColumn()->FieldName(), "AVKOD"); // the current cell kept its column
+    EXPECT_TRUE(g.selectionModel()->isRowSelected(0, QModelIndex())); // and its row stays selected
     // Hidden and resized by the user.
     g.ColumnByField("AVNEV")->SetVisible(false);
     g.horizontalHeader()->resizeSection(0, 140);

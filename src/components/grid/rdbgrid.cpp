@@ -146,6 +146,9 @@ TrDBGrid::TrDBGrid(QWidget* parent)
     connect(m_header, &QHeaderView::sectionResized, this, &TrDBGrid::headerSectionResized);
     m_indicator = new TrDBGridIndicator(this);
     setVerticalHeader(m_indicator);
+    // The new headers' own reset clears the shared selection after the plain
+    // grid has put the current cell back: it is put back once more.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { showCurrentRow(); });
     setItemDelegate(new TrDBGridDelegate(this, itemDelegate()));
     setShowGrid(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);

@@ -70,6 +70,8 @@ class DBGrid : public QTableView {
     bool runKeyHook(QKeyEvent& event);
     // The grid's own key handling after the hook.
     void handleKey(QKeyEvent* event);
+    // Puts the current cell on the dataset's current row (its column kept).
+    void showCurrentRow();
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -77,7 +79,6 @@ class DBGrid : public QTableView {
   private:
     void init();
     void dataSetMoved();
-    void showCurrentRow();
     void moveDataSet();
     void search(const QString& text);
     void askDelete();
