@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
         {QStringLiteral("heads=%1").arg(counts.issues), QStringLiteral("columns=%1").arg(results.size())});
 
     // Paging through every screen: the grid against a plain view.
-    const char* const paged[] = {"KOD",  "DATUM",  "AVKOD",  "AVNEV",   "BIZSZAM",
+    const char* const paged[] = {"KOD",      "DATUM", "AVKOD",   "AVNEV",   "BIZSZAM",
                                  "ADAGSZAM", "NORMA", "SZAMLFT", "KALORIA", "LEZARVA"};
     std::vector<ui::GridColumn> plainColumns;
     for (const char* c : paged)
@@ -192,7 +192,8 @@ int main(int argc, char** argv) {
     const double paintPlain = bench::medianSeconds([&] { plainScreens = pageThrough(plain); }, 1, false);
     if (heads.recordCount() != counts.issues || gridScreens != plainScreens) std::abort();
     bench::report("grid_paint", paintGrid, paintPlain, 2,
-                  {QStringLiteral("heads=%1").arg(counts.issues), QStringLiteral("screens=%1").arg(gridScreens),
+                  {QStringLiteral("heads=%1").arg(counts.issues),
+                   QStringLiteral("screens=%1").arg(gridScreens),
                    QStringLiteral("plain_screens=%1").arg(plainScreens)});
 
     heads.close();

@@ -131,7 +131,7 @@ TEST(RDBGrid, MovedAndHiddenColumnsComeBackWithRestoreColumnsWidth) {
     for (int i = 0; i < g.ColumnCount(); ++i)
         EXPECT_EQ(g.horizontalHeader()->visualIndex(i), i);
     EXPECT_EQ(g.model()->headerData(2, Qt::Horizontal).toString(), "Bizszám");
-    EXPECT_EQ(g.SelectedColumn()->FieldName(), "AVKOD"); // the current cell kept its column
+    EXPECT_EQ(g.SelectedColumn()->FieldName(), "AVKOD");              // the current cell kept its column
     EXPECT_TRUE(g.selectionModel()->isRowSelected(0, QModelIndex())); // and its row stays selected
     // Hidden and resized by the user.
     g.ColumnByField("AVNEV")->SetVisible(false);
@@ -229,7 +229,8 @@ TEST(RDBGrid, TitleTexts) {
         const char* rest;
     } cases[] = {
         {"capital after a small letter", "anyagKod", true, w, "anyag", "Kod"},
-        {"separator ends the line", "Kiáll.dátuma", true, fm.horizontalAdvance("Kiáll.dát"), "Kiáll.", "dátuma"},
+        {"separator ends the line", "Kiáll.dátuma", true, fm.horizontalAdvance("Kiáll.dát"), "Kiáll.",
+         "dátuma"},
         {"no break mark: cut before the overflow", "ABCDEFGH", true, fm.horizontalAdvance("ABCD"), "ABCD",
          "EFGH"},
         {"case separator off", "anyagKod", false, w, "anyagKo", "d"},
@@ -266,7 +267,8 @@ TEST(RDBGrid, ColourChain) {
     g.SetColorActiveRow(clYellow);
     g.SetColorHotTrackRow(clLime);
     g.FieldsAsLink << "AVNEV=http://";
-    g.OnGetCellParams = [](TrDBGrid*, const db::Field& f, int row, QFont&, TColor& font, TColor& bk, bool, bool) {
+    g.OnGetCellParams = [](TrDBGrid*, const db::Field& f, int row, QFont&, TColor& font, TColor& bk, bool,
+                           bool) {
         if (f.name() == "ADAGSZAM" && row == 3) bk = clRed;
         if (f.name() == "AVKOD" && row == 5) font = clMaroon;
     };
@@ -464,9 +466,10 @@ TEST(RDBGrid, ScanVisitsAtMostMaxCountPlusOneAndComesBack) {
     EXPECT_EQ(before, 2);
     EXPECT_EQ(after, 2);
     // A throwing callback still puts everything back.
-    EXPECT_THROW(g.ScanGridDataset(5, 0, true, [](db::DataSet&, int i) {
-        if (i == 4) throw db::DbError("hiba");
-    }),
+    EXPECT_THROW(g.ScanGridDataset(5, 0, true,
+                                   [](db::DataSet&, int i) {
+                                       if (i == 4) throw db::DbError("hiba");
+                                   }),
                  db::DbError);
     EXPECT_EQ(h.t.recNo(), 6);
     EXPECT_FALSE(h.t.hooksAside());

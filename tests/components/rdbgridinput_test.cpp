@@ -61,9 +61,9 @@ struct Form {
         lay->addWidget(next);
         w.resize(420, 260);
         // The issue form's grids: no indicator, no editing, row select.
-        g->SetOptions(GridOpt(dgTitles) | GridOpt(dgColumnResize) | GridOpt(dgColLines) | GridOpt(dgRowLines) |
-                      GridOpt(dgTabs) | GridOpt(dgRowSelect) | GridOpt(dgAlwaysShowSelection) |
-                      GridOpt(dgConfirmDelete) | GridOpt(dgCancelOnExit));
+        g->SetOptions(GridOpt(dgTitles) | GridOpt(dgColumnResize) | GridOpt(dgColLines) |
+                      GridOpt(dgRowLines) | GridOpt(dgTabs) | GridOpt(dgRowSelect) |
+                      GridOpt(dgAlwaysShowSelection) | GridOpt(dgConfirmDelete) | GridOpt(dgCancelOnExit));
         g->setDataSet(ds);
         g->AddColumn("KOD", "Kód", 60);
         g->AddColumn("NEV", "Megnevezés", 120);
@@ -80,7 +80,9 @@ struct Form {
         QApplication::sendEvent(g, &e);
     }
     void type(QChar c) { key(c.toUpper().unicode(), QString(c)); }
-    QPoint cellCentre(int row, int col) const { return g->GetActiveCellRect().isEmpty() ? QPoint() : at(row, col); }
+    QPoint cellCentre(int row, int col) const {
+        return g->GetActiveCellRect().isEmpty() ? QPoint() : at(row, col);
+    }
     QPoint at(int row, int col) const {
         return g->visualRect(g->model()->index(row, col)).center() + g->viewport()->geometry().topLeft();
     }
@@ -101,10 +103,14 @@ class FakeFilterUi : public TrDBGridFilterUi {
   public:
     QStringList* calls;
     explicit FakeFilterUi(QStringList* c) : calls(c) {}
-    void OpenTextFilter(TrDBGrid*, const QRect&, int column) override { *calls << QStringLiteral("bar %1").arg(column); }
+    void OpenTextFilter(TrDBGrid*, const QRect&, int column) override {
+        *calls << QStringLiteral("bar %1").arg(column);
+    }
     void HideTextFilter(TrDBGrid*) override { *calls << "hide"; }
     void PlaceTextFilterEditor(TrDBGrid*) override {}
-    void OpenFunnelFilter(TrDBGrid*, int column) override { *calls << QStringLiteral("funnel %1").arg(column); }
+    void OpenFunnelFilter(TrDBGrid*, int column) override {
+        *calls << QStringLiteral("funnel %1").arg(column);
+    }
 };
 
 } // namespace
@@ -200,7 +206,8 @@ TEST(RDBGridInput, TitlePressesActOnlyOutsideTheTitleLine) {
     g.TitleLineText().SetText("Bizonylatok|%d darab");
     g.OptionsEx2().Filters.SetFunnelBtn(true);
     g.OptionsEx2().Filters.SetTextBar(true);
-    g.FieldsFilterButton << "KOD" << "NEV";
+    g.FieldsFilterButton << "KOD"
+                         << "NEV";
     QApplication::processEvents();
     const QRect title = g.TitleCellRect(1);
     ASSERT_FALSE(title.isEmpty());
@@ -215,7 +222,8 @@ TEST(RDBGridInput, TitlePressesActOnlyOutsideTheTitleLine) {
     EXPECT_EQ(calls, QStringList({"bar 1"}));
     // The funnel opens the drop-down; a second click on the same funnel while
     // it was open only closes it; a third opens it again.
-    const QRect inner = title.adjusted(0, g.TitleLineText().SumHeight, 0, -g.OptionsEx2().Filters.BottomTextBarHeight());
+    const QRect inner =
+        title.adjusted(0, g.TitleLineText().SumHeight, 0, -g.OptionsEx2().Filters.BottomTextBarHeight());
     const QPoint funnel(inner.right() - 5, inner.center().y());
     ASSERT_TRUE(g.OnFunnelButton(title, funnel, 1));
     f.click(funnel);
@@ -268,7 +276,9 @@ TEST(RDBGridInput, LinksOpenOnlyThroughTheAllowList) {
     // A user-defined link goes to the application.
     g.Fields_SetLinkType("NEV", ltUserDefined);
     QVariant clicked;
-    g.OnLinkClick = [&](TrDBGrid*, db::DataSet*, TColumn*, const db::Field&, const QVariant& v) { clicked = v; };
+    g.OnLinkClick = [&](TrDBGrid*, db::DataSet*, TColumn*, const db::Field&, const QVariant& v) {
+        clicked = v;
+    };
     f.click(linkPoint(1));
     EXPECT_EQ(clicked.toString(), "file:///bin/sh");
 }
@@ -303,8 +313,8 @@ TEST(RDBGridInput, HintsShowDataAsTextAndCaptionsOnlyWhenCut) {
     g.OptionsEx2().Appearance.HintMaxLength = 2000;
     EXPECT_EQ(g.HintAt(f.at(2, 1)), QString(2000, QChar('x')) + "...");
     // The application may reword a hint.
-    g.OnGetHintStringEx = [](TrDBGrid*, TColumn* c, bool title, bool, const QStringList& values, const QString&,
-                             QString& h) {
+    g.OnGetHintStringEx = [](TrDBGrid*, TColumn* c, bool title, bool, const QStringList& values,
+                             const QString&, QString& h) {
         if (c && !title) h = values.filter("KOD=").value(0);
     };
     EXPECT_EQ(g.HintAt(f.at(0, 1)), "KOD=K1");

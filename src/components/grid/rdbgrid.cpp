@@ -40,7 +40,8 @@ void TColumn::SetWidth(int width) {
     m_width = width;
     if (!m_grid) return;
     const int i = Index();
-    if (m_visible && i >= 0 && i < m_grid->m_model->columnCount()) m_grid->QTableView::setColumnWidth(i, width);
+    if (m_visible && i >= 0 && i < m_grid->m_model->columnCount())
+        m_grid->QTableView::setColumnWidth(i, width);
 }
 
 void TColumn::SetVisible(bool visible) {
@@ -194,8 +195,10 @@ void TrDBGrid::setDataSet(db::DataSet* ds) {
                         << connect(ds, &db::DataSet::dataChanged, this, &TrDBGrid::dataSetRowsChanged);
     }
     ui::DBGrid::setDataSet(ds);
-    if (m_columns.empty() || m_defaultColumns) buildDefaultColumns();
-    else pushColumns();
+    if (m_columns.empty() || m_defaultColumns)
+        buildDefaultColumns();
+    else
+        pushColumns();
     RefreshLayout();
 }
 
@@ -860,7 +863,8 @@ QMenu* TrDBGrid::TitlePopupMenu(int column) {
             continue;
         }
         QString values;
-        const QString text = ReplaceSummaryTags(line.trimmed(), f, false, results, values, OnGetSummaryResult);
+        const QString text =
+            ReplaceSummaryTags(line.trimmed(), f, false, results, values, OnGetSummaryResult);
         QAction* a = m_titlePopup->addAction(text);
         a->setData(2);
         a->setToolTip(values);

@@ -69,19 +69,19 @@ enum TColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
 enum TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
 
 struct TColumnTitle {
-    QString Caption;                  // empty: the field's display label, else its name
-    TColor Color = clNone;            // none: the grid's fixed colour
+    QString Caption;       // empty: the field's display label, else its name
+    TColor Color = clNone; // none: the grid's fixed colour
     Qt::Alignment Alignment = Qt::AlignLeft;
-    std::optional<QFont> Font;        // none: the grid's title font
-    TColor FontColor = clNone;        // none: the title font's colour
+    std::optional<QFont> Font; // none: the grid's title font
+    TColor FontColor = clNone; // none: the title font's colour
 };
 
 class TColumn {
   public:
     TColumnTitle Title;
-    TColor Color = clNone;               // none: the grid's colour
-    std::optional<QFont> Font;           // none: the grid's font
-    TColor FontColor = clNone;           // none: the grid's font colour
+    TColor Color = clNone;                  // none: the grid's colour
+    std::optional<QFont> Font;              // none: the grid's font
+    TColor FontColor = clNone;              // none: the grid's font colour
     std::optional<Qt::Alignment> Alignment; // none: the field's
     bool ReadOnly = false;
     QStringList PickList;
@@ -252,8 +252,8 @@ class TrDBGrid : public ui::DBGrid {
     // Per-field lists, compared by field name without case: name lists
     // hold the name, value lists "NAME=value". Call Invalidate() after
     // changing one on a shown grid.
-    QStringList FieldsAsLink;      // "user_defined", "http://" or "mailto:"
-    QStringList FieldsAsBoolean;   // true text ";" false text; empty = "1;0"
+    QStringList FieldsAsLink;    // "user_defined", "http://" or "mailto:"
+    QStringList FieldsAsBoolean; // true text ";" false text; empty = "1;0"
     QStringList FieldsAsGraphics, FieldsAsDate, FieldsAsColor, FieldsAsPassword;
     QStringList FieldsAsDataBar, FieldsAsStatusBar;
     QStringList FieldsAutoPickList, FieldsDrawDropDown;
@@ -270,10 +270,10 @@ class TrDBGrid : public ui::DBGrid {
 
     // ------------------------------------------------------------ events
     std::function<void(TrDBGrid* g, const db::Field& field, TColumn* column, bool& canEdit)> OnCanEdit;
-    std::function<void(TrDBGrid* g, db::DataSet* ds, TColumn* column, const db::Field& field,
-                       const QVariant& value)>
+    std::function<void(TrDBGrid*g, db::DataSet*ds, TColumn*column, const db::Field&field,
+                       const QVariant&value)>
         OnLinkClick, OnBoolClick;
-    std::function<void(TrDBGrid* g)> OnTitleExClick, OnFixColClick, OnTopLeftChanged, OnDataScrolled,
+    std::function<void(TrDBGrid*g)> OnTitleExClick, OnFixColClick, OnTopLeftChanged, OnDataScrolled,
         OnFilterChanged;
     std::function<void(TrDBGrid* g, int col, TColumn* column)> OnFooterCellClick;
     // The indicator cell of a row with content: text and tick may change.
@@ -304,7 +304,7 @@ class TrDBGrid : public ui::DBGrid {
     std::function<void(TrDBGrid* g, const db::Field& field, TSummaryResults& results)>
         OnRecalculateSummaryResult;
     TGetSummaryResult OnGetSummaryResult;
-    std::function<void(TrDBGrid* g, db::DataSet* ds, int reason)> BeforeScanDataset, AfterScanDataset;
+    std::function<void(TrDBGrid*g, db::DataSet*ds, int reason)> BeforeScanDataset, AfterScanDataset;
     std::function<void(TrDBGrid* g, TColumn* column, bool manualSizing)> OnColWidthChanged;
     // Replaces the built-in application of a column filter (see TColumnFilters).
     std::function<bool(TrDBGrid* g, db::DataSet* ds, const db::Field& field, const QString& filter,
@@ -344,7 +344,8 @@ class TrDBGrid : public ui::DBGrid {
     void Title_SetImageIndex(const QString& fieldName, int imageIndex);
     QString Title_GetHint(const QString& fieldName) const;
     void Title_SetHint(const QString& fieldName, const QString& hint);
-    int DataImages_GetSettings(const QString& fieldName, QStringList& conditionList, QString& addImageAlign) const;
+    int DataImages_GetSettings(const QString& fieldName, QStringList& conditionList,
+                               QString& addImageAlign) const;
     void DataImages_SetSettings(const QString& fieldName, const QStringList& conditionList,
                                 const QString& addImageAlign);
     bool ShowsAsMemo(const db::Field& f, bool checkStringSize) const;
@@ -524,7 +525,6 @@ class TrDBGrid : public ui::DBGrid {
     void pushColumns(TColumn* keepCurrent = nullptr);
     void buildDefaultColumns();
     void applyOptions();
-    void applyTitleClickOption() {}
     void applyPalette();
     void convertOptionsEx();
     void InitTitlePopupItems();
@@ -554,14 +554,13 @@ class TrDBGrid : public ui::DBGrid {
     bool handleGridKey(QKeyEvent* e);
     void clearSelectedCell();
     void showLookupHint();
-    void updateWidgetHints(QWidget* w, const QPoint& gridPt);
     QString hintFor(const TGridCoord& c, const QPoint& gridPt);
     void titleContextMenu(const QPoint& gridPt, const QPoint& globalPos);
     void reportError(const QString& headline, const std::exception& e);
     bool linkAreaHit(const TGridCoord& c, const QPoint& gridPt) const;
     QRect cellRect(const TGridCoord& c) const;
-    int rowAtY(int yInGrid) const;
-    QString cellDisplayText(int row, const db::Field& f) const;
+    // The text a cell shows (the column's mask, else the field's display text).
+    QString cellDisplayText(int row, const db::Field& f, const TColumn* column = nullptr) const;
     void drawGlyph(QPainter& p, const QRect& r, int glyphIndex, TColor fontColor, bool recolor) const;
 
     TrDBGridModel* m_model = nullptr;
@@ -619,8 +618,7 @@ class TrDBGrid : public ui::DBGrid {
 
     // Mouse and keys.
     TGridCoord m_moveCoord, m_downCoord, m_hotCell;
-    bool m_hotPressed = false;
-    bool m_isPushing = false, m_isDblClick = false, m_isLink = false, m_dataScrolling = false;
+    bool m_isPushing = false, m_isDblClick = false, m_isLink = false;
     int m_mouseOverRow = -1;
     QString m_lookupText;
     qint64 m_lastLookupKey = 0;

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kTitleBandBottomLine = 1;
-
 QColor qc(TColor c) {
     return toQColor(c);
 }
@@ -98,7 +96,8 @@ void TrDBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     if (m_editors) m_editors->setEditorData(editor, index);
 }
 
-void TrDBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void TrDBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                    const QModelIndex& index) const {
     if (m_editors) m_editors->setModelData(editor, model, index);
 }
 
@@ -172,8 +171,8 @@ TCellDrawParams TrDBGrid::CellDrawParams(int row, int column, bool selected) con
             // The row under the mouse keeps a readable text over its own colour.
             if (p.Highlighted && p.FontColor == clHighlightText) p.FontColor = m_fontColor;
         }
-        p.Filtered = IsFiltered() && p.FontColor == startFontColor && !p.Highlighted &&
-                     m_fontColorFiltered != clNone;
+        p.Filtered =
+            IsFiltered() && p.FontColor == startFontColor && !p.Highlighted && m_fontColorFiltered != clNone;
         if (p.Filtered) p.FontColor = m_fontColorFiltered;
     }
     p.Background = bg;
@@ -182,14 +181,14 @@ TCellDrawParams TrDBGrid::CellDrawParams(int row, int column, bool selected) con
 
 // ---------------------------------------------------------------- data cells
 
-QString TrDBGrid::cellDisplayText(int row, const db::Field& f) const {
+QString TrDBGrid::cellDisplayText(int row, const db::Field& f, const TColumn* c) const {
     db::DataSet* ds = f.dataSet();
-    TColumn* c = nullptr;
-    for (const auto& col : m_columns)
-        if (col->FieldName().compare(f.name(), Qt::CaseInsensitive) == 0) {
-            c = col.get();
-            break;
-        }
+    if (!c)
+        for (const auto& col : m_columns)
+            if (col->FieldName().compare(f.name(), Qt::CaseInsensitive) == 0) {
+                c = col.get();
+                break;
+            }
     if (c && c->Format) return c->Format(ds->rowValue(row, f.index()));
     return ds->rowText(row, f.index());
 }
@@ -238,7 +237,8 @@ void TrDBGrid::PaintDataCell(QPainter& p, const QRect& rect, int row, int column
             const Qt::Alignment align = c->EffectiveAlignment();
             QRect textRect = rect.adjusted(2, 2, -3, -2);
             if (IsFieldAsBoolean(f)) {
-                drawGlyph(p, rect, TrGlyphsRec::CheckIndex(FieldAsBooleanValue(f, row)), params.FontColor, recolor);
+                drawGlyph(p, rect, TrGlyphsRec::CheckIndex(FieldAsBooleanValue(f, row)), params.FontColor,
+                          recolor);
             } else if (ShowsAsGraphic(f)) {
                 const bool empty = ds->rowValue(row, fi).isNull();
                 drawGlyph(p, rect, TrGlyphsRec::PictureIndex(empty, int(m_glyphLookStyle)), params.FontColor,
@@ -279,7 +279,7 @@ void TrDBGrid::PaintDataCell(QPainter& p, const QRect& rect, int row, int column
                     defaultText = false;
                 }
                 if (defaultText) {
-                    QString text = cellDisplayText(row, f);
+                    QString text = cellDisplayText(row, f, c);
                     Qt::Alignment v = Qt::AlignVCenter;
                     int flags = Qt::TextSingleLine;
                     if (m_rowLines == 1) {
@@ -292,7 +292,7 @@ void TrDBGrid::PaintDataCell(QPainter& p, const QRect& rect, int row, int column
                         flags = Qt::TextWordWrap;
                     }
                     if (m_rowLines != 1 || m_rowVerticalAlign != taAlignTop)
-                        v = m_rowVerticalAlign == taAlignBottom ? Qt::AlignBottom
+                        v = m_rowVerticalAlign == taAlignBottom      ? Qt::AlignBottom
                             : m_rowVerticalAlign == taVerticalCenter ? Qt::AlignVCenter
                                                                      : Qt::AlignTop;
                     p.save();
@@ -357,8 +357,8 @@ QString TrDBGrid::WrapTitleText(QString& text, int width, const QFontMetrics& fm
 namespace {
 
 // Title text in lines (wrapped or rotated); returns the leftmost x drawn.
-int drawTitleText(const TrDBGrid& g, QPainter& p, const QRect& r, QString text, Qt::Alignment align, bool rotate,
-                  int titleLines) {
+int drawTitleText(const TrDBGrid& g, QPainter& p, const QRect& r, QString text, Qt::Alignment align,
+                  bool rotate, int titleLines) {
     const QFontMetrics fm(p.font());
     const int lineH = fm.height();
     QStringList lines;
@@ -408,8 +408,8 @@ int drawTitleText(const TrDBGrid& g, QPainter& p, const QRect& r, QString text, 
                 x = r.left() + (r.width() - w) / 2;
             if (x <= r.left()) x = r.left() + 1;
             result = std::min(result, x);
-            p.drawText(QRect(x, top + i * lineH, r.right() - x + 1, lineH), int(Qt::AlignLeft | Qt::AlignVCenter),
-                       kept[i]);
+            p.drawText(QRect(x, top + i * lineH, r.right() - x + 1, lineH),
+                       int(Qt::AlignLeft | Qt::AlignVCenter), kept[i]);
         }
     }
     p.restore();
@@ -439,11 +439,12 @@ QString TrDBGrid::TitleLineDisplayText() const {
 }
 
 QRect TrDBGrid::TitleCellRect(int column) const {
-    if (!m_header || !m_header->isVisible() || column < 0 || column >= ColumnCount() || isColumnHidden(column))
+    if (!m_header || !m_header->isVisible() || column < 0 || column >= ColumnCount() ||
+        isColumnHidden(column))
         return QRect();
     const QRect hg = m_header->geometry();
-    return QRect(hg.left() + m_header->sectionViewportPosition(column), hg.top(), m_header->sectionSize(column),
-                 hg.height());
+    return QRect(hg.left() + m_header->sectionViewportPosition(column), hg.top(),
+                 m_header->sectionSize(column), hg.height());
 }
 
 QRect TrDBGrid::TopLeftCellRect() const {
@@ -531,7 +532,8 @@ void TrDBGrid::PaintTitleCell(QPainter& p, const QRect& rect, int column, bool p
     const QStringList sortNames = m_sortFieldName.split(u',', Qt::SkipEmptyParts);
     int sortPos = 0;
     for (int i = 0; i < sortNames.size(); ++i)
-        if (sortNames[i].trimmed().compare(c->FieldName(), Qt::CaseInsensitive) == 0 && !c->FieldName().isEmpty()) {
+        if (sortNames[i].trimmed().compare(c->FieldName(), Qt::CaseInsensitive) == 0 &&
+            !c->FieldName().isEmpty()) {
             sortPos = i + 1;
             break;
         }
@@ -631,7 +633,7 @@ void TrDBGrid::PaintTitleLine(QPainter& p, const QRect& band) {
         }
     }
     p.setPen(qc(clGray));
-    p.drawLine(band.left(), band.top() + sum - kTitleBandBottomLine, band.right(), band.top() + sum - 1);
+    p.drawLine(band.left(), band.top() + sum - 1, band.right(), band.top() + sum - 1);
     p.restore();
 }
 
@@ -667,7 +669,8 @@ void TrDBGrid::PaintIndicatorCell(QPainter& p, const QRect& rect, int row) {
         bool ticked = IsRecordSelected(row);
         if (OnGetFixedColState) OnGetFixedColState(this, row, active, f, color, text, ticked);
         if (fc.ShowCheckbox()) {
-            const QImage* glyph = GlobalGlyphs().BmpFromIndex(TrGlyphsRec::CheckIndex(ticked), m_scaleRatio, nullptr);
+            const QImage* glyph =
+                GlobalGlyphs().BmpFromIndex(TrGlyphsRec::CheckIndex(ticked), m_scaleRatio, nullptr);
             if (glyph && content.width() + 1 >= glyph->width()) {
                 QRect g = content;
                 if (!text.isEmpty()) g.setWidth(glyph->width());
@@ -700,7 +703,8 @@ void TrDBGrid::PaintTopLeftCell(QPainter& p, const QRect& rect) {
         p.save();
         p.setFont(m_titleFont);
         p.setPen(qc(m_titleFontColor));
-        drawTitleText(*this, p, content.adjusted(11, 0, 0, 0), fc.TitleText(), fc.TextAlign(), false, m_titleLines);
+        drawTitleText(*this, p, content.adjusted(11, 0, 0, 0), fc.TitleText(), fc.TextAlign(), false,
+                      m_titleLines);
         p.restore();
     }
     if (m_optionsEx2.FixedCell.TitleExBtn()) {
@@ -750,7 +754,8 @@ QRect TrDBGrid::FooterCellRect(int column) const {
     if (column < 0 || column >= ColumnCount() || isColumnHidden(column)) return QRect();
     const int x = viewport()->geometry().left() + columnViewportPosition(column);
     const QRect r(x, fr.top() + 1, columnWidth(column), fr.height() - 2);
-    if (r.right() < viewport()->geometry().left() || r.left() > viewport()->geometry().right()) return QRect();
+    if (r.right() < viewport()->geometry().left() || r.left() > viewport()->geometry().right())
+        return QRect();
     return r;
 }
 
@@ -762,8 +767,8 @@ void TrDBGrid::PaintFooter(QPainter& p, const QRect& rect) {
     if (OnDrawFooterRow) OnDrawFooterRow(this, rect, simple, defaultDrawing);
     if (!defaultDrawing) return;
     const QColor lines = m_footerRow.CellLinesColor() != clNone ? qc(m_footerRow.CellLinesColor())
-                         : m_drawingStyle == gdsClassic            ? qc(clSilver)
-                                                                   : QColor(240, 240, 240);
+                         : m_drawingStyle == gdsClassic         ? qc(clSilver)
+                                                                : QColor(240, 240, 240);
     const QColor cellColor = qc(m_footerRow.Color() != clNone ? m_footerRow.Color() : m_color);
     const QRect ind = FooterCellRect(kIndicatorCol);
     if (!ind.isEmpty()) p.fillRect(ind.adjusted(1, 1, -1, -1), qc(m_fixedColor));

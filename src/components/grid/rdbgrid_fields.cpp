@@ -139,7 +139,8 @@ int TrDBGrid::DataImages_GetSettings(const QString& fieldName, QStringList& cond
     conditionList = ini.ReadSectionValues(fieldName);
     addImageAlign.clear();
     for (int i = 0; i < conditionList.size(); ++i) {
-        if (conditionList[i].section(u'=', 0, 0).compare(QLatin1String("Cfg_Align"), Qt::CaseInsensitive) == 0) {
+        if (conditionList[i].section(u'=', 0, 0).compare(QLatin1String("Cfg_Align"), Qt::CaseInsensitive) ==
+            0) {
             addImageAlign = conditionList[i].section(u'=', 1);
             conditionList.removeAt(i);
             break;

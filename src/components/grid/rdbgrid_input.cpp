@@ -86,10 +86,6 @@ QRect TrDBGrid::cellRect(const TGridCoord& c) const {
     return visualRect(m_model->index(c.Y, c.X)).translated(viewport()->geometry().topLeft());
 }
 
-int TrDBGrid::rowAtY(int y) const {
-    return rowAt(y - viewport()->geometry().top());
-}
-
 // ---------------------------------------------------------------- hot tracking
 
 void TrDBGrid::SetMouseOverRow(int row) {
@@ -136,7 +132,8 @@ void TrDBGrid::titleMousePress(QMouseEvent* e, const QPoint& gp) {
         setFocus();
         return;
     }
-    if (e->button() == Qt::LeftButton && !m_isDblClick && c.Y == kTitleRow && m_optionsEx2.FixedCell.TitleBtn()) {
+    if (e->button() == Qt::LeftButton && !m_isDblClick && c.Y == kTitleRow &&
+        m_optionsEx2.FixedCell.TitleBtn()) {
         m_isPushing = true;
         m_header->pressedSection = c.X;
         m_header->viewport()->update();
@@ -191,7 +188,8 @@ void TrDBGrid::cornerMouseRelease(QMouseEvent* e) {
     const QPoint gp = m_corner->mapTo(this, e->pos());
     const TGridCoord c = MouseCell(gp);
     const bool same = c == m_downCoord;
-    if (same && m_optionsEx2.Filters.TextBar() && TextBarRect(TopLeftCellRect(), false).contains(gp)) ResetFilter();
+    if (same && m_optionsEx2.Filters.TextBar() && TextBarRect(TopLeftCellRect(), false).contains(gp))
+        ResetFilter();
     if (m_isPushing) {
         m_isPushing = false;
         if (same) TitleExClick();
@@ -354,7 +352,8 @@ void TrDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 void TrDBGrid::paintEvent(QPaintEvent* event) {
     // The marks of filtered fields go with the dataset's filter.
-    if (!IsFiltered() && !m_filters.FilteredFieldNames().isEmpty()) m_filters.SetFilteredFieldNames(QString());
+    if (!IsFiltered() && !m_filters.FilteredFieldNames().isEmpty())
+        m_filters.SetFilteredFieldNames(QString());
     ui::DBGrid::paintEvent(event);
 }
 
@@ -476,7 +475,8 @@ bool TrDBGrid::handleGridKey(QKeyEvent* e) {
         clearSelectedCell();
         return true;
     }
-    if ((mods == Qt::ControlModifier && key == Qt::Key_V) || (mods == Qt::ShiftModifier && key == Qt::Key_Insert)) {
+    if ((mods == Qt::ControlModifier && key == Qt::Key_V) ||
+        (mods == Qt::ShiftModifier && key == Qt::Key_Insert)) {
         if (!BeginCellEdit()) return false;
         QString text = QApplication::clipboard()->text();
         if (text.endsWith(QStringLiteral("\r\n"))) text.chop(2);
@@ -488,7 +488,8 @@ bool TrDBGrid::handleGridKey(QKeyEvent* e) {
     }
     if (key == Qt::Key_Delete && mods == Qt::NoModifier) clearSelectedCell();
     if (key == Qt::Key_Escape) EndLookup();
-    if (m_optionsEx2.Editors.BlockInsertByKey && IsActive() && key == Qt::Key_Insert && mods == Qt::NoModifier)
+    if (m_optionsEx2.Editors.BlockInsertByKey && IsActive() && key == Qt::Key_Insert &&
+        mods == Qt::NoModifier)
         return true;
     // Typed characters.
     const db::Field f = SelectedField();

@@ -21,7 +21,7 @@
 void TrDBGrid::RefreshLayout() {
     if (!m_header || !m_indicator) return;
     const int h = QFontMetrics(font()).height();
-    m_dataRowHeight = m_rowFixHeight > 0          ? m_rowFixHeight
+    m_dataRowHeight = m_rowFixHeight > 0      ? m_rowFixHeight
                       : HasOption(dgRowLines) ? 1 + h * m_rowLines + 3
                                               : h * m_rowLines + 4;
     int t = QFontMetrics(m_titleFont).height();
@@ -144,7 +144,8 @@ void TrDBGrid::SetColumnWidth(TColumnWidth mode, int additionalSpace) {
     case cwSameWidth:
         if (n == 0) return;
         for (const auto& c : m_columns)
-            if (c->Visible() && !HasFixedColumnWidth(c->FieldName())) applyWidth(c.get(), (available - fixedTotal) / n);
+            if (c->Visible() && !HasFixedColumnWidth(c->FieldName()))
+                applyWidth(c.get(), (available - fixedTotal) / n);
         break;
     case cwAutoWidth:
         for (const auto& c : m_columns)
@@ -167,7 +168,8 @@ void TrDBGrid::SetColumnWidth(TColumnWidth mode, int additionalSpace) {
         for (int r = 0; r < rows; ++r)
             for (size_t i = 0; i < m_columns.size(); ++i) {
                 const QString text = measureText(r, m_columns[i]->Field());
-                if (!text.isEmpty()) measure[i] = std::max(measure[i], metrics[i].horizontalAdvance(text) + 8);
+                if (!text.isEmpty())
+                    measure[i] = std::max(measure[i], metrics[i].horizontalAdvance(text) + 8);
             }
         for (size_t i = 0; i < m_columns.size(); ++i) {
             TColumn* c = m_columns[i].get();

@@ -26,7 +26,8 @@ class TrDBGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
   public:
     TrDBGridDelegate(TrDBGrid* grid, QAbstractItemDelegate* editors);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;

@@ -175,10 +175,10 @@ void TOptionsAppearance::SetHideHScrollBar(bool v) {
     invalidate(m_grid);
 }
 
-#define LINE_SETTER(Name, member, Type)                                                                       \
-    void TOptionsAppearance::Set##Name(Type v) {                                                              \
-        member = v;                                                                                           \
-        invalidate(m_grid);                                                                                   \
+#define LINE_SETTER(Name, member, Type)                                                                      \
+    void TOptionsAppearance::Set##Name(Type v) {                                                             \
+        member = v;                                                                                          \
+        invalidate(m_grid);                                                                                  \
     }
 LINE_SETTER(DataRowLineColor, m_dataRowLineColor, TColor)
 LINE_SETTER(DataColLineColor, m_dataColLineColor, TColor)

@@ -254,8 +254,8 @@ class TOptionsFilters {
 
     // State of the text filter bar's editor.
     int TextBarHeight = 21;
-    int EditColumnIndex = -1;     // column being edited, -1 none
-    QStringList EditValues;       // field name = last text typed for it
+    int EditColumnIndex = -1; // column being edited, -1 none
+    QStringList EditValues;   // field name = last text typed for it
     bool EditChanged = false;
     rlib::TMemIniFile EditValueList; // per field: the texts used, each = "1"
 
