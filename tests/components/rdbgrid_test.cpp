@@ -2,6 +2,7 @@
 // painting that leaves the cursor alone, the design layout's put-back, the
 // width modes, title texts, the colour chain and the option objects.
 #include "components/dbhelpers.h"
+#include "components/glyphs.h"
 #include "components/grid/rdbgrid.h"
 #include "components/grid/rdbgrid_p.h"
 #include "platform/db/memtable.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -500,4 +502,87 @@ TEST(RDBGrid, RowPositionAndScrolling) {
     EXPECT_EQ(h.t.field("KOD").asString(), "AB-00030");
     vs->setValue(vs->maximum() - 1);
     EXPECT_EQ(g.ScrollData(5), 1);
+}
+
+TEST(RDBGrid, RowHeightsFooterAndMemoText) {
+    Heads h(6);
+    Grid grid(&h.t);
+    TrDBGrid& g = grid.g;
+    const int fh = QFontMetrics(g.font()).height();
+    g.SetRowLines(2);
+    EXPECT_EQ(g.DataRowHeight(), 1 + 2 * fh + 3);
+    g.SetOptions(g.Options() & ~GridOpt(dgRowLines));
+    EXPECT_EQ(g.DataRowHeight(), 2 * fh + 4);
+    g.SetRowLines(1);
+
+    // The footer: automatic height, texts from the kept summaries, clicks.
+    g.FooterRow().SetFooterVisible(true);
+    EXPECT_EQ(g.FooterRow().GetHeight(), g.DataRowHeight() + 2);
+    g.FooterRow().SetFieldFooterDefs({"ADAGSZAM=Össz: %sum;R;B", "KOD="});
+    g.RecalculateSummaryResults(true);
+    EXPECT_EQ(g.FooterRow().GetFooterText(h.t.field("ADAGSZAM")), QString::fromUtf8("Össz: 210"));
+    EXPECT_FALSE(g.FooterRow().IsFooterDefined(h.t.field("KOD")));
+    EXPECT_EQ(g.FooterRow().GetFooterParams("ADAGSZAM"), "R;B");
+    const QRect cell = g.FooterCellRect(3);
+    ASSERT_FALSE(cell.isEmpty());
+    EXPECT_EQ(g.MouseCell(cell.center()), (TGridCoord{3, kFooterRow}));
+    int clicked = -1;
+    g.OnFooterCellClick = [&](TrDBGrid*, int col, TColumn*) { clicked = col; };
+    QWidget* footer = g.childAt(cell.center());
+    ASSERT_NE(footer, nullptr);
+    const QPointF local = footer->mapFrom(&g, cell.center());
+    QMouseEvent press(QEvent::MouseButtonPress, local, local, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(footer, &press);
+    QApplication::sendEvent(footer, &release);
+    EXPECT_EQ(clicked, 3);
+    grid.paint();
+
+    struct Params {
+        const char* params;
+        Qt::Alignment align;
+        bool bold;
+        int size;
+        TColor color;
+    } params[] = {{"r; b ;12", Qt::AlignRight, true, 12, clBlack},
+                  {"$0000FF", Qt::AlignLeft, false, 9, clRed},
+                  {"C;I", Qt::AlignHCenter, false, 9, clBlack}};
+    for (const Params& p : params) {
+        SCOPED_TRACE(p.params);
+        Qt::Alignment align = Qt::AlignLeft;
+        QFont font;
+        font.setPointSize(9);
+        TColor color = clBlack;
+        TFooterRow::UseFooterParams(p.params, align, font, color);
+        EXPECT_EQ(align, p.align);
+        EXPECT_EQ(font.bold(), p.bold);
+        EXPECT_EQ(font.pointSize(), p.size);
+        EXPECT_EQ(color, p.color);
+    }
+
+    // A memo on one line.
+    const QFontMetrics fm(g.font());
+    EXPECT_EQ(TrDBGrid::MemoCellText("a\r\nb", 200, fm), "a | b");
+    const QString cut =
+        TrDBGrid::MemoCellText("alma\r\nkörte\r\nszilva", fm.horizontalAdvance("alma | k...") + 4, fm);
+    EXPECT_EQ(cut, QString::fromUtf8("alma | k..."));
+}
+
+TEST(RDBGrid, DoubleClickOnATitlesBorderFitsTheColumn) {
+    Heads h(6);
+    Grid grid(&h.t);
+    TrDBGrid& g = grid.g;
+    h.t.setRecNo(2);
+    h.t.edit();
+    h.t.field("AVNEV").setValue(QString(400, QChar('M')));
+    h.t.post();
+    emit g.horizontalHeader()->sectionHandleDoubleClicked(4);
+    EXPECT_EQ(g.Column(4)->Width(), 200); // the widest text, within ColumnMaxWidth
+    // By the caption: its text, the sort glyph's room (a plain field) and 2 + 2 pixels.
+    g.ColumnWidthAfterDblClick = cwLabelWidth;
+    emit g.horizontalHeader()->sectionHandleDoubleClicked(4);
+    const int label = QFontMetrics(g.TitleFont()).horizontalAdvance(QString::fromUtf8("Megjegyzés")) + 2 +
+                      GlobalGlyphs().SortWidth(1.0) + 2;
+    EXPECT_EQ(g.Column(4)->Width(), std::clamp(label, 40, 200));
 }

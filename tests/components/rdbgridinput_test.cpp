@@ -380,3 +380,32 @@ TEST(RDBGridInput, ExportReadsTheGridsTypedValuesInShownOrder) {
     EXPECT_EQ(wb.text(3, 2), "alma");
     QFile::remove("racs.xlsx");
 }
+
+TEST(RDBGridInput, TopLeftCellCountsRecordsAndClearsTheBars) {
+    Names n;
+    Form f(&n.t);
+    TrDBGrid& g = *f.g;
+    g.SetOptions(g.Options() | GridOpt(dgIndicator));
+    g.OptionsEx2().Filters.SetTextBar(true);
+    QApplication::processEvents();
+    const QRect corner = g.TopLeftCellRect();
+    ASSERT_FALSE(corner.isEmpty());
+    // Without a handler the title button shows the record count at once.
+    n.t.setFilter("ADAGSZAM > 20");
+    n.t.setFiltered(true);
+    f.click(QPoint(corner.left() + 4, corner.top() + 4));
+    EXPECT_TRUE(n.t.filtered());
+    QWidget* cornerWidget = g.childAt(corner.center());
+    ASSERT_NE(cornerWidget, nullptr);
+    EXPECT_TRUE(cornerWidget->toolTip().contains(QString::fromUtf8("Rekordok száma: 4")));
+    // A handler takes the click instead.
+    int clicks = 0;
+    g.OnTitleExClick = [&](TrDBGrid*) { ++clicks; };
+    f.click(QPoint(corner.left() + 4, corner.top() + 4));
+    EXPECT_EQ(clicks, 1);
+    // The bar part of the top-left cell clears every filter.
+    const QRect bar = g.TextBarRect(corner, false);
+    f.click(QPoint(bar.center().x(), bar.center().y()));
+    EXPECT_FALSE(n.t.filtered());
+    EXPECT_EQ(clicks, 1);
+}

@@ -470,6 +470,8 @@ class TrDBGrid : public ui::DBGrid {
     void PaintIndicatorCell(QPainter& p, const QRect& rect, int row);
     void PaintTopLeftCell(QPainter& p, const QRect& rect);
     void PaintFooter(QPainter& p, const QRect& rect);
+    // A memo on one line: line breaks as " | ", cut with "..." to the column's width.
+    static QString MemoCellText(const QString& text, int columnWidth, const QFontMetrics& fm);
     // The title line's text as drawn: "%d" is the record count, nothing else is replaced.
     QString TitleLineDisplayText() const;
     // Cuts the first line off a title text that fits into width.

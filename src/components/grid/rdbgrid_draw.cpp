@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
-#include <QTextDocument>
 #include <QToolTip>
 
 #include <algorithm>
@@ -47,14 +46,15 @@ Qt::PenStyle penStyle(TPenStyle s) {
     }
 }
 
-// The hint text for Qt's own tooltip, where no HTML hint window is installed.
-QString plainToolTip(const QString& hint) {
+} // namespace
+
+QString qtToolTipText(const QString& hint) {
     QString text = hint;
     text.replace(QChar(0xE03C), u'<');
-    return text.isEmpty() ? text : Qt::convertFromPlainText(text);
+    if (!text.contains(u'<') && !text.contains(u'&')) return text;
+    return QStringLiteral("<qt>") + text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) +
+           QStringLiteral("</qt>");
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- model
 
@@ -109,7 +109,7 @@ void TrDBGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionV
 bool TrDBGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem&,
                                  const QModelIndex& index) {
     if (event->type() != QEvent::ToolTip || !index.isValid()) return false;
-    const QString text = plainToolTip(index.data(Qt::ToolTipRole).toString());
+    const QString text = qtToolTipText(index.data(Qt::ToolTipRole).toString());
     if (text.isEmpty())
         QToolTip::hideText();
     else
@@ -214,6 +214,19 @@ void TrDBGrid::drawGlyph(QPainter& p, const QRect& r, int glyphIndex, TColor fon
     p.restore();
 }
 
+QString TrDBGrid::MemoCellText(const QString& memo, int columnWidth, const QFontMetrics& fm) {
+    QString text = memo;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" | "));
+    text.replace(u'\n', QStringLiteral(" | "));
+    const int room = columnWidth - 4;
+    if (fm.horizontalAdvance(text) <= room) return text;
+    // The longest beginning that still fits with "..." after it.
+    int n = int(text.size());
+    while (n > 0 && fm.horizontalAdvance(text.left(n) + QStringLiteral("...")) > room)
+        --n;
+    return text.left(n) + QStringLiteral("...");
+}
+
 void TrDBGrid::PaintDataCell(QPainter& p, const QRect& rect, int row, int column, bool selected) {
     if (m_exUpdateLock) return;
     TCellDrawParams params;
@@ -250,17 +263,7 @@ void TrDBGrid::PaintDataCell(QPainter& p, const QRect& rect, int row, int column
             } else if (ShowsMemoContent(f, true)) {
                 QString text = ds->rowValue(row, fi).toString();
                 if (m_rowLines == 1) {
-                    text.replace(QStringLiteral("\r\n"), QStringLiteral(" | "));
-                    text.replace(u'\n', QStringLiteral(" | "));
-                    const QFontMetrics fm(params.Font);
-                    const int room = rect.width() - 4;
-                    if (fm.horizontalAdvance(text) > room) {
-                        // The longest beginning that still fits with "..." after it.
-                        int n = int(text.size());
-                        while (n > 0 && fm.horizontalAdvance(text.left(n) + QStringLiteral("...")) > room)
-                            --n;
-                        text = text.left(n) + QStringLiteral("...");
-                    }
+                    text = MemoCellText(text, rect.width(), QFontMetrics(params.Font));
                     p.drawText(textRect, int(align | Qt::AlignVCenter | Qt::TextSingleLine), text);
                 } else {
                     p.drawText(textRect, int(align | Qt::AlignTop | Qt::TextWordWrap), text);
@@ -465,8 +468,10 @@ QRect TrDBGrid::TextBarRect(const QRect& cellRect, bool withMargins) const {
     if (withMargins) {
         const int mx = ScaleValue(fo.TextMarginX()), my = ScaleValue(fo.TextMarginY());
         r.adjust(mx, my, -mx, -my);
+        // A column's bar too narrow to type in is not shown; the top-left
+        // cell's bar (no margins) is its reset button.
+        if (r.width() < 24) return QRect();
     }
-    if (r.width() < 24) return QRect();
     return r;
 }
 

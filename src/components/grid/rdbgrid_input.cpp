@@ -18,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextDocument>
 #include <QToolTip>
 
 namespace {
@@ -26,13 +25,7 @@ namespace {
 // Hints go to the HTML hint window when the program has one, else to Qt's tooltip.
 void setWidgetHint(QWidget* w, const QString& hint) {
     if (!w) return;
-    if (TrHTMLHint::current()) {
-        w->setToolTip(hint);
-    } else {
-        QString plain = hint;
-        plain.replace(QChar(0xE03C), u'<');
-        w->setToolTip(plain.isEmpty() ? plain : Qt::convertFromPlainText(plain));
-    }
+    w->setToolTip(TrHTMLHint::current() ? hint : qtToolTipText(hint));
 }
 
 bool isStringDataField(const db::Field& f) {
@@ -206,7 +199,7 @@ void TrDBGrid::TitleExClick() {
     const QPoint gp = TopLeftCellRect().center();
     const QString hint = hintFor(TGridCoord{kIndicatorCol, kTitleRow}, gp);
     setWidgetHint(m_corner, hint);
-    if (!hint.isEmpty()) QToolTip::showText(QCursor::pos(), Qt::convertFromPlainText(hint), this);
+    if (!hint.isEmpty()) QToolTip::showText(QCursor::pos(), qtToolTipText(hint), this);
 }
 
 void TrDBGrid::FixColClick() {
@@ -577,7 +570,7 @@ void TrDBGrid::showLookupHint() {
     }
     const QRect r = GetActiveCellRect();
     QToolTip::showText(mapToGlobal(r.isEmpty() ? QPoint(0, 0) : r.bottomLeft()),
-                       Qt::convertFromPlainText(m_lookupText), this);
+                       qtToolTipText(rlib::htmlEscape(m_lookupText)), this);
 }
 
 void TrDBGrid::EndLookup() {

@@ -338,6 +338,7 @@ void TrDBGrid::scrollContentsBy(int dx, int dy) {
     ui::DBGrid::scrollContentsBy(dx, dy);
     if (dx != 0) {
         if (m_footer) m_footer->update();
+        if (m_filterUi) m_filterUi->PlaceTextFilterEditor(this);
         if (OnTopLeftChanged) ui::guarded([this] { OnTopLeftChanged(this); });
     }
     if (dy != 0 && OnTopLeftChanged && dx == 0) ui::guarded([this] { OnTopLeftChanged(this); });

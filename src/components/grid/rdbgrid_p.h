@@ -9,6 +9,10 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+// A hint for Qt's own tooltip (where no HTML hint window is installed): the
+// text as it stands, its "<" never read as a tag.
+QString qtToolTipText(const QString& hint);
+
 class TrDBGridModel : public ui::DataSetModel {
     Q_OBJECT
   public:
