@@ -152,6 +152,7 @@ TrDBGrid::TrDBGrid(QWidget* parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { showCurrentRow(); });
     setItemDelegate(new TrDBGridDelegate(this, itemDelegate()));
     setShowGrid(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setCornerButtonEnabled(false);
