@@ -2,7 +2,10 @@
 // date column's filter bar together with a five-value funnel on the work
 // number, and the footer summaries of ten columns; each against the same
 // question asked of the server as SQL through the C API in the same run.
+// Then the grid itself paging through every screen of the heads, against a
+// plain table view with the default delegate over the same cursor model.
 #include "components/grid/columnfilters.h"
+#include "components/grid/rdbgrid.h"
 #include "components/grid/filtervalues.h"
 #include "components/grid/summaries.h"
 #include "data/schema.h"
@@ -10,11 +13,16 @@
 #include "platform/db/dbthread.h"
 #include "platform/db/server.h"
 #include "platform/db/table.h"
+#include "platform/ui/datasetmodel.h"
 #include "support/harness.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
+#include <QTableView>
 
 #include <mysql.h>
 
@@ -131,6 +139,62 @@ int main(int argc, char** argv) {
     bench::report(
         "grid_summaries", sumLayer, sumRaw, 2,
         {QStringLiteral("heads=%1").arg(counts.issues), QStringLiteral("columns=%1").arg(results.size())});
+
+    // Paging through every screen: the grid against a plain view.
+    const char* const paged[] = {"KOD",      "DATUM", "AVKOD",   "AVNEV",   "BIZSZAM",
+                                 "ADAGSZAM", "NORMA", "SZAMLFT", "KALORIA", "LEZARVA"};
+    std::vector<ui::GridColumn> plainColumns;
+    for (const char* c : paged)
+        plainColumns.emplace_back(c, QString(), 80);
+    TrDBGrid grid;
+    grid.resize(1000, 600);
+    grid.SetOptions(GridOpt(dgTitles) | GridOpt(dgColumnResize) | GridOpt(dgColLines) | GridOpt(dgRowLines) |
+                    GridOpt(dgRowSelect) | GridOpt(dgAlwaysShowSelection));
+    grid.setDataSet(&heads);
+    for (const char* c : paged)
+        grid.AddColumn(c, QString(), 80);
+    grid.FieldsAsBoolean << "LEZARVA=L;";
+    grid.OptionsEx2().Filters.SetTextBar(true);
+    grid.Loaded();
+    grid.show();
+    QTableView plain;
+    ui::DataSetModel plainModel;
+    plainModel.setDataSet(&heads);
+    plainModel.setColumns(plainColumns);
+    plain.setModel(&plainModel);
+    plain.resize(1000, 600);
+    // The same rows on each screen: the grid's row height, no row header.
+    plain.verticalHeader()->hide();
+    plain.verticalHeader()->setMinimumSectionSize(1);
+    plain.verticalHeader()->setDefaultSectionSize(grid.DataRowHeight());
+    plain.horizontalHeader()->setFixedHeight(grid.TitleRowHeight());
+    for (int i = 0; i < int(std::size(paged)); ++i)
+        plain.setColumnWidth(i, 80);
+    plain.show();
+    QApplication::processEvents();
+    // Renders every screen of the view's rows from the first to the last.
+    auto pageThrough = [](QTableView& view) {
+        QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        QScrollBar* vs = view.verticalScrollBar();
+        const int page = std::max(vs->pageStep(), 1);
+        int screens = 0;
+        for (int top = 0;; top += page) {
+            vs->setValue(std::min(top, vs->maximum()));
+            view.viewport()->render(&image);
+            ++screens;
+            if (top >= vs->maximum()) break;
+        }
+        return screens;
+    };
+    int gridScreens = 0, plainScreens = 0;
+    // Each pass paints about 3,000 screens: one measured pass of each.
+    const double paintGrid = bench::medianSeconds([&] { gridScreens = pageThrough(grid); }, 1, false);
+    const double paintPlain = bench::medianSeconds([&] { plainScreens = pageThrough(plain); }, 1, false);
+    if (heads.recordCount() != counts.issues || gridScreens != plainScreens) std::abort();
+    bench::report("grid_paint", paintGrid, paintPlain, 2,
+                  {QStringLiteral("heads=%1").arg(counts.issues),
+                   QStringLiteral("screens=%1").arg(gridScreens),
+                   QStringLiteral("plain_screens=%1").arg(plainScreens)});
 
     heads.close();
     db::DbThread::instance().call([] { mysql_close(g_raw); });

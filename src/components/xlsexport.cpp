@@ -150,13 +150,21 @@ class DataSetSource : public TrXLSExport::Source {
         if (onlySelected && m_grid && m_grid->selectionModel())
             for (const QModelIndex& i : m_grid->selectionModel()->selectedRows())
                 selected.insert(i.row());
+        if (m_model) {
+            // A grid's rows are read by position: the cursor and its hooks stay still.
+            for (m_row = 0; m_row < m_ds->recordCount(); ++m_row) {
+                if (onlySelected && !selected.count(m_row)) continue;
+                if (!f(m_row + 1)) break;
+            }
+            m_row = -1;
+            return;
+        }
         const quint64 mark = m_ds->isEmpty() ? 0 : m_ds->bookmark();
         if (disableControls) m_ds->disableControls();
         try {
             int index = 0;
             for (m_ds->first(); !m_ds->eof(); m_ds->next()) {
                 ++index;
-                if (onlySelected && m_grid && !selected.count(m_ds->recNo() - 1)) continue;
                 if (!f(index)) break;
             }
         } catch (...) {
@@ -166,8 +174,18 @@ class DataSetSource : public TrXLSExport::Source {
         if (!m_ds->isEmpty()) m_ds->gotoBookmark(mark);
         if (disableControls) m_ds->enableControls();
     }
-    QVariant value(const TrXLSExport::Column& c) override { return m_ds->field(c.index).value(); }
+    QVariant value(const TrXLSExport::Column& c) override {
+        if (m_row >= 0) return m_ds->rowValue(m_row, c.index);
+        return m_ds->field(c.index).value();
+    }
     QString text(const TrXLSExport::Column& c) override {
+        if (m_row >= 0) {
+            const QVariant v = m_ds->rowValue(m_row, c.index);
+            const db::FieldDef& def = m_ds->fieldDefs()[size_t(c.index)];
+            if (c.kind == TrXLSExport::Column::Boolean && def.booleanTexts.isEmpty() && !v.isNull())
+                return yesNo(v.toBool());
+            return m_ds->rowText(m_row, c.index);
+        }
         const db::Field f = m_ds->field(c.index);
         // A yes/no field without texts of its own reads in Hungarian, not "True".
         if (c.kind == TrXLSExport::Column::Boolean && f.def().booleanTexts.isEmpty() && !f.isNull())
@@ -179,6 +197,7 @@ class DataSetSource : public TrXLSExport::Source {
     db::DataSet* m_ds;
     QTableView* m_grid;
     ui::DataSetModel* m_model;
+    int m_row = -1; // the row being read, -1: the current record
 };
 
 // A record view: its fields, the current record only.
@@ -350,8 +369,10 @@ void TrXLSExport::ReportError(const QString& headline, const QString& message) {
 
 bool TrXLSExport::ExportDBTable(QTableView* DBGrid, bool AutoCloseApp, const QString& ExportToSheetName) {
     if (!DBGrid) return false;
-    if (auto* grid = qobject_cast<ui::DBGrid*>(DBGrid); grid && grid->dataSet()) {
-        DataSetSource source(grid->dataSet(), grid, grid->dataModel());
+    // A grid over a dataset (the plain one and the library's): typed values
+    // from the dataset's rows in the grid's order, not painted text.
+    if (auto* model = qobject_cast<ui::DataSetModel*>(DBGrid->model()); model && model->dataSet()) {
+        DataSetSource source(model->dataSet(), DBGrid, model);
         return DoExport(source, AutoCloseApp, ExportToSheetName);
     }
     ModelSource source(DBGrid);

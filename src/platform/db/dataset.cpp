@@ -596,6 +596,20 @@ QString DataSet::rowText(int row, int field) const {
     return s;
 }
 
+void DataSet::readRow(int row, const std::function<void()>& f) const {
+    if (row < 0 || row >= int(m_view.size())) return;
+    DataSet* self = const_cast<DataSet*>(this);
+    Row* saved = self->m_calcRow;
+    self->m_calcRow = m_view[row];
+    try {
+        f();
+    } catch (...) {
+        self->m_calcRow = saved;
+        throw;
+    }
+    self->m_calcRow = saved;
+}
+
 // ---- calculation
 
 void DataSet::calcRow(Row& r) {

@@ -251,6 +251,9 @@ public:
     void setValue(int field, const QVariant& v);
     QVariant rowValue(int row, int field) const; // row = position in the current view
     QString rowText(int row, int field) const;
+    // Runs f with the fields reading the row at that view position; the
+    // cursor does not move and no hook fires (writes to data fields throw).
+    void readRow(int row, const std::function<void()>& f) const;
 
     // Master-detail: this dataset shows the rows whose detailFields equal the
     // master's current masterFields; follows the master's scrolling.

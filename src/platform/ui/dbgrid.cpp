@@ -69,6 +69,16 @@ bool plainKey(const QKeyEvent& e) {
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
     m_model = new DataSetModel(this);
+    init();
+}
+
+DBGrid::DBGrid(DataSetModel* model, QWidget* parent) : QTableView(parent) {
+    m_model = model;
+    m_model->setParent(this);
+    init();
+}
+
+void DBGrid::init() {
     setModel(m_model);
     setItemDelegate(new GridDelegate(m_model, this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -158,7 +168,9 @@ void DBGrid::showCurrentRow() {
     const int row = std::min(ds->recNo() - 1, m_model->rowCount() - 1);
     const QModelIndex cur = currentIndex();
     if (cur.isValid() && cur.row() == row) return;
-    int column = cur.isValid() ? cur.column() : 0;
+    // A reset of the rows keeps the current cell in its column.
+    int column = cur.isValid() ? cur.column() : std::max(m_lastColumn, 0);
+    column = std::min(column, m_model->columnCount() - 1);
     while (column < m_model->columnCount() - 1 && isColumnHidden(column))
         ++column;
     const QModelIndex target = m_model->index(row, column);
@@ -174,6 +186,7 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     // The base commits an open editor into the row it belongs to (still the
     // dataset's current row) before the cursor moves.
     QTableView::currentChanged(current, previous);
+    if (current.isValid()) m_lastColumn = current.column();
     db::DataSet* ds = m_ds;
     if (m_syncing || !current.isValid() || !ds || !ds->isActive() || ds->isEmpty()) return;
     if (current.row() == ds->recNo() - 1) {
@@ -262,12 +275,19 @@ void DBGrid::askDelete() {
     if (askOkCancel(QStringLiteral("Delete record?"))) guarded([&] { ds->deleteRecord(); });
 }
 
+bool DBGrid::runKeyHook(QKeyEvent& e) {
+    if (!keyHook) return false;
+    bool consumed = false;
+    guarded([&] { consumed = keyHook(e); });
+    return consumed;
+}
+
 void DBGrid::keyPressEvent(QKeyEvent* e) {
-    if (keyHook) {
-        bool consumed = false;
-        guarded([&] { consumed = keyHook(*e); });
-        if (consumed) return;
-    }
+    if (runKeyHook(*e)) return;
+    handleKey(e);
+}
+
+void DBGrid::handleKey(QKeyEvent* e) {
     if (m_pendingRow >= 0) moveDataSet();
     const int key = e->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && plainKey(*e)) {

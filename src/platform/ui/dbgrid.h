@@ -26,19 +26,19 @@ class DBGrid : public QTableView {
   public:
     explicit DBGrid(QWidget* parent = nullptr);
 
-    void setDataSet(db::DataSet* dataSet);
+    virtual void setDataSet(db::DataSet* dataSet);
     db::DataSet* dataSet() const { return m_ds; }
     // An empty list shows every visible field.
-    void setColumns(std::vector<GridColumn> columns);
+    virtual void setColumns(std::vector<GridColumn> columns);
     DataSetModel* dataModel() const { return m_model; }
     int columnOfField(const QString& field) const;
 
     // No editing by the user (code may still open editCell); also ignores Ctrl+Del.
-    void setReadOnly(bool on);
+    virtual void setReadOnly(bool on);
     bool isReadOnly() const { return m_readOnly; }
-    void setRowSelect(bool on);
-    void setTitles(bool on);
-    void setIndicator(bool on);
+    virtual void setRowSelect(bool on);
+    virtual void setTitles(bool on);
+    virtual void setIndicator(bool on);
 
     // Opens the in-place editor on the current row in that column; the
     // typed value is written to the field when the editor closes.
@@ -62,15 +62,24 @@ class DBGrid : public QTableView {
     void searchTextChanged(const QString& text);
 
   protected:
+    // A grid over a model of its own (derived from DataSetModel; owned by the grid).
+    DBGrid(DataSetModel* model, QWidget* parent);
+    // Gives each column its declared width, or the one the user dragged.
+    virtual void applyWidths();
+    // The key hook's answer (true: consumed); errors are shown, not thrown.
+    bool runKeyHook(QKeyEvent& event);
+    // The grid's own key handling after the hook.
+    void handleKey(QKeyEvent* event);
+    // Puts the current cell on the dataset's current row (its column kept).
+    void showCurrentRow();
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
   private:
+    void init();
     void dataSetMoved();
-    void showCurrentRow();
     void moveDataSet();
-    void applyWidths();
     void search(const QString& text);
     void askDelete();
 
@@ -84,6 +93,7 @@ class DBGrid : public QTableView {
     bool m_syncing = false;
     bool m_moveQueued = false;
     int m_pendingRow = -1;
+    int m_lastColumn = -1; // the current cell's column, kept across resets of the rows
     QString m_searchField, m_search;
     QTimer m_searchTimer;
 };
