@@ -114,8 +114,16 @@ void Thibasanyagok::buildWindow() {
     outer->addLayout(buttons);
 }
 
+void Thibasanyagok::formShow() {
+    readTables();
+}
+
 void Thibasanyagok::formActivate() {
-    // The price check may have rebuilt the tables since the last showing.
+    readTables();
+}
+
+// The price check may have rebuilt the tables since the last showing.
+void Thibasanyagok::readTables() {
     for (db::Table* t : {Table1, Table2})
         if (t->isActive())
             t->refresh();

@@ -33,10 +33,12 @@ class Thibasanyagok : public ui::Form {
     void dbgrid1Exit();
 
   protected:
+    void formShow() override;
     void formActivate() override;
 
   private:
     void buildWindow();
+    void readTables();
 };
 
 extern Thibasanyagok* hibasanyagok;

@@ -213,8 +213,8 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
         IdValues::update(conn, QStringLiteral("zkeszlet"), QStringLiteral("arell_zaro"),
                          {QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")});
         step(3);
-        conn.exec(QStringLiteral("DELETE FROM hibafej"));
-        conn.exec(QStringLiteral("DELETE FROM hibatet"));
+        conn.exec(QStringLiteral("TRUNCATE TABLE hibafej"));
+        conn.exec(QStringLiteral("TRUNCATE TABLE hibatet"));
         insertRows(conn, QStringLiteral("hibafej"),
                    {QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM"), QStringLiteral("CIKKNEV"),
                     QStringLiteral("HIBA_OKA"), QStringLiteral("EVHOCIKK")},
@@ -225,7 +225,7 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
                     QStringLiteral("EGYSEGAR"), QStringLiteral("IDOKOD"), QStringLiteral("DATUM")},
                    lines);
         step(4);
-        conn.exec(QStringLiteral("DELETE FROM dr_tet"));
+        conn.exec(QStringLiteral("TRUNCATE TABLE dr_tet"));
         insertRows(conn, QStringLiteral("dr_tet"),
                    {QStringLiteral("CIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
                     QStringLiteral("ALLOMANY"), QStringLiteral("IDOKOD"), QStringLiteral("mutato"),
