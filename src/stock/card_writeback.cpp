@@ -69,7 +69,8 @@ LineWriteBack changeDocumentLine(db::Connection& conn, DocKind kind, const QStri
         change.lines.push_back(std::move(v));
     }
     if (!found) {
-        result.error = QStringLiteral("A(z) %1 bizonylaton nincs meg ez a tétel; semmi sem változott.").arg(kod);
+        result.error =
+            QStringLiteral("A(z) %1 bizonylaton nincs meg ez a tétel; semmi sem változott.").arg(kod);
         return result;
     }
     const PostResult posted = PostingService(conn).post(change);

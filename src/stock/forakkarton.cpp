@@ -33,7 +33,9 @@ ui::GridColumn column(const char* field, const char* caption, int width, const c
     if (*mask) {
         c.alignment = Qt::AlignRight | Qt::AlignVCenter;
         const QString m = QString::fromLatin1(mask);
-        c.format = [m](const QVariant& v) { return v.isNull() ? QString() : report::formatValue(m, v.toDouble()); };
+        c.format = [m](const QVariant& v) {
+            return v.isNull() ? QString() : report::formatValue(m, v.toDouble());
+        };
     }
     return c;
 }
@@ -66,17 +68,26 @@ TForakkarton::TForakkarton(const Request& request, QWidget* parent) : ui::Form(p
         const char* name;
         FieldType type;
         int size;
-    } fields[] = {{"datum", FieldType::Date, 0},      {"kod", FieldType::String, 25},
-                  {"avkod", FieldType::String, 5},    {"avnev", FieldType::String, 80},
-                  {"cikkszam", FieldType::String, 11}, {"mozgnem", FieldType::String, 3},
-                  {"keszlet", FieldType::Float, 0},   {"beszar", FieldType::Float, 0},
-                  {"eladar", FieldType::Float, 0},    {"egysegar", FieldType::Float, 0},
-                  {"idokod", FieldType::String, 12},  {"ssz", FieldType::Float, 0},
-                  {"egyenleg", FieldType::Float, 0},  {"bizszam", FieldType::String, 10},
-                  {"allomany", FieldType::String, 15}, {"storno", FieldType::String, 8},
+    } fields[] = {{"datum", FieldType::Date, 0},
+                  {"kod", FieldType::String, 25},
+                  {"avkod", FieldType::String, 5},
+                  {"avnev", FieldType::String, 80},
+                  {"cikkszam", FieldType::String, 11},
+                  {"mozgnem", FieldType::String, 3},
+                  {"keszlet", FieldType::Float, 0},
+                  {"beszar", FieldType::Float, 0},
+                  {"eladar", FieldType::Float, 0},
+                  {"egysegar", FieldType::Float, 0},
+                  {"idokod", FieldType::String, 12},
+                  {"ssz", FieldType::Float, 0},
+                  {"egyenleg", FieldType::Float, 0},
+                  {"bizszam", FieldType::String, 10},
+                  {"allomany", FieldType::String, 15},
+                  {"storno", FieldType::String, 8},
                   {"szuro", FieldType::Boolean, 0},
                   // The source of the row and its line, and the quantity the line holds.
-                  {"forras", FieldType::Integer, 0},  {"sorid", FieldType::Integer, 0},
+                  {"forras", FieldType::Integer, 0},
+                  {"sorid", FieldType::Integer, 0},
                   {"tarolt", FieldType::Float, 0}};
     for (const auto& f : fields)
         forg100->addField(QString::fromLatin1(f.name), f.type, f.size);
@@ -92,17 +103,18 @@ TForakkarton::TForakkarton(const Request& request, QWidget* parent) : ui::Form(p
         ds.field(QStringLiteral("ki_ertek"))
             .setValue(in ? QVariant() : QVariant(q * ds.field(QStringLiteral("eladar")).asFloat()));
         ds.field(QStringLiteral("ertekegyenleg"))
-            .setAsFloat(ds.field(QStringLiteral("egyenleg")).asFloat() * ds.field(QStringLiteral("egysegar")).asFloat());
+            .setAsFloat(ds.field(QStringLiteral("egyenleg")).asFloat() *
+                        ds.field(QStringLiteral("egysegar")).asFloat());
     };
     forg100->onFilterRecord = [this](db::DataSet& ds) {
         CardRow row;
         row.datum = ds.field(QStringLiteral("datum")).asDate();
         row.mozgnem = ds.field(QStringLiteral("mozgnem")).asString();
         row.avkod = ds.field(QStringLiteral("avkod")).asString();
-        const CardView view = forgszuro == kBe         ? CardView::In
-                              : forgszuro == kKi       ? CardView::Out
+        const CardView view = forgszuro == kBe        ? CardView::In
+                              : forgszuro == kKi      ? CardView::Out
                               : forgszuro == kPartner ? CardView::Partner
-                                                       : CardView::All;
+                                                      : CardView::All;
         return shownIn(row, view, partnerKod, {m_request.from, m_request.to});
     };
     buildWindow();
@@ -183,27 +195,26 @@ void TForakkarton::buildWindow() {
         g->setDataSet(forg100);
         return g;
     };
-    DBGrid1 = grid("DBGrid1", {column("ssz", "", 40, "0"), column("kod", "b.sz", 75), column("datum", "biz.dat", 85),
-                               column("egysegar", "elsz.ár", 80, "###,###,##0.00"), column("mozgnem", "mn", 35),
-                               column("avnev", "ügyfélnév", 200), column("be_keszlet", "", 80, "0.000"),
-                               column("beszar", "besz.ár", 80, "###,###,##0.00"),
-                               column("ki_keszlet", "", 80, "0.000"),
-                               column("eladar", "elad.ár", 80, "###,###,##0.00")});
-    DBGrid2 = grid("DBGrid2", {column("ssz", "", 40, "0"), column("mozgnem", "Mozg.", 40),
-                               column("avkod", "E/V k.", 55), column("avnev", "", 170),
-                               column("be_keszlet", "Bev.me.", 75, "0.000"),
-                               column("beszar", "Besz.eár.", 75, "###,###,##0.00"),
-                               column("be_ertek", "", 90, "###,###,##0.00"),
-                               column("ki_keszlet", "kia.me.", 75, "0.000"),
-                               column("eladar", "Kiad.eár", 75, "###,###,##0.00"),
-                               column("ki_ertek", "", 90, "###,###,##0.00"),
-                               column("ertekegyenleg", "", 100, "###,###,##0.00")});
-    DBGrid3 = grid("DBGrid3", {column("ssz", "", 40, "0"), column("idokod", "időkód", 85), column("kod", "bizszám", 75),
-                               column("datum", "kiálldat.", 85), column("mozgnem", "", 35),
-                               column("avkod", "ügf.kód", 55), column("avnev", "ügyf.név", 170),
-                               column("be_keszlet", "", 75, "0.000"),
-                               column("beszar", "", 75, "###,###,##0.00"), column("ki_keszlet", "", 75, "0.000"),
-                               column("eladar", "", 75, "###,###,##0.00"), column("egyenleg", "", 80, "0.000")});
+    DBGrid1 = grid("DBGrid1",
+                   {column("ssz", "", 40, "0"), column("kod", "b.sz", 75), column("datum", "biz.dat", 85),
+                    column("egysegar", "elsz.ár", 80, "###,###,##0.00"), column("mozgnem", "mn", 35),
+                    column("avnev", "ügyfélnév", 200), column("be_keszlet", "", 80, "0.000"),
+                    column("beszar", "besz.ár", 80, "###,###,##0.00"), column("ki_keszlet", "", 80, "0.000"),
+                    column("eladar", "elad.ár", 80, "###,###,##0.00")});
+    DBGrid2 = grid(
+        "DBGrid2",
+        {column("ssz", "", 40, "0"), column("mozgnem", "Mozg.", 40), column("avkod", "E/V k.", 55),
+         column("avnev", "", 170), column("be_keszlet", "Bev.me.", 75, "0.000"),
+         column("beszar", "Besz.eár.", 75, "###,###,##0.00"), column("be_ertek", "", 90, "###,###,##0.00"),
+         column("ki_keszlet", "kia.me.", 75, "0.000"), column("eladar", "Kiad.eár", 75, "###,###,##0.00"),
+         column("ki_ertek", "", 90, "###,###,##0.00"), column("ertekegyenleg", "", 100, "###,###,##0.00")});
+    DBGrid3 =
+        grid("DBGrid3",
+             {column("ssz", "", 40, "0"), column("idokod", "időkód", 85), column("kod", "bizszám", 75),
+              column("datum", "kiálldat.", 85), column("mozgnem", "", 35), column("avkod", "ügf.kód", 55),
+              column("avnev", "ügyf.név", 170), column("be_keszlet", "", 75, "0.000"),
+              column("beszar", "", 75, "###,###,##0.00"), column("ki_keszlet", "", 75, "0.000"),
+              column("eladar", "", 75, "###,###,##0.00"), column("egyenleg", "", 80, "0.000")});
     PageControl1->addTab(DBGrid1, QStringLiteral("Készlet karton"));
     PageControl1->addTab(DBGrid2, QStringLiteral("Érték karton"));
     PageControl1->addTab(DBGrid3, QStringLiteral("Elemző karton"));
@@ -223,8 +234,8 @@ void TForakkarton::buildWindow() {
     tools->addWidget(mennyiseg);
     DBNavigator1 = new ui::DBNavigator(karbantartas);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    for (auto b : {ui::DBNavigator::First, ui::DBNavigator::Prior, ui::DBNavigator::Next, ui::DBNavigator::Last,
-                   ui::DBNavigator::Insert, ui::DBNavigator::Delete})
+    for (auto b : {ui::DBNavigator::First, ui::DBNavigator::Prior, ui::DBNavigator::Next,
+                   ui::DBNavigator::Last, ui::DBNavigator::Insert, ui::DBNavigator::Delete})
         DBNavigator1->setButtonVisible(b, false);
     DBNavigator1->setDataSet(forg100);
     tools->addWidget(DBNavigator1);
@@ -413,7 +424,8 @@ bool TForakkarton::writeBack(bool quiet, QString* failure) {
         forg100->field(QStringLiteral("tarolt")).setAsFloat(q);
     } else {
         // The row shows again what its document holds.
-        forg100->field(QStringLiteral("keszlet")).setAsFloat(forg100->field(QStringLiteral("tarolt")).asFloat());
+        forg100->field(QStringLiteral("keszlet"))
+            .setAsFloat(forg100->field(QStringLiteral("tarolt")).asFloat());
     }
     forg100->post();
     if (!r.ok) {
@@ -429,7 +441,8 @@ bool TForakkarton::writeBack(bool quiet, QString* failure) {
         forg100->setFiltered(false);
         for (forg100->first(); !forg100->eof(); forg100->next()) {
             const qint64 id = forg100->field(QStringLiteral("sorid")).asInteger();
-            if (!r.renumbered.contains(id) || !hu::sameKey(forg100->field(QStringLiteral("kod")).asString(), kod))
+            if (!r.renumbered.contains(id) ||
+                !hu::sameKey(forg100->field(QStringLiteral("kod")).asString(), kod))
                 continue;
             forg100->edit();
             forg100->field(QStringLiteral("sorid")).setAsInteger(r.renumbered.value(id));
@@ -459,9 +472,9 @@ void TForakkarton::HonapnullazoClick() {
     QStringList failures;
     forg100->first();
     while (!forg100->eof()) {
-        const bool ofMonth = hu::shortDate(forg100->field(QStringLiteral("datum")).asDate())
-                                 .startsWith(ufooldal::akthonap) &&
-                             !ufooldal::akthonap.isEmpty();
+        const bool ofMonth =
+            hu::shortDate(forg100->field(QStringLiteral("datum")).asDate()).startsWith(ufooldal::akthonap) &&
+            !ufooldal::akthonap.isEmpty();
         if (ofMonth && forg100->field(QStringLiteral("mozgnem")).asString() == QLatin1String("231") &&
             forg100->field(QStringLiteral("tarolt")).asFloat() != 0) {
             forg100->edit();

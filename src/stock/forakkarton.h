@@ -24,10 +24,10 @@ class TForakkarton : public ui::Form {
     Q_OBJECT
   public:
     struct Request {
-        QString cikkszam, nev;  // the article chosen in the article picker
-        QDate from, to;         // the range dialog's dates
+        QString cikkszam, nev; // the article chosen in the article picker
+        QDate from, to;        // the range dialog's dates
         QString fromText, toText;
-        int year = 0;           // `aktualisev`: the opening stock is dated 1 January of it
+        int year = 0; // `aktualisev`: the opening stock is dated 1 January of it
     };
     explicit TForakkarton(const Request& request, QWidget* parent = nullptr);
     ~TForakkarton() override;
@@ -44,9 +44,9 @@ class TForakkarton : public ui::Form {
     QFrame* raktarbox; // "Raktár készlet"
     QLabel* raktarkeszlet;
     QTabWidget* PageControl1;
-    ui::DBGrid* DBGrid1; // "Készlet karton"
-    ui::DBGrid* DBGrid2; // "Érték karton"
-    ui::DBGrid* DBGrid3; // "Elemző karton"
+    ui::DBGrid* DBGrid1;  // "Készlet karton"
+    ui::DBGrid* DBGrid2;  // "Érték karton"
+    ui::DBGrid* DBGrid3;  // "Elemző karton"
     QPushButton* BitBtn1; // "Csak a bevételek láthatóak"
     QPushButton* BitBtn2; // "Csak a kiadások láthatóak"
     QPushButton* BitBtn3; // "Egy vevő -beszállító forgalma"

@@ -42,8 +42,10 @@ QString Tforakkartonnyom::subtitle(const CardPrintInfo& info) {
     else if (info.forgszuro == QLatin1String("ki_keszlet"))
         lead = QStringLiteral("Csak a készlet csökkentő bejegyzések láthatóak.");
     else if (info.forgszuro == QLatin1String("egyugyfel"))
-        lead = info.partnerKod + QLatin1Char(' ') + info.partnerNev + QStringLiteral("beszállitó/vevő forgalma ");
-    return lead + QStringLiteral("( ") + info.fromText + QStringLiteral(" - ") + info.toText + QStringLiteral(" )");
+        lead = info.partnerKod + QLatin1Char(' ') + info.partnerNev +
+               QStringLiteral("beszállitó/vevő forgalma ");
+    return lead + QStringLiteral("( ") + info.fromText + QStringLiteral(" - ") + info.toText +
+           QStringLiteral(" )");
 }
 
 Tforakkartonnyom::Tforakkartonnyom(db::DataSet& rows, const CardPrintInfo& info)
@@ -104,14 +106,16 @@ Tforakkartonnyom::Tforakkartonnyom(db::DataSet& rows, const CardPrintInfo& info)
     Element& opening = sum.label(QString(), {0, 1, 150, kLine});
     opening.name = QStringLiteral("nyitosor");
     opening.onPrint = [this](report::PrintEvent& ev) {
-        ev.text = QStringLiteral("A nyitókészlet  ") + m_info.fromText + QStringLiteral(" napig ősszesítve:   ") +
+        ev.text = QStringLiteral("A nyitókészlet  ") + m_info.fromText +
+                  QStringLiteral(" napig ősszesítve:   ") +
                   (m_info.forgszuro == QLatin1String("egyugyfel") ? QString() : m_info.openingText);
     };
-    Element& totals = sum.label(QStringLiteral("Be és kiadások összesen, zárókészlet :"), {0, 1 + kLine, 110, kLine});
+    Element& totals =
+        sum.label(QStringLiteral("Be és kiadások összesen, zárókészlet :"), {0, 1 + kLine, 110, kLine});
     totals.name = QStringLiteral("osszesen");
     totals.font.bold = true;
-    Element& in = sum.aggregate(report::AggregateFunc::Sum, QStringLiteral("be_keszlet"), {111, 1 + kLine, 17, kLine},
-                                QStringLiteral("0.000"));
+    Element& in = sum.aggregate(report::AggregateFunc::Sum, QStringLiteral("be_keszlet"),
+                                {111, 1 + kLine, 17, kLine}, QStringLiteral("0.000"));
     in.name = QStringLiteral("be_osszesen");
     Element& out = sum.aggregate(report::AggregateFunc::Sum, QStringLiteral("ki_keszlet"),
                                  {167, 1 + kLine, 17, kLine}, QStringLiteral("0.000"));

@@ -75,7 +75,8 @@ Thibalista::~Thibalista() {
 
 bool Thibalista::beforePrint() {
     m_reasons.clear();
-    auto heads = db::Connection::main().select(QStringLiteral("SELECT CIKKSZAM, HIBA_OKA FROM hibafej ORDER BY id"));
+    auto heads =
+        db::Connection::main().select(QStringLiteral("SELECT CIKKSZAM, HIBA_OKA FROM hibafej ORDER BY id"));
     for (size_t i = 0; i < heads->rowCount(); ++i) {
         const QString key = stock::articleKey(heads->value(i, 0).toString());
         if (!m_reasons.contains(key)) m_reasons.insert(key, heads->value(i, 1).toString());

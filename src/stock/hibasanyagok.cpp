@@ -52,8 +52,10 @@ Thibasanyagok::Thibasanyagok(QWidget* parent) : ui::Form(parent) {
     Table2->addCalcField(QStringLiteral("calomany"), db::FieldType::String, 30);
     Table2->addCalcField(QStringLiteral("cdatum"), db::FieldType::String, 11);
     Table2->onCalcFields = [](db::DataSet& ds) {
-        ds.field(QStringLiteral("calomany")).setAsString(stock::sourceCaption(ds.field(QStringLiteral("ALLOMANY")).asString()));
-        ds.field(QStringLiteral("cdatum")).setAsString(stock::errorLineDate(ds.field(QStringLiteral("DATUM")).asDate()));
+        ds.field(QStringLiteral("calomany"))
+            .setAsString(stock::sourceCaption(ds.field(QStringLiteral("ALLOMANY")).asString()));
+        ds.field(QStringLiteral("cdatum"))
+            .setAsString(stock::errorLineDate(ds.field(QStringLiteral("DATUM")).asDate()));
     };
     buildWindow();
     resize(900, 600);
@@ -90,7 +92,9 @@ void Thibasanyagok::buildWindow() {
     DBGrid2->setReadOnly(true);
     ui::GridColumn price = column("EGYSEGAR", "egységár", 80);
     price.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    price.format = [](const QVariant& v) { return v.isNull() ? QString() : report::formatFloat(QStringLiteral("00.00 "), v.toDouble()); };
+    price.format = [](const QVariant& v) {
+        return v.isNull() ? QString() : report::formatFloat(QStringLiteral("00.00 "), v.toDouble());
+    };
     ui::GridColumn quantity = column("KESZLET", "mennyiség", 80);
     quantity.alignment = Qt::AlignRight | Qt::AlignVCenter;
     DBGrid2->setColumns({column("CIKKSZAM", "cikkszám", 90), column("calomany", "állomány", 140),

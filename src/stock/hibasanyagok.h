@@ -19,7 +19,7 @@ class Thibasanyagok : public ui::Form {
     db::Table* Table2; // hibatet, the lines of Table1's article
     ui::DBGrid* dbgrid1;
     ui::DBGrid* DBGrid2;
-    ui::DBEdit* DBEdit1; // "Aktuális cikkszám"
+    ui::DBEdit* DBEdit1;  // "Aktuális cikkszám"
     QPushButton* Button1; // "Cikkszam"
     QPushButton* Button2; // "Évhó cikk"
     QPushButton* Button3; // "Kilépés"

@@ -84,7 +84,12 @@ QString sourceTag(MoveSource source) {
 QString timeKey(MoveSource source, const QDate& datum) {
     if (source == MoveSource::Opening) return QStringLiteral("000000000");
     if (source == MoveSource::Closing) return QStringLiteral("999999999");
-    return QStringLiteral("%1%2").arg(dayKey(source, datum), 8, 10, QLatin1Char('0')).arg(kindDigit(source));
+    char key[9];
+    int day = dayKey(source, datum);
+    for (int i = 7; i >= 0; --i, day /= 10)
+        key[i] = char('0' + day % 10);
+    key[8] = char('0' + kindDigit(source));
+    return QString::fromLatin1(key, 9);
 }
 
 int MovementJournal::articleOf(const QString& code) {
@@ -118,59 +123,53 @@ void MovementJournal::add(Movement m) {
 void MovementJournal::addArticle(db::Connection& conn, const QString& cikkszam, const QDate& openingDate) {
     if (cikkszam.trimmed().isEmpty()) return;
     const int article = articleOf(cikkszam);
+    // One statement over the four sources (each read by its article index).
+    auto r = conn.select(QStringLiteral("SELECT 0, id, CIKKSZAM, NULL, RAKTARSZAM, KESZLET, EGYSEGAR, NULL "
+                                        "FROM lastrk WHERE CIKKSZAM = ? "
+                                        "UNION ALL SELECT 1, id, CIKKSZAM, KOD, AVKOD, KESZLET, EGYSEGAR, "
+                                        "DATUM FROM kbtet WHERE CIKKSZAM = ? "
+                                        "UNION ALL SELECT 3, id, CIKKSZAM, KOD, AVKOD, KESZLET, EGYSEGAR, "
+                                        "DATUM FROM mktet WHERE CIKKSZAM = ? "
+                                        "UNION ALL SELECT 2, id, CIKKSZAM, KOD, AVKOD, KESZLET, EGYSEGAR, "
+                                        "DATUM FROM helytet WHERE CIKKSZAM = ?"),
+                         {cikkszam, cikkszam, cikkszam, cikkszam});
+    const Raw raw{*r};
     // The server's match also ignores accents; the whole key counts them.
-    auto sameArticle = [&](const Raw& raw, size_t i, int col) {
-        return hu::sameKey(raw.text(i, col), cikkszam);
-    };
-    {
-        auto r = conn.select(QStringLiteral("SELECT id, CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR FROM lastrk "
-                                            "WHERE CIKKSZAM = ? ORDER BY id"),
-                             {cikkszam});
-        const Raw raw{*r};
-        for (size_t i = 0; i < r->rowCount(); ++i) {
-            if (!sameArticle(raw, i, 1)) continue;
-            Movement m;
-            m.article = article;
-            m.source = MoveSource::Opening;
+    QByteArray matching;
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        const QByteArray code =
+            QByteArray::fromRawData(r->raw(i, 2) ? r->raw(i, 2) : "", int(r->length(i, 2)));
+        if (code != matching) {
+            if (!hu::sameKey(QString::fromUtf8(code), cikkszam)) continue;
+            matching = QByteArray(code.constData(), code.size());
+        }
+        Movement m;
+        m.article = article;
+        m.source = MoveSource(raw.integer(i, 0));
+        m.id = raw.integer(i, 1);
+        m.avkod = raw.text(i, 4);
+        m.keszlet = raw.num(i, 5);
+        m.price = raw.num(i, 6);
+        if (m.source == MoveSource::Opening) {
             m.datum = openingDate;
             m.kod = kOpeningKod;
-            m.avkod = raw.text(i, 2);
-            m.keszlet = raw.num(i, 3);
-            m.price = raw.num(i, 4);
-            m.id = raw.integer(i, 0);
-            add(std::move(m));
+        } else {
+            m.kod = raw.text(i, 3);
+            m.datum = raw.date(i, 7);
         }
-    }
-    for (const SourceQuery& s : kDocumentSources) {
-        auto r = conn.select(QStringLiteral("SELECT id, CIKKSZAM, KOD, AVKOD, KESZLET, EGYSEGAR, DATUM FROM %1 "
-                                            "WHERE CIKKSZAM = ?")
-                                 .arg(QLatin1String(s.table)),
-                             {cikkszam});
-        const Raw raw{*r};
-        for (size_t i = 0; i < r->rowCount(); ++i) {
-            if (!sameArticle(raw, i, 1)) continue;
-            Movement m;
-            m.article = article;
-            m.source = s.source;
-            m.id = raw.integer(i, 0);
-            m.kod = raw.text(i, 2);
-            m.avkod = raw.text(i, 3);
-            m.keszlet = raw.num(i, 4);
-            m.price = raw.num(i, 5);
-            m.datum = raw.date(i, 6);
-            m.sign = s.source == MoveSource::Issue        ? -1.0
-                     : s.source == MoveSource::Correction ? correctionSign(m.avkod)
-                                                          : 1.0;
-            add(std::move(m));
-        }
+        m.sign = m.source == MoveSource::Issue        ? -1.0
+                 : m.source == MoveSource::Correction ? correctionSign(m.avkod)
+                                                      : 1.0;
+        add(std::move(m));
     }
 }
 
 void MovementJournal::addStockRows(db::Connection& conn, const QString& month, MoveSource as, bool skipZero) {
     if (month.trimmed().isEmpty()) return;
-    auto r = conn.select(QStringLiteral("SELECT id, CIKKSZAM, KESZLET, EGYSEGAR, RAKTARSZAM, EVHO FROM zkeszlet "
-                                        "WHERE EVHO = ? ORDER BY id"),
-                         {month});
+    auto r =
+        conn.select(QStringLiteral("SELECT id, CIKKSZAM, KESZLET, EGYSEGAR, RAKTARSZAM, EVHO FROM zkeszlet "
+                                   "WHERE EVHO = ? ORDER BY id"),
+                    {month});
     const Raw raw{*r};
     for (size_t i = 0; i < r->rowCount(); ++i) {
         if (raw.text(i, 5).trimmed() != month.trimmed()) continue;
@@ -352,7 +351,8 @@ void IdValues::update(db::Connection& conn, const QString& table, const QString&
     QStringList sets;
     for (const QString& c : columns)
         sets << QStringLiteral("%1.%2 = %3.%2").arg(t, db::Connection::quoteIdent(c), s);
-    conn.exec(QStringLiteral("UPDATE %1 JOIN %2 ON %2.id = %1.id SET %3").arg(t, s, sets.join(QStringLiteral(", "))));
+    conn.exec(QStringLiteral("UPDATE %1 JOIN %2 ON %2.id = %1.id SET %3")
+                  .arg(t, s, sets.join(QStringLiteral(", "))));
 }
 
 } // namespace stock

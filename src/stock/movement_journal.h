@@ -46,9 +46,9 @@ QString timeKey(MoveSource source, const QDate& datum);
 struct Movement {
     int article = 0; // index of the article (MovementJournal::code)
     MoveSource source = MoveSource::Receipt;
-    QDate datum;       // empty on a month's opening and closing rows
-    QString kod;       // document number; "99-00000" opening, "99-99999" closing
-    QString avkod;     // supplier, work number, movement kind, or the store of a stock row
+    QDate datum;        // empty on a month's opening and closing rows
+    QString kod;        // document number; "99-00000" opening, "99-99999" closing
+    QString avkod;      // supplier, work number, movement kind, or the store of a stock row
     double keszlet = 0; // quantity as stored on the source row
     double sign = 1;    // +1 raises the stock, -1 lowers it (corrections by their kind)
     double price = 0;   // own price: opening, receipt and correction; the issue line's stored price
@@ -105,7 +105,7 @@ class MovementJournal {
   private:
     std::vector<Movement> m_rows;
     std::vector<QString> m_codes;
-    QHash<QString, int> m_byKey;       // folded code -> article
+    QHash<QString, int> m_byKey;         // folded code -> article
     QHash<QByteArray, int> m_bySpelling; // stored bytes -> article (saves folding)
     bool m_sorted = false;
     int articleOfRaw(const char* data, quint32 len);

@@ -60,7 +60,8 @@ std::vector<double> finalPrices(const MovementJournal& journal) {
 }
 
 // Multi-row INSERTs of literal rows, a slice at a time.
-void insertRows(db::Connection& conn, const QString& table, const QStringList& columns, const QStringList& rows) {
+void insertRows(db::Connection& conn, const QString& table, const QStringList& columns,
+                const QStringList& rows) {
     QStringList quoted;
     for (const QString& c : columns)
         quoted << db::Connection::quoteIdent(c);
@@ -85,9 +86,10 @@ QHash<QString, QString> articleNames(db::Connection& conn, const QStringList& co
             params << c;
             keys.insert(articleKey(c));
         }
-        auto r = conn.select(
-            QStringLiteral("SELECT id, KOD, NEV FROM cikktorzs WHERE KOD IN (%1) ORDER BY id").arg(marks.join(',')),
-            params);
+        auto r =
+            conn.select(QStringLiteral("SELECT id, KOD, NEV FROM cikktorzs WHERE KOD IN (%1) ORDER BY id")
+                            .arg(marks.join(',')),
+                        params);
         for (size_t i = 0; i < r->rowCount(); ++i) {
             const QString kod = r->value(i, 1).toString();
             const QString key = articleKey(kod);
@@ -121,7 +123,8 @@ QString negativeClosingReason() {
     return QStringLiteral("zaro Negativ zárókészlet ");
 }
 
-MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& months, const StatusText& status) {
+MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& months,
+                                  const StatusText& status) {
     const QDate from = examinedStart(months);
     const QString month = months.examined.trimmed();
     MonthCheckResult result;
@@ -149,7 +152,8 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
         IdValues closing({QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")});
         for (const Movement& m : rows) {
             if (m.source == MoveSource::Issue) issues.add(m.id, {m.egysegar});
-            if (m.source == MoveSource::Closing) closing.add(m.id, {m.egysegar, roundQuantity(m.keszlet * m.egysegar)});
+            if (m.source == MoveSource::Closing)
+                closing.add(m.id, {m.egysegar, roundQuantity(m.keszlet * m.egysegar)});
         }
         result.issueLines = issues.size();
         result.closingRows = closing.size();
@@ -174,15 +178,13 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
         for (int a : faulty)
             faultyCodes << journal.code(a);
         const QHash<QString, QString> names = articleNames(conn, faultyCodes);
-        auto nameOf = [&](int article) {
-            return names.value(articleKey(journal.code(article))).left(50);
-        };
+        auto nameOf = [&](int article) { return names.value(articleKey(journal.code(article))).left(50); };
         QStringList heads;
         for (int a : faulty) {
             const QString code = journal.code(a).left(11);
             heads << QStringLiteral("(%1,%2,%3,%4,%5)")
-                         .arg(conn.quote(month), conn.quote(code), conn.quote(nameOf(a)), conn.quote(reason.value(a)),
-                              conn.quote((month + code).left(18)));
+                         .arg(conn.quote(month), conn.quote(code), conn.quote(nameOf(a)),
+                              conn.quote(reason.value(a)), conn.quote((month + code).left(18)));
         }
         say(status, QStringLiteral("Hibás tételek kigyüjtése. "));
         QStringList lines, journalRows;
@@ -195,20 +197,22 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
             if (reason.contains(m.article))
                 lines << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10)")
                              .arg(conn.quote((month + code).left(18)), conn.quote(month), conn.quote(code),
-                                  conn.quote(nameOf(m.article)), conn.quote(tag), sqlNumber(m.journalQuantity()),
-                                  conn.quote(m.kod.left(8)), sqlNumber(m.egysegar), conn.quote(key),
-                                  conn.quote(datum));
+                                  conn.quote(nameOf(m.article)), conn.quote(tag),
+                                  sqlNumber(m.journalQuantity()), conn.quote(m.kod.left(8)),
+                                  sqlNumber(m.egysegar), conn.quote(key), conn.quote(datum));
             journalRows << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10)")
                                .arg(conn.quote(code), sqlNumber(m.journalQuantity()), sqlNumber(m.egysegar),
-                                    conn.quote(tag), conn.quote(key), QString::number(m.id), conn.quote(datum),
-                                    conn.quote(m.kod.left(8)), sqlNumber(m.gertek), sqlNumber(m.gkeszlet));
+                                    conn.quote(tag), conn.quote(key), QString::number(m.id),
+                                    conn.quote(datum), conn.quote(m.kod.left(8)), sqlNumber(m.gertek),
+                                    sqlNumber(m.gkeszlet));
         }
 
         // Everything is computed: the writes.
         issues.fill(conn, QStringLiteral("arell_kiadas"));
         closing.fill(conn, QStringLiteral("arell_zaro"));
         step(1);
-        IdValues::update(conn, QStringLiteral("mktet"), QStringLiteral("arell_kiadas"), {QStringLiteral("EGYSEGAR")});
+        IdValues::update(conn, QStringLiteral("mktet"), QStringLiteral("arell_kiadas"),
+                         {QStringLiteral("EGYSEGAR")});
         step(2);
         IdValues::update(conn, QStringLiteral("zkeszlet"), QStringLiteral("arell_zaro"),
                          {QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")});
@@ -221,8 +225,9 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
                    heads);
         insertRows(conn, QStringLiteral("hibatet"),
                    {QStringLiteral("EVHOCIKK"), QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM"),
-                    QStringLiteral("NEV"), QStringLiteral("ALLOMANY"), QStringLiteral("KESZLET"), QStringLiteral("KOD"),
-                    QStringLiteral("EGYSEGAR"), QStringLiteral("IDOKOD"), QStringLiteral("DATUM")},
+                    QStringLiteral("NEV"), QStringLiteral("ALLOMANY"), QStringLiteral("KESZLET"),
+                    QStringLiteral("KOD"), QStringLiteral("EGYSEGAR"), QStringLiteral("IDOKOD"),
+                    QStringLiteral("DATUM")},
                    lines);
         step(4);
         conn.exec(QStringLiteral("TRUNCATE TABLE dr_tet"));
@@ -239,7 +244,8 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
     return result;
 }
 
-RepriceResult repriceArticles(db::Connection& conn, const PriceCheckMonths& months, const StatusText& status) {
+RepriceResult repriceArticles(db::Connection& conn, const PriceCheckMonths& months,
+                              const StatusText& status) {
     const QDate from = examinedStart(months);
     RepriceResult result;
     say(status, QStringLiteral("Előkészités folyamatban. "));
@@ -263,8 +269,8 @@ RepriceResult repriceArticles(db::Connection& conn, const PriceCheckMonths& mont
         // Every article: its last running price, or 0 without journal rows
         // (whose purchase price then stays).
         const std::vector<double> last = finalPrices(journal);
-        IdValues articles(
-            {QStringLiteral("BESZAR"), QStringLiteral("EGYSEGAR"), QStringLiteral("OERTEK"), QStringLiteral("ERTEK")});
+        IdValues articles({QStringLiteral("BESZAR"), QStringLiteral("EGYSEGAR"), QStringLiteral("OERTEK"),
+                           QStringLiteral("ERTEK")});
         auto r = conn.select(QStringLiteral("SELECT id, KOD, KESZLET, OKESZLET, BESZAR FROM cikktorzs"));
         for (size_t i = 0; i < r->rowCount(); ++i) {
             const int a = journal.findArticle(r->value(i, 1).toString());
@@ -284,7 +290,8 @@ RepriceResult repriceArticles(db::Connection& conn, const PriceCheckMonths& mont
         issues.fill(conn, QStringLiteral("arell_kiadas"));
         articles.fill(conn, QStringLiteral("arell_cikk"));
         step(1);
-        IdValues::update(conn, QStringLiteral("mktet"), QStringLiteral("arell_kiadas"), {QStringLiteral("EGYSEGAR")});
+        IdValues::update(conn, QStringLiteral("mktet"), QStringLiteral("arell_kiadas"),
+                         {QStringLiteral("EGYSEGAR")});
         step(2);
         IdValues::update(conn, QStringLiteral("cikktorzs"), QStringLiteral("arell_cikk"),
                          {QStringLiteral("BESZAR"), QStringLiteral("EGYSEGAR"), QStringLiteral("OERTEK"),
@@ -301,7 +308,8 @@ PurchasePriceResult rebuildPurchasePrices(db::Connection& conn, const StatusText
     say(status, QStringLiteral("Beszerzések feldolgozása folyamatban. "));
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_beszar"));
     {
-        db::TableLock lock(conn, {QStringLiteral("cikktorzs")}, {QStringLiteral("lastrk"), QStringLiteral("kbtet")});
+        db::TableLock lock(conn, {QStringLiteral("cikktorzs")},
+                           {QStringLiteral("lastrk"), QStringLiteral("kbtet")});
         struct Prices {
             qint64 id = 0;
             double max = 0, emax = 0, ut = 0, eut = 0;
@@ -335,8 +343,8 @@ PurchasePriceResult rebuildPurchasePrices(db::Connection& conn, const StatusText
         apply(*conn.select(QStringLiteral("SELECT CIKKSZAM, EGYSEGAR FROM lastrk ORDER BY id")));
         apply(*conn.select(QStringLiteral("SELECT CIKKSZAM, EGYSEGAR FROM kbtet ORDER BY KOD, id")));
 
-        IdValues values({QStringLiteral("MAXBESZAR"), QStringLiteral("EMAXBESZAR"), QStringLiteral("UTBESZAR"),
-                         QStringLiteral("EUTBESZAR")});
+        IdValues values({QStringLiteral("MAXBESZAR"), QStringLiteral("EMAXBESZAR"),
+                         QStringLiteral("UTBESZAR"), QStringLiteral("EUTBESZAR")});
         for (const Prices& p : prices) {
             values.add(p.id, {p.max, p.emax, p.ut, p.eut});
             if (p.priced) ++result.priced;
@@ -344,8 +352,8 @@ PurchasePriceResult rebuildPurchasePrices(db::Connection& conn, const StatusText
         result.articles = int(prices.size());
         values.fill(conn, QStringLiteral("arell_beszar"));
         IdValues::update(conn, QStringLiteral("cikktorzs"), QStringLiteral("arell_beszar"),
-                         {QStringLiteral("MAXBESZAR"), QStringLiteral("EMAXBESZAR"), QStringLiteral("UTBESZAR"),
-                          QStringLiteral("EUTBESZAR")});
+                         {QStringLiteral("MAXBESZAR"), QStringLiteral("EMAXBESZAR"),
+                          QStringLiteral("UTBESZAR"), QStringLiteral("EUTBESZAR")});
         conn.exec(QStringLiteral("UPDATE cikktorzs SET AFA = '0' WHERE AFA IS NULL OR TRIM(AFA) = ''"));
     }
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_beszar"));

@@ -33,8 +33,8 @@ using StatusText = std::function<void(const QString&)>;
 
 struct MonthCheckResult {
     int journalRows = 0;
-    int issueLines = 0;   // issue lines repriced
-    int closingRows = 0;  // closing stock rows priced
+    int issueLines = 0;  // issue lines repriced
+    int closingRows = 0; // closing stock rows priced
     int faultyArticles = 0;
 };
 

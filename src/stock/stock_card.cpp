@@ -1,34 +1,35 @@
 #include "stock/stock_card.h"
 
 #include "platform/base/huformat.h"
-#include "platform/db/tablelock.h"
 
 #include <QHash>
-#include <QSet>
 
+#include <array>
 #include <cmath>
 
 namespace stock {
 
 namespace {
 
-// The names of the codes met, from one code table (whole keys; the first row of a code).
-QHash<QString, QString> namesOf(db::Connection& conn, const char* table, const char* nameColumn,
-                                const QSet<QString>& codes) {
-    QHash<QString, QString> out;
-    if (codes.isEmpty()) return out;
-    QStringList marks;
-    QVariantList params;
-    for (const QString& c : codes) {
-        marks << QStringLiteral("?");
-        params << c;
-    }
-    auto r = conn.select(QStringLiteral("SELECT KOD, %1 FROM %2 WHERE KOD IN (%3) ORDER BY id")
-                             .arg(QLatin1String(nameColumn), QLatin1String(table), marks.join(',')),
-                         params);
+// The names of the partners, in one statement over the code tables that
+// the card needs (0 suppliers, 1 work numbers, 2 movement kinds): by whole
+// key, the first row of a code. The tables are small; reading them whole
+// costs less than binding the card's codes.
+std::array<QHash<QString, QString>, 3> partnerNames(db::Connection& conn, const std::array<bool, 3>& needed) {
+    static const char* const tables[][2] = {
+        {"ugyfelek", "NEV1"}, {"munkaszamok", "NEV"}, {"belsomozgasok", "NEV"}};
+    std::array<QHash<QString, QString>, 3> out;
+    QStringList parts;
+    for (int t = 0; t < 3; ++t)
+        if (needed[size_t(t)])
+            parts << QStringLiteral("SELECT %1, id, KOD, %2 FROM %3")
+                         .arg(QString::number(t), QLatin1String(tables[t][1]), QLatin1String(tables[t][0]));
+    if (parts.isEmpty()) return out;
+    auto r = conn.select(parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 2"));
     for (size_t i = 0; i < r->rowCount(); ++i) {
-        const QString key = articleKey(r->value(i, 0).toString());
-        if (!out.contains(key)) out.insert(key, r->value(i, 1).toString());
+        auto& names = out[size_t(r->value(i, 0).toInt())];
+        const QString key = articleKey(r->value(i, 2).toString());
+        if (!names.contains(key)) names.insert(key, r->value(i, 3).toString());
     }
     return out;
 }
@@ -54,23 +55,24 @@ Card gatherCard(db::Connection& conn, const QString& cikkszam, int year) {
     card.cikkszam = cikkszam;
     MovementJournal journal;
     {
-        db::TableLock lock(conn, {QStringLiteral("cikktorzs")},
-                           {QStringLiteral("lastrk"), QStringLiteral("kbtet"), QStringLiteral("mktet"),
-                            QStringLiteral("helytet"), QStringLiteral("ugyfelek"), QStringLiteral("munkaszamok"),
-                            QStringLiteral("belsomozgasok")});
         journal.addArticle(conn, cikkszam, QDate(year, 1, 1));
         journal.sort();
         journal.replay();
 
-        QSet<QString> suppliers, workNumbers, kinds;
+        std::array<bool, 3> needed{}; // suppliers, work numbers, movement kinds
         for (const Movement& m : journal.rows()) {
-            if (m.source == MoveSource::Receipt) suppliers.insert(m.avkod);
-            if (m.source == MoveSource::Issue) workNumbers.insert(m.avkod);
-            if (m.source == MoveSource::Correction) kinds.insert(m.avkod);
+            if (m.source == MoveSource::Receipt) needed[0] = true;
+            if (m.source == MoveSource::Issue) needed[1] = true;
+            if (m.source == MoveSource::Correction) needed[2] = true;
         }
-        const auto supplierNames = namesOf(conn, "ugyfelek", "NEV1", suppliers);
-        const auto workNumberNames = namesOf(conn, "munkaszamok", "NEV", workNumbers);
-        const auto kindNames = namesOf(conn, "belsomozgasok", "NEV", kinds);
+        const auto names = partnerNames(conn, needed);
+        QHash<QString, QString> known[3]; // by the code as stored
+        auto nameOf = [&](int table, const QString& code) {
+            auto it = known[table].constFind(code);
+            if (it == known[table].constEnd())
+                it = known[table].insert(code, names[size_t(table)].value(articleKey(code)));
+            return *it;
+        };
 
         card.rows.reserve(journal.rows().size());
         for (const Movement& m : journal.rows()) {
@@ -91,19 +93,19 @@ Card gatherCard(db::Connection& conn, const QString& cikkszam, int year) {
                 break;
             case MoveSource::Receipt:
                 r.avkod = m.avkod;
-                r.avnev = supplierNames.value(articleKey(m.avkod));
+                r.avnev = nameOf(0, m.avkod);
                 r.mozgnem = QStringLiteral("111");
                 r.beszar = m.price;
                 break;
             case MoveSource::Issue:
                 r.avkod = m.avkod.left(5);
-                r.avnev = workNumberNames.value(articleKey(m.avkod));
+                r.avnev = nameOf(1, m.avkod);
                 r.mozgnem = QStringLiteral("231");
                 r.eladar = m.price;
                 break;
             case MoveSource::Correction:
                 r.avkod = m.avkod;
-                r.avnev = kindNames.value(articleKey(m.avkod));
+                r.avnev = nameOf(2, m.avkod);
                 r.mozgnem = m.avkod.trimmed().left(3);
                 r.beszar = m.price;
                 break;
@@ -113,16 +115,22 @@ Card gatherCard(db::Connection& conn, const QString& cikkszam, int year) {
             card.rows.push_back(std::move(r));
         }
 
-        // The article's purchase prices in the journal's (full-date) order.
+        // The article's purchase prices in the journal's (full-date) order;
+        // written where they differ from the stored ones.
         const PurchasePrices p = cardPurchasePrices(card.rows);
-        auto ids = conn.select(QStringLiteral("SELECT id, KOD FROM cikktorzs WHERE KOD = ?"), {cikkszam});
-        QStringList matching;
-        for (size_t i = 0; i < ids->rowCount(); ++i)
-            if (hu::sameKey(ids->value(i, 1).toString(), cikkszam)) matching << ids->value(i, 0).toString();
-        if (!matching.isEmpty())
+        auto a = conn.select(QStringLiteral("SELECT id, KOD, UTBESZAR, EUTBESZAR, MAXBESZAR, EMAXBESZAR FROM "
+                                            "cikktorzs WHERE KOD = ?"),
+                             {cikkszam});
+        QStringList changed;
+        for (size_t i = 0; i < a->rowCount(); ++i)
+            if (hu::sameKey(a->value(i, 1).toString(), cikkszam) &&
+                (a->value(i, 2).toDouble() != p.utbeszar || a->value(i, 3).toDouble() != p.eutbeszar ||
+                 a->value(i, 4).toDouble() != p.maxbeszar || a->value(i, 5).toDouble() != p.emaxbeszar))
+                changed << a->value(i, 0).toString();
+        if (!changed.isEmpty())
             conn.exec(QStringLiteral("UPDATE cikktorzs SET UTBESZAR = ?, EUTBESZAR = ?, MAXBESZAR = ?, "
                                      "EMAXBESZAR = ? WHERE id IN (%1)")
-                          .arg(matching.join(',')),
+                          .arg(changed.join(',')),
                       {p.utbeszar, p.eutbeszar, p.maxbeszar, p.emaxbeszar});
     }
     return card;

@@ -18,16 +18,16 @@ namespace stock {
 struct CardRow {
     MoveSource source = MoveSource::Receipt;
     QDate datum;
-    QString kod;     // document number, "99-00000" for opening stock
-    QString avkod;   // supplier, work number (its first five characters), movement kind or store
-    QString avnev;   // the partner's name ("" when unknown)
-    QString mozgnem; // "111", "231", or the movement kind's first three characters
-    QString idokod;  // time key
-    double keszlet = 0; // quantity as stored
-    double beszar = 0;  // receipt, opening or correction price
-    double eladar = 0;  // the issue line's price
+    QString kod;         // document number, "99-00000" for opening stock
+    QString avkod;       // supplier, work number (its first five characters), movement kind or store
+    QString avnev;       // the partner's name ("" when unknown)
+    QString mozgnem;     // "111", "231", or the movement kind's first three characters
+    QString idokod;      // time key
+    double keszlet = 0;  // quantity as stored
+    double beszar = 0;   // receipt, opening or correction price
+    double eladar = 0;   // the issue line's price
     double egysegar = 0; // average price after the movement
-    qint64 lineId = 0;  // the source row
+    qint64 lineId = 0;   // the source row
 
     bool raises() const { return mozgnem.startsWith(QLatin1Char('1')); }
 };
@@ -61,9 +61,9 @@ struct CardRange {
 bool shownIn(const CardRow& row, CardView view, const QString& partner, const CardRange& range);
 
 struct CardBalance {
-    double opening = 0;          // rows dated before the range
-    double in = 0, out = 0;      // the opening included in `in`
-    std::vector<size_t> rows;    // the rows of the range, in order
+    double opening = 0;           // rows dated before the range
+    double in = 0, out = 0;       // the opening included in `in`
+    std::vector<size_t> rows;     // the rows of the range, in order
     std::vector<double> egyenleg; // running balance after each of them
     double computed() const { return in - out; }
 };

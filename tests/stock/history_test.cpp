@@ -34,7 +34,7 @@ struct Move {
 
 struct ReplayCase {
     const char* name;
-    std::vector<Move> moves; // in booking order
+    std::vector<Move> moves;      // in booking order
     std::vector<double> prices;   // running price after each row, in journal order
     std::vector<double> balances; // running quantity after each row
 };
@@ -89,7 +89,8 @@ TEST_F(History, ReplayIsTheSameThroughTheCardAndTheJournal) {
          {100, 115, 115},
          {10, 20, 15}},
         {"December 2019 before January 2020",
-         {{'r', "20-00001", {2020, 1, 5}, 10, 200}, {'r', "19-00001", {2019, 12, 20}, 10, 100},
+         {{'r', "20-00001", {2020, 1, 5}, 10, 200},
+          {'r', "19-00001", {2019, 12, 20}, 10, 100},
           {'i', "20-00001", {2020, 1, 6}, 5}},
          {100, 150, 150},
          {10, 20, 15}},
@@ -203,7 +204,9 @@ class WriteBack : public HistoryTest {
         HistoryTest::TearDown();
     }
     qint64 lineId(const QString& table, const QString& kod, const QString& code) {
-        return conn->scalar(QStringLiteral("SELECT id FROM %1 WHERE KOD = ? AND CIKKSZAM = ?").arg(table), {kod, code})
+        return conn
+            ->scalar(QStringLiteral("SELECT id FROM %1 WHERE KOD = ? AND CIKKSZAM = ?").arg(table),
+                     {kod, code})
             .toLongLong();
     }
 };
@@ -252,7 +255,8 @@ TEST_F(WriteBack, StockAndLineMoveTogetherAndClosedDocumentsAreRefused) {
         SCOPED_TRACE(f.name);
         w = stock::writeBackLine(*conn, f.source, f.kod, f.line, 1);
         EXPECT_FALSE(w.ok);
-        EXPECT_TRUE(w.error.contains(QString::fromUtf8(f.message), Qt::CaseInsensitive)) << w.error.toStdString();
+        EXPECT_TRUE(w.error.contains(QString::fromUtf8(f.message), Qt::CaseInsensitive))
+            << w.error.toStdString();
         EXPECT_EQ(checksum("kulbefej, kbtet, helyfej, helytet, mktet, cikktorzs"), before);
     }
 
@@ -349,7 +353,8 @@ TEST_F(CardForm, ShowsTheRangeItsViewsAndPrintsAsShown) {
 
     f->BitBtn4Click();
     EXPECT_FALSE(f->raktarbox->isHidden());
-    CardPrintInfo info{"K1", "Anyag K1", "2019.03.01", "2019.12.31", f->forgszuro, "", "", f->nyitokeszlet->text()};
+    CardPrintInfo info{"K1",         "Anyag K1", "2019.03.01", "2019.12.31",
+                       f->forgszuro, "",         "",           f->nyitokeszlet->text()};
     Tforakkartonnyom print(*f->forg100, info);
     ASSERT_TRUE(print.report().prepare());
     const report::Document& doc = print.report().document();
@@ -369,7 +374,8 @@ TEST_F(CardForm, ShowsTheRangeItsViewsAndPrintsAsShown) {
     ASSERT_EQ(prices.size(), 2u);
     EXPECT_EQ(prices[0]->text, "130,00");
     EXPECT_EQ(prices[1]->text, "");
-    EXPECT_EQ(Tforakkartonnyom::subtitle({"", "", "2019.01.01", "2019.12.31", "egyugyfel", "00002", "Kiss Ödön", ""}),
+    EXPECT_EQ(Tforakkartonnyom::subtitle(
+                  {"", "", "2019.01.01", "2019.12.31", "egyugyfel", "00002", "Kiss Ödön", ""}),
               "00002 Kiss Ödönbeszállitó/vevő forgalma ( 2019.01.01 - 2019.12.31 )");
 }
 

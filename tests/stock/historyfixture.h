@@ -15,7 +15,8 @@ class HistoryTest : public StockTest {
     }
     // Opening stock of the main store: lastrk and May's closing stock.
     void opening(const QString& code, double q, double p, const QString& month = "2019.05") {
-        conn->exec("INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) VALUES (?, '00001', ?, ?, ?)",
+        conn->exec("INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) VALUES (?, '00001', "
+                   "?, ?, ?)",
                    {code, q, p, q * p});
         closingRow(code, q, p, month);
     }
@@ -27,18 +28,20 @@ class HistoryTest : public StockTest {
     }
     qint64 receiptLine(const QString& kod, const QString& code, const QDate& d, double q, double p,
                        const QString& supplier = "00001") {
-        conn->exec("INSERT INTO kbtet (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, DATUM, AVKOD) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        conn->exec("INSERT INTO kbtet (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, DATUM, AVKOD) VALUES (?, ?, ?, "
+                   "?, ?, ?, ?)",
                    {kod, code, "Anyag " + code, q, p, d, supplier});
         return qint64(conn->lastInsertId());
     }
     qint64 issueLine(const QString& kod, const QString& code, const QDate& d, double q, double p = 0,
                      const QString& workNumber = "001") {
-        conn->exec("INSERT INTO mktet (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, DATUM, AVKOD) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        conn->exec("INSERT INTO mktet (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, DATUM, AVKOD) VALUES (?, ?, ?, "
+                   "?, ?, ?, ?)",
                    {kod, code, "Anyag " + code, q, p, d, workNumber});
         return qint64(conn->lastInsertId());
     }
-    qint64 correctionLine(const QString& kod, const QString& code, const QDate& d, const QString& kind, double q,
-                          double p) {
+    qint64 correctionLine(const QString& kod, const QString& code, const QDate& d, const QString& kind,
+                          double q, double p) {
         conn->exec("INSERT INTO helytet (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, DATUM, AVKOD, RAKTARSZAM) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?, '00001')",
                    {kod, code, "Anyag " + code, q, p, d, kind});

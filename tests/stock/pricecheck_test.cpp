@@ -74,8 +74,10 @@ TEST_F(PriceCheck, MonthCheckPricesTheMonthAndListsTheFaultyArticles) {
     // Every journal row of a faulty article, opening and closing rows undated.
     EXPECT_EQ(column("SELECT ALLOMANY, KOD, KESZLET, EGYSEGAR, IDOKOD, DATUM, NEV FROM hibatet WHERE "
                      "CIKKSZAM = 'E4' ORDER BY id"),
-              QStringList({"nyito|99-00000|10|100|000000000||Anyag E4", "zaro|99-99999|-2|100|999999999||Anyag E4"}));
-    EXPECT_EQ(column("SELECT ALLOMANY, KESZLET, EGYSEGAR, IDOKOD, DATUM FROM hibatet WHERE CIKKSZAM = 'E2' ORDER BY id"),
+              QStringList(
+                  {"nyito|99-00000|10|100|000000000||Anyag E4", "zaro|99-99999|-2|100|999999999||Anyag E4"}));
+    EXPECT_EQ(column("SELECT ALLOMANY, KESZLET, EGYSEGAR, IDOKOD, DATUM FROM hibatet WHERE CIKKSZAM = 'E2' "
+                     "ORDER BY id"),
               QStringList({"nyito|10|100|000000000|", "helytet|-10|0|201906030|2019-06-03"}));
     EXPECT_EQ(num("SELECT COUNT(*) FROM hibatet WHERE CIKKSZAM IN ('OK1', 'E6')"), 0);
 
@@ -89,11 +91,12 @@ TEST_F(PriceCheck, MonthCheckPricesTheMonthAndListsTheFaultyArticles) {
               QStringList({"100|-200", "115|1725", "3|21"}));
     // The journal of the month in dr_tet.
     EXPECT_EQ(num("SELECT COUNT(*) FROM dr_tet"), r.journalRows);
-    EXPECT_EQ(column("SELECT ALLOMANY, EGYSEGAR, GKESZLET, GERTEK, mutato = ? FROM dr_tet WHERE CIKKSZAM = 'OK1' "
-                     "ORDER BY id",
-                     {okClosing}),
-              QStringList({"nyito|100|10|1000|0", "kbtet|115|20|2300|0", "mktet|115|15|1725|0",
-                           "zaro|115|15|1725|1"}));
+    EXPECT_EQ(
+        column("SELECT ALLOMANY, EGYSEGAR, GKESZLET, GERTEK, mutato = ? FROM dr_tet WHERE CIKKSZAM = 'OK1' "
+               "ORDER BY id",
+               {okClosing}),
+        QStringList(
+            {"nyito|100|10|1000|0", "kbtet|115|20|2300|0", "mktet|115|15|1725|0", "zaro|115|15|1725|1"}));
     EXPECT_EQ(checksum("cikktorzs"), articles);
 
     // Run again: the same tables.
@@ -117,7 +120,8 @@ void postIssue(db::Connection& c, const QString& kod, const QString& code, const
     c.exec("INSERT INTO mktet (KOD, CIKKSZAM, KESZLET, EGYSEGAR, DATUM, AVKOD) VALUES (?, ?, ?, ?, ?, '001')",
            {kod, code, q, p, d});
     c.exec("UPDATE cikktorzs SET KESZLET = ?, OKESZLET = ?, OERTEK = ? WHERE KOD = ?",
-           {stock::roundQuantity(a->value(0, 0).toDouble() - q), stock::roundQuantity(a->value(0, 1).toDouble() - q),
+           {stock::roundQuantity(a->value(0, 0).toDouble() - q),
+            stock::roundQuantity(a->value(0, 1).toDouble() - q),
             stock::roundQuantity(a->value(0, 2).toDouble() - q * p), code});
 }
 
@@ -135,7 +139,8 @@ TEST_F(PriceCheck, RepricingReproducesWhatThePostingsKept) {
         // A day's receipts and corrections count before its issues.
         std::vector<stock::Values> lines;
         for (int k = 0; k < 3; ++k)
-            lines.push_back(line(pick(), std::round(uni(1, 9) * 100) / 100, std::round(uni(60, 160) * 100) / 100));
+            lines.push_back(
+                line(pick(), std::round(uni(1, 9) * 100) / 100, std::round(uni(60, 160) * 100) / 100));
         posted(receipt(lines, d));
         if (d.day() % 3 == 0) posted(correction("101", {line(pick(), 1.5, uni(50, 150))}, "00001", d));
         if (d.day() % 4 == 0) posted(correction("201", {line(pick(), 0.75, uni(50, 150))}, "00001", d));
@@ -166,9 +171,9 @@ TEST_F(PriceCheck, RepricingOfArticlesWithoutMovementsOrStock) {
         const char* code;
         double beszar, egysegar, oertek, ertek;
     } cases[] = {
-        {"N1", 55, 0, 0, 0},     // no journal row: the purchase price stays
-        {"N2", 0, 0, 0, 0},      // only a zero-quantity opening row
-        {"N3", 100, 0, 0, 0},    // no stock left: the running price stays in BESZAR only
+        {"N1", 55, 0, 0, 0},          // no journal row: the purchase price stays
+        {"N2", 0, 0, 0, 0},           // only a zero-quantity opening row
+        {"N3", 100, 0, 0, 0},         // no stock left: the running price stays in BESZAR only
         {"N4", 115, 115, 1725, 1150}, // 15 in all stores, 10 of them in the main store
     };
     for (const Case& c : cases)
@@ -250,11 +255,12 @@ TEST_F(PriceCheck, ErrorListShowsCaptionsDatesAndOneRowPerArticle) {
     conn->exec("INSERT INTO hibafej (EVHO, CIKKSZAM, CIKKNEV, HIBA_OKA, EVHOCIKK) VALUES "
                "('2019.06', 'A1', 'Liszt', 'mktet Nullás,negativ egységár', '2019.06A1'), "
                "('2019.06', 'B2', 'Tej', 'zaro Negativ zárókészlet ', '2019.06B2')");
-    conn->exec("INSERT INTO hibatet (EVHO, CIKKSZAM, NEV, ALLOMANY, KOD, KESZLET, EGYSEGAR, IDOKOD, DATUM) VALUES "
-               "('2019.06', 'A1', 'Liszt', 'nyito', '99-00000', 5, 0, '000000000', NULL), "
-               "('2019.06', 'A1', 'Liszt', 'mktet', '19-00001', 2, 0, '201906030', '1899-12-30'), "
-               "('2019.06', 'A1', 'Liszt', 'xyz', '19-00002', 1, 0, '201906040', '1900-01-01'), "
-               "('2019.06', 'B2', 'Tej', 'zaro', '99-99999', -1, 3, '999999999', NULL)");
+    conn->exec(
+        "INSERT INTO hibatet (EVHO, CIKKSZAM, NEV, ALLOMANY, KOD, KESZLET, EGYSEGAR, IDOKOD, DATUM) VALUES "
+        "('2019.06', 'A1', 'Liszt', 'nyito', '99-00000', 5, 0, '000000000', NULL), "
+        "('2019.06', 'A1', 'Liszt', 'mktet', '19-00001', 2, 0, '201906030', '1899-12-30'), "
+        "('2019.06', 'A1', 'Liszt', 'xyz', '19-00002', 1, 0, '201906040', '1900-01-01'), "
+        "('2019.06', 'B2', 'Tej', 'zaro', '99-99999', -1, 3, '999999999', NULL)");
     ScriptedModal modal;
     Thibasanyagok form;
     form.show();
