@@ -295,4 +295,19 @@ TEST_F(PriceCheck, ErrorListShowsCaptionsDatesAndOneRowPerArticle) {
     EXPECT_TRUE(empty.report().document().allTexts().contains("Hibajelzés"));
 }
 
+TEST_F(PriceCheck, AnOlderJournalTableGetsItsTextSourceColumn) {
+    conn->exec("ALTER TABLE dr_tet MODIFY COLUMN ALLOMANY DOUBLE NULL");
+    conn->exec("INSERT INTO dr_tet (ALLOMANY) VALUES (5)");
+    conn->invalidateColumns();
+    schema::ensureSchema(*conn);
+    EXPECT_EQ(text("SELECT DATA_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                   "TABLE_NAME = 'dr_tet' AND COLUMN_NAME = 'ALLOMANY'"),
+              "varchar");
+    EXPECT_EQ(text("SELECT ALLOMANY FROM dr_tet"), "5");
+    addArticle({"A1", 0, 0});
+    opening("A1", 1, 10);
+    stock::checkMonthPrices(*conn, kJune);
+    EXPECT_EQ(text("SELECT ALLOMANY FROM dr_tet"), "nyito");
+}
+
 } // namespace
