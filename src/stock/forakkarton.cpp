@@ -93,6 +93,19 @@ TForakkarton::TForakkarton(const Request& request, QWidget* parent) : ui::Form(p
         forg100->addField(QString::fromLatin1(f.name), f.type, f.size);
     for (const char* calc : {"be_keszlet", "ki_keszlet", "be_ertek", "ki_ertek", "ertekegyenleg"})
         forg100->addCalcField(QString::fromLatin1(calc), FieldType::Float);
+    // Captions of the columns the grids leave to their fields.
+    const char* const labels[][2] = {{"ssz", "Ssz"},
+                                     {"mozgnem", "mn"},
+                                     {"be_keszlet", "Bevét"},
+                                     {"ki_keszlet", "Kiadás"},
+                                     {"beszar", "besz.ár"},
+                                     {"eladar", "elad.ár"},
+                                     {"egyenleg", "Egyenleg"},
+                                     {"be_ertek", "Bev.érték"},
+                                     {"ki_ertek", "Kia.érték"},
+                                     {"ertekegyenleg", "Értékegyenleg"}};
+    for (const auto& l : labels)
+        forg100->field(QString::fromLatin1(l[0])).def().displayLabel = QString::fromUtf8(l[1]);
     forg100->onCalcFields = [](db::DataSet& ds) {
         const bool in = ds.field(QStringLiteral("mozgnem")).asString().startsWith(QLatin1Char('1'));
         const double q = ds.field(QStringLiteral("keszlet")).asFloat();
@@ -267,6 +280,7 @@ void TForakkarton::buildWindow() {
     add(BitBtn4, "BitBtn4", "Teljes forgalom látható", &TForakkarton::BitBtn4Click);
     add(BitBtn5, "BitBtn5", "Nyomtat", &TForakkarton::BitBtn5Click);
     add(BitBtn8, "BitBtn8", "Kilépés", &TForakkarton::BitBtn8Click);
+    setCancelButton(BitBtn8);
     body->addWidget(GradPan3);
 }
 
