@@ -17,7 +17,37 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Medians of two roads that take turns (after one warm-up run each), so
+// that a busy machine slows both alike.
+std::pair<double, double> inTurns(const std::function<void()>& measured,
+                                  const std::function<void()>& baseline, int runs) {
+    std::vector<double> a, b;
+    auto timed = [](std::vector<double>& into, const std::function<void()>& f) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        into.push_back(t.nsecsElapsed() / 1e9);
+    };
+    measured();
+    baseline();
+    for (int i = 0; i < runs; ++i) {
+        timed(a, measured);
+        timed(b, baseline);
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return {a[a.size() / 2], b[b.size() / 2]};
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -46,10 +76,11 @@ int main(int argc, char** argv) {
                          conn.scalar("SELECT COUNT(*) FROM kbtet WHERE DATUM >= ?", {from}).toLongLong() +
                          conn.scalar("SELECT COUNT(*) FROM helytet WHERE DATUM >= ?", {from}).toLongLong();
 
-    const double reprice = bench::medianSeconds([&] { stock::repriceArticles(conn, months); }, 3);
-    const double ordered = bench::medianSeconds(
-        [&] {
-            auto rows = conn.select("SELECT SQL_NO_CACHE 'k', id, CIKKSZAM, DATUM, KOD, KESZLET, EGYSEGAR "
+    const auto [reprice, ordered] =
+        inTurns([&] { stock::repriceArticles(conn, months); },
+                [&] {
+                    auto rows =
+                        conn.select("SELECT SQL_NO_CACHE 'k', id, CIKKSZAM, DATUM, KOD, KESZLET, EGYSEGAR "
                                     "FROM kbtet WHERE DATUM >= ? "
                                     "UNION ALL SELECT 'm', id, CIKKSZAM, DATUM, KOD, KESZLET, EGYSEGAR FROM "
                                     "mktet WHERE DATUM >= ? "
@@ -57,17 +88,17 @@ int main(int argc, char** argv) {
                                     "helytet WHERE DATUM >= ? "
                                     "ORDER BY CIKKSZAM, DATUM",
                                     {from, from, from});
-            stock::IdValues prices({QStringLiteral("EGYSEGAR")});
-            for (size_t i = 0; i < rows->rowCount(); ++i)
-                if (*rows->raw(i, 0) == 'm')
-                    prices.add(std::strtoll(rows->raw(i, 1), nullptr, 10),
-                               {std::strtod(rows->raw(i, 6), nullptr)});
-            prices.fill(conn, QStringLiteral("bench_prices"));
-            stock::IdValues::update(conn, QStringLiteral("mktet"), QStringLiteral("bench_prices"),
-                                    {QStringLiteral("EGYSEGAR")});
-            conn.exec("DROP TEMPORARY TABLE bench_prices");
-        },
-        3);
+                    stock::IdValues prices({QStringLiteral("EGYSEGAR")});
+                    for (size_t i = 0; i < rows->rowCount(); ++i)
+                        if (*rows->raw(i, 0) == 'm')
+                            prices.add(std::strtoll(rows->raw(i, 1), nullptr, 10),
+                                       {std::strtod(rows->raw(i, 6), nullptr)});
+                    prices.fill(conn, QStringLiteral("bench_prices"));
+                    stock::IdValues::update(conn, QStringLiteral("mktet"), QStringLiteral("bench_prices"),
+                                            {QStringLiteral("EGYSEGAR")});
+                    conn.exec("DROP TEMPORARY TABLE bench_prices");
+                },
+                3);
     bench::report("stock_repricing_year", reprice, ordered, 2,
                   {QStringLiteral("lines=%1").arg(lines), QStringLiteral("issue_lines=%1").arg(issueLines),
                    QStringLiteral("generated_s=%1").arg(generated, 0, 'f', 1)});
@@ -83,13 +114,11 @@ int main(int argc, char** argv) {
                 {busiest, busiest, busiest})
             .toLongLong();
     const stock::CardRange year{QDate(2019, 1, 1), QDate(2019, 12, 31)};
-    const double card = bench::medianSeconds(
+    const auto [card, indexed] = inTurns(
         [&] {
             const stock::Card c = stock::gatherCard(conn, busiest, 2019);
             stock::balanceCard(c.rows, year);
         },
-        9);
-    const double indexed = bench::medianSeconds(
         [&] {
             conn.select(
                 "SELECT SQL_NO_CACHE id, KOD, AVKOD, KESZLET, EGYSEGAR, DATUM FROM kbtet WHERE CIKKSZAM = ? "
@@ -97,7 +126,7 @@ int main(int argc, char** argv) {
                 "UNION ALL SELECT id, KOD, AVKOD, KESZLET, EGYSEGAR, DATUM FROM helytet WHERE CIKKSZAM = ?",
                 {busiest, busiest, busiest});
         },
-        9);
+        31);
     // For the record: the whole card window, gathered, filled and balanced.
     const double form = bench::medianSeconds(
         [&] {

@@ -216,13 +216,11 @@ void MovementJournal::addDocuments(db::Connection& conn, const DocumentPeriod& p
             m.kod = raw.text(i, 2);
             m.keszlet = raw.num(i, 4);
             m.datum = raw.date(i, 6);
-            if (s.source == MoveSource::Issue) {
-                m.sign = -1;
-            } else {
-                m.avkod = raw.text(i, 3);
-                m.price = raw.num(i, 5);
-                if (s.source == MoveSource::Correction) m.sign = correctionSign(m.avkod);
-            }
+            m.avkod = raw.text(i, 3);
+            m.price = raw.num(i, 5);
+            m.sign = s.source == MoveSource::Issue        ? -1.0
+                     : s.source == MoveSource::Correction ? correctionSign(m.avkod)
+                                                          : 1.0;
             m_rows.push_back(std::move(m));
         }
     }
