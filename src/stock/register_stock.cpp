@@ -42,7 +42,10 @@ void regenerate() {
 
 } // namespace
 
+void registerStockHistoryForms();
+
 void registerStockForms() {
+    registerStockHistoryForms();
     // "3.1  Vásárlások" (Alt+B) and the button "Bevételezés (Alt+B)".
     registry::addLauncher(QStringLiteral("Bevtelezsiszmlk1Click"), [] {
         launch::Options o;
