@@ -10,6 +10,13 @@
 #include <QSet>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <cstring>
 #include <map>
 
 namespace stock::summary {
@@ -83,51 +90,122 @@ QString correctionRefusal(db::Connection& conn, const QString& kod) {
     return refusal(conn, h);
 }
 
+namespace {
+
+// The whole key of a code as the server sends it: letter case and trailing
+// blanks aside. A code of digits is its own key, read in place; any other
+// is folded into keep, which holds it as long as the key is used.
+std::string_view rawKey(const char* data, quint32 len, std::deque<std::string>& keep) {
+    if (!data) return {};
+    while (len > 0 && data[len - 1] == ' ')
+        --len;
+    bool plain = true;
+    for (quint32 i = 0; i < len && plain; ++i)
+        plain = uchar(data[i]) < 0x80 && !(data[i] >= 'A' && data[i] <= 'Z');
+    if (plain) return std::string_view(data, len);
+    keep.push_back(QString::fromUtf8(data, int(len)).toCaseFolded().toStdString());
+    return keep.back();
+}
+
+// Two values as the server sent them are the same text (NULL only as NULL).
+bool sameRaw(const db::Result& a, size_t ra, int ca, const db::Result& b, size_t rb, int cb) {
+    const char* x = a.raw(ra, ca);
+    const char* y = b.raw(rb, cb);
+    if (!x || !y) return !x && !y;
+    const quint32 n = a.length(ra, ca);
+    return n == b.length(rb, cb) && std::memcmp(x, y, n) == 0;
+}
+
+} // namespace
+
 PostResult recollect(db::Connection& conn, const QString& kod) {
-    ExtraWrites extra;
-    extra.what = QStringLiteral("Napi összesítő %1 (újragyűjtés)").arg(kod);
-    extra.tables = {kLines};
-    extra.readTables = {kHeads, QStringLiteral("mszkifej"), QStringLiteral("mktet")};
-    extra.build = [&conn, &kod](const QStringList&, RowWrites& w) -> QString {
-        const Head h = headOf(conn, kod);
-        if (h.id == 0) return missing(kod);
-        for (qint64 id : lineIds(conn, h.kod))
-            w.remove(kLines, id);
-        // The day's lines, documents in number order, lines in entry order.
-        // (No aliases: the lock names the tables.)
-        auto r = conn.select(QStringLiteral("SELECT mktet.CIKKSZAM, mktet.NEV, mktet.MEGYSEG, mktet.KESZLET, "
-                                            "mktet.EGYSEGAR FROM mszkifej JOIN mktet ON mktet.KOD = mszkifej.KOD "
-                                            "WHERE mszkifej.DATUM = ? ORDER BY mszkifej.KOD, mktet.id"),
-                             {h.day});
+    PostResult result;
+    try {
+        // The day's lines (the day of the summary's first head of the
+        // number), documents in number order, lines in entry order.
+        auto day = conn.select(
+            QStringLiteral("SELECT mktet.CIKKSZAM, mktet.KESZLET, mktet.EGYSEGAR, mktet.NEV, mktet.MEGYSEG FROM "
+                           "mszkifej JOIN mktet ON mktet.KOD = mszkifej.KOD WHERE mszkifej.DATUM = (SELECT "
+                           "COALESCE(DATUM, STR_TO_DATE(cdatum, '%Y.%m.%d.')) FROM mszkifej_ossz WHERE KOD = ? "
+                           "ORDER BY id LIMIT 1) ORDER BY mszkifej.KOD, mktet.id"),
+            {kod});
         struct Sum {
-            QString code, nev, megyseg;
+            size_t first = 0, last = 0; // rows of the first and the last line
             double q = 0;
-            QVariant price;
         };
         std::vector<Sum> sums;
-        QHash<QString, int> at;
-        for (size_t i = 0; i < r->rowCount(); ++i) {
-            const QString code = r->value(i, 0).toString();
-            const QString key = keyOf(code);
-            auto it = at.find(key);
-            if (it == at.end()) {
-                it = at.insert(key, int(sums.size()));
-                sums.push_back({code, r->value(i, 1).toString(), r->value(i, 2).toString(), 0, {}});
-            }
-            Sum& s = sums[size_t(*it)];
-            s.q += r->value(i, 3).toDouble();
-            s.price = r->value(i, 4);
+        std::deque<std::string> keep;
+        std::unordered_map<std::string_view, size_t> at;
+        at.reserve(day->rowCount());
+        for (size_t i = 0; i < day->rowCount(); ++i) {
+            auto [it, added] = at.try_emplace(rawKey(day->raw(i, 0), day->length(i, 0), keep), sums.size());
+            if (added) sums.push_back({i, i, 0});
+            Sum& s = sums[it->second];
+            if (const char* q = day->raw(i, 1)) s.q += std::strtod(q, nullptr);
+            s.last = i;
         }
-        for (const Sum& s : sums)
-            w.insert(kLines, {{QStringLiteral("KOD"), h.kod},
-                              {QStringLiteral("CIKKSZAM"), s.code},
-                              {QStringLiteral("NEV"), s.nev},
-                              {QStringLiteral("MEGYSEG"), s.megyseg},
-                              {QStringLiteral("KESZLET"), roundQuantity(s.q)},
-                              {QStringLiteral("EGYSEGAR"), s.price}});
-        return QString();
-    };
-    return PostingService(conn).post({}, extra);
+        // The stored lines, compared as the server sends them: a day in step
+        // with its documents is read, not written.
+        auto have = conn.select(QStringLiteral("SELECT id, CIKKSZAM, KESZLET, EGYSEGAR, NEV, MEGYSEG FROM "
+                                               "mktet_ossz WHERE KOD = ? ORDER BY id"),
+                                {kod});
+        if (have->rowCount() == 0 && day->rowCount() == 0 && headOf(conn, kod).id == 0) {
+            result.error = missing(kod);
+            return result;
+        }
+        std::unordered_map<std::string_view, size_t> stored;
+        stored.reserve(have->rowCount());
+        QStringList extra;
+        for (size_t i = 0; i < have->rowCount(); ++i) {
+            const std::string_view key = rawKey(have->raw(i, 1), have->length(i, 1), keep);
+            if (!at.count(key) || !stored.try_emplace(key, i).second)
+                extra << QString::fromLatin1(have->raw(i, 0), int(have->length(i, 0)));
+        }
+        QStringList inserts, updates;
+        for (const auto& [key, index] : at) {
+            const Sum& s = sums[index];
+            const double q = roundQuantity(s.q);
+            auto st = stored.find(key);
+            if (st != stored.end()) {
+                const size_t r = st->second;
+                const char* storedQ = have->raw(r, 2);
+                if (storedQ && std::strtod(storedQ, nullptr) == q && sameRaw(*have, r, 3, *day, s.last, 2) &&
+                    sameRaw(*have, r, 1, *day, s.first, 0) && sameRaw(*have, r, 4, *day, s.first, 3) &&
+                    sameRaw(*have, r, 5, *day, s.first, 4))
+                    continue;
+            }
+            const QString values = QStringLiteral("%1,%2,%3,%4,%5")
+                                       .arg(conn.quote(day->value(s.first, 0)), conn.quote(day->value(s.first, 3)),
+                                            conn.quote(day->value(s.first, 4)), conn.quote(q),
+                                            conn.quote(day->value(s.last, 2)));
+            if (st == stored.end())
+                inserts << QStringLiteral("(%1,%2)").arg(conn.quote(kod), values);
+            else
+                updates << QStringLiteral("(%1,%2)").arg(have->value(st->second, 0).toString(), values);
+        }
+        if (!extra.isEmpty() || !updates.isEmpty() || !inserts.isEmpty()) {
+            // A rebuild from the documents: a run that a crash cuts short is made whole by running it again.
+            db::TableLock lock(conn, {kLines});
+            if (!extra.isEmpty())
+                conn.exec(QStringLiteral("DELETE FROM mktet_ossz WHERE id IN (%1)").arg(extra.join(',')));
+            if (!updates.isEmpty())
+                conn.exec(QStringLiteral("INSERT INTO mktet_ossz (id, CIKKSZAM, NEV, MEGYSEG, KESZLET, EGYSEGAR) "
+                                         "VALUES %1 ON DUPLICATE KEY UPDATE CIKKSZAM = VALUES(CIKKSZAM), NEV = "
+                                         "VALUES(NEV), MEGYSEG = VALUES(MEGYSEG), KESZLET = VALUES(KESZLET), "
+                                         "EGYSEGAR = VALUES(EGYSEGAR)")
+                              .arg(updates.join(',')));
+            if (!inserts.isEmpty())
+                conn.exec(QStringLiteral("INSERT INTO mktet_ossz (KOD, CIKKSZAM, NEV, MEGYSEG, KESZLET, EGYSEGAR) "
+                                         "VALUES ") +
+                          inserts.join(','));
+        }
+    } catch (const db::DbError& e) {
+        result.error = QStringLiteral("Az újragyűjtés nem sikerült: %1\nFuttassa újra.").arg(e.text());
+        return result;
+    }
+    result.ok = true;
+    result.numbers << kod;
+    return result;
 }
 
 void recompute(db::Connection& conn, const QString& kod) {

@@ -26,7 +26,9 @@ QString correctionRefusal(db::Connection& conn, const QString& kod);
 // "Gyüjtsd ki ujra": the summary's lines rebuilt from the lines of the
 // issue documents dated on its day: one line per article with the day's
 // quantity, the name and unit of its first issue line and the price of its
-// last (documents in number order). A closed summary is rebuilt too.
+// last (documents in number order). A closed summary is rebuilt too. A
+// rebuild under a lock, not journaled: a run cut short is repaired by
+// running it again.
 PostResult recollect(db::Connection& conn, const QString& kod);
 
 // "Számold át": SZAMLFT := Σ KESZLET × EGYSEGAR over the summary's lines.
