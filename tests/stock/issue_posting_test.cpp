@@ -224,6 +224,41 @@ TEST_F(IssuePosting, ApiRefusalsAndAFailedWriteLeaveEveryTableAsItWas) {
     EXPECT_TRUE(api({apiDoc({{"A1", 1}, {"A2", 2}})}).ok);
 }
 
+struct StepCrash {
+    int step;
+};
+
+TEST_F(IssuePosting, APostingCutAfterAnyStepIsTakenBackAtTheNextStart) {
+    addArticle({"A1", 20, 2000});
+    addArticle({"A2", 10, 500});
+    conn->exec("UPDATE cikktorzs SET SZAV_LEJAR = '2019-07-01'");
+    const QString kod = posted(issue({line("A1", 2, 100), line("A2", 1, 50)}));
+    const QString before = checksums();
+    // Modified to another day (a new summary), with the whole stock of A2: every kind of write.
+    for (int cut = 1;; ++cut) {
+        SCOPED_TRACE(cut);
+        int steps = 0;
+        stock::PostingService::afterWriteStep() = [&](int step) {
+            steps = step;
+            if (step == cut) throw StepCrash{step};
+        };
+        bool crashed = false;
+        try {
+            post(modify(issue({line("A1", 3, 100), line("A2", 10, 50)}, QDate(2019, 6, 20)), kod));
+        } catch (const StepCrash&) {
+            crashed = true;
+        }
+        stock::PostingService::afterWriteStep() = nullptr;
+        ASSERT_TRUE(crashed);
+        // After its last step (the journal row removed) the posting is whole.
+        if (stock::repairUnfinishedPostings(*conn).isEmpty()) break;
+        EXPECT_EQ(checksums(), before);
+        EXPECT_GT(steps, 0);
+    }
+    EXPECT_EQ(summary(QDate(2019, 6, 20), "A2"), "10");
+    EXPECT_TRUE(conn->scalar("SELECT SZAV_LEJAR FROM cikktorzs WHERE KOD = 'A2'").isNull());
+}
+
 TEST_F(IssuePosting, NumbersFollowTheCurrentPrefix) {
     addArticle({"A1", 20, 2000});
     conn->exec("INSERT INTO mszkifej (KOD) VALUES ('19-00041'), ('19-00042')");
