@@ -9,6 +9,7 @@
 #include "data/schema.h"
 #include "fixtures/gen_stock.h"
 #include "fixtures/generator.h"
+#include "platform/base/huformat.h"
 #include "platform/db/server.h"
 #include "stock/issue_posting.h"
 #include "stock/issue_rules.h"
@@ -21,8 +22,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
-
-#include "platform/base/huformat.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -148,8 +147,8 @@ std::vector<stock::IssueDocument> issueDocuments(const std::vector<IssueDoc>& da
     std::vector<stock::IssueDocument> out;
     for (const IssueDoc& d : day) {
         stock::IssueDocument doc;
-        doc.head = {{"AVKOD", d.workNumber}, {"DATUM", date},          {"ADAGSZAM", d.portions},
-                    {"RECEPT", d.recipe},    {"BIZSZAM", "3 Ebéd"},    {"UIKOD", "3"}};
+        doc.head = {{"AVKOD", d.workNumber}, {"DATUM", date},       {"ADAGSZAM", d.portions},
+                    {"RECEPT", d.recipe},    {"BIZSZAM", "3 Ebéd"}, {"UIKOD", "3"}};
         for (const IssueRow& r : d.rows)
             doc.lines.push_back({{"CIKKSZAM", r.cikkszam}, {"KESZLET", r.q}});
         out.push_back(std::move(doc));
@@ -191,12 +190,14 @@ void rawIssueDay(db::Connection& conn, const std::vector<IssueDoc>& day, const Q
     QStringList cols;
     for (const QString& n : stock::issue::nutrientColumns())
         cols << n;
-    conn.exec("INSERT INTO mszkifej (KOD, AVKOD, DATUM, FIZ_HAT, TELJ_DAT, TELJESITVE, FIZMOD, SZAMLFT, ADAGSZAM, "
-              "RECEPT, BIZSZAM, UIKOD) VALUES " +
-              heads.join(','));
+    conn.exec(
+        "INSERT INTO mszkifej (KOD, AVKOD, DATUM, FIZ_HAT, TELJ_DAT, TELJESITVE, FIZMOD, SZAMLFT, ADAGSZAM, "
+        "RECEPT, BIZSZAM, UIKOD) VALUES " +
+        heads.join(','));
     conn.exec("INSERT INTO mktet (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, AFA, DATUM, AVKOD, MEGYSEG, " +
               cols.join(',') + ") VALUES " + lines.join(','));
-    conn.exec("UPDATE cikktorzs a JOIN (SELECT CIKKSZAM, SUM(KESZLET) q FROM mktet WHERE KOD IN (" + docs.join(',') +
+    conn.exec("UPDATE cikktorzs a JOIN (SELECT CIKKSZAM, SUM(KESZLET) q FROM mktet WHERE KOD IN (" +
+              docs.join(',') +
               ") GROUP BY CIKKSZAM) s ON s.CIKKSZAM = a.KOD SET a.KESZLET = a.KESZLET - s.q, "
               "a.OKESZLET = a.OKESZLET - s.q, a.OERTEK = a.OERTEK - s.q * a.EGYSEGAR");
     const QString summary = QStringLiteral("90-%1").arg(++counter, 5, 10, QChar('0'));
@@ -205,7 +206,8 @@ void rawIssueDay(db::Connection& conn, const std::vector<IssueDoc>& day, const Q
               {summary, date, hu::shortDate(date)});
     QStringList summaryLines;
     for (auto it = sums.cbegin(); it != sums.cend(); ++it)
-        summaryLines << QStringLiteral("(%1,%2,%3)").arg(conn.quote(summary), conn.quote(it.key()), conn.quote(it.value()));
+        summaryLines << QStringLiteral("(%1,%2,%3)")
+                            .arg(conn.quote(summary), conn.quote(it.key()), conn.quote(it.value()));
     conn.exec("INSERT INTO mktet_ossz (KOD, CIKKSZAM, KESZLET) VALUES " + summaryLines.join(','));
 }
 
@@ -302,16 +304,18 @@ int main(int argc, char** argv) {
     size_t issueLines = 0;
     for (const IssueDoc& d : dayOfIssues(conn, 1))
         issueLines += d.rows.size();
-    bench::report("stock_day_issue", median(apiTimes), median(rawIssueTimes), 3,
-                  {QStringLiteral("documents=%1").arg(kIssuesPerDay), QStringLiteral("lines=%1").arg(issueLines)});
+    bench::report(
+        "stock_day_issue", median(apiTimes), median(rawIssueTimes), 3,
+        {QStringLiteral("documents=%1").arg(kIssuesPerDay), QStringLiteral("lines=%1").arg(issueLines)});
 
     // Recollecting a day of the five years' summary against one GROUP BY of the day.
     const QVariant lastDay = conn.scalar("SELECT MAX(DATUM) FROM mszkifej_ossz WHERE DATUM < '2019-06-01'");
     const QString summaryKod =
-        conn.scalar("SELECT KOD FROM mszkifej_ossz WHERE DATUM = ? ORDER BY id LIMIT 1", {lastDay}).toString();
-    const QString groupSql = QStringLiteral(
-        "SELECT SQL_NO_CACHE l.CIKKSZAM, SUM(l.KESZLET), MAX(l.EGYSEGAR) FROM mszkifej h JOIN mktet l ON l.KOD = "
-        "h.KOD WHERE h.DATUM = ? GROUP BY l.CIKKSZAM");
+        conn.scalar("SELECT KOD FROM mszkifej_ossz WHERE DATUM = ? ORDER BY id LIMIT 1", {lastDay})
+            .toString();
+    const QString groupSql = QStringLiteral("SELECT SQL_NO_CACHE l.CIKKSZAM, SUM(l.KESZLET), MAX(l.EGYSEGAR) "
+                                            "FROM mszkifej h JOIN mktet l ON l.KOD = "
+                                            "h.KOD WHERE h.DATUM = ? GROUP BY l.CIKKSZAM");
     std::vector<double> recollectTimes, groupTimes;
     for (int run = 0; run < 8; ++run) {
         timed(recollectTimes, [&] {
@@ -319,7 +323,8 @@ int main(int argc, char** argv) {
         });
         timed(groupTimes, [&] { conn.select(groupSql, {lastDay}); });
     }
-    const double dayLines = conn.scalar("SELECT COUNT(*) FROM mktet_ossz WHERE KOD = ?", {summaryKod}).toDouble();
+    const double dayLines =
+        conn.scalar("SELECT COUNT(*) FROM mktet_ossz WHERE KOD = ?", {summaryKod}).toDouble();
     bench::report("stock_summary_recollect", median(recollectTimes), median(groupTimes), 2,
                   {QStringLiteral("day=%1").arg(lastDay.toDate().toString("yyyy-MM-dd")),
                    QStringLiteral("summary_lines=%1").arg(dayLines)});

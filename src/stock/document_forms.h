@@ -66,7 +66,8 @@ class DocumentBrowser : public ui::Form {
   public:
     DocumentBrowser(DocKind kind, QWidget* parent = nullptr);
     // A browser of other head and line tables (a summary of the kind's documents).
-    DocumentBrowser(DocKind kind, const QString& headTable, const QString& lineTable, QWidget* parent = nullptr);
+    DocumentBrowser(DocKind kind, const QString& headTable, const QString& lineTable,
+                    QWidget* parent = nullptr);
 
     db::Table* Table1; // heads, in number order
     db::Table* Table2; // the lines of the current head ('kod; id')

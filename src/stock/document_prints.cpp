@@ -80,8 +80,7 @@ std::unique_ptr<report::Report> documentReport(const QString& title, db::DataSet
     Band& foot = r->pageFooter();
     foot.name = QStringLiteral("PageFooterBand1");
     foot.hLine(0, 0, kWidth, 0.2);
-    Element& stamp =
-        foot.systemData(report::SystemData::DateTime, {0, 0.8, 60, 3.5}, stampPrefix);
+    Element& stamp = foot.systemData(report::SystemData::DateTime, {0, 0.8, 60, 3.5}, stampPrefix);
     stamp.name = QStringLiteral("nyomtatva");
     stamp.font.pointSize = 7;
     Element& line = foot.label(QStringLiteral("lablecszoveg"), {60, 0.8, kWidth - 60, 3.5}, Qt::AlignRight);

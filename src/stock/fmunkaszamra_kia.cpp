@@ -26,9 +26,9 @@ db::Connection& conn() {
     return db::Connection::main();
 }
 
-const char* const kPortionFields[] = {"kaloria_adag", "szenhidrat_adag", "koleszterin_adag", "feherje_adag",
-                                      "zsir_adag",    "cukor_adag",      "so_adag",          "tele_zsir_adag",
-                                      "tran_zsir_adag", "t1_adag",       "t2_adag"};
+const char* const kPortionFields[] = {
+    "kaloria_adag", "szenhidrat_adag", "koleszterin_adag", "feherje_adag", "zsir_adag", "cukor_adag",
+    "so_adag",      "tele_zsir_adag",  "tran_zsir_adag",   "t1_adag",      "t2_adag"};
 const char* const kPortionSources[] = {"KALORIA", "SZENHIDRAT", "KOLESZTERI", "FEHERJE", "ZSIR", "CUKOR",
                                        "SO",      "TELE_ZSIR",  "TRAN_ZSIR",  "T1",      "T2"};
 
@@ -71,22 +71,24 @@ Tfmunkaszamra_kia::~Tfmunkaszamra_kia() {
 
 void Tfmunkaszamra_kia::buildWindow() {
     buildCommon();
-    dbgrid1 = addHeadGrid(QStringLiteral("Anyagfelhasználási bizonylatok"),
-                          {plainColumn("KOD", "Bizszám", 75), maskedColumn("ADAGSZAM", "Adag", "0", 45),
-                           plainColumn("AVKOD", "Msz", 55), plainColumn("vevonev", "Munkaszám értelmezése", 200),
-                           plainColumn("BIZSZAM", "Bizszám", 90), plainColumn("DATUM", "Kiáll.dátuma", 85),
-                           plainColumn("LEZARVA", "L", 25), plainColumn("AVNEV", "Megjegyzés", 250)});
+    dbgrid1 =
+        addHeadGrid(QStringLiteral("Anyagfelhasználási bizonylatok"),
+                    {plainColumn("KOD", "Bizszám", 75), maskedColumn("ADAGSZAM", "Adag", "0", 45),
+                     plainColumn("AVKOD", "Msz", 55), plainColumn("vevonev", "Munkaszám értelmezése", 200),
+                     plainColumn("BIZSZAM", "Bizszám", 90), plainColumn("DATUM", "Kiáll.dátuma", 85),
+                     plainColumn("LEZARVA", "L", 25), plainColumn("AVNEV", "Megjegyzés", 250)});
     dbgrid1->setObjectName(QStringLiteral("dbgrid1"));
-    DBGrid3 = addHeadGrid(QStringLiteral("Pénzügyi kimutatás"),
-                          {plainColumn("KOD", "Bizszám", 75), plainColumn("AVKOD", "Msz", 55),
-                           plainColumn("vevonev", "Munkaszám neve", 180), plainColumn("DATUM", "Kiáll.dátuma", 85),
-                           maskedColumn("ADAGSZAM", "Adagok.sz.", "0", 70),
-                           maskedColumn("NORMA", "Norma", "###,##0.00", 80),
-                           maskedColumn("SZAMLFT", "önk.értéke", "###,###,##0.00", 100),
-                           maskedColumn("adagegysegar", "Önk.egységár", "###,##0.00", 90),
-                           maskedColumn("arres", "Árrés", "###,##0.00", 80), plainColumn("UTTORES", "T", 30)});
+    DBGrid3 = addHeadGrid(
+        QStringLiteral("Pénzügyi kimutatás"),
+        {plainColumn("KOD", "Bizszám", 75), plainColumn("AVKOD", "Msz", 55),
+         plainColumn("vevonev", "Munkaszám neve", 180), plainColumn("DATUM", "Kiáll.dátuma", 85),
+         maskedColumn("ADAGSZAM", "Adagok.sz.", "0", 70), maskedColumn("NORMA", "Norma", "###,##0.00", 80),
+         maskedColumn("SZAMLFT", "önk.értéke", "###,###,##0.00", 100),
+         maskedColumn("adagegysegar", "Önk.egységár", "###,##0.00", 90),
+         maskedColumn("arres", "Árrés", "###,##0.00", 80), plainColumn("UTTORES", "T", 30)});
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
-    DBGrid2->setColumns({plainColumn("CIKKSZAM", "Anyagkód", 95), plainColumn("NEV", "Tétel megnevezése", 260),
+    DBGrid2->setColumns({plainColumn("CIKKSZAM", "Anyagkód", 95),
+                         plainColumn("NEV", "Tétel megnevezése", 260),
                          maskedColumn("KESZLET", "Kia.me.", "0.00", 80), plainColumn("MEGYSEG", "M.e.", 40),
                          maskedColumn("EGYSEGAR", "Egységár", "###,##0.00", 100),
                          maskedColumn("szamitott_ertek", "Érték", "###,###,##0.00", 110),

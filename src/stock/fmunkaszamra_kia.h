@@ -14,14 +14,14 @@ class Tfmunkaszamra_kia : public stock::DocumentBrowser {
     ~Tfmunkaszamra_kia() override;
 
     db::Table* munkaszamok; // the work numbers, for their names
-    ui::DBGrid* DBGrid3;     // "Pénzügyi kimutatás"
-    QPushButton* BitBtn10;   // "Új"
-    QPushButton* BitBtn7;    // "Javít"
-    QPushButton* BitBtn3;    // "Új másolva"
-    QPushButton* BitBtn11;   // "Nyomtat"
-    QPushButton* BitBtn9;    // "Milyen ?"
-    QPushButton* Button3;    // "Fejsor össz."
-    QPushButton* BitBtn12;   // next
+    ui::DBGrid* DBGrid3;    // "Pénzügyi kimutatás"
+    QPushButton* BitBtn10;  // "Új"
+    QPushButton* BitBtn7;   // "Javít"
+    QPushButton* BitBtn3;   // "Új másolva"
+    QPushButton* BitBtn11;  // "Nyomtat"
+    QPushButton* BitBtn9;   // "Milyen ?"
+    QPushButton* Button3;   // "Fejsor össz."
+    QPushButton* BitBtn12;  // next
 
     void ujBizonylat() override; // "Új", Insert
     void javitas() override;     // "Javít", Alt+M, double click

@@ -41,7 +41,8 @@ void Tfmunkaszamra_kia_ossz::buildWindow() {
                            plainColumn("cdatum", "Kiáll.dátuma", 90), plainColumn("LEZARVA", "L", 25),
                            maskedColumn("SZAMLFT", "Összesen", "###,###,##0.00", 120)});
     dbgrid1->setObjectName(QStringLiteral("dbgrid1"));
-    DBGrid2->setColumns({plainColumn("CIKKSZAM", "anyagkód", 95), plainColumn("NEV", "Tétel megnevezése", 260),
+    DBGrid2->setColumns({plainColumn("CIKKSZAM", "anyagkód", 95),
+                         plainColumn("NEV", "Tétel megnevezése", 260),
                          maskedColumn("KESZLET", "Kia.me.", "0.00", 80), plainColumn("MEGYSEG", "M.e.", 40),
                          maskedColumn("EGYSEGAR", "egységár", "###,##0.00", 100),
                          maskedColumn("szamitott_ertek", "érték", "###,###,##0.00", 110)});

@@ -13,12 +13,12 @@ class Tfmunkaszamra_kia_ossz : public stock::DocumentBrowser {
     explicit Tfmunkaszamra_kia_ossz(QWidget* parent = nullptr);
     ~Tfmunkaszamra_kia_ossz() override;
 
-    QPushButton* BitBtn7;  // "Javít"
-    QPushButton* Button1;  // "Gyüjtsd ki ujra"
-    QPushButton* Button2;  // "Számold át"
-    QPushButton* Button3;  // "A változások érvényesítése a raktári készletben. "
-    QPushButton* BitBtn4;  // "Nyomtat"
-    QPushButton* BitBtn3;  // "Milyen ?"
+    QPushButton* BitBtn7; // "Javít"
+    QPushButton* Button1; // "Gyüjtsd ki ujra"
+    QPushButton* Button2; // "Számold át"
+    QPushButton* Button3; // "A változások érvényesítése a raktári készletben. "
+    QPushButton* BitBtn4; // "Nyomtat"
+    QPushButton* BitBtn3; // "Milyen ?"
 
     void ujBizonylat() override {} // a summary is made by the issues only
     void javitas() override;       // "Javít": the day's correction

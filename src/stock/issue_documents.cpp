@@ -75,7 +75,8 @@ HeadTotals recompute(db::Connection& conn, const Scope& scope, HeadValues what) 
               params);
     if (what == HeadValues::ValueAndVat) return out;
     auto codes = conn.select(
-        QStringLiteral("SELECT DISTINCT LEFT(AVKOD, 3) FROM mszkifej WHERE %1").arg(scope.on(kHeads)), scope.params);
+        QStringLiteral("SELECT DISTINCT LEFT(AVKOD, 3) FROM mszkifej WHERE %1").arg(scope.on(kHeads)),
+        scope.params);
     for (size_t i = 0; i < codes->rowCount(); ++i) {
         const QString code = codes->value(i, 0).toString();
         auto norm = norms.constFind(keyOf(code));
@@ -85,7 +86,8 @@ HeadTotals recompute(db::Connection& conn, const Scope& scope, HeadValues what) 
         }
         QVariantList p{*norm};
         p << scope.params << code;
-        conn.exec(QStringLiteral("UPDATE mszkifej SET NORMA = ? WHERE %1 AND LEFT(AVKOD, 3) = ?").arg(scope.on(kHeads)),
+        conn.exec(QStringLiteral("UPDATE mszkifej SET NORMA = ? WHERE %1 AND LEFT(AVKOD, 3) = ?")
+                      .arg(scope.on(kHeads)),
                   p);
     }
     return out;
@@ -120,8 +122,10 @@ QStringList dayRunFrom(db::Connection& conn, const QString& kod) {
                              {kod});
         for (size_t i = 0; i < r->rowCount(); ++i) {
             const QDate d = r->value(i, 1).toDate();
-            if (out.isEmpty()) day = d;
-            else if (d != day) return out;
+            if (out.isEmpty())
+                day = d;
+            else if (d != day)
+                return out;
             out << r->value(i, 0).toString();
         }
         if (r->rowCount() < size_t(kChunk)) return out;
@@ -137,7 +141,8 @@ int repairLineDates(db::Connection& conn) {
 
 bool recipeRefill(db::Connection& conn, const QString& kod, const QString& month, DocumentChange& change,
                   QString& error) {
-    auto head = conn.select(QStringLiteral("SELECT KOD, RECEPT, ADAGSZAM FROM mszkifej WHERE KOD = ? ORDER BY id"), {kod});
+    auto head = conn.select(
+        QStringLiteral("SELECT KOD, RECEPT, ADAGSZAM FROM mszkifej WHERE KOD = ? ORDER BY id"), {kod});
     QString recept;
     double portions = 0;
     bool found = false;
@@ -151,7 +156,8 @@ bool recipeRefill(db::Connection& conn, const QString& kod, const QString& month
         error = QStringLiteral("A(z) %1 számú bizonylat nem található.").arg(kod);
         return false;
     }
-    auto recipe = conn.select(QStringLiteral("SELECT KOD, ADAGSZAM FROM receptfej WHERE KOD = ? ORDER BY id"), {recept});
+    auto recipe = conn.select(QStringLiteral("SELECT KOD, ADAGSZAM FROM receptfej WHERE KOD = ? ORDER BY id"),
+                              {recept});
     double recipePortions = -1;
     for (size_t i = 0; i < recipe->rowCount(); ++i)
         if (hu::sameKey(recipe->value(i, 0).toString(), recept)) {
@@ -159,12 +165,14 @@ bool recipeRefill(db::Connection& conn, const QString& kod, const QString& month
             break;
         }
     if (recept.trimmed().isEmpty() || recipePortions < 0) {
-        error = QStringLiteral("A bizonylat receptje (%1) nem található a receptek között.").arg(recept.trimmed());
+        error = QStringLiteral("A bizonylat receptje (%1) nem található a receptek között.")
+                    .arg(recept.trimmed());
         return false;
     }
-    auto lines = conn.select(QStringLiteral("SELECT KOD, CIKKSZAM, NEV, MEGYSEG, ITJ, AFA, KESZLET, HULLADEK FROM "
-                                            "recepttet WHERE KOD = ? ORDER BY id"),
-                             {recept});
+    auto lines =
+        conn.select(QStringLiteral("SELECT KOD, CIKKSZAM, NEV, MEGYSEG, ITJ, AFA, KESZLET, HULLADEK FROM "
+                                   "recepttet WHERE KOD = ? ORDER BY id"),
+                    {recept});
     QStringList codes;
     for (size_t i = 0; i < lines->rowCount(); ++i)
         codes << lines->value(i, 1).toString();
@@ -204,7 +212,8 @@ bool recipeRefill(db::Connection& conn, const QString& kod, const QString& month
 }
 
 bool closeDocument(db::Connection& conn, const QString& kod) {
-    auto r = conn.select(QStringLiteral("SELECT id, KOD, LEZARVA FROM mszkifej WHERE KOD = ? ORDER BY id"), {kod});
+    auto r =
+        conn.select(QStringLiteral("SELECT id, KOD, LEZARVA FROM mszkifej WHERE KOD = ? ORDER BY id"), {kod});
     for (size_t i = 0; i < r->rowCount(); ++i) {
         if (!hu::sameKey(r->value(i, 1).toString(), kod)) continue;
         if (r->value(i, 2).toString() == QLatin1String("L")) return false;

@@ -13,16 +13,16 @@
 namespace stock::issue {
 
 struct HeadTotals {
-    int heads = 0;                    // documents recomputed
-    QStringList unknownWorkNumbers;   // first three characters without a work number
+    int heads = 0;                  // documents recomputed
+    QStringList unknownWorkNumbers; // first three characters without a work number
     // "ismeretlen munkaszam: " and the codes, one line each; "" when none.
     QString unknownText() const;
 };
 
 enum class HeadValues {
-    Cost,          // SZAMLFT; lines of quantity 0 deleted; NORMA (cost recalculation)
-    Totals,        // SZAMLFT, AFA_ERTEK and NORMA (header totals)
-    ValueAndVat    // SZAMLFT and AFA_ERTEK (a day's run)
+    Cost,       // SZAMLFT; lines of quantity 0 deleted; NORMA (cost recalculation)
+    Totals,     // SZAMLFT, AFA_ERTEK and NORMA (header totals)
+    ValueAndVat // SZAMLFT and AFA_ERTEK (a day's run)
 };
 
 // Every document from kod to the last in number order.

@@ -71,7 +71,8 @@ std::unique_ptr<report::Report> Tfmunkaszamra_kianyom::make(db::DataSet& head, d
 
     Band& sum = r->summary();
     sum.name = QStringLiteral("SummaryBand1");
-    sum.label(QStringLiteral("Az anyagátadás összértéke elszámolói áron"), {60, 2, 90, kLine}).font.bold = true;
+    sum.label(QStringLiteral("Az anyagátadás összértéke elszámolói áron"), {60, 2, 90, kLine}).font.bold =
+        true;
     headField(sum, head, "SZAMLFT", {150, 2, 40, kLine}, QStringLiteral("### ### ##0.00 Ft"), Qt::AlignRight)
         .font.bold = true;
     // The values of one portion; none when the document has no portions.
@@ -110,22 +111,22 @@ std::unique_ptr<report::Report> Tfmunkaszamra_kianyom::make(db::DataSet& head, d
             const double x = side * 95;
             sum.label(QString::fromUtf8(it.caption), {x, iy, 50, kLine});
             computed(sum,
-                     QStringLiteral("adag_%1%2").arg(QString::fromLatin1(it.field).toLower(),
-                                                     it.kcal ? QStringLiteral("_kcal") : QString()),
+                     QStringLiteral("adag_%1%2")
+                         .arg(QString::fromLatin1(it.field).toLower(),
+                              it.kcal ? QStringLiteral("_kcal") : QString()),
                      perPortion(it.field, it.kcal), {x + 50, iy, 25, kLine}, {}, Qt::AlignRight);
             sum.label(QString::fromUtf8(it.unit), {x + 76, iy, 18, kLine});
         }
     }
     py += 6 * kLine + 1;
-    Element& allergens = computed(
-        sum, QStringLiteral("allergenek"),
-        [&head] {
-            QStringList codes;
-            for (int i = 1; i <= 9; ++i)
-                codes << head.field(QStringLiteral("ALER%1").arg(i)).asString();
-            return allergenLine(conn(), codes);
-        },
-        {0, py, kWidth, kLine});
+    Element& allergens = computed(sum, QStringLiteral("allergenek"),
+                                  [&head] {
+                                      QStringList codes;
+                                      for (int i = 1; i <= 9; ++i)
+                                          codes << head.field(QStringLiteral("ALER%1").arg(i)).asString();
+                                      return allergenLine(conn(), codes);
+                                  },
+                                  {0, py, kWidth, kLine});
     allergens.wordWrap = true;
     allergens.autoStretch = true;
     signatures(sum, py + 5 * kLine,
@@ -135,7 +136,8 @@ std::unique_ptr<report::Report> Tfmunkaszamra_kianyom::make(db::DataSet& head, d
 }
 
 std::unique_ptr<report::Report> Tfmunkaszamra_kianyom_ossz::make(db::DataSet& head, db::DataSet& lines) {
-    auto r = documentReport(QStringLiteral("Napi anyagkiadási  bizonylat"), lines, QStringLiteral("Printed at "));
+    auto r =
+        documentReport(QStringLiteral("Napi anyagkiadási  bizonylat"), lines, QStringLiteral("Printed at "));
     Band& h = r->pageHeader();
     double y = 20;
     h.label(QStringLiteral("Kiállitás dátuma:"), {0, y, 30, kLine});
@@ -154,8 +156,8 @@ std::unique_ptr<report::Report> Tfmunkaszamra_kianyom_ossz::make(db::DataSet& he
     Band& sum = r->summary();
     sum.name = QStringLiteral("SummaryBand1");
     sum.label(QStringLiteral("Értéke összesen: "), {100, 2, 50, kLine}).font.bold = true;
-    headField(sum, head, "SZAMLFT", {150, 2, 40, kLine}, QString::fromLatin1(money), Qt::AlignRight).font.bold =
-        true;
+    headField(sum, head, "SZAMLFT", {150, 2, 40, kLine}, QString::fromLatin1(money), Qt::AlignRight)
+        .font.bold = true;
     signatures(sum, 22,
                {QStringLiteral("Átvevő"), QStringLiteral("Átadó"), QStringLiteral("Kiállitotta"),
                 QStringLiteral("Utalványozó"), QStringLiteral("Ellenőr")});
@@ -175,17 +177,20 @@ Tfpfelhasznalasoknyom::Tfpfelhasznalasoknyom(const QString& workNumber, const QD
 
     const QString own = workNumber;
     const QString shortCode = workNumber.trimmed().left(3);
-    auto heads = conn().select(QStringLiteral("SELECT KOD, DATUM, AVKOD, ADAGSZAM, NORMA, SZAMLFT FROM mszkifej "
-                                              "WHERE DATUM BETWEEN ? AND ? AND (AVKOD = ? OR AVKOD = ?) "
-                                              "ORDER BY DATUM, KOD, id"),
-                               {from, to, own, shortCode});
+    auto heads =
+        conn().select(QStringLiteral("SELECT KOD, DATUM, AVKOD, ADAGSZAM, NORMA, SZAMLFT FROM mszkifej "
+                                     "WHERE DATUM BETWEEN ? AND ? AND (AVKOD = ? OR AVKOD = ?) "
+                                     "ORDER BY DATUM, KOD, id"),
+                      {from, to, own, shortCode});
     // The work number's headcount per day (the first row of a day counts).
     QHash<QDate, double> headcount;
-    auto counts = conn().select(QStringLiteral("SELECT MUNKASZAM, DATUM, LETSZAM FROM munkaszam_letszam WHERE "
-                                               "DATUM BETWEEN ? AND ? AND MUNKASZAM = ? ORDER BY id"),
-                                {from, to, own});
+    auto counts =
+        conn().select(QStringLiteral("SELECT MUNKASZAM, DATUM, LETSZAM FROM munkaszam_letszam WHERE "
+                                     "DATUM BETWEEN ? AND ? AND MUNKASZAM = ? ORDER BY id"),
+                      {from, to, own});
     for (size_t i = 0; i < counts->rowCount(); ++i)
-        if (hu::sameKey(counts->value(i, 0).toString(), own) && !headcount.contains(counts->value(i, 1).toDate()))
+        if (hu::sameKey(counts->value(i, 0).toString(), own) &&
+            !headcount.contains(counts->value(i, 1).toDate()))
             headcount.insert(counts->value(i, 1).toDate(), counts->value(i, 2).toDouble());
 
     auto* rows = new db::MemTable;
@@ -248,7 +253,8 @@ Tfpfelhasznalasoknyom::Tfpfelhasznalasoknyom(const QString& workNumber, const QD
                       {"Tényleges felh.érték", 106, 38, true},
                       {"megtakaritás/tullépés", 145, 45, true}};
     for (const Col& c : cols)
-        caption(QString::fromUtf8(c.caption), {c.x, cy, c.w, kLine}, c.right ? Qt::AlignRight : Qt::AlignLeft);
+        caption(QString::fromUtf8(c.caption), {c.x, cy, c.w, kLine},
+                c.right ? Qt::AlignRight : Qt::AlignLeft);
     captionRule(cy + kLine + 0.5);
     head.height = cy + kLine + 1.5;
 
@@ -256,53 +262,65 @@ Tfpfelhasznalasoknyom::Tfpfelhasznalasoknyom(const QString& workNumber, const QD
     Band& gh = g.header();
     gh.name = QStringLiteral("csoportfej");
     gh.height = kLine;
-    gh.beforePrint = [this, rows](Band&, bool&) { m_current = rows->field(QStringLiteral("DATUM")).asDate(); };
+    gh.beforePrint = [this, rows](Band&, bool&) {
+        m_current = rows->field(QStringLiteral("DATUM")).asDate();
+    };
     auto day = [this] { return m_days.value(m_current); };
     computed(gh, QStringLiteral("napszam"), [day] { return day().number; }, {0, 0, 16, kLine});
     gh.dataText(QStringLiteral("DATUM"), {17, 0, 24, kLine}).name = QStringLiteral("fej_datum");
     gh.label(QStringLiteral("norma számitása"), {67, 0, 38, kLine}, Qt::AlignRight);
-    computed(gh, QStringLiteral("norma"), [day] { return day().norm; }, {106, 0, 38, kLine},
-             QStringLiteral("0.00 Ft/fő"), Qt::AlignRight);
+    computed(
+        gh, QStringLiteral("norma"), [day] { return day().norm; }, {106, 0, 38, kLine},
+        QStringLiteral("0.00 Ft/fő"), Qt::AlignRight);
 
     Band& detail = r.detail();
     detail.name = QStringLiteral("tetelek");
     detail.height = kLine;
     detail.dataText(QStringLiteral("DATUM"), {17, 0, 24, kLine}).name = QStringLiteral("datum");
-    detail.dataText(QStringLiteral("ADAGSZAM"), {42, 0, 24, kLine}, QStringLiteral("0 fő"), Qt::AlignRight).name =
-        QStringLiteral("adagszam");
-    detail.dataText(QStringLiteral("SZAMLFT"), {106, 0, 38, kLine}, QStringLiteral("0.00 Ft"), Qt::AlignRight).name =
-        QStringLiteral("szamlft");
+    detail.dataText(QStringLiteral("ADAGSZAM"), {42, 0, 24, kLine}, QStringLiteral("0 fő"), Qt::AlignRight)
+        .name = QStringLiteral("adagszam");
+    detail.dataText(QStringLiteral("SZAMLFT"), {106, 0, 38, kLine}, QStringLiteral("0.00 Ft"), Qt::AlignRight)
+        .name = QStringLiteral("szamlft");
 
     Band& gf = g.footer();
     gf.name = QStringLiteral("csoportlab");
     gf.height = kLine + 1;
-    computed(gf, QStringLiteral("lab_datum"), [this] { return hu::shortDate(m_current); }, {17, 0, 24, kLine});
+    computed(gf, QStringLiteral("lab_datum"), [this] { return hu::shortDate(m_current); },
+             {17, 0, 24, kLine});
     gf.label(QStringLiteral("Osszesen:"), {0, 0, 16, kLine}).font.bold = true;
     const QString mask = QStringLiteral("0.00");
-    computed(gf, QStringLiteral("letszam"), [day] { return day().headcount; }, {42, 0, 24, kLine}, mask,
-             Qt::AlignRight);
-    computed(gf, QStringLiteral("felhasznalhato"), [day] { return day().allowed; }, {67, 0, 38, kLine}, mask,
-             Qt::AlignRight);
-    computed(gf, QStringLiteral("tenyleges"), [day] { return day().actual; }, {106, 0, 38, kLine}, mask,
-             Qt::AlignRight);
-    computed(gf, QStringLiteral("megtakaritas"), [day] { return day().allowed - day().actual; },
-             {145, 0, 45, kLine}, mask, Qt::AlignRight);
+    computed(
+        gf, QStringLiteral("letszam"), [day] { return day().headcount; }, {42, 0, 24, kLine}, mask,
+        Qt::AlignRight);
+    computed(
+        gf, QStringLiteral("felhasznalhato"), [day] { return day().allowed; }, {67, 0, 38, kLine}, mask,
+        Qt::AlignRight);
+    computed(
+        gf, QStringLiteral("tenyleges"), [day] { return day().actual; }, {106, 0, 38, kLine}, mask,
+        Qt::AlignRight);
+    computed(
+        gf, QStringLiteral("megtakaritas"), [day] { return day().allowed - day().actual; },
+        {145, 0, 45, kLine}, mask, Qt::AlignRight);
     gf.hLine(0, kLine + 0.5, kWidth, 0.1);
 
     Band& sum = r.summary();
     sum.name = QStringLiteral("SummaryBand1");
     sum.height = 2 * kLine + 2;
     sum.label(QStringLiteral("Létszám összesen"), {0, 1, 40, kLine}).font.bold = true;
-    computed(sum, QStringLiteral("ossz_letszam"), [this] { return hu::number(m_headcount); }, {42, 1, 24, kLine},
-             {}, Qt::AlignRight);
+    computed(
+        sum, QStringLiteral("ossz_letszam"), [this] { return hu::number(m_headcount); }, {42, 1, 24, kLine},
+        {}, Qt::AlignRight);
     const QString total = QStringLiteral("%9.2N");
     auto money = [total](double v) { return report::formatText(total, {v}).trimmed(); };
-    computed(sum, QStringLiteral("ossz_felhasznalhato"), [this, money] { return money(m_allowed); },
-             {67, 1, 38, kLine}, {}, Qt::AlignRight);
-    computed(sum, QStringLiteral("ossz_tenyleges"), [this, money] { return money(m_actual); },
-             {106, 1, 38, kLine}, {}, Qt::AlignRight);
-    computed(sum, QStringLiteral("ossz_megtakaritas"), [this, money] { return money(m_allowed - m_actual); },
-             {145, 1, 45, kLine}, {}, Qt::AlignRight);
+    computed(
+        sum, QStringLiteral("ossz_felhasznalhato"), [this, money] { return money(m_allowed); },
+        {67, 1, 38, kLine}, {}, Qt::AlignRight);
+    computed(
+        sum, QStringLiteral("ossz_tenyleges"), [this, money] { return money(m_actual); }, {106, 1, 38, kLine},
+        {}, Qt::AlignRight);
+    computed(
+        sum, QStringLiteral("ossz_megtakaritas"), [this, money] { return money(m_allowed - m_actual); },
+        {145, 1, 45, kLine}, {}, Qt::AlignRight);
 }
 
 Tfpfelhasznalasoknyom::~Tfpfelhasznalasoknyom() = default;

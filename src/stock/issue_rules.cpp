@@ -29,10 +29,10 @@ double snapped(double v) {
 
 const std::array<QString, kNutrients>& nutrientColumns() {
     static const std::array<QString, kNutrients> columns = {
-        QStringLiteral("KALORIA"), QStringLiteral("ZSIR"),      QStringLiteral("FEHERJE"),
+        QStringLiteral("KALORIA"),    QStringLiteral("ZSIR"),       QStringLiteral("FEHERJE"),
         QStringLiteral("KOLESZTERI"), QStringLiteral("SZENHIDRAT"), QStringLiteral("CUKOR"),
-        QStringLiteral("SO"),      QStringLiteral("TELE_ZSIR"), QStringLiteral("TRAN_ZSIR"),
-        QStringLiteral("T1"),      QStringLiteral("T2")};
+        QStringLiteral("SO"),         QStringLiteral("TELE_ZSIR"),  QStringLiteral("TRAN_ZSIR"),
+        QStringLiteral("T1"),         QStringLiteral("T2")};
     return columns;
 }
 
@@ -74,10 +74,11 @@ Articles Articles::load(db::Connection& conn, const QStringList& codes, const QS
         wanted << c;
     }
     const QString wasteColumn = routines::szarkeresoColumn(month);
-    QStringList cols{QStringLiteral("KOD"),      QStringLiteral("NEV"),     QStringLiteral("MEGYSEG"),
-                     QStringLiteral("ITJSZTJ"),  QStringLiteral("AFA"),     QStringLiteral("KESZLET"),
-                     QStringLiteral("EGYSEGAR"), QStringLiteral("KIAD_ME"), QStringLiteral("HULLADEK"),
-                     db::Connection::quoteIdent(wasteColumn)};
+    QStringList cols{QStringLiteral("KOD"),      QStringLiteral("NEV"),
+                     QStringLiteral("MEGYSEG"),  QStringLiteral("ITJSZTJ"),
+                     QStringLiteral("AFA"),      QStringLiteral("KESZLET"),
+                     QStringLiteral("EGYSEGAR"), QStringLiteral("KIAD_ME"),
+                     QStringLiteral("HULLADEK"), db::Connection::quoteIdent(wasteColumn)};
     for (const QString& n : nutrientColumns())
         cols << n;
     constexpr int kSlice = 500;

@@ -47,7 +47,8 @@ struct Head {
 Head headOf(db::Connection& conn, const QString& kod) {
     Head h;
     auto r = conn.select(
-        QStringLiteral("SELECT id, KOD, DATUM, cdatum, LEZARVA, UTTORES FROM mszkifej_ossz WHERE KOD = ? ORDER BY id"),
+        QStringLiteral(
+            "SELECT id, KOD, DATUM, cdatum, LEZARVA, UTTORES FROM mszkifej_ossz WHERE KOD = ? ORDER BY id"),
         {kod});
     for (size_t i = 0; i < r->rowCount(); ++i) {
         if (!hu::sameKey(r->value(i, 1).toString(), kod)) continue;
@@ -69,8 +70,8 @@ QString missing(const QString& kod) {
 QString refusal(db::Connection& conn, const Head& h) {
     if (h.id == 0) return missing(h.kod);
     if (h.lezarva == QLatin1String("L")) return QStringLiteral("A bizonylat lezárt,nem módositható. ");
-    return closedMonthError(h.day, conn.scalar(QStringLiteral("SELECT LEZARTHO FROM `system` ORDER BY id LIMIT 1"))
-                                       .toDate());
+    return closedMonthError(
+        h.day, conn.scalar(QStringLiteral("SELECT LEZARTHO FROM `system` ORDER BY id LIMIT 1")).toDate());
 }
 
 // The ids of the stored lines of a summary (whole key).
@@ -124,10 +125,11 @@ PostResult recollect(db::Connection& conn, const QString& kod) {
         // The day's lines (the day of the summary's first head of the
         // number), documents in number order, lines in entry order.
         auto day = conn.select(
-            QStringLiteral("SELECT mktet.CIKKSZAM, mktet.KESZLET, mktet.EGYSEGAR, mktet.NEV, mktet.MEGYSEG FROM "
-                           "mszkifej JOIN mktet ON mktet.KOD = mszkifej.KOD WHERE mszkifej.DATUM = (SELECT "
-                           "COALESCE(DATUM, STR_TO_DATE(cdatum, '%Y.%m.%d.')) FROM mszkifej_ossz WHERE KOD = ? "
-                           "ORDER BY id LIMIT 1) ORDER BY mszkifej.KOD, mktet.id"),
+            QStringLiteral(
+                "SELECT mktet.CIKKSZAM, mktet.KESZLET, mktet.EGYSEGAR, mktet.NEV, mktet.MEGYSEG FROM "
+                "mszkifej JOIN mktet ON mktet.KOD = mszkifej.KOD WHERE mszkifej.DATUM = (SELECT "
+                "COALESCE(DATUM, STR_TO_DATE(cdatum, '%Y.%m.%d.')) FROM mszkifej_ossz WHERE KOD = ? "
+                "ORDER BY id LIMIT 1) ORDER BY mszkifej.KOD, mktet.id"),
             {kod});
         struct Sum {
             size_t first = 0, last = 0; // rows of the first and the last line
@@ -174,10 +176,11 @@ PostResult recollect(db::Connection& conn, const QString& kod) {
                     sameRaw(*have, r, 5, *day, s.first, 4))
                     continue;
             }
-            const QString values = QStringLiteral("%1,%2,%3,%4,%5")
-                                       .arg(conn.quote(day->value(s.first, 0)), conn.quote(day->value(s.first, 3)),
-                                            conn.quote(day->value(s.first, 4)), conn.quote(q),
-                                            conn.quote(day->value(s.last, 2)));
+            const QString values =
+                QStringLiteral("%1,%2,%3,%4,%5")
+                    .arg(conn.quote(day->value(s.first, 0)), conn.quote(day->value(s.first, 3)),
+                         conn.quote(day->value(s.first, 4)), conn.quote(q),
+                         conn.quote(day->value(s.last, 2)));
             if (st == stored.end())
                 inserts << QStringLiteral("(%1,%2)").arg(conn.quote(kod), values);
             else
@@ -189,15 +192,17 @@ PostResult recollect(db::Connection& conn, const QString& kod) {
             if (!extra.isEmpty())
                 conn.exec(QStringLiteral("DELETE FROM mktet_ossz WHERE id IN (%1)").arg(extra.join(',')));
             if (!updates.isEmpty())
-                conn.exec(QStringLiteral("INSERT INTO mktet_ossz (id, CIKKSZAM, NEV, MEGYSEG, KESZLET, EGYSEGAR) "
-                                         "VALUES %1 ON DUPLICATE KEY UPDATE CIKKSZAM = VALUES(CIKKSZAM), NEV = "
-                                         "VALUES(NEV), MEGYSEG = VALUES(MEGYSEG), KESZLET = VALUES(KESZLET), "
-                                         "EGYSEGAR = VALUES(EGYSEGAR)")
-                              .arg(updates.join(',')));
+                conn.exec(
+                    QStringLiteral("INSERT INTO mktet_ossz (id, CIKKSZAM, NEV, MEGYSEG, KESZLET, EGYSEGAR) "
+                                   "VALUES %1 ON DUPLICATE KEY UPDATE CIKKSZAM = VALUES(CIKKSZAM), NEV = "
+                                   "VALUES(NEV), MEGYSEG = VALUES(MEGYSEG), KESZLET = VALUES(KESZLET), "
+                                   "EGYSEGAR = VALUES(EGYSEGAR)")
+                        .arg(updates.join(',')));
             if (!inserts.isEmpty())
-                conn.exec(QStringLiteral("INSERT INTO mktet_ossz (KOD, CIKKSZAM, NEV, MEGYSEG, KESZLET, EGYSEGAR) "
-                                         "VALUES ") +
-                          inserts.join(','));
+                conn.exec(
+                    QStringLiteral("INSERT INTO mktet_ossz (KOD, CIKKSZAM, NEV, MEGYSEG, KESZLET, EGYSEGAR) "
+                                   "VALUES ") +
+                    inserts.join(','));
         }
     } catch (const db::DbError& e) {
         result.error = QStringLiteral("Az újragyűjtés nem sikerült: %1\nFuttassa újra.").arg(e.text());
@@ -212,9 +217,10 @@ void recompute(db::Connection& conn, const QString& kod) {
     const Head h = headOf(conn, kod);
     if (h.id == 0) return;
     db::TableLock lock(conn, {kHeads}, {kLines});
-    conn.exec(QStringLiteral("UPDATE mszkifej_ossz SET SZAMLFT = (SELECT COALESCE(SUM(KESZLET * EGYSEGAR), 0) "
-                             "FROM mktet_ossz WHERE KOD = ?) WHERE id = ?"),
-              {h.kod, h.id});
+    conn.exec(
+        QStringLiteral("UPDATE mszkifej_ossz SET SZAMLFT = (SELECT COALESCE(SUM(KESZLET * EGYSEGAR), 0) "
+                       "FROM mktet_ossz WHERE KOD = ?) WHERE id = ?"),
+        {h.kod, h.id});
 }
 
 std::vector<IssueLine> issueLinesOfDay(db::Connection& conn, const QDate& day) {
@@ -258,7 +264,8 @@ PostResult applyCorrection(db::Connection& conn, const QString& kod, const Corre
             if (q == 0) continue;
             Values line;
             for (auto it = in.cbegin(); it != in.cend(); ++it)
-                if (it.key().compare(QLatin1String("id"), Qt::CaseInsensitive) != 0) line.insert(it.key(), it.value());
+                if (it.key().compare(QLatin1String("id"), Qt::CaseInsensitive) != 0)
+                    line.insert(it.key(), it.value());
             line.insert(QStringLiteral("KOD"), h.kod);
             line.insert(QStringLiteral("AVKOD"), QStringLiteral("00000"));
             line.insert(QStringLiteral("DATUM"), h.day);
@@ -278,13 +285,15 @@ PostResult applyCorrection(db::Connection& conn, const QString& kod, const Corre
         for (const auto& [id, q] : correction.issueLines)
             typed.insert(id, q);
         auto r = conn.select(
-            QStringLiteral("SELECT id, KOD, CIKKSZAM, KESZLET, BESZAR FROM mktet WHERE DATUM = ? ORDER BY KOD, id"),
+            QStringLiteral(
+                "SELECT id, KOD, CIKKSZAM, KESZLET, BESZAR FROM mktet WHERE DATUM = ? ORDER BY KOD, id"),
             {h.day});
         for (size_t i = 0; i < r->rowCount(); ++i) {
             const qint64 id = r->value(i, 0).toLongLong();
             const double stored = r->value(i, 3).toDouble();
-            byArticle[keyOf(r->value(i, 2).toString())].push_back(
-                {id, r->value(i, 1).toString(), stored, roundQuantity(typed.value(id, stored)), r->value(i, 4)});
+            byArticle[keyOf(r->value(i, 2).toString())].push_back({id, r->value(i, 1).toString(), stored,
+                                                                   roundQuantity(typed.value(id, stored)),
+                                                                   r->value(i, 4)});
         }
         QSet<QString> changedDocs;
         std::vector<std::pair<qint64, double>> changes;
@@ -306,7 +315,8 @@ PostResult applyCorrection(db::Connection& conn, const QString& kod, const Corre
             // The corrected quantity is kept in BESZAR too, as the editor leaves it.
             for (const Line& l : lines) {
                 if (l.now != l.stored) changedDocs.insert(keyOf(l.kod));
-                if (l.now != l.stored || (target != summaryQty.end() && (l.beszar.isNull() || l.beszar.toDouble() != l.now)))
+                if (l.now != l.stored ||
+                    (target != summaryQty.end() && (l.beszar.isNull() || l.beszar.toDouble() != l.now)))
                     changes.push_back({l.id, l.now});
             }
         }
@@ -320,10 +330,11 @@ PostResult applyCorrection(db::Connection& conn, const QString& kod, const Corre
             docMarks << QStringLiteral("?");
             docParams << doc;
         }
-        auto hr = conn.select(QStringLiteral("SELECT id, KOD, LEZARVA, SZAMLFT, AFA_ERTEK, DATUM FROM mszkifej "
-                                             "WHERE DATUM = ? OR KOD IN (%1) ORDER BY KOD, id")
-                                  .arg(docMarks.join(',')),
-                              docParams);
+        auto hr =
+            conn.select(QStringLiteral("SELECT id, KOD, LEZARVA, SZAMLFT, AFA_ERTEK, DATUM FROM mszkifej "
+                                       "WHERE DATUM = ? OR KOD IN (%1) ORDER BY KOD, id")
+                            .arg(docMarks.join(',')),
+                        docParams);
         QHash<QString, std::pair<double, double>> storedValues;
         for (size_t i = 0; i < hr->rowCount(); ++i) {
             const QString key = keyOf(hr->value(i, 1).toString());
@@ -341,7 +352,8 @@ PostResult applyCorrection(db::Connection& conn, const QString& kod, const Corre
         QHash<qint64, double> newQty;
         for (const auto& [id, q] : changes) {
             newQty.insert(id, q);
-            w.update(QStringLiteral("mktet"), id, {{QStringLiteral("KESZLET"), q}, {QStringLiteral("BESZAR"), q}});
+            w.update(QStringLiteral("mktet"), id,
+                     {{QStringLiteral("KESZLET"), q}, {QStringLiteral("BESZAR"), q}});
         }
         QHash<QString, std::pair<double, double>> values;
         if (!kods.isEmpty()) {
@@ -352,7 +364,8 @@ PostResult applyCorrection(db::Connection& conn, const QString& kod, const Corre
                 params << k;
             }
             auto lr = conn.select(
-                QStringLiteral("SELECT id, KOD, KESZLET, EGYSEGAR, AFA FROM mktet WHERE KOD IN (%1)").arg(marks.join(',')),
+                QStringLiteral("SELECT id, KOD, KESZLET, EGYSEGAR, AFA FROM mktet WHERE KOD IN (%1)")
+                    .arg(marks.join(',')),
                 params);
             for (size_t i = 0; i < lr->rowCount(); ++i) {
                 const double q = newQty.value(lr->value(i, 0).toLongLong(), lr->value(i, 2).toDouble());
@@ -369,8 +382,8 @@ PostResult applyCorrection(db::Connection& conn, const QString& kod, const Corre
                          {{QStringLiteral("SZAMLFT"), v.first}, {QStringLiteral("AFA_ERTEK"), v.second}});
         }
         w.update(kHeads, h.id,
-                 {{QStringLiteral("UTTORES"), h.uttores.isEmpty() ? QStringLiteral("1")
-                                                                 : QString::number(h.uttores.toInt() + 1)}});
+                 {{QStringLiteral("UTTORES"),
+                   h.uttores.isEmpty() ? QStringLiteral("1") : QString::number(h.uttores.toInt() + 1)}});
         return QString();
     };
     return PostingService(conn).post({}, extra);

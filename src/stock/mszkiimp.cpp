@@ -115,8 +115,8 @@ void Tmszkiimp::buildWindow() {
     Edkiadhato->setParent(GradPan1);
     Edkiadhato->setText(QStringLiteral("0"));
     Edkiadhato->setMaximumWidth(120);
-    Chk_kell_kerekiteni =
-        new QCheckBox(QStringLiteral("A kiadott mennyiségekeket kerekiteni kell a kiadási egységekre."), GradPan1);
+    Chk_kell_kerekiteni = new QCheckBox(
+        QStringLiteral("A kiadott mennyiségekeket kerekiteni kell a kiadási egységekre."), GradPan1);
     Chk_kell_kerekiteni->setObjectName(QStringLiteral("Chk_kell_kerekiteni"));
 
     grid->addWidget(label("Munkaszám kódja és megnevezése"), 0, 0);
@@ -147,7 +147,8 @@ void Tmszkiimp::buildWindow() {
                plainColumn("CIKKSZAM", "Anyagkód", 95, false), plainColumn("NEV", "Tétel megnevezése", 250),
                maskedColumn("KESZLET", "Készlet", "0.00", 75, false), plainColumn("MEGYSEG", "m.e.", 40),
                maskedColumn("EGYSEGAR", "Egységár", "###,###,##0.00", 100, false),
-               maskedColumn("ertek", "Érték", "0.00", 100), maskedColumn("SZAZALEK1", "V%", "0.##", 45, false)});
+               maskedColumn("ertek", "Érték", "0.00", 100),
+               maskedColumn("SZAZALEK1", "V%", "0.##", 45, false)});
     GradPan2 = new TGradPan(this);
     GradPan2->setObjectName(QStringLiteral("GradPan2"));
     GradPan2->setBackGroundEffect(bdHorzIn);
@@ -212,7 +213,8 @@ void Tmszkiimp::formShow() {
 void Tmszkiimp::showWorkNumber() {
     const QString kod = head() ? head()->field(QStringLiteral("AVKOD")).asString() : QString();
     Edmszkod->setText(kod);
-    Edmsznev->setText(stock::rowByCode(QStringLiteral("munkaszamok"), kod).value(QStringLiteral("NEV")).toString());
+    Edmsznev->setText(
+        stock::rowByCode(QStringLiteral("munkaszamok"), kod).value(QStringLiteral("NEV")).toString());
 }
 
 void Tmszkiimp::opened() {
@@ -265,7 +267,8 @@ bool Tmszkiimp::kindChecksPass() {
         if (Table1->rowValue(r, Table1->fieldIndex(QStringLiteral("KESZLET"))).toDouble() == 0) continue;
         const QString code = Table1->rowText(r, Table1->fieldIndex(QStringLiteral("CIKKSZAM")));
         const double w = issue::appliedWaste(
-            Table1->rowValue(r, Table1->fieldIndex(QStringLiteral("SZAZALEK1"))).toDouble(), articles.find(code));
+            Table1->rowValue(r, Table1->fieldIndex(QStringLiteral("SZAZALEK1"))).toDouble(),
+            articles.find(code));
         if (!issue::validWaste(w)) bad << issue::wasteMessage(code, w);
     }
     if (!bad.isEmpty()) {
@@ -325,7 +328,8 @@ void Tmszkiimp::storeRow(const std::function<void()>& change) {
 }
 
 void Tmszkiimp::showAvailable(double stock) {
-    Edkiadhato->setText(quantityText(issue::available(stock, Table1->field(QStringLiteral("ekeszlet")).asFloat())));
+    Edkiadhato->setText(
+        quantityText(issue::available(stock, Table1->field(QStringLiteral("ekeszlet")).asFloat())));
 }
 
 void Tmszkiimp::gridEnter() {
@@ -373,7 +377,8 @@ bool Tmszkiimp::articleEntered() {
         storeRow([&] { f("CIKKSZAM").setAsString(code); });
     }
     // A code typed in full takes its article; anything else is chosen in the article picker.
-    QString chosen = stock::rowByCode(QStringLiteral("cikktorzs"), code).value(QStringLiteral("KOD")).toString();
+    QString chosen =
+        stock::rowByCode(QStringLiteral("cikktorzs"), code).value(QStringLiteral("KOD")).toString();
     if (code.isEmpty() || chosen.isEmpty()) {
         const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), code);
         chosen = r.chosen ? r.kod() : QString();
@@ -417,7 +422,8 @@ void Tmszkiimp::Button1Click() {
     auto lines = conn().select(QStringLiteral("SELECT * FROM recepttet WHERE KOD = ? ORDER BY id"), {recept});
     auto col = [&lines](const char* name) {
         for (int c = 0; c < int(lines->columns().size()); ++c)
-            if (lines->columns()[size_t(c)].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return c;
+            if (lines->columns()[size_t(c)].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return c;
         return -1;
     };
     QStringList codes;
@@ -455,7 +461,8 @@ void Tmszkiimp::Button1Click() {
         f(QStringLiteral("MEGYSEG")).setValue(lines->value(i, col("MEGYSEG")));
         f(QStringLiteral("AFA")).setAsFloat(lines->value(i, col("AFA")).toDouble());
         f(QStringLiteral("KALORIA")).setAsFloat(lines->value(i, col("ENERGIA")).toDouble());
-        for (const char* n : {"FEHERJE", "KOLESZTERI", "SZENHIDRAT", "ZSIR", "TELE_ZSIR", "TRAN_ZSIR", "T1", "T2"})
+        for (const char* n :
+             {"FEHERJE", "KOLESZTERI", "SZENHIDRAT", "ZSIR", "TELE_ZSIR", "TRAN_ZSIR", "T1", "T2"})
             f(QLatin1String(n)).setAsFloat(lines->value(i, col(n)).toDouble());
         f(QStringLiteral("SZAZALEK1")).setAsFloat(lines->value(i, col("HULLADEK")).toDouble());
         f(QStringLiteral("EGYSEGAR")).setAsFloat(a ? a->egysegar : 0);

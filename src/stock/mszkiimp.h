@@ -34,22 +34,22 @@ class Tmszkiimp : public stock::LineEditor {
     explicit Tmszkiimp(QWidget* parent = nullptr);
     ~Tmszkiimp() override;
 
-    TGradPan* GradPan1; // the head's panel
-    TGradPan* GradPan2; // the lines' panel
-    QLineEdit* Edmszkod;                  // work number
-    QLineEdit* Edmsznev;                  // its name; entering it opens the work-number picker
-    QPushButton* BI_GradientButton1;      // "&Munkaszámok ->"
-    ui::DBDateEdit* DBEdatum;             // "Kiállitás dátuma"
-    ui::DBEdit* DBEadagszam;              // "Adagszám"
-    ui::DBEdit* DBEnorma;                 // "Normadij"
-    ui::DBEdit* DBEbizszam;               // "Bizszám"
-    ui::DBEdit* DBEmegjegyzes;            // "Megjegyzés"
-    ui::DBEdit* DBErecept;                // "Darabjegyzék és megnevezése": code
-    ui::DBEdit* DBEreceptnev;             // and name
-    QPushButton* Button1;                 // "Darabjegyzék ->"
-    QLineEdit* Edkiadhato;                // "Utolsó kiadható mennyiség"
+    TGradPan* GradPan1;              // the head's panel
+    TGradPan* GradPan2;              // the lines' panel
+    QLineEdit* Edmszkod;             // work number
+    QLineEdit* Edmsznev;             // its name; entering it opens the work-number picker
+    QPushButton* BI_GradientButton1; // "&Munkaszámok ->"
+    ui::DBDateEdit* DBEdatum;        // "Kiállitás dátuma"
+    ui::DBEdit* DBEadagszam;         // "Adagszám"
+    ui::DBEdit* DBEnorma;            // "Normadij"
+    ui::DBEdit* DBEbizszam;          // "Bizszám"
+    ui::DBEdit* DBEmegjegyzes;       // "Megjegyzés"
+    ui::DBEdit* DBErecept;           // "Darabjegyzék és megnevezése": code
+    ui::DBEdit* DBEreceptnev;        // and name
+    QPushButton* Button1;            // "Darabjegyzék ->"
+    QLineEdit* Edkiadhato;           // "Utolsó kiadható mennyiség"
     QCheckBox* Chk_kell_kerekiteni;
-    QPushButton* BitBtrendben;            // "&OK"
+    QPushButton* BitBtrendben; // "&OK"
 
     void gridEnter() override;
     void mennyi() override { BBTmennyiClick(); }

@@ -21,13 +21,15 @@ db::Connection& conn() {
 }
 
 // The stored columns of a summary line that the editor carries.
-const char* const kLineColumns[] = {"KOD",     "ITJ",    "RAKKOD", "GYARTO",   "SZALLITO",  "SORSZAM",   "KESZLET",
-                                    "BESZAR",  "EGYSEGAR", "VEVOKOD", "AFA",    "DATUM",     "MEGYSEG",   "NEV",
-                                    "CIKKSZAM", "AVKOD", "ZSIR",     "FEHERJE", "KOLESZTERI", "SZENHIDRAT", "KALORIA"};
+const char* const kLineColumns[] = {"KOD",        "ITJ",        "RAKKOD",   "GYARTO",  "SZALLITO", "SORSZAM",
+                                    "KESZLET",    "BESZAR",     "EGYSEGAR", "VEVOKOD", "AFA",      "DATUM",
+                                    "MEGYSEG",    "NEV",        "CIKKSZAM", "AVKOD",   "ZSIR",     "FEHERJE",
+                                    "KOLESZTERI", "SZENHIDRAT", "KALORIA"};
 
 void modification(db::DataSet& ds) {
     ds.field(QStringLiteral("modositas"))
-        .setAsFloat(ds.field(QStringLiteral("KESZLET")).asFloat() - ds.field(QStringLiteral("BESZAR")).asFloat());
+        .setAsFloat(ds.field(QStringLiteral("KESZLET")).asFloat() -
+                    ds.field(QStringLiteral("BESZAR")).asFloat());
 }
 
 } // namespace
@@ -44,11 +46,14 @@ Tmszkiimp_ossz::Tmszkiimp_ossz(QWidget* parent) : ui::Form(parent) {
     for (const char* c : kLineColumns) {
         const QString n = QLatin1String(c);
         const bool text = !(n == QLatin1String("KESZLET") || n == QLatin1String("BESZAR") ||
-                            n == QLatin1String("EGYSEGAR") || n == QLatin1String("AFA") || n == QLatin1String("ZSIR") ||
-                            n == QLatin1String("FEHERJE") || n == QLatin1String("KOLESZTERI") ||
-                            n == QLatin1String("SZENHIDRAT") || n == QLatin1String("KALORIA") ||
-                            n == QLatin1String("DATUM"));
-        Table1->addField(n, n == QLatin1String("DATUM") ? FieldType::Date : text ? FieldType::String : FieldType::Float,
+                            n == QLatin1String("EGYSEGAR") || n == QLatin1String("AFA") ||
+                            n == QLatin1String("ZSIR") || n == QLatin1String("FEHERJE") ||
+                            n == QLatin1String("KOLESZTERI") || n == QLatin1String("SZENHIDRAT") ||
+                            n == QLatin1String("KALORIA") || n == QLatin1String("DATUM"));
+        Table1->addField(n,
+                         n == QLatin1String("DATUM") ? FieldType::Date
+                         : text                      ? FieldType::String
+                                                     : FieldType::Float,
                          text ? 50 : 0);
     }
     Table1->addField(QStringLiteral("ssz"), FieldType::Integer);
@@ -89,8 +94,9 @@ void Tmszkiimp_ossz::buildWindow() {
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setTitles(true);
     DBGrid1->setColumns({plainColumn("ssz", "Ssz", 35), plainColumn("CIKKSZAM", "Cikkszám", 95),
-                         plainColumn("NEV", "Tétel megnevezése", 230), maskedColumn("KESZLET", "Készlet", "0.00", 75),
-                         plainColumn("MEGYSEG", "m.e.", 40), maskedColumn("BESZAR", "Uj me.", "0.00", 75, false),
+                         plainColumn("NEV", "Tétel megnevezése", 230),
+                         maskedColumn("KESZLET", "Készlet", "0.00", 75), plainColumn("MEGYSEG", "m.e.", 40),
+                         maskedColumn("BESZAR", "Uj me.", "0.00", 75, false),
                          maskedColumn("modositas", "Módosítás", "0.00", 75),
                          maskedColumn("ckkeszlet", "pill..készlet", "0.00", 80)});
     DBGrid1->setDataSet(Table1);
@@ -123,7 +129,8 @@ void Tmszkiimp_ossz::buildWindow() {
     DBGrid2 = new ui::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setTitles(true);
-    DBGrid2->setColumns({plainColumn("recept", "recept", 50), plainColumn("recnev", "Recept megnevezése", 200),
+    DBGrid2->setColumns({plainColumn("recept", "recept", 50),
+                         plainColumn("recnev", "Recept megnevezése", 200),
                          maskedColumn("adagszam", "adagszam", "0", 60), plainColumn("KOD", "Kiad.bsz.", 75),
                          maskedColumn("KESZLET", "Kia.me.", "0.00", 75), plainColumn("MEGYSEG", "M.e.", 40),
                          maskedColumn("BESZAR", "Uj me.", "0.00", 75, false),
@@ -148,7 +155,8 @@ void Tmszkiimp_ossz::load(const QString& kod) {
     Tet->setFiltered(false);
     Tet->emptyTable();
     if (!Tet->isActive()) Tet->open();
-    auto head = conn().select(QStringLiteral("SELECT KOD, DATUM FROM mszkifej_ossz WHERE KOD = ? ORDER BY id"), {kod});
+    auto head = conn().select(
+        QStringLiteral("SELECT KOD, DATUM FROM mszkifej_ossz WHERE KOD = ? ORDER BY id"), {kod});
     QDate day;
     for (size_t i = 0; i < head->rowCount(); ++i)
         if (hu::sameKey(head->value(i, 0).toString(), kod)) {
@@ -163,7 +171,8 @@ void Tmszkiimp_ossz::load(const QString& kod) {
     QStringList codes;
     for (size_t i = 0; i < lines->rowCount(); ++i)
         codes << lines->value(i, 14).toString();
-    const stock::issue::Articles articles = stock::issue::Articles::load(conn(), codes, QStringLiteral("2000.01"));
+    const stock::issue::Articles articles =
+        stock::issue::Articles::load(conn(), codes, QStringLiteral("2000.01"));
     int n = 0;
     for (size_t i = 0; i < lines->rowCount(); ++i) {
         if (!hu::sameKey(lines->value(i, 0).toString(), kod)) continue;
@@ -199,8 +208,9 @@ void Tmszkiimp_ossz::load(const QString& kod) {
 }
 
 void Tmszkiimp_ossz::showCurrent() {
-    const QString article =
-        Table1->isActive() && !Table1->isEmpty() ? Table1->field(QStringLiteral("CIKKSZAM")).asString() : QString();
+    const QString article = Table1->isActive() && !Table1->isEmpty()
+                                ? Table1->field(QStringLiteral("CIKKSZAM")).asString()
+                                : QString();
     if (article != m_article) {
         m_article = article;
         Tet->refilter();
@@ -277,8 +287,9 @@ stock::summary::Correction Tmszkiimp_ossz::correction() const {
         c.lines.push_back(std::move(v));
     }
     for (int stored : Tet->filteredOutRows())
-        c.issueLines.push_back({Tet->storedValue(stored, Tet->fieldIndex(QStringLiteral("id"))).toLongLong(),
-                                Tet->storedValue(stored, Tet->fieldIndex(QStringLiteral("BESZAR"))).toDouble()});
+        c.issueLines.push_back(
+            {Tet->storedValue(stored, Tet->fieldIndex(QStringLiteral("id"))).toLongLong(),
+             Tet->storedValue(stored, Tet->fieldIndex(QStringLiteral("BESZAR"))).toDouble()});
     for (int r = 0; r < Tet->recordCount(); ++r)
         c.issueLines.push_back({Tet->rowValue(r, Tet->fieldIndex(QStringLiteral("id"))).toLongLong(),
                                 Tet->rowValue(r, Tet->fieldIndex(QStringLiteral("BESZAR"))).toDouble()});

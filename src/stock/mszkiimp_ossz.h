@@ -33,8 +33,8 @@ class Tmszkiimp_ossz : public ui::Form {
     bool accepted() const { return m_accepted; }
 
     // --- behaviour (handlers; tests drive them directly)
-    void javitsdKi();     // spreads "Javított mennyiség" over the issue lines of the current article
-    void tetelekEnter();  // Enter in the issue lines' "Uj me.": the summary line takes their sum
+    void javitsdKi();    // spreads "Javított mennyiség" over the issue lines of the current article
+    void tetelekEnter(); // Enter in the issue lines' "Uj me.": the summary line takes their sum
     void okClick();
     // The corrected lines and issue lines, as the correction writes them.
     stock::summary::Correction correction() const;

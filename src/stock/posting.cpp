@@ -391,7 +391,8 @@ class Plan {
                 auto assign = [this](const Values& v) {
                     QStringList a;
                     for (auto it = v.cbegin(); it != v.cend(); ++it)
-                        a << db::Connection::quoteIdent(it.key()) + QStringLiteral(" = ") + literal(it.value());
+                        a << db::Connection::quoteIdent(it.key()) + QStringLiteral(" = ") +
+                                 literal(it.value());
                     return a.join(QStringLiteral(", "));
                 };
                 redo << QStringLiteral("UPDATE %1 SET %2 WHERE id = %3")
@@ -645,7 +646,8 @@ std::map<qint64, StoredRow> rowsById(db::Connection& conn, const QString& table,
 }
 
 // The caller's own rows, into the plan.
-void planExtraWrites(Plan& plan, const RowWrites& writes, const QHash<QString, std::shared_ptr<Columns>>& columns) {
+void planExtraWrites(Plan& plan, const RowWrites& writes,
+                     const QHash<QString, std::shared_ptr<Columns>>& columns) {
     QHash<QString, QList<qint64>> read;
     for (const RowWrites::Write& w : writes.writes())
         if (w.op != RowWrites::Write::Op::Insert) read[w.table.toLower()] << w.id;
@@ -654,7 +656,8 @@ void planExtraWrites(Plan& plan, const RowWrites& writes, const QHash<QString, s
         stored.insert(it.key(), rowsById(plan.conn(), it.key(), it.value()));
     for (const RowWrites::Write& w : writes.writes()) {
         const std::shared_ptr<Columns> cols = columns.value(w.table.toLower());
-        if (!cols) throw Refused{QStringLiteral("A(z) %1 tábla nincs a könyvelés táblái között.").arg(w.table)};
+        if (!cols)
+            throw Refused{QStringLiteral("A(z) %1 tábla nincs a könyvelés táblái között.").arg(w.table)};
         switch (w.op) {
         case RowWrites::Write::Op::Insert:
             plan.insertRow(cols->table(), plan.newId(cols->table()), cols->fitAll(w.values));

@@ -15,7 +15,8 @@ class IssueDocuments : public StockTest {
         StockTest::SetUp();
         addArticle({"A1", 50, 5000});
         addArticle({"A2", 50, 2500});
-        conn->exec("INSERT INTO munkaszamok (KOD, NEV, SZAM) VALUES ('00123', 'Óvoda', 300), ('002', 'Iskola', 400)");
+        conn->exec("INSERT INTO munkaszamok (KOD, NEV, SZAM) VALUES ('00123', 'Óvoda', 300), ('002', "
+                   "'Iskola', 400)");
     }
     QString issue(const QString& avkod, const QDate& d, std::vector<stock::Values> lines) {
         stock::DocumentChange c;
@@ -25,7 +26,8 @@ class IssueDocuments : public StockTest {
         return posted(c);
     }
     QString values() {
-        return text("SELECT GROUP_CONCAT(CONCAT(KOD, ':', COALESCE(SZAMLFT, '-'), ':', COALESCE(AFA_ERTEK, '-'), ':', "
+        return text("SELECT GROUP_CONCAT(CONCAT(KOD, ':', COALESCE(SZAMLFT, '-'), ':', COALESCE(AFA_ERTEK, "
+                    "'-'), ':', "
                     "COALESCE(NORMA, '-')) ORDER BY KOD) FROM mszkifej");
     }
 };
@@ -71,9 +73,10 @@ TEST_F(IssueDocuments, LineDatesRecipeRefillAndClosedFlag) {
     ASSERT_TRUE(issue::recipeRefill(*conn, kod, "2019.06", change, error)) << error.toStdString();
     ASSERT_TRUE(post(change).ok);
     // 20 portions of a recipe for 8: × 2.5, to cents.
-    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, ':', KESZLET, ':', EGYSEGAR, ':', KALORIA) ORDER BY id) "
-                   "FROM mktet"),
-              "A1:0.83:100:0,A2:5:50:375");
+    EXPECT_EQ(
+        text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, ':', KESZLET, ':', EGYSEGAR, ':', KALORIA) ORDER BY id) "
+             "FROM mktet"),
+        "A1:0.83:100:0,A2:5:50:375");
     EXPECT_EQ(text("SELECT CONCAT(SZAMLFT, '/', KALORIA) FROM mszkifej"), "333/375");
     EXPECT_DOUBLE_EQ(article("A1", "KESZLET"), 50 - 0.83);
     EXPECT_EQ(text("SELECT GROUP_CONCAT(KESZLET ORDER BY CIKKSZAM) FROM mktet_ossz"), "0.83,5");

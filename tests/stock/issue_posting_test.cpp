@@ -27,9 +27,10 @@ class IssuePosting : public StockTest {
         c.lines = std::move(lines);
         return c;
     }
-    static stock::IssueDocument apiDoc(std::vector<std::pair<QString, double>> rows, const QDate& d = kToday) {
+    static stock::IssueDocument apiDoc(std::vector<std::pair<QString, double>> rows,
+                                       const QDate& d = kToday) {
         stock::IssueDocument doc;
-        doc.head = {{"AVKOD", "001"},  {"DATUM", d},       {"ADAGSZAM", 25},
+        doc.head = {{"AVKOD", "001"},    {"DATUM", d},          {"ADAGSZAM", 25},
                     {"RECEPT", "00007"}, {"BIZSZAM", "3 Ebéd"}, {"UIKOD", "3"}};
         for (const auto& [code, q] : rows)
             doc.lines.push_back({{"CIKKSZAM", code}, {"KESZLET", q}});
@@ -45,8 +46,9 @@ class IssuePosting : public StockTest {
                     {hu::shortDate(d), article});
     }
     QString checksums() {
-        auto r = conn->select("CHECKSUM TABLE mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, `system`, "
-                              "konyvnaplo");
+        auto r =
+            conn->select("CHECKSUM TABLE mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, `system`, "
+                         "konyvnaplo");
         QStringList out;
         for (size_t i = 0; i < r->rowCount(); ++i)
             out << r->value(i, 1).toString();
@@ -140,19 +142,21 @@ TEST_F(IssuePosting, ApiPricesRowsComputesTotalsAndSkipsGoneArticles) {
                "SZAR06 = NULL, AFA = '5' WHERE KOD = 'A1'");
     conn->exec("UPDATE cikktorzs SET KALORIA = 400, SZAR06 = 50, HULLADEK = 10 WHERE KOD = 'A2'");
     auto doc = apiDoc({{"A1", 2}, {"A2", 1}, {"B9", 3}, {"A1", 0}});
-    doc.lines[1].insert("SZAZALEK1", 25.0);       // its own waste over the month's 50
-    doc.lines[0].insert("NEV", "[#] Liszt");      // a caller's name stays
+    doc.lines[1].insert("SZAZALEK1", 25.0);  // its own waste over the month's 50
+    doc.lines[0].insert("NEV", "[#] Liszt"); // a caller's name stays
     const auto r = api({doc});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     ASSERT_EQ(r.skipped.size(), 1u);
     EXPECT_EQ(r.skipped[0].cikkszam, "B9");
     EXPECT_EQ(r.numbers, QStringList{"19-00001"});
-    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, ':', NEV, ':', EGYSEGAR, ':', AFA, ':', ROUND(KALORIA, "
-                   "6), ':', ROUND(T1, 6)) ORDER BY id) FROM mktet"),
-              "A1:[#] Liszt:100:5:1600.000000:8.000000,A2:Anyag A2:50:27:300.000000:0.000000");
-    EXPECT_EQ(text("SELECT CONCAT(SZAMLFT, '/', AFA_ERTEK, '/', ROUND(KALORIA, 6), '/', ROUND(FEHERJE, 6), '/', "
-                   "ROUND(T2, 6), '/', ALER1, ALER2, '/', FIZMOD, '/', TELJ_DAT, '/', BIZSZAM) FROM mszkifej"),
-              "250/23.5/1900.000000/16.000000/11.200000/0107/Készpénz/2019-06-14/3 Ebéd");
+    EXPECT_EQ(
+        text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, ':', NEV, ':', EGYSEGAR, ':', AFA, ':', ROUND(KALORIA, "
+             "6), ':', ROUND(T1, 6)) ORDER BY id) FROM mktet"),
+        "A1:[#] Liszt:100:5:1600.000000:8.000000,A2:Anyag A2:50:27:300.000000:0.000000");
+    EXPECT_EQ(
+        text("SELECT CONCAT(SZAMLFT, '/', AFA_ERTEK, '/', ROUND(KALORIA, 6), '/', ROUND(FEHERJE, 6), '/', "
+             "ROUND(T2, 6), '/', ALER1, ALER2, '/', FIZMOD, '/', TELJ_DAT, '/', BIZSZAM) FROM mszkifej"),
+        "250/23.5/1900.000000/16.000000/11.200000/0107/Készpénz/2019-06-14/3 Ebéd");
     EXPECT_EQ(article("A1", "KESZLET"), 18);
     EXPECT_EQ(summary(kToday, "A1"), "2");
 }
@@ -174,26 +178,41 @@ TEST_F(IssuePosting, ApiRefusalsAndAFailedWriteLeaveEveryTableAsItWas) {
         const char* message;
         std::function<void()> before = {}, after = {}, repair = {};
     } cases[] = {
-        {"a VAT text of the second document", [&] { return api({apiDoc({{"A1", 1}}), apiDoc({{"BAD", 1}})}); },
+        {"a VAT text of the second document",
+         [&] {
+             return api({apiDoc({{"A1", 1}}), apiDoc({{"BAD", 1}})});
+         },
          "ÁFA kulcsa nem egész szám: BAD"},
-        {"a date in a closed month", [&] { return api({apiDoc({{"A1", 1}}), closedMonth}); }, "lezárt hónapra"},
+        {"a date in a closed month",
+         [&] {
+             return api({apiDoc({{"A1", 1}}), closedMonth});
+         },
+         "lezárt hónapra"},
         {"waste out of range", [&] { return api({wasteOut}); }, "Hibás hulladék százalék (120)"},
         {"no issue number left",
-         [&] { return api({apiDoc({{"A1", 1}})}); }, "Elfogytak",
-         [&] { conn->exec("INSERT INTO mszkifej (KOD) VALUES ('19-99999')"); },
+         [&] {
+             return api({apiDoc({{"A1", 1}})});
+         },
+         "Elfogytak", [&] { conn->exec("INSERT INTO mszkifej (KOD) VALUES ('19-99999')"); },
          [&] { conn->exec("DELETE FROM mszkifej WHERE KOD = '19-99999'"); }},
         {"no summary number left (a new day)",
-         [&] { return api({apiDoc({{"A1", 1}}, QDate(2019, 6, 21))}); }, "Elfogytak",
-         [&] { conn->exec("INSERT INTO mszkifej_ossz (KOD) VALUES ('19-99999')"); },
+         [&] {
+             return api({apiDoc({{"A1", 1}}, QDate(2019, 6, 21))});
+         },
+         "Elfogytak", [&] { conn->exec("INSERT INTO mszkifej_ossz (KOD) VALUES ('19-99999')"); },
          [&] { conn->exec("DELETE FROM mszkifej_ossz WHERE KOD = '19-99999'"); }},
         {"a closed document taken back", [&] { return stock::takeBackIssues(*conn, {stored}); },
-         "A bizonylat lezárt,nem módositható.",
-         [&] { conn->exec("UPDATE mszkifej SET LEZARVA = 'L'"); },
+         "A bizonylat lezárt,nem módositható.", [&] { conn->exec("UPDATE mszkifej SET LEZARVA = 'L'"); },
          [&] { conn->exec("UPDATE mszkifej SET LEZARVA = NULL"); }},
-        {"an unknown document taken back", [&] { return stock::takeBackIssues(*conn, {stored, "19-00077"}); },
+        {"an unknown document taken back",
+         [&] {
+             return stock::takeBackIssues(*conn, {stored, "19-00077"});
+         },
          "19-00077 számú bizonylat nem található"},
         {"a write that fails half-way",
-         [&] { return api({apiDoc({{"A1", 1}, {"A2", 2}}), apiDoc({{"A2", 1}}, QDate(2019, 6, 3))}); },
+         [&] {
+             return api({apiDoc({{"A1", 1}, {"A2", 2}}), apiDoc({{"A2", 1}}, QDate(2019, 6, 3))});
+         },
          "semmi sem változott",
          [&] {
              stock::PostingService::afterWriteStep() = [&](int step) {
@@ -312,8 +331,9 @@ TEST_F(IssuePosting, RandomPostingsKeepSummariesAndStockWithTheDocuments) {
         ASSERT_TRUE(r.ok) << r.error.toStdString();
     }
     EXPECT_EQ(summaryMismatches(), QStringList());
-    EXPECT_EQ(num("SELECT COUNT(*) FROM (SELECT cdatum FROM mszkifej_ossz GROUP BY cdatum HAVING COUNT(*) > 1) d"),
-              0);
+    EXPECT_EQ(
+        num("SELECT COUNT(*) FROM (SELECT cdatum FROM mszkifej_ossz GROUP BY cdatum HAVING COUNT(*) > 1) d"),
+        0);
     for (const QString& c : codes)
         EXPECT_NEAR(article(c, "KESZLET"), documentStock(c), 1e-6) << c.toStdString();
     conn->exec("UPDATE cikktorzs SET KESZLET = -1, OKESZLET = -1");

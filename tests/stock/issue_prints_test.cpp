@@ -23,7 +23,8 @@ class IssuePrints : public StockTest {
         conn->exec("UPDATE cikktorzs SET KALORIA = 418, ZSIR = 2 WHERE KOD = 'A1'");
         conn->exec("INSERT INTO alergenek (KOD, NEV, ROVIDITES) VALUES ('01', 'Glutén', 'Glutén'), "
                    "('07', 'Tej', 'Tej'), ('14', 'Puhatestűek', 'Puhat.'), ('1', 'Próba', 'Próba')");
-        conn->exec("INSERT INTO munkaszamok (KOD, NEV, SZAM) VALUES ('00123', 'Óvoda', 300), ('001', 'Rövid', 0)");
+        conn->exec(
+            "INSERT INTO munkaszamok (KOD, NEV, SZAM) VALUES ('00123', 'Óvoda', 300), ('001', 'Rövid', 0)");
     }
     QString issue(const QString& avkod, double portions, const QDate& d, double q, double norm = 300) {
         stock::IssueDocument doc;
@@ -57,8 +58,8 @@ TEST_F(IssuePrints, DocumentShowsOnePortionWithKcalAndItsAllergensOnce) {
     stock::Tfmunkaszamra_kianyom p;
     const QStringList t = printed(p, "mszkifej", "mktet", kod);
     EXPECT_TRUE(t.contains("209,00")) << t.join('|').toStdString(); // 5 × 418 kJ / 10 portions
-    EXPECT_TRUE(t.contains("50,00"));                                // in kcal
-    EXPECT_TRUE(t.contains("1,00"));                                 // fat
+    EXPECT_TRUE(t.contains("50,00"));                               // in kcal
+    EXPECT_TRUE(t.contains("1,00"));                                // fat
     EXPECT_TRUE(t.contains("Óvoda"));
     EXPECT_TRUE(t.contains("Allergének: Tej,Glutén,ism.,Puhat.,Próba,")) << t.join('|').toStdString();
 
@@ -72,13 +73,14 @@ TEST_F(IssuePrints, DocumentShowsOnePortionWithKcalAndItsAllergensOnce) {
 
 TEST_F(IssuePrints, NormSettlementCountsHeadcountAndMenuDocumentsBySums) {
     const QDate d1(2019, 6, 10), d2(2019, 6, 11), d3(2019, 6, 12);
-    issue("00123", 40, d1, 10);      // 1000 Ft
-    issue("001", 45, d1, 5, 310);    // a menu document (3 characters); the day's norm stays the first's
-    issue("00123", 20, d2, 1.005);   // 100.5 Ft
-    issue("00124", 99, d2, 50);      // another work number
+    issue("00123", 40, d1, 10);           // 1000 Ft
+    issue("001", 45, d1, 5, 310);         // a menu document (3 characters); the day's norm stays the first's
+    issue("00123", 20, d2, 1.005);        // 100.5 Ft
+    issue("00124", 99, d2, 50);           // another work number
     issue("00123", 30, d3.addDays(5), 1); // outside the period
-    conn->exec("INSERT INTO munkaszam_letszam (MUNKASZAM, DATUM, LETSZAM) VALUES ('00123', '2019-06-10', 50), "
-               "('00124', '2019-06-11', 70)");
+    conn->exec(
+        "INSERT INTO munkaszam_letszam (MUNKASZAM, DATUM, LETSZAM) VALUES ('00123', '2019-06-10', 50), "
+        "('00124', '2019-06-11', 70)");
     stock::Tfpfelhasznalasoknyom p("00123", d1, d3, "2019.06.10", "2019.06.12");
     report::Report& r = p.report();
     ASSERT_TRUE(r.prepare());

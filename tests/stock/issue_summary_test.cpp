@@ -17,9 +17,9 @@ namespace {
 TEST(IssueRules, RoundingAvailableQuantityAndVatTexts) {
     struct Rounding {
         double q, unit, expected;
-    } roundings[] = {{1.3, 0.5, 1.5},  {1.25, 0.5, 1.0},    {1.75, 0.5, 2.0},  {1.234, 0, 1.23},
-                     {0.125, 0, 0.12}, {0.135, 0, 0.14},    {0.013, 0, 0.01},  {0.004, 0, 0},
-                     {7, 2, 8},        {2.5, 1, 2},         {-1.25, 0.5, -1}};
+    } roundings[] = {{1.3, 0.5, 1.5},  {1.25, 0.5, 1.0}, {1.75, 0.5, 2.0}, {1.234, 0, 1.23},
+                     {0.125, 0, 0.12}, {0.135, 0, 0.14}, {0.013, 0, 0.01}, {0.004, 0, 0},
+                     {7, 2, 8},        {2.5, 1, 2},      {-1.25, 0.5, -1}};
     for (const Rounding& r : roundings) {
         SCOPED_TRACE(QStringLiteral("%1 / %2").arg(r.q).arg(r.unit).toStdString());
         EXPECT_DOUBLE_EQ(issue::roundToIssueUnit(r.q, r.unit), r.expected);
@@ -81,9 +81,10 @@ class DailySummary : public StockTest {
         return r.numbers.value(0);
     }
     QString lines(const QString& kod) {
-        return text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, ':', KESZLET, ':', COALESCE(EGYSEGAR, '-')) ORDER BY "
-                    "CIKKSZAM) FROM mktet_ossz WHERE KOD = ?",
-                    {kod});
+        return text(
+            "SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, ':', KESZLET, ':', COALESCE(EGYSEGAR, '-')) ORDER BY "
+            "CIKKSZAM) FROM mktet_ossz WHERE KOD = ?",
+            {kod});
     }
     // The editor's summary lines with corrected quantities.
     stock::summary::Correction corrected(const QString& kod, const QHash<QString, double>& qty) {
@@ -169,7 +170,8 @@ TEST_F(DailySummary, ACorrectionSpreadsOverTheIssueLinesAndKeepsTheSummaryTheirS
     } cases[] = {
         {"closed summary", "UPDATE mszkifej_ossz SET LEZARVA = 'L'", "A bizonylat lezárt,nem módositható. "},
         {"closed month", "UPDATE `system` SET LEZARTHO = '2019-06-30'", "lezárt hónapra"},
-        {"closed document", "UPDATE mszkifej SET LEZARVA = 'L' WHERE KOD = '19-00002'", "19-00002 anyagkiadási"},
+        {"closed document", "UPDATE mszkifej SET LEZARVA = 'L' WHERE KOD = '19-00002'",
+         "19-00002 anyagkiadási"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
