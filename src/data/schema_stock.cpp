@@ -20,6 +20,8 @@ std::vector<TableDef> stockTables() {
         // its first change and removed after its last; a row found at start
         // is a posting that a crash cut short.
         {"konyvnaplo", "MUVELET S(80), KEZDVE S(19), TABLAK S(250), HOSSZ I, LEPESEK M"},
+        // Headcount of a work number on a day, read by the norm settlement.
+        {"munkaszam_letszam", "MUNKASZAM S(11), DATUM D, LETSZAM F"},
     };
 }
 
