@@ -1,10 +1,12 @@
 #include "menus/flyer.h"
 
 #include "master/weeks.h"
+#include "menus/cell_accumulator.h"
 #include "menus/sheet_templates.h"
 #include "menuprint/allergen_names.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dbthread.h"
 #include "platform/db/tablelock.h"
 #include "platform/report/formatter.h"
 #include "platform/sheet/sheeterror.h"
@@ -13,6 +15,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -145,56 +148,120 @@ FlyerCollection collectFlyer(db::Connection& conn, const QDate& firstDay, const 
     const QString wanted = menuprint::codeKey(code);
     QStringList columns;
     for (const ValueColumn& v : kValues)
-        columns << QString::fromLatin1(v.column);
-    // Day keys compare as texts; the server narrows the work number, the
-    // whole key of its first three characters decides.
-    const db::ResultPtr lines =
-        conn.select(QStringLiteral("SELECT KOD, ETKNAPSZAK, MUNKASZAM, RECEPTKOD, NEV, %1 FROM etlaptet "
-                                   "WHERE KOD BETWEEN ? AND ? AND LEFT(MUNKASZAM, 3) = ? ORDER BY KOD, id")
-                        .arg(columns.join(QStringLiteral(", "))),
-                    {dayKey(firstDay), hu::shortDate(firstDay.addDays(13)), code});
+        columns << QStringLiteral("e.") + QString::fromLatin1(v.column);
+    // Day keys compare as texts. The server narrows the work number and the
+    // meal by its own comparison; the whole key of the work number's first
+    // three characters and the exact meal text decide below. The recipe
+    // heads come in the same statement: a line may meet several heads that
+    // the server takes for equal, the whole code picks the first of them.
+    // Both statements in one visit of the database thread.
+    db::ResultPtr lines, allergens;
+    db::DbThread::instance().call([&] {
+        lines = conn.select(
+            QStringLiteral(
+                "SELECT e.id, e.KOD, e.ETKNAPSZAK, e.MUNKASZAM, e.RECEPTKOD, e.NEV, %1, r.id, r.KOD, "
+                "r.ALER1, r.ALER2, r.ALER3, r.ALER4, r.ALER5, r.ALER6, r.ALER7, r.ALER8, r.ALER9 "
+                "FROM etlaptet e LEFT JOIN receptfej r ON r.KOD = e.RECEPTKOD "
+                "WHERE e.KOD BETWEEN ? AND ? AND LEFT(e.MUNKASZAM, 3) = ? AND "
+                "SUBSTRING(e.ETKNAPSZAK, 3, 4) = ?")
+                .arg(columns.join(QStringLiteral(", "))),
+            {dayKey(firstDay), hu::shortDate(firstDay.addDays(13)), code, QStringLiteral("Ebéd")});
+        allergens = conn.select(QStringLiteral("SELECT KOD, ROVIDITES FROM alergenek ORDER BY id"));
+    });
     const db::Result& q = *lines;
+    auto text = [&q](size_t row, int col) {
+        const char* raw = q.raw(row, col);
+        return raw ? QString::fromUtf8(raw, int(q.length(row, col))) : QString();
+    };
+    constexpr int kValueAt = 6;
+    constexpr int kHeadAt = kValueAt + int(std::size(kValues));
 
-    QStringList recipeCodes;
-    for (size_t i = 0; i < q.rowCount(); ++i)
-        recipeCodes << q.value(i, 3).toString();
-    const QHash<QString, menuprint::RecipeHead> heads = menuprint::loadRecipeHeads(conn, recipeCodes);
-    const menuprint::AllergenNames names = menuprint::AllergenNames::load(conn);
-
+    // One entry per line, with the allergen codes of its recipe head.
+    struct Line {
+        qint64 id = 0;
+        QString kod, meal, workNumber, recipe, name;
+        std::array<double, std::size(kValues)> values{};
+        qint64 headId = 0;
+        bool recipeFound = false;
+        QStringList allergens;
+    };
+    std::vector<Line> found;
+    QHash<qint64, size_t> lineAt;
     for (size_t i = 0; i < q.rowCount(); ++i) {
-        const QString name = q.value(i, 4).toString();
-        if (progress) progress(name);
-        const auto letter = lunchLetter(q.value(i, 1).toString());
+        const qint64 id = std::strtoll(q.raw(i, 0), nullptr, 10);
+        size_t at;
+        if (const auto seen = lineAt.constFind(id); seen != lineAt.constEnd()) {
+            at = *seen;
+        } else {
+            Line l;
+            l.id = id;
+            l.kod = text(i, 1);
+            l.meal = text(i, 2);
+            l.workNumber = text(i, 3);
+            l.recipe = text(i, 4);
+            l.name = text(i, 5);
+            for (size_t v = 0; v < std::size(kValues); ++v)
+                if (const char* raw = q.raw(i, kValueAt + int(v))) l.values[v] = std::strtod(raw, nullptr);
+            at = found.size();
+            lineAt.insert(id, at);
+            found.push_back(std::move(l));
+        }
+        if (!q.raw(i, kHeadAt)) continue;
+        Line& l = found[at];
+        const QString key = menuprint::codeKey(l.recipe);
+        if (key.isEmpty() || menuprint::codeKey(text(i, kHeadAt + 1)) != key) continue;
+        const qint64 headId = std::strtoll(q.raw(i, kHeadAt), nullptr, 10);
+        if (l.recipeFound && l.headId < headId) continue;
+        l.recipeFound = true;
+        l.headId = headId;
+        l.allergens.clear();
+        for (int a = 0; a < 9; ++a) {
+            const QString c = text(i, kHeadAt + 2 + a).trimmed();
+            if (!c.isEmpty()) l.allergens << c;
+        }
+    }
+    // In day-key order, then as entered.
+    std::sort(found.begin(), found.end(), [](const Line& a, const Line& b) {
+        const int k = QString::compare(a.kod, b.kod, Qt::CaseInsensitive);
+        return k != 0 ? k < 0 : a.id < b.id;
+    });
+    const menuprint::AllergenNames names = allergenNames(*allergens);
+    // Both results are let go in one visit too.
+    db::DbThread::instance().call([&] {
+        lines.reset();
+        allergens.reset();
+    });
+
+    for (const Line& line : found) {
+        if (progress) progress(line.name);
+        const auto letter = lunchLetter(line.meal);
         if (!letter) continue;
-        if (menuprint::codeKey(q.value(i, 2).toString().left(3)) != wanted) continue;
-        FlyerRow* row = rows.value(menuprint::codeKey(q.value(i, 0).toString().trimmed() + *letter));
+        if (menuprint::codeKey(line.workNumber.left(3)) != wanted) continue;
+        FlyerRow* row = rows.value(menuprint::codeKey(line.kod.trimmed() + *letter));
         if (!row) continue; // a Sunday, or a day without rows
         ++out.lines;
-        row->nev = (row->nev.isEmpty() ? name : row->nev + QLatin1Char(',') + name).left(kNameWidth);
-        int col = 5;
-        for (const ValueColumn& v : kValues) {
-            const char* raw = q.raw(i, col++);
-            if (raw) row->*v.value += std::strtod(raw, nullptr);
-        }
+        row->nev =
+            (row->nev.isEmpty() ? line.name : row->nev + QLatin1Char(',') + line.name).left(kNameWidth);
+        for (size_t v = 0; v < std::size(kValues); ++v)
+            row->*kValues[v].value += line.values[v];
         // The allergens of the dish's recipe: every code, each once per row.
         if (row->alergenek.isEmpty()) row->alergenek = QStringLiteral("Allergének:");
-        const QString recipe = q.value(i, 3).toString();
-        const auto head = heads.constFind(menuprint::codeKey(recipe));
-        if (head == heads.constEnd()) {
-            out.warnings.add(
-                QStringLiteral("Nincs ilyen recept, allergének nélkül:"),
-                (recipe.trimmed().isEmpty() ? QStringLiteral("(nincs receptkód)") : recipe.trimmed()) +
-                    QLatin1Char(' ') + name.trimmed());
+        if (!line.recipeFound) {
+            out.warnings.add(QStringLiteral("Nincs ilyen recept, allergének nélkül:"),
+                             (line.recipe.trimmed().isEmpty() ? QStringLiteral("(nincs receptkód)")
+                                                              : line.recipe.trimmed()) +
+                                 QLatin1Char(' ') + line.name.trimmed());
             continue;
         }
         QSet<QString>& listed = codesOf[row];
-        for (const QString& a : head->allergenCodes) {
+        for (const QString& a : line.allergens) {
             const QString key = menuprint::codeKey(a);
             if (listed.contains(key)) continue;
             listed.insert(key);
             if (!names.knows(a)) {
-                out.warnings.add(QStringLiteral("Ismeretlen allergénkód, kimaradt:"),
-                                 QStringLiteral("%1 (%2 %3)").arg(a, recipe.trimmed(), name.trimmed()));
+                out.warnings.add(
+                    QStringLiteral("Ismeretlen allergénkód, kimaradt:"),
+                    QStringLiteral("%1 (%2 %3)").arg(a, line.recipe.trimmed(), line.name.trimmed()));
                 continue;
             }
             row->alergenek += QLatin1Char(' ') + names.shortName(a);
@@ -205,29 +272,42 @@ FlyerCollection collectFlyer(db::Connection& conn, const QDate& firstDay, const 
 }
 
 void storeFlyer(db::Connection& conn, const FlyerWeeks& weeks) {
-    QStringList columns{QStringLiteral("DATMENUKOD"), QStringLiteral("MENUKOD"), QStringLiteral("DATUM"),
-                        QStringLiteral("NEV"), QStringLiteral("ALERGENEK")};
+    QStringList columns{QStringLiteral("id"),    QStringLiteral("DATMENUKOD"), QStringLiteral("MENUKOD"),
+                        QStringLiteral("DATUM"), QStringLiteral("NEV"),        QStringLiteral("ALERGENEK")};
     for (const ValueColumn& v : kValues)
         columns << QString::fromLatin1(v.column);
     const QString marks = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(',') + ')';
+    QStringList set;
+    for (const QString& c : columns.mid(1))
+        set << QStringLiteral("%1 = VALUES(%1)").arg(c);
+    const QString updates = set.join(QStringLiteral(", "));
     try {
-        db::TableLock lock(conn, {kTables[0], kTables[1]});
-        for (int w = 0; w < 2; ++w) {
-            conn.exec(QStringLiteral("DELETE FROM %1").arg(kTables[w]));
-            QVariantList params;
-            QStringList rows;
-            for (const FlyerRow& r : weeks[size_t(w)]) {
-                params << r.datmenukod << r.menukod << r.datum << r.nev << r.alergenek;
-                for (const ValueColumn& v : kValues)
-                    params << r.*v.value;
-                rows << marks;
+        // The whole write in one visit of the database thread.
+        db::DbThread::instance().call([&] {
+            db::TableLock lock(conn, {kTables[0], kTables[1]});
+            for (int w = 0; w < 2; ++w) {
+                // The rows take the numbers 1, 2, … in their order and overwrite
+                // the rows of those numbers; emptying the table would rebuild
+                // its files each time.
+                QVariantList params;
+                QStringList rows;
+                qint64 id = 0;
+                for (const FlyerRow& r : weeks[size_t(w)]) {
+                    params << ++id << r.datmenukod << r.menukod << r.datum << r.nev << r.alergenek;
+                    for (const ValueColumn& v : kValues)
+                        params << r.*v.value;
+                    rows << marks;
+                }
+                // The same statement each time: prepared once, reused.
+                if (!rows.isEmpty())
+                    conn.execPrepared(
+                        QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON DUPLICATE KEY UPDATE %4")
+                            .arg(kTables[w], columns.join(QStringLiteral(", ")),
+                                 rows.join(QStringLiteral(", ")), updates),
+                        params);
+                conn.execPrepared(QStringLiteral("DELETE FROM %1 WHERE id > ?").arg(kTables[w]), {id});
             }
-            if (!rows.isEmpty())
-                conn.exec(
-                    QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                        .arg(kTables[w], columns.join(QStringLiteral(", ")), rows.join(QStringLiteral(", "))),
-                    params);
-        }
+        });
     } catch (const db::DbError& e) {
         throw db::DbError(
             QStringLiteral("A kétheti étlap munkatábláinak írása nem sikerült.\n%1").arg(e.text()), e.code());

@@ -2,6 +2,7 @@
 
 #include "menuprint/allergen_names.h"
 #include "platform/base/huformat.h"
+#include "platform/db/dbthread.h"
 #include "platform/report/formatter.h"
 #include "platform/sheet/sheeterror.h"
 #include "platform/sheet/workbook.h"
@@ -105,8 +106,15 @@ SheetResult writeWeekSheet(db::Connection& conn, const WeekSheetRequest& r, Menu
     week.workNumber = r.workNumber;
     week.match = menuprint::WorkNumberMatch::Prefix3;
     week.order = menuprint::LineOrder::DateId;
-    const std::vector<menuprint::MenuLine> lines = menuprint::gatherWeek(conn, week);
-    const menuprint::AllergenNames names = menuprint::AllergenNames::load(conn);
+    // The week and the allergen table in one visit of the database thread.
+    std::vector<menuprint::MenuLine> lines;
+    db::ResultPtr allergens;
+    db::DbThread::instance().call([&] {
+        lines = menuprint::gatherWeek(conn, week);
+        allergens = conn.select(QStringLiteral("SELECT KOD, ROVIDITES FROM alergenek ORDER BY id"));
+    });
+    const menuprint::AllergenNames names = allergenNames(*allergens);
+    db::DbThread::instance().call([&] { allergens.reset(); });
 
     for (const menuprint::MenuLine& line : lines) {
         if (progress) progress(line.storedName);
