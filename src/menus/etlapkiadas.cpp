@@ -476,6 +476,7 @@ void Tetlapkiadas::buildPrintPanel() {
     g->addWidget(BitBtn_etlapb_megse, 5, 3);
     g->addWidget(Button41, 6, 0, 1, 2);
     g->addWidget(Button39, 6, 2, 1, 2);
+    g->setRowStretch(7, 1); // the controls keep together at the top of the open panel
     auto click = [this](QPushButton* b, void (Tetlapkiadas::*handler)()) {
         connect(b, &QPushButton::clicked, this,
                 [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
@@ -861,9 +862,16 @@ std::optional<menuprint::WeeklyLayout> Tetlapkiadas::panelLaunch() {
         ui::showMessage(problem);
         return std::nullopt;
     }
+    if (!workingWeekKnown()) return std::nullopt;
     BitBtn_etlapb_megseClick();
     menus::presetWeekDialogs(menus::weekStart(options.date), options.workNumber);
     return menuprint::weeklyLayout(options.dayCount, options.mealCount());
+}
+
+bool Tetlapkiadas::workingWeekKnown() {
+    if (aktdatum->date().isValid()) return true;
+    ui::showWarning(QStringLiteral("Nincs megadva az aktuális dátum: a hét nem állapítható meg."));
+    return false;
 }
 
 void Tetlapkiadas::Btn_xls_keszitesClick() {
@@ -876,6 +884,7 @@ void Tetlapkiadas::Btn_xls_keszitesClick() {
 }
 
 void Tetlapkiadas::BitBtn_reszletesClick() {
+    if (!workingWeekKnown()) return;
     const QDate monday = menus::weekStart(aktdatum->date());
     menus::presetWeekDialogs(monday, m_workNumber.kod);
     menus::DetailChoice choice{hu::editDate(monday), hu::editDate(monday.addDays(6)), m_workNumber.kod,
@@ -891,11 +900,13 @@ void Tetlapkiadas::BitBtn_reszletesClick() {
 }
 
 void Tetlapkiadas::Button41Click() {
+    if (!workingWeekKnown()) return;
     menus::presetWeekDialogs(menus::weekStart(aktdatum->date()), m_workNumber.kod);
     menuprint::previewTeuWeek(aktdatum->date(), m_workNumber.kod);
 }
 
 void Tetlapkiadas::Button39Click() {
+    if (!workingWeekKnown()) return;
     menus::presetWeekDialogs(menus::weekStart(aktdatum->date()), m_workNumber.kod);
     menuprint::previewRevWeek(aktdatum->date(), m_workNumber.kod);
 }

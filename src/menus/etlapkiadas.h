@@ -154,6 +154,8 @@ class Tetlapkiadas : public ui::Form {
     QWidget* buildFooter();
     void buildPrintPanel();
     void buildCell(Cell& c, QGridLayout* layout, int row);
+    // False, after a message, when the working date is empty.
+    bool workingWeekKnown();
     void cellKeys(Cell& c);
     bool walkKey(menus::Part part, int cell, QKeyEvent& event);
     void focusComponent(menus::Part part, int cell);

@@ -26,7 +26,7 @@ Tetlapnyomtatas_excel_fekvo::Tetlapnyomtatas_excel_fekvo(const menus::WeekSheetR
     ed_excelnev = new QLineEdit(this);
     ed_excelnev->setObjectName(QStringLiteral("ed_excelnev"));
     ed_excelnev->setReadOnly(true);
-    ed_excelnev->setMinimumWidth(460);
+    ed_excelnev->setMinimumWidth(560);
     kell_nezni = new QCheckBox(QStringLiteral("Exel tábla megtekintése elkészítés után"), this);
     kell_nezni->setObjectName(QStringLiteral("kell_nezni"));
     BitBtn1 = new QPushButton(QStringLiteral("Ird ki excelbe"), this);

@@ -89,8 +89,8 @@ const Column kColumns[] = {
     {"TELE_ZSIR", "Telít.zsír", "( g )", false},
     {"T1", "Kalcium", "( mg )", false},
 };
-constexpr double kNameWidth = 74;
-constexpr double kColumnWidth = 14.5;
+constexpr double kNameWidth = 61;
+constexpr double kColumnWidth = 15.4;
 constexpr double kLine = 4;
 
 const char* const kCalculated[] = {
@@ -225,7 +225,7 @@ void Thetietlap_reszletes::build() {
         for (const auto& [text, y] :
              {std::pair{kColumns[i].top, top}, std::pair{kColumns[i].bottom, top + kLine}}) {
             Element& c = caption(QString::fromUtf8(text), {x, y, kColumnWidth, kLine}, Qt::AlignRight);
-            c.font.pointSize = 7;
+            c.font.pointSize = 6;
         }
     }
     captionRule(top + 2 * kLine + 1);

@@ -124,6 +124,13 @@ TEST_F(Dispatch, ThePanelChecksTheMealsAndWritesTheWeeksSpreadsheet) {
 
     // Three meals with five days: the five-day layout of the week of Sunday 2019.06.09.
     checkMeals({1, 3, 5});
+    form->aktdatum->clear(); // no working date, no week
+    modal.messages.clear();
+    form->Btn_xls_keszitesClick();
+    EXPECT_TRUE(modal.saw("Nincs megadva az aktuális dátum"));
+    EXPECT_EQ(modal.dialogCount, 0);
+    EXPECT_TRUE(form->panelOpen());
+    form->aktdatum->setDate(QDate(2019, 6, 9));
     form->Chk_otnapos_kell->setChecked(true);
     modal.messages.clear();
     QString shownName;
