@@ -5,7 +5,9 @@
 // against the work number's norms, saving and reloading the day, the
 // age-group swap of the recipes and the week search. The cells are built
 // from one table (menu_cells.h); saving, reloading and the values are plain
-// routines (menu_save.h, menu_reload.h, menu_values.h).
+// routines (menu_save.h, menu_reload.h, menu_values.h). The print panel and
+// the print buttons open the week's outputs (print_dispatch.h): the weekly
+// spreadsheet, the detailed weekly report and the fixed-grid weekly prints.
 #include "menus/menu_cells.h"
 #include "menus/menu_reload.h"
 #include "menus/menu_save.h"
