@@ -1,6 +1,7 @@
 #include "stock/card_writeback.h"
 
 #include "platform/base/huformat.h"
+#include "stock/issue_posting.h"
 
 namespace stock {
 
@@ -41,7 +42,7 @@ std::vector<StoredLine> documentLines(db::Connection& conn, const QString& table
 } // namespace
 
 IssueLineChanger& issueLineChanger() {
-    static IssueLineChanger changer;
+    static IssueLineChanger changer = changeIssueLine;
     return changer;
 }
 
@@ -56,6 +57,7 @@ LineWriteBack changeDocumentLine(db::Connection& conn, DocKind kind, const QStri
     const KindInfo& info = kindInfo(kind);
     const std::vector<StoredLine> before = documentLines(conn, info.lineTable, kod);
     bool found = false;
+    size_t changed = 0;
     DocumentChange change;
     change.kind = kind;
     change.op = DocumentChange::Op::Modify;
@@ -64,6 +66,7 @@ LineWriteBack changeDocumentLine(db::Connection& conn, DocKind kind, const QStri
         Values v = l.values;
         if (l.id == lineId) {
             found = true;
+            changed = change.lines.size();
             v.insert(QStringLiteral("KESZLET"), quantity);
         }
         change.lines.push_back(std::move(v));
@@ -73,6 +76,7 @@ LineWriteBack changeDocumentLine(db::Connection& conn, DocKind kind, const QStri
             QStringLiteral("A(z) %1 bizonylaton nincs meg ez a tétel; semmi sem változott.").arg(kod);
         return result;
     }
+    if (kind == DocKind::Issue && !totalChangedIssue(conn, change, changed, result.error)) return result;
     const PostResult posted = PostingService(conn).post(change);
     if (!posted.ok) {
         result.error = posted.error;

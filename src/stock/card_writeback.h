@@ -23,7 +23,9 @@ struct LineWriteBack {
     QHash<qint64, qint64> renumbered; // old id -> new id of the document's lines that stayed
 };
 
-// One stored line of a receipt or correction set to a quantity (0 deletes it).
+// One stored line of a document set to a quantity (0 deletes it). An issue
+// line's nutrients and its head's totals follow (totalChangedIssue of
+// issue_posting.h).
 LineWriteBack changeDocumentLine(db::Connection& conn, DocKind kind, const QString& kod, qint64 lineId,
                                  double quantity);
 
@@ -35,7 +37,8 @@ struct IssueLineChange {
     double quantity = 0;
 };
 using IssueLineChanger = std::function<LineWriteBack(db::Connection&, const IssueLineChange&)>;
-// Set by the issue documents; while it is empty, issue lines are refused.
+// The issue posting's changeIssueLine unless replaced; while it is empty,
+// issue lines are refused.
 IssueLineChanger& issueLineChanger();
 QString issueLinesNotChangeableText();
 

@@ -12,6 +12,7 @@
 #include "stock/issue_prints.h"
 #include "stock/issue_rules.h"
 #include "stock/mszkiimp.h"
+#include "stock/price_check_launch.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -280,9 +281,8 @@ void Tfmunkaszamra_kia::Button1Click() {
                                     "Amennyiben igen, helyezze az aktuális tételt jelző\n"
                                     " sávot a kezdő tételre."))) {
         const QString kod = currentNumber();
-        registry::runLauncher(QStringLiteral("raktrakkszletnekujragenerlsa1Click"));
-        if (registry::hasLauncher(QStringLiteral("rakellenrzse2Click")))
-            registry::runLauncher(QStringLiteral("rakellenrzse2Click"));
+        runRegeneration();
+        runRepricing();
         refreshTables();
         locateNumber(kod);
         Button2Click();

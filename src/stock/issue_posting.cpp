@@ -2,6 +2,8 @@
 
 #include "stock/issue_rules.h"
 
+#include <QDate>
+
 namespace stock {
 
 namespace {
@@ -127,6 +129,50 @@ PostResult takeBackIssues(db::Connection& conn, const QStringList& numbers, cons
         changes.push_back(std::move(c));
     }
     return PostingService(conn).post(changes, extra);
+}
+
+bool totalChangedIssue(db::Connection& conn, DocumentChange& change, size_t changed, QString& error) {
+    if (changed >= change.lines.size()) return true;
+    QStringList codes;
+    for (const Values& l : change.lines)
+        codes << valueOf(l, QStringLiteral("CIKKSZAM")).toString();
+    QDate day = valueOf(change.lines[changed], QStringLiteral("DATUM")).toDate();
+    if (!day.isValid()) day = QDate::currentDate();
+    const issue::Articles articles =
+        issue::Articles::load(conn, codes, day.toString(QStringLiteral("yyyy.MM")));
+
+    Values& line = change.lines[changed];
+    const issue::Article* a = articles.find(valueOf(line, QStringLiteral("CIKKSZAM")).toString());
+    const double q = valueOf(line, QStringLiteral("KESZLET")).toDouble();
+    const double waste = issue::appliedWaste(valueOf(line, QStringLiteral("SZAZALEK1")).toDouble(), a);
+    if (a && !issue::validWaste(waste)) {
+        error = issue::wasteMessage(a->kod, waste);
+        return false;
+    }
+    const issue::Nutrients n = issue::lineNutrients(a, q, waste);
+    for (int i = 0; i < issue::kNutrients; ++i)
+        put(line, issue::nutrientColumns()[size_t(i)], n[size_t(i)]);
+
+    // The posting stores neither the lines of quantity 0 nor those whose article is gone.
+    issue::Totals totals;
+    for (const Values& l : change.lines) {
+        const double lq = valueOf(l, QStringLiteral("KESZLET")).toDouble();
+        if (lq == 0 || !articles.find(valueOf(l, QStringLiteral("CIKKSZAM")).toString())) continue;
+        issue::Nutrients ln{};
+        for (int i = 0; i < issue::kNutrients; ++i)
+            ln[size_t(i)] = valueOf(l, issue::nutrientColumns()[size_t(i)]).toDouble();
+        totals.add(lq, valueOf(l, QStringLiteral("EGYSEGAR")).toDouble(),
+                   valueOf(l, QStringLiteral("AFA")).toDouble(), ln);
+    }
+    put(change.head, QStringLiteral("SZAMLFT"), totals.value);
+    put(change.head, QStringLiteral("AFA_ERTEK"), totals.vat);
+    for (int i = 0; i < issue::kNutrients; ++i)
+        put(change.head, issue::nutrientColumns()[size_t(i)], totals.nutrients[size_t(i)]);
+    return true;
+}
+
+LineWriteBack changeIssueLine(db::Connection& conn, const IssueLineChange& change) {
+    return changeDocumentLine(conn, DocKind::Issue, change.kod, change.lineId, change.quantity);
 }
 
 } // namespace stock

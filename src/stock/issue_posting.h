@@ -12,6 +12,7 @@
 // VAT text that is no whole number, a waste rate out of range, a date in a
 // closed month, no number left) refuses the whole call: nothing is written
 // and the result says why.
+#include "stock/card_writeback.h"
 #include "stock/posting.h"
 
 #include <QString>
@@ -54,5 +55,19 @@ PostResult postIssues(db::Connection& conn, const std::vector<IssueDocument>& do
 // deleted; no reversing document is made. A closed document or one dated
 // in a closed month is refused.
 PostResult takeBackIssues(db::Connection& conn, const QStringList& numbers, const ExtraWrites& extra = {});
+
+// A stored document's line set to a new quantity outside the line editor
+// (the stock card): that line's nutrients for the quantity (the waste rate
+// of the document's month, the line's own when it has one), and the head's
+// SZAMLFT, AFA_ERTEK and nutrient totals over the lines the posting will
+// store, at their stored prices. change.lines are the stored lines with the
+// new quantity at `changed`. False with the user's message when the line's
+// waste rate is out of range.
+bool totalChangedIssue(db::Connection& conn, DocumentChange& change, size_t changed, QString& error);
+
+// The stock card's write-back of an issue line (0 deletes it): the document
+// is modified through the posting (its lines taken back and posted anew,
+// the daily summary kept in step) with its totals made as above.
+LineWriteBack changeIssueLine(db::Connection& conn, const IssueLineChange& change);
 
 } // namespace stock

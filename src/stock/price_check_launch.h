@@ -1,9 +1,14 @@
 #pragma once
-// The price checks as the main window runs them: with the program's
-// examined and last closed month, progress on the status line.
+// The stock regeneration and the price checks as the main window runs
+// them: with the program's examined and last closed month, progress on the
+// status line.
 #include "stock/price_checks.h"
 
 namespace stock {
+
+// "6.1 Raktár készletének ujragenerálása": the regeneration with its phases
+// on the status line and in the wait box, which holds back the user's input.
+void runRegeneration();
 
 // `akthonap` and the main window's last closed month.
 PriceCheckMonths programMonths();

@@ -18,13 +18,14 @@
 #include "stock/mszkiimp.h"
 #include "stock/mszkiimp_ossz.h"
 #include "stock/posting.h"
+#include "stock/price_check_launch.h"
 #include "stock/regeneration.h"
 
-namespace {
+namespace stock {
 
 // The regeneration with its phases on the status line and in the wait box,
 // which holds back the user's input until it ends.
-void regenerate() {
+void runRegeneration() {
     launch::ButtonLock lock(QStringLiteral("Button14"));
     struct Wait {
         Wait() {
@@ -45,7 +46,7 @@ void regenerate() {
     });
 }
 
-} // namespace
+} // namespace stock
 
 void registerStockHistoryForms();
 
@@ -83,11 +84,12 @@ void registerStockForms() {
         launch::onDemand(o, keszlethelyesbites, keszletjavimp, keszlethelyesbitesnyom);
     });
     // "6.1 Raktár készletének ujragenerálása" and the button "Raktárkészlet átszámítás".
-    registry::addLauncher(QStringLiteral("raktrakkszletnekujragenerlsa1Click"), [] { regenerate(); });
+    registry::addLauncher(QStringLiteral("raktrakkszletnekujragenerlsa1Click"),
+                          [] { stock::runRegeneration(); });
 
     registry::addStartCheck([] {
         const QStringList repaired = stock::repairUnfinishedPostings(db::Connection::main());
         if (repaired.isEmpty()) return;
-        if (ui::askYesNo(stock::unfinishedPostingsMessage(repaired))) regenerate();
+        if (ui::askYesNo(stock::unfinishedPostingsMessage(repaired))) stock::runRegeneration();
     });
 }

@@ -11,6 +11,7 @@
 #include "stock/card_writeback.h"
 #include "stock/forakkarton.h"
 #include "stock/forakkartonnyom.h"
+#include "stock/issue_posting.h"
 #include "stock/movement_journal.h"
 #include "stock/stock_card.h"
 #include "support/scripted_modal.h"
@@ -200,7 +201,7 @@ class WriteBack : public HistoryTest {
         addArticle({"A2", 10, 1000});
     }
     void TearDown() override {
-        stock::issueLineChanger() = nullptr;
+        stock::issueLineChanger() = stock::changeIssueLine;
         HistoryTest::TearDown();
     }
     qint64 lineId(const QString& table, const QString& kod, const QString& code) {
@@ -236,7 +237,8 @@ TEST_F(WriteBack, StockAndLineMoveTogetherAndClosedDocumentsAreRefused) {
     ASSERT_TRUE(w.ok) << w.error.toStdString();
     EXPECT_DOUBLE_EQ(article("A2", "KESZLET"), 10 - 3);
 
-    // Refusals change nothing.
+    // Refusals change nothing (issue lines: while no issue posting takes them).
+    stock::issueLineChanger() = nullptr;
     conn->exec("UPDATE kulbefej SET LEZARVA = 'L' WHERE KOD = ?", {r});
     const QString before = checksum("kulbefej, kbtet, helyfej, helytet, mktet, cikktorzs");
     struct Refusal {
@@ -270,6 +272,75 @@ TEST_F(WriteBack, StockAndLineMoveTogetherAndClosedDocumentsAreRefused) {
     EXPECT_EQ(seen.kod, "19-00007");
     EXPECT_EQ(seen.lineId, 42);
     EXPECT_DOUBLE_EQ(seen.quantity, 2.5);
+}
+
+TEST_F(WriteBack, IssueLineThroughTheIssuePosting) {
+    // A1: 200 kJ a unit, 20 % waste in the document's month (June), 10 % in July.
+    conn->exec("UPDATE cikktorzs SET KALORIA = 200, SZAR06 = 20, SZAR07 = 10 WHERE KOD = 'A1'");
+    auto doc = [](std::vector<std::pair<QString, double>> rows) {
+        stock::IssueDocument d;
+        d.head = {{"AVKOD", "001"}, {"DATUM", kToday}, {"ADAGSZAM", 10}};
+        for (const auto& [code, q] : rows)
+            d.lines.push_back({{"CIKKSZAM", code}, {"KESZLET", q}});
+        return d;
+    };
+    const stock::PostResult p =
+        stock::postIssues(*conn, {doc({{"A1", 3}, {"A2", 2}}), doc({{"A1", 1}})}, "2019.06");
+    ASSERT_TRUE(p.ok) << p.error.toStdString();
+    const QString kod = p.numbers.value(0);
+    auto summary = [&](const QString& code) {
+        return num("SELECT SUM(l.KESZLET) FROM mszkifej_ossz h JOIN mktet_ossz l ON l.KOD = h.KOD WHERE "
+                   "h.cdatum = ? AND l.CIKKSZAM = ?",
+                   {hu::shortDate(kToday), code});
+    };
+    auto head = [&](const char* column) {
+        return num(QStringLiteral("SELECT %1 FROM mszkifej WHERE KOD = ?").arg(QLatin1String(column)), {kod});
+    };
+
+    // 3 -> 5: stock, line, nutrients, head totals and the day's summary move together.
+    const qint64 a1 = lineId("mktet", kod, "A1");
+    stock::LineWriteBack w = stock::writeBackLine(*conn, MoveSource::Issue, kod, a1, 5);
+    ASSERT_TRUE(w.ok) << w.error.toStdString();
+    const qint64 now = w.renumbered.value(a1);
+    EXPECT_DOUBLE_EQ(num("SELECT KESZLET FROM mktet WHERE id = ?", {now}), 5);
+    EXPECT_DOUBLE_EQ(num("SELECT KALORIA FROM mktet WHERE id = ?", {now}), 5 * 200 * 0.8);
+    EXPECT_DOUBLE_EQ(article("A1", "KESZLET"), 10 - 5 - 1);
+    EXPECT_DOUBLE_EQ(article("A1", "KESZLET"),
+                     10 - num("SELECT SUM(KESZLET) FROM mktet WHERE CIKKSZAM = 'A1'"));
+    EXPECT_DOUBLE_EQ(article("A2", "KESZLET"), 10 - 2);
+    EXPECT_DOUBLE_EQ(summary("A1"), 6);
+    EXPECT_DOUBLE_EQ(summary("A2"), 2);
+    EXPECT_DOUBLE_EQ(head("SZAMLFT"), 5 * 100 + 2 * 100);
+    EXPECT_DOUBLE_EQ(head("AFA_ERTEK"), 700 * 0.27);
+    EXPECT_DOUBLE_EQ(head("KALORIA"), 800);
+
+    // 0 deletes the line; the other document's line of the same day stays in the summary.
+    w = stock::writeBackLine(*conn, MoveSource::Issue, kod, now, 0);
+    ASSERT_TRUE(w.ok) << w.error.toStdString();
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mktet WHERE KOD = ?", {kod}), 1);
+    EXPECT_DOUBLE_EQ(article("A1", "KESZLET"), 9);
+    EXPECT_DOUBLE_EQ(article("A1", "KESZLET"),
+                     10 - num("SELECT SUM(KESZLET) FROM mktet WHERE CIKKSZAM = 'A1'"));
+    EXPECT_DOUBLE_EQ(summary("A1"), 1);
+    EXPECT_DOUBLE_EQ(head("SZAMLFT"), 200);
+    EXPECT_DOUBLE_EQ(head("KALORIA"), 0);
+
+    // A closed document, an out-of-range waste rate: refused, nothing written.
+    const QString tables = "mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs";
+    const qint64 a2 = lineId("mktet", kod, "A2");
+    conn->exec("UPDATE cikktorzs SET SZAR06 = 100 WHERE KOD = 'A2'");
+    QString before = checksum(tables);
+    w = stock::writeBackLine(*conn, MoveSource::Issue, kod, a2, 1);
+    EXPECT_FALSE(w.ok);
+    EXPECT_TRUE(w.error.contains("hulladék")) << w.error.toStdString();
+    EXPECT_EQ(checksum(tables), before);
+    conn->exec("UPDATE cikktorzs SET SZAR06 = 0 WHERE KOD = 'A2'");
+    conn->exec("UPDATE mszkifej SET LEZARVA = 'L' WHERE KOD = ?", {kod});
+    before = checksum(tables);
+    w = stock::writeBackLine(*conn, MoveSource::Issue, kod, a2, 1);
+    EXPECT_FALSE(w.ok);
+    EXPECT_TRUE(w.error.contains("lezárt")) << w.error.toStdString();
+    EXPECT_EQ(checksum(tables), before);
 }
 
 // ---- the card form, its print and its launcher
@@ -312,6 +383,7 @@ class CardForm : public HistoryTest {
     }
     void TearDown() override {
         ufooldal::progmod = false;
+        stock::issueLineChanger() = stock::changeIssueLine;
         HistoryTest::TearDown();
     }
     std::unique_ptr<TForakkarton> open(const QDate& from, const QDate& to) {
@@ -409,11 +481,28 @@ TEST_F(CardForm, ProgramModeWritesTheRowIntoItsDocument) {
     EXPECT_TRUE(modal.saw("lezárt"));
     EXPECT_DOUBLE_EQ(f->forg100->field("keszlet").asFloat(), 6);
 
-    // The month's issues wait for the issue posting: nothing changes.
+    // The month's issues wait for the issue posting while there is none: nothing changes.
+    stock::issueLineChanger() = nullptr;
     const QString before = checksum("mktet, cikktorzs");
     f->HonapnullazoClick();
     EXPECT_TRUE(modal.saw("nem módosíthatók"));
     EXPECT_EQ(checksum("mktet, cikktorzs"), before);
+    stock::issueLineChanger() = stock::changeIssueLine;
+
+    // With it, June's issue lines go to 0 through their documents; March's line stays.
+    stock::IssueDocument doc;
+    doc.head = {{"AVKOD", "001"}, {"DATUM", kToday}, {"ADAGSZAM", 10}};
+    doc.lines = {{{"CIKKSZAM", "K1"}, {"KESZLET", 2}}};
+    const stock::PostResult p = stock::postIssues(*conn, {doc, doc}, "2019.06");
+    ASSERT_TRUE(p.ok) << p.error.toStdString();
+    const double held = article("K1", "KESZLET");
+    auto g = open({2019, 1, 1}, {2019, 12, 31});
+    g->HonapnullazoClick();
+    EXPECT_TRUE(modal.saw("A hónap kiadásainak nullázása megtörtént"));
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mktet WHERE KOD IN (?, ?)", {p.numbers[0], p.numbers[1]}), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mktet WHERE KOD = '18-00001'"), 1);
+    EXPECT_DOUBLE_EQ(article("K1", "KESZLET"), held + 4);
+    EXPECT_DOUBLE_EQ(num("SELECT KESZLET FROM mktet_ossz WHERE CIKKSZAM = 'K1'"), 0);
 }
 
 TEST_F(CardForm, LauncherStopsOnACancelledPickAndAReversedRange) {

@@ -13,6 +13,7 @@
 #include "support/scripted_modal.h"
 
 #include <QMap>
+#include <QMessageBox>
 
 #include <deque>
 
@@ -279,6 +280,43 @@ TEST_F(IssueForms, SummaryCorrectionThroughItsEditor) {
     fmunkaszamra_kia_ossz->javitas();
     EXPECT_TRUE(modal.saw("A bizonylat lezárt,nem módositható. "));
     EXPECT_EQ(modal.dialogCount, 1);
+}
+
+TEST_F(IssueForms, UsagesRecalculateTheStockBeforeTheArticlesArePriced) {
+    // A2: 6 at 100 opening May's close, 6 at 130 received and 2 issued on the 14th of June.
+    conn->exec("INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) VALUES ('A2', '00001', "
+               "6, 100, 600)");
+    conn->exec("INSERT INTO zkeszlet (EVHO, CIKKSZAM, KESZLET, EGYSEGAR, ERTEK, RAKTARSZAM, AVCIKKSZAM) "
+               "VALUES ('2019.05', 'A2', 6, 100, 600, '00001', '00001A2')");
+    conn->exec("DELETE FROM cikktorzs WHERE KOD <> 'A2'");
+    posted(receipt({line("A2", 6, 130)}));
+    stock::DocumentChange c;
+    c.kind = stock::DocKind::Issue;
+    c.head = {{"AVKOD", "001"}, {"DATUM", kToday}};
+    c.lines = {line("A2", 2, 115)};
+    posted(c);
+    // Stock and price spoilt: priced before the regeneration, the price would be 0.
+    conn->exec("UPDATE cikktorzs SET KESZLET = 0, OKESZLET = 0, EGYSEGAR = 1, OERTEK = 0 WHERE KOD = 'A2'");
+    fmunkaszamra_kia->refreshTables();
+    fmunkaszamra_kia->Table1->last();
+
+    // "No": no recalculation, straight to the work number (cancelled here).
+    const QString before = checksums();
+    modal.answer(QMessageBox::No);
+    fmunkaszamra_kia->Button1Click();
+    EXPECT_TRUE(modal.saw(" Kivánja előtte átszámitásokat elvégezni ?"));
+    EXPECT_EQ(checksums(), before);
+
+    modal.messages.clear();
+    modal.answer(QMessageBox::Yes);
+    fmunkaszamra_kia->Button1Click();
+    EXPECT_DOUBLE_EQ(article("A2", "KESZLET"), 10);
+    EXPECT_DOUBLE_EQ(article("A2", "OKESZLET"), 10);
+    EXPECT_DOUBLE_EQ(article("A2", "EGYSEGAR"), 115);
+    EXPECT_DOUBLE_EQ(article("A2", "OERTEK"), 1150);
+    // Then the cost recalculation and the header totals, back on the same document.
+    EXPECT_TRUE(modal.saw("Bizonylatok összértékének ujraszámitása befejeződött."));
+    EXPECT_EQ(fmunkaszamra_kia->currentNumber(), "19-00001");
 }
 
 TEST_F(IssueForms, LaunchersOpenTheFormsOnTheirLastDocument) {

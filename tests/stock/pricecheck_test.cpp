@@ -5,8 +5,8 @@
 #include "historyfixture.h"
 #include "stock/hibalista.h"
 #include "stock/hibasanyagok.h"
+#include "stock/issue_posting.h"
 #include "stock/price_checks.h"
-#include "stock/stock_rules.h"
 #include "support/scripted_modal.h"
 
 #include <random>
@@ -113,18 +113,6 @@ TEST_F(PriceCheck, MonthCheckPricesTheMonthAndListsTheFaultyArticles) {
     EXPECT_THROW(stock::checkMonthPrices(*conn, {"2019", ""}), db::DbError);
 }
 
-// An issue as the issue posting books it: at the article's price of the moment.
-void postIssue(db::Connection& c, const QString& kod, const QString& code, const QDate& d, double q) {
-    auto a = c.select("SELECT KESZLET, OKESZLET, OERTEK, EGYSEGAR FROM cikktorzs WHERE KOD = ?", {code});
-    const double p = a->value(0, 3).toDouble();
-    c.exec("INSERT INTO mktet (KOD, CIKKSZAM, KESZLET, EGYSEGAR, DATUM, AVKOD) VALUES (?, ?, ?, ?, ?, '001')",
-           {kod, code, q, p, d});
-    c.exec("UPDATE cikktorzs SET KESZLET = ?, OKESZLET = ?, OERTEK = ? WHERE KOD = ?",
-           {stock::roundQuantity(a->value(0, 0).toDouble() - q),
-            stock::roundQuantity(a->value(0, 1).toDouble() - q),
-            stock::roundQuantity(a->value(0, 2).toDouble() - q * p), code});
-}
-
 TEST_F(PriceCheck, RepricingReproducesWhatThePostingsKept) {
     const QStringList codes{"P1", "P2", "P3", "P4"};
     for (int i = 0; i < codes.size(); ++i) {
@@ -145,10 +133,17 @@ TEST_F(PriceCheck, RepricingReproducesWhatThePostingsKept) {
         if (d.day() % 3 == 0) posted(correction("101", {line(pick(), 1.5, uni(50, 150))}, "00001", d));
         if (d.day() % 4 == 0) posted(correction("201", {line(pick(), 0.75, uni(50, 150))}, "00001", d));
         if (d.day() % 5 == 0) posted(correction("125", {line(pick(), 2, uni(50, 150))}, "00002", d));
-        for (int k = 0; k < 4; ++k)
-            postIssue(*conn, QStringLiteral("19-%1").arg(++issues, 5, 10, QChar('0')), pick(), d,
-                      std::round(uni(0.5, 4) * 100) / 100);
+        // The day's issues through the issue posting, at the articles' prices of the moment.
+        std::vector<stock::IssueDocument> day(4);
+        for (stock::IssueDocument& doc : day) {
+            doc.head = {{"AVKOD", "001"}, {"DATUM", d}, {"ADAGSZAM", 20}};
+            doc.lines = {{{"CIKKSZAM", pick()}, {"KESZLET", std::round(uni(0.5, 4) * 100) / 100}}};
+        }
+        const stock::PostResult r = stock::postIssues(*conn, day, "2019.06");
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        issues += int(r.numbers.size());
     }
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej"), issues);
     std::map<QString, std::pair<double, double>> kept;
     for (const QString& c : codes)
         kept[c] = {article(c, "EGYSEGAR"), article(c, "OERTEK")};
