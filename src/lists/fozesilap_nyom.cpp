@@ -13,11 +13,11 @@ using report::Element;
 
 namespace precalc {
 
-RowSums writeCookingPortions(db::Connection& conn, const QDate& day) {
+CodeSums writeCookingPortions(db::Connection& conn, const QDate& day) {
     const Expansion e = expand(conn, Selection::dayKey(day), variants::cookingSheet, Depth::MenuLinesOnly);
-    RowSums sums;
+    CodeSums sums;
     for (const MenuNeed& m : e.menuLines)
-        if (m.headId != 0) sums.add(m.headId, hu::roundHalfEven(m.portions));
+        if (m.headId != 0) sums.add(m.recipe, hu::roundHalfEven(m.portions));
     writeWorkColumn(conn, QStringLiteral("receptfej"), QStringLiteral("FKOD"), sums);
     return sums;
 }

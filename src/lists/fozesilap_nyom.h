@@ -19,9 +19,9 @@ class Query;
 namespace precalc {
 // receptfej.FKOD := the day's portions of each recipe: every menu line
 // stored under the day's key adds its portions, rounded half to even, to
-// its recipe (the first head of the code); every other recipe gets 0.
+// its recipe (every head of the code); every other recipe gets 0.
 // Returns the sums written. Throws db::DbError when the write fails.
-RowSums writeCookingPortions(db::Connection& conn, const QDate& day);
+CodeSums writeCookingPortions(db::Connection& conn, const QDate& day);
 } // namespace precalc
 
 // "2.10.1": the recipes whose FKOD is above 0, by name, with the portions

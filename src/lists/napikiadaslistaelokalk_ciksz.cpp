@@ -25,15 +25,13 @@ Tnapikiadaslistaelokalk_ciksz::Tnapikiadaslistaelokalk_ciksz(const Choice& choic
         if (dish == m_dishes.end()) dish = m_dishes.insert(m_dishes.end(), Dish{m.dish, 0});
         dish->portions += qint64(hu::roundHalfEven(m.portions));
         if (m.lines.empty()) m_problems.unknownRecipe(m);
-        for (const precalc::NeedLine& n : m.lines) {
-            if (n.articleId == 0)
-                m_problems.unknownArticle(m, n);
-            else
-                m_sums.add(n.articleId, *n.quantity);
-        }
+        for (const precalc::NeedLine& n : m.lines)
+            m_sums.add(n.article, *n.quantity);
     }
     wait.progress(QStringLiteral("Éltapkiadás feldolgozás:"));
-    precalc::writeWorkColumn(c, QStringLiteral("cikktorzs"), QStringLiteral("SZAM1"), m_sums);
+    // An article missing from the master adds nothing; its lines are named.
+    m_problems.unknownArticles(
+        e, precalc::writeWorkColumn(c, QStringLiteral("cikktorzs"), QStringLiteral("SZAM1"), m_sums));
     // The sequence number of the day's menu head.
     QString sorszam;
     if (!e.menuLines.empty())
@@ -43,7 +41,8 @@ Tnapikiadaslistaelokalk_ciksz::Tnapikiadaslistaelokalk_ciksz(const Choice& choic
     m_problems.show();
 
     tcikktorzs = std::make_unique<db::Query>(
-        QStringLiteral("SELECT KOD, NEV, MEGYSEG, SZAM1 FROM cikktorzs WHERE SZAM1 <> 0 ORDER BY KOD, id"),
+        QStringLiteral("SELECT KOD, NEV, MEGYSEG, SZAM1 FROM cikktorzs WHERE SZAM1 <> 0 AND id IN "
+                       "(SELECT MIN(id) FROM cikktorzs WHERE SZAM1 <> 0 GROUP BY KOD) ORDER BY KOD, id"),
         QVariantList());
     report::Report& r = report();
     r.dataSet = tcikktorzs.get();
@@ -116,7 +115,7 @@ Tnapikiadaslistaelokalk_szallito::Tnapikiadaslistaelokalk_szallito(const QDate& 
     setDayText(rangeText(fromText, toText));
     setFooter(Footer::MakerLine);
     db::Connection& c = db::Connection::main();
-    precalc::RowSums sums;
+    precalc::CodeSums sums;
     {
         lists::WaitBox wait;
         wait.progress(QStringLiteral("Előkészítés"));
@@ -124,14 +123,11 @@ Tnapikiadaslistaelokalk_szallito::Tnapikiadaslistaelokalk_szallito(const QDate& 
             precalc::expand(c, precalc::Selection::range(from, to), precalc::variants::purchase);
         for (const precalc::MenuNeed& m : e.menuLines) {
             if (m.lines.empty()) m_problems.unknownRecipe(m);
-            for (const precalc::NeedLine& n : m.lines) {
-                if (n.articleId == 0)
-                    m_problems.unknownArticle(m, n);
-                else
-                    sums.add(n.articleId, *n.quantity * 1000);
-            }
+            for (const precalc::NeedLine& n : m.lines)
+                sums.add(n.article, *n.quantity * 1000);
         }
-        precalc::writeWorkColumn(c, QStringLiteral("cikktorzs"), QStringLiteral("RAKMIN"), sums);
+        m_problems.unknownArticles(
+            e, precalc::writeWorkColumn(c, QStringLiteral("cikktorzs"), QStringLiteral("RAKMIN"), sums));
     }
     m_problems.show(QStringLiteral("Ismeretlen,elveszett receptkód"));
 
@@ -139,7 +135,9 @@ Tnapikiadaslistaelokalk_szallito::Tnapikiadaslistaelokalk_szallito(const QDate& 
         QStringLiteral("SELECT a.KOD, a.NEV, a.MEGYSEG, a.KESZLET, a.UTBESZAR, IFNULL(a.AVKOD, '') AS AVKOD, "
                        "a.RAKMIN / 1000 AS nszam, IFNULL(a.UTBESZAR, 0) * (a.RAKMIN / 1000) AS bertek, "
                        "(SELECT u.NEV1 FROM ugyfelek u WHERE u.KOD = a.AVKOD ORDER BY u.id LIMIT 1) AS vevonev "
-                       "FROM cikktorzs a WHERE a.RAKMIN <> 0 ORDER BY IFNULL(a.AVKOD, ''), a.id"),
+                       "FROM cikktorzs a WHERE a.RAKMIN <> 0 AND a.id IN "
+                       "(SELECT MIN(b.id) FROM cikktorzs b WHERE b.RAKMIN <> 0 GROUP BY b.KOD) "
+                       "ORDER BY IFNULL(a.AVKOD, ''), a.id"),
         QVariantList());
     report::Report& r = report();
     r.dataSet = Table2.get();

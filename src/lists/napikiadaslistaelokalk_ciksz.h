@@ -40,12 +40,12 @@ class Tnapikiadaslistaelokalk_ciksz : public ListFrame {
     // "name (portions)," for every dish.
     QString dishText() const;
     const precalc::Problems& problems() const { return m_problems; }
-    const precalc::RowSums& sums() const { return m_sums; }
+    const precalc::CodeSums& sums() const { return m_sums; }
 
   private:
     std::vector<Dish> m_dishes;
     precalc::Problems m_problems;
-    precalc::RowSums m_sums;
+    precalc::CodeSums m_sums;
     std::unique_ptr<db::Query> tcikktorzs;
 };
 

@@ -6,7 +6,11 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/modal.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace precalc {
 
@@ -155,16 +159,20 @@ QString dayKeyOf(const QDate& day) {
 
 namespace {
 
+// The server's texts read directly: the expansion reads many rows.
 QString text(const db::ResultPtr& r, size_t row, int col) {
-    return r->value(row, col).toString();
+    const char* raw = r->raw(row, col);
+    return raw ? QString::fromUtf8(raw, qsizetype(r->length(row, col))) : QString();
 }
 
 double number(const db::ResultPtr& r, size_t row, int col) {
-    return r->raw(row, col) ? r->value(row, col).toDouble() : 0.0;
+    const char* raw = r->raw(row, col);
+    return raw ? QByteArray::fromRawData(raw, qsizetype(r->length(row, col))).toDouble() : 0.0;
 }
 
 qint64 integer(const db::ResultPtr& r, size_t row, int col) {
-    return r->raw(row, col) ? r->value(row, col).toLongLong() : 0;
+    const char* raw = r->raw(row, col);
+    return raw ? QByteArray::fromRawData(raw, qsizetype(r->length(row, col))).toLongLong() : 0;
 }
 
 } // namespace
@@ -173,70 +181,101 @@ Expansion expand(db::Connection& conn, const Selection& selection, const Variant
     QVariantList params;
     const QString where = selection.where(params);
     const bool withLines = depth == Depth::WithRecipeLines;
-    // A code's first head (and first article) speaks for it, as the
-    // look-ups of the article and recipe forms find them.
-    const QString sql =
-        QStringLiteral(
-            "SELECT l.id, l.KOD, l.DATUM, l.MUNKASZAM, l.ETKNAPSZAK, l.RECEPTKOD, l.NEV, l.KESZLET, "
-            "l.EGYSEGAR, l.MEGYSEG, h.id, h.NEV, h.ADAGSZAM, h.EGYSEGAR, h.ME_1ADAG, h.MEGYSEG, h.KORCSOPORT%1 "
-            "FROM etlaptet l "
-            "LEFT JOIN (SELECT KOD, MIN(id) AS hid FROM receptfej GROUP BY KOD) fh ON fh.KOD = l.RECEPTKOD "
-            "LEFT JOIN receptfej h ON h.id = fh.hid %2"
-            "WHERE %3 ORDER BY l.KOD, l.id%4")
-            .arg(withLines ? QStringLiteral(", t.id, t.CIKKSZAM, t.NEV, t.MEGYSEG, t.KESZLET, t.EGYSEGAR, "
-                                            "t.HULLADEK, (SELECT MIN(a.id) FROM cikktorzs a WHERE a.KOD = "
-                                            "t.CIKKSZAM)")
-                           : QString(),
-                 withLines ? QStringLiteral("LEFT JOIN recepttet t ON t.KOD = l.RECEPTKOD ") : QString(), where,
-                 withLines ? QStringLiteral(", t.id") : QString());
-    const db::ResultPtr r = conn.select(sql, params);
+    // One statement: the heads of the recipes that the selected menu lines
+    // name (kind 0), the menu lines (kind 1), and the lines of those recipes
+    // (kind 2); the menu lines are joined to them here by whole code. A
+    // code's first head speaks for it, as the forms' look-ups find it.
+    const QString used = QStringLiteral("(SELECT l.RECEPTKOD FROM etlaptet l WHERE %1)").arg(where);
+    QString sql = QStringLiteral(
+                      "SELECT 0 AS k, h.KOD AS o, h.id, NULL AS datum, NULL AS munkaszam, NULL AS etknapszak, "
+                      "NULL AS receptkod, h.NEV, h.ADAGSZAM AS keszlet, h.EGYSEGAR, h.MEGYSEG, h.ME_1ADAG, "
+                      "h.KORCSOPORT, NULL AS cikkszam, NULL AS hulladek "
+                      "FROM receptfej h WHERE h.KOD IN %1 "
+                      "UNION ALL SELECT 1, l.KOD, l.id, l.DATUM, l.MUNKASZAM, l.ETKNAPSZAK, l.RECEPTKOD, l.NEV, "
+                      "l.KESZLET, l.EGYSEGAR, l.MEGYSEG, NULL, NULL, NULL, NULL FROM etlaptet l WHERE %2")
+                      .arg(used, where);
+    QVariantList all = params + params;
+    if (withLines) {
+        sql += QStringLiteral(" UNION ALL SELECT 2, t.KOD, t.id, NULL, NULL, NULL, NULL, t.NEV, t.KESZLET, "
+                              "t.EGYSEGAR, t.MEGYSEG, NULL, NULL, t.CIKKSZAM, t.HULLADEK "
+                              "FROM recepttet t WHERE t.KOD IN %1")
+                   .arg(used);
+        all += params;
+    }
+    // No order: sorting the whole union would cost more than putting the
+    // few menu lines and each recipe's lines in order here.
+    const db::ResultPtr r = conn.select(sql, all);
 
     Expansion out;
-    MenuNeed* current = nullptr;
+    struct Head {
+        qint64 id = 0;
+        QString name, unit, ageGroup;
+        double adagszam = 0, cost = 0, portionQuantity = 0;
+    };
+    QHash<QString, Head> heads;                        // by whole code, the first one
+    QHash<QString, std::vector<NeedLine>> recipeLines; // by whole code, in their order
     for (size_t i = 0; i < r->rowCount(); ++i) {
-        const qint64 id = integer(r, i, 0);
-        if (!current || current->id != id) {
-            if (selection.meals && !takesMeal(*selection.meals, text(r, i, 4))) {
-                current = nullptr;
-                continue;
-            }
+        const qint64 kind = integer(r, i, 0);
+        if (kind == 0) {
+            const QString key = recipes::codeKey(text(r, i, 1));
+            const qint64 id = integer(r, i, 2);
+            Head& h = heads[key];
+            if (h.id != 0 && h.id < id) continue;
+            h = {id, text(r, i, 7), text(r, i, 10), text(r, i, 12), number(r, i, 8), number(r, i, 9),
+                 number(r, i, 11)};
+        } else if (kind == 1) {
+            if (selection.meals && !takesMeal(*selection.meals, text(r, i, 5))) continue;
             MenuNeed m;
-            m.id = id;
             m.dayKey = text(r, i, 1);
-            m.date = r->value(i, 2).toDate();
-            m.workNumber = text(r, i, 3);
-            m.meal = text(r, i, 4);
-            m.recipe = text(r, i, 5);
-            m.dish = text(r, i, 6);
-            m.portions = number(r, i, 7);
-            m.portionPrice = number(r, i, 8);
-            m.portionUnit = text(r, i, 9);
-            m.headId = integer(r, i, 10);
-            m.recipeName = text(r, i, 11);
-            m.adagszam = number(r, i, 12);
-            m.recipeCost = number(r, i, 13);
-            m.portionQuantity = number(r, i, 14);
-            m.recipeUnit = text(r, i, 15);
-            m.ageGroup = text(r, i, 16);
+            m.id = integer(r, i, 2);
+            m.date = r->value(i, 3).toDate();
+            m.workNumber = text(r, i, 4);
+            m.meal = text(r, i, 5);
+            m.recipe = text(r, i, 6);
+            m.dish = text(r, i, 7);
+            m.portions = number(r, i, 8);
+            m.portionPrice = number(r, i, 9);
+            m.portionUnit = text(r, i, 10);
+            const auto h = heads.constFind(recipes::codeKey(m.recipe));
+            if (h != heads.constEnd() && !m.recipe.isEmpty()) {
+                m.headId = h->id;
+                m.recipeName = h->name;
+                m.adagszam = h->adagszam;
+                m.recipeCost = h->cost;
+                m.portionQuantity = h->portionQuantity;
+                m.recipeUnit = h->unit;
+                m.ageGroup = h->ageGroup;
+            }
             out.menuLines.push_back(std::move(m));
-            current = &out.menuLines.back();
+        } else {
+            NeedLine n;
+            n.id = integer(r, i, 2);
+            n.name = text(r, i, 7);
+            n.recipeQuantity = number(r, i, 8);
+            n.unitPrice = number(r, i, 9);
+            n.unit = text(r, i, 10);
+            n.article = text(r, i, 13);
+            n.waste = number(r, i, 14);
+            recipeLines[recipes::codeKey(text(r, i, 1))].push_back(std::move(n));
         }
-        if (!withLines || !r->raw(i, 17)) continue;
-        NeedLine n;
-        n.id = integer(r, i, 17);
-        n.article = text(r, i, 18);
-        n.name = text(r, i, 19);
-        n.unit = text(r, i, 20);
-        n.recipeQuantity = number(r, i, 21);
-        n.unitPrice = number(r, i, 22);
-        n.waste = number(r, i, 23);
-        n.articleId = integer(r, i, 24);
-        n.quantity = quantity(n.recipeQuantity, current->adagszam, current->portions, variant.rule);
-        if (n.quantity) {
-            n.value = *n.quantity * n.unitPrice;
-            n.net = netQuantity(*n.quantity, n.waste);
+    }
+    std::sort(out.menuLines.begin(), out.menuLines.end(), [](const MenuNeed& a, const MenuNeed& b) {
+        return a.dayKey != b.dayKey ? a.dayKey < b.dayKey : a.id < b.id;
+    });
+    if (!withLines) return out;
+    for (auto& lines : recipeLines)
+        std::sort(lines.begin(), lines.end(), [](const NeedLine& a, const NeedLine& b) { return a.id < b.id; });
+    for (MenuNeed& m : out.menuLines) {
+        const auto it = recipeLines.constFind(recipes::codeKey(m.recipe));
+        if (it == recipeLines.constEnd() || m.recipe.isEmpty()) continue;
+        m.lines = *it;
+        for (NeedLine& n : m.lines) {
+            n.quantity = quantity(n.recipeQuantity, m.adagszam, m.portions, variant.rule);
+            if (n.quantity) {
+                n.value = *n.quantity * n.unitPrice;
+                n.net = netQuantity(*n.quantity, n.waste);
+            }
         }
-        current->lines.push_back(std::move(n));
     }
     return out;
 }
@@ -275,8 +314,17 @@ void Problems::unknownRecipe(const MenuNeed& line) {
     if (!m_recipes.contains(c)) m_recipes << c;
 }
 
-void Problems::unknownArticle(const MenuNeed& line, const NeedLine& recipeLine) {
-    Q_UNUSED(line)
+void Problems::unknownArticles(const Expansion& expansion, const QStringList& codes) {
+    if (codes.isEmpty()) return;
+    QSet<QString> keys;
+    for (const QString& c : codes)
+        keys.insert(recipes::codeKey(c));
+    for (const MenuNeed& m : expansion.menuLines)
+        for (const NeedLine& n : m.lines)
+            if (keys.contains(recipes::codeKey(n.article))) unknownArticle(n);
+}
+
+void Problems::unknownArticle(const NeedLine& recipeLine) {
     const QString c = recipeLine.article + QLatin1Char(' ') + recipeLine.name;
     if (!m_articles.contains(c)) m_articles << c;
 }

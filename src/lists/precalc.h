@@ -144,7 +144,6 @@ struct NeedLine {
     double recipeQuantity = 0; // KESZLET, for ADAGSZAM portions
     double unitPrice = 0;      // the recipe line's EGYSEGAR
     double waste = 0;          // HULLADEK
-    qint64 articleId = 0;      // the first article of the code; 0 = not in the article master
     std::optional<double> quantity; // for the planned portions; empty where the rule says so
     double value = 0;               // quantity x the recipe line's price (0 when empty)
     double net = 0;                 // quantity net of waste (0 when empty)
@@ -195,7 +194,9 @@ class Problems {
     // A menu line whose recipe has no lines.
     void unknownRecipe(const MenuNeed& line);
     // A recipe line whose article is not in the article master.
-    void unknownArticle(const MenuNeed& line, const NeedLine& recipeLine);
+    void unknownArticle(const NeedLine& recipeLine);
+    // The recipe lines of the expansion whose articles are among `codes`.
+    void unknownArticles(const Expansion& expansion, const QStringList& codes);
     bool isEmpty() const { return m_recipes.isEmpty() && m_articles.isEmpty(); }
     const QStringList& recipes() const { return m_recipes; }
     const QStringList& articles() const { return m_articles; }

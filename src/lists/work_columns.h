@@ -1,33 +1,39 @@
 #pragma once
 // Work columns of master tables that the need lists sum into
 // (cikktorzs.SZAM1, cikktorzs.RAKMIN, receptfej.FKOD): the sums are made in
-// memory, then the column is set to 0 in every row by one statement and
-// each sum is written into its row once, with the table locked. The values
-// stay after the run, as the lists leave them.
+// memory by code; then the column of every row is set, the first row of a
+// code to the code's sum and every other row to 0, writing each changed row
+// once with the table locked. The values stay after the run, as the lists
+// leave them.
 #include "platform/db/connection.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
 
 namespace precalc {
 
-// Sums by row id, in the order the rows were first added to.
-class RowSums {
+// Sums by whole code (case and trailing blanks ignored), in the order the
+// codes were first added; each code as it was first written.
+class CodeSums {
   public:
-    void add(qint64 rowId, double value);
-    const std::vector<std::pair<qint64, double>>& rows() const { return m_rows; }
-    double value(qint64 rowId) const;
+    void add(const QString& code, double value);
+    const std::vector<std::pair<QString, double>>& rows() const { return m_rows; }
+    double value(const QString& code) const;
     bool isEmpty() const { return m_rows.empty(); }
 
   private:
-    std::vector<std::pair<qint64, double>> m_rows;
-    QHash<qint64, size_t> m_index;
+    std::vector<std::pair<QString, double>> m_rows;
+    QHash<QString, size_t> m_index;
 };
 
-// Resets `column` of `table` and writes the sums. Throws db::DbError when a
-// statement fails (the column may then hold zeros: the caller prints nothing).
-void writeWorkColumn(db::Connection& conn, const QString& table, const QString& column, const RowSums& sums);
+// Sets `column` of every row of `table`: the sum of the row's KOD in the
+// code's first row (by id), 0 in every other row. Returns the codes that no
+// row has (their sums went nowhere). Throws db::DbError when a statement
+// fails (the caller then prints nothing).
+QStringList writeWorkColumn(db::Connection& conn, const QString& table, const QString& column,
+                            const CodeSums& sums);
 
 } // namespace precalc

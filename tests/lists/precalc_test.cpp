@@ -2,6 +2,7 @@
 // recipe and article keys.
 #include "listfixture.h"
 #include "lists/precalc.h"
+#include "lists/work_columns.h"
 
 #include <gtest/gtest.h>
 
@@ -121,20 +122,23 @@ TEST_F(Expansion, EachVariantScalesAsItsListDoes) {
 TEST_F(Expansion, UnknownRecipesAndArticlesAreNamedOnceAndAddNothing) {
     recipe("77", "Ismeretlen anyaggal", 1);
     recipeLine("77", "NINCS", "Titok", 1);
-    recipeLine("77", "A1", "Liszt", 1);
+    recipeLine("77", "a1 ", "Liszt", 1); // the whole key, whatever the case and trailing blanks
     menuLine("2019.06.05", "123", "3 Ebéd ", "77", "Fura", 2);
     menuLine("2019.06.05", "123", "3 Ebéd ", "88", "Elveszett", 2);
     menuLine("2019.06.05", "124", "3 Ebéd ", "88", "Elveszett", 2);
+    conn->exec("UPDATE cikktorzs SET SZAM1 = 5");
     const auto e = expand(*conn, Selection::day(day("2019.06.05")), variants::voucher);
     ASSERT_EQ(e.menuLines.size(), 3u);
     Problems p;
-    double known = 0;
+    CodeSums sums;
     for (const MenuNeed& m : e.menuLines) {
         if (m.lines.empty()) p.unknownRecipe(m);
         for (const NeedLine& n : m.lines)
-            n.articleId == 0 ? p.unknownArticle(m, n) : void(known += *n.quantity);
+            sums.add(n.article, *n.quantity);
     }
-    EXPECT_DOUBLE_EQ(known, 2.0);
+    p.unknownArticles(e, writeWorkColumn(*conn, "cikktorzs", "SZAM1", sums));
+    EXPECT_DOUBLE_EQ(num("SELECT SZAM1 FROM cikktorzs WHERE KOD = 'A1'"), 2.0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM cikktorzs"), 1);
     EXPECT_EQ(p.text(), "ismeretlen,elveszett receptkód\n\n88 Elveszett\n\n"
                         "Ismeretlen,elveszett anyag a recepturában.\n\nNINCS Titok");
 }
