@@ -3,8 +3,8 @@
 // - the need by day and article (2.9.2) for a month: the collection through
 //   the expansion rule, against one SQL aggregate of menu lines x recipe
 //   lines by article and day;
-// - the withdrawal voucher (2.8.3) of a day of 10 work numbers: collection,
-//   the reset and the write of cikktorzs.SZAM1 and the article read-back,
+// - the withdrawal voucher (2.8.3) of a day of 10 work numbers: collection
+//   and the work column cikktorzs.SZAM1 set for the whole article master,
 //   against one SQL aggregate by article.
 // The two sides of a figure are measured in turns; the report's own
 // preparation is given beside the figure.

@@ -35,10 +35,15 @@ class Summaries : public ListDb {
     Tnapikiadaslistaelokalk_ciksz::Choice choice(const QString& meals) {
         return {day("2019.06.03"), "2019.06.03", meals, "000", "999"};
     }
-    double szam1(const char* kod) { return num("SELECT SZAM1 FROM cikktorzs WHERE KOD = ?", {kod}); }
+    double szam1(const char* kod) {
+        return num("SELECT SZAM1 FROM cikktorzs WHERE KOD = ? ORDER BY id LIMIT 1", {kod});
+    }
 };
 
 TEST_F(Summaries, VoucherSumsEachArticleOfTheChosenMealsAndWorkNumbers) {
+    // A second row of code A1: the sum goes to the code's first row only.
+    article("a1 ", "Liszt másodszor");
+    conn->exec("UPDATE cikktorzs SET SZAM1 = 7 WHERE NEV = 'Liszt másodszor'");
     const QString all = precalc::mealList(true, true, true, true, true);
     for (int run = 0; run < 2; ++run) {
         ScriptedModal modal;
@@ -47,6 +52,7 @@ TEST_F(Summaries, VoucherSumsEachArticleOfTheChosenMealsAndWorkNumbers) {
         EXPECT_DOUBLE_EQ(szam1("A1"), 2.1);
         EXPECT_DOUBLE_EQ(szam1("A2"), 4.2 + 7.625);
         EXPECT_DOUBLE_EQ(szam1("A3"), 0);
+        EXPECT_EQ(num("SELECT SZAM1 FROM cikktorzs WHERE NEV = 'Liszt másodszor'"), 0);
         ASSERT_EQ(modal.messages.size(), 1u);
         EXPECT_EQ(modal.messages[0].text, "Ismeretlen,elveszett anyag a recepturában.\n\nA9 Kakaópor");
         EXPECT_EQ(voucher.dishText(), "Főzelék (20),Kakaó (30),");
