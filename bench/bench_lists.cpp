@@ -85,25 +85,28 @@ int main(int argc, char** argv) {
     const auto [need, needBase] = interleavedMedians(collect, aggregate);
     const double listed = bench::medianSeconds(
         [&] {
-            Tnapikiadaslistaelokalk_naponta list(from, to, QStringLiteral("2019.05.01"), QStringLiteral("2019.05.31"));
+            Tnapikiadaslistaelokalk_naponta list(from, to, QStringLiteral("2019.05.01"),
+                                                 QStringLiteral("2019.05.31"));
             list.report().prepare();
         },
         3);
     const int monthLines =
-        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM etlaptet WHERE DATUM BETWEEN ? AND ?"), {from, to}).toInt();
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM etlaptet WHERE DATUM BETWEEN ? AND ?"), {from, to})
+            .toInt();
     bench::report("precalc_need_by_day", need, needBase, 2,
                   {QStringLiteral("menu_lines=%1").arg(monthLines), QStringLiteral("rows=%1").arg(rows),
                    QStringLiteral("menu_lines_total=%1").arg(counts.menuLines),
                    QStringLiteral("with_report_s=%1").arg(listed, 0, 'f', 4)});
 
     // ---- the voucher of a day of 10 work numbers
-    const QDate day = conn.scalar(QStringLiteral("SELECT DATUM FROM etlaptet GROUP BY DATUM "
-                                                 "HAVING COUNT(DISTINCT MUNKASZAM) = 10 ORDER BY DATUM DESC LIMIT 1"))
-                          .toDate();
+    const QDate day =
+        conn.scalar(QStringLiteral("SELECT DATUM FROM etlaptet GROUP BY DATUM "
+                                   "HAVING COUNT(DISTINCT MUNKASZAM) = 10 ORDER BY DATUM DESC LIMIT 1"))
+            .toDate();
     if (!day.isValid()) std::abort();
     const QString meals = precalc::mealList(true, true, true, true, true);
     const Tnapikiadaslistaelokalk_ciksz::Choice choice{day, day.toString(QStringLiteral("yyyy.MM.dd")), meals,
-                                                      QStringLiteral("000"), QStringLiteral("999")};
+                                                       QStringLiteral("000"), QStringLiteral("999")};
     size_t articles = 0;
     auto voucher = [&] {
         Tnapikiadaslistaelokalk_ciksz v(choice);
@@ -111,14 +114,13 @@ int main(int argc, char** argv) {
     };
     size_t summed = 0;
     auto byArticle = [&] {
-        summed = conn.select(QStringLiteral(
-                                 "SELECT SQL_NO_CACHE t.CIKKSZAM, "
-                                 "SUM(t.KESZLET / IF(IFNULL(h.ADAGSZAM, 0) = 0, 1, h.ADAGSZAM) * "
-                                 "IF(IFNULL(l.KESZLET, 0) = 0, 1, l.KESZLET)) "
-                                 "FROM etlaptet l JOIN recepttet t ON t.KOD = l.RECEPTKOD "
-                                 "LEFT JOIN receptfej h ON h.KOD = l.RECEPTKOD "
-                                 "WHERE l.DATUM = ? AND l.MUNKASZAM BETWEEN '000' AND '999' "
-                                 "AND LEFT(l.ETKNAPSZAK, 1) <> '7' GROUP BY t.CIKKSZAM"),
+        summed = conn.select(QStringLiteral("SELECT SQL_NO_CACHE t.CIKKSZAM, "
+                                            "SUM(t.KESZLET / IF(IFNULL(h.ADAGSZAM, 0) = 0, 1, h.ADAGSZAM) * "
+                                            "IF(IFNULL(l.KESZLET, 0) = 0, 1, l.KESZLET)) "
+                                            "FROM etlaptet l JOIN recepttet t ON t.KOD = l.RECEPTKOD "
+                                            "LEFT JOIN receptfej h ON h.KOD = l.RECEPTKOD "
+                                            "WHERE l.DATUM = ? AND l.MUNKASZAM BETWEEN '000' AND '999' "
+                                            "AND LEFT(l.ETKNAPSZAK, 1) <> '7' GROUP BY t.CIKKSZAM"),
                              {day})
                      ->rowCount();
     };
@@ -132,7 +134,8 @@ int main(int argc, char** argv) {
             v.report().prepare();
         },
         3);
-    const int dayLines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM etlaptet WHERE DATUM = ?"), {day}).toInt();
+    const int dayLines =
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM etlaptet WHERE DATUM = ?"), {day}).toInt();
     bench::report("precalc_voucher", made, base, 2,
                   {QStringLiteral("menu_lines=%1").arg(dayLines), QStringLiteral("articles=%1").arg(articles),
                    QStringLiteral("with_report_s=%1").arg(printed, 0, 'f', 4)});

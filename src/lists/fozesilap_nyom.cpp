@@ -133,8 +133,8 @@ Tfozesilap_nyom_teteles::Tfozesilap_nyom_teteles(const QDate& day, const QString
     report::Report& r = report();
     r.dataSet = &etltet;
     const double y = captionTop();
-    lists::captions(*this, {{"Receptkód, recept megnevezése", "", 0, 100}, {"terv.adagszám", "", 110, 30, "", true}},
-                    y);
+    lists::captions(
+        *this, {{"Receptkód, recept megnevezése", "", 0, 100}, {"terv.adagszám", "", 110, 30, "", true}}, y);
     lists::captions(*this,
                     {{"Anyagkód és megnevezése", "", 5, 70},
                      {"kiadott me.", "", 90, 35},
@@ -146,9 +146,7 @@ Tfozesilap_nyom_teteles::Tfozesilap_nyom_teteles(const QDate& day, const QString
     Band& d = r.detail();
     d.name = QStringLiteral("tetelek");
     d.height = kRow + 0.5;
-    lists::fields(d, {{"", "RECEPTKOD", 0, 12},
-                      {"", "NEV", 13, 90},
-                      {"", "madag", 110, 30, "%9.0N", true}});
+    lists::fields(d, {{"", "RECEPTKOD", 0, 12}, {"", "NEV", 13, 90}, {"", "madag", 110, 30, "%9.0N", true}});
     d.label(QStringLiteral("adag"), {142, 0, 15, kRow}).name = QStringLiteral("adagszo");
     for (const auto& e : d.elements())
         e->font.bold = true;
@@ -180,8 +178,8 @@ void Tfozesilap_nyom_teteles::fillRecipeLines() {
         rectet.field(QStringLiteral("NEV")).setAsString(n.name);
         rectet.field(QStringLiteral("MEGYSEG")).setAsString(n.unit);
         rectet.field(QStringLiteral("KESZLET")).setAsFloat(n.recipeQuantity);
-        const std::optional<double> q =
-            precalc::quantity(n.recipeQuantity, m.adagszam, entry.madag, precalc::variants::cookingSheet.rule);
+        const std::optional<double> q = precalc::quantity(n.recipeQuantity, m.adagszam, entry.madag,
+                                                          precalc::variants::cookingSheet.rule);
         if (q) rectet.field(QStringLiteral("kkeszlet")).setAsFloat(*q);
         rectet.post();
     }

@@ -44,8 +44,8 @@ class Tfozesilap_nyom_teteles : public ListFrame {
   private:
     void fillRecipeLines();
     struct Entry {
-        size_t first;   // the run's first menu line in the expansion
-        double madag;   // the run's portions, added
+        size_t first; // the run's first menu line in the expansion
+        double madag; // the run's portions, added
     };
     precalc::Expansion m_expansion;
     std::vector<Entry> m_entries;

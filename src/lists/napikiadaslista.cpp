@@ -25,8 +25,9 @@ int replaceWorkRows(db::Connection& conn, const std::vector<WorkRow>& rows) {
     db::DbThread::instance().call([&] {
         db::TableLock lock(conn, {QStringLiteral("napikiadas")});
         conn.exec(QStringLiteral("DELETE FROM napikiadas"));
-        const QString head = QStringLiteral("INSERT INTO napikiadas (KOD, CIKKSZAM, RECEPT, KESZLET, EGYSEGAR, "
-                                            "ERTEK, MEGJEGYZES, MEGYSEG) VALUES ");
+        const QString head =
+            QStringLiteral("INSERT INTO napikiadas (KOD, CIKKSZAM, RECEPT, KESZLET, EGYSEGAR, "
+                           "ERTEK, MEGJEGYZES, MEGYSEG) VALUES ");
         QStringList values;
         auto flush = [&] {
             if (values.isEmpty()) return;
@@ -50,10 +51,11 @@ int replaceWorkRows(db::Connection& conn, const std::vector<WorkRow>& rows) {
 
 int fillIssueRows(db::Connection& conn, const QDate& day) {
     const db::ResultPtr r = conn.select(
-        QStringLiteral("SELECT l.KOD, l.CIKKSZAM, h.RECEPT, l.KESZLET, l.EGYSEGAR FROM mszkifej h "
-                       "JOIN mktet l ON l.KOD = h.KOD "
-                       "WHERE h.DATUM = ? AND h.id = (SELECT MIN(h2.id) FROM mszkifej h2 WHERE h2.KOD = h.KOD) "
-                       "ORDER BY l.KOD, l.id"),
+        QStringLiteral(
+            "SELECT l.KOD, l.CIKKSZAM, h.RECEPT, l.KESZLET, l.EGYSEGAR FROM mszkifej h "
+            "JOIN mktet l ON l.KOD = h.KOD "
+            "WHERE h.DATUM = ? AND h.id = (SELECT MIN(h2.id) FROM mszkifej h2 WHERE h2.KOD = h.KOD) "
+            "ORDER BY l.KOD, l.id"),
         {day});
     std::vector<WorkRow> rows;
     rows.reserve(r->rowCount());
@@ -91,8 +93,10 @@ NapikiadasList::NapikiadasList(Kind kind, const QDate& day, const QString& dayTe
     tetelgyujto = std::make_unique<db::Query>(
         QStringLiteral(
             "SELECT n.KOD, n.CIKKSZAM, n.RECEPT, n.KESZLET, n.EGYSEGAR, n.ERTEK, n.MEGJEGYZES, n.MEGYSEG, "
-            "LEFT((SELECT r.NEV FROM receptfej r WHERE r.KOD = n.RECEPT ORDER BY r.id LIMIT 1), 40) AS receptnev, "
-            "LEFT((SELECT a.NEV FROM cikktorzs a WHERE a.KOD = n.CIKKSZAM ORDER BY a.id LIMIT 1), 40) AS cikknev, "
+            "LEFT((SELECT r.NEV FROM receptfej r WHERE r.KOD = n.RECEPT ORDER BY r.id LIMIT 1), 40) AS "
+            "receptnev, "
+            "LEFT((SELECT a.NEV FROM cikktorzs a WHERE a.KOD = n.CIKKSZAM ORDER BY a.id LIMIT 1), 40) AS "
+            "cikknev, "
             "(SELECT a.MEGYSEG FROM cikktorzs a WHERE a.KOD = n.CIKKSZAM ORDER BY a.id LIMIT 1) AS mennynev, "
             "n.KESZLET * n.EGYSEGAR AS szertek FROM napikiadas n ORDER BY n.CIKKSZAM, n.id"),
         QVariantList());
@@ -137,7 +141,8 @@ NapikiadasList::NapikiadasList(Kind kind, const QDate& day, const QString& dayTe
     gf.name = QStringLiteral("cikklab");
     gf.height = kRow + 1.5;
     gf.hLine(100, 0.3, w - 100, 0.1);
-    gf.label(QStringLiteral("Kiadott anyag összmennyisége és összértéke"), {5, 0.5, 93, kRow}).font.bold = true;
+    gf.label(QStringLiteral("Kiadott anyag összmennyisége és összértéke"), {5, 0.5, 93, kRow}).font.bold =
+        true;
     Element& q = gf.aggregate(report::AggregateFunc::Sum, QStringLiteral("KESZLET"), {100, 0.5, 25, kRow},
                               QString::fromLatin1(quantityMask));
     q.name = QStringLiteral("cikkmennyiseg");

@@ -62,9 +62,10 @@ CutListBase::CutListBase(const QDate& day, const QString& dayText, const QString
     sel.wholeWorkNumber(workNumber);
     // Each printed recipe is repriced once, before its lines are read.
     if (variant.reprice) precalc::reprice(precalc::recipeCodes(c, sel));
-    m_expansion = precalc::expand(c, sel, variant,
-                                  variant.price == precalc::Price::RecipeCost ? precalc::Depth::MenuLinesOnly
-                                                                              : precalc::Depth::WithRecipeLines);
+    m_expansion =
+        precalc::expand(c, sel, variant,
+                        variant.price == precalc::Price::RecipeCost ? precalc::Depth::MenuLinesOnly
+                                                                    : precalc::Depth::WithRecipeLines);
     menuLineFields(etltet);
     recipeLineFields(rectet);
     etltet.open();
@@ -143,11 +144,14 @@ Tnapikiadaslistaelokalk::Tnapikiadaslistaelokalk(const QDate& day, const QString
                     {{"Anyagkód és megnevezése", "", 5, 70},
                      {"Kiadott me.", "", 78, 30},
                      {"Egységár", "", 110, 22, "", true},
-                     {"Értéke", "", 133, 22, "", true},
-                     {"Receptúra szerinti anyagkiszabat", "", 157, 33}},
+                     {"Értéke", "", 133, 22, "", true}},
                     y + 2 * kRow);
-    captionRule(y + 3 * kRow + 0.5);
-    r.pageHeader().height = y + 3 * kRow + 1.5;
+    // The last caption is long: it takes two lines.
+    Element& recipeCaption =
+        caption(QStringLiteral("Receptúra szerinti anyagkiszabat"), {157, y + 2 * kRow, 33, 2 * kRow});
+    recipeCaption.wordWrap = true;
+    captionRule(y + 4 * kRow + 0.5);
+    r.pageHeader().height = y + 4 * kRow + 1.5;
 
     report::Group& g = r.addGroup(QStringLiteral("munkaszam"), QStringLiteral("MUNKASZAM"));
     Band& gh = g.header();
@@ -170,9 +174,12 @@ Tnapikiadaslistaelokalk::Tnapikiadaslistaelokalk(const QDate& day, const QString
                       {"", "NEV", 13, 80},
                       {"", "EGYSEGAR", 95, 25, "###,###,##0. Ft", true},
                       {"", "ERTEK", 122, 25, "###,###,##0. Ft", true}});
-    computed(d, QStringLiteral("adag"), [this] {
-        return hu::number(etltet.field(QStringLiteral("KESZLET")).asFloat()) + QStringLiteral(" adag");
-    }, {152, 0, 38, kRow});
+    computed(d, QStringLiteral("adag"),
+             [this] {
+                 return hu::number(etltet.field(QStringLiteral("KESZLET")).asFloat()) +
+                        QStringLiteral(" adag");
+             },
+             {152, 0, 38, kRow});
     for (const auto& e : d.elements())
         e->font.bold = true;
 
@@ -191,9 +198,10 @@ Tnapikiadaslistaelokalk::Tnapikiadaslistaelokalk(const QDate& day, const QString
     sb.dataText(QStringLiteral("MEGYSEG"), {176, 0, 14, kRow}).name = QStringLiteral("rmegyseg");
     Band& sf = s.footer();
     sf.height = kRow + 1.5;
-    sf.label(QStringLiteral("Recept számitott alapanyag értéke összesen "), {60, 0.3, 70, kRow}).font.bold = true;
-    Element& total =
-        sf.aggregate(report::AggregateFunc::Sum, QStringLiteral("nertek"), {133, 0.3, 22, kRow}, "###,###,###.- Ft");
+    sf.label(QStringLiteral("Recept számitott alapanyag értéke összesen "), {60, 0.3, 70, kRow}).font.bold =
+        true;
+    Element& total = sf.aggregate(report::AggregateFunc::Sum, QStringLiteral("nertek"), {133, 0.3, 22, kRow},
+                                  "###,###,###.- Ft");
     total.dataSet = &rectet;
     total.name = QStringLiteral("receptertek");
     total.font.bold = true;
@@ -221,7 +229,8 @@ Tnapikiadaslistaelokalk_keszlet::Tnapikiadaslistaelokalk_keszlet(const QDate& da
     report::Report& r = report();
     const double y = captionTop();
     caption(QStringLiteral("Munkaszám és megnevezése"), {0, y, 100, kRow});
-    lists::captions(*this, {{"Receptkód, recept megnevezése", "", 0, 90}, {"Főzött adag", "", 120, 40}}, y + kRow);
+    lists::captions(*this, {{"Receptkód, recept megnevezése", "", 0, 90}, {"Főzött adag", "", 120, 40}},
+                    y + kRow);
     lists::captions(*this,
                     {{"Anyagkód és megnevezése", "", 0, 60},
                      {"Mennyiségi", "", 72, 16},
@@ -258,7 +267,8 @@ Tnapikiadaslistaelokalk_keszlet::Tnapikiadaslistaelokalk_keszlet(const QDate& da
     d.rect({0, 0.3, pageWidth(), kRow + 1.2}, 0.3).name = QStringLiteral("keret");
     lists::fields(d, {{"", "RECEPTKOD", 1, 12}, {"", "NEV", 14, 100}});
     d.label(QStringLiteral("adag"), {120, 0.8, 12, kRow}).name = QStringLiteral("adagszo");
-    Element& portions = d.dataText(QStringLiteral("KESZLET"), {133, 0.8, 25, kRow}, QString(), Qt::AlignRight);
+    Element& portions =
+        d.dataText(QStringLiteral("KESZLET"), {133, 0.8, 25, kRow}, QString(), Qt::AlignRight);
     portions.name = QStringLiteral("keszlet");
     for (const auto& e : d.elements()) {
         e->font.bold = true;
@@ -351,12 +361,13 @@ Tnapikiadaslistautokalk::Tnapikiadaslistautokalk(const QDate& day, const QString
     setFooter(Footer::MakerLine);
     // The day's documents (a number's first head) with their lines.
     const db::ResultPtr rows = db::Connection::main().select(
-        QStringLiteral("SELECT h.KOD, h.RECEPT, h.ADAGSZAM, h.AVNEV, "
-                       "(SELECT r.NEV FROM receptfej r WHERE r.KOD = h.RECEPT ORDER BY r.id LIMIT 1), "
-                       "l.id, l.CIKKSZAM, l.NEV, l.KESZLET, l.MEGYSEG "
-                       "FROM mszkifej h LEFT JOIN mktet l ON l.KOD = h.KOD "
-                       "WHERE h.DATUM = ? AND h.id = (SELECT MIN(h2.id) FROM mszkifej h2 WHERE h2.KOD = h.KOD) "
-                       "ORDER BY h.KOD, h.id, l.id"),
+        QStringLiteral(
+            "SELECT h.KOD, h.RECEPT, h.ADAGSZAM, h.AVNEV, "
+            "(SELECT r.NEV FROM receptfej r WHERE r.KOD = h.RECEPT ORDER BY r.id LIMIT 1), "
+            "l.id, l.CIKKSZAM, l.NEV, l.KESZLET, l.MEGYSEG "
+            "FROM mszkifej h LEFT JOIN mktet l ON l.KOD = h.KOD "
+            "WHERE h.DATUM = ? AND h.id = (SELECT MIN(h2.id) FROM mszkifej h2 WHERE h2.KOD = h.KOD) "
+            "ORDER BY h.KOD, h.id, l.id"),
         {day});
     struct Doc {
         QString number, recipe;
@@ -382,8 +393,9 @@ Tnapikiadaslistautokalk::Tnapikiadaslistautokalk(const QDate& day, const QString
             docs.push_back(std::move(d));
         }
         if (rows->raw(i, 5))
-            docs.back().lines.push_back({rows->value(i, 6).toString() + QLatin1Char(' ') + rows->value(i, 7).toString(),
-                                         rows->value(i, 8).toDouble(), rows->value(i, 9).toString()});
+            docs.back().lines.push_back(
+                {rows->value(i, 6).toString() + QLatin1Char(' ') + rows->value(i, 7).toString(),
+                 rows->value(i, 8).toDouble(), rows->value(i, 9).toString()});
     }
 
     using db::FieldType;
@@ -450,11 +462,12 @@ Tnapikiadaslistautokalk::Tnapikiadaslistautokalk(const QDate& day, const QString
         Element& recipe = gh.dataText(s + QStringLiteral("_RECEPT"), {x, 0.5, 60, kRow});
         recipe.name = s.toLower() + QStringLiteral("_recept");
         recipe.font.bold = true;
-        Element& portions =
-            gh.dataText(s + QStringLiteral("_ADAG"), {x + 60, 0.5, half - 62, kRow}, QString(), Qt::AlignRight);
+        Element& portions = gh.dataText(s + QStringLiteral("_ADAG"), {x + 60, 0.5, half - 62, kRow},
+                                        QString(), Qt::AlignRight);
         portions.name = s.toLower() + QStringLiteral("_adag");
         portions.font.bold = true;
-        d.dataText(s + QStringLiteral("_CIKK"), {x + 3, 0, 57, kRow}).name = s.toLower() + QStringLiteral("_cikk");
+        d.dataText(s + QStringLiteral("_CIKK"), {x + 3, 0, 57, kRow}).name =
+            s.toLower() + QStringLiteral("_cikk");
         d.dataText(s + QStringLiteral("_KESZLET"), {x + 60, 0, half - 75, kRow}, QStringLiteral("0.000"),
                    Qt::AlignRight)
             .name = s.toLower() + QStringLiteral("_keszlet");

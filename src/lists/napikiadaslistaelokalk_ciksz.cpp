@@ -21,7 +21,8 @@ Tnapikiadaslistaelokalk_ciksz::Tnapikiadaslistaelokalk_ciksz(const Choice& choic
     sel.workNumberRange(choice.fromWorkNumber, choice.toWorkNumber).onlyMeals(choice.meals);
     const precalc::Expansion e = precalc::expand(c, sel, precalc::variants::voucher);
     for (const precalc::MenuNeed& m : e.menuLines) {
-        auto dish = std::find_if(m_dishes.begin(), m_dishes.end(), [&](const Dish& d) { return d.name == m.dish; });
+        auto dish =
+            std::find_if(m_dishes.begin(), m_dishes.end(), [&](const Dish& d) { return d.name == m.dish; });
         if (dish == m_dishes.end()) dish = m_dishes.insert(m_dishes.end(), Dish{m.dish, 0});
         dish->portions += qint64(hu::roundHalfEven(m.portions));
         if (m.lines.empty()) m_problems.unknownRecipe(m);
@@ -110,7 +111,8 @@ QString Tnapikiadaslistaelokalk_ciksz::dishText() const {
 // ---- 2.9.1 the purchase list by supplier
 
 Tnapikiadaslistaelokalk_szallito::Tnapikiadaslistaelokalk_szallito(const QDate& from, const QDate& to,
-                                                                   const QString& fromText, const QString& toText) {
+                                                                   const QString& fromText,
+                                                                   const QString& toText) {
     setTitle(QStringLiteral("Nyersanyag szükséglet elökalkuláció alapján"));
     setDayText(rangeText(fromText, toText));
     setFooter(Footer::MakerLine);
@@ -132,19 +134,21 @@ Tnapikiadaslistaelokalk_szallito::Tnapikiadaslistaelokalk_szallito(const QDate& 
     m_problems.show(QStringLiteral("Ismeretlen,elveszett receptkód"));
 
     Table2 = std::make_unique<db::Query>(
-        QStringLiteral("SELECT a.KOD, a.NEV, a.MEGYSEG, a.KESZLET, a.UTBESZAR, IFNULL(a.AVKOD, '') AS AVKOD, "
-                       "a.RAKMIN / 1000 AS nszam, IFNULL(a.UTBESZAR, 0) * (a.RAKMIN / 1000) AS bertek, "
-                       "(SELECT u.NEV1 FROM ugyfelek u WHERE u.KOD = a.AVKOD ORDER BY u.id LIMIT 1) AS vevonev "
-                       "FROM cikktorzs a WHERE a.RAKMIN <> 0 AND a.id IN "
-                       "(SELECT MIN(b.id) FROM cikktorzs b WHERE b.RAKMIN <> 0 GROUP BY b.KOD) "
-                       "ORDER BY IFNULL(a.AVKOD, ''), a.id"),
+        QStringLiteral(
+            "SELECT a.KOD, a.NEV, a.MEGYSEG, a.KESZLET, a.UTBESZAR, IFNULL(a.AVKOD, '') AS AVKOD, "
+            "a.RAKMIN / 1000 AS nszam, IFNULL(a.UTBESZAR, 0) * (a.RAKMIN / 1000) AS bertek, "
+            "(SELECT u.NEV1 FROM ugyfelek u WHERE u.KOD = a.AVKOD ORDER BY u.id LIMIT 1) AS vevonev "
+            "FROM cikktorzs a WHERE a.RAKMIN <> 0 AND a.id IN "
+            "(SELECT MIN(b.id) FROM cikktorzs b WHERE b.RAKMIN <> 0 GROUP BY b.KOD) "
+            "ORDER BY IFNULL(a.AVKOD, ''), a.id"),
         QVariantList());
     report::Report& r = report();
     r.dataSet = Table2.get();
     const double y = captionTop();
     const double w = pageWidth();
-    r.pageHeader().label(QStringLiteral("Cikkszámra összesitve szállitó szerint bontva"), {0, y, w, kRow},
-                         Qt::AlignHCenter)
+    r.pageHeader()
+        .label(QStringLiteral("Cikkszámra összesitve szállitó szerint bontva"), {0, y, w, kRow},
+               Qt::AlignHCenter)
         .name = QStringLiteral("alcim");
     lists::captions(*this,
                     {{"Agnyagkód és megnevezése", "", 0, 80},

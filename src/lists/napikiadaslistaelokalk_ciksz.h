@@ -23,8 +23,8 @@ class Tnapikiadaslistaelokalk_ciksz : public ListFrame {
     struct Choice {
         QDate day;
         QString dayText;
-        QString meals;            // precalc::mealList of the ticked meals
-        QString fromWorkNumber;   // compared as texts
+        QString meals;          // precalc::mealList of the ticked meals
+        QString fromWorkNumber; // compared as texts
         QString toWorkNumber;
     };
     // Collects and writes SZAM1; throws db::DbError when that fails.

@@ -27,7 +27,8 @@ NeedByDay collectNeedByDay(db::Connection& conn, const QDate& from, const QDate&
             }
             DayNeed& row = out.rows[*it];
             if (!row.dishes.trimmed().isEmpty()) row.dishes += QLatin1Char(',');
-            row.dishes = (row.dishes + m.dish + QLatin1Char('(') + hu::number(m.portions) + QLatin1Char(')')).left(160);
+            row.dishes = (row.dishes + m.dish + QLatin1Char('(') + hu::number(m.portions) + QLatin1Char(')'))
+                             .left(160);
             row.quantity += *n.quantity;
         }
     }
@@ -53,7 +54,8 @@ NeedByDay collectNeedByDay(db::Connection& conn, const QDate& from, const QDate&
 } // namespace precalc
 
 Tnapikiadaslistaelokalk_naponta::Tnapikiadaslistaelokalk_naponta(const QDate& from, const QDate& to,
-                                                                 const QString& fromText, const QString& toText) {
+                                                                 const QString& fromText,
+                                                                 const QString& toText) {
     setTitle(QStringLiteral("Nyersanyag szükséglet elökalkuláció alapján"));
     setDayText(rangeText(fromText, toText));
     setFooter(Footer::MakerLine);
@@ -62,7 +64,8 @@ Tnapikiadaslistaelokalk_naponta::Tnapikiadaslistaelokalk_naponta(const QDate& fr
         lists::WaitBox wait;
         wait.progress(QStringLiteral("Előkészítés"));
         m_need = precalc::collectNeedByDay(c, from, to);
-        const db::ResultPtr stock = c.select(QStringLiteral("SELECT KOD, KESZLET FROM cikktorzs ORDER BY id"));
+        const db::ResultPtr stock =
+            c.select(QStringLiteral("SELECT KOD, KESZLET FROM cikktorzs ORDER BY id"));
         for (size_t i = 0; i < stock->rowCount(); ++i) {
             const QString key = recipes::codeKey(stock->value(i, 0).toString());
             if (!m_stock.contains(key)) m_stock.insert(key, stock->value(i, 1).toDouble());
@@ -95,7 +98,8 @@ Tnapikiadaslistaelokalk_naponta::Tnapikiadaslistaelokalk_naponta(const QDate& fr
     r.dataSet = &Table1;
     const double y = captionTop();
     const double w = pageWidth();
-    r.pageHeader().label(QStringLiteral("Cikkszámra összesitve, napokra bontva"), {0, y, w, kRow}, Qt::AlignHCenter)
+    r.pageHeader()
+        .label(QStringLiteral("Cikkszámra összesitve, napokra bontva"), {0, y, w, kRow}, Qt::AlignHCenter)
         .name = QStringLiteral("alcim");
     caption(QStringLiteral("Agnyagkód és megnevezése"), {0, y + kRow + 1, 100, kRow});
     lists::captions(*this,
@@ -115,7 +119,8 @@ Tnapikiadaslistaelokalk_naponta::Tnapikiadaslistaelokalk_naponta(const QDate& fr
     gh.label(QStringLiteral("Készleten van:"), {108, 0, 25, kRow}).name = QStringLiteral("keszletszo");
     Element& stock = gh.expression(
         [this]() -> QVariant {
-            auto it = m_stock.constFind(recipes::codeKey(Table1.field(QStringLiteral("CIKKSZAM")).asString()));
+            auto it =
+                m_stock.constFind(recipes::codeKey(Table1.field(QStringLiteral("CIKKSZAM")).asString()));
             return it == m_stock.constEnd() ? QVariant() : QVariant(*it);
         },
         {134, 0, 30, kRow}, QStringLiteral("%9.2N"), Qt::AlignRight);
@@ -127,7 +132,8 @@ Tnapikiadaslistaelokalk_naponta::Tnapikiadaslistaelokalk_naponta(const QDate& fr
     Band& d = r.detail();
     d.name = QStringLiteral("tetelek");
     d.height = kRow;
-    lists::fields(d, {{"", "DATUM", 5, 20}, {"", "KESZLET", 139, 25, "0.00", true}, {"", "MEGYSEG", 166, 14}});
+    lists::fields(d,
+                  {{"", "DATUM", 5, 20}, {"", "KESZLET", 139, 25, "0.00", true}, {"", "MEGYSEG", 166, 14}});
     Element& dishes = d.memo(QString(), {27, 0, 110, kRow});
     dishes.field = QStringLiteral("RECODNEV");
     dishes.name = QStringLiteral("recodnev");

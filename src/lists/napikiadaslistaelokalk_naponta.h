@@ -14,12 +14,12 @@ namespace precalc {
 
 // One article on one day.
 struct DayNeed {
-    QString article;  // CIKKSZAM
-    QString dayKey;   // the menu line's day key (yyyy.MM.dd)
-    QString name;     // the article's name in the first contributing recipe line
-    QString unit;     // the unit of the first contributing recipe line
+    QString article; // CIKKSZAM
+    QString dayKey;  // the menu line's day key (yyyy.MM.dd)
+    QString name;    // the article's name in the first contributing recipe line
+    QString unit;    // the unit of the first contributing recipe line
     double quantity = 0;
-    QString dishes;   // "dish(portions)" of each contributing menu line, joined by ",", 160 characters at most
+    QString dishes; // "dish(portions)" of each contributing menu line, joined by ",", 160 characters at most
 };
 
 struct NeedByDay {

@@ -186,14 +186,15 @@ Expansion expand(db::Connection& conn, const Selection& selection, const Variant
     // (kind 2); the menu lines are joined to them here by whole code. A
     // code's first head speaks for it, as the forms' look-ups find it.
     const QString used = QStringLiteral("(SELECT l.RECEPTKOD FROM etlaptet l WHERE %1)").arg(where);
-    QString sql = QStringLiteral(
-                      "SELECT 0 AS k, h.KOD AS o, h.id, NULL AS datum, NULL AS munkaszam, NULL AS etknapszak, "
-                      "NULL AS receptkod, h.NEV, h.ADAGSZAM AS keszlet, h.EGYSEGAR, h.MEGYSEG, h.ME_1ADAG, "
-                      "h.KORCSOPORT, NULL AS cikkszam, NULL AS hulladek "
-                      "FROM receptfej h WHERE h.KOD IN %1 "
-                      "UNION ALL SELECT 1, l.KOD, l.id, l.DATUM, l.MUNKASZAM, l.ETKNAPSZAK, l.RECEPTKOD, l.NEV, "
-                      "l.KESZLET, l.EGYSEGAR, l.MEGYSEG, NULL, NULL, NULL, NULL FROM etlaptet l WHERE %2")
-                      .arg(used, where);
+    QString sql =
+        QStringLiteral(
+            "SELECT 0 AS k, h.KOD AS o, h.id, NULL AS datum, NULL AS munkaszam, NULL AS etknapszak, "
+            "NULL AS receptkod, h.NEV, h.ADAGSZAM AS keszlet, h.EGYSEGAR, h.MEGYSEG, h.ME_1ADAG, "
+            "h.KORCSOPORT, NULL AS cikkszam, NULL AS hulladek "
+            "FROM receptfej h WHERE h.KOD IN %1 "
+            "UNION ALL SELECT 1, l.KOD, l.id, l.DATUM, l.MUNKASZAM, l.ETKNAPSZAK, l.RECEPTKOD, l.NEV, "
+            "l.KESZLET, l.EGYSEGAR, l.MEGYSEG, NULL, NULL, NULL, NULL FROM etlaptet l WHERE %2")
+            .arg(used, where);
     QVariantList all = params + params;
     if (withLines) {
         sql += QStringLiteral(" UNION ALL SELECT 2, t.KOD, t.id, NULL, NULL, NULL, NULL, t.NEV, t.KESZLET, "
@@ -221,7 +222,12 @@ Expansion expand(db::Connection& conn, const Selection& selection, const Variant
             const qint64 id = integer(r, i, 2);
             Head& h = heads[key];
             if (h.id != 0 && h.id < id) continue;
-            h = {id, text(r, i, 7), text(r, i, 10), text(r, i, 12), number(r, i, 8), number(r, i, 9),
+            h = {id,
+                 text(r, i, 7),
+                 text(r, i, 10),
+                 text(r, i, 12),
+                 number(r, i, 8),
+                 number(r, i, 9),
                  number(r, i, 11)};
         } else if (kind == 1) {
             if (selection.meals && !takesMeal(*selection.meals, text(r, i, 5))) continue;
@@ -264,7 +270,8 @@ Expansion expand(db::Connection& conn, const Selection& selection, const Variant
     });
     if (!withLines) return out;
     for (auto& lines : recipeLines)
-        std::sort(lines.begin(), lines.end(), [](const NeedLine& a, const NeedLine& b) { return a.id < b.id; });
+        std::sort(lines.begin(), lines.end(),
+                  [](const NeedLine& a, const NeedLine& b) { return a.id < b.id; });
     for (MenuNeed& m : out.menuLines) {
         const auto it = recipeLines.constFind(recipes::codeKey(m.recipe));
         if (it == recipeLines.constEnd() || m.recipe.isEmpty()) continue;
@@ -284,7 +291,8 @@ QStringList recipeCodes(db::Connection& conn, const Selection& selection) {
     QVariantList params;
     const QString where = selection.where(params);
     const db::ResultPtr r = conn.select(
-        QStringLiteral("SELECT l.RECEPTKOD, l.ETKNAPSZAK FROM etlaptet l WHERE %1 ORDER BY l.KOD, l.id").arg(where),
+        QStringLiteral("SELECT l.RECEPTKOD, l.ETKNAPSZAK FROM etlaptet l WHERE %1 ORDER BY l.KOD, l.id")
+            .arg(where),
         params);
     QStringList codes;
     QSet<QString> seen;
@@ -331,7 +339,8 @@ void Problems::unknownArticle(const NeedLine& recipeLine) {
 
 QString Problems::text(const QString& recipeHeading) const {
     QStringList parts;
-    if (!m_recipes.isEmpty()) parts << recipeHeading + QStringLiteral("\n\n") + m_recipes.join(QLatin1Char('\n'));
+    if (!m_recipes.isEmpty())
+        parts << recipeHeading + QStringLiteral("\n\n") + m_recipes.join(QLatin1Char('\n'));
     if (!m_articles.isEmpty())
         parts << kUnknownArticle + QStringLiteral("\n\n") + m_articles.join(QLatin1Char('\n'));
     return parts.join(QStringLiteral("\n\n"));

@@ -64,22 +64,31 @@ struct Variant {
 // The variants of the day cut lists, cooking sheets, need summaries, the
 // napikiadas need list and the need by day; later lists add their own.
 namespace variants {
-inline constexpr Variant cutListPrices{"Tnapikiadaslistaelokalk", {ZeroDivisor::Blank, ZeroPortions::AsIs},
-                                       Price::RecipeLine, false, true};
-inline constexpr Variant cutSheet{"Tnapikiadaslistaelokalk_keszlet", {ZeroDivisor::Blank, ZeroPortions::AsIs},
-                                  Price::RecipeLine, true, true};
-inline constexpr Variant costCalculation{"Tnapikiadaslistaelokalk_klsg", {ZeroDivisor::One, ZeroPortions::AsIs},
-                                         Price::RecipeCost, false, true};
-inline constexpr Variant cookingSheet{"Tfozesilap_nyom_teteles", {ZeroDivisor::Blank, ZeroPortions::Blank},
-                                      Price::RecipeLine, false, true};
-inline constexpr Variant voucher{"Tnapikiadaslistaelokalk_ciksz", {ZeroDivisor::One, ZeroPortions::One},
-                                 Price::None, false, false};
-inline constexpr Variant purchase{"Tnapikiadaslistaelokalk_szallito", {ZeroDivisor::One, ZeroPortions::One},
-                                  Price::ArticleLast, false, false};
-inline constexpr Variant needList{"Tnapikiadaslistacikkszam", {ZeroDivisor::One, ZeroPortions::AsIs},
-                                  Price::RecipeLine, false, false};
-inline constexpr Variant needByDay{"Tnapikiadaslistaelokalk_naponta", {ZeroDivisor::One, ZeroPortions::AsIs},
-                                   Price::ArticleLast, false, false};
+inline constexpr Variant cutListPrices{
+    "Tnapikiadaslistaelokalk", {ZeroDivisor::Blank, ZeroPortions::AsIs}, Price::RecipeLine, false, true};
+inline constexpr Variant cutSheet{"Tnapikiadaslistaelokalk_keszlet",
+                                  {ZeroDivisor::Blank, ZeroPortions::AsIs},
+                                  Price::RecipeLine,
+                                  true,
+                                  true};
+inline constexpr Variant costCalculation{
+    "Tnapikiadaslistaelokalk_klsg", {ZeroDivisor::One, ZeroPortions::AsIs}, Price::RecipeCost, false, true};
+inline constexpr Variant cookingSheet{
+    "Tfozesilap_nyom_teteles", {ZeroDivisor::Blank, ZeroPortions::Blank}, Price::RecipeLine, false, true};
+inline constexpr Variant voucher{
+    "Tnapikiadaslistaelokalk_ciksz", {ZeroDivisor::One, ZeroPortions::One}, Price::None, false, false};
+inline constexpr Variant purchase{"Tnapikiadaslistaelokalk_szallito",
+                                  {ZeroDivisor::One, ZeroPortions::One},
+                                  Price::ArticleLast,
+                                  false,
+                                  false};
+inline constexpr Variant needList{
+    "Tnapikiadaslistacikkszam", {ZeroDivisor::One, ZeroPortions::AsIs}, Price::RecipeLine, false, false};
+inline constexpr Variant needByDay{"Tnapikiadaslistaelokalk_naponta",
+                                   {ZeroDivisor::One, ZeroPortions::AsIs},
+                                   Price::ArticleLast,
+                                   false,
+                                   false};
 } // namespace variants
 // Every variant above, in this order.
 const std::vector<Variant>& variantTable();
@@ -98,9 +107,9 @@ bool takesMeal(const QString& mealList, const QString& etknapszak);
 
 struct Selection {
     enum class Days {
-        Window,   // from <= DATUM <= to
-        DayKey,   // KOD (the day key) is the text of `from`
-        HeadDate  // the line's menu head (etlapok by KOD) is dated from..to
+        Window,  // from <= DATUM <= to
+        DayKey,  // KOD (the day key) is the text of `from`
+        HeadDate // the line's menu head (etlapok by KOD) is dated from..to
     };
     enum class WorkNumbers {
         All,
@@ -137,13 +146,13 @@ QString dayKeyOf(const QDate& day);
 
 // One recipe line of a menu line, scaled to the planned portions.
 struct NeedLine {
-    qint64 id = 0;          // recepttet id
-    QString article;        // CIKKSZAM
-    QString name;           // the article's name as written in the recipe
-    QString unit;           // the recipe line's unit
-    double recipeQuantity = 0; // KESZLET, for ADAGSZAM portions
-    double unitPrice = 0;      // the recipe line's EGYSEGAR
-    double waste = 0;          // HULLADEK
+    qint64 id = 0;                  // recepttet id
+    QString article;                // CIKKSZAM
+    QString name;                   // the article's name as written in the recipe
+    QString unit;                   // the recipe line's unit
+    double recipeQuantity = 0;      // KESZLET, for ADAGSZAM portions
+    double unitPrice = 0;           // the recipe line's EGYSEGAR
+    double waste = 0;               // HULLADEK
     std::optional<double> quantity; // for the planned portions; empty where the rule says so
     double value = 0;               // quantity x the recipe line's price (0 when empty)
     double net = 0;                 // quantity net of waste (0 when empty)
@@ -152,8 +161,8 @@ struct NeedLine {
 // One selected menu line with its recipe.
 struct MenuNeed {
     qint64 id = 0;
-    QString dayKey; // KOD
-    QDate date;     // DATUM
+    QString dayKey;                         // KOD
+    QDate date;                             // DATUM
     QString workNumber, meal, recipe, dish; // MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV
     double portions = 0;                    // KESZLET as planned
     double portionPrice = 0;                // EGYSEGAR of the menu line
@@ -162,7 +171,7 @@ struct MenuNeed {
     QString recipeName;
     double adagszam = 0, recipeCost = 0, portionQuantity = 0; // ADAGSZAM, EGYSEGAR, ME_1ADAG
     QString recipeUnit, ageGroup;                             // MEGYSEG, KORCSOPORT
-    std::vector<NeedLine> lines; // the recipe's lines, in their order
+    std::vector<NeedLine> lines;                              // the recipe's lines, in their order
 };
 
 struct Expansion {

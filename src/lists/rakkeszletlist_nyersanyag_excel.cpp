@@ -54,12 +54,9 @@ template <class F> void inChunks(const QStringList& codes, F f) {
 } // namespace
 
 QStringList portraitHeader() {
-    return {QStringLiteral("Dátum"),
-            QStringLiteral("Cikkszám"),
-            QStringLiteral("Cikknév"),
-            QStringLiteral("Recept kódja,neve és adagszám"),
-            QStringLiteral("Mennnyiség"),
-            QStringLiteral("Megység")};
+    return {QStringLiteral("Dátum"),      QStringLiteral("Cikkszám"),
+            QStringLiteral("Cikknév"),    QStringLiteral("Recept kódja,neve és adagszám"),
+            QStringLiteral("Mennnyiség"), QStringLiteral("Megység")};
 }
 
 Grid portraitRows(const std::vector<precalc::DayNeed>& rows) {
@@ -72,8 +69,8 @@ Grid portraitRows(const std::vector<precalc::DayNeed>& rows) {
             out.push_back({r.dayKey, r.article, a.name, r.dishes, hu::number(r.quantity), r.unit});
             total += r.quantity;
         }
-        out.push_back({QString(), QString(), a.name + QStringLiteral(" összesen: "), QString(), hu::number(total),
-                       a.unit});
+        out.push_back({QString(), QString(), a.name + QStringLiteral(" összesen: "), QString(),
+                       hu::number(total), a.unit});
     });
     return out;
 }
@@ -95,8 +92,8 @@ Grid landscapeHeader(const QDate& from, const QDate& to, const QString& fromText
     g[3][0] = QStringLiteral("Anyagkód és megnevezése");
     for (int k = 0; k < days; ++k)
         g[3][k + 1] = k == 0 ? fromText : hu::shortDate(from.addDays(k));
-    const char* tail[] = {"Rendelendő me:", "Készleten van", "Utolsó besz.ár:", "Beszállító:", "Értéke:",
-                          "Utolsó besz.me:"};
+    const char* tail[] = {
+        "Rendelendő me:", "Készleten van", "Utolsó besz.ár:", "Beszállító:", "Értéke:", "Utolsó besz.me:"};
     for (int i = 0; i < 6; ++i)
         g[3][days + 1 + i] = QString::fromUtf8(tail[i]);
     return g;
@@ -120,13 +117,15 @@ Grid landscapeRows(db::Connection& conn, const std::vector<precalc::DayNeed>& ro
     QHash<QString, Receipt> receipts;
     inChunks(codes, [&](const QString& marks, const QVariantList& params) {
         const db::ResultPtr a = conn.select(
-            QStringLiteral("SELECT KOD, KESZLET, UTBESZAR, AVKOD FROM cikktorzs WHERE KOD IN (%1) ORDER BY id")
+            QStringLiteral(
+                "SELECT KOD, KESZLET, UTBESZAR, AVKOD FROM cikktorzs WHERE KOD IN (%1) ORDER BY id")
                 .arg(marks),
             params);
         for (size_t i = 0; i < a->rowCount(); ++i) {
             const QString key = recipes::codeKey(a->value(i, 0).toString());
             if (!articles.contains(key))
-                articles.insert(key, {a->value(i, 1).toDouble(), a->value(i, 2).toDouble(), a->value(i, 3).toString()});
+                articles.insert(
+                    key, {a->value(i, 1).toDouble(), a->value(i, 2).toDouble(), a->value(i, 3).toString()});
         }
         // The last receipt of each article: its latest day, the last line of that day.
         const db::ResultPtr k = conn.select(
@@ -154,7 +153,8 @@ Grid landscapeRows(db::Connection& conn, const std::vector<precalc::DayNeed>& ro
         QStringList row;
         for (int c = 0; c < days + 7; ++c)
             row << QString();
-        row[0] = a.article + QLatin1Char(' ') + a.name + QStringLiteral("( ") + a.unit.trimmed() + QStringLiteral(" )");
+        row[0] = a.article + QLatin1Char(' ') + a.name + QStringLiteral("( ") + a.unit.trimmed() +
+                 QStringLiteral(" )");
         double total = 0;
         for (size_t i = first; i < last; ++i) {
             const precalc::DayNeed& r = rows[i];
@@ -168,7 +168,8 @@ Grid landscapeRows(db::Connection& conn, const std::vector<precalc::DayNeed>& ro
         if (art != articles.constEnd()) {
             row[days + 2] = hu::number(art->stock);
             row[days + 3] = money(art->lastPrice);
-            if (!art->supplier.trimmed().isEmpty()) row[days + 4] = suppliers.value(recipes::codeKey(art->supplier));
+            if (!art->supplier.trimmed().isEmpty())
+                row[days + 4] = suppliers.value(recipes::codeKey(art->supplier));
             row[days + 5] = money(art->lastPrice * total);
         }
         const Receipt rc = receipts.value(recipes::codeKey(a.article));
@@ -180,7 +181,8 @@ Grid landscapeRows(db::Connection& conn, const std::vector<precalc::DayNeed>& ro
     return out;
 }
 
-QString writeSheet(const Grid& rows, const QString& typedName, const std::vector<std::pair<int, int>>& widths) {
+QString writeSheet(const Grid& rows, const QString& typedName,
+                   const std::vector<std::pair<int, int>>& widths) {
     const QString path = articles::sheetFileName(typedName);
     if (path.isEmpty()) {
         ui::showWarning(QStringLiteral("Adja meg a táblázat nevét."));
@@ -191,7 +193,8 @@ QString writeSheet(const Grid& rows, const QString& typedName, const std::vector
         return QString();
     const QString folder = QFileInfo(path).path();
     if (!folder.isEmpty() && !QDir().mkpath(folder)) {
-        ui::showError(QStringLiteral("A táblázat nem menthető: %1\nA mappa nem hozható létre: %2").arg(path, folder));
+        ui::showError(
+            QStringLiteral("A táblázat nem menthető: %1\nA mappa nem hozható létre: %2").arg(path, folder));
         return QString();
     }
     try {
@@ -218,10 +221,11 @@ QString writeSheet(const Grid& rows, const QString& typedName, const std::vector
 
 NeedSheetForm::NeedSheetForm(bool landscape, const QDate& from, const QDate& to, const QString& fromText,
                              const QString& toText, QWidget* parent)
-    : ui::Form(parent), m_landscape(landscape), m_from(from), m_to(to), m_fromText(fromText), m_toText(toText) {
-    setCaption(landscape
-                   ? QStringLiteral("Nersanyag szükséglet összesítése cikkszám alapján ( fekvő  elrendezésű )")
-                   : QStringLiteral("Nersanyag szükséglet összesítése cikkszám alapján ( álló elrendezésű )"));
+    : ui::Form(parent), m_landscape(landscape), m_from(from), m_to(to), m_fromText(fromText),
+      m_toText(toText) {
+    setCaption(
+        landscape ? QStringLiteral("Nersanyag szükséglet összesítése cikkszám alapján ( fekvő  elrendezésű )")
+                  : QStringLiteral("Nersanyag szükséglet összesítése cikkszám alapján ( álló elrendezésű )"));
     resize(900, 600);
     auto* l = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
@@ -351,16 +355,14 @@ QString NeedSheetForm::BitBtn3Click() {
 }
 
 Trakkeszletlist_nyersanyag_excel::Trakkeszletlist_nyersanyag_excel(const QDate& from, const QDate& to,
-                                                                   const QString& fromText, const QString& toText,
-                                                                   QWidget* parent)
+                                                                   const QString& fromText,
+                                                                   const QString& toText, QWidget* parent)
     : NeedSheetForm(false, from, to, fromText, toText, parent) {
     setObjectName(QStringLiteral("rakkeszletlist_nyersanyag_excel"));
 }
 
-Trakkeszletlist_nyersanyag_excel_fekvo::Trakkeszletlist_nyersanyag_excel_fekvo(const QDate& from, const QDate& to,
-                                                                               const QString& fromText,
-                                                                               const QString& toText,
-                                                                               QWidget* parent)
+Trakkeszletlist_nyersanyag_excel_fekvo::Trakkeszletlist_nyersanyag_excel_fekvo(
+    const QDate& from, const QDate& to, const QString& fromText, const QString& toText, QWidget* parent)
     : NeedSheetForm(true, from, to, fromText, toText, parent) {
     setObjectName(QStringLiteral("rakkeszletlist_nyersanyag_excel_fekvo"));
 }

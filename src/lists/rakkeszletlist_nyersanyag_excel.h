@@ -38,14 +38,15 @@ Grid landscapeRows(db::Connection& conn, const std::vector<precalc::DayNeed>& ro
 // The folder is made; an existing file is replaced only when the user says
 // so; a failed save is reported with the path and the reason. Returns the
 // path written, or "" when nothing was written.
-QString writeSheet(const Grid& rows, const QString& typedName, const std::vector<std::pair<int, int>>& widths);
+QString writeSheet(const Grid& rows, const QString& typedName,
+                   const std::vector<std::pair<int, int>>& widths);
 
 } // namespace needsheet
 
 class NeedSheetForm : public ui::Form {
     Q_OBJECT
   public:
-    QLabel* Label1;  // "A készítendő excel tábla neve ( nev.xls  )"
+    QLabel* Label1; // "A készítendő excel tábla neve ( nev.xls  )"
     QLineEdit* ed_excelnev;
     QCheckBox* kell_nezni;
     QPushButton* BitBtn1; // "Fejsor generálás"

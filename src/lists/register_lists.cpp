@@ -189,7 +189,8 @@ void issueList() {
 
 void issuedOfDay() {
     const QDate today = QDate::currentDate();
-    const launch::PickResult r = launch::pick(QStringLiteral("fnaptar"), today.toString(QStringLiteral("MM.dd")));
+    const launch::PickResult r =
+        launch::pick(QStringLiteral("fnaptar"), today.toString(QStringLiteral("MM.dd")));
     if (!r.chosen) return;
     const QString text = ListFrame::calendarDayText(ufooldal::aktualisev, r.kod());
     const std::optional<QDate> day = lists::dayOf(text);
@@ -206,8 +207,10 @@ void registerListsForms() {
     registry::addLauncher(QStringLiteral("Napianyagkiszabatcikkszmtteles1Click"), needList);
     registry::addLauncher(QStringLiteral("Napianyagkiszabatkltsgkalkulci1Click"), costCalculation);
     registry::addLauncher(QStringLiteral("Napirendelsekdtumtoligsszesitvecikkszmonknt1Click"), purchase);
-    registry::addLauncher(QStringLiteral("N291Napirendelsekdtumtolignapokrabontvacikkszmonknt1Click"), needByDay);
-    registry::addLauncher(QStringLiteral("N292Aa292korbbanelkszitettkimutatsxlsbekiirsa1Click"), portraitSheet);
+    registry::addLauncher(QStringLiteral("N291Napirendelsekdtumtolignapokrabontvacikkszmonknt1Click"),
+                          needByDay);
+    registry::addLauncher(QStringLiteral("N292Aa292korbbanelkszitettkimutatsxlsbekiirsa1Click"),
+                          portraitSheet);
     registry::addLauncher(QStringLiteral("Korbbanelkszitettkimutatsxlsbekiirsa292pontllelrendezs1Click"),
                           landscapeSheet);
     registry::addLauncher(QStringLiteral("Fzsilap1Click"), cookingSheet);

@@ -44,7 +44,8 @@ QStringList writeWorkColumn(db::Connection& conn, const QString& table, const QS
         for (size_t i = 0; i < r->rowCount(); ++i) {
             const char* v = r->raw(i, 2);
             Row row{QByteArray::fromRawData(r->raw(i, 0), qsizetype(r->length(i, 0))).toLongLong(),
-                    recipes::codeKey(QString::fromUtf8(r->raw(i, 1), qsizetype(r->length(i, 1)))), v == nullptr,
+                    recipes::codeKey(QString::fromUtf8(r->raw(i, 1), qsizetype(r->length(i, 1)))),
+                    v == nullptr,
                     v ? QByteArray::fromRawData(v, qsizetype(r->length(i, 2))).toDouble() : 0.0};
             auto it = first.find(row.key);
             if (it == first.end())
@@ -72,7 +73,8 @@ QStringList writeWorkColumn(db::Connection& conn, const QString& table, const QS
             QString values;
             for (size_t i = from; i < std::min(changes.size(), from + chunk); ++i) {
                 if (i > from) values += QLatin1Char(',');
-                values += QStringLiteral("(%1,%2)").arg(conn.quote(changes[i].first), conn.quote(changes[i].second));
+                values += QStringLiteral("(%1,%2)").arg(conn.quote(changes[i].first),
+                                                        conn.quote(changes[i].second));
             }
             conn.exec(QStringLiteral("INSERT INTO munkaoszlop_valtozas (id, v) VALUES ") + values);
         }

@@ -40,7 +40,8 @@ TEST_F(CutLists, WithPricesRepricesThePrintedRecipesAndGroupsByWorkNumber) {
     EXPECT_EQ(named(doc, "adag"), QStringList({"25 adag", "10 adag", "20 adag"}));
     // 25 portions of R1: 5 kg flour, 2.5 l milk; R0 is written for 0 portions: blank, valued 0.
     EXPECT_EQ(named(doc, "kkeszlet"), QStringList({"5,000", "2,500", "2,000", "1,000", ""}));
-    EXPECT_EQ(named(doc, "nertek"), QStringList({"1250,00 Ft", "750,00 Ft", "500,00 Ft", "300,00 Ft", "0,00 Ft"}));
+    EXPECT_EQ(named(doc, "nertek"),
+              QStringList({"1250,00 Ft", "750,00 Ft", "500,00 Ft", "300,00 Ft", "0,00 Ft"}));
     EXPECT_EQ(named(doc, "receptertek"), QStringList({"2 000- Ft", "800- Ft", "- Ft"}));
 
     Tnapikiadaslistaelokalk one(day("2019.06.03"), "2019.06.03", "124");

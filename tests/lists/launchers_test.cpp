@@ -78,10 +78,12 @@ TEST_F(Launchers, EveryItemIsRegistered) {
     for (const char* h :
          {"NapianyagkiszabatII1Click", "Napianyagkiszabat1Click", "Napianyagkiszabatcikkszmsszesen1Click",
           "Napianyagkiszabatcikkszmtteles1Click", "Napianyagkiszabatkltsgkalkulci1Click",
-          "Napirendelsekdtumtoligsszesitvecikkszmonknt1Click", "N291Napirendelsekdtumtolignapokrabontvacikkszmonknt1Click",
+          "Napirendelsekdtumtoligsszesitvecikkszmonknt1Click",
+          "N291Napirendelsekdtumtolignapokrabontvacikkszmonknt1Click",
           "N292Aa292korbbanelkszitettkimutatsxlsbekiirsa1Click",
-          "Korbbanelkszitettkimutatsxlsbekiirsa292pontllelrendezs1Click", "Fzsilap1Click", "Fzsilaptteles1Click",
-          "N2103Fzsilapnvresszesitett1Click", "Napianyagkiadslistja1Click", "Napianyagkiadslistja2Click"})
+          "Korbbanelkszitettkimutatsxlsbekiirsa292pontllelrendezs1Click", "Fzsilap1Click",
+          "Fzsilaptteles1Click", "N2103Fzsilapnvresszesitett1Click", "Napianyagkiadslistja1Click",
+          "Napianyagkiadslistja2Click"})
         EXPECT_TRUE(registry::hasLauncher(h)) << h;
 }
 

@@ -54,16 +54,20 @@ class ListDb : public SchemaTest {
     qint64 menuLine(const char* date, const QString& wn, const QString& meal, const QString& recipe,
                     const QString& dish, double portions, double price = 0) {
         const QDate d = day(date);
-        if (conn->scalar("SELECT COUNT(*) FROM etlapok WHERE KOD = ?", {QString::fromLatin1(date)}).toInt() == 0)
+        if (conn->scalar("SELECT COUNT(*) FROM etlapok WHERE KOD = ?", {QString::fromLatin1(date)}).toInt() ==
+            0)
             conn->exec("INSERT INTO etlapok (KOD, DATUM) VALUES (?, ?)", {QString::fromLatin1(date), d});
-        conn->exec("INSERT INTO etlaptet (KOD, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, EGYSEGAR) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                   {QString::fromLatin1(date), d, wn, meal, recipe, dish, portions, price});
+        conn->exec(
+            "INSERT INTO etlaptet (KOD, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, EGYSEGAR) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {QString::fromLatin1(date), d, wn, meal, recipe, dish, portions, price});
         return conn->lastInsertId();
     }
-    void issue(const QString& kod, const char* date, const QString& recept, double adag, const QString& wn = "123") {
-        conn->exec("INSERT INTO mszkifej (KOD, DATUM, RECEPT, ADAGSZAM, AVKOD, AVNEV) VALUES (?, ?, ?, ?, ?, ?)",
-                   {kod, day(date), recept, adag, wn, "Kiadás " + kod});
+    void issue(const QString& kod, const char* date, const QString& recept, double adag,
+               const QString& wn = "123") {
+        conn->exec(
+            "INSERT INTO mszkifej (KOD, DATUM, RECEPT, ADAGSZAM, AVKOD, AVNEV) VALUES (?, ?, ?, ?, ?, ?)",
+            {kod, day(date), recept, adag, wn, "Kiadás " + kod});
     }
     void issueLine(const QString& kod, const QString& cikkszam, double keszlet, double egysegar,
                    const char* date = "2019.06.03") {

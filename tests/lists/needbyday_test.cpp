@@ -49,7 +49,8 @@ TEST_F(NeedByDay, LandscapeSheetHasEveryDayOfTheRangeInItsOwnColumn) {
     const QDate from = day("2019.06.03");
     const int offsets[] = {0, 7, 14, 15, 16};
     for (int k : offsets)
-        menuLine(qPrintable(from.addDays(k).toString("yyyy.MM.dd")), "123", "3 Ebéd ", "RA", "A", 10 * (k + 1));
+        menuLine(qPrintable(from.addDays(k).toString("yyyy.MM.dd")), "123", "3 Ebéd ", "RA", "A",
+                 10 * (k + 1));
     recipe("RC", "Cc", 10);
     recipeLine("RC", "A2", "Cukor", 1.0, 0, 0, "dkg");
     menuLine("2019.06.05", "123", "3 Ebéd ", "RC", "C", 10);
@@ -83,7 +84,7 @@ TEST_F(NeedByDay, LandscapeSheetHasEveryDayOfTheRangeInItsOwnColumn) {
     EXPECT_EQ(book.text(5, 23), "11 400,00");
     EXPECT_EQ(book.text(5, 24), "    12,50 (2019.05.20.)");
     // The article without a master row keeps its cells empty; no receipt gives 0 and "()".
-    const QStringList missing = {book.text(6, 1), book.text(6, 4), book.text(6, 19), book.text(6, 20),
+    const QStringList missing = {book.text(6, 1),  book.text(6, 4),  book.text(6, 19), book.text(6, 20),
                                  book.text(6, 21), book.text(6, 22), book.text(6, 24)};
     EXPECT_EQ(missing, QStringList({"A2 Cukor( dkg )", "1", "1", "", "", "", "     0,00()"}));
     EXPECT_TRUE(modal.saw(" Az excel tábla elkészült"));
@@ -108,7 +109,8 @@ TEST_F(NeedByDay, PortraitSheetTotalsEachArticleAndAnOverwriteIsAsked) {
     {
         sheet::Workbook book("excelbe/allo_teszt.xlsx");
         EXPECT_EQ(book.lastRow(), 6);
-        const QStringList row2 = {book.text(3, 1), book.text(3, 3), book.text(3, 4), book.text(3, 5), book.text(3, 6)};
+        const QStringList row2 = {book.text(3, 1), book.text(3, 3), book.text(3, 4), book.text(3, 5),
+                                  book.text(3, 6)};
         EXPECT_EQ(row2, QStringList({"2019.06.04", "Liszt", "B(60)", "12", "kg"}));
         EXPECT_EQ(book.text(4, 3), "Liszt összesen: ");
         EXPECT_EQ(book.text(4, 5), "24");
@@ -132,7 +134,8 @@ TEST_F(NeedByDay, PortraitSheetTotalsEachArticleAndAnOverwriteIsAsked) {
     form.ed_excelnev->setText("excelbe/allo_teszt.xlsx/belso.xlsx");
     EXPECT_TRUE(form.BitBtn3Click().isEmpty());
     ASSERT_FALSE(modal.messages.empty());
-    EXPECT_TRUE(modal.messages.back().text.startsWith("A táblázat nem menthető: excelbe/allo_teszt.xlsx/belso.xlsx"));
+    EXPECT_TRUE(
+        modal.messages.back().text.startsWith("A táblázat nem menthető: excelbe/allo_teszt.xlsx/belso.xlsx"));
 }
 
 } // namespace

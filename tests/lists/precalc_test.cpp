@@ -59,18 +59,25 @@ TEST_F(Expansion, SelectionsTakeTheirMenuLines) {
         QStringList expected;
     } cases[] = {
         {"day", Selection::day(d), {"Lunch", "LunchC", "Second", "Breakfast"}},
-        {"range, both ends", Selection::range(d, day("2019.06.04")),
+        {"range, both ends",
+         Selection::range(d, day("2019.06.04")),
          {"Lunch", "LunchC", "Second", "Breakfast", "NextDay"}},
         {"day key", Selection::dayKey(day("2019.06.04")), {"NextDay"}},
         {"menu head's day", Selection::headDay(d), {"Lunch", "LunchC", "Second", "Breakfast"}},
         {"whole work number", Selection::day(d).wholeWorkNumber("123"), {"Lunch", "Breakfast"}},
-        {"cancelled picker", Selection::day(d).wholeWorkNumber("xxx"), {"Lunch", "LunchC", "Second", "Breakfast"}},
-        {"work numbers as texts", Selection::day(d).workNumberRange("000", "999"), {"Lunch", "LunchC", "Breakfast"}},
+        {"cancelled picker",
+         Selection::day(d).wholeWorkNumber("xxx"),
+         {"Lunch", "LunchC", "Second", "Breakfast"}},
+        {"work numbers as texts",
+         Selection::day(d).workNumberRange("000", "999"),
+         {"Lunch", "LunchC", "Breakfast"}},
         {"first three characters", Selection::day(d).firstThree("1234"), {"Lunch", "Breakfast"}},
-        {"only lunch: B and C too, never the second supper", Selection::day(d).onlyMeals(lunchOnly),
+        {"only lunch: B and C too, never the second supper",
+         Selection::day(d).onlyMeals(lunchOnly),
          {"Lunch", "LunchC"}},
         {"no meal ticked", Selection::day(d).onlyMeals(mealList(false, false, false, false, false)), {}},
-        {"every meal of the dialog", Selection::day(d).onlyMeals(mealList(true, true, true, true, true)),
+        {"every meal of the dialog",
+         Selection::day(d).onlyMeals(mealList(true, true, true, true, true)),
          {"Lunch", "LunchC", "Breakfast"}},
     };
     for (const Case& c : cases)
@@ -109,10 +116,13 @@ TEST_F(Expansion, EachVariantScalesAsItsListDoes) {
         const std::optional<double> q = quantityOf(*c.variant, c.dish);
         SCOPED_TRACE(std::string(c.variant->form) + " " + c.dish);
         ASSERT_EQ(q.has_value(), c.quantity.has_value());
-        if (q) EXPECT_DOUBLE_EQ(*q, *c.quantity);
+        if (q) {
+            EXPECT_DOUBLE_EQ(*q, *c.quantity);
+        }
     }
     // Net of 20 % waste, and the value at the line's price.
-    const auto m = expand(*conn, Selection::day(day("2019.06.03")).wholeWorkNumber("123"), variants::cutSheet);
+    const auto m =
+        expand(*conn, Selection::day(day("2019.06.03")).wholeWorkNumber("123"), variants::cutSheet);
     ASSERT_FALSE(m.menuLines.empty());
     EXPECT_DOUBLE_EQ(m.menuLines.front().lines.front().net, 4.0);
     EXPECT_DOUBLE_EQ(m.menuLines.front().lines.front().value, 500.0);

@@ -27,9 +27,9 @@ class Summaries : public ListDb {
         recipeLine("R0", "A9", "Kakaópor", 0.02);
         conn->exec("UPDATE cikktorzs SET SZAM1 = 99, RAKMIN = 5 WHERE KOD = 'A3'");
         menuLine("2019.06.03", "123", "3 Ebéd ", "R1", "Főzelék", 20);
-        menuLine("2019.06.03", "124", "6 Ebéd B ", "R1", "Főzelék", 0);   // counts one portion
-        menuLine("2019.06.03", "125", "1 Reggeli", "R0", "Kakaó", 30.5);  // recipe for 0 portions: for one
-        menuLine("2019.06.03", "A10", "3 Ebéd ", "R1", "Főzelék", 10);     // outside "000"-"999"
+        menuLine("2019.06.03", "124", "6 Ebéd B ", "R1", "Főzelék", 0);  // counts one portion
+        menuLine("2019.06.03", "125", "1 Reggeli", "R0", "Kakaó", 30.5); // recipe for 0 portions: for one
+        menuLine("2019.06.03", "A10", "3 Ebéd ", "R1", "Főzelék", 10);   // outside "000"-"999"
         menuLine("2019.06.04", "123", "3 Ebéd ", "R1", "Főzelék", 10);
     }
     Tnapikiadaslistaelokalk_ciksz::Choice choice(const QString& meals) {
@@ -60,7 +60,8 @@ TEST_F(Summaries, VoucherSumsEachArticleOfTheChosenMealsAndWorkNumbers) {
         EXPECT_EQ(named(doc, "kod"), QStringList({"A1", "A2"}));
         EXPECT_EQ(named(doc, "szam1"), QStringList({"2,100", "11,825"}));
         EXPECT_EQ(named(doc, "etelek"), QStringList({"Főzelék (20),Kakaó (30),"}));
-        EXPECT_EQ(named(doc, "etkezesek"), QStringList({"Feldolgozott étkezések:  Reggeli Tizórai Ebéd Uzsonna Vacsora"}));
+        EXPECT_EQ(named(doc, "etkezesek"),
+                  QStringList({"Feldolgozott étkezések:  Reggeli Tizórai Ebéd Uzsonna Vacsora"}));
         EXPECT_EQ(named(doc, "munkaszamok"), QStringList({"000 - 999"}));
         EXPECT_TRUE(doc.allTexts().contains("Utalványozta"));
     }
