@@ -28,14 +28,23 @@ QStringList writeWorkColumn(db::Connection& conn, const QString& table, const QS
                             const CodeSums& sums) {
     const QString t = db::Connection::quoteIdent(table), c = db::Connection::quoteIdent(column);
     return db::DbThread::instance().call([&] {
-        // Every row's code and value: what each row must hold is worked out
-        // first (the sum of its code in the code's first row, 0 elsewhere),
-        // and only the rows whose value changes are written.
-        const db::ResultPtr r = conn.select(QStringLiteral("SELECT id, KOD, %1 FROM %2").arg(c, t));
+        // The rows that hold a value and the rows of the summed codes: what
+        // each must hold is worked out first (the sum of its code in the
+        // code's first row, 0 elsewhere; an empty value counts as 0), and
+        // only the rows whose value changes are written.
+        QString codes;
+        QVariantList params;
+        for (const auto& [code, value] : sums.rows()) {
+            codes += codes.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+            params << code;
+        }
+        const db::ResultPtr r = conn.select(
+            QStringLiteral("SELECT id, KOD, %1 FROM %2 WHERE %1 <> 0%3")
+                .arg(c, t, codes.isEmpty() ? QString() : QStringLiteral(" OR KOD IN (%1)").arg(codes)),
+            params);
         struct Row {
             qint64 id;
             QString key;
-            bool null;
             double value;
         };
         std::vector<Row> rows;
@@ -45,7 +54,6 @@ QStringList writeWorkColumn(db::Connection& conn, const QString& table, const QS
             const char* v = r->raw(i, 2);
             Row row{QByteArray::fromRawData(r->raw(i, 0), qsizetype(r->length(i, 0))).toLongLong(),
                     recipes::codeKey(QString::fromUtf8(r->raw(i, 1), qsizetype(r->length(i, 1)))),
-                    v == nullptr,
                     v ? QByteArray::fromRawData(v, qsizetype(r->length(i, 2))).toDouble() : 0.0};
             auto it = first.find(row.key);
             if (it == first.end())
@@ -57,7 +65,7 @@ QStringList writeWorkColumn(db::Connection& conn, const QString& table, const QS
         std::vector<std::pair<qint64, double>> changes;
         for (const Row& row : rows) {
             const double target = first.value(row.key) == row.id ? sums.value(row.key) : 0.0;
-            if (row.null || row.value != target) changes.emplace_back(row.id, target);
+            if (row.value != target) changes.emplace_back(row.id, target);
         }
         QStringList missing;
         for (const auto& [code, value] : sums.rows())

@@ -30,7 +30,8 @@ class CodeSums {
 };
 
 // Sets `column` of every row of `table`: the sum of the row's KOD in the
-// code's first row (by id), 0 in every other row. Returns the codes that no
+// code's first row (by id), 0 in every other row (an empty value stays: it
+// reads as 0). Returns the codes that no
 // row has (their sums went nowhere). Throws db::DbError when a statement
 // fails (the caller then prints nothing).
 QStringList writeWorkColumn(db::Connection& conn, const QString& table, const QString& column,
