@@ -71,6 +71,7 @@ Tnapikiadaslistaelokalk_ciksz::Tnapikiadaslistaelokalk_ciksz(const Choice& choic
     Element& memo = title.memo(dishText(), {0, 0.5, w, kRow});
     memo.name = QStringLiteral("etelek");
     title.height = kRow + 1.5;
+    title.stretchGap = 2;
 
     Band& d = r.detail();
     d.name = QStringLiteral("tetelek");

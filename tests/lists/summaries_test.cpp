@@ -83,6 +83,12 @@ TEST_F(Summaries, VoucherListsEveryDish) {
     EXPECT_TRUE(text.startsWith("Étel 1 (2),Étel 2 (2),Étel 3 (0),Étel 4 (2),"));
     EXPECT_TRUE(text.endsWith("Étel 95 (2),"));
     EXPECT_NEAR(szam1("A1"), 0.1 * (64 * 2 + 31), 1e-9); // 0 portions count one
+    // The dishes take several lines; the articles start below them.
+    const report::Document& doc = prepared(voucher);
+    const auto* dishes = doc.findAll("etelek").front();
+    const auto* first = doc.findAll("kod").front();
+    EXPECT_GT(dishes->rect.height(), 10);
+    EXPECT_GE(first->rect.top(), dishes->rect.bottom() + 1.9);
 }
 
 TEST_F(Summaries, PurchaseListSumsTheRangeByArticleAndSupplier) {
