@@ -1,4 +1,221 @@
 // Forms and handlers of this subsystem, made known to the shell.
+#include "app/datumtol.h"
+#include "app/datumtol_etktip.h"
+#include "app/datumtolig.h"
+#include "app/dialogdates.h"
+#include "app/launch.h"
+#include "app/munkaszamtolig.h"
 #include "app/registry.h"
+#include "app/settings.h"
+#include "lists/fozesilap_nyom.h"
+#include "lists/list_support.h"
+#include "lists/napikiadaslista.h"
+#include "lists/napikiadaslistaelokalk.h"
+#include "lists/napikiadaslistaelokalk_ciksz.h"
+#include "lists/napikiadaslistaelokalk_naponta.h"
+#include "lists/rakkeszletlist_nyersanyag_excel.h"
 
-void registerListsForms() {}
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString kPrintingDaily = QStringLiteral("Napi anyagkiadások nyomtatása");
+
+struct Day {
+    QDate date;
+    QString text;
+};
+
+struct Range {
+    QDate from, to;
+    QString fromText, toText;
+};
+
+// The day of the day dialog (work-number field hidden); nothing when the
+// dialog was left empty or its text is no date (said so).
+std::optional<Day> hiddenDay() {
+    if (!launch::dayDialog(launch::Hide::Field)) return std::nullopt;
+    const QString text = datumtol->dDatumtol->text();
+    const std::optional<QDate> d = lists::dayOf(text);
+    if (!d) return std::nullopt;
+    return Day{*d, text};
+}
+
+std::optional<Day> plainDay() {
+    if (!launch::plainDayDialog()) return std::nullopt;
+    const QString text = datumtol->dDatumtol->text();
+    const std::optional<QDate> d = lists::dayOf(text);
+    if (!d) return std::nullopt;
+    return Day{*d, text};
+}
+
+// The range dialog's dates; nothing after "Mégse" or for a text that is no date.
+std::optional<Range> range() {
+    launch::rangeDialog();
+    const QString from = datumtolig->Datumtol->text(), to = datumtolig->Datumig->text();
+    if (dialogdates::Range{from, to} == dialogdates::cancelledRange()) return std::nullopt;
+    const std::optional<QDate> f = lists::dayOf(from);
+    if (!f) return std::nullopt;
+    const std::optional<QDate> t = lists::dayOf(to);
+    if (!t) return std::nullopt;
+    return Range{*f, *t, from, to};
+}
+
+// The work number chosen in the picker; "xxx" when it was cancelled.
+QString pickedWorkNumber() {
+    const launch::PickResult r = launch::pick(QStringLiteral("Fmunkaszamok"));
+    return r.chosen ? r.kod() : QStringLiteral("xxx");
+}
+
+// Report preview of a list made with its arguments; freed afterwards.
+template <class T, class... A> void preview(const QString& status, A&&... args) {
+    if (!status.isEmpty()) launch::status(status);
+    std::unique_ptr<T> list(new T(std::forward<A>(args)...));
+    launch::ReportOffer offer(nullptr);
+    list->preview();
+}
+
+// A form on demand made with its arguments, shown modally and freed.
+template <class T, class... A> void showForm(A&&... args) {
+    std::unique_ptr<T> form(new T(std::forward<A>(args)...));
+    if (!form->runCreate()) return;
+    form->showModal();
+}
+
+void withPrices() {
+    const std::optional<Day> d = hiddenDay();
+    if (!d) return;
+    const QString workNumber = pickedWorkNumber();
+    preview<Tnapikiadaslistaelokalk>(kPrintingDaily, d->date, d->text, workNumber);
+}
+
+void cutSheet() {
+    const std::optional<Day> d = hiddenDay();
+    if (!d) return;
+    const QString workNumber = pickedWorkNumber();
+    preview<Tnapikiadaslistaelokalk_keszlet>(kPrintingDaily, d->date, d->text, workNumber);
+}
+
+void voucher() {
+    Tdatumtol_etktip* dlg = datumtol_etktip;
+    if (!dlg) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    if (dlg->dDatumtol->text().startsWith(QLatin1Char(' '))) dlg->dDatumtol->setDate(QDate::currentDate());
+    dlg->mkorcsoport->show();
+    dlg->Label5->show();
+    dlg->showModal();
+    dlg->mkorcsoport->hide();
+    dlg->Label5->hide();
+    const QString text = dlg->dDatumtol->text();
+    if (!text.startsWith(QLatin1Char('2'))) return;
+    const std::optional<QDate> day = lists::dayOf(text);
+    if (!day) return;
+    if (!munkaszamtolig) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    munkaszamtolig->showModal();
+    Tnapikiadaslistaelokalk_ciksz::Choice c;
+    c.day = *day;
+    c.dayText = text;
+    c.meals = precalc::mealList(dlg->Checkr->isChecked(), dlg->Checkt->isChecked(), dlg->Checke->isChecked(),
+                                dlg->Checku->isChecked(), dlg->Checkv->isChecked());
+    c.fromWorkNumber = munkaszamtolig->Edtol->text();
+    c.toWorkNumber = munkaszamtolig->Edig->text();
+    preview<Tnapikiadaslistaelokalk_ciksz>(QString(), c);
+}
+
+void needList() {
+    const std::optional<Day> d = hiddenDay();
+    if (!d) return;
+    preview<Tnapikiadaslistacikkszam>(kPrintingDaily, d->date, d->text);
+}
+
+void costCalculation() {
+    const std::optional<Day> d = hiddenDay();
+    if (!d) return;
+    preview<Tnapikiadaslistaelokalk_klsg>(QString(), d->date, d->text);
+}
+
+void purchase() {
+    const std::optional<Range> r = range();
+    if (!r) return;
+    preview<Tnapikiadaslistaelokalk_szallito>(QString(), r->from, r->to, r->fromText, r->toText);
+}
+
+void needByDay() {
+    const std::optional<Range> r = range();
+    if (!r) return;
+    preview<Tnapikiadaslistaelokalk_naponta>(QString(), r->from, r->to, r->fromText, r->toText);
+}
+
+void portraitSheet() {
+    const std::optional<Range> r = range();
+    if (!r) return;
+    showForm<Trakkeszletlist_nyersanyag_excel>(r->from, r->to, r->fromText, r->toText);
+}
+
+void landscapeSheet() {
+    std::optional<Range> r = range();
+    if (!r) return;
+    // The period always ends 16 days after its start.
+    datumtolig->Datumig->setDate(r->from.addDays(16));
+    r->to = r->from.addDays(16);
+    r->toText = datumtolig->Datumig->text();
+    showForm<Trakkeszletlist_nyersanyag_excel_fekvo>(r->from, r->to, r->fromText, r->toText);
+}
+
+void cookingSheet() {
+    const std::optional<Day> d = hiddenDay();
+    if (!d) return;
+    precalc::writeCookingPortions(db::Connection::main(), d->date);
+    preview<Tfozesilap_nyom>(QString(), d->text);
+}
+
+void itemisedCookingSheet() {
+    const std::optional<Day> d = hiddenDay();
+    if (!d) return;
+    preview<Tfozesilap_nyom_teteles>(kPrintingDaily, d->date, d->text);
+}
+
+void itemisedCookingSheetByName() {
+    const std::optional<Day> d = hiddenDay();
+    if (!d) return;
+    preview<Tfozesilap_nyom_teteles_nevre>(QString(), d->date, d->text);
+}
+
+void issueList() {
+    const std::optional<Day> d = plainDay();
+    if (!d) return;
+    preview<Tnapikiadaslista>(QString(), d->date, d->text);
+}
+
+void issuedOfDay() {
+    const QDate today = QDate::currentDate();
+    const launch::PickResult r =
+        launch::pick(QStringLiteral("fnaptar"), today.toString(QStringLiteral("MM.dd")));
+    if (!r.chosen) return;
+    const QString text = ListFrame::calendarDayText(ufooldal::aktualisev, r.kod());
+    const std::optional<QDate> day = lists::dayOf(text);
+    if (!day) return;
+    preview<Tnapikiadaslistautokalk>(kPrintingDaily, *day, text);
+}
+
+} // namespace
+
+void registerListsForms() {
+    registry::addLauncher(QStringLiteral("NapianyagkiszabatII1Click"), cutSheet);
+    registry::addLauncher(QStringLiteral("Napianyagkiszabat1Click"), withPrices);
+    registry::addLauncher(QStringLiteral("Napianyagkiszabatcikkszmsszesen1Click"), voucher);
+    registry::addLauncher(QStringLiteral("Napianyagkiszabatcikkszmtteles1Click"), needList);
+    registry::addLauncher(QStringLiteral("Napianyagkiszabatkltsgkalkulci1Click"), costCalculation);
+    registry::addLauncher(QStringLiteral("Napirendelsekdtumtoligsszesitvecikkszmonknt1Click"), purchase);
+    registry::addLauncher(QStringLiteral("N291Napirendelsekdtumtolignapokrabontvacikkszmonknt1Click"),
+                          needByDay);
+    registry::addLauncher(QStringLiteral("N292Aa292korbbanelkszitettkimutatsxlsbekiirsa1Click"),
+                          portraitSheet);
+    registry::addLauncher(QStringLiteral("Korbbanelkszitettkimutatsxlsbekiirsa292pontllelrendezs1Click"),
+                          landscapeSheet);
+    registry::addLauncher(QStringLiteral("Fzsilap1Click"), cookingSheet);
+    registry::addLauncher(QStringLiteral("Fzsilaptteles1Click"), itemisedCookingSheet);
+    registry::addLauncher(QStringLiteral("N2103Fzsilapnvresszesitett1Click"), itemisedCookingSheetByName);
+    registry::addLauncher(QStringLiteral("Napianyagkiadslistja1Click"), issueList);
+    registry::addLauncher(QStringLiteral("Napianyagkiadslistja2Click"), issuedOfDay);
+}

@@ -379,7 +379,10 @@ Report::Placed Report::layoutBand(Band& band) {
             it.background = ev.background;
             if (e.autoStretch) {
                 const double needed = textHeight(it);
-                if (needed > it.rect.height()) it.rect.setHeight(needed);
+                if (needed > it.rect.height()) {
+                    it.rect.setHeight(needed);
+                    h = std::max(h, it.rect.bottom() + band.stretchGap);
+                }
             } else if ((e.kind == ElementKind::Memo || e.kind == ElementKind::RichText) && !it.text.isEmpty()) {
                 it.clipped = textHeight(it) > it.rect.height() + 0.01;
             }

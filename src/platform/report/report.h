@@ -113,6 +113,7 @@ class Band {
     BandKind kind() const { return m_kind; }
     QString name;
     double height = 0;         // mm; grows with stretching elements
+    double stretchGap = 0;     // mm kept free under an element that grew past the band
     bool enabled = true;       // a disabled band does not print (its aggregates still count)
     bool forceNewPage = false; // starts on a new page (may be set by beforePrint)
     // Held back until the band after it prints, and placed on that band's

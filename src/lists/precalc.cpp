@@ -1,0 +1,353 @@
+#include "lists/precalc.h"
+
+#include "data/adat.h"
+#include "master/recipe_calc.h"
+#include "platform/base/huformat.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/modal.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace precalc {
+
+std::optional<double> quantity(double recipeQuantity, double adagszam, double portions, Rule rule) {
+    double divisor = adagszam;
+    if (divisor == 0) {
+        if (rule.divisor == ZeroDivisor::Blank) return std::nullopt;
+        divisor = 1;
+    }
+    double planned = portions;
+    if (planned == 0) {
+        if (rule.portions == ZeroPortions::Blank) return std::nullopt;
+        if (rule.portions == ZeroPortions::One) planned = 1;
+    }
+    return recipeQuantity / divisor * planned;
+}
+
+double netQuantity(double quantity, double wastePercent) {
+    return quantity * (100 - wastePercent) / 100;
+}
+
+const std::vector<Variant>& variantTable() {
+    static const std::vector<Variant> table = {
+        variants::cutListPrices, variants::cutSheet, variants::costCalculation, variants::cookingSheet,
+        variants::voucher,       variants::purchase, variants::needList,        variants::needByDay};
+    return table;
+}
+
+// ---- selections
+
+QString mealList(bool reggeli, bool tizorai, bool ebed, bool uzsonna, bool vacsora) {
+    QString s;
+    if (reggeli) s += QStringLiteral(" Reggeli");
+    if (tizorai) s += QStringLiteral(" Tizórai");
+    if (ebed) s += QStringLiteral(" Ebéd");
+    if (uzsonna) s += QStringLiteral(" Uzsonna");
+    if (vacsora) s += QStringLiteral(" Vacsora");
+    return s;
+}
+
+QString mealKey(const QString& etknapszak) {
+    QString key = etknapszak.mid(2, 5);
+    int n = int(key.size());
+    while (n > 0 && key.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return key.left(n);
+}
+
+bool takesMeal(const QString& mealList, const QString& etknapszak) {
+    const QString key = mealKey(etknapszak);
+    return !key.isEmpty() && mealList.contains(key);
+}
+
+Selection Selection::day(const QDate& day) {
+    return range(day, day);
+}
+
+Selection Selection::range(const QDate& from, const QDate& to) {
+    Selection s;
+    s.from = from;
+    s.to = to;
+    return s;
+}
+
+Selection Selection::dayKey(const QDate& day) {
+    Selection s = range(day, day);
+    s.days = Days::DayKey;
+    return s;
+}
+
+Selection Selection::headDay(const QDate& day) {
+    Selection s = range(day, day);
+    s.days = Days::HeadDate;
+    return s;
+}
+
+Selection& Selection::wholeWorkNumber(const QString& code) {
+    if (code.isEmpty() || code == QLatin1String("xxx")) {
+        workNumbers = WorkNumbers::All;
+    } else {
+        workNumbers = WorkNumbers::Whole;
+        workNumber = code;
+    }
+    return *this;
+}
+
+Selection& Selection::workNumberRange(const QString& from, const QString& to) {
+    workNumbers = WorkNumbers::Range;
+    workNumber = from;
+    workNumberTo = to;
+    return *this;
+}
+
+Selection& Selection::firstThree(const QString& code) {
+    workNumbers = WorkNumbers::FirstThree;
+    workNumber = code;
+    return *this;
+}
+
+Selection& Selection::onlyMeals(const QString& list) {
+    meals = list;
+    return *this;
+}
+
+QString Selection::where(QVariantList& params) const {
+    QStringList c;
+    switch (days) {
+    case Days::Window:
+        c << QStringLiteral("l.DATUM BETWEEN ? AND ?");
+        params << from << to;
+        break;
+    case Days::DayKey:
+        c << QStringLiteral("l.KOD = ?");
+        params << dayKeyOf(from);
+        break;
+    case Days::HeadDate:
+        c << QStringLiteral("l.KOD IN (SELECT e.KOD FROM etlapok e WHERE e.DATUM BETWEEN ? AND ?)");
+        params << from << to;
+        break;
+    }
+    switch (workNumbers) {
+    case WorkNumbers::All:
+        break;
+    case WorkNumbers::Whole:
+        c << QStringLiteral("l.MUNKASZAM = ?");
+        params << workNumber;
+        break;
+    case WorkNumbers::Range:
+        // Plain texts, compared character by character as stored.
+        c << QStringLiteral("l.MUNKASZAM COLLATE utf8mb4_bin BETWEEN ? AND ?");
+        params << workNumber << workNumberTo;
+        break;
+    case WorkNumbers::FirstThree:
+        c << QStringLiteral("LEFT(l.MUNKASZAM, 3) = LEFT(?, 3)");
+        params << workNumber;
+        break;
+    }
+    return c.join(QStringLiteral(" AND "));
+}
+
+QString dayKeyOf(const QDate& day) {
+    return day.toString(QStringLiteral("yyyy.MM.dd"));
+}
+
+// ---- the expansion
+
+namespace {
+
+// The server's texts read directly: the expansion reads many rows.
+QString text(const db::ResultPtr& r, size_t row, int col) {
+    const char* raw = r->raw(row, col);
+    return raw ? QString::fromUtf8(raw, qsizetype(r->length(row, col))) : QString();
+}
+
+double number(const db::ResultPtr& r, size_t row, int col) {
+    const char* raw = r->raw(row, col);
+    return raw ? QByteArray::fromRawData(raw, qsizetype(r->length(row, col))).toDouble() : 0.0;
+}
+
+qint64 integer(const db::ResultPtr& r, size_t row, int col) {
+    const char* raw = r->raw(row, col);
+    return raw ? QByteArray::fromRawData(raw, qsizetype(r->length(row, col))).toLongLong() : 0;
+}
+
+} // namespace
+
+Expansion expand(db::Connection& conn, const Selection& selection, const Variant& variant, Depth depth) {
+    QVariantList params;
+    const QString where = selection.where(params);
+    const bool withLines = depth == Depth::WithRecipeLines;
+    // One statement: the heads of the recipes that the selected menu lines
+    // name (kind 0), the menu lines (kind 1), and the lines of those recipes
+    // (kind 2); the menu lines are joined to them here by whole code. A
+    // code's first head speaks for it, as the forms' look-ups find it.
+    const QString used = QStringLiteral("(SELECT l.RECEPTKOD FROM etlaptet l WHERE %1)").arg(where);
+    QString sql =
+        QStringLiteral(
+            "SELECT 0 AS k, h.KOD AS o, h.id, NULL AS datum, NULL AS munkaszam, NULL AS etknapszak, "
+            "NULL AS receptkod, h.NEV, h.ADAGSZAM AS keszlet, h.EGYSEGAR, h.MEGYSEG, h.ME_1ADAG, "
+            "h.KORCSOPORT, NULL AS cikkszam, NULL AS hulladek "
+            "FROM receptfej h WHERE h.KOD IN %1 "
+            "UNION ALL SELECT 1, l.KOD, l.id, l.DATUM, l.MUNKASZAM, l.ETKNAPSZAK, l.RECEPTKOD, l.NEV, "
+            "l.KESZLET, l.EGYSEGAR, l.MEGYSEG, NULL, NULL, NULL, NULL FROM etlaptet l WHERE %2")
+            .arg(used, where);
+    QVariantList all = params + params;
+    if (withLines) {
+        sql += QStringLiteral(" UNION ALL SELECT 2, t.KOD, t.id, NULL, NULL, NULL, NULL, t.NEV, t.KESZLET, "
+                              "t.EGYSEGAR, t.MEGYSEG, NULL, NULL, t.CIKKSZAM, t.HULLADEK "
+                              "FROM recepttet t WHERE t.KOD IN %1")
+                   .arg(used);
+        all += params;
+    }
+    // No order: sorting the whole union would cost more than putting the
+    // few menu lines and each recipe's lines in order here.
+    const db::ResultPtr r = conn.select(sql, all);
+
+    Expansion out;
+    struct Head {
+        qint64 id = 0;
+        QString name, unit, ageGroup;
+        double adagszam = 0, cost = 0, portionQuantity = 0;
+    };
+    QHash<QString, Head> heads;                        // by whole code, the first one
+    QHash<QString, std::vector<NeedLine>> recipeLines; // by whole code, in their order
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        const qint64 kind = integer(r, i, 0);
+        if (kind == 0) {
+            const QString key = recipes::codeKey(text(r, i, 1));
+            const qint64 id = integer(r, i, 2);
+            Head& h = heads[key];
+            if (h.id != 0 && h.id < id) continue;
+            h = {id,
+                 text(r, i, 7),
+                 text(r, i, 10),
+                 text(r, i, 12),
+                 number(r, i, 8),
+                 number(r, i, 9),
+                 number(r, i, 11)};
+        } else if (kind == 1) {
+            if (selection.meals && !takesMeal(*selection.meals, text(r, i, 5))) continue;
+            MenuNeed m;
+            m.dayKey = text(r, i, 1);
+            m.id = integer(r, i, 2);
+            m.date = r->value(i, 3).toDate();
+            m.workNumber = text(r, i, 4);
+            m.meal = text(r, i, 5);
+            m.recipe = text(r, i, 6);
+            m.dish = text(r, i, 7);
+            m.portions = number(r, i, 8);
+            m.portionPrice = number(r, i, 9);
+            m.portionUnit = text(r, i, 10);
+            const auto h = heads.constFind(recipes::codeKey(m.recipe));
+            if (h != heads.constEnd() && !m.recipe.isEmpty()) {
+                m.headId = h->id;
+                m.recipeName = h->name;
+                m.adagszam = h->adagszam;
+                m.recipeCost = h->cost;
+                m.portionQuantity = h->portionQuantity;
+                m.recipeUnit = h->unit;
+                m.ageGroup = h->ageGroup;
+            }
+            out.menuLines.push_back(std::move(m));
+        } else {
+            NeedLine n;
+            n.id = integer(r, i, 2);
+            n.name = text(r, i, 7);
+            n.recipeQuantity = number(r, i, 8);
+            n.unitPrice = number(r, i, 9);
+            n.unit = text(r, i, 10);
+            n.article = text(r, i, 13);
+            n.waste = number(r, i, 14);
+            recipeLines[recipes::codeKey(text(r, i, 1))].push_back(std::move(n));
+        }
+    }
+    std::sort(out.menuLines.begin(), out.menuLines.end(), [](const MenuNeed& a, const MenuNeed& b) {
+        return a.dayKey != b.dayKey ? a.dayKey < b.dayKey : a.id < b.id;
+    });
+    if (!withLines) return out;
+    for (auto& lines : recipeLines)
+        std::sort(lines.begin(), lines.end(),
+                  [](const NeedLine& a, const NeedLine& b) { return a.id < b.id; });
+    for (MenuNeed& m : out.menuLines) {
+        const auto it = recipeLines.constFind(recipes::codeKey(m.recipe));
+        if (it == recipeLines.constEnd() || m.recipe.isEmpty()) continue;
+        m.lines = *it;
+        for (NeedLine& n : m.lines) {
+            n.quantity = quantity(n.recipeQuantity, m.adagszam, m.portions, variant.rule);
+            if (n.quantity) {
+                n.value = *n.quantity * n.unitPrice;
+                n.net = netQuantity(*n.quantity, n.waste);
+            }
+        }
+    }
+    return out;
+}
+
+QStringList recipeCodes(db::Connection& conn, const Selection& selection) {
+    QVariantList params;
+    const QString where = selection.where(params);
+    const db::ResultPtr r = conn.select(
+        QStringLiteral("SELECT l.RECEPTKOD, l.ETKNAPSZAK FROM etlaptet l WHERE %1 ORDER BY l.KOD, l.id")
+            .arg(where),
+        params);
+    QStringList codes;
+    QSet<QString> seen;
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        if (selection.meals && !takesMeal(*selection.meals, text(r, i, 1))) continue;
+        const QString code = text(r, i, 0);
+        if (code.trimmed().isEmpty()) continue;
+        const QString key = recipes::codeKey(code);
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        codes << code;
+    }
+    return codes;
+}
+
+void reprice(const QStringList& recipeCodes) {
+    if (recipeCodes.isEmpty()) return;
+    if (!adat) throw db::DbError(QStringLiteral("Az adatmodul nem érhető el."));
+    for (const QString& code : recipeCodes)
+        adat->recept_arkalkulacio(code);
+}
+
+// ---- problems
+
+void Problems::unknownRecipe(const MenuNeed& line) {
+    const QString c = (line.recipe + QLatin1Char(' ') + line.dish.trimmed()).trimmed();
+    if (!m_recipes.contains(c)) m_recipes << c;
+}
+
+void Problems::unknownArticles(const Expansion& expansion, const QStringList& codes) {
+    if (codes.isEmpty()) return;
+    QSet<QString> keys;
+    for (const QString& c : codes)
+        keys.insert(recipes::codeKey(c));
+    for (const MenuNeed& m : expansion.menuLines)
+        for (const NeedLine& n : m.lines)
+            if (keys.contains(recipes::codeKey(n.article))) unknownArticle(n);
+}
+
+void Problems::unknownArticle(const NeedLine& recipeLine) {
+    const QString c = recipeLine.article + QLatin1Char(' ') + recipeLine.name;
+    if (!m_articles.contains(c)) m_articles << c;
+}
+
+QString Problems::text(const QString& recipeHeading) const {
+    QStringList parts;
+    if (!m_recipes.isEmpty())
+        parts << recipeHeading + QStringLiteral("\n\n") + m_recipes.join(QLatin1Char('\n'));
+    if (!m_articles.isEmpty())
+        parts << kUnknownArticle + QStringLiteral("\n\n") + m_articles.join(QLatin1Char('\n'));
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+void Problems::show(const QString& recipeHeading) const {
+    if (!isEmpty()) ui::showMessage(text(recipeHeading));
+}
+
+} // namespace precalc

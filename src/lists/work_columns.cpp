@@ -1,0 +1,100 @@
+#include "lists/work_columns.h"
+
+#include "master/recipe_calc.h"
+#include "platform/db/dbthread.h"
+#include "platform/db/tablelock.h"
+
+#include <QByteArray>
+
+namespace precalc {
+
+void CodeSums::add(const QString& code, double value) {
+    const QString key = recipes::codeKey(code);
+    auto it = m_index.constFind(key);
+    if (it == m_index.constEnd()) {
+        m_index.insert(key, m_rows.size());
+        m_rows.emplace_back(code, value);
+    } else {
+        m_rows[*it].second += value;
+    }
+}
+
+double CodeSums::value(const QString& code) const {
+    auto it = m_index.constFind(recipes::codeKey(code));
+    return it == m_index.constEnd() ? 0.0 : m_rows[*it].second;
+}
+
+QStringList writeWorkColumn(db::Connection& conn, const QString& table, const QString& column,
+                            const CodeSums& sums) {
+    const QString t = db::Connection::quoteIdent(table), c = db::Connection::quoteIdent(column);
+    return db::DbThread::instance().call([&] {
+        // The rows that hold a value and the rows of the summed codes: what
+        // each must hold is worked out first (the sum of its code in the
+        // code's first row, 0 elsewhere; an empty value counts as 0), and
+        // only the rows whose value changes are written.
+        QString codes;
+        QVariantList params;
+        for (const auto& [code, value] : sums.rows()) {
+            codes += codes.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+            params << code;
+        }
+        const db::ResultPtr r = conn.select(
+            QStringLiteral("SELECT id, KOD, %1 FROM %2 WHERE %1 <> 0%3")
+                .arg(c, t, codes.isEmpty() ? QString() : QStringLiteral(" OR KOD IN (%1)").arg(codes)),
+            params);
+        struct Row {
+            qint64 id;
+            QString key;
+            double value;
+        };
+        std::vector<Row> rows;
+        rows.reserve(r->rowCount());
+        QHash<QString, qint64> first; // the first row (by id) of each code
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            const char* v = r->raw(i, 2);
+            Row row{QByteArray::fromRawData(r->raw(i, 0), qsizetype(r->length(i, 0))).toLongLong(),
+                    recipes::codeKey(QString::fromUtf8(r->raw(i, 1), qsizetype(r->length(i, 1)))),
+                    v ? QByteArray::fromRawData(v, qsizetype(r->length(i, 2))).toDouble() : 0.0};
+            auto it = first.find(row.key);
+            if (it == first.end())
+                first.insert(row.key, row.id);
+            else if (row.id < *it)
+                *it = row.id;
+            rows.push_back(std::move(row));
+        }
+        std::vector<std::pair<qint64, double>> changes;
+        for (const Row& row : rows) {
+            const double target = first.value(row.key) == row.id ? sums.value(row.key) : 0.0;
+            if (row.value != target) changes.emplace_back(row.id, target);
+        }
+        QStringList missing;
+        for (const auto& [code, value] : sums.rows())
+            if (!first.contains(recipes::codeKey(code))) missing << code;
+        if (changes.empty()) return missing;
+
+        // The changed rows by id, through a session table, with the table locked.
+        conn.exec(QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS munkaoszlop_valtozas "
+                                 "(id BIGINT PRIMARY KEY, v DOUBLE) ENGINE=MEMORY"));
+        conn.exec(QStringLiteral("DELETE FROM munkaoszlop_valtozas"));
+        const size_t chunk = 1000;
+        for (size_t from = 0; from < changes.size(); from += chunk) {
+            QString values;
+            for (size_t i = from; i < std::min(changes.size(), from + chunk); ++i) {
+                if (i > from) values += QLatin1Char(',');
+                values += QStringLiteral("(%1,%2)").arg(conn.quote(changes[i].first),
+                                                        conn.quote(changes[i].second));
+            }
+            conn.exec(QStringLiteral("INSERT INTO munkaoszlop_valtozas (id, v) VALUES ") + values);
+        }
+        {
+            db::TableLock lock(conn, {table});
+            conn.exec(QStringLiteral("UPDATE munkaoszlop_valtozas JOIN %1 ON %1.id = munkaoszlop_valtozas.id "
+                                     "SET %1.%2 = munkaoszlop_valtozas.v")
+                          .arg(t, c));
+        }
+        conn.exec(QStringLiteral("DROP TEMPORARY TABLE munkaoszlop_valtozas"));
+        return missing;
+    });
+}
+
+} // namespace precalc

@@ -1,0 +1,184 @@
+// The menu items of the lists: dialogs, pickers and their cancel signs, bad
+// dates, and the preview that follows.
+#include "app/datumtol.h"
+#include "app/datumtol_etktip.h"
+#include "app/datumtolig.h"
+#include "app/launch.h"
+#include "app/munkaszamtolig.h"
+#include "app/registry.h"
+#include "lists/rakkeszletlist_nyersanyag_excel.h"
+#include "listfixture.h"
+#include "platform/report/preview.h"
+#include "support/scripted_modal.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace liststest;
+
+namespace {
+
+// What the pickers answer in these tests.
+std::function<launch::PickResult(const QString&)> g_calendar, g_workNumbers;
+
+class Launchers : public ListDb {
+  protected:
+    void SetUp() override {
+        ListDb::SetUp();
+        ufooldal::aktualisev = "2019";
+        datumtol = new Tdatumtol;
+        datumtolig = new Tdatumtolig;
+        datumtol_etktip = new Tdatumtol_etktip;
+        munkaszamtolig = new Tmunkaszamtolig;
+        static bool registered = false;
+        if (!registered) {
+            registerListsForms();
+            launch::addPicker("fnaptar", [](const QString& seed) { return g_calendar(seed); });
+            launch::addPicker("Fmunkaszamok", [](const QString& seed) { return g_workNumbers(seed); });
+            registered = true;
+        }
+        g_calendar = g_workNumbers = [](const QString&) { return launch::PickResult(); };
+        article("A1", "Liszt", 100);
+        recipe("R1", "Főzelék", 10);
+        recipeLine("R1", "A1", "Liszt", 2.0);
+        menuLine("2019.06.03", "123", "3 Ebéd ", "R1", "Főzelék", 12.5);
+        menuLine("2019.06.03", "124", "5 Vacsora", "R1", "Főzelék", 12.5);
+    }
+    void TearDown() override {
+        delete datumtol;
+        delete datumtolig;
+        delete datumtol_etktip;
+        delete munkaszamtolig;
+        ListDb::TearDown();
+    }
+    // The next modal form is the dialog: it is accepted as it stands after `set`.
+    void acceptDialog(std::function<void()> set = {}) {
+        modal.dialogs.push_back([set](QDialog&) {
+            if (set) set();
+            return int(QDialog::Accepted);
+        });
+    }
+    // The next modal form is a preview: its texts are kept.
+    void expectPreview() {
+        modal.dialogs.push_back([this](QDialog& d) {
+            auto* p = qobject_cast<report::PreviewDialog*>(&d);
+            EXPECT_NE(p, nullptr);
+            if (p) previewTexts = p->document().allTexts();
+            ++previews;
+            return 0;
+        });
+    }
+    ScriptedModal modal;
+    QStringList previewTexts;
+    int previews = 0;
+};
+
+TEST_F(Launchers, EveryItemIsRegistered) {
+    for (const char* h :
+         {"NapianyagkiszabatII1Click", "Napianyagkiszabat1Click", "Napianyagkiszabatcikkszmsszesen1Click",
+          "Napianyagkiszabatcikkszmtteles1Click", "Napianyagkiszabatkltsgkalkulci1Click",
+          "Napirendelsekdtumtoligsszesitvecikkszmonknt1Click",
+          "N291Napirendelsekdtumtolignapokrabontvacikkszmonknt1Click",
+          "N292Aa292korbbanelkszitettkimutatsxlsbekiirsa1Click",
+          "Korbbanelkszitettkimutatsxlsbekiirsa292pontllelrendezs1Click", "Fzsilap1Click",
+          "Fzsilaptteles1Click", "N2103Fzsilapnvresszesitett1Click", "Napianyagkiadslistja1Click",
+          "Napianyagkiadslistja2Click"})
+        EXPECT_TRUE(registry::hasLauncher(h)) << h;
+}
+
+TEST_F(Launchers, CookingSheetFillsTheDayAndPreviews) {
+    conn->exec("UPDATE receptfej SET FKOD = 3");
+    acceptDialog([] { datumtol->dDatumtol->setDate(QDate(2019, 6, 3)); });
+    expectPreview();
+    EXPECT_TRUE(registry::runLauncher("Fzsilap1Click"));
+    EXPECT_EQ(num("SELECT FKOD FROM receptfej WHERE KOD = 'R1'"), 24);
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(previewTexts.contains("Főzési lap"));
+    EXPECT_TRUE(previewTexts.contains("24 adag"));
+
+    // "Mégse" leaves the date empty: nothing is reset or shown.
+    conn->exec("UPDATE receptfej SET FKOD = 3");
+    modal.dialogs.push_back([](QDialog&) {
+        datumtol->BitBtn3->click();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(registry::runLauncher("Fzsilap1Click"));
+    EXPECT_EQ(num("SELECT FKOD FROM receptfej WHERE KOD = 'R1'"), 3);
+    EXPECT_EQ(previews, 1);
+}
+
+TEST_F(Launchers, ABadDateIsNamedAndNothingIsShown) {
+    g_calendar = [](const QString& seed) {
+        EXPECT_EQ(seed, QDate::currentDate().toString("MM.dd"));
+        launch::PickResult r;
+        r.chosen = true;
+        r.row = {{"KOD", "02.30"}};
+        return r;
+    };
+    EXPECT_TRUE(registry::runLauncher("Napianyagkiadslistja2Click"));
+    EXPECT_TRUE(modal.saw("Hibás dátum: 2019.02.30"));
+    EXPECT_EQ(modal.dialogCount, 0);
+
+    // A cancelled calendar shows nothing either; a chosen day previews.
+    g_calendar = [](const QString&) { return launch::PickResult(); };
+    EXPECT_TRUE(registry::runLauncher("Napianyagkiadslistja2Click"));
+    EXPECT_EQ(modal.dialogCount, 0);
+    g_calendar = [](const QString&) {
+        launch::PickResult r;
+        r.chosen = true;
+        r.row = {{"KOD", "06.03"}};
+        return r;
+    };
+    expectPreview();
+    EXPECT_TRUE(registry::runLauncher("Napianyagkiadslistja2Click"));
+    EXPECT_TRUE(previewTexts.contains("2019.06.03"));
+}
+
+TEST_F(Launchers, ACancelledRangeResetsNothing) {
+    conn->exec("UPDATE cikktorzs SET RAKMIN = 5000");
+    modal.dialogs.push_back([](QDialog&) {
+        datumtolig->BitBtn3->click();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(registry::runLauncher("Napirendelsekdtumtoligsszesitvecikkszmonknt1Click"));
+    EXPECT_EQ(num("SELECT RAKMIN FROM cikktorzs"), 5000);
+    EXPECT_EQ(modal.dialogCount, 1);
+
+    acceptDialog([] { datumtolig->setRange("2019.06.01", "2019.06.30"); });
+    expectPreview();
+    EXPECT_TRUE(registry::runLauncher("Napirendelsekdtumtoligsszesitvecikkszmonknt1Click"));
+    EXPECT_EQ(num("SELECT RAKMIN FROM cikktorzs"), 5000); // 2 / 10 x 25 x 1000
+    EXPECT_TRUE(previewTexts.contains("2019.06.01 - 2019.06.30"));
+}
+
+TEST_F(Launchers, VoucherTakesTheTickedMealsAndTheWorkNumberRange) {
+    acceptDialog([] {
+        datumtol_etktip->dDatumtol->setDate(QDate(2019, 6, 3));
+        datumtol_etktip->Checkv->setChecked(false);
+    });
+    acceptDialog([] { munkaszamtolig->Edig->setText("123"); });
+    expectPreview();
+    EXPECT_TRUE(registry::runLauncher("Napianyagkiszabatcikkszmsszesen1Click"));
+    EXPECT_DOUBLE_EQ(num("SELECT SZAM1 FROM cikktorzs WHERE KOD = 'A1'"), 2.5);
+    EXPECT_TRUE(previewTexts.contains("Feldolgozott étkezések:  Reggeli Tizórai Ebéd Uzsonna"));
+    EXPECT_TRUE(previewTexts.contains("000 - 123"));
+}
+
+TEST_F(Launchers, LandscapeSheetAlwaysCoversSeventeenDays) {
+    acceptDialog([] { datumtolig->setRange("2019.06.01", "2019.06.05"); });
+    modal.dialogs.push_back([](QDialog& d) {
+        auto* form = dynamic_cast<NeedSheetForm*>(&d);
+        EXPECT_NE(form, nullptr);
+        if (form) {
+            form->BitBtn1Click();
+            EXPECT_EQ(form->StringGrid1->columnCount(), 17 + 7);
+            EXPECT_EQ(form->StringGrid1->item(2, 0)->text(), "2019.06.01 - 2019.06.17");
+        }
+        return 0;
+    });
+    EXPECT_TRUE(registry::runLauncher("Korbbanelkszitettkimutatsxlsbekiirsa292pontllelrendezs1Click"));
+    EXPECT_EQ(datumtolig->Datumig->text(), "2019.06.17");
+}
+
+} // namespace
