@@ -139,10 +139,17 @@ void TDisplayedItems::DrawListItem(QPainter& p, int index, QStyle::State state, 
 // ---------------------------------------------------------------- TrComboBoxEx
 
 TrComboBoxEx::TrComboBoxEx(QWidget* parent) : QComboBox(parent), m_displayed(this) {
+    // Enter does not add the typed text to the items (AddTextToItems does).
+    setInsertPolicy(QComboBox::NoInsert);
     view()->setItemDelegate(new ComboDelegate(this));
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &TrComboBoxEx::UpdateTimerElapsed);
     connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int) { userChange(); });
+    hookLineEdit();
+}
+
+void TrComboBoxEx::SetEditable(bool editable) {
+    setEditable(editable);
     hookLineEdit();
 }
 
@@ -242,6 +249,7 @@ void TrComboBoxEx::showPopup() {
 }
 
 void TrComboBoxEx::hidePopup() {
+    const bool open = view()->isVisible();
     QComboBox::hidePopup();
-    m_justClosed = true;
+    if (open) m_justClosed = true;
 }

@@ -79,6 +79,8 @@ class TrComboBoxEx : public QComboBox {
     void ChangeScale(int m, int d);
 
     bool OwnerDrawn() const;
+    // setEditable, with the new line edit's typing followed.
+    void SetEditable(bool editable);
     // Stops the timer, sets its delay, starts it when setActive; with
     // callEventNow the reload step runs at once.
     void ResetTimer(bool setActive, bool callEventNow);

@@ -61,7 +61,7 @@ TrDBGridFilterBar::TrDBGridFilterBar(TrDBGrid* grid) : m_grid(grid) {
     m_combo = new TrComboBoxEx(parent);
     m_combo->setObjectName(QStringLiteral("FFilterCombo"));
     const TComboStyle style = grid->OptionsEx2().Filters.TextComboStyle;
-    m_combo->setEditable(style != csDropDownList);
+    m_combo->SetEditable(style != csDropDownList);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     // What is typed is what filters: no completion from the texts used before.
     m_combo->setCompleter(nullptr);
@@ -371,5 +371,6 @@ void TrDBGridFilterBar::OpenFunnelFilter(TrDBGrid* grid, int column) {
     if (need < form->height()) form->resize(form->width(), std::max(need, form->minimumHeight()));
     form->show();
     form->activateWindow();
-    form->CheckBoxList->setFocus();
+    // The grid keeps the drop-down's column while the focus is in it.
+    form->CheckBoxList->setFocus(Qt::PopupFocusReason);
 }
