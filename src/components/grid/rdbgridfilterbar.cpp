@@ -363,11 +363,11 @@ void TrDBGridFilterBar::OpenFunnelFilter(TrDBGrid* grid, int column) {
     form->setGeometry(left, topLeft.y(), w, h);
     form->LoadList(grid, column);
     form->chAnd->setVisible(grid->OptionsEx2().Filters.MultiFieldFilter);
-    if (form->layout()) form->layout()->activate();
-    const int listTop = form->CheckBoxList->mapTo(form, QPoint(0, 0)).y();
-    int need = form->CheckBoxList->count() * form->CheckBoxList->ItemHeight() + listTop +
-               form->pBtn->height() + 18;
-    if (!form->chAnd->isHidden()) need += form->chAnd->sizeHint().height();
+    // Shorter when the values need less: the other parts at their natural
+    // heights, and the list as high as its lines.
+    TrCheckListBox* list = form->CheckBoxList;
+    const int others = form->layout()->sizeHint().height() - list->sizeHint().height();
+    const int need = others + list->count() * list->ItemHeight() + 2 * list->frameWidth() + 4;
     if (need < form->height()) form->resize(form->width(), std::max(need, form->minimumHeight()));
     form->show();
     form->activateWindow();

@@ -101,6 +101,7 @@ TrDBGridFilterForm::TrDBGridFilterForm(QWidget* parent) : QWidget(parent, Qt::Po
     tbTop->setIconSize(QSize(16, 16));
     tbEnter = tbTop->addAction(ImgList->Icon(0), QStringLiteral("Szűrő..."));
     tbEnter->setObjectName(QStringLiteral("tbEnter"));
+    tbEnter->setIconText(tbEnter->text()); // the tool button keeps the "...".
     tbEnter->setToolTip(QStringLiteral("Adja meg a szűrési feltételt"));
     tbTop->addSeparator()->setObjectName(QStringLiteral("tbSep"));
     tbClear = tbTop->addAction(ImgList->Icon(1), QString());
