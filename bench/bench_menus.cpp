@@ -9,10 +9,16 @@
 #include "app/settings.h"
 #include "data/schema.h"
 #include "fixtures/generator.h"
+#include "menus/flyer.h"
 #include "menus/menu_cells.h"
 #include "menus/menu_reload.h"
 #include "menus/menu_save.h"
+#include "menus/print_dispatch.h"
+#include "menus/sheet_templates.h"
+#include "menus/week_sheet.h"
+#include "platform/base/huformat.h"
 #include "platform/db/server.h"
+#include "platform/sheet/workbook.h"
 #include "support/harness.h"
 
 #include <QCoreApplication>
@@ -76,6 +82,8 @@ std::pair<double, double> interleavedMedians(const std::function<void()>& measur
 }
 
 } // namespace
+
+void benchWeeklyOutputs(db::Connection& conn, const QDate& lastDay);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -162,7 +170,122 @@ int main(int argc, char** argv) {
     bench::report("menu_day_reload", reload, select, 2,
                   {QStringLiteral("days=%1").arg(loadDays.size()), QStringLiteral("lines=%1").arg(placed),
                    QStringLiteral("per_day_us=%1").arg(reload / double(loadDays.size()) * 1e6, 0, 'f', 1)});
+    benchWeeklyOutputs(conn, size.lastDay);
     conn.close();
     db::Server::stop();
     return 0;
+}
+
+// ---- the weekly menu outputs
+// - the weekly landscape spreadsheet of one work number, against a bare
+//   SELECT of the week's lines and a fill of the same cells into the same
+//   template;
+// - the two-week flyer's collection into its work tables, against one query
+//   grouping the same lines by day and lunch.
+
+void benchWeeklyOutputs(db::Connection& conn, const QDate& lastDay) {
+    menus::writeAllTemplates(QStringLiteral("excelbe"));
+    const int kWeeks = 20;
+    std::vector<QDate> mondays;
+    for (int k = 0; k < kWeeks; ++k)
+        mondays.push_back(menus::weekStart(lastDay.addDays(-7 * ((k * 37) % 250) - 3)));
+
+    // ---- the weekly spreadsheet
+    menus::WeekSheetRequest request;
+    request.layout = QStringLiteral("7nap5etk");
+    request.meals = {true, true, true, true, true, false, false, false};
+    request.workNumber = kWorkNumber;
+    request.workNumberName = QStringLiteral("Konyha");
+    request.ownerName = QStringLiteral("Próba Konyha");
+    request.ownerAddress = QStringLiteral("Fő utca 1.");
+    menus::MenuCellAccumulator cells;
+    int dishes = 0;
+    std::vector<QString> written;
+    auto sheets = [&] {
+        dishes = 0;
+        written.clear();
+        for (const QDate& monday : mondays) {
+            request.from = monday;
+            request.to = monday.addDays(6);
+            const menus::SheetResult r = menus::writeWeekSheet(conn, request, cells);
+            if (!r.ok) std::abort();
+            written.push_back(r.path);
+            for (int m = 1; m <= 8; ++m)
+                for (int d = 1; d <= 7; ++d)
+                    dishes += int(cells.nap(m, d).count(cells.separator()));
+        }
+    };
+    sheets();
+    // The cells each file got, read back once.
+    struct CellText {
+        int row, column;
+        QString text;
+    };
+    std::vector<std::vector<CellText>> filled;
+    for (const QString& path : written) {
+        const sheet::Workbook book(path);
+        const sheet::Workbook tpl(QStringLiteral("excelbe/7nap5etk.xlsx"));
+        std::vector<CellText> texts;
+        for (int r = 1; r <= book.lastRow(); ++r)
+            for (int c = 1; c <= book.lastColumn(); ++c)
+                if (book.text(r, c) != tpl.text(r, c)) texts.push_back({r, c, book.text(r, c)});
+        filled.push_back(std::move(texts));
+    }
+    int selected = 0;
+    auto bare = [&] {
+        selected = 0;
+        for (size_t i = 0; i < mondays.size(); ++i) {
+            selected +=
+                int(conn.select(QStringLiteral("SELECT * FROM etlaptet WHERE DATUM BETWEEN ? AND ? AND "
+                                               "LEFT(MUNKASZAM, 3) = ?"),
+                                {mondays[i], mondays[i].addDays(6), kWorkNumber})
+                        ->rowCount());
+            sheet::Workbook book(QStringLiteral("excelbe/7nap5etk.xlsx"));
+            for (const CellText& c : filled[i])
+                book.setText(c.row, c.column, c.text);
+            book.save(QStringLiteral("excelbe/bare_%1.xlsx").arg(i));
+        }
+    };
+    bare();
+    if (selected != dishes || dishes == 0) std::abort();
+    const auto [sheet, fill] = interleavedMedians(sheets, bare, [] {});
+    bench::report("menu_week_xlsx", sheet, fill, 2,
+                  {QStringLiteral("weeks=%1").arg(kWeeks), QStringLiteral("lines=%1").arg(dishes),
+                   QStringLiteral("per_week_ms=%1").arg(sheet / kWeeks * 1000, 0, 'f', 2)});
+
+    // ---- the flyer's collection
+    int landed = 0;
+    auto collect = [&] {
+        landed = 0;
+        for (const QDate& monday : mondays) {
+            const menus::FlyerCollection c = menus::collectFlyer(conn, monday, kWorkNumber);
+            menus::storeFlyer(conn, c.weeks);
+            landed += c.lines;
+        }
+    };
+    int grouped = 0;
+    auto group = [&] {
+        grouped = 0;
+        for (const QDate& monday : mondays) {
+            const db::ResultPtr rows = conn.select(
+                QStringLiteral(
+                    "SELECT KOD, LEFT(ETKNAPSZAK, 1), GROUP_CONCAT(NEV ORDER BY id SEPARATOR ','), "
+                    "COUNT(*), SUM(ZSIR), SUM(KOLESZTERI), SUM(ENERGIA), SUM(FEHERJE), SUM(SZENHIDRAT), "
+                    "SUM(CUKOR), SUM(SO), SUM(TELE_ZSIR), SUM(TRAN_ZSIR), SUM(T1), SUM(T2), SUM(T3) "
+                    "FROM etlaptet WHERE KOD BETWEEN ? AND ? AND LEFT(MUNKASZAM, 3) = ? AND "
+                    "SUBSTRING(ETKNAPSZAK, 3, 4) = 'Ebéd' AND DAYOFWEEK(DATUM) <> 1 "
+                    "GROUP BY KOD, LEFT(ETKNAPSZAK, 1)"),
+                {monday.toString(QStringLiteral("yyyy.MM.dd")), hu::shortDate(monday.addDays(13)),
+                 kWorkNumber});
+            for (size_t i = 0; i < rows->rowCount(); ++i)
+                grouped += rows->value(i, 3).toInt();
+        }
+    };
+    collect();
+    group();
+    if (landed != grouped || landed == 0) std::abort();
+    const auto [flyer, query] = interleavedMedians(collect, group, [] {});
+    bench::report("menu_flyer_collect", flyer, query, 2,
+                  {QStringLiteral("windows=%1").arg(kWeeks), QStringLiteral("lines=%1").arg(landed),
+                   QStringLiteral("per_window_ms=%1").arg(flyer / kWeeks * 1000, 0, 'f', 2)});
 }

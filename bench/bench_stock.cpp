@@ -1,12 +1,19 @@
 // Stock keeping at the size of a five-year kitchen: the stock regeneration
-// against one GROUP BY over a UNION ALL of the same document lines, and a
-// day's receipts posted through the posting service against a multi-row
-// INSERT of the same heads and lines plus one UPDATE ... JOIN of the
-// articles, in the same run.
+// against one GROUP BY over a UNION ALL of the same document lines; a day's
+// receipts posted through the posting service against a multi-row INSERT of
+// the same heads and lines plus one UPDATE ... JOIN of the articles; a day's
+// issues through the issue API against multi-row INSERTs of the same heads
+// and lines plus set-based updates of the articles and the daily summary;
+// and the recollection of a day's summary against one SELECT ... GROUP BY
+// of that day, in the same run.
 #include "data/schema.h"
 #include "fixtures/gen_stock.h"
 #include "fixtures/generator.h"
+#include "platform/base/huformat.h"
 #include "platform/db/server.h"
+#include "stock/issue_posting.h"
+#include "stock/issue_rules.h"
+#include "stock/issue_summary.h"
 #include "stock/posting.h"
 #include "stock/regeneration.h"
 #include "support/harness.h"
@@ -14,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +105,112 @@ void rawDay(db::Connection& conn, const std::vector<std::vector<DayLine>>& day, 
         "a.OERTEK = a.OERTEK + s.v, a.EGYSEGAR = IF(a.OKESZLET = 0, 0, a.OERTEK / a.OKESZLET)");
 }
 
+constexpr int kIssuesPerDay = 150;
+
+struct IssueRow {
+    QString cikkszam;
+    double q;
+};
+struct IssueDoc {
+    QString workNumber, recipe;
+    int portions;
+    std::vector<IssueRow> rows;
+};
+
+// A day of menu issues: 150 documents, about 2,000 lines.
+std::vector<IssueDoc> dayOfIssues(db::Connection& conn, quint32 seed) {
+    static std::vector<QString> codes, recipes;
+    if (codes.empty()) {
+        auto a = conn.select("SELECT KOD FROM cikktorzs ORDER BY id");
+        for (size_t i = 0; i < a->rowCount(); ++i)
+            codes.push_back(a->value(i, 0).toString());
+        auto r = conn.select("SELECT KOD FROM receptfej ORDER BY id LIMIT 60");
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            recipes.push_back(r->value(i, 0).toString());
+        if (recipes.empty()) recipes.push_back(QString());
+    }
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+    std::vector<IssueDoc> day(kIssuesPerDay);
+    for (size_t d = 0; d < day.size(); ++d) {
+        IssueDoc& doc = day[d];
+        doc.workNumber = QStringLiteral("%1").arg(1 + int(d % 10), 3, 10, QChar('0'));
+        doc.recipe = recipes[size_t(pick(int(recipes.size())))];
+        doc.portions = 20 + pick(80);
+        for (int i = 7 + pick(13); i > 0; --i)
+            doc.rows.push_back({codes[size_t(pick(int(codes.size())))], 0.01 * (1 + pick(800))});
+    }
+    return day;
+}
+
+std::vector<stock::IssueDocument> issueDocuments(const std::vector<IssueDoc>& day, const QDate& date) {
+    std::vector<stock::IssueDocument> out;
+    for (const IssueDoc& d : day) {
+        stock::IssueDocument doc;
+        doc.head = {{"AVKOD", d.workNumber}, {"DATUM", date},       {"ADAGSZAM", d.portions},
+                    {"RECEPT", d.recipe},    {"BIZSZAM", "3 Ebéd"}, {"UIKOD", "3"}};
+        for (const IssueRow& r : d.rows)
+            doc.lines.push_back({{"CIKKSZAM", r.cikkszam}, {"KESZLET", r.q}});
+        out.push_back(std::move(doc));
+    }
+    return out;
+}
+
+// The baseline: the same heads and lines in multi-row INSERTs (prices,
+// VAT and nutrients from one read of the articles), the articles moved by
+// one UPDATE ... JOIN, the day's summary head and lines written at once.
+void rawIssueDay(db::Connection& conn, const std::vector<IssueDoc>& day, const QDate& date, int& counter) {
+    QStringList codes;
+    for (const IssueDoc& d : day)
+        for (const IssueRow& r : d.rows)
+            codes << r.cikkszam;
+    const stock::issue::Articles articles = stock::issue::Articles::load(conn, codes, "2019.06");
+    QStringList heads, lines, docs;
+    QHash<QString, double> sums;
+    for (const IssueDoc& d : day) {
+        const QString kod = QStringLiteral("90-%1").arg(++counter, 5, 10, QChar('0'));
+        docs << conn.quote(kod);
+        double total = 0;
+        for (const IssueRow& r : d.rows) {
+            const stock::issue::Article* a = articles.find(r.cikkszam);
+            total += r.q * a->egysegar;
+            sums[a->kod] += r.q;
+            QStringList nutrients;
+            for (double n : stock::issue::lineNutrients(a, r.q, a->waste))
+                nutrients << conn.quote(n);
+            lines << QStringLiteral("(%1,%2,%3,%4,%5,27,%6,%7,'kg',%8)")
+                         .arg(conn.quote(kod), conn.quote(a->kod), conn.quote(a->nev), conn.quote(r.q),
+                              conn.quote(a->egysegar), conn.quote(date), conn.quote(d.workNumber),
+                              nutrients.join(','));
+        }
+        heads << QStringLiteral("(%1,%2,%3,%3,%3,%3,'Készpénz',%4,%5,%6,'3 Ebéd','3')")
+                     .arg(conn.quote(kod), conn.quote(d.workNumber), conn.quote(date), conn.quote(total),
+                          conn.quote(d.portions), conn.quote(d.recipe));
+    }
+    QStringList cols;
+    for (const QString& n : stock::issue::nutrientColumns())
+        cols << n;
+    conn.exec(
+        "INSERT INTO mszkifej (KOD, AVKOD, DATUM, FIZ_HAT, TELJ_DAT, TELJESITVE, FIZMOD, SZAMLFT, ADAGSZAM, "
+        "RECEPT, BIZSZAM, UIKOD) VALUES " +
+        heads.join(','));
+    conn.exec("INSERT INTO mktet (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, AFA, DATUM, AVKOD, MEGYSEG, " +
+              cols.join(',') + ") VALUES " + lines.join(','));
+    conn.exec("UPDATE cikktorzs a JOIN (SELECT CIKKSZAM, SUM(KESZLET) q FROM mktet WHERE KOD IN (" +
+              docs.join(',') +
+              ") GROUP BY CIKKSZAM) s ON s.CIKKSZAM = a.KOD SET a.KESZLET = a.KESZLET - s.q, "
+              "a.OKESZLET = a.OKESZLET - s.q, a.OERTEK = a.OERTEK - s.q * a.EGYSEGAR");
+    const QString summary = QStringLiteral("90-%1").arg(++counter, 5, 10, QChar('0'));
+    conn.exec("INSERT INTO mszkifej_ossz (KOD, AVKOD, AVNEV, DATUM, cdatum) VALUES (?, '00000', "
+              "'Összesitett anyagkiadás', ?, ?)",
+              {summary, date, hu::shortDate(date)});
+    QStringList summaryLines;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        summaryLines << QStringLiteral("(%1,%2,%3)")
+                            .arg(conn.quote(summary), conn.quote(it.key()), conn.quote(it.value()));
+    conn.exec("INSERT INTO mktet_ossz (KOD, CIKKSZAM, KESZLET) VALUES " + summaryLines.join(','));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -168,6 +282,52 @@ int main(int argc, char** argv) {
                   {QStringLiteral("receipts=%1").arg(kReceiptsPerDay),
                    QStringLiteral("lines=%1").arg(kReceiptsPerDay * kLinesPerReceipt),
                    QStringLiteral("one_posting_per_receipt_s=%1").arg(posting, 0, 'f', 6)});
+
+    // A day's issues of the menus: one call of the issue API (one lock, one
+    // journal row), against the raw writes; each run on a day of its own.
+    std::vector<double> apiTimes, rawIssueTimes;
+    int issueCounter = 0;
+    QDate issueDay(2019, 6, 1);
+    for (int run = 0; run < 8; ++run) {
+        const auto a = dayOfIssues(conn, seed++), b = dayOfIssues(conn, seed++);
+        const QDate apiDay = issueDay, rawDay = issueDay.addDays(1);
+        issueDay = issueDay.addDays(2);
+        timed(apiTimes, [&] {
+            const stock::PostResult r = stock::postIssues(conn, issueDocuments(a, apiDay), "2019.06");
+            if (!r.ok) {
+                std::fprintf(stderr, "%s\n", qPrintable(r.error));
+                std::abort();
+            }
+        });
+        timed(rawIssueTimes, [&] { rawIssueDay(conn, b, rawDay, issueCounter); });
+    }
+    size_t issueLines = 0;
+    for (const IssueDoc& d : dayOfIssues(conn, 1))
+        issueLines += d.rows.size();
+    bench::report(
+        "stock_day_issue", median(apiTimes), median(rawIssueTimes), 3,
+        {QStringLiteral("documents=%1").arg(kIssuesPerDay), QStringLiteral("lines=%1").arg(issueLines)});
+
+    // Recollecting a day of the five years' summary against one GROUP BY of the day.
+    const QVariant lastDay = conn.scalar("SELECT MAX(DATUM) FROM mszkifej_ossz WHERE DATUM < '2019-06-01'");
+    const QString summaryKod =
+        conn.scalar("SELECT KOD FROM mszkifej_ossz WHERE DATUM = ? ORDER BY id LIMIT 1", {lastDay})
+            .toString();
+    const QString groupSql = QStringLiteral("SELECT SQL_NO_CACHE l.CIKKSZAM, SUM(l.KESZLET), MAX(l.EGYSEGAR) "
+                                            "FROM mszkifej h JOIN mktet l ON l.KOD = "
+                                            "h.KOD WHERE h.DATUM = ? GROUP BY l.CIKKSZAM");
+    std::vector<double> recollectTimes, groupTimes;
+    for (int run = 0; run < 8; ++run) {
+        timed(recollectTimes, [&] {
+            if (!stock::summary::recollect(conn, summaryKod).ok) std::abort();
+        });
+        timed(groupTimes, [&] { conn.select(groupSql, {lastDay}); });
+    }
+    const double dayLines =
+        conn.scalar("SELECT COUNT(*) FROM mktet_ossz WHERE KOD = ?", {summaryKod}).toDouble();
+    bench::report("stock_summary_recollect", median(recollectTimes), median(groupTimes), 2,
+                  {QStringLiteral("day=%1").arg(lastDay.toDate().toString("yyyy-MM-dd")),
+                   QStringLiteral("summary_lines=%1").arg(dayLines)});
 
     conn.close();
     db::Server::stop();

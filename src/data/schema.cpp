@@ -164,11 +164,13 @@ QStringList ensureSchema(db::Connection& conn) {
     // its columns would cost the start-up dearly.
     QHash<QString, QSet<QString>> columnsOf;
     QHash<QString, qint64> textWidth; // "table.column" -> declared characters of a text column
+    QHash<QString, QString> dataType; // "table.column" -> the server's data type
     auto info = conn.select(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH "
                                            "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"));
     for (size_t i = 0; i < info->rowCount(); ++i) {
         const QString table = info->value(i, 0).toString().toLower(), column = info->value(i, 1).toString().toLower();
         columnsOf[table].insert(column);
+        dataType.insert(table + '.' + column, info->value(i, 2).toString().toLower());
         if (info->value(i, 2).toString().compare(QLatin1String("varchar"), Qt::CaseInsensitive) == 0)
             textWidth.insert(table + '.' + column, info->value(i, 3).toLongLong());
     }
@@ -212,6 +214,14 @@ QStringList ensureSchema(db::Connection& conn) {
             }
             // A counter that outgrew its text (a modification count of 10) gets the declared width.
             const auto m = varchar.match(c.sqlType);
+            // A text column an earlier version held as a number becomes text (numbers keep their digits).
+            static const QSet<QString> numbers = {QStringLiteral("double"), QStringLiteral("float"),
+                                                  QStringLiteral("decimal"), QStringLiteral("int"),
+                                                  QStringLiteral("smallint"), QStringLiteral("bigint")};
+            if (m.hasMatch() && numbers.contains(dataType.value(name + '.' + lower))) {
+                adds << QStringLiteral("MODIFY COLUMN %1 %2 NULL").arg(db::Connection::quoteIdent(c.name), c.sqlType);
+                continue;
+            }
             const auto have = textWidth.constFind(name + '.' + lower);
             if (m.hasMatch() && have != textWidth.constEnd() && *have < m.captured(1).toLongLong())
                 adds << QStringLiteral("MODIFY COLUMN %1 %2 NULL").arg(db::Connection::quoteIdent(c.name), c.sqlType);

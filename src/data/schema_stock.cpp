@@ -7,13 +7,21 @@ std::vector<TableDef> stockTables() {
     return {
         // Movement journal kept by the price check.
         {"dr_tet",
-         "CIKKSZAM S(11), RAKTARSZAM S(5), MUNKASZAM S(11), KESZLET F, EGYSEGAR F, ALLOMANY F, IDOKOD S(9), "
+         "CIKKSZAM S(11), RAKTARSZAM S(5), MUNKASZAM S(11), KESZLET F, EGYSEGAR F, ALLOMANY S(15), IDOKOD S(9), "
          "DATUM D, AVKOD S(11), ERTEK F, BIZSZAM S(10), KOD S(8), BESZAR F, ELADAR F, AVNEV S(80), GERTEK F, "
          "GKESZLET F, mutato LW, SZAMLASZAM S(6)"},
+        // The faulty articles of the month's price check and their journal rows.
+        {"hibafej", "EVHO S(7), CIKKSZAM S(11), CIKKNEV S(50), HIBA_OKA S(30), EVHOCIKK S(18)"},
+        {"hibatet",
+         "EVHO S(7), ALLOMANY S(10), KOD S(8), NEV S(50), ITJ S(15), AVKOD S(11), KESZLET F, BESZAR F, "
+         "EGYSEGAR F, AFA F, DATUM D, MEGYSEG S(5), CIKKSZAM S(11), ERTEK F, SZURO B, RAKTARSZAM S(5), "
+         "IDOKOD S(9), EVHOCIKK S(18)"},
         // Postings under way: the statements of one posting, written before
         // its first change and removed after its last; a row found at start
         // is a posting that a crash cut short.
         {"konyvnaplo", "MUVELET S(80), KEZDVE S(19), TABLAK S(250), HOSSZ I, LEPESEK M"},
+        // Headcount of a work number on a day, read by the norm settlement.
+        {"munkaszam_letszam", "MUNKASZAM S(11), DATUM D, LETSZAM F"},
     };
 }
 

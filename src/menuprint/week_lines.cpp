@@ -97,10 +97,15 @@ QHash<QString, RecipeHead> loadRecipeHeads(db::Connection& conn, const QStringLi
             RecipeHead h;
             h.kod = q.field(1).asString();
             h.nev = q.field(2).asString().left(40);
+            bool gap = false;
             for (int i = 0; i < 9; ++i) {
                 const QString a = q.field(3 + i).asString().trimmed();
-                if (a.isEmpty()) break;
-                h.allergens << a;
+                if (a.isEmpty()) {
+                    gap = true;
+                    continue;
+                }
+                if (!gap) h.allergens << a;
+                h.allergenCodes << a;
             }
             heads.insert(key, h);
         }
@@ -146,7 +151,7 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
     const db::ResultPtr rows = conn.select(
         QStringLiteral("SELECT e.id, e.DATUM, e.MUNKASZAM, e.ETKNAPSZAK, e.RECEPTKOD, e.NEV, %1, "
                        "r.id, r.KOD, r.NEV, r.ALER1, r.ALER2, r.ALER3, r.ALER4, r.ALER5, r.ALER6, "
-                       "r.ALER7, r.ALER8, r.ALER9 "
+                       "r.ALER7, r.ALER8, r.ALER9, r.ME_1ADAG, r.MEGYSEG "
                        "FROM etlaptet e LEFT JOIN receptfej r ON r.KOD = e.RECEPTKOD "
                        "WHERE e.DATUM BETWEEN ? AND ? AND %2 = ? AND "
                        "CONVERT(RTRIM(LOWER(%2)) USING utf8mb4) COLLATE utf8mb4_bin = "
@@ -204,11 +209,19 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
         l.recipeFound = true;
         l.recipeName = text(r, kHead + 2).left(40);
         l.allergens.clear();
+        l.allergenCodes.clear();
+        bool gap = false;
         for (int i = 0; i < 9; ++i) {
             const QString a = text(r, kHead + 3 + i).trimmed();
-            if (a.isEmpty()) break;
-            l.allergens << a;
+            if (a.isEmpty()) {
+                gap = true;
+                continue;
+            }
+            if (!gap) l.allergens << a;
+            l.allergenCodes << a;
         }
+        l.portionAmount = number(r, kHead + 12);
+        l.portionUnit = text(r, kHead + 13).trimmed();
     }
     // A week's few lines are put in order here: the server would set up a
     // sort buffer for them.

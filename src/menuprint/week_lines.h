@@ -78,9 +78,12 @@ struct MenuLine {
     QString recipeCode; // RECEPTKOD
     QString storedName; // the name stored with the line (NEV)
     bool recipeFound = false;
-    QString recipeName;    // the recipe head's NEV, 40 characters, when found
-    QStringList allergens; // the head's ALER1… up to the first empty code
-    double portions = 0;   // KESZLET
+    QString recipeName;        // the recipe head's NEV, 40 characters, when found
+    QStringList allergens;     // the head's ALER1… up to the first empty code
+    QStringList allergenCodes; // every code of the head's ALER1 … ALER9 that is not empty, in order
+    double portionAmount = 0;  // the head's ME_1ADAG: the quantity of one portion
+    QString portionUnit;       // the head's MEGYSEG
+    double portions = 0;       // KESZLET
     // Per portion, as stored with the line; salt includes the sodium's.
     double energia = 0, zsir = 0, koleszteri = 0, feherje = 0, szenhidrat = 0, cukor = 0, so = 0,
            teleZsir = 0, tranZsir = 0, kalcium = 0, natrium = 0;
@@ -98,6 +101,7 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
 struct RecipeHead {
     QString kod, nev; // nev cut to 40 characters
     QStringList allergens;
+    QStringList allergenCodes; // every code of ALER1 … ALER9 that is not empty, in order
 };
 // Recipe heads by whole code (case and trailing blanks ignored; the first
 // row in table order wins), keyed by codeKey().

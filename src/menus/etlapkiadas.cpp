@@ -1,11 +1,16 @@
 #include "menus/etlapkiadas.h"
 
+#include "app/datumtolig.h"
 #include "app/fooldal.h"
 #include "app/launch.h"
 #include "app/settings.h"
 #include "master/fmunkaszamok.h"
 #include "master/keytap.h"
 #include "master/receptek.h"
+#include "menuprint/etlapnyomkulsomsz.h"
+#include "menus/etlapnyomtatas_excel_fekvo.h"
+#include "menus/hetietlap_reszletes.h"
+#include "menus/print_dispatch.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/dateedit.h"
@@ -394,9 +399,8 @@ QWidget* Tetlapkiadas::buildFooter() {
     BitBtn_reszletes =
         button(box, QStringLiteral("BitBtn_reszletes"), QStringLiteral("Részletes napi bontású étlap"));
     Button4 = button(box, QStringLiteral("Button4"), QStringLiteral("Kilépés (ESC)"));
-    // The prints of the week come with the menu prints.
+    // The nutrient summary comes with the daily lists.
     Button38->setEnabled(false);
-    BitBtn_reszletes->setEnabled(false);
     for (QPushButton* b : {Button40, Button38, Btn_etlapb, BitBtn_reszletes})
         commands->addWidget(b);
     commands->addStretch(1);
@@ -411,6 +415,7 @@ QWidget* Tetlapkiadas::buildFooter() {
     click(Button2, &Tetlapkiadas::Button2Click);
     click(Button40, &Tetlapkiadas::tablatorlesClick);
     click(Btn_etlapb, &Tetlapkiadas::Btn_etlapbClick);
+    click(BitBtn_reszletes, &Tetlapkiadas::BitBtn_reszletesClick);
     click(Button4, &Tetlapkiadas::Button4Click);
     return box;
 }
@@ -456,8 +461,12 @@ void Tetlapkiadas::buildPrintPanel() {
         button(P_etkezesek, QStringLiteral("Btn_xls_keszites"), QStringLiteral("XLS készítése"));
     BitBtn_etlapb_megse =
         button(P_etkezesek, QStringLiteral("BitBtn_etlapb_megse"), QStringLiteral("Mégsem"));
-    // The weekly prints and the spreadsheet come with the menu prints.
-    for (QPushButton* b : {BitBtn_elapb_lasd, BitBtn2, Btn_xls_keszites})
+    Button41 = button(P_etkezesek, QStringLiteral("Button41"),
+                      QStringLiteral("Heti étlap ( Tízórai, Ebéd A, Ebéd B, Uzsonna )"));
+    Button39 = button(P_etkezesek, QStringLiteral("Button39"),
+                      QStringLiteral("Heti étlap ( Reggeli, Ebéd A, Ebéd B, Vacsora )"));
+    // The dynamic weekly prints come with the second part of the menu prints.
+    for (QPushButton* b : {BitBtn_elapb_lasd, BitBtn2})
         b->setEnabled(false);
     g->addWidget(BitBtn_elapb_lasd, 4, 0);
     g->addWidget(BitBtn2, 4, 1);
@@ -465,8 +474,17 @@ void Tetlapkiadas::buildPrintPanel() {
     g->addWidget(Chk_suritett, 4, 3);
     g->addWidget(Btn_xls_keszites, 5, 0);
     g->addWidget(BitBtn_etlapb_megse, 5, 3);
-    connect(BitBtn_etlapb_megse, &QPushButton::clicked, this,
-            [this] { ui::guarded([this] { BitBtn_etlapb_megseClick(); }); });
+    g->addWidget(Button41, 6, 0, 1, 2);
+    g->addWidget(Button39, 6, 2, 1, 2);
+    g->setRowStretch(7, 1); // the controls keep together at the top of the open panel
+    auto click = [this](QPushButton* b, void (Tetlapkiadas::*handler)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
+    };
+    click(BitBtn_etlapb_megse, &Tetlapkiadas::BitBtn_etlapb_megseClick);
+    click(Btn_xls_keszites, &Tetlapkiadas::Btn_xls_keszitesClick);
+    click(Button41, &Tetlapkiadas::Button41Click);
+    click(Button39, &Tetlapkiadas::Button39Click);
 }
 
 // ---- cells
@@ -831,4 +849,64 @@ void Tetlapkiadas::BitBtn_etlapb_megseClick() {
     for (QWidget* w : P_etkezesek->findChildren<QWidget*>())
         w->setVisible(false);
     P_etkezesek->setFixedHeight(kPanelClosed);
+}
+
+bool Tetlapkiadas::panelOpen() const {
+    return P_etkezesek->height() == kPanelOpen;
+}
+
+std::optional<menuprint::WeeklyLayout> Tetlapkiadas::panelLaunch() {
+    const menus::PrintOptions options = printOptions();
+    const QString problem = menus::mealCountProblem(options.mealCount());
+    if (!problem.isEmpty()) {
+        ui::showMessage(problem);
+        return std::nullopt;
+    }
+    if (!workingWeekKnown()) return std::nullopt;
+    BitBtn_etlapb_megseClick();
+    menus::presetWeekDialogs(menus::weekStart(options.date), options.workNumber);
+    return menuprint::weeklyLayout(options.dayCount, options.mealCount());
+}
+
+bool Tetlapkiadas::workingWeekKnown() {
+    if (aktdatum->date().isValid()) return true;
+    ui::showWarning(QStringLiteral("Nincs megadva az aktuális dátum: a hét nem állapítható meg."));
+    return false;
+}
+
+void Tetlapkiadas::Btn_xls_keszitesClick() {
+    const auto layout = panelLaunch();
+    if (!layout) return;
+    etlapforma = layout->code;
+    Tetlapnyomtatas_excel_fekvo form(menus::weekSheetRequest(printOptions(), etlapforma), this);
+    etlapnyomtatas_excel_fekvo = &form;
+    if (form.runCreate()) form.showModal();
+}
+
+void Tetlapkiadas::BitBtn_reszletesClick() {
+    if (!workingWeekKnown()) return;
+    const QDate monday = menus::weekStart(aktdatum->date());
+    menus::presetWeekDialogs(monday, m_workNumber.kod);
+    menus::DetailChoice choice{hu::editDate(monday), hu::editDate(monday.addDays(6)), m_workNumber.kod,
+                               m_workNumber.nev};
+    if (datumtolig) {
+        // The user may change the period and the work number; how the dialog closed does not count.
+        datumtolig->showModal();
+        choice = menus::DetailChoice::current();
+    }
+    Thetietlap_reszletes list(choice);
+    list.warnings().show();
+    list.preview(this);
+}
+
+void Tetlapkiadas::Button41Click() {
+    if (!workingWeekKnown()) return;
+    menus::presetWeekDialogs(menus::weekStart(aktdatum->date()), m_workNumber.kod);
+    menuprint::previewTeuWeek(aktdatum->date(), m_workNumber.kod);
+}
+
+void Tetlapkiadas::Button39Click() {
+    if (!workingWeekKnown()) return;
+    menus::presetWeekDialogs(menus::weekStart(aktdatum->date()), m_workNumber.kod);
+    menuprint::previewRevWeek(aktdatum->date(), m_workNumber.kod);
 }

@@ -5,15 +5,19 @@
 // against the work number's norms, saving and reloading the day, the
 // age-group swap of the recipes and the week search. The cells are built
 // from one table (menu_cells.h); saving, reloading and the values are plain
-// routines (menu_save.h, menu_reload.h, menu_values.h).
+// routines (menu_save.h, menu_reload.h, menu_values.h). The print panel and
+// the print buttons open the week's outputs (print_dispatch.h): the weekly
+// spreadsheet, the detailed weekly report and the fixed-grid weekly prints.
 #include "menus/menu_cells.h"
 #include "menus/menu_reload.h"
 #include "menus/menu_save.h"
 #include "menus/menu_values.h"
 #include "menus/print_options.h"
+#include "menuprint/print_selection.h"
 #include "platform/ui/form.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -71,6 +75,8 @@ class Tetlapkiadas : public ui::Form {
     QRadioButton *Chk_otnapos_kell, *Chk_hatnapos_kell, *Chk_hetnapos_kell;
     QPushButton *BitBtn_elapb_lasd, *BitBtn2, *Btn_xls_keszites, *BitBtn_etlapb_megse;
     QCheckBox *Chk_allergenek_kodolva, *Chk_suritett;
+    QPushButton *Button41, *Button39; // the four-row fixed-grid weekly prints
+    QString etlapforma;               // layout code of the last spreadsheet launch ("7nap3etk")
 
     QMenu* PopupMenu1;
     QAction *Kilpsmentsnlkl1, *Kilipsanyagkirssal1, *Kilpstlapkirssal1, *Tblatrlse1;
@@ -115,6 +121,16 @@ class Tetlapkiadas : public ui::Form {
     void Button4Click();             // exit without saving
     void Btn_etlapbClick();          // opens the print panel
     void BitBtn_etlapb_megseClick(); // closes it
+    // The panel's launch: the meal count checked ("Több mint öt.",
+    // "Kevesebb háromnál."; the panel stays open), then the panel closed,
+    // the week left in the date dialogs and the layout chosen; none when
+    // the meal count was refused.
+    std::optional<menuprint::WeeklyLayout> panelLaunch();
+    void Btn_xls_keszitesClick(); // "XLS készítése": the weekly landscape spreadsheet
+    void BitBtn_reszletesClick(); // "Részletes napi bontású étlap"
+    void Button41Click();         // fixed grid: Tízórai, Ebéd A, Ebéd B, Uzsonna
+    void Button39Click();         // fixed grid: Reggeli, Ebéd A, Ebéd B, Vacsora
+    bool panelOpen() const;
 
     // One cell's head and line (the save of a cell after its issue).
     void fejkiiras(const QString& mmsz, const QString& mrecept, int madag, const QString& metkezes,
@@ -140,6 +156,8 @@ class Tetlapkiadas : public ui::Form {
     QWidget* buildFooter();
     void buildPrintPanel();
     void buildCell(Cell& c, QGridLayout* layout, int row);
+    // False, after a message, when the working date is empty.
+    bool workingWeekKnown();
     void cellKeys(Cell& c);
     bool walkKey(menus::Part part, int cell, QKeyEvent& event);
     void focusComponent(menus::Part part, int cell);

@@ -125,12 +125,17 @@ ui::GridColumn plainColumn(const char* field, const char* caption, int width, bo
 
 // ---- browser
 
-DocumentBrowser::DocumentBrowser(DocKind kind, QWidget* parent) : ui::Form(parent), m_kind(kind) {
+DocumentBrowser::DocumentBrowser(DocKind kind, QWidget* parent)
+    : DocumentBrowser(kind, kindInfo(kind).headTable, kindInfo(kind).lineTable, parent) {}
+
+DocumentBrowser::DocumentBrowser(DocKind kind, const QString& headTable, const QString& lineTable,
+                                 QWidget* parent)
+    : ui::Form(parent), m_kind(kind) {
     setPosition(Position::ScreenCenter);
-    Table1 = new db::Table(kindInfo(kind).headTable, this);
+    Table1 = new db::Table(headTable, this);
     Table1->setObjectName(QStringLiteral("Table1"));
     Table1->setIndexFieldNames(QStringLiteral("kod"));
-    Table2 = new db::Table(kindInfo(kind).lineTable, this);
+    Table2 = new db::Table(lineTable, this);
     Table2->setObjectName(QStringLiteral("Table2"));
     Table2->setIndexFieldNames(QStringLiteral("kod; id"));
     Table2->setMasterSource(Table1, QStringLiteral("KOD"));
@@ -264,7 +269,11 @@ void DocumentBrowser::refreshTables() {
     else
         Table1->open();
     if (!kod.isEmpty()) locateNumber(kod);
-    if (!Table2->isActive()) Table2->open();
+    // The lines of the same head may have changed under it.
+    if (Table2->isActive())
+        Table2->refresh();
+    else
+        Table2->open();
 }
 
 bool DocumentBrowser::locateNumber(const QString& kod) {

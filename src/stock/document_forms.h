@@ -65,6 +65,9 @@ class DocumentBrowser : public ui::Form {
     Q_OBJECT
   public:
     DocumentBrowser(DocKind kind, QWidget* parent = nullptr);
+    // A browser of other head and line tables (a summary of the kind's documents).
+    DocumentBrowser(DocKind kind, const QString& headTable, const QString& lineTable,
+                    QWidget* parent = nullptr);
 
     db::Table* Table1; // heads, in number order
     db::Table* Table2; // the lines of the current head ('kod; id')
@@ -199,7 +202,7 @@ class LineEditor : public ui::Form {
 
     // --- behaviour (handlers; tests drive them directly)
     virtual void gridEnter() = 0; // Enter or double click in the grid
-    void mennyi();                // "Mennyi ?": totals into the head and the boxes
+    virtual void mennyi();        // "Mennyi ?": totals into the head and the boxes
     void okClick();               // "OK"
     void megszakitas();           // "Megszakitás", Esc
 

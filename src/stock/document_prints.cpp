@@ -16,6 +16,7 @@ namespace stock {
 
 using report::Band;
 using report::Element;
+using namespace print;
 
 namespace {
 
@@ -23,8 +24,19 @@ db::Connection& conn() {
     return db::Connection::main();
 }
 
-constexpr double kLine = 4.5;
-constexpr double kWidth = 190;
+QVariantMap supplierOf(db::DataSet& head) {
+    return rowByCode(QStringLiteral("ugyfelek"), head.field(QStringLiteral("AVKOD")).asString());
+}
+
+double gross(db::DataSet& head) {
+    return receiptGross(head.field(QStringLiteral("SZAMLFT")).asFloat(),
+                        head.field(QStringLiteral("AFA_ERTEK")).asFloat(),
+                        head.field(QStringLiteral("FIZMOD")).asString(), ufooldal::otrekerekiteskell);
+}
+
+} // namespace
+
+namespace print {
 
 void bindText(Element& e, std::function<QString()> text) {
     e.onPrint = [text = std::move(text)](report::PrintEvent& ev) { ev.text = text(); };
@@ -32,7 +44,8 @@ void bindText(Element& e, std::function<QString()> text) {
 
 // The frame of a document print: the owner and the header words at the
 // top, the title, and the print time with the footer line at the bottom.
-std::unique_ptr<report::Report> documentReport(const QString& title, db::DataSet& lines) {
+std::unique_ptr<report::Report> documentReport(const QString& title, db::DataSet& lines,
+                                               const QString& stampPrefix) {
     auto r = std::make_unique<report::Report>();
     r->name = QStringLiteral("szamlanyomtatas");
     r->title = title.trimmed();
@@ -67,8 +80,7 @@ std::unique_ptr<report::Report> documentReport(const QString& title, db::DataSet
     Band& foot = r->pageFooter();
     foot.name = QStringLiteral("PageFooterBand1");
     foot.hLine(0, 0, kWidth, 0.2);
-    Element& stamp =
-        foot.systemData(report::SystemData::DateTime, {0, 0.8, 60, 3.5}, QStringLiteral("Nyomtatva: "));
+    Element& stamp = foot.systemData(report::SystemData::DateTime, {0, 0.8, 60, 3.5}, stampPrefix);
     stamp.name = QStringLiteral("nyomtatva");
     stamp.font.pointSize = 7;
     Element& line = foot.label(QStringLiteral("lablecszoveg"), {60, 0.8, kWidth - 60, 3.5}, Qt::AlignRight);
@@ -80,8 +92,8 @@ std::unique_ptr<report::Report> documentReport(const QString& title, db::DataSet
 }
 
 // A field of the head (not the report's lines) in a band.
-Element& headField(Band& band, db::DataSet& head, const char* field, const QRectF& box,
-                   const QString& mask = {}, Qt::Alignment align = Qt::AlignLeft) {
+Element& headField(Band& band, db::DataSet& head, const char* field, const QRectF& box, const QString& mask,
+                   Qt::Alignment align) {
     Element& e = band.dataText(QString::fromLatin1(field), box, mask, align);
     e.dataSet = &head;
     e.name = QStringLiteral("fej_") + QString::fromLatin1(field).toLower();
@@ -90,19 +102,11 @@ Element& headField(Band& band, db::DataSet& head, const char* field, const QRect
 
 // A computed text in a band.
 Element& computed(Band& band, const QString& name, std::function<QVariant()> value, const QRectF& box,
-                  const QString& mask = {}, Qt::Alignment align = Qt::AlignLeft) {
+                  const QString& mask, Qt::Alignment align) {
     Element& e = band.expression(std::move(value), box, mask, align);
     e.name = name;
     return e;
 }
-
-struct Column {
-    const char* caption;
-    const char* field;
-    double x, w;
-    const char* mask;
-    bool right;
-};
 
 // Column captions in the header band at y and the detail band's fields.
 void addColumns(report::Report& r, Band& head, double y, const std::vector<Column>& cols) {
@@ -129,17 +133,7 @@ void signatures(Band& band, double y, const QStringList& titles) {
     }
 }
 
-QVariantMap supplierOf(db::DataSet& head) {
-    return rowByCode(QStringLiteral("ugyfelek"), head.field(QStringLiteral("AVKOD")).asString());
-}
-
-double gross(db::DataSet& head) {
-    return receiptGross(head.field(QStringLiteral("SZAMLFT")).asFloat(),
-                        head.field(QStringLiteral("AFA_ERTEK")).asFloat(),
-                        head.field(QStringLiteral("FIZMOD")).asString(), ufooldal::otrekerekiteskell);
-}
-
-} // namespace
+} // namespace print
 
 QString copyLabel(double potlFt) {
     if (potlFt == 0) return QStringLiteral("Eredeti példány");

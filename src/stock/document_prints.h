@@ -16,6 +16,35 @@
 
 namespace stock {
 
+// The parts the document prints share (positions in mm, A4 portrait).
+namespace print {
+inline constexpr double kLine = 4.5;
+inline constexpr double kWidth = 190;
+void bindText(report::Element& e, std::function<QString()> text);
+// The frame of a document print: the owner and the header words at the
+// top, the title, and the print time after its prefix with the footer line
+// at the bottom; the report's rows are the lines.
+std::unique_ptr<report::Report> documentReport(const QString& title, db::DataSet& lines,
+                                               const QString& stampPrefix = QStringLiteral("Nyomtatva: "));
+// A field of the head (not the report's lines) in a band.
+report::Element& headField(report::Band& band, db::DataSet& head, const char* field, const QRectF& box,
+                           const QString& mask = {}, Qt::Alignment align = Qt::AlignLeft);
+// A computed text in a band.
+report::Element& computed(report::Band& band, const QString& name, std::function<QVariant()> value,
+                          const QRectF& box, const QString& mask = {}, Qt::Alignment align = Qt::AlignLeft);
+struct Column {
+    const char* caption;
+    const char* field;
+    double x, w;
+    const char* mask;
+    bool right;
+};
+// Column captions in the header band at y and the detail band's fields.
+void addColumns(report::Report& r, report::Band& head, double y, const std::vector<Column>& cols);
+// Signature rules with their captions across the band at y.
+void signatures(report::Band& band, double y, const QStringList& titles);
+} // namespace print
+
 // The purchase note's copy label: "Eredeti példány" for the first print,
 // then "2. másolat", "3. másolat", … (potlFt = prints so far).
 QString copyLabel(double potlFt);

@@ -24,7 +24,29 @@ const KindInfo& kindInfo(DocKind kind) {
     static const KindInfo correction{DocKind::Correction, QStringLiteral("helyfej"),
                                      QStringLiteral("helytet"),
                                      QStringLiteral("A helyesbitő bizonylat lezárt,nem módosítható. ")};
-    return kind == DocKind::Receipt ? receipt : correction;
+    static const KindInfo issue{DocKind::Issue, QStringLiteral("mszkifej"), QStringLiteral("mktet"),
+                                QStringLiteral("A bizonylat lezárt,nem módositható. ")};
+    switch (kind) {
+    case DocKind::Receipt:
+        return receipt;
+    case DocKind::Correction:
+        return correction;
+    case DocKind::Issue:
+        break;
+    }
+    return issue;
+}
+
+void RowWrites::insert(const QString& table, const Values& values) {
+    m_writes.push_back({Write::Op::Insert, table, 0, values});
+}
+
+void RowWrites::update(const QString& table, qint64 id, const Values& values) {
+    m_writes.push_back({Write::Op::Update, table, id, values});
+}
+
+void RowWrites::remove(const QString& table, qint64 id) {
+    m_writes.push_back({Write::Op::Remove, table, id, {}});
 }
 
 QString PostResult::skippedText() const {
@@ -357,18 +379,45 @@ class Plan {
             }
         };
         inserts(true);
-        for (const Update& u : m_updates) {
-            auto assign = [this](const Values& v) {
-                QStringList a;
-                for (auto it = v.cbegin(); it != v.cend(); ++it)
-                    a << db::Connection::quoteIdent(it.key()) + QStringLiteral(" = ") + literal(it.value());
-                return a.join(QStringLiteral(", "));
+        // Rows of one table that change the same columns: one statement.
+        std::map<std::pair<QString, QString>, std::vector<const Update*>> sameColumns;
+        for (const Update& u : m_updates)
+            if (!u.now.isEmpty()) sameColumns[{u.table, u.now.keys().join(',')}].push_back(&u);
+        for (const auto& [key, rows] : sameColumns) {
+            const QString table = db::Connection::quoteIdent(key.first);
+            const QStringList cols = rows.front()->now.keys();
+            if (rows.size() == 1) {
+                const Update& u = *rows.front();
+                auto assign = [this](const Values& v) {
+                    QStringList a;
+                    for (auto it = v.cbegin(); it != v.cend(); ++it)
+                        a << db::Connection::quoteIdent(it.key()) + QStringLiteral(" = ") +
+                                 literal(it.value());
+                    return a.join(QStringLiteral(", "));
+                };
+                redo << QStringLiteral("UPDATE %1 SET %2 WHERE id = %3")
+                            .arg(table, assign(u.now), QString::number(u.id));
+                undo << QStringLiteral("UPDATE %1 SET %2 WHERE id = %3")
+                            .arg(table, assign(u.before), QString::number(u.id));
+                continue;
+            }
+            auto statement = [&](bool after) {
+                QStringList tuples, quoted{QStringLiteral("`id`")}, updates;
+                for (const QString& c : cols) {
+                    quoted << db::Connection::quoteIdent(c);
+                    updates << QStringLiteral("%1 = VALUES(%1)").arg(db::Connection::quoteIdent(c));
+                }
+                for (const Update* u : rows) {
+                    QStringList vals{QString::number(u->id)};
+                    for (const QString& c : cols)
+                        vals << literal((after ? u->now : u->before).value(c));
+                    tuples << QLatin1Char('(') + vals.join(',') + QLatin1Char(')');
+                }
+                return QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON DUPLICATE KEY UPDATE %4")
+                    .arg(table, quoted.join(','), tuples.join(','), updates.join(','));
             };
-            if (u.now.isEmpty()) continue;
-            redo << QStringLiteral("UPDATE %1 SET %2 WHERE id = %3")
-                        .arg(db::Connection::quoteIdent(u.table), assign(u.now), QString::number(u.id));
-            undo << QStringLiteral("UPDATE %1 SET %2 WHERE id = %3")
-                        .arg(db::Connection::quoteIdent(u.table), assign(u.before), QString::number(u.id));
+            redo << statement(true);
+            undo << statement(false);
         }
         inserts(false);
         for (auto it = m_deletes.cbegin(); it != m_deletes.cend(); ++it) {
@@ -460,11 +509,173 @@ Settings readSettings(db::Connection& conn) {
 }
 
 QString describe(const DocumentChange& c, const QString& number) {
-    const QString kind =
-        c.kind == DocKind::Receipt ? QStringLiteral("Bevételezés") : QStringLiteral("Készlethelyesbítés");
+    static const char* const kinds[] = {"Bevételezés", "Készlethelyesbítés", "Anyagkiadás"};
+    static const char* const ops[] = {"új", "módosítás", "visszavétel"};
     return QStringLiteral("%1 %2 (%3)")
-        .arg(kind, number,
-             c.op == DocumentChange::Op::New ? QStringLiteral("új") : QStringLiteral("módosítás"));
+        .arg(QString::fromUtf8(kinds[int(c.kind)]), number, QString::fromUtf8(ops[int(c.op)]));
+}
+
+const QString kSummaryHeads = QStringLiteral("mszkifej_ossz");
+const QString kSummaryLines = QStringLiteral("mktet_ossz");
+
+// The daily summaries an issue posting moves: per day and article, the
+// quantity added (posted lines) or taken away (lines taken back).
+class DailySummaries {
+  public:
+    void add(const QDate& day, const QString& code, const QString& nev, const QString& megyseg, double q) {
+        Day& d = m_days[day];
+        const QString key = folded(code);
+        auto it = d.lines.find(key);
+        if (it == d.lines.end()) {
+            it = d.lines.emplace(key, Line{code, nev, megyseg, 0}).first;
+            d.order.push_back(key);
+        }
+        it->second.delta += q;
+    }
+    bool empty() const { return m_days.empty(); }
+
+    // Finds or numbers each day's summary head and finds or makes each
+    // article's line in it; the changes go into the plan.
+    void plan(Plan& plan, const Columns& headCols, const Columns& lineCols, const QString& prefix) {
+        db::Connection& conn = plan.conn();
+        QStringList texts;
+        for (const auto& [day, d] : m_days)
+            texts << hu::shortDate(day);
+        std::map<QString, StoredRow> heads; // by date text, the first head of the day
+        for (StoredRow& r : readRows(conn, kSummaryHeads, QStringLiteral("cdatum"), texts)) {
+            const QString key = folded(valueOf(r.values, QStringLiteral("cdatum")).toString());
+            if (!heads.count(key)) heads.emplace(key, std::move(r));
+        }
+        int counter = -1;
+        QStringList kods;
+        std::map<QDate, QString> kodOf;
+        for (const auto& [day, d] : m_days) {
+            const QString text = hu::shortDate(day);
+            auto h = heads.find(folded(text));
+            if (h != heads.end()) {
+                kodOf[day] = valueOf(h->second.values, QStringLiteral("KOD")).toString();
+                kods << kodOf[day];
+                continue;
+            }
+            bool moves = false;
+            for (const auto& [key, line] : d.lines)
+                moves = moves || roundQuantity(line.delta) != 0;
+            if (!moves) continue;
+            const NumberResult n = nextDocumentNumber(conn, kSummaryHeads, prefix, counter);
+            if (!n.ok()) throw Refused{n.error};
+            counter = n.number.mid(prefix.size() + 1).toInt();
+            Values head;
+            headCols.put(head, QStringLiteral("KOD"), n.number);
+            headCols.put(head, QStringLiteral("AVKOD"), QStringLiteral("00000"));
+            headCols.put(head, QStringLiteral("AVNEV"), QStringLiteral("Összesitett anyagkiadás"));
+            headCols.put(head, QStringLiteral("DATUM"), day);
+            headCols.put(head, QStringLiteral("cdatum"), text);
+            plan.insertRow(kSummaryHeads, plan.newId(kSummaryHeads), head);
+            kodOf[day] = n.number;
+        }
+        // The stored lines of the days' heads, by head and article (the first one counts).
+        std::map<std::pair<QString, QString>, StoredRow> stored;
+        for (StoredRow& r : readRows(conn, kSummaryLines, QStringLiteral("KOD"), kods)) {
+            const auto key = std::make_pair(folded(valueOf(r.values, QStringLiteral("KOD")).toString()),
+                                            folded(valueOf(r.values, QStringLiteral("CIKKSZAM")).toString()));
+            if (!stored.count(key)) stored.emplace(key, std::move(r));
+        }
+        for (const auto& [day, d] : m_days) {
+            auto k = kodOf.find(day);
+            if (k == kodOf.end()) continue;
+            for (const QString& article : d.order) {
+                const Line& line = d.lines.at(article);
+                const double delta = roundQuantity(line.delta);
+                if (delta == 0) continue;
+                auto have = stored.find({folded(k->second), article});
+                if (have != stored.end()) {
+                    const QVariant before = valueOf(have->second.values, QStringLiteral("KESZLET"));
+                    plan.updateRow(kSummaryLines, have->second.id,
+                                   {{QStringLiteral("KESZLET"), roundQuantity(before.toDouble() + delta)}},
+                                   {{QStringLiteral("KESZLET"), before}});
+                    continue;
+                }
+                Values row;
+                lineCols.put(row, QStringLiteral("KOD"), k->second);
+                lineCols.put(row, QStringLiteral("CIKKSZAM"), line.code);
+                lineCols.put(row, QStringLiteral("NEV"), line.nev);
+                lineCols.put(row, QStringLiteral("MEGYSEG"), line.megyseg);
+                lineCols.put(row, QStringLiteral("KESZLET"), delta);
+                plan.insertRow(kSummaryLines, plan.newId(kSummaryLines), row);
+            }
+        }
+    }
+
+  private:
+    struct Line {
+        QString code, nev, megyseg;
+        double delta = 0;
+    };
+    struct Day {
+        std::map<QString, Line> lines;
+        QStringList order; // articles in the order they were met
+    };
+    std::map<QDate, Day> m_days;
+};
+
+// The stored rows of a table by id, whole; a missing id is refused.
+std::map<qint64, StoredRow> rowsById(db::Connection& conn, const QString& table, const QList<qint64>& ids) {
+    std::map<qint64, StoredRow> out;
+    if (ids.isEmpty()) return out;
+    QStringList list;
+    for (qint64 id : ids)
+        list << QString::number(id);
+    auto r = conn.select(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)")
+                             .arg(db::Connection::quoteIdent(table), list.join(',')));
+    int idCol = -1;
+    for (int c = 0; c < int(r->columns().size()); ++c)
+        if (r->columns()[size_t(c)].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) idCol = c;
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        StoredRow row;
+        row.id = r->value(i, idCol).toLongLong();
+        for (int c = 0; c < int(r->columns().size()); ++c)
+            if (c != idCol) row.values.insert(r->columns()[size_t(c)].name, r->value(i, c));
+        out.emplace(row.id, std::move(row));
+    }
+    for (qint64 id : ids)
+        if (!out.count(id))
+            throw Refused{QStringLiteral("A(z) %1 tábla %2. sora közben eltűnt; semmi sem változott.")
+                              .arg(table)
+                              .arg(id)};
+    return out;
+}
+
+// The caller's own rows, into the plan.
+void planExtraWrites(Plan& plan, const RowWrites& writes,
+                     const QHash<QString, std::shared_ptr<Columns>>& columns) {
+    QHash<QString, QList<qint64>> read;
+    for (const RowWrites::Write& w : writes.writes())
+        if (w.op != RowWrites::Write::Op::Insert) read[w.table.toLower()] << w.id;
+    QHash<QString, std::map<qint64, StoredRow>> stored;
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        stored.insert(it.key(), rowsById(plan.conn(), it.key(), it.value()));
+    for (const RowWrites::Write& w : writes.writes()) {
+        const std::shared_ptr<Columns> cols = columns.value(w.table.toLower());
+        if (!cols)
+            throw Refused{QStringLiteral("A(z) %1 tábla nincs a könyvelés táblái között.").arg(w.table)};
+        switch (w.op) {
+        case RowWrites::Write::Op::Insert:
+            plan.insertRow(cols->table(), plan.newId(cols->table()), cols->fitAll(w.values));
+            break;
+        case RowWrites::Write::Op::Update: {
+            const Values now = cols->fitAll(w.values);
+            const StoredRow& row = stored[w.table.toLower()].at(w.id);
+            Values before;
+            for (auto it = now.cbegin(); it != now.cend(); ++it)
+                before.insert(it.key(), valueOf(row.values, it.key()));
+            plan.updateRow(cols->table(), w.id, now, before);
+            break;
+        }
+        case RowWrites::Write::Op::Remove:
+            plan.deleteRow(cols->table(), stored[w.table.toLower()].at(w.id));
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -475,26 +686,44 @@ PostResult PostingService::post(const DocumentChange& change) {
     return post(std::vector<DocumentChange>{change});
 }
 
-PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
+PostResult PostingService::post(const std::vector<DocumentChange>& changes, const ExtraWrites& extra) {
     PostResult result;
-    if (changes.empty()) {
+    if (changes.empty() && !extra.build) {
         result.ok = true;
         return result;
     }
     // Column look-ups read the information schema: before the lock.
-    QStringList written{journal::kTable, kSettings, kArticles};
+    QStringList written{journal::kTable, kSettings};
     QStringList read;
     QHash<QString, std::shared_ptr<Columns>> columns;
+    auto writes = [&](const QString& t) {
+        if (!written.contains(t, Qt::CaseInsensitive)) written << t;
+        if (!columns.contains(t.toLower())) columns.insert(t.toLower(), std::make_shared<Columns>(m_conn, t));
+    };
+    if (!changes.empty()) written << kArticles;
     for (const DocumentChange& c : changes) {
         const KindInfo& k = kindInfo(c.kind);
-        for (const QString& t : {k.headTable, k.lineTable}) {
-            if (!written.contains(t)) written << t;
-            if (!columns.contains(t)) columns.insert(t, std::make_shared<Columns>(m_conn, t));
+        writes(k.headTable);
+        writes(k.lineTable);
+        if (c.kind == DocKind::Issue) {
+            writes(kSummaryHeads);
+            writes(kSummaryLines);
         }
         if (c.kind == DocKind::Correction && !read.contains(kKinds)) read << kKinds;
     }
+    for (const QString& t : extra.tables)
+        writes(t);
+    for (const QString& t : extra.readTables)
+        if (!written.contains(t, Qt::CaseInsensitive) && !read.contains(t, Qt::CaseInsensitive)) read << t;
     m_conn.columns(journal::kTable);
 
+    auto failed = [&result](const QString& message) {
+        result.error = message;
+        result.numbers.clear();
+        result.producerNumbers.clear();
+        result.skipped.clear();
+        return result;
+    };
     QStringList redo, undo, what;
     try {
         db::TableLock lock(m_conn, written, read);
@@ -505,13 +734,14 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
             QVariant counter = settings.producerCounter;
             QSet<QString> reversed;                  // receipts reversed in this posting
             QHash<QString, QStringList> freeNumbers; // per line table, the numbers given
+            DailySummaries summaries;
 
             struct Prepared {
                 const DocumentChange* change;
                 QString number;
                 qint64 headId = 0;
                 Values head;   // final values written (New) or changes (Modify)
-                Values stored; // the stored head (Modify)
+                Values stored; // the stored head (Modify, Remove)
                 std::vector<StoredRow> oldLines;
                 std::vector<Values> newLines;
             };
@@ -524,7 +754,7 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                 const Columns& lineCols = *columns[k.lineTable];
                 Prepared p;
                 p.change = &c;
-                p.head = headCols.fitAll(c.head);
+                if (c.op != DocumentChange::Op::Remove) p.head = headCols.fitAll(c.head);
                 plan.markHeadTable(k.headTable);
                 if (c.op == DocumentChange::Op::New) {
                     const int after = lastCounter.value(k.headTable, -1);
@@ -546,8 +776,9 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                         QLatin1String("L"))
                         throw Refused{k.closedMessage};
                     p.head.remove(QStringLiteral("KOD"));
-                    if (!c.headOnly)
+                    if (!c.headOnly || c.op == DocumentChange::Op::Remove)
                         p.oldLines = readRows(m_conn, k.lineTable, QStringLiteral("KOD"), p.number);
+                    if (c.op == DocumentChange::Op::Remove) plan.deleteRow(k.headTable, heads.front());
                 }
                 auto final = [&](const QString& col) {
                     const QVariant v = valueOf(p.head, col);
@@ -557,7 +788,7 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                 if (const QString e = closedMonthError(datum, settings.lastClosedDay); !e.isEmpty())
                     throw Refused{e};
                 const QString avkod = final(QStringLiteral("AVKOD")).toString();
-                if (c.kind == DocKind::Correction) {
+                if (c.kind == DocKind::Correction && c.op != DocumentChange::Op::Remove) {
                     if (avkod.trimmed().isEmpty())
                         throw Refused{QStringLiteral("A helyesbítés jogcíme (mozgásnem) nincs megadva.")};
                     bool known = false;
@@ -594,7 +825,8 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                 }
                 // The new lines: the head's number, date and partner or kind.
                 int row = 0;
-                for (const Values& in : c.headOnly ? std::vector<Values>() : c.lines) {
+                const bool keepsLines = c.op != DocumentChange::Op::Remove && !c.headOnly;
+                for (const Values& in : keepsLines ? c.lines : std::vector<Values>()) {
                     ++row;
                     Values line = lineCols.fitAll(in);
                     const double q = valueOf(line, QStringLiteral("KESZLET")).toDouble();
@@ -607,7 +839,7 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                     lineCols.put(line, QStringLiteral("AVKOD"), avkod);
                     if (c.kind == DocKind::Correction)
                         lineCols.put(line, QStringLiteral("RAKTARSZAM"), final(QStringLiteral("RAKTARSZAM")));
-                    else
+                    else if (c.kind == DocKind::Receipt)
                         lineCols.put(line, QStringLiteral("SZURO"), false);
                     codes << code;
                     p.newLines.push_back(std::move(line));
@@ -635,6 +867,7 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                 const bool oldMainStore =
                     valueOf(p.stored, QStringLiteral("RAKTARSZAM")).toString().trimmed() ==
                     settings.mainStore.trimmed();
+                const QDate storedDay = valueOf(p.stored, QStringLiteral("DATUM")).toDate();
                 for (const StoredRow& r : p.oldLines) {
                     const QString code = valueOf(r.values, QStringLiteral("CIKKSZAM")).toString();
                     const double q = valueOf(r.values, QStringLiteral("KESZLET")).toDouble();
@@ -648,6 +881,13 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                     }
                     if (c.kind == DocKind::Receipt) {
                         a->moved |= reverseReceipt(a->now, q, price);
+                    } else if (c.kind == DocKind::Issue) {
+                        a->moved |= reverseIssue(a->now, q, price);
+                        // Out of the summary of the day the line was posted on.
+                        const QDate lineDay = valueOf(r.values, QStringLiteral("DATUM")).toDate();
+                        summaries.add(lineDay.isValid() ? lineDay : storedDay, code,
+                                      valueOf(r.values, QStringLiteral("NEV")).toString(),
+                                      valueOf(r.values, QStringLiteral("MEGYSEG")).toString(), -q);
                     } else {
                         // Undone in the direction the line was posted: by the kind stored with it.
                         const double sign =
@@ -658,6 +898,7 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                 const double sign = correctionSign(final(QStringLiteral("AVKOD")).toString());
                 const bool mainStore =
                     final(QStringLiteral("RAKTARSZAM")).toString().trimmed() == settings.mainStore.trimmed();
+                const QDate day = final(QStringLiteral("DATUM")).toDate();
                 for (const Values& line : p.newLines) {
                     const QString code = valueOf(line, QStringLiteral("CIKKSZAM")).toString();
                     ArticleRow* a = plan.article(code);
@@ -668,16 +909,21 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                     }
                     const double q = valueOf(line, QStringLiteral("KESZLET")).toDouble();
                     const double price = valueOf(line, QStringLiteral("EGYSEGAR")).toDouble();
-                    if (c.kind == DocKind::Receipt)
+                    if (c.kind == DocKind::Receipt) {
                         a->moved |= postReceipt(a->now, q, price,
                                                 valueOf(line, QStringLiteral("SZAV_LEJAR")).toDate());
-                    else
+                    } else if (c.kind == DocKind::Issue) {
+                        a->moved |= postIssue(a->now, q);
+                        summaries.add(day, code, valueOf(line, QStringLiteral("NEV")).toString(),
+                                      valueOf(line, QStringLiteral("MEGYSEG")).toString(), q);
+                    } else {
                         a->moved |= postCorrection(a->now, sign * q, price, mainStore);
+                    }
                     plan.insertRow(k.lineTable, plan.newId(k.lineTable), line);
                 }
                 if (c.op == DocumentChange::Op::New) {
                     plan.insertRow(k.headTable, p.headId, p.head);
-                } else {
+                } else if (c.op == DocumentChange::Op::Modify) {
                     Values before;
                     for (auto it = p.head.cbegin(); it != p.head.cend(); ++it)
                         before.insert(it.key(), valueOf(p.stored, it.key()));
@@ -685,30 +931,25 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
                 }
                 what << describe(c, p.number);
             }
+            if (!summaries.empty())
+                summaries.plan(plan, *columns[kSummaryHeads], *columns[kSummaryLines], settings.prefix);
+            if (extra.build) {
+                RowWrites rows;
+                if (const QString e = extra.build(result.numbers, rows); !e.isEmpty()) throw Refused{e};
+                planExtraWrites(plan, rows, columns);
+                if (changes.empty()) what << extra.what;
+            }
             plan.build(redo, undo, settings.id, counter, settings.producerCounter);
         } catch (const Refused& r) {
-            result.error = r.message;
-            result.numbers.clear();
-            result.producerNumbers.clear();
-            result.skipped.clear();
-            return result;
+            return failed(r.message);
         }
         // Nothing has been written so far; from here the journal keeps the posting whole.
         QString failure;
         if (!journal::run(m_conn, what.join(QStringLiteral("; ")), written, redo, undo, afterWriteStep(),
-                          failure)) {
-            result.error = failure;
-            result.numbers.clear();
-            result.producerNumbers.clear();
-            result.skipped.clear();
-            return result;
-        }
+                          failure))
+            return failed(failure);
     } catch (const db::DbError& e) {
-        result.error = QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(e.text());
-        result.numbers.clear();
-        result.producerNumbers.clear();
-        result.skipped.clear();
-        return result;
+        return failed(QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(e.text()));
     }
     result.ok = true;
     return result;

@@ -9,6 +9,11 @@
 // a posting that a crash cut short is undone at the next start
 // (repairUnfinishedPostings), so a document is always wholly old or wholly new.
 //
+// Issues keep the daily summary document of their day (mszkifej_ossz found by
+// its date text cdatum, one mktet_ossz line per article) in step: a posted
+// line adds its quantity there, a line taken back subtracts it from the
+// summary of the day the line was posted on.
+//
 // Lines are posted by the kind's stock rule (stock_rules.h). Articles are
 // found by their whole code on the unfiltered article table; a line whose
 // article is gone is neither stored nor posted (nor reversed) and is named
@@ -30,7 +35,7 @@ namespace stock {
 // Column values by column name (any case); columns the table lacks are ignored.
 using Values = QVariantMap;
 
-enum class DocKind { Receipt, Correction };
+enum class DocKind { Receipt, Correction, Issue };
 
 struct KindInfo {
     DocKind kind;
@@ -41,10 +46,12 @@ struct KindInfo {
 const KindInfo& kindInfo(DocKind kind);
 
 struct DocumentChange {
-    enum class Op { New, Modify };
+    // Remove: the stored document's lines are taken back out of the stock
+    // (and the daily summary) and the document goes, head and lines.
+    enum class Op { New, Modify, Remove };
     DocKind kind = DocKind::Receipt;
     Op op = Op::New;
-    // Modify: the stored document's number. New: numbered by the posting
+    // Modify, Remove: the stored document's number. New: numbered by the posting
     // (the highest counter of the prefix + 1) whatever is given here.
     QString kod;
     // New: the head's columns. Modify: the columns that change.
@@ -78,13 +85,45 @@ struct PostResult {
     QString skippedText() const;
 };
 
+// Rows of tables outside the documents, written by the same posting (under
+// its lock, in its journal row), e.g. lines that take the new documents'
+// numbers. Values are fitted to their columns as the documents' are.
+class RowWrites {
+  public:
+    void insert(const QString& table, const Values& values);
+    void update(const QString& table, qint64 id, const Values& values);
+    void remove(const QString& table, qint64 id);
+
+    struct Write {
+        enum class Op { Insert, Update, Remove } op;
+        QString table;
+        qint64 id = 0;
+        Values values;
+    };
+    const std::vector<Write>& writes() const { return m_writes; }
+
+  private:
+    std::vector<Write> m_writes;
+};
+
+struct ExtraWrites {
+    QString what;           // the journal's text when no document is posted
+    QStringList tables;     // written (locked with the posting's own tables)
+    QStringList readTables; // only read while the lock is held
+    // Runs under the lock once every document is checked and numbered
+    // (numbers as PostResult::numbers); reads only locked tables. A
+    // non-empty return is the user's message: nothing is written then.
+    std::function<QString(const QStringList& numbers, RowWrites& writes)> build;
+};
+
 class PostingService {
   public:
     explicit PostingService(db::Connection& conn);
 
     PostResult post(const DocumentChange& change);
-    // Several documents in one locked posting and one journal row.
-    PostResult post(const std::vector<DocumentChange>& changes);
+    // Several documents in one locked posting and one journal row; extra
+    // rows, when given, in the same posting (also with no document).
+    PostResult post(const std::vector<DocumentChange>& changes, const ExtraWrites& extra = {});
 
     // Test seam: runs after each write step of a posting (1 = the journal
     // row, then each statement, last the journal row's removal).

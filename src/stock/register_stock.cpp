@@ -1,6 +1,7 @@
 // Forms and handlers of this subsystem, made known to the shell: receipts,
-// stock corrections and the stock regeneration, and the repair of a posting
-// that the program's last run left unfinished.
+// issues and their daily summary, stock corrections and the stock
+// regeneration, and the repair of a posting that the program's last run left
+// unfinished.
 #include "app/dolgozom.h"
 #include "app/fooldal.h"
 #include "app/launch.h"
@@ -10,8 +11,12 @@
 #include "stock/bevetelek.h"
 #include "stock/document_prints.h"
 #include "stock/fbevetelimp.h"
+#include "stock/fmunkaszamra_kia.h"
+#include "stock/fmunkaszamra_kia_ossz.h"
 #include "stock/keszlethelyesbites.h"
 #include "stock/keszletjavimp.h"
+#include "stock/mszkiimp.h"
+#include "stock/mszkiimp_ossz.h"
 #include "stock/posting.h"
 #include "stock/regeneration.h"
 
@@ -42,7 +47,10 @@ void regenerate() {
 
 } // namespace
 
+void registerStockHistoryForms();
+
 void registerStockForms() {
+    registerStockHistoryForms();
     // "3.1  Vásárlások" (Alt+B) and the button "Bevételezés (Alt+B)".
     registry::addLauncher(QStringLiteral("Bevtelezsiszmlk1Click"), [] {
         launch::Options o;
@@ -50,6 +58,21 @@ void registerStockForms() {
         o.trail = QStringLiteral("Vásárlások->");
         o.beforeShow = [] { Bevetelek->Table1->last(); };
         launch::onDemand(o, Bevetelek, fbevetelimp, fpbevetelnyom);
+    });
+    // "3.2  Anyagkiadás munkaszámra" (Alt+A) and the button "Anyagkiadás (Alt+A)".
+    registry::addLauncher(QStringLiteral("Anyagkiadsmunkaszmra1Click"), [] {
+        launch::Options o;
+        o.button = QStringLiteral("Button5");
+        o.beforeShow = [] { fmunkaszamra_kia->Table1->last(); };
+        launch::onDemand(o, fmunkaszamra_kia, mszkiimp);
+    });
+    // "3.3  Anyagkiadás naponta összesitve" and the button "Anyagkiadás naponta össz.".
+    registry::addLauncher(QStringLiteral("Anyagkiadsnapontasszesitve1Click"), [] {
+        launch::Options o;
+        o.button = QStringLiteral("Button13");
+        o.trail = QStringLiteral("Anyagkiadás munkaszámra->");
+        o.beforeShow = [] { fmunkaszamra_kia_ossz->Table1->last(); };
+        launch::onDemand(o, fmunkaszamra_kia_ossz, mszkiimp_ossz);
     });
     // "3.4  Készlet helyesbités,korrekció" and the button "Készlethelyesbités".
     registry::addLauncher(QStringLiteral("Kszlethelyesbits1Click"), [] {

@@ -70,4 +70,23 @@ unsigned postCorrection(ArticleStock& a, double q, double p, bool mainStore) {
     return moved;
 }
 
+unsigned postIssue(ArticleStock& a, double q) {
+    a.keszlet = roundQuantity(a.keszlet - q);
+    a.okeszlet = roundQuantity(a.okeszlet - q);
+    a.oertek = roundQuantity(a.oertek - q * a.egysegar);
+    unsigned moved = Quantities;
+    if (std::round(a.keszlet * 100) == 0 && a.szavLejar.isValid()) {
+        a.szavLejar = QDate();
+        moved |= BestBefore;
+    }
+    return moved;
+}
+
+unsigned reverseIssue(ArticleStock& a, double q, double p) {
+    a.keszlet = roundQuantity(a.keszlet + q);
+    a.okeszlet = roundQuantity(a.okeszlet + q);
+    a.oertek = roundQuantity(a.oertek + q * p);
+    return Quantities;
+}
+
 } // namespace stock

@@ -39,5 +39,12 @@ unsigned reverseReceipt(ArticleStock& a, double q, double p);
 // Correction line: q already signed by the movement kind; the main-store
 // columns move only for a document of the main store.
 unsigned postCorrection(ArticleStock& a, double q, double p, bool mainStore);
+// Issue line of quantity q: the main store's and all stores' quantities
+// fall, the all-stores value at the article's average price; ERTEK,
+// EGYSEGAR and BESZAR stay. A main-store stock that comes to 0.00 loses
+// its best-before date.
+unsigned postIssue(ArticleStock& a, double q);
+// Takes a stored issue line back at the line's own price.
+unsigned reverseIssue(ArticleStock& a, double q, double p);
 
 } // namespace stock

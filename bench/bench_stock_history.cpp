@@ -1,0 +1,146 @@
+// The movement history at the size of a five-year kitchen: the repricing
+// of the articles over the last year of documents against one ordered
+// SELECT of the same lines plus one UPDATE … JOIN writing the issue prices
+// from a temporary table, and the stock card of the busiest article
+// against an indexed SELECT of its lines, in the same run.
+#include "data/schema.h"
+#include "fixtures/gen_stock.h"
+#include "fixtures/generator.h"
+#include "platform/db/server.h"
+#include "stock/forakkarton.h"
+#include "stock/movement_journal.h"
+#include "stock/price_checks.h"
+#include "stock/stock_card.h"
+#include "support/harness.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Medians of two roads that take turns (after one warm-up run each), so
+// that a busy machine slows both alike.
+std::pair<double, double> inTurns(const std::function<void()>& measured,
+                                  const std::function<void()>& baseline, int runs) {
+    std::vector<double> a, b;
+    auto timed = [](std::vector<double>& into, const std::function<void()>& f) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        into.push_back(t.nsecsElapsed() / 1e9);
+    };
+    measured();
+    baseline();
+    for (int i = 0; i < runs; ++i) {
+        timed(a, measured);
+        timed(b, baseline);
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return {a[a.size() / 2], b[b.size() / 2]};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    QDir::setCurrent(bench::scratchDir());
+    db::Server::start();
+    db::Connection& conn = db::Connection::main();
+    conn.openEmbedded("bench_stock_history", true);
+    schema::ensureSchema(conn);
+    schema::insertDefaultRows(conn, QDate(2019, 6, 28));
+
+    QElapsedTimer made;
+    made.start();
+    const fixtures::KitchenSize size = fixtures::fiveYearKitchen();
+    fixtures::generateKitchen(conn, size, 17);
+    const double generated = made.nsecsElapsed() / 1e9;
+
+    // The last year: documents from July 2018 on, opening from June's closing stock.
+    const stock::PriceCheckMonths months{QStringLiteral("2018.07"), QStringLiteral("2018.06")};
+    const QDate from(2018, 7, 1);
+    conn.exec(
+        "INSERT INTO zkeszlet (EVHO, CIKKSZAM, KESZLET, EGYSEGAR, ERTEK, RAKTARSZAM, AVCIKKSZAM) "
+        "SELECT '2018.06', KOD, OKESZLET, EGYSEGAR, OERTEK, '00001', CONCAT('00001', KOD) FROM cikktorzs");
+    const qint64 issueLines = conn.scalar("SELECT COUNT(*) FROM mktet WHERE DATUM >= ?", {from}).toLongLong();
+    const qint64 lines = issueLines +
+                         conn.scalar("SELECT COUNT(*) FROM kbtet WHERE DATUM >= ?", {from}).toLongLong() +
+                         conn.scalar("SELECT COUNT(*) FROM helytet WHERE DATUM >= ?", {from}).toLongLong();
+
+    const auto [reprice, ordered] =
+        inTurns([&] { stock::repriceArticles(conn, months); },
+                [&] {
+                    auto rows =
+                        conn.select("SELECT SQL_NO_CACHE 'k', id, CIKKSZAM, DATUM, KOD, KESZLET, EGYSEGAR "
+                                    "FROM kbtet WHERE DATUM >= ? "
+                                    "UNION ALL SELECT 'm', id, CIKKSZAM, DATUM, KOD, KESZLET, EGYSEGAR FROM "
+                                    "mktet WHERE DATUM >= ? "
+                                    "UNION ALL SELECT 'h', id, CIKKSZAM, DATUM, KOD, KESZLET, EGYSEGAR FROM "
+                                    "helytet WHERE DATUM >= ? "
+                                    "ORDER BY CIKKSZAM, DATUM",
+                                    {from, from, from});
+                    stock::IdValues prices({QStringLiteral("EGYSEGAR")});
+                    for (size_t i = 0; i < rows->rowCount(); ++i)
+                        if (*rows->raw(i, 0) == 'm')
+                            prices.add(std::strtoll(rows->raw(i, 1), nullptr, 10),
+                                       {std::strtod(rows->raw(i, 6), nullptr)});
+                    prices.fill(conn, QStringLiteral("bench_prices"));
+                    stock::IdValues::update(conn, QStringLiteral("mktet"), QStringLiteral("bench_prices"),
+                                            {QStringLiteral("EGYSEGAR")});
+                    conn.exec("DROP TEMPORARY TABLE bench_prices");
+                },
+                3);
+    bench::report("stock_repricing_year", reprice, ordered, 2,
+                  {QStringLiteral("lines=%1").arg(lines), QStringLiteral("issue_lines=%1").arg(issueLines),
+                   QStringLiteral("generated_s=%1").arg(generated, 0, 'f', 1)});
+
+    // The card of the article with the most lines over the five years.
+    const QString busiest =
+        conn.scalar("SELECT CIKKSZAM FROM mktet GROUP BY CIKKSZAM ORDER BY COUNT(*) DESC, CIKKSZAM LIMIT 1")
+            .toString();
+    const qint64 cardLines =
+        conn.scalar(
+                "SELECT (SELECT COUNT(*) FROM kbtet WHERE CIKKSZAM = ?) + (SELECT COUNT(*) FROM mktet WHERE "
+                "CIKKSZAM = ?) + (SELECT COUNT(*) FROM helytet WHERE CIKKSZAM = ?)",
+                {busiest, busiest, busiest})
+            .toLongLong();
+    const stock::CardRange year{QDate(2019, 1, 1), QDate(2019, 12, 31)};
+    const auto [card, indexed] = inTurns(
+        [&] {
+            const stock::Card c = stock::gatherCard(conn, busiest, 2019);
+            stock::balanceCard(c.rows, year);
+        },
+        [&] {
+            conn.select(
+                "SELECT SQL_NO_CACHE id, KOD, AVKOD, KESZLET, EGYSEGAR, DATUM FROM kbtet WHERE CIKKSZAM = ? "
+                "UNION ALL SELECT id, KOD, AVKOD, KESZLET, EGYSEGAR, DATUM FROM mktet WHERE CIKKSZAM = ? "
+                "UNION ALL SELECT id, KOD, AVKOD, KESZLET, EGYSEGAR, DATUM FROM helytet WHERE CIKKSZAM = ?",
+                {busiest, busiest, busiest});
+        },
+        31);
+    // For the record: the whole card window, gathered, filled and balanced.
+    const double form = bench::medianSeconds(
+        [&] {
+            TForakkarton f({busiest, QString(), year.from, year.to, "2019.01.01", "2019.12.31", 2019});
+            f.runCreate();
+            f.show();
+            f.hide();
+        },
+        3);
+    bench::report(
+        "stock_card_busiest", card, indexed, 3,
+        {QStringLiteral("lines=%1").arg(cardLines), QStringLiteral("window_s=%1").arg(form, 0, 'f', 6)});
+
+    conn.close();
+    db::Server::stop();
+    return 0;
+}

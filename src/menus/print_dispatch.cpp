@@ -1,0 +1,45 @@
+#include "menus/print_dispatch.h"
+
+#include "app/datumtol.h"
+#include "app/datumtolig.h"
+#include "app/settings.h"
+
+namespace menus {
+
+QDate weekStart(const QDate& day) {
+    return day.isValid() ? day.addDays(1 - day.dayOfWeek()) : QDate();
+}
+
+QString mealCountProblem(int mealCount) {
+    if (mealCount > 5) return QStringLiteral("Több mint öt.");
+    if (mealCount < 3) return QStringLiteral("Kevesebb háromnál.");
+    return QString();
+}
+
+void presetWeekDialogs(const QDate& monday, const QString& workNumber) {
+    if (datumtolig) {
+        datumtolig->mkorcsoport->setText(workNumber);
+        datumtolig->Datumtol->setDate(monday);
+        datumtolig->Datumig->setDate(monday.addDays(6));
+    }
+    if (datumtol) {
+        datumtol->mkorcsoport->setText(workNumber);
+        datumtol->dDatumtol->setDate(monday);
+    }
+}
+
+WeekSheetRequest weekSheetRequest(const PrintOptions& o, const QString& layout) {
+    WeekSheetRequest r;
+    r.layout = layout;
+    r.meals = o.meals;
+    r.heading = o.heading;
+    r.workNumberName = o.workNumberName;
+    r.from = weekStart(o.date);
+    r.to = r.from.addDays(6);
+    r.workNumber = o.workNumber;
+    r.ownerName = ufooldal::tulajnev;
+    r.ownerAddress = ufooldal::tulajcim;
+    return r;
+}
+
+} // namespace menus

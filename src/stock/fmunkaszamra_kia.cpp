@@ -1,0 +1,327 @@
+#include "stock/fmunkaszamra_kia.h"
+
+#include "app/datumtolig.h"
+#include "app/launch.h"
+#include "app/registry.h"
+#include "app/settings.h"
+#include "components/xlsexport.h"
+#include "platform/db/connection.h"
+#include "platform/ui/guarded.h"
+#include "platform/ui/modal.h"
+#include "stock/issue_documents.h"
+#include "stock/issue_prints.h"
+#include "stock/issue_rules.h"
+#include "stock/mszkiimp.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+Tfmunkaszamra_kia* fmunkaszamra_kia = nullptr;
+
+using namespace stock;
+
+namespace {
+
+db::Connection& conn() {
+    return db::Connection::main();
+}
+
+const char* const kPortionFields[] = {
+    "kaloria_adag", "szenhidrat_adag", "koleszterin_adag", "feherje_adag", "zsir_adag", "cukor_adag",
+    "so_adag",      "tele_zsir_adag",  "tran_zsir_adag",   "t1_adag",      "t2_adag"};
+const char* const kPortionSources[] = {"KALORIA", "SZENHIDRAT", "KOLESZTERI", "FEHERJE", "ZSIR", "CUKOR",
+                                       "SO",      "TELE_ZSIR",  "TRAN_ZSIR",  "T1",      "T2"};
+
+} // namespace
+
+Tfmunkaszamra_kia::Tfmunkaszamra_kia(QWidget* parent) : DocumentBrowser(DocKind::Issue, parent) {
+    setObjectName(QStringLiteral("fmunkaszamra_kia"));
+    setCaption(QStringLiteral("Anyagkiadás munkaszámra a föraktár készletéből"));
+    munkaszamok = new db::Table(QStringLiteral("munkaszamok"), this);
+    munkaszamok->setObjectName(QStringLiteral("munkaszamok"));
+    munkaszamok->setIndexFieldNames(QStringLiteral("kod"));
+    Table1->addCalcField(QStringLiteral("mindosszesen"), db::FieldType::Float);
+    Table1->addCalcField(QStringLiteral("adagegysegar"), db::FieldType::Float);
+    Table1->addCalcField(QStringLiteral("arres"), db::FieldType::Float);
+    for (const char* f : kPortionFields)
+        Table1->addCalcField(QLatin1String(f), db::FieldType::Float);
+    Table1->addLookupField(QStringLiteral("vevonev"), db::FieldType::String, 40, QStringLiteral("AVKOD"),
+                           munkaszamok, QStringLiteral("KOD"), QStringLiteral("NEV"));
+    Table1->onCalcFields = [](db::DataSet& ds) {
+        auto f = [&ds](const char* name) { return ds.field(QLatin1String(name)); };
+        const double total = f("SZAMLFT").asFloat() + f("AFA_ERTEK").asFloat();
+        const double portions = f("ADAGSZAM").asFloat();
+        const double norm = f("NORMA").asFloat();
+        f("mindosszesen").setAsFloat(total);
+        const double perPortion = portions != 0 ? total / portions : 0;
+        if (portions != 0) f("adagegysegar").setAsFloat(perPortion);
+        f("arres").setAsFloat(norm != 0 ? norm - perPortion : 0);
+        if (portions != 0)
+            for (size_t i = 0; i < std::size(kPortionFields); ++i)
+                f(kPortionFields[i]).setAsFloat(f(kPortionSources[i]).asFloat() / portions);
+    };
+    addLineValueField(*Table2, DocKind::Issue);
+    buildWindow();
+    resize(1000, 700);
+}
+
+Tfmunkaszamra_kia::~Tfmunkaszamra_kia() {
+    if (fmunkaszamra_kia == this) fmunkaszamra_kia = nullptr;
+}
+
+void Tfmunkaszamra_kia::buildWindow() {
+    buildCommon();
+    dbgrid1 =
+        addHeadGrid(QStringLiteral("Anyagfelhasználási bizonylatok"),
+                    {plainColumn("KOD", "Bizszám", 75), maskedColumn("ADAGSZAM", "Adag", "0", 45),
+                     plainColumn("AVKOD", "Msz", 55), plainColumn("vevonev", "Munkaszám értelmezése", 200),
+                     plainColumn("BIZSZAM", "Bizszám", 90), plainColumn("DATUM", "Kiáll.dátuma", 85),
+                     plainColumn("LEZARVA", "L", 25), plainColumn("AVNEV", "Megjegyzés", 250)});
+    dbgrid1->setObjectName(QStringLiteral("dbgrid1"));
+    DBGrid3 = addHeadGrid(
+        QStringLiteral("Pénzügyi kimutatás"),
+        {plainColumn("KOD", "Bizszám", 75), plainColumn("AVKOD", "Msz", 55),
+         plainColumn("vevonev", "Munkaszám neve", 180), plainColumn("DATUM", "Kiáll.dátuma", 85),
+         maskedColumn("ADAGSZAM", "Adagok.sz.", "0", 70), maskedColumn("NORMA", "Norma", "###,##0.00", 80),
+         maskedColumn("SZAMLFT", "önk.értéke", "###,###,##0.00", 100),
+         maskedColumn("adagegysegar", "Önk.egységár", "###,##0.00", 90),
+         maskedColumn("arres", "Árrés", "###,##0.00", 80), plainColumn("UTTORES", "T", 30)});
+    DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
+    DBGrid2->setColumns({plainColumn("CIKKSZAM", "Anyagkód", 95),
+                         plainColumn("NEV", "Tétel megnevezése", 260),
+                         maskedColumn("KESZLET", "Kia.me.", "0.00", 80), plainColumn("MEGYSEG", "M.e.", 40),
+                         maskedColumn("EGYSEGAR", "Egységár", "###,##0.00", 100),
+                         maskedColumn("szamitott_ertek", "Érték", "###,###,##0.00", 110),
+                         maskedColumn("SZAZALEK1", "Sz%", "0.##", 45)});
+    DBGrid2->setDataSet(Table2);
+
+    BitBtn10 = addButton(QStringLiteral("Új"), "BitBtn10", [this] { ujBizonylat(); });
+    BitBtn7 = addButton(QStringLiteral("Javít"), "BitBtn7", [this] { javitas(); });
+    BitBtn3 = addButton(QStringLiteral("Új másolva"), "BitBtn3", [this] { ujMasolva(); });
+    BitBtn11 = addButton(QStringLiteral("Nyomtat"), "BitBtn11", [this] { nyomtatas(); });
+    BitBtn9 = addButton(QStringLiteral("Milyen ?"), "BitBtn9", [this] { milyen(); });
+    Button3 = addButton(QStringLiteral("Fejsor össz."), "Button3", [this] { fejsorOsszesen(); });
+    addNavigation();
+    BitBtn12 = BitBtn2;
+    BitBtn12->setObjectName(QStringLiteral("BitBtn12"));
+    Bbtup->hide();
+    bbtpgup->hide();
+
+    // The popup: the receipts' entries without an action are not this form's.
+    for (QAction* a : Bevetelmenu->actions())
+        if (a->text() == QStringLiteral("tétel törlése") || a->text() == QStringLiteral("Szükités") ||
+            a->text() == QStringLiteral("Rendezettség váltása"))
+            Bevetelmenu->removeAction(a);
+    auto item = [this](const QString& text, std::function<void()> f) {
+        connect(Bevetelmenu->addAction(text), &QAction::triggered, this, [f] { ui::guarded(f); });
+    };
+    item(QStringLiteral("Szürők alaphelyzetbe állítása"), [this] { szurokAlaphelyzet(); });
+    item(QStringLiteral("Ablakoszlop szélesség alaphelyzetbe állítása"), [this] { oszlopokAlaphelyzet(); });
+    item(QStringLiteral("Aktív táblázat exportálása XLS-be"), [this] { aktivExport(); });
+    item(QStringLiteral("Teljes bizonylat fejsor exportálása XLS-be"), [this] { fejsorExport(); });
+    Bevetelmenu->addSeparator();
+    item(QStringLiteral("Felhasználások, normaelszámolás"), [this] { Button1Click(); });
+    item(QStringLiteral("Önköltség újraszámolása"), [this] { Button2Click(); });
+    item(QStringLiteral("Tételek dátumának javítása"), [this] { Button4Click(); });
+    item(QStringLiteral("Tételek újratöltése a receptből"), [this] { Button9Click(); });
+    item(QStringLiteral("Bizonylat lezárása"), [this] { lezarogombClick(); });
+}
+
+void Tfmunkaszamra_kia::formCreate() {
+    munkaszamok->open();
+    Table1->open();
+    Table2->open();
+    betuk->clear();
+    Table1->first();
+}
+
+void Tfmunkaszamra_kia::deriveHead(DocumentChange& change) {
+    change.head.insert(QStringLiteral("TELJESITVE"), change.head.value(QStringLiteral("TELJ_DAT")));
+}
+
+void Tfmunkaszamra_kia::ujBizonylat() {
+    adatmuvelet = QStringLiteral("INS");
+    if (!appendNewHead()) return;
+    std::unique_ptr<Tmszkiimp> own;
+    Tmszkiimp& editor = formOf(mszkiimp, own);
+    editor.setHead(Table1, adatmuvelet);
+    editor.loadLines(*Table2); // a new number has no lines
+    editAndPost(editor, DocumentChange(), [this](DocumentChange& c) { deriveHead(c); });
+    dbgrid1->setFocus();
+}
+
+void Tfmunkaszamra_kia::javitas() {
+    adatmuvelet = QStringLiteral("MOD");
+    if (!modifiable()) return;
+    std::unique_ptr<Tmszkiimp> own;
+    Tmszkiimp& editor = formOf(mszkiimp, own);
+    editor.setHead(Table1, adatmuvelet);
+    editor.loadLines(*Table2);
+    DocumentChange c;
+    c.op = DocumentChange::Op::Modify;
+    c.kod = currentNumber();
+    const QString uttores = Table1->field(QStringLiteral("UTTORES")).asString().trimmed();
+    Table1->edit();
+    editAndPost(editor, c, [this, uttores](DocumentChange& change) {
+        change.head.insert(QStringLiteral("UTTORES"),
+                           uttores.isEmpty() ? QStringLiteral("1") : QString::number(uttores.toInt() + 1));
+        deriveHead(change);
+    });
+}
+
+void Tfmunkaszamra_kia::ujMasolva() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    adatmuvelet = QStringLiteral("INS");
+    const QString original = currentNumber();
+    const Values kept = headValues();
+    std::unique_ptr<Tmszkiimp> own;
+    Tmszkiimp& editor = formOf(mszkiimp, own);
+    editor.setHead(Table1, adatmuvelet);
+    editor.loadLines(*Table2);
+    const QString kod = proposedNumber();
+    if (kod.isEmpty()) return;
+    // The copy's lines are new lines: nothing of them was issued before.
+    db::MemTable& rows = *editor.Table1;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        rows.edit();
+        rows.field(QStringLiteral("KOD")).setAsString(kod);
+        rows.field(QStringLiteral("ekeszlet")).clear();
+        rows.post();
+    }
+    Table1->append();
+    for (const char* f : {"AVKOD", "ADAGSZAM", "NORMA", "RECEPT", "AVNEV", "BIZSZAM", "UIKOD", "DCSEKKSZAM"})
+        Table1->field(QLatin1String(f)).setValue(kept.value(QLatin1String(f)));
+    Table1->field(QStringLiteral("KOD")).setAsString(kod);
+    Table1->field(QStringLiteral("FIZMOD")).setAsString(QStringLiteral("Készpénz"));
+    const QDate today = QDate::currentDate();
+    for (const char* f : {"DATUM", "FIZ_HAT", "TELJ_DAT"})
+        Table1->field(QLatin1String(f)).setAsDate(today);
+    editAndPost(
+        editor, DocumentChange(), [this](DocumentChange& c) { deriveHead(c); },
+        [this, original](const Values&) { locateNumber(original); });
+}
+
+void Tfmunkaszamra_kia::nyomtatas() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    Tfmunkaszamra_kianyom().print(*Table1, *Table2);
+}
+
+void Tfmunkaszamra_kia::milyen() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    Tfmunkaszamra_kianyom().preview(*Table1, *Table2);
+}
+
+void Tfmunkaszamra_kia::fromCurrent(const std::function<void(const QString&)>& action) {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    const QString kod = currentNumber();
+    action(kod);
+    refreshTables();
+    locateNumber(kod);
+}
+
+void Tfmunkaszamra_kia::fejsorOsszesen() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    ui::showMessage(QStringLiteral("A program az aktuális tételtől kezdve, az utolsó tételig\n"
+                                   " folyamatosan újraszámolja az fejsor értékeket.\n"
+                                   "Beirja a munkaszámhoz tartozó egységnyi normát."));
+    fromCurrent([](const QString& kod) {
+        const issue::HeadTotals t = issue::recomputeFrom(conn(), kod, issue::HeadValues::Totals);
+        if (!t.unknownWorkNumbers.isEmpty()) ui::showWarning(t.unknownText());
+    });
+    ui::showMessage(QStringLiteral("Bizonylatok összértékének ujraszámitása befejeződött."));
+}
+
+void Tfmunkaszamra_kia::fejnapszamClick() {
+    fromCurrent([](const QString& kod) {
+        issue::recomputeDocuments(conn(), issue::dayRunFrom(conn(), kod), issue::HeadValues::ValueAndVat);
+    });
+}
+
+void Tfmunkaszamra_kia::Button2Click() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    ui::showMessage(QStringLiteral("A program az aktuális tételtől kezdve, az utolsó tételig\n"
+                                   " folyamatosan újraszámolja az önköltségi árat."));
+    fromCurrent([](const QString& kod) {
+        const issue::HeadTotals t = issue::recomputeFrom(conn(), kod, issue::HeadValues::Cost);
+        if (!t.unknownWorkNumbers.isEmpty()) ui::showWarning(t.unknownText());
+    });
+}
+
+void Tfmunkaszamra_kia::Button4Click() {
+    ui::showMessage(QStringLiteral("A dátumrendszer ellenőrzése."));
+    issue::repairLineDates(conn());
+    refreshTables();
+    ui::showMessage(QStringLiteral("Bizonylatok dátumjavítása befejeződött."));
+}
+
+void Tfmunkaszamra_kia::Button9Click() {
+    if (!Table1->isActive() || Table1->isEmpty() || !modifiable()) return;
+    DocumentChange change;
+    QString error;
+    if (!issue::recipeRefill(conn(), currentNumber(), ufooldal::akthonap, change, error)) {
+        ui::showMessage(error);
+        return;
+    }
+    if (!ui::askYesNo(QStringLiteral("A(z) %1 bizonylat tételeit a receptje (%2) tételei váltják fel.\n"
+                                     "A készlet és a napi összesítő ennek megfelelően változik. Folytatja?")
+                          .arg(change.kod, Table1->field(QStringLiteral("RECEPT")).asString().trimmed())))
+        return;
+    postChange(change);
+}
+
+void Tfmunkaszamra_kia::lezarogombClick() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    fromCurrent([](const QString& kod) { issue::closeDocument(conn(), kod); });
+}
+
+void Tfmunkaszamra_kia::Button1Click() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    if (ui::askYesNo(QStringLiteral(" Kivánja előtte átszámitásokat elvégezni ?\n"
+                                    "Amennyiben igen, helyezze az aktuális tételt jelző\n"
+                                    " sávot a kezdő tételre."))) {
+        const QString kod = currentNumber();
+        registry::runLauncher(QStringLiteral("raktrakkszletnekujragenerlsa1Click"));
+        if (registry::hasLauncher(QStringLiteral("rakellenrzse2Click")))
+            registry::runLauncher(QStringLiteral("rakellenrzse2Click"));
+        refreshTables();
+        locateNumber(kod);
+        Button2Click();
+        fejsorOsszesen();
+    }
+    const launch::PickResult wn = launch::pick(QStringLiteral("Fmunkaszamok"));
+    if (!wn.chosen) return;
+    Tdatumtolig* d = datumtolig;
+    if (!d) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    // The period only: the work number was picked above.
+    d->mkorcsoport->hide();
+    d->showModal();
+    d->mkorcsoport->show();
+    if (d->Datumtol->date().year() == 2000) return; // "Mégse"
+    Tfpfelhasznalasoknyom list(wn.kod(), d->Datumtol->date(), d->Datumig->date(), d->Datumtol->text(),
+                               d->Datumig->text());
+    list.preview(this);
+}
+
+void Tfmunkaszamra_kia::szurokAlaphelyzet() {
+    Table1->setFiltered(false);
+    Table2->setFiltered(false);
+    refreshTables();
+}
+
+void Tfmunkaszamra_kia::oszlopokAlaphelyzet() {
+    resize(1000, 700);
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void Tfmunkaszamra_kia::aktivExport() {
+    TrXLSExport exporter;
+    exporter.ShowProgressBar = true;
+    exporter.ExportDBTable(lapvezerles->currentIndex() == 0 ? dbgrid1 : DBGrid3, true);
+}
+
+void Tfmunkaszamra_kia::fejsorExport() {
+    TrXLSExport exporter;
+    exporter.ShowProgressBar = true;
+    exporter.ExportDBTable(Table1, true);
+}

@@ -1,0 +1,132 @@
+#include "stock/issue_posting.h"
+
+#include "stock/issue_rules.h"
+
+namespace stock {
+
+namespace {
+
+QVariant valueOf(const Values& v, const QString& column) {
+    for (auto it = v.cbegin(); it != v.cend(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
+    return QVariant();
+}
+
+// Sets a column whatever case the caller used for it.
+void put(Values& v, const QString& column, const QVariant& value) {
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0) {
+            v.erase(it);
+            break;
+        }
+    v.insert(column, value);
+}
+
+QString textOr(const Values& v, const QString& column, const QString& fallback) {
+    const QVariant given = valueOf(v, column);
+    return given.isValid() && !given.toString().trimmed().isEmpty() ? given.toString() : fallback;
+}
+
+} // namespace
+
+PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocument>& documents,
+                             const QString& month) {
+    PreparedIssues out;
+    QStringList codes;
+    for (const IssueDocument& d : documents)
+        for (const Values& l : d.lines)
+            codes << valueOf(l, QStringLiteral("CIKKSZAM")).toString();
+    const issue::Articles articles = issue::Articles::load(conn, codes, month);
+    QHash<QString, std::array<QString, 9>> allergens;
+
+    for (const IssueDocument& d : documents) {
+        DocumentChange c;
+        c.kind = DocKind::Issue;
+        c.head = d.head;
+        const QVariant datum = valueOf(c.head, QStringLiteral("DATUM"));
+        if (!valueOf(c.head, QStringLiteral("FIZMOD")).isValid())
+            put(c.head, QStringLiteral("FIZMOD"), QStringLiteral("Készpénz"));
+        for (const char* f : {"FIZ_HAT", "TELJ_DAT", "TELJESITVE"})
+            if (!valueOf(c.head, QLatin1String(f)).isValid()) put(c.head, QLatin1String(f), datum);
+        issue::Totals totals;
+        for (const Values& in : d.lines) {
+            Values line = in;
+            const QString code = valueOf(line, QStringLiteral("CIKKSZAM")).toString();
+            const double q = valueOf(line, QStringLiteral("KESZLET")).toDouble();
+            if (q == 0) continue;
+            const issue::Article* a = articles.find(code);
+            if (!a) {
+                // The posting names it and leaves it out.
+                c.lines.push_back(std::move(line));
+                continue;
+            }
+            const std::optional<int> afa = issue::vatPercent(a->afa);
+            if (!afa) {
+                out.error = issue::vatMessage(a->kod, a->nev, a->afa);
+                return out;
+            }
+            const double waste =
+                issue::appliedWaste(valueOf(line, QStringLiteral("SZAZALEK1")).toDouble(), a);
+            if (!issue::validWaste(waste)) {
+                out.error = issue::wasteMessage(a->kod, waste);
+                return out;
+            }
+            put(line, QStringLiteral("CIKKSZAM"), a->kod);
+            put(line, QStringLiteral("NEV"), textOr(line, QStringLiteral("NEV"), a->nev));
+            put(line, QStringLiteral("MEGYSEG"), textOr(line, QStringLiteral("MEGYSEG"), a->megyseg));
+            put(line, QStringLiteral("ITJ"), textOr(line, QStringLiteral("ITJ"), a->itj));
+            put(line, QStringLiteral("EGYSEGAR"), a->egysegar);
+            put(line, QStringLiteral("AFA"), double(*afa));
+            const issue::Nutrients n = issue::lineNutrients(a, q, waste);
+            for (int i = 0; i < issue::kNutrients; ++i)
+                put(line, issue::nutrientColumns()[size_t(i)], n[size_t(i)]);
+            totals.add(q, a->egysegar, *afa, n);
+            c.lines.push_back(std::move(line));
+        }
+        put(c.head, QStringLiteral("SZAMLFT"), totals.value);
+        put(c.head, QStringLiteral("AFA_ERTEK"), totals.vat);
+        for (int i = 0; i < issue::kNutrients; ++i)
+            put(c.head, issue::nutrientColumns()[size_t(i)], totals.nutrients[size_t(i)]);
+        const QString recept = valueOf(c.head, QStringLiteral("RECEPT")).toString();
+        if (!recept.trimmed().isEmpty()) {
+            const QString key = recept.trimmed().toUpper();
+            if (!allergens.contains(key)) allergens.insert(key, issue::recipeAllergens(conn, recept));
+            const auto& codes9 = allergens[key];
+            for (int i = 0; i < 9; ++i)
+                put(c.head, QStringLiteral("ALER%1").arg(i + 1), codes9[size_t(i)]);
+        }
+        out.changes.push_back(std::move(c));
+    }
+    out.ok = true;
+    return out;
+}
+
+PostResult postIssues(db::Connection& conn, const std::vector<IssueDocument>& documents, const QString& month,
+                      const ExtraWrites& extra) {
+    PreparedIssues p;
+    try {
+        p = prepareIssues(conn, documents, month);
+    } catch (const db::DbError& e) {
+        p.error = QStringLiteral("Az anyagkiadás nem sikerült, semmi sem változott: %1").arg(e.text());
+    }
+    if (!p.ok) {
+        PostResult r;
+        r.error = p.error;
+        return r;
+    }
+    return PostingService(conn).post(p.changes, extra);
+}
+
+PostResult takeBackIssues(db::Connection& conn, const QStringList& numbers, const ExtraWrites& extra) {
+    std::vector<DocumentChange> changes;
+    for (const QString& kod : numbers) {
+        DocumentChange c;
+        c.kind = DocKind::Issue;
+        c.op = DocumentChange::Op::Remove;
+        c.kod = kod;
+        changes.push_back(std::move(c));
+    }
+    return PostingService(conn).post(changes, extra);
+}
+
+} // namespace stock

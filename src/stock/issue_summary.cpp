@@ -1,0 +1,392 @@
+#include "stock/issue_summary.h"
+
+#include "platform/base/huformat.h"
+#include "platform/db/tablelock.h"
+#include "stock/issue_rules.h"
+#include "stock/month_check.h"
+#include "stock/stock_rules.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <cstring>
+#include <map>
+
+namespace stock::summary {
+
+namespace {
+
+QString keyOf(const QString& code) {
+    QString s = code;
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return hu::foldCase(s);
+}
+
+QVariant valueOf(const Values& v, const QString& column) {
+    for (auto it = v.cbegin(); it != v.cend(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
+    return QVariant();
+}
+
+struct Head {
+    qint64 id = 0;
+    QString kod;
+    QDate day;
+    QString lezarva, uttores;
+};
+
+// The summary head of a number (whole key); id 0 when there is none.
+Head headOf(db::Connection& conn, const QString& kod) {
+    Head h;
+    auto r = conn.select(
+        QStringLiteral(
+            "SELECT id, KOD, DATUM, cdatum, LEZARVA, UTTORES FROM mszkifej_ossz WHERE KOD = ? ORDER BY id"),
+        {kod});
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        if (!hu::sameKey(r->value(i, 1).toString(), kod)) continue;
+        h.id = r->value(i, 0).toLongLong();
+        h.kod = r->value(i, 1).toString();
+        h.day = r->value(i, 2).toDate();
+        if (!h.day.isValid()) h.day = hu::parseDate(r->value(i, 3).toString()).value_or(QDate());
+        h.lezarva = r->value(i, 4).toString().trimmed();
+        h.uttores = r->value(i, 5).toString().trimmed();
+        break;
+    }
+    return h;
+}
+
+QString missing(const QString& kod) {
+    return QStringLiteral("A(z) %1 számú napi összesítő nem található.").arg(kod);
+}
+
+QString refusal(db::Connection& conn, const Head& h) {
+    if (h.id == 0) return missing(h.kod);
+    if (h.lezarva == QLatin1String("L")) return QStringLiteral("A bizonylat lezárt,nem módositható. ");
+    return closedMonthError(
+        h.day, conn.scalar(QStringLiteral("SELECT LEZARTHO FROM `system` ORDER BY id LIMIT 1")).toDate());
+}
+
+// The ids of the stored lines of a summary (whole key).
+QList<qint64> lineIds(db::Connection& conn, const QString& kod) {
+    QList<qint64> ids;
+    auto r = conn.select(QStringLiteral("SELECT id, KOD FROM mktet_ossz WHERE KOD = ? ORDER BY id"), {kod});
+    for (size_t i = 0; i < r->rowCount(); ++i)
+        if (hu::sameKey(r->value(i, 1).toString(), kod)) ids << r->value(i, 0).toLongLong();
+    return ids;
+}
+
+} // namespace
+
+QString correctionRefusal(db::Connection& conn, const QString& kod) {
+    Head h = headOf(conn, kod);
+    if (h.id == 0) h.kod = kod;
+    return refusal(conn, h);
+}
+
+namespace {
+
+// The whole key of a code as the server sends it: letter case and trailing
+// blanks aside. A code of digits is its own key, read in place; any other
+// is folded into keep, which holds it as long as the key is used.
+std::string_view rawKey(const char* data, quint32 len, std::deque<std::string>& keep) {
+    if (!data) return {};
+    while (len > 0 && data[len - 1] == ' ')
+        --len;
+    bool plain = true;
+    for (quint32 i = 0; i < len && plain; ++i)
+        plain = uchar(data[i]) < 0x80 && !(data[i] >= 'A' && data[i] <= 'Z');
+    if (plain) return std::string_view(data, len);
+    keep.push_back(QString::fromUtf8(data, int(len)).toCaseFolded().toStdString());
+    return keep.back();
+}
+
+// Two values as the server sent them are the same text (NULL only as NULL).
+bool sameRaw(const db::Result& a, size_t ra, int ca, const db::Result& b, size_t rb, int cb) {
+    const char* x = a.raw(ra, ca);
+    const char* y = b.raw(rb, cb);
+    if (!x || !y) return !x && !y;
+    const quint32 n = a.length(ra, ca);
+    return n == b.length(rb, cb) && std::memcmp(x, y, n) == 0;
+}
+
+} // namespace
+
+PostResult recollect(db::Connection& conn, const QString& kod) {
+    PostResult result;
+    try {
+        // The day's lines (the day of the summary's first head of the
+        // number), documents in number order, lines in entry order.
+        auto day = conn.select(
+            QStringLiteral(
+                "SELECT mktet.CIKKSZAM, mktet.KESZLET, mktet.EGYSEGAR, mktet.NEV, mktet.MEGYSEG FROM "
+                "mszkifej JOIN mktet ON mktet.KOD = mszkifej.KOD WHERE mszkifej.DATUM = (SELECT "
+                "COALESCE(DATUM, STR_TO_DATE(cdatum, '%Y.%m.%d.')) FROM mszkifej_ossz WHERE KOD = ? "
+                "ORDER BY id LIMIT 1) ORDER BY mszkifej.KOD, mktet.id"),
+            {kod});
+        struct Sum {
+            size_t first = 0, last = 0; // rows of the first and the last line
+            double q = 0;
+        };
+        std::vector<Sum> sums;
+        std::deque<std::string> keep;
+        std::unordered_map<std::string_view, size_t> at;
+        at.reserve(day->rowCount());
+        for (size_t i = 0; i < day->rowCount(); ++i) {
+            auto [it, added] = at.try_emplace(rawKey(day->raw(i, 0), day->length(i, 0), keep), sums.size());
+            if (added) sums.push_back({i, i, 0});
+            Sum& s = sums[it->second];
+            if (const char* q = day->raw(i, 1)) s.q += std::strtod(q, nullptr);
+            s.last = i;
+        }
+        // The stored lines, compared as the server sends them: a day in step
+        // with its documents is read, not written.
+        auto have = conn.select(QStringLiteral("SELECT id, CIKKSZAM, KESZLET, EGYSEGAR, NEV, MEGYSEG FROM "
+                                               "mktet_ossz WHERE KOD = ? ORDER BY id"),
+                                {kod});
+        if (have->rowCount() == 0 && day->rowCount() == 0 && headOf(conn, kod).id == 0) {
+            result.error = missing(kod);
+            return result;
+        }
+        std::unordered_map<std::string_view, size_t> stored;
+        stored.reserve(have->rowCount());
+        QStringList extra;
+        for (size_t i = 0; i < have->rowCount(); ++i) {
+            const std::string_view key = rawKey(have->raw(i, 1), have->length(i, 1), keep);
+            if (!at.count(key) || !stored.try_emplace(key, i).second)
+                extra << QString::fromLatin1(have->raw(i, 0), int(have->length(i, 0)));
+        }
+        QStringList inserts, updates;
+        for (const auto& [key, index] : at) {
+            const Sum& s = sums[index];
+            const double q = roundQuantity(s.q);
+            auto st = stored.find(key);
+            if (st != stored.end()) {
+                const size_t r = st->second;
+                const char* storedQ = have->raw(r, 2);
+                if (storedQ && std::strtod(storedQ, nullptr) == q && sameRaw(*have, r, 3, *day, s.last, 2) &&
+                    sameRaw(*have, r, 1, *day, s.first, 0) && sameRaw(*have, r, 4, *day, s.first, 3) &&
+                    sameRaw(*have, r, 5, *day, s.first, 4))
+                    continue;
+            }
+            const QString values =
+                QStringLiteral("%1,%2,%3,%4,%5")
+                    .arg(conn.quote(day->value(s.first, 0)), conn.quote(day->value(s.first, 3)),
+                         conn.quote(day->value(s.first, 4)), conn.quote(q),
+                         conn.quote(day->value(s.last, 2)));
+            if (st == stored.end())
+                inserts << QStringLiteral("(%1,%2)").arg(conn.quote(kod), values);
+            else
+                updates << QStringLiteral("(%1,%2)").arg(have->value(st->second, 0).toString(), values);
+        }
+        if (!extra.isEmpty() || !updates.isEmpty() || !inserts.isEmpty()) {
+            // A rebuild from the documents: a run that a crash cuts short is made whole by running it again.
+            db::TableLock lock(conn, {kLines});
+            if (!extra.isEmpty())
+                conn.exec(QStringLiteral("DELETE FROM mktet_ossz WHERE id IN (%1)").arg(extra.join(',')));
+            if (!updates.isEmpty())
+                conn.exec(
+                    QStringLiteral("INSERT INTO mktet_ossz (id, CIKKSZAM, NEV, MEGYSEG, KESZLET, EGYSEGAR) "
+                                   "VALUES %1 ON DUPLICATE KEY UPDATE CIKKSZAM = VALUES(CIKKSZAM), NEV = "
+                                   "VALUES(NEV), MEGYSEG = VALUES(MEGYSEG), KESZLET = VALUES(KESZLET), "
+                                   "EGYSEGAR = VALUES(EGYSEGAR)")
+                        .arg(updates.join(',')));
+            if (!inserts.isEmpty())
+                conn.exec(
+                    QStringLiteral("INSERT INTO mktet_ossz (KOD, CIKKSZAM, NEV, MEGYSEG, KESZLET, EGYSEGAR) "
+                                   "VALUES ") +
+                    inserts.join(','));
+        }
+    } catch (const db::DbError& e) {
+        result.error = QStringLiteral("Az újragyűjtés nem sikerült: %1\nFuttassa újra.").arg(e.text());
+        return result;
+    }
+    result.ok = true;
+    result.numbers << kod;
+    return result;
+}
+
+void recompute(db::Connection& conn, const QString& kod) {
+    const Head h = headOf(conn, kod);
+    if (h.id == 0) return;
+    db::TableLock lock(conn, {kHeads}, {kLines});
+    conn.exec(
+        QStringLiteral("UPDATE mszkifej_ossz SET SZAMLFT = (SELECT COALESCE(SUM(KESZLET * EGYSEGAR), 0) "
+                       "FROM mktet_ossz WHERE KOD = ?) WHERE id = ?"),
+        {h.kod, h.id});
+}
+
+std::vector<IssueLine> issueLinesOfDay(db::Connection& conn, const QDate& day) {
+    std::vector<IssueLine> out;
+    auto r = conn.select(QStringLiteral("SELECT l.id, l.KOD, l.CIKKSZAM, l.MEGYSEG, l.KESZLET, h.RECEPT, "
+                                        "h.ADAGSZAM, (SELECT f.NEV FROM receptfej f WHERE f.KOD = h.RECEPT "
+                                        "ORDER BY f.id LIMIT 1) FROM mktet l LEFT JOIN mszkifej h ON h.KOD = "
+                                        "l.KOD WHERE l.DATUM = ? ORDER BY l.KOD, l.id"),
+                         {day});
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        IssueLine l;
+        l.id = r->value(i, 0).toLongLong();
+        l.kod = r->value(i, 1).toString();
+        l.cikkszam = r->value(i, 2).toString();
+        l.megyseg = r->value(i, 3).toString();
+        l.keszlet = r->value(i, 4).toDouble();
+        l.recept = r->value(i, 5).toString();
+        l.adagszam = r->value(i, 6).toDouble();
+        l.recnev = r->value(i, 7).toString();
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+PostResult applyCorrection(db::Connection& conn, const QString& kod, const Correction& correction) {
+    ExtraWrites extra;
+    extra.what = QStringLiteral("Napi összesítő %1 (javítás)").arg(kod);
+    extra.tables = {kHeads, kLines, QStringLiteral("mszkifej"), QStringLiteral("mktet")};
+    extra.build = [&conn, &kod, &correction](const QStringList&, RowWrites& w) -> QString {
+        const Head h = headOf(conn, kod);
+        if (const QString e = refusal(conn, h); !e.isEmpty()) return e;
+
+        // The summary's new lines, by article.
+        for (qint64 id : lineIds(conn, h.kod))
+            w.remove(kLines, id);
+        std::map<QString, double> summaryQty;
+        for (const Values& in : correction.lines) {
+            const double q = roundQuantity(valueOf(in, QStringLiteral("KESZLET")).toDouble());
+            const QString code = valueOf(in, QStringLiteral("CIKKSZAM")).toString();
+            summaryQty[keyOf(code)] += q;
+            if (q == 0) continue;
+            Values line;
+            for (auto it = in.cbegin(); it != in.cend(); ++it)
+                if (it.key().compare(QLatin1String("id"), Qt::CaseInsensitive) != 0)
+                    line.insert(it.key(), it.value());
+            line.insert(QStringLiteral("KOD"), h.kod);
+            line.insert(QStringLiteral("AVKOD"), QStringLiteral("00000"));
+            line.insert(QStringLiteral("DATUM"), h.day);
+            w.insert(kLines, line);
+        }
+
+        // The day's issue lines with their corrected quantities; an article's
+        // lines that miss its summary quantity are spread to it.
+        struct Line {
+            qint64 id;
+            QString kod;
+            double stored, now;
+            QVariant beszar;
+        };
+        std::map<QString, std::vector<Line>> byArticle;
+        QHash<qint64, double> typed;
+        for (const auto& [id, q] : correction.issueLines)
+            typed.insert(id, q);
+        auto r = conn.select(
+            QStringLiteral(
+                "SELECT id, KOD, CIKKSZAM, KESZLET, BESZAR FROM mktet WHERE DATUM = ? ORDER BY KOD, id"),
+            {h.day});
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            const qint64 id = r->value(i, 0).toLongLong();
+            const double stored = r->value(i, 3).toDouble();
+            byArticle[keyOf(r->value(i, 2).toString())].push_back({id, r->value(i, 1).toString(), stored,
+                                                                   roundQuantity(typed.value(id, stored)),
+                                                                   r->value(i, 4)});
+        }
+        QSet<QString> changedDocs;
+        std::vector<std::pair<qint64, double>> changes;
+        for (auto& [article, lines] : byArticle) {
+            auto target = summaryQty.find(article);
+            if (target != summaryQty.end()) {
+                std::vector<double> now;
+                double sum = 0;
+                for (const Line& l : lines) {
+                    now.push_back(l.now);
+                    sum += l.now;
+                }
+                if (std::fabs(sum - target->second) > 1e-6) {
+                    now = issue::spreadTotal(now, sum, target->second);
+                    for (size_t i = 0; i < lines.size(); ++i)
+                        lines[i].now = now[i];
+                }
+            }
+            // The corrected quantity is kept in BESZAR too, as the editor leaves it.
+            for (const Line& l : lines) {
+                if (l.now != l.stored) changedDocs.insert(keyOf(l.kod));
+                if (l.now != l.stored ||
+                    (target != summaryQty.end() && (l.beszar.isNull() || l.beszar.toDouble() != l.now)))
+                    changes.push_back({l.id, l.now});
+            }
+        }
+
+        // The documents of the day and those whose lines change: their values again.
+        QStringList kods;
+        QHash<QString, std::pair<qint64, QString>> heads; // key -> id, LEZARVA
+        QStringList docMarks{QStringLiteral("''")};
+        QVariantList docParams{h.day};
+        for (const QString& doc : changedDocs) {
+            docMarks << QStringLiteral("?");
+            docParams << doc;
+        }
+        auto hr =
+            conn.select(QStringLiteral("SELECT id, KOD, LEZARVA, SZAMLFT, AFA_ERTEK, DATUM FROM mszkifej "
+                                       "WHERE DATUM = ? OR KOD IN (%1) ORDER BY KOD, id")
+                            .arg(docMarks.join(',')),
+                        docParams);
+        QHash<QString, std::pair<double, double>> storedValues;
+        for (size_t i = 0; i < hr->rowCount(); ++i) {
+            const QString key = keyOf(hr->value(i, 1).toString());
+            const bool ofDay = hr->value(i, 5).toDate() == h.day;
+            if (!ofDay && !changedDocs.contains(key)) continue;
+            if (heads.contains(key)) continue;
+            heads.insert(key, {hr->value(i, 0).toLongLong(), hr->value(i, 2).toString().trimmed()});
+            storedValues.insert(key, {hr->value(i, 3).toDouble(), hr->value(i, 4).toDouble()});
+            kods << hr->value(i, 1).toString();
+        }
+        for (const QString& doc : changedDocs)
+            if (heads.value(doc).second == QLatin1String("L"))
+                return QStringLiteral("A(z) %1 anyagkiadási bizonylat lezárt, a tételei nem módosíthatók.")
+                    .arg(doc.toUpper());
+        QHash<qint64, double> newQty;
+        for (const auto& [id, q] : changes) {
+            newQty.insert(id, q);
+            w.update(QStringLiteral("mktet"), id,
+                     {{QStringLiteral("KESZLET"), q}, {QStringLiteral("BESZAR"), q}});
+        }
+        QHash<QString, std::pair<double, double>> values;
+        if (!kods.isEmpty()) {
+            QStringList marks;
+            QVariantList params;
+            for (const QString& k : kods) {
+                marks << QStringLiteral("?");
+                params << k;
+            }
+            auto lr = conn.select(
+                QStringLiteral("SELECT id, KOD, KESZLET, EGYSEGAR, AFA FROM mktet WHERE KOD IN (%1)")
+                    .arg(marks.join(',')),
+                params);
+            for (size_t i = 0; i < lr->rowCount(); ++i) {
+                const double q = newQty.value(lr->value(i, 0).toLongLong(), lr->value(i, 2).toDouble());
+                const double v = q * lr->value(i, 3).toDouble();
+                auto& sum = values[keyOf(lr->value(i, 1).toString())];
+                sum.first += v;
+                sum.second += v / 100 * lr->value(i, 4).toDouble();
+            }
+        }
+        for (auto it = heads.cbegin(); it != heads.cend(); ++it) {
+            const auto v = values.value(it.key());
+            if (v != storedValues.value(it.key()))
+                w.update(QStringLiteral("mszkifej"), it.value().first,
+                         {{QStringLiteral("SZAMLFT"), v.first}, {QStringLiteral("AFA_ERTEK"), v.second}});
+        }
+        w.update(kHeads, h.id,
+                 {{QStringLiteral("UTTORES"),
+                   h.uttores.isEmpty() ? QStringLiteral("1") : QString::number(h.uttores.toInt() + 1)}});
+        return QString();
+    };
+    return PostingService(conn).post({}, extra);
+}
+
+} // namespace stock::summary

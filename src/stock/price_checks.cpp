@@ -1,0 +1,363 @@
+#include "stock/price_checks.h"
+
+#include "platform/base/huformat.h"
+#include "platform/db/tablelock.h"
+#include "stock/movement_journal.h"
+#include "stock/stock_rules.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <cstdlib>
+#include <optional>
+
+namespace stock {
+
+namespace {
+
+// The first day of a "yyyy.mm" month; nullopt when the text is no month.
+std::optional<QDate> monthStart(const QString& month) {
+    const QString m = month.trimmed();
+    if (m.size() != 7 || m[4] != QLatin1Char('.')) return std::nullopt;
+    bool okYear = false, okMonth = false;
+    const int y = m.left(4).toInt(&okYear), mo = m.mid(5, 2).toInt(&okMonth);
+    const QDate d(y, mo, 1);
+    if (!okYear || !okMonth || !d.isValid()) return std::nullopt;
+    return d;
+}
+
+QDate examinedStart(const PriceCheckMonths& months) {
+    const auto d = monthStart(months.examined);
+    if (!d) throw db::DbError(QStringLiteral("Hibás tárgyhónap: '%1'").arg(months.examined));
+    return *d;
+}
+
+void say(const StatusText& status, const QString& text) {
+    if (status) status(text);
+}
+
+void step(int n) {
+    if (const auto& hook = priceCheckWriteStep()) hook(n);
+}
+
+QString documentPhase(MoveSource source) {
+    switch (source) {
+    case MoveSource::Receipt:
+        return QStringLiteral("Beszerzések feldolgozása folyamatban. ");
+    case MoveSource::Issue:
+        return QStringLiteral("Anyagkiadás munkaszámra a főraktárból folyamatban...");
+    default:
+        return QStringLiteral("Helyesbitések árellenőrzése folyamatban....");
+    }
+}
+
+// The running price of each article after its last journal row.
+std::vector<double> finalPrices(const MovementJournal& journal) {
+    std::vector<double> p(size_t(journal.articleCount()), 0.0);
+    journal.forEachArticle(
+        [&](int article, size_t, size_t last) { p[size_t(article)] = journal.rows()[last - 1].egysegar; });
+    return p;
+}
+
+// Multi-row INSERTs of literal rows, a slice at a time.
+void insertRows(db::Connection& conn, const QString& table, const QStringList& columns,
+                const QStringList& rows) {
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted << db::Connection::quoteIdent(c);
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                             .arg(db::Connection::quoteIdent(table), quoted.join(QLatin1Char(',')));
+    constexpr int kSlice = 2000;
+    for (int from = 0; from < rows.size(); from += kSlice)
+        conn.exec(head + rows.mid(from, kSlice).join(QLatin1Char(',')));
+}
+
+// The names of articles by their whole code: the first article row of each code.
+QHash<QString, QString> articleNames(db::Connection& conn, const QStringList& codes) {
+    QHash<QString, QString> names; // article key -> name of its first row
+    constexpr int kSlice = 500;
+    for (int from = 0; from < codes.size(); from += kSlice) {
+        const QStringList part = codes.mid(from, kSlice);
+        QStringList marks;
+        QVariantList params;
+        QSet<QString> keys;
+        for (const QString& c : part) {
+            marks << QStringLiteral("?");
+            params << c;
+            keys.insert(articleKey(c));
+        }
+        auto r =
+            conn.select(QStringLiteral("SELECT id, KOD, NEV FROM cikktorzs WHERE KOD IN (%1) ORDER BY id")
+                            .arg(marks.join(',')),
+                        params);
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            const QString kod = r->value(i, 1).toString();
+            const QString key = articleKey(kod);
+            // The server's match also ignores accents; the whole key counts them.
+            if (keys.contains(key) && !names.contains(key)) names.insert(key, r->value(i, 2).toString());
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+std::function<void(int)>& priceCheckWriteStep() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+QString purchasePricesDoneText() {
+    return QStringLiteral(" Az árkarbantartás befejeződött.");
+}
+
+QString priceCheckDoneText() {
+    return QStringLiteral("Az árak számítása befejeződőtt. ");
+}
+
+QString zeroPriceReason(const QString& tag) {
+    return (tag + QStringLiteral(" Nullás,negativ egységár")).left(30);
+}
+
+QString negativeClosingReason() {
+    return QStringLiteral("zaro Negativ zárókészlet ");
+}
+
+MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& months,
+                                  const StatusText& status) {
+    const QDate from = examinedStart(months);
+    const QString month = months.examined.trimmed();
+    MonthCheckResult result;
+    say(status, QStringLiteral("Előkészités folyamatban. "));
+    conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_kiadas, arell_zaro"));
+    {
+        db::TableLock lock(conn,
+                           {QStringLiteral("mktet"), QStringLiteral("zkeszlet"), QStringLiteral("hibafej"),
+                            QStringLiteral("hibatet"), QStringLiteral("dr_tet")},
+                           {QStringLiteral("kbtet"), QStringLiteral("helytet"), QStringLiteral("cikktorzs")});
+        MovementJournal journal;
+        say(status, QStringLiteral("Záró nyitó folyamatban. "));
+        journal.addStockRows(conn, months.lastClosed, MoveSource::Opening, true);
+        say(status, QStringLiteral("Záró beemelése folyamatban. "));
+        journal.addStockRows(conn, month, MoveSource::Closing, false);
+        journal.addDocuments(conn, {from, from.addMonths(1)},
+                             [&](MoveSource s) { say(status, documentPhase(s)); });
+        journal.sort();
+        journal.replay();
+        const auto& rows = journal.rows();
+        result.journalRows = int(rows.size());
+
+        // Issue lines at the running price; closing rows at the article's last price.
+        IdValues issues({QStringLiteral("EGYSEGAR")});
+        IdValues closing({QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")});
+        for (const Movement& m : rows) {
+            if (m.source == MoveSource::Issue) issues.add(m.id, {m.egysegar});
+            if (m.source == MoveSource::Closing)
+                closing.add(m.id, {m.egysegar, roundQuantity(m.keszlet * m.egysegar)});
+        }
+        result.issueLines = issues.size();
+        result.closingRows = closing.size();
+
+        // Faulty articles: a zero or negative running price first, then a negative closing stock.
+        say(status, QStringLiteral("Zárókészlet adatkiegészítése folyamatban. "));
+        QHash<int, QString> reason;
+        std::vector<int> faulty;
+        for (const Movement& m : rows)
+            if (m.source != MoveSource::Closing && m.egysegar <= 0 && !reason.contains(m.article)) {
+                reason.insert(m.article, zeroPriceReason(sourceTag(m.source)));
+                faulty.push_back(m.article);
+            }
+        for (const Movement& m : rows)
+            if (m.source == MoveSource::Closing && m.keszlet < 0 && !reason.contains(m.article)) {
+                reason.insert(m.article, negativeClosingReason());
+                faulty.push_back(m.article);
+            }
+        result.faultyArticles = int(faulty.size());
+        say(status, QStringLiteral("Hibakeresés.... "));
+        QStringList faultyCodes;
+        for (int a : faulty)
+            faultyCodes << journal.code(a);
+        const QHash<QString, QString> names = articleNames(conn, faultyCodes);
+        auto nameOf = [&](int article) { return names.value(articleKey(journal.code(article))).left(50); };
+        QStringList heads;
+        for (int a : faulty) {
+            const QString code = journal.code(a).left(11);
+            heads << QStringLiteral("(%1,%2,%3,%4,%5)")
+                         .arg(conn.quote(month), conn.quote(code), conn.quote(nameOf(a)),
+                              conn.quote(reason.value(a)), conn.quote((month + code).left(18)));
+        }
+        say(status, QStringLiteral("Hibás tételek kigyüjtése. "));
+        QStringList lines, journalRows;
+        for (const Movement& m : rows) {
+            const bool dated = m.source != MoveSource::Opening && m.source != MoveSource::Closing;
+            const QString code = journal.code(m.article).left(11);
+            const QString tag = sourceTag(m.source);
+            const QString key = timeKey(m.source, m.datum);
+            const QVariant datum = dated && m.datum.isValid() ? QVariant(m.datum) : QVariant();
+            if (reason.contains(m.article))
+                lines << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10)")
+                             .arg(conn.quote((month + code).left(18)), conn.quote(month), conn.quote(code),
+                                  conn.quote(nameOf(m.article)), conn.quote(tag),
+                                  sqlNumber(m.journalQuantity()), conn.quote(m.kod.left(8)),
+                                  sqlNumber(m.egysegar), conn.quote(key), conn.quote(datum));
+            journalRows << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10)")
+                               .arg(conn.quote(code), sqlNumber(m.journalQuantity()), sqlNumber(m.egysegar),
+                                    conn.quote(tag), conn.quote(key), QString::number(m.id),
+                                    conn.quote(datum), conn.quote(m.kod.left(8)), sqlNumber(m.gertek),
+                                    sqlNumber(m.gkeszlet));
+        }
+
+        // Everything is computed: the writes.
+        issues.fill(conn, QStringLiteral("arell_kiadas"));
+        closing.fill(conn, QStringLiteral("arell_zaro"));
+        step(1);
+        IdValues::update(conn, QStringLiteral("mktet"), QStringLiteral("arell_kiadas"),
+                         {QStringLiteral("EGYSEGAR")});
+        step(2);
+        IdValues::update(conn, QStringLiteral("zkeszlet"), QStringLiteral("arell_zaro"),
+                         {QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")});
+        step(3);
+        conn.exec(QStringLiteral("TRUNCATE TABLE hibafej"));
+        conn.exec(QStringLiteral("TRUNCATE TABLE hibatet"));
+        insertRows(conn, QStringLiteral("hibafej"),
+                   {QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM"), QStringLiteral("CIKKNEV"),
+                    QStringLiteral("HIBA_OKA"), QStringLiteral("EVHOCIKK")},
+                   heads);
+        insertRows(conn, QStringLiteral("hibatet"),
+                   {QStringLiteral("EVHOCIKK"), QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM"),
+                    QStringLiteral("NEV"), QStringLiteral("ALLOMANY"), QStringLiteral("KESZLET"),
+                    QStringLiteral("KOD"), QStringLiteral("EGYSEGAR"), QStringLiteral("IDOKOD"),
+                    QStringLiteral("DATUM")},
+                   lines);
+        step(4);
+        conn.exec(QStringLiteral("TRUNCATE TABLE dr_tet"));
+        insertRows(conn, QStringLiteral("dr_tet"),
+                   {QStringLiteral("CIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
+                    QStringLiteral("ALLOMANY"), QStringLiteral("IDOKOD"), QStringLiteral("mutato"),
+                    QStringLiteral("DATUM"), QStringLiteral("KOD"), QStringLiteral("GERTEK"),
+                    QStringLiteral("GKESZLET")},
+                   journalRows);
+        step(5);
+    }
+    conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_kiadas, arell_zaro"));
+    say(status, priceCheckDoneText());
+    return result;
+}
+
+RepriceResult repriceArticles(db::Connection& conn, const PriceCheckMonths& months,
+                              const StatusText& status) {
+    const QDate from = examinedStart(months);
+    RepriceResult result;
+    say(status, QStringLiteral("Előkészités folyamatban. "));
+    conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_kiadas, arell_cikk"));
+    {
+        db::TableLock lock(conn, {QStringLiteral("cikktorzs"), QStringLiteral("mktet")},
+                           {QStringLiteral("kbtet"), QStringLiteral("helytet"), QStringLiteral("zkeszlet")});
+        MovementJournal journal;
+        say(status, QStringLiteral("Nyitó feldolgozása folyamatban. "));
+        journal.addStockRows(conn, months.lastClosed, MoveSource::Opening, false);
+        journal.addDocuments(conn, {from, QDate()}, [&](MoveSource s) { say(status, documentPhase(s)); });
+        journal.sort();
+        journal.replay();
+        result.journalRows = int(journal.rows().size());
+
+        IdValues issues({QStringLiteral("EGYSEGAR")});
+        for (const Movement& m : journal.rows())
+            if (m.source == MoveSource::Issue) issues.add(m.id, {m.egysegar});
+        result.issueLines = issues.size();
+
+        // Every article: its last running price, or 0 without journal rows
+        // (whose purchase price then stays).
+        const std::vector<double> last = finalPrices(journal);
+        IdValues articles({QStringLiteral("BESZAR"), QStringLiteral("EGYSEGAR"), QStringLiteral("OERTEK"),
+                           QStringLiteral("ERTEK")});
+        auto r = conn.select(QStringLiteral("SELECT id, KOD, KESZLET, OKESZLET, BESZAR FROM cikktorzs"));
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            const int a = journal.findArticle(r->value(i, 1).toString());
+            const double keszlet = r->value(i, 2).toDouble();
+            const double okeszlet = r->value(i, 3).toDouble();
+            double beszar = r->value(i, 4).toDouble(), p = 0;
+            if (a >= 0) {
+                p = last[size_t(a)];
+                beszar = p;
+                if (roundQuantity(okeszlet) == 0) p = 0;
+            }
+            articles.add(r->value(i, 0).toLongLong(),
+                         {beszar, p, roundQuantity(okeszlet * p), roundQuantity(keszlet * p)});
+        }
+        result.articles = articles.size();
+
+        issues.fill(conn, QStringLiteral("arell_kiadas"));
+        articles.fill(conn, QStringLiteral("arell_cikk"));
+        step(1);
+        IdValues::update(conn, QStringLiteral("mktet"), QStringLiteral("arell_kiadas"),
+                         {QStringLiteral("EGYSEGAR")});
+        step(2);
+        IdValues::update(conn, QStringLiteral("cikktorzs"), QStringLiteral("arell_cikk"),
+                         {QStringLiteral("BESZAR"), QStringLiteral("EGYSEGAR"), QStringLiteral("OERTEK"),
+                          QStringLiteral("ERTEK")});
+        step(3);
+    }
+    conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_kiadas, arell_cikk"));
+    say(status, priceCheckDoneText());
+    return result;
+}
+
+PurchasePriceResult rebuildPurchasePrices(db::Connection& conn, const StatusText& status) {
+    PurchasePriceResult result;
+    say(status, QStringLiteral("Beszerzések feldolgozása folyamatban. "));
+    conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_beszar"));
+    {
+        db::TableLock lock(conn, {QStringLiteral("cikktorzs")},
+                           {QStringLiteral("lastrk"), QStringLiteral("kbtet")});
+        struct Prices {
+            qint64 id = 0;
+            double max = 0, emax = 0, ut = 0, eut = 0;
+            bool priced = false;
+        };
+        // Every article row is reset; a code's prices go to its first row.
+        std::vector<Prices> prices;
+        QHash<QString, int> byKey;
+        auto r = conn.select(QStringLiteral("SELECT id, KOD FROM cikktorzs ORDER BY id"));
+        prices.reserve(r->rowCount());
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            Prices p;
+            p.id = r->value(i, 0).toLongLong();
+            prices.push_back(p);
+            const QString key = articleKey(r->value(i, 1).toString());
+            if (!byKey.contains(key)) byKey.insert(key, int(i));
+        }
+        auto apply = [&](const db::Result& rows) {
+            for (size_t i = 0; i < rows.rowCount(); ++i) {
+                const auto it = byKey.constFind(articleKey(rows.value(i, 0).toString()));
+                if (it == byKey.constEnd()) continue; // an article missing from the master
+                Prices& p = prices[size_t(*it)];
+                const double x = rows.value(i, 1).toDouble();
+                p.emax = p.max;
+                if (p.max < x) p.max = x;
+                p.eut = p.ut;
+                p.ut = x;
+                p.priced = true;
+            }
+        };
+        apply(*conn.select(QStringLiteral("SELECT CIKKSZAM, EGYSEGAR FROM lastrk ORDER BY id")));
+        apply(*conn.select(QStringLiteral("SELECT CIKKSZAM, EGYSEGAR FROM kbtet ORDER BY KOD, id")));
+
+        IdValues values({QStringLiteral("MAXBESZAR"), QStringLiteral("EMAXBESZAR"),
+                         QStringLiteral("UTBESZAR"), QStringLiteral("EUTBESZAR")});
+        for (const Prices& p : prices) {
+            values.add(p.id, {p.max, p.emax, p.ut, p.eut});
+            if (p.priced) ++result.priced;
+        }
+        result.articles = int(prices.size());
+        values.fill(conn, QStringLiteral("arell_beszar"));
+        IdValues::update(conn, QStringLiteral("cikktorzs"), QStringLiteral("arell_beszar"),
+                         {QStringLiteral("MAXBESZAR"), QStringLiteral("EMAXBESZAR"),
+                          QStringLiteral("UTBESZAR"), QStringLiteral("EUTBESZAR")});
+        conn.exec(QStringLiteral("UPDATE cikktorzs SET AFA = '0' WHERE AFA IS NULL OR TRIM(AFA) = ''"));
+    }
+    conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_beszar"));
+    return result;
+}
+
+} // namespace stock

@@ -1,0 +1,120 @@
+// The stock card, the price checks and the error lists, made known to the
+// shell.
+#include "app/datumtolig.h"
+#include "app/dolgozom.h"
+#include "app/fooldal.h"
+#include "app/launch.h"
+#include "app/registry.h"
+#include "app/settings.h"
+#include "app/settings_load.h"
+#include "platform/db/connection.h"
+#include "platform/ui/modal.h"
+#include "stock/forakkarton.h"
+#include "stock/hibasanyagok.h"
+#include "stock/price_check_launch.h"
+
+#include <memory>
+
+namespace stock {
+
+namespace {
+
+void status(const QString& text) {
+    if (Fooldal) Fooldal->uzenet(text);
+}
+
+} // namespace
+
+PriceCheckMonths programMonths() {
+    PriceCheckMonths m;
+    m.examined = ufooldal::akthonap;
+    if (Fooldal && !Fooldal->lezarthonap->text().isEmpty()) {
+        m.lastClosed = Fooldal->lezarthonap->text();
+    } else {
+        const QVariant closed = db::Connection::main().scalar(
+            QStringLiteral("SELECT LEZARTHO FROM `system` ORDER BY id LIMIT 1"));
+        m.lastClosed = settingsload::deriveMonths(closed.toDate()).lezarthonap;
+    }
+    return m;
+}
+
+void runRepricing() {
+    repriceArticles(db::Connection::main(), programMonths(), status);
+}
+
+void runMonthPriceCheck() {
+    checkMonthPrices(db::Connection::main(), programMonths(), status);
+}
+
+void runPurchasePriceRebuild() {
+    struct Wait {
+        Wait() {
+            if (!dolgozom) return;
+            dolgozom->setWindowModality(Qt::ApplicationModal);
+            dolgozom->show();
+        }
+        ~Wait() {
+            if (!dolgozom) return;
+            dolgozom->hide();
+            dolgozom->setWindowModality(Qt::NonModal);
+        }
+    } wait;
+    rebuildPurchasePrices(db::Connection::main(), [](const QString& text) {
+        status(text);
+        if (dolgozom) dolgozom->progress(text);
+    });
+}
+
+} // namespace stock
+
+namespace {
+
+// "3.5  Anyagkarton megtekintése": the article, then the range of the
+// current year; the card of that article and range.
+void showStockCard() {
+    const launch::PickResult article = launch::pick(QStringLiteral("fforaktar"));
+    if (!article.chosen) return;
+    launch::yearRangeDialog();
+    TForakkarton::Request r;
+    r.cikkszam = article.kod();
+    r.nev = article.nev();
+    r.from = datumtolig->Datumtol->date();
+    r.to = datumtolig->Datumig->date();
+    r.fromText = datumtolig->Datumtol->text();
+    r.toText = datumtolig->Datumig->text();
+    r.year = ufooldal::aktualisev.toInt();
+    if (!r.from.isValid() || !r.to.isValid()) {
+        ui::showError(QStringLiteral("Az anyagkartonhoz adja meg a kezdő és a záró dátumot."));
+        return;
+    }
+    if (r.from > r.to) {
+        ui::showError(QStringLiteral("A kezdő dátum (%1) későbbi, mint a záró dátum (%2); az anyagkarton nem "
+                                     "készül el.")
+                          .arg(r.fromText, r.toText));
+        return;
+    }
+    std::unique_ptr<TForakkarton> card(new TForakkarton(r));
+    Forakkarton = card.get();
+    if (!card->runCreate()) return;
+    card->showModal();
+    card->hide();
+}
+
+} // namespace
+
+void registerStockHistoryForms() {
+    // "3.5  Anyagkarton megtekintése" (Ctrl+A) and the button "Anyagkarton (CTRL+A)".
+    registry::addLauncher(QStringLiteral("Anyagkartonmegtekntse1Click"), [] { showStockCard(); });
+    // "6.2 Árak ellenörzése" (Tecnikai prg.).
+    registry::addLauncher(QStringLiteral("rakellenrzse2Click"), [] { stock::runRepricing(); });
+    // "6.3 Max és utolsó beszerzési árak pontositása".
+    registry::addLauncher(QStringLiteral("Maxsutolsbeszerzsirakpontositsa1Click"), [] {
+        stock::runPurchasePriceRebuild();
+        ui::showMessage(stock::purchasePricesDoneText());
+    });
+    // "7.2 Árak ellenörzése" (Zárás).
+    registry::addLauncher(QStringLiteral("rakellenrzse1Click"), [] { stock::runMonthPriceCheck(); });
+    // "7.3 Hibajavitás": the error lists, a form of the start set.
+    registry::addStartForm(QStringLiteral("hibasanyagok"), [] { return hibasanyagok = new Thibasanyagok; });
+    registry::addLauncher(QStringLiteral("Hibajavits1Click"), [] { launch::startSetForm(hibasanyagok); });
+}

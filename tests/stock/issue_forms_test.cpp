@@ -1,0 +1,314 @@
+// The issue forms where their own behaviour is the point: the line editor's
+// Enter walk (code fill, available quantity, rounding), its recipe fill and
+// OK checks, what the browser posts for a new, a modified and a copied
+// document, and the correction editor of the daily summary.
+#include "app/launch.h"
+#include "app/registry.h"
+#include "app/settings.h"
+#include "stock/fmunkaszamra_kia.h"
+#include "stock/fmunkaszamra_kia_ossz.h"
+#include "stock/mszkiimp.h"
+#include "stock/mszkiimp_ossz.h"
+#include "stockfixture.h"
+#include "support/scripted_modal.h"
+
+#include <QMap>
+
+#include <deque>
+
+using namespace stocktest;
+
+namespace {
+
+QMap<QString, std::deque<launch::PickResult>>& picks() {
+    static QMap<QString, std::deque<launch::PickResult>> p;
+    return p;
+}
+
+void queuePick(const QString& picker, const QVariantMap& row) {
+    launch::PickResult r;
+    r.chosen = true;
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        r.row.insert(it.key().toUpper(), it.value());
+    picks()[picker].push_back(r);
+}
+
+class IssueForms : public StockTest {
+  protected:
+    void SetUp() override {
+        StockTest::SetUp();
+        for (const char* name : {"fforaktar", "Fmunkaszamok", "receptek"})
+            launch::addPicker(QString::fromLatin1(name), [name](const QString&) {
+                auto& q = picks()[QString::fromLatin1(name)];
+                if (q.empty()) return launch::PickResult();
+                launch::PickResult r = q.front();
+                q.pop_front();
+                return r;
+            });
+        picks().clear();
+        ufooldal::akthonap = "2019.06";
+        ufooldal::aktbizeloszam = "19";
+        addArticle({"00000123456", 10, 1000});
+        conn->exec("UPDATE cikktorzs SET NEV = 'Liszt', KIAD_ME = 0.5, AFA = '5', KALORIA = 100 WHERE KOD = "
+                   "'00000123456'");
+        addArticle({"A2", 6, 600});
+        conn->exec("UPDATE cikktorzs SET NEV = 'Tej', AFA = 'x' WHERE KOD = 'A2'");
+        conn->exec("INSERT INTO munkaszamok (KOD, NEV, SZAM) VALUES ('001', 'Óvoda', 350)");
+        conn->exec("INSERT INTO receptfej (KOD, NEV, ADAGSZAM, ALER1) VALUES ('00007', 'Főzelék', 10, '07'), "
+                   "('00008', 'Leves', 0, '')");
+        conn->exec("INSERT INTO recepttet (KOD, CIKKSZAM, NEV, KESZLET, AFA, HULLADEK) VALUES "
+                   "('00007', '00000123456', 'Liszt', 1.3, 5, 0), ('00007', 'A2', 'Tej', 2, 27, 20)");
+        mszkiimp = new Tmszkiimp;
+        ASSERT_TRUE(mszkiimp->runCreate());
+        fmunkaszamra_kia = new Tfmunkaszamra_kia;
+        ASSERT_TRUE(fmunkaszamra_kia->runCreate());
+    }
+    void TearDown() override {
+        delete fmunkaszamra_kia;
+        delete mszkiimp;
+        delete fmunkaszamra_kia_ossz;
+        delete mszkiimp_ossz;
+        StockTest::TearDown();
+    }
+    static void enterCell(Tmszkiimp& e, int column, const char* field, const QVariant& v) {
+        e.Table1->edit();
+        e.Table1->field(QLatin1String(field)).setValue(v);
+        e.Table1->post();
+        e.setColumn(column);
+        e.gridEnter();
+    }
+    static double cell(Tmszkiimp& e, const char* field) {
+        return e.Table1->field(QLatin1String(field)).asFloat();
+    }
+    QString checksums() {
+        auto r = conn->select("CHECKSUM TABLE mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs");
+        QStringList out;
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            out << r->value(i, 1).toString();
+        return out.join(',');
+    }
+    ScriptedModal modal;
+};
+
+TEST_F(IssueForms, EditorWalkRoundsWarnsAndPostsTheDocument) {
+    const QString before = checksums();
+    Tmszkiimp& e = *mszkiimp;
+    // A cancelled editor leaves nothing behind.
+    modal.dialogs.push_back([&](QDialog&) { return int(QDialog::Rejected); });
+    fmunkaszamra_kia->ujBizonylat();
+    EXPECT_EQ(fmunkaszamra_kia->adatmuvelet, "xxx");
+    EXPECT_EQ(checksums(), before);
+
+    modal.dialogs.push_back([&](QDialog&) {
+        db::DataSet& head = *fmunkaszamra_kia->Table1;
+        EXPECT_EQ(head.field("KOD").asString(), "19-00001");
+        EXPECT_EQ(e.Table1->recordCount(), 40);
+        EXPECT_TRUE(e.Chk_kell_kerekiteni->isChecked());
+        EXPECT_EQ(head.field("AVKOD").asString(), "001"); // picked on opening, with its norm
+        EXPECT_EQ(head.field("NORMA").asFloat(), 350);
+        head.field("DATUM").setAsDate(QDate(2019, 6, 14));
+        e.Table1->first();
+        // Six characters are completed to an article code, which fills the row at its average price.
+        enterCell(e, Tmszkiimp::IPosCikkszam, "CIKKSZAM", "123456");
+        EXPECT_EQ(e.Table1->field("NEV").asString(), "Liszt");
+        EXPECT_EQ(cell(e, "EGYSEGAR"), 100);
+        EXPECT_EQ(cell(e, "AFA"), 5);
+        EXPECT_EQ(e.Edkiadhato->text(), "10,00");
+        EXPECT_EQ(e.column(), int(Tmszkiimp::IPosKeszlet));
+        // 11.3 is over the stock and rounds to the issue unit 0.5: 11.5.
+        enterCell(e, Tmszkiimp::IPosKeszlet, "KESZLET", 11.3);
+        EXPECT_TRUE(modal.saw("Nincs elegendő anyag a raktárban."));
+        EXPECT_EQ(e.Table1->recNo(), 2);
+        EXPECT_EQ(e.column(), int(Tmszkiimp::IPosCikkszam));
+        e.Table1->prior();
+        EXPECT_EQ(cell(e, "KESZLET"), 11.5);
+        EXPECT_EQ(cell(e, "KALORIA"), 1150);
+        e.Table1->next();
+        // A code that is no article opens the picker; a VAT text that is no number enters as 0.
+        queuePick("fforaktar", {{"KOD", "A2"}});
+        enterCell(e, Tmszkiimp::IPosCikkszam, "CIKKSZAM", "TE");
+        EXPECT_EQ(e.Table1->field("CIKKSZAM").asString(), "A2");
+        EXPECT_EQ(cell(e, "AFA"), 0);
+        enterCell(e, Tmszkiimp::IPosKeszlet, "KESZLET", 2.004);
+        e.Table1->prior();
+        EXPECT_EQ(cell(e, "KESZLET"), 2);
+        // An unknown code is refused on OK, named; nothing is written.
+        e.Table1->last();
+        e.Table1->edit();
+        e.Table1->field("CIKKSZAM").setAsString("NINCS");
+        e.Table1->field("KESZLET").setAsFloat(1);
+        e.Table1->post();
+        e.okClick();
+        EXPECT_TRUE(modal.saw("40. sor: NINCS"));
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(checksums(), before);
+        e.Table1->edit();
+        e.Table1->field("KESZLET").setAsFloat(0);
+        e.Table1->post();
+        e.okClick();
+        EXPECT_DOUBLE_EQ(head.field("SZAMLFT").asFloat(), 11.5 * 100 + 2 * 100);
+        EXPECT_DOUBLE_EQ(head.field("AFA_ERTEK").asFloat(), 1150 * 0.05);
+        return int(QDialog::Accepted);
+    });
+    queuePick("Fmunkaszamok", {{"KOD", "001"}, {"SZAM", 350}});
+    fmunkaszamra_kia->ujBizonylat();
+    ASSERT_TRUE(fmunkaszamra_kia->lastResult().ok) << fmunkaszamra_kia->lastResult().error.toStdString();
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, ':', KESZLET, ':', AVKOD, ':', DATUM) ORDER BY id) "
+                   "FROM mktet"),
+              "00000123456:11.5:001:2019-06-14,A2:2:001:2019-06-14");
+    EXPECT_EQ(text("SELECT CONCAT_WS('/', KOD, AVKOD, NORMA, FIZMOD, TELJESITVE) FROM mszkifej"),
+              "19-00001/001/350/Készpénz/" + QDate::currentDate().toString("yyyy-MM-dd"));
+    EXPECT_DOUBLE_EQ(article("00000123456", "KESZLET"), -1.5);
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(KESZLET ORDER BY CIKKSZAM) FROM mktet_ossz"), "11.5,2");
+
+    // Modifying: the line that issued 2 of the 4 Tej left may take 6, and 6 raises no warning.
+    modal.messages.clear();
+    modal.dialogs.push_back([&](QDialog&) {
+        e.Table1->first();
+        e.Table1->next();
+        EXPECT_EQ(cell(e, "ekeszlet"), 2);
+        enterCell(e, Tmszkiimp::IPosKeszlet, "KESZLET", 6);
+        EXPECT_EQ(e.Edkiadhato->text(), "6,00");
+        EXPECT_FALSE(modal.saw("Nincs elegendő"));
+        e.okClick();
+        return int(QDialog::Accepted);
+    });
+    queuePick("Fmunkaszamok", {{"KOD", "001"}, {"SZAM", 350}});
+    fmunkaszamra_kia->javitas();
+    ASSERT_TRUE(fmunkaszamra_kia->lastResult().ok) << fmunkaszamra_kia->lastResult().error.toStdString();
+    EXPECT_DOUBLE_EQ(article("A2", "KESZLET"), 0);
+    EXPECT_EQ(text("SELECT UTTORES FROM mszkifej"), "1");
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(KESZLET ORDER BY CIKKSZAM) FROM mktet_ossz"), "11.5,6");
+
+    // "Új másolva" makes a new document of the same lines; the original stays.
+    modal.dialogs.push_back([&](QDialog&) {
+        EXPECT_EQ(fmunkaszamra_kia->Table1->field("KOD").asString(), "19-00002");
+        fmunkaszamra_kia->Table1->field("DATUM").setAsDate(QDate(2019, 6, 15));
+        e.okClick();
+        return int(QDialog::Accepted);
+    });
+    queuePick("Fmunkaszamok", {{"KOD", "001"}, {"SZAM", 350}});
+    fmunkaszamra_kia->ujMasolva();
+    ASSERT_TRUE(fmunkaszamra_kia->lastResult().ok) << fmunkaszamra_kia->lastResult().error.toStdString();
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(KOD, ':', CIKKSZAM, ':', KESZLET) ORDER BY id) FROM mktet"),
+              "19-00001:00000123456:11.5,19-00001:A2:6,19-00002:00000123456:11.5,19-00002:A2:6");
+    EXPECT_DOUBLE_EQ(article("A2", "KESZLET"), -6);
+
+    // A closed document is not modified.
+    conn->exec("UPDATE mszkifej SET LEZARVA = 'L'");
+    fmunkaszamra_kia->refreshTables();
+    fmunkaszamra_kia->javitas();
+    EXPECT_TRUE(modal.saw("A bizonylat lezárt,nem módositható. "));
+}
+
+TEST_F(IssueForms, RecipeFillScalesMarksShortStockAndNeverDropsLines) {
+    Tmszkiimp& e = *mszkiimp;
+    modal.dialogs.push_back([&](QDialog&) {
+        db::DataSet& head = *fmunkaszamra_kia->Table1;
+        head.field("DATUM").setAsDate(QDate(2019, 6, 14));
+        // Without portions there is no fill.
+        e.Button1Click();
+        EXPECT_TRUE(modal.saw("Előbb határozza meg a főzendő adagok számát"));
+        head.field("ADAGSZAM").setAsFloat(25);
+        // 39 rows taken: the recipe's two lines need a row more.
+        for (e.Table1->first(); e.Table1->recNo() < 40; e.Table1->next()) {
+            e.Table1->edit();
+            e.Table1->field("CIKKSZAM").setAsString("A2");
+            e.Table1->post();
+        }
+        queuePick("receptek", {{"KOD", "00007"}});
+        e.Button1Click();
+        EXPECT_EQ(e.Table1->recordCount(), 41);
+        EXPECT_EQ(head.field("RECEPT").asString(), "00007");
+        EXPECT_EQ(head.field("AVNEV").asString(), "Főzelék");
+        EXPECT_EQ(head.field("ALER1").asString(), "07");
+        e.Table1->setRecNo(40);
+        EXPECT_EQ(cell(e, "KESZLET"), 3.0); // 1.3 × 2.5 = 3.25 to the unit 0.5, halves to even
+        EXPECT_EQ(e.Table1->field("NEV").asString(), "Liszt");
+        e.Table1->next();
+        EXPECT_EQ(cell(e, "KESZLET"), 5); // within the 6 of stock
+        EXPECT_EQ(cell(e, "SZAZALEK1"), 20);
+        EXPECT_EQ(e.Table1->field("NEV").asString(), "Tej");
+        // A recipe without portions is taken as written; short stock is marked.
+        head.field("ADAGSZAM").setAsFloat(40);
+        conn->exec("INSERT INTO recepttet (KOD, CIKKSZAM, NEV, KESZLET) VALUES ('00008', 'A2', 'Tej', 7)");
+        queuePick("receptek", {{"KOD", "00008"}});
+        e.Button1Click();
+        e.Table1->last();
+        EXPECT_EQ(cell(e, "KESZLET"), 7);
+        EXPECT_EQ(e.Table1->field("NEV").asString(), "#Tej");
+        return int(QDialog::Rejected);
+    });
+    queuePick("Fmunkaszamok", {{"KOD", "001"}, {"SZAM", 350}});
+    fmunkaszamra_kia->ujBizonylat();
+}
+
+TEST_F(IssueForms, SummaryCorrectionThroughItsEditor) {
+    for (double q : {3.0, 3.0}) {
+        stock::DocumentChange c;
+        c.kind = stock::DocKind::Issue;
+        c.head = {{"AVKOD", "001"}, {"DATUM", kToday}, {"RECEPT", "00007"}};
+        c.lines = {line("A2", q, 100)};
+        posted(c);
+    }
+    mszkiimp_ossz = new Tmszkiimp_ossz;
+    ASSERT_TRUE(mszkiimp_ossz->runCreate());
+    fmunkaszamra_kia_ossz = new Tfmunkaszamra_kia_ossz;
+    ASSERT_TRUE(fmunkaszamra_kia_ossz->runCreate());
+    modal.dialogs.push_back([&](QDialog&) {
+        Tmszkiimp_ossz& e = *mszkiimp_ossz;
+        EXPECT_EQ(e.Table1->recordCount(), 1);
+        EXPECT_EQ(e.Tet->recordCount(), 2);
+        EXPECT_EQ(e.Tet->field("recnev").asString(), "Főzelék");
+        e.Ed_ujkeszlet->setText("10");
+        e.javitsdKi();
+        EXPECT_EQ(e.Tet->rowValue(0, e.Tet->fieldIndex("BESZAR")).toDouble(), 5);
+        EXPECT_EQ(e.Tet->rowValue(1, e.Tet->fieldIndex("BESZAR")).toDouble(), 5);
+        EXPECT_EQ(e.Table1->field("BESZAR").asFloat(), 10);
+        e.okClick();
+        return int(QDialog::Accepted);
+    });
+    fmunkaszamra_kia_ossz->javitas();
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(KESZLET ORDER BY id) FROM mktet"), "5,5");
+    EXPECT_EQ(text("SELECT CONCAT(KESZLET, '/', AVKOD) FROM mktet_ossz"), "10/00000");
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(SZAMLFT ORDER BY KOD) FROM mszkifej"), "500,500");
+    EXPECT_EQ(fmunkaszamra_kia_ossz->Table1->field("UTTORES").asString(), "1");
+    // A closed day is refused.
+    conn->exec("UPDATE mszkifej_ossz SET LEZARVA = 'L'");
+    fmunkaszamra_kia_ossz->refreshTables();
+    fmunkaszamra_kia_ossz->javitas();
+    EXPECT_TRUE(modal.saw("A bizonylat lezárt,nem módositható. "));
+    EXPECT_EQ(modal.dialogCount, 1);
+}
+
+TEST_F(IssueForms, LaunchersOpenTheFormsOnTheirLastDocument) {
+    delete fmunkaszamra_kia;
+    delete mszkiimp;
+    for (const QDate& d : {QDate(2019, 6, 3), QDate(2019, 6, 4)}) {
+        stock::DocumentChange c;
+        c.kind = stock::DocKind::Issue;
+        c.head = {{"AVKOD", "001"}, {"DATUM", d}};
+        c.lines = {line("A2", 1, 100)};
+        posted(c);
+    }
+    registry::registerAll();
+    modal.dialogs.push_back([&](QDialog& d) {
+        EXPECT_EQ(&d, fmunkaszamra_kia);
+        EXPECT_NE(mszkiimp, nullptr);
+        EXPECT_EQ(fmunkaszamra_kia->currentNumber(), "19-00002");
+        return int(QDialog::Rejected);
+    });
+    modal.dialogs.push_back([&](QDialog& d) {
+        EXPECT_EQ(&d, fmunkaszamra_kia_ossz);
+        EXPECT_NE(mszkiimp_ossz, nullptr);
+        EXPECT_EQ(fmunkaszamra_kia_ossz->currentNumber(), "19-00002");
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(registry::runLauncher("Anyagkiadsmunkaszmra1Click"));
+    EXPECT_TRUE(registry::runLauncher("Anyagkiadsnapontasszesitve1Click"));
+    EXPECT_EQ(modal.dialogCount, 2);
+    EXPECT_EQ(fmunkaszamra_kia, nullptr);
+    EXPECT_EQ(fmunkaszamra_kia_ossz, nullptr);
+}
+
+} // namespace
