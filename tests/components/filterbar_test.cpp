@@ -161,9 +161,11 @@ TEST(FilterBar, AppliesAfterTheDelayAtOnceOnEnterAndNeverOnEsc) {
     EXPECT_FALSE(s.combo()->isVisible());
     EXPECT_EQ(s.column("KOD"), QStringList({"K3"}));
 
+    EXPECT_FALSE(s.g->FilteredFieldNames().isEmpty());
     s.g->ResetFilter();
     EXPECT_FALSE(k.t.filtered());
     EXPECT_TRUE(f.EditValues.isEmpty());
+    EXPECT_TRUE(s.g->FilteredFieldNames().isEmpty()); // no funnel stays lit
 }
 
 TEST(FilterBar, ARefusedTextKeepsTheFilterInForceAndShowsIt) {
