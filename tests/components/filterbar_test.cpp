@@ -395,6 +395,8 @@ TEST(ConditionDialog, EachPageBuildsItsConditionAndKeepsItsValuesInMemory) {
         auto& d = dynamic_cast<TrDBGridFilterCondForm&>(dlg);
         EXPECT_EQ(d.windowTitle(), "ADAG");
         EXPECT_EQ(d.lbSignNum_nostore->currentRow(), 6);
+        EXPECT_FALSE(d.lbSignNum_nostore->item(0)->data(Qt::CheckStateRole).isValid())
+            << "an operator list shows no check boxes";
         EXPECT_EQ(d.eValNum2->text(), "40");
         EXPECT_FALSE(d.eValNum2->isHidden());
         return int(QDialog::Rejected);
