@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -261,6 +262,10 @@ TEST(Funnel, ListsEachValueOnceAndBuildsTheColumnFilter) {
     EXPECT_EQ(lines(form), QStringList({"[ ] (mindet kiválaszt)", "[x] (üres)", "[x] alma", "[ ] barack",
                                         "[x] körte"}));
     EXPECT_TRUE(form->tbClear->isEnabled());
+    // At its narrowest the tool bar still shows the clear button.
+    ASSERT_EQ(form->width(), form->minimumWidth());
+    QWidget* clear = form->tbTop->widgetForAction(form->tbClear);
+    EXPECT_TRUE(clear && clear->isVisible()) << "the clear button went into the overflow";
 
     // Unchecking a value, then OK: the other columns' filters are replaced.
     form->CheckBoxList->SetChecked(4, false);

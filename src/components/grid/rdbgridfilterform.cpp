@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -107,6 +108,11 @@ TrDBGridFilterForm::TrDBGridFilterForm(QWidget* parent) : QWidget(parent, Qt::Po
     tbClear = tbTop->addAction(ImgList->Icon(1), QString());
     tbClear->setObjectName(QStringLiteral("tbClear"));
     tbClear->setToolTip(QStringLiteral("Törlés"));
+    // The clear button shows its image only, so both buttons fit the narrowest form.
+    if (auto* b = qobject_cast<QToolButton*>(tbTop->widgetForAction(tbClear)))
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tbTop->setContentsMargins(0, 0, 0, 0);
+    if (tbTop->layout()) tbTop->layout()->setSpacing(1);
     lay->addWidget(tbTop);
 
     CheckBoxList = new TrCheckListBox(pClient);
