@@ -100,9 +100,9 @@ void Tfmunkaszamra_kia::buildWindow() {
     DBGrid2->setDataSet(Table2);
     // The filters: the bar on both head grids, the funnels on the first
     // grid's number, voucher, date, work number and note.
-    auto& first = racsok()[0]->OptionsEx2().Filters;
-    first.SetTextBar(true);
-    first.SetFunnelBtn(true);
+    auto& filters = racsok()[0]->OptionsEx2().Filters;
+    filters.SetTextBar(true);
+    filters.SetFunnelBtn(true);
     racsok()[0]->FieldsFilterButton = {QStringLiteral("KOD"), QStringLiteral("BIZSZAM"), QStringLiteral("DATUM"),
                                        QStringLiteral("AVKOD"), QStringLiteral("AVNEV")};
     DBGrid3->OptionsEx2().Filters.SetTextBar(true);
