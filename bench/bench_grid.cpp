@@ -4,13 +4,18 @@
 // question asked of the server as SQL through the C API in the same run.
 // Then the grid itself paging through every screen of the heads, against a
 // plain table view with the default delegate over the same cursor model.
+// Last, the funnel's value list of a column with 5,000 distinct values
+// against SELECT DISTINCT ... ORDER BY of the same column.
 #include "components/grid/columnfilters.h"
 #include "components/grid/rdbgrid.h"
 #include "components/grid/filtervalues.h"
+#include "components/grid/rdbgridfilterform.h"
+#include "components/controls/rchecklistbox.h"
 #include "components/grid/summaries.h"
 #include "data/schema.h"
 #include "fixtures/generator.h"
 #include "platform/db/dbthread.h"
+#include "platform/db/query.h"
 #include "platform/db/server.h"
 #include "platform/db/table.h"
 #include "platform/ui/datasetmodel.h"
@@ -74,11 +79,11 @@ int main(int argc, char** argv) {
         mysql_set_character_set(g_raw, "utf8mb4");
     });
 
-    // The issue documents and the heads that start each year's numbering.
-    const int written = conn.scalar("SELECT COUNT(*) FROM mszkifej").toInt();
     db::Table heads("mszkifej");
     heads.open();
-    if (heads.recordCount() != written || counts.issues < 100000) std::abort();
+    // The kitchen's other steps add a few heads of their own: every head counts.
+    const int headCount = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mszkifej")).toInt();
+    if (heads.recordCount() != headCount || headCount < counts.issues || headCount < 100000) std::abort();
 
     // The bar holds a month of the date column; the funnel's five work
     // numbers are then added to the filter in force. The first filter on the
@@ -109,7 +114,7 @@ int main(int argc, char** argv) {
         },
         7);
     bench::report("grid_filter", filterLayer, filterRaw, 2,
-                  {QStringLiteral("heads=%1").arg(counts.issues), QStringLiteral("shown=%1").arg(shown),
+                  {QStringLiteral("heads=%1").arg(headCount), QStringLiteral("shown=%1").arg(shown),
                    QStringLiteral("first_s=%1").arg(firstFilter, 0, 'f', 6)});
 
     // Footer summaries of ten columns over every head.
@@ -137,10 +142,11 @@ int main(int argc, char** argv) {
     }
     sql += " FROM mszkifej";
     const double sumRaw = bench::medianSeconds([&] { rawSelect(sql); }, 7);
-    if (results[1].CountValues != counts.issues) std::abort();
+    if (results[1].CountValues != conn.scalar(QStringLiteral("SELECT COUNT(ADAGSZAM) FROM mszkifej")).toInt())
+        std::abort();
     bench::report(
         "grid_summaries", sumLayer, sumRaw, 2,
-        {QStringLiteral("heads=%1").arg(counts.issues), QStringLiteral("columns=%1").arg(results.size())});
+        {QStringLiteral("heads=%1").arg(headCount), QStringLiteral("columns=%1").arg(results.size())});
 
     // Paging through every screen: the grid against a plain view.
     const char* const paged[] = {"KOD",      "DATUM", "AVKOD",   "AVNEV",   "BIZSZAM",
@@ -192,13 +198,42 @@ int main(int argc, char** argv) {
     // Each pass paints about 3,000 screens: one measured pass of each.
     const double paintGrid = bench::medianSeconds([&] { gridScreens = pageThrough(grid); }, 1, false);
     const double paintPlain = bench::medianSeconds([&] { plainScreens = pageThrough(plain); }, 1, false);
-    if (heads.recordCount() != written || gridScreens != plainScreens) std::abort();
+    if (heads.recordCount() != headCount || gridScreens != plainScreens) std::abort();
     bench::report("grid_paint", paintGrid, paintPlain, 2,
-                  {QStringLiteral("heads=%1").arg(counts.issues),
+                  {QStringLiteral("heads=%1").arg(headCount),
                    QStringLiteral("screens=%1").arg(gridScreens),
                    QStringLiteral("plain_screens=%1").arg(plainScreens)});
 
+    // The funnel of a column with 5,000 distinct texts (five words in two
+    // cases, a thousand numbers each) over every head: scan, de-duplicate
+    // without case, sort; the server's DISTINCT folds case as well.
     heads.close();
+    conn.exec(QStringLiteral("ALTER TABLE mszkifej ADD COLUMN TALALAT VARCHAR(20)"));
+    conn.exec(QStringLiteral("UPDATE mszkifej SET TALALAT = CONCAT(ELT(1 + id % 10, 'alma', 'Alma', 'körte', "
+                             "'Körte', 'szilva', 'Szilva', 'barack', 'Barack', 'dió', 'Dió'), ' ', "
+                             "(id DIV 10 * 7919) % 1000)"));
+    db::Query talalat(QStringLiteral("SELECT id, TALALAT FROM mszkifej ORDER BY id"), {});
+    talalat.open();
+    const db::Field column = talalat.field("TALALAT");
+    TFilterValueList values;
+    const double funnelLayer = bench::medianSeconds([&] { values = LoadFilterValues(column, column); }, 7);
+    const QByteArray distinct = "SELECT SQL_NO_CACHE DISTINCT TALALAT FROM mszkifej ORDER BY TALALAT";
+    const size_t rawValues = rawSelect(distinct);
+    if (values.Items.size() != 5000 || rawValues != 5000) std::abort();
+    const double funnelRaw = bench::medianSeconds([&] { rawSelect(distinct); }, 7);
+    // The whole drop-down: the values and its check list of 5,001 lines.
+    TrDBGrid funnelGrid;
+    funnelGrid.setDataSet(&talalat);
+    funnelGrid.AddColumn("TALALAT", QString(), 120);
+    funnelGrid.Loaded();
+    TrDBGridFilterForm form;
+    const double formLoad = bench::medianSeconds([&] { form.LoadList(&funnelGrid, 0); }, 3);
+    if (form.CheckBoxList->count() != 5001) std::abort();
+    bench::report("funnel_list", funnelLayer, funnelRaw, 2,
+                  {QStringLiteral("rows=%1").arg(talalat.recordCount()), QStringLiteral("values=5000"),
+                   QStringLiteral("form_s=%1").arg(formLoad, 0, 'f', 6)});
+    talalat.close();
+
     db::DbThread::instance().call([] { mysql_close(g_raw); });
     conn.close();
     db::Server::stop();

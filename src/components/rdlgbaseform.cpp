@@ -1,12 +1,13 @@
 #include "components/rdlgbaseform.h"
 
+#include "components/controls/dlgimages.h"
+#include "components/controls/rbutton.h"
+#include "components/controls/rimagelistex.h"
 #include "components/propsave/propsavemain.h"
 #include "components/rtools.h"
 #include "components/zelkcompconfig.h"
 
 #include <QEvent>
-#include <QPushButton>
-#include <QStyle>
 
 TrDlgBaseForm::TrDlgBaseForm(QWidget* parent) : QDialog(parent) {
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
@@ -17,19 +18,32 @@ TrDlgBaseForm::TrDlgBaseForm(QWidget* parent) : QDialog(parent) {
     rlib::SetDefaultFontHeight(f);
     setFont(f);
 
+    ImgDlgEna = new TrImageListEx(this);
+    ImgDlgEna->setObjectName(QStringLiteral("ImgDlgEna"));
+    FillDialogImages(*ImgDlgEna);
+    ImgDlgEna->Loaded();
+    ImgZoomEna = new TrImageListEx(this);
+    ImgZoomEna->setObjectName(QStringLiteral("ImgZoomEna"));
+    FillZoomImages(*ImgZoomEna);
+    ImgZoomEna->Loaded();
+
     pBottom = new QWidget(this);
     pBottom->setObjectName(QStringLiteral("pBottom"));
     pBottomRight = new QWidget(pBottom);
     pBottomRight->setObjectName(QStringLiteral("pBottomRight"));
-    btOk = new QPushButton(QStringLiteral("Rendben"), pBottomRight);
+    btOk = new TrButton(QStringLiteral("Rendben"), pBottomRight);
     btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    btOk->SetImages(ImgDlgEna);
+    btOk->SetImageIndex(0);
     btOk->setGeometry(4, 8, 97, 25);
     btOk->setDefault(true);
-    btCancel = new QPushButton(QString::fromUtf8("Mégsem"), pBottomRight);
+    btOk->Loaded();
+    btCancel = new TrButton(QString::fromUtf8("Mégsem"), pBottomRight);
     btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    btCancel->SetImages(ImgDlgEna);
+    btCancel->SetImageIndex(1);
     btCancel->setGeometry(108, 8, 97, 25);
+    btCancel->Loaded();
     connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -1,11 +1,12 @@
 #pragma once
 // Base of the library's designed dialogs: a bottom panel with "Rendben" and
-// "Mégsem", the dialog font of the configuration, a property saver that keeps
+// "Mégsem" (buttons with the dialog glyphs of ImgDlgEna), the dialog font of the configuration, a property saver that keeps
 // the dialog's placement and standard controls (the caller sets its file),
 // and the library-wide events 1001 (shown), 1002 (activated), 1009 (closed).
+#include "components/controls/rbutton.h"
+
 #include <QDialog>
 
-class QPushButton;
 class TPropSaveMain;
 
 class TrDlgBaseForm : public QDialog {
@@ -13,10 +14,12 @@ class TrDlgBaseForm : public QDialog {
   public:
     explicit TrDlgBaseForm(QWidget* parent = nullptr);
 
+    TrImageListEx* ImgDlgEna;  // 0 OK, 1 Cancel, 2 No, ..., 8 period
+    TrImageListEx* ImgZoomEna; // 0 in, 1 out, 2 fit, 3 actual size
     QWidget* pBottom;
     QWidget* pBottomRight;
-    QPushButton* btOk;
-    QPushButton* btCancel;
+    TrButton* btOk;
+    TrButton* btCancel;
     TPropSaveMain* DlgPropSave;
 
   protected:

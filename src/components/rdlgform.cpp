@@ -1,5 +1,9 @@
 #include "components/rdlgform.h"
 
+#include "components/controls/dlgimages.h"
+#include "components/controls/rbutton.h"
+#include "components/controls/rimagelistex.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -21,29 +25,25 @@ TrDlgForm::TrDlgForm(QWidget* owner) : QDialog(owner) {
     imgW = iconLabel(this, QStyle::SP_MessageBoxWarning);
     imgQ = iconLabel(this, QStyle::SP_MessageBoxQuestion);
     imgE = iconLabel(this, QStyle::SP_MessageBoxCritical);
+    m_images = new TrImageListEx(this);
+    m_images->setObjectName(QStringLiteral("ImgDlgEna"));
+    FillDialogImages(*m_images);
+    m_images->Loaded();
     setClientSize(295, 89);
 }
 
 QIcon TrDlgForm::glyph(int index) const {
-    switch (index) {
-    case 0:
-        return style()->standardIcon(QStyle::SP_DialogOkButton);
-    case 1:
-        return style()->standardIcon(QStyle::SP_DialogCancelButton);
-    case 2:
-        return style()->standardIcon(QStyle::SP_DialogNoButton);
-    default:
-        return QIcon();
-    }
+    return index >= 0 && index <= 2 ? m_images->Icon(index) : QIcon();
 }
 
 QPushButton* TrDlgForm::addButton(const QString& caption, int glyphIndex, int modalResult) {
-    auto* button = new QPushButton(caption, this);
+    auto* button = new TrButton(caption, this);
     button->setAutoDefault(false);
-    if (glyphIndex >= 0) {
-        button->setIcon(glyph(glyphIndex));
-        button->setIconSize(QSize(24, 24));
+    if (glyphIndex >= 0 && glyphIndex <= 2) {
+        button->SetImages(m_images);
+        button->SetImageIndex(glyphIndex);
     }
+    button->Loaded();
     button->setProperty("modalResult", modalResult);
     connect(button, &QPushButton::clicked, this, [this, modalResult] { done(modalResult); });
     return button;

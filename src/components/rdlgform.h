@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class TrImageListEx;
 
 class TrDlgForm : public QDialog {
     Q_OBJECT
@@ -35,4 +36,5 @@ class TrDlgForm : public QDialog {
 
   private:
     int m_cancelResult = 0;
+    TrImageListEx* m_images;
 };

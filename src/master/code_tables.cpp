@@ -213,6 +213,7 @@ CodeTableSpec Fitjsztj() {
     s.popupInsert = false;
     s.popupModify = false;
     s.menuDeleteQuestion = QStringLiteral(" Valóban akarja törölni az ITJ SZJ számot ?");
+    s.gridSaver = CodeTableSpec::GridSaver::ColumnsAndDesign;
     return s;
 }
 
@@ -248,6 +249,7 @@ CodeTableSpec Fvarosok() {
     s.popupOnForm = true;
     s.popupModify = true;
     s.exportItem = true;
+    s.gridSaver = CodeTableSpec::GridSaver::Columns;
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include "app/fooldal.h"
 #include "app/settings.h"
 #include "components/propsave/propsavemain.h"
+#include "components/propsave/rdbgridspropsave.h"
 #include "components/xlsexport.h"
 #include "components/zelkcompconfig.h"
 #include "master/codeeditdialog.h"
@@ -385,6 +386,20 @@ void TCodeTable::formCreate() {
         m_saver = new TPropSaveMain(this);
         m_saver->PropSaveEvents = pseFormShowHide;
         m_saver->StdCtrl->Components = {QStringLiteral("RadioButton1"), QStringLiteral("RadioButton2")};
+        if (m_spec.gridSaver != CodeTableSpec::GridSaver::None) {
+            TDBGridsPropSave* grids = nullptr;
+            if (m_spec.gridSaver == CodeTableSpec::GridSaver::ColumnsAndDesign) {
+                auto* r = new TrDBGridsPropSave(this);
+                r->StoreDesignSetting = true;
+                grids = r;
+            } else {
+                grids = new TDBGridsPropSave(this);
+            }
+            grids->setObjectName(QStringLiteral("DBGridsPropSave1"));
+            grids->StoreColumnsProp = true;
+            grids->Components = {QStringLiteral("DBGrid1")};
+            grids->setPropSaveMain(m_saver);
+        }
         m_saver->setPropSaveFile(GlobalCfg().Global_PropSaveFile);
         m_saver->loaded();
     }

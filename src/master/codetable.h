@@ -144,6 +144,10 @@ struct CodeTableSpec {
     QString modifyCaption = QStringLiteral("Módositás");                   // Alt+M
     bool exportItem = false;     // "Táblázat exportálása XLS-be"
     bool saveProperties = false; // the order choice kept in the property file
+    // The grid's layout kept along with it: none, the data grid saver, or the
+    // library grid saver with the design settings.
+    enum class GridSaver { None, Columns, ColumnsAndDesign };
+    GridSaver gridSaver = GridSaver::None;
 };
 
 class TCodeTable : public ui::Form {

@@ -164,7 +164,7 @@ void DocumentBrowser::buildCommon() {
     lapvezerles = new QTabWidget(this);
     lapvezerles->setObjectName(QStringLiteral("lapvezerles"));
     m_outer->addWidget(lapvezerles, 3);
-    DBGrid2 = new ui::DBGrid(this);
+    DBGrid2 = newGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setTitles(true);
     DBGrid2->setReadOnly(true);
@@ -211,12 +211,16 @@ QPushButton* DocumentBrowser::addButton(const QString& caption, const char* name
     return formButton(this, m_buttons, caption, name, std::move(handler));
 }
 
+ui::DBGrid* DocumentBrowser::newGrid(QWidget* parent) {
+    return new ui::DBGrid(parent);
+}
+
 ui::DBGrid* DocumentBrowser::addHeadGrid(const QString& tab, const std::vector<ui::GridColumn>& columns,
                                          QWidget* extra) {
     auto* page = new QWidget(lapvezerles);
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(2, 2, 2, 2);
-    auto* grid = new ui::DBGrid(page);
+    auto* grid = newGrid(page);
     grid->setTitles(true);
     grid->setReadOnly(true);
     grid->setRowSelect(true);

@@ -111,6 +111,8 @@ class DocumentBrowser : public ui::Form {
     // Builds the common window: head grids go into lapvezerles (addHeadGrid),
     // buttons into buttonRow, extra controls into the layouts.
     void buildCommon();
+    // Makes each grid of the window (the standard data grid; a form may use a richer one).
+    virtual ui::DBGrid* newGrid(QWidget* parent);
     // A head grid on a tab of its own; extra goes under it on the same tab.
     ui::DBGrid* addHeadGrid(const QString& tab, const std::vector<ui::GridColumn>& columns,
                             QWidget* extra = nullptr);

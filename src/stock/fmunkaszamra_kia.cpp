@@ -4,7 +4,11 @@
 #include "app/launch.h"
 #include "app/registry.h"
 #include "app/settings.h"
+#include "components/grid/rdbgrid.h"
+#include "components/propsave/propsavemain.h"
+#include "components/propsave/rdbgridspropsave.h"
 #include "components/xlsexport.h"
+#include "components/zelkcompconfig.h"
 #include "platform/db/connection.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
@@ -79,14 +83,14 @@ void Tfmunkaszamra_kia::buildWindow() {
                      plainColumn("BIZSZAM", "Bizszám", 90), plainColumn("DATUM", "Kiáll.dátuma", 85),
                      plainColumn("LEZARVA", "L", 25), plainColumn("AVNEV", "Megjegyzés", 250)});
     dbgrid1->setObjectName(QStringLiteral("dbgrid1"));
-    DBGrid3 = addHeadGrid(
+    DBGrid3 = static_cast<TrDBGrid*>(addHeadGrid(
         QStringLiteral("Pénzügyi kimutatás"),
         {plainColumn("KOD", "Bizszám", 75), plainColumn("AVKOD", "Msz", 55),
          plainColumn("vevonev", "Munkaszám neve", 180), plainColumn("DATUM", "Kiáll.dátuma", 85),
          maskedColumn("ADAGSZAM", "Adagok.sz.", "0", 70), maskedColumn("NORMA", "Norma", "###,##0.00", 80),
          maskedColumn("SZAMLFT", "önk.értéke", "###,###,##0.00", 100),
          maskedColumn("adagegysegar", "Önk.egységár", "###,##0.00", 90),
-         maskedColumn("arres", "Árrés", "###,##0.00", 80), plainColumn("UTTORES", "T", 30)});
+         maskedColumn("arres", "Árrés", "###,##0.00", 80), plainColumn("UTTORES", "T", 30)}));
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
     DBGrid2->setColumns({plainColumn("CIKKSZAM", "Anyagkód", 95),
                          plainColumn("NEV", "Tétel megnevezése", 260),
@@ -95,6 +99,16 @@ void Tfmunkaszamra_kia::buildWindow() {
                          maskedColumn("szamitott_ertek", "Érték", "###,###,##0.00", 110),
                          maskedColumn("SZAZALEK1", "Sz%", "0.##", 45)});
     DBGrid2->setDataSet(Table2);
+    // The filters: the bar on both head grids, the funnels on the first
+    // grid's number, voucher, date, work number and note.
+    auto& filters = racsok()[0]->OptionsEx2().Filters;
+    filters.SetTextBar(true);
+    filters.SetFunnelBtn(true);
+    racsok()[0]->FieldsFilterButton = {QStringLiteral("KOD"), QStringLiteral("BIZSZAM"), QStringLiteral("DATUM"),
+                                       QStringLiteral("AVKOD"), QStringLiteral("AVNEV")};
+    DBGrid3->OptionsEx2().Filters.SetTextBar(true);
+    for (TrDBGrid* g : racsok())
+        g->Loaded();
 
     BitBtn10 = addButton(QStringLiteral("Új"), "BitBtn10", [this] { ujBizonylat(); });
     BitBtn7 = addButton(QStringLiteral("Javít"), "BitBtn7", [this] { javitas(); });
@@ -128,12 +142,41 @@ void Tfmunkaszamra_kia::buildWindow() {
     item(QStringLiteral("Bizonylat lezárása"), [this] { lezarogombClick(); });
 }
 
+ui::DBGrid* Tfmunkaszamra_kia::newGrid(QWidget* parent) {
+    auto* g = new TrDBGrid(parent);
+    g->OptionsEx2().ActivateOptionsEx2 = true;
+    return g;
+}
+
+std::array<TrDBGrid*, 3> Tfmunkaszamra_kia::racsok() const {
+    return {static_cast<TrDBGrid*>(dbgrid1), static_cast<TrDBGrid*>(DBGrid2), DBGrid3};
+}
+
 void Tfmunkaszamra_kia::formCreate() {
     munkaszamok->open();
     Table1->open();
     Table2->open();
     betuk->clear();
     Table1->first();
+    PropSaveMain1 = new TPropSaveMain(this);
+    PropSaveMain1->setObjectName(QStringLiteral("PropSaveMain1"));
+    PropSaveMain1->PropSaveEvents = pseFormShowHide;
+    DBGridsPropSave1 = new TrDBGridsPropSave(this);
+    DBGridsPropSave1->setObjectName(QStringLiteral("DBGridsPropSave1"));
+    DBGridsPropSave1->StoreColumnsProp = true;
+    DBGridsPropSave1->StoreDesignSetting = true;
+    DBGridsPropSave1->Components = {QStringLiteral("dbgrid1"), QStringLiteral("DBGrid2"), QStringLiteral("DBGrid3")};
+    DBGridsPropSave1->setPropSaveMain(PropSaveMain1);
+    PropSaveMain1->setPropSaveFile(GlobalCfg().Global_PropSaveFile);
+    PropSaveMain1->loaded();
+}
+
+void Tfmunkaszamra_kia::formShow() {
+    // The property file may have been opened after this form was created.
+    if (PropSaveMain1 && !PropSaveMain1->PropSaveFile() && GlobalCfg().Global_PropSaveFile) {
+        PropSaveMain1->setPropSaveFile(GlobalCfg().Global_PropSaveFile);
+        PropSaveMain1->ReadProperties();
+    }
 }
 
 void Tfmunkaszamra_kia::deriveHead(DocumentChange& change) {
@@ -142,6 +185,7 @@ void Tfmunkaszamra_kia::deriveHead(DocumentChange& change) {
 
 void Tfmunkaszamra_kia::ujBizonylat() {
     adatmuvelet = QStringLiteral("INS");
+    szurokTorlese();
     if (!appendNewHead()) return;
     std::unique_ptr<Tmszkiimp> own;
     Tmszkiimp& editor = formOf(mszkiimp, own);
@@ -152,6 +196,7 @@ void Tfmunkaszamra_kia::ujBizonylat() {
 }
 
 void Tfmunkaszamra_kia::javitas() {
+    szurokTorlese();
     adatmuvelet = QStringLiteral("MOD");
     if (!modifiable()) return;
     std::unique_ptr<Tmszkiimp> own;
@@ -173,6 +218,7 @@ void Tfmunkaszamra_kia::javitas() {
 void Tfmunkaszamra_kia::ujMasolva() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     adatmuvelet = QStringLiteral("INS");
+    szurokTorlese();
     const QString original = currentNumber();
     const Values kept = headValues();
     std::unique_ptr<Tmszkiimp> own;
@@ -302,13 +348,24 @@ void Tfmunkaszamra_kia::Button1Click() {
     list.preview(this);
 }
 
-void Tfmunkaszamra_kia::szurokAlaphelyzet() {
+void Tfmunkaszamra_kia::szurokTorlese() {
+    for (TrDBGrid* g : racsok())
+        g->ResetFilter();
+    // A filter the grids did not set goes too.
+    const QString kod = currentNumber();
     Table1->setFiltered(false);
     Table2->setFiltered(false);
+    if (!kod.isEmpty() && currentNumber() != kod) locateNumber(kod);
+}
+
+void Tfmunkaszamra_kia::szurokAlaphelyzet() {
+    szurokTorlese();
     refreshTables();
 }
 
 void Tfmunkaszamra_kia::oszlopokAlaphelyzet() {
+    for (TrDBGrid* g : racsok())
+        g->RestoreColumnsWidth(true, true);
     resize(1000, 700);
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());

@@ -5,7 +5,19 @@
 // editor Tmszkiimp and are posted by the posting service (stock and daily
 // summary); the browser also recomputes document values, prints, exports,
 // and offers the recalculations and the norm settlement.
+//
+// Its three grids are filtering grids: the text filter bar on both head
+// grids, the funnel buttons on the first one (on the number, voucher, date,
+// work number and note columns). A new document or a modification starts
+// from unfiltered tables. The grids' layouts are kept in the program's
+// property file between showings and runs.
 #include "stock/document_forms.h"
+
+#include <array>
+
+class TPropSaveMain;
+class TrDBGrid;
+class TrDBGridsPropSave;
 
 class Tfmunkaszamra_kia : public stock::DocumentBrowser {
     Q_OBJECT
@@ -14,7 +26,9 @@ class Tfmunkaszamra_kia : public stock::DocumentBrowser {
     ~Tfmunkaszamra_kia() override;
 
     db::Table* munkaszamok; // the work numbers, for their names
-    ui::DBGrid* DBGrid3;    // "Pénzügyi kimutatás"
+    TrDBGrid* DBGrid3;      // "Pénzügyi kimutatás"
+    TPropSaveMain* PropSaveMain1 = nullptr;
+    TrDBGridsPropSave* DBGridsPropSave1 = nullptr; // the three grids' layouts
     QPushButton* BitBtn10;  // "Új"
     QPushButton* BitBtn7;   // "Javít"
     QPushButton* BitBtn3;   // "Új másolva"
@@ -36,15 +50,20 @@ class Tfmunkaszamra_kia : public stock::DocumentBrowser {
     void Button9Click();         // fill from recipe
     void lezarogombClick();      // closed flag
     void szurokAlaphelyzet();    // "Szürők alaphelyzetbe állítása"
+    void szurokTorlese();        // the grids' filters and the tables' filters off, the document kept
     void oszlopokAlaphelyzet();  // "Ablakoszlop szélesség alaphelyzetbe állítása"
     void aktivExport();          // "Aktív táblázat exportálása XLS-be"
     void fejsorExport();         // "Teljes bizonylat fejsor exportálása XLS-be"
 
   protected:
     void formCreate() override;
+    void formShow() override;
+    ui::DBGrid* newGrid(QWidget* parent) override;
 
   private:
     void buildWindow();
+    // dbgrid1, DBGrid2 and DBGrid3.
+    std::array<TrDBGrid*, 3> racsok() const;
     void deriveHead(stock::DocumentChange& change);
     // Runs an action on the documents from the current one on and comes back to it.
     void fromCurrent(const std::function<void(const QString& kod)>& action);

@@ -3,6 +3,10 @@
 // OK checks, what the browser posts for a new, a modified and a copied
 // document, and the correction editor of the daily summary.
 #include "app/launch.h"
+#include "components/controls/rcomboboxex.h"
+#include "components/grid/rdbgrid.h"
+#include "components/grid/rdbgridfilterbar.h"
+#include "components/propsave/propsavefile.h"
 #include "app/registry.h"
 #include "app/settings.h"
 #include "stock/fmunkaszamra_kia.h"
@@ -12,8 +16,13 @@
 #include "stockfixture.h"
 #include "support/scripted_modal.h"
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
+#include <QTemporaryDir>
 
 #include <deque>
 
@@ -347,6 +356,117 @@ TEST_F(IssueForms, LaunchersOpenTheFormsOnTheirLastDocument) {
     EXPECT_EQ(modal.dialogCount, 2);
     EXPECT_EQ(fmunkaszamra_kia, nullptr);
     EXPECT_EQ(fmunkaszamra_kia_ossz, nullptr);
+}
+
+
+TEST_F(IssueForms, GridsFilterByBarResetAndKeepTheirLayoutBetweenRuns) {
+    conn->exec("INSERT INTO munkaszamok (KOD, NEV, SZAM) VALUES ('002', 'Iskola', 400)");
+    const struct {
+        const char* avkod;
+        QDate datum;
+    } docs[] = {{"001", QDate(2019, 6, 3)}, {"002", QDate(2019, 6, 10)}, {"001", QDate(2019, 6, 20)}};
+    for (const auto& d : docs) {
+        stock::DocumentChange c;
+        c.kind = stock::DocKind::Issue;
+        c.head = {{"AVKOD", d.avkod}, {"DATUM", d.datum}};
+        c.lines = {line("A2", 1, 100)};
+        posted(c);
+    }
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("pelvar.ini");
+    // The program's property file is opened after the form was created.
+    auto file = std::make_unique<TPropSaveFile>();
+    file->setUseAsGlobalFile(true);
+    file->LoadFile(ini);
+
+    Tfmunkaszamra_kia* f = fmunkaszamra_kia;
+    f->show();
+    QApplication::processEvents();
+    auto* g1 = qobject_cast<TrDBGrid*>(f->dbgrid1);
+    auto* g2 = qobject_cast<TrDBGrid*>(f->DBGrid2);
+    ASSERT_TRUE(g1 && g2 && f->DBGrid3);
+    // Funnels on KOD, AVKOD, BIZSZAM, DATUM and AVNEV of the first grid only;
+    // the bar on both head grids.
+    QStringList funnels;
+    for (int i = 0; i < g1->ColumnCount(); ++i)
+        if (g1->HasFunnelButton(i)) funnels << g1->Column(i)->FieldName();
+    EXPECT_EQ(funnels, QStringList({"KOD", "AVKOD", "BIZSZAM", "DATUM", "AVNEV"}));
+    EXPECT_TRUE(g1->OptionsEx2().Filters.TextBar());
+    EXPECT_TRUE(f->DBGrid3->OptionsEx2().Filters.TextBar());
+    EXPECT_FALSE(f->DBGrid3->HasFunnelButton(0));
+    EXPECT_FALSE(g2->OptionsEx2().Filters.TextBar() || g2->OptionsEx2().Filters.FunnelBtn());
+    EXPECT_TRUE(g1->ReadOnly() && g2->ReadOnly() && f->DBGrid3->ReadOnly());
+
+    // The bar: work number 001, then a day.
+    auto typeInto = [&](int column, const QString& text) {
+        g1->ShowTextFilter(column);
+        TrComboBoxEx* combo = dynamic_cast<TrDBGridFilterBar*>(g1->FilterUi())->FilterCombo();
+        ASSERT_TRUE(combo->isVisible());
+        for (QChar c : text) {
+            QKeyEvent e(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(combo->lineEdit(), &e);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(combo->lineEdit(), &enter);
+    };
+    typeInto(g1->GetFieldNameColumnIndex("AVKOD"), "001");
+    EXPECT_EQ(f->Table1->recordCount(), 2);
+    typeInto(g1->GetFieldNameColumnIndex("DATUM"), "2019.06.20");
+    ASSERT_EQ(f->Table1->recordCount(), 1);
+    EXPECT_EQ(f->currentNumber(), "19-00003");
+    EXPECT_EQ(g1->FilteredFieldNames(), "AVKOD;DATUM;");
+
+    // "Szürők alaphelyzetbe állítása": every document, the current one kept.
+    f->szurokAlaphelyzet();
+    EXPECT_FALSE(f->Table1->filtered());
+    EXPECT_EQ(f->Table1->recordCount(), 3);
+    EXPECT_EQ(f->currentNumber(), "19-00003");
+    EXPECT_TRUE(g1->FilteredFieldNames().isEmpty());
+
+    // A new document starts from unfiltered tables (the editor is cancelled here).
+    ASSERT_TRUE(f->DBGrid3->SetFilterForField(f->Table1->field("AVKOD"), "AVKOD = '002'", false, true, true));
+    ASSERT_EQ(f->Table1->recordCount(), 1);
+    f->ujBizonylat();
+    EXPECT_FALSE(f->Table1->filtered());
+    EXPECT_EQ(f->Table1->recordCount(), 3);
+    EXPECT_TRUE(f->DBGrid3->FilteredFieldNames().isEmpty());
+
+    // The layout: AVKOD moved to the front, the note narrowed, a line column widened.
+    g1->MoveColumn(g1->GetFieldNameColumnIndex("AVKOD"), 0);
+    g1->horizontalHeader()->resizeSection(g1->GetFieldNameColumnIndex("AVNEV"), 120);
+    g2->horizontalHeader()->resizeSection(1, 300);
+    f->hide();
+    const QString key = QStringLiteral("fmunkaszamra_kia.dbgrid1");
+    EXPECT_EQ(file->ReadInteger(key, "ColCount", 0), 8);
+    EXPECT_EQ(file->ReadString(key + ".Column0", "FieldName", ""), "AVKOD");
+    EXPECT_EQ(file->ReadString(key + "FieldsFilterButton", "Item4", ""), "AVNEV")
+        << file->IniFile()->ReadSections().join(",").toStdString();
+    file->SaveFile(ini);
+    delete fmunkaszamra_kia;
+    file = std::make_unique<TPropSaveFile>();
+    file->setUseAsGlobalFile(true);
+    file->LoadFile(ini);
+
+    // The next run: the stored layout comes back; "Ablakoszlop szélesség
+    // alaphelyzetbe állítása" brings the designed one.
+    fmunkaszamra_kia = new Tfmunkaszamra_kia;
+    ASSERT_TRUE(fmunkaszamra_kia->runCreate());
+    f = fmunkaszamra_kia;
+    f->show();
+    QApplication::processEvents();
+    g1 = qobject_cast<TrDBGrid*>(f->dbgrid1);
+    g2 = qobject_cast<TrDBGrid*>(f->DBGrid2);
+    EXPECT_EQ(g1->Column(0)->FieldName(), "AVKOD");
+    EXPECT_EQ(g1->Column(1)->FieldName(), "KOD");
+    EXPECT_EQ(g1->ColumnByField("AVNEV")->Width(), 120);
+    EXPECT_EQ(g2->Column(1)->Width(), 300);
+    f->oszlopokAlaphelyzet();
+    EXPECT_EQ(g1->Column(0)->FieldName(), "KOD");
+    EXPECT_EQ(g1->ColumnByField("AVNEV")->Width(), 250);
+    EXPECT_EQ(g2->Column(1)->Width(), 260);
+    EXPECT_EQ(f->size(), QSize(1000, 700));
+    f->hide();
+    EXPECT_EQ(file->ReadString(key + ".Column0", "FieldName", ""), "KOD");
 }
 
 } // namespace

@@ -217,6 +217,8 @@ bool TColumnFilters::SetFilterForField(const QString& fieldName, const QString& 
     } else {
         if (setFilter) rlib::ApplyDatasetFilter(m_ds, QString(), true, &LastError);
         m_filters.clear();
+        // No title stays marked as filtered.
+        m_filteredNames.clear();
     }
     repaint();
     if (setFilter && result && OnFilterChanged) OnFilterChanged();

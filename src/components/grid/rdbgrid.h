@@ -161,6 +161,8 @@ class TrDBGrid : public ui::DBGrid {
     // Columns from the plain grid's declarations (width 0 = hidden).
     void setColumns(std::vector<ui::GridColumn> columns) override;
     int ColumnCount() const { return int(m_columns.size()); }
+    // False while the columns are the ones built from the dataset's fields.
+    bool ColumnsCustomized() const { return !m_defaultColumns; }
     TColumn* Column(int index) const;
     TColumn* ColumnByField(const QString& fieldName) const;
     // Moves a column of the list; the current cell stays on its column.
@@ -310,6 +312,16 @@ class TrDBGrid : public ui::DBGrid {
     std::function<bool(TrDBGrid* g, db::DataSet* ds, const db::Field& field, const QString& filter,
                        const QString& typed)>
         OnSetColumnFilter;
+    // Fills the list of the filter bar's editor for a field (replaces the texts used before).
+    std::function<void(TrDBGrid* g, db::DataSet* ds, const QString& fieldName, QStringList& pickList)>
+        OnLoadFilterList;
+    // Fills the funnel's value list through addToList(display text, value, checked);
+    // isLoaded set: the funnel reads no records itself.
+    using TFunnelFilterAddToList =
+        std::function<void(const QString& displayText, const QString& valueText, bool checked)>;
+    std::function<void(QObject* funnel, db::DataSet* ds, const QString& fieldName,
+                       const TFunnelFilterAddToList& addToList, bool& isLoaded)>
+        OnLoadFunnelFilter;
 
     // ------------------------------------------------------------ state
     bool IsDatasetLinked() const { return dataSet() != nullptr; }
@@ -417,6 +429,7 @@ class TrDBGrid : public ui::DBGrid {
     QRect TitleCellRect(int column) const;
     QRect TopLeftCellRect() const;
     void ShowFunnelFilter(int column = -1);
+    void ShowFilterDlg(int column = -1) { ShowFunnelFilter(column); }
     void ShowTextFilter(int column = -1);
     int FilterDlgLastColIdx = -1;
     static std::function<std::unique_ptr<TrDBGridFilterUi>(TrDBGrid*)>& FilterUiFactory();

@@ -1,5 +1,7 @@
 #include "components/pictures/rimageedit.h"
 
+#include "components/controls/rbutton.h"
+
 #include "components/html/rurllabel.h"
 #include "components/pictures/rimagezoom.h"
 #include "components/propsave/propsavemain.h"

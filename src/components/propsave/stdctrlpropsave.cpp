@@ -69,9 +69,11 @@ QStringList listItems(const QListWidget* l) {
     return out;
 }
 
+// A list whose items show check boxes (every list item is user-checkable by
+// default; only one with a check state shows a box).
 bool isCheckList(const QListWidget* l) {
     for (int i = 0; i < l->count(); ++i)
-        if (l->item(i)->flags() & Qt::ItemIsUserCheckable) return true;
+        if (l->item(i)->data(Qt::CheckStateRole).isValid()) return true;
     return false;
 }
 
