@@ -34,8 +34,8 @@ QString sqlTypeOf(const QString& code) {
 // Columns that get a server index: the keys that documents and lines are
 // looked up and joined by.
 bool indexed(const QString& column) {
-    static const QSet<QString> keys = {QStringLiteral("kod"), QStringLiteral("cikkszam"), QStringLiteral("datum"),
-                                       QStringLiteral("evho")};
+    static const QSet<QString> keys = {QStringLiteral("kod"), QStringLiteral("cikkszam"),
+                                       QStringLiteral("datum"), QStringLiteral("evho")};
     return keys.contains(column.toLower());
 }
 
@@ -62,8 +62,9 @@ QStringList notationItems(const QString& notation) {
 // Adds the indexes over several columns that a table lacks.
 void ensureKeys(db::Connection& conn) {
     QSet<QString> have;
-    auto rows = conn.select(QStringLiteral("SELECT DISTINCT TABLE_NAME, INDEX_NAME FROM information_schema.STATISTICS "
-                                           "WHERE TABLE_SCHEMA = DATABASE()"));
+    auto rows = conn.select(
+        QStringLiteral("SELECT DISTINCT TABLE_NAME, INDEX_NAME FROM information_schema.STATISTICS "
+                       "WHERE TABLE_SCHEMA = DATABASE()"));
     for (size_t i = 0; i < rows->rowCount(); ++i)
         have.insert(rows->value(i, 0).toString().toLower() + '.' + rows->value(i, 1).toString().toLower());
     QHash<QString, QStringList> adds;
@@ -75,10 +76,12 @@ void ensureKeys(db::Connection& conn) {
         for (const QString& c : k.columns.split(',', Qt::SkipEmptyParts))
             cols << db::Connection::quoteIdent(c.trimmed());
         if (!adds.contains(table)) order << table;
-        adds[table] << QStringLiteral("ADD KEY %1 (%2)").arg(db::Connection::quoteIdent(k.name), cols.join(','));
+        adds[table]
+            << QStringLiteral("ADD KEY %1 (%2)").arg(db::Connection::quoteIdent(k.name), cols.join(','));
     }
     for (const QString& table : order)
-        conn.exec(QStringLiteral("ALTER TABLE %1 %2").arg(db::Connection::quoteIdent(table), adds[table].join(", ")));
+        conn.exec(QStringLiteral("ALTER TABLE %1 %2")
+                      .arg(db::Connection::quoteIdent(table), adds[table].join(", ")));
 }
 
 } // namespace
@@ -139,9 +142,10 @@ std::vector<TableDef> shellTables() {
 std::vector<TableDef> allTables() {
     std::vector<TableDef> all = shellTables();
     // recipeTables adds columns to tables that dataModuleTables declares, so it follows them.
-    for (auto group : {dataModuleTables, masterTables, articleTables, recipeTables, stockTables, menusTables,
-                       listsTables})
-        for (auto& t : group()) all.push_back(std::move(t));
+    for (auto group :
+         {dataModuleTables, masterTables, articleTables, recipeTables, stockTables, menusTables, listsTables})
+        for (auto& t : group())
+            all.push_back(std::move(t));
     return all;
 }
 
@@ -155,7 +159,10 @@ std::vector<ColumnDef> declaredColumns(const QString& table) {
 }
 
 std::vector<KeyDef> allKeys() {
-    return stockKeys();
+    std::vector<KeyDef> keys = stockKeys();
+    for (KeyDef& k : listsKeys())
+        keys.push_back(std::move(k));
+    return keys;
 }
 
 QStringList ensureSchema(db::Connection& conn) {
@@ -165,17 +172,20 @@ QStringList ensureSchema(db::Connection& conn) {
     QHash<QString, QSet<QString>> columnsOf;
     QHash<QString, qint64> textWidth; // "table.column" -> declared characters of a text column
     QHash<QString, QString> dataType; // "table.column" -> the server's data type
-    auto info = conn.select(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH "
-                                           "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"));
+    auto info =
+        conn.select(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH "
+                                   "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"));
     for (size_t i = 0; i < info->rowCount(); ++i) {
-        const QString table = info->value(i, 0).toString().toLower(), column = info->value(i, 1).toString().toLower();
+        const QString table = info->value(i, 0).toString().toLower(),
+                      column = info->value(i, 1).toString().toLower();
         columnsOf[table].insert(column);
         dataType.insert(table + '.' + column, info->value(i, 2).toString().toLower());
         if (info->value(i, 2).toString().compare(QLatin1String("varchar"), Qt::CaseInsensitive) == 0)
             textWidth.insert(table + '.' + column, info->value(i, 3).toLongLong());
     }
     QSet<QString> have;
-    for (auto it = columnsOf.cbegin(); it != columnsOf.cend(); ++it) have.insert(it.key());
+    for (auto it = columnsOf.cbegin(); it != columnsOf.cend(); ++it)
+        have.insert(it.key());
     for (const TableDef& t : allTables()) {
         const QString name = t.name.toLower();
         const auto cols = parseColumns(t.columns);
@@ -187,7 +197,8 @@ QStringList ensureSchema(db::Connection& conn) {
                 if (indexed(c.name))
                     keys << QStringLiteral("KEY %1 (%1%2)")
                                 .arg(db::Connection::quoteIdent(c.name),
-                                     c.sqlType == QLatin1String("MEDIUMTEXT") ? QStringLiteral("(20)") : QString());
+                                     c.sqlType == QLatin1String("MEDIUMTEXT") ? QStringLiteral("(20)")
+                                                                              : QString());
             }
             defs << keys;
             conn.exec(QStringLiteral("CREATE TABLE %1 (%2) ENGINE=MyISAM DEFAULT CHARSET=utf8mb4")
@@ -197,7 +208,8 @@ QStringList ensureSchema(db::Connection& conn) {
             // A later group may add columns to this table in the same run.
             QSet<QString>& present = columnsOf[name];
             present.insert(QStringLiteral("id"));
-            for (const auto& c : cols) present.insert(c.name.toLower());
+            for (const auto& c : cols)
+                present.insert(c.name.toLower());
             continue;
         }
         // An older database: add what is missing, keep what is there.
@@ -209,27 +221,32 @@ QStringList ensureSchema(db::Connection& conn) {
         for (const auto& c : cols) {
             const QString lower = c.name.toLower();
             if (!present.contains(lower)) {
-                adds << QStringLiteral("ADD COLUMN %1 %2 NULL").arg(db::Connection::quoteIdent(c.name), c.sqlType);
+                adds << QStringLiteral("ADD COLUMN %1 %2 NULL")
+                            .arg(db::Connection::quoteIdent(c.name), c.sqlType);
                 continue;
             }
             // A counter that outgrew its text (a modification count of 10) gets the declared width.
             const auto m = varchar.match(c.sqlType);
             // A text column an earlier version held as a number becomes text (numbers keep their digits).
-            static const QSet<QString> numbers = {QStringLiteral("double"), QStringLiteral("float"),
-                                                  QStringLiteral("decimal"), QStringLiteral("int"),
+            static const QSet<QString> numbers = {QStringLiteral("double"),   QStringLiteral("float"),
+                                                  QStringLiteral("decimal"),  QStringLiteral("int"),
                                                   QStringLiteral("smallint"), QStringLiteral("bigint")};
             if (m.hasMatch() && numbers.contains(dataType.value(name + '.' + lower))) {
-                adds << QStringLiteral("MODIFY COLUMN %1 %2 NULL").arg(db::Connection::quoteIdent(c.name), c.sqlType);
+                adds << QStringLiteral("MODIFY COLUMN %1 %2 NULL")
+                            .arg(db::Connection::quoteIdent(c.name), c.sqlType);
                 continue;
             }
             const auto have = textWidth.constFind(name + '.' + lower);
             if (m.hasMatch() && have != textWidth.constEnd() && *have < m.captured(1).toLongLong())
-                adds << QStringLiteral("MODIFY COLUMN %1 %2 NULL").arg(db::Connection::quoteIdent(c.name), c.sqlType);
+                adds << QStringLiteral("MODIFY COLUMN %1 %2 NULL")
+                            .arg(db::Connection::quoteIdent(c.name), c.sqlType);
         }
         present.insert(QStringLiteral("id"));
-        for (const auto& c : cols) present.insert(c.name.toLower());
+        for (const auto& c : cols)
+            present.insert(c.name.toLower());
         if (!adds.isEmpty()) {
-            conn.exec(QStringLiteral("ALTER TABLE %1 %2").arg(db::Connection::quoteIdent(name), adds.join(", ")));
+            conn.exec(
+                QStringLiteral("ALTER TABLE %1 %2").arg(db::Connection::quoteIdent(name), adds.join(", ")));
             conn.invalidateColumns(name);
         }
     }
@@ -239,7 +256,8 @@ QStringList ensureSchema(db::Connection& conn) {
 
 void insertDefaultRows(db::Connection& conn, const QDate& today) {
     auto empty = [&](const char* table) {
-        return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toLongLong() == 0;
+        return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+                   .toLongLong() == 0;
     };
     if (empty("system")) {
         // The last closed day is the end of the month before today's: today's month is open.
@@ -248,7 +266,8 @@ void insertDefaultRows(db::Connection& conn, const QDate& today) {
                       "INSERT INTO `system` (AKTEV, AKTHO, TULAJDONOS, RAKTARSZAM, LEZARTHO, BIZELOSZAM, "
                       "KELLJELSZO, KELLSOUND, KELLLOGO, JELSZO, IDOKOD, OSTERMKOD, BIZPLSZAM, SZINKOD, "
                       "REGGELI, TIZORAI, EBED, UZSONNA, VACSORA, EBEDB, UTOVACS, EBEDC, TC3) "
-                      "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, '00000', '00000', 1, '00', 1, 1, 1, 1, 1, 0, 0, 0, ?)"),
+                      "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, '00000', '00000', 1, '00', 1, 1, 1, 1, 1, 0, 0, "
+                      "0, ?)"),
                   {QString::number(today.year()), QStringLiteral("%1").arg(today.month(), 2, 10, QChar('0')),
                    QStringLiteral("Konyha"), QStringLiteral("00001"), closed,
                    QString::number(today.year() % 100).rightJustified(2, '0'), QStringLiteral("qorvemta"),
@@ -278,14 +297,15 @@ void insertDefaultRows(db::Connection& conn, const QDate& today) {
                                  "('00002', 'Konyhai dolgozó', '', 0, 'dolgozo', 1)"));
     }
     if (empty("system_color")) {
-        conn.exec(QStringLiteral("INSERT INTO system_color (KOD, NEV, TEDITSZIN, TEDITBETU, TMEMOSZIN, TMEMOBETU, "
-                                 "TDBGRIDSZI, TDBGRIDBET, TRADBTNSZI, TRADBTNBET, TDBEDITSZI, TDBEDITBET, TFORMSZIN, "
-                                 "TFORMBETU, TPANELSZIN, TPANELBET, TBITBTNSZI, TBITBTNBET, TPGCTLBE, TLABELSZIN, "
-                                 "TLABELBET) VALUES ('00', 'Gyári beállítás', 'clWindow', 'clWindowText', "
-                                 "'clWindow', 'clWindowText', 'clWindow', 'clWindowText', 'clBtnFace', "
-                                 "'clWindowText', 'clWindow', 'clWindowText', 'clBtnFace', 'clWindowText', "
-                                 "'clBtnFace', 'clWindowText', 'clBtnFace', 'clWindowText', 'clWindowText', "
-                                 "'clWindowText', 'clWindowText')"));
+        conn.exec(QStringLiteral(
+            "INSERT INTO system_color (KOD, NEV, TEDITSZIN, TEDITBETU, TMEMOSZIN, TMEMOBETU, "
+            "TDBGRIDSZI, TDBGRIDBET, TRADBTNSZI, TRADBTNBET, TDBEDITSZI, TDBEDITBET, TFORMSZIN, "
+            "TFORMBETU, TPANELSZIN, TPANELBET, TBITBTNSZI, TBITBTNBET, TPGCTLBE, TLABELSZIN, "
+            "TLABELBET) VALUES ('00', 'Gyári beállítás', 'clWindow', 'clWindowText', "
+            "'clWindow', 'clWindowText', 'clWindow', 'clWindowText', 'clBtnFace', "
+            "'clWindowText', 'clWindow', 'clWindowText', 'clBtnFace', 'clWindowText', "
+            "'clBtnFace', 'clWindowText', 'clBtnFace', 'clWindowText', 'clWindowText', "
+            "'clWindowText', 'clWindowText')"));
     }
 }
 

@@ -47,6 +47,7 @@ std::vector<TableDef> allTables();
 std::vector<ColumnDef> declaredColumns(const QString& table);
 // The indexes over several columns; each subsystem keeps its own.
 std::vector<KeyDef> stockKeys();
+std::vector<KeyDef> listsKeys();
 std::vector<KeyDef> allKeys();
 
 // Creates missing tables, adds missing columns and indexes, and widens a

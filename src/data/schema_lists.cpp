@@ -35,4 +35,12 @@ std::vector<TableDef> listsTables() {
     };
 }
 
+std::vector<KeyDef> listsKeys() {
+    // The lists' work columns are read back by the rows that hold a value:
+    // an index of the value, code and id answers that read alone.
+    return {{"cikktorzs", "szam1_kod", "SZAM1,KOD,id"},
+            {"cikktorzs", "rakmin_kod", "RAKMIN,KOD,id"},
+            {"receptfej", "fkod_kod", "FKOD,KOD,id"}};
+}
+
 } // namespace schema

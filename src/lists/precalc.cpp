@@ -181,30 +181,31 @@ Expansion expand(db::Connection& conn, const Selection& selection, const Variant
     QVariantList params;
     const QString where = selection.where(params);
     const bool withLines = depth == Depth::WithRecipeLines;
-    // One statement: the heads of the recipes that the selected menu lines
-    // name (kind 0), the menu lines (kind 1), and the lines of those recipes
-    // (kind 2); the menu lines are joined to them here by whole code. A
-    // code's first head speaks for it, as the forms' look-ups find it.
-    const QString used = QStringLiteral("(SELECT l.RECEPTKOD FROM etlaptet l WHERE %1)").arg(where);
+    // One statement: the menu lines (kind 1), each with the heads of its
+    // recipe joined by index (a head's columns from 11 on), and the lines of
+    // those recipes (kind 2); the menu lines are joined to the recipe lines
+    // here by whole code. A code's first head speaks for it, as the forms'
+    // look-ups find it. No order: sorting the whole union would cost more
+    // than putting the few menu lines and each recipe's lines in order here.
     QString sql =
         QStringLiteral(
-            "SELECT 0 AS k, h.KOD AS o, h.id, NULL AS datum, NULL AS munkaszam, NULL AS etknapszak, "
-            "NULL AS receptkod, h.NEV, h.ADAGSZAM AS keszlet, h.EGYSEGAR, h.MEGYSEG, h.ME_1ADAG, "
-            "h.KORCSOPORT, NULL AS cikkszam, NULL AS hulladek "
-            "FROM receptfej h WHERE h.KOD IN %1 "
-            "UNION ALL SELECT 1, l.KOD, l.id, l.DATUM, l.MUNKASZAM, l.ETKNAPSZAK, l.RECEPTKOD, l.NEV, "
-            "l.KESZLET, l.EGYSEGAR, l.MEGYSEG, NULL, NULL, NULL, NULL FROM etlaptet l WHERE %2")
-            .arg(used, where);
-    QVariantList all = params + params;
+            "SELECT 1 AS k, l.KOD AS o, l.id, l.DATUM, l.MUNKASZAM, l.ETKNAPSZAK, l.RECEPTKOD, l.NEV, "
+            "l.KESZLET, l.EGYSEGAR, l.MEGYSEG, h.id AS hid, h.NEV AS hnev, h.ADAGSZAM, "
+            "h.EGYSEGAR AS hegysegar, h.MEGYSEG AS hmegyseg, h.ME_1ADAG, h.KORCSOPORT, "
+            "NULL AS cikkszam, NULL AS hulladek, h.KOD AS hkod "
+            "FROM etlaptet l LEFT JOIN receptfej h ON h.KOD = l.RECEPTKOD WHERE %1")
+            .arg(where);
+    QVariantList all = params;
     if (withLines) {
+        // The selected recipe codes as a derived table joined by index: an
+        // IN subquery here made the server scan the recipe lines.
         sql += QStringLiteral(" UNION ALL SELECT 2, t.KOD, t.id, NULL, NULL, NULL, NULL, t.NEV, t.KESZLET, "
-                              "t.EGYSEGAR, t.MEGYSEG, NULL, NULL, t.CIKKSZAM, t.HULLADEK "
-                              "FROM recepttet t WHERE t.KOD IN %1")
-                   .arg(used);
+                              "t.EGYSEGAR, t.MEGYSEG, NULL, NULL, NULL, NULL, NULL, NULL, NULL, t.CIKKSZAM, "
+                              "t.HULLADEK, NULL FROM (SELECT DISTINCT l.RECEPTKOD AS kod FROM etlaptet l "
+                              "WHERE %1) u STRAIGHT_JOIN recepttet t ON t.KOD = u.kod")
+                   .arg(where);
         all += params;
     }
-    // No order: sorting the whole union would cost more than putting the
-    // few menu lines and each recipe's lines in order here.
     const db::ResultPtr r = conn.select(sql, all);
 
     Expansion out;
@@ -215,44 +216,22 @@ Expansion expand(db::Connection& conn, const Selection& selection, const Variant
     };
     QHash<QString, Head> heads;                        // by whole code, the first one
     QHash<QString, std::vector<NeedLine>> recipeLines; // by whole code, in their order
+    // First the heads and the recipe lines, then the menu lines: a line
+    // whose code has several heads comes once per head.
     for (size_t i = 0; i < r->rowCount(); ++i) {
-        const qint64 kind = integer(r, i, 0);
-        if (kind == 0) {
-            const QString key = recipes::codeKey(text(r, i, 1));
-            const qint64 id = integer(r, i, 2);
+        if (integer(r, i, 0) == 1) {
+            if (!r->raw(i, 11)) continue;
+            const QString key = recipes::codeKey(text(r, i, 20));
+            const qint64 id = integer(r, i, 11);
             Head& h = heads[key];
-            if (h.id != 0 && h.id < id) continue;
+            if (h.id != 0 && h.id <= id) continue;
             h = {id,
-                 text(r, i, 7),
-                 text(r, i, 10),
                  text(r, i, 12),
-                 number(r, i, 8),
-                 number(r, i, 9),
-                 number(r, i, 11)};
-        } else if (kind == 1) {
-            if (selection.meals && !takesMeal(*selection.meals, text(r, i, 5))) continue;
-            MenuNeed m;
-            m.dayKey = text(r, i, 1);
-            m.id = integer(r, i, 2);
-            m.date = r->value(i, 3).toDate();
-            m.workNumber = text(r, i, 4);
-            m.meal = text(r, i, 5);
-            m.recipe = text(r, i, 6);
-            m.dish = text(r, i, 7);
-            m.portions = number(r, i, 8);
-            m.portionPrice = number(r, i, 9);
-            m.portionUnit = text(r, i, 10);
-            const auto h = heads.constFind(recipes::codeKey(m.recipe));
-            if (h != heads.constEnd() && !m.recipe.isEmpty()) {
-                m.headId = h->id;
-                m.recipeName = h->name;
-                m.adagszam = h->adagszam;
-                m.recipeCost = h->cost;
-                m.portionQuantity = h->portionQuantity;
-                m.recipeUnit = h->unit;
-                m.ageGroup = h->ageGroup;
-            }
-            out.menuLines.push_back(std::move(m));
+                 text(r, i, 15),
+                 text(r, i, 17),
+                 number(r, i, 13),
+                 number(r, i, 14),
+                 number(r, i, 16)};
         } else {
             NeedLine n;
             n.id = integer(r, i, 2);
@@ -260,10 +239,40 @@ Expansion expand(db::Connection& conn, const Selection& selection, const Variant
             n.recipeQuantity = number(r, i, 8);
             n.unitPrice = number(r, i, 9);
             n.unit = text(r, i, 10);
-            n.article = text(r, i, 13);
-            n.waste = number(r, i, 14);
+            n.article = text(r, i, 18);
+            n.waste = number(r, i, 19);
             recipeLines[recipes::codeKey(text(r, i, 1))].push_back(std::move(n));
         }
+    }
+    QSet<qint64> taken;
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        if (integer(r, i, 0) != 1) continue;
+        if (selection.meals && !takesMeal(*selection.meals, text(r, i, 5))) continue;
+        const qint64 id = integer(r, i, 2);
+        if (taken.contains(id)) continue;
+        taken.insert(id);
+        MenuNeed m;
+        m.dayKey = text(r, i, 1);
+        m.id = id;
+        m.date = r->value(i, 3).toDate();
+        m.workNumber = text(r, i, 4);
+        m.meal = text(r, i, 5);
+        m.recipe = text(r, i, 6);
+        m.dish = text(r, i, 7);
+        m.portions = number(r, i, 8);
+        m.portionPrice = number(r, i, 9);
+        m.portionUnit = text(r, i, 10);
+        const auto h = heads.constFind(recipes::codeKey(m.recipe));
+        if (h != heads.constEnd() && !m.recipe.isEmpty()) {
+            m.headId = h->id;
+            m.recipeName = h->name;
+            m.adagszam = h->adagszam;
+            m.recipeCost = h->cost;
+            m.portionQuantity = h->portionQuantity;
+            m.recipeUnit = h->unit;
+            m.ageGroup = h->ageGroup;
+        }
+        out.menuLines.push_back(std::move(m));
     }
     std::sort(out.menuLines.begin(), out.menuLines.end(), [](const MenuNeed& a, const MenuNeed& b) {
         return a.dayKey != b.dayKey ? a.dayKey < b.dayKey : a.id < b.id;

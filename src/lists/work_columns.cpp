@@ -5,6 +5,7 @@
 #include "platform/db/tablelock.h"
 
 #include <QByteArray>
+#include <QSet>
 
 namespace precalc {
 
@@ -32,36 +33,59 @@ QStringList writeWorkColumn(db::Connection& conn, const QString& table, const QS
         // each must hold is worked out first (the sum of its code in the
         // code's first row, 0 elsewhere; an empty value counts as 0), and
         // only the rows whose value changes are written.
-        QString codes;
-        QVariantList params;
-        for (const auto& [code, value] : sums.rows()) {
-            codes += codes.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
-            params << code;
+        // Read are the rows that hold a value (the index alone answers),
+        // every row of a code that has more than one, and the rows of the
+        // summed codes not found so far (all of them on a first run, none
+        // when the list is made again for the same day).
+        const db::ResultPtr held =
+            conn.select(QStringLiteral("SELECT id, KOD, %1 FROM %2 WHERE %1 <> 0").arg(c, t));
+        const db::ResultPtr doubledCodes =
+            conn.select(QStringLiteral("SELECT KOD FROM %1 GROUP BY KOD HAVING COUNT(*) > 1").arg(t));
+        QVariantList doubledParams;
+        QString doubledMarks;
+        for (size_t i = 0; i < doubledCodes->rowCount(); ++i) {
+            doubledParams << doubledCodes->value(i, 0);
+            doubledMarks += doubledMarks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
         }
-        const db::ResultPtr r = conn.select(
-            QStringLiteral("SELECT id, KOD, %1 FROM %2 WHERE %1 <> 0%3")
-                .arg(c, t, codes.isEmpty() ? QString() : QStringLiteral(" OR KOD IN (%1)").arg(codes)),
-            params);
         struct Row {
             qint64 id;
             QString key;
             double value;
         };
         std::vector<Row> rows;
-        rows.reserve(r->rowCount());
         QHash<QString, qint64> first; // the first row (by id) of each code
-        for (size_t i = 0; i < r->rowCount(); ++i) {
-            const char* v = r->raw(i, 2);
-            Row row{QByteArray::fromRawData(r->raw(i, 0), qsizetype(r->length(i, 0))).toLongLong(),
-                    recipes::codeKey(QString::fromUtf8(r->raw(i, 1), qsizetype(r->length(i, 1)))),
-                    v ? QByteArray::fromRawData(v, qsizetype(r->length(i, 2))).toDouble() : 0.0};
-            auto it = first.find(row.key);
-            if (it == first.end())
-                first.insert(row.key, row.id);
-            else if (row.id < *it)
-                *it = row.id;
-            rows.push_back(std::move(row));
+        QSet<qint64> seen;
+        auto take = [&](const db::ResultPtr& r) {
+            for (size_t i = 0; i < r->rowCount(); ++i) {
+                const char* v = r->raw(i, 2);
+                Row row{QByteArray::fromRawData(r->raw(i, 0), qsizetype(r->length(i, 0))).toLongLong(),
+                        recipes::codeKey(QString::fromUtf8(r->raw(i, 1), qsizetype(r->length(i, 1)))),
+                        v ? QByteArray::fromRawData(v, qsizetype(r->length(i, 2))).toDouble() : 0.0};
+                if (seen.contains(row.id)) continue;
+                seen.insert(row.id);
+                auto it = first.find(row.key);
+                if (it == first.end())
+                    first.insert(row.key, row.id);
+                else if (row.id < *it)
+                    *it = row.id;
+                rows.push_back(std::move(row));
+            }
+        };
+        take(held);
+        if (!doubledParams.isEmpty())
+            take(conn.select(
+                QStringLiteral("SELECT id, KOD, %1 FROM %2 WHERE KOD IN (%3)").arg(c, t, doubledMarks),
+                doubledParams));
+        QString codes;
+        QVariantList params;
+        for (const auto& [code, value] : sums.rows()) {
+            if (first.contains(recipes::codeKey(code))) continue;
+            codes += codes.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+            params << code;
         }
+        if (!codes.isEmpty())
+            take(conn.select(QStringLiteral("SELECT id, KOD, %1 FROM %2 WHERE KOD IN (%3)").arg(c, t, codes),
+                             params));
         std::vector<std::pair<qint64, double>> changes;
         for (const Row& row : rows) {
             const double target = first.value(row.key) == row.id ? sums.value(row.key) : 0.0;
