@@ -481,6 +481,10 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes) {
         result.ok = true;
         return result;
     }
+    if (const QString e = examinedMonthError(); !e.isEmpty()) {
+        result.error = e;
+        return result;
+    }
     // Column look-ups read the information schema: before the lock.
     QStringList written{journal::kTable, kSettings, kArticles};
     QStringList read;
