@@ -26,7 +26,17 @@ TableDef etlapPlus() {
 } // namespace
 
 std::vector<TableDef> listsTables() {
-    return {etlapPlus()};
+    std::vector<TableDef> tables{etlapPlus()};
+    // Work tables of the closing lists: the document lines of one run of a list.
+    const QString lines =
+        QStringLiteral("CIKKSZAM S(11), KESZLET F, EGYSEGAR F, ERTEK F, KOD S(8), SZAMLASZAM S(6), "
+                       "MUNKASZAM S(11), AVKOD S(5)");
+    tables.push_back({QStringLiteral("zarotetgyujto"), lines + QStringLiteral(", ENERGIA F")});
+    tables.push_back(
+        {QStringLiteral("zarotetgyujto_uj"),
+         lines + QStringLiteral(", AFA SI, BEGYSEGAR F, MEGYSEG S(80), CIKKNEV S(80), AVNEV S(80), "
+                                "SZAMLANEV S(80)")});
+    return tables;
 }
 
 } // namespace schema
