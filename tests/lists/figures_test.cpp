@@ -28,7 +28,7 @@ TEST_F(ListsTest, GrossPricesOfTheReceiptAndUsageLists) {
         const report::Document& doc = prepared(receipts);
         EXPECT_EQ(texts(doc, "akt_egysegar"), QStringList{gross ? "127,00" : "100,00"});
         EXPECT_EQ(texts(doc, "akt_ertek"), QStringList{gross ? "254,00" : "200,00"});
-        EXPECT_EQ(texts(doc, "cim_akt_ertek"), QStringList{gross ? "Bruttó érték" : "Nettó érték"});
+        EXPECT_EQ(texts(doc, "cim_akt_ertek"), QStringList{gross ? "Bruttó" : "Nettó"});
         EXPECT_EQ(texts(doc, "avnev"), QStringList{"Kiss Ödön"}); // the line's supplier
         EXPECT_EQ(texts(doc, "QRLabel2").value(0), "Fökönyvi számlaszám bontásaban 2019.06 hónap");
     }

@@ -23,13 +23,16 @@ QString number(double v) {
 
 } // namespace
 
-std::vector<ScratchSum> sumPerArticle(db::Connection& conn, const QString& lines,
-                                      const QVariantList& params) {
+std::vector<ScratchSum> sumPerArticle(db::Connection& conn, const QString& lines, const QVariantList& params,
+                                      bool withSkipped) {
     const QString sql =
-        QStringLiteral("SELECT ck.mid, SUM(m.q), SUM(m.v) FROM (%1) m "
-                       "JOIN (SELECT KOD AS k, MIN(id) AS mid FROM cikktorzs GROUP BY KOD) ck ON ck.k = m.k "
+        // The lines are summed per code first, then the few sums are matched to the articles.
+        QStringLiteral("SELECT ck.mid, SUM(g.q), SUM(g.v)%2 FROM (SELECT m.k, SUM(m.q) AS q, SUM(m.v) AS v%3 "
+                       "FROM (%1) m GROUP BY m.k) g "
+                       "JOIN (SELECT KOD AS k, MIN(id) AS mid FROM cikktorzs GROUP BY KOD) ck ON ck.k = g.k "
                        "GROUP BY ck.mid ORDER BY ck.mid")
-            .arg(lines);
+            .arg(lines, withSkipped ? QStringLiteral(", SUM(g.x)") : QString(),
+                 withSkipped ? QStringLiteral(", SUM(m.x) AS x") : QString());
     auto r = conn.select(sql, params);
     std::vector<ScratchSum> out;
     out.reserve(r->rowCount());
@@ -40,6 +43,7 @@ std::vector<ScratchSum> sumPerArticle(db::Connection& conn, const QString& lines
         const char* v = r->raw(i, 2);
         s.quantity = round6(q ? std::strtod(q, nullptr) : 0);
         s.value = round6(v ? std::strtod(v, nullptr) : 0);
+        if (withSkipped) s.skipped = r->value(i, 3).toLongLong();
         out.push_back(s);
     }
     return out;

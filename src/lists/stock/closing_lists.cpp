@@ -108,14 +108,14 @@ ListSource closingList(ClosingMember member, const ListParams& p) {
         d.subtitles = {byAccount};
         d.cols = {{QStringLiteral("Bizszám"), QStringLiteral("KOD"), 17},
                   {QStringLiteral("Száll."), QStringLiteral("AVKOD"), 10},
-                  {QStringLiteral("Szállító neve"), QStringLiteral("AVNEV"), 30},
-                  {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 17},
+                  {QStringLiteral("Szállító neve"), QStringLiteral("AVNEV"), 26},
+                  {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 19},
                   {QStringLiteral("Megnevezése"), QStringLiteral("CIKKNEV"), 38},
                   {QStringLiteral("ÁFA"), QStringLiteral("AFA"), 7, QStringLiteral("0")},
                   {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 15, QStringLiteral("0.00")},
                   {QStringLiteral("m.e."), QStringLiteral("MEGYSEG"), 8},
-                  {netOrGross(p) + QStringLiteral(" egységár"), QStringLiteral("akt_egysegar"), 19, kAmount},
-                  {netOrGross(p) + QStringLiteral(" érték"), QStringLiteral("akt_ertek"), 22, kAmount}};
+                  {netOrGross(p), QStringLiteral("akt_egysegar"), 19, kAmount, QStringLiteral("egységár")},
+                  {netOrGross(p), QStringLiteral("akt_ertek"), 22, kAmount, QStringLiteral("érték")}};
         d.groups = {accountGroup(kGroupTotal)};
         d.summaryLabel = QStringLiteral("Mindösszesen:");
         d.summary = {{QStringLiteral("akt_ertek"), kGroupTotal}};
@@ -137,14 +137,14 @@ ListSource closingList(ClosingMember member, const ListParams& p) {
         d.subtitles = {byAccount};
         d.cols = {{QStringLiteral("Bizszám"), QStringLiteral("KOD"), 17},
                   {QStringLiteral("Munkasz."), QStringLiteral("MUNKASZAM"), 15},
-                  {QStringLiteral("Munkaszám neve"), QStringLiteral("AVNEV"), 28},
-                  {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 17},
-                  {QStringLiteral("Megnevezése"), QStringLiteral("CIKKNEV"), 36},
+                  {QStringLiteral("Munkaszám neve"), QStringLiteral("AVNEV"), 24},
+                  {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 19},
+                  {QStringLiteral("Megnevezése"), QStringLiteral("CIKKNEV"), 34},
                   {QStringLiteral("ÁFA"), QStringLiteral("AFA"), 7, QStringLiteral("0")},
                   {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 15, QStringLiteral("0.00")},
                   {QStringLiteral("m.e."), QStringLiteral("MEGYSEG"), 8},
-                  {netOrGross(p) + QStringLiteral(" egységár"), QStringLiteral("akt_egysegar"), 19, kAmount},
-                  {netOrGross(p) + QStringLiteral(" érték"), QStringLiteral("akt_ertek"), 22, kAmount}};
+                  {netOrGross(p), QStringLiteral("akt_egysegar"), 19, kAmount, QStringLiteral("egységár")},
+                  {netOrGross(p), QStringLiteral("akt_ertek"), 22, kAmount, QStringLiteral("érték")}};
         d.groups = {accountGroup(kGroupTotal)};
         d.summaryLabel = QStringLiteral("Mindösszesen");
         d.summary = {{QStringLiteral("akt_ertek"), kGroupTotal}};
@@ -159,7 +159,7 @@ ListSource closingList(ClosingMember member, const ListParams& p) {
         d.subtitles = {QStringLiteral("munkaszám szerinti bontásban") + QLatin1Char(' ') + monthText(p)};
         const QString m = QStringLiteral("0.00");
         d.cols = {{QStringLiteral("Bizszám"), QStringLiteral("KOD"), 17},
-                  {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 17},
+                  {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 19},
                   {QStringLiteral("Megnevezése"), QStringLiteral("CIKKNEV"), 40},
                   {QStringLiteral("ÁFA"), QStringLiteral("AFA"), 7, QStringLiteral("0")},
                   {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 15, m},
@@ -210,7 +210,7 @@ ListSource closingList(ClosingMember member, const ListParams& p) {
         d.cols = {{QStringLiteral("Bizszám"), QStringLiteral("KOD"), 17},
                   {QStringLiteral("Mozgásnem"), QStringLiteral("AVKOD"), 12},
                   {QStringLiteral("Megnevezése"), QStringLiteral("avnev"), 30},
-                  {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 17},
+                  {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 19},
                   {QStringLiteral("Anyag neve"), QStringLiteral("cikknev"), 40},
                   {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 15, QStringLiteral("0.00")},
                   {QStringLiteral("m.e."), QStringLiteral("megyseg"), 8},
@@ -251,8 +251,8 @@ ListSource egymszlistaossz(const ListParams& p) {
               {QStringLiteral("ÁFA"), QStringLiteral("afa"), 8, QStringLiteral("0")},
               {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 18, QStringLiteral("0.00")},
               {QStringLiteral("m.e."), QStringLiteral("megyseg"), 10},
-              {netOrGross(p) + QStringLiteral(" egységár"), QStringLiteral("EGYSEGAR"), 24, m},
-              {netOrGross(p) + QStringLiteral(" érték"), QStringLiteral("ERTEK"), 28, m}};
+              {netOrGross(p), QStringLiteral("EGYSEGAR"), 24, m, QStringLiteral("egységár")},
+              {netOrGross(p), QStringLiteral("ERTEK"), 28, m, QStringLiteral("érték")}};
     d.groups = {{QStringLiteral("QRGroup1"),
                  QStringLiteral("MUNKASZAM"),
                  {QStringLiteral("MUNKASZAM"), QStringLiteral("msznev")},

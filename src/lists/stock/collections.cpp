@@ -33,9 +33,13 @@ CollectionResult collect(db::Connection& conn, Collection kind, const QDate& fro
                                "WHERE DATUM >= ? AND DATUM <= ?");
         break;
     case Collection::UsageByLines:
-        lines = QStringLiteral("SELECT CIKKSZAM AS k, KESZLET AS q, EGYSEGAR * KESZLET AS v FROM mktet "
-                               "WHERE DATUM >= ? AND DATUM <= ? AND (EGYSEGAR < ? OR EGYSEGAR IS NULL)");
-        params << kExtremePrice;
+        // One pass: the extreme lines are counted, not summed.
+        lines = QStringLiteral("SELECT CIKKSZAM AS k, IF(COALESCE(EGYSEGAR, 0) < ?, KESZLET, 0) AS q, "
+                               "IF(COALESCE(EGYSEGAR, 0) < ?, EGYSEGAR * KESZLET, 0) AS v, "
+                               "IF(COALESCE(EGYSEGAR, 0) < ?, 0, 1) AS x "
+                               "FROM mktet "
+                               "WHERE DATUM >= ? AND DATUM <= ?");
+        params = {kExtremePrice, kExtremePrice, kExtremePrice, from, to};
         break;
     case Collection::Purchases:
         // The supplier of the receipt's head.
@@ -60,13 +64,20 @@ CollectionResult collect(db::Connection& conn, Collection kind, const QDate& fro
         }
         break;
     }
-    const std::vector<ScratchSum> sums = sumPerArticle(conn, lines, params);
-    if (kind == Collection::UsageByLines) {
-        auto r = conn.select(QStringLiteral("SELECT l.KOD, l.NEV, l.DATUM FROM mktet l "
-                                            "WHERE l.DATUM >= ? AND l.DATUM <= ? AND l.EGYSEGAR >= ? "
-                                            "AND EXISTS (SELECT 1 FROM cikktorzs c WHERE c.KOD = l.CIKKSZAM) "
-                                            "ORDER BY l.DATUM, l.id"),
-                             {from, to, kExtremePrice});
+    const bool limited = kind == Collection::UsageByLines;
+    const std::vector<ScratchSum> sums = sumPerArticle(conn, lines, params, limited);
+    QStringList withSkipped;
+    for (const ScratchSum& s : sums)
+        if (s.skipped > 0) withSkipped << QString::number(s.id);
+    if (!withSkipped.isEmpty()) {
+        // The lines left out, read by their articles' codes.
+        auto r =
+            conn.select(QStringLiteral("SELECT l.KOD, l.NEV, l.DATUM FROM mktet l "
+                                       "WHERE l.CIKKSZAM IN (SELECT KOD FROM cikktorzs WHERE id IN (%1)) "
+                                       "AND l.DATUM >= ? AND l.DATUM <= ? AND l.EGYSEGAR >= ? "
+                                       "ORDER BY l.DATUM, l.id")
+                            .arg(withSkipped.join(QLatin1Char(','))),
+                        {from, to, kExtremePrice});
         for (size_t i = 0; i < r->rowCount(); ++i)
             result.skipped << r->value(i, 0).toString() + QLatin1Char(' ') + r->value(i, 1).toString() +
                                   QLatin1Char(' ') + hu::shortDate(r->value(i, 2).toDate());
