@@ -97,6 +97,8 @@ TEST_F(ListsTest, ArticleMasterGrossPriceAndStockFilters) {
         t = t.trimmed();
     EXPECT_EQ(gross, QStringList({"127,00 Ft", "100,00 Ft", "10,00 Ft"}));
     EXPECT_EQ(texts(doc, "QRGroup1_focsoportnev"), QStringList({"Élelmiszer", "Fűszer"}));
+    EXPECT_EQ(texts(doc, "afa").value(0), "27");
+    EXPECT_EQ(texts(doc, "afa").last(), "x5");
     EXPECT_EQ(texts(doc, "mraktarszam"), QStringList{"Főraktár aktuális készlete elszámolói áron."});
 
     // The current-stock lists show all stores' stock and list the rows where it is not 0.

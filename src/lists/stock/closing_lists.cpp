@@ -208,11 +208,11 @@ ListSource closingList(ClosingMember member, const ListParams& p) {
         d.footer = ListFrame::Footer::MakerLine;
         const QString m = QStringLiteral("###,###,###0.00 Ft");
         d.cols = {{QStringLiteral("Bizszám"), QStringLiteral("KOD"), 17},
-                  {QStringLiteral("Mozgásnem"), QStringLiteral("AVKOD"), 12},
-                  {QStringLiteral("Megnevezése"), QStringLiteral("avnev"), 30},
+                  {QStringLiteral("Mozgásnem"), QStringLiteral("AVKOD"), 16},
+                  {QStringLiteral("Megnevezése"), QStringLiteral("avnev"), 27},
                   {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 19},
-                  {QStringLiteral("Anyag neve"), QStringLiteral("cikknev"), 40},
-                  {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 15, QStringLiteral("0.00")},
+                  {QStringLiteral("Anyag neve"), QStringLiteral("cikknev"), 36},
+                  {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 17, QStringLiteral("0.00")},
                   {QStringLiteral("m.e."), QStringLiteral("megyseg"), 8},
                   {QStringLiteral("Egységár"), QStringLiteral("EGYSEGAR"), 22, m},
                   {QStringLiteral("Érték"), QStringLiteral("ERTEK"), 26, m}};

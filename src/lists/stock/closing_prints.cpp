@@ -2,6 +2,8 @@
 
 #include "platform/db/connection.h"
 
+#include <algorithm>
+
 namespace lists {
 
 namespace {
@@ -64,6 +66,10 @@ ListSource matrixPrint(MatrixPrint which, const ListParams& p) {
                     {"Összesítve", "M999"},
                     {"Árkorrekció", "ELTERES"}},
                    26, kMatrix);
+        // The column "Egyéb" is never computed: it prints empty, without a total.
+        d.summary.erase(std::remove_if(d.summary.begin(), d.summary.end(),
+                                       [](const Sum& s) { return s.field == QLatin1String("ures"); }),
+                        d.summary.end());
         break;
     case MatrixPrint::Check:
         d.title = QStringLiteral("Ellenörző fökönyvi mátrix - összesitő");
@@ -133,7 +139,7 @@ ListSource stockByAccount(const ListParams& p) {
     const QString gross = QStringLiteral("###,###,###.00- Ft");
     d.cols = {{QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 20},
               {QStringLiteral("Megnevezése"), QStringLiteral("cikknev"), 50},
-              {QStringLiteral("ÁFA %"), QStringLiteral("afa"), 9},
+              {QStringLiteral("ÁFA %"), QStringLiteral("afa"), 9, QStringLiteral("0")},
               {QStringLiteral("Készleten"), QStringLiteral("KESZLET"), 17, QStringLiteral("0.00")},
               {QStringLiteral("m.e."), QStringLiteral("megyseg"), 9},
               {QStringLiteral("Elszámolói ár"), QStringLiteral("EGYSEGAR"), 22, QStringLiteral("0.00 Ft")},

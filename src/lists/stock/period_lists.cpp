@@ -19,12 +19,12 @@ ListSource rakkeszletlistGyujtes(const ListParams& p) {
     d.groupCaption = QStringLiteral("Anyagcsoport kód és megnevezése");
     const QString m = QStringLiteral("###,###,##0.00 Ft");
     d.cols = {{QStringLiteral("Anyagkód"), QStringLiteral("KOD"), 20},
-              {QStringLiteral("Megnevezése"), QStringLiteral("NEV"), 50},
-              {QStringLiteral("Átlagolt  egységár"), QStringLiteral("cegysegar"), 24, m},
+              {QStringLiteral("Megnevezése"), QStringLiteral("NEV"), 44},
+              {QStringLiteral("Átlagolt  egységár"), QStringLiteral("cegysegar"), 28, m},
               {QStringLiteral("Mennyiség"), QStringLiteral("MKESZLET"), 17, QStringLiteral("0.00")},
               {QString(), QStringLiteral("megyseg"), 8},
               {QStringLiteral("Értéke"), QStringLiteral("MERTEK"), 26, m},
-              {QStringLiteral("ÁFA %"), QStringLiteral("AFA"), 9},
+              {QStringLiteral("ÁFA %"), QStringLiteral("AFA"), 10, QStringLiteral("0")},
               {QStringLiteral("Bruttó értéke"), QStringLiteral("brutto_ertek"), 26, m}};
     const QString total = QStringLiteral("###,###,###.00- Ft");
     d.groups = {{QStringLiteral("QRGroup1"),

@@ -31,7 +31,7 @@ ListSource cikktorzslista(const ListParams& p) {
     const QString m = QStringLiteral("### ### ##0.00 Ft");
     d.cols = {{QStringLiteral("Anyagkód"), QStringLiteral("KOD"), 20},
               {QStringLiteral("Megnevezése"), QStringLiteral("NEV"), 46},
-              {QStringLiteral("ÁFA %"), QStringLiteral("AFA"), 9},
+              {QStringLiteral("ÁFA %"), QStringLiteral("AFA"), 9, QStringLiteral("0")},
               {QStringLiteral("Kalk.eár"), QStringLiteral("BESZAR"), 21, m},
               {QStringLiteral("Elszámolói eár"), QStringLiteral("EGYSEGAR"), 21, m},
               {QStringLiteral("Utolsó b.ár"), QStringLiteral("UTBESZAR"), 21, m},
@@ -179,7 +179,7 @@ ListSource cikktorzslistaEgynapra(const ListParams& p) {
     const QString m = QStringLiteral("###,###,##0.00 Ft");
     d.cols = {{QStringLiteral("Anyagkód"), QStringLiteral("KOD"), 22},
               {QStringLiteral("Megnevezése"), QStringLiteral("NEV"), 58},
-              {QStringLiteral("ÁFA %"), QStringLiteral("AFA"), 10},
+              {QStringLiteral("ÁFA %"), QStringLiteral("AFA"), 10, QStringLiteral("0")},
               {QStringLiteral("Készleten"), QStringLiteral("MKESZLET"), 20, QStringLiteral("0.00")},
               {QString(), QStringLiteral("MEGYSEG"), 10},
               {QStringLiteral("Elszámolói eár"), QStringLiteral("negysegar"), 28, m},
