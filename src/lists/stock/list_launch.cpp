@@ -183,7 +183,10 @@ void registerListsMenu() {
     });
     add("Adottnapraszmtottraktrikszlet1Click", [] {
         ListParams& p = fresh();
-        if (!launch::plainDayDialog()) return;
+        if (!launch::plainDayDialog()) {
+            ui::showMessage(QStringLiteral("Nincs megadva a nap; a lista nem készül el."));
+            return;
+        }
         p.setDay(datumtol->dDatumtol->date());
         p.abc = launch::askAbc();
         show<Tcikktorzslista_egynapra>(QString());
