@@ -58,7 +58,7 @@ class LaunchersTest : public ListsTest {
                 return rangeResult;
             }
             if (&d == datumtol) {
-                datumtol->dDatumtol->setDate(QDate(2019, 6, 15));
+                datumtol->dDatumtol->setDate(day);
                 return int(QDialog::Accepted);
             }
             if (&d == szamlaszamtol_ig) {
@@ -88,7 +88,7 @@ class LaunchersTest : public ListsTest {
     ScriptedModal modal;
     int previews = 0, workbookForms = 0;
     QStringList lastTexts;
-    QDate from{2019, 6, 1}, to{2019, 6, 30};
+    QDate from{2019, 6, 1}, to{2019, 6, 30}, day{2019, 6, 15};
     int rangeResult = QDialog::Accepted;
     QString accountFrom = "261";
     bool supplierChosen = false, workNumberChosen = true;
@@ -196,6 +196,8 @@ TEST_F(LaunchersTest, SelectorsAndRefusedInput) {
         {"empty date", [](LaunchersTest& t) { t.from = QDate(); }, "Felhasznlsoklistja1Click", "Adja meg"},
         {"reversed accounts", [](LaunchersTest& t) { t.accountFrom = "300"; }, "Raktrkszletlistja1Click",
          "nagyobb, mint a záró számlaszám"},
+        {"empty day", [](LaunchersTest& t) { t.day = QDate(); }, "Adottnapraszmtottraktrikszlet1Click",
+         "Nincs megadva a nap"},
         {"cancelled work number", [](LaunchersTest& t) { t.workNumberChosen = false; },
          "Egymunkaszmrafeladottanyagoklistja1Click", nullptr},
     };

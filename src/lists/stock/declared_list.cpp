@@ -90,8 +90,11 @@ void DeclaredList::build() {
         head.height = kLine + 1;
         head.enabled = g.headerEnabled;
         double x = 0;
+        // The group's code stands over the first column, its name over the next ones.
+        const double firstWidth =
+            m_decl.cols.empty() ? 30 : std::max(15.0, columnWidth(m_decl.cols.front().field));
         for (const QString& f : g.headerFields) {
-            const double w = x == 0 ? 30 : 90;
+            const double w = x == 0 ? firstWidth : 90;
             Element& e = head.dataText(f, {x, 0.5, w, kLine});
             e.name = g.name + QLatin1Char('_') + elementName(f);
             e.font.bold = true;
