@@ -236,3 +236,35 @@ TEST_F(ListsTest, ReceiptListOfAPeriod) {
         EXPECT_EQ(texts(w, "ossz_mind"), QStringList{supplier.isEmpty() ? "318- Ft" : "64- Ft"});
     }
 }
+
+TEST_F(ListsTest, ClosingMatricesAndCheckLists) {
+    conn->exec("INSERT INTO matrix (EVHO, SZAMLASZAM, KERKULCS, NYITO, M111, ELTERES, ZARO, SZ_ZARO) VALUES "
+               "('2019.06', '261', '2019.06261', 100, 50, 2.5, 152.5, 150), "
+               "('2019.05', '261', '2019.05261', 80, 20, 0, 100, 100)");
+    lists::ListParams p = params();
+    // The month's matrix: "Egyéb" is the account's ELTERES.
+    Thozarasmatrixnyom month(p);
+    const report::Document& m = prepared(month);
+    EXPECT_EQ(texts(m, "elteres"), QStringList{"2,50- Ft"});
+    EXPECT_EQ(texts(m, "szamlanev"), QStringList{"Élelmiszer"});
+    EXPECT_EQ(texts(m, "QRLabel2"), QStringList{"Aktuális időszak: 2019.06 hónap"});
+    // The check matrix: every month, the closing difference stored minus computed.
+    Thozarellmatrixnyom check(p);
+    const report::Document& c = prepared(check);
+    EXPECT_EQ(texts(c, "melteres"), QStringList({"0,00- Ft", "2,50- Ft"}));
+    EXPECT_EQ(texts(c, "ossz_zaro"), QStringList{"252,50- Ft"});
+
+    // The check lists print whatever the journal holds, summed per article.
+    conn->exec("INSERT INTO dr_tet (CIKKSZAM, SZAMLASZAM, IDOKOD, KESZLET, EGYSEGAR, ALLOMANY) VALUES "
+               "('A011', '261', '20190601', 2, 10, 'nyito'), ('A011', '261', '20190610', -1, 10, 'mktet'), "
+               "('B001', '262', '20190601', 3, 5, 'nyito')");
+    for (bool byAccount : {false, true}) {
+        SCOPED_TRACE(byAccount);
+        lists::DeclaredList list(lists::checkList(byAccount, p));
+        const report::Document& d = prepared(list);
+        EXPECT_EQ(texts(d, "QRGroup1_cikkszam"), QStringList({"A011", "B001"}));
+        EXPECT_EQ(texts(d, "QRGroup1_ossz_ertek_sz"), QStringList({"10,00- Ft", "15,00- Ft"}));
+        EXPECT_EQ(texts(d, "ossz_ertek_sz"), QStringList{"25,00- Ft"});
+        EXPECT_EQ(texts(d, "QRLabel2"), QStringList{"Aktuális hónap "});
+    }
+}
