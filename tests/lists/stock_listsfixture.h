@@ -12,7 +12,7 @@
 
 #include <QDate>
 
-namespace liststest {
+namespace stocklisttest {
 
 inline QStringList texts(const report::Document& doc, const QString& name) {
     QStringList out;
@@ -21,7 +21,7 @@ inline QStringList texts(const report::Document& doc, const QString& name) {
     return out;
 }
 
-class ListsTest : public SchemaTest {
+class StockListsTest : public SchemaTest {
   protected:
     void SetUp() override {
         SchemaTest::SetUp();
@@ -84,4 +84,4 @@ class ListsTest : public SchemaTest {
     }
 };
 
-} // namespace liststest
+} // namespace stocklisttest

@@ -1,7 +1,7 @@
 // The per-article collections against direct sums, and the purchase totals workbook.
 #include "lists/stock/collections.h"
 #include "lists/stock/rakkeszletlist_gyujtes_excel.h"
-#include "listsfixture.h"
+#include "stock_listsfixture.h"
 #include "platform/sheet/workbook.h"
 #include "support/scripted_modal.h"
 
@@ -13,7 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-using liststest::ListsTest;
+using stocklisttest::StockListsTest;
 
 namespace {
 
@@ -23,7 +23,7 @@ struct Scratch {
 
 } // namespace
 
-class CollectionsTest : public ListsTest {
+class StockCollectionsTest : public StockListsTest {
   protected:
     Scratch scratch(const QString& kod) {
         auto r = conn->select("SELECT MKESZLET, MERTEK FROM cikktorzs WHERE KOD = ?", {kod});
@@ -32,7 +32,7 @@ class CollectionsTest : public ListsTest {
     double scratchTotal() { return num("SELECT SUM(ABS(MKESZLET)) + SUM(ABS(MERTEK)) FROM cikktorzs"); }
 };
 
-TEST_F(CollectionsTest, PeriodSupplierAndPriceLimit) {
+TEST_F(StockCollectionsTest, PeriodSupplierAndPriceLimit) {
     using lists::Collection;
     const QDate june1(2019, 6, 1), june30(2019, 6, 30), july1(2019, 7, 1);
     struct Case {
@@ -86,7 +86,7 @@ TEST_F(CollectionsTest, PeriodSupplierAndPriceLimit) {
     EXPECT_EQ(scratchTotal(), 0);
 }
 
-TEST_F(CollectionsTest, AFailedCollectionLeavesTheEarlierFigures) {
+TEST_F(StockCollectionsTest, AFailedCollectionLeavesTheEarlierFigures) {
     lists::collect(*conn, lists::Collection::Purchases, QDate(2019, 6, 1), QDate(2019, 6, 30));
     conn->exec("ALTER TABLE mktet CHANGE EGYSEGAR EGYSEGAR_X DOUBLE");
     EXPECT_THROW(lists::collect(*conn, lists::Collection::Usage, QDate(2019, 6, 1), QDate(2019, 6, 30)),
@@ -95,7 +95,7 @@ TEST_F(CollectionsTest, AFailedCollectionLeavesTheEarlierFigures) {
     EXPECT_DOUBLE_EQ(scratch("A011").value, 200);
 }
 
-TEST_F(CollectionsTest, PurchaseTotalsWorkbook) {
+TEST_F(StockCollectionsTest, PurchaseTotalsWorkbook) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString cwd = QDir::currentPath();

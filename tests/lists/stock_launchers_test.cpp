@@ -5,7 +5,7 @@
 #include "app/registry.h"
 #include "app/szamlaszamtol_ig.h"
 #include "lists/stock/rakkeszletlist_gyujtes_excel.h"
-#include "listsfixture.h"
+#include "stock_listsfixture.h"
 #include "platform/report/preview.h"
 #include "support/scripted_modal.h"
 
@@ -13,7 +13,7 @@
 
 #include <memory>
 
-using liststest::ListsTest;
+using stocklisttest::StockListsTest;
 
 namespace {
 
@@ -27,10 +27,10 @@ launch::PickResult picked(const QString& kod, const QString& nameField, const QS
 
 } // namespace
 
-class LaunchersTest : public ListsTest {
+class StockLaunchersTest : public StockListsTest {
   protected:
     void SetUp() override {
-        ListsTest::SetUp();
+        StockListsTest::SetUp();
         registerListsForms();
         datumtolig = new Tdatumtolig;
         datumtol = new Tdatumtol;
@@ -75,7 +75,7 @@ class LaunchersTest : public ListsTest {
         datumtolig = nullptr;
         datumtol = nullptr;
         szamlaszamtol_ig = nullptr;
-        ListsTest::TearDown();
+        StockListsTest::TearDown();
     }
 
   public:
@@ -94,7 +94,7 @@ class LaunchersTest : public ListsTest {
     bool supplierChosen = false, workNumberChosen = true;
 };
 
-TEST_F(LaunchersTest, EveryListOpensItsPreview) {
+TEST_F(StockLaunchersTest, EveryListOpensItsPreview) {
     struct Case {
         const char* handler;
         const char* title;
@@ -167,7 +167,7 @@ TEST_F(LaunchersTest, EveryListOpensItsPreview) {
     EXPECT_TRUE(modal.saw("Extrém nagy elszámoló ár a tétel feldolgozása során: \n19-00012 Marhahús"));
 }
 
-TEST_F(LaunchersTest, SelectorsAndRefusedInput) {
+TEST_F(StockLaunchersTest, SelectorsAndRefusedInput) {
     // No to the gross question clears bruttoar set by an earlier list.
     ufooldal::bruttoar = true;
     modal.answer(QMessageBox::No);
@@ -185,20 +185,21 @@ TEST_F(LaunchersTest, SelectorsAndRefusedInput) {
 
     struct Refused {
         const char* name;
-        std::function<void(LaunchersTest&)> setup;
+        std::function<void(StockLaunchersTest&)> setup;
         const char* handler;
         const char* message;
     } refused[] = {
-        {"cancelled range", [](LaunchersTest& t) { t.rangeResult = QDialog::Rejected; },
+        {"cancelled range", [](StockLaunchersTest& t) { t.rangeResult = QDialog::Rejected; },
          "Szlltkforgalma1Click", "elmaradt"},
-        {"reversed range", [](LaunchersTest& t) { t.to = QDate(2019, 5, 1); },
+        {"reversed range", [](StockLaunchersTest& t) { t.to = QDate(2019, 5, 1); },
          "Killitottbevtelezseklistja1Click", "későbbi, mint a záró dátum"},
-        {"empty date", [](LaunchersTest& t) { t.from = QDate(); }, "Felhasznlsoklistja1Click", "Adja meg"},
-        {"reversed accounts", [](LaunchersTest& t) { t.accountFrom = "300"; }, "Raktrkszletlistja1Click",
+        {"empty date", [](StockLaunchersTest& t) { t.from = QDate(); }, "Felhasznlsoklistja1Click",
+         "Adja meg"},
+        {"reversed accounts", [](StockLaunchersTest& t) { t.accountFrom = "300"; }, "Raktrkszletlistja1Click",
          "nagyobb, mint a záró számlaszám"},
-        {"empty day", [](LaunchersTest& t) { t.day = QDate(); }, "Adottnapraszmtottraktrikszlet1Click",
+        {"empty day", [](StockLaunchersTest& t) { t.day = QDate(); }, "Adottnapraszmtottraktrikszlet1Click",
          "Nincs megadva a nap"},
-        {"cancelled work number", [](LaunchersTest& t) { t.workNumberChosen = false; },
+        {"cancelled work number", [](StockLaunchersTest& t) { t.workNumberChosen = false; },
          "Egymunkaszmrafeladottanyagoklistja1Click", nullptr},
     };
     for (const Refused& r : refused) {

@@ -4,10 +4,10 @@
 #include "lists/stock/collections.h"
 #include "lists/stock/period_lists.h"
 #include "lists/stock/stock_lists.h"
-#include "listsfixture.h"
+#include "stock_listsfixture.h"
 
-using liststest::ListsTest;
-using liststest::texts;
+using stocklisttest::StockListsTest;
+using stocklisttest::texts;
 
 namespace {
 
@@ -18,7 +18,7 @@ const report::Document& prepared(lists::DeclaredList& list) {
 
 } // namespace
 
-TEST_F(ListsTest, GrossPricesOfTheReceiptAndUsageLists) {
+TEST_F(StockListsTest, GrossPricesOfTheReceiptAndUsageLists) {
     // A line of 2 at 100 with 27 % VAT: 127 and 254 gross, 100 and 200 net.
     for (bool gross : {false, true}) {
         SCOPED_TRACE(gross);
@@ -55,7 +55,7 @@ TEST_F(ListsTest, GrossPricesOfTheReceiptAndUsageLists) {
     EXPECT_EQ(texts(w, "QRGroup1_munkaszam"), QStringList({"001", "0011"}));
 }
 
-TEST_F(ListsTest, OneWorkNumberSummedPerArticle) {
+TEST_F(StockListsTest, OneWorkNumberSummedPerArticle) {
     // 2 at 10 and 3 at 20 of the same article (one spelt "a011 "): 5, 80, 16;
     // the work number sharing three characters is not taken.
     lists::ListParams p = params();
@@ -78,7 +78,7 @@ TEST_F(ListsTest, OneWorkNumberSummedPerArticle) {
     EXPECT_EQ(num("SELECT COUNT(*) FROM zarotetgyujto"), 2);
 }
 
-TEST_F(ListsTest, CorrectionsFollowTheOneSignRule) {
+TEST_F(StockListsTest, CorrectionsFollowTheOneSignRule) {
     // Kind "101" of −3 lowers the stock: −3; kind "201" of 3: −3.
     Thozaregyeblista list(params());
     const report::Document& doc = prepared(list);
@@ -87,7 +87,7 @@ TEST_F(ListsTest, CorrectionsFollowTheOneSignRule) {
     EXPECT_EQ(texts(doc, "ossz_ertek"), QStringList{"-60,00 Ft"});
 }
 
-TEST_F(ListsTest, ArticleMasterGrossPriceAndStockFilters) {
+TEST_F(StockListsTest, ArticleMasterGrossPriceAndStockFilters) {
     lists::ListParams p = params();
     Tcikktorzslista master(p);
     const report::Document& doc = prepared(master);
@@ -125,7 +125,7 @@ TEST_F(ListsTest, ArticleMasterGrossPriceAndStockFilters) {
     EXPECT_EQ(texts(s, "kod"), QStringList({"A011", "B001"}));
 }
 
-TEST_F(ListsTest, DayStock) {
+TEST_F(StockListsTest, DayStock) {
     struct Case {
         const char* name;
         QDate day;
@@ -152,7 +152,7 @@ TEST_F(ListsTest, DayStock) {
     EXPECT_EQ(num("SELECT MKESZLET FROM cikktorzs WHERE KOD = 'A011'"), -2);
 }
 
-TEST_F(ListsTest, ClosingStockPrintsAndMonthLabels) {
+TEST_F(StockListsTest, ClosingStockPrintsAndMonthLabels) {
     // A closing row of 2 at 50 with VAT "27": 100 net, 127 gross.
     conn->exec("UPDATE zkeszlet SET KESZLET = 2 WHERE EVHO = '2019.06' AND CIKKSZAM = 'A011'");
     lists::ListParams p = params();
@@ -186,7 +186,7 @@ TEST_F(ListsTest, ClosingStockPrintsAndMonthLabels) {
     EXPECT_EQ(texts(f, "mraktarszam"), QStringList{"Ellenörző anyagkód mátrix - összesitő"});
 }
 
-TEST_F(ListsTest, SupplierTurnoverSumsItsRows) {
+TEST_F(StockListsTest, SupplierTurnoverSumsItsRows) {
     lists::collectSupplierTurnover(*conn, QDate(2019, 6, 1), QDate(2019, 6, 30));
     lists::ListParams p = params();
     Tbeszforgnyom list(p);
@@ -199,7 +199,7 @@ TEST_F(ListsTest, SupplierTurnoverSumsItsRows) {
     EXPECT_EQ(texts(doc, "ossz_szam").value(0).trimmed(), "200");
 }
 
-TEST_F(ListsTest, ByDayListsFileLinesUnderTheirHeadsDay) {
+TEST_F(StockListsTest, ByDayListsFileLinesUnderTheirHeadsDay) {
     // A receipt line of June whose head carries July.
     conn->exec("UPDATE kulbefej SET DATUM = '2019-07-02' WHERE KOD = '19-00001'");
     lists::ListParams p = params();
@@ -219,7 +219,7 @@ TEST_F(ListsTest, ByDayListsFileLinesUnderTheirHeadsDay) {
               QStringList{"Munkaszám szerinti bontásban, csak az összesen sorok 2019 év"});
 }
 
-TEST_F(ListsTest, ReceiptListOfAPeriod) {
+TEST_F(StockListsTest, ReceiptListOfAPeriod) {
     lists::ListParams p = params();
     p.setRange(QDate(2019, 6, 30), QDate(2019, 7, 1));
     for (const QString& supplier : {QString(), QStringLiteral("00002")}) {
@@ -237,7 +237,7 @@ TEST_F(ListsTest, ReceiptListOfAPeriod) {
     }
 }
 
-TEST_F(ListsTest, ClosingMatricesAndCheckLists) {
+TEST_F(StockListsTest, ClosingMatricesAndCheckLists) {
     conn->exec("INSERT INTO matrix (EVHO, SZAMLASZAM, KERKULCS, NYITO, M111, ELTERES, ZARO, SZ_ZARO) VALUES "
                "('2019.06', '261', '2019.06261', 100, 50, 2.5, 152.5, 150), "
                "('2019.05', '261', '2019.05261', 80, 20, 0, 100, 100)");
