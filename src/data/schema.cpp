@@ -296,6 +296,11 @@ void insertDefaultRows(db::Connection& conn, const QDate& today) {
                                  "('00001', 'Konyhavezető', '', 1, 'fonok', 1), "
                                  "('00002', 'Konyhai dolgozó', '', 0, 'dolgozo', 1)"));
     }
+    if (empty("belsomozgasok")) {
+        // The inventory books its differences under these two kinds.
+        conn.exec(QStringLiteral("INSERT INTO belsomozgasok (KOD, NEV, SZURO) VALUES ('125', 'Leltári többlet', 0), "
+                                 "('225', 'Leltári hiány', 0)"));
+    }
     if (empty("system_color")) {
         conn.exec(QStringLiteral(
             "INSERT INTO system_color (KOD, NEV, TEDITSZIN, TEDITBETU, TMEMOSZIN, TMEMOBETU, "

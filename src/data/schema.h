@@ -54,8 +54,9 @@ std::vector<KeyDef> allKeys();
 // text column declared wider than it is (never drops, narrows or retypes
 // existing columns). Returns the names of the tables it created.
 QStringList ensureSchema(db::Connection& conn);
-// Fills the rows a new database needs: the settings rows, sound keys and
-// two default employees. Only tables that are empty are filled.
+// Fills the rows a new database needs: the settings rows, sound keys, two
+// default employees and the inventory's movement kinds "125" and "225".
+// Only tables that are empty are filled.
 void insertDefaultRows(db::Connection& conn, const QDate& today);
 
 } // namespace schema

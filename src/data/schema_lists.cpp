@@ -26,13 +26,23 @@ TableDef etlapPlus() {
 } // namespace
 
 std::vector<TableDef> listsTables() {
-    return {
+    std::vector<TableDef> tables{
         etlapPlus(),
         // Work table of the daily issue lists: one row per contributing line
         // of the last run (issue lines or recipe lines of the day's menus).
         {"napikiadas", "KOD S(8), CIKKSZAM S(11), RECEPT S(5), KESZLET F, EGYSEGAR F, ERTEK F, MEGJEGYZES "
                        "S(10), MEGYSEG S(10)"},
     };
+    // Work tables of the closing lists: the document lines of one run of a list.
+    const QString lines =
+        QStringLiteral("CIKKSZAM S(11), KESZLET F, EGYSEGAR F, ERTEK F, KOD S(8), SZAMLASZAM S(6), "
+                       "MUNKASZAM S(11), AVKOD S(5)");
+    tables.push_back({QStringLiteral("zarotetgyujto"), lines + QStringLiteral(", ENERGIA F")});
+    tables.push_back(
+        {QStringLiteral("zarotetgyujto_uj"),
+         lines + QStringLiteral(", AFA SI, BEGYSEGAR F, MEGYSEG S(80), CIKKNEV S(80), AVNEV S(80), "
+                                "SZAMLANEV S(80)")});
+    return tables;
 }
 
 std::vector<KeyDef> listsKeys() {

@@ -3,6 +3,14 @@
 
 namespace schema {
 
+namespace {
+// The figures of a closing matrix row.
+QString matrixColumns() {
+    return QStringLiteral("NYITO F, M111 F, M251 F, M231 F, M131 F, MSELEJT F, MATMIN F, MLELTAR F, M999 F, ZARO F, "
+                          "SZ_ZARO F, ELTERES F, M231F F, M231A F, M231N F, M220 F");
+}
+} // namespace
+
 std::vector<TableDef> stockTables() {
     return {
         // Movement journal kept by the price check.
@@ -22,6 +30,19 @@ std::vector<TableDef> stockTables() {
         {"konyvnaplo", "MUVELET S(80), KEZDVE S(19), TABLAK S(250), HOSSZ I, LEPESEK M"},
         // Headcount of a work number on a day, read by the norm settlement.
         {"munkaszam_letszam", "MUNKASZAM S(11), DATUM D, LETSZAM F"},
+        // The monthly closing: the closing stock's article data, the inventory
+        // sheet's finding and origin columns, the month's summary row and its
+        // breakdowns by ledger account and by article (values and quantities).
+        {"zkeszlet", "cikknev S(80), afa LW, megyseg S(15)"},
+        {"leltar", "AVKOD S(5), UTBSZ S(8), BIZSZAM S(30), HELYSEG S(20), POLC S(20), SORSZAMA S(20)"},
+        {"hozaras",
+         "EVHO S(7), NYITO F, BESZERZES F, FORAKFELH F, FELHASZNAL F, MSELEJT F, MATMIN F, MLELTAR F, M999 F, "
+         "ZARO F, SZ_ZARO F, ELTERES F, ELADAS F, FORAKFELHV F, ALRAKFELH F, NEVESFELH F"},
+        {"matrix", QStringLiteral("SZAMLASZAM S(6), EVHO S(7), KERKULCS S(13), ") + matrixColumns()},
+        {"cikkmatrix", QStringLiteral("SZAMLASZAM S(6), EVHO S(7), KERKULCS S(13), CIKKSZAM S(11), ") +
+                           matrixColumns()},
+        {"cikkmatrix_keszlet", QStringLiteral("SZAMLASZAM S(6), EVHO S(7), KERKULCS S(13), CIKKSZAM S(11), ") +
+                                   matrixColumns()},
     };
 }
 
@@ -34,6 +55,9 @@ std::vector<KeyDef> stockKeys() {
     }
     // The daily summary document is found by its date text.
     keys.push_back({"mszkifej_ossz", "cdatum", "cdatum"});
+    // A month's closing stock, and the closing matrix by month and account.
+    keys.push_back({"zkeszlet", "evho_cikkszam", "EVHO,CIKKSZAM"});
+    keys.push_back({"matrix", "kerkulcs", "KERKULCS"});
     return keys;
 }
 

@@ -14,6 +14,7 @@
 #include "lists/napikiadaslistaelokalk_ciksz.h"
 #include "lists/napikiadaslistaelokalk_naponta.h"
 #include "lists/rakkeszletlist_nyersanyag_excel.h"
+#include "lists/stock/list_launch.h"
 
 #include <memory>
 #include <optional>
@@ -201,6 +202,7 @@ void issuedOfDay() {
 } // namespace
 
 void registerListsForms() {
+    registerStockListsForms();
     registry::addLauncher(QStringLiteral("NapianyagkiszabatII1Click"), cutSheet);
     registry::addLauncher(QStringLiteral("Napianyagkiszabat1Click"), withPrices);
     registry::addLauncher(QStringLiteral("Napianyagkiszabatcikkszmsszesen1Click"), voucher);

@@ -31,4 +31,20 @@ QString closedMonthError(const QDate& datum, const QDate& lastClosedDay) {
         .arg(hu::shortDate(datum), hu::shortDate(lastClosedDay));
 }
 
+namespace {
+QString g_examined, g_open;
+}
+
+void setExaminedMonth(const QString& examined, const QString& open) {
+    g_examined = examined.trimmed();
+    g_open = open.trimmed();
+}
+
+QString examinedMonthError() {
+    if (g_examined.isEmpty() || g_open.isEmpty() || g_examined == g_open) return QString();
+    return QStringLiteral("A vizsgált hónap (%1) nem a nyitott hónap (%2): amíg korábbi időszakot vizsgál, "
+                          "bizonylat nem könyvelhető. Állítsa vissza a tárgyhónapot a nyitott hónapra.")
+        .arg(g_examined, g_open);
+}
+
 } // namespace stock

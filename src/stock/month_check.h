@@ -20,4 +20,11 @@ QString earlierMonthError();
 // last closed day); empty when the date may be posted.
 QString closedMonthError(const QDate& datum, const QDate& lastClosedDay);
 
+// The month the program examines, against the open month: while an earlier
+// month is examined, no document is posted. Both empty (the start) or equal:
+// postings go on.
+void setExaminedMonth(const QString& examined, const QString& open);
+// The posting's refusal while an earlier month is examined; empty otherwise.
+QString examinedMonthError();
+
 } // namespace stock

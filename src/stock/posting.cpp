@@ -692,6 +692,10 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
         result.ok = true;
         return result;
     }
+    if (const QString e = examinedMonthError(); !e.isEmpty()) {
+        result.error = e;
+        return result;
+    }
     // Column look-ups read the information schema: before the lock.
     QStringList written{journal::kTable, kSettings};
     QStringList read;

@@ -1,0 +1,122 @@
+// The stock lists at the size of a five-year kitchen: the usage collection
+// walking the lines (5.11 (B)) over the whole five years against one
+// SELECT … GROUP BY of the same lines, and the busiest month's usage list by
+// ledger account (gathered into its work table, then into the page model)
+// against the same report made from one SQL join of the same rows.
+#include "data/schema.h"
+#include "fixtures/gen_stock.h"
+#include "fixtures/generator.h"
+#include "lists/stock/closing_lists.h"
+#include "lists/stock/collections.h"
+#include "platform/db/server.h"
+#include "support/harness.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Medians of two roads that take turns (after one warm-up run each).
+std::pair<double, double> inTurns(const std::function<void()>& measured,
+                                  const std::function<void()>& baseline, int runs) {
+    std::vector<double> a, b;
+    auto timed = [](std::vector<double>& into, const std::function<void()>& f) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        into.push_back(t.nsecsElapsed() / 1e9);
+    };
+    measured();
+    baseline();
+    for (int i = 0; i < runs; ++i) {
+        timed(a, measured);
+        timed(b, baseline);
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return {a[a.size() / 2], b[b.size() / 2]};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    QDir::setCurrent(bench::scratchDir());
+    db::Server::start();
+    db::Connection& conn = db::Connection::main();
+    conn.openEmbedded("bench_stock_lists", true);
+    schema::ensureSchema(conn);
+    schema::insertDefaultRows(conn, QDate(2019, 6, 28));
+
+    QElapsedTimer made;
+    made.start();
+    fixtures::generateKitchen(conn, fixtures::fiveYearKitchen(), 23);
+    const double generated = made.nsecsElapsed() / 1e9;
+
+    const QDate from = conn.scalar("SELECT MIN(DATUM) FROM mktet").toDate();
+    const QDate to = conn.scalar("SELECT MAX(DATUM) FROM mktet").toDate();
+    const qint64 issueLines = conn.scalar("SELECT COUNT(*) FROM mktet").toLongLong();
+    const auto [collection, grouped] = inTurns(
+        [&] {
+            lists::collect(conn, lists::Collection::UsageByLines, from, to);
+            lists::clearCollection(conn);
+        },
+        [&] {
+            conn.select("SELECT SQL_NO_CACHE CIKKSZAM, SUM(KESZLET), SUM(EGYSEGAR * KESZLET) FROM mktet "
+                        "WHERE DATUM >= ? AND DATUM <= ? GROUP BY CIKKSZAM",
+                        {from, to});
+        },
+        3);
+    bench::report("lists_usage_collection_5y", collection, grouped, 2,
+                  {QStringLiteral("issue_lines=%1").arg(issueLines),
+                   QStringLiteral("generated_s=%1").arg(generated, 0, 'f', 1)});
+
+    // The busiest month's usage list by ledger account.
+    const QString month = conn.scalar("SELECT DATE_FORMAT(DATUM, '%Y.%m') AS m FROM mktet GROUP BY m ORDER "
+                                      "BY COUNT(*) DESC, m LIMIT 1")
+                              .toString();
+    lists::ListParams p;
+    p.akthonap = month;
+    p.foraktarszam = QStringLiteral("00001");
+    p.listaszuro = QStringLiteral("xxxxx");
+    const qint64 monthLines = conn.scalar("SELECT COUNT(*) FROM mktet WHERE DATUM >= ? AND DATUM < ?",
+                                          {p.monthStart(), p.monthEnd()})
+                                  .toLongLong();
+    const lists::ListSource usage = lists::closingList(lists::ClosingMember::Usage, p);
+    const QString join =
+        QStringLiteral(
+            "SELECT SQL_NO_CACHE l.KOD, l.CIKKSZAM, l.KESZLET, l.EGYSEGAR, l.KESZLET * l.EGYSEGAR AS ERTEK, "
+            "COALESCE(ROUND(l.AFA), 0) AS AFA, h.AVKOD AS MUNKASZAM, m.nev AS AVNEV, c.NEV AS CIKKNEV, "
+            "c.MEGYSEG, "
+            "c.SZAMLASZAM, f.NEV AS SZAMLANEV, l.EGYSEGAR AS akt_egysegar, l.KESZLET * l.EGYSEGAR AS "
+            "akt_ertek "
+            "FROM mktet l %1 %2 %3 %4 WHERE l.DATUM >= ? AND l.DATUM < ? ORDER BY c.SZAMLASZAM, l.KOD, l.id")
+            .arg(lists::sql::firstRowJoin("mszkifej", "KOD", "h", "l.KOD"),
+                 lists::sql::firstRowJoin("munkaszamok", "kod", "m", "h.AVKOD"),
+                 lists::sql::firstRowJoin("cikktorzs", "KOD", "c", "l.CIKKSZAM"),
+                 lists::sql::firstRowJoin("fokszamok", "KOD", "f", "c.SZAMLASZAM"));
+    int pages = 0;
+    const auto [list, direct] = inTurns(
+        [&] {
+            Thozarfelhlista l(p);
+            l.report().prepare();
+            pages = int(l.report().document().pages.size());
+        },
+        [&] {
+            lists::DeclaredList l(usage.decl, join, {p.monthStart(), p.monthEnd()});
+            l.report().prepare();
+        },
+        3);
+    bench::report("lists_usage_by_account_busiest_month", list, direct, 1.5,
+                  {QStringLiteral("month=%1").arg(month), QStringLiteral("lines=%1").arg(monthLines),
+                   QStringLiteral("pages=%1").arg(pages)});
+    return 0;
+}

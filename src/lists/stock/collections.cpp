@@ -1,0 +1,111 @@
+#include "lists/stock/collections.h"
+
+#include "lists/stock/article_scratch.h"
+#include "lists/stock/declared_list.h"
+#include "platform/base/huformat.h"
+#include "platform/db/tablelock.h"
+
+#include <cstdlib>
+
+namespace lists {
+
+namespace {
+// The price from which a line of 5.11 (B) is taken as a typing error.
+constexpr double kExtremePrice = 1000000;
+} // namespace
+
+QString extremePriceHeading() {
+    return QStringLiteral("Extrém nagy elszámoló ár a tétel feldolgozása során: ");
+}
+
+bool keepsFigures(Collection kind) {
+    return kind == Collection::Purchases;
+}
+
+CollectionResult collect(db::Connection& conn, Collection kind, const QDate& from, const QDate& to,
+                         const QString& supplier) {
+    CollectionResult result;
+    QString lines;
+    QVariantList params{from, to};
+    switch (kind) {
+    case Collection::Usage:
+        lines = QStringLiteral("SELECT CIKKSZAM AS k, KESZLET AS q, EGYSEGAR * KESZLET AS v FROM mktet "
+                               "WHERE DATUM >= ? AND DATUM <= ?");
+        break;
+    case Collection::UsageByLines:
+        // One pass: the extreme lines are counted, not summed.
+        lines = QStringLiteral("SELECT CIKKSZAM AS k, IF(COALESCE(EGYSEGAR, 0) < ?, KESZLET, 0) AS q, "
+                               "IF(COALESCE(EGYSEGAR, 0) < ?, EGYSEGAR * KESZLET, 0) AS v, "
+                               "IF(COALESCE(EGYSEGAR, 0) < ?, 0, 1) AS x "
+                               "FROM mktet "
+                               "WHERE DATUM >= ? AND DATUM <= ?");
+        params = {kExtremePrice, kExtremePrice, kExtremePrice, from, to};
+        break;
+    case Collection::Purchases:
+        // The supplier of the receipt's head.
+        lines = QStringLiteral(
+            "SELECT l.CIKKSZAM AS k, l.KESZLET AS q, l.EGYSEGAR * l.KESZLET AS v FROM kbtet l");
+        if (!supplier.isEmpty())
+            lines += sql::firstRowJoin(QStringLiteral("kulbefej"), QStringLiteral("KOD"), QStringLiteral("h"),
+                                       QStringLiteral("l.KOD"));
+        lines += QStringLiteral(" WHERE l.DATUM >= ? AND l.DATUM <= ?");
+        if (!supplier.isEmpty()) {
+            lines += QStringLiteral(" AND h.AVKOD = ?");
+            params << supplier;
+        }
+        break;
+    case Collection::PurchasesByLines:
+        // The line's own supplier.
+        lines = QStringLiteral("SELECT CIKKSZAM AS k, KESZLET AS q, EGYSEGAR * KESZLET AS v FROM kbtet "
+                               "WHERE DATUM >= ? AND DATUM <= ?");
+        if (!supplier.isEmpty()) {
+            lines += QStringLiteral(" AND AVKOD = ?");
+            params << supplier;
+        }
+        break;
+    }
+    const bool limited = kind == Collection::UsageByLines;
+    const std::vector<ScratchSum> sums = sumPerArticle(conn, lines, params, limited);
+    QStringList withSkipped;
+    for (const ScratchSum& s : sums)
+        if (s.skipped > 0) withSkipped << QString::number(s.id);
+    if (!withSkipped.isEmpty()) {
+        // The lines left out, read by their articles' codes.
+        auto r =
+            conn.select(QStringLiteral("SELECT l.KOD, l.NEV, l.DATUM FROM mktet l "
+                                       "WHERE l.CIKKSZAM IN (SELECT KOD FROM cikktorzs WHERE id IN (%1)) "
+                                       "AND l.DATUM >= ? AND l.DATUM <= ? AND l.EGYSEGAR >= ? "
+                                       "ORDER BY l.DATUM, l.id")
+                            .arg(withSkipped.join(QLatin1Char(','))),
+                        {from, to, kExtremePrice});
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            result.skipped << r->value(i, 0).toString() + QLatin1Char(' ') + r->value(i, 1).toString() +
+                                  QLatin1Char(' ') + hu::shortDate(r->value(i, 2).toDate());
+    }
+    writeArticleScratch(conn, sums);
+    for (const ScratchSum& s : sums)
+        if (s.quantity != 0 || s.value != 0) ++result.articles;
+    return result;
+}
+
+void clearCollection(db::Connection& conn) {
+    clearArticleScratch(conn);
+}
+
+void collectSupplierTurnover(db::Connection& conn, const QDate& from, const QDate& to) {
+    // Each head counts for the first partner row of its code.
+    auto r =
+        conn.select(QStringLiteral("SELECT u.mid, SUM(h.SZAMLFT) FROM kulbefej h "
+                                   "JOIN (SELECT KOD AS k, MIN(id) AS mid FROM ugyfelek GROUP BY KOD) u "
+                                   "ON u.k = h.AVKOD WHERE h.DATUM >= ? AND h.DATUM <= ? GROUP BY u.mid"),
+                    {from, to});
+    db::TableLock lock(conn, {QStringLiteral("ugyfelek")});
+    conn.exec(QStringLiteral("UPDATE ugyfelek SET SZAM = 0"));
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        const char* v = r->raw(i, 1);
+        conn.exec(QStringLiteral("UPDATE ugyfelek SET SZAM = ? WHERE id = ?"),
+                  {v ? std::strtod(v, nullptr) : 0.0, r->value(i, 0)});
+    }
+}
+
+} // namespace lists

@@ -1,0 +1,300 @@
+#include "stock/closing_stock.h"
+
+#include "platform/base/huformat.h"
+#include "platform/db/tablelock.h"
+#include "stock/article_index.h"
+#include "stock/closing_sql.h"
+#include "stock/movement_journal.h"
+#include "stock/stock_rules.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <optional>
+
+namespace stock {
+
+namespace {
+
+void say(const ClosingStatus& status, const QString& text) {
+    if (status) status(text);
+}
+
+void step(int n) {
+    if (const auto& hook = closingWriteStep()) hook(n);
+}
+
+// The first row of the settings: the main store and the last closed day.
+struct ClosingSettings {
+    QString mainStore;
+    QDate lastClosedDay;
+};
+ClosingSettings readSettings(db::Connection& conn) {
+    auto r = conn.select(QStringLiteral("SELECT RAKTARSZAM, LEZARTHO FROM `system` ORDER BY id LIMIT 1"));
+    if (r->rowCount() == 0) throw db::DbError(QStringLiteral("A beállítások táblája (system) üres."));
+    ClosingSettings s;
+    s.mainStore = chopTrailing(r->value(0, 0).toString());
+    s.lastClosedDay = r->value(0, 1).toDate();
+    return s;
+}
+
+// A line moves the stock in the month, or up to its end: undated lines count as early.
+QString window(bool upToEnd) {
+    return upToEnd ? QStringLiteral("(DATUM < ? OR DATUM IS NULL)") : QStringLiteral("DATUM >= ? AND DATUM < ?");
+}
+QVariantList windowParams(bool upToEnd, const QDate& from, const QDate& until) {
+    return upToEnd ? QVariantList{until} : QVariantList{from, until};
+}
+
+// The VAT rate as a whole number; empty when the text is empty or not one.
+QString vatLiteral(const QString& afa) {
+    bool ok = false;
+    const int v = afa.trimmed().toInt(&ok);
+    return ok && v >= 0 ? QString::number(v) : QStringLiteral("NULL");
+}
+
+// A quantity counted as a zero row: zero to six decimals.
+constexpr const char* kZeroQuantity = "(KESZLET IS NULL OR ABS(KESZLET) < 0.0000005)";
+
+} // namespace
+
+std::function<void(int)>& closingWriteStep() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+QString closingDoneText() {
+    return QStringLiteral("Zárókészlet szerkesztése befejeződőtt. ");
+}
+
+QString missingCodesText(const QString& heading, const QStringList& codes) {
+    if (codes.isEmpty()) return QString();
+    return heading + QLatin1Char('\n') + codes.join(QStringLiteral(", "));
+}
+
+ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builder, const QString& month,
+                                     const ClosingStatus& status) {
+    ClosingBuildResult result;
+    const QDate from = monthFirstDay(month);
+    if (!from.isValid()) {
+        result.error = QStringLiteral("Hibás tárgyhónap: '%1'. A zárókészlet nem készült el.").arg(month);
+        return result;
+    }
+    const QDate until = from.addMonths(1);
+    const bool b = builder == ClosingBuilder::FromLastClosing;
+    const bool upToEnd = !b;
+    const QString evho = monthText(from);
+    say(status, QStringLiteral("Előkészités folyamatban. "));
+    QStringList written{QStringLiteral("zkeszlet")}, read{QStringLiteral("kbtet"), QStringLiteral("helytet"),
+                                                          QStringLiteral("cikktorzs"), QStringLiteral("system")};
+    (b ? written : read) << QStringLiteral("mktet");
+    if (!b) read << QStringLiteral("lastrk");
+    int steps = 0;
+    try {
+        db::TableLock lock(conn, written, read);
+        const ClosingSettings settings = readSettings(conn);
+        if (settings.mainStore.isEmpty()) {
+            result.error = QStringLiteral("A főraktár száma nincs beállítva (6.4 Rendszer alapadatok). A "
+                                          "zárókészlet nem készült el.");
+            return result;
+        }
+        const QString main = settings.mainStore;
+        KeyedSums<1> sums;
+        const QVariantList w = windowParams(upToEnd, from, until);
+        // Starting stock.
+        if (b)
+            sums.addRows(conn,
+                         QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET) FROM zkeszlet WHERE EVHO = ? "
+                                        "GROUP BY BINARY CIKKSZAM"),
+                         {monthText(from.addMonths(-1))}, -1, main, 0, 1);
+        else
+            sums.addRows(conn,
+                         QStringLiteral("SELECT MIN(RAKTARSZAM), MIN(CIKKSZAM), SUM(KESZLET) FROM lastrk "
+                                        "GROUP BY BINARY RAKTARSZAM, BINARY CIKKSZAM"),
+                         {}, 0, QString(), 1, 2);
+        say(status, QStringLiteral("Beszerzések feldolgozása folyamatban. "));
+        sums.addRows(conn,
+                     QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET) FROM kbtet WHERE %1 GROUP BY BINARY "
+                                    "CIKKSZAM")
+                         .arg(window(upToEnd)),
+                     w, -1, main, 0, 1);
+        say(status, QStringLiteral("Anyagkiadás munkaszámra a főraktárból folyamatban..."));
+        if (b)
+            result.zeroIssueLines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mktet WHERE %1 AND %2")
+                                                    .arg(window(false), QLatin1String(kZeroQuantity)),
+                                                {from, until})
+                                        .toInt();
+        sums.addRows(conn,
+                     QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET) FROM mktet WHERE %1 GROUP BY BINARY "
+                                    "CIKKSZAM")
+                         .arg(window(upToEnd)),
+                     w, -1, main, 0, 1, -1);
+        say(status, QStringLiteral("Készlet helyesbités folyamatban...."));
+        sums.addRows(conn,
+                     QStringLiteral("SELECT MIN(RAKTARSZAM), MIN(CIKKSZAM), SUM(IF(LEFT(TRIM(AVKOD), 1) = '1', "
+                                    "KESZLET, -KESZLET)) FROM helytet WHERE %1 GROUP BY BINARY RAKTARSZAM, "
+                                    "BINARY CIKKSZAM")
+                         .arg(window(upToEnd)),
+                     w, 0, QString(), 1, 2);
+
+        // Completion from the article master; zero rows dropped.
+        const ArticleIndex articles = ArticleIndex::read(conn);
+        auto& entries = sums.entries();
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& x, const auto& y) {
+            const QString kx = storeArticleKey(x.store, x.code), ky = storeArticleKey(y.store, y.code);
+            return kx < ky;
+        });
+        QStringList rows;
+        for (const auto& e : entries) {
+            const double q = roundQuantity(e.sums[0]);
+            if (q == 0) continue;
+            const ArticleInfo* a = articles.find(e.code);
+            if (!a && !result.missingCodes.contains(e.code)) result.missingCodes << e.code;
+            const QString nul = QStringLiteral("NULL");
+            rows << QStringLiteral("(%1,%2,%3,%4,%5,0,0,%6,%7,%8,%9)")
+                        .arg(conn.quote(evho), textLiteral(conn, e.store, 5), textLiteral(conn, e.code, 11),
+                             textLiteral(conn, (e.store + e.code), 16), sqlNumber(q),
+                             a ? textLiteral(conn, a->szamlaszam, 6) : nul,
+                             a && b ? textLiteral(conn, a->nev, 80) : nul, a && b ? vatLiteral(a->afa) : nul,
+                             a && b ? textLiteral(conn, a->megyseg, 15) : nul);
+        }
+        result.rows = int(rows.size());
+
+        // The writes.
+        if (b && result.zeroIssueLines > 0) {
+            conn.exec(QStringLiteral("DELETE FROM mktet WHERE %1 AND %2").arg(window(false), QLatin1String(kZeroQuantity)),
+                      {from, until});
+            step(++steps);
+        }
+        conn.exec(QStringLiteral("DELETE FROM zkeszlet WHERE EVHO = ?"), {evho});
+        step(++steps);
+        insertLiteralRows(conn, QStringLiteral("zkeszlet"),
+                          {QStringLiteral("EVHO"), QStringLiteral("RAKTARSZAM"), QStringLiteral("CIKKSZAM"),
+                           QStringLiteral("AVCIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
+                           QStringLiteral("ERTEK"), QStringLiteral("SZAMLASZAM"), QStringLiteral("cikknev"),
+                           QStringLiteral("afa"), QStringLiteral("megyseg")},
+                          rows);
+        step(++steps);
+    } catch (const db::DbError& e) {
+        result.error = QStringLiteral("A zárókészlet nem készült el: %1").arg(e.text());
+        if (steps > 0)
+            result.error += QStringLiteral("\nA hónap zárókészlete hiányos lehet: futtassa újra a zárókészlet "
+                                           "szerkesztését.");
+        return result;
+    }
+    say(status, closingDoneText());
+    result.ok = true;
+    return result;
+}
+
+// ---- seeding
+
+QString SeedPlan::question() const {
+    return QStringLiteral("A nyitókészlet (lastrk) és minden hónap zárókészlete (zkeszlet) törlődik, és a "
+                          "pillanatnyi főraktári készletből készül újra: %1 anyag nyitókészlete és a(z) %2 hónap "
+                          "zárókészlete, a(z) %3 raktárszámon. Folytatja?")
+        .arg(articles)
+        .arg(month, store);
+}
+
+SeedPlan planSeeding(db::Connection& conn) {
+    SeedPlan plan;
+    const ClosingSettings settings = readSettings(conn);
+    plan.store = settings.mainStore;
+    const QDate closed = settings.lastClosedDay;
+    if (!closed.isValid() || closed <= hu::zeroDate()) {
+        plan.error = QStringLiteral("A beállításokban nincs lezárt hónap (LEZARTHO), ezért nem tudható, melyik "
+                                    "hónap zárókészlete készüljön. Nem történt változás.");
+        return plan;
+    }
+    plan.month = monthText(closed);
+    if (plan.store.isEmpty()) {
+        plan.error = QStringLiteral("A főraktár száma nincs beállítva (6.4 Rendszer alapadatok). Nem történt "
+                                    "változás.");
+        return plan;
+    }
+    const ArticleIndex articles = ArticleIndex::read(conn);
+    for (const ArticleInfo& a : articles.rows())
+        if (roundQuantity(a.keszlet) != 0) ++plan.articles;
+    return plan;
+}
+
+SeedResult seedFromCurrentStock(db::Connection& conn, const SeedPlan& plan) {
+    SeedResult result;
+    if (!plan.error.isEmpty()) {
+        result.error = plan.error;
+        return result;
+    }
+    int steps = 0;
+    try {
+        db::TableLock lock(conn, {QStringLiteral("lastrk"), QStringLiteral("zkeszlet")}, {QStringLiteral("cikktorzs")});
+        const ArticleIndex articles = ArticleIndex::read(conn);
+        QStringList opening, closing;
+        for (const ArticleInfo& a : articles.rows()) {
+            const double q = roundQuantity(a.keszlet);
+            if (q == 0) continue;
+            const QString code = chopTrailing(a.kod);
+            const QString value = sqlNumber(roundQuantity(q * a.egysegar));
+            opening << QStringLiteral("(%1,%2,%3,%4,%5)")
+                           .arg(textLiteral(conn, code, 11), textLiteral(conn, plan.store, 5), sqlNumber(q),
+                                sqlNumber(a.egysegar), value);
+            closing << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8)")
+                           .arg(conn.quote(plan.month), textLiteral(conn, plan.store, 5), textLiteral(conn, code, 11),
+                                textLiteral(conn, plan.store + code, 16), sqlNumber(q), sqlNumber(a.egysegar), value,
+                                textLiteral(conn, a.szamlaszam, 6));
+        }
+        conn.exec(QStringLiteral("DELETE FROM lastrk"));
+        step(++steps);
+        conn.exec(QStringLiteral("DELETE FROM zkeszlet"));
+        step(++steps);
+        insertLiteralRows(conn, QStringLiteral("lastrk"),
+                          {QStringLiteral("CIKKSZAM"), QStringLiteral("RAKTARSZAM"), QStringLiteral("KESZLET"),
+                           QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")},
+                          opening);
+        step(++steps);
+        insertLiteralRows(conn, QStringLiteral("zkeszlet"),
+                          {QStringLiteral("EVHO"), QStringLiteral("RAKTARSZAM"), QStringLiteral("CIKKSZAM"),
+                           QStringLiteral("AVCIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
+                           QStringLiteral("ERTEK"), QStringLiteral("SZAMLASZAM")},
+                          closing);
+        result.rows = int(opening.size());
+    } catch (const db::DbError& e) {
+        result.error = QStringLiteral("A nyitó- és zárókészlet nem készült el: %1").arg(e.text());
+        if (steps > 0) result.error += QStringLiteral("\nA nyitó- és zárókészlet hiányos lehet: futtassa újra.");
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+// ---- reconciliation
+
+Reconciliation reconcileClosingStock(db::Connection& conn, const QString& month) {
+    Reconciliation result;
+    KeyedSums<1> closing;
+    closing.addRows(conn,
+                    QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET) FROM zkeszlet WHERE EVHO = ? GROUP BY "
+                                   "BINARY CIKKSZAM"),
+                    {month.trimmed()}, -1, QString(), 0, 1);
+    const ArticleIndex articles = ArticleIndex::read(conn);
+    QHash<QString, double> byArticle;
+    for (const auto& e : closing.entries()) {
+        if (const ArticleInfo* a = articles.find(e.code))
+            byArticle[articleKey(a->kod)] += e.sums[0];
+        else if (!result.missingCodes.contains(e.code))
+            result.missingCodes << e.code;
+    }
+    for (const ArticleInfo& a : articles.rows()) {
+        const double closed = articles.isFirstOfCode(a) ? byArticle.value(articleKey(a.kod)) : 0.0;
+        const double d = roundQuantity(a.okeszlet - closed);
+        if (d != 0) result.rows.push_back({a.kod, a.nev, a.szamlaszam, d});
+    }
+    std::stable_sort(result.rows.begin(), result.rows.end(), [](const StockDifference& x, const StockDifference& y) {
+        const int c = hu::foldCase(x.szamlaszam).compare(hu::foldCase(y.szamlaszam));
+        if (c != 0) return c < 0;
+        return hu::foldCase(x.kod) < hu::foldCase(y.kod);
+    });
+    return result;
+}
+
+} // namespace stock

@@ -1,0 +1,424 @@
+#include "stock/month_close.h"
+
+#include "platform/db/tablelock.h"
+#include "stock/article_index.h"
+#include "stock/closing_stock.h"
+
+#include <QMap>
+
+#include <vector>
+
+namespace stock {
+
+namespace {
+
+void step(int n) {
+    if (const auto& hook = closingWriteStep()) hook(n);
+}
+
+// The flags a lock changed, per table, so that a failure can put them back.
+class LockChange {
+  public:
+    LockChange(db::Connection& conn, const QDate& nextMonth, const QString& flag)
+        : m_conn(conn), m_next(nextMonth), m_flag(flag) {}
+
+    // One table: its changing heads remembered, then one UPDATE.
+    void apply(const QString& table) {
+        Table t{table, {}};
+        auto r = m_conn.select(QStringLiteral("SELECT id, LEZARVA FROM %1 WHERE (DATUM IS NULL OR DATUM < ?) AND "
+                                              "NOT (BINARY LEZARVA <=> BINARY ?)")
+                                   .arg(db::Connection::quoteIdent(table)),
+                               {m_next, m_flag});
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            const QVariant old = r->value(i, 1);
+            t.old[old.isNull() ? QStringLiteral("\x01") : old.toString()].push_back(r->value(i, 0).toLongLong());
+        }
+        m_tables.push_back(std::move(t));
+        if (m_tables.back().old.isEmpty()) return;
+        m_conn.exec(QStringLiteral("UPDATE %1 SET LEZARVA = ? WHERE DATUM IS NULL OR DATUM < ?")
+                        .arg(db::Connection::quoteIdent(table)),
+                    {m_flag, m_next});
+    }
+    int changed() const {
+        int n = 0;
+        for (const Table& t : m_tables)
+            for (const auto& ids : t.old)
+                n += int(ids.size());
+        return n;
+    }
+    // Puts the old flags back; false when that failed too.
+    bool undo() {
+        try {
+            for (const Table& t : m_tables)
+                for (auto it = t.old.cbegin(); it != t.old.cend(); ++it) {
+                    const QVariant value = it.key() == QStringLiteral("\x01") ? QVariant() : QVariant(it.key());
+                    const auto& ids = it.value();
+                    for (size_t from = 0; from < ids.size(); from += 2000) {
+                        QStringList part;
+                        for (size_t i = from; i < ids.size() && i < from + 2000; ++i)
+                            part << QString::number(ids[i]);
+                        m_conn.exec(QStringLiteral("UPDATE %1 SET LEZARVA = ? WHERE id IN (%2)")
+                                        .arg(db::Connection::quoteIdent(t.name), part.join(QLatin1Char(','))),
+                                    {value});
+                    }
+                }
+        } catch (const db::DbError&) {
+            return false;
+        }
+        return true;
+    }
+
+  private:
+    struct Table {
+        QString name;
+        QMap<QString, std::vector<qint64>> old; // old flag ("\x01" for none) -> ids
+    };
+    db::Connection& m_conn;
+    QDate m_next;
+    QString m_flag;
+    std::vector<Table> m_tables;
+};
+
+struct YearMonth {
+    int year = 0, month = 0;
+    bool valid() const { return year > 0 && month >= 1 && month <= 12; }
+};
+
+// AKTEV and AKTHO of the settings row.
+YearMonth settingsMonth(db::Connection& conn, qint64* id = nullptr) {
+    auto r = conn.select(QStringLiteral("SELECT id, AKTEV, AKTHO FROM `system` ORDER BY id LIMIT 1"));
+    if (r->rowCount() == 0) throw db::DbError(QStringLiteral("A beállítások táblája (system) üres."));
+    if (id) *id = r->value(0, 0).toLongLong();
+    YearMonth ym;
+    bool okYear = false, okMonth = false;
+    ym.year = r->value(0, 1).toString().trimmed().toInt(&okYear);
+    ym.month = r->value(0, 2).toString().trimmed().toInt(&okMonth);
+    if (!okYear || !okMonth) return {};
+    return ym;
+}
+
+QString twoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+QString lockFailure(const QString& what, const QString& table, const QString& reason, bool undone) {
+    return QStringLiteral("%1 nem sikerült (%2 tábla): %3\n%4")
+        .arg(what, table, reason,
+             undone ? QStringLiteral("A bizonylatok zárolása a korábbi állapotra állt vissza.")
+                    : QStringLiteral("A korábbi zárolás nem állt vissza teljesen: futtassa újra a műveletet."));
+}
+
+// The next year's two digits ("25" for 2024); empty when the year is no year of this century.
+QString nextYearDigits(const QString& year) {
+    bool ok = false;
+    const int y = year.trimmed().toInt(&ok);
+    if (!ok || y < 2000 || y > 2098) return QString();
+    return twoDigits(y % 100 + 1);
+}
+
+const QStringList& seededHeadTables() {
+    static const QStringList t{QStringLiteral("kulbefej"), QStringLiteral("mszkifej"), QStringLiteral("helyfej")};
+    return t;
+}
+
+} // namespace
+
+const QStringList& lockedHeadTables() {
+    static const QStringList t{QStringLiteral("kulbefej"), QStringLiteral("mszkifej"), QStringLiteral("mszkifej_ossz"),
+                               QStringLiteral("helyfej")};
+    return t;
+}
+
+StepResult setHeadLocks(db::Connection& conn, const QString& openMonth, const QString& flag) {
+    StepResult result;
+    const QDate first = monthFirstDay(openMonth);
+    if (!first.isValid()) {
+        result.message = QStringLiteral("Hibás nyitott hónap: '%1'. Nem történt változás.").arg(openMonth);
+        return result;
+    }
+    LockChange change(conn, first.addMonths(1), flag);
+    QString current;
+    try {
+        db::TableLock lock(conn, lockedHeadTables());
+        int n = 0;
+        for (const QString& t : lockedHeadTables()) {
+            current = t;
+            change.apply(t);
+            step(++n);
+        }
+    } catch (const db::DbError& e) {
+        bool undone = false;
+        {
+            try {
+                db::TableLock lock(conn, lockedHeadTables());
+                undone = change.undo();
+            } catch (const db::DbError&) {
+            }
+        }
+        result.message = lockFailure(flag == QLatin1String("L") ? QStringLiteral("A bizonylatok lezárása")
+                                                                 : QStringLiteral("A bizonylatok feloldása"),
+                                     current, e.text(), undone);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+// ---- accept
+
+QString acceptQuestion() {
+    return QStringLiteral("A tárgyhónap lezárható ?");
+}
+
+QString acceptRefusal(db::Connection& conn, const QString& openMonth) {
+    const YearMonth ym = settingsMonth(conn);
+    if (ym.valid() && ym.month == 12)
+        return QStringLiteral("December hónapban az évváltás funkcióval kell a hónapot lezárni.");
+    const QDate open = monthFirstDay(openMonth);
+    if (!ym.valid() || !open.isValid() || open.year() != ym.year || open.month() != ym.month)
+        return QStringLiteral("A beállítások tárgyéve és tárgyhónapja (AKTEV, AKTHO) nem a nyitott hónap (%1): "
+                              "a hónap nem zárható le. Ellenőrizze a rendszer alapadatait.")
+            .arg(openMonth);
+    return QString();
+}
+
+StepResult acceptMonth(db::Connection& conn, const QString& openMonth) {
+    StepResult result;
+    if (const QString r = acceptRefusal(conn, openMonth); !r.isEmpty()) {
+        result.message = r;
+        return result;
+    }
+    const QDate first = monthFirstDay(openMonth);
+    const QDate next = first.addMonths(1);
+    LockChange change(conn, next, QStringLiteral("L"));
+    QString current;
+    QStringList tables = lockedHeadTables();
+    tables << QStringLiteral("system");
+    try {
+        db::TableLock lock(conn, tables);
+        qint64 id = 0;
+        settingsMonth(conn, &id);
+        int n = 0;
+        for (const QString& t : lockedHeadTables()) {
+            current = t;
+            change.apply(t);
+            step(++n);
+        }
+        current = QStringLiteral("system");
+        conn.exec(QStringLiteral("UPDATE `system` SET AKTHO = ?, LEZARTHO = ? WHERE id = ?"),
+                  {twoDigits(next.month()), next.addDays(-1), id});
+    } catch (const db::DbError& e) {
+        bool undone = false;
+        try {
+            db::TableLock lock(conn, lockedHeadTables());
+            undone = change.undo();
+        } catch (const db::DbError&) {
+        }
+        result.message = lockFailure(QStringLiteral("A hónap zárása"), current, e.text(), undone) +
+                         QStringLiteral("\nA tárgyhónap nem változott.");
+        return result;
+    }
+    result.ok = true;
+    result.message = QStringLiteral("Az hózárás megtörtént.A programot ujre kell inditani.");
+    return result;
+}
+
+// ---- unlock
+
+QString unlockQuestion() {
+    return QStringLiteral(" A feloldás mehet ?");
+}
+
+StepResult unlockMonths(db::Connection& conn, const QString& openMonth) {
+    StepResult result = setHeadLocks(conn, openMonth, QStringLiteral(" "));
+    if (result.ok) result.message = QStringLiteral("A feloldás megtörtént.");
+    return result;
+}
+
+// ---- year change
+
+QString carryOverQuestion(const QString& year) {
+    return QStringLiteral("A nyitókészlet (lastrk) törlődik, és a(z) %1.12 hónap zárókészlete lesz az új év "
+                          "nyitókészlete. Folytatja?")
+        .arg(year.trimmed());
+}
+
+StepResult carryOverClosingStock(db::Connection& conn, const QString& year) {
+    StepResult result;
+    const QString december = year.trimmed() + QStringLiteral(".12");
+    try {
+        db::TableLock lock(conn, {QStringLiteral("lastrk")}, {QStringLiteral("zkeszlet")});
+        const qint64 rows =
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM zkeszlet WHERE EVHO = ?"), {december}).toLongLong();
+        if (rows == 0) {
+            result.message = QStringLiteral("A(z) %1 hónap zárókészlete nem készült el (7.1 Zárókészlet "
+                                            "szerkesztése), ezért nincs mit átvezetni a nyitókészletbe. A "
+                                            "nyitókészlet nem változott.")
+                                 .arg(december);
+            return result;
+        }
+        conn.exec(QStringLiteral("DELETE FROM lastrk"));
+        step(1);
+        conn.exec(QStringLiteral("INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) SELECT "
+                                 "CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK FROM zkeszlet WHERE EVHO = ? "
+                                 "ORDER BY id"),
+                  {december});
+    } catch (const db::DbError& e) {
+        result.message = QStringLiteral("A nyitókészlet átvezetése nem sikerült: %1\nFuttassa újra a lépést.")
+                             .arg(e.text());
+        return result;
+    }
+    result.ok = true;
+    result.message = QStringLiteral("Nyitó - záró készlet adatok átvezetése megtörtént.");
+    return result;
+}
+
+bool closingStockCarried(db::Connection& conn, const QString& year) {
+    const QString december = year.trimmed() + QStringLiteral(".12");
+    const qint64 rows =
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM zkeszlet WHERE EVHO = ?"), {december}).toLongLong();
+    if (rows == 0) return false;
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM lastrk")).toLongLong() != rows) return false;
+    const qint64 unmatched =
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM zkeszlet z WHERE z.EVHO = ? AND NOT EXISTS (SELECT 1 FROM "
+                                   "lastrk l WHERE l.CIKKSZAM = z.CIKKSZAM AND BINARY l.CIKKSZAM = BINARY z.CIKKSZAM "
+                                   "AND BINARY l.RAKTARSZAM <=> BINARY z.RAKTARSZAM AND l.KESZLET <=> z.KESZLET)"),
+                     {december})
+            .toLongLong();
+    return unmatched == 0;
+}
+
+QString purgeQuestion(const QString& year) {
+    return QStringLiteral("A(z) %1. december 31-ig (és a dátum nélkül) kiállított összes bizonylat törlődik: "
+                          "bevételezések, anyagkiadások, napi összesítők és készlethelyesbítések. Előtte "
+                          "adatmentés készül. Folytatja?")
+        .arg(year.trimmed());
+}
+
+QString purgeRefusal(db::Connection& conn, const QString& year) {
+    if (closingStockCarried(conn, year)) return QString();
+    return QStringLiteral("Előbb az \"Évzáró - évnyitó készlet forditása\" lépést kell elvégezni: a nyitókészlet "
+                          "nem a(z) %1.12 hónap zárókészlete. A bizonylatok nem törlődtek.")
+        .arg(year.trimmed());
+}
+
+StepResult purgeYear(db::Connection& conn, const QString& year, const std::function<QString()>& backup,
+                     const std::function<void(const QString&)>& progress) {
+    StepResult result;
+    if (const QString r = purgeRefusal(conn, year); !r.isEmpty()) {
+        result.message = r;
+        return result;
+    }
+    bool ok = false;
+    const int y = year.trimmed().toInt(&ok);
+    if (!ok) {
+        result.message = QStringLiteral("Hibás tárgyév: '%1'. A bizonylatok nem törlődtek.").arg(year);
+        return result;
+    }
+    if (backup) {
+        const QString failed = backup();
+        if (!failed.isEmpty()) {
+            result.message =
+                QStringLiteral("Az adatmentés nem sikerült, ezért a bizonylatok nem törlődtek.\n%1").arg(failed);
+            return result;
+        }
+    }
+    const QDate cutOff(y, 12, 31);
+    static const char* const pairs[][2] = {
+        {"kulbefej", "kbtet"}, {"mszkifej", "mktet"}, {"mszkifej_ossz", "mktet_ossz"}, {"helyfej", "helytet"}};
+    QStringList tables;
+    for (const auto& p : pairs)
+        tables << QLatin1String(p[0]) << QLatin1String(p[1]);
+    try {
+        db::TableLock lock(conn, tables);
+        int n = 0;
+        for (const auto& p : pairs) {
+            const QString head = QLatin1String(p[0]), line = QLatin1String(p[1]);
+            if (progress) progress(head + QStringLiteral(" -> ") + line);
+            // Lines before their heads: a purge cut short finds the heads again.
+            // No aliases: a locked table is named as it was locked.
+            conn.exec(QStringLiteral("DELETE %1 FROM %1 JOIN %2 ON %2.KOD = %1.KOD WHERE %2.DATUM IS NULL OR "
+                                     "%2.DATUM <= ?")
+                          .arg(line, head),
+                      {cutOff});
+            step(++n);
+            conn.exec(QStringLiteral("DELETE FROM %1 WHERE DATUM IS NULL OR DATUM <= ?").arg(head), {cutOff});
+            step(++n);
+        }
+    } catch (const db::DbError& e) {
+        result.message = QStringLiteral("A bizonylatok törlése nem fejeződött be: %1\nA lépés újra futtatva "
+                                        "befejezi a törlést.")
+                             .arg(e.text());
+        return result;
+    }
+    result.ok = true;
+    result.message = QStringLiteral("Törlés befejeződött. ");
+    return result;
+}
+
+QString newYearQuestion(const QString& year) {
+    const QString next = nextYearDigits(year);
+    return QStringLiteral("A program a 20%1. év január hónapjára vált: a bizonylatok számozása %1-00001-től "
+                          "indul, és a programot újra kell indítani. Folytatja?")
+        .arg(next);
+}
+
+QString newYearRefusal(db::Connection& conn, const QString& year) {
+    const QString next = nextYearDigits(year);
+    if (next.isEmpty()) return QStringLiteral("Hibás tárgyév: '%1'. Az évváltás nem történt meg.").arg(year);
+    const YearMonth ym = settingsMonth(conn);
+    if (ym.year != year.trimmed().toInt())
+        return QStringLiteral("Az évváltás már megtörtént: a beállításokban a(z) %1. év áll. Indítsa újra a "
+                              "programot.")
+            .arg(ym.year);
+    const QString seed = next + QStringLiteral("-00000");
+    for (const QString& t : seededHeadTables())
+        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE KOD = ?").arg(t), {seed}).toLongLong() > 0)
+            return QStringLiteral("A 20%1. év bizonylatszámozása már meg van nyitva (%2); az évváltás nem futhat "
+                                  "újra.")
+                .arg(next, seed);
+    return QString();
+}
+
+StepResult openNewYear(db::Connection& conn, const QString& year) {
+    StepResult result;
+    if (const QString r = newYearRefusal(conn, year); !r.isEmpty()) {
+        result.message = r;
+        return result;
+    }
+    const QString next = nextYearDigits(year);
+    const int y = year.trimmed().toInt();
+    QStringList tables = seededHeadTables();
+    tables << QStringLiteral("system");
+    bool settingsWritten = false;
+    try {
+        db::TableLock lock(conn, tables);
+        qint64 id = 0;
+        settingsMonth(conn, &id);
+        // The settings first: a seed left unwritten does not disturb the
+        // numbering (the highest counter of the prefix counts).
+        conn.exec(QStringLiteral("UPDATE `system` SET AKTEV = ?, AKTHO = '01', LEZARTHO = ?, SZAMLASZAM = '00000', "
+                                 "BIZELOSZAM = ? WHERE id = ?"),
+                  {QStringLiteral("20") + next, QDate(y, 12, 31), next, id});
+        settingsWritten = true;
+        step(1);
+        for (const QString& t : seededHeadTables())
+            conn.exec(QStringLiteral("INSERT INTO %1 (KOD) VALUES (?)").arg(t), {next + QStringLiteral("-00000")});
+    } catch (const db::DbError& e) {
+        if (!settingsWritten) {
+            result.message = QStringLiteral("Az évváltás nem sikerült: %1\nA beállítások nem változtak.").arg(e.text());
+            return result;
+        }
+        result.ok = true;
+        result.message = QStringLiteral("Az 20%1 év megnyitása megtörtént, de a bizonylatszámok kezdő sora nem "
+                                        "íródott be (%2); a számozás ettől még %1-00001-től indul.\nA programot "
+                                        "újra kell indítani.")
+                             .arg(next, e.text());
+        return result;
+    }
+    result.ok = true;
+    result.message = QStringLiteral("Az 20%1 év megnyitása megtörtént.").arg(next);
+    return result;
+}
+
+} // namespace stock
