@@ -90,21 +90,6 @@ int main(int argc, char** argv) {
                     {from, until, from, until, from, until})
             .toLongLong();
     bool ok = true;
-    if (std::getenv("PROFILE_CLOSING")) {
-        QElapsedTimer t;
-        t.start();
-        auto say = [&](const QString& what) {
-            std::fprintf(stderr, "%8.1f ms %s\n", t.nsecsElapsed() / 1e6, qPrintable(what));
-            t.restart();
-        };
-        for (int i = 0; i < 2; ++i) {
-            stock::buildClosingStock(conn, stock::ClosingBuilder::FromLastClosing, month, say);
-            say("built");
-            stock::buildClosingTable(conn, month, say);
-            say("tabled");
-        }
-        return 0;
-    }
     const auto [closing, aggregate] = inTurns(
         [&] {
             ok = stock::buildClosingStock(conn, stock::ClosingBuilder::FromLastClosing, month).ok && ok;

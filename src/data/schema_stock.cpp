@@ -53,9 +53,6 @@ std::vector<KeyDef> stockKeys() {
     }
     // The daily summary document is found by its date text.
     keys.push_back({"mszkifej_ossz", "cdatum", "cdatum"});
-    // The closing commands read a month's lines.
-    for (const char* lines : {"kbtet", "mktet", "helytet"})
-        keys.push_back({lines, "datum", "DATUM"});
     // A month's closing stock, and the closing matrix by month and account.
     keys.push_back({"zkeszlet", "evho_cikkszam", "EVHO,CIKKSZAM"});
     keys.push_back({"matrix", "kerkulcs", "KERKULCS"});

@@ -64,14 +64,20 @@ Tcikktorzslista_elteres::Tcikktorzslista_elteres(const stock::Reconciliation& ro
         .dataText(QStringLiteral("KARTONSZAM"), {140, 0, 40, kLine}, QStringLiteral("0.000"), Qt::AlignRight)
         .name = QStringLiteral("elteres");
 
-    if (!rows.missingCodes.isEmpty()) {
+    // An empty list says so; codes missing from the article master are named.
+    QStringList notes;
+    if (rows.rows.empty())
+        notes << QStringLiteral(
+                     "Nincs eltérés: minden anyag összkészlete egyezik a(z) %1 hónap zárókészletével.")
+                     .arg(month);
+    if (!rows.missingCodes.isEmpty())
+        notes << stock::missingCodesText(QStringLiteral("Zárókészlet sorok, amelyek cikkszáma nincs az "
+                                                        "anyagtörzsben:"),
+                                         rows.missingCodes);
+    if (!notes.isEmpty()) {
         Band& sum = r.summary();
         sum.height = 2 * kLine + 2;
-        sum.memo(stock::missingCodesText(QStringLiteral("Zárókészlet sorok, amelyek cikkszáma nincs az "
-                                                        "anyagtörzsben:"),
-                                         rows.missingCodes),
-                 {0, 2, pageWidth(), kLine})
-            .name = QStringLiteral("hianyzo");
+        sum.memo(notes.join(QLatin1Char('\n')), {0, 2, pageWidth(), kLine}).name = QStringLiteral("hianyzo");
     }
 }
 

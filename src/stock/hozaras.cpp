@@ -102,6 +102,7 @@ void Thozaras::BitBtn1Click() {
         ui::showError(m_last.error);
         return;
     }
+    if (Fooldal) Fooldal->uzenet(stock::closingTableDoneText());
     QString text = stock::closingTableDoneText();
     if (!m_last.missingCodes.isEmpty())
         text +=

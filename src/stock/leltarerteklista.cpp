@@ -59,16 +59,16 @@ Tleltarerteklista::Tleltarerteklista(const QString& account)
         const QString* mask;
     };
     const Col cols[] = {{"Cikkszám", "CIKKSZAM", 0, 20, nullptr},
-                        {"Megnevezése", "cikknev", 21, 52, nullptr},
-                        {"E eár", "ear", 74, 22, &kMoney},
-                        {"G.Készlet", "KESZLET", 97, 17, &kQuantity},
-                        {"G.érték", "gertek", 115, 24, &kMoney},
-                        {"L.Készlet", "LKESZLET", 140, 17, &kQuantity},
-                        {"L.érték", "lertek", 158, 24, &kMoney},
-                        {"Eltérés", "elteres", 183, 24, &kMoney},
-                        {"Utolsó b.biz.", "UTBSZ", 209, 18, nullptr},
-                        {"Beszállitó kódja és neve", "szallito", 228, 30, nullptr},
-                        {"Eredet bsz.", "BIZSZAM", 259, 18, nullptr}};
+                        {"Megnevezése", "cikknev", 21, 45, nullptr},
+                        {"E eár", "ear", 67, 20, &kMoney},
+                        {"G.Készlet", "KESZLET", 88, 16, &kQuantity},
+                        {"G.érték", "gertek", 105, 24, &kMoney},
+                        {"L.Készlet", "LKESZLET", 130, 16, &kQuantity},
+                        {"L.érték", "lertek", 147, 24, &kMoney},
+                        {"Eltérés", "elteres", 172, 24, &kMoney},
+                        {"Utolsó b.biz.", "UTBSZ", 198, 18, nullptr},
+                        {"Beszállitó kódja és neve", "szallito", 217, 44, nullptr},
+                        {"Eredet bsz.", "BIZSZAM", 262, 15, nullptr}};
     report::Report& r = report();
     r.dataSet = leltar;
     const double y = captionTop();
@@ -97,8 +97,8 @@ Tleltarerteklista::Tleltarerteklista(const QString& account)
                   {"Eltérés", "elteres", "elteres_osszesen"}};
     double ty = 1;
     for (const auto& t : totals) {
-        sum.label(QString::fromUtf8(t.text), {97, ty, 60, kLine}).font.bold = true;
-        sum.aggregate(report::AggregateFunc::Sum, QString::fromLatin1(t.field), {158, ty, 49, kLine}, kMoney)
+        sum.label(QString::fromUtf8(t.text), {88, ty, 59, kLine}).font.bold = true;
+        sum.aggregate(report::AggregateFunc::Sum, QString::fromLatin1(t.field), {147, ty, 49, kLine}, kMoney)
             .name = QString::fromLatin1(t.name);
         ty += kLine;
     }

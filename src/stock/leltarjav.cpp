@@ -83,6 +83,8 @@ void Tleltarjav::formActivate() {
 }
 
 void Tleltarjav::okClick() {
+    // A count still in the grid's editor is written first.
+    ok->setFocus();
     try {
         if (Table1->isActive()) Table1->checkBrowseMode();
     } catch (const db::DbError& e) {

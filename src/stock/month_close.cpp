@@ -377,6 +377,13 @@ QString newYearRefusal(db::Connection& conn, const QString& year) {
             return QStringLiteral("A 20%1. év bizonylatszámozása már meg van nyitva (%2); az évváltás nem futhat "
                                   "újra.")
                 .arg(next, seed);
+    // A year is changed from its December only: after the restart the new
+    // year's January must not open the year after.
+    if (ym.month != 12)
+        return QStringLiteral("Az évváltás a december hónapból indítható; a nyitott hónap %1.%2. Az évváltás nem "
+                              "történt meg.")
+            .arg(ym.year)
+            .arg(twoDigits(ym.month));
     return QString();
 }
 

@@ -182,6 +182,10 @@ TEST_F(YearChange, StepsRunInOrderAndOnce) {
     EXPECT_FALSE(again.ok);
     EXPECT_EQ(settingsRow(), "2025|01|2024-12-31|25|00000");
     EXPECT_EQ(num("SELECT COUNT(*) FROM kulbefej WHERE KOD = '25-00000'"), 1);
+    // After the restart, January of the new year does not open the next one.
+    EXPECT_TRUE(stock::newYearRefusal(*conn, "2025").contains("december"));
+    EXPECT_FALSE(stock::openNewYear(*conn, "2025").ok);
+    EXPECT_EQ(settingsRow(), "2025|01|2024-12-31|25|00000");
     // The seed alone also refuses (the settings put back by hand).
     conn->exec("UPDATE `system` SET AKTEV = '2024'");
     EXPECT_TRUE(stock::newYearRefusal(*conn, "2024").contains("25-00000"));
