@@ -243,6 +243,15 @@ QString carryOverQuestion(const QString& year) {
         .arg(year.trimmed());
 }
 
+QString carryOverRefusal(db::Connection& conn, const QString& year) {
+    const QString december = year.trimmed() + QStringLiteral(".12");
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM zkeszlet WHERE EVHO = ?"), {december}).toLongLong() > 0)
+        return QString();
+    return QStringLiteral("A(z) %1 hónap zárókészlete nem készült el (7.1 Zárókészlet szerkesztése), ezért nincs mit "
+                          "átvezetni a nyitókészletbe. A nyitókészlet nem változott.")
+        .arg(december);
+}
+
 StepResult carryOverClosingStock(db::Connection& conn, const QString& year) {
     StepResult result;
     const QString december = year.trimmed() + QStringLiteral(".12");

@@ -163,6 +163,10 @@ void examinedMonth() {
 
 void carryOver() {
     const QString year = ufooldal::aktualisev;
+    if (const QString refusal = stock::carryOverRefusal(db::Connection::main(), year); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return;
+    }
     if (!ui::askYesNo(stock::carryOverQuestion(year))) return;
     status(QStringLiteral("Előkészités folyamatban. "));
     const stock::StepResult r = stock::carryOverClosingStock(db::Connection::main(), year);

@@ -150,6 +150,8 @@ TEST_F(YearChange, StepsRunInOrderAndOnce) {
     // Steps 2 and 1 refused while their conditions are missing.
     EXPECT_FALSE(stock::purgeRefusal(*conn, "2024").isEmpty());
     EXPECT_FALSE(stock::purgeYear(*conn, "2024", {}).ok);
+    EXPECT_FALSE(stock::carryOverRefusal(*conn, "2023").isEmpty());
+    EXPECT_TRUE(stock::carryOverRefusal(*conn, "2024").isEmpty());
     EXPECT_FALSE(stock::carryOverClosingStock(*conn, "2023").ok);
     EXPECT_EQ(text("SELECT CIKKSZAM FROM lastrk"), "OLD");
 
