@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     // The last year: documents from July 2018 on, opening from June's closing stock.
     const stock::PriceCheckMonths months{QStringLiteral("2018.07"), QStringLiteral("2018.06")};
     const QDate from(2018, 7, 1);
+    conn.exec("DELETE FROM zkeszlet WHERE EVHO = '2018.06'");
     conn.exec(
         "INSERT INTO zkeszlet (EVHO, CIKKSZAM, KESZLET, EGYSEGAR, ERTEK, RAKTARSZAM, AVCIKKSZAM) "
         "SELECT '2018.06', KOD, OKESZLET, EGYSEGAR, OERTEK, '00001', CONCAT('00001', KOD) FROM cikktorzs");

@@ -119,16 +119,19 @@ ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builde
                          .arg(window(upToEnd)),
                      w, -1, main, 0, 1);
         say(status, QStringLiteral("Anyagkiadás munkaszámra a főraktárból folyamatban..."));
-        if (b)
-            result.zeroIssueLines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mktet WHERE %1 AND %2")
-                                                    .arg(window(false), QLatin1String(kZeroQuantity)),
-                                                {from, until})
-                                        .toInt();
-        sums.addRows(conn,
-                     QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET) FROM mktet WHERE %1 GROUP BY BINARY "
-                                    "CIKKSZAM")
-                         .arg(window(upToEnd)),
-                     w, -1, main, 0, 1, -1);
+        {
+            // The issue lines, and (b) how many of the month's lines are zero.
+            KeyedSums<2> issues;
+            issues.addRows(conn,
+                           QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET), SUM(%2) FROM mktet WHERE %1 GROUP BY "
+                                          "BINARY CIKKSZAM")
+                               .arg(window(upToEnd), QLatin1String(kZeroQuantity)),
+                           w, -1, main, 0, 1);
+            for (const auto& e : issues.entries()) {
+                sums.at(e.store, e.code).sums[0] -= e.sums[0];
+                if (b) result.zeroIssueLines += int(e.sums[1]);
+            }
+        }
         say(status, QStringLiteral("Készlet helyesbités folyamatban...."));
         sums.addRows(conn,
                      QStringLiteral("SELECT MIN(RAKTARSZAM), MIN(CIKKSZAM), SUM(IF(LEFT(TRIM(AVKOD), 1) = '1', "

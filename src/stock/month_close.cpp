@@ -243,6 +243,15 @@ QString carryOverQuestion(const QString& year) {
         .arg(year.trimmed());
 }
 
+QString carryOverRefusal(db::Connection& conn, const QString& year) {
+    const QString december = year.trimmed() + QStringLiteral(".12");
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM zkeszlet WHERE EVHO = ?"), {december}).toLongLong() > 0)
+        return QString();
+    return QStringLiteral("A(z) %1 hónap zárókészlete nem készült el (7.1 Zárókészlet szerkesztése), ezért nincs mit "
+                          "átvezetni a nyitókészletbe. A nyitókészlet nem változott.")
+        .arg(december);
+}
+
 StepResult carryOverClosingStock(db::Connection& conn, const QString& year) {
     StepResult result;
     const QString december = year.trimmed() + QStringLiteral(".12");
@@ -377,6 +386,13 @@ QString newYearRefusal(db::Connection& conn, const QString& year) {
             return QStringLiteral("A 20%1. év bizonylatszámozása már meg van nyitva (%2); az évváltás nem futhat "
                                   "újra.")
                 .arg(next, seed);
+    // A year is changed from its December only: after the restart the new
+    // year's January must not open the year after.
+    if (ym.month != 12)
+        return QStringLiteral("Az évváltás a december hónapból indítható; a nyitott hónap %1.%2. Az évváltás nem "
+                              "történt meg.")
+            .arg(ym.year)
+            .arg(twoDigits(ym.month));
     return QString();
 }
 

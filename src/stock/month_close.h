@@ -56,6 +56,8 @@ StepResult unlockMonths(db::Connection& conn, const QString& openMonth);
 
 // Step 1, "Évzáró - évnyitó készlet forditása".
 QString carryOverQuestion(const QString& year);
+// Why the step cannot run (no December closing stock); empty when it can.
+QString carryOverRefusal(db::Connection& conn, const QString& year);
 StepResult carryOverClosingStock(db::Connection& conn, const QString& year);
 // True when lastrk holds exactly the year's December closing stock.
 bool closingStockCarried(db::Connection& conn, const QString& year);

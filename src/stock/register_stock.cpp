@@ -49,9 +49,11 @@ void runRegeneration() {
 } // namespace stock
 
 void registerStockHistoryForms();
+void registerClosingForms();
 
 void registerStockForms() {
     registerStockHistoryForms();
+    registerClosingForms();
     // "3.1  Vásárlások" (Alt+B) and the button "Bevételezés (Alt+B)".
     registry::addLauncher(QStringLiteral("Bevtelezsiszmlk1Click"), [] {
         launch::Options o;

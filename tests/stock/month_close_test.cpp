@@ -150,6 +150,8 @@ TEST_F(YearChange, StepsRunInOrderAndOnce) {
     // Steps 2 and 1 refused while their conditions are missing.
     EXPECT_FALSE(stock::purgeRefusal(*conn, "2024").isEmpty());
     EXPECT_FALSE(stock::purgeYear(*conn, "2024", {}).ok);
+    EXPECT_FALSE(stock::carryOverRefusal(*conn, "2023").isEmpty());
+    EXPECT_TRUE(stock::carryOverRefusal(*conn, "2024").isEmpty());
     EXPECT_FALSE(stock::carryOverClosingStock(*conn, "2023").ok);
     EXPECT_EQ(text("SELECT CIKKSZAM FROM lastrk"), "OLD");
 
@@ -182,6 +184,10 @@ TEST_F(YearChange, StepsRunInOrderAndOnce) {
     EXPECT_FALSE(again.ok);
     EXPECT_EQ(settingsRow(), "2025|01|2024-12-31|25|00000");
     EXPECT_EQ(num("SELECT COUNT(*) FROM kulbefej WHERE KOD = '25-00000'"), 1);
+    // After the restart, January of the new year does not open the next one.
+    EXPECT_TRUE(stock::newYearRefusal(*conn, "2025").contains("december"));
+    EXPECT_FALSE(stock::openNewYear(*conn, "2025").ok);
+    EXPECT_EQ(settingsRow(), "2025|01|2024-12-31|25|00000");
     // The seed alone also refuses (the settings put back by hand).
     conn->exec("UPDATE `system` SET AKTEV = '2024'");
     EXPECT_TRUE(stock::newYearRefusal(*conn, "2024").contains("25-00000"));

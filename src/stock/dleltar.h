@@ -1,0 +1,16 @@
+#pragma once
+// The inventory's data module of the start set: the sheet table.
+#include "platform/db/table.h"
+
+#include <QObject>
+
+class TDleltar : public QObject {
+    Q_OBJECT
+  public:
+    explicit TDleltar(QObject* parent = nullptr);
+    ~TDleltar() override;
+
+    db::Table* leltar;
+};
+
+extern TDleltar* Dleltar;

@@ -1,0 +1,27 @@
+#pragma once
+// The inventory count sheets (3.9.2, report raktarkodlista): the sheet's
+// rows of one ledger account (or all), in storage or article order, with
+// the book quantity (when the sheet holds it) and a box to write the count
+// in.
+#include "lists/listframe.h"
+#include "platform/db/table.h"
+
+class Tleltarurlap : public ListFrame {
+  public:
+    // account: `szamlaszamszuro`, "xxx" for every account; storageOrder:
+    // place, shelf and position, else article code.
+    Tleltarurlap(const QString& account, bool storageOrder);
+    ~Tleltarurlap() override;
+
+    db::Table* keszlet;   // leltar
+    db::Table* cikktorzs; // names and units
+
+  protected:
+    bool beforePrint() override;
+
+  private:
+    QString m_account;
+};
+
+// The page footer's signature lines of the inventory prints.
+void addInventorySignatures(report::Report& r, double top);

@@ -1,0 +1,340 @@
+// The monthly closing, the year change and the inventory, made known to
+// the shell.
+#include "app/dolgozom.h"
+#include "app/evho.h"
+#include "app/fooldal.h"
+#include "app/launch.h"
+#include "app/registry.h"
+#include "app/settings.h"
+#include "app/settings_load.h"
+#include "app/zipbackup.h"
+#include "platform/db/connection.h"
+#include "platform/ui/modal.h"
+#include "stock/cikktorzslista_elteres.h"
+#include "stock/closing_launch.h"
+#include "stock/closing_stock.h"
+#include "stock/dleltar.h"
+#include "stock/hozaras.h"
+#include "stock/inventory.h"
+#include "stock/leltarerteklista.h"
+#include "stock/leltarjav.h"
+#include "stock/leltarurlap.h"
+#include "stock/month_check.h"
+#include "stock/month_close.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <memory>
+
+namespace stock {
+
+QString programOpenMonth() {
+    if (Fooldal && !Fooldal->lakthonap->text().trimmed().isEmpty())
+        return Fooldal->lakthonap->text().trimmed();
+    const QVariant closed =
+        db::Connection::main().scalar(QStringLiteral("SELECT LEZARTHO FROM `system` ORDER BY id LIMIT 1"));
+    return settingsload::deriveMonths(closed.toDate()).akthonap;
+}
+
+void applyExaminedMonth(const QString& examined, const QString& open) {
+    setExaminedMonth(examined, open);
+    if (!Fooldal) return;
+    const bool same = examined.trimmed() == open.trimmed();
+    for (int position : {0, 1, 2, 3, 4, 5, 7, 8})
+        if (position < Fooldal->topItems.size() && Fooldal->topItems[position])
+            Fooldal->topItems[position]->setEnabled(same);
+    // The first three entries of "Zárás"; an entry without a launcher stays disabled.
+    if (Fooldal->topMenus.size() > 6 && Fooldal->topMenus[6]) {
+        int n = 0;
+        for (QAction* a : Fooldal->topMenus[6]->actions()) {
+            if (a->isSeparator()) continue;
+            if (n++ == 3) break;
+            bool registered = false;
+            for (const char* h : {"Zrkszletszerkesztseb1Click", "rakellenrzse1Click", "Hibajavits1Click"})
+                if (Fooldal->actionsFor(QString::fromLatin1(h)).contains(a))
+                    registered = registry::hasLauncher(QString::fromLatin1(h));
+            a->setEnabled(same && registered);
+        }
+    }
+}
+
+QString yearChangeBackup() {
+    const zipbackup::Outcome o = zipbackup::quickBackup(
+        db::Connection::main(), zipbackup::Site::fromSettings(), QDateTime::currentDateTime());
+    if (o.status == zipbackup::Outcome::Written || o.status == zipbackup::Outcome::Exists) return QString();
+    QString why = o.reason.isEmpty() ? QStringLiteral("Mentés nem sikerült.") : o.reason;
+    if (!o.detail.isEmpty()) why += QStringLiteral(" (") + o.detail + QLatin1Char(')');
+    return why;
+}
+
+} // namespace stock
+
+namespace {
+
+void status(const QString& text) {
+    if (Fooldal) Fooldal->uzenet(text);
+}
+
+// The wait box, holding back the user's input while a command runs.
+struct Wait {
+    Wait() {
+        if (!dolgozom) return;
+        dolgozom->setWindowModality(Qt::ApplicationModal);
+        dolgozom->show();
+    }
+    ~Wait() {
+        if (!dolgozom) return;
+        dolgozom->hide();
+        dolgozom->setWindowModality(Qt::NonModal);
+    }
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+};
+
+// The program ends; the new month or year takes effect at the next start.
+void restart() {
+    if (Fooldal) Fooldal->close();
+}
+
+void buildClosing(stock::ClosingBuilder builder) {
+    stock::ClosingBuildResult r;
+    {
+        std::unique_ptr<Wait> wait(builder == stock::ClosingBuilder::FromLastClosing ? new Wait : nullptr);
+        r = stock::buildClosingStock(db::Connection::main(), builder, ufooldal::akthonap,
+                                     [](const QString& t) {
+                                         status(t);
+                                         if (dolgozom && dolgozom->isVisible()) dolgozom->progress(t);
+                                     });
+    }
+    if (!r.ok) {
+        ui::showError(r.error);
+        return;
+    }
+    if (!r.missingCodes.isEmpty())
+        ui::showMessage(stock::missingCodesText(
+            QStringLiteral(
+                "A zárókészlet elkészült (%1 sor). Ezek a cikkszámok nincsenek az anyagtörzsben; soruk "
+                "megnevezés nélkül került a zárókészletbe:")
+                .arg(r.rows),
+            r.missingCodes));
+}
+
+void reconcile() {
+    const QString month = ufooldal::akthonap.trimmed();
+    const stock::Reconciliation rows = stock::reconcileClosingStock(db::Connection::main(), month);
+    status(QStringLiteral(">"));
+    ufooldal::listaszuro = ufooldal::foraktarszam;
+    Tcikktorzslista_elteres list(rows, month, ufooldal::listaszuro == ufooldal::foraktarszam);
+    list.preview();
+}
+
+void accept() {
+    db::Connection& conn = db::Connection::main();
+    const QString open = stock::programOpenMonth();
+    if (const QString refusal = stock::acceptRefusal(conn, open); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return;
+    }
+    if (!ui::askYesNo(stock::acceptQuestion())) return;
+    const stock::StepResult r = stock::acceptMonth(conn, open);
+    if (!r.ok) {
+        ui::showError(r.message);
+        return;
+    }
+    ui::showMessage(r.message);
+    restart();
+}
+
+void unlock() {
+    if (!ui::askYesNo(stock::unlockQuestion())) return;
+    const stock::StepResult r = stock::unlockMonths(db::Connection::main(), stock::programOpenMonth());
+    if (r.ok)
+        ui::showMessage(r.message);
+    else
+        ui::showError(r.message);
+}
+
+void examinedMonth() {
+    if (!evho) return;
+    evho->showModal();
+    stock::applyExaminedMonth(ufooldal::akthonap, stock::programOpenMonth());
+}
+
+void carryOver() {
+    const QString year = ufooldal::aktualisev;
+    if (const QString refusal = stock::carryOverRefusal(db::Connection::main(), year); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return;
+    }
+    if (!ui::askYesNo(stock::carryOverQuestion(year))) return;
+    status(QStringLiteral("Előkészités folyamatban. "));
+    const stock::StepResult r = stock::carryOverClosingStock(db::Connection::main(), year);
+    if (r.ok)
+        ui::showMessage(r.message);
+    else
+        ui::showError(r.message);
+}
+
+void purge() {
+    db::Connection& conn = db::Connection::main();
+    const QString year = ufooldal::aktualisev;
+    if (const QString refusal = stock::purgeRefusal(conn, year); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return;
+    }
+    if (!ui::askYesNo(stock::purgeQuestion(year))) return;
+    status(QStringLiteral("Előkészités folyamatban. "));
+    stock::StepResult r;
+    {
+        Wait wait;
+        r = stock::purgeYear(conn, year, &stock::yearChangeBackup, [](const QString& t) {
+            if (dolgozom) dolgozom->progress(t);
+        });
+    }
+    if (!r.ok) {
+        ui::showError(r.message);
+        return;
+    }
+    status(r.message);
+    ui::showMessage(r.message);
+}
+
+void newYear() {
+    db::Connection& conn = db::Connection::main();
+    const QString year = ufooldal::aktualisev;
+    if (const QString refusal = stock::newYearRefusal(conn, year); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return;
+    }
+    if (!ui::askYesNo(stock::newYearQuestion(year))) return;
+    const stock::StepResult r = stock::openNewYear(conn, year);
+    if (!r.ok) {
+        ui::showError(r.message);
+        return;
+    }
+    ui::showMessage(r.message);
+    restart();
+}
+
+void seed() {
+    db::Connection& conn = db::Connection::main();
+    const stock::SeedPlan plan = stock::planSeeding(conn);
+    if (!plan.error.isEmpty()) {
+        ui::showMessage(plan.error);
+        return;
+    }
+    if (!ui::askYesNo(plan.question())) return;
+    const stock::SeedResult r = stock::seedFromCurrentStock(conn, plan);
+    if (!r.ok) {
+        ui::showError(r.error);
+        return;
+    }
+    ui::showMessage(QStringLiteral("Elkészült"));
+}
+
+// ---- inventory
+
+void newSheet() {
+    if (ui::askYesNo(stock::newSheetQuestion())) {
+        const bool withStock = ui::askYesNo(stock::bookStockQuestion());
+        const stock::SheetResult r = stock::buildInventorySheet(db::Connection::main(), withStock);
+        if (!r.ok) {
+            ui::showError(r.error);
+            return;
+        }
+    }
+    ui::showMessage(stock::sheetDoneText());
+}
+
+// The ledger account of the sheets to print: "xxx" for all.
+void chooseAccount() {
+    const launch::PickResult p = launch::pick(QStringLiteral("fokszamok"));
+    ufooldal::szamlaszamszuro =
+        p.chosen && !p.kod().trimmed().isEmpty() ? p.kod().trimmed() : QStringLiteral("xxx");
+}
+
+void printSheets() {
+    chooseAccount();
+    const bool storage = ui::askYesNo(QStringLiteral(" Tárolási sorrendben legyen a leltráriven ?"));
+    status(QStringLiteral("Nyomtatás"));
+    Tleltarurlap list(ufooldal::szamlaszamszuro, storage);
+    list.preview();
+}
+
+void enterCounts() {
+    std::unique_ptr<Tleltarjav> form(new Tleltarjav);
+    leltarjav = form.get();
+    if (!form->runCreate()) return;
+    form->showModal();
+}
+
+void printValues() {
+    chooseAccount();
+    status(QStringLiteral("Raktárkészlet nyomtatása"));
+    Tleltarerteklista list(ufooldal::szamlaszamszuro);
+    list.preview();
+}
+
+void book() {
+    db::Connection& conn = db::Connection::main();
+    const stock::BookingPlan plan = stock::planInventoryBooking(conn);
+    if (const QString refusal = plan.refusal(true); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return;
+    }
+    if (!ui::askYesNo(stock::bookingQuestion())) return;
+    bool uncountedAsZero = false;
+    if (plan.uncounted > 0) {
+        uncountedAsZero = ui::askYesNo(stock::uncountedQuestion(plan.uncounted));
+        if (const QString refusal = plan.refusal(uncountedAsZero); !refusal.isEmpty()) {
+            ui::showMessage(refusal);
+            return;
+        }
+    }
+    const stock::BookingResult r = stock::bookInventory(conn, uncountedAsZero, QDate::currentDate());
+    if (!r.ok) {
+        ui::showError(r.error);
+        return;
+    }
+    QString text = stock::bookingDoneText() + QStringLiteral("\n") +
+                   QStringLiteral("Többlet (125): %1, %2 sor; hiány (225): %3, %4 sor.")
+                       .arg(r.numbers.value(0))
+                       .arg(r.increaseLines)
+                       .arg(r.numbers.value(1))
+                       .arg(r.decreaseLines);
+    if (!r.skippedText.isEmpty()) text += QStringLiteral("\n\n") + r.skippedText;
+    ui::showMessage(text);
+}
+
+} // namespace
+
+void registerClosingForms() {
+    using registry::addLauncher;
+    registry::addStartForm(QStringLiteral("Dleltar"), [] { return Dleltar = new TDleltar; });
+    // "7.1 Zárókészlet szerkesztése (b)" and "Zárókészlet szerkesztése (1)".
+    addLauncher(QStringLiteral("Zrkszletszerkesztseb1Click"),
+                [] { buildClosing(stock::ClosingBuilder::FromLastClosing); });
+    addLauncher(QStringLiteral("Zrkszletszerkesztse1Click"),
+                [] { buildClosing(stock::ClosingBuilder::FromOpening); });
+    // "7.4 Mátrix készitése".
+    addLauncher(QStringLiteral("Ellenrztechnikaitblzat1Click"), [] { launch::onDemand({}, hozaras); });
+    // "5.13" and "7.8 Zárókészlet raktárkészlet egyeztetése".
+    addLauncher(QStringLiteral("Zrkszletraktrkszletegyeztetse1Click"), [] { reconcile(); });
+    // "7.9 Zárás elfogadása", "6.5 Előző időszakok feloldása", the examined month.
+    addLauncher(QStringLiteral("Zrselfogadsa1Click"), [] { accept(); });
+    addLauncher(QStringLiteral("Akvetkezvmegnyitsa1Click"), [] { unlock(); });
+    addLauncher(QStringLiteral("Elzidszakokdtumbellitsa1Click"), [] { examinedMonth(); });
+    // "6.6 Évváltás előző időszakok törlésével", its three steps.
+    addLauncher(QStringLiteral("vvlts1Click"), [] { carryOver(); });
+    addLauncher(QStringLiteral("N781Click"), [] { purge(); });
+    addLauncher(QStringLiteral("vvltsbizonylatsorszmokrendszeralapadatok1Click"), [] { newYear(); });
+    // "Prog" -> "pill készletből lastrk zkeszlet generálás".
+    addLauncher(QStringLiteral("pillkszletbllastrkzkeszletgenerls1Click"), [] { seed(); });
+    // "3.9  Leltár".
+    addLauncher(QStringLiteral("Leltrtrzskszitse1Click"), [] { newSheet(); });
+    addLauncher(QStringLiteral("Leltriveknyomtatsa1Click"), [] { printSheets(); });
+    addLauncher(QStringLiteral("Leltreltrsekfelvitele1Click"), [] { enterCounts(); });
+    addLauncher(QStringLiteral("Kitltttleltrveknyomtatsa1Click"), [] { printValues(); });
+    addLauncher(QStringLiteral("Leltreltrsekelknyvelse1Click"), [] { book(); });
+}
