@@ -412,9 +412,12 @@ TakeBackResult takeBackDayIssues(db::Connection& conn, const QStringList& number
 }
 
 QString takeBackQuestion(const QStringList& numbers) {
-    return QStringLiteral("Visszaveszi a(z) %1 számú anyagkiadás%2?\n"
-                          "A készlet és a napi összesített kiadás visszaáll, a bizonylat törlődik.")
-        .arg(numbers.join(QStringLiteral(", ")), numbers.size() > 1 ? QStringLiteral("okat") : QString());
+    const bool many = numbers.size() > 1;
+    return QStringLiteral(
+               "Visszaveszi a(z) %1 számú %2?\nA készlet és a napi összesített kiadás visszaáll, %3.")
+        .arg(numbers.join(QStringLiteral(", ")),
+             many ? QStringLiteral("anyagkiadásokat") : QStringLiteral("anyagkiadást"),
+             many ? QStringLiteral("a bizonylatok törlődnek") : QStringLiteral("a bizonylat törlődik"));
 }
 
 } // namespace menus

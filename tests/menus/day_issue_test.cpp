@@ -400,7 +400,7 @@ TEST_F(DayIssueEditor, TakeBackThenWholeDayIssuesOnce) {
 
     modal.answer(QMessageBox::Yes);
     form->TClick(11);
-    EXPECT_TRUE(modal.saw("Visszaveszi a(z) 19-00001 számú anyagkiadás"));
+    EXPECT_TRUE(modal.saw("Visszaveszi a(z) 19-00001 számú anyagkiadást?"));
     EXPECT_EQ(form->cell(11).kod->text(), "");
     EXPECT_DOUBLE_EQ(stockA1(), 10);
     EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej"), 0);
