@@ -341,6 +341,43 @@ TEST_F(DayIssue, RefusalsAndFailuresLeaveEveryTableAsItWas) {
     EXPECT_EQ(checksums(), before);
 }
 
+struct StepCrash {
+    int step;
+};
+
+TEST_F(DayIssue, ACrashAfterAnyStepIsTakenBackAtTheNextStart) {
+    article("A1", 5, 100);
+    article("A2", 5, 30);
+    recipe("00001", 10);
+    recipeLine("00001", "A1", 1);
+    recipeLine("00001", "A2", 0.5);
+    // The day has its summary and a menu line already: the cut issue updates both.
+    ASSERT_TRUE(issue({cell(11, "101", "00001", "10")}).ok);
+    const QString before = checksums();
+    for (int cut = 1;; ++cut) {
+        SCOPED_TRACE(cut);
+        stock::PostingService::afterWriteStep() = [cut](int step) {
+            if (step == cut) throw StepCrash{step};
+        };
+        bool crashed = false;
+        try {
+            issue({cell(11, "101", "00001", "20"), cell(21, "101", "00001", "5", "2 Tizórai"),
+                   cell(31, "102", "00001", "7")},
+                  true);
+        } catch (const StepCrash&) {
+            crashed = true;
+        }
+        stock::PostingService::afterWriteStep() = nullptr;
+        ASSERT_TRUE(crashed);
+        // After its last step (the journal row removed) the posting is whole.
+        if (stock::repairUnfinishedPostings(*conn).isEmpty()) break;
+        EXPECT_EQ(checksums().toStdString(), before.toStdString());
+        ASSERT_LT(cut, 50);
+    }
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej"), 4);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM etlaptet WHERE BIZSZAM <> ''"), 3);
+}
+
 TEST_F(DayIssue, CellsWithoutRecipeAreSkippedAndListed) {
     article("A1", 5, 100);
     recipe("00001", 10);
