@@ -3,12 +3,14 @@
 //   day's lines, then the locked write that replaces them), against one
 //   multi-row INSERT of the same computed lines;
 // - reloading one day's menu lines of a work number, against a bare
-//   indexed SELECT of those lines.
+//   indexed SELECT of those lines;
+// - the weekly outputs and the day's material issue (below).
 // Each sample works on a series of different days; the two sides of a
 // figure are measured in turns.
 #include "app/settings.h"
 #include "data/schema.h"
 #include "fixtures/generator.h"
+#include "menus/day_issue.h"
 #include "menus/flyer.h"
 #include "menus/menu_cells.h"
 #include "menus/menu_reload.h"
@@ -84,6 +86,7 @@ std::pair<double, double> interleavedMedians(const std::function<void()>& measur
 } // namespace
 
 void benchWeeklyOutputs(db::Connection& conn, const QDate& lastDay);
+void benchDayIssue(db::Connection& conn, const fixtures::KitchenSize& size);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -171,6 +174,7 @@ int main(int argc, char** argv) {
                   {QStringLiteral("days=%1").arg(loadDays.size()), QStringLiteral("lines=%1").arg(placed),
                    QStringLiteral("per_day_us=%1").arg(reload / double(loadDays.size()) * 1e6, 0, 'f', 1)});
     benchWeeklyOutputs(conn, size.lastDay);
+    benchDayIssue(conn, size);
     conn.close();
     db::Server::stop();
     return 0;
@@ -288,4 +292,198 @@ void benchWeeklyOutputs(db::Connection& conn, const QDate& lastDay) {
     bench::report("menu_flyer_collect", flyer, query, 2,
                   {QStringLiteral("windows=%1").arg(kWeeks), QStringLiteral("lines=%1").arg(landed),
                    QStringLiteral("per_window_ms=%1").arg(flyer / kWeeks * 1000, 0, 'f', 2)});
+}
+
+// ---- the day's material issue
+// - a day of 10 work numbers × 5 meals × 3 dishes issued from the cells
+//   (plan, documents, stock, daily summary, menu lines in one posting),
+//   against multi-row INSERTs of the same heads and lines and one UPDATE of
+//   the stock;
+// - the same issue on the five-year database against a fresh one that holds
+//   only the articles, recipes and work numbers.
+
+namespace {
+
+struct IssueKitchen {
+    QStringList recipes, workNumbers;
+    static IssueKitchen load(db::Connection& conn) {
+        IssueKitchen k;
+        auto r = conn.select(QStringLiteral("SELECT KOD, NEV FROM receptfej ORDER BY KOD"));
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            k.recipes << r->value(i, 0).toString() + QLatin1Char(' ') + r->value(i, 1).toString();
+        r = conn.select(QStringLiteral("SELECT kod FROM munkaszamok ORDER BY kod LIMIT 10"));
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            k.workNumbers << r->value(i, 0).toString();
+        return k;
+    }
+};
+
+struct IssueDay {
+    menus::DayIssueRequest request;
+    std::vector<menus::MenuLineSave> saves;
+};
+
+IssueDay issueDay(const IssueKitchen& k, const QDate& day, quint32 seed) {
+    std::mt19937 rng(seed);
+    IssueDay d;
+    d.request.date = day;
+    for (const QString& wn : k.workNumbers) {
+        menus::MenuLineSave save;
+        save.wholeDay = true;
+        save.request = {day, wn, day.toString(QStringLiteral("yyyy.MM")), {}};
+        for (int row = 1; row <= 5; ++row)
+            for (int p = 1; p <= 3; ++p) {
+                const int cell = row * 10 + p;
+                const menus::CellEntry e{cell, k.recipes[int(rng() % unsigned(k.recipes.size()))],
+                                         QString::number(5 + rng() % 60), menus::rowMeal(cell), QString()};
+                save.request.cells.push_back(e);
+                d.request.cells.push_back({cell, wn, e.recipeText, e.portions, e.meal});
+            }
+        d.saves.push_back(std::move(save));
+    }
+    return d;
+}
+
+size_t issue(db::Connection& conn, const IssueDay& d) {
+    const menus::DayIssuePlan plan = menus::planDayIssue(conn, d.request);
+    const menus::DayIssueResult r =
+        menus::postDayIssue(conn, plan, d.request.date.toString(QStringLiteral("yyyy.MM")), d.saves);
+    if (!r.ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(r.error));
+        std::abort();
+    }
+    size_t lines = 0;
+    for (const menus::PlannedIssue& p : plan.issues)
+        lines += p.document.lines.size();
+    return lines;
+}
+
+// The plan's heads and lines by multi-row INSERTs (numbers 90-…) and the
+// stock lowered by one UPDATE; undo() takes them out again.
+struct RawIssue {
+    std::vector<menus::DayIssuePlan> plans;
+    QStringList numbers;
+    int counter = 0;
+
+    void write(db::Connection& conn, const menus::DayIssuePlan& plan) {
+        numbers.clear();
+        QStringList headCols, lineCols, heads, lines;
+        for (const menus::PlannedIssue& p : plan.issues) {
+            const QString kod = QStringLiteral("90-%1").arg(++counter, 5, 10, QChar('0'));
+            numbers << kod;
+            stock::Values h = p.document.head;
+            h.insert(QStringLiteral("KOD"), kod);
+            if (headCols.isEmpty()) headCols = h.keys();
+            QStringList v;
+            for (const QString& c : headCols)
+                v << conn.quote(h.value(c));
+            heads << QLatin1Char('(') + v.join(',') + QLatin1Char(')');
+            for (stock::Values l : p.document.lines) {
+                l.insert(QStringLiteral("KOD"), kod);
+                l.insert(QStringLiteral("EGYSEGAR"), l.value(QStringLiteral("EGYSEGAR"), 0.0));
+                if (lineCols.isEmpty()) lineCols = l.keys();
+                QStringList lv;
+                for (const QString& c : lineCols)
+                    lv << conn.quote(l.value(c));
+                lines << QLatin1Char('(') + lv.join(',') + QLatin1Char(')');
+            }
+        }
+        conn.exec(
+            QStringLiteral("INSERT INTO mszkifej (%1) VALUES %2").arg(headCols.join(','), heads.join(',')));
+        conn.exec(
+            QStringLiteral("INSERT INTO mktet (%1) VALUES %2").arg(lineCols.join(','), lines.join(',')));
+        conn.exec(
+            QStringLiteral("UPDATE cikktorzs a JOIN (SELECT CIKKSZAM, SUM(KESZLET) q FROM mktet WHERE KOD "
+                           "BETWEEN ? AND ? GROUP BY CIKKSZAM) s ON s.CIKKSZAM = a.KOD SET a.KESZLET = "
+                           "a.KESZLET - s.q, a.OKESZLET = a.OKESZLET - s.q, a.OERTEK = a.OERTEK - s.q * "
+                           "a.EGYSEGAR"),
+            {numbers.first(), numbers.last()});
+    }
+    void undo(db::Connection& conn) {
+        conn.exec(
+            QStringLiteral("UPDATE cikktorzs a JOIN (SELECT CIKKSZAM, SUM(KESZLET) q FROM mktet WHERE KOD "
+                           "BETWEEN ? AND ? GROUP BY CIKKSZAM) s ON s.CIKKSZAM = a.KOD SET a.KESZLET = "
+                           "a.KESZLET + s.q, a.OKESZLET = a.OKESZLET + s.q, a.OERTEK = a.OERTEK + s.q * "
+                           "a.EGYSEGAR"),
+            {numbers.first(), numbers.last()});
+        conn.exec(QStringLiteral("DELETE FROM mktet WHERE KOD BETWEEN ? AND ?"),
+                  {numbers.first(), numbers.last()});
+        conn.exec(QStringLiteral("DELETE FROM mszkifej WHERE KOD BETWEEN ? AND ?"),
+                  {numbers.first(), numbers.last()});
+    }
+};
+
+// Median seconds of the issue of a series of days and of the raw writes of
+// the same plans, in turns.
+struct IssueTimes {
+    double issue = 0, raw = 0;
+    size_t lines = 0;
+};
+
+IssueTimes measureDayIssue(db::Connection& conn, const QDate& lastDay) {
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM `system`")).toInt() == 0)
+        schema::insertDefaultRows(conn, lastDay);
+    conn.exec(QStringLiteral("UPDATE `system` SET BIZELOSZAM = '19', LEZARTHO = ?"),
+              {QDate(lastDay.year(), lastDay.month(), 1).addDays(-1)});
+    const IssueKitchen kitchen = IssueKitchen::load(conn);
+    std::vector<QDate> days;
+    for (QDate d = QDate(lastDay.year(), lastDay.month(), 1); d <= lastDay; d = d.addDays(1))
+        if (d.dayOfWeek() <= 5) days.push_back(d);
+    RawIssue raw;
+    size_t next = 0;
+    IssueTimes out;
+    auto issueNext = [&] {
+        const QDate d = days[next % days.size()];
+        out.lines = issue(conn, issueDay(kitchen, d, quint32(next) + 1));
+        ++next;
+    };
+    auto rawNext = [&] {
+        const menus::DayIssuePlan plan =
+            menus::planDayIssue(conn, issueDay(kitchen, days[0], quint32(next)).request);
+        QElapsedTimer t;
+        t.start();
+        raw.write(conn, plan);
+        return t.nsecsElapsed() / 1e9;
+    };
+    issueNext(); // warm-up
+    std::vector<double> a, b;
+    for (int i = 0; i < kSamples; ++i) {
+        QElapsedTimer t;
+        t.start();
+        issueNext();
+        a.push_back(t.nsecsElapsed() / 1e9);
+        b.push_back(rawNext());
+        raw.undo(conn);
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    out.issue = a[a.size() / 2];
+    out.raw = b[b.size() / 2];
+    return out;
+}
+
+} // namespace
+
+void benchDayIssue(db::Connection& conn, const fixtures::KitchenSize& size) {
+    const IssueTimes fiveYears = measureDayIssue(conn, size.lastDay);
+    const qint64 heads = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mszkifej")).toLongLong();
+    bench::report("menu_day_issue", fiveYears.issue, fiveYears.raw, 3,
+                  {QStringLiteral("cells=150"), QStringLiteral("lines=%1").arg(fiveYears.lines),
+                   QStringLiteral("issue_ms=%1").arg(fiveYears.issue * 1000, 0, 'f', 1),
+                   QStringLiteral("raw_ms=%1").arg(fiveYears.raw * 1000, 0, 'f', 1)});
+
+    conn.close();
+    conn.openEmbedded(QStringLiteral("bench_menus_fresh"), true);
+    schema::ensureSchema(conn);
+    fixtures::KitchenSize fresh = size;
+    fresh.years = 0;
+    fresh.months = 0;
+    fresh.menus = false;
+    fixtures::generateKitchen(conn, fresh, 11);
+    const IssueTimes empty = measureDayIssue(conn, size.lastDay);
+    bench::report("menu_day_issue_5y", fiveYears.issue, empty.issue, 1.3,
+                  {QStringLiteral("issue_heads_5y=%1").arg(heads),
+                   QStringLiteral("fresh_ms=%1").arg(empty.issue * 1000, 0, 'f', 1),
+                   QStringLiteral("five_years_ms=%1").arg(fiveYears.issue * 1000, 0, 'f', 1),
+                   QStringLiteral("fresh_lines=%1").arg(empty.lines)});
 }

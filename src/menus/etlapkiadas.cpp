@@ -8,6 +8,7 @@
 #include "master/keytap.h"
 #include "master/receptek.h"
 #include "menuprint/etlapnyomkulsomsz.h"
+#include "menus/day_issue.h"
 #include "menus/etlapnyomtatas_excel_fekvo.h"
 #include "menus/hetietlap_reszletes.h"
 #include "menus/print_dispatch.h"
@@ -145,8 +146,7 @@ void Tetlapkiadas::buildWindow() {
     item(Kilpsmentsnlkl1, "Kilpsmentsnlkl1", QStringLiteral("Kilépés mentés nélkül"),
          QKeySequence(Qt::Key_Escape), [this] { Button4Click(); });
     item(Kilipsanyagkirssal1, "Kilipsanyagkirssal1", QStringLiteral("Kilipés anyagkiírással"),
-         QKeySequence(Qt::ALT | Qt::Key_K), [] {});
-    Kilipsanyagkirssal1->setEnabled(issueAvailable());
+         QKeySequence(Qt::ALT | Qt::Key_K), [this] { Button1Click(); });
     item(Kilpstlapkirssal1, "Kilpstlapkirssal1", QStringLiteral("Kilépés étlap kiírással"),
          QKeySequence(Qt::ALT | Qt::Key_E), [this] { Button3Click(); });
     item(Tblatrlse1, "Tblatrlse1", QStringLiteral("Tábla törlése"), QKeySequence(Qt::ALT | Qt::Key_T),
@@ -178,8 +178,6 @@ QWidget* Tetlapkiadas::buildHeader() {
     Button3 = button(box, QStringLiteral("Button3"), QStringLiteral("Étlap érvényesitése (ALT-E)"));
     Button1 = button(box, QStringLiteral("Button1"), QStringLiteral("Teljes étlap  anyagkiadása ( ALt-K)"));
     Button37 = button(box, QStringLiteral("Button37"), QStringLiteral("Kiad.b. törlés mind"));
-    Button1->setEnabled(issueAvailable());
-    Button37->setEnabled(issueAvailable());
 
     Ed_etlapfejsor = new QLineEdit(box);
     Ed_etlapfejsor->setObjectName(QStringLiteral("Ed_etlapfejsor"));
@@ -216,6 +214,8 @@ QWidget* Tetlapkiadas::buildHeader() {
     click(BitBtn_recepkorkivalaszto, &Tetlapkiadas::BitBtn_recepkorkivalasztoClick);
     click(BitBtn1, &Tetlapkiadas::BitBtn1Click);
     click(Button3, &Tetlapkiadas::Button3Click);
+    click(Button1, &Tetlapkiadas::Button1Click);
+    click(Button37, &Tetlapkiadas::Button37Click);
     click(BitBtn_hetekereses, &Tetlapkiadas::BitBtn_hetekeresesClick);
     new Click(DBEdit1, [this] { DBEdit1Change(); });
     master::onEnter(aktdatum->lineEdit(), [this] { DBEdit1->setFocus(); });
@@ -296,7 +296,8 @@ void Tetlapkiadas::buildCell(Cell& c, QGridLayout* g, int row) {
         g->addWidget(c.values[size_t(v)], row, 6 + v);
     }
     updateKButton(c);
-    c.t->setEnabled(issueAvailable());
+    connect(c.but, &QPushButton::clicked, this, [this, n] { ui::guarded([this, n] { ButClick(n); }); });
+    connect(c.t, &QPushButton::clicked, this, [this, n] { ui::guarded([this, n] { TClick(n); }); });
     new DoubleClick(c.edit, [this, n] { recipePick(n); });
     cellKeys(c);
 }
@@ -538,7 +539,7 @@ void Tetlapkiadas::setCellValues(int n, const menus::CellValues& values) {
 }
 
 void Tetlapkiadas::updateKButton(Cell& c) {
-    c.but->setEnabled(issueAvailable() && !c.kUsed);
+    c.but->setEnabled(!c.kUsed);
 }
 
 std::vector<menus::CellEntry> Tetlapkiadas::cellEntries() const {
@@ -789,6 +790,120 @@ void Tetlapkiadas::fejkiiras(const QString& mmsz, const QString& mrecept, int ma
     setCaption(kCaption);
     const QString missing = menus::missingRecipesMessage(plan);
     if (!missing.isEmpty()) ui::showMessage(missing);
+}
+
+// ---- material issue
+
+void Tetlapkiadas::ButClick(int n) {
+    Cell& c = cell(n);
+    if (!c.kod->text().trimmed().isEmpty()) return; // issued already
+    const menus::CellEntry entry{n, c.edit->text(), c.adag->text(), c.etk->currentText(), QString()};
+    const menus::SaveRequest save = saveRequest({entry});
+    if (const QString fault = menus::checkRequest(save); !fault.isEmpty() || entry.portions.isEmpty()) {
+        ui::showWarning(!fault.isEmpty()
+                            ? fault
+                            : QStringLiteral("A(z) %1. cellának nincs adagszáma: nincs mit kiadni.").arg(n));
+        return;
+    }
+    db::Connection& conn = db::Connection::main();
+    const menus::DayIssuePlan plan =
+        menus::planDayIssue(conn, {aktdatum->date(),
+                                   Chk_kell_kerekiteni->isChecked(),
+                                   {{n, m_workNumber.kod, entry.recipeText, entry.portions, entry.meal}}});
+    if (!plan.ok()) {
+        ui::showWarning(plan.error);
+        return;
+    }
+    if (plan.issues.empty()) {
+        ui::showWarning(menus::skippedIssueCellsMessage(plan));
+        return;
+    }
+    if (const QString m = menus::shortageMessage(plan); !m.isEmpty()) ui::showMessage(m);
+    setCaption(entry.recipeText);
+    const menus::DayIssueResult r = menus::postDayIssue(conn, plan, ufooldal::akthonap, {{save, false}});
+    setCaption(kCaption);
+    if (!r.ok) {
+        ui::showError(r.error);
+        return;
+    }
+    c.kod->setText(r.numbers.value(0));
+    c.kUsed = true;
+    updateKButton(c);
+    if (!r.skippedText.isEmpty()) ui::showWarning(r.skippedText);
+    for (const menus::DayPlan& p : r.menuPlans)
+        if (const QString m = menus::missingRecipesMessage(p); !m.isEmpty()) ui::showMessage(m);
+}
+
+void Tetlapkiadas::Button1Click() {
+    const std::vector<menus::CellEntry> entries = cellEntries();
+    const menus::SaveRequest save = saveRequest(entries);
+    if (const QString fault = menus::checkRequest(save); !fault.isEmpty()) {
+        ui::showWarning(fault);
+        return;
+    }
+    menus::DayIssueRequest request{aktdatum->date(), Chk_kell_kerekiteni->isChecked(), {}};
+    for (const menus::CellEntry& e : entries)
+        if (e.docNumber.trimmed().isEmpty() && !e.portions.isEmpty())
+            request.cells.push_back({e.cell, m_workNumber.kod, e.recipeText, e.portions, e.meal});
+    db::Connection& conn = db::Connection::main();
+    const menus::DayIssuePlan plan = menus::planDayIssue(conn, request);
+    if (!plan.ok()) {
+        ui::showWarning(plan.error);
+        return;
+    }
+    if (const QString m = menus::shortageMessage(plan); !m.isEmpty()) ui::showMessage(m);
+    const menus::DayIssueResult r = menus::postDayIssue(conn, plan, ufooldal::akthonap, {{save, true}});
+    if (!r.ok) {
+        ui::showError(r.error);
+        return;
+    }
+    for (size_t i = 0; i < plan.issues.size(); ++i) {
+        Cell& c = cell(plan.issues[i].cell.cell);
+        c.kod->setText(r.numbers.value(int(i)));
+        c.kUsed = true;
+        updateKButton(c);
+    }
+    if (!r.skippedText.isEmpty()) ui::showWarning(r.skippedText);
+    for (const menus::DayPlan& p : r.menuPlans)
+        for (const QString& m : {menus::missingRecipesMessage(p), menus::skippedCellsMessage(p)})
+            if (!m.isEmpty()) ui::showMessage(m);
+    ui::showMessage(QStringLiteral("Étlap kiirása befejezödött."));
+    ui::showMessage(QStringLiteral("Anyagkiadás befejezödött."));
+}
+
+void Tetlapkiadas::TClick(int n) {
+    Cell& c = cell(n);
+    const QString number = c.kod->text().trimmed();
+    if (number.isEmpty()) return;
+    if (!ui::askYesNo(menus::takeBackQuestion({number}))) return;
+    const menus::TakeBackResult r = menus::takeBackDayIssues(db::Connection::main(), {number});
+    if (!r.ok) {
+        ui::showError(r.error);
+        return;
+    }
+    // Only now: the whole-day issue cannot issue a cell twice.
+    c.kod->clear();
+    if (!r.missing.isEmpty())
+        ui::showMessage(
+            QStringLiteral("A(z) %1 számú bizonylat már nem létezett.").arg(r.missing.join(", ")));
+}
+
+void Tetlapkiadas::Button37Click() {
+    QStringList numbers;
+    for (const Cell& c : m_cells)
+        if (!c.kod->text().trimmed().isEmpty()) numbers << c.kod->text().trimmed();
+    if (numbers.isEmpty()) return;
+    if (!ui::askYesNo(menus::takeBackQuestion(numbers))) return;
+    const menus::TakeBackResult r = menus::takeBackDayIssues(db::Connection::main(), numbers);
+    if (!r.ok) {
+        ui::showError(r.error);
+        return;
+    }
+    for (Cell& c : m_cells)
+        c.kod->clear();
+    if (!r.missing.isEmpty())
+        ui::showMessage(
+            QStringLiteral("A(z) %1 számú bizonylat már nem létezett.").arg(r.missing.join(", ")));
 }
 
 // ---- age groups

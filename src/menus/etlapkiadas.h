@@ -5,7 +5,8 @@
 // against the work number's norms, saving and reloading the day, the
 // age-group swap of the recipes and the week search. The cells are built
 // from one table (menu_cells.h); saving, reloading and the values are plain
-// routines (menu_save.h, menu_reload.h, menu_values.h). The print panel and
+// routines (menu_save.h, menu_reload.h, menu_values.h), the material issue
+// too (day_issue.h). The print panel and
 // the print buttons open the week's outputs (print_dispatch.h): the weekly
 // spreadsheet, the detailed weekly report and the fixed-grid weekly prints.
 #include "menus/menu_cells.h"
@@ -136,9 +137,14 @@ class Tetlapkiadas : public ui::Form {
     void fejkiiras(const QString& mmsz, const QString& mrecept, int madag, const QString& metkezes,
                    const QString& mkod);
 
-    // Material issue: the K and T buttons, Button1 and Button37 stay disabled
-    // until the issue posting is in place.
-    bool issueAvailable() const { return false; }
+    // Material issue (day_issue.h). K: the cell's document and its menu line;
+    // T: the cell's document taken back; Button1 (Alt+K): every filled cell
+    // without a number, then the day's lines of the work number rewritten;
+    // Button37: every cell's document taken back.
+    void ButClick(int cell);
+    void TClick(int cell);
+    void Button1Click();
+    void Button37Click();
 
     // The cells as saving reads them, in cell order.
     std::vector<menus::CellEntry> cellEntries() const;

@@ -374,6 +374,41 @@ void upsertLines(db::Connection& conn, const std::vector<MenuLine>& lines, bool 
 
 } // namespace
 
+PlacedLines placeLines(const DayPlan& plan) {
+    // The replaced lines take the new ones in place, in order, so the day is
+    // never without lines: what a failed statement leaves is old or new.
+    PlacedLines out;
+    out.lines = plan.lines;
+    QSet<qint64> taken;
+    for (const MenuLine& l : out.lines)
+        if (l.id != 0) taken.insert(l.id);
+    size_t next = 0;
+    for (MenuLine& l : out.lines) {
+        if (l.id != 0) continue;
+        while (next < plan.replacedLines.size() && taken.contains(plan.replacedLines[next]))
+            ++next;
+        if (next == plan.replacedLines.size()) break;
+        l.id = plan.replacedLines[next++];
+        taken.insert(l.id);
+    }
+    for (qint64 id : plan.replacedLines)
+        if (!taken.contains(id)) out.removed.push_back(id);
+    return out;
+}
+
+QVariantMap lineValues(const MenuLine& line, bool emptyOthers) {
+    QVariantList params;
+    appendValues(params, line);
+    QVariantMap out;
+    const QStringList& cols = lineColumns();
+    for (int i = 0; i < cols.size(); ++i)
+        out.insert(cols[i], params[i]);
+    if (emptyOthers)
+        for (const QString& c : otherColumns())
+            out.insert(c, QVariant());
+    return out;
+}
+
 void writePlan(db::Connection& conn, const DayPlan& plan) {
     if (!plan.lines.empty()) {
         if (plan.headId != 0)
@@ -383,25 +418,11 @@ void writePlan(db::Connection& conn, const DayPlan& plan) {
             conn.exec(QStringLiteral("INSERT INTO etlapok (KOD, DATUM, MUNKASZAM) VALUES (?, ?, ?)"),
                       {plan.dayKey, plan.date, plan.workNumber.left(11)});
     }
-    // The replaced lines take the new ones in place, in order, so the day is
-    // never without lines: what a failed statement leaves is old or new.
-    std::vector<MenuLine> lines = plan.lines;
-    QSet<qint64> taken;
-    for (const MenuLine& l : lines)
-        if (l.id != 0) taken.insert(l.id);
-    size_t next = 0;
-    for (MenuLine& l : lines) {
-        if (l.id != 0) continue;
-        while (next < plan.replacedLines.size() && taken.contains(plan.replacedLines[next]))
-            ++next;
-        if (next == plan.replacedLines.size()) break;
-        l.id = plan.replacedLines[next++];
-        taken.insert(l.id);
-    }
-    upsertLines(conn, lines, plan.wholeDay);
+    const PlacedLines placed = placeLines(plan);
+    upsertLines(conn, placed.lines, plan.wholeDay);
     QVariantList left;
-    for (qint64 id : plan.replacedLines)
-        if (!taken.contains(id)) left << id;
+    for (qint64 id : placed.removed)
+        left << id;
     if (!left.isEmpty())
         conn.exec(QStringLiteral("DELETE FROM etlaptet WHERE id IN (%1)").arg(placeholders(left.size())),
                   left);

@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <array>
 #include <vector>
@@ -111,6 +112,16 @@ void writePlan(db::Connection& conn, const DayPlan& plan);
 // Appends new lines in one multi-row INSERT (their ids ignored); returns the
 // id of the first, 0 when there were none. Part of writePlan.
 qint64 insertLines(db::Connection& conn, const std::vector<MenuLine>& lines);
+// The rows writePlan writes: the lines with the ids of the stored rows they
+// rewrite (0 = added) and the replaced rows left over (deleted).
+struct PlacedLines {
+    std::vector<MenuLine> lines;
+    std::vector<qint64> removed;
+};
+PlacedLines placeLines(const DayPlan& plan);
+// The columns of a line as writePlan writes them; emptyOthers: the columns
+// saving does not write are emptied too (a whole day's rewritten rows).
+QVariantMap lineValues(const MenuLine& line, bool emptyOthers);
 // writePlan under its own lock of the menu tables.
 void savePlan(db::Connection& conn, const DayPlan& plan);
 

@@ -67,18 +67,23 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
                 out.error = issue::vatMessage(a->kod, a->nev, a->afa);
                 return out;
             }
-            const double waste =
-                issue::appliedWaste(valueOf(line, QStringLiteral("SZAZALEK1")).toDouble(), a);
-            if (!issue::validWaste(waste)) {
-                out.error = issue::wasteMessage(a->kod, waste);
-                return out;
-            }
             put(line, QStringLiteral("CIKKSZAM"), a->kod);
             put(line, QStringLiteral("NEV"), textOr(line, QStringLiteral("NEV"), a->nev));
             put(line, QStringLiteral("MEGYSEG"), textOr(line, QStringLiteral("MEGYSEG"), a->megyseg));
             put(line, QStringLiteral("ITJ"), textOr(line, QStringLiteral("ITJ"), a->itj));
             put(line, QStringLiteral("EGYSEGAR"), a->egysegar);
             put(line, QStringLiteral("AFA"), double(*afa));
+            if (d.valuesGiven) {
+                totals.value += q * a->egysegar;
+                c.lines.push_back(std::move(line));
+                continue;
+            }
+            const double waste =
+                issue::appliedWaste(valueOf(line, QStringLiteral("SZAZALEK1")).toDouble(), a);
+            if (!issue::validWaste(waste)) {
+                out.error = issue::wasteMessage(a->kod, waste);
+                return out;
+            }
             const issue::Nutrients n = issue::lineNutrients(a, q, waste);
             for (int i = 0; i < issue::kNutrients; ++i)
                 put(line, issue::nutrientColumns()[size_t(i)], n[size_t(i)]);
@@ -86,6 +91,10 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
             c.lines.push_back(std::move(line));
         }
         put(c.head, QStringLiteral("SZAMLFT"), totals.value);
+        if (d.valuesGiven) {
+            out.changes.push_back(std::move(c));
+            continue;
+        }
         put(c.head, QStringLiteral("AFA_ERTEK"), totals.vat);
         for (int i = 0; i < issue::kNutrients; ++i)
             put(c.head, issue::nutrientColumns()[size_t(i)], totals.nutrients[size_t(i)]);

@@ -33,6 +33,10 @@ struct IssueDocument {
     // else the article's. EGYSEGAR and AFA always come from the article.
     // Rows of quantity 0 are left out.
     std::vector<Values> lines;
+    // The day menu's issue: the head's nutrient totals and the rows'
+    // nutrients are written as given (the recipe's head × factor, its lines
+    // as stored); no VAT value, waste rate or allergens are computed.
+    bool valuesGiven = false;
 };
 
 // The documents as the posting takes them; nothing is written.

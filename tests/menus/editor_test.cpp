@@ -298,9 +298,9 @@ TEST_F(Editor, ClearingClosingAndTheLauncher) {
     EXPECT_EQ(text(Part::Energy, 11), "0");
     EXPECT_EQ(text(Part::Meal, 11), "2 Tizórai");
     EXPECT_EQ(form->ener->text(), "0");
-    // The material issue comes with the stock posting: its buttons stay off.
-    EXPECT_FALSE(form->cell(11).but->isEnabled());
-    EXPECT_FALSE(form->Button1->isEnabled());
+    // A cleared grid can be issued again.
+    EXPECT_TRUE(form->cell(11).but->isEnabled());
+    EXPECT_TRUE(form->Button1->isEnabled());
 
     ufooldal::receptkorcsoport = "02";
     show();

@@ -1,5 +1,7 @@
 // The generated menu days: their keys as the editor writes them, and a
 // round trip of one day through the editor's reload and save.
+#include "data/schema.h"
+#include "fixtures/gen_menu_issues.h"
 #include "fixtures/generator.h"
 #include "menufixture.h"
 #include "menus/menu_cells.h"
@@ -65,6 +67,44 @@ TEST_F(GeneratedMenus, DaysAreKeyedAndReloadAndSaveAsTheEditorDoes) {
     EXPECT_EQ(plan.replacedLines.size(), records.size());
     menus::savePlan(*conn, plan);
     EXPECT_EQ(column(keys, {menus::dayKey(date), wn}), before);
+}
+
+TEST_F(GeneratedMenus, TheLastDaysAreIssuedAndTheirLinesCarryTheirDocuments) {
+    fixtures::KitchenSize size;
+    size.articles = 120;
+    size.partners = 5;
+    size.recipes = 40;
+    size.workNumbers = 10;
+    size.years = 0;
+    size.months = 1;
+    size.issueLinesPerDay = 5;
+    size.menus = true;
+    schema::insertDefaultRows(*conn, size.lastDay);
+    fixtures::generateKitchen(*conn, size, 4);
+    const fixtures::MenuIssueCounts issued = fixtures::issueMenuDays(*conn, size.lastDay, 2);
+    EXPECT_EQ(issued.days, 2);
+    const int lines = conn->scalar("SELECT COUNT(*) FROM etlaptet WHERE BIZSZAM <> ''").toInt();
+    EXPECT_EQ(issued.documents, lines);
+    EXPECT_GT(lines, 20);
+    for (
+        const char* sql : {
+            // Each issued line names its own document: day, work number, recipe, meal and portions.
+            "SELECT COUNT(*) FROM etlaptet t LEFT JOIN mszkifej h ON h.KOD = t.BIZSZAM AND h.DATUM = t.DATUM "
+            "AND h.AVKOD = t.MUNKASZAM AND h.RECEPT = t.RECEPTKOD AND h.BIZSZAM = t.ETKNAPSZAK AND "
+            "h.ADAGSZAM = "
+            "t.KESZLET WHERE t.BIZSZAM <> '' AND h.id IS NULL",
+            // Only the last two days are issued.
+            "SELECT COUNT(DISTINCT DATUM) - 2 FROM etlaptet WHERE BIZSZAM <> ''",
+            // The daily summary of those days holds the sums of their issue lines.
+            "SELECT COUNT(*) FROM (SELECT l.CIKKSZAM, SUM(l.KESZLET) q, h.DATUM FROM mktet l JOIN mszkifej h "
+            "ON h.KOD = l.KOD WHERE h.KOD IN (SELECT BIZSZAM FROM etlaptet) GROUP BY h.DATUM, l.CIKKSZAM) i "
+            "JOIN mszkifej_ossz s ON s.DATUM = i.DATUM LEFT JOIN mktet_ossz o ON o.KOD = s.KOD AND "
+            "o.CIKKSZAM "
+            "= i.CIKKSZAM WHERE o.id IS NULL OR o.KESZLET < i.q - 1e-6",
+        }) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(conn->scalar(sql).toInt(), 0);
+    }
 }
 
 } // namespace

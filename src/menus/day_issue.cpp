@@ -1,0 +1,423 @@
+#include "menus/day_issue.h"
+
+#include "menus/menu_sql.h"
+#include "menus/menu_values.h"
+#include "platform/base/huformat.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dbthread.h"
+#include "stock/issue_rules.h"
+#include "stock/month_check.h"
+#include "stock/numbering.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace menus {
+
+namespace {
+
+// Nutrient columns of a recipe and the issue columns they go to (energy: KALORIA).
+struct NutrientPair {
+    const char* recipe;
+    const char* issue;
+};
+const NutrientPair kNutrients[] = {{"ENERGIA", "KALORIA"},
+                                   {"SZENHIDRAT", "SZENHIDRAT"},
+                                   {"KOLESZTERI", "KOLESZTERI"},
+                                   {"ZSIR", "ZSIR"},
+                                   {"FEHERJE", "FEHERJE"},
+                                   {"CUKOR", "CUKOR"},
+                                   {"SO", "SO"},
+                                   {"TELE_ZSIR", "TELE_ZSIR"},
+                                   {"TRAN_ZSIR", "TRAN_ZSIR"},
+                                   {"T2", "T2"},
+                                   {"T3", "T3"}};
+constexpr int kNutrientCount = int(std::size(kNutrients));
+
+struct RecipeLine {
+    QString cikkszam, nev, itj, megyseg;
+    double keszlet = 0, afa = 0;
+    std::array<double, kNutrientCount> nutrients{};
+};
+
+struct Recipe {
+    QString kod, nev;
+    double adagszam = 0;
+    std::array<double, kNutrientCount> nutrients{};
+    std::vector<RecipeLine> lines;
+};
+
+QString nutrientList(const char* prefix) {
+    QStringList cols;
+    for (const NutrientPair& n : kNutrients)
+        cols << QLatin1String(prefix) + QLatin1String(n.recipe);
+    return cols.join(QStringLiteral(", "));
+}
+
+// The recipes of the codes with their lines, by whole key; the first head of a code wins.
+QHash<QString, Recipe> loadRecipes(db::Connection& conn, const QStringList& codes) {
+    QHash<QString, Recipe> out;
+    if (codes.isEmpty()) return out;
+    QVariantList params;
+    QSet<QString> keys;
+    for (const QString& c : codes)
+        if (!keys.contains(recipes::codeKey(c))) {
+            keys.insert(recipes::codeKey(c));
+            params << c;
+        }
+    const auto heads = conn.select(
+        kStatisticsOnly + QStringLiteral("SELECT KOD, NEV, ADAGSZAM, %1 FROM receptfej WHERE KOD IN (%2) "
+                                         "ORDER BY id")
+                              .arg(nutrientList(""), placeholders(params.size())),
+        params);
+    for (size_t i = 0; i < heads->rowCount(); ++i) {
+        const QString kod = heads->value(i, 0).toString();
+        const QString key = recipes::codeKey(kod);
+        if (!keys.contains(key) || out.contains(key)) continue;
+        Recipe r;
+        r.kod = kod;
+        r.nev = heads->value(i, 1).toString();
+        r.adagszam = heads->value(i, 2).toDouble();
+        for (int k = 0; k < kNutrientCount; ++k)
+            r.nutrients[size_t(k)] = heads->value(i, 3 + k).toDouble();
+        out.insert(key, std::move(r));
+    }
+    const auto lines = conn.select(
+        kStatisticsOnly +
+            QStringLiteral("SELECT KOD, CIKKSZAM, NEV, ITJ, MEGYSEG, KESZLET, AFA, %1 FROM recepttet "
+                           "WHERE KOD IN (%2) ORDER BY id")
+                .arg(nutrientList(""), placeholders(params.size())),
+        params);
+    for (size_t i = 0; i < lines->rowCount(); ++i) {
+        auto it = out.find(recipes::codeKey(lines->value(i, 0).toString()));
+        if (it == out.end()) continue;
+        RecipeLine l;
+        l.cikkszam = lines->value(i, 1).toString();
+        l.nev = lines->value(i, 2).toString();
+        l.itj = lines->value(i, 3).toString();
+        l.megyseg = lines->value(i, 4).toString();
+        l.keszlet = lines->value(i, 5).toDouble();
+        l.afa = lines->value(i, 6).toDouble();
+        for (int k = 0; k < kNutrientCount; ++k)
+            l.nutrients[size_t(k)] = lines->value(i, 7 + k).toDouble();
+        it->lines.push_back(std::move(l));
+    }
+    return out;
+}
+
+QString cellName(const IssueCell& c) {
+    return c.workNumber.trimmed().isEmpty()
+               ? QStringLiteral("A(z) %1. cella").arg(c.cell)
+               : QStringLiteral("A(z) %1. cella (munkaszám: %2)").arg(c.cell).arg(c.workNumber.trimmed());
+}
+
+const QString kNothing = QStringLiteral("\nSemmi sem került kiadásra.");
+
+} // namespace
+
+DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) {
+    DayIssuePlan plan;
+    if (!request.date.isValid()) {
+        plan.error = QStringLiteral("Nincs megadva a dátum: az anyagkiadás nem végezhető el.");
+        return plan;
+    }
+    // The cells to issue, checked before anything is read.
+    std::vector<std::pair<const IssueCell*, int>> cells;
+    QStringList codes;
+    for (const IssueCell& c : request.cells) {
+        int portions = 0;
+        if (!parsePortions(c.portions, &portions)) {
+            plan.error = QStringLiteral("%1 adagszáma („%2”) nem 0 és %3 közötti egész szám.")
+                             .arg(cellName(c), c.portions.trimmed())
+                             .arg(kMaxPortions) +
+                         kNothing;
+            return plan;
+        }
+        if (c.workNumber.trimmed().isEmpty()) {
+            plan.error = QStringLiteral("Nincs kiválasztott munkaszám: az anyagkiadás nem végezhető el.");
+            return plan;
+        }
+        if (recipeCodeOf(c.recipeText).trimmed().isEmpty()) {
+            plan.skippedCells.push_back(c.cell);
+            continue;
+        }
+        cells.emplace_back(&c, portions);
+        codes << recipeCodeOf(c.recipeText);
+    }
+
+    return db::DbThread::instance().call([&] {
+        // The date and the numbers first: they refuse the whole issue.
+        const auto settings =
+            conn.select(QStringLiteral("SELECT LEZARTHO, BIZELOSZAM FROM `system` ORDER BY id "
+                                       "LIMIT 1"));
+        const QDate closed = settings->rowCount() ? settings->value(0, 0).toDate() : QDate();
+        const QString prefix = settings->rowCount() ? settings->value(0, 1).toString().trimmed() : QString();
+        if (const QString e = stock::closedMonthError(request.date, closed); !e.isEmpty()) {
+            plan.error = e + kNothing;
+            return plan;
+        }
+        if (!cells.empty() && !prefix.isEmpty() &&
+            stock::highestCounter(conn, QStringLiteral("mszkifej"), prefix) + qint64(cells.size()) > 99999) {
+            plan.error = stock::counterFullMessage(prefix) + kNothing;
+            return plan;
+        }
+
+        const QHash<QString, Recipe> recipesByKey = loadRecipes(conn, codes);
+        QStringList articleCodes;
+        for (const auto& [c, portions] : cells) {
+            const auto it = recipesByKey.constFind(recipes::codeKey(recipeCodeOf(c->recipeText)));
+            if (it == recipesByKey.constEnd()) {
+                plan.error = QStringLiteral("%1 receptje („%2”) nincs a receptek között.")
+                                 .arg(cellName(*c), c->recipeText.trimmed()) +
+                             kNothing;
+                return plan;
+            }
+            for (const RecipeLine& l : it->lines)
+                articleCodes << l.cikkszam;
+        }
+        const stock::issue::Articles articles = stock::issue::Articles::load(
+            conn, articleCodes, request.date.toString(QStringLiteral("yyyy.MM")));
+
+        // The stock as the issue lowers it line by line: a short line sees the
+        // lines before it.
+        QHash<QString, double> stockLeft;
+        QSet<QString> short_;
+        for (const auto& [c, portions] : cells) {
+            const Recipe& r = *recipesByKey.constFind(recipes::codeKey(recipeCodeOf(c->recipeText)));
+            const double factor = stock::issue::recipeFactor(portions, r.adagszam);
+            PlannedIssue issue;
+            issue.cell = *c;
+            stock::Values& head = issue.document.head;
+            issue.document.valuesGiven = true;
+            head.insert(QStringLiteral("AVKOD"), c->workNumber);
+            head.insert(QStringLiteral("ADAGSZAM"), portions);
+            head.insert(QStringLiteral("RECEPT"), recipeCodeOf(c->recipeText));
+            head.insert(QStringLiteral("AVNEV"), r.nev);
+            head.insert(QStringLiteral("BIZSZAM"), c->meal.left(10));
+            head.insert(QStringLiteral("UIKOD"), c->meal.left(1));
+            head.insert(QStringLiteral("FIZMOD"), QStringLiteral("Készpénz"));
+            for (const char* f : {"DATUM", "FIZ_HAT", "TELJ_DAT", "TELJESITVE"})
+                head.insert(QLatin1String(f), request.date);
+            for (int k = 0; k < kNutrientCount; ++k)
+                head.insert(QLatin1String(kNutrients[k].issue), r.nutrients[size_t(k)] * factor);
+            double value = 0;
+            for (const RecipeLine& l : r.lines) {
+                const stock::issue::Article* a = articles.find(l.cikkszam);
+                double q = l.keszlet * factor;
+                if (request.rounding) q = stock::issue::roundToIssueUnit(q, a ? a->kiadMe : 0);
+                stock::Values line;
+                line.insert(QStringLiteral("CIKKSZAM"), l.cikkszam);
+                line.insert(QStringLiteral("IDOKOD"), QString());
+                line.insert(QStringLiteral("KESZLET"), q);
+                line.insert(QStringLiteral("ITJ"), l.itj);
+                line.insert(QStringLiteral("NEV"), l.nev);
+                line.insert(QStringLiteral("MEGYSEG"), l.megyseg);
+                line.insert(QStringLiteral("AFA"), l.afa);
+                for (int k = 0; k < kNutrientCount; ++k)
+                    line.insert(QLatin1String(kNutrients[k].issue), l.nutrients[size_t(k)]);
+                line.insert(QStringLiteral("AVKOD"), c->workNumber);
+                line.insert(QStringLiteral("DATUM"), request.date);
+                if (a) {
+                    const std::optional<int> afa = stock::issue::vatPercent(a->afa);
+                    if (!afa) {
+                        plan.error = cellName(*c) + QStringLiteral(": ") +
+                                     stock::issue::vatMessage(a->kod, a->nev, a->afa) + kNothing;
+                        plan.issues.clear();
+                        return plan;
+                    }
+                    line.insert(QStringLiteral("EGYSEGAR"), a->egysegar);
+                    line.insert(QStringLiteral("AFA"), double(*afa));
+                    const QString key = hu::foldCase(a->kod);
+                    double& left = stockLeft.insert(key, stockLeft.value(key, a->keszlet)).value();
+                    if (left < q) {
+                        line.insert(QStringLiteral("NEV"), (QStringLiteral("[#] ") + l.nev).left(50));
+                        if (!short_.contains(key)) {
+                            short_.insert(key);
+                            plan.shortages << QStringLiteral("%1 %2").arg(a->kod.trimmed(), a->nev.trimmed());
+                        }
+                    }
+                    left -= q;
+                    value += q * a->egysegar;
+                }
+                issue.document.lines.push_back(std::move(line));
+            }
+            head.insert(QStringLiteral("SZAMLFT"), value);
+            plan.issues.push_back(std::move(issue));
+        }
+        return plan;
+    });
+}
+
+QString shortageMessage(const DayIssuePlan& plan) {
+    if (plan.shortages.isEmpty()) return QString();
+    return QStringLiteral("Valószínűleg negatív készlet fog keletkezni.\r") +
+           plan.shortages.join(QStringLiteral("  .\r")) +
+           QStringLiteral("  .\rA megnevezésben a [#] jellel jelölve.");
+}
+
+QString skippedIssueCellsMessage(const DayIssuePlan& plan) {
+    if (plan.skippedCells.empty()) return QString();
+    QStringList cells;
+    for (int c : plan.skippedCells)
+        cells << QString::number(c);
+    return QStringLiteral("Adag recept nélkül, ezek a cellák nem kerültek kiadásra: %1")
+        .arg(cells.join(QStringLiteral(", ")));
+}
+
+namespace {
+
+// The rows of a menu plan as writes of the posting (writePlan's rows). The
+// plans of one posting share a day's head: newHeads holds the day keys
+// whose head an earlier plan adds.
+void menuWrites(const DayPlan& plan, stock::RowWrites& rows, QSet<QString>& newHeads) {
+    const QString heads = QStringLiteral("etlapok"), lines = QStringLiteral("etlaptet");
+    if (!plan.lines.empty()) {
+        const stock::Values head{{QStringLiteral("KOD"), plan.dayKey},
+                                 {QStringLiteral("DATUM"), plan.date},
+                                 {QStringLiteral("MUNKASZAM"), plan.workNumber.left(11)}};
+        if (plan.headId != 0)
+            rows.update(heads, plan.headId, head);
+        else if (!newHeads.contains(recipes::codeKey(plan.dayKey)))
+            rows.insert(heads, head);
+        newHeads.insert(recipes::codeKey(plan.dayKey));
+    }
+    const PlacedLines placed = placeLines(plan);
+    for (const MenuLine& l : placed.lines) {
+        if (l.id != 0)
+            rows.update(lines, l.id, lineValues(l, plan.wholeDay));
+        else
+            rows.insert(lines, lineValues(l, false));
+    }
+    for (qint64 id : placed.removed)
+        rows.remove(lines, id);
+}
+
+} // namespace
+
+DayIssueResult postDayIssue(db::Connection& conn, const DayIssuePlan& plan, const QString& month,
+                            const std::vector<MenuLineSave>& saves, const stock::ExtraWrites& more) {
+    DayIssueResult result;
+    if (!plan.ok()) {
+        result.error = plan.error;
+        return result;
+    }
+    std::vector<stock::IssueDocument> documents;
+    documents.reserve(plan.issues.size());
+    for (const PlannedIssue& p : plan.issues)
+        documents.push_back(p.document);
+
+    stock::ExtraWrites extra;
+    extra.what = more.what.isEmpty() ? QStringLiteral("Étlap kiírása") : more.what;
+    if (!saves.empty()) extra.tables = menuTables();
+    for (const QString& t : more.tables)
+        if (!extra.tables.contains(t, Qt::CaseInsensitive)) extra.tables << t;
+    extra.readTables = more.readTables;
+    if (!saves.empty())
+        for (const char* t : {"receptfej", "recepttet"})
+            if (!extra.readTables.contains(QLatin1String(t), Qt::CaseInsensitive))
+                extra.readTables << QLatin1String(t);
+    if (!saves.empty() || more.build)
+        extra.build = [&](const QStringList& numbers, stock::RowWrites& rows) -> QString {
+            QSet<QString> newHeads;
+            for (const MenuLineSave& s : saves) {
+                SaveRequest request = s.request;
+                for (CellEntry& e : request.cells)
+                    for (size_t i = 0; i < plan.issues.size() && i < size_t(numbers.size()); ++i) {
+                        const IssueCell& c = plan.issues[i].cell;
+                        if (c.cell == e.cell && hu::sameKey(c.workNumber, request.workNumber))
+                            e.docNumber = numbers[int(i)];
+                    }
+                try {
+                    DayPlan p = s.wholeDay ? planDay(conn, request) : planCells(conn, request);
+                    menuWrites(p, rows, newHeads);
+                    result.menuPlans.push_back(std::move(p));
+                } catch (const db::DbError& e) {
+                    return e.text();
+                }
+            }
+            return more.build ? more.build(numbers, rows) : QString();
+        };
+
+    const stock::PostResult posted =
+        db::DbThread::instance().call([&] { return stock::postIssues(conn, documents, month, extra); });
+    if (!posted.ok) {
+        result.error = posted.error;
+        result.menuPlans.clear();
+        return result;
+    }
+    result.ok = true;
+    result.numbers = posted.numbers;
+    result.skipped = posted.skipped;
+    result.skippedText = posted.skippedText();
+    return result;
+}
+
+TakeBackResult takeBackDayIssues(db::Connection& conn, const QStringList& numbers) {
+    TakeBackResult result;
+    QStringList wanted;
+    for (const QString& n : numbers)
+        if (!n.trimmed().isEmpty() && !wanted.contains(n.trimmed(), Qt::CaseInsensitive))
+            wanted << n.trimmed();
+    if (wanted.isEmpty()) {
+        result.ok = true;
+        return result;
+    }
+    return db::DbThread::instance().call([&] {
+        QVariantList params;
+        for (const QString& n : wanted)
+            params << n;
+        const auto r = conn.select(
+            QStringLiteral("SELECT KOD FROM mszkifej WHERE KOD IN (%1)").arg(placeholders(params.size())),
+            params);
+        for (const QString& n : wanted) {
+            bool found = false;
+            for (size_t i = 0; i < r->rowCount() && !found; ++i)
+                found = hu::sameKey(r->value(i, 0).toString(), n);
+            (found ? result.takenBack : result.missing) << n;
+        }
+        if (result.takenBack.isEmpty()) {
+            result.ok = true;
+            return result;
+        }
+        stock::ExtraWrites extra;
+        extra.tables = {QStringLiteral("etlaptet")};
+        extra.build = [&](const QStringList&, stock::RowWrites& rows) -> QString {
+            QVariantList keys;
+            for (const QString& n : result.takenBack)
+                keys << n;
+            const auto lines =
+                conn.select(QStringLiteral("SELECT id, BIZSZAM FROM etlaptet WHERE BIZSZAM IN (%1)")
+                                .arg(placeholders(keys.size())),
+                            keys);
+            for (size_t i = 0; i < lines->rowCount(); ++i) {
+                const QString bizszam = lines->value(i, 1).toString();
+                for (const QString& n : result.takenBack)
+                    if (hu::sameKey(bizszam, n)) {
+                        rows.update(QStringLiteral("etlaptet"), lines->value(i, 0).toLongLong(),
+                                    {{QStringLiteral("BIZSZAM"), QString()}});
+                        break;
+                    }
+            }
+            return QString();
+        };
+        const stock::PostResult posted = stock::takeBackIssues(conn, result.takenBack, extra);
+        if (!posted.ok) {
+            result.error = posted.error;
+            result.takenBack.clear();
+            return result;
+        }
+        result.ok = true;
+        return result;
+    });
+}
+
+QString takeBackQuestion(const QStringList& numbers) {
+    const bool many = numbers.size() > 1;
+    return QStringLiteral(
+               "Visszaveszi a(z) %1 számú %2?\nA készlet és a napi összesített kiadás visszaáll, %3.")
+        .arg(numbers.join(QStringLiteral(", ")),
+             many ? QStringLiteral("anyagkiadásokat") : QStringLiteral("anyagkiadást"),
+             many ? QStringLiteral("a bizonylatok törlődnek") : QStringLiteral("a bizonylat törlődik"));
+}
+
+} // namespace menus

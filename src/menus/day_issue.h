@@ -1,0 +1,113 @@
+#pragma once
+// The material issue of menu cells without a window: one cell (the K button)
+// or the whole day (Button1) in one posting, and the take-back of issued
+// documents (the T buttons and "Kiad.b. törlés mind").
+//
+//   DayIssuePlan plan = menus::planDayIssue(conn, request); // reads and checks; writes nothing
+//   ... show plan.error / shortageMessage(plan) ...
+//   DayIssueResult r = menus::postDayIssue(conn, plan, akthonap, saves);
+//
+// Each cell becomes one issue document (mszkifej, mktet): the recipe's lines
+// × portions ÷ ADAGSZAM (1 when 0), rounded to the article's issue unit when
+// asked, priced at the article's unit price. The documents go through the
+// issue API of the posting service (stock/issue_posting.h) in one locked
+// posting with one journal row: stock, the day's summary document and the
+// menu lines with the new numbers are written together or not at all.
+// Recipes and articles are found by whole key (case and trailing blanks
+// ignored), never by prefix.
+#include "menus/menu_save.h"
+#include "stock/issue_posting.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace menus {
+
+// One cell to issue.
+struct IssueCell {
+    int cell = 0; // the cell's number: messages and the menu line it is saved to
+    QString workNumber;
+    QString recipeText; // its first five characters are the recipe code
+    QString portions;   // as typed
+    QString meal;       // meal text; its first character is the meal code
+};
+
+struct DayIssueRequest {
+    QDate date;           // the working date
+    bool rounding = true; // quantities to whole issue units (Chk_kell_kerekiteni)
+    std::vector<IssueCell> cells;
+};
+
+struct PlannedIssue {
+    IssueCell cell;
+    // Head and lines as written; KOD is given by the posting. SZAMLFT holds
+    // Σ quantity × unit price of the lines whose article is found.
+    stock::IssueDocument document;
+};
+
+struct DayIssuePlan {
+    QString error; // the refusal, naming the cell: nothing may be written
+    std::vector<PlannedIssue> issues;
+    std::vector<int> skippedCells; // portions without a recipe: not issued
+    QStringList shortages;         // "code name" of each article the issue takes below zero
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads the recipes, articles and settings and builds every document in
+// memory. Refused (error set, no issues): a portions text that is no whole
+// number from 0 to kMaxPortions, a recipe that does not exist, an article
+// whose VAT text is no whole number, a date in a closed month, no document
+// number left. A line whose article is gone stays in its document; the
+// posting leaves it out and names it.
+DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request);
+
+// "Valószínűleg negatív készlet fog keletkezni." with the short articles;
+// empty when none.
+QString shortageMessage(const DayIssuePlan& plan);
+// The cells left out for want of a recipe; empty when none.
+QString skippedIssueCellsMessage(const DayIssuePlan& plan);
+
+// Menu lines written by the same posting: the cells of the request, those
+// issued here (same cell number and work number) with their new number.
+// wholeDay: the day's lines of the work number are rewritten (planDay);
+// otherwise each line rewrites its own stored line (planCells).
+struct MenuLineSave {
+    SaveRequest request;
+    bool wholeDay = false;
+};
+
+struct DayIssueResult {
+    bool ok = false;
+    QString error;                           // the user's message when not ok
+    QStringList numbers;                     // per planned issue, in order
+    std::vector<stock::SkippedLine> skipped; // lines whose article is gone
+    QString skippedText;                     // one paragraph naming them
+    std::vector<DayPlan> menuPlans;          // per save, as written
+};
+
+// Posts the plan's documents and writes the menu lines in one posting.
+// month: the open month (akthonap). more: further rows of the caller in the
+// same posting (its build sees the numbers in plan order).
+DayIssueResult postDayIssue(db::Connection& conn, const DayIssuePlan& plan, const QString& month,
+                            const std::vector<MenuLineSave>& saves = {}, const stock::ExtraWrites& more = {});
+
+struct TakeBackResult {
+    bool ok = false;
+    QString error;
+    QStringList takenBack; // numbers whose documents were taken back
+    QStringList missing;   // numbers with no stored document
+};
+
+// Takes issue documents back in one posting: their stock and the daily
+// summary restored, heads and lines deleted, no reversing document; the
+// menu lines that carried their numbers lose them. A closed document or one
+// in a closed month refuses the whole call.
+TakeBackResult takeBackDayIssues(db::Connection& conn, const QStringList& numbers);
+
+// The question asked before a take-back.
+QString takeBackQuestion(const QStringList& numbers);
+
+} // namespace menus
