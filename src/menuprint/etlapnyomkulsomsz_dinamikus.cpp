@@ -90,8 +90,10 @@ void Tetlapnyomkulsomsz_dinamikus::gather() {
     std::vector<MenuLine> lines;
     try {
         db::Connection& conn = db::Connection::main();
-        m_workNumberName = workNumberNameByWholeCode(conn, m_options.workNumber);
-        if (m_workNumberName.isEmpty()) m_workNumberName = m_options.workNumberName;
+        // The editor found the name by the code when the work number was chosen.
+        m_workNumberName = m_options.workNumberName;
+        if (m_workNumberName.isEmpty())
+            m_workNumberName = workNumberNameByWholeCode(conn, m_options.workNumber);
         if (m_monday.isValid()) {
             // Every layout gathers Monday to Sunday, whatever it prints.
             WeekRequest request;
@@ -100,7 +102,9 @@ void Tetlapnyomkulsomsz_dinamikus::gather() {
             request.workNumber = m_options.workNumber;
             lines = gatherWeek(conn, request);
         }
-        m_names = AllergenNames::load(conn);
+        // One visit of the database thread.
+        m_names = menus::allergenNames(
+            *conn.select(QStringLiteral("SELECT KOD, ROVIDITES FROM alergenek ORDER BY id")));
     } catch (const db::DbError& e) {
         throw db::DbError(QStringLiteral("Az étlap sorait nem sikerült beolvasni.\n%1").arg(e.text()),
                           e.code());

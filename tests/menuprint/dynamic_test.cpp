@@ -316,7 +316,7 @@ class DynamicPrint : public SchemaTest {
             o.meals[size_t(m - 1)] = true;
         o.date = QDate(2019, 6, 6); // a Thursday
         o.workNumber = QStringLiteral("001");
-        o.workNumberName = QStringLiteral("Más név");
+        // No name from the editor: it is found by the code.
         return o;
     }
     ScriptedModal modal;

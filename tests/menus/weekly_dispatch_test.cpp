@@ -242,6 +242,7 @@ TEST_F(Dispatch, ThePrintButtonsPreviewTheChosenDynamicLayout) {
     EXPECT_EQ(text("QRMemo22"), "Bableves (1,7,99,)");
     EXPECT_EQ(text("QRMemo12"), "Saját leves");
     EXPECT_EQ(text("QRLabel18"), "Kiss Anna");
+    EXPECT_EQ(text("QRLabel5"), "Étlap ( Óvoda )");
     EXPECT_EQ(text("napnev6"), "Szombat");
     EXPECT_EQ(text("napnev7"), "(none)");
     EXPECT_EQ(text("QRdatumtoldatumig"), "2019.06.03 -  2019.06.09.");
