@@ -48,7 +48,7 @@ DynamicGeometry sixDayThreeRows() {
     g.vRules = {174, 346, 518, 690, 864, 1038};
     g.hRules = {300, 492};
     // The captions as drawn (112, 296, 488) sit on the rules: just under them.
-    g.captionTops = {119, 302, 494};
+    g.captionTops = {118, 301, 493};
     for (double top : {128, 312, 504})
         g.dishTops.emplace_back(6, top);
     for (double top : {244, 436, 624})
@@ -67,7 +67,7 @@ DynamicGeometry sixDayFourRows() {
     g.vRules = {174, 346, 522, 694, 864, 1038};
     g.hRules = {252, 392, 528};
     // The captions as drawn (112, 248, 388, 524) sit on the rules: just under them.
-    g.captionTops = {119, 254, 394, 530};
+    g.captionTops = {118, 253, 393, 529};
     const double firstTops[] = {124, 260, 404, 540};
     const double tops[] = {120, 256, 396, 536};
     for (int r = 0; r < 4; ++r) {
@@ -94,8 +94,8 @@ DynamicMember plain(const char* form, int days, int rows,
     m.dishSeparator = sep;
     m.nutrientSize = 7;
     m.notice = kNotice;
-    // Five lines of 7 pt.
-    m.geometry = evenGeometry(days, rows, 58);
+    // Five lines of 7 pt, and room for a long allergen line where the rows allow.
+    m.geometry = evenGeometry(days, rows, rows == 3 ? 84 : rows == 4 ? 70 : 58);
     return m;
 }
 
@@ -306,6 +306,8 @@ QString withoutLastBreak(QString text) {
 }
 
 constexpr double kSmallestScale = 0.5;
+// A dish stays recognisable: its name keeps this many letters when cut.
+constexpr qsizetype kShortestName = 8;
 constexpr double kScaleStep = 0.05;
 
 } // namespace
@@ -331,11 +333,12 @@ FittedDishes fitDishes(const std::vector<DishEntry>& dishes, const QString& sepa
                 return out;
             }
         }
-        // The allergens with every name cut to "…": shrink further when even they overflow.
-        std::vector<qsizetype> lengths(dishes.size(), 0);
+        // The allergens with every name cut to its first few letters: shrink
+        // further when even they overflow.
+        std::vector<qsizetype> lengths(dishes.size(), kShortestName);
         if (!fitsAt(lengths)) continue;
         // The longest names are cut first: one length for all names…
-        qsizetype lo = 0, hi = longest; // lo fits, hi does not
+        qsizetype lo = kShortestName, hi = std::max(longest, kShortestName + 1); // lo fits, hi does not
         while (hi - lo > 1) {
             const qsizetype mid = (lo + hi) / 2;
             std::fill(lengths.begin(), lengths.end(), mid);

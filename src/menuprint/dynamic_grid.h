@@ -106,7 +106,8 @@ std::vector<report::TextRun> formazas(const QString& text, double scale = 1);
 
 // A cell's dish text made to fit its fixed box. Allergens are never cut:
 // when the text overflows, the longest dish names are cut first (ending
-// "…"); when the allergens alone overflow, the text shrinks until they fit.
+// "…", keeping their first eight letters); when the allergens with such
+// names still overflow, the text shrinks until they fit.
 struct FittedDishes {
     std::vector<report::TextRun> runs;
     bool cut = false; // dish names were cut

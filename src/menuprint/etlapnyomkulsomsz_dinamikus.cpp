@@ -40,6 +40,7 @@ namespace {
 constexpr double kUnit = kDrawingUnit;
 constexpr double kBandHeight = 681;
 constexpr double kStripLeft = 2, kStripRight = 1038, kStripTop = 64, kStripHeight = 53;
+constexpr double kCaptionHeight = 15;
 const QColor kGrey(230, 230, 230);
 
 QRectF box(double x, double y, double w, double h) {
@@ -211,7 +212,10 @@ void Tetlapnyomkulsomsz_dinamikus::build() {
         caption.font = textStyle("Times New Roman", 9, true);
         for (int day = 1; day <= m.days; ++day) {
             const double x = g.columnLefts[size_t(day - 1)];
-            const QRectF dishBox = box(x, g.dishTops[row][size_t(day - 1)], g.columnWidth, g.dishHeight);
+            // The dishes start under the row's caption.
+            const double drawnTop = g.dishTops[row][size_t(day - 1)];
+            const double top = std::max(drawnTop, g.captionTops[row] + kCaptionHeight);
+            const QRectF dishBox = box(x, top, g.columnWidth, g.dishHeight - (top - drawnTop));
             const QString name = dishBoxName(day, int(row) + 1);
             if (m.perDish()) {
                 const FittedDishes fitted =
@@ -261,10 +265,14 @@ void Tetlapnyomkulsomsz_dinamikus::build() {
     if (coded)
         for (const AllergenNames::Row& a : m_names.rows())
             legend += a.kod.trimmed() + QLatin1Char('=') + a.rovidites.trimmed() + QLatin1Char(',');
-    Element& line = foot.memo(coded ? legend : ufooldal::lablecszoveg,
-                              box(4, 4, coded ? 820 : g.noticeLeft - 12, 14), true);
+    // The legend is the key to the codes: it takes the notice's place and
+    // shrinks rather than lose a code.
+    const QRectF lineBox = box(4, 3, coded ? 820 : g.noticeLeft - 12, coded ? 30 : 14);
+    Element& line = foot.memo(coded ? legend : ufooldal::lablecszoveg, lineBox, !coded);
     line.name = QStringLiteral("QRLabel35");
     line.font = textStyle("Arial", 7);
+    if (coded && !legend.isEmpty())
+        line.font.pointSize = fittingSize(legend, line.font, lineBox.size(), line.alignment);
     Element& notice = foot.label(m.notice, box(g.noticeLeft, 8, 380, 16));
     notice.name = QStringLiteral("QRLvaltoztatas_jog");
     notice.font = textStyle("Times New Roman", 8);

@@ -442,6 +442,7 @@ TEST_F(DynamicPrint, LunchesSumsAndMissingRecipes) {
     // The legend of every allergen row in stored order, and no notice.
     EXPECT_TRUE(textOf(c, "QRLabel35").startsWith("1=Glutén,2=Rák,3=Tojás,"));
     EXPECT_TRUE(textOf(c, "QRLabel35").endsWith("14=Puhatestű,"));
+    EXPECT_FALSE(itemOf(c, "QRLabel35")->clipped); // the key to the codes is never cut
     EXPECT_EQ(textOf(c, "QRLvaltoztatas_jog"), "(none)");
     EXPECT_EQ(textOf(c, "QRMemo61"), "(none)"); // no Saturday in five days
 }
