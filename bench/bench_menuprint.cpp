@@ -363,7 +363,9 @@ int main(int argc, char** argv) {
             for (int i = 0; i < m.rows; ++i)
                 o.meals[size_t(i)] = true;
             o.date = monday.addDays(2);
+            // The editor hands over the chosen work number's code and name.
             o.workNumber = workNumber(3);
+            o.workNumberName = QStringLiteral("Konyha 4");
             Tetlapnyomkulsomsz_dinamikus p(m, o);
             if (!report::writePdf(p.szamlanyomtatas.document(), m.form + QStringLiteral(".pdf")))
                 std::abort();

@@ -38,6 +38,7 @@ DynamicGeometry evenGeometry(int days, int rows, double nutrientHeight) {
         g.dishHeight = nutrientTop - 2 - (top + 18);
     }
     g.hRules.push_back(bottom);
+    g.ruleBottom = bottom;
     return g;
 }
 

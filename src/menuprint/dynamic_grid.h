@@ -30,6 +30,7 @@ struct DynamicGeometry {
     std::vector<std::vector<double>> dishTops;     // [row][day column]
     std::vector<std::vector<double>> nutrientTops; // [row][day column]
     double dishHeight = 110, nutrientHeight = 50;
+    double ruleBottom = 679; // where the vertical rules end
 };
 
 struct DynamicMember {

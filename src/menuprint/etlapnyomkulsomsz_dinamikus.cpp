@@ -196,9 +196,8 @@ void Tetlapnyomkulsomsz_dinamikus::build() {
         date.name = QString::fromLatin1(kDateNames[d]);
         date.font = textStyle("Times New Roman", 8);
     }
-    const double gridBottom = g.hRules.empty() ? kBandHeight - 2 : std::max(g.hRules.back(), kBandHeight - 2);
     for (double x : g.vRules)
-        head.vLine(x * kUnit, kStripTop * kUnit, (gridBottom - kStripTop) * kUnit);
+        head.vLine(x * kUnit, kStripTop * kUnit, (g.ruleBottom - kStripTop) * kUnit);
     for (double y : g.hRules)
         head.hLine(kStripLeft * kUnit, y * kUnit, (kStripRight - kStripLeft) * kUnit);
 
@@ -206,8 +205,9 @@ void Tetlapnyomkulsomsz_dinamikus::build() {
     const report::TextStyle nutrientFont = textStyle("Times New Roman", m.nutrientSize);
     for (size_t row = 0; row < m_menuk.size(); ++row) {
         const int meal = m_menuk[row];
-        Element& caption = head.label(m_cmenuk.value(qsizetype(row)),
-                                      box(g.columnLefts[0], g.captionTops[row], g.columnWidth, 16));
+        Element& caption =
+            head.label(m_cmenuk.value(qsizetype(row)),
+                       box(g.columnLefts[0], g.captionTops[row], g.columnWidth, kCaptionHeight));
         caption.name = QString::fromLatin1(kCaptionNames[row]);
         caption.font = textStyle("Times New Roman", 9, true);
         for (int day = 1; day <= m.days; ++day) {
