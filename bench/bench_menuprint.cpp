@@ -12,9 +12,14 @@
 //    the weekly CH and Cal print (gathering, its work table, report, PDF),
 //    against a QPainter drawing the same texts, lines and frames. Goal: at
 //    most 2x.
+// 4. menu_dynamic_pdf: one week printed in the fourteen dynamic layouts,
+//    plain and with highlighted allergens (gathering, cells, fitting the
+//    dish boxes, report, PDF), against a QPainter drawing the same texts,
+//    runs, lines and frames into PDFs. Goal: at most 2x.
 #include "data/schema.h"
 #include "menuprint/etlapnyom_plus.h"
 #include "menuprint/etlapnyomkulsomsz.h"
+#include "menuprint/etlapnyomkulsomsz_dinamikus.h"
 #include "menuprint/etlapnyomkulsomsz_uj.h"
 #include "menuprint/week_lines.h"
 #include "platform/base/huformat.h"
@@ -29,6 +34,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #include <mysql.h>
 
@@ -109,6 +115,46 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// Runs of styled text, a paragraph at each "\r", wrapped at the box's width.
+void drawRuns(QPainter& p, const report::PageItem& it, const QRectF& r, double scale) {
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    auto paragraph = [&](double& y) {
+        QTextLayout layout(text, report::fontFor(it.style), p.device());
+        QTextOption option(Qt::AlignHCenter);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.setFormats(formats);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(r.width());
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        layout.draw(&p, r.topLeft());
+        text.clear();
+        formats.clear();
+    };
+    double y = 0;
+    for (const report::TextRun& run : it.runs) {
+        const QStringList parts = run.text.split(QLatin1Char('\r'));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0) paragraph(y);
+            QTextLayout::FormatRange f;
+            f.start = int(text.size());
+            f.length = int(parts[i].size());
+            QFont font = report::fontFor(run.style);
+            font.setPointSizeF(run.style.pointSize * scale);
+            f.format.setFont(font);
+            f.format.setForeground(run.style.color);
+            formats << f;
+            text += parts[i];
+        }
+    }
+    paragraph(y);
+}
+
 // The same texts, lines and frames drawn straight with a QPainter.
 void drawDirect(const report::Document& doc, const QString& path) {
     QPdfWriter writer(path);
@@ -136,6 +182,10 @@ void drawDirect(const report::Document& doc, const QString& path) {
                 break;
             case report::ItemKind::Text: {
                 if (it.background.isValid()) p.fillRect(r, it.background);
+                if (!it.runs.empty()) {
+                    drawRuns(p, it, r, 1200.0 / writer.logicalDpiY());
+                    break;
+                }
                 QFont f = report::fontFor(it.style);
                 f.setPointSizeF(it.style.pointSize * 1200 / writer.logicalDpiY());
                 p.setFont(f);
@@ -297,11 +347,48 @@ int main(int argc, char** argv) {
         printRuns.push_back(bench::medianSeconds(printFixed, 1, false));
         drawRuns.push_back(bench::medianSeconds(drawLayouts, 1, false));
     }
-    ui::setModalHandler(nullptr);
     const double fixedPrint = median(printRuns);
     const double fixedDirect = median(drawRuns);
     bench::report("menu_fixed_pdf", fixedPrint, fixedDirect, 2,
                   {QStringLiteral("layouts=%1").arg(docs.size()), QStringLiteral("pages=%1").arg(pages)});
+
+    // 4. One week in the fourteen dynamic layouts to PDF.
+    int cutCells = 0;
+    auto printDynamic = [&] {
+        docs.clear();
+        pages = 0;
+        cutCells = 0;
+        for (const menuprint::DynamicMember& m : menuprint::dynamicMembers()) {
+            menus::PrintOptions o;
+            for (int i = 0; i < m.rows; ++i)
+                o.meals[size_t(i)] = true;
+            o.date = monday.addDays(2);
+            // The editor hands over the chosen work number's code and name.
+            o.workNumber = workNumber(3);
+            o.workNumberName = QStringLiteral("Konyha 4");
+            Tetlapnyomkulsomsz_dinamikus p(m, o);
+            if (!report::writePdf(p.szamlanyomtatas.document(), m.form + QStringLiteral(".pdf")))
+                std::abort();
+            pages += p.szamlanyomtatas.document().pageCount();
+            cutCells += int(p.warnings().items(Tetlapnyomkulsomsz_dinamikus::kCutHeading).size());
+            docs.push_back(p.szamlanyomtatas.takeDocument());
+        }
+    };
+    printDynamic();
+    printRuns.clear();
+    drawRuns.clear();
+    // Fourteen short prints, each visiting the database thread: more turns
+    // steady the median on a busy machine.
+    for (int run = 0; run < 15; ++run) {
+        printRuns.push_back(bench::medianSeconds(printDynamic, 1, false));
+        drawRuns.push_back(bench::medianSeconds(drawLayouts, 1, false));
+    }
+    ui::setModalHandler(nullptr);
+    const double dynamicPrint = median(printRuns);
+    const double dynamicDirect = median(drawRuns);
+    bench::report("menu_dynamic_pdf", dynamicPrint, dynamicDirect, 2,
+                  {QStringLiteral("layouts=%1").arg(docs.size()), QStringLiteral("pages=%1").arg(pages),
+                   QStringLiteral("cut_cells=%1").arg(cutCells)});
     conn.close();
     db::Server::stop();
     return 0;

@@ -1,5 +1,7 @@
 #include "menuprint/print_selection.h"
 
+#include "menuprint/dynamic_grid.h"
+
 namespace menuprint {
 
 std::optional<WeeklyLayout> weeklyLayout(int dayCount, int mealCount) {
@@ -13,6 +15,12 @@ std::optional<WeeklyLayout> weeklyLayout(int dayCount, int mealCount) {
     l.plainForm = QStringLiteral("Tetlapnyomkulsomsz_b") + meals + days;
     l.allergenForm = QStringLiteral("Tetlapnyomkulsomsz_c") + meals + days;
     return l;
+}
+
+const DynamicMember* dynamicMemberFor(int dayCount, int mealCount, bool allergens) {
+    const auto layout = weeklyLayout(dayCount, mealCount);
+    if (!layout) return nullptr;
+    return dynamicMember(allergens ? layout->allergenForm : layout->plainForm);
 }
 
 } // namespace menuprint

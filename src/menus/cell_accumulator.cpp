@@ -41,6 +41,8 @@ bool MenuCellAccumulator::add(const MenuLine& line, const menuprint::AllergenNam
     }
     Cell& c = m_cells[size_t(line.meal - 1)][size_t(line.day - 1)];
     c.dishes += line.dishName() + m_separator;
+    c.dishList.push_back(
+        {line.dishName(), line.recipeFound ? line.allergenCodes : QStringList(), line.recipeFound});
 
     auto& tp = c.tp;
     tp[penergia - 1] += line.energia;

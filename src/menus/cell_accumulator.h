@@ -8,8 +8,10 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <vector>
 
 namespace menuprint {
 class AllergenNames;
@@ -42,6 +44,13 @@ class MenuCellAccumulator {
         palergenek    // never filled
     };
 
+    // One dish of a cell, as the prints with allergens after each dish need it.
+    struct Dish {
+        QString name;          // the recipe's name, or the line's own when the recipe is missing
+        QStringList allergens; // the recipe's codes of ALER1 … ALER9 that are not empty, in order
+        bool recipeFound = false;
+    };
+
     explicit MenuCellAccumulator(const QString& separator = QStringLiteral(", "));
 
     // Empties every cell and forgets the lines left out.
@@ -59,6 +68,8 @@ class MenuCellAccumulator {
     const QString& nap(int meal, int day) const { return cell(meal, day).dishes; }
     double tp(int meal, int day, int slot) const { return cell(meal, day).tp[size_t(slot - 1)]; }
     const QString& aler(int meal, int day) const { return cell(meal, day).allergens; }
+    // The dishes of a cell in line order.
+    const std::vector<Dish>& dishes(int meal, int day) const { return cell(meal, day).dishList; }
 
     const QString& separator() const { return m_separator; }
     // Lines left out for their meal since the last clear().
@@ -68,6 +79,7 @@ class MenuCellAccumulator {
   private:
     struct Cell {
         QString dishes;
+        std::vector<Dish> dishList;
         std::array<double, kSlots> tp{};
         QString allergens;
         QSet<QString> codes, shortNames; // what the allergen text already holds

@@ -8,6 +8,7 @@
 #include "master/keytap.h"
 #include "master/receptek.h"
 #include "menuprint/etlapnyomkulsomsz.h"
+#include "menuprint/etlapnyomkulsomsz_dinamikus.h"
 #include "menus/day_issue.h"
 #include "menus/etlapnyomtatas_excel_fekvo.h"
 #include "menus/hetietlap_reszletes.h"
@@ -466,9 +467,6 @@ void Tetlapkiadas::buildPrintPanel() {
                       QStringLiteral("Heti étlap ( Tízórai, Ebéd A, Ebéd B, Uzsonna )"));
     Button39 = button(P_etkezesek, QStringLiteral("Button39"),
                       QStringLiteral("Heti étlap ( Reggeli, Ebéd A, Ebéd B, Vacsora )"));
-    // The dynamic weekly prints come with the second part of the menu prints.
-    for (QPushButton* b : {BitBtn_elapb_lasd, BitBtn2})
-        b->setEnabled(false);
     g->addWidget(BitBtn_elapb_lasd, 4, 0);
     g->addWidget(BitBtn2, 4, 1);
     g->addWidget(Chk_allergenek_kodolva, 4, 2);
@@ -483,6 +481,8 @@ void Tetlapkiadas::buildPrintPanel() {
                 [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
     };
     click(BitBtn_etlapb_megse, &Tetlapkiadas::BitBtn_etlapb_megseClick);
+    click(BitBtn_elapb_lasd, &Tetlapkiadas::BitBtn_elapb_lasdClick);
+    click(BitBtn2, &Tetlapkiadas::BitBtn2Click);
     click(Btn_xls_keszites, &Tetlapkiadas::Btn_xls_keszitesClick);
     click(Button41, &Tetlapkiadas::Button41Click);
     click(Button39, &Tetlapkiadas::Button39Click);
@@ -987,6 +987,16 @@ bool Tetlapkiadas::workingWeekKnown() {
     if (aktdatum->date().isValid()) return true;
     ui::showWarning(QStringLiteral("Nincs megadva az aktuális dátum: a hét nem állapítható meg."));
     return false;
+}
+
+void Tetlapkiadas::BitBtn_elapb_lasdClick() {
+    if (!panelLaunch()) return;
+    menuprint::previewDynamicWeek(printOptions(), false, this);
+}
+
+void Tetlapkiadas::BitBtn2Click() {
+    if (!panelLaunch()) return;
+    menuprint::previewDynamicWeek(printOptions(), true, this);
 }
 
 void Tetlapkiadas::Btn_xls_keszitesClick() {

@@ -8,7 +8,8 @@
 // routines (menu_save.h, menu_reload.h, menu_values.h), the material issue
 // too (day_issue.h). The print panel and
 // the print buttons open the week's outputs (print_dispatch.h): the weekly
-// spreadsheet, the detailed weekly report and the fixed-grid weekly prints.
+// spreadsheet, the dynamic weekly prints (plain and with allergens), the
+// detailed weekly report and the fixed-grid weekly prints.
 #include "menus/menu_cells.h"
 #include "menus/menu_reload.h"
 #include "menus/menu_save.h"
@@ -127,10 +128,12 @@ class Tetlapkiadas : public ui::Form {
     // the week left in the date dialogs and the layout chosen; none when
     // the meal count was refused.
     std::optional<menuprint::WeeklyLayout> panelLaunch();
-    void Btn_xls_keszitesClick(); // "XLS készítése": the weekly landscape spreadsheet
-    void BitBtn_reszletesClick(); // "Részletes napi bontású étlap"
-    void Button41Click();         // fixed grid: Tízórai, Ebéd A, Ebéd B, Uzsonna
-    void Button39Click();         // fixed grid: Reggeli, Ebéd A, Ebéd B, Vacsora
+    void BitBtn_elapb_lasdClick(); // "Étlap nyomtatás ": the dynamic weekly print
+    void BitBtn2Click();           // "Étlap nyomt (+alegének)": the same with allergens
+    void Btn_xls_keszitesClick();  // "XLS készítése": the weekly landscape spreadsheet
+    void BitBtn_reszletesClick();  // "Részletes napi bontású étlap"
+    void Button41Click();          // fixed grid: Tízórai, Ebéd A, Ebéd B, Uzsonna
+    void Button39Click();          // fixed grid: Reggeli, Ebéd A, Ebéd B, Vacsora
     bool panelOpen() const;
 
     // One cell's head and line (the save of a cell after its issue).

@@ -11,6 +11,7 @@
 #include "menus/print_dispatch.h"
 #include "menuprint/print_selection.h"
 #include "platform/report/pagemodel.h"
+#include "platform/report/preview.h"
 #include "platform/sheet/workbook.h"
 #include "platform/ui/dateedit.h"
 #include "support/scripted_modal.h"
@@ -197,6 +198,70 @@ TEST_F(Dispatch, TheDetailedReportPrintsEachLineWithItsEnergyShares) {
         EXPECT_TRUE(texts(name).isEmpty()) << name;
     EXPECT_EQ(texts("mraktarszam").value(0), "Étlap");
     EXPECT_TRUE(list->report().landscape);
+}
+
+TEST_F(Dispatch, ThePrintButtonsPreviewTheChosenDynamicLayout) {
+    // The preview's page model, read when the seam shows it.
+    report::Document shown;
+    auto capture = [&](QDialog& d) {
+        shown = dynamic_cast<report::PreviewDialog&>(d).document();
+        return int(QDialog::Accepted);
+    };
+    auto text = [&](const char* name) {
+        const auto all = shown.findAll(QString::fromLatin1(name));
+        return all.empty() ? QStringLiteral("(none)") : all.front()->text;
+    };
+    EXPECT_TRUE(form->BitBtn_elapb_lasd->isEnabled());
+    EXPECT_TRUE(form->BitBtn2->isEnabled());
+
+    // Refused meal counts open nothing.
+    checkMeals({1, 3});
+    modal.messages.clear();
+    form->BitBtn2Click();
+    EXPECT_EQ(modal.texts(), QStringList{"Kevesebb háromnál."});
+    EXPECT_EQ(modal.dialogCount, 0);
+    checkMeals({1, 2, 3, 4, 5, 6});
+    modal.messages.clear();
+    form->BitBtn_elapb_lasdClick();
+    EXPECT_EQ(modal.texts(), QStringList{"Több mint öt."});
+    EXPECT_EQ(modal.dialogCount, 0);
+
+    // Three meals, six days, with allergens coded: the six-day three-row layout.
+    form->Btn_etlapbClick();
+    checkMeals({1, 3, 5});
+    form->Chk_hatnapos_kell->setChecked(true);
+    form->Chk_allergenek_kodolva->setChecked(true);
+    form->Ed_alairo->setText("Kiss Anna");
+    modal.dialogs.push_back(capture);
+    form->BitBtn2Click();
+    EXPECT_FALSE(form->panelOpen());
+    ASSERT_EQ(modal.dialogCount, 1);
+    EXPECT_EQ(shown.title, "Étlapok nyomtatása dinamikus rendszerű");
+    EXPECT_EQ(QStringList({text("QRL_elso"), text("QRL_masodik"), text("QR_harmadik")}),
+              QStringList({"Regelli", "Ebéd", "Vacsora"}));
+    EXPECT_EQ(text("QRMemo22"), "Bableves (1,7,99,)");
+    EXPECT_EQ(text("QRMemo12"), "Saját leves");
+    EXPECT_EQ(text("QRLabel18"), "Kiss Anna");
+    EXPECT_EQ(text("QRLabel5"), "Étlap ( Óvoda )");
+    EXPECT_EQ(text("napnev6"), "Szombat");
+    EXPECT_EQ(text("napnev7"), "(none)");
+    EXPECT_EQ(text("QRdatumtoldatumig"), "2019.06.03 -  2019.06.09.");
+    EXPECT_TRUE(text("QRLabel35").startsWith("1=Glutén,"));
+    EXPECT_TRUE(modal.saw("NINCS Saját leves"));
+    EXPECT_TRUE(modal.saw("99 (R1 Bableves)"));
+
+    // Five meals with five days: the plain seven-day five-row layout.
+    form->Btn_etlapbClick();
+    checkMeals({1, 2, 3, 4, 5});
+    form->Chk_otnapos_kell->setChecked(true);
+    modal.dialogs.push_back(capture);
+    form->BitBtn_elapb_lasdClick();
+    ASSERT_EQ(modal.dialogCount, 2);
+    EXPECT_EQ(text("napnev7"), "Vasárnap");
+    EXPECT_EQ(text("QRotodik"), "Vacsora");
+    EXPECT_EQ(text("QRMemo75"), "Kenyér, "); // the dishes run on
+    EXPECT_TRUE(text("QRMemo23t").endsWith("Allergén:Glutén,Tej,ism.,"));
+    EXPECT_EQ(text("QRLabel18"), "Kiss Anna");
 }
 
 } // namespace

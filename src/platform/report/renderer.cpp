@@ -1,6 +1,7 @@
 #include "platform/report/renderer.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
@@ -141,11 +142,53 @@ QFont fontFor(const TextStyle& style) {
     return f;
 }
 
+namespace {
+
+void addStyleKey(QString& key, const TextStyle& s) {
+    key += s.family;
+    key += QLatin1Char('|');
+    key += QString::number(s.pointSize);
+    key += QLatin1Char(s.bold ? 'b' : '-');
+    key += QLatin1Char(s.italic ? 'i' : '-');
+    key += QLatin1Char(s.underline ? 'u' : '-');
+    key += QLatin1Char('|');
+}
+
+// What decides an item's text height.
+QString heightKey(const PageItem& item) {
+    QString key = QString::number(item.rect.width(), 'g', 12);
+    key += QLatin1Char(item.wordWrap ? 'w' : '-');
+    key += QString::number(int(item.alignment & Qt::AlignHorizontal_Mask));
+    key += QLatin1Char('|');
+    addStyleKey(key, item.style);
+    if (item.runs.empty()) {
+        key += item.text;
+    } else {
+        for (const TextRun& r : item.runs) {
+            addStyleKey(key, r.style);
+            key += QString::number(r.text.size());
+            key += QLatin1Char(':');
+            key += r.text;
+        }
+    }
+    return key;
+}
+
+} // namespace
+
 double textHeight(const PageItem& item) {
+    // A text made to fit its box is measured again when the report is
+    // prepared: remember the last heights.
+    static thread_local QHash<QString, double> known;
+    QString key = heightKey(item);
+    const auto found = known.constFind(key);
+    if (found != known.constEnd()) return *found;
     QPaintDevice& dev = measureDevice();
     const double pxPerMm = dev.logicalDpiY() / 25.4;
-    const double h = layoutText(item, dev, 1.0, item.rect.width() * pxPerMm, nullptr);
-    return h / pxPerMm;
+    const double h = layoutText(item, dev, 1.0, item.rect.width() * pxPerMm, nullptr) / pxPerMm;
+    if (known.size() > 4096) known.clear();
+    known.insert(std::move(key), h);
+    return h;
 }
 
 void drawItem(QPainter& painter, const PageItem& item, double pxPerMm) {

@@ -386,6 +386,7 @@ Report::Placed Report::layoutBand(Band& band) {
             } else if ((e.kind == ElementKind::Memo || e.kind == ElementKind::RichText) && !it.text.isEmpty()) {
                 it.clipped = textHeight(it) > it.rect.height() + 0.01;
             }
+            it.clipped = it.clipped || ev.clipped;
         }
         if (e.stretchToBand) toBand.push_back(pl.items.size());
         // A rule at the band's edge keeps its whole pen inside the band.

@@ -65,6 +65,9 @@ struct PrintEvent {
     QColor color;              // font colour
     QColor background;         // invalid = transparent
     bool visible = true;
+    // Set by a handler that cut the text itself to fit a fixed box: the
+    // item is marked clipped although what is left fits.
+    bool clipped = false;
 };
 
 class Element {
