@@ -1,7 +1,10 @@
 // Forms and handlers of this subsystem, made known to the shell.
 #include "app/launch.h"
 #include "app/registry.h"
+#include "menus/etlapimp.h"
 #include "menus/etlapkiadas.h"
+#include "menus/fetlapok.h"
+#include "menus/fetlapok_egymsz.h"
 #include "platform/ui/dateedit.h"
 
 #include <QDate>
@@ -16,5 +19,16 @@ void registerMenusForms() {
                                   etlapkiadas->DBEdit1Change();
                               }},
                          etlapkiadas);
+    });
+    // "2.5 Szerkesztett étlap módositása,javitása" (Ctrl+Y) and Button12: the
+    // register with its detail editor, on its last day.
+    registry::addLauncher(QStringLiteral("Napitlapszerkesztse1Click"), [] {
+        launch::onDemand({.button = QStringLiteral("Button12"), .beforeShow = [] { fetlapok->Table1->last(); }},
+                         fetlapok, etlapimp);
+    });
+    registry::addLauncher(QStringLiteral("Btn_szerk_etl_mszkentClick"), [] {
+        launch::onDemand(
+            {.button = QStringLiteral("Btn_szerk_etl_mszkent"), .beforeShow = [] { fetlapok_egymsz->Table1->last(); }},
+            fetlapok_egymsz);
     });
 }
