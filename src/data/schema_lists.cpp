@@ -32,6 +32,13 @@ std::vector<TableDef> listsTables() {
         // of the last run (issue lines or recipe lines of the day's menus).
         {"napikiadas", "KOD S(8), CIKKSZAM S(11), RECEPT S(5), KESZLET F, EGYSEGAR F, ERTEK F, MEGJEGYZES "
                        "S(10), MEGYSEG S(10)"},
+        // Work tables of the material matrices, the monthly recipe frequency
+        // and the menu allergen list: the last run's rows.
+        {"napikiadas_matrix",
+         "CIKKSZAM S(11), RECEPTKOD S(11), KESZLET1-KESZLET23 F, KESZLET25 F, KESZLET F"},
+        {"gyakorisag",
+         "RECEPTKOD S(5), RECEPTNEV S(40), KATKOD S(5), KATNEV S(20), GYAKORISAG F, H01 S(150)"},
+        {"etlapgyujto_alergen", "RECKOD S(5), RECNEV S(60), ALER1-ALER9 S(2)"},
     };
     // Work tables of the closing lists: the document lines of one run of a list.
     const QString lines =

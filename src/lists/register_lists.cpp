@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "lists/fozesilap_nyom.h"
 #include "lists/list_support.h"
+#include "lists/matrix/register_matrix.h"
 #include "lists/napikiadaslista.h"
 #include "lists/napikiadaslistaelokalk.h"
 #include "lists/napikiadaslistaelokalk_ciksz.h"
@@ -203,6 +204,7 @@ void issuedOfDay() {
 
 void registerListsForms() {
     registerStockListsForms();
+    registerMatrixListsForms();
     registry::addLauncher(QStringLiteral("NapianyagkiszabatII1Click"), cutSheet);
     registry::addLauncher(QStringLiteral("Napianyagkiszabat1Click"), withPrices);
     registry::addLauncher(QStringLiteral("Napianyagkiszabatcikkszmsszesen1Click"), voucher);

@@ -1,0 +1,166 @@
+#include "lists/matrix/gyakorisaglista.h"
+
+#include "lists/list_support.h"
+#include "master/recipe_calc.h"
+#include "platform/db/dbthread.h"
+#include "platform/db/query.h"
+#include "platform/db/tablelock.h"
+
+using lists::kRow;
+using report::Band;
+
+namespace frequency {
+
+namespace {
+
+QString likePrefix(const QString& s) {
+    QString out;
+    for (QChar c : s) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out + QLatin1Char('%');
+}
+
+} // namespace
+
+Month collect(db::Connection& conn, const QString& dateText) {
+    Month month;
+    const QString emptyGrid = kEmptyCell.repeated(31);
+    const db::ResultPtr lines =
+        conn.select(QStringLiteral("SELECT KOD, RECEPTKOD, NEV FROM etlaptet WHERE KOD LIKE ? ORDER BY id"),
+                    {likePrefix(dateText.left(8))});
+    QHash<QString, size_t> byRecipe;
+    for (size_t i = 0; i < lines->rowCount(); ++i) {
+        const QString recipe = lines->value(i, 1).toString();
+        const QString key = recipes::codeKey(recipe);
+        auto it = byRecipe.constFind(key);
+        if (it == byRecipe.constEnd()) {
+            it = byRecipe.insert(key, month.rows.size());
+            month.rows.push_back({recipe, lines->value(i, 2).toString(), QString(), 0, emptyGrid});
+        }
+        Row& row = month.rows[*it];
+        row.count += 1;
+        bool ok = false;
+        const int day = lines->value(i, 0).toString().mid(8, 2).toInt(&ok);
+        if (ok && day >= 1 && day <= 31) row.grid.replace(3 * (day - 1), 3, kServedCell);
+    }
+    if (month.rows.empty()) return month;
+
+    // The heads of the month's recipes, the first of each code.
+    QStringList codes;
+    for (const Row& r : month.rows)
+        codes << conn.quote(r.recipe);
+    const db::ResultPtr heads = conn.select(
+        QStringLiteral("SELECT KOD, KATEGORIA, KORCSOPORT FROM receptfej WHERE KOD IN (%1) ORDER BY id")
+            .arg(codes.join(QLatin1Char(','))));
+    QHash<QString, std::pair<QString, QString>> found;
+    for (size_t i = 0; i < heads->rowCount(); ++i) {
+        const QString key = recipes::codeKey(heads->value(i, 0).toString());
+        if (!found.contains(key))
+            found.insert(key, {heads->value(i, 1).toString(), heads->value(i, 2).toString()});
+    }
+    for (Row& r : month.rows) {
+        auto it = found.constFind(recipes::codeKey(r.recipe));
+        if (it == found.constEnd()) {
+            // No head: the dish name alone, no category; the code is named on the list.
+            r.name = r.name.left(40);
+            month.unknown << r.recipe;
+            continue;
+        }
+        r.category = it->first;
+        r.name = (r.name + QStringLiteral(" ( ") + it->second + QStringLiteral(" ) ")).left(40);
+    }
+    return month;
+}
+
+void write(db::Connection& conn, const Month& month) {
+    QStringList values;
+    for (const Row& r : month.rows)
+        values << QStringLiteral("(%1,%2,%3,%4,%5,%6)")
+                      .arg(conn.quote(r.recipe.left(5)), conn.quote(r.name.left(40)),
+                           conn.quote(r.category.left(5)), conn.quote(r.category.left(20)),
+                           conn.quote(r.count), conn.quote(r.grid));
+    db::DbThread::instance().call([&] {
+        db::TableLock lock(conn, {QStringLiteral("gyakorisag")});
+        conn.exec(QStringLiteral("DELETE FROM gyakorisag"));
+        if (!values.isEmpty())
+            conn.exec(
+                QStringLiteral("INSERT INTO gyakorisag (RECEPTKOD, RECEPTNEV, KATKOD, KATNEV, GYAKORISAG, "
+                               "H01) VALUES ") +
+                values.join(QLatin1Char(',')));
+    });
+}
+
+} // namespace frequency
+
+Tgyakorisaglista::Tgyakorisaglista(const QString& dateText)
+    : ListFrame(QStringLiteral("raktarkodlista")), m_dateText(dateText) {
+    setLandscape(true);
+    setTitle(QStringLiteral("Havi gyakoriság listája"));
+    setDayText(QStringLiteral("Ételkategória bontásban"));
+    setAddress(Address::Town);
+    setFooter(Footer::MakerLine, QStringLiteral("Printed at "), Stamp::Date);
+    m_rows = std::make_unique<db::Query>(
+        QStringLiteral("SELECT RECEPTKOD, RECEPTNEV, KATKOD, KATNEV, GYAKORISAG, H01 FROM gyakorisag "
+                       "ORDER BY KATKOD, id"),
+        QVariantList());
+    report::Report& r = report();
+    r.dataSet = m_rows.get();
+    r.printIfEmpty = true;
+    const double w = pageWidth();
+    const double y = captionTop() + 1;
+    const double gridX = w - 150;
+    caption(QStringLiteral("Ételkategória  és megnevezése"), {0, y, 90, kRow});
+    caption(QStringLiteral("Adott hónapban előfordulások"), {gridX, y, 150, kRow});
+    lists::captions(
+        *this,
+        {{"Receptkód", "", 0, 16}, {"Megnevezése", "", 18, 70}, {"Gyakosiság", "", gridX - 22, 20, "", true}},
+        y + kRow);
+    caption(
+        QStringLiteral("01,02,03,04,05,06,07,08,09,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,"
+                       "29,30,31"),
+        {gridX, y + kRow, 150, kRow})
+        .name = QStringLiteral("napok");
+    captionRule(y + 2 * kRow + 0.5);
+    r.pageHeader().height = y + 2 * kRow + 1.5;
+
+    report::Group& g = r.addGroup(QStringLiteral("kategoria"), QStringLiteral("KATKOD"));
+    Band& gh = g.header();
+    gh.height = kRow + 1;
+    gh.keepWithNext = true;
+    report::Element& cat = gh.dataText(QStringLiteral("KATNEV"), {0, 0.5, 80, kRow});
+    cat.name = QStringLiteral("katnev");
+    cat.font.bold = true;
+
+    Band& d = r.detail();
+    d.name = QStringLiteral("tetelek");
+    d.height = kRow;
+    lists::fields(d, {{"", "RECEPTKOD", 0, 16},
+                      {"", "RECEPTNEV", 18, 75},
+                      {"", "GYAKORISAG", gridX - 22, 20, "", true},
+                      {"", "H01", gridX, 150}});
+    d.element(QStringLiteral("receptnev"))->font.bold = true;
+    d.element(QStringLiteral("h01"))->font.bold = true;
+
+    Band& s = r.summary();
+    s.name = QStringLiteral("osszesito");
+    report::Element& note = s.memo(QString(), {0, 1, w, kRow});
+    note.name = QStringLiteral("ismeretlen");
+    s.height = kRow + 2;
+}
+
+Tgyakorisaglista::~Tgyakorisaglista() = default;
+
+bool Tgyakorisaglista::beforePrint() {
+    db::Connection& c = db::Connection::main();
+    m_month = frequency::collect(c, m_dateText);
+    frequency::write(c, m_month);
+    if (m_rows->isActive()) m_rows->close();
+    report().element(QStringLiteral("ismeretlen"))->text =
+        m_month.unknown.isEmpty()
+            ? QString()
+            : QStringLiteral("Ismeretlen receptkód: ") + m_month.unknown.join(QStringLiteral(", "));
+    return true;
+}

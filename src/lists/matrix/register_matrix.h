@@ -1,0 +1,3 @@
+#pragma once
+// The menu items of the material matrices and the menu-quality lists.
+void registerMatrixListsForms();
