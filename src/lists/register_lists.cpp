@@ -14,6 +14,7 @@
 #include "lists/napikiadaslistaelokalk.h"
 #include "lists/napikiadaslistaelokalk_ciksz.h"
 #include "lists/napikiadaslistaelokalk_naponta.h"
+#include "lists/nutrition/nutrition_launch.h"
 #include "lists/rakkeszletlist_nyersanyag_excel.h"
 #include "lists/stock/list_launch.h"
 
@@ -205,6 +206,7 @@ void issuedOfDay() {
 void registerListsForms() {
     registerStockListsForms();
     registerMatrixListsForms();
+    registerNutritionListsForms();
     registry::addLauncher(QStringLiteral("NapianyagkiszabatII1Click"), cutSheet);
     registry::addLauncher(QStringLiteral("Napianyagkiszabat1Click"), withPrices);
     registry::addLauncher(QStringLiteral("Napianyagkiszabatcikkszmsszesen1Click"), voucher);

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "master/fmunkaszamok.h"
 #include "master/keytap.h"
+#include "lists/nutrition/nutrition_launch.h"
 #include "master/receptek.h"
 #include "menuprint/etlapnyomkulsomsz.h"
 #include "menuprint/etlapnyomkulsomsz_dinamikus.h"
@@ -401,8 +402,6 @@ QWidget* Tetlapkiadas::buildFooter() {
     BitBtn_reszletes =
         button(box, QStringLiteral("BitBtn_reszletes"), QStringLiteral("Részletes napi bontású étlap"));
     Button4 = button(box, QStringLiteral("Button4"), QStringLiteral("Kilépés (ESC)"));
-    // The nutrient summary comes with the daily lists.
-    Button38->setEnabled(false);
     for (QPushButton* b : {Button40, Button38, Btn_etlapb, BitBtn_reszletes})
         commands->addWidget(b);
     commands->addStretch(1);
@@ -418,6 +417,7 @@ QWidget* Tetlapkiadas::buildFooter() {
     click(Button40, &Tetlapkiadas::tablatorlesClick);
     click(Btn_etlapb, &Tetlapkiadas::Btn_etlapbClick);
     click(BitBtn_reszletes, &Tetlapkiadas::BitBtn_reszletesClick);
+    click(Button38, &Tetlapkiadas::Button38Click);
     click(Button4, &Tetlapkiadas::Button4Click);
     return box;
 }
@@ -1022,6 +1022,10 @@ void Tetlapkiadas::BitBtn_reszletesClick() {
     Thetietlap_reszletes list(choice);
     list.warnings().show();
     list.preview(this);
+}
+
+void Tetlapkiadas::Button38Click() {
+    nutrition::previewDayIntake(aktdatum->date(), m_workNumber.kod, m_workNumber.nev, this);
 }
 
 void Tetlapkiadas::Button41Click() {

@@ -132,6 +132,7 @@ class Tetlapkiadas : public ui::Form {
     void BitBtn2Click();           // "Étlap nyomt (+alegének)": the same with allergens
     void Btn_xls_keszitesClick();  // "XLS készítése": the weekly landscape spreadsheet
     void BitBtn_reszletesClick();  // "Részletes napi bontású étlap"
+    void Button38Click();          // "Tápanyag összesítés ": the day's nutrient list
     void Button41Click();          // fixed grid: Tízórai, Ebéd A, Ebéd B, Uzsonna
     void Button39Click();          // fixed grid: Reggeli, Ebéd A, Ebéd B, Vacsora
     bool panelOpen() const;

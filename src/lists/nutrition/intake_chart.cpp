@@ -1,0 +1,166 @@
+#include "lists/nutrition/intake_chart.h"
+
+#include "lists/nutrition/intake_rows.h"
+#include "platform/base/huformat.h"
+
+#include <algorithm>
+
+namespace nutrition {
+
+const std::vector<Category>& categories() {
+    static const std::vector<Category> rows = {
+        {"Kategóriák", "Mértékegységek", "", "", "", "", "", ""},
+        {"Energia ( Kcal)", "( Kcal)", "ENER_IG", "ENER_TOL", "10 napi energia felhasználás",
+         "30 napi energia felhasználás", "( Kcal )", " (Kcal)"},
+        {"Fehérje energia %", " %", "FEHSZ_IG", "FEHSZ_TOL", "10 napi fehérje energia %",
+         "30 napi fehérje energia %", "( % )", " (%)"},
+        {"Zsír energia %", " %", "ZSIRSZ_IG", "ZSIRSZ_TOL", "10 napi zsír energia %",
+         "30 napi zsír energia %", "( % )", " (%)"},
+        {"Szénhidrát energia %", " %", "SZENSZ_IG", "SZENSZ_TOL", "10 napi szénhidrát energia %",
+         "30 napi szénhidrát energia %", "( % )", " (%)"},
+        {"Hozzáadott cukor energia %", " %", "HCKSZ_IG", "HCKSZ_TOL", "10 napi hozzáadott cukor energia %",
+         "30 napi hozzáadott cukor energia %", "( % )", " (%)"},
+        {"Sótartalom (g)", "(g)", "SOSZ_IG", "SOSZ_TOL", "10 napi só felhasználás", "30 napi só felhasználás",
+         "( g )", " (g)"},
+        {"Cukor (g)", "(g)", "CUKSZ_IG", "CUKSZ_TOL", "10 napi cukor felhasználás",
+         "30 napi cukor felhasználás", "( g )", " (g)"},
+        {"Kalcium (g)", "(mg)", "T1_IG", "T1_TOL", "10 napi kalcium felhasználás",
+         "10 napi kalcium felhasználás", "( mg )", " (mg)"},
+    };
+    return rows;
+}
+
+IntakeChart::IntakeChart(int span, const QDate& first, int days)
+    : m_span(span), m_first(first), m_days(days),
+      m_lines(new db::Query(
+          QStringLiteral("SELECT DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, ENERGIA, FEHERJE, ZSIR, "
+                         "SZENHIDRAT, CUKOR, KOLESZTERI, SO, T1, T2, TELE_ZSIR, TRAN_ZSIR, KOD, id "
+                         "FROM etlaptet WHERE DATUM BETWEEN ? AND ? ORDER BY MUNKASZAM, id"),
+          {first, first.addDays(days)})) {
+    addMenuLineFields(*m_lines, variants::chart);
+}
+
+IntakeChart::~IntakeChart() = default;
+
+void IntakeChart::load() {
+    if (m_lines->isActive()) m_lines->close();
+    m_lines->open();
+    m_data.clear();
+    m_data.reserve(size_t(m_lines->recordCount()));
+    db::DataSet& ds = *m_lines;
+    const int datum = ds.fieldIndex(QStringLiteral("DATUM"));
+    const int msz = ds.fieldIndex(QStringLiteral("MUNKASZAM"));
+    auto f = [&ds](const char* name) { return ds.fieldIndex(QString::fromLatin1(name)); };
+    const int kcal = f("energia_kcal"), cso = f("cso"), cukor = f("CUKOR"), t1 = f("T1"), sz = f("szenergia"),
+              fe = f("feherjeenergia"), zs = f("zsirenergia"), szh = f("szenhidratenergia"),
+              ce = f("cukorenergia");
+    auto num = [&ds](int row, int field) { return ds.rowValue(row, field).toDouble(); };
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        ChartLine l;
+        l.day = int(m_first.daysTo(ds.rowValue(r, datum).toDate()));
+        l.munkaszam = ds.rowValue(r, msz).toString();
+        l.energiaKcal = num(r, kcal);
+        l.cso = num(r, cso);
+        l.cukor = num(r, cukor);
+        l.t1 = num(r, t1);
+        l.szenergia = num(r, sz);
+        l.feherjeenergia = num(r, fe);
+        l.zsirenergia = num(r, zs);
+        l.szenhidratenergia = num(r, szh);
+        l.cukorenergia = num(r, ce);
+        m_data.push_back(l);
+    }
+}
+
+int IntakeChart::rangeDays() const {
+    return std::clamp(m_days + 1, 1, m_span + 1);
+}
+
+DayValues IntakeChart::compute(int category, const QString& workNumber) const {
+    DayValues v;
+    const size_t slotCount = size_t(m_span) + 1;
+    v.values.assign(slotCount, 0);
+    std::vector<double> sz(slotCount, 0), part(slotCount, 0);
+    const QString prefix = workNumber.left(3);
+    const bool sum = category == 1 || category >= 6;
+    for (const ChartLine& l : m_data) {
+        if (l.munkaszam.left(3) != prefix) continue;
+        // A day past the chart's span has no slot: noted, never written.
+        if (l.day < 0 || l.day > m_span) {
+            ++v.unslotted;
+            continue;
+        }
+        const size_t d = size_t(l.day);
+        double x = 0;
+        switch (category) {
+        case 1:
+            x = l.energiaKcal;
+            break;
+        case 2:
+            x = l.feherjeenergia;
+            break;
+        case 3:
+            x = l.zsirenergia;
+            break;
+        case 4:
+            x = l.szenhidratenergia;
+            break;
+        case 5:
+            x = l.cukorenergia;
+            break;
+        case 6:
+            x = l.cso;
+            break;
+        case 7:
+            x = l.cukor;
+            break;
+        case 8:
+            x = l.t1;
+            break;
+        default:
+            break;
+        }
+        if (sum) {
+            v.values[d] += x;
+            v.total += x;
+        } else {
+            part[d] += x;
+            sz[d] += l.szenergia;
+        }
+    }
+    if (category >= 2 && category <= 5) {
+        for (size_t d = 0; d < slotCount; ++d) {
+            if (sz[d] == 0) continue; // no protein, fat or carbohydrate energy: 0
+            // The day's share comes from the day's sums of energies.
+            v.values[d] = category == 5 ? part[d] * 4.1 / sz[d] / 4.18 * 100 : part[d] / sz[d] * 100;
+            v.total += v.values[d];
+        }
+    }
+    v.average = v.total / rangeDays();
+    const Category& c = categories().at(size_t(std::clamp(category, 0, 8)));
+    v.averageText = QString::number(qint64(hu::roundHalfEven(v.average))) + c.averageUnit;
+    return v;
+}
+
+chart::LineChart IntakeChart::draw(int category, const DayValues& v, double upper, double lower) const {
+    chart::LineChart c;
+    const Category& cat = categories().at(size_t(std::clamp(category, 0, 8)));
+    c.title = m_span == 30 ? cat.title30 : cat.title;
+    c.legend = false;
+    c.bottom = chart::Axis{QStringLiteral("Napok száma "), 0, double(m_span), true};
+    c.left = chart::Axis{cat.axisTitle, 0, 0, false};
+    chart::Series days{QStringLiteral("Series1"), QColor(0, 255, 0), chart::Marker::Square, {}};
+    chart::Series high{QStringLiteral("Series2"), QColor(255, 0, 0), chart::Marker::Square, {}};
+    chart::Series low{QStringLiteral("Series3"), QColor(255, 0, 0), chart::Marker::Square, {}};
+    chart::Series avg{QStringLiteral("Series4"), QColor(0, 128, 0), chart::Marker::Square, {}};
+    for (int d = 0; d <= m_span; ++d) {
+        high.points.emplace_back(d, upper);
+        low.points.emplace_back(d, lower);
+        days.points.emplace_back(d, d < int(v.values.size()) ? v.values[size_t(d)] : 0.0);
+        avg.points.emplace_back(d, v.average);
+    }
+    c.series = {days, high, low, avg};
+    return c;
+}
+
+} // namespace nutrition

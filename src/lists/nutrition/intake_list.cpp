@@ -1,0 +1,310 @@
+#include "lists/nutrition/intake_list.h"
+
+#include "lists/stock/declared_list.h"
+#include "platform/report/formatter.h"
+
+#include <QSet>
+
+#include <cmath>
+
+using report::Band;
+using report::Element;
+
+namespace nutrition {
+
+namespace {
+constexpr double kLine = 4.2;
+constexpr double kGap = 0.8;
+
+QString lower(const QString& s) {
+    return s.toLower();
+}
+
+// Digits after the decimal point of a display mask ("0.000" gives 3).
+int maskDecimals(const QString& mask) {
+    const qsizetype dot = mask.indexOf(QLatin1Char('.'));
+    if (dot < 0) return 0;
+    int n = 0;
+    for (qsizetype i = dot + 1;
+         i < mask.size() && (mask[i] == QLatin1Char('0') || mask[i] == QLatin1Char('#')); ++i)
+        ++n;
+    return n;
+}
+
+QString sumName(const QString& level, const QString& field) {
+    return level + QStringLiteral("_s_") + lower(field);
+}
+} // namespace
+
+Limits rowLimits(db::DataSet& ds) {
+    auto v = [&ds](const char* name) {
+        const db::Field f = ds.findField(QString::fromLatin1(name));
+        return f.isValid() ? f.asFloat() : 0.0;
+    };
+    Limits l;
+    l.enerTol = v("k_energia");
+    l.enerIg = v("a_energia");
+    l.fehszIg = v("a_feherje");
+    l.zsirszIg = v("a_zsir");
+    l.szenszIg = v("a_szenhidrat");
+    l.hckszIg = v("a_cukor");
+    l.soszIg = v("a_so");
+    l.t1Ig = v("a_kalcium");
+    l.t2Ig = v("a_koleszterin");
+    return l;
+}
+
+QString limitColumns(const QString& a) {
+    return QStringLiteral("IFNULL(%1.nev, '') AS msznev, IFNULL(%1.ener_ig, 0) AS a_energia, "
+                          "IFNULL(%1.ener_tol, 0) AS k_energia, IFNULL(%1.fehsz_ig, 0) AS a_feherje, "
+                          "IFNULL(%1.zsirsz_ig, 0) AS a_zsir, IFNULL(%1.szensz_ig, 0) AS a_szenhidrat, "
+                          "IFNULL(%1.hcksz_ig, 0) AS a_cukor, IFNULL(%1.sosz_ig, 0) AS a_so, "
+                          "IFNULL(%1.t1_ig, 0) AS a_kalcium, IFNULL(%1.t2_ig, 0) AS a_koleszterin")
+        .arg(a);
+}
+
+QString limitJoin(const QString& alias, const QString& on) {
+    return lists::sql::firstRowJoin(QStringLiteral("munkaszamok"), QStringLiteral("kod"), alias, on);
+}
+
+IntakeList::IntakeList(const IntakeDecl& decl, const IntakeSource& source)
+    : m_decl(decl), m_rows(new db::Query(source.sql, source.params)) {
+    if (source.fields) source.fields(*m_rows);
+    build();
+}
+
+IntakeList::~IntakeList() = default;
+
+void IntakeList::setTotalsOnly(bool on) {
+    report().detail().enabled = !on;
+}
+
+db::Query& IntakeList::openRows() {
+    if (m_rows->isActive()) m_rows->close();
+    m_rows->open();
+    m_rows->first();
+    return *m_rows;
+}
+
+bool IntakeList::beforePrint() {
+    openRows();
+    return true;
+}
+
+double IntakeList::x(int col) const {
+    double at = 0;
+    for (int i = 0; i < col; ++i)
+        at += (m_decl.texts[size_t(i)].width + kGap) * m_scale;
+    return at;
+}
+
+double IntakeList::numX(int col) const {
+    double at = m_textWidth;
+    for (int i = 0; i < col; ++i)
+        at += (m_decl.cols[size_t(i)].width + kGap) * m_scale;
+    return at;
+}
+
+QVariant IntakeList::footValue(const Level& level, const NumCol& c) const {
+    const report::Report& r = const_cast<IntakeList*>(this)->report();
+    auto sum = [&](const QString& f) { return r.aggregate(sumName(level.name, f)); };
+    switch (c.foot) {
+    case Foot::Sum:
+        return sum(c.summed()) / level.divisor;
+    case Foot::Share:
+        return shareOf(sum(c.summed()), sum(QStringLiteral("szenergia")));
+    case Foot::SugarMenu:
+        return menuSugarShare(sum(QStringLiteral("CUKOR")), sum(QStringLiteral("ENERGIA")));
+    case Foot::SugarIssue:
+        return issueSugarShare(sum(QStringLiteral("cukor_adag")), sum(QStringLiteral("kaloria_adag")));
+    case Foot::None:
+        break;
+    }
+    return QVariant();
+}
+
+void IntakeList::buildLevel(report::Group& g, const Level& level) {
+    db::Query* rows = m_rows.get();
+    const double w = pageWidth();
+    Band& head = g.header();
+    head.name = level.name + QStringLiteral("fej");
+    head.keepWithNext = true;
+    head.height = kLine + (level.headerRule ? 1.5 : 1);
+    double hx = 0;
+    for (const QString& f : level.header) {
+        const double width = hx == 0 ? 22 : m_textWidth - 23;
+        Element& e = head.dataText(f, {hx, 0.5, width, kLine});
+        e.name = level.name + QLatin1Char('_') + lower(f);
+        e.font.bold = true;
+        if (f.compare(QStringLiteral("msznev"), Qt::CaseInsensitive) == 0) e.font.italic = true;
+        hx += width + 1;
+    }
+    if (level.headerRule) head.hLine(0, kLine + 1, w, 0.2);
+    if (level.limits) {
+        for (size_t i = 0; i < m_decl.cols.size(); ++i) {
+            const NumCol& c = m_decl.cols[i];
+            if (c.head.isEmpty()) continue;
+            const QRectF box{numX(int(i)), 0.5, c.width * m_scale, kLine};
+            Element* e = nullptr;
+            if (!c.headLow.isEmpty()) {
+                const QString mask = c.headMask, low = c.headLow, high = c.head;
+                // Both limits need room: the box grows to the left.
+                e = &head.expression(
+                    [rows, mask, low, high] {
+                        return report::formatValue(mask, rows->field(low).asFloat()) + QStringLiteral("-") +
+                               report::formatValue(mask, rows->field(high).asFloat());
+                    },
+                    box.adjusted(-box.width(), 0, 0, 0), QString(), Qt::AlignRight);
+            } else {
+                const QString f = c.head;
+                e = &head.expression([rows, f] { return rows->field(f).asFloat(); }, box, c.headMask,
+                                     Qt::AlignRight);
+            }
+            e->name = level.name + QLatin1Char('_') + lower(c.head);
+            e->font.bold = true;
+        }
+    }
+    if (level.colour) {
+        head.beforePrint = [this, rows](Band&, bool&) { m_limits = rowLimits(*rows); };
+    }
+
+    Band& foot = g.footer();
+    foot.name = level.name + QStringLiteral("lab");
+    foot.enabled = level.footer;
+    foot.height = kLine + 2;
+    foot.hLine(0, 0.3, w, 0.2);
+    Element& label = foot.label(level.footLabel, {0, 1, m_textWidth, kLine});
+    label.name = level.name + QStringLiteral("_felirat");
+    label.font.bold = true;
+    QSet<QString> summed;
+    auto hiddenSum = [&](const QString& f) {
+        if (summed.contains(lower(f))) return;
+        summed.insert(lower(f));
+        Element& s = foot.aggregate(report::AggregateFunc::Sum, f, {0, 1, 1, kLine});
+        s.name = sumName(level.name, f);
+        s.enabled = false;
+    };
+    for (size_t i = 0; i < m_decl.cols.size(); ++i) {
+        const NumCol& c = m_decl.cols[i];
+        switch (c.foot) {
+        case Foot::None:
+            continue;
+        case Foot::Sum:
+            hiddenSum(c.summed());
+            break;
+        case Foot::Share:
+            hiddenSum(c.summed());
+            hiddenSum(QStringLiteral("szenergia"));
+            break;
+        case Foot::SugarMenu:
+            hiddenSum(QStringLiteral("CUKOR"));
+            hiddenSum(QStringLiteral("ENERGIA"));
+            break;
+        case Foot::SugarIssue:
+            hiddenSum(QStringLiteral("cukor_adag"));
+            hiddenSum(QStringLiteral("kaloria_adag"));
+            break;
+        }
+        const QRectF box{numX(int(i)), 1, c.width * m_scale, kLine};
+        Element& e =
+            foot.expression([this, level, c] { return footValue(level, c); }, box.adjusted(-2, 0, 0, 0),
+                            c.footMask.isEmpty() ? c.mask : c.footMask, Qt::AlignRight);
+        e.name = level.name + QLatin1Char('_') + lower(c.summed());
+        e.font.bold = true;
+        if (level.colour && c.colour != Colour::None) {
+            const Colour colour = c.colour;
+            const QString limit = c.limit;
+            const int decimals = maskDecimals(e.format);
+            e.onPrint = [this, colour, limit, decimals](report::PrintEvent& ev) {
+                // The total as printed (a kcal total printed 500,00 against a limit of 500 is
+                // black), compared as a number.
+                const double scale = std::pow(10.0, decimals);
+                const double total = std::round(ev.value.toDouble() * scale) / scale;
+                bool red = false;
+                if (colour == Colour::Energy)
+                    red = energyOutside(total, m_limits.enerTol, m_limits.enerIg);
+                else
+                    red = aboveLimit(total, upperLimit(m_limits, limit));
+                ev.color = red ? QColor(Qt::red) : QColor(Qt::black);
+            };
+        }
+    }
+}
+
+void IntakeList::build() {
+    setTitle(m_decl.title);
+    setLandscape(true);
+    setFooter(Footer::FooterLine, m_decl.stampPrefix);
+    setDayText(m_decl.dayText);
+    report::Report& r = report();
+    r.dataSet = m_rows.get();
+
+    double total = 0;
+    for (const TextCol& t : m_decl.texts)
+        total += t.width + kGap;
+    for (const NumCol& c : m_decl.cols)
+        total += c.width + kGap;
+    m_scale = total > pageWidth() ? pageWidth() / total : 1.0;
+    m_textWidth = x(int(m_decl.texts.size()));
+
+    const double y = captionTop();
+    caption(m_decl.caption1, {0, y, m_textWidth, kLine}).name = QStringLiteral("cim1");
+    if (!m_decl.caption2.isEmpty())
+        caption(m_decl.caption2, {0, y + kLine, m_textWidth, kLine}).name = QStringLiteral("cim2");
+    for (size_t i = 0; i < m_decl.texts.size(); ++i)
+        if (!m_decl.texts[i].caption.isEmpty())
+            caption(m_decl.texts[i].caption, {x(int(i)), y + kLine, m_decl.texts[i].width * m_scale, kLine})
+                .name = QStringLiteral("cim2_") + lower(m_decl.texts[i].field);
+    for (size_t i = 0; i < m_decl.cols.size(); ++i) {
+        const NumCol& c = m_decl.cols[i];
+        const QRectF box{numX(int(i)), y, c.width * m_scale, kLine};
+        caption(c.caption1, box, Qt::AlignRight).name = QStringLiteral("cim_") + lower(c.summed());
+        caption(c.caption2, box.translated(0, kLine), Qt::AlignRight).name =
+            QStringLiteral("cim2_") + lower(c.summed());
+    }
+    captionRule(y + 2 * kLine + 0.5);
+    r.pageHeader().height = y + 2 * kLine + 1.5;
+
+    for (const Level& level : m_decl.levels)
+        buildLevel(r.addGroup(level.name, level.keyField), level);
+
+    Band& detail = r.detail();
+    detail.name = QStringLiteral("tetelek");
+    detail.height = kLine;
+    detail.enabled = m_decl.detail;
+    db::Query* rows = m_rows.get();
+    for (size_t i = 0; i < m_decl.texts.size(); ++i) {
+        const TextCol& t = m_decl.texts[i];
+        detail.dataText(t.field, {x(int(i)), 0, t.width * m_scale, kLine}).name = lower(t.field);
+    }
+    for (size_t i = 0; i < m_decl.cols.size(); ++i) {
+        const NumCol& c = m_decl.cols[i];
+        if (c.field.isEmpty()) continue;
+        const QString f = c.field;
+        // An empty derived value prints as zero.
+        Element& e = detail.expression([rows, f] { return rows->field(f).asFloat(); },
+                                       {numX(int(i)), 0, c.width * m_scale, kLine}, c.mask, Qt::AlignRight);
+        e.name = lower(f);
+    }
+
+    if (m_decl.summary) {
+        Band& s = r.summary();
+        s.name = QStringLiteral("osszesen");
+        s.height = kLine + 3;
+        s.hLine(0, 0.5, pageWidth(), 0.3);
+        Element& l = s.label(m_decl.summaryLabel, {0, 1.5, m_textWidth, kLine});
+        l.name = QStringLiteral("osszesen_felirat");
+        l.font.bold = true;
+        for (size_t i = 0; i < m_decl.cols.size(); ++i) {
+            const NumCol& c = m_decl.cols[i];
+            if (c.foot != Foot::Sum) continue;
+            Element& e = s.aggregate(report::AggregateFunc::Sum, c.summed(),
+                                     {numX(int(i)) - 2, 1.5, c.width * m_scale + 2, kLine},
+                                     c.footMask.isEmpty() ? c.mask : c.footMask);
+            e.name = QStringLiteral("ossz_") + lower(c.summed());
+            e.font.bold = true;
+        }
+    }
+}
+
+} // namespace nutrition

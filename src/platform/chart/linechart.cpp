@@ -1,0 +1,81 @@
+#include "platform/chart/linechart.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace chart {
+
+double LineChart::shownMax(const Axis& axis, bool vertical) const {
+    if (axis.fixedMax) return axis.max;
+    double top = axis.min;
+    for (const Series& s : series)
+        for (const QPointF& p : s.points)
+            top = std::max(top, vertical ? p.y() : p.x());
+    if (top <= axis.min) return axis.min + 1;
+    return top + (top - axis.min) * 0.05;
+}
+
+LineChartView::LineChartView(QWidget* parent) : QWidget(parent), m_view(new QChartView(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_view->setRenderHint(QPainter::Antialiasing);
+    setChart(LineChart{});
+}
+
+LineChartView::~LineChartView() = default;
+
+QChart* LineChartView::qchart() const {
+    return m_view->chart();
+}
+
+void LineChartView::setChart(const LineChart& c) {
+    m_chart = c;
+    auto* qc = new QChart;
+    qc->setTitle(c.title);
+    qc->legend()->setVisible(c.legend);
+    auto* x = new QValueAxis;
+    x->setTitleText(c.bottom.title);
+    x->setRange(c.bottom.min, c.shownMax(c.bottom, false));
+    x->setLabelFormat(QStringLiteral("%d"));
+    auto* y = new QValueAxis;
+    y->setTitleText(c.left.title);
+    y->setRange(c.left.min, c.shownMax(c.left, true));
+    qc->addAxis(x, Qt::AlignBottom);
+    qc->addAxis(y, Qt::AlignLeft);
+    for (const Series& s : c.series) {
+        auto* line = new QLineSeries;
+        line->setName(s.name);
+        line->setColor(s.color);
+        for (const QPointF& p : s.points)
+            line->append(p);
+        qc->addSeries(line);
+        line->attachAxis(x);
+        line->attachAxis(y);
+        if (s.marker == Marker::Square) {
+            auto* marks = new QScatterSeries;
+            marks->setName(s.name);
+            marks->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+            marks->setMarkerSize(7);
+            marks->setColor(s.color);
+            marks->setBorderColor(s.color);
+            for (const QPointF& p : s.points)
+                marks->append(p);
+            qc->addSeries(marks);
+            marks->attachAxis(x);
+            marks->attachAxis(y);
+        }
+    }
+    QChart* old = m_view->chart();
+    m_view->setChart(qc);
+    // The view owns a chart it was given; the one it had before is ours to free.
+    delete old;
+}
+
+} // namespace chart

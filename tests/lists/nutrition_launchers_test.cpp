@@ -1,0 +1,133 @@
+// The nutrient menu items: cancelled dialogs, bad day counts, the chart
+// form, and the day editor's nutrient summary.
+#include "app/datumtol.h"
+#include "app/inputdlg1_tapkalk.h"
+#include "app/registry.h"
+#include "lists/nutrition/nutrition_launch.h"
+#include "lists/nutrition/tdiagram.h"
+#include "listfixture.h"
+#include "platform/report/preview.h"
+#include "support/scripted_modal.h"
+
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+using namespace liststest;
+
+namespace {
+
+class NutritionLaunchers : public ListDb {
+  protected:
+    void SetUp() override {
+        ListDb::SetUp();
+        datumtol = new Tdatumtol;
+        inputdlg1_tapkalk = new Tinputdlg1_tapkalk;
+        registerNutritionListsForms();
+        menuLine("2019.06.03", "100", "3 Ebéd", "R1", "Főzelék", 10);
+        menuLine("2019.06.04", "100", "3 Ebéd", "R1", "Főzelék", 10);
+        conn->exec("UPDATE etlaptet SET ENERGIA = 8360, CUKOR = 20");
+        conn->exec(
+            "INSERT INTO munkaszamok (kod, nev, ener_tol, ener_ig) VALUES ('100', 'Óvoda', 1500, 2500)");
+    }
+    void TearDown() override {
+        delete datumtol;
+        datumtol = nullptr;
+        delete inputdlg1_tapkalk;
+        inputdlg1_tapkalk = nullptr;
+        ListDb::TearDown();
+    }
+    // The period dialog is closed with OK after its start, end and counts are set.
+    void acceptPeriod(const QDate& from, const QDate& to, const QString& count) {
+        modal.dialogs.push_back([from, to, count](QDialog&) {
+            inputdlg1_tapkalk->dDatumtol->setDate(from);
+            inputdlg1_tapkalk->dDatumig->setDate(to);
+            inputdlg1_tapkalk->bitbtn1Click();
+            inputdlg1_tapkalk->Ed_napokszama->setText(count);
+            inputdlg1_tapkalk->inputdlg1->setText(count);
+            return int(QDialog::Accepted);
+        });
+    }
+    void expectPreview() {
+        modal.dialogs.push_back([this](QDialog& d) {
+            auto* p = qobject_cast<report::PreviewDialog*>(&d);
+            EXPECT_NE(p, nullptr);
+            if (p) previewTexts = p->document().allTexts();
+            ++previews;
+            return 0;
+        });
+    }
+    ScriptedModal modal;
+    QStringList previewTexts;
+    int previews = 0;
+};
+
+} // namespace
+
+TEST_F(NutritionLaunchers, CancelledOrBadInputOpensNothing) {
+    for (const char* h : {"tlapnyomtatsatpanyagenergia1Click", "Napitpanaygbevitellistja1Click",
+                          "N10napitpanaygbevitellistja1Click", "N10napitpanaygbevitellistja3Click",
+                          "N26210napitpanyagbevitellistja1Click",
+                          "N26430napitpanyagbevitellistjadiagram1Click", "N261Napitpanyagbevitellistja1Click",
+                          "N267Napitpanyagbevitellistjatktipbontsban1Click", "Napitpanaygbevitellistja2Click",
+                          "N10napitpanaygbevitellistja2Click", "Napitpanyagbevitellistja1Click"})
+        EXPECT_TRUE(registry::hasLauncher(h)) << h;
+
+    // A cancelled period dialog: no question, no list.
+    modal.dialogs.push_back([](QDialog&) { return int(QDialog::Rejected); });
+    EXPECT_TRUE(registry::runLauncher("N10napitpanaygbevitellistja1Click"));
+    EXPECT_EQ(modal.dialogCount, 1);
+    EXPECT_TRUE(modal.messages.empty());
+
+    // A day count that is no number is named; nothing follows.
+    acceptPeriod(QDate(2019, 6, 3), QDate(2019, 6, 13), "tíz");
+    EXPECT_TRUE(registry::runLauncher("N10napitpanaygbevitellistja1Click"));
+    EXPECT_TRUE(modal.saw("Hibás napszám: tíz"));
+    EXPECT_EQ(modal.dialogCount, 2);
+    EXPECT_EQ(previews, 0);
+
+    // A good range: the question, then the preview of the averaged list.
+    acceptPeriod(QDate(2019, 6, 3), QDate(2019, 6, 13), "10");
+    modal.answer(QMessageBox::No);
+    expectPreview();
+    EXPECT_TRUE(registry::runLauncher("N10napitpanaygbevitellistja1Click"));
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(previewTexts.contains("összesen, 10 napra átlagolva"));
+    EXPECT_TRUE(previewTexts.contains("2019.06.03. - 2019.06.13."));
+}
+
+TEST_F(NutritionLaunchers, TheChartShowsTheChosenCategory) {
+    acceptPeriod(QDate(2019, 6, 3), QDate(2019, 6, 4), "1");
+    QString average, title, note;
+    modal.dialogs.push_back([&](QDialog& d) {
+        auto* f = qobject_cast<Tdiagram10*>(&d);
+        EXPECT_NE(f, nullptr);
+        if (!f) return 0;
+        EXPECT_EQ(f->kezdo_datum->text(), "2019.06.03.");
+        EXPECT_EQ(f->Chart1->chart().title, "10 napi energia bevitel a receptúra alapján");
+        f->StringGrid1Click(1);
+        average = f->Ed_atlag->text();
+        title = f->Chart1->chart().title;
+        EXPECT_EQ(f->Chart1->chart().series.at(1).points.front().y(), 2500);
+        return 1;
+    });
+    EXPECT_TRUE(registry::runLauncher("N26210napitpanyagbevitellistja1Click"));
+    // 2 x 2000 kcal over the 2 days of the range.
+    EXPECT_EQ(average, "2000 (Kcal)");
+    EXPECT_EQ(title, "10 napi energia felhasználás");
+}
+
+TEST_F(NutritionLaunchers, TheEditorsSummaryListsTheWorkingDay) {
+    modal.answer(QMessageBox::No);
+    expectPreview();
+    nutrition::previewDayIntake(QDate(2019, 6, 3), "100", "Óvoda");
+    EXPECT_EQ(datumtol->mkorcsoport->text(), "100 Óvoda");
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(previewTexts.contains("Napi energia és tápanyag összesités listája receptúra alapján"));
+    EXPECT_TRUE(previewTexts.contains("2000,00"));
+    EXPECT_TRUE(previewTexts.contains("1500,00-2500,00"));
+
+    // No working day: nothing.
+    nutrition::previewDayIntake(QDate(), "100", "Óvoda");
+    EXPECT_EQ(previews, 1);
+}
