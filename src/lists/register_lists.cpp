@@ -13,6 +13,7 @@
 #include "lists/napikiadaslistaelokalk.h"
 #include "lists/napikiadaslistaelokalk_ciksz.h"
 #include "lists/napikiadaslistaelokalk_naponta.h"
+#include "lists/norms/register_norms.h"
 #include "lists/rakkeszletlist_nyersanyag_excel.h"
 #include "lists/stock/list_launch.h"
 
@@ -203,6 +204,7 @@ void issuedOfDay() {
 
 void registerListsForms() {
     registerStockListsForms();
+    registerNormListsForms();
     registry::addLauncher(QStringLiteral("NapianyagkiszabatII1Click"), cutSheet);
     registry::addLauncher(QStringLiteral("Napianyagkiszabat1Click"), withPrices);
     registry::addLauncher(QStringLiteral("Napianyagkiszabatcikkszmsszesen1Click"), voucher);
