@@ -49,6 +49,19 @@ std::vector<TableDef> listsTables() {
         {QStringLiteral("zarotetgyujto_uj"),
          lines + QStringLiteral(", AFA SI, BEGYSEGAR F, MEGYSEG S(80), CIKKNEV S(80), AVNEV S(80), "
                                 "SZAMLANEV S(80)")});
+    // The statutory recommendation per work number (material groups 01-22),
+    // and the headcounts per work number, day and meal: the register and the
+    // one-day work table with the issue document each count was read from.
+    tables.push_back({QStringLiteral("msz_agcsoport_norma"),
+                      QStringLiteral("MUNKASZAM S(11), MSZNEV S(40), AG01-AG22 F")});
+    const QString meals =
+        QStringLiteral("MUNKASZAM S(%1), DATUM D, LETSZAM F, REGGELI_FO F, TIZORAI_FO F, EBED_FO F, "
+                       "UZSONNA_FO F, VACSORA_FO F, REGGELI_FT F, TIZORAI_FT F, EBED_FT F, "
+                       "UZSONNA_FT F, VACSORA_FT F");
+    tables.push_back({QStringLiteral("munkaszam_letszam_elok"), meals.arg(11)});
+    tables.push_back({QStringLiteral("munkaszam_letszam_elok_uj"),
+                      meals.arg(3) + QStringLiteral(", msznev S(80), reggeli_bsz S(10), tizorai_bsz S(10), "
+                                                    "ebed_bsz S(10), uzsonna_bsz S(10), vacsora_bsz S(10)")});
     return tables;
 }
 

@@ -15,6 +15,7 @@
 #include "lists/napikiadaslistaelokalk_ciksz.h"
 #include "lists/napikiadaslistaelokalk_naponta.h"
 #include "lists/nutrition/nutrition_launch.h"
+#include "lists/norms/register_norms.h"
 #include "lists/rakkeszletlist_nyersanyag_excel.h"
 #include "lists/stock/list_launch.h"
 
@@ -207,6 +208,7 @@ void registerListsForms() {
     registerStockListsForms();
     registerMatrixListsForms();
     registerNutritionListsForms();
+    registerNormListsForms();
     registry::addLauncher(QStringLiteral("NapianyagkiszabatII1Click"), cutSheet);
     registry::addLauncher(QStringLiteral("Napianyagkiszabat1Click"), withPrices);
     registry::addLauncher(QStringLiteral("Napianyagkiszabatcikkszmsszesen1Click"), voucher);

@@ -1,0 +1,296 @@
+#include "lists/norms/headcounts.h"
+
+#include "platform/base/huformat.h"
+#include "platform/db/dbthread.h"
+#include "platform/db/tablelock.h"
+
+#include <QHash>
+
+#include <vector>
+
+namespace norms {
+
+namespace {
+
+const QString kDayTable = QStringLiteral("munkaszam_letszam_elok_uj");
+const QString kRegister = QStringLiteral("munkaszam_letszam_elok");
+
+QString key(const QString& code) {
+    return hu::foldCase(code.trimmed());
+}
+
+// The meal index of an issue head's BIZSZAM: its first character "1" to "5".
+int mealOfDigit(const QString& bizszam) {
+    if (bizszam.isEmpty()) return -1;
+    const int d = bizszam.at(0).digitValue();
+    return d >= 1 && d <= kMeals ? d - 1 : -1;
+}
+
+QString bszField(int meal) {
+    return mealFields()[size_t(meal)].toLower() + QStringLiteral("_bsz");
+}
+
+QString foField(int meal) {
+    return mealFields()[size_t(meal)] + QStringLiteral("_FO");
+}
+
+struct DayRow {
+    qint64 id = 0;
+    QString munkaszam;
+    std::array<double, kMeals> fo{};
+    std::array<QString, kMeals> bsz;
+    bool changed = false;
+};
+
+std::vector<DayRow> loadDayRows(db::Connection& conn) {
+    QStringList cols{QStringLiteral("id"), QStringLiteral("MUNKASZAM")};
+    for (int m = 0; m < kMeals; ++m)
+        cols << foField(m) << bszField(m);
+    const db::ResultPtr r =
+        conn.select(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                    kDayTable + QStringLiteral(" ORDER BY MUNKASZAM, id"));
+    std::vector<DayRow> rows;
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        DayRow d;
+        d.id = r->value(i, 0).toLongLong();
+        d.munkaszam = r->value(i, 1).toString();
+        for (int m = 0; m < kMeals; ++m) {
+            d.fo[size_t(m)] = r->value(i, 2 + 2 * m).toDouble();
+            d.bsz[size_t(m)] = r->value(i, 3 + 2 * m).toString();
+        }
+        rows.push_back(std::move(d));
+    }
+    return rows;
+}
+
+struct Head {
+    qint64 id = 0;
+    QString kod, avkod, bizszam, lezarva;
+    double adagszam = 0;
+};
+
+std::vector<Head> dayHeads(db::Connection& conn, const QDate& day) {
+    const db::ResultPtr r =
+        conn.select(QStringLiteral("SELECT id, KOD, AVKOD, BIZSZAM, ADAGSZAM, LEZARVA FROM "
+                                   "mszkifej WHERE DATUM = ? ORDER BY DATUM, id"),
+                    {day});
+    std::vector<Head> heads;
+    for (size_t i = 0; i < r->rowCount(); ++i)
+        heads.push_back({r->value(i, 0).toLongLong(), r->value(i, 1).toString(), r->value(i, 2).toString(),
+                         r->value(i, 3).toString(), r->value(i, 5).toString(), r->value(i, 4).toDouble()});
+    return heads;
+}
+
+} // namespace
+
+const std::array<QString, kMeals>& mealFields() {
+    static const std::array<QString, kMeals> f = {QStringLiteral("REGGELI"), QStringLiteral("TIZORAI"),
+                                                  QStringLiteral("EBED"), QStringLiteral("UZSONNA"),
+                                                  QStringLiteral("VACSORA")};
+    return f;
+}
+
+const std::array<QString, kMeals>& normFields() {
+    static const std::array<QString, kMeals> f = {QStringLiteral("RNORMA"), QStringLiteral("TNORMA"),
+                                                  QStringLiteral("ENORMA"), QStringLiteral("UNORMA"),
+                                                  QStringLiteral("VNORMA")};
+    return f;
+}
+
+void clearDayTable(db::Connection& conn) {
+    conn.exec(QStringLiteral("DELETE FROM ") + kDayTable);
+}
+
+int fillDayDefaults(db::Connection& conn, const QDate& day) {
+    int added = 0;
+    db::DbThread::instance().call([&] {
+        db::TableLock lock(conn, {kDayTable, QStringLiteral("munkaszamok")});
+        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + kDayTable).toLongLong() > 0) return;
+        QStringList ft;
+        for (int m = 0; m < kMeals; ++m)
+            ft << mealFields()[size_t(m)] + QStringLiteral("_FT");
+        const db::ResultPtr w =
+            conn.select(QStringLiteral("SELECT KOD, NEV, ") + normFields().at(0) + ", " + normFields().at(1) +
+                        ", " + normFields().at(2) + ", " + normFields().at(3) + ", " + normFields().at(4) +
+                        QStringLiteral(" FROM munkaszamok ORDER BY KOD, id"));
+        for (size_t i = 0; i < w->rowCount(); ++i) {
+            QVariantList p{w->value(i, 0).toString().left(3), day, w->value(i, 1).toString().left(80)};
+            for (int m = 0; m < kMeals; ++m)
+                p << w->value(i, 2 + m).toDouble();
+            conn.exec(QStringLiteral("INSERT INTO ") + kDayTable +
+                          QStringLiteral(" (MUNKASZAM, DATUM, msznev, ") + ft.join(QStringLiteral(", ")) +
+                          QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                      p);
+            ++added;
+        }
+    });
+    return added;
+}
+
+int readFromIssues(db::Connection& conn, const QDate& day) {
+    const std::vector<Head> heads = dayHeads(conn, day);
+    int counted = 0;
+    db::DbThread::instance().call([&] {
+        db::TableLock lock(conn, {kDayTable});
+        std::vector<DayRow> rows = loadDayRows(conn);
+        QHash<QString, size_t> rowOf;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (!rowOf.contains(key(rows[i].munkaszam))) rowOf.insert(key(rows[i].munkaszam), i);
+        for (const Head& h : heads) {
+            const QString wn = h.avkod.left(3);
+            auto it = rowOf.constFind(key(wn));
+            if (it == rowOf.constEnd()) {
+                // A work number the table lacks gets a row of its own, dated the day.
+                conn.exec(QStringLiteral("INSERT INTO ") + kDayTable +
+                              QStringLiteral(" (MUNKASZAM, DATUM) VALUES (?, ?)"),
+                          {wn, day});
+                DayRow d;
+                d.id = conn.lastInsertId();
+                d.munkaszam = wn;
+                it = rowOf.insert(key(wn), rows.size());
+                rows.push_back(std::move(d));
+            }
+            const int meal = mealOfDigit(h.bizszam);
+            if (meal < 0) continue;
+            DayRow& row = rows[*it];
+            row.fo[size_t(meal)] += hu::roundHalfEven(h.adagszam);
+            row.bsz[size_t(meal)] = h.kod;
+            row.changed = true;
+            ++counted;
+        }
+        for (const DayRow& r : rows) {
+            if (!r.changed) continue;
+            QStringList set;
+            QVariantList p;
+            for (int m = 0; m < kMeals; ++m) {
+                set << foField(m) + QStringLiteral(" = ?") << bszField(m) + QStringLiteral(" = ?");
+                p << r.fo[size_t(m)] << r.bsz[size_t(m)].left(10);
+            }
+            p << r.id;
+            conn.exec(QStringLiteral("UPDATE ") + kDayTable + QStringLiteral(" SET ") +
+                          set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?"),
+                      p);
+        }
+    });
+    return counted;
+}
+
+std::array<qint64, kMeals> dayTotals(db::Connection& conn) {
+    std::array<qint64, kMeals> t{};
+    for (const DayRow& r : loadDayRows(conn))
+        for (int m = 0; m < kMeals; ++m)
+            t[size_t(m)] += qint64(hu::roundHalfEven(r.fo[size_t(m)]));
+    return t;
+}
+
+QString totalText(qint64 total) {
+    return QString::asprintf("%7lld", static_cast<long long>(total));
+}
+
+std::array<qint64, kMeals> readDay(db::Connection& conn, const QDate& day) {
+    clearDayTable(conn);
+    fillDayDefaults(conn, day);
+    readFromIssues(conn, day);
+    return dayTotals(conn);
+}
+
+QString WriteBack::text() const {
+    QStringList parts;
+    if (!refused.isEmpty())
+        parts << QStringLiteral("Több bizonylatból olvasott létszám nem írható vissza egy bizonylatra:\n") +
+                     refused.join(QLatin1Char('\n'));
+    if (!closed.isEmpty())
+        parts << QStringLiteral("Lezárt hónap bizonylata, nem változott:\n") + closed.join(QLatin1Char('\n'));
+    if (!notFound.isEmpty())
+        parts << QStringLiteral("Nem található bizonylat:\n") + notFound.join(QLatin1Char('\n'));
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+WriteBack writeBack(db::Connection& conn, const QDate& day) {
+    WriteBack out;
+    const std::vector<Head> heads = dayHeads(conn, day);
+    // The documents of the day by work number (first three characters) and meal.
+    QHash<QString, QStringList> docsOf;
+    for (const Head& h : heads) {
+        const int meal = mealOfDigit(h.bizszam);
+        if (meal < 0) continue;
+        docsOf[key(h.avkod.left(3)) + QLatin1Char('|') + QString::number(meal)] << h.kod.trimmed();
+    }
+    struct Write {
+        qint64 id;
+        double portions;
+    };
+    std::vector<Write> writes;
+    for (const DayRow& r : loadDayRows(conn)) {
+        for (int m = 0; m < kMeals; ++m) {
+            const QString code = r.bsz[size_t(m)].trimmed();
+            if (code.isEmpty()) continue;
+            const QString what = r.munkaszam.trimmed() + QLatin1Char(' ') + mealFields()[size_t(m)].toLower();
+            const QStringList docs = docsOf.value(key(r.munkaszam) + QLatin1Char('|') + QString::number(m));
+            if (docs.size() > 1) {
+                out.refused << what + QStringLiteral(": ") + docs.join(QStringLiteral(", "));
+                continue;
+            }
+            const db::ResultPtr h = conn.select(
+                QStringLiteral("SELECT id, KOD, ADAGSZAM, LEZARVA FROM mszkifej WHERE KOD = ? ORDER BY id"),
+                {code});
+            int found = -1;
+            for (size_t i = 0; i < h->rowCount() && found < 0; ++i)
+                if (hu::sameKey(h->value(i, 1).toString(), code)) found = int(i);
+            if (found < 0) {
+                out.notFound << what + QStringLiteral(": ") + code;
+                continue;
+            }
+            if (h->value(size_t(found), 3)
+                    .toString()
+                    .trimmed()
+                    .compare(QLatin1String("L"), Qt::CaseInsensitive) == 0) {
+                out.closed << what + QStringLiteral(": ") + code;
+                continue;
+            }
+            if (h->value(size_t(found), 2).toDouble() != r.fo[size_t(m)])
+                writes.push_back({h->value(size_t(found), 0).toLongLong(), r.fo[size_t(m)]});
+        }
+    }
+    if (writes.empty()) return out;
+    db::DbThread::instance().call([&] {
+        db::TableLock lock(conn, {QStringLiteral("mszkifej")});
+        for (const Write& w : writes)
+            conn.exec(QStringLiteral("UPDATE mszkifej SET ADAGSZAM = ? WHERE id = ?"), {w.portions, w.id});
+    });
+    out.written = int(writes.size());
+    return out;
+}
+
+int openRegisterDay(db::Connection& conn, const QDate& day) {
+    int added = 0;
+    db::DbThread::instance().call([&] {
+        db::TableLock lock(conn, {kRegister, QStringLiteral("munkaszamok")});
+        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + kRegister +
+                            QStringLiteral(" WHERE DATUM = ?"),
+                        {day})
+                .toLongLong() > 0)
+            return;
+        const db::ResultPtr w =
+            conn.select(QStringLiteral("SELECT KOD, RNORMA, TNORMA, ENORMA, UNORMA, VNORMA FROM "
+                                       "munkaszamok ORDER BY KOD, id"));
+        for (size_t i = 0; i < w->rowCount(); ++i) {
+            QVariantList p{w->value(i, 0).toString().left(11), day};
+            for (int m = 0; m < kMeals; ++m)
+                p << w->value(i, 1 + m).toDouble();
+            conn.exec(QStringLiteral("INSERT INTO ") + kRegister +
+                          QStringLiteral(" (MUNKASZAM, DATUM, REGGELI_FT, TIZORAI_FT, EBED_FT, UZSONNA_FT, "
+                                         "VACSORA_FT) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      p);
+            ++added;
+        }
+    });
+    return added;
+}
+
+int resetRegisterDay(db::Connection& conn, const QDate& day) {
+    conn.exec(QStringLiteral("DELETE FROM ") + kRegister + QStringLiteral(" WHERE DATUM = ?"), {day});
+    return openRegisterDay(conn, day);
+}
+
+} // namespace norms

@@ -1,0 +1,239 @@
+// The Pre- and Post-calculation menus' material-group and norm items, and the
+// recommendation editor of the master-data menu.
+#include "lists/norms/register_norms.h"
+
+#include "app/datumtol.h"
+#include "app/datumtolig.h"
+#include "app/dialogdates.h"
+#include "app/dolgozom.h"
+#include "app/inputdlg1.h"
+#include "app/inputdlg1_tapkalk.h"
+#include "app/launch.h"
+#include "app/registry.h"
+#include "lists/list_support.h"
+#include "lists/norms/agegroup_lists.h"
+#include "lists/norms/mszagcsoportnorma.h"
+#include "lists/norms/mszdatumletszam.h"
+#include "lists/norms/norm_lists.h"
+#include "lists/norms/workgroup_lists.h"
+#include "platform/base/huformat.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/modal.h"
+
+#include <memory>
+
+namespace norms {
+
+std::optional<int> typedWholeNumber(const QString& text, int emptyValue, const QString& what) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return emptyValue;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok || n < 0) {
+        ui::showError(QStringLiteral("%1 nem egész szám: \"%2\"; a lista nem készül el.").arg(what, text));
+        return std::nullopt;
+    }
+    return n;
+}
+
+} // namespace norms
+
+namespace {
+
+const QString kByGroups = QStringLiteral("Napi tápanyagbevitel anyagcsoportok bontásban. ");
+const QString kDays = QStringLiteral("Az összesítendő napok száma");
+const QString kFeedingDays = QStringLiteral("Az élelmezési napok száma");
+
+template <class T> T* dialog(T* d) {
+    if (!d) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    return d;
+}
+
+template <class T, class... A> void preview(const QString& status, A&&... args) {
+    if (!status.isEmpty()) launch::status(status);
+    std::unique_ptr<T> list(new T(std::forward<A>(args)...));
+    launch::ReportOffer offer(nullptr);
+    list->preview();
+}
+
+template <class T> void showForm() {
+    std::unique_ptr<T> form(new T());
+    if (!form->runCreate()) return;
+    form->showModal();
+}
+
+// The day dialog with its work-number field hidden; goes on for a date text
+// beginning with "2" that is a date.
+std::optional<std::pair<QDate, QString>> hiddenDay() {
+    if (!launch::dayDialog(launch::Hide::Field)) return std::nullopt;
+    const QString text = dialog(datumtol)->dDatumtol->text();
+    if (!text.startsWith(QLatin1Char('2'))) return std::nullopt;
+    const std::optional<QDate> d = lists::dayOf(text);
+    if (!d) return std::nullopt;
+    return std::make_pair(*d, text);
+}
+
+std::optional<std::pair<QDate, QString>> plainDay() {
+    if (!launch::plainDayDialog()) return std::nullopt;
+    const QString text = dialog(datumtol)->dDatumtol->text();
+    const std::optional<QDate> d = lists::dayOf(text);
+    if (!d) return std::nullopt;
+    return std::make_pair(*d, text);
+}
+
+struct Range {
+    QDate from, to;
+    QString fromText, toText;
+};
+
+// The range dialog: nothing after "Mégse" (before anything is zeroed or
+// printed), or for a date that does not convert.
+std::optional<Range> range() {
+    launch::rangeDialog();
+    Tdatumtolig* d = dialog(datumtolig);
+    const QString from = d->Datumtol->text(), to = d->Datumig->text();
+    if (dialogdates::Range{from, to} == dialogdates::cancelledRange()) return std::nullopt;
+    const std::optional<QDate> f = lists::dayOf(from);
+    if (!f) return std::nullopt;
+    const std::optional<QDate> t = lists::dayOf(to);
+    if (!t) return std::nullopt;
+    return Range{*f, *t, from, to};
+}
+
+// The menu-based age-group period: start + the days to sum.
+void menuPeriod(int presetDays, const AgeGroupList::Member& member) {
+    launch::nutrientPeriodDialog(presetDays);
+    Tinputdlg1_tapkalk* d = dialog(inputdlg1_tapkalk);
+    const std::optional<QDate> from = lists::dayOf(d->dDatumtol->text());
+    if (!from) return;
+    const std::optional<int> days = norms::typedWholeNumber(d->Ed_napokszama->text(), 1, kDays);
+    if (!days) return;
+    const QDate to = from->addDays(*days);
+    AgeGroupList::Params p;
+    p.from = *from;
+    p.to = to;
+    p.dayText = ListFrame::rangeText(hu::shortDate(*from), hu::shortDate(to));
+    p.feedingDaysText = d->inputdlg1->text();
+    preview<AgeGroupList>(kByGroups, member, p);
+}
+
+// The issue-based age-group period: the dialog's dates, both included.
+void issueAgeGroupPeriod(const AgeGroupList::Member& member, bool askPortions) {
+    Tinputdlg1_tapkalk* d = dialog(inputdlg1_tapkalk);
+    if (askPortions) d->Chk_adagosztas->show();
+    launch::nutrientPeriodDialog(10);
+    if (askPortions) d->Chk_adagosztas->hide();
+    const std::optional<QDate> from = lists::dayOf(d->dDatumtol->text());
+    if (!from) return;
+    const std::optional<QDate> to = lists::dayOf(d->dDatumig->text());
+    if (!to) return;
+    AgeGroupList::Params p;
+    p.from = *from;
+    p.to = *to;
+    p.dayText = ListFrame::rangeText(d->dDatumtol->text(), d->dDatumig->text());
+    p.perPortion = askPortions ? d->Chk_adagosztas->isChecked() : true;
+    if (member.figure == norms::Figure::Value) {
+        const std::optional<int> n = norms::typedWholeNumber(d->inputdlg1->text(), 0, kFeedingDays);
+        if (!n) return;
+        p.feedingDays = *n;
+    }
+    preview<AgeGroupList>(QString(), member, p);
+}
+
+void ageGroupDay() {
+    const auto d = hiddenDay();
+    if (!d) return;
+    AgeGroupList::Params p;
+    p.from = p.to = d->first;
+    p.dayText = d->second;
+    preview<AgeGroupList>(kByGroups, agegroup_members::day, p);
+}
+
+void issueAgeGroupDay() {
+    const auto d = plainDay();
+    if (!d) return;
+    AgeGroupList::Params p;
+    p.from = p.to = d->first;
+    p.dayText = d->second;
+    preview<AgeGroupList>(kByGroups, agegroup_members::issueDay, p);
+}
+
+void workGroupDay() {
+    const auto d = hiddenDay();
+    if (!d) return;
+    preview<Tnapianyagcsoportlista_uj>(
+        QStringLiteral("Napi tápanyagbevitel anyagcsoportok bontásban, munkaszámonként. "), d->first,
+        d->second);
+}
+
+void workGroupPeriod() {
+    const auto d = hiddenDay();
+    if (!d) return;
+    Tinputdlg1* n = dialog(inputdlg1);
+    n->inputdlg1->setText(QStringLiteral("30"));
+    n->showModal();
+    const std::optional<int> days = norms::typedWholeNumber(n->inputdlg1->text(), 1, kDays);
+    if (!days) return;
+    preview<Tnapianyagcsoportlista_uj10>(
+        QStringLiteral("Napi tápanyagbevitel anyagcsoportok bontásban munkaszámra összesitve "), d->first,
+        *days, d->second);
+}
+
+void normFromMenus() {
+    if (dolgozom) dolgozom->mitcsinalok->clear();
+    Tdatumtolig* d = dialog(datumtolig);
+    d->mkorcsoport->hide();
+    std::optional<Range> r;
+    try {
+        r = range();
+    } catch (...) {
+        d->mkorcsoport->show();
+        throw;
+    }
+    d->mkorcsoport->show();
+    if (!r) return;
+    preview<Tnormaszamitas_lista_elokalk>(QStringLiteral("Normaösszesítő"), r->from, r->to, r->fromText,
+                                          r->toText);
+}
+
+void normFromIssues() {
+    const std::optional<Range> r = range();
+    if (!r) return;
+    preview<Tnormaszamitas_lista_msz>(QStringLiteral("Normaösszesítő"), r->from, r->to, r->fromText,
+                                      r->toText);
+}
+
+void normFromRegister() {
+    const std::optional<Range> r = range();
+    if (!r) return;
+    preview<Tnormaszamitas_lista>(QStringLiteral("Normaösszesitő"), r->from, r->to, r->fromText, r->toText);
+}
+
+} // namespace
+
+void registerNormListsForms() {
+    using namespace agegroup_members;
+    registry::addLauncher(QStringLiteral("Napianyagkiadsanyagcoportszerint1Click"), ageGroupDay);
+    registry::addLauncher(QStringLiteral("Napianyagkiadsanyagcoportszerint2Click"),
+                          [] { menuPeriod(10, period); });
+    registry::addLauncher(QStringLiteral("N272A10napilelmiszerfelhasznlsrtke1Click"),
+                          [] { menuPeriod(10, periodValue); });
+    registry::addLauncher(QStringLiteral("N10napianyagkiadsanyagcoportszerint2Click"),
+                          [] { menuPeriod(30, period); });
+    registry::addLauncher(QStringLiteral("NapianyagkiadsanyagcoportszerintCsakmunkaszm1Click"), workGroupDay);
+    registry::addLauncher(QStringLiteral("NapianyagkiadsanyagcoportszerintXnapsszesitveCsakmunkaszm1Click"),
+                          workGroupPeriod);
+    registry::addLauncher(QStringLiteral("Normaszmts1Click"), normFromMenus);
+    registry::addLauncher(QStringLiteral("Napianyagkiadsanyagcoportszerint3Click"), issueAgeGroupDay);
+    registry::addLauncher(QStringLiteral("N10napianyagkiadsanyagcoportszerint1Click"),
+                          [] { issueAgeGroupPeriod(issuePeriod, true); });
+    registry::addLauncher(QStringLiteral("N442aXnapianyagkiadsanyagcsoportszerintrtkben1Click"),
+                          [] { issueAgeGroupPeriod(issuePeriodValue, false); });
+    registry::addLauncher(QStringLiteral("Munkaszmdtumltszm2Click"), [] { showForm<Tmszdatumletszam>(); });
+    registry::addLauncher(QStringLiteral("Nomaszmitsakiadsiltszmokalapjn1Click"), normFromIssues);
+    registry::addLauncher(QStringLiteral("N473Munkaszmdtumltszm1Click"),
+                          [] { showForm<Tmszdatumletszam_d6>(); });
+    registry::addLauncher(QStringLiteral("NormaszmitssszesitUJ1Click"), normFromRegister);
+    registry::addLauncher(QStringLiteral("Munkaszmanyagcsoportnorma1Click"),
+                          [] { showForm<Tmszagcsoportnorma>(); });
+}
