@@ -15,6 +15,7 @@
 #include "lists/napikiadaslistaelokalk_naponta.h"
 #include "lists/rakkeszletlist_nyersanyag_excel.h"
 #include "lists/stock/list_launch.h"
+#include "lists/deliveries/register_deliveries.h"
 
 #include <memory>
 #include <optional>
@@ -203,6 +204,7 @@ void issuedOfDay() {
 
 void registerListsForms() {
     registerStockListsForms();
+    registerDeliveriesForms();
     registry::addLauncher(QStringLiteral("NapianyagkiszabatII1Click"), cutSheet);
     registry::addLauncher(QStringLiteral("Napianyagkiszabat1Click"), withPrices);
     registry::addLauncher(QStringLiteral("Napianyagkiszabatcikkszmsszesen1Click"), voucher);
