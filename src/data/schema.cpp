@@ -143,7 +143,8 @@ std::vector<TableDef> allTables() {
     std::vector<TableDef> all = shellTables();
     // recipeTables adds columns to tables that dataModuleTables declares, so it follows them.
     for (auto group :
-         {dataModuleTables, masterTables, articleTables, recipeTables, stockTables, menusTables, listsTables})
+         {dataModuleTables, masterTables, articleTables, recipeTables, stockTables, menusTables, listsTables,
+          deliveriesTables})
         for (auto& t : group())
             all.push_back(std::move(t));
     return all;
@@ -161,6 +162,8 @@ std::vector<ColumnDef> declaredColumns(const QString& table) {
 std::vector<KeyDef> allKeys() {
     std::vector<KeyDef> keys = stockKeys();
     for (KeyDef& k : listsKeys())
+        keys.push_back(std::move(k));
+    for (KeyDef& k : deliveriesKeys())
         keys.push_back(std::move(k));
     return keys;
 }

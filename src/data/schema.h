@@ -42,12 +42,14 @@ std::vector<TableDef> articleTables();
 std::vector<TableDef> stockTables();
 std::vector<TableDef> menusTables();
 std::vector<TableDef> listsTables();
+std::vector<TableDef> deliveriesTables();
 std::vector<TableDef> allTables();
 // The columns of one table over every group that declares it, in order.
 std::vector<ColumnDef> declaredColumns(const QString& table);
 // The indexes over several columns; each subsystem keeps its own.
 std::vector<KeyDef> stockKeys();
 std::vector<KeyDef> listsKeys();
+std::vector<KeyDef> deliveriesKeys();
 std::vector<KeyDef> allKeys();
 
 // Creates missing tables, adds missing columns and indexes, and widens a

@@ -88,7 +88,8 @@ std::vector<TableDef> dataModuleTables() {
              "BESZAR F, EGYSEGAR F, VEVOKOD S(3), AFA F, DATUM D, MEGYSEG S(5), NEV S(50), SZURO B, "
              "CIKKSZAM S(11), AVKOD S(11), RAKTARSZAM S(5), IDOKOD S(6), SZAV_LEJAR D"},
         {"kiszallitasok",
-             "KOD S(5), NEV S(80), IRSZAM S(4), VAROS S(40), CIM S(40), SZURO B, INFORMACIO M"},
+             "KOD S(5), NEV S(80), IRSZAM S(4), VAROS S(40), CIM S(40), SZURO B, INFORMACIO M, mszkod S(3), "
+             "msznev S(40)"},
         {"etlapok",
              "NEV S(50), ETKNAPSZAK S(10), MUNKASZAM S(11), DATUM D, FKOD SI, SZURO B, EGYSEGAR N(12,2), "
              "ENERGIA N(14,4), KOLESZTERI N(14,4), ZSIR N(14,4), FEHERJE N(14,4), SZENHIDRAT N(14,4), "
@@ -205,20 +206,20 @@ std::vector<TableDef> dataModuleTables() {
              "ADAGSZAM F, EGYADAG F, EGYADAGME S(5), HOFOK S(6), MUNKASZAM S(3), MSZNEV S(40), "
              "KISZ_VALTO F"},
         {"mszkifej_kiszal2",
-             "KOD S(21), UTTORES S(1), NEV S(1), AVKOD S(11), UIKOD S(3), EGYEDIVEVO B, "
+             "KOD S(30), UTTORES S(1), NEV S(1), AVKOD S(11), UIKOD S(3), EGYEDIVEVO B, "
              "BIZSZAM S(10), AFA_ERTEK F, SZAMLFT F, KEDVEZMENY SI, POTL_FT F, POTL_NKELL B, "
              "POTL_DATUM D, DATUM D, TELJ_DAT D, FIZ_HAT D, FIZMOD S(10), RENDMOD S(10), "
              "DRENDNEV S(10), DCSEKKSZAM S(15), SZLSZAM S(10), F_KOD B, SZURO B, TELJESITVE D, "
              "LEZARVA S(1), AVNEV S(80), AVCIM S(25), AVIRSZAM S(4), AVNEV1 S(80), ELKESZITES S(20), "
              "KISZALLITA S(40), FOGYASZTH S(6), MUNKASZAM S(3), ETK_TIP S(20), SORSZAM S(11), "
-             "KOD_ROVID S(16)"},
+             "KOD_ROVID S(20)"},
         {"mktet_kiszal2",
-             "KOD S(21), NEV S(50), ITJ S(15), RAKKOD S(3), AVKOD S(11), GYARTO S(2), SZALLITO S(3), "
+             "KOD S(30), NEV S(50), ITJ S(15), RAKKOD S(3), AVKOD S(11), GYARTO S(2), SZALLITO S(3), "
              "SORSZAM S(5), KESZLET F, BESZAR F, EGYSEGAR F, VEVOKOD S(3), AFA F, DOLGOZO1 S(3), "
              "SZAZALEK1 F, DOLGOZO2 S(3), SZAZALEK2 F, DOLGOZO3 S(3), SZAZALEK3 F, EGYEDIVEVO B, "
              "DATUM D, MEGYSEG S(5), CIKKSZAM S(5), ERTEK F, SZURO B, RAKTARSZAM S(5), IDOKOD S(6), "
              "ADAGSZAM F, EGYADAG F, EGYADAGME S(5), HOFOK S(6), MUNKASZAM S(3), MSZNEV S(40), "
-             "KISZ_VALTO F, ETK_TIP S(20), KOD_ROVID S(16)"},
+             "KISZ_VALTO F, ETK_TIP S(20), KOD_ROVID S(20)"},
         {"szerkesztett_kiszallitasok",
              "DATUM S(12), KISZALLITO S(5), RECEPTKOD S(5), KESZLET F, DATUM_ETK S(15), "
              "ETK_TIP S(20)"},

@@ -18,6 +18,7 @@
 #include "lists/norms/register_norms.h"
 #include "lists/rakkeszletlist_nyersanyag_excel.h"
 #include "lists/stock/list_launch.h"
+#include "lists/deliveries/register_deliveries.h"
 
 #include <memory>
 #include <optional>
@@ -209,6 +210,7 @@ void registerListsForms() {
     registerMatrixListsForms();
     registerNutritionListsForms();
     registerNormListsForms();
+    registerDeliveriesForms();
     registry::addLauncher(QStringLiteral("NapianyagkiszabatII1Click"), cutSheet);
     registry::addLauncher(QStringLiteral("Napianyagkiszabat1Click"), withPrices);
     registry::addLauncher(QStringLiteral("Napianyagkiszabatcikkszmsszesen1Click"), voucher);

@@ -1,0 +1,400 @@
+#include "lists/deliveries/day_planner.h"
+
+#include "lists/deliveries/row_writer.h"
+#include "platform/db/dbthread.h"
+#include "platform/db/tablelock.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace deliveries {
+
+namespace {
+
+QString text(const Row& r, const char* field) {
+    return r.value(QLatin1String(field)).toString();
+}
+QString keyOf(const QString& code) {
+    return code.trimmed().toUpper();
+}
+// Whole numbers from floating-point values: the nearest, a half to the even neighbour.
+double wholeOf(double v) {
+    return std::nearbyint(v);
+}
+QString shortDate(const QDate& d) {
+    return d.toString(QStringLiteral("yyyy.MM.dd."));
+}
+
+} // namespace
+
+QChar mealLetter(const QString& etknapszak) {
+    return etknapszak.size() >= 3 ? etknapszak.at(2).toUpper() : QChar();
+}
+
+QString mealLetters(bool r, bool t, bool e, bool u, bool v) {
+    QString s;
+    if (r) s += QLatin1Char('R');
+    if (t) s += QLatin1Char('T');
+    if (e) s += QLatin1Char('E');
+    if (u) s += QLatin1Char('U');
+    if (v) s += QLatin1Char('V');
+    return s;
+}
+
+QString mealNames(bool r, bool t, bool e, bool u, bool v) {
+    QString s;
+    if (r) s += QStringLiteral("Reggeli,");
+    if (t) s += QStringLiteral("Tízórai,");
+    if (e) s += QStringLiteral("Ebéd,");
+    if (u) s += QStringLiteral("Uzsonna,");
+    if (v) s += QStringLiteral("Vacsora,");
+    return s;
+}
+
+int DayPlan::dishIndex(const QString& code) const {
+    const QString k = keyOf(code);
+    for (size_t i = 0; i < dishes.size(); ++i)
+        if (keyOf(dishes[i].code) == k) return int(i);
+    return -1;
+}
+
+int DayPlan::placeIndex(const QString& kod) const {
+    const QString k = kod.left(5);
+    for (size_t i = 0; i < places.size(); ++i)
+        if (places[i].label.left(5) == k) return int(i);
+    return -1;
+}
+
+QString dayKeyOf(const QDate& day) {
+    return day.toString(QStringLiteral("yyyy.MM.dd"));
+}
+
+QString shortKey(const QDate& day, const QString& place, const QString& meals) {
+    return shortDate(day).mid(2, 8) + place.trimmed().left(5) + meals;
+}
+
+std::optional<qint64> cellPortions(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 9) return std::nullopt;
+    for (QChar c : t)
+        if (!c.isDigit()) return std::nullopt;
+    return t.toLongLong();
+}
+
+void recomputeDelivered(DayPlan& plan, int dish) {
+    if (dish < 0 || dish >= int(plan.dishes.size())) return;
+    double sum = 0;
+    for (const auto& row : plan.cells)
+        if (const auto n = cellPortions(row[size_t(dish)])) sum += double(*n);
+    plan.dishes[size_t(dish)].delivered = sum;
+}
+
+DayPlan buildDayPlan(db::Connection& conn, const PlannerInput& input) {
+    return db::DbThread::instance().call([&] {
+        DayPlan plan;
+        plan.day = input.day;
+        plan.dayKey = dayKeyOf(input.day);
+        plan.meals = input.meals;
+        QHash<QString, QString> names;
+        for (const Row& w : rowsOf(conn, QStringLiteral("SELECT KOD, NEV FROM munkaszamok ORDER BY id DESC")))
+            names.insert(keyOf(text(w, "KOD")), text(w, "NEV"));
+        const QString list = input.workNumbers;
+        QStringList notStartingWithZero, noColumn;
+        for (const Row& l :
+             rowsOf(conn,
+                    QStringLiteral("SELECT MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET FROM etlaptet "
+                                   "WHERE KOD = ? ORDER BY id"),
+                    {plan.dayKey})) {
+            const QChar letter = mealLetter(text(l, "ETKNAPSZAK"));
+            if (letter.isNull() || !input.meals.contains(letter)) continue;
+            const QString msz = text(l, "MUNKASZAM").left(3);
+            if (input.singlePlace() && (msz.trimmed().isEmpty() || !list.contains(msz))) continue;
+            const QString code = text(l, "RECEPTKOD").trimmed();
+            int d = plan.dishIndex(code);
+            if (d < 0) {
+                PlannerDish dish;
+                dish.code = code;
+                dish.name = text(l, "NEV");
+                dish.korcsoport = msz + QLatin1Char(' ') + names.value(keyOf(msz));
+                plan.dishes.push_back(dish);
+                d = int(plan.dishes.size()) - 1;
+            }
+            const QString named =
+                msz + QLatin1Char(' ') + names.value(keyOf(msz)) + QStringLiteral(" (") + code + ')';
+            if (!msz.startsWith(QLatin1Char('0'))) {
+                notStartingWithZero << named;
+                continue;
+            }
+            bool ok = false;
+            const int column = msz.mid(1, 2).toInt(&ok);
+            if (!ok || msz.size() < 3 || !msz.at(1).isDigit() || !msz.at(2).isDigit() || column < 1) {
+                noColumn << named;
+                continue;
+            }
+            const double portions = wholeOf(l.value(QStringLiteral("KESZLET")).toDouble());
+            plan.dishes[size_t(d)].perWorkNumber[size_t(column)] += portions;
+            plan.dishes[size_t(d)].cooked += portions;
+        }
+        if (!notStartingWithZero.isEmpty())
+            plan.problems << QStringLiteral("A munkaszám nem 0-val kezdődik, az adag nincs feldolgozva:\n") +
+                                 notStartingWithZero.join(QLatin1Char('\n'));
+        if (!noColumn.isEmpty())
+            plan.problems
+                << QStringLiteral(
+                       "A munkaszámnak nincs adagoszlopa (001 … 099), az adag nincs feldolgozva:\n") +
+                       noColumn.join(QLatin1Char('\n'));
+
+        if (input.singlePlace()) {
+            plan.places.push_back(
+                {input.place.left(5), input.place.left(5) + QLatin1Char(' ') + input.placeName});
+        } else {
+            for (const Row& p :
+                 rowsOf(conn, QStringLiteral("SELECT KOD, NEV FROM kiszallitasok ORDER BY id")))
+                plan.places.push_back({text(p, "KOD"), text(p, "KOD") + QLatin1Char(' ') + text(p, "NEV")});
+        }
+        plan.cells.assign(plan.places.size(), std::vector<QString>(plan.dishes.size()));
+        for (const Row& s : rowsOf(conn,
+                                   QStringLiteral("SELECT KISZALLITO, RECEPTKOD, KESZLET, ETK_TIP FROM "
+                                                  "szerkesztett_kiszallitasok WHERE DATUM = ? "
+                                                  "ORDER BY DATUM, KISZALLITO, RECEPTKOD, id"),
+                                   {plan.dayKey})) {
+            if (text(s, "ETK_TIP") != input.meals) continue;
+            const int d = plan.dishIndex(text(s, "RECEPTKOD"));
+            const int p = plan.placeIndex(text(s, "KISZALLITO"));
+            if (d < 0 || p < 0) continue;
+            const double n = wholeOf(s.value(QStringLiteral("KESZLET")).toDouble());
+            plan.cells[size_t(p)][size_t(d)] = QString::number(qint64(n));
+            plan.dishes[size_t(d)].delivered += n;
+        }
+
+        // The work table holds the day's dishes of this run.
+        QStringList cols{QStringLiteral("RECEPTKOD"), QStringLiteral("RECEPTNEV"),
+                         QStringLiteral("FADAG_OSSZ"), QStringLiteral("KADAG_OSSZ"),
+                         QStringLiteral("KORCSOPORT")};
+        for (int n = 1; n <= 99; ++n)
+            cols << QStringLiteral("ADAGMSZ%1").arg(n, 2, 10, QLatin1Char('0'));
+        RowBatch batch{QStringLiteral("napirecept_msz_work"), cols, {}};
+        for (const PlannerDish& d : plan.dishes) {
+            QVariantList v{d.code.left(5), d.name.left(80), d.cooked, d.delivered, d.korcsoport.left(30)};
+            for (int n = 1; n <= 99; ++n)
+                v << d.perWorkNumber[size_t(n)];
+            batch.rows.push_back(v);
+        }
+        const std::vector<qint64> old = idsOf(conn, QStringLiteral("SELECT id FROM napirecept_msz_work"), {});
+        db::TableLock lock(conn, {QStringLiteral("napirecept_msz_work")});
+        replaceRows(conn, {batch}, {{QStringLiteral("napirecept_msz_work"), old}});
+        return plan;
+    });
+}
+
+Result saveDayPlan(db::Connection& conn, const DayPlan& plan) {
+    Result res;
+    RowBatch batch{QStringLiteral("szerkesztett_kiszallitasok"),
+                   {QStringLiteral("DATUM"), QStringLiteral("KISZALLITO"), QStringLiteral("RECEPTKOD"),
+                    QStringLiteral("KESZLET"), QStringLiteral("DATUM_ETK"), QStringLiteral("ETK_TIP")},
+                   {}};
+    QStringList bad;
+    for (size_t p = 0; p < plan.places.size(); ++p)
+        for (size_t d = 0; d < plan.dishes.size(); ++d) {
+            const QString& cell = plan.cells[p][d];
+            if (cell.trimmed().isEmpty()) continue;
+            const std::optional<qint64> n = cellPortions(cell);
+            if (!n) {
+                bad << QStringLiteral("%1, %2: „%3”")
+                           .arg(plan.places[p].label.trimmed(), plan.dishes[d].code, cell);
+                continue;
+            }
+            batch.rows.push_back({plan.dayKey, plan.places[p].label.left(5), plan.dishes[d].code.left(5),
+                                  double(*n), (plan.dayKey + plan.meals).left(15), plan.meals});
+        }
+    if (!bad.isEmpty()) {
+        res.message =
+            QStringLiteral("Az adagszám csak 0 vagy pozitív egész szám lehet, semmi sem került mentésre:\n") +
+            bad.join(QLatin1Char('\n'));
+        return res;
+    }
+    try {
+        db::DbThread::instance().call([&] {
+            const std::vector<qint64> old = idsOf(
+                conn,
+                QStringLiteral("SELECT id FROM szerkesztett_kiszallitasok WHERE DATUM = ? AND ETK_TIP = ?"),
+                {plan.dayKey, plan.meals});
+            db::TableLock lock(conn, {QStringLiteral("szerkesztett_kiszallitasok")});
+            replaceRows(conn, {batch}, {{QStringLiteral("szerkesztett_kiszallitasok"), old}});
+        });
+    } catch (const std::exception& e) {
+        res.message = QStringLiteral("A mentés nem sikerült, a korábban mentett adatok változatlanok.\n%1")
+                          .arg(QString::fromUtf8(e.what()));
+        return res;
+    }
+    res.ok = true;
+    res.lines = int(batch.rows.size());
+    res.message = QStringLiteral("A szerkesztett adatok mentve: %1 adat.").arg(batch.rows.size());
+    return res;
+}
+
+Generation generateDocuments(db::Connection& conn, const QDate& day, const QString& meals, const QTime& now) {
+    Generation gen;
+    const QString dayKey = dayKeyOf(day);
+    const QString suffix = now.toString(QStringLiteral("-HHmm"));
+    const QString dayPrefix = shortDate(day).mid(2, 8);
+    try {
+        db::DbThread::instance().call([&] {
+            struct Dish {
+                QString name, korcsoport;
+            };
+            QHash<QString, Dish> dishes;
+            for (const Row& d : rowsOf(conn, QStringLiteral("SELECT RECEPTKOD, RECEPTNEV, KORCSOPORT FROM "
+                                                            "napirecept_msz_work ORDER BY id")))
+                if (!dishes.contains(keyOf(text(d, "RECEPTKOD"))))
+                    dishes.insert(keyOf(text(d, "RECEPTKOD")), {text(d, "RECEPTNEV"), text(d, "KORCSOPORT")});
+            const std::vector<Row> saved =
+                rowsOf(conn,
+                       QStringLiteral(
+                           "SELECT KISZALLITO, RECEPTKOD, KESZLET, ETK_TIP FROM szerkesztett_kiszallitasok "
+                           "WHERE DATUM = ? ORDER BY DATUM, KISZALLITO, RECEPTKOD, id"),
+                       {dayKey});
+            QSet<QString> codes;
+            for (const Row& s : saved)
+                codes.insert(keyOf(text(s, "RECEPTKOD")));
+            QHash<QString, Recipe> recipes;
+            if (!codes.isEmpty()) {
+                QStringList marks;
+                QVariantList params;
+                for (const QString& c : codes) {
+                    marks << QStringLiteral("?");
+                    params << c;
+                }
+                for (const Row& r :
+                     rowsOf(conn,
+                            QStringLiteral("SELECT KOD, NEV, ME_1ADAG, MEGYSEG, KISZ_VALTO, KISZ_MEGYS "
+                                           "FROM receptfej WHERE KOD IN (%1) ORDER BY id")
+                                .arg(marks.join(QLatin1Char(','))),
+                            params))
+                    if (!recipes.contains(keyOf(text(r, "KOD"))))
+                        recipes.insert(keyOf(text(r, "KOD")),
+                                       Recipe{text(r, "KOD"), text(r, "NEV"), text(r, "MEGYSEG"),
+                                              text(r, "KISZ_MEGYS"),
+                                              r.value(QStringLiteral("ME_1ADAG")).toDouble(),
+                                              r.value(QStringLiteral("KISZ_VALTO")).toDouble()});
+            }
+            // The day's documents: the open ones of a place and meal set are replaced,
+            // and every key in use stays out of the new keys.
+            const std::vector<Row> heads =
+                rowsOf(conn,
+                       QStringLiteral("SELECT id, KOD, KOD_ROVID, AVKOD, SORSZAM FROM "
+                                      "mszkifej_kiszal2 WHERE KOD LIKE ? OR KOD_ROVID LIKE ?"),
+                       {dayPrefix + '%', dayPrefix + '%'});
+            QSet<QString> usedKeys;
+            for (const Row& h : heads)
+                usedKeys.insert(keyOf(text(h, "KOD")));
+
+            const QStringList headCols{
+                QStringLiteral("KOD"),        QStringLiteral("KOD_ROVID"), QStringLiteral("AVKOD"),
+                QStringLiteral("DATUM"),      QStringLiteral("FIZ_HAT"),   QStringLiteral("TELJ_DAT"),
+                QStringLiteral("TELJESITVE"), QStringLiteral("FIZMOD"),    QStringLiteral("ELKESZITES"),
+                QStringLiteral("KISZALLITA"), QStringLiteral("FOGYASZTH"), QStringLiteral("ETK_TIP")};
+            const QStringList lineCols{
+                QStringLiteral("KOD"),       QStringLiteral("KOD_ROVID"), QStringLiteral("DATUM"),
+                QStringLiteral("AVKOD"),     QStringLiteral("CIKKSZAM"),  QStringLiteral("NEV"),
+                QStringLiteral("MUNKASZAM"), QStringLiteral("MSZNEV"),    QStringLiteral("ADAGSZAM"),
+                QStringLiteral("EGYADAG"),   QStringLiteral("EGYADAGME"), QStringLiteral("KESZLET"),
+                QStringLiteral("MEGYSEG"),   QStringLiteral("HOFOK"),     QStringLiteral("KISZ_VALTO"),
+                QStringLiteral("ETK_TIP")};
+            RowBatch newHeads{QStringLiteral("mszkifej_kiszal2"), headCols, {}};
+            RowBatch newLines{QStringLiteral("mktet_kiszal2"), lineCols, {}};
+            std::vector<qint64> oldHeads;
+            QStringList oldKods;
+            QStringList missing;
+            const QString sd = shortDate(day);
+            size_t i = 0;
+            while (i < saved.size()) {
+                const QString place = text(saved[i], "KISZALLITO").trimmed();
+                size_t end = i;
+                while (end < saved.size() && text(saved[end], "KISZALLITO").trimmed() == place)
+                    ++end;
+                const QString k = shortKey(day, place, meals);
+                for (const Row& h : heads)
+                    if (text(h, "KOD_ROVID") == k && text(h, "AVKOD").trimmed() == place &&
+                        text(h, "SORSZAM").trimmed().isEmpty()) {
+                        oldHeads.push_back(h.value(QStringLiteral("ID")).toLongLong());
+                        oldKods << text(h, "KOD");
+                    }
+                QString kod = k + suffix;
+                // A second run in the same minute gets a suffix of its own.
+                for (int n = 2; usedKeys.contains(keyOf(kod)); ++n)
+                    kod = k + suffix + QLatin1Char('-') + QString::number(n);
+                usedKeys.insert(keyOf(kod));
+                newHeads.rows.push_back({kod, k, place, day, day, day, day, QStringLiteral("Készpénz"), sd,
+                                         sd, QStringLiteral("3 h "), meals});
+                for (size_t j = i; j < end; ++j) {
+                    const Row& s = saved[j];
+                    if (text(s, "ETK_TIP") != meals) continue;
+                    const QString code = text(s, "RECEPTKOD").trimmed();
+                    const auto rec = recipes.constFind(keyOf(code));
+                    if (rec == recipes.constEnd()) {
+                        missing << QStringLiteral("%1: %2").arg(place, code);
+                        continue;
+                    }
+                    const Dish dish = dishes.value(keyOf(code));
+                    const double portions = s.value(QStringLiteral("KESZLET")).toDouble();
+                    newLines.rows.push_back({kod, k, day, place, code, dish.name.left(50),
+                                             dish.korcsoport.left(3), dish.korcsoport.mid(4).left(40),
+                                             portions, rec->me1adag, rec->megyseg.left(5),
+                                             portions * rec->kiszValto * rec->me1adag, rec->kiszMegys.left(5),
+                                             QString(), rec->kiszValto, meals});
+                }
+                i = end;
+            }
+            std::vector<qint64> oldLines;
+            if (!oldKods.isEmpty()) {
+                // Lines of a key that a kept (closed) head also holds stay with it.
+                QSet<QString> kept;
+                for (const Row& h : heads)
+                    if (std::find(oldHeads.begin(), oldHeads.end(),
+                                  h.value(QStringLiteral("ID")).toLongLong()) == oldHeads.end())
+                        kept.insert(keyOf(text(h, "KOD")));
+                QStringList marks;
+                QVariantList params;
+                for (const QString& k : oldKods)
+                    if (!kept.contains(keyOf(k))) {
+                        marks << QStringLiteral("?");
+                        params << k;
+                    }
+                if (!params.isEmpty())
+                    oldLines = idsOf(conn,
+                                     QStringLiteral("SELECT id FROM mktet_kiszal2 WHERE KOD IN (%1)")
+                                         .arg(marks.join(QLatin1Char(','))),
+                                     params);
+            }
+            db::TableLock lock(conn, {QStringLiteral("mszkifej_kiszal2"), QStringLiteral("mktet_kiszal2")});
+            replaceRows(conn, {newHeads, newLines},
+                        {{QStringLiteral("mktet_kiszal2"), oldLines},
+                         {QStringLiteral("mszkifej_kiszal2"), oldHeads}});
+            gen.heads = int(newHeads.rows.size());
+            gen.lines = int(newLines.rows.size());
+            gen.removedHeads = int(oldHeads.size());
+            if (!missing.isEmpty())
+                gen.message = QStringLiteral("\nNem található recept, a tétel kimaradt:\n") +
+                              missing.join(QLatin1Char('\n'));
+        });
+    } catch (const std::exception& e) {
+        gen.message =
+            QStringLiteral("A kiszállítási jegyek elkészítése nem sikerült, a bizonylatok változatlanok.\n%1")
+                .arg(QString::fromUtf8(e.what()));
+        return gen;
+    }
+    gen.ok = true;
+    gen.message = QStringLiteral("A kiszállítási jegyek elkészültek.\n%1 bizonylat, %2 tétel; %3 korábbi, "
+                                 "le nem zárt bizonylat helyett.")
+                      .arg(gen.heads)
+                      .arg(gen.lines)
+                      .arg(gen.removedHeads) +
+                  gen.message;
+    return gen;
+}
+
+} // namespace deliveries

@@ -1,0 +1,45 @@
+#pragma once
+// The day planner of deliveries `TFkiszallitas_szerkesztes`: the day's
+// dishes, the places × dishes grid, saving it and generating the documents.
+#include "lists/deliveries/day_planner.h"
+#include "platform/ui/form.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+class TFkiszallitas_szerkesztes : public ui::Form {
+    Q_OBJECT
+  public:
+    // The day, the meals and the place come from the delivery dialog.
+    TFkiszallitas_szerkesztes(deliveries::PlannerInput input, QString mealNames, QWidget* parent = nullptr);
+    ~TFkiszallitas_szerkesztes() override;
+
+    QTableWidget* SGrid1;               // places × dishes
+    QTableWidget* DBGrid1;              // the dishes with their portions
+    QPushButton* BitBtn_kiiras;         // "Szerkesztett adatok kiíása"
+    QPushButton* BitBtn_tabla_alapba;   // "Alapállapot olvasása"
+    QPushButton* BitBtn_kisz_jegy_iras; // "Kisz.jegyzék készítése"
+    QPushButton* PngBitBtn1;            // "Kilépés"
+
+    const deliveries::DayPlan& plan() const { return m_plan; }
+    void rebuild();  // at opening and "Alapállapot olvasása"
+    void save();     // "Szerkesztett adatok kiíása"
+    void generate(); // "Kisz.jegyzék készítése"
+    void cellEntered(int row, int column);
+    void findDishColumn(const QString& code); // `oszlopkereses`
+
+  protected:
+    void formCreate() override;
+
+  private:
+    void showPlan();
+    void readCells();
+    void showDishes();
+    deliveries::PlannerInput m_input;
+    QString m_mealNames;
+    deliveries::DayPlan m_plan;
+    bool m_filling = false;
+};
+
+extern TFkiszallitas_szerkesztes* Fkiszallitas_szerkesztes;

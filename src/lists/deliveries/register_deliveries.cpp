@@ -1,0 +1,56 @@
+#include "lists/deliveries/register_deliveries.h"
+
+#include "app/datumtol.h"
+#include "app/datumtol_etktip_kisz.h"
+#include "app/launch.h"
+#include "app/registry.h"
+#include "lists/deliveries/fkiszallitas_szerkesztes.h"
+#include "lists/deliveries/fmunkaszamra_kia_kiszal.h"
+#include "lists/deliveries/kiszallitasok.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+void places() {
+    launch::onDemand({}, kiszallitasok);
+}
+
+template <class B> void browser(const QString& button, B*& global) {
+    // The places form lives as long as the browser: its editor picks receivers from it.
+    launch::onDemand({.button = button, .beforeShow = [&global] { global->Table1->last(); }}, global,
+                     kiszallitasok);
+}
+
+void planner() {
+    Tdatumtol_etktip_kisz* d = datumtol_etktip_kisz;
+    if (!d) throw std::runtime_error("A paraméter ablak nem érhető el.");
+    d->showModal();
+    if (d->dDatumtol->text().trimmed().isEmpty() || !d->dDatumtol->date().isValid()) return;
+    if (datumtol) datumtol->dDatumtol->setDate(d->dDatumtol->date());
+    const bool r = d->Checkr->isChecked(), t = d->Checkt->isChecked(), e = d->Checke->isChecked(),
+               u = d->Checku->isChecked(), v = d->Checkv->isChecked();
+    deliveries::PlannerInput input{d->dDatumtol->date(), deliveries::mealLetters(r, t, e, u, v),
+                                   d->mkorcsoport->text(), d->mkorcsoport_nev->text(),
+                                   d->Ed_munkaszamsor->text()};
+    launch::ButtonLock lock(QStringLiteral("Button_kiszallitas_szerkesztese"));
+    std::unique_ptr<TFkiszallitas_szerkesztes> form(
+        new TFkiszallitas_szerkesztes(input, deliveries::mealNames(r, t, e, u, v)));
+    Fkiszallitas_szerkesztes = form.get();
+    if (!form->runCreate()) return;
+    form->showModal();
+}
+
+} // namespace
+
+void registerDeliveriesForms() {
+    deliveries::registerPlacePicker();
+    registry::addLauncher(QStringLiteral("N118Lehetsgeskiszlltsoktblzata1Click"), places);
+    registry::addLauncher(QStringLiteral("Button7Click"), places);
+    registry::addLauncher(QStringLiteral("Button_kisz_2vClick"),
+                          [] { browser(QStringLiteral("Button_kisz_2v"), fmunkaszamra_kia_kiszal2); });
+    registry::addLauncher(QStringLiteral("Button_kisz_1vClick"),
+                          [] { browser(QStringLiteral("Button_kisz_1v"), fmunkaszamra_kia_kiszal); });
+    registry::addLauncher(QStringLiteral("Button_kiszallitas_szerkeszteseClick"), planner);
+}
