@@ -276,19 +276,21 @@ QString nutrientFields() {
 Tcikktorzslistaenergia::Tcikktorzslistaenergia()
     : ArticlesByAccount(QStringLiteral("Anyagok listája tápanyag értékkel"), nutrientFields()) {
     const double y = captionTop() + kRow;
-    const double firstX = 80;
+    const double firstX = 64;
     const double colW = (pageWidth() - firstX) / std::size(kNutrients);
     caption(QStringLiteral("Anyagkód"), {0, y + kRow, 20, kRow});
-    caption(QStringLiteral("Megnevezése"), {21, y + kRow, 55, kRow});
+    caption(QStringLiteral("Megnevezése"), {21, y + kRow, 42, kRow});
     Band& d = report().detail();
     d.name = QStringLiteral("tetelek");
     d.height = kRow;
-    lists::fields(d, {{"", "KOD", 0, 20}, {"", "NEV", 21, 58}});
+    lists::fields(d, {{"", "KOD", 0, 20}, {"", "NEV", 21, 42}});
     int i = 0;
     for (const NutrientColumn& c : kNutrients) {
         const double x = firstX + i * colW;
-        if (*c.first) caption(QString::fromUtf8(c.first), {x, y, colW, kRow}, Qt::AlignRight);
-        caption(QString::fromUtf8(c.second), {x, y + kRow, colW, kRow}, Qt::AlignRight);
+        // Narrow columns: the captions print a size smaller.
+        if (*c.first)
+            caption(QString::fromUtf8(c.first), {x, y, colW, kRow}, Qt::AlignRight).font.pointSize = 7;
+        caption(QString::fromUtf8(c.second), {x, y + kRow, colW, kRow}, Qt::AlignRight).font.pointSize = 7;
         d.dataText(QString::fromLatin1(c.field), {x, 0, colW, kRow}, QStringLiteral("0"), Qt::AlignRight)
             .name = QString::fromLatin1(c.field).toLower();
         ++i;
