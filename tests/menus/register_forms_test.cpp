@@ -236,4 +236,38 @@ TEST_F(RegisterForms, OneWorkNumberModifyRewritesOnlyItsLines) {
     EXPECT_DOUBLE_EQ(conn->scalar("SELECT ENERGIA FROM etlapok").toDouble(), 50.0 * (11 + 30));
 }
 
+TEST_F(RegisterForms, EnterWalkOfTheEditorHonoursACancelledPick) {
+    head("2019.06.03", kDay);
+    line("2019.06.03", "001", 10);
+    Tfetlapok f;
+    ASSERT_TRUE(f.runCreate());
+    launch::addPicker("receptek", [](const QString&) { return launch::PickResult(); }); // "xxx"
+    launch::addPicker("Fmunkaszamok", [](const QString&) {
+        launch::PickResult p; // cancelled, but its current row counts
+        p.row.insert("KOD", "005");
+        return p;
+    });
+    modal.dialogs.push_back([&](QDialog& d) {
+        auto& e = static_cast<Tetlapimp&>(d);
+        EXPECT_EQ(e.column(), int(Tetlapimp::PosNev));
+        e.Table1->first();
+        const QString before = e.Table1->field("RECEPTKOD").asString() + e.Table1->field("NEV").asString();
+        e.setColumn(Tetlapimp::PosReceptkod);
+        e.gridEnter();
+        EXPECT_EQ(e.Table1->field("RECEPTKOD").asString() + e.Table1->field("NEV").asString(), before);
+        EXPECT_EQ(e.column(), int(Tetlapimp::PosNev));
+        e.setColumn(Tetlapimp::PosKeszlet);
+        e.gridEnter();
+        EXPECT_EQ(e.column(), int(Tetlapimp::PosSsz));
+        e.setColumn(Tetlapimp::PosMunkaszam);
+        e.gridEnter();
+        EXPECT_EQ(e.Table1->field("MUNKASZAM").asString(), "005");
+        EXPECT_EQ(e.column(), int(Tetlapimp::PosMunkaszam));
+        e.BitBtrendbenClick();
+        return int(QDialog::Accepted);
+    });
+    f.BitBtn3Click();
+    EXPECT_EQ(column("SELECT CONCAT(MUNKASZAM, '/', RECEPTKOD) FROM etlaptet"), QStringList{"005/00010"});
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 // column, copies, the refresh from the recipes, the issue rules and the
 // one-work-number rewrite.
 #include "data/schema.h"
+#include "fixtures/gen_register_days.h"
+#include "fixtures/generator.h"
 #include "master/articles_error.h"
 #include "menufixture.h"
 #include "menus/register_days.h"
@@ -365,6 +367,32 @@ TEST_F(Register, IssueRefusalsWriteNothing) {
         EXPECT_TRUE(r.numbers.isEmpty());
         EXPECT_EQ(checksums(), before);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Register, GeneratedRegisterDaysFollowTheSequenceAmongTheDateKeys) {
+    fixtures::KitchenSize size;
+    size.articles = 60;
+    size.partners = 2;
+    size.recipes = 20;
+    size.workNumbers = 5;
+    fixtures::generateKitchen(*conn, size, 3);
+    head("2019.06.03");
+    head("00007");
+    const fixtures::RegisterDayCounts counts = fixtures::generateRegisterDays(*conn, {30, kDay, 4, 14}, 5);
+    EXPECT_EQ(counts.days, 30);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM etlaptet"), counts.lines);
+    EXPECT_EQ(column("SELECT MIN(KOD) FROM etlapok WHERE KOD > '00007'"), QStringList{"00008"});
+    EXPECT_EQ(menus::nextDayKey(*conn), "00038");
+    // Every line under its head, with a recipe that exists and the day's date.
+    EXPECT_EQ(
+        num("SELECT COUNT(*) FROM etlaptet l LEFT JOIN etlapok h ON h.KOD = l.KOD AND h.DATUM = l.DATUM "
+            "WHERE h.id IS NULL"),
+        0);
+    EXPECT_TRUE(menus::refreshDays(*conn, "00008", false).missing.isEmpty());
 }
 
 } // namespace
