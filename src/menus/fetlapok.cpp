@@ -1,5 +1,6 @@
 #include "menus/fetlapok.h"
 
+#include "app/dolgozom.h"
 #include "app/fooldal.h"
 #include "app/settings.h"
 #include "master/recipe_keys.h"
@@ -303,8 +304,20 @@ void MenuRegisterBase::tetelki1(Tetlapimp& editor, const std::vector<qint64>& re
 }
 
 void MenuRegisterBase::issueLines(const std::vector<qint64>& ids, bool all) {
-    const menus::RegisterIssueResult r =
-        menus::issueMenuLines(conn(), ids, currentDate(), ufooldal::akthonap);
+    // The wait box while the documents are made and posted.
+    struct Waiting {
+        Waiting() {
+            if (dolgozom) dolgozom->show();
+        }
+        ~Waiting() {
+            if (dolgozom) dolgozom->hide();
+        }
+    };
+    menus::RegisterIssueResult r;
+    {
+        Waiting wait;
+        r = menus::issueMenuLines(conn(), ids, currentDate(), ufooldal::akthonap);
+    }
     m_lastIssue = r.message();
     refreshTables();
     if (all || !r.ok || !r.refused.isEmpty() || !r.skippedText.isEmpty()) {

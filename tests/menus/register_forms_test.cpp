@@ -270,4 +270,29 @@ TEST_F(RegisterForms, EnterWalkOfTheEditorHonoursACancelledPick) {
     EXPECT_EQ(column("SELECT CONCAT(MUNKASZAM, '/', RECEPTKOD) FROM etlaptet"), QStringList{"005/00010"});
 }
 
+TEST_F(RegisterForms, IssueButtonsIssueOnlyWhatIsNotIssued) {
+    conn->exec("UPDATE `system` SET BIZELOSZAM = '19', LEZARTHO = '2019-05-31'");
+    conn->exec(
+        "INSERT INTO cikktorzs (KOD, NEV, AFA, KESZLET, EGYSEGAR) VALUES ('A1', 'Liszt', '27', 50, 10)");
+    conn->exec("INSERT INTO recepttet (KOD, CIKKSZAM, NEV, KESZLET) VALUES ('00010', 'A1', 'Liszt', 1)");
+    head("2019.06.03", kDay);
+    line("2019.06.03", "001", 10, "18-00005");
+    line("2019.06.03", "002", 20);
+    line("2019.06.03", "003", 30);
+    Tfetlapok f;
+    ASSERT_TRUE(f.runCreate());
+    f.Table2->first(); // issued already: nothing happens
+    const QString before = sums();
+    f.Btn_anyagkiadasegyClick();
+    EXPECT_EQ(sums(), before);
+    f.Table2->next();
+    f.Btn_anyagkiadasegyClick();
+    EXPECT_TRUE(modal.messages.empty()); // one line: no message of its own
+    f.Button_osszesClick();
+    EXPECT_TRUE(modal.saw("A kiadások elészültek."));
+    EXPECT_EQ(column("SELECT BIZSZAM FROM etlaptet ORDER BY id"),
+              QStringList({"18-00005", "19-00001", "19-00002"}));
+    EXPECT_DOUBLE_EQ(conn->scalar("SELECT KESZLET FROM cikktorzs").toDouble(), 50 - 2 - 3);
+}
+
 } // namespace
