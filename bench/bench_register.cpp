@@ -29,7 +29,8 @@ namespace {
 
 const int kSamples = 9;
 
-std::pair<double, double> interleaved(const std::function<void()>& measured, const std::function<void()>& baseline,
+std::pair<double, double> interleaved(const std::function<void()>& measured,
+                                      const std::function<void()>& baseline,
                                       const std::function<void()>& between) {
     std::vector<double> a, b;
     for (int i = 0; i < kSamples; ++i) {
@@ -64,19 +65,23 @@ void benchRefresh(db::Connection& conn) {
     };
     auto update = [&] {
         conn.exec(QStringLiteral(
-            "UPDATE etlaptet l JOIN receptfej r ON r.KOD = l.RECEPTKOD "
-            "SET l.ENERGIA = r.ENERGIA, l.ZSIR = r.ZSIR, l.KOLESZTERI = r.KOLESZTERI, l.SZENHIDRAT = r.SZENHIDRAT, "
-            "l.FEHERJE = r.FEHERJE, l.CUKOR = r.CUKOR, l.SO = r.SO, l.TELE_ZSIR = r.TELE_ZSIR, "
-            "l.TRAN_ZSIR = r.TRAN_ZSIR, l.T1 = r.T3, l.T2 = r.T2, l.EGYSEGAR = r.EGYSEGAR, l.ALER1 = r.ALER1, "
-            "l.ALER2 = r.ALER2, l.ALER3 = r.ALER3, l.ALER4 = r.ALER4, l.ALER5 = r.ALER5, l.ALER6 = r.ALER6, "
-            "l.ALER7 = r.ALER7, l.ALER8 = r.ALER8, l.ALER9 = r.ALER9 WHERE l.KOD >= ?"),
+                      "UPDATE etlaptet l JOIN receptfej r ON r.KOD = l.RECEPTKOD "
+                      "SET l.ENERGIA = r.ENERGIA, l.ZSIR = r.ZSIR, l.KOLESZTERI = r.KOLESZTERI, l.SZENHIDRAT "
+                      "= r.SZENHIDRAT, "
+                      "l.FEHERJE = r.FEHERJE, l.CUKOR = r.CUKOR, l.SO = r.SO, l.TELE_ZSIR = r.TELE_ZSIR, "
+                      "l.TRAN_ZSIR = r.TRAN_ZSIR, l.T1 = r.T3, l.T2 = r.T2, l.EGYSEGAR = r.EGYSEGAR, l.ALER1 "
+                      "= r.ALER1, "
+                      "l.ALER2 = r.ALER2, l.ALER3 = r.ALER3, l.ALER4 = r.ALER4, l.ALER5 = r.ALER5, l.ALER6 = "
+                      "r.ALER6, "
+                      "l.ALER7 = r.ALER7, l.ALER8 = r.ALER8, l.ALER9 = r.ALER9 WHERE l.KOD >= ?"),
                   {first});
     };
     refresh();
     const auto [measured, baseline] = interleaved(refresh, update, change);
     bench::report(QStringLiteral("menu_refresh_year"), measured, baseline, 3,
                   {QStringLiteral("days=%1").arg(days), QStringLiteral("lines=%1").arg(lines),
-                   QStringLiteral("refresh_s=%1").arg(measured), QStringLiteral("update_s=%1").arg(baseline)});
+                   QStringLiteral("refresh_s=%1").arg(measured),
+                   QStringLiteral("update_s=%1").arg(baseline)});
 }
 
 void benchIssue(db::Connection& conn, const QDate& lastDay) {
@@ -115,9 +120,11 @@ void benchIssue(db::Connection& conn, const QDate& lastDay) {
     // The register's day: its lines as stored menu lines, not issued.
     conn.exec(QStringLiteral("DELETE FROM etlaptet WHERE KOD = ?"), {key});
     for (const menus::IssueCell& c : request.cells)
-        conn.exec(QStringLiteral("INSERT INTO etlaptet (KOD, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                  {key, day, c.workNumber, c.meal, c.recipeText.left(5), c.recipeText.mid(6), c.portions.toInt()});
+        conn.exec(
+            QStringLiteral(
+                "INSERT INTO etlaptet (KOD, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {key, day, c.workNumber, c.meal, c.recipeText.left(5), c.recipeText.mid(6), c.portions.toInt()});
 
     QStringList issued;
     auto takeBack = [&] {
@@ -128,8 +135,8 @@ void benchIssue(db::Connection& conn, const QDate& lastDay) {
     };
     size_t documents = 0;
     auto all = [&] {
-        const menus::RegisterIssueResult res = menus::issueMenuLines(conn, menus::unissuedLines(conn, key), day,
-                                                                     day.toString(QStringLiteral("yyyy.MM")));
+        const menus::RegisterIssueResult res = menus::issueMenuLines(
+            conn, menus::unissuedLines(conn, key), day, day.toString(QStringLiteral("yyyy.MM")));
         if (!res.ok || res.numbers.size() != 60) {
             std::fprintf(stderr, "%s\n", qPrintable(res.message()));
             std::abort();
@@ -180,6 +187,7 @@ int main(int argc, char** argv) {
 
     benchRefresh(conn);
     benchIssue(conn, size.lastDay);
+    conn.close();
     db::Server::stop();
     return 0;
 }

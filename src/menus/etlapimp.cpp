@@ -36,13 +36,27 @@ QPushButton* button(QWidget* form, QHBoxLayout* row, const QString& caption, con
 
 // The recipe head's columns a picked recipe gives its row (calcium: T3 into T1).
 const std::pair<const char*, const char*> kPickedColumns[] = {
-    {"ENERGIA", "ENERGIA"},     {"FEHERJE", "FEHERJE"},     {"KOLESZTERI", "KOLESZTERI"},
-    {"SZENHIDRAT", "SZENHIDRAT"}, {"ZSIR", "ZSIR"},         {"CUKOR", "CUKOR"},
-    {"SO", "SO"},               {"TELE_ZSIR", "TELE_ZSIR"}, {"TRAN_ZSIR", "TRAN_ZSIR"},
-    {"T1", "T3"},               {"T2", "T2"},               {"EGYSEGAR", "EGYSEGAR"},
-    {"ALER1", "ALER1"},         {"ALER2", "ALER2"},         {"ALER3", "ALER3"},
-    {"ALER4", "ALER4"},         {"ALER5", "ALER5"},         {"ALER6", "ALER6"},
-    {"ALER7", "ALER7"},         {"ALER8", "ALER8"},         {"ALER9", "ALER9"},
+    {"ENERGIA", "ENERGIA"},
+    {"FEHERJE", "FEHERJE"},
+    {"KOLESZTERI", "KOLESZTERI"},
+    {"SZENHIDRAT", "SZENHIDRAT"},
+    {"ZSIR", "ZSIR"},
+    {"CUKOR", "CUKOR"},
+    {"SO", "SO"},
+    {"TELE_ZSIR", "TELE_ZSIR"},
+    {"TRAN_ZSIR", "TRAN_ZSIR"},
+    {"T1", "T3"},
+    {"T2", "T2"},
+    {"EGYSEGAR", "EGYSEGAR"},
+    {"ALER1", "ALER1"},
+    {"ALER2", "ALER2"},
+    {"ALER3", "ALER3"},
+    {"ALER4", "ALER4"},
+    {"ALER5", "ALER5"},
+    {"ALER6", "ALER6"},
+    {"ALER7", "ALER7"},
+    {"ALER8", "ALER8"},
+    {"ALER9", "ALER9"},
 };
 
 } // namespace
@@ -104,9 +118,10 @@ Tetlapimp::Tetlapimp(QWidget* parent) : ui::Form(parent) {
     m_outer->addLayout(buttons);
     BBTmennyi = button(this, buttons, QStringLiteral("Mennyi ?"), "BBTmennyi", [this] { BBTmennyiClick(); });
     buttons->addStretch(1);
-    BitBtrendben = button(this, buttons, QStringLiteral("OK"), "BitBtrendben", [this] { BitBtrendbenClick(); });
-    Bitbmegszakit =
-        button(this, buttons, QStringLiteral("Megszakitás"), "Bitbmegszakit", [this] { BitbmegszakitClick(); });
+    BitBtrendben =
+        button(this, buttons, QStringLiteral("OK"), "BitBtrendben", [this] { BitBtrendbenClick(); });
+    Bitbmegszakit = button(this, buttons, QStringLiteral("Megszakitás"), "Bitbmegszakit",
+                           [this] { BitbmegszakitClick(); });
     setCancelButton(Bitbmegszakit);
 
     PopupMenu1 = new QMenu(this);
@@ -159,7 +174,9 @@ void Tetlapimp::editHead() {
     if (m_head && m_head->isActive() && !m_head->isEditing() && !m_head->isEmpty()) m_head->edit();
 }
 
-int Tetlapimp::column() const { return DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().column() : -1; }
+int Tetlapimp::column() const {
+    return DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().column() : -1;
+}
 
 void Tetlapimp::setColumn(int column) {
     const int row = Table1->isEmpty() ? 0 : Table1->recNo() - 1;

@@ -60,10 +60,10 @@ class Tetlapimp : public ui::Form {
     db::DataSet* head() const { return m_head; }
 
     // --- behaviour (handlers; tests drive them directly)
-    virtual void gridEnter();   // Enter, a click on the recipe column, double click
+    virtual void gridEnter(); // Enter, a click on the recipe column, double click
     virtual void BBTmennyiClick();
-    void BitBtrendbenClick();   // "OK": "Mennyi ?", close
-    void BitbmegszakitClick();  // "Megszakitás", Esc
+    void BitBtrendbenClick();  // "OK": "Mennyi ?", close
+    void BitbmegszakitClick(); // "Megszakitás", Esc
     bool accepted() const { return m_accepted; }
 
     int column() const;

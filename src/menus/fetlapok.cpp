@@ -1,5 +1,6 @@
 #include "menus/fetlapok.h"
 
+#include "app/dolgozom.h"
 #include "app/fooldal.h"
 #include "app/settings.h"
 #include "master/recipe_keys.h"
@@ -10,11 +11,13 @@
 #include "platform/db/connection.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/dbdateedit.h"
+#include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/frameborder.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
+#include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -36,12 +39,16 @@ ui::GridColumn col(const char* field, const char* caption, int width = 80) {
 ui::GridColumn masked(const char* field, const char* caption, const char* mask, int width = 90) {
     ui::GridColumn c = col(field, caption, width);
     const QString m = QString::fromUtf8(mask);
-    c.format = [m](const QVariant& v) { return v.isNull() ? QString() : report::formatFloat(m, v.toDouble()); };
+    c.format = [m](const QVariant& v) {
+        return v.isNull() ? QString() : report::formatFloat(m, v.toDouble());
+    };
     c.alignment = Qt::AlignRight | Qt::AlignVCenter;
     return c;
 }
 
-db::Connection& conn() { return db::Connection::main(); }
+db::Connection& conn() {
+    return db::Connection::main();
+}
 
 // The shape behind the search edit: white while the edit has the focus, silver otherwise.
 class SearchShape : public QObject {
@@ -137,8 +144,8 @@ void MenuRegisterBase::buildCommon(const QString& caption) {
     l->setContentsMargins(2, 2, 2, 2);
     DBGrid1 = headGrid(page);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({col("KOD", "Dátum", 90), col("ETKNAPSZAK", "Sorszáma", 90), col("NEV", "Megnevezés", 260),
-                         col("DATUM", "Dátum", 90),
+    DBGrid1->setColumns({col("KOD", "Dátum", 90), col("ETKNAPSZAK", "Sorszáma", 90),
+                         col("NEV", "Megnevezés", 260), col("DATUM", "Dátum", 90),
                          masked("egysegar", "Napi fözés összértéke ( Ft)", "###,###,##0. Ft", 160)});
     DBGrid1->setDataSet(Table1);
     l->addWidget(DBGrid1);
@@ -147,21 +154,50 @@ void MenuRegisterBase::buildCommon(const QString& caption) {
     PageControl2 = new QTabWidget(this);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     m_outer->addWidget(PageControl2, 2);
-    DBGrid2 = lineGrid(PageControl2, {col("RECEPTKOD", "recept", 60), col("NEV", "Recept neve", 240),
-                                      masked("KESZLET", "Adag", "0.##", 60), col("BIZSZAM", "Kiad.bsz", 80),
-                                      col("MUNKASZAM", "MSZ", 70), col("ETKNAPSZAK", "ÉTK.napsz.", 90),
-                                      masked("FEHERJE", "Fehérje (g)", "0.00"), masked("ENERGIA", "Energia (Kj)", "0.00"),
-                                      masked("KOLESZTERI", "Koleszt. (g)", "0.00"),
-                                      masked("SZENHIDRAT", "Szénhid. (g)", "0.00"), masked("T1", "Ca (mg)", "0.00"),
-                                      masked("T2", "Na (mg)", "0.00"), masked("SO", "Só (g)", "0.00"),
-                                      masked("EGYSEGAR", "Egységár", "0.00")});
+    DBGrid2 =
+        lineGrid(PageControl2,
+                 {col("RECEPTKOD", "recept", 60), col("NEV", "Recept neve", 240),
+                  masked("KESZLET", "Adag", "0.##", 60), col("BIZSZAM", "Kiad.bsz", 80),
+                  col("MUNKASZAM", "MSZ", 70), col("ETKNAPSZAK", "ÉTK.napsz.", 90),
+                  masked("FEHERJE", "Fehérje (g)", "0.00"), masked("ENERGIA", "Energia (Kj)", "0.00"),
+                  masked("KOLESZTERI", "Koleszt. (g)", "0.00"), masked("SZENHIDRAT", "Szénhid. (g)", "0.00"),
+                  masked("T1", "Ca (mg)", "0.00"), masked("T2", "Na (mg)", "0.00"),
+                  masked("SO", "Só (g)", "0.00"), masked("EGYSEGAR", "Egységár", "0.00")});
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    PageControl2->addTab(DBGrid2, QStringLiteral("Adott nap étkezési"));
-    DBGrid3 = lineGrid(PageControl2, {col("RECEPTKOD", "recept", 60), col("NEV", "Recept neve", 240),
-                                      masked("ENERGIA", "Energia (Kj)", "0.00"),
-                                      masked("KOLESZTERI", "Koleszterin (g)", "0.00"),
-                                      masked("SZENHIDRAT", "Szénhidrát (g)", "0.00"),
-                                      masked("FEHERJE", "Fehérje (g)", "0.00"), masked("ZSIR", "Zsír (g)", "0.00")});
+    {
+        // The current line's values beside the grid.
+        auto* page = new QWidget(PageControl2);
+        auto* l = new QHBoxLayout(page);
+        l->setContentsMargins(2, 2, 2, 2);
+        DBGrid2->setParent(page);
+        l->addWidget(DBGrid2, 1);
+        auto* panel = new QWidget(page);
+        auto* form = new QFormLayout(panel);
+        const std::pair<const char*, const char*> values[] = {{"ENERGIA", "Energia ( Kj)"},
+                                                              {"FEHERJE", "Fehérje (g)"},
+                                                              {"KOLESZTERI", "Koleszterin (g)"},
+                                                              {"SZENHIDRAT", "Szénhidrát (g)"},
+                                                              {"ZSIR", "Zsír (g)"},
+                                                              {"CUKOR", "Cukor (g)"},
+                                                              {"SO", "Só (g)"},
+                                                              {"TELE_ZSIR", "Telített zsír (g)"},
+                                                              {"TRAN_ZSIR", "Transz-zsír (g)"},
+                                                              {"EGYSEGAR", "Egységár (Ft)"}};
+        for (const auto& [field, caption] : values) {
+            auto* e = new ui::DBEdit(Table2, QLatin1String(field), panel);
+            e->link().setReadOnly(true);
+            e->setFixedWidth(90);
+            form->addRow(QString::fromUtf8(caption), e);
+        }
+        l->addWidget(panel);
+        PageControl2->addTab(page, QStringLiteral("Adott nap étkezési"));
+    }
+    DBGrid3 =
+        lineGrid(PageControl2,
+                 {col("RECEPTKOD", "recept", 60), col("NEV", "Recept neve", 240),
+                  masked("ENERGIA", "Energia (Kj)", "0.00"), masked("KOLESZTERI", "Koleszterin (g)", "0.00"),
+                  masked("SZENHIDRAT", "Szénhidrát (g)", "0.00"), masked("FEHERJE", "Fehérje (g)", "0.00"),
+                  masked("ZSIR", "Zsír (g)", "0.00")});
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
     PageControl2->addTab(DBGrid3, QStringLiteral("Energia,Koleszterin,Szénhidrát"));
 
@@ -171,7 +207,8 @@ void MenuRegisterBase::buildCommon(const QString& caption) {
     m_outer->addLayout(issueRow);
     Btn_anyagkiadasegy = addButton(issueRow, QStringLiteral("Aktiv sor kiadási bizonylatának készítése"),
                                    "Btn_anyagkiadasegy", [this] { Btn_anyagkiadasegyClick(); });
-    Button_osszes = addButton(issueRow, QStringLiteral("Ősszes  -->"), "Button_osszes", [this] { Button_osszesClick(); });
+    Button_osszes =
+        addButton(issueRow, QStringLiteral("Ősszes  -->"), "Button_osszes", [this] { Button_osszesClick(); });
     issueRow->addStretch(1);
     BitBtvege = addButton(issueRow, QStringLiteral("Kilépés"), "BitBtvege", [this] { BitBtvegeClick(); });
 
@@ -191,7 +228,8 @@ bool MenuRegisterBase::headGridKey(QKeyEvent& e) {
         return true;
     }
     const QString t = e.text();
-    if (t.size() == 1 && t.at(0).isPrint() && (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+    if (t.size() == 1 && t.at(0).isPrint() &&
+        (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
         searchStep(t.at(0));
         return true;
     }
@@ -201,7 +239,8 @@ bool MenuRegisterBase::headGridKey(QKeyEvent& e) {
 void MenuRegisterBase::searchStep(QChar typed) {
     QString text = betuk->text();
     if (!typed.isNull()) text += typed.toUpper();
-    if (!Table1->isActive() || !Table1->locate(QStringLiteral("KOD"), text, ufooldal::keresopcio)) text.clear();
+    if (!Table1->isActive() || !Table1->locate(QStringLiteral("KOD"), text, ufooldal::keresopcio))
+        text.clear();
     if (text.size() > 8) text.clear();
     betuk->setText(text);
 }
@@ -265,7 +304,20 @@ void MenuRegisterBase::tetelki1(Tetlapimp& editor, const std::vector<qint64>& re
 }
 
 void MenuRegisterBase::issueLines(const std::vector<qint64>& ids, bool all) {
-    const menus::RegisterIssueResult r = menus::issueMenuLines(conn(), ids, currentDate(), ufooldal::akthonap);
+    // The wait box while the documents are made and posted.
+    struct Waiting {
+        Waiting() {
+            if (dolgozom) dolgozom->show();
+        }
+        ~Waiting() {
+            if (dolgozom) dolgozom->hide();
+        }
+    };
+    menus::RegisterIssueResult r;
+    {
+        Waiting wait;
+        r = menus::issueMenuLines(conn(), ids, currentDate(), ufooldal::akthonap);
+    }
     m_lastIssue = r.message();
     refreshTables();
     if (all || !r.ok || !r.refused.isEmpty() || !r.skippedText.isEmpty()) {
@@ -302,8 +354,9 @@ Tfetlapok::Tfetlapok(QWidget* parent) : MenuRegisterBase(parent) {
                          masked("KOLESZTERI", "Koleszterin", "0.00"), masked("ZSIR", "Zsír", "0.00"),
                          masked("FEHERJE", "Fehérje", "0.00"), masked("SZENHIDRAT", "Szénhidrát", "0.00"),
                          masked("CUKOR", "Cukor", "0.00"), masked("SO", "Só", "0.00"),
-                         masked("TRAN_ZSIR", "Transz zsír", "0.00"), masked("TELE_ZSIR", "Telített zsír", "0.00"),
-                         masked("T1", "Ca (mg)", "0.00"), masked("T2", "Na (mg)", "0.00")});
+                         masked("TRAN_ZSIR", "Transz zsír", "0.00"),
+                         masked("TELE_ZSIR", "Telített zsír", "0.00"), masked("T1", "Ca (mg)", "0.00"),
+                         masked("T2", "Na (mg)", "0.00")});
     DBGrid4->setDataSet(Table1);
     l->addWidget(DBGrid4);
     lapvezerles->addTab(page, QStringLiteral("energia,koleszterin,stb"));
@@ -324,9 +377,10 @@ Tfetlapok::Tfetlapok(QWidget* parent) : MenuRegisterBase(parent) {
     BitBtn3 = addButton(m_buttons, QStringLiteral("Javít"), "BitBtn3", [this] { BitBtn3Click(); });
     BitBtn4 = addButton(m_buttons, QStringLiteral("Másolás"), "BitBtn4", [this] { BitBtn4Click(); });
     BitBtn8 = addButton(m_buttons, QStringLiteral("Sorszámozás"), "BitBtn8", [this] { BitBtn8Click(); });
-    Button1 = addButton(m_buttons, QStringLiteral("Étlapon felhasznált receptek adatainak pontositása"), "Button1",
-                        [this] { Button1Click(); });
-    Button2 = addButton(m_buttons, QStringLiteral("Adott nap pontosítása"), "Button2", [this] { Button2Click(); });
+    Button1 = addButton(m_buttons, QStringLiteral("Étlapon felhasznált receptek adatainak pontositása"),
+                        "Button1", [this] { Button1Click(); });
+    Button2 =
+        addButton(m_buttons, QStringLiteral("Adott nap pontosítása"), "Button2", [this] { Button2Click(); });
     m_buttons->addStretch(1);
 
     auto item = [this](const QString& text, const QKeySequence& key, std::function<void()> f) {

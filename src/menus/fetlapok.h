@@ -43,17 +43,17 @@ class MenuRegisterBase : public ui::Form {
     explicit MenuRegisterBase(QWidget* parent = nullptr);
     ~MenuRegisterBase() override;
 
-    db::Table* Table1; // menu heads, index "kod"
-    db::Table* Table2; // the current day's lines, index "kod; id"
-    QTabWidget* lapvezerles;    // head pages
-    QTabWidget* PageControl2;   // line pages
-    ui::DBGrid* DBGrid1;        // heads: "Kiállitott étlap elemek"
-    ui::DBGrid* DBGrid2;        // lines: "Adott nap étkezési"
-    ui::DBGrid* DBGrid3;        // lines: "Energia,Koleszterin,Szénhidrát"
-    QFrame* Shape1;             // frame of the search edit
-    QLineEdit* betuk;           // "Bizonylat ker."
-    QPushButton* BitBtn3;       // "Javít"
-    QPushButton* BitBtvege;     // "Kilépés"
+    db::Table* Table1;               // menu heads, index "kod"
+    db::Table* Table2;               // the current day's lines, index "kod; id"
+    QTabWidget* lapvezerles;         // head pages
+    QTabWidget* PageControl2;        // line pages
+    ui::DBGrid* DBGrid1;             // heads: "Kiállitott étlap elemek"
+    ui::DBGrid* DBGrid2;             // lines: "Adott nap étkezési"
+    ui::DBGrid* DBGrid3;             // lines: "Energia,Koleszterin,Szénhidrát"
+    QFrame* Shape1;                  // frame of the search edit
+    QLineEdit* betuk;                // "Bizonylat ker."
+    QPushButton* BitBtn3;            // "Javít"
+    QPushButton* BitBtvege;          // "Kilépés"
     QPushButton* Btn_anyagkiadasegy; // "Aktiv sor kiadási bizonylatának készítése"
     QPushButton* Button_osszes;      // "Ősszes  -->"
     QMenu* PopupMenu1;
@@ -110,14 +110,14 @@ class Tfetlapok : public MenuRegisterBase {
     explicit Tfetlapok(QWidget* parent = nullptr);
     ~Tfetlapok() override;
 
-    ui::DBGrid* DBGrid4;  // head totals: "energia,koleszterin,stb"
-    ui::DBGrid* DBGrid5;  // lines: "Alergének"
+    ui::DBGrid* DBGrid4;     // head totals: "energia,koleszterin,stb"
+    ui::DBGrid* DBGrid5;     // lines: "Alergének"
     menus::FlyerPage* flyer; // "Étlap excelbe"
-    QPushButton* BitBtn7; // "Új"
-    QPushButton* BitBtn4; // "Másolás"
-    QPushButton* BitBtn8; // "Sorszámozás"
-    QPushButton* Button1; // "Étlapon felhasznált receptek adatainak pontositása"
-    QPushButton* Button2; // "Adott nap pontosítása"
+    QPushButton* BitBtn7;    // "Új"
+    QPushButton* BitBtn4;    // "Másolás"
+    QPushButton* BitBtn8;    // "Sorszámozás"
+    QPushButton* Button1;    // "Étlapon felhasznált receptek adatainak pontositása"
+    QPushButton* Button2;    // "Adott nap pontosítása"
 
     // The detail editor: the shared one (the launcher's), else its own.
     Tetlapimp& editor();

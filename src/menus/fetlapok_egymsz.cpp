@@ -32,9 +32,9 @@ bool sameWorkNumber(const QString& munkaszam, const QString& kod) {
 Tetlapimp_egymsz::Tetlapimp_egymsz(QWidget* parent) : Tetlapimp(parent) {
     setObjectName(QStringLiteral("etlapimp_egymsz"));
     // The head's name and totals give way to the work number.
-    for (QWidget* w : {static_cast<QWidget*>(DBEdit1), static_cast<QWidget*>(DBEdit2),
-                       static_cast<QWidget*>(DBEdit3), static_cast<QWidget*>(DBEdit4),
-                       static_cast<QWidget*>(DBEdit5), static_cast<QWidget*>(DBEdit6)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(DBEdit1), static_cast<QWidget*>(DBEdit2), static_cast<QWidget*>(DBEdit3),
+          static_cast<QWidget*>(DBEdit4), static_cast<QWidget*>(DBEdit5), static_cast<QWidget*>(DBEdit6)})
         w->parentWidget()->hide();
     DBDateEdit1->link().setReadOnly(true);
     Ed_mszkod = new QLineEdit(this);
@@ -55,10 +55,13 @@ void Tetlapimp_egymsz::setWorkNumber(const QString& kod, const QString& nev) {
 }
 
 bool Tetlapimp_egymsz::countsRow(int row) const {
-    return sameWorkNumber(Table1->rowValue(row, Table1->fieldIndex(QStringLiteral("MUNKASZAM"))).toString(), m_kod);
+    return sameWorkNumber(Table1->rowValue(row, Table1->fieldIndex(QStringLiteral("MUNKASZAM"))).toString(),
+                          m_kod);
 }
 
-void Tetlapimp_egymsz::recipePicked() { Table1->field(QStringLiteral("MUNKASZAM")).setAsString(m_kod); }
+void Tetlapimp_egymsz::recipePicked() {
+    Table1->field(QStringLiteral("MUNKASZAM")).setAsString(m_kod);
+}
 
 void Tetlapimp_egymsz::gridEnter() {
     BBTmennyiClick();
@@ -88,7 +91,8 @@ void Tetlapimp_egymsz::gridEnter() {
 
 Tfetlapok_egymsz::Tfetlapok_egymsz(QWidget* parent) : MenuRegisterBase(parent) {
     setObjectName(QStringLiteral("fetlapok_egymsz"));
-    buildCommon(QStringLiteral("Kiállitott étlaptervek időrendi sorrendben ( 001 Ez a munkaszám megnevezése )"));
+    buildCommon(
+        QStringLiteral("Kiállitott étlaptervek időrendi sorrendben ( 001 Ez a munkaszám megnevezése )"));
     m_top->addSpacing(20);
     m_top->addWidget(new QLabel(QStringLiteral("Munkaszám és megnevezése"), this));
     DBEdit_mszkod = new QLineEdit(this);
@@ -100,7 +104,8 @@ Tfetlapok_egymsz::Tfetlapok_egymsz(QWidget* parent) : MenuRegisterBase(parent) {
     DBEdit_msznev->setReadOnly(true);
     m_top->addWidget(DBEdit_mszkod);
     m_top->addWidget(DBEdit_msznev, 1);
-    Btn_mmszkereses = addButton(m_top, QStringLiteral("Munkaszám ->"), "Btn_mmszkereses", [this] { Btn_mmszkeresesClick(); });
+    Btn_mmszkereses = addButton(m_top, QStringLiteral("Munkaszám ->"), "Btn_mmszkereses",
+                                [this] { Btn_mmszkeresesClick(); });
 
     BitBtn3 = addButton(m_buttons, QStringLiteral("Javít"), "BitBtn3", [this] { BitBtn3Click(); });
     m_buttons->addStretch(1);

@@ -29,18 +29,18 @@ struct WorkField {
     int size;
 };
 const WorkField kEditorFields[] = {
-    {"NEV", FieldType::String, 50},       {"SORSZAM", FieldType::String, 5},
-    {"KESZLET", FieldType::Float, 0},     {"BESZAR", FieldType::Float, 0},
-    {"EGYSEGAR", FieldType::Float, 0},    {"DATUM", FieldType::Date, 0},
-    {"MEGYSEG", FieldType::String, 5},    {"ERTEK", FieldType::Float, 0},
-    {"SZURO", FieldType::Boolean, 0},     {"RAKTARSZAM", FieldType::String, 5},
-    {"IDOKOD", FieldType::String, 6},     {"ssz", FieldType::Integer, 0},
-    {"nevugrato", FieldType::String, 1},  {"itjugrato", FieldType::String, 1},
-    {"ZSIR", FieldType::Float, 0},        {"KOLESZTERI", FieldType::Float, 0},
-    {"ENERGIA", FieldType::Float, 0},     {"FEHERJE", FieldType::Float, 0},
-    {"SZENHIDRAT", FieldType::Float, 0},  {"RECEPTKOD", FieldType::String, 5},
+    {"NEV", FieldType::String, 50},        {"SORSZAM", FieldType::String, 5},
+    {"KESZLET", FieldType::Float, 0},      {"BESZAR", FieldType::Float, 0},
+    {"EGYSEGAR", FieldType::Float, 0},     {"DATUM", FieldType::Date, 0},
+    {"MEGYSEG", FieldType::String, 5},     {"ERTEK", FieldType::Float, 0},
+    {"SZURO", FieldType::Boolean, 0},      {"RAKTARSZAM", FieldType::String, 5},
+    {"IDOKOD", FieldType::String, 6},      {"ssz", FieldType::Integer, 0},
+    {"nevugrato", FieldType::String, 1},   {"itjugrato", FieldType::String, 1},
+    {"ZSIR", FieldType::Float, 0},         {"KOLESZTERI", FieldType::Float, 0},
+    {"ENERGIA", FieldType::Float, 0},      {"FEHERJE", FieldType::Float, 0},
+    {"SZENHIDRAT", FieldType::Float, 0},   {"RECEPTKOD", FieldType::String, 5},
     {"ETKNAPSZAK", FieldType::String, 10}, {"KOD", FieldType::String, 10},
-    {"MUNKASZAM", FieldType::String, 11}, {"BIZSZAM", FieldType::String, 8},
+    {"MUNKASZAM", FieldType::String, 11},  {"BIZSZAM", FieldType::String, 8},
 };
 
 // The stored line columns (without id), as the server declares them.
@@ -57,7 +57,9 @@ int columnOf(const QStringList& cols, const char* name) {
     return -1;
 }
 
-QString workPrefix(const QString& workNumber) { return workNumber.left(3); }
+QString workPrefix(const QString& workNumber) {
+    return workNumber.left(3);
+}
 
 bool ofWorkNumber(const QString& munkaszam, const QString& workNumber) {
     if (munkaszam.trimmed().isEmpty()) return false;
@@ -77,7 +79,8 @@ QString nextDayKey(db::Connection& conn) {
         codes << rows->value(r, 0).toString();
     const auto next = articles::nextSerialCode(codes, 5);
     if (!next)
-        throw articles::Refused(QStringLiteral("Elfogytak a napok sorszámai: a következő nem fér el 5 jegyen."));
+        throw articles::Refused(
+            QStringLiteral("Elfogytak a napok sorszámai: a következő nem fér el 5 jegyen."));
     return *next;
 }
 
@@ -101,7 +104,8 @@ StoredDay loadDayLines(db::Connection& conn, db::MemTable& work, const QString& 
     QStringList quoted;
     for (const QString& c : cols)
         quoted << db::Connection::quoteIdent(c);
-    QString sql = QStringLiteral("SELECT id, %1 FROM etlaptet WHERE KOD = ?").arg(quoted.join(QStringLiteral(", ")));
+    QString sql =
+        QStringLiteral("SELECT id, %1 FROM etlaptet WHERE KOD = ?").arg(quoted.join(QStringLiteral(", ")));
     QVariantList params{dayKey};
     if (!workNumber.isNull()) {
         sql += QStringLiteral(" AND LEFT(MUNKASZAM, 3) = ?");
@@ -123,7 +127,8 @@ StoredDay loadDayLines(db::Connection& conn, db::MemTable& work, const QString& 
     for (size_t r = 0; r < rows->rowCount(); ++r) {
         // The server's comparison folds accents; the key must match whole.
         if (kodCol >= 0 && !hu::sameKey(rows->value(r, 1 + kodCol).toString(), dayKey)) continue;
-        if (!workNumber.isNull() && msCol >= 0 && !ofWorkNumber(rows->value(r, 1 + msCol).toString(), workNumber))
+        if (!workNumber.isNull() && msCol >= 0 &&
+            !ofWorkNumber(rows->value(r, 1 + msCol).toString(), workNumber))
             continue;
         day.ids.push_back(rows->value(r, 0).toLongLong());
         work.append();
@@ -183,7 +188,8 @@ void writeDayLines(db::Connection& conn, db::MemTable& work, const std::vector<q
     const int ms = work.fieldIndex(QStringLiteral("MUNKASZAM"));
     std::vector<int> rows;
     for (int r = 0; r < work.recordCount(); ++r)
-        if (workNumber.isNull() || ofWorkNumber(work.rowValue(r, ms).toString(), workNumber)) rows.push_back(r);
+        if (workNumber.isNull() || ofWorkNumber(work.rowValue(r, ms).toString(), workNumber))
+            rows.push_back(r);
 
     const QString rowMarks = QLatin1Char('(') + placeholders(qsizetype(source.size())) + QLatin1Char(')');
     db::DbThread::instance().call([&] {
@@ -208,12 +214,15 @@ void writeDayLines(db::Connection& conn, db::MemTable& work, const std::vector<q
             QVariantList ids;
             for (size_t k = from; k < to; ++k)
                 ids << replaced[k];
-            conn.exec(QStringLiteral("DELETE FROM etlaptet WHERE id IN (%1)").arg(placeholders(ids.size())), ids);
+            conn.exec(QStringLiteral("DELETE FROM etlaptet WHERE id IN (%1)").arg(placeholders(ids.size())),
+                      ids);
         }
     });
 }
 
-QString copyDayKey(const QDate& date) { return dayKey(date); }
+QString copyDayKey(const QDate& date) {
+    return dayKey(date);
+}
 
 QString copyRefusal(db::Connection& conn, const QDate& target) {
     if (!target.isValid() || target == QDate(1899, 12, 30))
@@ -255,7 +264,8 @@ void renumberDays(db::Connection& conn) {
             return a.first != b.first ? a.first < b.first : a.second < b.second;
         });
         db::TableLock lock(conn, {kHeads});
-        conn.exec(QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS tmp_sorszam (id INT PRIMARY KEY, n INT)"));
+        conn.exec(
+            QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS tmp_sorszam (id INT PRIMARY KEY, n INT)"));
         conn.exec(QStringLiteral("DELETE FROM tmp_sorszam"));
         constexpr size_t kSlice = 500;
         for (size_t from = 0; from < order.size(); from += kSlice) {
@@ -265,8 +275,9 @@ void renumberDays(db::Connection& conn) {
                 marks << QStringLiteral("(?, ?)");
                 params << order[k].second << qint64(k + 1);
             }
-            conn.exec(QStringLiteral("INSERT INTO tmp_sorszam VALUES %1").arg(marks.join(QStringLiteral(", "))),
-                      params);
+            conn.exec(
+                QStringLiteral("INSERT INTO tmp_sorszam VALUES %1").arg(marks.join(QStringLiteral(", "))),
+                params);
         }
         conn.exec(QStringLiteral("UPDATE etlapok JOIN tmp_sorszam ON tmp_sorszam.id = etlapok.id "
                                  "SET etlapok.ETKNAPSZAK = LPAD(tmp_sorszam.n, 10, '0')"));
@@ -277,7 +288,8 @@ void renumberDays(db::Connection& conn) {
 QString RefreshResult::message() const {
     QString text = QStringLiteral("A számitás befejeződött.");
     if (!missing.isEmpty())
-        text += QStringLiteral("\nEzeknek a soroknak a receptje nincs a receptek között, változatlanok maradtak:\n") +
+        text += QStringLiteral(
+                    "\nEzeknek a soroknak a receptje nincs a receptek között, változatlanok maradtak:\n") +
                 missing.join(QLatin1Char('\n'));
     return text;
 }
@@ -292,8 +304,9 @@ RefreshResult refreshDays(db::Connection& conn, const QString& fromKey, bool onl
     // Set-based statements, each whole on its own: lines first, then the day totals from them.
     db::DbThread::instance().call([&] {
         const auto missing = conn.select(
-            QStringLiteral("SELECT l.KOD, l.RECEPTKOD, l.NEV FROM etlaptet l WHERE l.%1 AND l.RECEPTKOD <> '' "
-                           "AND NOT EXISTS (SELECT 1 FROM receptfej r WHERE r.KOD = l.RECEPTKOD) ORDER BY l.KOD, l.id")
+            QStringLiteral(
+                "SELECT l.KOD, l.RECEPTKOD, l.NEV FROM etlaptet l WHERE l.%1 AND l.RECEPTKOD <> '' "
+                "AND NOT EXISTS (SELECT 1 FROM receptfej r WHERE r.KOD = l.RECEPTKOD) ORDER BY l.KOD, l.id")
                 .arg(range),
             {fromKey});
         for (size_t r = 0; r < missing->rowCount(); ++r)
@@ -312,21 +325,23 @@ RefreshResult refreshDays(db::Connection& conn, const QString& fromKey, bool onl
                       .arg(recipes, range),
                   {fromKey});
         result.lines = int(conn.affectedRows());
-        conn.exec(QStringLiteral(
-                      "UPDATE etlapok h LEFT JOIN (SELECT KOD, SUM(ENERGIA) e, SUM(ZSIR) z, SUM(KOLESZTERI) k, "
-                      "SUM(SZENHIDRAT) sz, SUM(FEHERJE) f, SUM(CUKOR) c, SUM(SO) so, SUM(TELE_ZSIR) tz, "
-                      "SUM(TRAN_ZSIR) trz, SUM(T1) t1, SUM(T2) t2, SUM(EGYSEGAR * KESZLET) v FROM etlaptet "
-                      "WHERE %1 GROUP BY KOD) s ON s.KOD = h.KOD "
-                      "SET h.ENERGIA = COALESCE(s.e, 0), h.ZSIR = COALESCE(s.z, 0), "
-                      "h.KOLESZTERI = COALESCE(s.k, 0), h.SZENHIDRAT = COALESCE(s.sz, 0), "
-                      "h.FEHERJE = COALESCE(s.f, 0), h.CUKOR = COALESCE(s.c, 0), h.SO = COALESCE(s.so, 0), "
-                      "h.TELE_ZSIR = COALESCE(s.tz, 0), h.TRAN_ZSIR = COALESCE(s.trz, 0), "
-                      "h.T1 = COALESCE(s.t1, 0), h.T2 = COALESCE(s.t2, 0), h.egysegar = COALESCE(s.v, 0) "
-                      "WHERE h.%1")
-                      .arg(range),
-                  {fromKey, fromKey});
-        result.days = int(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM etlapok WHERE %1").arg(range), {fromKey})
-                              .toInt());
+        conn.exec(
+            QStringLiteral(
+                "UPDATE etlapok h LEFT JOIN (SELECT KOD, SUM(ENERGIA) e, SUM(ZSIR) z, SUM(KOLESZTERI) k, "
+                "SUM(SZENHIDRAT) sz, SUM(FEHERJE) f, SUM(CUKOR) c, SUM(SO) so, SUM(TELE_ZSIR) tz, "
+                "SUM(TRAN_ZSIR) trz, SUM(T1) t1, SUM(T2) t2, SUM(EGYSEGAR * KESZLET) v FROM etlaptet "
+                "WHERE %1 GROUP BY KOD) s ON s.KOD = h.KOD "
+                "SET h.ENERGIA = COALESCE(s.e, 0), h.ZSIR = COALESCE(s.z, 0), "
+                "h.KOLESZTERI = COALESCE(s.k, 0), h.SZENHIDRAT = COALESCE(s.sz, 0), "
+                "h.FEHERJE = COALESCE(s.f, 0), h.CUKOR = COALESCE(s.c, 0), h.SO = COALESCE(s.so, 0), "
+                "h.TELE_ZSIR = COALESCE(s.tz, 0), h.TRAN_ZSIR = COALESCE(s.trz, 0), "
+                "h.T1 = COALESCE(s.t1, 0), h.T2 = COALESCE(s.t2, 0), h.egysegar = COALESCE(s.v, 0) "
+                "WHERE h.%1")
+                .arg(range),
+            {fromKey, fromKey});
+        result.days =
+            int(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM etlapok WHERE %1").arg(range), {fromKey})
+                    .toInt());
     });
     return result;
 }

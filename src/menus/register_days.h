@@ -71,7 +71,7 @@ void renumberDays(db::Connection& conn);
 // days whose key is at least fromKey; onlyKey: one day only.
 struct RefreshResult {
     int days = 0, lines = 0;
-    QStringList missing; // "day key  recipe code  name" of lines left unchanged
+    QStringList missing;     // "day key  recipe code  name" of lines left unchanged
     QString message() const; // "A számitás befejeződött." and the missing ones
 };
 RefreshResult refreshDays(db::Connection& conn, const QString& fromKey, bool onlyThisDay);

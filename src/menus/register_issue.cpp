@@ -45,8 +45,8 @@ std::vector<qint64> unissuedLines(db::Connection& conn, const QString& dayKey, c
         sql += QStringLiteral(" AND LEFT(MUNKASZAM, 3) = ?");
         params << workNumber.left(3);
     }
-    const auto rows =
-        db::DbThread::instance().call([&] { return conn.select(sql + QStringLiteral(" ORDER BY id"), params); });
+    const auto rows = db::DbThread::instance().call(
+        [&] { return conn.select(sql + QStringLiteral(" ORDER BY id"), params); });
     std::vector<qint64> ids;
     for (size_t r = 0; r < rows->rowCount(); ++r) {
         if (!hu::sameKey(rows->value(r, 1).toString(), dayKey)) continue;
@@ -163,9 +163,9 @@ RegisterIssueResult issueMenuLines(db::Connection& conn, const std::vector<qint6
         for (qint64 id : planned)
             keys << id;
         // Under the lock: a line issued meanwhile stops the call.
-        const auto now = conn.select(
-            QStringLiteral("SELECT id, BIZSZAM FROM etlaptet WHERE id IN (%1)").arg(placeholders(keys.size())),
-            keys);
+        const auto now = conn.select(QStringLiteral("SELECT id, BIZSZAM FROM etlaptet WHERE id IN (%1)")
+                                         .arg(placeholders(keys.size())),
+                                     keys);
         QSet<qint64> present;
         for (size_t r = 0; r < now->rowCount(); ++r) {
             present.insert(now->value(r, 0).toLongLong());
@@ -175,7 +175,8 @@ RegisterIssueResult issueMenuLines(db::Connection& conn, const std::vector<qint6
         for (size_t i = 0; i < planned.size() && i < size_t(numbers.size()); ++i) {
             if (!present.contains(planned[i]))
                 return QStringLiteral("Egy étlapsort időközben töröltek: semmi sem került kiadásra.");
-            writes.update(QStringLiteral("etlaptet"), planned[i], {{QStringLiteral("BIZSZAM"), numbers[int(i)]}});
+            writes.update(QStringLiteral("etlaptet"), planned[i],
+                          {{QStringLiteral("BIZSZAM"), numbers[int(i)]}});
         }
         return QString();
     };

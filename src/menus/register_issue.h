@@ -11,10 +11,10 @@
 // rows' nutrients come from the articles with their waste rates, and their
 // sums with the recipe's allergens go into the head; DATUM, FIZ_HAT and
 // TELJ_DAT are the menu head's date, TELJESITVE the line's (the rows take
-// the head's date, as the posting gives every issue's rows). Recipes and articles are found by whole key in the whole tables.
-// A line whose recipe is unknown (or that has no recipe, no work number or
-// no whole number of portions) is refused and named; the others go on. A
-// row whose article is gone is skipped and named by the posting.
+// the head's date, as the posting gives every issue's rows). Recipes and articles are found by whole key in
+// the whole tables. A line whose recipe is unknown (or that has no recipe, no work number or no whole number
+// of portions) is refused and named; the others go on. A row whose article is gone is skipped and named by
+// the posting.
 #include "platform/db/connection.h"
 
 #include <QDate>

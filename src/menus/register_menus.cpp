@@ -23,12 +23,13 @@ void registerMenusForms() {
     // "2.5 Szerkesztett étlap módositása,javitása" (Ctrl+Y) and Button12: the
     // register with its detail editor, on its last day.
     registry::addLauncher(QStringLiteral("Napitlapszerkesztse1Click"), [] {
-        launch::onDemand({.button = QStringLiteral("Button12"), .beforeShow = [] { fetlapok->Table1->last(); }},
-                         fetlapok, etlapimp);
+        launch::onDemand(
+            {.button = QStringLiteral("Button12"), .beforeShow = [] { fetlapok->Table1->last(); }}, fetlapok,
+            etlapimp);
     });
     registry::addLauncher(QStringLiteral("Btn_szerk_etl_mszkentClick"), [] {
-        launch::onDemand(
-            {.button = QStringLiteral("Btn_szerk_etl_mszkent"), .beforeShow = [] { fetlapok_egymsz->Table1->last(); }},
-            fetlapok_egymsz);
+        launch::onDemand({.button = QStringLiteral("Btn_szerk_etl_mszkent"),
+                          .beforeShow = [] { fetlapok_egymsz->Table1->last(); }},
+                         fetlapok_egymsz);
     });
 }

@@ -39,19 +39,21 @@ class RegisterForms : public MenuDb {
         conn->exec("INSERT INTO etlapok (KOD, DATUM, NEV) VALUES (?, ?, ?)", {kod, d, nev});
     }
     void line(const QString& kod, const QString& munkaszam, double keszlet, const QString& bizszam = "") {
-        conn->exec("INSERT INTO etlaptet (KOD, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, ENERGIA, "
-                   "CUKOR, T1, T2, ALER1, ALER9, BIZSZAM) VALUES (?, ?, ?, '3 Ebéd ', '00010', 'Leves', ?, 50, "
-                   "2.5, 40, 300, '1', '14', ?)",
-                   {kod, kDay, munkaszam, keszlet, bizszam});
+        conn->exec(
+            "INSERT INTO etlaptet (KOD, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, ENERGIA, "
+            "CUKOR, T1, T2, ALER1, ALER9, BIZSZAM) VALUES (?, ?, ?, '3 Ebéd ', '00010', 'Leves', ?, 50, "
+            "2.5, 40, 300, '1', '14', ?)",
+            {kod, kDay, munkaszam, keszlet, bizszam});
     }
     QString sums() {
         auto r = conn->select("CHECKSUM TABLE etlapok, etlaptet");
         return r->value(0, 1).toString() + "," + r->value(1, 1).toString();
     }
     QStringList rows(const QString& where) {
-        return column("SELECT CONCAT_WS('|', KOD, DATUM, MUNKASZAM, RECEPTKOD, KESZLET, ENERGIA, CUKOR, T1, T2, "
-                      "ALER1, ALER9, BIZSZAM) FROM etlaptet WHERE " +
-                      where + " ORDER BY id");
+        return column(
+            "SELECT CONCAT_WS('|', KOD, DATUM, MUNKASZAM, RECEPTKOD, KESZLET, ENERGIA, CUKOR, T1, T2, "
+            "ALER1, ALER9, BIZSZAM) FROM etlaptet WHERE " +
+            where + " ORDER BY id");
     }
     ScriptedModal modal;
 };
@@ -82,11 +84,13 @@ TEST_F(RegisterForms, NewDayTakesTheNextSequenceKeyAndDeletesNothing) {
     });
     f.BitBtn7Click();
     EXPECT_EQ(rows("KOD <> '00013'"), others);
-    EXPECT_EQ(column("SELECT CONCAT_WS('|', KOD, DATUM, NEV, ENERGIA * 1e0) FROM etlapok WHERE KOD = '00013'"),
-              QStringList{"00013|2019-06-10|Gyártás|5000"});
-    EXPECT_EQ(column("SELECT CONCAT_WS('|', KOD, DATUM, RECEPTKOD, KESZLET * 1e0, ALER1, ALER2) FROM etlaptet "
-                     "WHERE KOD = '00013'"),
-              QStringList{"00013|2019-06-10|00010|10|1|7"});
+    EXPECT_EQ(
+        column("SELECT CONCAT_WS('|', KOD, DATUM, NEV, ENERGIA * 1e0) FROM etlapok WHERE KOD = '00013'"),
+        QStringList{"00013|2019-06-10|Gyártás|5000"});
+    EXPECT_EQ(
+        column("SELECT CONCAT_WS('|', KOD, DATUM, RECEPTKOD, KESZLET * 1e0, ALER1, ALER2) FROM etlaptet "
+               "WHERE KOD = '00013'"),
+        QStringList{"00013|2019-06-10|00010|10|1|7"});
 
     // A cancelled new day leaves no head and no lines.
     const QString before = sums();
@@ -162,7 +166,8 @@ TEST_F(RegisterForms, CopyOntoAnEmptyDateOnlyAndNotIssued) {
     EXPECT_EQ(rows("KOD = '2019.06.06'"),
               QStringList({"2019.06.06|2019-06-06|001|00010|10.0000|50.0000|2.5000|40.0000|300.0000|1|14|",
                            "2019.06.06|2019-06-06|002|00010|20.0000|50.0000|2.5000|40.0000|300.0000|1|14|"}));
-    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM etlaptet WHERE KOD = '2019.06.03' AND BIZSZAM <> ''").toInt(), 2);
+    EXPECT_EQ(
+        conn->scalar("SELECT COUNT(*) FROM etlaptet WHERE KOD = '2019.06.03' AND BIZSZAM <> ''").toInt(), 2);
 }
 
 TEST_F(RegisterForms, KeySearchIsUpperCaseAndClearedOnAMissOrPastEight) {
@@ -175,11 +180,19 @@ TEST_F(RegisterForms, KeySearchIsUpperCaseAndClearedOnAMissOrPastEight) {
         const char* text;
         const char* current;
     } steps[] = {
-        {'0', "0", "00001"},   {'0', "00", "00001"},        {'0', "000", "00001"},
-        {'1', "0001", "00012"}, {'x', "", "00012"},          {'2', "2", "2016.03.04"},
+        {'0', "0", "00001"},
+        {'0', "00", "00001"},
+        {'0', "000", "00001"},
+        {'1', "0001", "00012"},
+        {'x', "", "00012"},
+        {'2', "2", "2016.03.04"},
         {'0', "20", "2016.03.04"},
-        {'1', "201", "2016.03.04"}, {'6', "2016", "2016.03.04"}, {'.', "2016.", "2016.03.04"},
-        {'0', "2016.0", "2016.03.04"}, {'3', "2016.03", "2016.03.04"}, {'.', "2016.03.", "2016.03.04"},
+        {'1', "201", "2016.03.04"},
+        {'6', "2016", "2016.03.04"},
+        {'.', "2016.", "2016.03.04"},
+        {'0', "2016.0", "2016.03.04"},
+        {'3', "2016.03", "2016.03.04"},
+        {'.', "2016.03.", "2016.03.04"},
         {'0', "", "2016.03.04"}, // nine characters
     };
     for (const Step& s : steps) {
@@ -215,11 +228,71 @@ TEST_F(RegisterForms, OneWorkNumberModifyRewritesOnlyItsLines) {
     });
     f.BitBtn3Click();
     EXPECT_EQ(rows("LEFT(MUNKASZAM, 3) <> '001'"), others);
-    EXPECT_EQ(column("SELECT CONCAT(MUNKASZAM, '=', KESZLET * 1e0) FROM etlaptet WHERE LEFT(MUNKASZAM, 3) = '001' "
-                     "ORDER BY id"),
-              QStringList({"001=11", "001-B=30"}));
+    EXPECT_EQ(
+        column("SELECT CONCAT(MUNKASZAM, '=', KESZLET * 1e0) FROM etlaptet WHERE LEFT(MUNKASZAM, 3) = '001' "
+               "ORDER BY id"),
+        QStringList({"001=11", "001-B=30"}));
     // "Mennyi ?" of this work number's rows only.
     EXPECT_DOUBLE_EQ(conn->scalar("SELECT ENERGIA FROM etlapok").toDouble(), 50.0 * (11 + 30));
+}
+
+TEST_F(RegisterForms, EnterWalkOfTheEditorHonoursACancelledPick) {
+    head("2019.06.03", kDay);
+    line("2019.06.03", "001", 10);
+    Tfetlapok f;
+    ASSERT_TRUE(f.runCreate());
+    launch::addPicker("receptek", [](const QString&) { return launch::PickResult(); }); // "xxx"
+    launch::addPicker("Fmunkaszamok", [](const QString&) {
+        launch::PickResult p; // cancelled, but its current row counts
+        p.row.insert("KOD", "005");
+        return p;
+    });
+    modal.dialogs.push_back([&](QDialog& d) {
+        auto& e = static_cast<Tetlapimp&>(d);
+        EXPECT_EQ(e.column(), int(Tetlapimp::PosNev));
+        e.Table1->first();
+        const QString before = e.Table1->field("RECEPTKOD").asString() + e.Table1->field("NEV").asString();
+        e.setColumn(Tetlapimp::PosReceptkod);
+        e.gridEnter();
+        EXPECT_EQ(e.Table1->field("RECEPTKOD").asString() + e.Table1->field("NEV").asString(), before);
+        EXPECT_EQ(e.column(), int(Tetlapimp::PosNev));
+        e.setColumn(Tetlapimp::PosKeszlet);
+        e.gridEnter();
+        EXPECT_EQ(e.column(), int(Tetlapimp::PosSsz));
+        e.setColumn(Tetlapimp::PosMunkaszam);
+        e.gridEnter();
+        EXPECT_EQ(e.Table1->field("MUNKASZAM").asString(), "005");
+        EXPECT_EQ(e.column(), int(Tetlapimp::PosMunkaszam));
+        e.BitBtrendbenClick();
+        return int(QDialog::Accepted);
+    });
+    f.BitBtn3Click();
+    EXPECT_EQ(column("SELECT CONCAT(MUNKASZAM, '/', RECEPTKOD) FROM etlaptet"), QStringList{"005/00010"});
+}
+
+TEST_F(RegisterForms, IssueButtonsIssueOnlyWhatIsNotIssued) {
+    conn->exec("UPDATE `system` SET BIZELOSZAM = '19', LEZARTHO = '2019-05-31'");
+    conn->exec(
+        "INSERT INTO cikktorzs (KOD, NEV, AFA, KESZLET, EGYSEGAR) VALUES ('A1', 'Liszt', '27', 50, 10)");
+    conn->exec("INSERT INTO recepttet (KOD, CIKKSZAM, NEV, KESZLET) VALUES ('00010', 'A1', 'Liszt', 1)");
+    head("2019.06.03", kDay);
+    line("2019.06.03", "001", 10, "18-00005");
+    line("2019.06.03", "002", 20);
+    line("2019.06.03", "003", 30);
+    Tfetlapok f;
+    ASSERT_TRUE(f.runCreate());
+    f.Table2->first(); // issued already: nothing happens
+    const QString before = sums();
+    f.Btn_anyagkiadasegyClick();
+    EXPECT_EQ(sums(), before);
+    f.Table2->next();
+    f.Btn_anyagkiadasegyClick();
+    EXPECT_TRUE(modal.messages.empty()); // one line: no message of its own
+    f.Button_osszesClick();
+    EXPECT_TRUE(modal.saw("A kiadások elészültek."));
+    EXPECT_EQ(column("SELECT BIZSZAM FROM etlaptet ORDER BY id"),
+              QStringList({"18-00005", "19-00001", "19-00002"}));
+    EXPECT_DOUBLE_EQ(conn->scalar("SELECT KESZLET FROM cikktorzs").toDouble(), 50 - 2 - 3);
 }
 
 } // namespace

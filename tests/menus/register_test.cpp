@@ -3,6 +3,8 @@
 // column, copies, the refresh from the recipes, the issue rules and the
 // one-work-number rewrite.
 #include "data/schema.h"
+#include "fixtures/gen_register_days.h"
+#include "fixtures/generator.h"
 #include "master/articles_error.h"
 #include "menufixture.h"
 #include "menus/register_days.h"
@@ -26,15 +28,16 @@ class Register : public MenuDb {
     }
     // A line with every column filled, distinct per n.
     void fullLine(const QString& kod, int n, const QString& munkaszam = "001", const QString& bizszam = "") {
-        conn->exec("INSERT INTO etlaptet (KOD, DATUM, NEV, MUNKASZAM, ETKNAPSZAK, SORSZAM, KESZLET, BESZAR, "
-                   "EGYSEGAR, MEGYSEG, RECEPTKOD, ERTEK, SZURO, RAKTARSZAM, IDOKOD, ZSIR, KOLESZTERI, ENERGIA, "
-                   "FEHERJE, SZENHIDRAT, BIZSZAM, CUKOR, SO, T1, T2, T3, TELE_ZSIR, TRAN_ZSIR, HULLADAEK, "
-                   "ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, ALER9) VALUES (?, ?, ?, ?, "
-                   "'3 Ebéd ', ?, ?, 1.5, 2.25, 'adag', ?, 3.5, 1, '00001', '123456', 4.1, 5.2, ?, 6.3, 7.4, ?, "
-                   "8.5, 9.6, ?, 11.25, 12.5, 13.75, 14.125, 15.5, '1', '2', '3', '4', '5', '6', '7', '8', "
-                   "'14')",
-                   {kod, kDay, QStringLiteral("Étel %1").arg(n), munkaszam, QString::number(n % 1000), n + 1,
-                    QStringLiteral("%1").arg(n % 100, 5, 10, QLatin1Char('0')), 1000 + n, bizszam, n * 0.5});
+        conn->exec(
+            "INSERT INTO etlaptet (KOD, DATUM, NEV, MUNKASZAM, ETKNAPSZAK, SORSZAM, KESZLET, BESZAR, "
+            "EGYSEGAR, MEGYSEG, RECEPTKOD, ERTEK, SZURO, RAKTARSZAM, IDOKOD, ZSIR, KOLESZTERI, ENERGIA, "
+            "FEHERJE, SZENHIDRAT, BIZSZAM, CUKOR, SO, T1, T2, T3, TELE_ZSIR, TRAN_ZSIR, HULLADAEK, "
+            "ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, ALER9) VALUES (?, ?, ?, ?, "
+            "'3 Ebéd ', ?, ?, 1.5, 2.25, 'adag', ?, 3.5, 1, '00001', '123456', 4.1, 5.2, ?, 6.3, 7.4, ?, "
+            "8.5, 9.6, ?, 11.25, 12.5, 13.75, 14.125, 15.5, '1', '2', '3', '4', '5', '6', '7', '8', "
+            "'14')",
+            {kod, kDay, QStringLiteral("Étel %1").arg(n), munkaszam, QString::number(n % 1000), n + 1,
+             QStringLiteral("%1").arg(n % 100, 5, 10, QLatin1Char('0')), 1000 + n, bizszam, n * 0.5});
     }
     // Every column of the day's lines but id, in stored order.
     QStringList dayRows(const QString& kod, const QString& extra = QString()) {
@@ -46,10 +49,11 @@ class Register : public MenuDb {
                       {kod});
     }
     void article(const QString& kod, double keszlet, double price, double kiadMe = 0, double hulladek = 0) {
-        conn->exec("INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, OKESZLET, ERTEK, OERTEK, EGYSEGAR, "
-                   "KIAD_ME, HULLADEK, KALORIA, FEHERJE) VALUES (?, ?, 'kg', '27', ?, ?, ?, ?, ?, ?, ?, 500, 20)",
-                   {kod, "Anyag " + kod, keszlet, keszlet, keszlet * price, keszlet * price, price, kiadMe,
-                    hulladek});
+        conn->exec(
+            "INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, OKESZLET, ERTEK, OERTEK, EGYSEGAR, "
+            "KIAD_ME, HULLADEK, KALORIA, FEHERJE) VALUES (?, ?, 'kg', '27', ?, ?, ?, ?, ?, ?, ?, 500, 20)",
+            {kod, "Anyag " + kod, keszlet, keszlet, keszlet * price, keszlet * price, price, kiadMe,
+             hulladek});
     }
     void recipe(const QString& kod, int adagszam, const QStringList& allergens = {}) {
         Recipe r{kod, "Étel " + kod, adagszam};
@@ -65,18 +69,22 @@ class Register : public MenuDb {
     }
     qint64 menuLine(const QString& recept, double portions, const QString& munkaszam = "001-A",
                     const QString& bizszam = "") {
-        conn->exec("INSERT INTO etlaptet (KOD, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, BIZSZAM) "
-                   "VALUES (?, ?, ?, '3 Ebéd ', ?, ?, ?, ?)",
-                   {"2019.06.03", kDay, munkaszam, recept, "Étel " + recept, portions, bizszam});
+        conn->exec(
+            "INSERT INTO etlaptet (KOD, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, BIZSZAM) "
+            "VALUES (?, ?, ?, '3 Ebéd ', ?, ?, ?, ?)",
+            {"2019.06.03", kDay, munkaszam, recept, "Étel " + recept, portions, bizszam});
         return qint64(conn->lastInsertId());
     }
-    double num(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params).toDouble(); }
+    double num(const QString& sql, const QVariantList& params = {}) {
+        return conn->scalar(sql, params).toDouble();
+    }
     QString text(const QString& sql, const QVariantList& params = {}) {
         return conn->scalar(sql, params).toString();
     }
     QString checksums() {
-        auto r = conn->select("CHECKSUM TABLE mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, "
-                              "etlaptet");
+        auto r =
+            conn->select("CHECKSUM TABLE mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, "
+                         "etlaptet");
         QStringList out;
         for (size_t i = 0; i < r->rowCount(); ++i)
             out << r->value(i, 1).toString();
@@ -187,8 +195,9 @@ TEST_F(Register, RefreshCopiesRecipeValuesAndSumsTheDays) {
     conn->exec("UPDATE etlaptet SET RECEPTKOD = '00010'");
     for (const char* k : {"00002", "00003"}) {
         fullLine(k, 2);
-        conn->exec("UPDATE etlaptet SET RECEPTKOD = '00010', KESZLET = 4 WHERE KOD = ? AND id = LAST_INSERT_ID()",
-                   {k});
+        conn->exec(
+            "UPDATE etlaptet SET RECEPTKOD = '00010', KESZLET = 4 WHERE KOD = ? AND id = LAST_INSERT_ID()",
+            {k});
     }
     fullLine("00002", 3);
     conn->exec("UPDATE etlaptet SET RECEPTKOD = '77777', KESZLET = 2 WHERE id = LAST_INSERT_ID()");
@@ -257,9 +266,10 @@ TEST_F(Register, IssueOfALineFollowsTheRegistersRules) {
     const menus::RegisterIssueResult r = menus::issueMenuLines(*conn, {id}, kDay, "2019.06");
     ASSERT_TRUE(r.ok) << r.message().toStdString();
     ASSERT_EQ(r.numbers, QStringList{"19-00001"});
-    EXPECT_EQ(text("SELECT CONCAT_WS('/', AVKOD, ADAGSZAM, RECEPT, BIZSZAM, UIKOD, DATUM, TELJ_DAT, TELJESITVE, "
-                   "ALER1) FROM mszkifej"),
-              "001/25/00010/3 Ebéd /3/2019-06-03/2019-06-03/2019-06-04/7");
+    EXPECT_EQ(
+        text("SELECT CONCAT_WS('/', AVKOD, ADAGSZAM, RECEPT, BIZSZAM, UIKOD, DATUM, TELJ_DAT, TELJESITVE, "
+             "ALER1) FROM mszkifej"),
+        "001/25/00010/3 Ebéd /3/2019-06-03/2019-06-03/2019-06-04/7");
     // 25 portions of a 10-portion recipe: × 2.5, rounded to the unit 0.5 (2.5).
     // The rows take the head's date, as the posting gives every issue's rows.
     EXPECT_EQ(text("SELECT CONCAT_WS('/', KESZLET, AVKOD, DATUM) FROM mktet"), "2.5/001/2019-06-03");
@@ -311,17 +321,19 @@ TEST_F(Register, AllIssuesTheUnissuedLinesAndRefusesUnknownRecipes) {
         const double issued = num("SELECT SUM(KESZLET) FROM mktet WHERE CIKKSZAM = ?", {a});
         EXPECT_GT(issued, 0);
         EXPECT_NEAR(num("SELECT KESZLET FROM cikktorzs WHERE KOD = ?", {a}), before[i] - issued, 1e-9);
-        EXPECT_EQ(text("SELECT GROUP_CONCAT(l.KESZLET) FROM mszkifej_ossz h JOIN mktet_ossz l ON l.KOD = h.KOD "
-                       "WHERE l.CIKKSZAM = ?",
-                       {a}),
-                  QString::number(issued));
+        EXPECT_EQ(
+            text("SELECT GROUP_CONCAT(l.KESZLET) FROM mszkifej_ossz h JOIN mktet_ossz l ON l.KOD = h.KOD "
+                 "WHERE l.CIKKSZAM = ?",
+                 {a}),
+            QString::number(issued));
         ++i;
     }
     EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej_ossz"), 1);
 
     // Again: nothing left but the refused line.
     const QString after = checksums();
-    const auto again = menus::issueMenuLines(*conn, menus::unissuedLines(*conn, "2019.06.03"), kDay, "2019.06");
+    const auto again =
+        menus::issueMenuLines(*conn, menus::unissuedLines(*conn, "2019.06.03"), kDay, "2019.06");
     EXPECT_TRUE(again.ok);
     EXPECT_TRUE(again.numbers.isEmpty());
     EXPECT_EQ(checksums(), after);
@@ -355,6 +367,32 @@ TEST_F(Register, IssueRefusalsWriteNothing) {
         EXPECT_TRUE(r.numbers.isEmpty());
         EXPECT_EQ(checksums(), before);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Register, GeneratedRegisterDaysFollowTheSequenceAmongTheDateKeys) {
+    fixtures::KitchenSize size;
+    size.articles = 60;
+    size.partners = 2;
+    size.recipes = 20;
+    size.workNumbers = 5;
+    fixtures::generateKitchen(*conn, size, 3);
+    head("2019.06.03");
+    head("00007");
+    const fixtures::RegisterDayCounts counts = fixtures::generateRegisterDays(*conn, {30, kDay, 4, 14}, 5);
+    EXPECT_EQ(counts.days, 30);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM etlaptet"), counts.lines);
+    EXPECT_EQ(column("SELECT MIN(KOD) FROM etlapok WHERE KOD > '00007'"), QStringList{"00008"});
+    EXPECT_EQ(menus::nextDayKey(*conn), "00038");
+    // Every line under its head, with a recipe that exists and the day's date.
+    EXPECT_EQ(
+        num("SELECT COUNT(*) FROM etlaptet l LEFT JOIN etlapok h ON h.KOD = l.KOD AND h.DATUM = l.DATUM "
+            "WHERE h.id IS NULL"),
+        0);
+    EXPECT_TRUE(menus::refreshDays(*conn, "00008", false).missing.isEmpty());
 }
 
 } // namespace
