@@ -301,3 +301,26 @@ TEST_F(Nutrition, ChartDaysAndAverages) {
     EXPECT_EQ(c.bottom.max, 10);
     EXPECT_FALSE(c.legend);
 }
+
+TEST_F(Nutrition, MealGroupsAndTheMenuSheet) {
+    dish("2019.06.03", "100", "1 Reggeli", kExample);
+    dish("2019.06.03", "100", "3 Ebéd", kExample);
+    dish("2019.06.03", "100", "3 Ebéd", kExample);
+    dish("2019.06.03", "200", "3 Ebéd", kExample);
+
+    // Meal footers inside the work-number footers, each restarting its sums.
+    Tnapienergialistarecept_etktip meals(oneDay("2019.06.03"));
+    const report::Document& doc = prepared(meals);
+    EXPECT_EQ(named(doc, "etkezes_energia_kcal"), QStringList({"500,00", "1000,00", "500,00"}));
+    EXPECT_EQ(named(doc, "munkaszam_energia_kcal"), QStringList({"1500,00", "500,00"}));
+    EXPECT_EQ(named(doc, "etkezes_felirat").value(0), "Étkezés összesen ");
+    EXPECT_EQ(named(doc, "cukor"), QStringList({"15,00", "15,00", "15,00", "15,00"}));
+
+    // The menu sheet: the meal without its code, the energies only, no totals.
+    Tnapietlaprecept sheet(oneDay("2019.06.03"));
+    const report::Document& s = prepared(sheet);
+    EXPECT_EQ(named(s, "etkjelleg"), QStringList({"Reggeli", "Ebéd", "Ebéd", "Ebéd"}));
+    EXPECT_EQ(named(s, "feherjeenergia").value(0), "16,16"); // P 4.1, D 4.12
+    EXPECT_TRUE(named(s, "munkaszam_energia").isEmpty());
+    EXPECT_EQ(named(s, "munkaszam_munkaszam"), QStringList({"100", "200"}));
+}

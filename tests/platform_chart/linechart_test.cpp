@@ -27,6 +27,7 @@ TEST(LineChart, DrawsItsModel) {
     EXPECT_EQ(x->titleText(), "Napok száma ");
     EXPECT_EQ(x->min(), 0);
     EXPECT_EQ(x->max(), 30);
+    EXPECT_EQ(x->tickCount(), 7); // every fifth day
     EXPECT_EQ(y->min(), 0);
     EXPECT_GE(y->max(), 40);
     // A line per series and square markers for the first.

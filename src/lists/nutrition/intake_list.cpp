@@ -105,8 +105,8 @@ double IntakeList::numX(int col) const {
     return at;
 }
 
-QVariant IntakeList::footValue(const Level& level, const NumCol& c) const {
-    const report::Report& r = const_cast<IntakeList*>(this)->report();
+QVariant IntakeList::footValue(const Level& level, const NumCol& c) {
+    const report::Report& r = report();
     auto sum = [&](const QString& f) { return r.aggregate(sumName(level.name, f)); };
     switch (c.foot) {
     case Foot::Sum:

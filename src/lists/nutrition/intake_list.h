@@ -106,7 +106,7 @@ class IntakeList : public ListFrame {
     void buildLevel(report::Group& g, const Level& level);
     double x(int col) const;
     double numX(int col) const;
-    QVariant footValue(const Level& level, const NumCol& c) const;
+    QVariant footValue(const Level& level, const NumCol& c);
 
     IntakeDecl m_decl;
     std::unique_ptr<db::Query> m_rows;

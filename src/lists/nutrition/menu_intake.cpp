@@ -27,36 +27,46 @@ Variant variantOf(MenuMember m) {
 const QString k000 = QStringLiteral("0.000");
 const QString k00 = QStringLiteral("0.00");
 
+// A number column whose total prints red above the limit it shows in the group header.
+NumCol limited(const char* cap1, const char* cap2, const char* field, const QString& mask,
+               const char* limit) {
+    NumCol c{cap1, cap2, field, mask, limit};
+    c.colour = Colour::Upper;
+    c.limit = limit;
+    return c;
+}
+
+// A share column: its footer is the share of the summed energy in the summed szenergia.
+NumCol share(const char* cap1, const char* cap2, const char* field, const char* energy, const char* limit) {
+    NumCol c = limited(cap1, cap2, field, k000, limit);
+    c.foot = Foot::Share;
+    c.footField = energy;
+    return c;
+}
+
 // The columns of the one-day list; the other members change a few.
 std::vector<NumCol> oneDayCols() {
-    std::vector<NumCol> c;
-    c.push_back({"Energia", "( Kcal )", "energia_kcal", k00, "a_energia", "k_energia"});
-    c.back().colour = Colour::Energy;
-    c.back().width = 17;
-    c.push_back({"Energia", "( Kjoule )", "ENERGIA", k00});
-    c.back().width = 17;
-    c.push_back({"Összes", "fehérje ( g )", "FEHERJE", k00});
-    c.push_back({"fehérje", "ener. ( % )", "feherjeenergia_sz", k000, "a_feherje"});
-    c.back().foot = Foot::Share, c.back().footField = "feherjeenergia", c.back().colour = Colour::Upper,
-    c.back().limit = "a_feherje";
-    c.push_back({"Ö. zsir", "( g )", "ZSIR", k00});
-    c.push_back({"Zsir energia", "( % )", "zsirenergia_sz", k000, "a_zsir"});
-    c.back().foot = Foot::Share, c.back().footField = "zsirenergia", c.back().colour = Colour::Upper,
-    c.back().limit = "a_zsir";
-    c.push_back({"Ö.szénh.", "( g )", "SZENHIDRAT", k00});
-    c.push_back({"Szénhidr.", "energia ( % )", "szenhidratenergia_sz", k000, "a_szenhidrat"});
-    c.back().foot = Foot::Share, c.back().footField = "szenhidratenergia", c.back().colour = Colour::Upper,
-    c.back().limit = "a_szenhidrat";
-    c.push_back({"H.cukor ", "energia ( % )", "cukorenergia_sz", k000, "a_cukor"});
-    c.back().foot = Foot::SugarMenu;
-    c.push_back({"Koleszterin", "( mg )", "KOLESZTERI", k00, "a_koleszterin"});
-    c.back().colour = Colour::Upper, c.back().limit = "a_koleszterin";
-    c.push_back({"Só", "( g )", "cso", k00, "a_so"});
-    c.back().colour = Colour::Upper, c.back().limit = "a_so";
-    c.push_back({"Na", "( mg )", "T2", k00});
-    c.push_back({"Telít.zsír", "( g )", "TELE_ZSIR", k00});
-    c.push_back({"Kalcium", "( mg )", "T1", k00, "a_kalcium"});
-    return c;
+    NumCol kcal{"Energia", "( Kcal )", "energia_kcal", k00, "a_energia", "k_energia"};
+    kcal.colour = Colour::Energy;
+    kcal.width = 17;
+    NumCol kj{"Energia", "( Kjoule )", "ENERGIA", k00};
+    kj.width = 17;
+    NumCol sugar{"H.cukor ", "energia ( % )", "cukorenergia_sz", k000, "a_cukor"};
+    sugar.foot = Foot::SugarMenu;
+    return {kcal,
+            kj,
+            {"Összes", "fehérje ( g )", "FEHERJE", k00},
+            share("fehérje", "ener. ( % )", "feherjeenergia_sz", "feherjeenergia", "a_feherje"),
+            {"Ö. zsir", "( g )", "ZSIR", k00},
+            share("Zsir energia", "( % )", "zsirenergia_sz", "zsirenergia", "a_zsir"),
+            {"Ö.szénh.", "( g )", "SZENHIDRAT", k00},
+            share("Szénhidr.", "energia ( % )", "szenhidratenergia_sz", "szenhidratenergia", "a_szenhidrat"),
+            sugar,
+            limited("Koleszterin", "( mg )", "KOLESZTERI", k00, "a_koleszterin"),
+            limited("Só", "( g )", "cso", k00, "a_so"),
+            {"Na", "( mg )", "T2", k00},
+            {"Telít.zsír", "( g )", "TELE_ZSIR", k00},
+            {"Kalcium", "( mg )", "T1", k00, "a_kalcium"}};
 }
 
 NumCol* col(std::vector<NumCol>& cols, const char* field) {

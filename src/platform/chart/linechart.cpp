@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace chart {
 
@@ -44,6 +45,13 @@ void LineChartView::setChart(const LineChart& c) {
     x->setTitleText(c.bottom.title);
     x->setRange(c.bottom.min, c.shownMax(c.bottom, false));
     x->setLabelFormat(QStringLiteral("%d"));
+    // Whole-number ticks on a fixed bottom axis: every day up to 10, else every fifth.
+    const double range = c.bottom.max - c.bottom.min;
+    if (c.bottom.fixedMax && range >= 1 && range == std::floor(range)) {
+        const int span = int(range);
+        const int step = span <= 10 || span % 5 != 0 ? 1 : 5;
+        x->setTickCount(std::min(span / step + 1, 31));
+    }
     auto* y = new QValueAxis;
     y->setTitleText(c.left.title);
     y->setRange(c.left.min, c.shownMax(c.left, true));
