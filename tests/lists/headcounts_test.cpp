@@ -2,6 +2,8 @@
 // documents, totalled, written back to them; the register's days.
 #include "lists/norms/headcounts.h"
 #include "listfixture.h"
+#include "lists/norms/mszdatumletszam.h"
+#include "support/scripted_modal.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,24 @@ TEST_F(Headcounts, WriteBackTouchesOnlyOpenSingleDocuments) {
     EXPECT_EQ(w.closed, QStringList({"102 reggeli: 00004"}));
     EXPECT_TRUE(w.text().contains("00001, 00002"));
     EXPECT_TRUE(w.text().contains("00004"));
+}
+
+TEST_F(Headcounts, EditorReadsTheDayTotalsAndReportsWhatItCouldNotWriteBack) {
+    head("00001", "2019.06.03", "101", "3 Ebéd ", 40);
+    head("00002", "2019.06.03", "101", "3 Ebéd ", 2);
+    head("00003", "2019.06.03", "102", "1 Reggeli", 12.5);
+    ScriptedModal modal;
+    Tmszdatumletszam form;
+    ASSERT_TRUE(form.runCreate());
+    form.aktdatum->setDate(day("2019.06.03"));
+    form.Button_datum->click();
+    EXPECT_EQ(form.osszesen[0]->text(), "     12");
+    EXPECT_EQ(form.osszesen[2]->text(), "     42");
+    EXPECT_EQ(form.Table1->recordCount(), 2);
+    form.Button_visszairas->click();
+    ASSERT_EQ(modal.messages.size(), 1u);
+    EXPECT_TRUE(modal.messages[0].text.contains("101 ebed: 00001, 00002"));
+    EXPECT_EQ(portions("00003"), 12);
 }
 
 TEST_F(Headcounts, RegisterDaysAreMadeOnceAndReset) {

@@ -1,7 +1,9 @@
 // The food-cost norm lists: largest portions per meal and day, money sums,
 // the scratch columns of the work numbers, totals from the numbers, and a
 // cancelled dialog that changes nothing.
+#include "app/datumtol.h"
 #include "app/datumtolig.h"
+#include "app/inputdlg1.h"
 #include "app/registry.h"
 #include "lists/norms/norm_lists.h"
 #include "lists/norms/register_norms.h"
@@ -57,6 +59,7 @@ TEST_F(NormLists, IssuesCountTheLargestPortionsAndSumTheValues) {
     // Norm money 83 x 400 + 10 x 200 = 35 200 against 50 400 spent.
     EXPECT_EQ(named(doc, "nft_ertek").value(0), "35 200-");
     EXPECT_EQ(named(doc, "kulonbozet"), QStringList({"-15 695-"}));
+    EXPECT_EQ(named(doc, "norma_ebed_fo"), QStringList({"88"})); // headcounts are no money
 }
 
 TEST_F(NormLists, MenusArePricedFromTheirRecipeByWholeCode) {
@@ -142,6 +145,39 @@ TEST_F(NormLists, ACancelledRangeChangesNothing) {
     EXPECT_EQ(scratch("101", "EBED_FO"), 40);
     delete datumtolig;
     datumtolig = nullptr;
+}
+
+TEST_F(NormLists, LaunchersAreRegisteredAndRefuseABadDayCount) {
+    registerNormListsForms();
+    for (const char* h : {"Napianyagkiadsanyagcoportszerint1Click", "Napianyagkiadsanyagcoportszerint2Click",
+                          "N272A10napilelmiszerfelhasznlsrtke1Click", "N10napianyagkiadsanyagcoportszerint2Click",
+                          "NapianyagkiadsanyagcoportszerintCsakmunkaszm1Click",
+                          "NapianyagkiadsanyagcoportszerintXnapsszesitveCsakmunkaszm1Click", "Normaszmts1Click",
+                          "Napianyagkiadsanyagcoportszerint3Click", "N10napianyagkiadsanyagcoportszerint1Click",
+                          "N442aXnapianyagkiadsanyagcsoportszerintrtkben1Click", "Munkaszmdtumltszm2Click",
+                          "Nomaszmitsakiadsiltszmokalapjn1Click", "N473Munkaszmdtumltszm1Click",
+                          "NormaszmitssszesitUJ1Click", "Munkaszmanyagcsoportnorma1Click"})
+        EXPECT_TRUE(registry::hasLauncher(h)) << h;
+    // 2.7.5 with a day count that is no whole number: a message, no list.
+    datumtol = new Tdatumtol;
+    inputdlg1 = new Tinputdlg1;
+    ScriptedModal modal;
+    modal.dialogs.push_back([](QDialog&) {
+        datumtol->dDatumtol->setDate(QDate(2019, 6, 3));
+        return int(QDialog::Accepted);
+    });
+    modal.dialogs.push_back([](QDialog&) {
+        EXPECT_EQ(inputdlg1->inputdlg1->text(), "30");
+        inputdlg1->inputdlg1->setText("tíz");
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(registry::runLauncher("NapianyagkiadsanyagcoportszerintXnapsszesitveCsakmunkaszm1Click"));
+    EXPECT_EQ(modal.dialogCount, 2);
+    EXPECT_TRUE(modal.saw("nem egész szám: \"tíz\""));
+    delete datumtol;
+    datumtol = nullptr;
+    delete inputdlg1;
+    inputdlg1 = nullptr;
 }
 
 TEST(NormParams, TypedWholeNumbers) {

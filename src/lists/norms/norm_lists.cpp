@@ -364,8 +364,12 @@ void NormList::layout() {
         s.label(label, {0, line, 68, kRow}).font.bold = true;
         for (int m = 0; m < norms::kMeals; ++m) {
             const QString f = norms::mealFields()[size_t(m)];
-            if (heads)
-                sum(f + QStringLiteral("_FO"), {x0 + m * mw, line, 12, kRow}, prefix + f.toLower() + "_fo");
+            if (heads) {
+                Element& h = s.aggregate(report::AggregateFunc::Sum, f + QStringLiteral("_FO"),
+                                         {x0 + m * mw, line, 12, kRow}, QStringLiteral("0."));
+                h.name = prefix + f.toLower() + QStringLiteral("_fo");
+                h.font.bold = true;
+            }
             sum(suffix == QLatin1String("_nft") ? f.toLower() + suffix : f + suffix,
                 {x0 + m * mw + 13, line, mw - 15, kRow}, prefix + f.toLower() + suffix.toLower());
         }
