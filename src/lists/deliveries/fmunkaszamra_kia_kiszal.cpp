@@ -163,6 +163,8 @@ void Tfmunkaszamra_kia_kiszal::formCreate() {
 }
 
 void Tfmunkaszamra_kia_kiszal::formActivate() {
+    // The second version shows what the planner may have generated meanwhile.
+    if (m_version == Version::Second && Table1->isActive()) reread();
     DBGrid3->setFocus();
 }
 
