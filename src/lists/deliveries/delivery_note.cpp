@@ -93,11 +93,15 @@ void DeliveryNote::build() {
     ph.label(head("KISZALLITA"), QRectF(30, 44, 60, 6)).font = bold;
     ph.label(QStringLiteral("Étkezés tipusa:"), QRectF(0, 54, 30, 6));
     ph.hLine(0, 64, 190);
-    ph.label(QStringLiteral("Munkaszám"), QRectF(0, 66, 40, 6)).font = bold;
-    ph.label(QStringLiteral("Étel megnevezése"), QRectF(62, 66, 50, 6)).font = bold;
-    ph.label(QStringLiteral("Teljes mennyiség"), QRectF(112, 66, 30, 6)).font = bold;
-    ph.label(QStringLiteral("Egy adag mennyisége"), QRectF(142, 66, 30, 6)).font = bold;
-    ph.label(QStringLiteral("Hőfoka °C"), QRectF(172, 66, 18, 6)).font = bold;
+    // The column captions in a smaller type, so the long ones keep to their columns.
+    TextStyle captionStyle = bold;
+    captionStyle.pointSize = 8;
+    ph.label(QStringLiteral("Munkaszám"), QRectF(0, 66, 40, 6)).font = captionStyle;
+    ph.label(QStringLiteral("Étel megnevezése"), QRectF(62, 66, 50, 6)).font = captionStyle;
+    ph.label(QStringLiteral("Teljes mennyiség"), QRectF(112, 66, 29, 6), Qt::AlignRight).font = captionStyle;
+    ph.label(QStringLiteral("Egy adag mennyisége"), QRectF(142, 66, 31, 6), Qt::AlignRight).font =
+        captionStyle;
+    ph.label(QStringLiteral("Hőfoka °C"), QRectF(174, 66, 16, 6), Qt::AlignRight).font = captionStyle;
     ph.hLine(0, 73, 190);
 
     report::Band& d = r.detail();

@@ -87,13 +87,13 @@ Tfmunkaszamra_kia_kiszal::Tfmunkaszamra_kia_kiszal(Version version, QWidget* par
     grid->addWidget(DBGrid2, 1, 0, 1, 2);
 
     auto* side = new QVBoxLayout;
-    side->addWidget(new QLabel(QStringLiteral("Bizonylat ker."), this));
-    betuk = new QLineEdit(this);
+    side->addWidget(new QLabel(QStringLiteral("Bizonylat ker.")));
+    betuk = new QLineEdit;
     betuk->setObjectName(QStringLiteral("betuk"));
     betuk->setToolTip(QStringLiteral("Számlakereső ablak"));
     side->addWidget(betuk);
     auto button = [this, side](const QString& text, const QString& hint) {
-        auto* b = new QPushButton(text, this);
+        auto* b = new QPushButton(text);
         b->setToolTip(hint);
         side->addWidget(b);
         return b;
@@ -118,7 +118,7 @@ Tfmunkaszamra_kia_kiszal::Tfmunkaszamra_kia_kiszal(Version version, QWidget* par
         {"<", [this] { Table1->prior(); }},     {">", [this] { Table1->next(); }},
         {">>", [this] { Table1->moveBy(10); }}, {">|", [this] { Table1->last(); }}};
     for (const auto& [text, move] : moves) {
-        auto* b = new QPushButton(QLatin1String(text), this);
+        auto* b = new QPushButton(QLatin1String(text));
         b->setFixedWidth(30);
         connect(b, &QPushButton::clicked, this, [this, move = move] {
             move();
@@ -130,7 +130,11 @@ Tfmunkaszamra_kia_kiszal::Tfmunkaszamra_kia_kiszal(Version version, QWidget* par
     side->addStretch();
     BitBtvege =
         button(QStringLiteral("Kilépés"), second ? QString() : QStringLiteral("Kilépés érvényes adattal"));
-    grid->addLayout(side, 0, 2, 2, 1);
+    auto* sidePanel = new QWidget(this);
+    sidePanel->setLayout(side);
+    sidePanel->setFixedWidth(230);
+    grid->addWidget(sidePanel, 0, 2, 2, 1);
+    grid->setColumnStretch(0, 1);
     connect(BitBtn3, &QPushButton::clicked, this, &Tfmunkaszamra_kia_kiszal::correct);
     connect(DBGrid3, &ui::DBGrid::rowDoubleClicked, this, &Tfmunkaszamra_kia_kiszal::correct);
     connect(SpeedButton3, &QPushButton::clicked, this, [this] { printNote(true); });
@@ -163,6 +167,8 @@ void Tfmunkaszamra_kia_kiszal::formCreate() {
 }
 
 void Tfmunkaszamra_kia_kiszal::formActivate() {
+    // The second version shows what the planner may have generated meanwhile.
+    if (m_version == Version::Second && Table1->isActive()) reread();
     DBGrid3->setFocus();
 }
 

@@ -212,6 +212,8 @@ void Tmszkiimp_kiszal::formActivate() {
     m_opened = true;
     DBGrid1->setFocus();
     DBGrid1->setCurrentCell(0, cMsz);
+    // Every opening starts with the receiver's choice.
+    chooseReceiver();
 }
 
 void Tmszkiimp_kiszal::showRows() {
