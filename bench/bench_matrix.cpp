@@ -28,22 +28,6 @@ namespace {
 
 const int kSamples = 15;
 
-std::pair<double, double> interleavedMedians(const std::function<void()>& measured,
-                                             const std::function<void()>& baseline) {
-    std::vector<double> a, b;
-    for (int i = 0; i < kSamples; ++i) {
-        QElapsedTimer t;
-        t.start();
-        measured();
-        a.push_back(t.nsecsElapsed() / 1e9);
-        t.restart();
-        baseline();
-        b.push_back(t.nsecsElapsed() / 1e9);
-    }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[a.size() / 2], b[b.size() / 2]};
-}
 
 } // namespace
 
@@ -93,7 +77,7 @@ int main(int argc, char** argv) {
                     {day})
             .toULongLong();
     if (articles == 0 || articles != distinctArticles) std::abort();
-    const auto [made, base] = interleavedMedians(build, aggregate);
+    const auto [made, base] = bench::interleavedMedians(build, aggregate, kSamples);
     const double printed = bench::medianSeconds(
         [&] {
             Tnapikiadaslistaelokalk_ciksz_matrix_msz list(day, dayText);
@@ -124,7 +108,7 @@ int main(int argc, char** argv) {
     collect();
     groupBy();
     if (recipes == 0 || recipes > grouped) std::abort();
-    const auto [freq, freqBase] = interleavedMedians(collect, groupBy);
+    const auto [freq, freqBase] = bench::interleavedMedians(collect, groupBy, kSamples);
     const double listed = bench::medianSeconds(
         [&] {
             Tgyakorisaglista list(monthText);

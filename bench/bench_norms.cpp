@@ -31,22 +31,6 @@ namespace {
 
 const int kSamples = 11;
 
-std::pair<double, double> interleavedMedians(const std::function<void()>& measured,
-                                             const std::function<void()>& baseline) {
-    std::vector<double> a, b;
-    for (int i = 0; i < kSamples; ++i) {
-        QElapsedTimer t;
-        t.start();
-        measured();
-        a.push_back(t.nsecsElapsed() / 1e9);
-        t.restart();
-        baseline();
-        b.push_back(t.nsecsElapsed() / 1e9);
-    }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[a.size() / 2], b[b.size() / 2]};
-}
 
 } // namespace
 
@@ -105,7 +89,7 @@ int main(int argc, char** argv) {
     aggregate();
     // Both sides sum the same lines.
     if (std::abs(collected - summed) > 1e-6 * std::max(1.0, summed)) std::abort();
-    const auto [ages, agesBase] = interleavedMedians(walk, aggregate);
+    const auto [ages, agesBase] = bench::interleavedMedians(walk, aggregate, kSamples);
     const int lines =
         conn.scalar(QStringLiteral("SELECT COUNT(*) FROM etlaptet WHERE DATUM BETWEEN ? AND ?"), {from, to})
             .toInt();
@@ -146,7 +130,7 @@ int main(int argc, char** argv) {
     norm();
     query();
     if (heads != sqlHeads) std::abort();
-    const auto [normed, normBase] = interleavedMedians(norm, query);
+    const auto [normed, normBase] = bench::interleavedMedians(norm, query, kSamples);
     const int docs = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mszkifej WHERE DATUM BETWEEN ? AND ?"),
                                  {month, monthEnd})
                          .toInt();

@@ -29,22 +29,6 @@ namespace {
 
 const int kSamples = 15;
 
-std::pair<double, double> interleavedMedians(const std::function<void()>& measured,
-                                             const std::function<void()>& baseline) {
-    std::vector<double> a, b;
-    for (int i = 0; i < kSamples; ++i) {
-        QElapsedTimer t;
-        t.start();
-        measured();
-        a.push_back(t.nsecsElapsed() / 1e9);
-        t.restart();
-        baseline();
-        b.push_back(t.nsecsElapsed() / 1e9);
-    }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[a.size() / 2], b[b.size() / 2]};
-}
 
 } // namespace
 
@@ -95,7 +79,7 @@ int main(int argc, char** argv) {
     listed();
     aggregate();
     if (rows == 0 || groups == 0) std::abort();
-    const auto [list, listBase] = interleavedMedians(listed, aggregate);
+    const auto [list, listBase] = bench::interleavedMedians(listed, aggregate, kSamples);
     const double printed = bench::medianSeconds(
         [&] {
             nutrition::Tnapienergialistarecept30 l(choice);
@@ -132,7 +116,7 @@ int main(int argc, char** argv) {
     charted();
     byDay();
     if (std::abs(total - summed) > 1e-6 * std::max(1.0, summed)) std::abort();
-    const auto [chart, chartBase] = interleavedMedians(charted, byDay);
+    const auto [chart, chartBase] = bench::interleavedMedians(charted, byDay, kSamples);
     bench::report(
         "intake_chart30", chart, chartBase, 2,
         {QStringLiteral("work_number=%1").arg(wn), QStringLiteral("kcal=%1").arg(total, 0, 'f', 1)});

@@ -24,6 +24,25 @@ double medianSeconds(const std::function<void()>& f, int runs, bool warmUp) {
     return t[t.size() / 2];
 }
 
+std::pair<double, double> interleavedMedians(const std::function<void()>& measured,
+                                             const std::function<void()>& baseline, int samples,
+                                             const std::function<void()>& after) {
+    std::vector<double> a, b;
+    for (int i = 0; i < samples; ++i) {
+        QElapsedTimer t;
+        t.start();
+        measured();
+        a.push_back(t.nsecsElapsed() / 1e9);
+        t.restart();
+        baseline();
+        b.push_back(t.nsecsElapsed() / 1e9);
+        if (after) after();
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return {a[a.size() / 2], b[b.size() / 2]};
+}
+
 void report(const QString& name, double measured, double baseline, double goal, const QStringList& values) {
     const double ratio = baseline > 0 ? measured / baseline : 0;
     QStringList items = values;

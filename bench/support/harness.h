@@ -6,11 +6,19 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 namespace bench {
 
 // Median wall time in seconds of `runs` runs of f (after one warm-up run when warmUp).
 double medianSeconds(const std::function<void()>& f, int runs, bool warmUp = true);
+
+// Median times in seconds of the two sides over `samples` turns, measured in
+// turns so that both see the same load of the machine; after (when given) runs
+// untimed after each baseline sample.
+std::pair<double, double> interleavedMedians(const std::function<void()>& measured,
+                                             const std::function<void()>& baseline, int samples,
+                                             const std::function<void()>& after = {});
 
 // Prints the figure's line; values are "key=value" items.
 void report(const QString& name, double measured, double baseline, double goal, const QStringList& values = {});
