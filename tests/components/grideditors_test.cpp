@@ -1,5 +1,6 @@
 // Editors of the filtering grid: the date picker's stored values, the
 // custom colour entry, the memo dialog of a read-only grid, password echo.
+#include "components/controls/rdbimage.h"
 #include "components/grid/rdbgrid.h"
 #include "components/pictures/rpictool.h"
 #include "platform/db/memtable.h"
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@ struct Days {
         t.addField("SZIN", FieldType::String, 20);
         t.addField("MEGJ", FieldType::Memo);
         t.addField("JELSZO", FieldType::String, 20);
+        t.addField("KEP", FieldType::Blob);
         t.open();
         t.append();
         t.field("IDO").setValue(QDateTime(QDate(2019, 5, 1), QTime(13, 30)));
@@ -147,5 +150,29 @@ TEST(GridEditors, AReadOnlyMemoNeverWrites) {
     w.g->ShowMemo(d.t.field("MEGJ"));
     EXPECT_TRUE(okEnabled);
     EXPECT_EQ(d.t.field("MEGJ").asString(), "átírva");
+    d.t.cancel();
+}
+
+TEST(GridEditors, ThePictureDialogEditsOnlyAnEditableCell) {
+    Days d;
+    ScriptedModal modal;
+    Grid w(&d.t);
+    bool readOnly = false;
+    QStringList enabled;
+    modal.onDialog = [&](QDialog& dlg) {
+        readOnly = dlg.findChild<TrDBImage*>()->ReadOnly;
+        enabled.clear();
+        for (QAction* a : dlg.findChild<QToolBar*>()->actions())
+            if (!a->isSeparator() && a->isEnabled()) enabled << a->text();
+        return int(QDialog::Rejected);
+    };
+    w.g->setReadOnly(true);
+    w.g->ShowGraphic(d.t.field("KEP"));
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(enabled, QStringList({"Mentés fájlba", "Másolás"}));
+    w.g->setReadOnly(false);
+    w.g->ShowGraphic(d.t.field("KEP"));
+    EXPECT_FALSE(readOnly);
+    EXPECT_EQ(enabled.size(), 5);
     d.t.cancel();
 }

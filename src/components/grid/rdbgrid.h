@@ -467,6 +467,9 @@ class TrDBGrid : public ui::DBGrid {
     // The memo dialog: editable only when the cell may be edited; OK writes
     // the text back (a read-only dialog never writes).
     void ShowMemo(const db::Field& f);
+    // The picture dialog: the picture control bound to the field edits it
+    // itself; load, paste and clear only when the cell may be edited.
+    void ShowGraphic(const db::Field& f);
 
     // ------------------------------------------------------------ field groups
     // FieldsGroups is ini text: a section per group named

@@ -1,7 +1,9 @@
 // Editing a cell of the filtering grid beyond typing: the date picker, the
 // colour dialog behind the custom colour entry, password echo in the editor
 // and the memo dialog.
+#include "components/controls/rdbimage.h"
 #include "components/dbhelpers.h"
+#include "components/rdlg.h"
 #include "components/grid/rdbgrid.h"
 #include "components/grid/rdbgrid_p.h"
 #include "components/pictures/rpictool.h"
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -171,4 +174,56 @@ void TrDBGrid::ShowMemo(const db::Field& f) {
     end.movePosition(QTextCursor::End);
     memo->setTextCursor(end);
     if (ui::execModal(dialog) == QDialog::Accepted && isEdit) f.setAsString(memo->toPlainText());
+}
+
+// ---------------------------------------------------------------- picture dialog
+
+void TrDBGrid::ShowGraphic(const db::Field& f) {
+    if (!f.isValid()) return;
+    try {
+        const int col = GetFieldNameColumnIndex(f.name());
+        if (col >= 0 && ActiveRow() >= 0) setCurrentIndex(model()->index(ActiveRow(), col));
+        QDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("%1_%2_GraphicForm")
+                                 .arg(parentWidget() ? parentWidget()->objectName() : QString(), objectName()));
+        dialog.setWindowTitle(f.def().displayLabel.isEmpty() ? f.name() : f.def().displayLabel);
+        dialog.resize(360, 275);
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* tools = new QToolBar(&dialog);
+        layout->addWidget(tools);
+        auto* image = new TrDBImage(&dialog);
+        image->setObjectName(QStringLiteral("DBImg"));
+        image->setDataSource(f.dataSet());
+        image->setDataField(f.name());
+        layout->addWidget(image, 1);
+        const bool isEdit = BeginCellEdit();
+        image->ReadOnly = !isEdit;
+        QAction* load = tools->addAction(QStringLiteral("Betöltés fájlból"));
+        QAction* save = tools->addAction(QStringLiteral("Mentés fájlba"));
+        tools->addSeparator();
+        QAction* copy = tools->addAction(QStringLiteral("Másolás"));
+        QAction* paste = tools->addAction(QStringLiteral("Beilleszt"));
+        tools->addSeparator();
+        QAction* clear = tools->addAction(QStringLiteral("Kivág"));
+        for (QAction* a : {load, paste, clear})
+            a->setEnabled(isEdit);
+        connect(load, &QAction::triggered, image, [image] {
+            const QString file = rlib::OpenDialogExecute(QString(), QString(), QString());
+            if (!file.isEmpty()) image->LoadFromFile(file);
+        });
+        connect(save, &QAction::triggered, image, [image] {
+            const QString file = rlib::SaveDialogExecute(QString(), QString(), QString());
+            if (!file.isEmpty()) image->SaveAsFile(file);
+        });
+        connect(copy, &QAction::triggered, image, [image] { image->CopyImageToClipboard(); });
+        connect(paste, &QAction::triggered, image, [image] { image->PasteImageFromClipboard(); });
+        connect(clear, &QAction::triggered, image, [image] { image->CutImageToClipboard(); });
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+        buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Bezár"));
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        ui::execModal(dialog);
+    } catch (const std::exception& e) {
+        rlib::MsgError(QString::fromUtf8(e.what()));
+    }
 }
