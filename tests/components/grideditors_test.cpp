@@ -176,3 +176,22 @@ TEST(GridEditors, ThePictureDialogEditsOnlyAnEditableCell) {
     EXPECT_EQ(enabled.size(), 5);
     d.t.cancel();
 }
+
+TEST(GridEditors, TheEditorsEllipsisButtonOpensThePicker) {
+    Days d;
+    Grid w(&d.t);
+    w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
+    w.select(2); // the whole-day number column edits as text with a button
+    static_cast<QAbstractItemView*>(w.g)->edit(w.g->currentIndex());
+    QApplication::processEvents();
+    QAction* button = nullptr;
+    for (QLineEdit* line : w.g->findChildren<QLineEdit*>())
+        if (auto* a = line->findChild<QAction*>("EllipsisButton")) button = a;
+    ASSERT_TRUE(button);
+    button->trigger();
+    auto* picker = qobject_cast<QDateEdit*>(w.g->DateTimePicker());
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->date(), QDate::currentDate());
+    d.t.cancel();
+}

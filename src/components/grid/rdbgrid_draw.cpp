@@ -7,9 +7,11 @@
 #include "components/grid/rdbgrid.h"
 #include "components/grid/rdbgrid_p.h"
 #include "components/rcustomglyphs.h"
+#include "platform/ui/guarded.h"
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
@@ -95,6 +97,28 @@ QWidget* TrDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     TColumn* c = m_grid->Column(index.column());
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && c && m_grid->IsFieldAsPassword(c->Field()))
         line->setEchoMode(QLineEdit::Password);
+    // An ellipsis button (and F4) for the date picker and ellipsis columns.
+    QLineEdit* line = qobject_cast<QLineEdit*>(editor);
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) line = combo->lineEdit();
+    if (line && c && (c->ButtonStyle == cbsEllipsis || m_grid->UsesDateTimePicker(c->Field()))) {
+        QPixmap dots(12, 12);
+        dots.fill(Qt::transparent);
+        {
+            QPainter dp(&dots);
+            dp.setPen(Qt::NoPen);
+            dp.setBrush(Qt::black);
+            for (int i = 0; i < 3; ++i)
+                dp.drawRect(1 + i * 4, 8, 2, 2);
+        }
+        QAction* button = line->addAction(QIcon(dots), QLineEdit::TrailingPosition);
+        button->setObjectName(QStringLiteral("EllipsisButton"));
+        button->setShortcut(QKeySequence(Qt::Key_F4));
+        button->setShortcutContext(Qt::WidgetShortcut);
+        QPointer<TrDBGrid> grid = m_grid;
+        QObject::connect(button, &QAction::triggered, line, [grid] {
+            if (grid) ui::guarded([&] { grid->EditButtonClick(); });
+        });
+    }
     return editor;
 }
 
@@ -104,7 +128,13 @@ void TrDBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 
 void TrDBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                     const QModelIndex& index) const {
+    TColumn* c = m_grid->Column(index.column());
+    const db::Field f = c ? c->Field() : db::Field();
+    const bool color = f.isValid() && m_grid->IsFieldAsColor(f);
+    const QString oldText = color ? f.asString() : QString();
     if (m_editors) m_editors->setModelData(editor, model, index);
+    // The custom colour entry asks the colour dialog.
+    if (color) m_grid->EditColorValue(f, oldText);
 }
 
 void TrDBGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
