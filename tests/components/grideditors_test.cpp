@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -150,6 +151,17 @@ TEST(GridEditors, AReadOnlyMemoNeverWrites) {
     w.g->ShowMemo(d.t.field("MEGJ"));
     EXPECT_TRUE(okEnabled);
     EXPECT_EQ(d.t.field("MEGJ").asString(), "átírva");
+    // Without "Enter-t kér" the Enter key closes the dialog with OK.
+    modal.dialogs.push_back([](QDialog& dlg) {
+        dlg.findChild<QAction*>("mnEnter")->setChecked(false);
+        auto* memo = dlg.findChild<QPlainTextEdit*>();
+        memo->setPlainText("harmadik");
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(memo, &enter);
+        return dlg.result();
+    });
+    w.g->ShowMemo(d.t.field("MEGJ"));
+    EXPECT_EQ(d.t.field("MEGJ").asString(), "harmadik");
     d.t.cancel();
 }
 

@@ -13,7 +13,10 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -22,6 +25,27 @@
 namespace {
 
 constexpr int kCustomColorEntry = 20;
+
+class MemoEnterFilter : public QObject {
+  public:
+    MemoEnterFilter(QDialog* dialog, QAction* enter, QPushButton* ok)
+        : QObject(dialog), m_dialog(dialog), m_enter(enter), m_ok(ok) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && !m_enter->isChecked()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+                if (m_ok->isEnabled()) m_dialog->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QDialog* m_dialog;
+    QAction* m_enter;
+    QPushButton* m_ok;
+};
 
 } // namespace
 
@@ -170,6 +194,36 @@ void TrDBGrid::ShowMemo(const db::Field& f) {
     const bool isEdit = BeginCellEdit();
     memo->setReadOnly(!isEdit);
     buttons->button(QDialogButtonBox::Ok)->setEnabled(isEdit);
+    // "Tulajdonságok": Enter and Tab kept by the memo, line wrapping; "Ablak": the font.
+    auto* menu = new QMenuBar(&dialog);
+    layout->setMenuBar(menu);
+    QMenu* options = menu->addMenu(QStringLiteral("Tulajdonságok"));
+    QAction* enter = options->addAction(QStringLiteral("Enter-t kér"));
+    QAction* tab = options->addAction(QStringLiteral("Tab-ot kér"));
+    QAction* wrap = options->addAction(QStringLiteral("Sortörés"));
+    enter->setObjectName(QStringLiteral("mnEnter"));
+    tab->setObjectName(QStringLiteral("mnTab"));
+    wrap->setObjectName(QStringLiteral("mnWrap"));
+    for (QAction* a : {enter, tab, wrap})
+        a->setCheckable(true);
+    enter->setChecked(true);
+    wrap->setChecked(true);
+    const auto apply = [memo, tab, wrap] {
+        memo->setTabChangesFocus(!tab->isChecked());
+        memo->setLineWrapMode(wrap->isChecked() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        memo->setHorizontalScrollBarPolicy(wrap->isChecked() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    };
+    for (QAction* a : {tab, wrap})
+        connect(a, &QAction::toggled, memo, apply);
+    apply();
+    QMenu* window = menu->addMenu(QStringLiteral("Ablak"));
+    connect(window->addAction(QStringLiteral("Betű...")), &QAction::triggered, memo, [memo] {
+        QFont font = memo->font();
+        if (rlib::SelectFontDlg(font)) memo->setFont(font);
+    });
+    // Without "Enter-t kér" the Enter key closes the dialog with OK.
+    auto* enterFilter = new MemoEnterFilter(&dialog, enter, buttons->button(QDialogButtonBox::Ok));
+    memo->installEventFilter(enterFilter);
     QTextCursor end = memo->textCursor();
     end.movePosition(QTextCursor::End);
     memo->setTextCursor(end);
