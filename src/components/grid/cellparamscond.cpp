@@ -24,4 +24,5 @@ void TCellParamsCondList::Delete(int i) {
 void TCellParamsCondList::ResetCond() {
     for (auto& c : m_items)
         c->LastRecordId = 0;
+    m_summaries.clear();
 }

@@ -352,16 +352,17 @@ void TrDBGrid::headerSectionMoved(int, int oldVisual, int newVisual) {
         const QSignalBlocker block(m_header);
         m_header->moveSection(newVisual, oldVisual);
     }
+    m_columnMoved = true;
     QTimer::singleShot(0, this, [this, oldVisual, newVisual] {
         ui::guarded([&] {
-            if (CheckColumnDrag(oldVisual, newVisual)) MoveColumn(oldVisual, newVisual);
+            if (CheckColumnDrag(oldVisual, newVisual)) {
+                MoveColumn(oldVisual, newVisual);
+                ColumnMoved(oldVisual, newVisual);
+            }
         });
     });
 }
 
-bool TrDBGrid::CheckColumnDrag(int, int) {
-    return true;
-}
 
 void TrDBGrid::headerSectionResized(int logical, int, int newSize) {
     if (m_applyingWidths || m_pushing || newSize <= 0) return;
@@ -380,6 +381,7 @@ void TrDBGrid::headerSectionResized(int logical, int, int newSize) {
 void TrDBGrid::Loaded() {
     if (m_loaded) return;
     m_loaded = true;
+    m_fieldsGroupsDefault = FieldsGroups;
     if (!m_optionsEx2.ActivateOptionsEx2) convertOptionsEx();
     if (GlobalCfg().rDBGridCfg.FilterMultiFieldForcedOn) m_optionsEx2.Filters.MultiFieldFilter = true;
     InitTitlePopupItems();

@@ -16,12 +16,15 @@
 #include "components/grid/columnfilters.h"
 #include "components/grid/rdbgridbands.h"
 #include "components/grid/rdbgridoptions.h"
+#include "components/grid/rdbgridsort.h"
 #include "components/grid/summaries.h"
 #include "components/zelkcompconfig.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QElapsedTimer>
+#include <QDateTime>
 #include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 
@@ -147,6 +150,19 @@ class TrDBGridFilterUi {
     // Moves a visible editor onto its column's bar again.
     virtual void PlaceTextFilterEditor(TrDBGrid* grid) = 0;
     virtual void OpenFunnelFilter(TrDBGrid* grid, int column) = 0;
+};
+
+// The field group a field belongs to (FieldsGroups).
+struct TGroupInfo {
+    db::Field Field;
+    bool IsGrouped = false; // a member of a group with an id above 0
+    int GroupID = -1;
+    QString GroupTitle;
+    TColor TitleFontColor = clNone, GroupLineColor = clNone;
+    bool IsMaster = false;
+    db::Field MasterField;
+    QString ContentCollapsed; // "<<FIELD>>" tokens filled from the record
+    bool GroupLocked = false;
 };
 
 class TrDBGrid : public ui::DBGrid {
@@ -381,6 +397,122 @@ class TrDBGrid : public ui::DBGrid {
     void ScanGridDataset(int reason, int maxCount, bool all,
                          const std::function<void(db::DataSet& ds, int i)>& callback);
 
+    // ------------------------------------------------------------ sorting
+    // The grid keeps the order as texts; a sorter or a handler applies it.
+    TrDBGridCustomSorter* Sorter() const { return m_sorter; }
+    void SetSorter(TrDBGridCustomSorter* sorter) { m_sorter = sorter; }
+    std::function<void(TrDBGrid* g, db::DataSet* ds, const QString& sortFieldName, bool sortDesc,
+                       bool& accept)>
+        OnChangeSort;
+    std::function<void(TrDBGrid* g, db::DataSet* ds, const TSortFieldNames& names,
+                       const TSortDirections& directions, bool& accept)>
+        OnChangeSortEx;
+    std::function<void(TrDBGrid* g, TColumn* column)> OnTitleClick;
+    // 1-based position of the field in SortFieldName, 0 when absent (or empty).
+    int PosInSortField(const QString& fieldName) const;
+    bool GetSortDirection(const QString& fieldName) const; // true: descending
+    TSortFieldNames SortFieldNamesArr() const;
+    TSortDirections SortDirectionsArr() const;
+    bool ChangeSort(const QString& newSortFieldName, bool newSortDesc);
+    bool ChangeSortEx(const QString& newSortFieldName, const QString& newSortDirections);
+    bool ReSort();
+    // A click on a column's title (Shift: add the column to the order).
+    virtual void TitleClick(TColumn* column, bool shift);
+
+    // ------------------------------------------------------------ cell kinds and paste
+    // Pictures of the data images (DataImages picks them by index).
+    QList<QImage> DataImageList;
+    // The data image of the field's value at a view row (-1: the current
+    // record) from the DataImages table; false when its section sets none.
+    bool DataImageLookup(const db::Field& f, int row, TDataImageDef& def) const;
+    // "min;max;kind;colour from;colour to" of FieldsAsDataBar ("*text": the text itself).
+    bool Fields_GetDataBarSettings(const QString& fieldName, double& minValue, double& maxValue,
+                                   TrDataBarText& valueType, TColor& colorFrom, TColor& colorTo) const;
+    void Fields_SetDataBarSettings(const QString& fieldName, double minValue, double maxValue,
+                                   TrDataBarText valueType, TColor colorFrom, TColor colorTo);
+    // "steps;kind;colour of all;colour done" of FieldsAsStatusBar.
+    bool Fields_GetStatusBarSettings(const QString& fieldName, int& steps, TrStatusBarType& barType,
+                                     TColor& colorAll, TColor& colorDone) const;
+    void Fields_SetStatusBarSettings(const QString& fieldName, int steps, TrStatusBarType barType,
+                                     TColor colorAll, TColor colorDone);
+    // Pastes the clipboard's copy text from the selected column on: over the
+    // current and following records, or as new records.
+    void PasteData(bool addAsNewRecs);
+    void PasteText(const QString& text, bool addAsNewRecs);
+    // The centred text of a dbtPercent data bar ("40%").
+    static QString DataBarPercentText(double fraction);
+
+    // ------------------------------------------------------------ editors
+    // The date picker (a QDateEdit with its calendar), made on first use.
+    enum TDateTimePickerAction { dpaSetDate, dpaGetDate, dpaShow, dpaHide };
+    // A handler that sets done takes the action over (and may change the date).
+    std::function<void(TrDBGrid* g, TDateTimePickerAction action, QDateTime& dateTime, bool& done)>
+        DateTimePickerEvent;
+    std::function<void(TrDBGrid* g)> OnEditButtonClick;
+    QWidget* DateTimePicker() const { return m_datePicker; }
+    virtual QWidget* CreateDateTimePicker();
+    virtual void SetDateTimePickerDate(const QDateTime& d);
+    virtual QDateTime GetDateTimePickerDate();
+    virtual void ShowDateTimePicker(const QRect& rect);
+    // The picker's day goes into the selected field: midnight of that day,
+    // or the whole-day number for a field listed in FieldsAsDate.
+    void DateTimePickerChange();
+    void DateTimePickerCloseUp();
+    // The ellipsis button (or F4): the date picker on a date field (on today
+    // for an empty date), else OnEditButtonClick.
+    virtual void EditButtonClick();
+    // A colour field set to the custom entry asks the colour dialog; on
+    // cancel the field gets oldText back. True when a colour was chosen.
+    bool EditColorValue(const db::Field& f, const QString& oldText);
+    // The memo dialog: editable only when the cell may be edited; OK writes
+    // the text back (a read-only dialog never writes).
+    void ShowMemo(const db::Field& f);
+    // The picture dialog: the picture control bound to the field edits it
+    // itself; load, paste and clear only when the cell may be edited.
+    void ShowGraphic(const db::Field& f);
+
+    // ------------------------------------------------------------ field groups
+    // FieldsGroups is ini text: a section per group named
+    // "id::title::title colour::line colour::collapsed template::locked",
+    // entries the member fields, the master "M", the others "0".
+    int Fields_GetGroupList(QStringList& groupList, QList<int>* ids = nullptr) const;
+    QString Fields_GetGroupDefinition(int groupID) const;
+    static bool Fields_GetGroupSettings(const QString& definition, int& groupID, QString& groupTitle,
+                                        QString& contentCollapsed, TColor& titleFontColor, TColor& groupLineColor,
+                                        bool& groupLocked);
+    bool Fields_GetGroupSettings(const QString& definition, int& groupID, QString& groupTitle,
+                                 QString& contentCollapsed, TColor& titleFontColor, TColor& groupLineColor,
+                                 bool& groupLocked, QStringList* fieldList) const;
+    QString Fields_SetGroupSettings(int groupID, const QString& groupTitle, const QString& contentCollapsed,
+                                    TColor titleFontColor, TColor groupLineColor, bool groupLocked,
+                                    const QStringList* fieldList);
+    TGroupInfo GetFieldGroupInfo(const db::Field& f) const;
+    // The same while groups are off (the title painter's AlwaysUseGroupColors).
+    TGroupInfo groupInfoForced(const db::Field& f) const;
+    TGroupInfo ColumnGroupInfo(int column, bool skipHidden) const;
+    bool IsCollapsedGroupMaster(int column) const;
+    bool IsExpandedGroupMaster(int column) const;
+    bool IsFieldGroupMasterVisible(const db::Field& f) const;
+    bool IsFieldGroupMasterExpanded(const db::Field& f) const;
+    // Puts every group's members right after their master (hidden with a
+    // hidden master); restoreDefaults takes back the groups read at loading.
+    void FixedGroupedCol(bool switchGroupOn, bool restoreDefaults);
+    void SetGroupMembersVisible(int groupID, bool visible);
+    void CollapseGroup(int groupID) { SetGroupMembersVisible(groupID, false); }
+    void ExpandGroup(int groupID) { SetGroupMembersVisible(groupID, true); }
+    void CollapseGroup(const db::Field& f);
+    void ExpandGroup(const db::Field& f);
+    void CollapseAll();
+    void ExpandAll();
+    // The collapsed master's template filled from the record at a view row (-1: current).
+    bool GetGroupContentText(const db::Field& f, QString& text, int row = -1) const;
+    QString GetTitleText(const TColumn* column) const;
+    // After a column moved: a master takes its members along.
+    void ColumnMoved(int fromIndex, int toIndex);
+    // The collapse button of a title cell's group band (empty when groups are off).
+    QRect GroupButtonRect(const QRect& cellRect, QPoint* centre = nullptr) const;
+    bool IsOverGroupButton(const QRect& cellRect, const QPoint& pt, TGroupInfo& info, int column) const;
+
     // ------------------------------------------------------------ layout
     void RefreshLayout();
     int DataRowHeight() const { return m_dataRowHeight; }
@@ -577,6 +709,14 @@ class TrDBGrid : public ui::DBGrid {
     // The text a cell shows (the column's mask, else the field's display text).
     QString cellDisplayText(int row, const db::Field& f, const TColumn* column = nullptr) const;
     void drawGlyph(QPainter& p, const QRect& r, int glyphIndex, TColor fontColor, bool recolor) const;
+    // The group band of a title cell: button and bracket line.
+    void paintGroupBand(QPainter& p, const QRect& cellRect, int column, TColor titleFontColor) const;
+    // A data image of the cell (looked up unless a handler set one); false when none.
+    bool paintDataImage(QPainter& p, const QRect& rect, int row, const db::Field& f, const TColumn* c,
+                        TDataImageDef& def);
+    // Colour swatch, data bar and status bar of a text cell.
+    void paintCellKinds(QPainter& p, const QRect& rect, QRect& textRect, int row, const db::Field& f,
+                        const TColumn* c, bool& defaultText);
 
     TrDBGridModel* m_model = nullptr;
     TrDBGridHeader* m_header = nullptr;
@@ -608,6 +748,10 @@ class TrDBGrid : public ui::DBGrid {
            m_fontColorFiltered = rgbColor(0, 0, 128);
     QString m_sortFieldName, m_sortDirections;
     bool m_sortDesc = false;
+    QPointer<TrDBGridCustomSorter> m_sorter;
+    bool m_columnMoved = false; // a title was moved during the press
+    QStringList m_fieldsGroupsDefault; // FieldsGroups as loaded
+    QPointer<QWidget> m_datePicker;
     TColumnWidth m_columnWidth = cwNone;
     int m_titleLines = 1, m_rowFixHeight = 0, m_rowLines = 1;
     TVerticalAlignment m_rowVerticalAlign = taAlignTop;

@@ -7,9 +7,12 @@
 #include "components/grid/rdbgrid.h"
 #include "components/grid/rdbgrid_p.h"
 #include "components/rcustomglyphs.h"
+#include "platform/ui/guarded.h"
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPaintEvent>
@@ -89,7 +92,34 @@ void TrDBGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 QWidget* TrDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const {
-    return m_editors ? m_editors->createEditor(parent, option, index) : nullptr;
+    QWidget* editor = m_editors ? m_editors->createEditor(parent, option, index) : nullptr;
+    // A password field is typed with the grid's password character hidden.
+    TColumn* c = m_grid->Column(index.column());
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && c && m_grid->IsFieldAsPassword(c->Field()))
+        line->setEchoMode(QLineEdit::Password);
+    // An ellipsis button (and F4) for the date picker and ellipsis columns.
+    QLineEdit* line = qobject_cast<QLineEdit*>(editor);
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) line = combo->lineEdit();
+    if (line && c && (c->ButtonStyle == cbsEllipsis || m_grid->UsesDateTimePicker(c->Field()))) {
+        QPixmap dots(12, 12);
+        dots.fill(Qt::transparent);
+        {
+            QPainter dp(&dots);
+            dp.setPen(Qt::NoPen);
+            dp.setBrush(Qt::black);
+            for (int i = 0; i < 3; ++i)
+                dp.drawRect(1 + i * 4, 8, 2, 2);
+        }
+        QAction* button = line->addAction(QIcon(dots), QLineEdit::TrailingPosition);
+        button->setObjectName(QStringLiteral("EllipsisButton"));
+        button->setShortcut(QKeySequence(Qt::Key_F4));
+        button->setShortcutContext(Qt::WidgetShortcut);
+        QPointer<TrDBGrid> grid = m_grid;
+        QObject::connect(button, &QAction::triggered, line, [grid] {
+            if (grid) ui::guarded([&] { grid->EditButtonClick(); });
+        });
+    }
+    return editor;
 }
 
 void TrDBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -98,7 +128,13 @@ void TrDBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 
 void TrDBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                     const QModelIndex& index) const {
+    TColumn* c = m_grid->Column(index.column());
+    const db::Field f = c ? c->Field() : db::Field();
+    const bool color = f.isValid() && m_grid->IsFieldAsColor(f);
+    const QString oldText = color ? f.asString() : QString();
     if (m_editors) m_editors->setModelData(editor, model, index);
+    // The custom colour entry asks the colour dialog.
+    if (color) m_grid->EditColorValue(f, oldText);
 }
 
 void TrDBGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -145,6 +181,10 @@ TCellDrawParams TrDBGrid::CellDrawParams(int row, int column, bool selected) con
     if (highlight) p.FontColor = clHighlightText;
     const TColor startFontColor = p.FontColor;
     auto* self = const_cast<TrDBGrid*>(this);
+    // The cell conditions first: the handlers may override their colours.
+    if (f.isValid() && self->m_cellConds.Count() > 0)
+        self->m_cellConds.GetFieldCond(f, row, p.Font, p.FontColor, bg, p.DataImage, p.ActiveRow, highlight,
+                                       false);
     // A column without a field asks no handler (its cell stays empty).
     if (OnGetCellParams && f.isValid())
         OnGetCellParams(self, f, row, p.Font, p.FontColor, bg, p.ActiveRow, highlight);
@@ -249,7 +289,9 @@ void TrDBGrid::PaintDataCell(QPainter& p, const QRect& rect, int row, int column
             const int fi = f.index();
             const Qt::Alignment align = c->EffectiveAlignment();
             QRect textRect = rect.adjusted(2, 2, -3, -2);
-            if (IsFieldAsBoolean(f)) {
+            if (paintDataImage(p, rect, row, f, c, params.DataImage)) {
+                // The data image (and its text) stands for the value.
+            } else if (IsFieldAsBoolean(f)) {
                 drawGlyph(p, rect, TrGlyphsRec::CheckIndex(FieldAsBooleanValue(f, row)), params.FontColor,
                           recolor);
             } else if (ShowsAsGraphic(f)) {
@@ -270,6 +312,14 @@ void TrDBGrid::PaintDataCell(QPainter& p, const QRect& rect, int row, int column
                 }
             } else {
                 bool defaultText = true;
+                QString groupText;
+                if (m_optionsEx2.Groups.Active() && GetGroupContentText(f, groupText, row)) {
+                    p.save();
+                    p.setClipRect(rect);
+                    p.drawText(textRect, int(align | Qt::AlignVCenter | Qt::TextSingleLine), groupText);
+                    p.restore();
+                    defaultText = false;
+                }
                 if (IsFieldAsPassword(f)) {
                     QString mask;
                     for (const QString& line : FieldsAsPassword) {
@@ -281,6 +331,8 @@ void TrDBGrid::PaintDataCell(QPainter& p, const QRect& rect, int row, int column
                     p.drawText(textRect, int(align | Qt::AlignVCenter | Qt::TextSingleLine), mask);
                     defaultText = false;
                 }
+                if (!FieldsAsColor.isEmpty() || !FieldsAsDataBar.isEmpty() || !FieldsAsStatusBar.isEmpty())
+                    paintCellKinds(p, rect, textRect, row, f, c, defaultText);
                 if (defaultText) {
                     QString text = cellDisplayText(row, f, c);
                     Qt::Alignment v = Qt::AlignVCenter;
@@ -534,27 +586,26 @@ void TrDBGrid::PaintTitleCell(QPainter& p, const QRect& rect, int column, bool p
         funnel = QRect(f.right() - funnelW - 1, f.top(), funnelW + 2, f.height());
         content.setRight(funnel.left() - 2);
     }
-    const QStringList sortNames = m_sortFieldName.split(u',', Qt::SkipEmptyParts);
-    int sortPos = 0;
-    for (int i = 0; i < sortNames.size(); ++i)
-        if (sortNames[i].trimmed().compare(c->FieldName(), Qt::CaseInsensitive) == 0 &&
-            !c->FieldName().isEmpty()) {
-            sortPos = i + 1;
-            break;
-        }
+    const int sortPos = PosInSortField(c->FieldName());
     const int sortW = GlobalGlyphs().SortWidth(scale);
     if (sortPos >= 1 && minW < content.width() - sortW - 2) {
         sort = QRect(content.right() - sortW - 1, content.top(), sortW + 2, content.height());
         content.setRight(sort.left() - 2);
     }
-    QString caption = c->TitleCaption();
+    if (m_optionsEx2.Groups.Active() || m_optionsEx2.Groups.AlwaysUseGroupColors()) {
+        const TGroupInfo gi = groupInfoForced(c->Field());
+        if (gi.IsGrouped && gi.TitleFontColor != clNone) tfColor = gi.TitleFontColor;
+    }
+    if (m_optionsEx2.Groups.Active()) paintGroupBand(p, rect, column, tfColor);
+    QString caption = GetTitleText(c);
     bool rotate = m_optionsEx2.FixedCell.RotateTitleText();
     if (OnGetFixedRowState) OnGetFixedRowState(this, column, c, tf, tfColor, caption, rotate);
     p.setFont(tf);
     p.setPen(qc(tfColor));
     drawTitleText(*this, p, content, caption, c->Title.Alignment, rotate, m_titleLines);
     if (!sort.isEmpty()) {
-        drawGlyph(p, sort, TrGlyphsRec::SortIndex(m_sortDesc), clBlack, false);
+        const bool desc = (m_sorter || OnChangeSortEx) ? GetSortDirection(c->FieldName()) : m_sortDesc;
+        drawGlyph(p, sort, TrGlyphsRec::SortIndex(desc), clBlack, false);
         p.save();
         p.setPen(Qt::NoPen);
         p.setBrush(qc(m_fontColor));

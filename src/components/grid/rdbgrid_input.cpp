@@ -118,8 +118,9 @@ void TrDBGrid::titleMousePress(QMouseEvent* e, const QPoint& gp) {
     const bool inBand = gp.y() - m_header->geometry().top() < m_titleLineText.SumHeight;
     // A press in the title line, a filter bar or a funnel is the grid's own:
     // the header sees none of it (no moving or sizing starts).
-    const bool handled =
-        c.Y == kTitleRow && (inBand || InTextBar(rect, gp, true, c.X) || OnFunnelButton(rect, gp, c.X));
+    TGroupInfo group;
+    const bool handled = c.Y == kTitleRow && (inBand || InTextBar(rect, gp, true, c.X) ||
+                                              OnFunnelButton(rect, gp, c.X) || IsOverGroupButton(rect, gp, group, c.X));
     m_header->m_swallowed = handled;
     if (handled) {
         setFocus();
@@ -133,18 +134,28 @@ void TrDBGrid::titleMousePress(QMouseEvent* e, const QPoint& gp) {
     }
 }
 
-void TrDBGrid::titleMouseRelease(QMouseEvent*, const QPoint& gp) {
+void TrDBGrid::titleMouseRelease(QMouseEvent* e, const QPoint& gp) {
     const TGridCoord c = MouseCell(gp);
     bool openFunnel = false;
+    bool titleClick = false;
     if (!m_isDblClick && c == m_downCoord && c.Y == kTitleRow && c.X >= 0) {
         const QRect rect = TitleCellRect(c.X);
-        if (InTextBar(rect, gp, true, c.X)) {
+        TGroupInfo group;
+        if (IsOverGroupButton(rect, gp, group, c.X)) {
+            // The band's button collapses or expands the group.
+            SetGroupMembersVisible(group.GroupID, !IsExpandedGroupMaster(c.X));
+        } else if (InTextBar(rect, gp, true, c.X)) {
             ShowTextFilter(c.X);
         } else if (OnFunnelButton(rect, gp, c.X)) {
             // A second click on the funnel of the drop-down just closed only closes it.
             openFunnel = FilterDlgLastColIdx != c.X;
+        } else {
+            // Only a pushed title counts, and not when a column was moved by the press.
+            titleClick = m_isPushing && !m_columnMoved && e;
         }
     }
+    m_columnMoved = false;
+    if (titleClick) TitleClick(Column(c.X), e->modifiers() & Qt::ShiftModifier);
     if (openFunnel)
         ShowFunnelFilter(c.X);
     else

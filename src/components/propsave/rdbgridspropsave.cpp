@@ -302,6 +302,8 @@ void TrDBGridsPropSave::readGridKeys(TPropSaveFile& f, TrDBGrid* g, const QStrin
         g->SetColorActiveRow(f.ReadInteger(key, QStringLiteral("ColorActiveRow"), g->ColorActiveRow()));
         g->SetFontColorFiltered(f.ReadInteger(key, QStringLiteral("FontColorFiltered"), g->FontColorFiltered()));
     }
+    // The members read back sit right of their master again.
+    g->FixedGroupedCol(false, false);
     g->RefreshLayout();
     g->Invalidate();
 }

@@ -655,7 +655,7 @@ void DataSet::computeKey(Row& r) const {
 bool DataSet::keyLess(const Row* a, const Row* b) const {
     for (size_t i = 0; i < a->key.size() && i < b->key.size(); ++i) {
         int c = compareKeyValues(a->key[i], b->key[i]);
-        if (c) return c < 0;
+        if (c) return i < m_indexDesc.size() && m_indexDesc[i] ? c > 0 : c < 0;
     }
     return a->serial < b->serial;
 }
@@ -818,6 +818,10 @@ void DataSet::rebuildView(bool keepPosition) {
 }
 
 void DataSet::setIndexFieldNames(const QString& fields) {
+    setIndexFieldNames(fields, {});
+}
+
+void DataSet::setIndexFieldNames(const QString& fields, const std::vector<bool>& descending) {
     std::vector<int> idx;
     if (!fields.trimmed().isEmpty() && m_dataFields > 0) {
         try {
@@ -826,14 +830,18 @@ void DataSet::setIndexFieldNames(const QString& fields) {
             throw DbError(QStringLiteral("Adatábla rendezési hiba."));
         }
     }
+    std::vector<bool> desc = descending;
+    while (!desc.empty() && !desc.back()) desc.pop_back();
     if (isActive()) checkBrowseMode();
     // The same order again changes nothing (and keeps the look-up indexes).
-    if (isActive() && idx == m_indexFields && fields.trimmed().isEmpty() == m_indexFieldNames.trimmed().isEmpty()) {
+    if (isActive() && idx == m_indexFields && desc == m_indexDesc &&
+        fields.trimmed().isEmpty() == m_indexFieldNames.trimmed().isEmpty()) {
         m_indexFieldNames = fields;
         return;
     }
     m_indexFieldNames = fields;
     m_indexFields = idx;
+    m_indexDesc = std::move(desc);
     if (isActive()) {
         rebuildView(true);
         m_bof = m_eof = m_view.empty();
@@ -1159,7 +1167,7 @@ void DataSet::findNearest(const QVariantList& values) {
     auto less = [&](const Row* r, const Row* p) {
         for (size_t i = 0; i < p->key.size(); ++i) {
             int c = compareKeyValues(r->key[i], p->key[i]);
-            if (c) return c < 0;
+            if (c) return i < m_indexDesc.size() && m_indexDesc[i] ? c > 0 : c < 0;
         }
         return false;
     };

@@ -175,7 +175,10 @@ public:
     // --- order
     // ";"-separated field list, any case, blanks allowed; empty = stored order.
     void setIndexFieldNames(const QString& fields);
+    // The same with a descending flag per listed field (missing flags: ascending).
+    void setIndexFieldNames(const QString& fields, const std::vector<bool>& descending);
     QString indexFieldNames() const { return m_indexFieldNames; }
+    const std::vector<bool>& indexDescending() const { return m_indexDesc; }
 
     // --- filtering
     void setFilter(const QString& expression); // throws DbError on a bad text; old state kept
@@ -353,6 +356,7 @@ private:
 
     QString m_indexFieldNames;
     std::vector<int> m_indexFields;
+    std::vector<bool> m_indexDesc; // per entry of m_indexFields; empty: all ascending
     QString m_filterText;
     std::shared_ptr<FilterExpr> m_filterExpr;
     bool m_filtered = false;

@@ -1,0 +1,283 @@
+// Editing a cell of the filtering grid beyond typing: the date picker, the
+// colour dialog behind the custom colour entry, password echo in the editor
+// and the memo dialog.
+#include "components/controls/rdbimage.h"
+#include "components/dbhelpers.h"
+#include "components/rdlg.h"
+#include "components/grid/rdbgrid.h"
+#include "components/grid/rdbgrid_p.h"
+#include "components/pictures/rpictool.h"
+#include "platform/base/huformat.h"
+#include "platform/ui/modal.h"
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCustomColorEntry = 20;
+
+class MemoEnterFilter : public QObject {
+  public:
+    MemoEnterFilter(QDialog* dialog, QAction* enter, QPushButton* ok)
+        : QObject(dialog), m_dialog(dialog), m_enter(enter), m_ok(ok) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && !m_enter->isChecked()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+                if (m_ok->isEnabled()) m_dialog->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QDialog* m_dialog;
+    QAction* m_enter;
+    QPushButton* m_ok;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- date picker
+
+QWidget* TrDBGrid::CreateDateTimePicker() {
+    if (m_datePicker) return m_datePicker;
+    auto* picker = new QDateEdit(this);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+    picker->hide();
+    connect(picker, &QDateEdit::dateChanged, this, [this] { DateTimePickerChange(); });
+    connect(picker, &QDateEdit::editingFinished, this, [this] { DateTimePickerCloseUp(); });
+    m_datePicker = picker;
+    return picker;
+}
+
+void TrDBGrid::SetDateTimePickerDate(const QDateTime& d) {
+    QDateTime value = d;
+    bool done = false;
+    if (DateTimePickerEvent) DateTimePickerEvent(this, dpaSetDate, value, done);
+    if (done) return;
+    if (auto* picker = qobject_cast<QDateEdit*>(CreateDateTimePicker())) {
+        const QSignalBlocker block(picker);
+        picker->setDate(value.date());
+    }
+}
+
+QDateTime TrDBGrid::GetDateTimePickerDate() {
+    QDateTime d(QDate::currentDate(), QTime(0, 0));
+    bool done = false;
+    if (DateTimePickerEvent) DateTimePickerEvent(this, dpaGetDate, d, done);
+    if (!done)
+        if (auto* picker = qobject_cast<QDateEdit*>(CreateDateTimePicker())) d = QDateTime(picker->date(), QTime(0, 0));
+    return d;
+}
+
+void TrDBGrid::ShowDateTimePicker(const QRect& rect) {
+    QWidget* picker = CreateDateTimePicker();
+    if (!picker) return;
+    QRect r = rect;
+    const int minWidth = ScaleValue(m_optionsEx2.Editors.DateTimePickerMinWidth);
+    if (r.width() < minWidth) r.setWidth(minWidth);
+    picker->setGeometry(r);
+    QDateTime today(QDate::currentDate(), QTime(0, 0));
+    bool done = false;
+    if (DateTimePickerEvent) DateTimePickerEvent(this, dpaShow, today, done);
+    if (done) return;
+    try {
+        // Shown and focused: its button opens the calendar (a key sent to a
+        // QDateEdit would step the date instead).
+        picker->show();
+        picker->raise();
+        picker->setFocus();
+    } catch (...) {
+        picker->hide();
+    }
+}
+
+void TrDBGrid::DateTimePickerChange() {
+    try {
+        const db::Field f = SelectedField();
+        if (!f.isValid()) return;
+        const QDate day = GetDateTimePickerDate().date();
+        if (!dataSet()->isEditing() && !BeginCellEdit()) return;
+        if (IsFieldAsDate(f))
+            f.setValue(double(hu::zeroDate().daysTo(day)));
+        else if (f.type() == db::FieldType::DateTime)
+            f.setValue(QDateTime(day, QTime(0, 0)));
+        else
+            f.setValue(day);
+    } catch (...) {
+        // A value the field refuses leaves it as it was.
+    }
+}
+
+void TrDBGrid::DateTimePickerCloseUp() {
+    QDateTime today(QDate::currentDate(), QTime(0, 0));
+    bool done = false;
+    if (DateTimePickerEvent) DateTimePickerEvent(this, dpaHide, today, done);
+    if (!done && m_datePicker) m_datePicker->hide();
+    try {
+        setFocus();
+    } catch (...) {
+    }
+}
+
+void TrDBGrid::EditButtonClick() {
+    const db::Field f = SelectedField();
+    if (f.isValid() && UsesDateTimePicker(f)) {
+        QDate d;
+        const QVariant v = f.value();
+        if (!v.isNull()) {
+            if (IsFieldAsDate(f)) {
+                bool ok = false;
+                const double n = v.toDouble(&ok);
+                if (ok && n != 0) d = hu::zeroDate().addDays(qint64(n));
+            } else {
+                d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+                if (d == hu::zeroDate()) d = QDate();
+            }
+        }
+        // An empty, zero or unreadable date opens on today.
+        if (!d.isValid()) d = QDate::currentDate();
+        SetDateTimePickerDate(QDateTime(d, QTime(0, 0)));
+        ShowDateTimePicker(GetActiveCellRect());
+        return;
+    }
+    if (OnEditButtonClick) OnEditButtonClick(this);
+}
+
+// ---------------------------------------------------------------- colours
+
+bool TrDBGrid::EditColorValue(const db::Field& f, const QString& oldText) {
+    if (!f.isValid() || rlib::FindColorDefName(f.asString().trimmed()) != kCustomColorEntry) return false;
+    const TColor start = rlib::DefNameToColor(oldText);
+    const QColor chosen = ui::modal().color(start == clNone ? QColor() : toQColor(start));
+    if (!chosen.isValid()) {
+        f.setAsString(oldText);
+        return false;
+    }
+    f.setAsString(QStringLiteral("$%1").arg(quint32(fromQColor(chosen)) & 0xFFFFFF, 8, 16, QLatin1Char('0')).toUpper());
+    return true;
+}
+
+// ---------------------------------------------------------------- memo dialog
+
+void TrDBGrid::ShowMemo(const db::Field& f) {
+    if (!f.isValid()) return;
+    const int col = GetFieldNameColumnIndex(f.name());
+    if (col >= 0 && ActiveRow() >= 0) setCurrentIndex(model()->index(ActiveRow(), col));
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("%1_%2_MemoForm")
+                             .arg(parentWidget() ? parentWidget()->objectName() : QString(), objectName()));
+    dialog.setWindowTitle(f.def().displayLabel.isEmpty() ? f.name() : f.def().displayLabel);
+    dialog.resize(395, 228);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* memo = new QPlainTextEdit(&dialog);
+    memo->setObjectName(QStringLiteral("Memo"));
+    memo->setPlainText(f.asString());
+    layout->addWidget(memo);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    const bool isEdit = BeginCellEdit();
+    memo->setReadOnly(!isEdit);
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(isEdit);
+    // "Tulajdonságok": Enter and Tab kept by the memo, line wrapping; "Ablak": the font.
+    auto* menu = new QMenuBar(&dialog);
+    layout->setMenuBar(menu);
+    QMenu* options = menu->addMenu(QStringLiteral("Tulajdonságok"));
+    QAction* enter = options->addAction(QStringLiteral("Enter-t kér"));
+    QAction* tab = options->addAction(QStringLiteral("Tab-ot kér"));
+    QAction* wrap = options->addAction(QStringLiteral("Sortörés"));
+    enter->setObjectName(QStringLiteral("mnEnter"));
+    tab->setObjectName(QStringLiteral("mnTab"));
+    wrap->setObjectName(QStringLiteral("mnWrap"));
+    for (QAction* a : {enter, tab, wrap})
+        a->setCheckable(true);
+    enter->setChecked(true);
+    wrap->setChecked(true);
+    const auto apply = [memo, tab, wrap] {
+        memo->setTabChangesFocus(!tab->isChecked());
+        memo->setLineWrapMode(wrap->isChecked() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        memo->setHorizontalScrollBarPolicy(wrap->isChecked() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    };
+    for (QAction* a : {tab, wrap})
+        connect(a, &QAction::toggled, memo, apply);
+    apply();
+    QMenu* window = menu->addMenu(QStringLiteral("Ablak"));
+    connect(window->addAction(QStringLiteral("Betű...")), &QAction::triggered, memo, [memo] {
+        QFont font = memo->font();
+        if (rlib::SelectFontDlg(font)) memo->setFont(font);
+    });
+    // Without "Enter-t kér" the Enter key closes the dialog with OK.
+    auto* enterFilter = new MemoEnterFilter(&dialog, enter, buttons->button(QDialogButtonBox::Ok));
+    memo->installEventFilter(enterFilter);
+    QTextCursor end = memo->textCursor();
+    end.movePosition(QTextCursor::End);
+    memo->setTextCursor(end);
+    if (ui::execModal(dialog) == QDialog::Accepted && isEdit) f.setAsString(memo->toPlainText());
+}
+
+// ---------------------------------------------------------------- picture dialog
+
+void TrDBGrid::ShowGraphic(const db::Field& f) {
+    if (!f.isValid()) return;
+    try {
+        const int col = GetFieldNameColumnIndex(f.name());
+        if (col >= 0 && ActiveRow() >= 0) setCurrentIndex(model()->index(ActiveRow(), col));
+        QDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("%1_%2_GraphicForm")
+                                 .arg(parentWidget() ? parentWidget()->objectName() : QString(), objectName()));
+        dialog.setWindowTitle(f.def().displayLabel.isEmpty() ? f.name() : f.def().displayLabel);
+        dialog.resize(360, 275);
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* tools = new QToolBar(&dialog);
+        layout->addWidget(tools);
+        auto* image = new TrDBImage(&dialog);
+        image->setObjectName(QStringLiteral("DBImg"));
+        image->setDataSource(f.dataSet());
+        image->setDataField(f.name());
+        layout->addWidget(image, 1);
+        const bool isEdit = BeginCellEdit();
+        image->ReadOnly = !isEdit;
+        QAction* load = tools->addAction(QStringLiteral("Betöltés fájlból"));
+        QAction* save = tools->addAction(QStringLiteral("Mentés fájlba"));
+        tools->addSeparator();
+        QAction* copy = tools->addAction(QStringLiteral("Másolás"));
+        QAction* paste = tools->addAction(QStringLiteral("Beilleszt"));
+        tools->addSeparator();
+        QAction* clear = tools->addAction(QStringLiteral("Kivág"));
+        for (QAction* a : {load, paste, clear})
+            a->setEnabled(isEdit);
+        connect(load, &QAction::triggered, image, [image] {
+            const QString file = rlib::OpenDialogExecute(QString(), QString(), QString());
+            if (!file.isEmpty()) image->LoadFromFile(file);
+        });
+        connect(save, &QAction::triggered, image, [image] {
+            const QString file = rlib::SaveDialogExecute(QString(), QString(), QString());
+            if (!file.isEmpty()) image->SaveAsFile(file);
+        });
+        connect(copy, &QAction::triggered, image, [image] { image->CopyImageToClipboard(); });
+        connect(paste, &QAction::triggered, image, [image] { image->PasteImageFromClipboard(); });
+        connect(clear, &QAction::triggered, image, [image] { image->CutImageToClipboard(); });
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+        buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Bezár"));
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        ui::execModal(dialog);
+    } catch (const std::exception& e) {
+        rlib::MsgError(QString::fromUtf8(e.what()));
+    }
+}

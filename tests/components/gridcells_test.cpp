@@ -1,0 +1,156 @@
+// Data images, bars and pasting of the filtering grid.
+#include "components/grid/rdbgrid.h"
+#include "platform/db/memtable.h"
+#include "support/scripted_modal.h"
+
+#include <QApplication>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using db::FieldType;
+
+namespace {
+
+struct Stock {
+    db::MemTable t;
+    Stock() {
+        t.addField("KOD", FieldType::String, 8);
+        t.addField("NEV", FieldType::String, 30);
+        t.addField("MENNY", FieldType::Float);
+        t.addField("DATUM", FieldType::Date);
+        t.open();
+        const struct {
+            const char* kod;
+            const char* nev;
+            double m;
+        } rows[] = {{"K1", "Alma", 9.5}, {"K2", "Barack", 10}, {"K3", "Citrom", 40}};
+        for (const auto& r : rows) {
+            t.append();
+            t.field("KOD").setValue(QString::fromUtf8(r.kod));
+            t.field("NEV").setValue(QString::fromUtf8(r.nev));
+            t.field("MENNY").setValue(r.m);
+            t.field("DATUM").setValue(QDate(2019, 5, 2));
+            t.post();
+        }
+        t.first();
+    }
+    QStringList rows() {
+        QStringList out;
+        for (int i = 0; i < t.recordCount(); ++i)
+            out << t.rowText(i, 0) + u'|' + t.rowText(i, 1) + u'|' + t.rowText(i, 2);
+        return out;
+    }
+};
+
+struct Grid {
+    TrDBGrid g;
+    explicit Grid(db::DataSet* ds) {
+        g.setDataSet(ds);
+        g.AddColumn("KOD", "Kód", 60);
+        g.AddColumn("NEV", "Név", 120);
+        g.AddColumn("MENNY", "Menny", 60);
+        g.AddColumn("DATUM", "Dátum", 80);
+        g.Loaded();
+    }
+    void select(int column) { g.setCurrentIndex(g.model()->index(g.ActiveRow(), column)); }
+};
+
+} // namespace
+
+TEST(GridCells, DataImagesByValueOperatorAndStar) {
+    Stock s;
+    Grid w(&s.t);
+    w.g.DataImages_SetSettings("MENNY", {"40=7", "<10=1", ">~100=2", "x10=5", "*=0"}, "");
+    w.g.DataImages_SetSettings("DATUM", {"<2019.05.03.=4"}, "R");
+    w.g.DataImages_SetSettings("KOD", {"K2=abc"}, "");
+    const db::Field menny = s.t.field("MENNY");
+    struct {
+        int row;
+        int index;
+    } cases[] = {{0, 1}, {1, 0}, {2, 7}};
+    for (const auto& c : cases) {
+        TDataImageDef d;
+        ASSERT_TRUE(w.g.DataImageLookup(menny, c.row, d));
+        EXPECT_TRUE(d.UseDataImage);
+        EXPECT_EQ(d.ImageIndex, c.index) << c.row;
+    }
+    TDataImageDef d;
+    ASSERT_TRUE(w.g.DataImageLookup(s.t.field("DATUM"), 0, d));
+    EXPECT_EQ(d.ImageIndex, 4);
+    EXPECT_EQ(d.ImageAlignment, "R");
+    EXPECT_EQ(d.ShowText, "2019.05.02.");
+    // A setting that is no number; a value the section does not know.
+    TDataImageDef k;
+    ASSERT_TRUE(w.g.DataImageLookup(s.t.field("KOD"), 1, k));
+    EXPECT_EQ(k.ImageIndex, -2);
+    TDataImageDef none;
+    EXPECT_FALSE(w.g.DataImageLookup(s.t.field("KOD"), 0, none));
+    EXPECT_FALSE(w.g.DataImageLookup(s.t.field("NEV"), 0, none));
+}
+
+TEST(GridCells, BarSettingsAndThePercentText) {
+    Stock s;
+    Grid w(&s.t);
+    w.g.FieldsAsDataBar << "MENNY=10;50";
+    double mn = -1, mx = -1;
+    TrDataBarText kind = dbtPercent;
+    TColor from = clRed, to = clRed;
+    ASSERT_TRUE(w.g.Fields_GetDataBarSettings("menny", mn, mx, kind, from, to));
+    EXPECT_EQ(mn, 10);
+    EXPECT_EQ(mx, 50);
+    EXPECT_EQ(kind, dbtValue);
+    EXPECT_EQ(from, clNone);
+    EXPECT_EQ(to, clNone);
+    ASSERT_TRUE(w.g.Fields_GetDataBarSettings("*0;100;7", mn, mx, kind, from, to));
+    EXPECT_EQ(kind, dbtNothing);
+    EXPECT_FALSE(w.g.Fields_GetDataBarSettings("NEV", mn, mx, kind, from, to));
+    w.g.Fields_SetDataBarSettings("MENNY", 0, 100, dbtPercent, clNone, clBlue);
+    ASSERT_TRUE(w.g.Fields_GetDataBarSettings("MENNY", mn, mx, kind, from, to));
+    EXPECT_EQ(mx, 100);
+    EXPECT_EQ(kind, dbtPercent);
+    EXPECT_EQ(to, clNone); // the second colour is written only after the first
+    int steps = 0;
+    TrStatusBarType bar = sbtPie;
+    w.g.FieldsAsStatusBar << "MENNY=;9";
+    ASSERT_TRUE(w.g.Fields_GetStatusBarSettings("MENNY", steps, bar, from, to));
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(bar, sbtPie);
+    // 40 on the range 0 to 100 reads "40%"; the cell paints without the value.
+    EXPECT_EQ(TrDBGrid::DataBarPercentText(0.4), "40%");
+    QImage img(200, 100, QImage::Format_ARGB32);
+    QPainter p(&img);
+    w.g.PaintDataCell(p, QRect(0, 0, 100, 20), 2, 2, false);
+}
+
+TEST(GridCells, PasteAsNewRecordsAndOverRecords) {
+    Stock s;
+    ScriptedModal modal;
+    Grid w(&s.t);
+    // Three lines as new records from the selected column on, each posted;
+    // a number's group blanks go; a quoted cell keeps its TAB.
+    w.select(0);
+    w.g.PasteText("K4\tDinnye\t1 200,5\r\nK5\t\"Eper\tszem\"\t2\r\nK6\tFüge\t3\r\n", true);
+    EXPECT_EQ(s.t.state(), db::DataSetState::Browse);
+    ASSERT_EQ(s.t.recordCount(), 6);
+    EXPECT_EQ(s.rows().mid(3), QStringList({"K4|Dinnye|1200,5", "K5|Eper\tszem|2", "K6|Füge|3"}));
+    // Over records from the current one on: lines left past the last record
+    // become new records, never written over the ones this paste filled.
+    s.t.locateExact("KOD", "K5");
+    w.select(1);
+    w.g.PasteText("a\r\nb\r\nc\r\nd\r\n", false);
+    EXPECT_EQ(s.rows().mid(3), QStringList({"K4|Dinnye|1200,5", "K5|a|2", "K6|b|3", "|c|", "|d|"}));
+    // A single line is left in edit state for the user.
+    s.t.first();
+    w.select(1);
+    w.g.PasteText("Körte\tnem szám", false);
+    EXPECT_EQ(s.t.state(), db::DataSetState::Edit);
+    EXPECT_EQ(s.t.field("NEV").asString(), "Körte");
+    EXPECT_EQ(s.t.field("MENNY").asFloat(), 9.5); // the bad number is skipped
+    s.t.cancel();
+    // A quote never closed: a message and nothing written.
+    const int count = s.t.recordCount();
+    w.g.PasteText("x\t\"nyitott\r\ny\r\n", true);
+    EXPECT_EQ(s.t.recordCount(), count);
+    EXPECT_EQ(modal.dialogCount, 1);
+}

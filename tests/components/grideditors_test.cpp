@@ -1,0 +1,209 @@
+// Editors of the filtering grid: the date picker's stored values, the
+// custom colour entry, the memo dialog of a read-only grid, password echo.
+#include "components/controls/rdbimage.h"
+#include "components/grid/rdbgrid.h"
+#include "components/pictures/rpictool.h"
+#include "platform/db/memtable.h"
+#include "support/scripted_modal.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using db::FieldType;
+
+namespace {
+
+struct Days {
+    db::MemTable t;
+    Days() {
+        t.addField("DATUM", FieldType::Date);
+        t.addField("IDO", FieldType::DateTime);
+        t.addField("NAP", FieldType::Integer);
+        t.addField("SZIN", FieldType::String, 20);
+        t.addField("MEGJ", FieldType::Memo);
+        t.addField("JELSZO", FieldType::String, 20);
+        t.addField("KEP", FieldType::Blob);
+        t.open();
+        t.append();
+        t.field("IDO").setValue(QDateTime(QDate(2019, 5, 1), QTime(13, 30)));
+        t.field("SZIN").setValue("clRed");
+        t.field("MEGJ").setValue("első sor");
+        t.post();
+    }
+};
+
+struct Grid {
+    QWidget host;
+    TrDBGrid* g;
+    explicit Grid(db::DataSet* ds) {
+        g = new TrDBGrid(&host);
+        g->setDataSet(ds);
+        for (const char* name : {"DATUM", "IDO", "NAP", "SZIN", "MEGJ", "JELSZO"})
+            g->AddColumn(name, name, 80);
+        g->FieldsAsDate << "NAP";
+        g->FieldsAsColor << "SZIN";
+        g->FieldsAsPassword << "JELSZO";
+        g->Loaded();
+        host.resize(600, 200);
+        g->resize(600, 200);
+        host.show();
+        QApplication::processEvents();
+    }
+    void select(int column) { g->setCurrentIndex(g->model()->index(0, column)); }
+};
+
+} // namespace
+
+TEST(GridEditors, DatePickerStoresMidnightOrTheDayNumber) {
+    Days d;
+    Grid w(&d.t);
+    ASSERT_TRUE(w.g->UsesDateTimePicker(d.t.field("NAP")));
+    // An empty date opens the picker on today.
+    w.select(0);
+    w.g->EditButtonClick();
+    auto* picker = qobject_cast<QDateEdit*>(w.g->DateTimePicker());
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->date(), QDate::currentDate());
+    struct {
+        int column;
+        QVariant expected;
+    } cases[] = {
+        {0, QDate(2019, 5, 3)},
+        {1, QDateTime(QDate(2019, 5, 3), QTime(0, 0))}, // the time of day goes
+        {2, 43588.0},                                    // the whole-day number
+    };
+    for (const auto& c : cases) {
+        w.select(c.column);
+        {
+            const QSignalBlocker block(picker);
+            picker->setDate(QDate(2000, 1, 1));
+        }
+        picker->setDate(QDate(2019, 5, 3)); // the change handler stores the day
+        EXPECT_EQ(d.t.field(c.column).value(), c.expected) << c.column;
+    }
+    EXPECT_EQ(d.t.field("NAP").asInteger(), 43588);
+    // The picker opens on the stored day number.
+    w.select(2);
+    w.g->EditButtonClick();
+    EXPECT_EQ(picker->date(), QDate(2019, 5, 3));
+    d.t.cancel();
+}
+
+TEST(GridEditors, CustomColourAndPasswordEcho) {
+    Days d;
+    ScriptedModal modal;
+    Grid w(&d.t);
+    const db::Field szin = d.t.field("SZIN");
+    d.t.edit();
+    szin.setAsString(rlib::ColorDefName(20, false));
+    modal.colors.push_back(QColor()); // cancelled
+    EXPECT_FALSE(w.g->EditColorValue(szin, "clRed"));
+    EXPECT_EQ(szin.asString(), "clRed");
+    szin.setAsString(rlib::ColorDefName(20, false));
+    modal.colors.push_back(QColor(0x12, 0x34, 0x56));
+    EXPECT_TRUE(w.g->EditColorValue(szin, "clRed"));
+    EXPECT_EQ(rlib::DefNameToColor(szin.asString()), fromQColor(QColor(0x12, 0x34, 0x56)));
+    // Any other text asks nothing.
+    EXPECT_FALSE(w.g->EditColorValue(szin, "clRed"));
+    d.t.cancel();
+    // The password column's editor hides what is typed.
+    w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
+    w.select(5);
+    static_cast<QAbstractItemView*>(w.g)->edit(w.g->currentIndex());
+    QApplication::processEvents();
+    auto* line = w.g->findChild<QLineEdit*>();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->echoMode(), QLineEdit::Password);
+}
+
+TEST(GridEditors, AReadOnlyMemoNeverWrites) {
+    Days d;
+    ScriptedModal modal;
+    Grid w(&d.t);
+    bool okEnabled = true, readOnly = false;
+    auto typeAndAccept = [&](QDialog& dlg) {
+        auto* memo = dlg.findChild<QPlainTextEdit*>();
+        okEnabled = dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+        readOnly = memo->isReadOnly();
+        memo->setPlainText("átírva");
+        return int(QDialog::Accepted);
+    };
+    w.g->setReadOnly(true);
+    modal.dialogs.push_back(typeAndAccept);
+    w.g->ShowMemo(d.t.field("MEGJ"));
+    EXPECT_FALSE(okEnabled);
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(d.t.field("MEGJ").asString(), "első sor");
+    EXPECT_EQ(d.t.state(), db::DataSetState::Browse);
+    // An editable grid writes the text back on OK.
+    w.g->setReadOnly(false);
+    modal.dialogs.push_back(typeAndAccept);
+    w.g->ShowMemo(d.t.field("MEGJ"));
+    EXPECT_TRUE(okEnabled);
+    EXPECT_EQ(d.t.field("MEGJ").asString(), "átírva");
+    // Without "Enter-t kér" the Enter key closes the dialog with OK.
+    modal.dialogs.push_back([](QDialog& dlg) {
+        dlg.findChild<QAction*>("mnEnter")->setChecked(false);
+        auto* memo = dlg.findChild<QPlainTextEdit*>();
+        memo->setPlainText("harmadik");
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(memo, &enter);
+        return dlg.result();
+    });
+    w.g->ShowMemo(d.t.field("MEGJ"));
+    EXPECT_EQ(d.t.field("MEGJ").asString(), "harmadik");
+    d.t.cancel();
+}
+
+TEST(GridEditors, ThePictureDialogEditsOnlyAnEditableCell) {
+    Days d;
+    ScriptedModal modal;
+    Grid w(&d.t);
+    bool readOnly = false;
+    QStringList enabled;
+    modal.onDialog = [&](QDialog& dlg) {
+        readOnly = dlg.findChild<TrDBImage*>()->ReadOnly;
+        enabled.clear();
+        for (QAction* a : dlg.findChild<QToolBar*>()->actions())
+            if (!a->isSeparator() && a->isEnabled()) enabled << a->text();
+        return int(QDialog::Rejected);
+    };
+    w.g->setReadOnly(true);
+    w.g->ShowGraphic(d.t.field("KEP"));
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(enabled, QStringList({"Mentés fájlba", "Másolás"}));
+    w.g->setReadOnly(false);
+    w.g->ShowGraphic(d.t.field("KEP"));
+    EXPECT_FALSE(readOnly);
+    EXPECT_EQ(enabled.size(), 5);
+    d.t.cancel();
+}
+
+TEST(GridEditors, TheEditorsEllipsisButtonOpensThePicker) {
+    Days d;
+    Grid w(&d.t);
+    w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
+    w.select(2); // the whole-day number column edits as text with a button
+    static_cast<QAbstractItemView*>(w.g)->edit(w.g->currentIndex());
+    QApplication::processEvents();
+    QAction* button = nullptr;
+    for (QLineEdit* line : w.g->findChildren<QLineEdit*>())
+        if (auto* a = line->findChild<QAction*>("EllipsisButton")) button = a;
+    ASSERT_TRUE(button);
+    button->trigger();
+    auto* picker = qobject_cast<QDateEdit*>(w.g->DateTimePicker());
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->date(), QDate::currentDate());
+    d.t.cancel();
+}
