@@ -132,7 +132,15 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
     if (!articles.isEmpty()) {
         // When the recipes use a large part of the articles, reading them all
         // in stored order is cheaper than looking each one up.
-        const qint64 all = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM cikktorzs")).toLongLong();
+        // The count only chooses the cheaper read (both give the same rates): it
+        // is asked again now and then rather than on every save.
+        static QString countedIn;
+        static qint64 all = 0;
+        static unsigned asked = 0;
+        if (countedIn != conn.database() || ++asked % 64 == 0) {
+            all = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM cikktorzs")).toLongLong();
+            countedIn = conn.database();
+        }
         const bool scan = articles.size() * 3 >= all;
         const QString column = routines::szarkeresoColumn(akthonap);
         const auto r =
@@ -142,10 +150,13 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
                            QStringLiteral("SELECT id, KOD, %1, HULLADEK FROM cikktorzs WHERE KOD IN (%2)")
                                .arg(column, placeholders(articles.size())),
                        articles);
+        KeyOf codeOf;
         for (size_t i = 0; i < r->rowCount(); ++i) {
-            auto it = rates.find(recipes::codeKey(r->value(i, 1).toString()));
+            // The code first: the other values only of the articles the recipes use.
+            auto it = rates.find(codeOf(*r, i, 1));
+            if (it == rates.end()) continue;
             const qint64 id = r->value(i, 0).toLongLong();
-            if (it == rates.end() || (it->id != 0 && it->id < id)) continue;
+            if (it->id != 0 && it->id < id) continue;
             *it = {id, routines::szarkeresoRate(r->value(i, 2), r->value(i, 3))};
         }
     }

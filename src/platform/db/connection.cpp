@@ -271,7 +271,7 @@ void Connection::execPrepared(const QString& sql, const QVariantList& params) {
     MYSQL_STMT* st = m_statements.value(sql);
     const bool isNew = st == nullptr;
     if (isNew && m_statements.size() >= 64) dropStatements();
-    const QByteArray text = sql.toUtf8();
+    const QByteArray text = isNew ? sql.toUtf8() : QByteArray();
     try {
         DbThread::instance().call([&] {
             if (!st) {

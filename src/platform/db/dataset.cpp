@@ -24,6 +24,12 @@ QString rtrim(const QString& s) {
     return n == s.size() ? s : s.left(n);
 }
 
+bool onlyBlanksFrom(const QString& s, qsizetype from) {
+    for (qsizetype i = from; i < s.size(); ++i)
+        if (s.at(i) != ' ') return false;
+    return true;
+}
+
 std::pair<qint64, qint64> integerRange(FieldType type) {
     switch (type) {
     case FieldType::SmallInt:
@@ -334,9 +340,20 @@ void DataSet::refresh() {
 // ---- fields
 
 int DataSet::fieldIndex(const QString& name) const {
+    // Names come back in the same spelling again and again: remembered as given.
+    if (const auto it = m_nameCache.constFind(name); it != m_nameCache.constEnd()) return *it;
     for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+            if (m_nameCache.size() < 1024) m_nameCache.insert(name, int(i));
+            return int(i);
+        }
     return -1;
+}
+
+void DataSet::fieldsChanged() {
+    m_nameCache.clear();
+    m_fieldListCache.clear();
+    m_updateSql.clear();
 }
 
 Field DataSet::field(const QString& name) {
@@ -357,6 +374,7 @@ void DataSet::addCalcField(const QString& name, FieldType type, int size) {
     d.size = size;
     d.kind = FieldKind::Calculated;
     m_fields.push_back(d);
+    fieldsChanged();
 }
 
 void DataSet::addLookupField(const QString& name, FieldType type, int size, const QString& keyFields,
@@ -371,6 +389,7 @@ void DataSet::addLookupField(const QString& name, FieldType type, int size, cons
     d.lookupKeyFields = lookupKeyFields;
     d.lookupResultField = resultField;
     m_fields.push_back(d);
+    fieldsChanged();
 }
 
 void DataSet::setFieldDefs(std::vector<FieldDef> defs) {
@@ -397,6 +416,7 @@ void DataSet::setFieldDefs(std::vector<FieldDef> defs) {
     m_dataFields = int(defs.size());
     m_fields = std::move(defs);
     for (auto& f : extra) m_fields.push_back(std::move(f));
+    fieldsChanged();
     // Field positions may have moved: resolve the order and filter again.
     m_indexFields.clear();
     if (!m_indexFieldNames.trimmed().isEmpty()) {
@@ -430,12 +450,14 @@ QStringList DataSet::splitFields(const QString& list) const {
 }
 
 std::vector<int> DataSet::resolveFields(const QString& list) const {
+    if (const auto it = m_fieldListCache.constFind(list); it != m_fieldListCache.constEnd()) return *it;
     std::vector<int> out;
     for (const QString& name : splitFields(list)) {
         int i = fieldIndex(name);
         if (i < 0) throw DbError(QStringLiteral("Nincs ilyen mező: %1").arg(name));
         out.push_back(i);
     }
+    if (m_fieldListCache.size() < 256) m_fieldListCache.insert(list, out);
     return out;
 }
 
@@ -463,19 +485,28 @@ void DataSet::insertInto(Connection& conn, const QString& table, int idField, Ro
 void DataSet::updateIn(Connection& conn, const QString& table, int idField, Row& row,
                        const std::vector<bool>& changed) {
     if (idField < 0) throw DbError(QStringLiteral("A(z) %1 táblának nincs azonosító (id) oszlopa.").arg(table));
-    QStringList sets;
     QVariantList params;
+    // The statement's text is known by the table and the changed fields.
+    QString key = table;
+    key += QChar(0);
     for (int i = 0; i < m_dataFields; ++i) {
         if (!changed[i] || i == idField) continue;
-        sets << Connection::quoteIdent(m_fields[i].name) + QStringLiteral(" = ?");
+        key += QChar(ushort(i + 1));
         params << rowData(row, i);
     }
-    if (sets.isEmpty()) return;
+    if (params.isEmpty()) return;
+    auto sql = m_updateSql.constFind(key);
+    if (sql == m_updateSql.constEnd()) {
+        QStringList sets;
+        for (int i = 0; i < m_dataFields; ++i)
+            if (changed[i] && i != idField) sets << Connection::quoteIdent(m_fields[i].name) + QStringLiteral(" = ?");
+        if (m_updateSql.size() >= 64) m_updateSql.clear();
+        sql = m_updateSql.insert(key, QStringLiteral("UPDATE %1 SET %2 WHERE `id` = ?")
+                                          .arg(Connection::quoteIdent(table.toLower()), sets.join(',')));
+    }
     // The row keeps its stored id: an edit of the id column is not written.
     params << (m_pending.backup ? m_pending.backup[idField] : rowData(row, idField));
-    conn.execPrepared(QStringLiteral("UPDATE %1 SET %2 WHERE `id` = ?")
-                  .arg(Connection::quoteIdent(table.toLower()), sets.join(',')),
-              params);
+    conn.execPrepared(*sql, params);
 }
 
 void DataSet::deleteFrom(Connection& conn, const QString& table, int idField, Row& row) {
@@ -1127,10 +1158,24 @@ int DataSet::findRow(const std::vector<int>& fields, const QVariantList& values,
     // Exact keys ignore trailing blanks: the stored text may carry them, so the
     // candidates are those starting with the probe.
     const bool prefixScan = isTextType(d0.type);
+    // On one field the index text decides alone: it is the row's key text,
+    // whole (a prefix match) or followed by blanks only (an exact one).
+    const bool single = fields.size() == 1;
     for (; it != idx.entries.end(); ++it) {
         if (prefixScan ? !it->first.startsWith(probe) : it->first != probe) break;
         if (best >= 0 && it->second >= best) continue;
-        if (rowMatches(*m_view[it->second], fields, values, o)) best = it->second;
+        bool match;
+        if (!single)
+            match = rowMatches(*m_view[it->second], fields, values, o);
+        else if (!prefixScan || o.partialKey)
+            match = true;
+        else
+            match = onlyBlanksFrom(it->first, probe.size());
+        if (match) {
+            best = it->second;
+            // Equal texts come in view order: the first is the earliest row.
+            if (!prefixScan) break;
+        }
     }
     return best;
 }
@@ -1252,9 +1297,11 @@ void DataSet::removePostChecks(const QObject* owner) {
 void DataSet::post() {
     checkActive();
     if (!isEditing()) return;
-    const auto checks = m_postChecks; // a check may move the focus and so change the list
-    for (const auto& c : checks)
-        c.second();
+    if (!m_postChecks.empty()) {
+        const auto checks = m_postChecks; // a check may move the focus and so change the list
+        for (const auto& c : checks)
+            c.second();
+    }
     if (beforePost) beforePost(*this);
     Row* r = m_pending.row;
     // Texts are cut to their column's width when posted.
@@ -1262,16 +1309,21 @@ void DataSet::post() {
         const FieldDef& d = m_fields[i];
         if (d.type == FieldType::String && d.size > 0) {
             QVariant v = rowData(*r, i);
-            if (!v.isNull() && v.toString().size() > d.size) setRowData(*r, i, v.toString().left(d.size));
+            if (!v.isNull() && v.toString().size() > d.size) {
+                setRowData(*r, i, v.toString().left(d.size));
+                if (i < int(m_pending.changed.size())) m_pending.changed[size_t(i)] = true;
+            }
         }
     }
-    std::vector<bool> changedIndexFields;
+    bool keyMayChange = true;
     if (m_state == DataSetState::Insert) {
         doInsertRow(*r);
     } else {
         std::vector<bool> changed(m_dataFields, false);
         bool any = false;
         for (int i = 0; i < m_dataFields; ++i) {
+            // Data fields change only through setValue (or the cut above), which marks them.
+            if (i < int(m_pending.changed.size()) && !m_pending.changed[size_t(i)]) continue;
             const QVariant now = rowData(*r, i);
             const QVariant& before = m_pending.backup[i];
             if (now.isNull() != before.isNull() || (!now.isNull() && now != before)) {
@@ -1285,20 +1337,29 @@ void DataSet::post() {
                 m_locateIndexes.erase(i);
                 m_locateIndexes.erase(-i - 1);
             }
+        // The order's key moves only with a changed data field or a calculated one.
+        keyMayChange = std::any_of(m_indexFields.begin(), m_indexFields.end(),
+                                   [&](int f) { return f >= m_dataFields || changed[size_t(f)]; });
     }
     const bool wasNew = m_pending.isNew;
     m_pending = PendingRow();
     m_modified = false;
     setState(DataSetState::Browse);
     calcRow(*r);
-    placeRow(r, wasNew);
+    // A row that keeps its key and stays in the view keeps its place.
+    const bool stays = !wasNew && !keyMayChange && m_cur >= 0 && m_cur < int(m_view.size()) &&
+                       m_view[size_t(m_cur)] == r && !m_filtered && passesMaster(*r);
+    if (!stays) placeRow(r, wasNew);
     emitData();
     if (afterPost) afterPost(*this);
     scrolled();
 }
 
 void DataSet::placeRow(Row* r, bool wasNew) {
-    auto pos = std::find(m_view.begin(), m_view.end(), r);
+    // The posted row is almost always the current one.
+    auto pos = (m_cur >= 0 && m_cur < int(m_view.size()) && m_view[size_t(m_cur)] == r)
+                   ? m_view.begin() + m_cur
+                   : std::find(m_view.begin(), m_view.end(), r);
     const int oldPos = pos == m_view.end() ? -1 : int(pos - m_view.begin());
     const bool visible = passesMaster(*r) && passesFilter(*r);
     if (!visible) {

@@ -7,6 +7,7 @@
 #include "platform/db/dberror.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -314,9 +315,16 @@ protected:
     std::vector<int> resolveFields(const QString& list) const;
     void checkActive() const;
     quint64 nextSerial() { return ++m_serialCounter; }
+    // The field list changed: forgets what was looked up by name.
+    void fieldsChanged();
 
     std::vector<FieldDef> m_fields;
     int m_dataFields = 0;
+    // Field positions by name as asked, and of ";"-separated lists.
+    mutable QHash<QString, int> m_nameCache;
+    mutable QHash<QString, std::vector<int>> m_fieldListCache;
+    // The UPDATE text of each set of changed fields, by table.
+    QHash<QString, QString> m_updateSql;
     std::vector<std::unique_ptr<Row>> m_rows; // stored order
     std::vector<ResultPtr> m_blocks;
     DataSet* m_master = nullptr;

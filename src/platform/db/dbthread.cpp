@@ -1,5 +1,6 @@
 #include "platform/db/dbthread.h"
 
+#include <algorithm>
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -12,8 +13,40 @@
 namespace db {
 
 namespace {
-constexpr int kSpins = 4000; // about 20-40 µs before sleeping
-}
+// Each side spins before sleeping while its partner answers within the
+// spin: a statement takes microseconds, far less than waking a sleeping
+// thread. On a busy machine the partner is often not running at all, and
+// a long spin only burns the time it waits for: the allowance is halved
+// after every wait that ended in sleep, and grows with answers that came
+// while spinning; now and then a wait tries the whole allowance again.
+constexpr int kMaxSpins = 4000;
+constexpr int kMinSpins = 8;
+constexpr unsigned kProbeEvery = 128;
+
+struct Spinner {
+    int allowance = kMaxSpins;
+    unsigned waits = 0;
+
+    // Spins until ready() holds or the allowance is used up; false then.
+    template <class Ready>
+    bool spin(Ready ready) {
+        const int limit = (++waits % kProbeEvery == 0) ? kMaxSpins : allowance;
+        int i = 0;
+        while (i < limit && !ready()) {
+            PELVAR_PAUSE();
+            ++i;
+        }
+        if (ready()) {
+            allowance = std::max(allowance, std::min(kMaxSpins, 2 * i + 16));
+            return true;
+        }
+        allowance = std::max(kMinSpins, allowance / 2);
+        return false;
+    }
+};
+Spinner g_caller; // used under the call mutex
+Spinner g_worker; // used by the database thread only
+} // namespace
 
 DbThread& DbThread::instance() {
     static DbThread t;
@@ -44,8 +77,7 @@ void DbThread::runTask(const std::function<void()>& task) {
         m_state.store(Posted, std::memory_order_release);
     }
     if (m_workerSleeping.load()) m_cv.notify_all();
-    for (int i = 0; i < kSpins && m_state.load(std::memory_order_acquire) != Done; ++i) PELVAR_PAUSE();
-    if (m_state.load(std::memory_order_acquire) != Done) {
+    if (!g_caller.spin([this] { return m_state.load(std::memory_order_acquire) == Done; })) {
         std::unique_lock lock(m_mutex);
         m_callerSleeping.store(true);
         m_cv.wait(lock, [this] { return m_state.load() == Done; });
@@ -67,7 +99,7 @@ void DbThread::loop() {
             const int s = m_state.load(std::memory_order_acquire);
             return s == Idle || s == Done;
         };
-        for (int i = 0; i < kSpins && waiting(); ++i) PELVAR_PAUSE();
+        g_worker.spin([&] { return !waiting(); });
         int state = m_state.load(std::memory_order_acquire);
         if (state == Idle || state == Done) {
             std::unique_lock lock(m_mutex);

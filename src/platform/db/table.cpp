@@ -30,6 +30,7 @@ void Table::setTableName(const QString& name) {
             if (f.kind != FieldKind::Data) extra.push_back(f);
         m_fields = std::move(extra);
         m_dataFields = 0;
+        fieldsChanged();
     }
     m_table = name;
 }
