@@ -169,14 +169,14 @@ ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builde
                       {from, until});
             step(++steps);
         }
-        conn.exec(QStringLiteral("DELETE FROM zkeszlet WHERE EVHO = ?"), {evho});
-        step(++steps);
-        insertLiteralRows(conn, QStringLiteral("zkeszlet"),
-                          {QStringLiteral("EVHO"), QStringLiteral("RAKTARSZAM"), QStringLiteral("CIKKSZAM"),
-                           QStringLiteral("AVCIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
-                           QStringLiteral("ERTEK"), QStringLiteral("SZAMLASZAM"), QStringLiteral("cikknev"),
-                           QStringLiteral("afa"), QStringLiteral("megyseg")},
-                          rows);
+        // The month's rows replaced; rows that stay the same are not rewritten.
+        replaceRows(conn, QStringLiteral("zkeszlet"), QStringLiteral("zkeszlet.EVHO = ?"), {evho},
+                    {QStringLiteral("EVHO"), QStringLiteral("RAKTARSZAM"), QStringLiteral("CIKKSZAM"),
+                     QStringLiteral("AVCIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
+                     QStringLiteral("ERTEK"), QStringLiteral("SZAMLASZAM"), QStringLiteral("cikknev"),
+                     QStringLiteral("afa"), QStringLiteral("megyseg")},
+                    rows, QStringLiteral("evho_cikkszam"), {QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM")},
+                    [&] { step(++steps); });
         step(++steps);
     } catch (const db::DbError& e) {
         result.error = QStringLiteral("A zárókészlet nem készült el: %1").arg(e.text());

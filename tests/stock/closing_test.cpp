@@ -137,6 +137,30 @@ TEST_F(Closing, BuildCutShortIsMadeWholeByBuildingAgain) {
     EXPECT_EQ(rows(), QStringList{"00001|A1|10"});
 }
 
+// A rebuild keeps the rows that are right and replaces the rest: stale,
+// doubled and changed rows of the month go, other months stay.
+TEST_F(Closing, RebuildLeavesExactlyTheComputedRowsOfTheMonth) {
+    for (const char* code : {"A1", "B1", "C1"})
+        addArticle({code, 0, 0});
+    opening("A1", 10, 100);
+    opening("B1", 2, 100);
+    receiptLine("19-00001", "C1", jun3, 3, 10);
+    build(ClosingBuilder::FromLastClosing);
+    const QString once = content({"zkeszlet"});
+    const QString cols = "EVHO, RAKTARSZAM, CIKKSZAM, AVCIKKSZAM, KESZLET, EGYSEGAR, ERTEK, SZAMLASZAM, cikknev, afa, "
+                         "megyseg";
+    conn->exec("INSERT INTO zkeszlet (" + cols + ") SELECT " + cols +
+               " FROM zkeszlet WHERE EVHO = '2019.06' AND CIKKSZAM = 'A1'");
+    conn->exec("UPDATE zkeszlet SET KESZLET = 7 WHERE EVHO = '2019.06' AND CIKKSZAM = 'B1'");
+    conn->exec("UPDATE zkeszlet SET megyseg = 'KG' WHERE EVHO = '2019.06' AND CIKKSZAM = 'C1'");
+    closingRow("D1", 1, 1, "2019.06");
+    closingRow("a1", 4, 1, "2019.06");
+    build(ClosingBuilder::FromLastClosing);
+    EXPECT_EQ(content({"zkeszlet"}), once);
+    EXPECT_EQ(rows(), (QStringList{"00001|A1|10", "00001|B1|2", "00001|C1|3"}));
+    EXPECT_EQ(rows("2019.05").size(), 2);
+}
+
 // ---- the closing table
 
 class ClosingTable : public Closing {
