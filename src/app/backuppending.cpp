@@ -147,11 +147,16 @@ QString beginStaging(const QString& workDir) {
 
 void commitStaging(const QString& workDir, const QString& database, const QStringList& files,
                    const QString& source) {
+    // The staged files reach the disk before the marker that makes them
+    // count: after a crash the next start never applies half-written files.
+    const QString dir = stagingDir(workDir);
+    for (const QString& file : files)
+        if (!syncFile(dir + QLatin1Char('/') + file)) throw std::runtime_error("sync");
     Marker m;
     m.database = database;
     m.source = source;
     m.files = files;
-    if (!writeMarker(stagingDir(workDir), m)) throw std::runtime_error("marker");
+    if (!writeMarker(dir, m)) throw std::runtime_error("marker");
 }
 
 void discardStaging(const QString& workDir) {

@@ -72,6 +72,16 @@ TEST_F(PendingRestoreTest, ReplacesTheTablesOfTheArchiveAndKeepsTheOldFiles) {
     EXPECT_EQ(backuppending::applyPendingRestore(data(), "konyha", work()).state, PendingRestoreStatus::None);
 }
 
+TEST_F(PendingRestoreTest, AMarkerNeverNamesAFileThatIsNotOnTheDisk) {
+    // The staged files are put on the disk before the marker; one that cannot
+    // be leaves the restore unmarked, so the next start applies nothing.
+    backuppending::discardStaging(work());
+    const QString dir = backuppending::beginStaging(work());
+    put(dir + "/t.frm", "new t.frm");
+    EXPECT_THROW(backuppending::commitStaging(work(), "konyha", {"t.frm", "t.MYD"}, "/m.zip"), std::runtime_error);
+    EXPECT_FALSE(backuppending::hasPendingRestore(work()));
+}
+
 TEST_F(PendingRestoreTest, AStartThatStoppedHalfwayAppliesAgain) {
     // As a crash leaves it: old files kept aside, one new file copied, the
     // marker saying "applying".
