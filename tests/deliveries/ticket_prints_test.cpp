@@ -19,11 +19,14 @@ class TicketPrints : public DeliveryDb {
     void head(const QString& day, QChar meal, const QString& place, const QString& eater, int osszadag,
               std::array<int, 5> portions = {}) {
         const QString key = day + "-" + meal + "-" + eater;
-        conn->exec("INSERT INTO mszkifej_kiszal3 (kod, avkod, avnev, datum, etk_tip, etkezokod, etkezonev, osszadag, "
+        conn->exec("INSERT INTO mszkifej_kiszal3 (kod, avkod, avnev, datum, etk_tip, etkezokod, etkezonev, "
+                   "osszadag, "
                    "reggeli, tizorai, ebed, uzsonna, vacsora) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    {key, place, "Hely " + place, QDate::fromString(day, "yyyy.MM.dd"), QString(meal), eater,
-                    "Evő " + eater, osszadag, portions[0], portions[1], portions[2], portions[3], portions[4]});
-        conn->exec("INSERT INTO mktet_kiszal3 (kod, nev, keszlet, megyseg) VALUES (?, 'Gulyás', 2.5, 'l')", {key});
+                    "Evő " + eater, osszadag, portions[0], portions[1], portions[2], portions[3],
+                    portions[4]});
+        conn->exec("INSERT INTO mktet_kiszal3 (kod, nev, keszlet, megyseg) VALUES (?, 'Gulyás', 2.5, 'l')",
+                   {key});
     }
     static int count(const QStringList& texts, const QString& t) { return int(texts.count(t)); }
 };
@@ -31,9 +34,9 @@ class TicketPrints : public DeliveryDb {
 TEST_F(TicketPrints, ThreeTicketsAPageAndOnlyTheDaysMealWithPortions) {
     for (const char* eater : {"00001", "00002", "00003", "00004"})
         head("2024.03.04", 'E', "00001", eater, 5);
-    head("2024.03.04", 'V', "00001", "00005", 5);   // other meal
-    head("2024.03.05", 'E', "00001", "00006", 5);   // other day
-    head("2024.03.04", 'E', "00001", "00007", 0);   // no portions
+    head("2024.03.04", 'V', "00001", "00005", 5); // other meal
+    head("2024.03.05", 'E', "00001", "00006", 5); // other day
+    head("2024.03.04", 'E', "00001", "00007", 0); // no portions
 
     tk::TicketPrint a4(*conn, kDay, 'E', tk::TicketPrint::Layout::A4);
     EXPECT_EQ(a4.tickets(), 4);
@@ -98,7 +101,8 @@ TEST_F(TicketPrints, PeriodSumsTakeEachHeadsOwnMealByWholeCode) {
     tk::SummaryPrint empty(*conn, QDate(2020, 1, 1), QDate(2020, 1, 2), tk::PeriodKey::Eater);
     EXPECT_EQ(empty.rowCount(), 0);
     ASSERT_TRUE(empty.report().prepare());
-    EXPECT_TRUE(empty.report().document().allTexts().contains("Kiszállitási összesítője dátumtolig (részletes)"));
+    EXPECT_TRUE(
+        empty.report().document().allTexts().contains("Kiszállitási összesítője dátumtolig (részletes)"));
 }
 
 TEST_F(TicketPrints, DailySummaryKeepsTheGivenOrderAndSums) {

@@ -38,7 +38,9 @@ class Tickets : public DeliveryDb {
             out << r->value(i, 0).toString();
         return out;
     }
-    int heads(const QString& key) { return int(num("SELECT COUNT(*) FROM mszkifej_kiszal3 WHERE kod = ?", {key})); }
+    int heads(const QString& key) {
+        return int(num("SELECT COUNT(*) FROM mszkifej_kiszal3 WHERE kod = ?", {key}));
+    }
     QVariant keszlet(const QString& key, const QString& dish) {
         return conn->scalar("SELECT keszlet FROM mktet_kiszal3 WHERE kod = ? AND nev = ?", {key, dish});
     }

@@ -39,7 +39,8 @@ report::TextStyle boldOf(const report::TextStyle& base) {
 
 void quantity(report::Element& e) {
     e.onPrint = [](report::PrintEvent& ev) {
-        ev.text = ev.value.isNull() ? QString() : report::formatFloat(QStringLiteral("0.000"), ev.value.toDouble());
+        ev.text =
+            ev.value.isNull() ? QString() : report::formatFloat(QStringLiteral("0.000"), ev.value.toDouble());
     };
 }
 
@@ -90,7 +91,8 @@ TicketPrint::TicketPrint(db::Connection& conn, const QDate& day, QChar meal, Lay
         m_heads.append();
         for (const char* f : kHeadFields)
             m_heads.field(QLatin1String(f)).setValue(value(h, f));
-        m_heads.field(QStringLiteral("DATUM")).setValue(hu::shortDate(h.value(QStringLiteral("DATUM")).toDate()));
+        m_heads.field(QStringLiteral("DATUM"))
+            .setValue(hu::shortDate(h.value(QStringLiteral("DATUM")).toDate()));
         m_heads.field(QStringLiteral("OSSZADAG")).setValue(h.value(QStringLiteral("OSSZADAG")).toLongLong());
         m_heads.field(QStringLiteral("IDX")).setValue(qint64(i));
         m_heads.post();
@@ -211,8 +213,8 @@ void TicketPrint::buildA4() {
     f.name = QStringLiteral("jegylab");
     f.height = 30;
     f.label(QStringLiteral("+ minden ételből 100g ételminta ( 10 dkg )"), QRectF(0, 1, 90, 5));
-    f.label(QStringLiteral("A készétel fogyasztható az elkészítéstől számított 3 óráig !"), QRectF(92, 1, 98, 5),
-            Qt::AlignRight);
+    f.label(QStringLiteral("A készétel fogyasztható az elkészítéstől számított 3 óráig !"),
+            QRectF(92, 1, 98, 5), Qt::AlignRight);
     const char* const boxes[] = {"Átadó (expediálás ideje ) ____________", "Szállító",
                                  "Átvevő ( átvétel ideje ) ____________"};
     for (int i = 0; i < 3; ++i) {
@@ -257,7 +259,8 @@ void TicketPrint::buildCompact() {
     d.dataText(QStringLiteral("AVKOD"), QRectF(0, 12, 20, 5)).name = QStringLiteral("avkod");
     d.dataText(QStringLiteral("AVNEV"), QRectF(21, 12, 90, 5)).name = QStringLiteral("avnev");
     d.dataText(QStringLiteral("ETKEZONEV"), QRectF(112, 12, 78, 5)).name = QStringLiteral("etkezonev");
-    d.label(QStringLiteral("A készétel fogyasztható újramelegítéstől számított 3 óráig !"), QRectF(0, 17, 110, 5));
+    d.label(QStringLiteral("A készétel fogyasztható újramelegítéstől számított 3 óráig !"),
+            QRectF(0, 17, 110, 5));
     d.label(QStringLiteral("Készült:"), QRectF(112, 17, 16, 5));
     d.dataText(QStringLiteral("DATUM"), QRectF(128, 17, 22, 5)).name = QStringLiteral("keszult");
     d.label(QStringLiteral("Fogyasztható:"), QRectF(150, 17, 22, 5));
@@ -290,11 +293,12 @@ bool TicketPrint::preview(QWidget* parent) {
 
 std::vector<SummaryRow> periodRows(db::Connection& conn, const QDate& from, const QDate& to, PeriodKey key) {
     const std::vector<Row> heads = db::DbThread::instance().call([&] {
-        return rowsOf(conn,
-                      QStringLiteral("SELECT avkod, avnev, etkezokod, etkezonev, etk_tip, reggeli, tizorai, ebed, "
-                                     "uzsonna, vacsora FROM mszkifej_kiszal3 WHERE datum >= ? AND datum <= ? "
-                                     "ORDER BY id"),
-                      {from, to});
+        return rowsOf(
+            conn,
+            QStringLiteral("SELECT avkod, avnev, etkezokod, etkezonev, etk_tip, reggeli, tizorai, ebed, "
+                           "uzsonna, vacsora FROM mszkifej_kiszal3 WHERE datum >= ? AND datum <= ? "
+                           "ORDER BY id"),
+            {from, to});
     });
     std::vector<SummaryRow> rows;
     QHash<QString, size_t> index;
@@ -383,7 +387,8 @@ void SummaryPrint::build(bool daily, bool eaterFirst) {
     d.height = lists::kRow;
     d.dataText(QStringLiteral("ELSO"), QRectF(0, 0, 22, lists::kRow)).name = QStringLiteral("elso");
     d.dataText(QStringLiteral("NEV"), QRectF(22, 0, 58, lists::kRow)).name = QStringLiteral("nev");
-    d.dataText(QStringLiteral("ETKEZONEV"), QRectF(80, 0, 50, lists::kRow)).name = QStringLiteral("etkezonev");
+    d.dataText(QStringLiteral("ETKEZONEV"), QRectF(80, 0, 50, lists::kRow)).name =
+        QStringLiteral("etkezonev");
     for (int m = 0; m < 5; ++m)
         d.dataText(QLatin1String(kPortionCols[m]), QRectF(130 + m * 12, 0, 12, lists::kRow), QString(),
                    Qt::AlignRight)
@@ -394,8 +399,9 @@ void SummaryPrint::build(bool daily, bool eaterFirst) {
     s.label(QStringLiteral("Adagszámok összesen: "), QRectF(60, 1.5, 70, lists::kRow)).font.bold = true;
     for (int m = 0; m < 5; ++m) {
         // The daily summary prints the lunch total with two decimals.
-        const QString text = daily && m == 2 ? report::formatFloat(QStringLiteral("0.00"), double(m_totals[size_t(m)]))
-                                             : QString::number(m_totals[size_t(m)]);
+        const QString text = daily && m == 2
+                                 ? report::formatFloat(QStringLiteral("0.00"), double(m_totals[size_t(m)]))
+                                 : QString::number(m_totals[size_t(m)]);
         auto& e = s.label(text, QRectF(130 + m * 12, 1.5, 12, lists::kRow), Qt::AlignRight);
         e.name = QStringLiteral("ossz_") + QString::fromLatin1(kPortionCols[m]).toLower();
         e.font.bold = true;

@@ -148,8 +148,7 @@ QString eaterCodeProblem(db::Connection& conn, const QString& etkezokod, qint64 
                     {k, selfId})
             .toLongLong();
     });
-    if (other > 0)
-        return QStringLiteral("A(z) %1 étkező sorszám már létezik, adjon meg másikat.").arg(k);
+    if (other > 0) return QStringLiteral("A(z) %1 étkező sorszám már létezik, adjon meg másikat.").arg(k);
     return QString();
 }
 
@@ -170,8 +169,8 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
         if (mealIndex(c.toUpper()) >= 0 && !meals.contains(c.toUpper())) meals += c.toUpper();
     try {
         db::DbThread::instance().call([&] {
-            const std::vector<Row> recipients = rowsOf(
-                conn, QStringLiteral("SELECT * FROM kiszallitasok3 ORDER BY KOD, id"));
+            const std::vector<Row> recipients =
+                rowsOf(conn, QStringLiteral("SELECT * FROM kiszallitasok3 ORDER BY KOD, id"));
             // Refusals first: nothing is written when one applies.
             QStringList badDates, duplicates;
             QHash<QString, int> seen;
@@ -245,10 +244,10 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
                 QStringLiteral("tizorai"),    QStringLiteral("ebed"),       QStringLiteral("uzsonna"),
                 QStringLiteral("vacsora")};
             const QStringList lineCols{
-                QStringLiteral("kod"),       QStringLiteral("nev"),       QStringLiteral("avkod"),
-                QStringLiteral("keszlet"),   QStringLiteral("datum"),     QStringLiteral("megyseg"),
-                QStringLiteral("cikkszam"),  QStringLiteral("adagszam"),  QStringLiteral("egyadag"),
-                QStringLiteral("egyadagme"), QStringLiteral("hofok"),     QStringLiteral("munkaszam"),
+                QStringLiteral("kod"),       QStringLiteral("nev"),        QStringLiteral("avkod"),
+                QStringLiteral("keszlet"),   QStringLiteral("datum"),      QStringLiteral("megyseg"),
+                QStringLiteral("cikkszam"),  QStringLiteral("adagszam"),   QStringLiteral("egyadag"),
+                QStringLiteral("egyadagme"), QStringLiteral("hofok"),      QStringLiteral("munkaszam"),
                 QStringLiteral("msznev"),    QStringLiteral("kisz_valto"), QStringLiteral("etk_tip")};
             RowBatch heads{QStringLiteral("mszkifej_kiszal3"), headCols, {}};
             RowBatch lines{QStringLiteral("mktet_kiszal3"), lineCols, {}};
@@ -295,11 +294,12 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
                         if (rec == recipes.constEnd()) {
                             gen.missingRecipes << QStringLiteral("%1 %2 (%3)").arg(code, dish.trimmed(), key);
                             line << none << date << QString() << code.left(5) << double(madag) << none
-                                 << QString() << QString() << wn.left(3) << text(r, "msznev_uj").left(40) << none
-                                 << QString(m);
+                                 << QString() << QString() << wn.left(3) << text(r, "msznev_uj").left(40)
+                                 << none << QString(m);
                         } else {
                             const bool delivered = !rec->kiszMegys.trimmed().isEmpty();
-                            line << (delivered ? QVariant(rec->kiszValto * double(madag) * rec->me1adag) : none)
+                            line << (delivered ? QVariant(rec->kiszValto * double(madag) * rec->me1adag)
+                                               : none)
                                  << date << rec->kiszMegys.left(5) << code.left(5) << double(madag)
                                  << rec->me1adag << rec->megyseg.left(5) << QString() << wn.left(3)
                                  << text(r, "msznev_uj").left(40) << rec->kiszValto << QString(m);
@@ -316,11 +316,13 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
                 for (const QString& k : part)
                     params << k;
                 const QString in = marks(part.size());
-                for (qint64 id : idsOf(conn, QStringLiteral("SELECT id FROM mszkifej_kiszal3 WHERE kod IN (%1)").arg(in),
-                                       params))
+                for (qint64 id :
+                     idsOf(conn, QStringLiteral("SELECT id FROM mszkifej_kiszal3 WHERE kod IN (%1)").arg(in),
+                           params))
                     oldHeads.push_back(id);
                 for (qint64 id :
-                     idsOf(conn, QStringLiteral("SELECT id FROM mktet_kiszal3 WHERE kod IN (%1)").arg(in), params))
+                     idsOf(conn, QStringLiteral("SELECT id FROM mktet_kiszal3 WHERE kod IN (%1)").arg(in),
+                           params))
                     oldLines.push_back(id);
             }
             db::TableLock lock(conn, {QStringLiteral("mszkifej_kiszal3"), QStringLiteral("mktet_kiszal3")});
@@ -340,9 +342,8 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
         return gen;
     }
     if (!gen.ok) return gen;
-    gen.message = QStringLiteral("A kiszállítási jegyek elkészültek: %1 jegy, %2 tétel.")
-                      .arg(gen.heads)
-                      .arg(gen.lines);
+    gen.message =
+        QStringLiteral("A kiszállítási jegyek elkészültek: %1 jegy, %2 tétel.").arg(gen.heads).arg(gen.lines);
     if (!gen.missingRecipes.isEmpty())
         gen.message += QStringLiteral("\nNem található recept, a tétel mennyiség nélkül készült:\n") +
                        gen.missingRecipes.join(QLatin1Char('\n'));
@@ -375,9 +376,10 @@ Result reload(db::Connection& conn, const QDate& day) {
             for (const char* f : kPortionFields)
                 params << h.value(QLatin1String(f).toString().toUpper()).toLongLong();
             params << text(h, "etkezokod").trimmed();
-            conn.exec(QStringLiteral("UPDATE kiszallitasok3 SET reggeli = ?, tizorai = ?, ebed = ?, uzsonna = ?, "
-                                     "vacsora = ? WHERE etkezokod = ?"),
-                      params);
+            conn.exec(
+                QStringLiteral("UPDATE kiszallitasok3 SET reggeli = ?, tizorai = ?, ebed = ?, uzsonna = ?, "
+                               "vacsora = ? WHERE etkezokod = ?"),
+                params);
             ++res.lines;
         }
     });
