@@ -292,36 +292,44 @@ bool TicketPrint::preview(QWidget* parent) {
 }
 
 std::vector<SummaryRow> periodRows(db::Connection& conn, const QDate& from, const QDate& to, PeriodKey key) {
-    const std::vector<Row> heads = db::DbThread::instance().call([&] {
-        return rowsOf(
-            conn,
-            QStringLiteral("SELECT avkod, avnev, etkezokod, etkezonev, etk_tip, reggeli, tizorai, ebed, "
-                           "uzsonna, vacsora FROM mszkifej_kiszal3 WHERE datum >= ? AND datum <= ? "
-                           "ORDER BY id"),
-            {from, to});
-    });
+    // Grouped by the whole code (the column's collation ignores case and
+    // trailing blanks); each head adds the portion column of its own meal.
+    const QString column = key == PeriodKey::Place ? QStringLiteral("avkod") : QStringLiteral("etkezokod");
+    QStringList sums;
+    for (size_t m = 0; m < 5; ++m)
+        sums << QStringLiteral("SUM(CASE WHEN BINARY LEFT(etk_tip, 1) = '%1' THEN %2 ELSE 0 END)")
+                    .arg(QString(QLatin1Char(kMeals[m])), QString::fromLatin1(kPortionCols[m]).toLower());
     std::vector<SummaryRow> rows;
-    QHash<QString, size_t> index;
-    for (const Row& h : heads) {
-        const QString code = key == PeriodKey::Place ? value(h, "AVKOD") : value(h, "ETKEZOKOD");
-        const QString k = upperKey(code);
-        auto it = index.find(k);
-        if (it == index.end()) {
-            SummaryRow row;
-            row.kod = value(h, "AVKOD");
-            row.nev = value(h, "AVNEV");
-            row.etkezokod = value(h, "ETKEZOKOD");
-            row.etkezonev = value(h, "ETKEZONEV");
-            rows.push_back(row);
-            it = index.insert(k, rows.size() - 1);
+    db::DbThread::instance().call([&] {
+        const db::ResultPtr g =
+            conn.select(QStringLiteral("SELECT MIN(id), %1 FROM mszkifej_kiszal3 WHERE datum >= ? AND datum <= ? "
+                                       "GROUP BY %2")
+                            .arg(sums.join(QStringLiteral(", ")), column),
+                        {from, to});
+        QHash<qint64, size_t> byFirst;
+        QStringList ids;
+        rows.resize(g->rowCount());
+        for (size_t i = 0; i < g->rowCount(); ++i) {
+            const qint64 first = g->value(i, 0).toLongLong();
+            byFirst.insert(first, i);
+            ids << QString::number(first);
+            for (size_t m = 0; m < 5; ++m)
+                rows[i].portions[m] = g->value(i, int(m) + 1).toLongLong();
         }
-        const QString tip = value(h, "ETK_TIP");
-        const QString field = tip.isEmpty() ? QString() : portionField(tip.at(0));
-        if (field.isEmpty()) continue;
-        for (size_t m = 0; m < 5; ++m)
-            if (field.toUpper() == QLatin1String(kPortionCols[m]))
-                rows[*it].portions[m] += h.value(field.toUpper()).toLongLong();
-    }
+        // A line is named after the first head met.
+        for (qsizetype start = 0; start < ids.size(); start += 1000) {
+            const db::ResultPtr n = conn.select(
+                QStringLiteral("SELECT id, avkod, avnev, etkezokod, etkezonev FROM mszkifej_kiszal3 WHERE id IN (%1)")
+                    .arg(ids.mid(start, 1000).join(QLatin1Char(','))));
+            for (size_t i = 0; i < n->rowCount(); ++i) {
+                SummaryRow& row = rows[byFirst.value(n->value(i, 0).toLongLong())];
+                row.kod = n->value(i, 1).toString();
+                row.nev = n->value(i, 2).toString();
+                row.etkezokod = n->value(i, 3).toString();
+                row.etkezonev = n->value(i, 4).toString();
+            }
+        }
+    });
     std::stable_sort(rows.begin(), rows.end(), [](const SummaryRow& a, const SummaryRow& b) {
         return upperKey(a.etkezokod) < upperKey(b.etkezokod);
     });

@@ -35,6 +35,14 @@ QString marks(qsizetype n) {
     return m.join(QLatin1Char(','));
 }
 
+// A LIKE pattern of the rows whose text begins with the prefix.
+QString likePrefix(QString prefix) {
+    prefix.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    prefix.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    prefix.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return prefix + QLatin1Char('%');
+}
+
 int mealIndex(QChar meal) {
     for (size_t i = 0; i < kMeals.size(); ++i)
         if (meal == QLatin1Char(kMeals[i])) return int(i);
@@ -202,17 +210,29 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
             QSet<QString> days;
             for (const Row& r : recipients)
                 days.insert(text(r, "mai_nap").left(10));
-            std::map<QString, std::vector<Row>> menu; // day text -> lines in index order
+            struct Dish {
+                QString code, name;
+            };
+            // Day text + work number (whole key) + meal letter -> dishes in index order.
+            QHash<QString, std::vector<Dish>> menu;
+            auto menuKey = [](const QString& day, const QString& wn, QChar meal) {
+                return day + QLatin1Char('|') + keyOf(wn) + QLatin1Char('|') + meal;
+            };
             QSet<QString> codes;
             for (const QString& d : days) {
                 if (!dayOf(d).isValid()) continue;
-                auto& lines = menu[d];
-                lines = rowsOf(conn,
-                               QStringLiteral("SELECT MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV FROM etlaptet "
-                                              "WHERE KOD = ? ORDER BY KOD, MUNKASZAM, id"),
-                               {d});
-                for (const Row& l : lines)
-                    codes.insert(keyOf(text(l, "RECEPTKOD")));
+                for (const Row& l :
+                     rowsOf(conn,
+                            QStringLiteral("SELECT MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV FROM etlaptet "
+                                           "WHERE KOD = ? ORDER BY KOD, MUNKASZAM, id"),
+                            {d})) {
+                    const QString napszak = text(l, "ETKNAPSZAK");
+                    if (napszak.size() < 3) continue;
+                    const QString code = text(l, "RECEPTKOD").trimmed();
+                    menu[menuKey(d, text(l, "MUNKASZAM"), napszak.at(2).toUpper())].push_back(
+                        {code, text(l, "NEV")});
+                    codes.insert(keyOf(code));
+                }
             }
             QHash<QString, Recipe> recipes;
             const QStringList codeList(codes.begin(), codes.end());
@@ -281,14 +301,11 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
                     for (const char* f : kPortionFields)
                         h << r.value(QLatin1String(f).toString().toUpper()).toLongLong();
                     heads.rows.push_back(h);
-                    const auto found = menu.find(day);
-                    if (found == menu.end()) continue;
-                    for (const Row& l : found->second) {
-                        if (keyOf(text(l, "MUNKASZAM")) != keyOf(wn)) continue;
-                        const QString napszak = text(l, "ETKNAPSZAK");
-                        if (napszak.size() < 3 || napszak.at(2).toUpper() != m) continue;
-                        const QString code = text(l, "RECEPTKOD").trimmed();
-                        const QString dish = text(l, "NEV");
+                    const auto found = menu.constFind(menuKey(day, wn, m));
+                    if (found == menu.constEnd()) continue;
+                    for (const Dish& l : *found) {
+                        const QString& code = l.code;
+                        const QString& dish = l.name;
                         const auto rec = recipes.constFind(keyOf(code));
                         QVariantList line{key, dish.left(50), eater.left(11)};
                         if (rec == recipes.constEnd()) {
@@ -308,23 +325,23 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
                     }
                 }
             }
-            // The earlier tickets of the same keys, by whole key.
+            // The earlier tickets of the same keys, by whole key: the keys of a
+            // day are read once and matched here.
+            QSet<QString> keySet;
+            for (const QString& k : keys)
+                keySet.insert(keyOf(k));
             std::vector<qint64> oldHeads, oldLines;
-            for (qsizetype start = 0; start < keys.size(); start += 500) {
-                const QStringList part = keys.mid(start, 500);
-                QVariantList params;
-                for (const QString& k : part)
-                    params << k;
-                const QString in = marks(part.size());
-                for (qint64 id :
-                     idsOf(conn, QStringLiteral("SELECT id FROM mszkifej_kiszal3 WHERE kod IN (%1)").arg(in),
-                           params))
-                    oldHeads.push_back(id);
-                for (qint64 id :
-                     idsOf(conn, QStringLiteral("SELECT id FROM mktet_kiszal3 WHERE kod IN (%1)").arg(in),
-                           params))
-                    oldLines.push_back(id);
-            }
+            for (const QString& d : days)
+                for (const auto& [table, out] :
+                     {std::pair<QString, std::vector<qint64>*>{QStringLiteral("mszkifej_kiszal3"), &oldHeads},
+                      {QStringLiteral("mktet_kiszal3"), &oldLines}}) {
+                    const db::ResultPtr found =
+                        conn.select(QStringLiteral("SELECT id, kod FROM %1 WHERE kod LIKE ?").arg(table),
+                                    {likePrefix(d)});
+                    for (size_t i = 0; i < found->rowCount(); ++i)
+                        if (keySet.contains(keyOf(found->value(i, 1).toString())))
+                            out->push_back(found->value(i, 0).toLongLong());
+                }
             db::TableLock lock(conn, {QStringLiteral("mszkifej_kiszal3"), QStringLiteral("mktet_kiszal3")});
             replaceRows(conn, {heads, lines},
                         {{QStringLiteral("mktet_kiszal3"), oldLines},
