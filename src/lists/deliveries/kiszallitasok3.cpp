@@ -376,6 +376,18 @@ void Tkiszallitasok3::formActivate() {
     DBGrid1->setFocus();
 }
 
+void Tkiszallitasok3::formDeactivate() {
+    if (Fooldal && Table1->isActive() && !Table1->isEmpty())
+        Fooldal->mkodverem = Table1->field(QStringLiteral("KOD")).asString();
+}
+
+void Tkiszallitasok3::mousePressEvent(QMouseEvent* event) {
+    // A click on the form's background rereads the table.
+    if (Table1->isEditing()) Table1->post();
+    reopen(Table1->isActive() && !Table1->isEmpty() ? Table1->recordId() : 0);
+    ui::Form::mousePressEvent(event);
+}
+
 void Tkiszallitasok3::reopen(qint64 id) {
     if (Table1->isEditing()) Table1->cancel();
     Table1->refresh();
@@ -408,6 +420,7 @@ void Tkiszallitasok3::changeDate(const QDate& day) {
     m_settingDate = true;
     aktdatum->setDate(day);
     m_settingDate = false;
+    if (Table1->isActive() && Table1->isEditing()) Table1->post();
     const qint64 id = Table1->isEmpty() ? 0 : Table1->recordId();
     const Result r = tk::setWorkingDate(db::Connection::main(), day);
     if (!r.ok) ui::showWarning(r.message);
@@ -425,6 +438,7 @@ void Tkiszallitasok3::writeDate() {
 
 void Tkiszallitasok3::clearOrders() {
     if (!ui::askYesNo(QStringLiteral(" Valóban alaphelyzetbe teszi a rendeléseket ?"))) return;
+    if (Table1->isEditing()) Table1->post();
     const Result r = tk::clearOrders(db::Connection::main(), workingDate());
     reopen();
     r.ok ? ui::showMessage(r.message) : ui::showWarning(r.message);
@@ -432,6 +446,7 @@ void Tkiszallitasok3::clearOrders() {
 
 void Tkiszallitasok3::reload() {
     if (!ui::askYesNo(QStringLiteral(" Valóban betölti az adott napi elmentett kiadási jegyeket ?"))) return;
+    if (Table1->isEditing()) Table1->post();
     const Result r = tk::reload(db::Connection::main(), workingDate());
     reopen();
     r.ok ? ui::showMessage(r.message) : ui::showWarning(r.message);

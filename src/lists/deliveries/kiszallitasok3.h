@@ -87,6 +87,8 @@ class Tkiszallitasok3 : public ui::Form {
   protected:
     void formCreate() override;
     void formActivate() override;
+    void formDeactivate() override;
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     void runDialog();
