@@ -16,7 +16,11 @@ std::vector<KeyDef> deliveriesKeys() {
     // Generation finds the earlier documents of a place, day and meals by the short key.
     return {{"mszkifej_kiszal2", "kod_rovid", "KOD_ROVID,AVKOD"},
             {"mktet_kiszal2", "kod_rovid", "KOD_ROVID"},
-            {"szerkesztett_kiszallitasok", "datum_kisz", "DATUM,KISZALLITO,RECEPTKOD"}};
+            {"szerkesztett_kiszallitasok", "datum_kisz", "DATUM,KISZALLITO,RECEPTKOD"},
+            {"kiszallitasok3", "kod", "KOD,id"},
+            {"mszkifej_kiszal3", "kod", "kod"},
+            {"mszkifej_kiszal3", "datum", "datum,kod"},
+            {"mktet_kiszal3", "kod", "kod"}};
 }
 
 } // namespace schema

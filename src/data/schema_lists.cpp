@@ -62,6 +62,16 @@ std::vector<TableDef> listsTables() {
     tables.push_back({QStringLiteral("munkaszam_letszam_elok_uj"),
                       meals.arg(3) + QStringLiteral(", msznev S(80), reggeli_bsz S(10), tizorai_bsz S(10), "
                                                     "ebed_bsz S(10), uzsonna_bsz S(10), vacsora_bsz S(10)")});
+    // Delivery recipients of the tickets: a place or an eater with the portions of one day.
+    tables.push_back(
+        {QStringLiteral("kiszallitasok3"),
+         QStringLiteral("KOD S(5), NEV S(80), IRSZAM S(4), VAROS S(40), CIM S(40), SZURO B, INFORMACIO M, "
+                        "mszkod S(3), msznev S(40), reggeli LW, tizorai LW, ebed LW, uzsonna LW, vacsora LW, "
+                        "reggeli1 LW, tizorai1 LW, ebed1 LW, uzsonna1 LW, vacsora1 LW, reggeli2 LW, "
+                        "tizorai2 LW, ebed2 LW, uzsonna2 LW, vacsora2 LW, mai_nap S(10), mai_nap1 S(10), "
+                        "mai_nap2 S(10), intezmenykod S(5), intezmenynev S(45), specetknev S(15), "
+                        "etkezonev S(45), specetkkod S(2), mszkod_uj S(3), msznev_uj S(45), "
+                        "etkezokod S(11)")});
     return tables;
 }
 

@@ -7,6 +7,7 @@
 #include "lists/deliveries/fkiszallitas_szerkesztes.h"
 #include "lists/deliveries/fmunkaszamra_kia_kiszal.h"
 #include "lists/deliveries/kiszallitasok.h"
+#include "lists/deliveries/kiszallitasok3.h"
 
 #include <memory>
 #include <stdexcept>
@@ -53,4 +54,7 @@ void registerDeliveriesForms() {
     registry::addLauncher(QStringLiteral("Button_kisz_1vClick"),
                           [] { browser(QStringLiteral("Button_kisz_1v"), fmunkaszamra_kia_kiszal); });
     registry::addLauncher(QStringLiteral("Button_kiszallitas_szerkeszteseClick"), planner);
+    registry::addLauncher(QStringLiteral("Button_kiszallitas3Click"), [] {
+        launch::onDemand({.button = QStringLiteral("Button_kiszallitas3")}, kiszallitasok3);
+    });
 }

@@ -1,0 +1,165 @@
+// The delivery tickets. "Tábla mentése" for 1,000 recipients × 5 meals
+// (about 15,000 lines), replacing the previous run's tickets, against one
+// multi-row INSERT of the same heads and lines; and the period summary by
+// eater over a year of stored tickets against one SQL GROUP BY of the same
+// heads. The two sides of each figure are measured in turns.
+#include "data/schema.h"
+#include "fixtures/batch_insert.h"
+#include "fixtures/gen_tickets.h"
+#include "fixtures/generator.h"
+#include "lists/deliveries/ticket_prints.h"
+#include "lists/deliveries/tickets.h"
+#include "platform/db/dbthread.h"
+#include "platform/db/server.h"
+#include "support/harness.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const int kSamples = 7;
+
+struct Rows {
+    QStringList columns;
+    std::vector<QVariantList> rows;
+};
+
+Rows rowsOf(db::Connection& conn, const QString& table) {
+    Rows out;
+    auto r = conn.select(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table));
+    int idCol = -1;
+    for (int c = 0; c < int(r->columns().size()); ++c) {
+        if (r->columns()[size_t(c)].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+            idCol = c;
+        else
+            out.columns << r->columns()[size_t(c)].name;
+    }
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        QVariantList v;
+        for (int c = 0; c < int(r->columns().size()); ++c)
+            if (c != idCol) v << r->value(i, c);
+        out.rows.push_back(v);
+    }
+    return out;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double seconds(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QDir::setCurrent(bench::scratchDir());
+    db::Server::start();
+    db::Connection& conn = db::Connection::main();
+    conn.openEmbedded("bench_tickets", true);
+    schema::ensureSchema(conn);
+    fixtures::KitchenSize size;
+    size.articles = 300;
+    size.recipes = 300;
+    size.workNumbers = 12;
+    fixtures::generateKitchen(conn, size, 7);
+    fixtures::TicketSize tickets;
+    const fixtures::TicketCounts counts = fixtures::generateRecipients(conn, tickets, 7);
+
+    // ---- tickets_generate
+    auto generate = [&] {
+        const deliveries::tickets::Generation g =
+            deliveries::tickets::generate(conn, QStringLiteral("RTEUV"));
+        if (!g.ok) {
+            qWarning("%s", qPrintable(g.message));
+            std::abort();
+        }
+    };
+    generate();
+    const Rows heads = rowsOf(conn, QStringLiteral("mszkifej_kiszal3"));
+    const Rows lines = rowsOf(conn, QStringLiteral("mktet_kiszal3"));
+    for (const char* t : {"mszkifej_kiszal3", "mktet_kiszal3"})
+        conn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS base_%1 LIKE %1").arg(QLatin1String(t)));
+    auto insert = [&] {
+        db::DbThread::instance().call([&] {
+            fixtures::BatchInsert h(conn, QStringLiteral("base_mszkifej_kiszal3"), heads.columns);
+            for (const QVariantList& r : heads.rows)
+                h.add(r);
+            h.flush();
+            fixtures::BatchInsert l(conn, QStringLiteral("base_mktet_kiszal3"), lines.columns);
+            for (const QVariantList& r : lines.rows)
+                l.add(r);
+        });
+    };
+    auto empty = [&] {
+        conn.exec(QStringLiteral("DELETE FROM base_mszkifej_kiszal3"));
+        conn.exec(QStringLiteral("DELETE FROM base_mktet_kiszal3"));
+    };
+    insert();
+    empty();
+    std::vector<double> a, b;
+    for (int i = 0; i < kSamples; ++i) {
+        a.push_back(seconds(generate));
+        b.push_back(seconds(insert));
+        empty();
+    }
+    // Each run replaced the previous one's tickets.
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mszkifej_kiszal3")).toInt() !=
+            int(heads.rows.size()) ||
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mktet_kiszal3")).toInt() != int(lines.rows.size()))
+        std::abort();
+    bench::report("tickets_generate", median(a), median(b), 3,
+                  {QStringLiteral("recipients=%1").arg(counts.recipients),
+                   QStringLiteral("heads=%1").arg(heads.rows.size()),
+                   QStringLiteral("lines=%1").arg(lines.rows.size())});
+
+    // ---- tickets_period: 100 recipients, a year of tickets
+    conn.exec(QStringLiteral("DELETE FROM mszkifej_kiszal3"));
+    conn.exec(QStringLiteral("DELETE FROM mktet_kiszal3"));
+    conn.exec(QStringLiteral("DELETE FROM kiszallitasok3 WHERE KOD > '00020'"));
+    const QDate from(2023, 1, 1), to(2023, 12, 31);
+    const int yearHeads = db::DbThread::instance().call(
+        [&] { return fixtures::generateTicketYear(conn, from, from.daysTo(to) + 1, 7); });
+    size_t summaryRows = 0;
+    auto summary = [&] {
+        summaryRows =
+            deliveries::tickets::periodRows(conn, from, to, deliveries::tickets::PeriodKey::Eater).size();
+    };
+    size_t groups = 0;
+    auto groupBy = [&] {
+        db::DbThread::instance().call([&] {
+            auto r =
+                conn.select(QStringLiteral("SELECT etkezokod, etk_tip, SUM(osszadag) FROM mszkifej_kiszal3 "
+                                           "WHERE datum >= ? AND datum <= ? GROUP BY etkezokod, etk_tip"),
+                            {from, to});
+            groups = r->rowCount();
+        });
+    };
+    summary();
+    groupBy();
+    a.clear();
+    b.clear();
+    for (int i = 0; i < kSamples; ++i) {
+        a.push_back(seconds(summary));
+        b.push_back(seconds(groupBy));
+    }
+    if (summaryRows != 100 || groups != 500) {
+        qWarning("period rows %d, groups %d", int(summaryRows), int(groups));
+        std::abort();
+    }
+    bench::report("tickets_period", median(a), median(b), 2,
+                  {QStringLiteral("heads=%1").arg(yearHeads), QStringLiteral("eaters=%1").arg(summaryRows)});
+    db::Server::stop();
+    return 0;
+}
