@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -205,5 +206,57 @@ TEST(GridEditors, TheEditorsEllipsisButtonOpensThePicker) {
     ASSERT_TRUE(picker);
     EXPECT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->date(), QDate::currentDate());
+    d.t.cancel();
+}
+
+TEST(GridEditors, EllipsisButtonFormatSetsWidthFaceAndGlyph) {
+    // The event's width: 1 or more with a face; below 1 flat, the glyph's
+    // width + 4 or the base width.
+    QImage glyph(10, 10, QImage::Format_ARGB32);
+    glyph.fill(Qt::red);
+    struct {
+        int width;
+        bool withGlyph;
+        int expected;
+        bool face;
+    } cases[] = {{24, false, 24, true}, {1, true, 1, true}, {0, true, 14, false}, {-3, false, 16, false}};
+    for (const auto& c : cases) {
+        bool face = !c.face;
+        EXPECT_EQ(TrDBGrid::EllipsisButtonWidth(c.width, c.withGlyph ? glyph : QImage(), 16, face), c.expected)
+            << c.width;
+        EXPECT_EQ(face, c.face) << c.width;
+    }
+    // Without a glyph three black squares of width ÷ 8 are centred.
+    const QImage dots = TrDBGrid::EllipsisButtonPixmap(24, 9, QImage()).toImage();
+    EXPECT_EQ(dots.pixelColor(5, 4), QColor(Qt::black));
+    EXPECT_EQ(dots.pixelColor(8, 4).alpha(), 0);
+    EXPECT_EQ(dots.pixelColor(17, 4), QColor(Qt::black));
+    EXPECT_EQ(dots.pixelColor(20, 4).alpha(), 0);
+
+    // The editor's button takes the width the event gives and still opens the picker.
+    Days d;
+    Grid w(&d.t);
+    int calls = 0, column = -1;
+    w.g->OnGetEllipsisButtonFormat = [&](TrDBGrid*, int col, const db::Field& f, int& width, QImage& g) {
+        ++calls;
+        column = col;
+        EXPECT_EQ(f.name(), "NAP");
+        width = 0;
+        g = glyph;
+    };
+    w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
+    w.select(2);
+    static_cast<QAbstractItemView*>(w.g)->edit(w.g->currentIndex());
+    QApplication::processEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(column, 2);
+    QToolButton* tool = w.g->findChild<QToolButton*>("EllipsisToolButton");
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->width(), 14);
+    EXPECT_TRUE(tool->autoRaise());
+    tool->defaultAction()->trigger();
+    auto* picker = qobject_cast<QDateEdit*>(w.g->DateTimePicker());
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->isVisible());
     d.t.cancel();
 }

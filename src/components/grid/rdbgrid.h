@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 
@@ -449,6 +450,15 @@ class TrDBGrid : public ui::DBGrid {
     std::function<void(TrDBGrid* g, TDateTimePickerAction action, QDateTime& dateTime, bool& done)>
         DateTimePickerEvent;
     std::function<void(TrDBGrid* g)> OnEditButtonClick;
+    // Sets the ellipsis button's width and glyph of the selected column's
+    // editor: a width of 1 or more gets a button face; below 1 no face and
+    // the glyph's width + 4 (the base width without a glyph).
+    std::function<void(TrDBGrid* g, int colIndex, const db::Field& field, int& buttonWidth, QImage& glyph)>
+        OnGetEllipsisButtonFormat;
+    // The button's width from the event's width and glyph; face: a face is drawn.
+    static int EllipsisButtonWidth(int width, const QImage& glyph, int baseWidth, bool& face);
+    // Three black squares of width ÷ 8 (at least 1) centred, or the glyph centred.
+    static QPixmap EllipsisButtonPixmap(int width, int height, const QImage& glyph);
     QWidget* DateTimePicker() const { return m_datePicker; }
     virtual QWidget* CreateDateTimePicker();
     virtual void SetDateTimePickerDate(const QDateTime& d);

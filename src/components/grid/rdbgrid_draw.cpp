@@ -17,11 +17,26 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <algorithm>
 
 namespace {
+
+// Calls back when the watched editor is resized.
+class EditorResizeFilter : public QObject {
+  public:
+    EditorResizeFilter(QObject* parent, std::function<void()> onResize)
+        : QObject(parent), m_onResize(std::move(onResize)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) m_onResize();
+        return false;
+    }
+
+  private:
+    std::function<void()> m_onResize;
+};
 
 QColor qc(TColor c) {
     return toQColor(c);
@@ -110,7 +125,34 @@ QWidget* TrDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             for (int i = 0; i < 3; ++i)
                 dp.drawRect(1 + i * 4, 8, 2, 2);
         }
-        QAction* button = line->addAction(QIcon(dots), QLineEdit::TrailingPosition);
+        QAction* button = nullptr;
+        if (m_grid->OnGetEllipsisButtonFormat) {
+            // The event sets the button's width and glyph: a tool button at
+            // the editor's right edge, with a face or flat.
+            int width = 16;
+            QImage glyph;
+            m_grid->OnGetEllipsisButtonFormat(m_grid, index.column(), c->Field(), width, glyph);
+            bool face = true;
+            width = TrDBGrid::EllipsisButtonWidth(width, glyph, 16, face);
+            button = new QAction(line);
+            line->addAction(button);
+            auto* tool = new QToolButton(line);
+            tool->setObjectName(QStringLiteral("EllipsisToolButton"));
+            tool->setDefaultAction(button);
+            tool->setAutoRaise(!face);
+            tool->setFocusPolicy(Qt::NoFocus);
+            tool->setCursor(Qt::ArrowCursor);
+            const int h = std::max(1, option.rect.height());
+            button->setIcon(QIcon(TrDBGrid::EllipsisButtonPixmap(width, h, glyph)));
+            tool->setIconSize(QSize(width, h));
+            tool->setFixedWidth(width);
+            line->setTextMargins(0, 0, width, 0);
+            auto place = [tool, line] { tool->setGeometry(line->width() - tool->width(), 0, tool->width(), line->height()); };
+            place();
+            line->installEventFilter(new EditorResizeFilter(line, place));
+        } else {
+            button = line->addAction(QIcon(dots), QLineEdit::TrailingPosition);
+        }
         button->setObjectName(QStringLiteral("EllipsisButton"));
         button->setShortcut(QKeySequence(Qt::Key_F4));
         button->setShortcutContext(Qt::WidgetShortcut);

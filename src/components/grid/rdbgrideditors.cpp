@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -155,6 +156,31 @@ void TrDBGrid::EditButtonClick() {
         return;
     }
     if (OnEditButtonClick) OnEditButtonClick(this);
+}
+
+// ---------------------------------------------------------------- ellipsis button
+
+int TrDBGrid::EllipsisButtonWidth(int width, const QImage& glyph, int baseWidth, bool& face) {
+    face = width >= 1;
+    if (face) return width;
+    return glyph.isNull() ? baseWidth : glyph.width() + 4;
+}
+
+QPixmap TrDBGrid::EllipsisButtonPixmap(int width, int height, const QImage& glyph) {
+    QImage pm(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        if (!glyph.isNull()) {
+            p.drawImage((pm.width() - glyph.width()) / 2, (pm.height() - glyph.height()) / 2, glyph);
+        } else {
+            const int sq = std::max(1, width / 8);
+            const int left = (pm.width() - 5 * sq) / 2, top = (pm.height() - sq) / 2;
+            for (int i = 0; i < 3; ++i)
+                p.fillRect(left + i * 2 * sq, top, sq, sq, Qt::black);
+        }
+    }
+    return QPixmap::fromImage(pm);
 }
 
 // ---------------------------------------------------------------- colours
