@@ -260,3 +260,73 @@ TEST(GridEditors, EllipsisButtonFormatSetsWidthFaceAndGlyph) {
     EXPECT_TRUE(picker->isVisible());
     d.t.cancel();
 }
+
+TEST(GridEditors, TheLookupListSetsTheKeyField) {
+    db::MemTable units;
+    units.addField("KOD", FieldType::String, 4);
+    units.addField("NEV", FieldType::String, 20);
+    units.open();
+    for (const auto& [k, n] : {std::pair{"kg", "kilogramm"}, {"db", "darab"}, {"l", "liter"}}) {
+        units.append();
+        units.field("KOD").setValue(QString::fromUtf8(k));
+        units.field("NEV").setValue(QString::fromUtf8(n));
+        units.post();
+    }
+    db::MemTable t;
+    t.addField("CIKK", FieldType::String, 20);
+    t.addField("EGYS", FieldType::String, 4);
+    t.addLookupField("EGYSEG", FieldType::String, 20, "EGYS", &units, "KOD", "NEV");
+    t.open();
+    t.append();
+    t.field("CIKK").setValue("Liszt");
+    t.field("EGYS").setValue("kg");
+    t.post();
+
+    QWidget host;
+    auto* g = new TrDBGrid(&host);
+    g->setDataSet(&t);
+    g->AddColumn("CIKK", "Cikk", 80);
+    g->AddColumn("EGYSEG", "Egység", 100);
+    g->Loaded();
+    host.resize(400, 200);
+    g->resize(400, 200);
+    host.show();
+    QApplication::processEvents();
+    int heightAsked = 0;
+    g->OnGetLookupListItemHeight = [&](TrDBGrid*, const QString& key, const QString& result, int& h) {
+        ++heightAsked;
+        EXPECT_EQ(key, "KOD");
+        EXPECT_EQ(result, "NEV");
+        h = 20;
+    };
+    g->SetOptions(g->Options() | GridOpt(dgEditing));
+    g->setCurrentIndex(g->model()->index(0, 1));
+    static_cast<QAbstractItemView*>(g)->edit(g->currentIndex());
+    QApplication::processEvents();
+    QLineEdit* line = nullptr;
+    QAction* button = nullptr;
+    for (QLineEdit* l : g->findChildren<QLineEdit*>())
+        if (auto* a = l->findChild<QAction*>("DropDownButton")) button = a, line = l;
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(line->isReadOnly()); // chosen, not typed
+    button->trigger();
+    TrPopupDataList* list = g->LookupList();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->KeyValue(), QVariant("kg")); // opens on the record's key
+    EXPECT_EQ(heightAsked, 1);
+    // Three records, fewer than the column's drop-down rows: three rows.
+    EXPECT_EQ(list->height(), 3 * list->RowHeight() + 2 * list->frameWidth());
+    emit list->chosen(QVariant("db"));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(t.state(), db::DataSetState::Edit);
+    EXPECT_EQ(t.field("EGYS").asString(), "db");
+    EXPECT_EQ(t.field("EGYSEG").asString(), "darab");
+    EXPECT_EQ(line->text(), "darab");
+    // A read-only grid never writes the key.
+    t.cancel();
+    g->setReadOnly(true);
+    g->LookupListChosen(QVariant("l"));
+    EXPECT_EQ(t.field("EGYS").asString(), "kg");
+    EXPECT_EQ(t.state(), db::DataSetState::Browse);
+}

@@ -21,6 +21,8 @@
 #include "components/zelkcompconfig.h"
 #include "platform/ui/dbgrid.h"
 
+#include "components/controls/rpopupdatalist.h"
+
 #include <QElapsedTimer>
 #include <QDateTime>
 #include <QFont>
@@ -455,6 +457,16 @@ class TrDBGrid : public ui::DBGrid {
     // the glyph's width + 4 (the base width without a glyph).
     std::function<void(TrDBGrid* g, int colIndex, const db::Field& field, int& buttonWidth, QImage& glyph)>
         OnGetEllipsisButtonFormat;
+    // The lookup list of a lookup field whose key field may change: under the
+    // editor on its drop-down button (F4); a chosen record's key goes into
+    // the key field.
+    bool UsesLookupList(const db::Field& f) const;
+    void DropDownLookupList(QWidget* editor);
+    void LookupListChosen(const QVariant& key);
+    TrPopupDataList* LookupList() const { return m_lookupList; }
+    std::function<void(TrDBGrid* g, const QString& keyField, const QString& resultField, int& height)>
+        OnGetLookupListItemHeight;
+    TGetLookupListItemProps OnGetLookupListItemProps;
     // The button's width from the event's width and glyph; face: a face is drawn.
     static int EllipsisButtonWidth(int width, const QImage& glyph, int baseWidth, bool& face);
     // Three black squares of width ÷ 8 (at least 1) centred, or the glyph centred.
@@ -762,6 +774,8 @@ class TrDBGrid : public ui::DBGrid {
     bool m_columnMoved = false; // a title was moved during the press
     QStringList m_fieldsGroupsDefault; // FieldsGroups as loaded
     QPointer<QWidget> m_datePicker;
+    QPointer<TrPopupDataList> m_lookupList;
+    QPointer<QWidget> m_lookupEditor;
     TColumnWidth m_columnWidth = cwNone;
     int m_titleLines = 1, m_rowFixHeight = 0, m_rowLines = 1;
     TVerticalAlignment m_rowVerticalAlign = taAlignTop;

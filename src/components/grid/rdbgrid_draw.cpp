@@ -87,6 +87,14 @@ QVariant TrDBGridModel::data(const QModelIndex& index, int role) const {
     return ui::DataSetModel::data(index, role);
 }
 
+Qt::ItemFlags TrDBGridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags fl = ui::DataSetModel::flags(index);
+    // A lookup field is edited through its list.
+    const TColumn* c = index.isValid() ? m_grid->Column(index.column()) : nullptr;
+    if (c && !c->ReadOnly && m_grid->UsesLookupList(c->Field())) fl |= Qt::ItemIsEditable;
+    return fl;
+}
+
 QVariant TrDBGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role == Qt::DisplayRole && orientation == Qt::Horizontal && m_grid) {
         if (TColumn* c = m_grid->Column(section)) return c->TitleCaption();
@@ -161,6 +169,26 @@ QWidget* TrDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             if (grid) ui::guarded([&] { grid->EditButtonClick(); });
         });
     }
+    // A lookup field is chosen from its list, not typed.
+    if (line && c && m_grid->UsesLookupList(c->Field())) {
+        line->setReadOnly(true);
+        QPixmap arrow(12, 12);
+        arrow.fill(Qt::transparent);
+        {
+            QPainter ap(&arrow);
+            ap.setPen(Qt::NoPen);
+            ap.setBrush(Qt::black);
+            ap.drawPolygon(QPolygon({QPoint(2, 4), QPoint(10, 4), QPoint(6, 8)}));
+        }
+        QAction* button = line->addAction(QIcon(arrow), QLineEdit::TrailingPosition);
+        button->setObjectName(QStringLiteral("DropDownButton"));
+        button->setShortcut(QKeySequence(Qt::Key_F4));
+        button->setShortcutContext(Qt::WidgetShortcut);
+        QPointer<TrDBGrid> grid = m_grid;
+        QObject::connect(button, &QAction::triggered, line, [grid, line] {
+            if (grid) ui::guarded([&] { grid->DropDownLookupList(line); });
+        });
+    }
     return editor;
 }
 
@@ -174,6 +202,8 @@ void TrDBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     const db::Field f = c ? c->Field() : db::Field();
     const bool color = f.isValid() && m_grid->IsFieldAsColor(f);
     const QString oldText = color ? f.asString() : QString();
+    // A lookup field's key was set by its list.
+    if (f.isValid() && m_grid->UsesLookupList(f)) return;
     if (m_editors) m_editors->setModelData(editor, model, index);
     // The custom colour entry asks the colour dialog.
     if (color) m_grid->EditColorValue(f, oldText);

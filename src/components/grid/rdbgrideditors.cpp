@@ -8,6 +8,7 @@
 #include "components/grid/rdbgrid_p.h"
 #include "components/pictures/rpictool.h"
 #include "platform/base/huformat.h"
+#include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
 #include <QDateEdit>
@@ -156,6 +157,65 @@ void TrDBGrid::EditButtonClick() {
         return;
     }
     if (OnEditButtonClick) OnEditButtonClick(this);
+}
+
+// ---------------------------------------------------------------- lookup list
+
+bool TrDBGrid::UsesLookupList(const db::Field& f) const {
+    if (!f.isValid() || f.def().kind != db::FieldKind::Lookup || !f.def().lookupDataSet) return false;
+    db::DataSet* ds = f.dataSet();
+    return ds->fieldIndex(f.def().keyFields) >= 0 && !ds->field(f.def().keyFields).def().readOnly;
+}
+
+void TrDBGrid::DropDownLookupList(QWidget* editor) {
+    const db::Field f = SelectedField();
+    if (!UsesLookupList(f) || (m_lookupList && m_lookupList->isVisible())) return;
+    if (!m_lookupList) {
+        m_lookupList = new TrPopupDataList(this);
+        m_lookupList->setWindowFlags(Qt::Popup);
+        connect(m_lookupList, &TrPopupDataList::chosen, this,
+                [this](const QVariant& key) { ui::guarded([&] { LookupListChosen(key); }); });
+    }
+    TrPopupDataList* list = m_lookupList;
+    m_lookupEditor = editor;
+    if (editor) {
+        list->setFont(editor->font());
+        list->setPalette(editor->palette());
+    }
+    const db::FieldDef& def = f.def();
+    list->setListSource(def.lookupDataSet, def.lookupKeyFields, def.lookupResultField);
+    list->setKeyValue(f.dataSet()->field(def.keyFields).value());
+    int height = LookupListItemHeight;
+    if (OnGetLookupListItemHeight) OnGetLookupListItemHeight(this, def.lookupKeyFields, def.lookupResultField, height);
+    list->ItemHeight = height;
+    list->ItemIncreaseHeight = LookupListItemIncreaseHeight;
+    list->ItemIncreaseWidth = LookupListItemIncreaseWidth;
+    list->GetListItemProps = OnGetLookupListItemProps;
+    // As many rows as records, up to the column's drop-down rows.
+    const TColumn* c = Column(CurrentColumn());
+    int rows = c ? c->DropDownRows : 7;
+    if (def.lookupDataSet->isActive() && def.lookupDataSet->recordCount() < rows)
+        rows = std::max(1, def.lookupDataSet->recordCount());
+    const QRect cell = GetActiveCellRect();
+    int width = editor ? editor->width() : cell.width();
+    if (m_optionsEx2.Editors.AutoPickListWidth) width = std::max(width, list->GetMaxItemWidth() + 4);
+    const QPoint at = editor ? editor->mapToGlobal(QPoint(0, editor->height()))
+                             : viewport()->mapToGlobal(cell.bottomLeft());
+    list->setGeometry(QRect(at, QSize(width, rows * list->RowHeight() + 2 * list->frameWidth())));
+    list->show();
+}
+
+void TrDBGrid::LookupListChosen(const QVariant& key) {
+    if (m_lookupList) m_lookupList->hide();
+    const db::Field f = SelectedField();
+    if (!UsesLookupList(f) || ReadOnly()) return;
+    db::DataSet* ds = f.dataSet();
+    if (!ds->isEditing()) ds->edit();
+    if (!ds->isEditing()) return;
+    ds->field(f.def().keyFields).setValue(key);
+    // The shown text follows the key before the record is posted.
+    f.setValue(f.def().lookupDataSet->lookup(f.def().lookupKeyFields, {key}, f.def().lookupResultField));
+    if (auto* line = qobject_cast<QLineEdit*>(m_lookupEditor.data())) line->setText(f.asString());
 }
 
 // ---------------------------------------------------------------- ellipsis button
