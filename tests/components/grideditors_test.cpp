@@ -7,6 +7,9 @@
 #include "support/scripted_modal.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -22,6 +25,12 @@
 using db::FieldType;
 
 namespace {
+
+QStyleOptionViewItem opt(QWidget* w) {
+    QStyleOptionViewItem o;
+    o.font = w->font();
+    return o;
+}
 
 struct Days {
     db::MemTable t;
@@ -329,4 +338,76 @@ TEST(GridEditors, TheLookupListSetsTheKeyField) {
     g->LookupListChosen(QVariant("l"));
     EXPECT_EQ(t.field("EGYS").asString(), "kg");
     EXPECT_EQ(t.state(), db::DataSetState::Browse);
+}
+
+TEST(GridEditors, ColourPickListDrawsSwatchesAndSizesItsDropDown) {
+    Days d;
+    Grid w(&d.t);
+    w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
+    w.select(3);
+    static_cast<QAbstractItemView*>(w.g)->edit(w.g->currentIndex());
+    QApplication::processEvents();
+    auto* combo = w.g->findChild<QComboBox*>();
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), 21); // the table and the custom entry
+    EXPECT_EQ(combo->currentText(), "clRed");
+    const int entry = rlib::FindColorDef(clRed);
+    const int red = combo->findData(entry);
+    ASSERT_GE(red, 0);
+    EXPECT_EQ(combo->itemText(red), rlib::ColorDefName(entry, false));
+    // The item: a black frame, the colour inside it, the name to its right.
+    QImage img(120, 16, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        QStyleOptionViewItem opt;
+        opt.rect = img.rect();
+        opt.palette.setColor(QPalette::Base, Qt::white);
+        combo->itemDelegate()->paint(&p, opt, combo->model()->index(red, 0));
+    }
+    EXPECT_EQ(img.pixelColor(1, 8), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(8, 8), toQColor(clRed));
+    EXPECT_EQ(combo->itemDelegate()->sizeHint(opt(combo), combo->model()->index(red, 0)).height(),
+              QFontMetrics(combo->font()).height() + 2);
+    // AutoPickListWidth: the widest name, a scroll bar and the swatch + 12.
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = std::max(widest, QFontMetrics(combo->font()).horizontalAdvance(combo->itemText(i)));
+    ASSERT_TRUE(w.g->AdjustDropDownList(combo));
+    EXPECT_EQ(combo->view()->minimumWidth(),
+              widest + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + combo->height() + 12);
+    // The event has the last word.
+    w.g->OnPickListSetSize = [](QWidget*, int& width, int&, bool& changed) {
+        width = 333;
+        changed = true;
+    };
+    w.g->OptionsEx2().Editors.AutoPickListWidth = false;
+    ASSERT_TRUE(w.g->AdjustDropDownList(combo));
+    EXPECT_EQ(combo->view()->minimumWidth(), 333);
+    w.g->OnPickListSetSize = nullptr;
+    EXPECT_FALSE(w.g->AdjustDropDownList(combo));
+    // Choosing the custom entry and cancelling the colour dialog keeps the text.
+    ScriptedModal modal;
+    modal.colors.push_back(QColor());
+    combo->setCurrentIndex(combo->count() - 1);
+    w.g->itemDelegate()->setModelData(combo, w.g->model(), w.g->currentIndex());
+    EXPECT_EQ(d.t.field("SZIN").asString(), "clRed");
+    d.t.cancel();
+}
+
+TEST(GridEditors, AColumnsPickListIsItsEditor) {
+    Days d;
+    Grid w(&d.t);
+    w.g->Column(5)->PickList = QStringList{"egy", "kettő", "három"};
+    w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
+    w.select(5);
+    static_cast<QAbstractItemView*>(w.g)->edit(w.g->currentIndex());
+    QApplication::processEvents();
+    auto* combo = w.g->findChild<QComboBox*>();
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), 3);
+    combo->setCurrentIndex(1);
+    w.g->itemDelegate()->setModelData(combo, w.g->model(), w.g->currentIndex());
+    EXPECT_EQ(d.t.field("JELSZO").asString(), "kettő");
+    d.t.cancel();
 }

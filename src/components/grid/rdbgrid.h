@@ -39,6 +39,7 @@
 class QMenu;
 class TrDBGrid;
 class TrDBGridModel;
+class QComboBox;
 class TrDBGridHeader;
 class TrDBGridIndicator;
 class TrDBGridFooter;
@@ -467,6 +468,14 @@ class TrDBGrid : public ui::DBGrid {
     std::function<void(TrDBGrid* g, const QString& keyField, const QString& resultField, int& height)>
         OnGetLookupListItemHeight;
     TGetLookupListItemProps OnGetLookupListItemProps;
+    // The pick list of a column with one, or the colour table (item data: its
+    // index) for a colour field, drawn with a swatch before each name.
+    bool UsesPickList(const db::Field& f, const TColumn* c) const;
+    void FillPickList(QComboBox* combo, const db::Field& f, const TColumn* c);
+    // The drop-down's width with AutoPickListWidth, then OnPickListSetSize;
+    // true when the list was sized again.
+    bool AdjustDropDownList(QComboBox* combo);
+    std::function<void(QWidget* list, int& width, int& height, bool& changed)> OnPickListSetSize;
     // The button's width from the event's width and glyph; face: a face is drawn.
     static int EllipsisButtonWidth(int width, const QImage& glyph, int baseWidth, bool& face);
     // Three black squares of width ÷ 8 (at least 1) centred, or the glyph centred.

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -115,7 +116,21 @@ void TrDBGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 QWidget* TrDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const {
-    QWidget* editor = m_editors ? m_editors->createEditor(parent, option, index) : nullptr;
+    QWidget* editor = nullptr;
+    TColumn* pc = m_grid->Column(index.column());
+    if (pc && m_grid->UsesPickList(pc->Field(), pc)) {
+        // A pick list, or the colour list of a colour field.
+        auto* combo = new QComboBox(parent);
+        m_grid->FillPickList(combo, pc->Field(), pc);
+        QPointer<TrDBGrid> grid = m_grid;
+        QPointer<QComboBox> guard = combo;
+        QTimer::singleShot(0, combo, [grid, guard] {
+            if (grid && guard) grid->AdjustDropDownList(guard);
+        });
+        editor = combo;
+    } else if (m_editors) {
+        editor = m_editors->createEditor(parent, option, index);
+    }
     // A password field is typed with the grid's password character hidden.
     TColumn* c = m_grid->Column(index.column());
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && c && m_grid->IsFieldAsPassword(c->Field()))

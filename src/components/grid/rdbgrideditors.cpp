@@ -11,6 +11,9 @@
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
+#include <QComboBox>
+#include <QStyledItemDelegate>
+#include <QPointer>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -157,6 +160,95 @@ void TrDBGrid::EditButtonClick() {
         return;
     }
     if (OnEditButtonClick) OnEditButtonClick(this);
+}
+
+// ---------------------------------------------------------------- pick lists
+
+namespace {
+
+// A colour table entry: a framed swatch as high as the item, then the name.
+class ColorPickListDelegate : public QStyledItemDelegate {
+  public:
+    ColorPickListDelegate(QComboBox* combo, QObject* parent) : QStyledItemDelegate(parent), m_combo(combo) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool selected = option.state & QStyle::State_Selected;
+        p->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
+        const int entry = index.data(Qt::UserRole).toInt();
+        TColor color = rlib::ColorDefColor(entry);
+        // The custom entry shows the colour of the text typed as "$…".
+        if (entry == kCustomColorEntry && m_combo && m_combo->currentText().startsWith(u'$'))
+            color = rlib::DefNameToColor(m_combo->currentText());
+        const QRect r = option.rect;
+        const QRect sq = QRect(r.left(), r.top(), r.height(), r.height()).adjusted(1, 1, -1, -1);
+        p->save();
+        p->setPen(Qt::black);
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(sq.adjusted(0, 0, -1, -1));
+        if (color != clNone) p->fillRect(sq.adjusted(1, 1, -1, -1), toQColor(color));
+        p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        p->drawText(r.adjusted(r.height() + 2, 1, 0, 0), int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+                    index.data(Qt::DisplayRole).toString());
+        p->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QFontMetrics fm(option.font);
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width() + fm.height() + 4, fm.height() + 2);
+    }
+
+  private:
+    QPointer<QComboBox> m_combo;
+};
+
+} // namespace
+
+bool TrDBGrid::UsesPickList(const db::Field& f, const TColumn* c) const {
+    if (!f.isValid() || f.def().kind != db::FieldKind::Data) return false;
+    return IsFieldAsColor(f) || (c && !c->PickList.isEmpty());
+}
+
+void TrDBGrid::FillPickList(QComboBox* combo, const db::Field& f, const TColumn* c) {
+    combo->clear();
+    combo->setEditable(!m_optionsEx2.Editors.OnlyPickListValues);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    if (c) combo->setMaxVisibleItems(std::max(1, c->DropDownRows));
+    if (IsFieldAsColor(f)) {
+        QStringList names;
+        QList<int> indexes;
+        rlib::GetColorListItems(names, indexes, true, true, false);
+        for (int i = 0; i < names.size(); ++i)
+            combo->addItem(names[i], indexes.value(i));
+        combo->setItemDelegate(new ColorPickListDelegate(combo, combo));
+    } else if (c) {
+        combo->addItems(c->PickList);
+    }
+}
+
+bool TrDBGrid::AdjustDropDownList(QComboBox* combo) {
+    QAbstractItemView* list = combo->view();
+    const TColumn* c = Column(CurrentColumn());
+    const db::Field f = c ? c->Field() : db::Field();
+    int width = combo->width(), height = list->height();
+    bool changed = false;
+    if (m_optionsEx2.Editors.AutoPickListWidth) {
+        const QFontMetrics fm(combo->font());
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
+        if (f.isValid() && IsFieldAsColor(f)) {
+            // The name, a scroll bar and the swatch as wide as the editor is high.
+            width = widest + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + combo->height() + 12;
+            changed = true;
+        } else if (std::max(widest, width) != combo->width()) {
+            width = std::max(widest, width) + 12;
+            changed = true;
+        }
+    }
+    if (OnPickListSetSize) OnPickListSetSize(list, width, height, changed);
+    if (changed) {
+        list->setMinimumWidth(width);
+        if (height != list->height()) list->setMinimumHeight(height);
+    }
+    return changed;
 }
 
 // ---------------------------------------------------------------- lookup list
