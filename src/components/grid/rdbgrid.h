@@ -353,6 +353,15 @@ class TrDBGrid : public ui::DBGrid {
     void Invalidate();
     double ScaleRatio() const { return m_scaleRatio; }
     int ScaleValue(int v) const; // halves to even
+    // A second grid under this one as its footer: its columns follow this
+    // grid's (order, visibility, width; a footer column is matched by the
+    // prefix + this column's field name, else an unnamed one, else a new one)
+    // and both keep the same horizontal scroll position.
+    void SetFooterDBGrid(TrDBGrid* footer, const QString& fieldPrefix = QString(), bool showHSBarMaster = false,
+                         bool showHSBarFooter = true);
+    TrDBGrid* FooterDBGrid() const { return m_footerGrid; }
+    void SyncFooterGrid();
+    bool FooterGridUpdating = true;
     int CurrentFixedCols() const;
     int ApplyFixedCols(int n);
     int TitleRow() const { return HasOption(dgTitles) ? 0 : -1; }
@@ -784,6 +793,10 @@ class TrDBGrid : public ui::DBGrid {
     QStringList m_fieldsGroupsDefault; // FieldsGroups as loaded
     QPointer<QWidget> m_datePicker;
     QPointer<TrPopupDataList> m_lookupList;
+    QPointer<TrDBGrid> m_footerGrid;
+    QPointer<TrDBGrid> m_footerMaster; // set on a footer grid: the grid it follows
+    QString m_footerGridFieldPrefix;
+    bool m_footerSyncing = false;
     QPointer<QWidget> m_lookupEditor;
     TColumnWidth m_columnWidth = cwNone;
     int m_titleLines = 1, m_rowFixHeight = 0, m_rowLines = 1;
