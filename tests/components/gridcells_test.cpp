@@ -1,5 +1,6 @@
 // Data images, bars and pasting of the filtering grid.
 #include "components/grid/rdbgrid.h"
+#include "components/html/rhtmllabel.h"
 #include "platform/db/memtable.h"
 #include "support/scripted_modal.h"
 
@@ -143,14 +144,66 @@ TEST(GridCells, PasteAsNewRecordsAndOverRecords) {
     // A single line is left in edit state for the user.
     s.t.first();
     w.select(1);
-    w.g.PasteText("Körte\tnem szám", false);
+    w.g.PasteText("Körte\t9,75", false);
     EXPECT_EQ(s.t.state(), db::DataSetState::Edit);
     EXPECT_EQ(s.t.field("NEV").asString(), "Körte");
-    EXPECT_EQ(s.t.field("MENNY").asFloat(), 9.5); // the bad number is skipped
+    EXPECT_EQ(s.t.field("MENNY").asFloat(), 9.75);
     s.t.cancel();
     // A quote never closed: a message and nothing written.
     const int count = s.t.recordCount();
     w.g.PasteText("x\t\"nyitott\r\ny\r\n", true);
     EXPECT_EQ(s.t.recordCount(), count);
     EXPECT_EQ(modal.dialogCount, 1);
+}
+
+TEST(GridCells, PastedValueTheFieldRefusesWritesNothingOfItsLine) {
+    // Each case pastes from the name column on; a line holding a bad number
+    // or date is not written at all, and one message names its cells.
+    struct {
+        const char* name;
+        const char* text;
+        bool asNew;
+        bool editFirst; // the user edits the current record before pasting
+        QStringList rows;
+        QStringList named;
+        db::DataSetState state;
+    } cases[] = {
+        {"over records", "a\tnem szám\r\nb\t2\r\nc\t3\t31.13.2020\r\n", false, false,
+         {"K1|Alma|9,5", "K2|b|2", "K3|Citrom|40"},
+         {"1. sor, „Menny” oszlop: „nem szám”", "3. sor, „Dátum” oszlop: „31.13.2020”"},
+         db::DataSetState::Browse},
+        {"as new records", "d\t4\r\ne\tx\r\nf\t6\r\n", true, false,
+         {"K1|Alma|9,5", "K2|Barack|10", "K3|Citrom|40", "|d|4", "|f|6"},
+         {"2. sor, „Menny” oszlop: „x”"}, db::DataSetState::Browse},
+        {"one line", "Körte\tnem szám", false, false, {"K1|Alma|9,5", "K2|Barack|10", "K3|Citrom|40"},
+         {"1. sor, „Menny” oszlop"}, db::DataSetState::Browse},
+        {"one line in an edit", "Körte\tnem szám", false, true, {"K1|Szilva|9,5", "K2|Barack|10", "K3|Citrom|40"},
+         {"1. sor, „Menny” oszlop"}, db::DataSetState::Edit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stock s;
+        ScriptedModal modal;
+        QStringList boxes; // the text of each error box
+        modal.onDialog = [&](QDialog& d) {
+            QString text;
+            for (TrHTMLLabel* l : d.findChildren<TrHTMLLabel*>())
+                text += l->Caption() + u'\n';
+            boxes << text;
+            return 0;
+        };
+        Grid w(&s.t);
+        if (c.editFirst) {
+            s.t.edit();
+            s.t.field("NEV").setAsString("Szilva");
+        }
+        w.select(1);
+        w.g.PasteText(QString::fromUtf8(c.text), c.asNew);
+        EXPECT_EQ(s.t.state(), c.state);
+        if (s.t.isEditing()) s.t.post();
+        EXPECT_EQ(s.rows(), c.rows);
+        ASSERT_EQ(boxes.size(), 1);
+        for (const QString& n : c.named)
+            EXPECT_TRUE(boxes[0].contains(n)) << boxes[0].toStdString();
+    }
 }

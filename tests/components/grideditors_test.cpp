@@ -7,6 +7,9 @@
 #include "support/scripted_modal.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -15,12 +18,19 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 using db::FieldType;
 
 namespace {
+
+QStyleOptionViewItem opt(QWidget* w) {
+    QStyleOptionViewItem o;
+    o.font = w->font();
+    return o;
+}
 
 struct Days {
     db::MemTable t;
@@ -205,5 +215,199 @@ TEST(GridEditors, TheEditorsEllipsisButtonOpensThePicker) {
     ASSERT_TRUE(picker);
     EXPECT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->date(), QDate::currentDate());
+    d.t.cancel();
+}
+
+TEST(GridEditors, EllipsisButtonFormatSetsWidthFaceAndGlyph) {
+    // The event's width: 1 or more with a face; below 1 flat, the glyph's
+    // width + 4 or the base width.
+    QImage glyph(10, 10, QImage::Format_ARGB32);
+    glyph.fill(Qt::red);
+    struct {
+        int width;
+        bool withGlyph;
+        int expected;
+        bool face;
+    } cases[] = {{24, false, 24, true}, {1, true, 1, true}, {0, true, 14, false}, {-3, false, 16, false}};
+    for (const auto& c : cases) {
+        bool face = !c.face;
+        EXPECT_EQ(TrDBGrid::EllipsisButtonWidth(c.width, c.withGlyph ? glyph : QImage(), 16, face), c.expected)
+            << c.width;
+        EXPECT_EQ(face, c.face) << c.width;
+    }
+    // Without a glyph three black squares of width ÷ 8 are centred.
+    const QImage dots = TrDBGrid::EllipsisButtonPixmap(24, 9, QImage()).toImage();
+    EXPECT_EQ(dots.pixelColor(5, 4), QColor(Qt::black));
+    EXPECT_EQ(dots.pixelColor(8, 4).alpha(), 0);
+    EXPECT_EQ(dots.pixelColor(17, 4), QColor(Qt::black));
+    EXPECT_EQ(dots.pixelColor(20, 4).alpha(), 0);
+
+    // The editor's button takes the width the event gives and still opens the picker.
+    Days d;
+    Grid w(&d.t);
+    int calls = 0, column = -1;
+    w.g->OnGetEllipsisButtonFormat = [&](TrDBGrid*, int col, const db::Field& f, int& width, QImage& g) {
+        ++calls;
+        column = col;
+        EXPECT_EQ(f.name(), "NAP");
+        width = 0;
+        g = glyph;
+    };
+    w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
+    w.select(2);
+    static_cast<QAbstractItemView*>(w.g)->edit(w.g->currentIndex());
+    QApplication::processEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(column, 2);
+    QToolButton* tool = w.g->findChild<QToolButton*>("EllipsisToolButton");
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->width(), 14);
+    EXPECT_TRUE(tool->autoRaise());
+    tool->defaultAction()->trigger();
+    auto* picker = qobject_cast<QDateEdit*>(w.g->DateTimePicker());
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->isVisible());
+    d.t.cancel();
+}
+
+TEST(GridEditors, TheLookupListSetsTheKeyField) {
+    db::MemTable units;
+    units.addField("KOD", FieldType::String, 4);
+    units.addField("NEV", FieldType::String, 20);
+    units.open();
+    for (const auto& [k, n] : {std::pair{"kg", "kilogramm"}, {"db", "darab"}, {"l", "liter"}}) {
+        units.append();
+        units.field("KOD").setValue(QString::fromUtf8(k));
+        units.field("NEV").setValue(QString::fromUtf8(n));
+        units.post();
+    }
+    db::MemTable t;
+    t.addField("CIKK", FieldType::String, 20);
+    t.addField("EGYS", FieldType::String, 4);
+    t.addLookupField("EGYSEG", FieldType::String, 20, "EGYS", &units, "KOD", "NEV");
+    t.open();
+    t.append();
+    t.field("CIKK").setValue("Liszt");
+    t.field("EGYS").setValue("kg");
+    t.post();
+
+    QWidget host;
+    auto* g = new TrDBGrid(&host);
+    g->setDataSet(&t);
+    g->AddColumn("CIKK", "Cikk", 80);
+    g->AddColumn("EGYSEG", "Egység", 100);
+    g->Loaded();
+    host.resize(400, 200);
+    g->resize(400, 200);
+    host.show();
+    QApplication::processEvents();
+    int heightAsked = 0;
+    g->OnGetLookupListItemHeight = [&](TrDBGrid*, const QString& key, const QString& result, int& h) {
+        ++heightAsked;
+        EXPECT_EQ(key, "KOD");
+        EXPECT_EQ(result, "NEV");
+        h = 20;
+    };
+    g->SetOptions(g->Options() | GridOpt(dgEditing));
+    g->setCurrentIndex(g->model()->index(0, 1));
+    static_cast<QAbstractItemView*>(g)->edit(g->currentIndex());
+    QApplication::processEvents();
+    QLineEdit* line = nullptr;
+    QAction* button = nullptr;
+    for (QLineEdit* l : g->findChildren<QLineEdit*>())
+        if (auto* a = l->findChild<QAction*>("DropDownButton")) button = a, line = l;
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(line->isReadOnly()); // chosen, not typed
+    button->trigger();
+    TrPopupDataList* list = g->LookupList();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->KeyValue(), QVariant("kg")); // opens on the record's key
+    EXPECT_EQ(heightAsked, 1);
+    // Three records, fewer than the column's drop-down rows: three rows.
+    EXPECT_EQ(list->height(), 3 * list->RowHeight() + 2 * list->frameWidth());
+    emit list->chosen(QVariant("db"));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(t.state(), db::DataSetState::Edit);
+    EXPECT_EQ(t.field("EGYS").asString(), "db");
+    EXPECT_EQ(t.field("EGYSEG").asString(), "darab");
+    EXPECT_EQ(line->text(), "darab");
+    // A read-only grid never writes the key.
+    t.cancel();
+    g->setReadOnly(true);
+    g->LookupListChosen(QVariant("l"));
+    EXPECT_EQ(t.field("EGYS").asString(), "kg");
+    EXPECT_EQ(t.state(), db::DataSetState::Browse);
+}
+
+TEST(GridEditors, ColourPickListDrawsSwatchesAndSizesItsDropDown) {
+    Days d;
+    Grid w(&d.t);
+    w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
+    w.select(3);
+    static_cast<QAbstractItemView*>(w.g)->edit(w.g->currentIndex());
+    QApplication::processEvents();
+    auto* combo = w.g->findChild<QComboBox*>();
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), 21); // the table and the custom entry
+    EXPECT_EQ(combo->currentText(), "clRed");
+    const int entry = rlib::FindColorDef(clRed);
+    const int red = combo->findData(entry);
+    ASSERT_GE(red, 0);
+    EXPECT_EQ(combo->itemText(red), rlib::ColorDefName(entry, false));
+    // The item: a black frame, the colour inside it, the name to its right.
+    QImage img(120, 16, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        QStyleOptionViewItem opt;
+        opt.rect = img.rect();
+        opt.palette.setColor(QPalette::Base, Qt::white);
+        combo->itemDelegate()->paint(&p, opt, combo->model()->index(red, 0));
+    }
+    EXPECT_EQ(img.pixelColor(1, 8), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(8, 8), toQColor(clRed));
+    EXPECT_EQ(combo->itemDelegate()->sizeHint(opt(combo), combo->model()->index(red, 0)).height(),
+              QFontMetrics(combo->font()).height() + 2);
+    // AutoPickListWidth: the widest name, a scroll bar and the swatch + 12.
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = std::max(widest, QFontMetrics(combo->font()).horizontalAdvance(combo->itemText(i)));
+    ASSERT_TRUE(w.g->AdjustDropDownList(combo));
+    EXPECT_EQ(combo->view()->minimumWidth(),
+              widest + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + combo->height() + 12);
+    // The event has the last word.
+    w.g->OnPickListSetSize = [](QWidget*, int& width, int&, bool& changed) {
+        width = 333;
+        changed = true;
+    };
+    w.g->OptionsEx2().Editors.AutoPickListWidth = false;
+    ASSERT_TRUE(w.g->AdjustDropDownList(combo));
+    EXPECT_EQ(combo->view()->minimumWidth(), 333);
+    w.g->OnPickListSetSize = nullptr;
+    EXPECT_FALSE(w.g->AdjustDropDownList(combo));
+    // Choosing the custom entry and cancelling the colour dialog keeps the text.
+    ScriptedModal modal;
+    modal.colors.push_back(QColor());
+    combo->setCurrentIndex(combo->count() - 1);
+    w.g->itemDelegate()->setModelData(combo, w.g->model(), w.g->currentIndex());
+    EXPECT_EQ(d.t.field("SZIN").asString(), "clRed");
+    d.t.cancel();
+}
+
+TEST(GridEditors, AColumnsPickListIsItsEditor) {
+    Days d;
+    Grid w(&d.t);
+    w.g->Column(5)->PickList = QStringList{"egy", "kettő", "három"};
+    w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
+    w.select(5);
+    static_cast<QAbstractItemView*>(w.g)->edit(w.g->currentIndex());
+    QApplication::processEvents();
+    auto* combo = w.g->findChild<QComboBox*>();
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), 3);
+    combo->setCurrentIndex(1);
+    w.g->itemDelegate()->setModelData(combo, w.g->model(), w.g->currentIndex());
+    EXPECT_EQ(d.t.field("JELSZO").asString(), "kettő");
     d.t.cancel();
 }

@@ -42,6 +42,7 @@ void TColumn::SetWidth(int width) {
     const int i = Index();
     if (m_visible && i >= 0 && i < m_grid->m_model->columnCount())
         m_grid->QTableView::setColumnWidth(i, width);
+    m_grid->SyncFooterGrid();
 }
 
 void TColumn::SetVisible(bool visible) {
@@ -51,6 +52,7 @@ void TColumn::SetVisible(bool visible) {
     if (i < 0 || i >= m_grid->m_model->columnCount()) return;
     m_grid->setColumnHidden(i, !visible);
     if (visible) m_grid->QTableView::setColumnWidth(i, Width());
+    m_grid->SyncFooterGrid();
 }
 
 int TColumn::Index() const {
@@ -343,6 +345,7 @@ void TrDBGrid::MoveColumn(int from, int to) {
     m_columns.erase(m_columns.begin() + from);
     m_columns.insert(m_columns.begin() + to, std::move(moving));
     pushColumns(current);
+    SyncFooterGrid();
 }
 
 void TrDBGrid::headerSectionMoved(int, int oldVisual, int newVisual) {
@@ -376,6 +379,7 @@ void TrDBGrid::headerSectionResized(int logical, int, int newSize) {
     }
     m_lastColWidthChangedIdx = -1;
     placeFooter();
+    SyncFooterGrid();
 }
 
 void TrDBGrid::Loaded() {

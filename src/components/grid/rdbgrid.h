@@ -21,10 +21,13 @@
 #include "components/zelkcompconfig.h"
 #include "platform/ui/dbgrid.h"
 
+#include "components/controls/rpopupdatalist.h"
+
 #include <QElapsedTimer>
 #include <QDateTime>
 #include <QFont>
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 
@@ -36,6 +39,7 @@
 class QMenu;
 class TrDBGrid;
 class TrDBGridModel;
+class QComboBox;
 class TrDBGridHeader;
 class TrDBGridIndicator;
 class TrDBGridFooter;
@@ -349,6 +353,15 @@ class TrDBGrid : public ui::DBGrid {
     void Invalidate();
     double ScaleRatio() const { return m_scaleRatio; }
     int ScaleValue(int v) const; // halves to even
+    // A second grid under this one as its footer: its columns follow this
+    // grid's (order, visibility, width; a footer column is matched by the
+    // prefix + this column's field name, else an unnamed one, else a new one)
+    // and both keep the same horizontal scroll position.
+    void SetFooterDBGrid(TrDBGrid* footer, const QString& fieldPrefix = QString(), bool showHSBarMaster = false,
+                         bool showHSBarFooter = true);
+    TrDBGrid* FooterDBGrid() const { return m_footerGrid; }
+    void SyncFooterGrid();
+    bool FooterGridUpdating = true;
     int CurrentFixedCols() const;
     int ApplyFixedCols(int n);
     int TitleRow() const { return HasOption(dgTitles) ? 0 : -1; }
@@ -449,6 +462,33 @@ class TrDBGrid : public ui::DBGrid {
     std::function<void(TrDBGrid* g, TDateTimePickerAction action, QDateTime& dateTime, bool& done)>
         DateTimePickerEvent;
     std::function<void(TrDBGrid* g)> OnEditButtonClick;
+    // Sets the ellipsis button's width and glyph of the selected column's
+    // editor: a width of 1 or more gets a button face; below 1 no face and
+    // the glyph's width + 4 (the base width without a glyph).
+    std::function<void(TrDBGrid* g, int colIndex, const db::Field& field, int& buttonWidth, QImage& glyph)>
+        OnGetEllipsisButtonFormat;
+    // The lookup list of a lookup field whose key field may change: under the
+    // editor on its drop-down button (F4); a chosen record's key goes into
+    // the key field.
+    bool UsesLookupList(const db::Field& f) const;
+    void DropDownLookupList(QWidget* editor);
+    void LookupListChosen(const QVariant& key);
+    TrPopupDataList* LookupList() const { return m_lookupList; }
+    std::function<void(TrDBGrid* g, const QString& keyField, const QString& resultField, int& height)>
+        OnGetLookupListItemHeight;
+    TGetLookupListItemProps OnGetLookupListItemProps;
+    // The pick list of a column with one, or the colour table (item data: its
+    // index) for a colour field, drawn with a swatch before each name.
+    bool UsesPickList(const db::Field& f, const TColumn* c) const;
+    void FillPickList(QComboBox* combo, const db::Field& f, const TColumn* c);
+    // The drop-down's width with AutoPickListWidth, then OnPickListSetSize;
+    // true when the list was sized again.
+    bool AdjustDropDownList(QComboBox* combo);
+    std::function<void(QWidget* list, int& width, int& height, bool& changed)> OnPickListSetSize;
+    // The button's width from the event's width and glyph; face: a face is drawn.
+    static int EllipsisButtonWidth(int width, const QImage& glyph, int baseWidth, bool& face);
+    // Three black squares of width ÷ 8 (at least 1) centred, or the glyph centred.
+    static QPixmap EllipsisButtonPixmap(int width, int height, const QImage& glyph);
     QWidget* DateTimePicker() const { return m_datePicker; }
     virtual QWidget* CreateDateTimePicker();
     virtual void SetDateTimePickerDate(const QDateTime& d);
@@ -752,6 +792,12 @@ class TrDBGrid : public ui::DBGrid {
     bool m_columnMoved = false; // a title was moved during the press
     QStringList m_fieldsGroupsDefault; // FieldsGroups as loaded
     QPointer<QWidget> m_datePicker;
+    QPointer<TrPopupDataList> m_lookupList;
+    QPointer<TrDBGrid> m_footerGrid;
+    QPointer<TrDBGrid> m_footerMaster; // set on a footer grid: the grid it follows
+    QString m_footerGridFieldPrefix;
+    bool m_footerSyncing = false;
+    QPointer<QWidget> m_lookupEditor;
     TColumnWidth m_columnWidth = cwNone;
     int m_titleLines = 1, m_rowFixHeight = 0, m_rowLines = 1;
     TVerticalAlignment m_rowVerticalAlign = taAlignTop;

@@ -17,11 +17,27 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <algorithm>
 
 namespace {
+
+// Calls back when the watched editor is resized.
+class EditorResizeFilter : public QObject {
+  public:
+    EditorResizeFilter(QObject* parent, std::function<void()> onResize)
+        : QObject(parent), m_onResize(std::move(onResize)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) m_onResize();
+        return false;
+    }
+
+  private:
+    std::function<void()> m_onResize;
+};
 
 QColor qc(TColor c) {
     return toQColor(c);
@@ -72,6 +88,14 @@ QVariant TrDBGridModel::data(const QModelIndex& index, int role) const {
     return ui::DataSetModel::data(index, role);
 }
 
+Qt::ItemFlags TrDBGridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags fl = ui::DataSetModel::flags(index);
+    // A lookup field is edited through its list.
+    const TColumn* c = index.isValid() ? m_grid->Column(index.column()) : nullptr;
+    if (c && !c->ReadOnly && m_grid->UsesLookupList(c->Field())) fl |= Qt::ItemIsEditable;
+    return fl;
+}
+
 QVariant TrDBGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role == Qt::DisplayRole && orientation == Qt::Horizontal && m_grid) {
         if (TColumn* c = m_grid->Column(section)) return c->TitleCaption();
@@ -92,7 +116,21 @@ void TrDBGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 QWidget* TrDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const {
-    QWidget* editor = m_editors ? m_editors->createEditor(parent, option, index) : nullptr;
+    QWidget* editor = nullptr;
+    TColumn* pc = m_grid->Column(index.column());
+    if (pc && m_grid->UsesPickList(pc->Field(), pc)) {
+        // A pick list, or the colour list of a colour field.
+        auto* combo = new QComboBox(parent);
+        m_grid->FillPickList(combo, pc->Field(), pc);
+        QPointer<TrDBGrid> grid = m_grid;
+        QPointer<QComboBox> guard = combo;
+        QTimer::singleShot(0, combo, [grid, guard] {
+            if (grid && guard) grid->AdjustDropDownList(guard);
+        });
+        editor = combo;
+    } else if (m_editors) {
+        editor = m_editors->createEditor(parent, option, index);
+    }
     // A password field is typed with the grid's password character hidden.
     TColumn* c = m_grid->Column(index.column());
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && c && m_grid->IsFieldAsPassword(c->Field()))
@@ -110,13 +148,60 @@ QWidget* TrDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             for (int i = 0; i < 3; ++i)
                 dp.drawRect(1 + i * 4, 8, 2, 2);
         }
-        QAction* button = line->addAction(QIcon(dots), QLineEdit::TrailingPosition);
+        QAction* button = nullptr;
+        if (m_grid->OnGetEllipsisButtonFormat) {
+            // The event sets the button's width and glyph: a tool button at
+            // the editor's right edge, with a face or flat.
+            int width = 16;
+            QImage glyph;
+            m_grid->OnGetEllipsisButtonFormat(m_grid, index.column(), c->Field(), width, glyph);
+            bool face = true;
+            width = TrDBGrid::EllipsisButtonWidth(width, glyph, 16, face);
+            button = new QAction(line);
+            line->addAction(button);
+            auto* tool = new QToolButton(line);
+            tool->setObjectName(QStringLiteral("EllipsisToolButton"));
+            tool->setDefaultAction(button);
+            tool->setAutoRaise(!face);
+            tool->setFocusPolicy(Qt::NoFocus);
+            tool->setCursor(Qt::ArrowCursor);
+            const int h = std::max(1, option.rect.height());
+            button->setIcon(QIcon(TrDBGrid::EllipsisButtonPixmap(width, h, glyph)));
+            tool->setIconSize(QSize(width, h));
+            tool->setFixedWidth(width);
+            line->setTextMargins(0, 0, width, 0);
+            auto place = [tool, line] { tool->setGeometry(line->width() - tool->width(), 0, tool->width(), line->height()); };
+            place();
+            line->installEventFilter(new EditorResizeFilter(line, place));
+        } else {
+            button = line->addAction(QIcon(dots), QLineEdit::TrailingPosition);
+        }
         button->setObjectName(QStringLiteral("EllipsisButton"));
         button->setShortcut(QKeySequence(Qt::Key_F4));
         button->setShortcutContext(Qt::WidgetShortcut);
         QPointer<TrDBGrid> grid = m_grid;
         QObject::connect(button, &QAction::triggered, line, [grid] {
             if (grid) ui::guarded([&] { grid->EditButtonClick(); });
+        });
+    }
+    // A lookup field is chosen from its list, not typed.
+    if (line && c && m_grid->UsesLookupList(c->Field())) {
+        line->setReadOnly(true);
+        QPixmap arrow(12, 12);
+        arrow.fill(Qt::transparent);
+        {
+            QPainter ap(&arrow);
+            ap.setPen(Qt::NoPen);
+            ap.setBrush(Qt::black);
+            ap.drawPolygon(QPolygon({QPoint(2, 4), QPoint(10, 4), QPoint(6, 8)}));
+        }
+        QAction* button = line->addAction(QIcon(arrow), QLineEdit::TrailingPosition);
+        button->setObjectName(QStringLiteral("DropDownButton"));
+        button->setShortcut(QKeySequence(Qt::Key_F4));
+        button->setShortcutContext(Qt::WidgetShortcut);
+        QPointer<TrDBGrid> grid = m_grid;
+        QObject::connect(button, &QAction::triggered, line, [grid, line] {
+            if (grid) ui::guarded([&] { grid->DropDownLookupList(line); });
         });
     }
     return editor;
@@ -132,6 +217,8 @@ void TrDBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     const db::Field f = c ? c->Field() : db::Field();
     const bool color = f.isValid() && m_grid->IsFieldAsColor(f);
     const QString oldText = color ? f.asString() : QString();
+    // A lookup field's key was set by its list.
+    if (f.isValid() && m_grid->UsesLookupList(f)) return;
     if (m_editors) m_editors->setModelData(editor, model, index);
     // The custom colour entry asks the colour dialog.
     if (color) m_grid->EditColorValue(f, oldText);

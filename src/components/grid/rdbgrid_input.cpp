@@ -406,7 +406,8 @@ bool TrDBGrid::CanEditShow() const {
     bool result = !isReadOnly();
     if (OnCanEdit) OnCanEdit(const_cast<TrDBGrid*>(this), f, col, result);
     if (m_optionsEx2.Editors.AllowReadOnlyButton && col->ButtonStyle == cbsEllipsis) return result;
-    if (m_gridReadOnly || f.def().readOnly || col->ReadOnly || f.def().kind != db::FieldKind::Data ||
+    if (m_gridReadOnly || f.def().readOnly || col->ReadOnly ||
+        (f.def().kind != db::FieldKind::Data && !UsesLookupList(f)) ||
         IsFieldAsBoolean(f) || ShowsMemoGlyph(f, true) || ShowsAsGraphic(f))
         return false;
     return result;

@@ -334,9 +334,66 @@ void TrDBGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
     }
 }
 
+// ---------------------------------------------------------------- footer grid
+
+void TrDBGrid::SetFooterDBGrid(TrDBGrid* footer, const QString& fieldPrefix, bool showHSBarMaster,
+                               bool showHSBarFooter) {
+    if (m_footerGrid && m_footerGrid != footer) m_footerGrid->m_footerMaster = nullptr;
+    m_footerGrid = footer;
+    m_footerGridFieldPrefix = fieldPrefix;
+    setHorizontalScrollBarPolicy(showHSBarMaster ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (!footer) return;
+    footer->m_footerMaster = this;
+    footer->setHorizontalScrollBarPolicy(showHSBarFooter ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    footer->SetOptions(footer->Options() & ~GridOpt(dgColumnResize));
+    SyncFooterGrid();
+}
+
+void TrDBGrid::SyncFooterGrid() {
+    TrDBGrid* footer = m_footerGrid;
+    if (!footer || m_footerSyncing) return;
+    m_footerSyncing = true;
+    if (FooterGridUpdating) {
+        for (int i = 0; i < ColumnCount(); ++i) {
+            const TColumn* c = Column(i);
+            const QString wanted = m_footerGridFieldPrefix + c->FieldName();
+            int found = -1, unnamed = -1;
+            for (int j = i; j < footer->ColumnCount(); ++j) {
+                const QString name = footer->Column(j)->FieldName();
+                if (name.compare(wanted, Qt::CaseInsensitive) == 0) {
+                    found = j;
+                    break;
+                }
+                if (name.isEmpty()) unnamed = j;
+            }
+            if (found < 0) found = unnamed;
+            if (found < 0) {
+                footer->AddColumn(QString(), QString(), c->Width());
+                found = footer->ColumnCount() - 1;
+            }
+            if (found != i) footer->MoveColumn(found, i);
+            footer->Column(i)->SetVisible(c->Visible());
+            footer->Column(i)->SetWidth(c->Width());
+        }
+    }
+    footer->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    m_footerSyncing = false;
+}
+
 void TrDBGrid::scrollContentsBy(int dx, int dy) {
     ui::DBGrid::scrollContentsBy(dx, dy);
     if (dx != 0) {
+        // The footer grid, or the grid this one is the footer of, keeps in step.
+        if (m_footerGrid && !m_footerSyncing) {
+            m_footerSyncing = true;
+            m_footerGrid->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+            m_footerSyncing = false;
+        }
+        if (m_footerMaster && !m_footerMaster->m_footerSyncing) {
+            m_footerMaster->m_footerSyncing = true;
+            m_footerMaster->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+            m_footerMaster->m_footerSyncing = false;
+        }
         if (m_footer) m_footer->update();
         if (m_filterUi) m_filterUi->PlaceTextFilterEditor(this);
         if (OnTopLeftChanged) ui::guarded([this] { OnTopLeftChanged(this); });

@@ -19,6 +19,7 @@ class TrDBGridModel : public ui::DataSetModel {
     explicit TrDBGridModel(TrDBGrid* grid) : ui::DataSetModel(grid), m_grid(grid) {}
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:
     friend class TrDBGrid;

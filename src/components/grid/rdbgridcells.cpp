@@ -307,23 +307,42 @@ void TrDBGrid::PasteText(const QString& clipText, bool addAsNewRecs) {
     db::DataSet* ds = dataSet();
     const bool multiLine = lines.size() > 1;
     bool append = addAsNewRecs;
+    // Cells whose text the field does not take: their lines are not written
+    // at all, and one message names them after the paste.
+    QStringList refused;
+    struct Report {
+        QStringList& cells;
+        ~Report() {
+            if (cells.isEmpty()) return;
+            rlib::MsgError(QStringLiteral("Hiba: Az alábbi cellák értéke nem alakítható át a mező típusára, "
+                                          "ezért a soruk nem lett beírva:\r") +
+                           cells.join(u'\r'));
+        }
+    } report{refused};
     for (int li = 0; li < lines.size(); ++li) {
+        const bool wasEditing = ds->isEditing();
         if (append)
             ds->append();
         else
             ds->edit();
         if (!ds->isEditing()) return;
         const QStringList& cells = lines[li];
+        QList<QPair<db::Field, QVariant>> before; // restored when a line is refused in an edit begun earlier
+        bool lineRefused = false;
         int col = column;
         for (int ci = 0; ci < cells.size() && Column(col); ++ci) {
             const db::Field f = Column(col)->Field();
             if (f.isValid()) {
                 QString cell = cells[ci];
                 if (f.def().isNumber()) cell = PastedNumberText(cell).remove(u' ');
+                before.append({f, f.value()});
                 try {
                     f.setAsString(cell);
                 } catch (const std::exception&) {
-                    // A value the field does not take leaves the cell as it was.
+                    lineRefused = true;
+                    refused << QStringLiteral("%1. sor, „%2” oszlop: „%3”")
+                                   .arg(li + 1)
+                                   .arg(Column(col)->TitleCaption(), cells[ci]);
                 }
             }
             // The next visible column.
@@ -331,14 +350,24 @@ void TrDBGrid::PasteText(const QString& clipText, bool addAsNewRecs) {
             while (Column(col) && !Column(col)->Visible())
                 ++col;
         }
+        if (lineRefused) {
+            if (wasEditing && !append) {
+                for (const auto& [f, v] : before)
+                    f.setValue(v);
+            } else {
+                ds->cancel();
+            }
+        }
         if (!multiLine) return; // a single line is left for the user to post
-        try {
-            ds->post();
-        } catch (const std::exception& e) {
-            const int answer = rlib::MsgQuestion(QStringLiteral("Hiba: Nem menthető a rekord.\rFolytassuk?"),
-                                                 QStringLiteral("Hibaleírás:\r") + QString::fromUtf8(e.what()));
-            if (answer != rlib::mrYes) return;
-            ds->cancel();
+        if (!lineRefused) {
+            try {
+                ds->post();
+            } catch (const std::exception& e) {
+                const int answer = rlib::MsgQuestion(QStringLiteral("Hiba: Nem menthető a rekord.\rFolytassuk?"),
+                                                     QStringLiteral("Hibaleírás:\r") + QString::fromUtf8(e.what()));
+                if (answer != rlib::mrYes) return;
+                ds->cancel();
+            }
         }
         if (!append && li + 1 < lines.size()) {
             ds->next();

@@ -8,8 +8,12 @@
 #include "components/grid/rdbgrid_p.h"
 #include "components/pictures/rpictool.h"
 #include "platform/base/huformat.h"
+#include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
+#include <QComboBox>
+#include <QStyledItemDelegate>
+#include <QPointer>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -17,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -155,6 +160,179 @@ void TrDBGrid::EditButtonClick() {
         return;
     }
     if (OnEditButtonClick) OnEditButtonClick(this);
+}
+
+// ---------------------------------------------------------------- pick lists
+
+namespace {
+
+// A colour table entry: a framed swatch as high as the item, then the name.
+class ColorPickListDelegate : public QStyledItemDelegate {
+  public:
+    ColorPickListDelegate(QComboBox* combo, QObject* parent) : QStyledItemDelegate(parent), m_combo(combo) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool selected = option.state & QStyle::State_Selected;
+        p->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
+        const int entry = index.data(Qt::UserRole).toInt();
+        TColor color = rlib::ColorDefColor(entry);
+        // The custom entry shows the colour of the text typed as "$…".
+        if (entry == kCustomColorEntry && m_combo && m_combo->currentText().startsWith(u'$'))
+            color = rlib::DefNameToColor(m_combo->currentText());
+        const QRect r = option.rect;
+        const QRect sq = QRect(r.left(), r.top(), r.height(), r.height()).adjusted(1, 1, -1, -1);
+        p->save();
+        p->setPen(Qt::black);
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(sq.adjusted(0, 0, -1, -1));
+        if (color != clNone) p->fillRect(sq.adjusted(1, 1, -1, -1), toQColor(color));
+        p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        p->drawText(r.adjusted(r.height() + 2, 1, 0, 0), int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+                    index.data(Qt::DisplayRole).toString());
+        p->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QFontMetrics fm(option.font);
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width() + fm.height() + 4, fm.height() + 2);
+    }
+
+  private:
+    QPointer<QComboBox> m_combo;
+};
+
+} // namespace
+
+bool TrDBGrid::UsesPickList(const db::Field& f, const TColumn* c) const {
+    if (!f.isValid() || f.def().kind != db::FieldKind::Data) return false;
+    return IsFieldAsColor(f) || (c && !c->PickList.isEmpty());
+}
+
+void TrDBGrid::FillPickList(QComboBox* combo, const db::Field& f, const TColumn* c) {
+    combo->clear();
+    combo->setEditable(!m_optionsEx2.Editors.OnlyPickListValues);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    if (c) combo->setMaxVisibleItems(std::max(1, c->DropDownRows));
+    if (IsFieldAsColor(f)) {
+        QStringList names;
+        QList<int> indexes;
+        rlib::GetColorListItems(names, indexes, true, true, false);
+        for (int i = 0; i < names.size(); ++i)
+            combo->addItem(names[i], indexes.value(i));
+        combo->setItemDelegate(new ColorPickListDelegate(combo, combo));
+    } else if (c) {
+        combo->addItems(c->PickList);
+    }
+}
+
+bool TrDBGrid::AdjustDropDownList(QComboBox* combo) {
+    QAbstractItemView* list = combo->view();
+    const TColumn* c = Column(CurrentColumn());
+    const db::Field f = c ? c->Field() : db::Field();
+    int width = combo->width(), height = list->height();
+    bool changed = false;
+    if (m_optionsEx2.Editors.AutoPickListWidth) {
+        const QFontMetrics fm(combo->font());
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
+        if (f.isValid() && IsFieldAsColor(f)) {
+            // The name, a scroll bar and the swatch as wide as the editor is high.
+            width = widest + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + combo->height() + 12;
+            changed = true;
+        } else if (std::max(widest, width) != combo->width()) {
+            width = std::max(widest, width) + 12;
+            changed = true;
+        }
+    }
+    if (OnPickListSetSize) OnPickListSetSize(list, width, height, changed);
+    if (changed) {
+        list->setMinimumWidth(width);
+        if (height != list->height()) list->setMinimumHeight(height);
+    }
+    return changed;
+}
+
+// ---------------------------------------------------------------- lookup list
+
+bool TrDBGrid::UsesLookupList(const db::Field& f) const {
+    if (!f.isValid() || f.def().kind != db::FieldKind::Lookup || !f.def().lookupDataSet) return false;
+    db::DataSet* ds = f.dataSet();
+    return ds->fieldIndex(f.def().keyFields) >= 0 && !ds->field(f.def().keyFields).def().readOnly;
+}
+
+void TrDBGrid::DropDownLookupList(QWidget* editor) {
+    const db::Field f = SelectedField();
+    if (!UsesLookupList(f) || (m_lookupList && m_lookupList->isVisible())) return;
+    if (!m_lookupList) {
+        m_lookupList = new TrPopupDataList(this);
+        m_lookupList->setWindowFlags(Qt::Popup);
+        connect(m_lookupList, &TrPopupDataList::chosen, this,
+                [this](const QVariant& key) { ui::guarded([&] { LookupListChosen(key); }); });
+    }
+    TrPopupDataList* list = m_lookupList;
+    m_lookupEditor = editor;
+    if (editor) {
+        list->setFont(editor->font());
+        list->setPalette(editor->palette());
+    }
+    const db::FieldDef& def = f.def();
+    list->setListSource(def.lookupDataSet, def.lookupKeyFields, def.lookupResultField);
+    list->setKeyValue(f.dataSet()->field(def.keyFields).value());
+    int height = LookupListItemHeight;
+    if (OnGetLookupListItemHeight) OnGetLookupListItemHeight(this, def.lookupKeyFields, def.lookupResultField, height);
+    list->ItemHeight = height;
+    list->ItemIncreaseHeight = LookupListItemIncreaseHeight;
+    list->ItemIncreaseWidth = LookupListItemIncreaseWidth;
+    list->GetListItemProps = OnGetLookupListItemProps;
+    // As many rows as records, up to the column's drop-down rows.
+    const TColumn* c = Column(CurrentColumn());
+    int rows = c ? c->DropDownRows : 7;
+    if (def.lookupDataSet->isActive() && def.lookupDataSet->recordCount() < rows)
+        rows = std::max(1, def.lookupDataSet->recordCount());
+    const QRect cell = GetActiveCellRect();
+    int width = editor ? editor->width() : cell.width();
+    if (m_optionsEx2.Editors.AutoPickListWidth) width = std::max(width, list->GetMaxItemWidth() + 4);
+    const QPoint at = editor ? editor->mapToGlobal(QPoint(0, editor->height()))
+                             : viewport()->mapToGlobal(cell.bottomLeft());
+    list->setGeometry(QRect(at, QSize(width, rows * list->RowHeight() + 2 * list->frameWidth())));
+    list->show();
+}
+
+void TrDBGrid::LookupListChosen(const QVariant& key) {
+    if (m_lookupList) m_lookupList->hide();
+    const db::Field f = SelectedField();
+    if (!UsesLookupList(f) || ReadOnly()) return;
+    db::DataSet* ds = f.dataSet();
+    if (!ds->isEditing()) ds->edit();
+    if (!ds->isEditing()) return;
+    ds->field(f.def().keyFields).setValue(key);
+    // The shown text follows the key before the record is posted.
+    f.setValue(f.def().lookupDataSet->lookup(f.def().lookupKeyFields, {key}, f.def().lookupResultField));
+    if (auto* line = qobject_cast<QLineEdit*>(m_lookupEditor.data())) line->setText(f.asString());
+}
+
+// ---------------------------------------------------------------- ellipsis button
+
+int TrDBGrid::EllipsisButtonWidth(int width, const QImage& glyph, int baseWidth, bool& face) {
+    face = width >= 1;
+    if (face) return width;
+    return glyph.isNull() ? baseWidth : glyph.width() + 4;
+}
+
+QPixmap TrDBGrid::EllipsisButtonPixmap(int width, int height, const QImage& glyph) {
+    QImage pm(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        if (!glyph.isNull()) {
+            p.drawImage((pm.width() - glyph.width()) / 2, (pm.height() - glyph.height()) / 2, glyph);
+        } else {
+            const int sq = std::max(1, width / 8);
+            const int left = (pm.width() - 5 * sq) / 2, top = (pm.height() - sq) / 2;
+            for (int i = 0; i < 3; ++i)
+                p.fillRect(left + i * 2 * sq, top, sq, sq, Qt::black);
+        }
+    }
+    return QPixmap::fromImage(pm);
 }
 
 // ---------------------------------------------------------------- colours
