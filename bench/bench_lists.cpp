@@ -30,22 +30,6 @@ namespace {
 
 const int kSamples = 15;
 
-std::pair<double, double> interleavedMedians(const std::function<void()>& measured,
-                                             const std::function<void()>& baseline) {
-    std::vector<double> a, b;
-    for (int i = 0; i < kSamples; ++i) {
-        QElapsedTimer t;
-        t.start();
-        measured();
-        a.push_back(t.nsecsElapsed() / 1e9);
-        t.restart();
-        baseline();
-        b.push_back(t.nsecsElapsed() / 1e9);
-    }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[a.size() / 2], b[b.size() / 2]};
-}
 
 } // namespace
 
@@ -82,7 +66,7 @@ int main(int argc, char** argv) {
     };
     collect();
     aggregate();
-    const auto [need, needBase] = interleavedMedians(collect, aggregate);
+    const auto [need, needBase] = bench::interleavedMedians(collect, aggregate, kSamples);
     const double listed = bench::medianSeconds(
         [&] {
             Tnapikiadaslistaelokalk_naponta list(from, to, QStringLiteral("2019.05.01"),
@@ -127,7 +111,7 @@ int main(int argc, char** argv) {
     voucher();
     byArticle();
     if (articles != summed || articles == 0) std::abort();
-    const auto [made, base] = interleavedMedians(voucher, byArticle);
+    const auto [made, base] = bench::interleavedMedians(voucher, byArticle, kSamples);
     const double printed = bench::medianSeconds(
         [&] {
             Tnapikiadaslistaelokalk_ciksz v(choice);

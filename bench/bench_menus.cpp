@@ -62,26 +62,6 @@ std::vector<menus::CellEntry> fullDay(db::Connection& conn, std::mt19937& rng) {
     return cells;
 }
 
-// Median times of the two sides, measured in turns so that both see the
-// same load of the machine; after is run untimed after each baseline sample.
-std::pair<double, double> interleavedMedians(const std::function<void()>& measured,
-                                             const std::function<void()>& baseline,
-                                             const std::function<void()>& after) {
-    std::vector<double> a, b;
-    for (int i = 0; i < kSamples; ++i) {
-        QElapsedTimer t;
-        t.start();
-        measured();
-        a.push_back(t.nsecsElapsed() / 1e9);
-        t.restart();
-        baseline();
-        b.push_back(t.nsecsElapsed() / 1e9);
-        after();
-    }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[a.size() / 2], b[b.size() / 2]};
-}
 
 } // namespace
 
@@ -138,7 +118,7 @@ int main(int argc, char** argv) {
     };
     insertAll();
     removeInserted();
-    const auto [save, insert] = interleavedMedians(saveAll, insertAll, removeInserted);
+    const auto [save, insert] = bench::interleavedMedians(saveAll, insertAll, kSamples, removeInserted);
     // Saving again gives the same number of lines for the day.
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM etlaptet WHERE KOD = ? AND MUNKASZAM = ?"),
                     {menus::dayKey(saveDays[0]), kWorkNumber})
@@ -168,7 +148,7 @@ int main(int argc, char** argv) {
     };
     reloadAll();
     selectAll();
-    const auto [reload, select] = interleavedMedians(reloadAll, selectAll, [] {});
+    const auto [reload, select] = bench::interleavedMedians(reloadAll, selectAll, kSamples, [] {});
     if (placed != selected || placed == 0) std::abort();
     bench::report("menu_day_reload", reload, select, 2,
                   {QStringLiteral("days=%1").arg(loadDays.size()), QStringLiteral("lines=%1").arg(placed),
@@ -252,7 +232,7 @@ void benchWeeklyOutputs(db::Connection& conn, const QDate& lastDay) {
     };
     bare();
     if (selected != dishes || dishes == 0) std::abort();
-    const auto [sheet, fill] = interleavedMedians(sheets, bare, [] {});
+    const auto [sheet, fill] = bench::interleavedMedians(sheets, bare, kSamples, [] {});
     bench::report("menu_week_xlsx", sheet, fill, 2,
                   {QStringLiteral("weeks=%1").arg(kWeeks), QStringLiteral("lines=%1").arg(dishes),
                    QStringLiteral("per_week_ms=%1").arg(sheet / kWeeks * 1000, 0, 'f', 2)});
@@ -288,7 +268,7 @@ void benchWeeklyOutputs(db::Connection& conn, const QDate& lastDay) {
     collect();
     group();
     if (landed != grouped || landed == 0) std::abort();
-    const auto [flyer, query] = interleavedMedians(collect, group, [] {});
+    const auto [flyer, query] = bench::interleavedMedians(collect, group, kSamples, [] {});
     bench::report("menu_flyer_collect", flyer, query, 2,
                   {QStringLiteral("windows=%1").arg(kWeeks), QStringLiteral("lines=%1").arg(landed),
                    QStringLiteral("per_window_ms=%1").arg(flyer / kWeeks * 1000, 0, 'f', 2)});
