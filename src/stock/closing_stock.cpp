@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace stock {
 
@@ -142,13 +144,16 @@ ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builde
 
         // Completion from the article master; zero rows dropped.
         const ArticleIndex articles = ArticleIndex::read(conn);
-        auto& entries = sums.entries();
-        std::stable_sort(entries.begin(), entries.end(), [](const auto& x, const auto& y) {
-            const QString kx = storeArticleKey(x.store, x.code), ky = storeArticleKey(y.store, y.code);
-            return kx < ky;
-        });
+        // In key order; each key is made once, not in every comparison.
+        const auto& all = sums.entries();
+        std::vector<std::pair<QString, int>> order;
+        order.reserve(all.size());
+        for (int i = 0; i < int(all.size()); ++i) order.emplace_back(storeArticleKey(all[i].store, all[i].code), i);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
         QStringList rows;
-        for (const auto& e : entries) {
+        for (const auto& [key, index] : order) {
+            const auto& e = all[index];
             const double q = roundQuantity(e.sums[0]);
             if (q == 0) continue;
             const ArticleInfo* a = articles.find(e.code);
