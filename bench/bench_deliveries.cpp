@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
                   {QStringLiteral("places=%1").arg(counts.places),
                    QStringLiteral("heads=%1").arg(heads.rows.size()),
                    QStringLiteral("lines=%1").arg(lines.rows.size())});
+    conn.close();
     db::Server::stop();
     return 0;
 }

@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
     }
     bench::report("tickets_period", median(a), median(b), 2,
                   {QStringLiteral("heads=%1").arg(yearHeads), QStringLiteral("eaters=%1").arg(summaryRows)});
+    conn.close();
     db::Server::stop();
     return 0;
 }
