@@ -23,35 +23,6 @@ namespace {
 
 const int kSamples = 9;
 
-struct Rows {
-    QStringList columns;
-    std::vector<QVariantList> rows;
-};
-
-Rows rowsOf(db::Connection& conn, const QString& table) {
-    Rows out;
-    auto r = conn.select(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table));
-    int idCol = -1;
-    for (int c = 0; c < int(r->columns().size()); ++c) {
-        if (r->columns()[size_t(c)].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
-            idCol = c;
-        else
-            out.columns << r->columns()[size_t(c)].name;
-    }
-    for (size_t i = 0; i < r->rowCount(); ++i) {
-        QVariantList v;
-        for (int c = 0; c < int(r->columns().size()); ++c)
-            if (c != idCol) v << r->value(i, c);
-        out.rows.push_back(v);
-    }
-    return out;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -83,8 +54,8 @@ int main(int argc, char** argv) {
         }
     };
     generate();
-    const Rows heads = rowsOf(conn, QStringLiteral("mszkifej_kiszal2"));
-    const Rows lines = rowsOf(conn, QStringLiteral("mktet_kiszal2"));
+    const bench::TableRows heads = bench::tableRows(conn, QStringLiteral("mszkifej_kiszal2"));
+    const bench::TableRows lines = bench::tableRows(conn, QStringLiteral("mktet_kiszal2"));
     // The baseline writes copies of the same rows into tables of the same shape.
     for (const char* t : {"mszkifej_kiszal2", "mktet_kiszal2"})
         conn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS base_%1 LIKE %1").arg(QLatin1String(t)));
@@ -121,7 +92,7 @@ int main(int argc, char** argv) {
             int(heads.rows.size()) ||
         conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mktet_kiszal2")).toInt() != int(lines.rows.size()))
         std::abort();
-    bench::report("delivery_generate", median(a), median(b), 3,
+    bench::report("delivery_generate", bench::median(a), bench::median(b), 3,
                   {QStringLiteral("places=%1").arg(counts.places),
                    QStringLiteral("heads=%1").arg(heads.rows.size()),
                    QStringLiteral("lines=%1").arg(lines.rows.size())});

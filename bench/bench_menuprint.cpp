@@ -110,11 +110,6 @@ void fill(db::Connection& c) {
                rows.join(','));
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Runs of styled text, a paragraph at each "\r", wrapped at the box's width.
 void drawRuns(QPainter& p, const report::PageItem& it, const QRectF& r, double scale) {
     QString text;
@@ -277,8 +272,8 @@ int main(int argc, char** argv) {
         coreRuns.push_back(bench::medianSeconds(gatherWeeks, 1, false));
         rawRuns.push_back(bench::medianSeconds(selectWeeks, 1, false));
     }
-    const double core = median(coreRuns);
-    const double raw = median(rawRuns);
+    const double core = bench::median(coreRuns);
+    const double raw = bench::median(rawRuns);
     db::DbThread::instance().call([&] { mysql_close(mysql); });
     bench::report("menu_week_gather", core, raw, 2,
                   {QStringLiteral("menu_lines=%1").arg(lines), QStringLiteral("weeks=%1").arg(kWeeks),
@@ -314,8 +309,8 @@ int main(int argc, char** argv) {
         printRuns.push_back(bench::medianSeconds(printLayouts, 1, false));
         drawRuns.push_back(bench::medianSeconds(drawLayouts, 1, false));
     }
-    const double print = median(printRuns);
-    const double direct = median(drawRuns);
+    const double print = bench::median(printRuns);
+    const double direct = bench::median(drawRuns);
     bench::report("menu_blocks_pdf", print, direct, 2,
                   {QStringLiteral("layouts=%1").arg(docs.size()), QStringLiteral("pages=%1").arg(pages)});
 
@@ -347,8 +342,8 @@ int main(int argc, char** argv) {
         printRuns.push_back(bench::medianSeconds(printFixed, 1, false));
         drawRuns.push_back(bench::medianSeconds(drawLayouts, 1, false));
     }
-    const double fixedPrint = median(printRuns);
-    const double fixedDirect = median(drawRuns);
+    const double fixedPrint = bench::median(printRuns);
+    const double fixedDirect = bench::median(drawRuns);
     bench::report("menu_fixed_pdf", fixedPrint, fixedDirect, 2,
                   {QStringLiteral("layouts=%1").arg(docs.size()), QStringLiteral("pages=%1").arg(pages)});
 
@@ -384,8 +379,8 @@ int main(int argc, char** argv) {
         drawRuns.push_back(bench::medianSeconds(drawLayouts, 1, false));
     }
     ui::setModalHandler(nullptr);
-    const double dynamicPrint = median(printRuns);
-    const double dynamicDirect = median(drawRuns);
+    const double dynamicPrint = bench::median(printRuns);
+    const double dynamicDirect = bench::median(drawRuns);
     bench::report("menu_dynamic_pdf", dynamicPrint, dynamicDirect, 2,
                   {QStringLiteral("layouts=%1").arg(docs.size()), QStringLiteral("pages=%1").arg(pages),
                    QStringLiteral("cut_cells=%1").arg(cutCells)});

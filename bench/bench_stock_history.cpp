@@ -23,31 +23,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// Medians of two roads that take turns (after one warm-up run each), so
-// that a busy machine slows both alike.
-std::pair<double, double> inTurns(const std::function<void()>& measured,
-                                  const std::function<void()>& baseline, int runs) {
-    std::vector<double> a, b;
-    auto timed = [](std::vector<double>& into, const std::function<void()>& f) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        into.push_back(t.nsecsElapsed() / 1e9);
-    };
-    measured();
-    baseline();
-    for (int i = 0; i < runs; ++i) {
-        timed(a, measured);
-        timed(b, baseline);
-    }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[a.size() / 2], b[b.size() / 2]};
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -78,7 +53,7 @@ int main(int argc, char** argv) {
                          conn.scalar("SELECT COUNT(*) FROM helytet WHERE DATUM >= ?", {from}).toLongLong();
 
     const auto [reprice, ordered] =
-        inTurns([&] { stock::repriceArticles(conn, months); },
+        bench::inTurns([&] { stock::repriceArticles(conn, months); },
                 [&] {
                     auto rows =
                         conn.select("SELECT SQL_NO_CACHE 'k', id, CIKKSZAM, DATUM, KOD, KESZLET, EGYSEGAR "
@@ -115,7 +90,7 @@ int main(int argc, char** argv) {
                 {busiest, busiest, busiest})
             .toLongLong();
     const stock::CardRange year{QDate(2019, 1, 1), QDate(2019, 12, 31)};
-    const auto [card, indexed] = inTurns(
+    const auto [card, indexed] = bench::inTurns(
         [&] {
             const stock::Card c = stock::gatherCard(conn, busiest, 2019);
             stock::balanceCard(c.rows, year);

@@ -21,30 +21,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// Medians of two roads that take turns (after one warm-up run each).
-std::pair<double, double> inTurns(const std::function<void()>& measured,
-                                  const std::function<void()>& baseline, int runs) {
-    std::vector<double> a, b;
-    auto timed = [](std::vector<double>& into, const std::function<void()>& f) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        into.push_back(t.nsecsElapsed() / 1e9);
-    };
-    measured();
-    baseline();
-    for (int i = 0; i < runs; ++i) {
-        timed(a, measured);
-        timed(b, baseline);
-    }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[a.size() / 2], b[b.size() / 2]};
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -64,7 +40,7 @@ int main(int argc, char** argv) {
     const QDate from = conn.scalar("SELECT MIN(DATUM) FROM mktet").toDate();
     const QDate to = conn.scalar("SELECT MAX(DATUM) FROM mktet").toDate();
     const qint64 issueLines = conn.scalar("SELECT COUNT(*) FROM mktet").toLongLong();
-    const auto [collection, grouped] = inTurns(
+    const auto [collection, grouped] = bench::inTurns(
         [&] {
             lists::collect(conn, lists::Collection::UsageByLines, from, to);
             lists::clearCollection(conn);
@@ -104,7 +80,7 @@ int main(int argc, char** argv) {
                  lists::sql::firstRowJoin("cikktorzs", "KOD", "c", "l.CIKKSZAM"),
                  lists::sql::firstRowJoin("fokszamok", "KOD", "f", "c.SZAMLASZAM"));
     int pages = 0;
-    const auto [list, direct] = inTurns(
+    const auto [list, direct] = bench::inTurns(
         [&] {
             Thozarfelhlista l(p);
             l.report().prepare();

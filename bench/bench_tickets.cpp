@@ -24,35 +24,6 @@ namespace {
 
 const int kSamples = 7;
 
-struct Rows {
-    QStringList columns;
-    std::vector<QVariantList> rows;
-};
-
-Rows rowsOf(db::Connection& conn, const QString& table) {
-    Rows out;
-    auto r = conn.select(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table));
-    int idCol = -1;
-    for (int c = 0; c < int(r->columns().size()); ++c) {
-        if (r->columns()[size_t(c)].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
-            idCol = c;
-        else
-            out.columns << r->columns()[size_t(c)].name;
-    }
-    for (size_t i = 0; i < r->rowCount(); ++i) {
-        QVariantList v;
-        for (int c = 0; c < int(r->columns().size()); ++c)
-            if (c != idCol) v << r->value(i, c);
-        out.rows.push_back(v);
-    }
-    return out;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 double seconds(const std::function<void()>& f) {
     QElapsedTimer t;
     t.start();
@@ -87,8 +58,8 @@ int main(int argc, char** argv) {
         }
     };
     generate();
-    const Rows heads = rowsOf(conn, QStringLiteral("mszkifej_kiszal3"));
-    const Rows lines = rowsOf(conn, QStringLiteral("mktet_kiszal3"));
+    const bench::TableRows heads = bench::tableRows(conn, QStringLiteral("mszkifej_kiszal3"));
+    const bench::TableRows lines = bench::tableRows(conn, QStringLiteral("mktet_kiszal3"));
     for (const char* t : {"mszkifej_kiszal3", "mktet_kiszal3"})
         conn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS base_%1 LIKE %1").arg(QLatin1String(t)));
     auto insert = [&] {
@@ -119,7 +90,7 @@ int main(int argc, char** argv) {
             int(heads.rows.size()) ||
         conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mktet_kiszal3")).toInt() != int(lines.rows.size()))
         std::abort();
-    bench::report("tickets_generate", median(a), median(b), 3,
+    bench::report("tickets_generate", bench::median(a), bench::median(b), 3,
                   {QStringLiteral("recipients=%1").arg(counts.recipients),
                    QStringLiteral("heads=%1").arg(heads.rows.size()),
                    QStringLiteral("lines=%1").arg(lines.rows.size())});
@@ -158,7 +129,7 @@ int main(int argc, char** argv) {
         qWarning("period rows %d, groups %d", int(summaryRows), int(groups));
         std::abort();
     }
-    bench::report("tickets_period", median(a), median(b), 2,
+    bench::report("tickets_period", bench::median(a), bench::median(b), 2,
                   {QStringLiteral("heads=%1").arg(yearHeads), QStringLiteral("eaters=%1").arg(summaryRows)});
     conn.close();
     db::Server::stop();

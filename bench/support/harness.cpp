@@ -1,5 +1,7 @@
 #include "support/harness.h"
 
+#include "platform/db/connection.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,6 +43,37 @@ std::pair<double, double> interleavedMedians(const std::function<void()>& measur
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     return {a[a.size() / 2], b[b.size() / 2]};
+}
+
+std::pair<double, double> inTurns(const std::function<void()>& measured, const std::function<void()>& baseline,
+                                  int samples) {
+    measured();
+    baseline();
+    return interleavedMedians(measured, baseline, samples);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+TableRows tableRows(db::Connection& conn, const QString& table) {
+    TableRows out;
+    auto r = conn.select(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table));
+    int idCol = -1;
+    for (int c = 0; c < int(r->columns().size()); ++c) {
+        if (r->columns()[size_t(c)].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+            idCol = c;
+        else
+            out.columns << r->columns()[size_t(c)].name;
+    }
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        QVariantList v;
+        for (int c = 0; c < int(r->columns().size()); ++c)
+            if (c != idCol) v << r->value(i, c);
+        out.rows.push_back(v);
+    }
+    return out;
 }
 
 void report(const QString& name, double measured, double baseline, double goal, const QStringList& values) {

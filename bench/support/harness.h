@@ -4,9 +4,15 @@
 // ratio is taken against a baseline measured in the same run.
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <utility>
+#include <vector>
+
+namespace db {
+class Connection;
+}
 
 namespace bench {
 
@@ -19,6 +25,20 @@ double medianSeconds(const std::function<void()>& f, int runs, bool warmUp = tru
 std::pair<double, double> interleavedMedians(const std::function<void()>& measured,
                                              const std::function<void()>& baseline, int samples,
                                              const std::function<void()>& after = {});
+
+// The same after one untimed run of each side.
+std::pair<double, double> inTurns(const std::function<void()>& measured, const std::function<void()>& baseline,
+                                  int samples);
+
+// The middle value of v (the upper one of an even count).
+double median(std::vector<double> v);
+
+// A table's rows in id order without the id column, to compare two writes of the same rows.
+struct TableRows {
+    QStringList columns;
+    std::vector<QVariantList> rows;
+};
+TableRows tableRows(db::Connection& conn, const QString& table);
 
 // Prints the figure's line; values are "key=value" items.
 void report(const QString& name, double measured, double baseline, double goal, const QStringList& values = {});
