@@ -91,6 +91,22 @@ void CutListBase::fillMenuLines(const std::vector<size_t>& order) {
     }
 }
 
+report::Group& CutListBase::workNumberGroup(double headerHeight,
+                                            const std::function<QString(const QString&)>& name) {
+    report::Group& g = report().addGroup(QStringLiteral("munkaszam"), QStringLiteral("MUNKASZAM"));
+    Band& gh = g.header();
+    gh.height = headerHeight;
+    gh.keepWithNext = true;
+    Element& code = gh.dataText(QStringLiteral("MUNKASZAM"), {0, 0.5, 25, kRow});
+    code.name = QStringLiteral("munkaszam");
+    code.font.bold = true;
+    computed(gh, QStringLiteral("msznev"),
+             [this, name] { return name(etltet.field(QStringLiteral("MUNKASZAM")).asString()); },
+             {26, 0.5, 120, kRow})
+        .font.bold = true;
+    return g;
+}
+
 void CutListBase::fillRecipeLines() {
     rectet.emptyTable();
     if (etltet.eof() || etltet.isEmpty()) return;
@@ -153,17 +169,8 @@ Tnapikiadaslistaelokalk::Tnapikiadaslistaelokalk(const QDate& day, const QString
     captionRule(y + 4 * kRow + 0.5);
     r.pageHeader().height = y + 4 * kRow + 1.5;
 
-    report::Group& g = r.addGroup(QStringLiteral("munkaszam"), QStringLiteral("MUNKASZAM"));
-    Band& gh = g.header();
-    gh.height = kRow + 1;
-    gh.keepWithNext = true;
-    Element& code = gh.dataText(QStringLiteral("MUNKASZAM"), {0, 0.5, 25, kRow});
-    code.name = QStringLiteral("munkaszam");
-    code.font.bold = true;
-    computed(gh, QStringLiteral("msznev"),
-             [this] { return workNumberName(etltet.field(QStringLiteral("MUNKASZAM")).asString()); },
-             {26, 0.5, 120, kRow})
-        .font.bold = true;
+    report::Group& g =
+        workNumberGroup(kRow + 1, [this](const QString& code) { return workNumberName(code); });
     g.footer().name = QStringLiteral("munkaszamlab");
     g.footer().height = 1;
 
@@ -249,17 +256,7 @@ Tnapikiadaslistaelokalk_keszlet::Tnapikiadaslistaelokalk_keszlet(const QDate& da
     captionRule(y + 4 * kRow + 0.5);
     r.pageHeader().height = y + 4 * kRow + 1.5;
 
-    report::Group& g = r.addGroup(QStringLiteral("munkaszam"), QStringLiteral("MUNKASZAM"));
-    Band& gh = g.header();
-    gh.height = kRow + 1.5;
-    gh.keepWithNext = true;
-    Element& code = gh.dataText(QStringLiteral("MUNKASZAM"), {0, 0.5, 25, kRow});
-    code.name = QStringLiteral("munkaszam");
-    code.font.bold = true;
-    computed(gh, QStringLiteral("msznev"),
-             [this, names] { return names->name(etltet.field(QStringLiteral("MUNKASZAM")).asString()); },
-             {26, 0.5, 120, kRow})
-        .font.bold = true;
+    workNumberGroup(kRow + 1.5, [names](const QString& code) { return names->name(code); });
 
     Band& d = r.detail();
     d.name = QStringLiteral("tetelek");
@@ -313,17 +310,7 @@ Tnapikiadaslistaelokalk_klsg::Tnapikiadaslistaelokalk_klsg(const QDate& day, con
     r.pageHeader().height = y + 2 * kRow + 1.5;
 
     // A new group at every change of the work number in the lines' order.
-    report::Group& g = r.addGroup(QStringLiteral("munkaszam"), QStringLiteral("MUNKASZAM"));
-    Band& gh = g.header();
-    gh.height = kRow + 1;
-    gh.keepWithNext = true;
-    Element& code = gh.dataText(QStringLiteral("MUNKASZAM"), {0, 0.5, 25, kRow});
-    code.name = QStringLiteral("munkaszam");
-    code.font.bold = true;
-    computed(gh, QStringLiteral("msznev"),
-             [this, names] { return names->name(etltet.field(QStringLiteral("MUNKASZAM")).asString()); },
-             {26, 0.5, 120, kRow})
-        .font.bold = true;
+    report::Group& g = workNumberGroup(kRow + 1, [names](const QString& code) { return names->name(code); });
     Band& gf = g.footer();
     gf.name = QStringLiteral("munkaszamlab");
     gf.height = kRow + 1.5;

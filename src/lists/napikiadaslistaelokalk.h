@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 // The menu lines of a day with their recipe lines under them.
 class CutListBase : public ListFrame {
   public:
@@ -23,6 +25,8 @@ class CutListBase : public ListFrame {
     void fillMenuLines(const std::vector<size_t>& order);
     // The recipe lines of the menu line the report is on.
     void fillRecipeLines();
+    // The group of a work number: its code and its name (by `name`) in bold over its lines.
+    report::Group& workNumberGroup(double headerHeight, const std::function<QString(const QString&)>& name);
 
     precalc::Expansion m_expansion;
     db::MemTable etltet; // menu lines (IDX = position in the expansion)
