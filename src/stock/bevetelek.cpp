@@ -10,6 +10,7 @@
 #include "stock/document_prints.h"
 #include "stock/fbevetelimp.h"
 #include "stock/receipt_rules.h"
+#include "stock/stock_rules.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -160,8 +161,7 @@ void TBevetelek::javitas() {
     const QString uttores = Table1->field(QStringLiteral("UTTORES")).asString().trimmed();
     Table1->edit();
     editAndPost(editor, c, [this, uttores](DocumentChange& change) {
-        change.head.insert(QStringLiteral("UTTORES"),
-                           uttores.isEmpty() ? QStringLiteral("1") : QString::number(uttores.toInt() + 1));
+        change.head.insert(QStringLiteral("UTTORES"), nextModificationCount(uttores));
         deriveHead(change, false);
     });
 }

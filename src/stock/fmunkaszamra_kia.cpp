@@ -17,6 +17,7 @@
 #include "stock/issue_rules.h"
 #include "stock/mszkiimp.h"
 #include "stock/price_check_launch.h"
+#include "stock/stock_rules.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -209,8 +210,7 @@ void Tfmunkaszamra_kia::javitas() {
     const QString uttores = Table1->field(QStringLiteral("UTTORES")).asString().trimmed();
     Table1->edit();
     editAndPost(editor, c, [this, uttores](DocumentChange& change) {
-        change.head.insert(QStringLiteral("UTTORES"),
-                           uttores.isEmpty() ? QStringLiteral("1") : QString::number(uttores.toInt() + 1));
+        change.head.insert(QStringLiteral("UTTORES"), nextModificationCount(uttores));
         deriveHead(change);
     });
 }

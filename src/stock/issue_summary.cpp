@@ -382,8 +382,7 @@ PostResult applyCorrection(db::Connection& conn, const QString& kod, const Corre
                          {{QStringLiteral("SZAMLFT"), v.first}, {QStringLiteral("AFA_ERTEK"), v.second}});
         }
         w.update(kHeads, h.id,
-                 {{QStringLiteral("UTTORES"),
-                   h.uttores.isEmpty() ? QStringLiteral("1") : QString::number(h.uttores.toInt() + 1)}});
+                 {{QStringLiteral("UTTORES"), nextModificationCount(h.uttores)}});
         return QString();
     };
     return PostingService(conn).post({}, extra);

@@ -13,6 +13,11 @@ double correctionSign(const QString& movementKind) {
     return movementKind.trimmed().startsWith(QLatin1Char('1')) ? 1.0 : -1.0;
 }
 
+QString nextModificationCount(const QString& stored) {
+    const QString t = stored.trimmed();
+    return t.isEmpty() ? QStringLiteral("1") : QString::number(t.toInt() + 1);
+}
+
 namespace {
 
 void move(ArticleStock& a, double q, double p, bool mainStore) {

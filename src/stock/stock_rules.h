@@ -30,6 +30,10 @@ double roundQuantity(double v);
 // other kind, an empty one included, lowers it.
 double correctionSign(const QString& movementKind);
 
+// A head's modification counter (`UTTORES`) after one more change: "1" when
+// none is stored.
+QString nextModificationCount(const QString& stored);
+
 // Receipt line of quantity q (negative on a reversing receipt) at net
 // price p; a non-empty best-before date goes into the article.
 unsigned postReceipt(ArticleStock& a, double q, double p, const QDate& bestBefore = QDate());
