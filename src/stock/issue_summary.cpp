@@ -381,8 +381,7 @@ PostResult applyCorrection(db::Connection& conn, const QString& kod, const Corre
                 w.update(QStringLiteral("mszkifej"), it.value().first,
                          {{QStringLiteral("SZAMLFT"), v.first}, {QStringLiteral("AFA_ERTEK"), v.second}});
         }
-        w.update(kHeads, h.id,
-                 {{QStringLiteral("UTTORES"), nextModificationCount(h.uttores)}});
+        w.update(kHeads, h.id, {{QStringLiteral("UTTORES"), nextModificationCount(h.uttores)}});
         return QString();
     };
     return PostingService(conn).post({}, extra);
