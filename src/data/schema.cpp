@@ -165,6 +165,8 @@ std::vector<KeyDef> allKeys() {
         keys.push_back(std::move(k));
     for (KeyDef& k : deliveriesKeys())
         keys.push_back(std::move(k));
+    for (KeyDef& k : menusKeys())
+        keys.push_back(std::move(k));
     return keys;
 }
 

@@ -50,6 +50,7 @@ std::vector<ColumnDef> declaredColumns(const QString& table);
 std::vector<KeyDef> stockKeys();
 std::vector<KeyDef> listsKeys();
 std::vector<KeyDef> deliveriesKeys();
+std::vector<KeyDef> menusKeys();
 std::vector<KeyDef> allKeys();
 
 // Creates missing tables, adds missing columns and indexes, and widens a

@@ -11,4 +11,18 @@ std::vector<TableDef> menusTables() {
     };
 }
 
+std::vector<KeyDef> menusKeys() {
+    // Saving a day sums each recipe's lines by their articles' waste: these
+    // indexes answer both reads alone, without reading the rows.
+    return {{"recepttet", "kod_tapanyag",
+             "KOD,CIKKSZAM,ENERGIA,FEHERJE,KOLESZTERI,SZENHIDRAT,ZSIR,CUKOR,SO,TELE_ZSIR,TRAN_ZSIR,T2,T3"},
+            // A day's lines of one work number, as saving replaces them, and
+            // the recipe names the reloaded lines show.
+            {"etlaptet", "kod_munkaszam", "KOD,MUNKASZAM,RECEPTKOD,ETKNAPSZAK,id"},
+            {"receptfej", "kod_nev", "KOD,NEV,id"},
+            {"cikktorzs", "kod_hulladek",
+             "KOD,id,HULLADEK,SZAR01,SZAR02,SZAR03,SZAR04,SZAR05,SZAR06,SZAR07,SZAR08,SZAR09,SZAR10,SZAR11,"
+             "SZAR12"}};
+}
+
 } // namespace schema

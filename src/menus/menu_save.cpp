@@ -91,8 +91,9 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
     for (const MenuNutrient& n : menuNutrients())
         cols << QLatin1String(n.recipe);
     const auto lines =
-        conn.select(kStatisticsOnly + QStringLiteral("SELECT %1 FROM recepttet WHERE KOD IN (%2)")
-                                          .arg(cols.join(QStringLiteral(", ")), placeholders(params.size())),
+        conn.select(kStatisticsOnly +
+                        QStringLiteral("SELECT %1 FROM recepttet FORCE INDEX (kod_tapanyag) WHERE KOD IN (%2)")
+                            .arg(cols.join(QStringLiteral(", ")), placeholders(params.size())),
                     params);
 
     // The key of a code column, computed once for a run of equal texts.
@@ -131,7 +132,8 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
     }
     if (!articles.isEmpty()) {
         // When the recipes use a large part of the articles, reading them all
-        // in stored order is cheaper than looking each one up.
+        // is cheaper than looking each one up. Both reads are answered by the
+        // index alone (named, as the planner may take the code's own index).
         // The count only chooses the cheaper read (both give the same rates): it
         // is asked again now and then rather than on every save.
         static QString countedIn;
@@ -144,10 +146,11 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
         const bool scan = articles.size() * 3 >= all;
         const QString column = routines::szarkeresoColumn(akthonap);
         const auto r =
-            scan ? conn.select(QStringLiteral("SELECT id, KOD, %1, HULLADEK FROM cikktorzs").arg(column))
-                 : conn.select(
-                       kStatisticsOnly +
-                           QStringLiteral("SELECT id, KOD, %1, HULLADEK FROM cikktorzs WHERE KOD IN (%2)")
+            scan ? conn.select(
+                       QStringLiteral("SELECT id, KOD, %1, HULLADEK FROM cikktorzs FORCE INDEX (kod_hulladek)")
+                           .arg(column))
+                 : conn.select(kStatisticsOnly + QStringLiteral("SELECT id, KOD, %1, HULLADEK FROM cikktorzs "
+                                                                "FORCE INDEX (kod_hulladek) WHERE KOD IN (%2)")
                                .arg(column, placeholders(articles.size())),
                        articles);
         KeyOf codeOf;
