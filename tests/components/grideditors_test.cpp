@@ -411,3 +411,56 @@ TEST(GridEditors, AColumnsPickListIsItsEditor) {
     EXPECT_EQ(d.t.field("JELSZO").asString(), "kettő");
     d.t.cancel();
 }
+
+TEST(GridEditors, FieldsDrawDropDownDrawAndMeasureThroughTheEvents) {
+    Days d;
+    Grid w(&d.t);
+    w.g->Column(5)->PickList = QStringList{"egy", "kettő"};
+    QList<int> drawn;
+    w.g->OnPickListDrawItem = [&](QWidget* list, int index, QPainter& p, const QRect& r, QStyle::State) {
+        EXPECT_TRUE(qobject_cast<QAbstractItemView*>(list));
+        drawn << index;
+        p.fillRect(r.adjusted(r.width() - 4, 0, 0, 0), Qt::blue);
+    };
+    w.g->OnPickListMeasureItem = [](QWidget*, int index, int& height) {
+        if (index == 1) height = 30;
+    };
+    w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
+    struct {
+        int column;
+        const char* listed; // FieldsDrawDropDown
+        int item;
+        bool event;
+        bool swatch;
+    } cases[] = {
+        {5, "jelszo", 0, true, false},
+        {5, "jelszo", 1, true, false},
+        {3, "SZIN", 1, true, true}, // the colour swatch stays under the event's drawing
+        {5, "SZIN", 1, false, false},
+    };
+    for (const auto& c : cases) {
+        w.g->FieldsDrawDropDown = QStringList{c.listed};
+        w.select(c.column);
+        static_cast<QAbstractItemView*>(w.g)->edit(w.g->currentIndex());
+        QApplication::processEvents();
+        QComboBox* combo = w.g->findChild<QComboBox*>();
+        ASSERT_TRUE(combo) << c.column;
+        drawn.clear();
+        QImage img(120, 16, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            QStyleOptionViewItem o = opt(combo);
+            o.rect = img.rect();
+            o.palette.setColor(QPalette::Base, Qt::white);
+            combo->itemDelegate()->paint(&p, o, combo->model()->index(c.item, 0));
+        }
+        const int h = combo->itemDelegate()->sizeHint(opt(combo), combo->model()->index(c.item, 0)).height();
+        EXPECT_EQ(drawn, c.event ? QList<int>{c.item} : QList<int>()) << c.column << c.listed;
+        EXPECT_EQ(img.pixelColor(118, 8) == QColor(Qt::blue), c.event) << c.column << c.listed;
+        EXPECT_EQ(img.pixelColor(1, 8) == QColor(Qt::black), c.swatch) << c.column << c.listed;
+        EXPECT_EQ(h == 30, c.event && c.item == 1) << c.column << c.listed;
+        delete combo;
+    }
+    d.t.cancel();
+}

@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 
 #include <functional>
@@ -37,6 +38,7 @@
 #include <vector>
 
 class QMenu;
+class QPainter;
 class TrDBGrid;
 class TrDBGridModel;
 class QComboBox;
@@ -485,6 +487,12 @@ class TrDBGrid : public ui::DBGrid {
     // true when the list was sized again.
     bool AdjustDropDownList(QComboBox* combo);
     std::function<void(QWidget* list, int& width, int& height, bool& changed)> OnPickListSetSize;
+    // The items of the pick list of a field listed in FieldsDrawDropDown: the
+    // drawing (after a colour field's swatch; the background is filled and
+    // the pen set by the item's state) and the height (after the standard one).
+    std::function<void(QWidget* list, int index, QPainter& painter, const QRect& rect, QStyle::State state)>
+        OnPickListDrawItem;
+    std::function<void(QWidget* list, int index, int& height)> OnPickListMeasureItem;
     // The button's width from the event's width and glyph; face: a face is drawn.
     static int EllipsisButtonWidth(int width, const QImage& glyph, int baseWidth, bool& face);
     // Three black squares of width ÷ 8 (at least 1) centred, or the glyph centred.
