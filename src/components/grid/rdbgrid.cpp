@@ -358,6 +358,8 @@ void TrDBGrid::headerSectionMoved(int, int oldVisual, int newVisual) {
     m_columnMoved = true;
     QTimer::singleShot(0, this, [this, oldVisual, newVisual] {
         ui::guarded([&] {
+            // The fixed data columns are never dragged, nor is a column dragged among them.
+            if (oldVisual < fixedCount() || newVisual < fixedCount()) return;
             if (CheckColumnDrag(oldVisual, newVisual)) {
                 MoveColumn(oldVisual, newVisual);
                 ColumnMoved(oldVisual, newVisual);
@@ -711,12 +713,23 @@ int TrDBGrid::ScaleValue(int v) const {
 }
 
 int TrDBGrid::CurrentFixedCols() const {
-    return m_optionsEx2.FixedCell.m_fixedCols;
+    return IsActive() ? fixedCount() : m_optionsEx2.FixedCell.m_fixedCols;
+}
+
+int TrDBGrid::fixedCount() const {
+    // At least one column is left to scroll and to take the current cell.
+    if (!IsActive() || ColumnCount() < 2) return 0;
+    return std::clamp(m_optionsEx2.FixedCell.m_fixedCols, 0, ColumnCount() - 1);
 }
 
 int TrDBGrid::ApplyFixedCols(int n) {
-    // The view keeps no frozen columns: the count is kept for the savers.
-    return std::max(n, 0);
+    int c = std::max(n, 0);
+    if (IsActive() && ColumnCount() > 1) {
+        c = std::min(c, ColumnCount() - 1);
+        keepCurrentOffFixed(c);
+        Invalidate();
+    }
+    return c;
 }
 
 int TrDBGrid::CurrentColumn() const {

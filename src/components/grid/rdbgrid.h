@@ -364,8 +364,15 @@ class TrDBGrid : public ui::DBGrid {
     TrDBGrid* FooterDBGrid() const { return m_footerGrid; }
     void SyncFooterGrid();
     bool FooterGridUpdating = true;
+    // The first data columns stay in place while the others scroll
+    // horizontally under them; they are painted over the scrolled ones, never
+    // take the current cell and are not sized or moved by dragging their titles.
     int CurrentFixedCols() const;
     int ApplyFixedCols(int n);
+    // The fixed data columns' width on the screen (0 without any).
+    int FixedColsWidth() const;
+    QModelIndex indexAt(const QPoint& pos) const override;
+    QRect visualRect(const QModelIndex& index) const override;
     int TitleRow() const { return HasOption(dgTitles) ? 0 : -1; }
     int IndicatorCol() const { return HasOption(dgIndicator) ? 0 : -1; }
     // The column of the current cell, -1 none.
@@ -696,6 +703,7 @@ class TrDBGrid : public ui::DBGrid {
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // Typing searches only through the grid's own incremental look-up.
     void keyboardSearch(const QString&) override {}
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -728,6 +736,16 @@ class TrDBGrid : public ui::DBGrid {
     void dataSetRowsChanged();
     void dataSetScrolled();
     void placeFooter();
+    // Fixed data columns: the count in force, the column at a viewport x
+    // inside their band (-1 none), a column's left edge in the viewport, the
+    // first column the current cell may take.
+    int fixedCount() const;
+    int fixedColumnAt(int x) const;
+    int dataColumnAt(int x) const;
+    int columnLeft(int column) const;
+    int firstScrollableColumn() const;
+    void keepCurrentOffFixed(int fixedCount);
+    void paintFixedCells(QPainter& p, const QRect& area);
     void hookCornerButton();
     int footerCoveredRows() const;
     int captionWidth(TColumn* c) const;
