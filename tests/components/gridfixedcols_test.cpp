@@ -139,3 +139,19 @@ TEST(GridFixedCols, CurrentCellNeverEntersAFixedColumn) {
     EXPECT_EQ(f.g->Column(0)->FieldName(), "KOD");
     EXPECT_EQ(f.g->Column(3)->FieldName(), "AR");
 }
+
+TEST(GridFixedCols, FooterGridFixesAsManyColumns) {
+    Fixture f;
+    db::MemTable sums;
+    for (const char* n : {"KOD", "NEV", "MENNY", "AR"})
+        sums.addField(n, FieldType::String, 10);
+    sums.open();
+    auto* footer = new TrDBGrid(&f.host);
+    footer->setDataSet(&sums);
+    footer->Loaded();
+    f.g->SetFooterDBGrid(footer);
+    EXPECT_EQ(footer->OptionsEx2().FixedCell.FixedCols(), 1);
+    f.g->OptionsEx2().FixedCell.SetFixedCols(2);
+    EXPECT_EQ(footer->OptionsEx2().FixedCell.FixedCols(), 2);
+    EXPECT_EQ(footer->FixedColsWidth(), f.g->FixedColsWidth());
+}

@@ -729,6 +729,8 @@ int TrDBGrid::ApplyFixedCols(int n) {
         keepCurrentOffFixed(c);
         Invalidate();
     }
+    // A footer grid fixes as many columns, so that both stay aligned.
+    if (m_footerGrid) m_footerGrid->m_optionsEx2.FixedCell.SetFixedCols(c);
     return c;
 }
 

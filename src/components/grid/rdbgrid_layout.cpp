@@ -492,6 +492,7 @@ void TrDBGrid::SyncFooterGrid() {
             footer->Column(i)->SetWidth(c->Width());
         }
     }
+    footer->m_optionsEx2.FixedCell.SetFixedCols(CurrentFixedCols());
     footer->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
     m_footerSyncing = false;
 }
