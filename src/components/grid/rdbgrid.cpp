@@ -669,6 +669,7 @@ void TrDBGrid::Assign(const TrDBGrid& s) {
     LookupListItemIncreaseWidth = s.LookupListItemIncreaseWidth;
     SetOptionsEx(s.m_optionsEx);
     m_optionsEx2.Assign(s.m_optionsEx2);
+    PropSaveFile = s.PropSaveFile;
     SetTitleLines(s.m_titleLines);
     SetRowFixHeight(s.m_rowFixHeight);
     SetRowLines(s.m_rowLines);

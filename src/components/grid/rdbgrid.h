@@ -39,6 +39,7 @@
 
 class QMenu;
 class QPainter;
+class TPropSaveFile;
 class TrDBGrid;
 class TrDBGridModel;
 class QComboBox;
@@ -520,11 +521,17 @@ class TrDBGrid : public ui::DBGrid {
     // cancel the field gets oldText back. True when a colour was chosen.
     bool EditColorValue(const db::Field& f, const QString& oldText);
     // The memo dialog: editable only when the cell may be edited; OK writes
-    // the text back (a read-only dialog never writes).
+    // the text back (a read-only dialog never writes). Its place and size,
+    // the checks of its menu and the memo's font are kept in PropSaveFile
+    // under "<parent>_<grid>_MemoForm".
     void ShowMemo(const db::Field& f);
     // The picture dialog: the picture control bound to the field edits it
-    // itself; load, paste and clear only when the cell may be edited.
+    // itself; load, paste and clear only when the cell may be edited. Its
+    // place and size and the picture's zoom are kept in PropSaveFile under
+    // "<parent>_<grid>_GraphicForm".
     void ShowGraphic(const db::Field& f);
+    // Where the memo and picture dialogs keep their settings (none: not kept).
+    QPointer<TPropSaveFile> PropSaveFile;
 
     // ------------------------------------------------------------ field groups
     // FieldsGroups is ini text: a section per group named

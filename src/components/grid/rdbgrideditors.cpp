@@ -2,11 +2,14 @@
 // colour dialog behind the custom colour entry, password echo in the editor
 // and the memo dialog.
 #include "components/controls/rdbimage.h"
+#include "components/controls/rmemoex.h"
 #include "components/dbhelpers.h"
 #include "components/rdlg.h"
 #include "components/grid/rdbgrid.h"
 #include "components/grid/rdbgrid_p.h"
 #include "components/pictures/rpictool.h"
+#include "components/propsave/propsavemain.h"
+#include "components/propsave/zelkcompspropsave.h"
 #include "platform/base/huformat.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
@@ -392,7 +395,7 @@ void TrDBGrid::ShowMemo(const db::Field& f) {
     dialog.setWindowTitle(f.def().displayLabel.isEmpty() ? f.name() : f.def().displayLabel);
     dialog.resize(395, 228);
     auto* layout = new QVBoxLayout(&dialog);
-    auto* memo = new QPlainTextEdit(&dialog);
+    auto* memo = new TrMemoEx(&dialog);
     memo->setObjectName(QStringLiteral("Memo"));
     memo->setPlainText(f.asString());
     layout->addWidget(memo);
@@ -436,6 +439,15 @@ void TrDBGrid::ShowMemo(const db::Field& f) {
     QTextCursor end = memo->textCursor();
     end.movePosition(QTextCursor::End);
     memo->setTextCursor(end);
+    // Read when shown, saved when closed: place and size, the checks, the memo's font.
+    auto* saver = new TPropSaveMain(&dialog);
+    saver->setPropSaveFile(PropSaveFile);
+    saver->PropSaveEvents = pseFormShowHide;
+    saver->StdCtrl->Components = {QStringLiteral("mnEnter"), QStringLiteral("mnTab"), QStringLiteral("mnWrap")};
+    auto* fonts = new TZelkCompsPropSave(&dialog);
+    fonts->setPropSaveMain(saver);
+    fonts->Components = {QStringLiteral("Memo")};
+    saver->loaded();
     if (ui::execModal(dialog) == QDialog::Accepted && isEdit) f.setAsString(memo->toPlainText());
 }
 
@@ -485,6 +497,15 @@ void TrDBGrid::ShowGraphic(const db::Field& f) {
         buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Bezár"));
         layout->addWidget(buttons);
         connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        // Read when shown, saved when closed: place and size, the picture's zoom.
+        auto* saver = new TPropSaveMain(&dialog);
+        saver->setPropSaveFile(PropSaveFile);
+        saver->PropSaveEvents = pseFormShowHide;
+        auto* zelk = new TZelkCompsPropSave(&dialog);
+        zelk->setObjectName(QStringLiteral("ZelkCompsPropSave1"));
+        zelk->setPropSaveMain(saver);
+        zelk->Components = {QStringLiteral("DBImg")};
+        saver->loaded();
         ui::execModal(dialog);
     } catch (const std::exception& e) {
         rlib::MsgError(QString::fromUtf8(e.what()));
