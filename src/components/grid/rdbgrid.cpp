@@ -236,6 +236,7 @@ void TrDBGrid::dataSetScrolled() {
     db::DataSet* ds = dataSet();
     if (!m_inLookup && !m_lookupText.isEmpty() && !(ds && ds->recordId() == m_lookupRecordId)) EndLookup();
     m_indicator->viewport()->update();
+    if (fixedCount() > 0) viewport()->update(QRect(0, 0, FixedColsWidth(), viewport()->height()));
     if (OnDataScrolled) ui::guarded([this] { OnDataScrolled(this); });
 }
 

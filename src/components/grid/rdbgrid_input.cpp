@@ -368,6 +368,9 @@ void TrDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     }
     if (previous.isValid() && current.column() != previous.column() && !m_lookupText.isEmpty()) EndLookup();
     ui::DBGrid::currentChanged(current, previous);
+    // The fixed cells of the rows left and entered show the current row's colours.
+    if (fixedCount() > 0 && current.row() != previous.row())
+        viewport()->update(QRect(0, 0, FixedColsWidth(), viewport()->height()));
     if (m_indicator) m_indicator->viewport()->update();
 }
 
