@@ -1,6 +1,6 @@
 // Editing a cell of the filtering grid beyond typing: the date picker, the
-// colour dialog behind the custom colour entry, password echo in the editor
-// and the memo dialog.
+// pick lists and the colour dialog behind the custom colour entry, password
+// echo in the editor, and the memo and picture dialogs.
 #include "components/controls/rdbimage.h"
 #include "components/controls/rmemoex.h"
 #include "components/dbhelpers.h"
@@ -22,6 +22,7 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -253,8 +254,11 @@ void TrDBGrid::FillPickList(QComboBox* combo, const db::Field& f, const TColumn*
     } else if (c) {
         combo->addItems(c->PickList);
     }
-    if (IsFieldAsColor(f) || IsFieldDrawDropDown(f))
+    if (IsFieldAsColor(f) || IsFieldDrawDropDown(f)) {
         combo->setItemDelegate(new PickListDelegate(this, combo, IsFieldAsColor(f), IsFieldDrawDropDown(f)));
+        // Each item may have a height of its own.
+        if (auto* list = qobject_cast<QListView*>(combo->view())) list->setUniformItemSizes(false);
+    }
 }
 
 bool TrDBGrid::AdjustDropDownList(QComboBox* combo) {
