@@ -207,3 +207,48 @@ TEST(GridCells, PastedValueTheFieldRefusesWritesNothingOfItsLine) {
             EXPECT_TRUE(boxes[0].contains(n)) << boxes[0].toStdString();
     }
 }
+
+TEST(GridCells, PastedDateTimeThatIsNoDateIsRefused) {
+    // The dataset itself would store such a text as an empty date-time.
+    db::MemTable t;
+    t.addField("NEV", FieldType::String, 20);
+    t.addField("IDO", FieldType::DateTime);
+    t.open();
+    t.append();
+    t.field("NEV").setValue("Régi");
+    t.field("IDO").setValue(QDateTime(QDate(2019, 1, 1), QTime(10, 0)));
+    t.post();
+    ScriptedModal modal;
+    QStringList boxes;
+    modal.onDialog = [&](QDialog& d) {
+        QString text;
+        for (TrHTMLLabel* l : d.findChildren<TrHTMLLabel*>())
+            text += l->Caption() + u'\n';
+        boxes << text;
+        return 0;
+    };
+    TrDBGrid g;
+    g.setDataSet(&t);
+    g.AddColumn("NEV", "Név", 60);
+    g.AddColumn("IDO", "Idő", 120);
+    g.Loaded();
+    g.setCurrentIndex(g.model()->index(0, 0));
+    g.PasteText("a\t2019.05.03. 13:30:00\r\nb\tholnap\r\nc\t2019.05.03\r\nd\t\r\n"
+                "e\t2019.02.30 10:00\r\nf\t2019-05-03T07:05\r\ng\t2019.05.03 25:00\r\n",
+                true);
+    QStringList rows;
+    for (int i = 0; i < t.recordCount(); ++i)
+        rows << t.rowText(i, 0) + u'|' + t.rowValue(i, 1).toDateTime().toString("yyyy-MM-dd HH:mm");
+    EXPECT_EQ(rows, QStringList({"Régi|2019-01-01 10:00", "a|2019-05-03 13:30", "c|2019-05-03 00:00", "d|",
+                                 "f|2019-05-03 07:05"}));
+    ASSERT_EQ(boxes.size(), 1);
+    for (const char* line : {"2. sor, „Idő” oszlop: „holnap”", "5. sor", "7. sor"})
+        EXPECT_TRUE(boxes[0].contains(QString::fromUtf8(line))) << boxes[0].toStdString();
+    // Over a record: its name is not written either.
+    t.first();
+    g.PasteText("új\tnem dátum", false);
+    EXPECT_EQ(t.state(), db::DataSetState::Browse);
+    EXPECT_EQ(t.field("NEV").asString(), "Régi");
+    EXPECT_EQ(t.field("IDO").value().toDateTime(), QDateTime(QDate(2019, 1, 1), QTime(10, 0)));
+    EXPECT_EQ(boxes.size(), 2);
+}

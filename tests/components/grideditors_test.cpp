@@ -1,8 +1,10 @@
 // Editors of the filtering grid: the date picker's stored values, the
 // custom colour entry, the memo dialog of a read-only grid, password echo.
 #include "components/controls/rdbimage.h"
+#include "components/controls/rmemoex.h"
 #include "components/grid/rdbgrid.h"
 #include "components/pictures/rpictool.h"
+#include "components/propsave/propsavefile.h"
 #include "platform/db/memtable.h"
 #include "support/scripted_modal.h"
 
@@ -17,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -409,5 +412,120 @@ TEST(GridEditors, AColumnsPickListIsItsEditor) {
     combo->setCurrentIndex(1);
     w.g->itemDelegate()->setModelData(combo, w.g->model(), w.g->currentIndex());
     EXPECT_EQ(d.t.field("JELSZO").asString(), "kettő");
+    d.t.cancel();
+}
+
+TEST(GridEditors, FieldsDrawDropDownDrawAndMeasureThroughTheEvents) {
+    Days d;
+    Grid w(&d.t);
+    w.g->Column(5)->PickList = QStringList{"egy", "kettő"};
+    QList<int> drawn;
+    w.g->OnPickListDrawItem = [&](QWidget* list, int index, QPainter& p, const QRect& r, QStyle::State) {
+        EXPECT_TRUE(qobject_cast<QAbstractItemView*>(list));
+        drawn << index;
+        p.fillRect(r.adjusted(r.width() - 4, 0, 0, 0), Qt::blue);
+    };
+    w.g->OnPickListMeasureItem = [](QWidget*, int index, int& height) {
+        if (index == 1) height = 30;
+    };
+    w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
+    struct {
+        int column;
+        const char* listed; // FieldsDrawDropDown
+        int item;
+        bool event;
+        bool swatch;
+    } cases[] = {
+        {5, "jelszo", 0, true, false},
+        {5, "jelszo", 1, true, false},
+        {3, "SZIN", 1, true, true}, // the colour swatch stays under the event's drawing
+        {5, "SZIN", 1, false, false},
+    };
+    for (const auto& c : cases) {
+        w.g->FieldsDrawDropDown = QStringList{c.listed};
+        w.select(c.column);
+        static_cast<QAbstractItemView*>(w.g)->edit(w.g->currentIndex());
+        QApplication::processEvents();
+        QComboBox* combo = w.g->findChild<QComboBox*>();
+        ASSERT_TRUE(combo) << c.column;
+        drawn.clear();
+        QImage img(120, 16, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            QStyleOptionViewItem o = opt(combo);
+            o.rect = img.rect();
+            o.palette.setColor(QPalette::Base, Qt::white);
+            combo->itemDelegate()->paint(&p, o, combo->model()->index(c.item, 0));
+        }
+        const int h = combo->itemDelegate()->sizeHint(opt(combo), combo->model()->index(c.item, 0)).height();
+        EXPECT_EQ(drawn, c.event ? QList<int>{c.item} : QList<int>()) << c.column << c.listed;
+        EXPECT_EQ(img.pixelColor(118, 8) == QColor(Qt::blue), c.event) << c.column << c.listed;
+        EXPECT_EQ(img.pixelColor(1, 8) == QColor(Qt::black), c.swatch) << c.column << c.listed;
+        EXPECT_EQ(h == 30, c.event && c.item == 1) << c.column << c.listed;
+        delete combo;
+    }
+    d.t.cancel();
+}
+
+TEST(GridEditors, MemoAndPictureDialogsKeepTheirSettings) {
+    QTemporaryDir dir;
+    TPropSaveFile file;
+    file.LoadFile(dir.filePath("prog.ini"));
+    Days d;
+    ScriptedModal modal;
+    Grid w(&d.t);
+    w.host.setObjectName("Urlap");
+    w.g->setObjectName("DBGrid1");
+    w.g->PropSaveFile = &file;
+    QFont serif("Liberation Serif");
+    serif.setPointSize(15);
+    // The first showing changes every setting, the second one finds them.
+    modal.dialogs.push_back([&](QDialog& dlg) {
+        dlg.resize(520, 310);
+        dlg.findChild<QAction*>("mnWrap")->setChecked(false);
+        dlg.findChild<QAction*>("mnTab")->setChecked(true);
+        dlg.findChild<TrMemoEx*>("Memo")->setFont(serif);
+        return int(QDialog::Rejected);
+    });
+    w.g->ShowMemo(d.t.field("MEGJ"));
+    QSize size;
+    bool wrap = true, tab = false;
+    QFont font;
+    QPlainTextEdit::LineWrapMode mode = QPlainTextEdit::WidgetWidth;
+    modal.dialogs.push_back([&](QDialog& dlg) {
+        size = dlg.size();
+        wrap = dlg.findChild<QAction*>("mnWrap")->isChecked();
+        tab = dlg.findChild<QAction*>("mnTab")->isChecked();
+        auto* memo = dlg.findChild<TrMemoEx*>("Memo");
+        font = memo->font();
+        mode = memo->lineWrapMode();
+        return int(QDialog::Rejected);
+    });
+    w.g->ShowMemo(d.t.field("MEGJ"));
+    EXPECT_EQ(size, QSize(520, 310));
+    EXPECT_FALSE(wrap);
+    EXPECT_EQ(mode, QPlainTextEdit::NoWrap); // applied, not only checked
+    EXPECT_TRUE(tab);
+    EXPECT_EQ(font.family(), serif.family());
+    EXPECT_EQ(QFontInfo(font).pixelSize(), QFontInfo(serif).pixelSize());
+    EXPECT_TRUE(file.SectionExists("Urlap_DBGrid1_MemoForm.Memo"));
+
+    // The picture dialog: its size and the picture's zoom.
+    modal.dialogs.push_back([&](QDialog& dlg) {
+        dlg.resize(480, 330);
+        dlg.findChild<TrDBImage*>("DBImg")->setZoom(150);
+        return int(QDialog::Rejected);
+    });
+    w.g->ShowGraphic(d.t.field("KEP"));
+    int zoom = 0;
+    modal.dialogs.push_back([&](QDialog& dlg) {
+        size = dlg.size();
+        zoom = dlg.findChild<TrDBImage*>("DBImg")->Zoom();
+        return int(QDialog::Rejected);
+    });
+    w.g->ShowGraphic(d.t.field("KEP"));
+    EXPECT_EQ(size, QSize(480, 330));
+    EXPECT_EQ(zoom, 150);
     d.t.cancel();
 }

@@ -1,5 +1,7 @@
 #include "components/grid/copytext.h"
 
+#include "platform/base/huformat.h"
+
 #include "components/liberror.h"
 
 QString CopyTextCell(const QString& text) {
@@ -83,4 +85,24 @@ QString PastedNumberText(const QString& cell) {
     t.remove(QChar(0x00A0));
     t.remove(QChar(0x202F));
     return t;
+}
+
+bool PastedDateTime(const QString& cell, QDateTime& value) {
+    value = QDateTime();
+    const QString t = cell.trimmed();
+    if (t.isEmpty()) return true;
+    qsizetype split = t.indexOf(u' ');
+    if (split < 0) split = t.indexOf(u'T');
+    const auto day = hu::parseDate(split < 0 ? t : t.left(split));
+    if (!day) return false;
+    QTime time(0, 0);
+    if (split >= 0) {
+        const QString rest = t.mid(split + 1).trimmed();
+        time = QTime::fromString(rest, QStringLiteral("H:mm:ss"));
+        if (!time.isValid()) time = QTime::fromString(rest, QStringLiteral("H:mm"));
+        if (!time.isValid()) time = QTime::fromString(rest, QStringLiteral("H:mm:ss.zzz"));
+        if (!time.isValid()) return false;
+    }
+    value = QDateTime(*day, time);
+    return true;
 }

@@ -3,6 +3,7 @@
 // record ended by CR LF, cells separated by TAB; a cell holding a line break,
 // a double quote or a TAB is enclosed in double quotes with its quotes
 // doubled and its CR LF written as LF.
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,3 +21,8 @@ QList<QStringList> ReadCopyText(const QString& text);
 // A pasted number as the field reads it: blanks and no-break spaces between
 // the digit groups removed.
 QString PastedNumberText(const QString& cell);
+
+// A pasted date-time as the grid's copy gives it ("yyyy.MM.dd. HH:mm:ss"),
+// also without the seconds or the time of day, or with "-" and "T"; an
+// empty text is a null value (an invalid QDateTime). False when it is no date.
+bool PastedDateTime(const QString& cell, QDateTime& value);

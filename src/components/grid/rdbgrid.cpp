@@ -236,6 +236,7 @@ void TrDBGrid::dataSetScrolled() {
     db::DataSet* ds = dataSet();
     if (!m_inLookup && !m_lookupText.isEmpty() && !(ds && ds->recordId() == m_lookupRecordId)) EndLookup();
     m_indicator->viewport()->update();
+    if (fixedCount() > 0) viewport()->update(QRect(0, 0, FixedColsWidth(), viewport()->height()));
     if (OnDataScrolled) ui::guarded([this] { OnDataScrolled(this); });
 }
 
@@ -358,6 +359,8 @@ void TrDBGrid::headerSectionMoved(int, int oldVisual, int newVisual) {
     m_columnMoved = true;
     QTimer::singleShot(0, this, [this, oldVisual, newVisual] {
         ui::guarded([&] {
+            // The fixed data columns are never dragged, nor is a column dragged among them.
+            if (oldVisual < fixedCount() || newVisual < fixedCount()) return;
             if (CheckColumnDrag(oldVisual, newVisual)) {
                 MoveColumn(oldVisual, newVisual);
                 ColumnMoved(oldVisual, newVisual);
@@ -667,6 +670,7 @@ void TrDBGrid::Assign(const TrDBGrid& s) {
     LookupListItemIncreaseWidth = s.LookupListItemIncreaseWidth;
     SetOptionsEx(s.m_optionsEx);
     m_optionsEx2.Assign(s.m_optionsEx2);
+    PropSaveFile = s.PropSaveFile;
     SetTitleLines(s.m_titleLines);
     SetRowFixHeight(s.m_rowFixHeight);
     SetRowLines(s.m_rowLines);
@@ -711,12 +715,25 @@ int TrDBGrid::ScaleValue(int v) const {
 }
 
 int TrDBGrid::CurrentFixedCols() const {
-    return m_optionsEx2.FixedCell.m_fixedCols;
+    return IsActive() ? fixedCount() : m_optionsEx2.FixedCell.m_fixedCols;
+}
+
+int TrDBGrid::fixedCount() const {
+    // At least one column is left to scroll and to take the current cell.
+    if (!IsActive() || ColumnCount() < 2) return 0;
+    return std::clamp(m_optionsEx2.FixedCell.m_fixedCols, 0, ColumnCount() - 1);
 }
 
 int TrDBGrid::ApplyFixedCols(int n) {
-    // The view keeps no frozen columns: the count is kept for the savers.
-    return std::max(n, 0);
+    int c = std::max(n, 0);
+    if (IsActive() && ColumnCount() > 1) {
+        c = std::min(c, ColumnCount() - 1);
+        keepCurrentOffFixed(c);
+        Invalidate();
+    }
+    // A footer grid fixes as many columns, so that both stay aligned.
+    if (m_footerGrid) m_footerGrid->m_optionsEx2.FixedCell.SetFixedCols(c);
+    return c;
 }
 
 int TrDBGrid::CurrentColumn() const {

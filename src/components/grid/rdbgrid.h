@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 
 #include <functional>
@@ -37,6 +38,8 @@
 #include <vector>
 
 class QMenu;
+class QPainter;
+class TPropSaveFile;
 class TrDBGrid;
 class TrDBGridModel;
 class QComboBox;
@@ -362,8 +365,15 @@ class TrDBGrid : public ui::DBGrid {
     TrDBGrid* FooterDBGrid() const { return m_footerGrid; }
     void SyncFooterGrid();
     bool FooterGridUpdating = true;
+    // The first data columns stay in place while the others scroll
+    // horizontally under them; they are painted over the scrolled ones, never
+    // take the current cell and are not sized or moved by dragging their titles.
     int CurrentFixedCols() const;
     int ApplyFixedCols(int n);
+    // The fixed data columns' width on the screen (0 without any).
+    int FixedColsWidth() const;
+    QModelIndex indexAt(const QPoint& pos) const override;
+    QRect visualRect(const QModelIndex& index) const override;
     int TitleRow() const { return HasOption(dgTitles) ? 0 : -1; }
     int IndicatorCol() const { return HasOption(dgIndicator) ? 0 : -1; }
     // The column of the current cell, -1 none.
@@ -485,6 +495,12 @@ class TrDBGrid : public ui::DBGrid {
     // true when the list was sized again.
     bool AdjustDropDownList(QComboBox* combo);
     std::function<void(QWidget* list, int& width, int& height, bool& changed)> OnPickListSetSize;
+    // The items of the pick list of a field listed in FieldsDrawDropDown: the
+    // drawing (after a colour field's swatch; the background is filled and
+    // the pen set by the item's state) and the height (after the standard one).
+    std::function<void(QWidget* list, int index, QPainter& painter, const QRect& rect, QStyle::State state)>
+        OnPickListDrawItem;
+    std::function<void(QWidget* list, int index, int& height)> OnPickListMeasureItem;
     // The button's width from the event's width and glyph; face: a face is drawn.
     static int EllipsisButtonWidth(int width, const QImage& glyph, int baseWidth, bool& face);
     // Three black squares of width ÷ 8 (at least 1) centred, or the glyph centred.
@@ -505,11 +521,17 @@ class TrDBGrid : public ui::DBGrid {
     // cancel the field gets oldText back. True when a colour was chosen.
     bool EditColorValue(const db::Field& f, const QString& oldText);
     // The memo dialog: editable only when the cell may be edited; OK writes
-    // the text back (a read-only dialog never writes).
+    // the text back (a read-only dialog never writes). Its place and size,
+    // the checks of its menu and the memo's font are kept in PropSaveFile
+    // under "<parent>_<grid>_MemoForm".
     void ShowMemo(const db::Field& f);
     // The picture dialog: the picture control bound to the field edits it
-    // itself; load, paste and clear only when the cell may be edited.
+    // itself; load, paste and clear only when the cell may be edited. Its
+    // place and size and the picture's zoom are kept in PropSaveFile under
+    // "<parent>_<grid>_GraphicForm".
     void ShowGraphic(const db::Field& f);
+    // Where the memo and picture dialogs keep their settings (none: not kept).
+    QPointer<TPropSaveFile> PropSaveFile;
 
     // ------------------------------------------------------------ field groups
     // FieldsGroups is ini text: a section per group named
@@ -688,6 +710,7 @@ class TrDBGrid : public ui::DBGrid {
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // Typing searches only through the grid's own incremental look-up.
     void keyboardSearch(const QString&) override {}
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -720,6 +743,16 @@ class TrDBGrid : public ui::DBGrid {
     void dataSetRowsChanged();
     void dataSetScrolled();
     void placeFooter();
+    // Fixed data columns: the count in force, the column at a viewport x
+    // inside their band (-1 none), a column's left edge in the viewport, the
+    // first column the current cell may take.
+    int fixedCount() const;
+    int fixedColumnAt(int x) const;
+    int dataColumnAt(int x) const;
+    int columnLeft(int column) const;
+    int firstScrollableColumn() const;
+    void keepCurrentOffFixed(int fixedCount);
+    void paintFixedCells(QPainter& p, const QRect& area);
     void hookCornerButton();
     int footerCoveredRows() const;
     int captionWidth(TColumn* c) const;

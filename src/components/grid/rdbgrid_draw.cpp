@@ -260,6 +260,16 @@ TCellDrawParams TrDBGrid::CellDrawParams(int row, int column, bool selected) con
     p.FontColor = c && c->FontColor != clNone ? c->FontColor : m_fontColor;
     const TColor columnColor = c && c->Color != clNone ? c->Color : m_color;
     TColor bg = columnColor;
+    if (column < fixedCount()) {
+        // A fixed data column: its own font and colour, never highlighted.
+        const TOptionsFixedCell& fc = m_optionsEx2.FixedCell;
+        if (!fc.FixedColParentFont()) {
+            p.Font = fc.FixedColFont();
+            p.FontColor = fc.FixedColFontColor();
+        }
+        if (fc.FixedColColor() != clNone) bg = fc.FixedColColor();
+        selected = false;
+    }
     bool highlight = HighlightCell(selected);
     if (m_optionsEx2.Appearance.HighlightMultiselect() && IsRecordSelected(row)) highlight = true;
     p.ActiveRow = IsActive() && row == ActiveRow();
@@ -456,12 +466,17 @@ void TrDBGrid::PaintDataCell(QPainter& p, const QRect& rect, int row, int column
     // Cell lines in their own colours.
     const TOptionsAppearance& ap = m_optionsEx2.Appearance;
     p.save();
+    // A fixed data column takes the title's column lines (and its row lines with DataRowInFixedColsAsTitle).
+    const bool fixedCol = column < fixedCount();
+    const bool rowAsTitle = fixedCol && ap.DataRowInFixedColsAsTitle();
     if (HasOption(dgRowLines)) {
-        p.setPen(QPen(lineColor(ap.DataRowLineColor(), m_drawingStyle), 1, penStyle(ap.DataRowLineStyle())));
+        p.setPen(QPen(lineColor(rowAsTitle ? ap.TitleRowLineColor() : ap.DataRowLineColor(), m_drawingStyle), 1,
+                      penStyle(rowAsTitle ? ap.TitleRowLineStyle() : ap.DataRowLineStyle())));
         p.drawLine(rect.bottomLeft(), rect.bottomRight());
     }
     if (HasOption(dgColLines)) {
-        p.setPen(QPen(lineColor(ap.DataColLineColor(), m_drawingStyle), 1, penStyle(ap.DataColLineStyle())));
+        p.setPen(QPen(lineColor(fixedCol ? ap.TitleColLineColor() : ap.DataColLineColor(), m_drawingStyle), 1,
+                      penStyle(fixedCol ? ap.TitleColLineStyle() : ap.DataColLineStyle())));
         p.drawLine(rect.topRight(), rect.bottomRight());
     }
     p.restore();
@@ -585,8 +600,7 @@ QRect TrDBGrid::TitleCellRect(int column) const {
         isColumnHidden(column))
         return QRect();
     const QRect hg = m_header->geometry();
-    return QRect(hg.left() + m_header->sectionViewportPosition(column), hg.top(),
-                 m_header->sectionSize(column), hg.height());
+    return QRect(hg.left() + columnLeft(column), hg.top(), m_header->sectionSize(column), hg.height());
 }
 
 QRect TrDBGrid::TopLeftCellRect() const {
@@ -895,10 +909,11 @@ QRect TrDBGrid::FooterCellRect(int column) const {
         return QRect(fr.left(), fr.top() + 1, m_indicator->width(), fr.height() - 2);
     }
     if (column < 0 || column >= ColumnCount() || isColumnHidden(column)) return QRect();
-    const int x = viewport()->geometry().left() + columnViewportPosition(column);
+    const int x = viewport()->geometry().left() + columnLeft(column);
     const QRect r(x, fr.top() + 1, columnWidth(column), fr.height() - 2);
-    if (r.right() < viewport()->geometry().left() || r.left() > viewport()->geometry().right())
-        return QRect();
+    // A scrolled column wholly under the fixed ones is not in view.
+    const int left = viewport()->geometry().left() + (column < fixedCount() ? 0 : FixedColsWidth());
+    if (r.right() < left || r.left() > viewport()->geometry().right()) return QRect();
     return r;
 }
 
@@ -915,9 +930,15 @@ void TrDBGrid::PaintFooter(QPainter& p, const QRect& rect) {
     const QColor cellColor = qc(m_footerRow.Color() != clNone ? m_footerRow.Color() : m_color);
     const QRect ind = FooterCellRect(kIndicatorCol);
     if (!ind.isEmpty()) p.fillRect(ind.adjusted(1, 1, -1, -1), qc(m_fixedColor));
+    // The scrolled columns' cells are cut where the fixed columns stand.
+    const int fixed = fixedCount();
+    QRect scrolled = rect;
+    if (fixed > 0) scrolled.setLeft(viewport()->geometry().left() + FixedColsWidth());
+    const auto clipFor = [&](int column) { return column >= fixed ? scrolled : rect; };
     for (int i = 0; i < ColumnCount(); ++i) {
         const QRect r = FooterCellRect(i);
         if (r.isEmpty()) continue;
+        p.setClipRect(clipFor(i));
         p.fillRect(r, cellColor);
         if (m_footerRow.ShowCellLines()) {
             p.setPen(lines);
@@ -929,6 +950,7 @@ void TrDBGrid::PaintFooter(QPainter& p, const QRect& rect) {
     for (int i = -1; i < ColumnCount(); ++i) {
         QRect r = FooterCellRect(i);
         if (r.isEmpty()) continue;
+        p.setClipRect(i < 0 ? rect : clipFor(i));
         QFont f = m_footerRow.ParentFont() ? font() : m_footerRow.Font();
         TColor color = m_footerRow.ParentFont() ? m_fontColor : m_footerRow.FontColor();
         Qt::Alignment align = Qt::AlignLeft;
@@ -979,6 +1001,7 @@ void TrDBGrid::PaintFooter(QPainter& p, const QRect& rect) {
         }
         prevRight = r.right() + 3;
     }
+    p.setClipRect(rect);
     if (!simple.isEmpty()) {
         QRect sr = rect;
         if (!ind.isEmpty()) sr.setLeft(ind.right() + 1);
@@ -1022,9 +1045,16 @@ void TrDBGridHeader::paintSection(QPainter* painter, const QRect& rect, int logi
 
 void TrDBGridHeader::paintEvent(QPaintEvent* event) {
     QHeaderView::paintEvent(event);
+    QPainter p(viewport());
+    // The fixed data columns' titles over the scrolled ones.
+    const int fixed = m_grid->fixedCount();
+    if (fixed > 0 && offset() != 0) {
+        p.fillRect(QRect(0, 0, m_grid->FixedColsWidth(), height()), palette().button());
+        for (int i = 0; i < fixed; ++i)
+            if (!isSectionHidden(i)) paintSection(&p, QRect(sectionPosition(i), 0, sectionSize(i), height()), i);
+    }
     const int sum = m_grid->TitleLineText().SumHeight;
     if (sum <= 0 || count() == 0) return;
-    QPainter p(viewport());
     const int right = std::min(length() - offset(), viewport()->width()) - 1;
     m_grid->PaintTitleLine(p, QRect(QPoint(0, 0), QPoint(right, sum - 1)));
 }

@@ -42,7 +42,7 @@ TGridCoord TrDBGrid::MouseCell(const QPoint& pt) const {
     const QRect footer = FooterRect();
     if (!footer.isEmpty() && footer.contains(pt)) {
         c.Y = kFooterRow;
-        c.X = columnAt(pt.x() - vp.left());
+        c.X = dataColumnAt(pt.x() - vp.left());
         if (FooterCellRect(kIndicatorCol).contains(pt)) c.X = kIndicatorCol;
         for (int i = 0; i < ColumnCount(); ++i)
             if (FooterCellRect(i).contains(pt)) {
@@ -54,7 +54,7 @@ TGridCoord TrDBGrid::MouseCell(const QPoint& pt) const {
     if (TopLeftCellRect().contains(pt)) return TGridCoord{kIndicatorCol, kTitleRow};
     if (m_header->isVisible() && m_header->geometry().contains(pt)) {
         const int x = pt.x() - m_header->geometry().left();
-        c.X = m_header->logicalIndexAt(x);
+        c.X = dataColumnAt(x);
         c.Y = c.X >= 0 ? kTitleRow : kNoCell;
         if (c.X < 0) c.X = kNoCol;
         return c;
@@ -65,7 +65,7 @@ TGridCoord TrDBGrid::MouseCell(const QPoint& pt) const {
         return c;
     }
     if (vp.contains(pt)) {
-        const int col = columnAt(pt.x() - vp.left());
+        const int col = dataColumnAt(pt.x() - vp.left());
         const int row = rowAt(pt.y() - vp.top());
         if (col >= 0 && row >= 0) return TGridCoord{col, row};
     }
@@ -121,7 +121,10 @@ void TrDBGrid::titleMousePress(QMouseEvent* e, const QPoint& gp) {
     TGroupInfo group;
     const bool handled = c.Y == kTitleRow && (inBand || InTextBar(rect, gp, true, c.X) ||
                                               OnFunnelButton(rect, gp, c.X) || IsOverGroupButton(rect, gp, group, c.X));
-    m_header->m_swallowed = handled;
+    // Nor does it see a press on a fixed column's title: it would size or
+    // move the scrolled column under it.
+    const int x = gp.x() - m_header->geometry().left();
+    m_header->m_swallowed = handled || (x >= 0 && x < FixedColsWidth());
     if (handled) {
         setFocus();
         return;
@@ -269,13 +272,22 @@ void TrDBGrid::cellClick(const TGridCoord& c) {
             if (!text.isEmpty()) rlib::shellOpenLink(text);
         }
     }
-    if (c.Y >= 0 && m_optionsEx2.Editors.BoolOneClickChange && IsFieldAsBoolean(f)) ToggleBoolValue(false);
+    if (c.Y >= 0 && c.X >= fixedCount() && m_optionsEx2.Editors.BoolOneClickChange && IsFieldAsBoolean(f))
+        ToggleBoolValue(false);
 }
 
 void TrDBGrid::mousePressEvent(QMouseEvent* e) {
     const QPoint gp = e->pos() + viewport()->geometry().topLeft();
     m_downCoord = MouseCell(gp);
     m_isLink = linkAreaHit(m_downCoord, gp);
+    if (m_downCoord.Y >= 0 && m_downCoord.X >= 0 && m_downCoord.X < fixedCount()) {
+        // A fixed cell takes the row; the current column stays.
+        setFocus(Qt::MouseFocusReason);
+        int col = CurrentColumn();
+        if (col < fixedCount()) col = firstScrollableColumn();
+        if (col >= 0) setCurrentIndex(m_model->index(m_downCoord.Y, col));
+        return;
+    }
     ui::DBGrid::mousePressEvent(e);
 }
 
@@ -310,7 +322,7 @@ void TrDBGrid::mouseDoubleClickEvent(QMouseEvent* e) {
         const QPoint gp = e->pos() + viewport()->geometry().topLeft();
         const TGridCoord c = MouseCell(gp);
         TColumn* col = Column(c.X);
-        if (c.Y >= 0 && col) {
+        if (c.Y >= 0 && col && c.X >= fixedCount()) {
             const db::Field f = col->Field();
             if (!m_optionsEx2.Editors.BoolOneClickChange && IsFieldAsBoolean(f)) {
                 setCurrentIndex(m_model->index(c.Y, c.X));
@@ -349,8 +361,16 @@ void TrDBGrid::focusOutEvent(QFocusEvent* event) {
 }
 
 void TrDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (current.isValid() && current.column() < fixedCount() && firstScrollableColumn() >= 0) {
+        // Set by code onto a fixed column: the first column right of them instead.
+        setCurrentIndex(m_model->index(current.row(), firstScrollableColumn()));
+        return;
+    }
     if (previous.isValid() && current.column() != previous.column() && !m_lookupText.isEmpty()) EndLookup();
     ui::DBGrid::currentChanged(current, previous);
+    // The fixed cells of the rows left and entered show the current row's colours.
+    if (fixedCount() > 0 && current.row() != previous.row())
+        viewport()->update(QRect(0, 0, FixedColsWidth(), viewport()->height()));
     if (m_indicator) m_indicator->viewport()->update();
 }
 
@@ -359,6 +379,14 @@ void TrDBGrid::paintEvent(QPaintEvent* event) {
     if (!IsFiltered() && !m_filters.FilteredFieldNames().isEmpty())
         m_filters.SetFilteredFieldNames(QString());
     ui::DBGrid::paintEvent(event);
+    // The fixed data columns over the scrolled ones.
+    if (fixedCount() > 0 && horizontalOffset() != 0 && !m_exUpdateLock) {
+        const QRect area = event->rect() & QRect(0, 0, FixedColsWidth(), viewport()->height());
+        if (!area.isEmpty()) {
+            QPainter p(viewport());
+            paintFixedCells(p, area);
+        }
+    }
 }
 
 bool TrDBGrid::eventFilter(QObject* watched, QEvent* event) {
@@ -414,6 +442,7 @@ bool TrDBGrid::CanEditShow() const {
 }
 
 bool TrDBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (index.isValid() && index.column() < fixedCount()) return false;
     // The user's triggers pass the gates; code may open an editor anyway.
     if (trigger != AllEditTriggers && !CanEditShow()) return false;
     return ui::DBGrid::edit(index, trigger, event);
@@ -709,7 +738,10 @@ void TrDBGridHeader::mouseReleaseEvent(QMouseEvent* event) {
 
 void TrDBGridHeader::mouseMoveEvent(QMouseEvent* event) {
     ui::guarded([&] { m_grid->titleMouseMove(toGrid(event->pos())); });
-    if (!m_swallowed) QHeaderView::mouseMoveEvent(event);
+    // Over the fixed columns' titles no sizing handle is offered.
+    const bool overFixed = event->buttons() == Qt::NoButton && event->pos().x() < m_grid->FixedColsWidth();
+    if (overFixed) viewport()->unsetCursor();
+    if (!m_swallowed && !overFixed) QHeaderView::mouseMoveEvent(event);
 }
 
 void TrDBGridHeader::mouseDoubleClickEvent(QMouseEvent* event) {

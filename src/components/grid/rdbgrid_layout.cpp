@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -45,6 +46,7 @@ void TrDBGrid::RefreshLayout() {
     m_header->updateGeometry();
     m_indicator->updateGeometry();
     updateGeometries();
+    keepCurrentOffFixed(fixedCount());
     Invalidate();
 }
 
@@ -270,13 +272,115 @@ void TrDBGrid::StopUpdate(bool stop) {
 }
 
 int TrDBGrid::GetLeftCol() const {
-    const int c = columnAt(0);
+    // The first column right of the fixed ones.
+    const int c = columnAt(FixedColsWidth());
     return c < 0 ? 0 : c;
 }
 
 void TrDBGrid::SetLeftCol(int column) {
     if (column < 0 || column >= ColumnCount()) return;
-    horizontalScrollBar()->setValue(m_header->sectionPosition(column));
+    if (column < fixedCount()) column = fixedCount();
+    horizontalScrollBar()->setValue(std::max(m_header->sectionPosition(column) - FixedColsWidth(), 0));
+}
+
+// ---------------------------------------------------------------- fixed data columns
+
+int TrDBGrid::FixedColsWidth() const {
+    int w = 0;
+    for (int i = 0; i < fixedCount(); ++i)
+        if (!isColumnHidden(i)) w += columnWidth(i);
+    return w;
+}
+
+int TrDBGrid::fixedColumnAt(int x) const {
+    for (int i = 0; i < fixedCount(); ++i) {
+        if (isColumnHidden(i)) continue;
+        const int left = m_header->sectionPosition(i);
+        if (x >= left && x < left + columnWidth(i)) return i;
+    }
+    return -1;
+}
+
+int TrDBGrid::dataColumnAt(int x) const {
+    if (x >= 0 && x < FixedColsWidth()) return fixedColumnAt(x);
+    return columnAt(x);
+}
+
+int TrDBGrid::columnLeft(int column) const {
+    // The fixed columns ignore the horizontal scroll.
+    return column < fixedCount() ? m_header->sectionPosition(column) : columnViewportPosition(column);
+}
+
+int TrDBGrid::firstScrollableColumn() const {
+    for (int i = fixedCount(); i < ColumnCount(); ++i)
+        if (!isColumnHidden(i)) return i;
+    return -1;
+}
+
+void TrDBGrid::keepCurrentOffFixed(int count) {
+    if (count <= 0 || !m_model || !IsActive()) return;
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid() || cur.column() >= count) return;
+    for (int i = count; i < ColumnCount(); ++i)
+        if (!isColumnHidden(i)) {
+            setCurrentIndex(m_model->index(cur.row(), i));
+            return;
+        }
+}
+
+QModelIndex TrDBGrid::indexAt(const QPoint& pos) const {
+    if (fixedCount() > 0 && pos.x() >= 0 && pos.x() < FixedColsWidth()) {
+        const int col = fixedColumnAt(pos.x()), row = rowAt(pos.y());
+        return col >= 0 && row >= 0 ? m_model->index(row, col) : QModelIndex();
+    }
+    return ui::DBGrid::indexAt(pos);
+}
+
+QRect TrDBGrid::visualRect(const QModelIndex& index) const {
+    QRect r = ui::DBGrid::visualRect(index);
+    if (index.isValid() && index.column() < fixedCount()) r.moveLeft(m_header->sectionPosition(index.column()));
+    return r;
+}
+
+QModelIndex TrDBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    QModelIndex to = ui::DBGrid::moveCursor(action, modifiers);
+    const int fixed = fixedCount();
+    if (fixed == 0 || !to.isValid() || to.column() >= fixed) return to;
+    // The current cell never enters a fixed column: Shift+Tab goes on to
+    // the previous row's last column, every other move stops before them.
+    const QModelIndex cur = currentIndex();
+    if (action == MovePrevious && cur.isValid() && cur.row() > 0 && cur.column() == firstScrollableColumn()) {
+        for (int i = ColumnCount() - 1; i >= fixed; --i)
+            if (!isColumnHidden(i)) return m_model->index(cur.row() - 1, i);
+    }
+    const int col = firstScrollableColumn();
+    return col < 0 ? cur : m_model->index(to.row(), col);
+}
+
+void TrDBGrid::paintFixedCells(QPainter& p, const QRect& area) {
+    // area: the part of the fixed columns' band to paint, in viewport coordinates.
+    const int fixed = fixedCount();
+    p.save();
+    p.setClipRect(area);
+    p.fillRect(area, toQColor(m_color));
+    const int rows = m_model->rowCount();
+    int first = rowAt(area.top()), last = rowAt(area.bottom());
+    if (first < 0) first = 0;
+    if (last < 0) last = rows - 1;
+    for (int r = first; r <= last && r < rows; ++r) {
+        if (isRowHidden(r)) continue;
+        const int y = rowViewportPosition(r), h = rowHeight(r);
+        for (int c = 0; c < fixed; ++c) {
+            if (isColumnHidden(c)) continue;
+            const QRect cell(m_header->sectionPosition(c), y, columnWidth(c), h);
+            if (!cell.intersects(area)) continue;
+            p.save();
+            // A fixed cell is never drawn selected.
+            PaintDataCell(p, cell, r, c, false);
+            p.restore();
+        }
+    }
+    p.restore();
 }
 
 QRect TrDBGrid::GetActiveCellRect() const {
@@ -322,7 +426,19 @@ void TrDBGrid::placeFooter() {
 }
 
 void TrDBGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QScrollBar* hs = horizontalScrollBar();
+    const int hBefore = hs->value();
     ui::DBGrid::scrollTo(index, hint);
+    const int fixed = fixedCount();
+    if (fixed > 0 && index.isValid()) {
+        if (index.column() < fixed) {
+            hs->setValue(hBefore); // a fixed column is always in view
+        } else {
+            // A column is only in view right of the fixed ones.
+            const int left = columnViewportPosition(index.column()), band = FixedColsWidth();
+            if (left < band) hs->setValue(std::max(hs->value() - (band - left), 0));
+        }
+    }
     const int footer = m_footerRow.GetHeight();
     if (footer <= 0 || !index.isValid()) return;
     const QRect r = visualRect(index);
@@ -376,6 +492,7 @@ void TrDBGrid::SyncFooterGrid() {
             footer->Column(i)->SetWidth(c->Width());
         }
     }
+    footer->m_optionsEx2.FixedCell.SetFixedCols(CurrentFixedCols());
     footer->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
     m_footerSyncing = false;
 }
@@ -395,6 +512,11 @@ void TrDBGrid::scrollContentsBy(int dx, int dy) {
             m_footerMaster->m_footerSyncing = false;
         }
         if (m_footer) m_footer->update();
+        if (fixedCount() > 0) {
+            // The scroll moved the fixed columns' pixels along: all is painted again.
+            viewport()->update();
+            m_header->viewport()->update();
+        }
         if (m_filterUi) m_filterUi->PlaceTextFilterEditor(this);
         if (OnTopLeftChanged) ui::guarded([this] { OnTopLeftChanged(this); });
     }

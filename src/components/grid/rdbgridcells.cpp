@@ -337,7 +337,15 @@ void TrDBGrid::PasteText(const QString& clipText, bool addAsNewRecs) {
                 if (f.def().isNumber()) cell = PastedNumberText(cell).remove(u' ');
                 before.append({f, f.value()});
                 try {
-                    f.setAsString(cell);
+                    if (f.type() == db::FieldType::DateTime) {
+                        // The dataset would read a text that is no date as empty.
+                        QDateTime value;
+                        if (!PastedDateTime(cell, value))
+                            throw ELibError(QStringLiteral("'%1' nem érvényes dátum.").arg(cell));
+                        f.setValue(value.isValid() ? QVariant(value) : QVariant());
+                    } else {
+                        f.setAsString(cell);
+                    }
                 } catch (const std::exception&) {
                     lineRefused = true;
                     refused << QStringLiteral("%1. sor, „%2” oszlop: „%3”")

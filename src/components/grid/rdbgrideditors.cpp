@@ -1,12 +1,15 @@
 // Editing a cell of the filtering grid beyond typing: the date picker, the
-// colour dialog behind the custom colour entry, password echo in the editor
-// and the memo dialog.
+// pick lists and the colour dialog behind the custom colour entry, password
+// echo in the editor, and the memo and picture dialogs.
 #include "components/controls/rdbimage.h"
+#include "components/controls/rmemoex.h"
 #include "components/dbhelpers.h"
 #include "components/rdlg.h"
 #include "components/grid/rdbgrid.h"
 #include "components/grid/rdbgrid_p.h"
 #include "components/pictures/rpictool.h"
+#include "components/propsave/propsavemain.h"
+#include "components/propsave/zelkcompspropsave.h"
 #include "platform/base/huformat.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
@@ -19,6 +22,7 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -166,13 +170,46 @@ void TrDBGrid::EditButtonClick() {
 
 namespace {
 
-// A colour table entry: a framed swatch as high as the item, then the name.
-class ColorPickListDelegate : public QStyledItemDelegate {
+// The items of a pick list the grid draws itself: a colour table entry as
+// a framed swatch as high as the item, then the name; a field listed in
+// FieldsDrawDropDown through the grid's OnPickListDrawItem and
+// OnPickListMeasureItem (plain items while they are not set).
+class PickListDelegate : public QStyledItemDelegate {
   public:
-    ColorPickListDelegate(QComboBox* combo, QObject* parent) : QStyledItemDelegate(parent), m_combo(combo) {}
+    PickListDelegate(TrDBGrid* grid, QComboBox* combo, bool color, bool ownDraw)
+        : QStyledItemDelegate(combo), m_grid(grid), m_combo(combo), m_color(color), m_ownDraw(ownDraw) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const bool selected = option.state & QStyle::State_Selected;
+        const bool event = m_ownDraw && m_grid && m_grid->OnPickListDrawItem;
+        if (!m_color && !event) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
         p->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
+        if (m_color) paintColor(p, option, index, selected);
+        if (!event) return;
+        p->save();
+        p->setFont(option.font);
+        p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        m_grid->OnPickListDrawItem(m_combo ? m_combo->view() : nullptr, index.row(), *p, option.rect, option.state);
+        p->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        if (m_color) {
+            const QFontMetrics fm(option.font);
+            s = QSize(s.width() + fm.height() + 4, fm.height() + 2);
+        }
+        if (m_ownDraw && m_grid && m_grid->OnPickListMeasureItem) {
+            int height = s.height();
+            m_grid->OnPickListMeasureItem(m_combo ? m_combo->view() : nullptr, index.row(), height);
+            s.setHeight(std::max(height, 0));
+        }
+        return s;
+    }
+
+  private:
+    void paintColor(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index, bool selected) const {
         const int entry = index.data(Qt::UserRole).toInt();
         TColor color = rlib::ColorDefColor(entry);
         // The custom entry shows the colour of the text typed as "$…".
@@ -190,13 +227,10 @@ class ColorPickListDelegate : public QStyledItemDelegate {
                     index.data(Qt::DisplayRole).toString());
         p->restore();
     }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const QFontMetrics fm(option.font);
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width() + fm.height() + 4, fm.height() + 2);
-    }
 
-  private:
+    QPointer<TrDBGrid> m_grid;
     QPointer<QComboBox> m_combo;
+    bool m_color, m_ownDraw;
 };
 
 } // namespace
@@ -217,9 +251,13 @@ void TrDBGrid::FillPickList(QComboBox* combo, const db::Field& f, const TColumn*
         rlib::GetColorListItems(names, indexes, true, true, false);
         for (int i = 0; i < names.size(); ++i)
             combo->addItem(names[i], indexes.value(i));
-        combo->setItemDelegate(new ColorPickListDelegate(combo, combo));
     } else if (c) {
         combo->addItems(c->PickList);
+    }
+    if (IsFieldAsColor(f) || IsFieldDrawDropDown(f)) {
+        combo->setItemDelegate(new PickListDelegate(this, combo, IsFieldAsColor(f), IsFieldDrawDropDown(f)));
+        // Each item may have a height of its own.
+        if (auto* list = qobject_cast<QListView*>(combo->view())) list->setUniformItemSizes(false);
     }
 }
 
@@ -361,7 +399,7 @@ void TrDBGrid::ShowMemo(const db::Field& f) {
     dialog.setWindowTitle(f.def().displayLabel.isEmpty() ? f.name() : f.def().displayLabel);
     dialog.resize(395, 228);
     auto* layout = new QVBoxLayout(&dialog);
-    auto* memo = new QPlainTextEdit(&dialog);
+    auto* memo = new TrMemoEx(&dialog);
     memo->setObjectName(QStringLiteral("Memo"));
     memo->setPlainText(f.asString());
     layout->addWidget(memo);
@@ -405,6 +443,15 @@ void TrDBGrid::ShowMemo(const db::Field& f) {
     QTextCursor end = memo->textCursor();
     end.movePosition(QTextCursor::End);
     memo->setTextCursor(end);
+    // Read when shown, saved when closed: place and size, the checks, the memo's font.
+    auto* saver = new TPropSaveMain(&dialog);
+    saver->setPropSaveFile(PropSaveFile);
+    saver->PropSaveEvents = pseFormShowHide;
+    saver->StdCtrl->Components = {QStringLiteral("mnEnter"), QStringLiteral("mnTab"), QStringLiteral("mnWrap")};
+    auto* fonts = new TZelkCompsPropSave(&dialog);
+    fonts->setPropSaveMain(saver);
+    fonts->Components = {QStringLiteral("Memo")};
+    saver->loaded();
     if (ui::execModal(dialog) == QDialog::Accepted && isEdit) f.setAsString(memo->toPlainText());
 }
 
@@ -454,6 +501,15 @@ void TrDBGrid::ShowGraphic(const db::Field& f) {
         buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Bezár"));
         layout->addWidget(buttons);
         connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        // Read when shown, saved when closed: place and size, the picture's zoom.
+        auto* saver = new TPropSaveMain(&dialog);
+        saver->setPropSaveFile(PropSaveFile);
+        saver->PropSaveEvents = pseFormShowHide;
+        auto* zelk = new TZelkCompsPropSave(&dialog);
+        zelk->setObjectName(QStringLiteral("ZelkCompsPropSave1"));
+        zelk->setPropSaveMain(saver);
+        zelk->Components = {QStringLiteral("DBImg")};
+        saver->loaded();
         ui::execModal(dialog);
     } catch (const std::exception& e) {
         rlib::MsgError(QString::fromUtf8(e.what()));
