@@ -53,10 +53,16 @@ std::vector<KeyDef> stockKeys() {
         keys.push_back({lines, "kod_id", "KOD,id"});
         keys.push_back({lines, "cikkszam_datum", "CIKKSZAM,DATUM"});
     }
+    // The closing stock sums the quantities of a period's receipts and issues
+    // by article: these indexes answer that alone. Prices stay out of them,
+    // as repricing rewrites every line's price.
+    for (const char* lines : {"kbtet", "mktet"})
+        keys.push_back({lines, "datum_cikkszam_keszlet", "DATUM,CIKKSZAM,KESZLET"});
     // The daily summary document is found by its date text.
     keys.push_back({"mszkifej_ossz", "cdatum", "cdatum"});
     // A month's closing stock, and the closing matrix by month and account.
     keys.push_back({"zkeszlet", "evho_cikkszam", "EVHO,CIKKSZAM"});
+    keys.push_back({"zkeszlet", "evho_cikkszam_keszlet", "EVHO,CIKKSZAM,KESZLET"});
     keys.push_back({"matrix", "kerkulcs", "KERKULCS"});
     return keys;
 }

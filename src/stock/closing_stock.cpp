@@ -106,8 +106,8 @@ ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builde
         // Starting stock.
         if (b)
             sums.addRows(conn,
-                         QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET) FROM zkeszlet WHERE EVHO = ? "
-                                        "GROUP BY BINARY CIKKSZAM"),
+                         QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET) FROM zkeszlet FORCE INDEX "
+                                        "(evho_cikkszam_keszlet) WHERE EVHO = ? GROUP BY BINARY CIKKSZAM"),
                          {monthText(from.addMonths(-1))}, -1, main, 0, 1);
         else
             sums.addRows(conn,
@@ -116,8 +116,8 @@ ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builde
                          {}, 0, QString(), 1, 2);
         say(status, QStringLiteral("Beszerzések feldolgozása folyamatban. "));
         sums.addRows(conn,
-                     QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET) FROM kbtet WHERE %1 GROUP BY BINARY "
-                                    "CIKKSZAM")
+                     QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET) FROM kbtet FORCE INDEX (datum_cikkszam_keszlet) "
+                                    "WHERE %1 GROUP BY BINARY CIKKSZAM")
                          .arg(window(upToEnd)),
                      w, -1, main, 0, 1);
         say(status, QStringLiteral("Anyagkiadás munkaszámra a főraktárból folyamatban..."));
@@ -125,8 +125,8 @@ ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builde
             // The issue lines, and (b) how many of the month's lines are zero.
             KeyedSums<2> issues;
             issues.addRows(conn,
-                           QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET), SUM(%2) FROM mktet WHERE %1 GROUP BY "
-                                          "BINARY CIKKSZAM")
+                           QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET), SUM(%2) FROM mktet FORCE INDEX "
+                                          "(datum_cikkszam_keszlet) WHERE %1 GROUP BY BINARY CIKKSZAM")
                                .arg(window(upToEnd), QLatin1String(kZeroQuantity)),
                            w, -1, main, 0, 1);
             for (const auto& e : issues.entries()) {
