@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
         fixtures::createKitchen(conf.name, plan, [](const QString& what) { say(QStringLiteral("  ") + what); });
         for (const char* table : {"cikktorzs", "ugyfelek", "munkaszamok", "receptfej", "recepttet", "kulbefej",
                                   "kbtet", "mszkifej", "mktet", "mszkifej_ossz", "mktet_ossz", "helyfej", "helytet",
-                                  "etlapok", "etlaptet"})
+                                  "etlapok", "etlaptet", "kiszallitasok3", "mszkifej_kiszal3"})
             say(QStringLiteral("  %1: %2 rows")
                     .arg(QLatin1String(table))
                     .arg(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toLongLong()));

@@ -89,6 +89,23 @@ bool syncFile(const QString& path) {
     return ok;
 }
 
+// Every named file of a folder on the disk: the file system of the folder
+// synced at once (one journal commit rather than one a file), or each file
+// when that cannot be done.
+bool syncFiles(const QString& dir, const QStringList& files) {
+    for (const QString& file : files)
+        if (!QFileInfo(dir + QLatin1Char('/') + file).isFile()) return false;
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        const bool ok = ::syncfs(fd) == 0;
+        ::close(fd);
+        if (ok) return true;
+    }
+    for (const QString& file : files)
+        if (!syncFile(dir + QLatin1Char('/') + file)) return false;
+    return true;
+}
+
 bool moveFile(const QString& src, const QString& dst) {
     QFile::remove(dst);
     return QFile::rename(src, dst); // falls back to copy and remove across file systems
@@ -150,8 +167,7 @@ void commitStaging(const QString& workDir, const QString& database, const QStrin
     // The staged files reach the disk before the marker that makes them
     // count: after a crash the next start never applies half-written files.
     const QString dir = stagingDir(workDir);
-    for (const QString& file : files)
-        if (!syncFile(dir + QLatin1Char('/') + file)) throw std::runtime_error("sync");
+    if (!syncFiles(dir, files)) throw std::runtime_error("sync");
     Marker m;
     m.database = database;
     m.source = source;

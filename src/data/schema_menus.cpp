@@ -16,10 +16,10 @@ std::vector<KeyDef> menusKeys() {
     // indexes answer both reads alone, without reading the rows.
     return {{"recepttet", "kod_tapanyag",
              "KOD,CIKKSZAM,ENERGIA,FEHERJE,KOLESZTERI,SZENHIDRAT,ZSIR,CUKOR,SO,TELE_ZSIR,TRAN_ZSIR,T2,T3"},
-            // A day's lines of one work number, as saving replaces them, and
-            // the recipe names the reloaded lines show.
-            {"etlaptet", "kod_munkaszam", "KOD,MUNKASZAM,RECEPTKOD,ETKNAPSZAK,id"},
-            {"receptfej", "kod_nev", "KOD,NEV,id"},
+            // A work number's lines of a day, as saving replaces them.
+            {"etlaptet", "munkaszam_kod", "MUNKASZAM,KOD,id"},
+            // The recipe name and allergens that reloaded and printed lines show.
+            {"receptfej", "kod_nev_aler", "KOD,NEV,id,ALER1,ALER2,ALER3,ALER4,ALER5,ALER6,ALER7,ALER8,ALER9"},
             {"cikktorzs", "kod_hulladek",
              "KOD,id,HULLADEK,SZAR01,SZAR02,SZAR03,SZAR04,SZAR05,SZAR06,SZAR07,SZAR08,SZAR09,SZAR10,SZAR11,"
              "SZAR12"}};

@@ -161,7 +161,7 @@ FlyerCollection collectFlyer(db::Connection& conn, const QDate& firstDay, const 
             QStringLiteral(
                 "SELECT e.id, e.KOD, e.ETKNAPSZAK, e.MUNKASZAM, e.RECEPTKOD, e.NEV, %1, r.id, r.KOD, "
                 "r.ALER1, r.ALER2, r.ALER3, r.ALER4, r.ALER5, r.ALER6, r.ALER7, r.ALER8, r.ALER9 "
-                "FROM etlaptet e LEFT JOIN receptfej r ON r.KOD = e.RECEPTKOD "
+                "FROM etlaptet e LEFT JOIN receptfej r FORCE INDEX (kod_nev_aler) ON r.KOD = e.RECEPTKOD "
                 "WHERE e.KOD BETWEEN ? AND ? AND LEFT(e.MUNKASZAM, 3) = ? AND "
                 "SUBSTRING(e.ETKNAPSZAK, 3, 4) = ?")
                 .arg(columns.join(QStringLiteral(", "))),
