@@ -2,6 +2,7 @@
 #include "components/grid/rdbgrid.h"
 #include "components/html/rhtmllabel.h"
 #include "platform/db/memtable.h"
+#include "shown_texts.h"
 #include "support/scripted_modal.h"
 
 #include <QApplication>
@@ -183,15 +184,8 @@ TEST(GridCells, PastedValueTheFieldRefusesWritesNothingOfItsLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Stock s;
-        ScriptedModal modal;
-        QStringList boxes; // the text of each error box
-        modal.onDialog = [&](QDialog& d) {
-            QString text;
-            for (TrHTMLLabel* l : d.findChildren<TrHTMLLabel*>())
-                text += l->Caption() + u'\n';
-            boxes << text;
-            return 0;
-        };
+        ShownCaptions modal;
+        QStringList& boxes = modal.boxes; // the text of each error box
         Grid w(&s.t);
         if (c.editFirst) {
             s.t.edit();
@@ -218,15 +212,8 @@ TEST(GridCells, PastedDateTimeThatIsNoDateIsRefused) {
     t.field("NEV").setValue("Régi");
     t.field("IDO").setValue(QDateTime(QDate(2019, 1, 1), QTime(10, 0)));
     t.post();
-    ScriptedModal modal;
-    QStringList boxes;
-    modal.onDialog = [&](QDialog& d) {
-        QString text;
-        for (TrHTMLLabel* l : d.findChildren<TrHTMLLabel*>())
-            text += l->Caption() + u'\n';
-        boxes << text;
-        return 0;
-    };
+    ShownCaptions modal;
+    QStringList& boxes = modal.boxes; // the text of each error box
     TrDBGrid g;
     g.setDataSet(&t);
     g.AddColumn("NEV", "Név", 60);

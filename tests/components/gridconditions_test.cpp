@@ -4,6 +4,7 @@
 #include "components/grid/rdbgrid.h"
 #include "components/html/rhtmllabel.h"
 #include "platform/db/memtable.h"
+#include "shown_texts.h"
 #include "support/scripted_modal.h"
 
 #include <QApplication>
@@ -162,15 +163,8 @@ TEST(GridConditions, EffectsComeBeforeTheHandlersAndKeepTheHighlight) {
 
 TEST(GridConditions, AFailingConditionIsSwitchedOffWithOneMessageAfterPainting) {
     Fruits f;
-    ScriptedModal modal;
-    QStringList boxes; // the text of each error box
-    modal.onDialog = [&](QDialog& d) {
-        QString text;
-        for (TrHTMLLabel* l : d.findChildren<TrHTMLLabel*>())
-            text += l->Caption() + u'\n';
-        boxes << text;
-        return 0;
-    };
+    ShownCaptions modal;
+    QStringList& boxes = modal.boxes; // the text of each error box
     Grid w(&f.t);
     w.g.CellParamsCondList().Add(cond("NINCS", cpoEqual, "1"));
     w.g.CellParamsCondList().Add(cond("AR", cpoEqual, "=AVG(NINCS2)"));

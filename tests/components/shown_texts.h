@@ -36,6 +36,22 @@ struct ShownTexts : ScriptedModal {
     }
 };
 
+// Records the captions of every modal form's mini-HTML labels as written
+// (markup included), one entry per form; the forms close as cancelled.
+struct ShownCaptions : ScriptedModal {
+    QStringList boxes;
+
+    ShownCaptions() {
+        onDialog = [this](QDialog& d) {
+            QString text;
+            for (TrHTMLLabel* l : d.findChildren<TrHTMLLabel*>())
+                text += l->Caption() + u'\n';
+            boxes << text;
+            return 0;
+        };
+    }
+};
+
 // Key presses as the keyboard sends them (press and release).
 inline void typeKey(QWidget* w, int key, const QString& text = QString(),
                     Qt::KeyboardModifiers mods = Qt::NoModifier) {
