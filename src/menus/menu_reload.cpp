@@ -64,8 +64,8 @@ std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date
         QStringLiteral(
             "SELECT l.id, l.MUNKASZAM, l.RECEPTKOD, l.NEV, l.KESZLET, l.BIZSZAM, l.ETKNAPSZAK, l.ENERGIA, "
             "l.SZENHIDRAT, l.FEHERJE, l.EGYSEGAR, l.ZSIR, l.SO, l.T1, l.T2, h.KOD, h.NEV, h.id, l.DATUM "
-            "FROM etlaptet l LEFT JOIN receptfej h FORCE INDEX (kod_nev_aler) ON h.KOD = l.RECEPTKOD WHERE l.KOD = ? AND l.MUNKASZAM = "
-            "?"),
+            "FROM etlaptet l LEFT JOIN receptfej h FORCE INDEX (kod_nev_aler) ON h.KOD = l.RECEPTKOD "
+            "WHERE l.KOD = ? AND l.MUNKASZAM = ?"),
         {dayKey(date), workNumber});
     std::vector<Record> records = recordsOf(*r, 2, 15, 17);
     // The date is checked here: asking the server for it too makes it merge two indexes.

@@ -116,8 +116,8 @@ ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builde
                          {}, 0, QString(), 1, 2);
         say(status, QStringLiteral("Beszerzések feldolgozása folyamatban. "));
         sums.addRows(conn,
-                     QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET) FROM kbtet FORCE INDEX (datum_cikkszam_keszlet) "
-                                    "WHERE %1 GROUP BY BINARY CIKKSZAM")
+                     QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET) FROM kbtet FORCE INDEX "
+                                    "(datum_cikkszam_keszlet) WHERE %1 GROUP BY BINARY CIKKSZAM")
                          .arg(window(upToEnd)),
                      w, -1, main, 0, 1);
         say(status, QStringLiteral("Anyagkiadás munkaszámra a főraktárból folyamatban..."));
