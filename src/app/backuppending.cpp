@@ -89,9 +89,9 @@ bool syncFile(const QString& path) {
     return ok;
 }
 
-// Every named file of a folder on the disk: the file system of the folder
-// synced at once (one journal commit rather than one a file), or each file
-// when that cannot be done.
+// Every named file of a folder, and the folder, on the disk: the file
+// system synced at once (one journal commit rather than one a file), or
+// each file and the folder when that cannot be done.
 bool syncFiles(const QString& dir, const QStringList& files) {
     for (const QString& file : files)
         if (!QFileInfo(dir + QLatin1Char('/') + file).isFile()) return false;
@@ -103,7 +103,7 @@ bool syncFiles(const QString& dir, const QStringList& files) {
     }
     for (const QString& file : files)
         if (!syncFile(dir + QLatin1Char('/') + file)) return false;
-    return true;
+    return syncFile(dir);
 }
 
 bool moveFile(const QString& src, const QString& dst) {
@@ -251,9 +251,7 @@ PendingRestoreStatus applyPendingRestore(const QString& dataDir, const QString& 
             return failed(workDir, QStringLiteral("Az adatfile nem írható: %1").arg(f));
         }
     }
-    for (const QString& f : m.files)
-        syncFile(dbDir + QLatin1Char('/') + f);
-    syncFile(dbDir);
+    syncFiles(dbDir, m.files);
     discardStaging(workDir);
     PendingRestoreStatus s;
     s.state = PendingRestoreStatus::Applied;

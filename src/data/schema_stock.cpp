@@ -61,7 +61,6 @@ std::vector<KeyDef> stockKeys() {
     // The daily summary document is found by its date text.
     keys.push_back({"mszkifej_ossz", "cdatum", "cdatum"});
     // A month's closing stock, and the closing matrix by month and account.
-    keys.push_back({"zkeszlet", "evho_cikkszam", "EVHO,CIKKSZAM"});
     keys.push_back({"zkeszlet", "evho_cikkszam_keszlet", "EVHO,CIKKSZAM,KESZLET"});
     keys.push_back({"matrix", "kerkulcs", "KERKULCS"});
     return keys;

@@ -7,6 +7,7 @@
 #include "app/munkaszamtolig.h"
 #include "app/registry.h"
 #include "app/settings.h"
+#include "lists/deliveries/register_deliveries.h"
 #include "lists/fozesilap_nyom.h"
 #include "lists/list_support.h"
 #include "lists/matrix/register_matrix.h"
@@ -14,11 +15,10 @@
 #include "lists/napikiadaslistaelokalk.h"
 #include "lists/napikiadaslistaelokalk_ciksz.h"
 #include "lists/napikiadaslistaelokalk_naponta.h"
-#include "lists/nutrition/nutrition_launch.h"
 #include "lists/norms/register_norms.h"
+#include "lists/nutrition/nutrition_launch.h"
 #include "lists/rakkeszletlist_nyersanyag_excel.h"
 #include "lists/stock/list_launch.h"
-#include "lists/deliveries/register_deliveries.h"
 
 #include <memory>
 #include <optional>

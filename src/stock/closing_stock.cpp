@@ -180,7 +180,8 @@ ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builde
                      QStringLiteral("AVCIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
                      QStringLiteral("ERTEK"), QStringLiteral("SZAMLASZAM"), QStringLiteral("cikknev"),
                      QStringLiteral("afa"), QStringLiteral("megyseg")},
-                    rows, QStringLiteral("evho_cikkszam"), {QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM")},
+                    rows, QStringLiteral("evho_cikkszam_keszlet"),
+                    {QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM")},
                     [&] { step(++steps); });
         step(++steps);
     } catch (const db::DbError& e) {
