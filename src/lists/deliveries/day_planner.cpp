@@ -260,27 +260,7 @@ Generation generateDocuments(db::Connection& conn, const QDate& day, const QStri
             QSet<QString> codes;
             for (const Row& s : saved)
                 codes.insert(keyOf(text(s, "RECEPTKOD")));
-            QHash<QString, Recipe> recipes;
-            if (!codes.isEmpty()) {
-                QStringList marks;
-                QVariantList params;
-                for (const QString& c : codes) {
-                    marks << QStringLiteral("?");
-                    params << c;
-                }
-                for (const Row& r :
-                     rowsOf(conn,
-                            QStringLiteral("SELECT KOD, NEV, ME_1ADAG, MEGYSEG, KISZ_VALTO, KISZ_MEGYS "
-                                           "FROM receptfej WHERE KOD IN (%1) ORDER BY id")
-                                .arg(marks.join(QLatin1Char(','))),
-                            params))
-                    if (!recipes.contains(keyOf(text(r, "KOD"))))
-                        recipes.insert(keyOf(text(r, "KOD")),
-                                       Recipe{text(r, "KOD"), text(r, "NEV"), text(r, "MEGYSEG"),
-                                              text(r, "KISZ_MEGYS"),
-                                              r.value(QStringLiteral("ME_1ADAG")).toDouble(),
-                                              r.value(QStringLiteral("KISZ_VALTO")).toDouble()});
-            }
+            const QHash<QString, Recipe> recipes = recipesByCodes(conn, QStringList(codes.begin(), codes.end()));
             // The day's documents: the open ones of a place and meal set are replaced,
             // and every key in use stays out of the new keys.
             const std::vector<Row> heads =

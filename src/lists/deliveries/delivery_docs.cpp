@@ -57,6 +57,11 @@ bool isClosed(const Row& head) {
     return text(head, "LEZARVA").trimmed() == QLatin1String("L");
 }
 
+Recipe recipeOf(const Row& r) {
+    return Recipe{text(r, "KOD"),        text(r, "NEV"),        text(r, "MEGYSEG"),
+                  text(r, "KISZ_MEGYS"), number(r, "ME_1ADAG"), number(r, "KISZ_VALTO")};
+}
+
 // Only digits (after trimming): the counter texts of the numbering.
 std::optional<qint64> counterOf(const QString& s) {
     const QString t = s.trimmed();
@@ -123,9 +128,36 @@ std::optional<Recipe> recipeByCode(db::Connection& conn, const QString& code) {
                                             "FROM receptfej WHERE KOD = ? ORDER BY id LIMIT 1"),
                              {code.trimmed()});
     if (rows.empty()) return std::nullopt;
-    const Row& r = rows.front();
-    return Recipe{text(r, "KOD"),        text(r, "NEV"),        text(r, "MEGYSEG"),
-                  text(r, "KISZ_MEGYS"), number(r, "ME_1ADAG"), number(r, "KISZ_VALTO")};
+    return recipeOf(rows.front());
+}
+
+QString wholeKey(const QString& code) {
+    QString k = code;
+    while (!k.isEmpty() && k.back().isSpace())
+        k.chop(1);
+    return k.toUpper();
+}
+
+QHash<QString, Recipe> recipesByCodes(db::Connection& conn, const QStringList& codes) {
+    QHash<QString, Recipe> out;
+    for (qsizetype start = 0; start < codes.size(); start += 500) {
+        const QStringList part = codes.mid(start, 500);
+        QStringList marks;
+        QVariantList params;
+        for (const QString& c : part) {
+            marks << QStringLiteral("?");
+            params << c;
+        }
+        for (const Row& r : rowsOf(conn,
+                                   QStringLiteral("SELECT KOD, NEV, ME_1ADAG, MEGYSEG, KISZ_VALTO, KISZ_MEGYS "
+                                                  "FROM receptfej WHERE KOD IN (%1) ORDER BY id")
+                                       .arg(marks.join(QLatin1Char(','))),
+                                   params)) {
+            const QString key = wholeKey(text(r, "KOD"));
+            if (!out.contains(key)) out.insert(key, recipeOf(r));
+        }
+    }
+    return out;
 }
 
 void applyRecipe(Row& line, const Recipe& recipe, Version v) {

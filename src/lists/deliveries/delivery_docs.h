@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -49,6 +50,11 @@ struct Recipe {
 };
 // The recipe with exactly this code (case and trailing blanks ignored).
 std::optional<Recipe> recipeByCode(db::Connection& conn, const QString& code);
+// A code as the server compares it: upper-cased, trailing blanks ignored.
+QString wholeKey(const QString& code);
+// The recipes of many codes (given trimmed) in one pass, keyed by the stored
+// code's whole key; the first row of a code wins.
+QHash<QString, Recipe> recipesByCodes(db::Connection& conn, const QStringList& codes);
 // A chosen recipe fills the row: the second version takes one portion, its
 // unit and the factor and recomputes the total; the first version sets the
 // total to 1 and leaves those for the user.

@@ -5,8 +5,12 @@
 namespace deliveries {
 
 QString proposedPlaceNumber(db::Connection& conn) {
+    return nextPlaceNumber(conn, QStringLiteral("kiszallitasok"));
+}
+
+QString nextPlaceNumber(db::Connection& conn, const QString& table) {
     return db::DbThread::instance().call([&] {
-        const db::ResultPtr r = conn.select(QStringLiteral("SELECT KOD FROM kiszallitasok"));
+        const db::ResultPtr r = conn.select(QStringLiteral("SELECT KOD FROM %1").arg(table));
         qint64 highest = 0;
         for (size_t i = 0; i < r->rowCount(); ++i) {
             bool ok = false;

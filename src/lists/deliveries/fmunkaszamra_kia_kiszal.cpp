@@ -4,6 +4,7 @@
 #include "lists/deliveries/delivery_note.h"
 #include "lists/deliveries/mszkiimp_kiszal.h"
 #include "platform/report/formatter.h"
+#include "lists/deliveries/pick_keys.h"
 #include "platform/ui/modal.h"
 #include "app/fooldal.h"
 
@@ -64,18 +65,7 @@ Tfmunkaszamra_kia_kiszal::Tfmunkaszamra_kia_kiszal(Version version, QWidget* par
     DBGrid3->setReadOnly(true);
     DBGrid3->setRowSelect(true);
     DBGrid3->setTitles(true);
-    DBGrid3->keyHook = [this](QKeyEvent& key) {
-        if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Escape) {
-            done(QDialog::Accepted);
-            return true;
-        }
-        if (!key.text().isEmpty() && key.text().at(0).isPrint() &&
-            (key.modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
-            searchKey(key.text().at(0));
-            return true;
-        }
-        return false;
-    };
+    DBGrid3->keyHook = deliveries::pickKeys(this, [this](QChar c) { searchKey(c); });
     pageGrid->addWidget(DBGrid3);
     pages->addTab(page, QStringLiteral("Bizonylatok"));
     grid->addWidget(pages, 0, 0, 1, 2);

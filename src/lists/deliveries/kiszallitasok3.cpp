@@ -8,6 +8,7 @@
 #include "lists/deliveries/ticket_prints.h"
 #include "lists/deliveries/tickets.h"
 #include "platform/base/huformat.h"
+#include "lists/deliveries/pick_keys.h"
 #include "platform/ui/modal.h"
 
 #include <QGridLayout>
@@ -197,18 +198,7 @@ Tkiszallitasok3::Tkiszallitasok3(QWidget* parent) : ui::Form(parent) {
         g->setReadOnly(true);
         g->setRowSelect(true);
         g->setTitles(true);
-        g->keyHook = [this](QKeyEvent& key) {
-            if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Escape) {
-                done(QDialog::Accepted);
-                return true;
-            }
-            if (!key.text().isEmpty() && key.text().at(0).isPrint() &&
-                (key.modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
-                searchKey(key.text().at(0));
-                return true;
-            }
-            return false;
-        };
+        g->keyHook = deliveries::pickKeys(this, [this](QChar c) { searchKey(c); });
         return g;
     };
     using C = ui::GridColumn;

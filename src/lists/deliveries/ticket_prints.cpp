@@ -20,13 +20,6 @@ const char* const kHeadFields[] = {"KOD", "SPECETKNEV", "MUNKASZAM", "AVKOD", "A
 const char* const kLineFields[] = {"NEV", "EGYADAGME", "MEGYSEG"};
 const char* const kPortionCols[] = {"REGGELI", "TIZORAI", "EBED", "UZSONNA", "VACSORA"};
 
-QString upperKey(const QString& s) {
-    QString k = s;
-    while (!k.isEmpty() && k.back().isSpace())
-        k.chop(1);
-    return k.toUpper();
-}
-
 QString value(const Row& r, const char* f) {
     return r.value(QLatin1String(f)).toString();
 }
@@ -42,6 +35,18 @@ void quantity(report::Element& e) {
         ev.text =
             ev.value.isNull() ? QString() : report::formatFloat(QStringLiteral("0.000"), ev.value.toDouble());
     };
+}
+
+// The kitchen's name and address across the top.
+void ownerLine(report::Band& b, const report::TextStyle& bold) {
+    auto& owner = b.label(QString(), QRectF(0, 0, 95, 5));
+    owner.name = QStringLiteral("QRLtulajnev");
+    owner.font = bold;
+    owner.onPrint = [](report::PrintEvent& e) { e.text = ufooldal::tulajnev; };
+    auto& address = b.label(QString(), QRectF(95, 0, 95, 5), Qt::AlignRight);
+    address.name = QStringLiteral("QRLtulajcim");
+    address.font = bold;
+    address.onPrint = [](report::PrintEvent& e) { e.text = ufooldal::tulajcim; };
 }
 
 } // namespace
@@ -67,7 +72,7 @@ TicketPrint::TicketPrint(db::Connection& conn, const QDate& day, QChar meal, Lay
     m_headRows = printedHeads(conn, day, meal);
     QHash<QString, int> index;
     for (size_t i = 0; i < m_headRows.size(); ++i)
-        index.insert(upperKey(value(m_headRows[i], "KOD")), int(i));
+        index.insert(wholeKey(value(m_headRows[i], "KOD")), int(i));
     m_lineRows.resize(m_headRows.size());
     if (!m_headRows.empty())
         for (Row& l : db::DbThread::instance().call([&] {
@@ -76,7 +81,7 @@ TicketPrint::TicketPrint(db::Connection& conn, const QDate& day, QChar meal, Lay
                                               "mktet_kiszal3 WHERE kod LIKE ? ORDER BY kod, id"),
                                {hu::shortDate(day).left(10) + QLatin1Char('%')});
              })) {
-            const auto it = index.constFind(upperKey(value(l, "KOD")));
+            const auto it = index.constFind(wholeKey(value(l, "KOD")));
             if (it != index.constEnd()) m_lineRows[size_t(*it)].push_back(std::move(l));
         }
 
@@ -153,6 +158,21 @@ void TicketPrint::addLineBand(bool a4) {
     b.label(QStringLiteral("______ C / ______ C"), QRectF(150, 0, 40, 4.5));
 }
 
+// The made and use-by dates on one row, the meal and the ordered portions below.
+void TicketPrint::datesAndMeal(report::Band& d, const report::TextStyle& bold, double datesY, double mealY) {
+    d.label(QStringLiteral("Készült:"), QRectF(112, datesY, 16, 5));
+    d.dataText(QStringLiteral("DATUM"), QRectF(128, datesY, 22, 5)).name = QStringLiteral("keszult");
+    d.label(QStringLiteral("Fogyasztható:"), QRectF(150, datesY, 22, 5));
+    d.dataText(QStringLiteral("DATUM"), QRectF(172, datesY, 22, 5)).name = QStringLiteral("fogyaszthato");
+    auto& meal = d.label(mealTitle(m_meal), QRectF(0, mealY, 90, 5));
+    meal.name = QStringLiteral("etkezes");
+    meal.font = bold;
+    d.label(QStringLiteral("Rendelt adag:"), QRectF(100, mealY, 25, 5)).font = bold;
+    auto& ordered = d.dataText(QStringLiteral("OSSZADAG"), QRectF(125, mealY, 20, 5));
+    ordered.name = QStringLiteral("osszadag");
+    ordered.font = bold;
+}
+
 void TicketPrint::buildA4() {
     report::Report& r = m_report;
     const report::TextStyle bold = boldOf(r.font);
@@ -161,14 +181,7 @@ void TicketPrint::buildA4() {
     report::Band& d = r.detail();
     d.name = QStringLiteral("jegy");
     d.height = 44;
-    auto& owner = d.label(QString(), QRectF(0, 0, 95, 5));
-    owner.name = QStringLiteral("QRLtulajnev");
-    owner.font = bold;
-    owner.onPrint = [](report::PrintEvent& e) { e.text = ufooldal::tulajnev; };
-    auto& address = d.label(QString(), QRectF(95, 0, 95, 5), Qt::AlignRight);
-    address.name = QStringLiteral("QRLtulajcim");
-    address.font = bold;
-    address.onPrint = [](report::PrintEvent& e) { e.text = ufooldal::tulajcim; };
+    ownerLine(d, bold);
     d.hLine(0, 5.5, 190);
     d.label(QStringLiteral("Ételkisérő jegy"), QRectF(60, 6.5, 70, 6), Qt::AlignHCenter).font = big;
     d.dataText(QStringLiteral("KOD"), QRectF(132, 7, 58, 5)).name = QStringLiteral("kod");
@@ -183,17 +196,7 @@ void TicketPrint::buildA4() {
     boldField("AVNEV", QRectF(21, 18, 90, 5));
     boldField("ETKEZONEV", QRectF(112, 18, 78, 5));
     boldField("AVNEV1", QRectF(0, 23, 110, 5));
-    d.label(QStringLiteral("Készült:"), QRectF(112, 23, 16, 5));
-    d.dataText(QStringLiteral("DATUM"), QRectF(128, 23, 22, 5)).name = QStringLiteral("keszult");
-    d.label(QStringLiteral("Fogyasztható:"), QRectF(150, 23, 22, 5));
-    d.dataText(QStringLiteral("DATUM"), QRectF(172, 23, 22, 5)).name = QStringLiteral("fogyaszthato");
-    auto& meal = d.label(mealTitle(m_meal), QRectF(0, 29, 90, 5));
-    meal.name = QStringLiteral("etkezes");
-    meal.font = bold;
-    d.label(QStringLiteral("Rendelt adag:"), QRectF(100, 29, 25, 5)).font = bold;
-    auto& ordered = d.dataText(QStringLiteral("OSSZADAG"), QRectF(125, 29, 20, 5));
-    ordered.name = QStringLiteral("osszadag");
-    ordered.font = bold;
+    datesAndMeal(d, bold, 23, 29);
     d.label(QStringLiteral("Étel"), QRectF(0, 36, 70, 5)).font = bold;
     d.label(QStringLiteral("1 adag me és me egysége"), QRectF(72, 36, 34, 5)).font = bold;
     d.label(QStringLiteral("Kiszállítandó menny."), QRectF(106, 36, 40, 5)).font = bold;
@@ -239,14 +242,7 @@ void TicketPrint::buildCompact() {
     big.pointSize = 12;
     report::Band& ph = r.pageHeader();
     ph.height = 8;
-    auto& owner = ph.label(QString(), QRectF(0, 0, 95, 5));
-    owner.name = QStringLiteral("QRLtulajnev");
-    owner.font = bold;
-    owner.onPrint = [](report::PrintEvent& e) { e.text = ufooldal::tulajnev; };
-    auto& address = ph.label(QString(), QRectF(95, 0, 95, 5), Qt::AlignRight);
-    address.name = QStringLiteral("QRLtulajcim");
-    address.font = bold;
-    address.onPrint = [](report::PrintEvent& e) { e.text = ufooldal::tulajcim; };
+    ownerLine(ph, bold);
     ph.hLine(0, 6, 190);
 
     report::Band& d = r.detail();
@@ -261,17 +257,7 @@ void TicketPrint::buildCompact() {
     d.dataText(QStringLiteral("ETKEZONEV"), QRectF(112, 12, 78, 5)).name = QStringLiteral("etkezonev");
     d.label(QStringLiteral("A készétel fogyasztható újramelegítéstől számított 3 óráig !"),
             QRectF(0, 17, 110, 5));
-    d.label(QStringLiteral("Készült:"), QRectF(112, 17, 16, 5));
-    d.dataText(QStringLiteral("DATUM"), QRectF(128, 17, 22, 5)).name = QStringLiteral("keszult");
-    d.label(QStringLiteral("Fogyasztható:"), QRectF(150, 17, 22, 5));
-    d.dataText(QStringLiteral("DATUM"), QRectF(172, 17, 22, 5)).name = QStringLiteral("fogyaszthato");
-    auto& meal = d.label(mealTitle(m_meal), QRectF(0, 22, 90, 5));
-    meal.name = QStringLiteral("etkezes");
-    meal.font = bold;
-    d.label(QStringLiteral("Rendelt adag:"), QRectF(100, 22, 25, 5)).font = bold;
-    auto& ordered = d.dataText(QStringLiteral("OSSZADAG"), QRectF(125, 22, 20, 5));
-    ordered.name = QStringLiteral("osszadag");
-    ordered.font = bold;
+    datesAndMeal(d, bold, 17, 22);
     d.label(QStringLiteral("Étel"), QRectF(0, 28, 100, 5)).font = bold;
     d.label(QStringLiteral("Mennyiség"), QRectF(102, 28, 40, 5)).font = bold;
     d.label(QStringLiteral("Átad / Átvét"), QRectF(150, 28, 40, 5)).font = bold;
@@ -331,7 +317,7 @@ std::vector<SummaryRow> periodRows(db::Connection& conn, const QDate& from, cons
         }
     });
     std::stable_sort(rows.begin(), rows.end(), [](const SummaryRow& a, const SummaryRow& b) {
-        return upperKey(a.etkezokod) < upperKey(b.etkezokod);
+        return wholeKey(a.etkezokod) < wholeKey(b.etkezokod);
     });
     return rows;
 }

@@ -35,6 +35,7 @@ class TicketPrint {
     void buildA4();
     void buildCompact();
     void addLineBand(bool a4);
+    void datesAndMeal(report::Band& d, const report::TextStyle& bold, double datesY, double mealY);
     void fillLines();
     QChar m_meal;
     std::vector<Row> m_headRows;

@@ -1,5 +1,6 @@
 #include "lists/deliveries/tickets.h"
 
+#include "lists/deliveries/delivery_places.h"
 #include "lists/deliveries/row_writer.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dbthread.h"
@@ -18,21 +19,6 @@ const char* const kPortionFields[] = {"reggeli", "tizorai", "ebed", "uzsonna", "
 
 QString text(const Row& r, const char* f) {
     return r.value(QLatin1String(f).toString().toUpper()).toString();
-}
-
-// Whole-key comparison: case and trailing blanks ignored.
-QString keyOf(const QString& s) {
-    QString k = s;
-    while (!k.isEmpty() && k.back().isSpace())
-        k.chop(1);
-    return k.toUpper();
-}
-
-QString marks(qsizetype n) {
-    QStringList m;
-    for (qsizetype i = 0; i < n; ++i)
-        m << QStringLiteral("?");
-    return m.join(QLatin1Char(','));
 }
 
 // A LIKE pattern of the rows whose text begins with the prefix.
@@ -130,16 +116,7 @@ Result clearOrders(db::Connection& conn, const QDate& day) {
 }
 
 QString proposedPlaceCode(db::Connection& conn) {
-    return db::DbThread::instance().call([&] {
-        const db::ResultPtr r = conn.select(QStringLiteral("SELECT KOD FROM kiszallitasok3"));
-        qint64 highest = 0;
-        for (size_t i = 0; i < r->rowCount(); ++i) {
-            bool ok = false;
-            const qint64 n = r->value(i, 0).toString().trimmed().toLongLong(&ok);
-            if (ok && n > highest) highest = n;
-        }
-        return QStringLiteral("%1").arg(highest + 1, 5, 10, QLatin1Char('0'));
-    });
+    return nextPlaceNumber(conn, QStringLiteral("kiszallitasok3"));
 }
 
 QString proposedPersonCode(const QString& placeCode) {
@@ -183,7 +160,7 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
             QStringList badDates, duplicates;
             QHash<QString, int> seen;
             for (const Row& r : recipients) {
-                const QString eater = keyOf(text(r, "etkezokod"));
+                const QString eater = wholeKey(text(r, "etkezokod"));
                 if (++seen[eater] == 2) duplicates << text(r, "etkezokod").trimmed();
                 bool orders = false;
                 for (const QChar m : meals)
@@ -216,7 +193,7 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
             // Day text + work number (whole key) + meal letter -> dishes in index order.
             QHash<QString, std::vector<Dish>> menu;
             auto menuKey = [](const QString& day, const QString& wn, QChar meal) {
-                return day + QLatin1Char('|') + keyOf(wn) + QLatin1Char('|') + meal;
+                return day + QLatin1Char('|') + wholeKey(wn) + QLatin1Char('|') + meal;
             };
             QSet<QString> codes;
             for (const QString& d : days) {
@@ -231,29 +208,10 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
                     const QString code = text(l, "RECEPTKOD").trimmed();
                     menu[menuKey(d, text(l, "MUNKASZAM"), napszak.at(2).toUpper())].push_back(
                         {code, text(l, "NEV")});
-                    codes.insert(keyOf(code));
+                    codes.insert(wholeKey(code));
                 }
             }
-            QHash<QString, Recipe> recipes;
-            const QStringList codeList(codes.begin(), codes.end());
-            for (qsizetype start = 0; start < codeList.size(); start += 500) {
-                const QStringList part = codeList.mid(start, 500);
-                QVariantList params;
-                for (const QString& c : part)
-                    params << c;
-                for (const Row& r :
-                     rowsOf(conn,
-                            QStringLiteral("SELECT KOD, NEV, ME_1ADAG, MEGYSEG, KISZ_VALTO, KISZ_MEGYS FROM "
-                                           "receptfej WHERE KOD IN (%1) ORDER BY id")
-                                .arg(marks(part.size())),
-                            params))
-                    if (!recipes.contains(keyOf(text(r, "KOD"))))
-                        recipes.insert(keyOf(text(r, "KOD")),
-                                       Recipe{text(r, "KOD"), text(r, "NEV"), text(r, "MEGYSEG"),
-                                              text(r, "KISZ_MEGYS"),
-                                              r.value(QStringLiteral("ME_1ADAG")).toDouble(),
-                                              r.value(QStringLiteral("KISZ_VALTO")).toDouble()});
-            }
+            const QHash<QString, Recipe> recipes = recipesByCodes(conn, QStringList(codes.begin(), codes.end()));
 
             const QStringList headCols{
                 QStringLiteral("kod"),        QStringLiteral("avkod"),      QStringLiteral("datum"),
@@ -306,7 +264,7 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
                     for (const Dish& l : *found) {
                         const QString& code = l.code;
                         const QString& dish = l.name;
-                        const auto rec = recipes.constFind(keyOf(code));
+                        const auto rec = recipes.constFind(wholeKey(code));
                         QVariantList line{key, dish.left(50), eater.left(11)};
                         if (rec == recipes.constEnd()) {
                             gen.missingRecipes << QStringLiteral("%1 %2 (%3)").arg(code, dish.trimmed(), key);
@@ -329,7 +287,7 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
             // day are read once and matched here.
             QSet<QString> keySet;
             for (const QString& k : keys)
-                keySet.insert(keyOf(k));
+                keySet.insert(wholeKey(k));
             std::vector<qint64> oldHeads, oldLines;
             for (const QString& d : days)
                 for (const auto& [table, out] :
@@ -339,7 +297,7 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
                         conn.select(QStringLiteral("SELECT id, kod FROM %1 WHERE kod LIKE ?").arg(table),
                                     {likePrefix(d)});
                     for (size_t i = 0; i < found->rowCount(); ++i)
-                        if (keySet.contains(keyOf(found->value(i, 1).toString())))
+                        if (keySet.contains(wholeKey(found->value(i, 1).toString())))
                             out->push_back(found->value(i, 0).toLongLong());
                 }
             db::TableLock lock(conn, {QStringLiteral("mszkifej_kiszal3"), QStringLiteral("mktet_kiszal3")});
@@ -379,7 +337,7 @@ Result reload(db::Connection& conn, const QDate& day) {
         QHash<QString, Row> last;
         QStringList order;
         for (const Row& h : heads) {
-            const QString k = keyOf(text(h, "etkezokod"));
+            const QString k = wholeKey(text(h, "etkezokod"));
             if (!last.contains(k)) order << k;
             last.insert(k, h);
         }
