@@ -383,13 +383,9 @@ OrphanCheck deleteLinesWithoutRecipe(db::Connection& conn) {
 }
 
 QString columnRecipeWithName(db::Connection& conn, const QString& nev) {
-    QString pattern = nev;
-    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    pattern.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    pattern.replace(QLatin1Char('_'), QStringLiteral("\\_"));
     const auto r =
         conn.select(QStringLiteral("SELECT KOD, NEV FROM receptfej_oszlop WHERE NEV LIKE ? ORDER BY NEV, id"),
-                    {pattern + QLatin1Char('%')});
+                    {db::Connection::likeEscaped(nev) + QLatin1Char('%')});
     // The server also ignores accents; the name must begin with the text apart from letter case.
     for (size_t i = 0; i < r->rowCount(); ++i)
         if (r->value(i, 1).toString().startsWith(nev, Qt::CaseInsensitive)) return r->value(i, 0).toString();

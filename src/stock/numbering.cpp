@@ -6,14 +6,6 @@ namespace stock {
 
 namespace {
 constexpr int kLastCounter = 99999;
-
-QString likeEscaped(const QString& text) {
-    QString out = text;
-    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    out.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    out.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return out;
-}
 } // namespace
 
 QString documentNumber(const QString& prefix, int counter) {
@@ -32,7 +24,7 @@ int highestCounter(db::Connection& conn, const QString& headTable, const QString
     const QString last =
         conn.scalar(QStringLiteral("SELECT KOD FROM %1 WHERE KOD LIKE ? ORDER BY KOD DESC LIMIT 1")
                         .arg(db::Connection::quoteIdent(headTable)),
-                    {likeEscaped(prefix) + QStringLiteral("-%")})
+                    {db::Connection::likeEscaped(prefix) + QStringLiteral("-%")})
             .toString()
             .trimmed();
     if (last.isEmpty()) return 0;
@@ -45,7 +37,7 @@ int highestCounter(db::Connection& conn, const QString& headTable, const QString
         QStringLiteral(
             "SELECT MAX(SUBSTRING(TRIM(KOD), ?, 5)) FROM %1 WHERE KOD LIKE ? AND TRIM(KOD) REGEXP ?")
             .arg(db::Connection::quoteIdent(headTable)),
-        {int(prefix.size()) + 2, likeEscaped(prefix) + QStringLiteral("-%"),
+        {int(prefix.size()) + 2, db::Connection::likeEscaped(prefix) + QStringLiteral("-%"),
          QStringLiteral("^.{%1}-[0-9]{5}$").arg(prefix.size())});
     return top.isNull() ? 0 : top.toString().toInt();
 }

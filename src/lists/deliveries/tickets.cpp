@@ -21,14 +21,6 @@ QString text(const Row& r, const char* f) {
     return r.value(QLatin1String(f).toString().toUpper()).toString();
 }
 
-// A LIKE pattern of the rows whose text begins with the prefix.
-QString likePrefix(QString prefix) {
-    prefix.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    prefix.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    prefix.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return prefix + QLatin1Char('%');
-}
-
 int mealIndex(QChar meal) {
     for (size_t i = 0; i < kMeals.size(); ++i)
         if (meal == QLatin1Char(kMeals[i])) return int(i);
@@ -295,7 +287,7 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
                       {QStringLiteral("mktet_kiszal3"), &oldLines}}) {
                     const db::ResultPtr found =
                         conn.select(QStringLiteral("SELECT id, kod FROM %1 WHERE kod LIKE ?").arg(table),
-                                    {likePrefix(d)});
+                                    {db::Connection::likeEscaped(d) + QLatin1Char('%')});
                     for (size_t i = 0; i < found->rowCount(); ++i)
                         if (keySet.contains(wholeKey(found->value(i, 1).toString())))
                             out->push_back(found->value(i, 0).toLongLong());

@@ -391,6 +391,14 @@ QString Connection::quoteIdent(const QString& name) {
     return '`' + n + '`';
 }
 
+QString Connection::likeEscaped(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    out.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    out.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return out;
+}
+
 QString Connection::quote(const QVariant& v) const {
     if (!v.isValid() || v.isNull()) return QStringLiteral("NULL");
     switch (v.typeId()) {

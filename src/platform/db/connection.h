@@ -91,6 +91,9 @@ public:
 
     QString quote(const QVariant& v) const;              // SQL literal
     static QString quoteIdent(const QString& name);      // `name`
+    // The text with LIKE's wildcards and escape character escaped: matched as
+    // it stands ("a_b%" + "%" finds the rows beginning with "a_b%").
+    static QString likeEscaped(const QString& text);
     // Replaces "?" placeholders outside quotes with literals.
     QString bind(const QString& sql, const QVariantList& params) const;
 
