@@ -5,6 +5,7 @@
 #include "platform/db/tablelock.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <vector>
 
@@ -233,8 +234,26 @@ WriteBack writeBack(db::Connection& conn, const QDate& day) {
         qint64 id;
         double portions;
     };
+    const std::vector<DayRow> rows = loadDayRows(conn);
+    // The heads of every document the table names, read at once: a code's
+    // first head (by id) is its document.
+    QSet<QString> codes;
+    for (const DayRow& r : rows)
+        for (const QString& b : r.bsz)
+            if (!b.trimmed().isEmpty()) codes.insert(b.trimmed());
+    db::ResultPtr h;
+    QHash<QString, size_t> headOf;
+    if (!codes.isEmpty()) {
+        h = conn.select(QStringLiteral("SELECT id, KOD, ADAGSZAM, LEZARVA FROM mszkifej WHERE KOD IN (") +
+                            QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                            QStringLiteral(") ORDER BY id"),
+                        QVariantList(codes.begin(), codes.end()));
+        for (size_t i = 0; i < h->rowCount(); ++i)
+            if (!headOf.contains(key(h->value(i, 1).toString())))
+                headOf.insert(key(h->value(i, 1).toString()), i);
+    }
     std::vector<Write> writes;
-    for (const DayRow& r : loadDayRows(conn)) {
+    for (const DayRow& r : rows) {
         for (int m = 0; m < kMeals; ++m) {
             const QString code = r.bsz[size_t(m)].trimmed();
             if (code.isEmpty()) continue;
@@ -244,25 +263,18 @@ WriteBack writeBack(db::Connection& conn, const QDate& day) {
                 out.refused << what + QStringLiteral(": ") + docs.join(QStringLiteral(", "));
                 continue;
             }
-            const db::ResultPtr h = conn.select(
-                QStringLiteral("SELECT id, KOD, ADAGSZAM, LEZARVA FROM mszkifej WHERE KOD = ? ORDER BY id"),
-                {code});
-            int found = -1;
-            for (size_t i = 0; i < h->rowCount() && found < 0; ++i)
-                if (hu::sameKey(h->value(i, 1).toString(), code)) found = int(i);
-            if (found < 0) {
+            const auto found = headOf.constFind(key(code));
+            if (found == headOf.constEnd()) {
                 out.notFound << what + QStringLiteral(": ") + code;
                 continue;
             }
-            if (h->value(size_t(found), 3)
-                    .toString()
-                    .trimmed()
-                    .compare(QLatin1String("L"), Qt::CaseInsensitive) == 0) {
+            if (h->value(*found, 3).toString().trimmed().compare(QLatin1String("L"), Qt::CaseInsensitive) ==
+                0) {
                 out.closed << what + QStringLiteral(": ") + code;
                 continue;
             }
-            if (h->value(size_t(found), 2).toDouble() != r.fo[size_t(m)])
-                writes.push_back({h->value(size_t(found), 0).toLongLong(), r.fo[size_t(m)]});
+            if (h->value(*found, 2).toDouble() != r.fo[size_t(m)])
+                writes.push_back({h->value(*found, 0).toLongLong(), r.fo[size_t(m)]});
         }
     }
     if (writes.empty()) return out;
