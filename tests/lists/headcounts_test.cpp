@@ -73,6 +73,8 @@ TEST_F(Headcounts, WriteBackTouchesOnlyOpenSingleDocuments) {
     norms::readDay(*conn, day("2019.06.03"));
     conn->exec("UPDATE munkaszam_letszam_elok_uj SET EBED_FO = 45, REGGELI_FO = 31 WHERE MUNKASZAM = '101'");
     conn->exec("UPDATE munkaszam_letszam_elok_uj SET REGGELI_FO = 25 WHERE MUNKASZAM = '102'");
+    conn->exec(
+        "UPDATE munkaszam_letszam_elok_uj SET UZSONNA_FO = 5, uzsonna_bsz = '00009' WHERE MUNKASZAM = '101'");
     const norms::WriteBack w = norms::writeBack(*conn, day("2019.06.03"));
     // 40 + 2 is never put into one of them.
     EXPECT_EQ(portions("00001"), 40);
@@ -83,6 +85,7 @@ TEST_F(Headcounts, WriteBackTouchesOnlyOpenSingleDocuments) {
     EXPECT_EQ(w.written, 1);
     EXPECT_EQ(w.refused, QStringList({"101 ebed: 00001, 00002"}));
     EXPECT_EQ(w.closed, QStringList({"102 reggeli: 00004"}));
+    EXPECT_EQ(w.notFound, QStringList({"101 uzsonna: 00009"})); // no such document
     EXPECT_TRUE(w.text().contains("00001, 00002"));
     EXPECT_TRUE(w.text().contains("00004"));
 }

@@ -111,10 +111,6 @@ TEST_F(NormLists, ACancelledRangeChangesNothing) {
     conn->exec("UPDATE munkaszamok SET EBED_FO = 7, EBED_FT = 8");
     head("00001", "2019.06.03", "101", "3 Ebéd ", 40, 16000);
     ScriptedModal modal;
-    modal.dialogs.push_back([](QDialog&) {
-        datumtolig->BitBtn3->click();
-        return int(QDialog::Rejected);
-    });
     for (const char* h :
          {"Nomaszmitsakiadsiltszmokalapjn1Click", "NormaszmitssszesitUJ1Click", "Normaszmts1Click"}) {
         SCOPED_TRACE(h);

@@ -5,6 +5,7 @@
 #include "platform/db/tablelock.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <vector>
 
@@ -81,6 +82,41 @@ std::vector<Head> dayHeads(db::Connection& conn, const QDate& day) {
     return heads;
 }
 
+// One row per work number, dated the day, with its norm prices as the meals'
+// prices (its code cut to codeWidth, its name when withName), but only while
+// no row is counted by emptyWhere. Returns the rows added.
+int addWorkNumberRows(db::Connection& conn, const QString& table, const QString& emptyWhere,
+                      const QVariantList& emptyParams, const QDate& day, int codeWidth, bool withName) {
+    int added = 0;
+    db::DbThread::instance().call([&] {
+        db::TableLock lock(conn, {table, QStringLiteral("munkaszamok")});
+        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + emptyWhere, emptyParams)
+                .toLongLong() > 0)
+            return;
+        QStringList cols{QStringLiteral("MUNKASZAM"), QStringLiteral("DATUM")};
+        if (withName) cols << QStringLiteral("msznev");
+        for (const QString& m : mealFields())
+            cols << m + QStringLiteral("_FT");
+        const QString insert = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                               cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                               QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                               QLatin1Char(')');
+        const db::ResultPtr w =
+            conn.select(QStringLiteral("SELECT KOD, NEV, ") +
+                        QStringList(normFields().begin(), normFields().end()).join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM munkaszamok ORDER BY KOD, id"));
+        for (size_t i = 0; i < w->rowCount(); ++i) {
+            QVariantList p{w->value(i, 0).toString().left(codeWidth), day};
+            if (withName) p << w->value(i, 1).toString().left(80);
+            for (int m = 0; m < kMeals; ++m)
+                p << w->value(i, 2 + m).toDouble();
+            conn.exec(insert, p);
+            ++added;
+        }
+    });
+    return added;
+}
+
 } // namespace
 
 const std::array<QString, kMeals>& mealFields() {
@@ -102,29 +138,7 @@ void clearDayTable(db::Connection& conn) {
 }
 
 int fillDayDefaults(db::Connection& conn, const QDate& day) {
-    int added = 0;
-    db::DbThread::instance().call([&] {
-        db::TableLock lock(conn, {kDayTable, QStringLiteral("munkaszamok")});
-        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + kDayTable).toLongLong() > 0) return;
-        QStringList ft;
-        for (int m = 0; m < kMeals; ++m)
-            ft << mealFields()[size_t(m)] + QStringLiteral("_FT");
-        const db::ResultPtr w =
-            conn.select(QStringLiteral("SELECT KOD, NEV, ") + normFields().at(0) + ", " + normFields().at(1) +
-                        ", " + normFields().at(2) + ", " + normFields().at(3) + ", " + normFields().at(4) +
-                        QStringLiteral(" FROM munkaszamok ORDER BY KOD, id"));
-        for (size_t i = 0; i < w->rowCount(); ++i) {
-            QVariantList p{w->value(i, 0).toString().left(3), day, w->value(i, 1).toString().left(80)};
-            for (int m = 0; m < kMeals; ++m)
-                p << w->value(i, 2 + m).toDouble();
-            conn.exec(QStringLiteral("INSERT INTO ") + kDayTable +
-                          QStringLiteral(" (MUNKASZAM, DATUM, msznev, ") + ft.join(QStringLiteral(", ")) +
-                          QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                      p);
-            ++added;
-        }
-    });
-    return added;
+    return addWorkNumberRows(conn, kDayTable, QString(), {}, day, 3, true);
 }
 
 int readFromIssues(db::Connection& conn, const QDate& day) {
@@ -220,8 +234,26 @@ WriteBack writeBack(db::Connection& conn, const QDate& day) {
         qint64 id;
         double portions;
     };
+    const std::vector<DayRow> rows = loadDayRows(conn);
+    // The heads of every document the table names, read at once: a code's
+    // first head (by id) is its document.
+    QSet<QString> codes;
+    for (const DayRow& r : rows)
+        for (const QString& b : r.bsz)
+            if (!b.trimmed().isEmpty()) codes.insert(b.trimmed());
+    db::ResultPtr h;
+    QHash<QString, size_t> headOf;
+    if (!codes.isEmpty()) {
+        h = conn.select(QStringLiteral("SELECT id, KOD, ADAGSZAM, LEZARVA FROM mszkifej WHERE KOD IN (") +
+                            QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                            QStringLiteral(") ORDER BY id"),
+                        QVariantList(codes.begin(), codes.end()));
+        for (size_t i = 0; i < h->rowCount(); ++i)
+            if (!headOf.contains(key(h->value(i, 1).toString())))
+                headOf.insert(key(h->value(i, 1).toString()), i);
+    }
     std::vector<Write> writes;
-    for (const DayRow& r : loadDayRows(conn)) {
+    for (const DayRow& r : rows) {
         for (int m = 0; m < kMeals; ++m) {
             const QString code = r.bsz[size_t(m)].trimmed();
             if (code.isEmpty()) continue;
@@ -231,25 +263,18 @@ WriteBack writeBack(db::Connection& conn, const QDate& day) {
                 out.refused << what + QStringLiteral(": ") + docs.join(QStringLiteral(", "));
                 continue;
             }
-            const db::ResultPtr h = conn.select(
-                QStringLiteral("SELECT id, KOD, ADAGSZAM, LEZARVA FROM mszkifej WHERE KOD = ? ORDER BY id"),
-                {code});
-            int found = -1;
-            for (size_t i = 0; i < h->rowCount() && found < 0; ++i)
-                if (hu::sameKey(h->value(i, 1).toString(), code)) found = int(i);
-            if (found < 0) {
+            const auto found = headOf.constFind(key(code));
+            if (found == headOf.constEnd()) {
                 out.notFound << what + QStringLiteral(": ") + code;
                 continue;
             }
-            if (h->value(size_t(found), 3)
-                    .toString()
-                    .trimmed()
-                    .compare(QLatin1String("L"), Qt::CaseInsensitive) == 0) {
+            if (h->value(*found, 3).toString().trimmed().compare(QLatin1String("L"), Qt::CaseInsensitive) ==
+                0) {
                 out.closed << what + QStringLiteral(": ") + code;
                 continue;
             }
-            if (h->value(size_t(found), 2).toDouble() != r.fo[size_t(m)])
-                writes.push_back({h->value(size_t(found), 0).toLongLong(), r.fo[size_t(m)]});
+            if (h->value(*found, 2).toDouble() != r.fo[size_t(m)])
+                writes.push_back({h->value(*found, 0).toLongLong(), r.fo[size_t(m)]});
         }
     }
     if (writes.empty()) return out;
@@ -263,29 +288,7 @@ WriteBack writeBack(db::Connection& conn, const QDate& day) {
 }
 
 int openRegisterDay(db::Connection& conn, const QDate& day) {
-    int added = 0;
-    db::DbThread::instance().call([&] {
-        db::TableLock lock(conn, {kRegister, QStringLiteral("munkaszamok")});
-        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + kRegister +
-                            QStringLiteral(" WHERE DATUM = ?"),
-                        {day})
-                .toLongLong() > 0)
-            return;
-        const db::ResultPtr w =
-            conn.select(QStringLiteral("SELECT KOD, RNORMA, TNORMA, ENORMA, UNORMA, VNORMA FROM "
-                                       "munkaszamok ORDER BY KOD, id"));
-        for (size_t i = 0; i < w->rowCount(); ++i) {
-            QVariantList p{w->value(i, 0).toString().left(11), day};
-            for (int m = 0; m < kMeals; ++m)
-                p << w->value(i, 1 + m).toDouble();
-            conn.exec(QStringLiteral("INSERT INTO ") + kRegister +
-                          QStringLiteral(" (MUNKASZAM, DATUM, REGGELI_FT, TIZORAI_FT, EBED_FT, UZSONNA_FT, "
-                                         "VACSORA_FT) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                      p);
-            ++added;
-        }
-    });
-    return added;
+    return addWorkNumberRows(conn, kRegister, QStringLiteral(" WHERE DATUM = ?"), {day}, day, 11, false);
 }
 
 int resetRegisterDay(db::Connection& conn, const QDate& day) {

@@ -1,7 +1,6 @@
 #include "lists/norms/mszagcsoportnorma.h"
 
-#include "platform/db/dberror.h"
-#include "platform/ui/modal.h"
+#include "lists/norms/table_forms.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -10,9 +9,7 @@ Tmszagcsoportnorma::Tmszagcsoportnorma(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("mszagcsoportnorma"));
     setCaption(QStringLiteral("Munkaszám -> anyagcsoport -> törvényi ajánlás"));
     setPosition(Position::ScreenCenter);
-    Table1 = new db::Table(QStringLiteral("msz_agcsoport_norma"), this);
-    Table1->setObjectName(QStringLiteral("Table1"));
-    Table1->setIndexFieldNames(QStringLiteral("MUNKASZAM"));
+    Table1 = norms::workNumberTable(this, QStringLiteral("msz_agcsoport_norma"));
 
     auto* outer = new QVBoxLayout(this);
     DBGrid1 = new ui::DBGrid(this);
@@ -44,11 +41,7 @@ Tmszagcsoportnorma::Tmszagcsoportnorma(QWidget* parent) : ui::Form(parent) {
 Tmszagcsoportnorma::~Tmszagcsoportnorma() = default;
 
 void Tmszagcsoportnorma::formShow() {
-    if (Table1->isActive())
-        Table1->refresh();
-    else
-        Table1->open();
-    Table1->first();
+    norms::reopen(Table1);
 }
 
 void Tmszagcsoportnorma::Button1Click() {
@@ -57,11 +50,5 @@ void Tmszagcsoportnorma::Button1Click() {
 
 void Tmszagcsoportnorma::formClose(CloseAction& action) {
     // A row still being edited is kept; one that cannot be posted holds the form open.
-    action = CloseAction::Hide;
-    try {
-        if (Table1->isActive()) Table1->checkBrowseMode();
-    } catch (const db::DbError& e) {
-        ui::showError(e.text());
-        action = CloseAction::None;
-    }
+    norms::keepOpen(action, Table1);
 }

@@ -3,7 +3,7 @@
 #include "app/datumtolig.h"
 #include "app/launch.h"
 #include "lists/norms/norm_lists.h"
-#include "platform/db/dberror.h"
+#include "lists/norms/table_forms.h"
 #include "platform/ui/modal.h"
 
 #include <QGridLayout>
@@ -22,40 +22,34 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, QBox
     return b;
 }
 
-// Posts what the grid still edits; false (after the message) when it cannot be kept.
-bool settle(db::Table* t) {
-    try {
-        if (t->isActive()) t->checkBrowseMode();
-        return true;
-    } catch (const db::DbError& e) {
-        ui::showError(e.text());
-        return false;
-    }
-}
+const char* const kMealTitles[norms::kMeals] = {"Reg.fő", "Tizórai fő", "Ebéd fő", "Uzsonna fő",
+                                                "Vacsora fő"};
 
-void keepOpen(ui::Form::CloseAction& action, db::Table* t) {
-    action = ui::Form::CloseAction::Hide;
-    if (!settle(t)) action = ui::Form::CloseAction::None;
+// What both editors begin with: the caption, and the examined day's row above the grid.
+ui::DateEdit* headcountForm(ui::Form* form, QVBoxLayout* outer) {
+    form->setCaption(QStringLiteral("Munkaszám -> dátum -> létszám"));
+    form->setPosition(ui::Form::Position::ScreenCenter);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Vizsgált nap"), form));
+    auto* day = new ui::DateEdit(form);
+    day->setObjectName(QStringLiteral("aktdatum"));
+    top->addWidget(day);
+    top->addStretch(1);
+    outer->addLayout(top);
+    return day;
 }
 
 } // namespace
 
+using norms::keepOpen;
+using norms::reopen;
+using norms::settle;
+
 Tmszdatumletszam::Tmszdatumletszam(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("mszdatumletszam"));
-    setCaption(QStringLiteral("Munkaszám -> dátum -> létszám"));
-    setPosition(Position::ScreenCenter);
-    Table1 = new db::Table(QStringLiteral("munkaszam_letszam_elok_uj"), this);
-    Table1->setObjectName(QStringLiteral("Table1"));
-    Table1->setIndexFieldNames(QStringLiteral("MUNKASZAM"));
-
+    Table1 = norms::workNumberTable(this, QStringLiteral("munkaszam_letszam_elok_uj"));
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Vizsgált nap"), this));
-    aktdatum = new ui::DateEdit(this);
-    aktdatum->setObjectName(QStringLiteral("aktdatum"));
-    top->addWidget(aktdatum);
-    top->addStretch(1);
-    outer->addLayout(top);
+    aktdatum = headcountForm(this, outer);
 
     auto* middle = new QHBoxLayout;
     DBGrid1 = new ui::DBGrid(this);
@@ -64,10 +58,9 @@ Tmszdatumletszam::Tmszdatumletszam(QWidget* parent) : ui::Form(parent) {
         ui::GridColumn(QStringLiteral("MUNKASZAM"), QStringLiteral("Msz"), 40, true),
         ui::GridColumn(QStringLiteral("msznev"), QString(), 180, true),
         ui::GridColumn(QStringLiteral("DATUM"), QString(), 80, true)};
-    static const char* const titles[] = {"Reg.fő", "Tizórai fő", "Ebéd fő", "Uzsonna fő", "Vacsora fő"};
     for (int m = 0; m < norms::kMeals; ++m) {
         const QString f = norms::mealFields()[size_t(m)];
-        cols.emplace_back(f + QStringLiteral("_FO"), QString::fromUtf8(titles[m]), 70);
+        cols.emplace_back(f + QStringLiteral("_FO"), QString::fromUtf8(kMealTitles[m]), 70);
         cols.emplace_back(f.toLower() + QStringLiteral("_bsz"), QString(), 70, true);
     }
     DBGrid1->setColumns(cols);
@@ -143,14 +136,6 @@ bool Tmszdatumletszam::dayChosen() {
     return settle(Table1);
 }
 
-void Tmszdatumletszam::reopen() {
-    if (Table1->isActive())
-        Table1->refresh();
-    else
-        Table1->open();
-    Table1->first();
-}
-
 void Tmszdatumletszam::showTotals(const std::array<qint64, norms::kMeals>& totals) {
     for (int m = 0; m < norms::kMeals; ++m)
         osszesen[size_t(m)]->setText(norms::totalText(totals[size_t(m)]));
@@ -159,7 +144,7 @@ void Tmszdatumletszam::showTotals(const std::array<qint64, norms::kMeals>& total
 void Tmszdatumletszam::datumClick() {
     if (!dayChosen()) return;
     showTotals(norms::readDay(db::Connection::main(), aktdatum->date()));
-    reopen();
+    reopen(Table1);
 }
 
 void Tmszdatumletszam::osszesitesClick() {
@@ -191,45 +176,33 @@ void Tmszdatumletszam::visszairasClick() {
 void Tmszdatumletszam::torlesClick() {
     if (!settle(Table1)) return;
     norms::clearDayTable(db::Connection::main());
-    reopen();
+    reopen(Table1);
 }
 
 void Tmszdatumletszam::alapertekClick() {
     if (!dayChosen()) return;
     norms::fillDayDefaults(db::Connection::main(), aktdatum->date());
-    reopen();
+    reopen(Table1);
 }
 
 void Tmszdatumletszam::beolvasasClick() {
     if (!dayChosen()) return;
     norms::readFromIssues(db::Connection::main(), aktdatum->date());
-    reopen();
+    reopen(Table1);
 }
 
 Tmszdatumletszam_d6::Tmszdatumletszam_d6(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("mszdatumletszam_d6"));
-    setCaption(QStringLiteral("Munkaszám -> dátum -> létszám"));
-    setPosition(Position::ScreenCenter);
-    Table1 = new db::Table(QStringLiteral("munkaszam_letszam_elok"), this);
-    Table1->setObjectName(QStringLiteral("Table1"));
-    Table1->setIndexFieldNames(QStringLiteral("MUNKASZAM"));
-
+    Table1 = norms::workNumberTable(this, QStringLiteral("munkaszam_letszam_elok"));
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Vizsgált nap"), this));
-    aktdatum = new ui::DateEdit(this);
-    aktdatum->setObjectName(QStringLiteral("aktdatum"));
-    top->addWidget(aktdatum);
-    top->addStretch(1);
-    outer->addLayout(top);
+    aktdatum = headcountForm(this, outer);
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     std::vector<ui::GridColumn> cols{ui::GridColumn(QStringLiteral("MUNKASZAM"), QString(), 80),
                                      ui::GridColumn(QStringLiteral("DATUM"), QString(), 80)};
-    static const char* const titles[] = {"Reg.fő", "Tizórai fő", "Ebéd fő", "Uzsonna fő", "Vacsora fő"};
     for (int m = 0; m < norms::kMeals; ++m) {
         const QString f = norms::mealFields()[size_t(m)];
-        cols.emplace_back(f + QStringLiteral("_FO"), QString::fromUtf8(titles[m]), 70);
+        cols.emplace_back(f + QStringLiteral("_FO"), QString::fromUtf8(kMealTitles[m]), 70);
         cols.emplace_back(f + QStringLiteral("_FT"), QStringLiteral("Ft"), 60);
     }
     DBGrid1->setColumns(cols);
@@ -268,11 +241,7 @@ void Tmszdatumletszam_d6::beolvasasClick() {
     const QDate day = aktdatum->date();
     norms::openRegisterDay(db::Connection::main(), day);
     Table1->setRange(QStringLiteral("DATUM = ?"), {day});
-    if (Table1->isActive())
-        Table1->refresh();
-    else
-        Table1->open();
-    Table1->first();
+    reopen(Table1);
 }
 
 void Tmszdatumletszam_d6::alaphelyzetClick() {

@@ -41,7 +41,6 @@ class Tmszdatumletszam : public ui::Form {
 
   private:
     bool dayChosen();
-    void reopen();
     void showTotals(const std::array<qint64, norms::kMeals>& totals);
 };
 

@@ -140,22 +140,13 @@ void issueAgeGroupPeriod(const AgeGroupList::Member& member, bool askPortions) {
     preview<AgeGroupList>(QString(), member, p);
 }
 
-void ageGroupDay() {
-    const auto d = hiddenDay();
+// The one-day age-group lists: the day the dialog gave, if any.
+void ageGroupDay(const std::optional<std::pair<QDate, QString>>& d, const AgeGroupList::Member& member) {
     if (!d) return;
     AgeGroupList::Params p;
     p.from = p.to = d->first;
     p.dayText = d->second;
-    preview<AgeGroupList>(kByGroups, agegroup_members::day, p);
-}
-
-void issueAgeGroupDay() {
-    const auto d = plainDay();
-    if (!d) return;
-    AgeGroupList::Params p;
-    p.from = p.to = d->first;
-    p.dayText = d->second;
-    preview<AgeGroupList>(kByGroups, agegroup_members::issueDay, p);
+    preview<AgeGroupList>(kByGroups, member, p);
 }
 
 void workGroupDay() {
@@ -213,7 +204,8 @@ void normFromRegister() {
 
 void registerNormListsForms() {
     using namespace agegroup_members;
-    registry::addLauncher(QStringLiteral("Napianyagkiadsanyagcoportszerint1Click"), ageGroupDay);
+    registry::addLauncher(QStringLiteral("Napianyagkiadsanyagcoportszerint1Click"),
+                          [] { ageGroupDay(hiddenDay(), day); });
     registry::addLauncher(QStringLiteral("Napianyagkiadsanyagcoportszerint2Click"),
                           [] { menuPeriod(10, period); });
     registry::addLauncher(QStringLiteral("N272A10napilelmiszerfelhasznlsrtke1Click"),
@@ -224,7 +216,8 @@ void registerNormListsForms() {
     registry::addLauncher(QStringLiteral("NapianyagkiadsanyagcoportszerintXnapsszesitveCsakmunkaszm1Click"),
                           workGroupPeriod);
     registry::addLauncher(QStringLiteral("Normaszmts1Click"), normFromMenus);
-    registry::addLauncher(QStringLiteral("Napianyagkiadsanyagcoportszerint3Click"), issueAgeGroupDay);
+    registry::addLauncher(QStringLiteral("Napianyagkiadsanyagcoportszerint3Click"),
+                          [] { ageGroupDay(plainDay(), issueDay); });
     registry::addLauncher(QStringLiteral("N10napianyagkiadsanyagcoportszerint1Click"),
                           [] { issueAgeGroupPeriod(issuePeriod, true); });
     registry::addLauncher(QStringLiteral("N442aXnapianyagkiadsanyagcsoportszerintrtkben1Click"),

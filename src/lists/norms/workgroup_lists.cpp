@@ -138,12 +138,11 @@ WorkGroupList::WorkGroupList(bool period, const QDate& from, int days, const QSt
         m_mszwork.addField(QStringLiteral("ag") + two(i), FieldType::Float);
     m_mszwork.open();
     // The group names by whole code, the first row of a code.
-    const db::ResultPtr g =
-        db::Connection::main().select(QStringLiteral("SELECT KOD, NEV FROM anyagcsoportok ORDER BY KOD, id"));
-    for (size_t i = 0; i < g->rowCount(); ++i) {
-        const int col = norms::groupColumn(g->value(i, 0).toString());
-        if (col == 0 || g->value(i, 0).toString().trimmed().size() != 2) continue;
-        if (!m_groupNames.contains(two(col))) m_groupNames.insert(two(col), g->value(i, 1).toString());
+    const norms::MaterialGroups groups(db::Connection::main());
+    for (const norms::MaterialGroup& g : groups.rows()) {
+        const int col = norms::groupColumn(g.kod);
+        if (col == 0 || g.kod.trimmed().size() != 2) continue;
+        if (!m_groupNames.contains(two(col))) m_groupNames.insert(two(col), g.nev);
     }
     layout();
 }
