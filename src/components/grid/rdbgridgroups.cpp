@@ -240,30 +240,38 @@ void TrDBGrid::SetGroupMembersVisible(int groupID, bool visible) {
     Invalidate();
 }
 
+namespace {
+
+// Shows or hides the members of the group whose master f is.
+void setFieldGroupVisible(TrDBGrid& grid, const db::Field& f, bool visible) {
+    const TGroupInfo info = grid.GetFieldGroupInfo(f);
+    if (info.IsGrouped && info.IsMaster) grid.SetGroupMembersVisible(info.GroupID, visible);
+}
+
+void setAllGroupsVisible(TrDBGrid& grid, bool visible) {
+    QStringList list;
+    QList<int> ids;
+    grid.Fields_GetGroupList(list, &ids);
+    for (int id : ids)
+        if (id >= 0) grid.SetGroupMembersVisible(id, visible);
+}
+
+} // namespace
+
 void TrDBGrid::CollapseGroup(const db::Field& f) {
-    const TGroupInfo info = GetFieldGroupInfo(f);
-    if (info.IsGrouped && info.IsMaster) SetGroupMembersVisible(info.GroupID, false);
+    setFieldGroupVisible(*this, f, false);
 }
 
 void TrDBGrid::ExpandGroup(const db::Field& f) {
-    const TGroupInfo info = GetFieldGroupInfo(f);
-    if (info.IsGrouped && info.IsMaster) SetGroupMembersVisible(info.GroupID, true);
+    setFieldGroupVisible(*this, f, true);
 }
 
 void TrDBGrid::CollapseAll() {
-    QStringList list;
-    QList<int> ids;
-    Fields_GetGroupList(list, &ids);
-    for (int id : ids)
-        if (id >= 0) SetGroupMembersVisible(id, false);
+    setAllGroupsVisible(*this, false);
 }
 
 void TrDBGrid::ExpandAll() {
-    QStringList list;
-    QList<int> ids;
-    Fields_GetGroupList(list, &ids);
-    for (int id : ids)
-        if (id >= 0) SetGroupMembersVisible(id, true);
+    setAllGroupsVisible(*this, true);
 }
 
 bool TrDBGrid::GetGroupContentText(const db::Field& f, QString& text, int row) const {
