@@ -21,6 +21,11 @@ QString safeToken(QString t) {
     return t.replace(kSep, QStringLiteral(": :"));
 }
 
+// The id a group's definition starts with (ok: it is a number).
+int groupIdOf(const QString& definition, bool& ok) {
+    return definition.section(kSep, 0, 0).trimmed().toInt(&ok);
+}
+
 rlib::TMemIniFile groupsIni(const QStringList& lines) {
     rlib::TMemIniFile ini;
     ini.SetStrings(lines);
@@ -38,7 +43,7 @@ int TrDBGrid::Fields_GetGroupList(QStringList& groupList, QList<int>* ids) const
         ids->clear();
         for (const QString& def : groupList) {
             bool ok = false;
-            const int id = def.section(kSep, 0, 0).trimmed().toInt(&ok);
+            const int id = groupIdOf(def, ok);
             ids->append(ok ? id : 0);
         }
     }
@@ -47,11 +52,10 @@ int TrDBGrid::Fields_GetGroupList(QStringList& groupList, QList<int>* ids) const
 
 QString TrDBGrid::Fields_GetGroupDefinition(int groupID) const {
     QStringList list;
-    QList<int> ids;
-    Fields_GetGroupList(list, &ids);
-    for (int i = 0; i < list.size(); ++i) {
+    Fields_GetGroupList(list);
+    for (const QString& def : list) {
         bool ok = false;
-        if (list[i].section(kSep, 0, 0).trimmed().toInt(&ok) == groupID && ok) return list[i];
+        if (groupIdOf(def, ok) == groupID && ok) return def;
     }
     return QString();
 }
