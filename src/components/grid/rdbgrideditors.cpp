@@ -115,15 +115,11 @@ void TrDBGrid::ShowDateTimePicker(const QRect& rect) {
     bool done = false;
     if (DateTimePickerEvent) DateTimePickerEvent(this, dpaShow, today, done);
     if (done) return;
-    try {
-        // Shown and focused: its button opens the calendar (a key sent to a
-        // QDateEdit would step the date instead).
-        picker->show();
-        picker->raise();
-        picker->setFocus();
-    } catch (...) {
-        picker->hide();
-    }
+    // Shown and focused: its button opens the calendar (a key sent to a
+    // QDateEdit would step the date instead).
+    picker->show();
+    picker->raise();
+    picker->setFocus();
 }
 
 void TrDBGrid::DateTimePickerChange() {
@@ -148,10 +144,7 @@ void TrDBGrid::DateTimePickerCloseUp() {
     bool done = false;
     if (DateTimePickerEvent) DateTimePickerEvent(this, dpaHide, today, done);
     if (!done && m_datePicker) m_datePicker->hide();
-    try {
-        setFocus();
-    } catch (...) {
-    }
+    setFocus();
 }
 
 void TrDBGrid::EditButtonClick() {
