@@ -72,6 +72,12 @@ struct Grid {
         QApplication::processEvents();
     }
     void select(int column) { g->setCurrentIndex(g->model()->index(0, column)); }
+    // Selects the column's cell and opens its editor.
+    void edit(int column) {
+        select(column);
+        static_cast<QAbstractItemView*>(g)->edit(g->currentIndex());
+        QApplication::processEvents();
+    }
 };
 
 } // namespace
@@ -131,9 +137,7 @@ TEST(GridEditors, CustomColourAndPasswordEcho) {
     d.t.cancel();
     // The password column's editor hides what is typed.
     w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
-    w.select(5);
-    static_cast<QAbstractItemView*>(w.g)->edit(w.g->currentIndex());
-    QApplication::processEvents();
+    w.edit(5);
     auto* line = w.g->findChild<QLineEdit*>();
     ASSERT_TRUE(line);
     EXPECT_EQ(line->echoMode(), QLineEdit::Password);
@@ -206,9 +210,7 @@ TEST(GridEditors, TheEditorsEllipsisButtonOpensThePicker) {
     Days d;
     Grid w(&d.t);
     w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
-    w.select(2); // the whole-day number column edits as text with a button
-    static_cast<QAbstractItemView*>(w.g)->edit(w.g->currentIndex());
-    QApplication::processEvents();
+    w.edit(2); // the whole-day number column edits as text with a button
     QAction* button = nullptr;
     for (QLineEdit* line : w.g->findChildren<QLineEdit*>())
         if (auto* a = line->findChild<QAction*>("EllipsisButton")) button = a;
@@ -257,9 +259,7 @@ TEST(GridEditors, EllipsisButtonFormatSetsWidthFaceAndGlyph) {
         g = glyph;
     };
     w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
-    w.select(2);
-    static_cast<QAbstractItemView*>(w.g)->edit(w.g->currentIndex());
-    QApplication::processEvents();
+    w.edit(2);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(column, 2);
     QToolButton* tool = w.g->findChild<QToolButton*>("EllipsisToolButton");
@@ -347,9 +347,7 @@ TEST(GridEditors, ColourPickListDrawsSwatchesAndSizesItsDropDown) {
     Days d;
     Grid w(&d.t);
     w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
-    w.select(3);
-    static_cast<QAbstractItemView*>(w.g)->edit(w.g->currentIndex());
-    QApplication::processEvents();
+    w.edit(3);
     auto* combo = w.g->findChild<QComboBox*>();
     ASSERT_TRUE(combo);
     EXPECT_EQ(combo->count(), 21); // the table and the custom entry
@@ -403,9 +401,7 @@ TEST(GridEditors, AColumnsPickListIsItsEditor) {
     Grid w(&d.t);
     w.g->Column(5)->PickList = QStringList{"egy", "kettő", "három"};
     w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
-    w.select(5);
-    static_cast<QAbstractItemView*>(w.g)->edit(w.g->currentIndex());
-    QApplication::processEvents();
+    w.edit(5);
     auto* combo = w.g->findChild<QComboBox*>();
     ASSERT_TRUE(combo);
     EXPECT_EQ(combo->count(), 3);
@@ -443,9 +439,7 @@ TEST(GridEditors, FieldsDrawDropDownDrawAndMeasureThroughTheEvents) {
     };
     for (const auto& c : cases) {
         w.g->FieldsDrawDropDown = QStringList{c.listed};
-        w.select(c.column);
-        static_cast<QAbstractItemView*>(w.g)->edit(w.g->currentIndex());
-        QApplication::processEvents();
+        w.edit(c.column);
         QComboBox* combo = w.g->findChild<QComboBox*>();
         ASSERT_TRUE(combo) << c.column;
         drawn.clear();

@@ -39,6 +39,18 @@ class EditorResizeFilter : public QObject {
     std::function<void()> m_onResize;
 };
 
+// Wires an editor button to F4 and to the grid's handler, guarded.
+void connectEditorButton(QAction* button, const QString& name, QLineEdit* line, TrDBGrid* owner,
+                         std::function<void(TrDBGrid&)> handler) {
+    button->setObjectName(name);
+    button->setShortcut(QKeySequence(Qt::Key_F4));
+    button->setShortcutContext(Qt::WidgetShortcut);
+    QPointer<TrDBGrid> grid = owner;
+    QObject::connect(button, &QAction::triggered, line, [grid, handler] {
+        if (grid) ui::guarded([&] { handler(*grid); });
+    });
+}
+
 QColor qc(TColor c) {
     return toQColor(c);
 }
@@ -117,11 +129,11 @@ void TrDBGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 QWidget* TrDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const {
     QWidget* editor = nullptr;
-    TColumn* pc = m_grid->Column(index.column());
-    if (pc && m_grid->UsesPickList(pc->Field(), pc)) {
+    TColumn* c = m_grid->Column(index.column());
+    if (c && m_grid->UsesPickList(c->Field(), c)) {
         // A pick list, or the colour list of a colour field.
         auto* combo = new QComboBox(parent);
-        m_grid->FillPickList(combo, pc->Field(), pc);
+        m_grid->FillPickList(combo, c->Field(), c);
         QPointer<TrDBGrid> grid = m_grid;
         QPointer<QComboBox> guard = combo;
         QTimer::singleShot(0, combo, [grid, guard] {
@@ -132,7 +144,6 @@ QWidget* TrDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         editor = m_editors->createEditor(parent, option, index);
     }
     // A password field is typed with the grid's password character hidden.
-    TColumn* c = m_grid->Column(index.column());
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && c && m_grid->IsFieldAsPassword(c->Field()))
         line->setEchoMode(QLineEdit::Password);
     // An ellipsis button (and F4) for the date picker and ellipsis columns.
@@ -176,13 +187,8 @@ QWidget* TrDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         } else {
             button = line->addAction(QIcon(dots), QLineEdit::TrailingPosition);
         }
-        button->setObjectName(QStringLiteral("EllipsisButton"));
-        button->setShortcut(QKeySequence(Qt::Key_F4));
-        button->setShortcutContext(Qt::WidgetShortcut);
-        QPointer<TrDBGrid> grid = m_grid;
-        QObject::connect(button, &QAction::triggered, line, [grid] {
-            if (grid) ui::guarded([&] { grid->EditButtonClick(); });
-        });
+        connectEditorButton(button, QStringLiteral("EllipsisButton"), line, m_grid,
+                            [](TrDBGrid& grid) { grid.EditButtonClick(); });
     }
     // A lookup field is chosen from its list, not typed.
     if (line && c && m_grid->UsesLookupList(c->Field())) {
@@ -195,14 +201,9 @@ QWidget* TrDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             ap.setBrush(Qt::black);
             ap.drawPolygon(QPolygon({QPoint(2, 4), QPoint(10, 4), QPoint(6, 8)}));
         }
-        QAction* button = line->addAction(QIcon(arrow), QLineEdit::TrailingPosition);
-        button->setObjectName(QStringLiteral("DropDownButton"));
-        button->setShortcut(QKeySequence(Qt::Key_F4));
-        button->setShortcutContext(Qt::WidgetShortcut);
-        QPointer<TrDBGrid> grid = m_grid;
-        QObject::connect(button, &QAction::triggered, line, [grid, line] {
-            if (grid) ui::guarded([&] { grid->DropDownLookupList(line); });
-        });
+        connectEditorButton(line->addAction(QIcon(arrow), QLineEdit::TrailingPosition),
+                            QStringLiteral("DropDownButton"), line, m_grid,
+                            [line](TrDBGrid& grid) { grid.DropDownLookupList(line); });
     }
     return editor;
 }

@@ -285,6 +285,17 @@ void TrDBGrid::SetLeftCol(int column) {
 
 // ---------------------------------------------------------------- fixed data columns
 
+namespace {
+
+// The first shown column from `from` on, -1 none.
+int firstShownColumn(const TrDBGrid& g, int from) {
+    for (int i = from; i < g.ColumnCount(); ++i)
+        if (!g.isColumnHidden(i)) return i;
+    return -1;
+}
+
+} // namespace
+
 int TrDBGrid::FixedColsWidth() const {
     int w = 0;
     for (int i = 0; i < fixedCount(); ++i)
@@ -312,20 +323,14 @@ int TrDBGrid::columnLeft(int column) const {
 }
 
 int TrDBGrid::firstScrollableColumn() const {
-    for (int i = fixedCount(); i < ColumnCount(); ++i)
-        if (!isColumnHidden(i)) return i;
-    return -1;
+    return firstShownColumn(*this, fixedCount());
 }
 
 void TrDBGrid::keepCurrentOffFixed(int count) {
     if (count <= 0 || !m_model || !IsActive()) return;
     const QModelIndex cur = currentIndex();
     if (!cur.isValid() || cur.column() >= count) return;
-    for (int i = count; i < ColumnCount(); ++i)
-        if (!isColumnHidden(i)) {
-            setCurrentIndex(m_model->index(cur.row(), i));
-            return;
-        }
+    if (const int col = firstShownColumn(*this, count); col >= 0) setCurrentIndex(m_model->index(cur.row(), col));
 }
 
 QModelIndex TrDBGrid::indexAt(const QPoint& pos) const {

@@ -3,6 +3,7 @@
 // pasting copy text into the dataset.
 #include "components/dbhelpers.h"
 #include "components/grid/copytext.h"
+#include "components/grid/dayserial.h"
 #include "components/grid/rdbgrid.h"
 #include "components/liberror.h"
 #include "components/pictures/rpictool.h"
@@ -14,6 +15,7 @@
 #include <QClipboard>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -58,20 +60,17 @@ int intPart(const QString& part, int fallback) {
     return ok ? v : fallback;
 }
 
+// A kind number, kept within 0..last.
+int kindPart(const QString& part, int last) {
+    return std::clamp(intPart(part, 0), 0, last);
+}
+
 TColor colorPart(const QStringList& parts, int i) {
     return i < parts.size() && !parts[i].trimmed().isEmpty() ? rlib::DefNameToColor(parts[i].trimmed()) : clNone;
 }
 
 QString numberText(double v) {
     return hu::number(v);
-}
-
-double serialOf(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDateTime) {
-        const QDateTime dt = v.toDateTime();
-        return double(hu::zeroDate().daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
-    }
-    return double(hu::zeroDate().daysTo(v.toDate()));
 }
 
 } // namespace
@@ -86,20 +85,10 @@ bool TrDBGrid::DataImageLookup(const db::Field& f, int row, TDataImageDef& def) 
     db::DataSet* ds = f.dataSet();
     const QVariant v = row < 0 ? ds->value(f.index()) : ds->rowValue(row, f.index());
     const QString key = db::fieldValueText(f.def(), v);
-    auto entryOf = [&](const QString& name, QString& out) {
-        for (const QString& e : entries) {
-            const int eq = e.indexOf(u'=');
-            if (eq >= 0 && QStringView(e).left(eq).compare(name, Qt::CaseInsensitive) == 0) {
-                out = e.mid(eq + 1);
-                return true;
-            }
-        }
-        return false;
-    };
-    QString setting;
-    bool found = entryOf(key, setting);
+    bool found = false;
+    QString setting = listValue(entries, key, found);
     if (!found && (f.def().isNumber() || f.def().isDateTime())) {
-        const double value = f.def().isDateTime() ? (v.isNull() ? 0 : serialOf(v)) : v.toDouble();
+        const double value = f.def().isDateTime() ? (v.isNull() ? 0 : DaySerial(v)) : v.toDouble();
         for (const QString& e : entries) {
             const int eq = e.indexOf(u'=');
             if (eq <= 0) continue;
@@ -139,7 +128,7 @@ bool TrDBGrid::DataImageLookup(const db::Field& f, int row, TDataImageDef& def) 
             }
         }
     }
-    if (!found) found = entryOf(QStringLiteral("*"), setting);
+    if (!found) setting = listValue(entries, QStringLiteral("*"), found);
     if (!found) return false;
     def.UseDataImage = true;
     bool ok = false;
@@ -159,10 +148,7 @@ bool TrDBGrid::Fields_GetDataBarSettings(const QString& fieldName, double& minVa
     const QStringList parts = text.split(u';');
     minValue = numberPart(parts.value(0), 0);
     maxValue = numberPart(parts.value(1), 100);
-    int kind = intPart(parts.value(2), 0);
-    if (kind > 2) kind = 2;
-    if (kind < 0) kind = 0;
-    valueType = TrDataBarText(kind);
+    valueType = TrDataBarText(kindPart(parts.value(2), 2));
     colorFrom = colorPart(parts, 3);
     colorTo = colorPart(parts, 4);
     return true;
@@ -185,10 +171,7 @@ bool TrDBGrid::Fields_GetStatusBarSettings(const QString& fieldName, int& steps,
     if (text.isEmpty()) return false;
     const QStringList parts = text.split(u';');
     steps = intPart(parts.value(0), 5);
-    int kind = intPart(parts.value(1), 0);
-    if (kind > 5) kind = 5;
-    if (kind < 0) kind = 0;
-    barType = TrStatusBarType(kind);
+    barType = TrStatusBarType(kindPart(parts.value(1), 5));
     colorAll = colorPart(parts, 2);
     colorDone = colorPart(parts, 3);
     return true;
@@ -257,7 +240,7 @@ void TrDBGrid::paintCellKinds(QPainter& p, const QRect& rect, QRect& textRect, i
     TColor from = clNone, to = clNone;
     if (!v.isNull() && Fields_GetDataBarSettings(f.name(), mn, mx, kind, from, to)) {
         bool ok = false;
-        double value = f.def().isDateTime() ? serialOf(v) : v.toDouble(&ok);
+        double value = f.def().isDateTime() ? DaySerial(v) : v.toDouble(&ok);
         if (!f.def().isDateTime() && !ok) value = mn;
         const double fraction = rlib::DrawDataBar(p, rect, value, mn, mx, from, to);
         if (kind == dbtPercent) {

@@ -4,6 +4,7 @@
 // and a data image for its field or the whole row.
 #include "components/grid/cellparamscond.h"
 
+#include "components/grid/dayserial.h"
 #include "components/grid/rdbgrid.h"
 #include "components/rdlg.h"
 #include "platform/base/huformat.h"
@@ -28,17 +29,9 @@ struct Operand {
     QString text;
 };
 
-double dateSerial(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDateTime) {
-        const QDateTime dt = v.toDateTime();
-        return double(hu::zeroDate().daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
-    }
-    return double(hu::zeroDate().daysTo(v.toDate()));
-}
-
 double numberOf(const db::FieldDef& def, const QVariant& v) {
     if (v.isNull()) return 0;
-    if (def.isDateTime()) return dateSerial(v);
+    if (def.isDateTime()) return DaySerial(v);
     if (def.type == db::FieldType::Boolean) return v.toBool() ? 1 : 0;
     bool ok = false;
     const double d = v.toDouble(&ok);

@@ -56,6 +56,18 @@ class MemoEnterFilter : public QObject {
     QPushButton* m_ok;
 };
 
+// Moves the grid to f's cell; names the field's dialog "<parent>_<grid>_<kind>"
+// (its settings are kept under that name), titles and sizes it.
+void prepareFieldDialog(TrDBGrid& grid, QDialog& dialog, const db::Field& f, const QString& kind, QSize size) {
+    const int col = grid.GetFieldNameColumnIndex(f.name());
+    if (col >= 0 && grid.ActiveRow() >= 0) grid.setCurrentIndex(grid.model()->index(grid.ActiveRow(), col));
+    const QWidget* parent = grid.parentWidget();
+    dialog.setObjectName(
+        QStringLiteral("%1_%2_%3").arg(parent ? parent->objectName() : QString(), grid.objectName(), kind));
+    dialog.setWindowTitle(f.def().displayLabel.isEmpty() ? f.name() : f.def().displayLabel);
+    dialog.resize(size);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- date picker
@@ -103,15 +115,11 @@ void TrDBGrid::ShowDateTimePicker(const QRect& rect) {
     bool done = false;
     if (DateTimePickerEvent) DateTimePickerEvent(this, dpaShow, today, done);
     if (done) return;
-    try {
-        // Shown and focused: its button opens the calendar (a key sent to a
-        // QDateEdit would step the date instead).
-        picker->show();
-        picker->raise();
-        picker->setFocus();
-    } catch (...) {
-        picker->hide();
-    }
+    // Shown and focused: its button opens the calendar (a key sent to a
+    // QDateEdit would step the date instead).
+    picker->show();
+    picker->raise();
+    picker->setFocus();
 }
 
 void TrDBGrid::DateTimePickerChange() {
@@ -136,10 +144,7 @@ void TrDBGrid::DateTimePickerCloseUp() {
     bool done = false;
     if (DateTimePickerEvent) DateTimePickerEvent(this, dpaHide, today, done);
     if (!done && m_datePicker) m_datePicker->hide();
-    try {
-        setFocus();
-    } catch (...) {
-    }
+    setFocus();
 }
 
 void TrDBGrid::EditButtonClick() {
@@ -391,13 +396,8 @@ bool TrDBGrid::EditColorValue(const db::Field& f, const QString& oldText) {
 
 void TrDBGrid::ShowMemo(const db::Field& f) {
     if (!f.isValid()) return;
-    const int col = GetFieldNameColumnIndex(f.name());
-    if (col >= 0 && ActiveRow() >= 0) setCurrentIndex(model()->index(ActiveRow(), col));
     QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("%1_%2_MemoForm")
-                             .arg(parentWidget() ? parentWidget()->objectName() : QString(), objectName()));
-    dialog.setWindowTitle(f.def().displayLabel.isEmpty() ? f.name() : f.def().displayLabel);
-    dialog.resize(395, 228);
+    prepareFieldDialog(*this, dialog, f, QStringLiteral("MemoForm"), QSize(395, 228));
     auto* layout = new QVBoxLayout(&dialog);
     auto* memo = new TrMemoEx(&dialog);
     memo->setObjectName(QStringLiteral("Memo"));
@@ -460,13 +460,8 @@ void TrDBGrid::ShowMemo(const db::Field& f) {
 void TrDBGrid::ShowGraphic(const db::Field& f) {
     if (!f.isValid()) return;
     try {
-        const int col = GetFieldNameColumnIndex(f.name());
-        if (col >= 0 && ActiveRow() >= 0) setCurrentIndex(model()->index(ActiveRow(), col));
         QDialog dialog(this);
-        dialog.setObjectName(QStringLiteral("%1_%2_GraphicForm")
-                                 .arg(parentWidget() ? parentWidget()->objectName() : QString(), objectName()));
-        dialog.setWindowTitle(f.def().displayLabel.isEmpty() ? f.name() : f.def().displayLabel);
-        dialog.resize(360, 275);
+        prepareFieldDialog(*this, dialog, f, QStringLiteral("GraphicForm"), QSize(360, 275));
         auto* layout = new QVBoxLayout(&dialog);
         auto* tools = new QToolBar(&dialog);
         layout->addWidget(tools);

@@ -21,6 +21,11 @@ QString safeToken(QString t) {
     return t.replace(kSep, QStringLiteral(": :"));
 }
 
+// The id a group's definition starts with (ok: it is a number).
+int groupIdOf(const QString& definition, bool& ok) {
+    return definition.section(kSep, 0, 0).trimmed().toInt(&ok);
+}
+
 rlib::TMemIniFile groupsIni(const QStringList& lines) {
     rlib::TMemIniFile ini;
     ini.SetStrings(lines);
@@ -38,7 +43,7 @@ int TrDBGrid::Fields_GetGroupList(QStringList& groupList, QList<int>* ids) const
         ids->clear();
         for (const QString& def : groupList) {
             bool ok = false;
-            const int id = def.section(kSep, 0, 0).trimmed().toInt(&ok);
+            const int id = groupIdOf(def, ok);
             ids->append(ok ? id : 0);
         }
     }
@@ -47,11 +52,10 @@ int TrDBGrid::Fields_GetGroupList(QStringList& groupList, QList<int>* ids) const
 
 QString TrDBGrid::Fields_GetGroupDefinition(int groupID) const {
     QStringList list;
-    QList<int> ids;
-    Fields_GetGroupList(list, &ids);
-    for (int i = 0; i < list.size(); ++i) {
+    Fields_GetGroupList(list);
+    for (const QString& def : list) {
         bool ok = false;
-        if (list[i].section(kSep, 0, 0).trimmed().toInt(&ok) == groupID && ok) return list[i];
+        if (groupIdOf(def, ok) == groupID && ok) return def;
     }
     return QString();
 }
@@ -240,30 +244,38 @@ void TrDBGrid::SetGroupMembersVisible(int groupID, bool visible) {
     Invalidate();
 }
 
+namespace {
+
+// Shows or hides the members of the group whose master f is.
+void setFieldGroupVisible(TrDBGrid& grid, const db::Field& f, bool visible) {
+    const TGroupInfo info = grid.GetFieldGroupInfo(f);
+    if (info.IsGrouped && info.IsMaster) grid.SetGroupMembersVisible(info.GroupID, visible);
+}
+
+void setAllGroupsVisible(TrDBGrid& grid, bool visible) {
+    QStringList list;
+    QList<int> ids;
+    grid.Fields_GetGroupList(list, &ids);
+    for (int id : ids)
+        if (id >= 0) grid.SetGroupMembersVisible(id, visible);
+}
+
+} // namespace
+
 void TrDBGrid::CollapseGroup(const db::Field& f) {
-    const TGroupInfo info = GetFieldGroupInfo(f);
-    if (info.IsGrouped && info.IsMaster) SetGroupMembersVisible(info.GroupID, false);
+    setFieldGroupVisible(*this, f, false);
 }
 
 void TrDBGrid::ExpandGroup(const db::Field& f) {
-    const TGroupInfo info = GetFieldGroupInfo(f);
-    if (info.IsGrouped && info.IsMaster) SetGroupMembersVisible(info.GroupID, true);
+    setFieldGroupVisible(*this, f, true);
 }
 
 void TrDBGrid::CollapseAll() {
-    QStringList list;
-    QList<int> ids;
-    Fields_GetGroupList(list, &ids);
-    for (int id : ids)
-        if (id >= 0) SetGroupMembersVisible(id, false);
+    setAllGroupsVisible(*this, false);
 }
 
 void TrDBGrid::ExpandAll() {
-    QStringList list;
-    QList<int> ids;
-    Fields_GetGroupList(list, &ids);
-    for (int id : ids)
-        if (id >= 0) SetGroupMembersVisible(id, true);
+    setAllGroupsVisible(*this, true);
 }
 
 bool TrDBGrid::GetGroupContentText(const db::Field& f, QString& text, int row) const {

@@ -66,13 +66,6 @@ TSortFieldNames TrDBGrid::SortFieldNamesArr() const {
     return rdbgridsort::SplitList(m_sortFieldName);
 }
 
-TSortDirections TrDBGrid::SortDirectionsArr() const {
-    TSortDirections out;
-    for (const QString& d : rdbgridsort::SplitList(m_sortDirections))
-        out.push_back(d == QLatin1String("D"));
-    return out;
-}
-
 namespace {
 
 TSortDirections directionsOf(const QString& text) {
@@ -83,6 +76,10 @@ TSortDirections directionsOf(const QString& text) {
 }
 
 } // namespace
+
+TSortDirections TrDBGrid::SortDirectionsArr() const {
+    return directionsOf(m_sortDirections);
+}
 
 bool TrDBGrid::ChangeSort(const QString& newSortFieldName, bool newSortDesc) {
     const QString dir = newSortDesc ? QStringLiteral("D") : QStringLiteral("A");

@@ -24,6 +24,11 @@ QString rtrim(const QString& s) {
     return n == s.size() ? s : s.left(n);
 }
 
+// A key comparison turned by the direction of the order's entry i.
+int directed(int c, const std::vector<bool>& descending, size_t i) {
+    return i < descending.size() && descending[i] ? -c : c;
+}
+
 bool onlyBlanksFrom(const QString& s, qsizetype from) {
     for (qsizetype i = from; i < s.size(); ++i)
         if (s.at(i) != ' ') return false;
@@ -686,7 +691,7 @@ void DataSet::computeKey(Row& r) const {
 bool DataSet::keyLess(const Row* a, const Row* b) const {
     for (size_t i = 0; i < a->key.size() && i < b->key.size(); ++i) {
         int c = compareKeyValues(a->key[i], b->key[i]);
-        if (c) return i < m_indexDesc.size() && m_indexDesc[i] ? c > 0 : c < 0;
+        if (c) return directed(c, m_indexDesc, i) < 0;
     }
     return a->serial < b->serial;
 }
@@ -1212,7 +1217,7 @@ void DataSet::findNearest(const QVariantList& values) {
     auto less = [&](const Row* r, const Row* p) {
         for (size_t i = 0; i < p->key.size(); ++i) {
             int c = compareKeyValues(r->key[i], p->key[i]);
-            if (c) return i < m_indexDesc.size() && m_indexDesc[i] ? c > 0 : c < 0;
+            if (c) return directed(c, m_indexDesc, i) < 0;
         }
         return false;
     };
