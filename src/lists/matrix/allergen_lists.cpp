@@ -1,10 +1,9 @@
 #include "lists/matrix/allergen_lists.h"
 
 #include "lists/list_support.h"
+#include "lists/matrix/scratch_table.h"
 #include "master/recipe_calc.h"
-#include "platform/db/dbthread.h"
 #include "platform/db/query.h"
-#include "platform/db/tablelock.h"
 
 #include <QSet>
 
@@ -110,13 +109,8 @@ int collectWeek(db::Connection& conn, const QDate& today) {
             v << conn.quote(r->value(i, 2 + k).toString().left(2));
         values << QLatin1Char('(') + v.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    db::DbThread::instance().call([&] {
-        db::TableLock lock(conn, {QStringLiteral("etlapgyujto_alergen")});
-        conn.exec(QStringLiteral("DELETE FROM etlapgyujto_alergen"));
-        if (!values.isEmpty())
-            conn.exec(QStringLiteral("INSERT INTO etlapgyujto_alergen (RECKOD, RECNEV, %1) VALUES %2")
-                          .arg(nineFields("etlapgyujto_alergen", "ALER"), values.join(QLatin1Char(','))));
-    });
+    scratch::replace(conn, QStringLiteral("etlapgyujto_alergen"),
+                     QStringLiteral("RECKOD, RECNEV, ") + nineFields("etlapgyujto_alergen", "ALER"), values);
     return int(values.size());
 }
 
