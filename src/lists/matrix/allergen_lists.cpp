@@ -2,6 +2,7 @@
 
 #include "lists/list_support.h"
 #include "lists/matrix/scratch_table.h"
+#include "lists/stock/declared_list.h"
 #include "master/recipe_calc.h"
 #include "platform/db/query.h"
 
@@ -164,10 +165,10 @@ ArticlesByAccount::ArticlesByAccount(const QString& title, const QString& fields
     setLandscape(true);
     setFooter(Footer::FooterLine, QStringLiteral("Printed at "), Stamp::Date);
     m_rows = std::make_unique<db::Query>(
-        QStringLiteral("SELECT a.KOD AS KOD, a.NEV AS NEV, a.SZAMLASZAM AS SZAMLASZAM, %1, "
-                       "(SELECT f.NEV FROM fokszamok f WHERE f.KOD = a.SZAMLASZAM ORDER BY f.id LIMIT 1) "
-                       "AS focsoportnev FROM cikktorzs a ORDER BY a.SZAMLASZAM, a.KOD, a.id")
-            .arg(fields),
+        QStringLiteral("SELECT a.KOD AS KOD, a.NEV AS NEV, a.SZAMLASZAM AS SZAMLASZAM, %1, f.NEV AS focsoportnev "
+                       "FROM cikktorzs a%2 ORDER BY a.SZAMLASZAM, a.KOD, a.id")
+            .arg(fields, lists::sql::firstRowJoin(QStringLiteral("fokszamok"), QStringLiteral("KOD"),
+                                                  QStringLiteral("f"), QStringLiteral("a.SZAMLASZAM"))),
         QVariantList());
     report::Report& r = report();
     r.dataSet = m_rows.get();

@@ -1,6 +1,7 @@
 #include "lists/matrix/matrix_lists.h"
 
 #include "lists/list_support.h"
+#include "lists/stock/declared_list.h"
 #include "platform/base/huformat.h"
 #include "platform/db/query.h"
 
@@ -112,12 +113,10 @@ MaterialMatrixList::MaterialMatrixList(const Layout& layout, matrix::Matrix m, c
         fields += QStringLiteral(", m.KESZLET%1").arg(k);
     // Name and unit by the whole article code; an unknown article prints them empty.
     m_rows = std::make_unique<db::Query>(
-        QStringLiteral(
-            "SELECT %1, m.KESZLET, "
-            "(SELECT a.NEV FROM cikktorzs a WHERE a.KOD = m.CIKKSZAM ORDER BY a.id LIMIT 1) AS cikknev, "
-            "(SELECT a.MEGYSEG FROM cikktorzs a WHERE a.KOD = m.CIKKSZAM ORDER BY a.id LIMIT 1) "
-            "AS mmegyseg FROM napikiadas_matrix m ORDER BY m.CIKKSZAM, m.id")
-            .arg(fields),
+        QStringLiteral("SELECT %1, m.KESZLET, a.NEV AS cikknev, a.MEGYSEG AS mmegyseg FROM napikiadas_matrix m"
+                       "%2 ORDER BY m.CIKKSZAM, m.id")
+            .arg(fields, lists::sql::firstRowJoin(QStringLiteral("cikktorzs"), QStringLiteral("KOD"),
+                                                  QStringLiteral("a"), QStringLiteral("m.CIKKSZAM"))),
         QVariantList());
     report::Report& r = report();
     r.dataSet = m_rows.get();
