@@ -126,8 +126,8 @@ Talergenlista::Talergenlista(const QDate& today) : ListFrame(QStringLiteral("hoz
     allergens::collectWeek(c, today);
     m_names = std::make_unique<allergens::Names>(c);
     m_rows = std::make_unique<db::Query>(
-        QStringLiteral("SELECT RECKOD, RECNEV, ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, ALER9 "
-                       "FROM etlapgyujto_alergen ORDER BY RECNEV, id"),
+        QStringLiteral("SELECT g.RECKOD, g.RECNEV, %1 FROM etlapgyujto_alergen g ORDER BY g.RECNEV, g.id")
+            .arg(allergens::nineFields("g", "ALER")),
         QVariantList());
     report::Report& r = report();
     r.dataSet = m_rows.get();

@@ -93,8 +93,9 @@ const L::Layout kMealLayout{"Tnapikiadaslistaelokalk_ciksz_matrix_utok_etktip",
 
 const char* const kMealHeads[] = {"[ Reggeli]", "[ Tízórai]", "[Ebéd ]", "[Uzsonna]", "[Vacsora]"};
 
+// "Munkaszám: " and the first three characters; nothing for a blank work number.
 QString workNumberLabel(const QString& workNumber) {
-    return workNumber.isEmpty() ? QString() : QStringLiteral("Munkaszám: ") + workNumber.left(3);
+    return workNumber.trimmed().isEmpty() ? QString() : QStringLiteral("Munkaszám: ") + workNumber.left(3);
 }
 
 } // namespace
@@ -302,7 +303,7 @@ Tnapikiadaslistaelokalk_ciksz_matrix_msz16::Tnapikiadaslistaelokalk_ciksz_matrix
 Tnapikiadaslistaelokalk_ciksz_matrix_utok::Tnapikiadaslistaelokalk_ciksz_matrix_utok(
     const QDate& day, const QString& dayText, const QString& workNumber)
     : MaterialMatrixList(kIssueLayout, matrix::byIssue(db::Connection::main(), day, 10, workNumber), dayText,
-                         workNumberLabel(workNumber.trimmed().isEmpty() ? QString() : workNumber)) {}
+                         workNumberLabel(workNumber)) {}
 
 Tnapikiadaslistaelokalk_ciksz_matrix_utok20::Tnapikiadaslistaelokalk_ciksz_matrix_utok20(const QDate& day)
     : MaterialMatrixList(kIssue20Layout, matrix::byIssue(db::Connection::main(), day, 20),
@@ -311,4 +312,4 @@ Tnapikiadaslistaelokalk_ciksz_matrix_utok20::Tnapikiadaslistaelokalk_ciksz_matri
 Tnapikiadaslistaelokalk_ciksz_matrix_utok_etktip::Tnapikiadaslistaelokalk_ciksz_matrix_utok_etktip(
     const QDate& day, const QString& dayText, const QString& workNumber)
     : MaterialMatrixList(kMealLayout, matrix::byMeal(db::Connection::main(), day, workNumber), dayText,
-                         workNumberLabel(workNumber.trimmed().isEmpty() ? QString() : workNumber)) {}
+                         workNumberLabel(workNumber)) {}
