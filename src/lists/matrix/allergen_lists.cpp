@@ -1,10 +1,10 @@
 #include "lists/matrix/allergen_lists.h"
 
 #include "lists/list_support.h"
+#include "lists/matrix/scratch_table.h"
+#include "lists/stock/declared_list.h"
 #include "master/recipe_calc.h"
-#include "platform/db/dbthread.h"
 #include "platform/db/query.h"
-#include "platform/db/tablelock.h"
 
 #include <QSet>
 
@@ -110,13 +110,8 @@ int collectWeek(db::Connection& conn, const QDate& today) {
             v << conn.quote(r->value(i, 2 + k).toString().left(2));
         values << QLatin1Char('(') + v.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    db::DbThread::instance().call([&] {
-        db::TableLock lock(conn, {QStringLiteral("etlapgyujto_alergen")});
-        conn.exec(QStringLiteral("DELETE FROM etlapgyujto_alergen"));
-        if (!values.isEmpty())
-            conn.exec(QStringLiteral("INSERT INTO etlapgyujto_alergen (RECKOD, RECNEV, %1) VALUES %2")
-                          .arg(nineFields("etlapgyujto_alergen", "ALER"), values.join(QLatin1Char(','))));
-    });
+    scratch::replace(conn, QStringLiteral("etlapgyujto_alergen"),
+                     QStringLiteral("RECKOD, RECNEV, ") + nineFields("etlapgyujto_alergen", "ALER"), values);
     return int(values.size());
 }
 
@@ -131,8 +126,8 @@ Talergenlista::Talergenlista(const QDate& today) : ListFrame(QStringLiteral("hoz
     allergens::collectWeek(c, today);
     m_names = std::make_unique<allergens::Names>(c);
     m_rows = std::make_unique<db::Query>(
-        QStringLiteral("SELECT RECKOD, RECNEV, ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, ALER9 "
-                       "FROM etlapgyujto_alergen ORDER BY RECNEV, id"),
+        QStringLiteral("SELECT g.RECKOD, g.RECNEV, %1 FROM etlapgyujto_alergen g ORDER BY g.RECNEV, g.id")
+            .arg(allergens::nineFields("g", "ALER")),
         QVariantList());
     report::Report& r = report();
     r.dataSet = m_rows.get();
@@ -170,10 +165,10 @@ ArticlesByAccount::ArticlesByAccount(const QString& title, const QString& fields
     setLandscape(true);
     setFooter(Footer::FooterLine, QStringLiteral("Printed at "), Stamp::Date);
     m_rows = std::make_unique<db::Query>(
-        QStringLiteral("SELECT a.KOD AS KOD, a.NEV AS NEV, a.SZAMLASZAM AS SZAMLASZAM, %1, "
-                       "(SELECT f.NEV FROM fokszamok f WHERE f.KOD = a.SZAMLASZAM ORDER BY f.id LIMIT 1) "
-                       "AS focsoportnev FROM cikktorzs a ORDER BY a.SZAMLASZAM, a.KOD, a.id")
-            .arg(fields),
+        QStringLiteral("SELECT a.KOD AS KOD, a.NEV AS NEV, a.SZAMLASZAM AS SZAMLASZAM, %1, f.NEV AS focsoportnev "
+                       "FROM cikktorzs a%2 ORDER BY a.SZAMLASZAM, a.KOD, a.id")
+            .arg(fields, lists::sql::firstRowJoin(QStringLiteral("fokszamok"), QStringLiteral("KOD"),
+                                                  QStringLiteral("f"), QStringLiteral("a.SZAMLASZAM"))),
         QVariantList());
     report::Report& r = report();
     r.dataSet = m_rows.get();

@@ -1,10 +1,9 @@
 #include "lists/matrix/gyakorisaglista.h"
 
 #include "lists/list_support.h"
+#include "lists/matrix/scratch_table.h"
 #include "master/recipe_calc.h"
-#include "platform/db/dbthread.h"
 #include "platform/db/query.h"
-#include "platform/db/tablelock.h"
 
 using lists::kRow;
 using report::Band;
@@ -82,15 +81,8 @@ void write(db::Connection& conn, const Month& month) {
                       .arg(conn.quote(r.recipe.left(5)), conn.quote(r.name.left(40)),
                            conn.quote(r.category.left(5)), conn.quote(r.category.left(20)),
                            conn.quote(r.count), conn.quote(r.grid));
-    db::DbThread::instance().call([&] {
-        db::TableLock lock(conn, {QStringLiteral("gyakorisag")});
-        conn.exec(QStringLiteral("DELETE FROM gyakorisag"));
-        if (!values.isEmpty())
-            conn.exec(
-                QStringLiteral("INSERT INTO gyakorisag (RECEPTKOD, RECEPTNEV, KATKOD, KATNEV, GYAKORISAG, "
-                               "H01) VALUES ") +
-                values.join(QLatin1Char(',')));
-    });
+    scratch::replace(conn, QStringLiteral("gyakorisag"),
+                     QStringLiteral("RECEPTKOD, RECEPTNEV, KATKOD, KATNEV, GYAKORISAG, H01"), values);
 }
 
 } // namespace frequency

@@ -1,11 +1,10 @@
 #include "lists/matrix/material_matrix.h"
 
 #include "lists/list_support.h"
+#include "lists/matrix/scratch_table.h"
 #include "lists/precalc.h"
 #include "master/recipe_calc.h"
 #include "platform/base/huformat.h"
-#include "platform/db/dbthread.h"
-#include "platform/db/tablelock.h"
 
 namespace matrix {
 
@@ -204,29 +203,20 @@ Matrix byMeal(db::Connection& conn, const QDate& day, const QString& workNumber)
 // ---- the scratch table
 
 void write(db::Connection& conn, const Matrix& m) {
-    QString insert;
-    if (!m.rows().empty()) {
-        QStringList columns{QStringLiteral("CIKKSZAM"), QStringLiteral("RECEPTKOD")};
-        for (int k = 1; k <= kMaxColumns; ++k)
-            columns << QStringLiteral("KESZLET%1").arg(k);
-        columns << QStringLiteral("KESZLET");
-        QStringList values;
-        values.reserve(int(m.rows().size()));
-        for (const Row& r : m.rows()) {
-            QStringList v{conn.quote(r.article.left(11)), conn.quote(r.source.left(11))};
-            for (const std::optional<double>& c : r.columns)
-                v << (c ? conn.quote(*c) : QStringLiteral("NULL"));
-            v << (r.total ? conn.quote(*r.total) : QStringLiteral("NULL"));
-            values << QLatin1Char('(') + v.join(QLatin1Char(',')) + QLatin1Char(')');
-        }
-        insert = QStringLiteral("INSERT INTO napikiadas_matrix (%1) VALUES %2")
-                     .arg(columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
+    QStringList columns{QStringLiteral("CIKKSZAM"), QStringLiteral("RECEPTKOD")};
+    for (int k = 1; k <= kMaxColumns; ++k)
+        columns << QStringLiteral("KESZLET%1").arg(k);
+    columns << QStringLiteral("KESZLET");
+    QStringList values;
+    values.reserve(int(m.rows().size()));
+    for (const Row& r : m.rows()) {
+        QStringList v{conn.quote(r.article.left(11)), conn.quote(r.source.left(11))};
+        for (const std::optional<double>& c : r.columns)
+            v << (c ? conn.quote(*c) : QStringLiteral("NULL"));
+        v << (r.total ? conn.quote(*r.total) : QStringLiteral("NULL"));
+        values << QLatin1Char('(') + v.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    db::DbThread::instance().call([&] {
-        db::TableLock lock(conn, {QStringLiteral("napikiadas_matrix")});
-        conn.exec(QStringLiteral("DELETE FROM napikiadas_matrix"));
-        if (!insert.isEmpty()) conn.exec(insert);
-    });
+    scratch::replace(conn, QStringLiteral("napikiadas_matrix"), columns.join(QLatin1Char(',')), values);
 }
 
 QString columnHead(int column, bool menuLineStyle) {

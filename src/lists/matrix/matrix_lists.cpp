@@ -1,6 +1,7 @@
 #include "lists/matrix/matrix_lists.h"
 
 #include "lists/list_support.h"
+#include "lists/stock/declared_list.h"
 #include "platform/base/huformat.h"
 #include "platform/db/query.h"
 
@@ -92,8 +93,9 @@ const L::Layout kMealLayout{"Tnapikiadaslistaelokalk_ciksz_matrix_utok_etktip",
 
 const char* const kMealHeads[] = {"[ Reggeli]", "[ Tízórai]", "[Ebéd ]", "[Uzsonna]", "[Vacsora]"};
 
+// "Munkaszám: " and the first three characters; nothing for a blank work number.
 QString workNumberLabel(const QString& workNumber) {
-    return workNumber.isEmpty() ? QString() : QStringLiteral("Munkaszám: ") + workNumber.left(3);
+    return workNumber.trimmed().isEmpty() ? QString() : QStringLiteral("Munkaszám: ") + workNumber.left(3);
 }
 
 } // namespace
@@ -112,12 +114,10 @@ MaterialMatrixList::MaterialMatrixList(const Layout& layout, matrix::Matrix m, c
         fields += QStringLiteral(", m.KESZLET%1").arg(k);
     // Name and unit by the whole article code; an unknown article prints them empty.
     m_rows = std::make_unique<db::Query>(
-        QStringLiteral(
-            "SELECT %1, m.KESZLET, "
-            "(SELECT a.NEV FROM cikktorzs a WHERE a.KOD = m.CIKKSZAM ORDER BY a.id LIMIT 1) AS cikknev, "
-            "(SELECT a.MEGYSEG FROM cikktorzs a WHERE a.KOD = m.CIKKSZAM ORDER BY a.id LIMIT 1) "
-            "AS mmegyseg FROM napikiadas_matrix m ORDER BY m.CIKKSZAM, m.id")
-            .arg(fields),
+        QStringLiteral("SELECT %1, m.KESZLET, a.NEV AS cikknev, a.MEGYSEG AS mmegyseg FROM napikiadas_matrix m"
+                       "%2 ORDER BY m.CIKKSZAM, m.id")
+            .arg(fields, lists::sql::firstRowJoin(QStringLiteral("cikktorzs"), QStringLiteral("KOD"),
+                                                  QStringLiteral("a"), QStringLiteral("m.CIKKSZAM"))),
         QVariantList());
     report::Report& r = report();
     r.dataSet = m_rows.get();
@@ -303,7 +303,7 @@ Tnapikiadaslistaelokalk_ciksz_matrix_msz16::Tnapikiadaslistaelokalk_ciksz_matrix
 Tnapikiadaslistaelokalk_ciksz_matrix_utok::Tnapikiadaslistaelokalk_ciksz_matrix_utok(
     const QDate& day, const QString& dayText, const QString& workNumber)
     : MaterialMatrixList(kIssueLayout, matrix::byIssue(db::Connection::main(), day, 10, workNumber), dayText,
-                         workNumberLabel(workNumber.trimmed().isEmpty() ? QString() : workNumber)) {}
+                         workNumberLabel(workNumber)) {}
 
 Tnapikiadaslistaelokalk_ciksz_matrix_utok20::Tnapikiadaslistaelokalk_ciksz_matrix_utok20(const QDate& day)
     : MaterialMatrixList(kIssue20Layout, matrix::byIssue(db::Connection::main(), day, 20),
@@ -312,4 +312,4 @@ Tnapikiadaslistaelokalk_ciksz_matrix_utok20::Tnapikiadaslistaelokalk_ciksz_matri
 Tnapikiadaslistaelokalk_ciksz_matrix_utok_etktip::Tnapikiadaslistaelokalk_ciksz_matrix_utok_etktip(
     const QDate& day, const QString& dayText, const QString& workNumber)
     : MaterialMatrixList(kMealLayout, matrix::byMeal(db::Connection::main(), day, workNumber), dayText,
-                         workNumberLabel(workNumber.trimmed().isEmpty() ? QString() : workNumber)) {}
+                         workNumberLabel(workNumber)) {}

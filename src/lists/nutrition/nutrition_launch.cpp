@@ -160,15 +160,22 @@ template <class T> void chartForm(int span) {
     form.showModal();
 }
 
-void issuesOfDay() {
+// The issues of the day dialog's day; nothing when no day was given.
+std::optional<IssueChoice> dayIssueChoice() {
     const std::optional<QDate> day = dialogDay(launch::plainDayDialog());
-    if (!day) return;
+    if (!day) return std::nullopt;
     IssueChoice c;
     c.from = c.to = *day;
     c.fromText = c.toText = dayDialogForm()->dDatumtol->text();
-    c.workNumber = dayDialogForm()->mkorcsoport->text();
-    c.totalsOnly = launch::askTotalsOnly();
-    preview<Tnapienergialistafeladas>(QString(), c);
+    return c;
+}
+
+void issuesOfDay() {
+    std::optional<IssueChoice> c = dayIssueChoice();
+    if (!c) return;
+    c->workNumber = dayDialogForm()->mkorcsoport->text();
+    c->totalsOnly = launch::askTotalsOnly();
+    preview<Tnapienergialistafeladas>(QString(), *c);
 }
 
 void issuesOfRange() {
@@ -191,12 +198,7 @@ void issuesOfRange() {
 }
 
 void issueLines() {
-    const std::optional<QDate> day = dialogDay(launch::plainDayDialog());
-    if (!day) return;
-    IssueChoice c;
-    c.from = c.to = *day;
-    c.fromText = c.toText = dayDialogForm()->dDatumtol->text();
-    preview<Tnapienergialista>(QString(), c);
+    if (const std::optional<IssueChoice> c = dayIssueChoice()) preview<Tnapienergialista>(QString(), *c);
 }
 
 } // namespace
