@@ -61,12 +61,12 @@ QString workPrefix(const QString& workNumber) {
     return workNumber.left(3);
 }
 
+} // namespace
+
 bool ofWorkNumber(const QString& munkaszam, const QString& workNumber) {
     if (munkaszam.trimmed().isEmpty()) return false;
     return hu::sameKey(workPrefix(munkaszam), workPrefix(workNumber));
 }
-
-} // namespace
 
 QString nextDayKey(db::Connection& conn) {
     // Keys of days never saved may remain on lines: they are passed over too.

@@ -25,6 +25,10 @@ namespace menus {
 // passed over. Throws articles::Refused when the numbering is full.
 QString nextDayKey(db::Connection& conn);
 
+// A line's work number against the chosen one: the same first three
+// characters; a line without a work number belongs to none.
+bool ofWorkNumber(const QString& munkaszam, const QString& workNumber);
+
 // Declares the work table's fields (closed, without rows): the editor's
 // fields, every further column of the stored lines, and the calculated
 // "ssz", "nevugrato" and "itjugrato".

@@ -3,6 +3,7 @@
 #include "menus/day_issue.h"
 #include "menus/menu_sql.h"
 #include "menus/menu_values.h"
+#include "menus/register_days.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dbthread.h"
 #include "stock/month_check.h"
@@ -50,9 +51,7 @@ std::vector<qint64> unissuedLines(db::Connection& conn, const QString& dayKey, c
     std::vector<qint64> ids;
     for (size_t r = 0; r < rows->rowCount(); ++r) {
         if (!hu::sameKey(rows->value(r, 1).toString(), dayKey)) continue;
-        if (!workNumber.isNull() && (rows->value(r, 2).toString().trimmed().isEmpty() ||
-                                     !hu::sameKey(rows->value(r, 2).toString().left(3), workNumber.left(3))))
-            continue;
+        if (!workNumber.isNull() && !ofWorkNumber(rows->value(r, 2).toString(), workNumber)) continue;
         if (!rows->value(r, 3).toString().trimmed().isEmpty()) continue;
         ids.push_back(rows->value(r, 0).toLongLong());
     }
