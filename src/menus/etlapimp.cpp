@@ -3,6 +3,7 @@
 #include "app/launch.h"
 #include "master/receptek.h"
 #include "master/recipe_keys.h"
+#include "menus/menu_save.h"
 #include "menus/register_days.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
@@ -34,30 +35,10 @@ QPushButton* button(QWidget* form, QHBoxLayout* row, const QString& caption, con
     return b;
 }
 
-// The recipe head's columns a picked recipe gives its row (calcium: T3 into T1).
-const std::pair<const char*, const char*> kPickedColumns[] = {
-    {"ENERGIA", "ENERGIA"},
-    {"FEHERJE", "FEHERJE"},
-    {"KOLESZTERI", "KOLESZTERI"},
-    {"SZENHIDRAT", "SZENHIDRAT"},
-    {"ZSIR", "ZSIR"},
-    {"CUKOR", "CUKOR"},
-    {"SO", "SO"},
-    {"TELE_ZSIR", "TELE_ZSIR"},
-    {"TRAN_ZSIR", "TRAN_ZSIR"},
-    {"T1", "T3"},
-    {"T2", "T2"},
-    {"EGYSEGAR", "EGYSEGAR"},
-    {"ALER1", "ALER1"},
-    {"ALER2", "ALER2"},
-    {"ALER3", "ALER3"},
-    {"ALER4", "ALER4"},
-    {"ALER5", "ALER5"},
-    {"ALER6", "ALER6"},
-    {"ALER7", "ALER7"},
-    {"ALER8", "ALER8"},
-    {"ALER9", "ALER9"},
-};
+// Besides the nutrients of the day totals (menuNutrients), a picked recipe
+// gives its row its price and allergens under the same names.
+const char* const kPickedSameName[] = {"EGYSEGAR", "ALER1", "ALER2", "ALER3", "ALER4",
+                                       "ALER5",    "ALER6", "ALER7", "ALER8", "ALER9"};
 
 } // namespace
 
@@ -268,10 +249,14 @@ bool Tetlapimp::pickRecipe() {
     Table1->field(QStringLiteral("NEV")).setAsString(recipeValue("NEV").toString());
     Table1->field(QStringLiteral("KESZLET")).setAsFloat(recipeValue("ADAGSZAM").toDouble());
     Table1->field(QStringLiteral("MEGYSEG")).setAsString(QStringLiteral("adag"));
-    for (const auto& [line, rec] : kPickedColumns) {
+    auto give = [&](const char* line, const char* rec) {
         const db::Field f = Table1->findField(QLatin1String(line));
         if (f.isValid()) f.setValue(recipeValue(rec));
-    }
+    };
+    for (const menus::MenuNutrient& n : menus::menuNutrients())
+        give(n.line, n.recipe);
+    for (const char* c : kPickedSameName)
+        give(c, c);
     recipePicked();
     Table1->post();
     return true;

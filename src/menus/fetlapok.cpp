@@ -6,8 +6,10 @@
 #include "master/recipe_keys.h"
 #include "menus/etlapimp.h"
 #include "menus/flyer_page.h"
+#include "menus/menu_save.h"
 #include "menus/register_days.h"
 #include "menus/register_issue.h"
+#include "platform/base/huformat.h"
 #include "platform/db/connection.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/dbdateedit.h"
@@ -430,7 +432,7 @@ void Tfetlapok::BitBtn7Click() {
         dropPending(ed);
         return;
     }
-    if (!currentDate().isValid() || currentDate() == QDate(1899, 12, 30)) {
+    if (!currentDate().isValid() || currentDate() == hu::zeroDate()) {
         dropPending(ed);
         ui::showWarning(QStringLiteral("Nincs megadva a nap dátuma: az új nap nem készült el."));
         return;
@@ -480,7 +482,7 @@ void Tfetlapok::BitBtn4Click() {
         ui::showWarning(refusal);
         return;
     }
-    const QString key = menus::copyDayKey(target);
+    const QString key = menus::dayKey(target);
     Table1->field(QStringLiteral("KOD")).setAsString(key);
     Table1->post();
     menus::prepareCopyRows(*ed.Table1, key, target);

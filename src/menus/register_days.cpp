@@ -220,14 +220,10 @@ void writeDayLines(db::Connection& conn, db::MemTable& work, const std::vector<q
     });
 }
 
-QString copyDayKey(const QDate& date) {
-    return dayKey(date);
-}
-
 QString copyRefusal(db::Connection& conn, const QDate& target) {
-    if (!target.isValid() || target == QDate(1899, 12, 30))
+    if (!target.isValid() || target == hu::zeroDate())
         return QStringLiteral("Nincs megadva a nap dátuma: a másolás nem készült el.");
-    const QString key = copyDayKey(target);
+    const QString key = dayKey(target);
     const auto found = db::DbThread::instance().call([&] {
         return conn.select(QStringLiteral("SELECT KOD FROM etlapok WHERE KOD = ? UNION ALL "
                                           "SELECT KOD FROM etlaptet WHERE KOD = ?"),

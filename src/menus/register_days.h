@@ -60,8 +60,6 @@ void writeDayLines(db::Connection& conn, db::MemTable& work, const std::vector<q
 // A copy to a date: the message that refuses it (no date, or the target day
 // already has a head or lines); empty when the copy may be written.
 QString copyRefusal(db::Connection& conn, const QDate& target);
-// The day key of a date: its first ten characters (yyyy.MM.dd).
-QString copyDayKey(const QDate& date);
 
 // The rows of a copy: the target day's key and date, not issued (no BIZSZAM).
 void prepareCopyRows(db::MemTable& work, const QString& dayKey, const QDate& date);

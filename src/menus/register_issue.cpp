@@ -121,7 +121,7 @@ RegisterIssueResult issueMenuLines(db::Connection& conn, const std::vector<qint6
             result.refused << lineName(l) + QStringLiteral(": ") + reason;
             continue;
         }
-        const QDate lineDate = l.datum.isValid() && l.datum != QDate(1899, 12, 30) ? l.datum : headDate;
+        const QDate lineDate = l.datum.isValid() && l.datum != hu::zeroDate() ? l.datum : headDate;
         if (const QString e = stock::closedMonthError(lineDate, closed.toDate()); !e.isEmpty()) {
             result.error = e + QStringLiteral("\nSemmi sem került kiadásra.");
             return result;

@@ -7,6 +7,7 @@
 #include "fixtures/generator.h"
 #include "master/articles_error.h"
 #include "menufixture.h"
+#include "menus/menu_save.h"
 #include "menus/register_days.h"
 #include "menus/register_issue.h"
 
@@ -168,7 +169,7 @@ TEST_F(Register, CopyIsRefusedOntoADayThatHasAMenu) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(!menus::copyRefusal(*conn, c.target).isEmpty(), c.refused);
     }
-    EXPECT_EQ(menus::copyDayKey(QDate(2019, 6, 5)), "2019.06.05");
+    EXPECT_EQ(menus::dayKey(QDate(2019, 6, 5)), "2019.06.05");
 }
 
 TEST_F(Register, RenumberingFollowsTheKeyOrder) {
