@@ -76,20 +76,8 @@ class Register : public MenuDb {
             {"2019.06.03", kDay, munkaszam, recept, "Étel " + recept, portions, bizszam});
         return qint64(conn->lastInsertId());
     }
-    double num(const QString& sql, const QVariantList& params = {}) {
-        return conn->scalar(sql, params).toDouble();
-    }
-    QString text(const QString& sql, const QVariantList& params = {}) {
-        return conn->scalar(sql, params).toString();
-    }
     QString checksums() {
-        auto r =
-            conn->select("CHECKSUM TABLE mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, "
-                         "etlaptet");
-        QStringList out;
-        for (size_t i = 0; i < r->rowCount(); ++i)
-            out << r->value(i, 1).toString();
-        return out.join(',');
+        return checksum("mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, etlaptet");
     }
 };
 
