@@ -226,18 +226,20 @@ bool Tetlapimp::pickRecipe() {
         return db::Connection::main().select(
             QStringLiteral("SELECT * FROM receptfej WHERE KOD = ? ORDER BY id"), {picked.kod()});
     });
-    int row = -1;
-    for (size_t r = 0; r < found->rowCount() && row < 0; ++r)
+    auto columnOf = [&](const char* name) {
         for (int c = 0; c < int(found->columns().size()); ++c)
-            if (found->columns()[size_t(c)].name.compare(QLatin1String("KOD"), Qt::CaseInsensitive) == 0 &&
-                hu::sameKey(found->value(r, c).toString(), picked.kod()))
-                row = int(r);
+            if (found->columns()[size_t(c)].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
+    };
+    const int kodColumn = columnOf("KOD");
+    int row = -1;
+    for (size_t r = 0; kodColumn >= 0 && r < found->rowCount() && row < 0; ++r)
+        if (hu::sameKey(found->value(r, kodColumn).toString(), picked.kod())) row = int(r);
     auto recipeValue = [&](const char* col) -> QVariant {
         if (row < 0) return picked.row.value(QString::fromLatin1(col));
-        for (int c = 0; c < int(found->columns().size()); ++c)
-            if (found->columns()[size_t(c)].name.compare(QLatin1String(col), Qt::CaseInsensitive) == 0)
-                return found->value(size_t(row), c);
-        return QVariant();
+        const int c = columnOf(col);
+        return c < 0 ? QVariant() : found->value(size_t(row), c);
     };
     if (!Table1->isEditing()) {
         if (Table1->isEmpty())
