@@ -3,6 +3,7 @@
 #include "app/launch.h"
 #include "master/receptek.h"
 #include "master/recipe_keys.h"
+#include "menus/menu_save.h"
 #include "menus/register_days.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
@@ -34,30 +35,10 @@ QPushButton* button(QWidget* form, QHBoxLayout* row, const QString& caption, con
     return b;
 }
 
-// The recipe head's columns a picked recipe gives its row (calcium: T3 into T1).
-const std::pair<const char*, const char*> kPickedColumns[] = {
-    {"ENERGIA", "ENERGIA"},
-    {"FEHERJE", "FEHERJE"},
-    {"KOLESZTERI", "KOLESZTERI"},
-    {"SZENHIDRAT", "SZENHIDRAT"},
-    {"ZSIR", "ZSIR"},
-    {"CUKOR", "CUKOR"},
-    {"SO", "SO"},
-    {"TELE_ZSIR", "TELE_ZSIR"},
-    {"TRAN_ZSIR", "TRAN_ZSIR"},
-    {"T1", "T3"},
-    {"T2", "T2"},
-    {"EGYSEGAR", "EGYSEGAR"},
-    {"ALER1", "ALER1"},
-    {"ALER2", "ALER2"},
-    {"ALER3", "ALER3"},
-    {"ALER4", "ALER4"},
-    {"ALER5", "ALER5"},
-    {"ALER6", "ALER6"},
-    {"ALER7", "ALER7"},
-    {"ALER8", "ALER8"},
-    {"ALER9", "ALER9"},
-};
+// Besides the nutrients of the day totals (menuNutrients), a picked recipe
+// gives its row its price and allergens under the same names.
+const char* const kPickedSameName[] = {"EGYSEGAR", "ALER1", "ALER2", "ALER3", "ALER4",
+                                       "ALER5",    "ALER6", "ALER7", "ALER8", "ALER9"};
 
 } // namespace
 
@@ -245,18 +226,20 @@ bool Tetlapimp::pickRecipe() {
         return db::Connection::main().select(
             QStringLiteral("SELECT * FROM receptfej WHERE KOD = ? ORDER BY id"), {picked.kod()});
     });
-    int row = -1;
-    for (size_t r = 0; r < found->rowCount() && row < 0; ++r)
+    auto columnOf = [&](const char* name) {
         for (int c = 0; c < int(found->columns().size()); ++c)
-            if (found->columns()[size_t(c)].name.compare(QLatin1String("KOD"), Qt::CaseInsensitive) == 0 &&
-                hu::sameKey(found->value(r, c).toString(), picked.kod()))
-                row = int(r);
+            if (found->columns()[size_t(c)].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
+    };
+    const int kodColumn = columnOf("KOD");
+    int row = -1;
+    for (size_t r = 0; kodColumn >= 0 && r < found->rowCount() && row < 0; ++r)
+        if (hu::sameKey(found->value(r, kodColumn).toString(), picked.kod())) row = int(r);
     auto recipeValue = [&](const char* col) -> QVariant {
         if (row < 0) return picked.row.value(QString::fromLatin1(col));
-        for (int c = 0; c < int(found->columns().size()); ++c)
-            if (found->columns()[size_t(c)].name.compare(QLatin1String(col), Qt::CaseInsensitive) == 0)
-                return found->value(size_t(row), c);
-        return QVariant();
+        const int c = columnOf(col);
+        return c < 0 ? QVariant() : found->value(size_t(row), c);
     };
     if (!Table1->isEditing()) {
         if (Table1->isEmpty())
@@ -268,10 +251,14 @@ bool Tetlapimp::pickRecipe() {
     Table1->field(QStringLiteral("NEV")).setAsString(recipeValue("NEV").toString());
     Table1->field(QStringLiteral("KESZLET")).setAsFloat(recipeValue("ADAGSZAM").toDouble());
     Table1->field(QStringLiteral("MEGYSEG")).setAsString(QStringLiteral("adag"));
-    for (const auto& [line, rec] : kPickedColumns) {
+    auto give = [&](const char* line, const char* rec) {
         const db::Field f = Table1->findField(QLatin1String(line));
         if (f.isValid()) f.setValue(recipeValue(rec));
-    }
+    };
+    for (const menus::MenuNutrient& n : menus::menuNutrients())
+        give(n.line, n.recipe);
+    for (const char* c : kPickedSameName)
+        give(c, c);
     recipePicked();
     Table1->post();
     return true;

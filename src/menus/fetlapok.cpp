@@ -6,8 +6,10 @@
 #include "master/recipe_keys.h"
 #include "menus/etlapimp.h"
 #include "menus/flyer_page.h"
+#include "menus/menu_save.h"
 #include "menus/register_days.h"
 #include "menus/register_issue.h"
+#include "platform/base/huformat.h"
 #include "platform/db/connection.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/dbdateedit.h"
@@ -94,6 +96,14 @@ QPushButton* MenuRegisterBase::addButton(QHBoxLayout* row, const QString& captio
     connect(b, &QPushButton::clicked, this, [h = std::move(handler)] { ui::guarded(h); });
     row->addWidget(b);
     return b;
+}
+
+void MenuRegisterBase::addPopupItem(const QString& text, const QKeySequence& key,
+                                    std::function<void()> handler) {
+    QAction* a = PopupMenu1->addAction(text);
+    a->setShortcut(key);
+    connect(a, &QAction::triggered, this, [handler] { ui::guarded(handler); });
+    addShortcut(key, [handler] { ui::guarded(handler); });
 }
 
 ui::DBGrid* MenuRegisterBase::headGrid(QWidget* parent) {
@@ -284,6 +294,11 @@ QDate MenuRegisterBase::currentDate() const {
     return d.isNull() ? QDate() : d.asDate();
 }
 
+void MenuRegisterBase::dropPending(Tetlapimp& editor) {
+    Table1->cancel();
+    editor.Table1->emptyTable();
+}
+
 bool MenuRegisterBase::runEditor(Tetlapimp& editor) {
     editor.setHead(Table1, &adatmuvelet);
     editor.showModal();
@@ -383,15 +398,9 @@ Tfetlapok::Tfetlapok(QWidget* parent) : MenuRegisterBase(parent) {
         addButton(m_buttons, QStringLiteral("Adott nap pontosítása"), "Button2", [this] { Button2Click(); });
     m_buttons->addStretch(1);
 
-    auto item = [this](const QString& text, const QKeySequence& key, std::function<void()> f) {
-        QAction* a = PopupMenu1->addAction(text);
-        a->setShortcut(key);
-        connect(a, &QAction::triggered, this, [f] { ui::guarded(f); });
-        addShortcut(key, [f] { ui::guarded(f); });
-    };
-    item(QStringLiteral("Uj bevételezés,"), QKeySequence(Qt::Key_Insert), [this] { BitBtn7Click(); });
-    item(QStringLiteral("módósitás"), QKeySequence(Qt::ALT | Qt::Key_M), [this] { BitBtn3Click(); });
-    item(QStringLiteral("Kilépés"), QKeySequence(Qt::Key_Escape), [this] { BitBtvegeClick(); });
+    addPopupItem(QStringLiteral("Uj bevételezés,"), QKeySequence(Qt::Key_Insert), [this] { BitBtn7Click(); });
+    addPopupItem(QStringLiteral("módósitás"), QKeySequence(Qt::ALT | Qt::Key_M), [this] { BitBtn3Click(); });
+    addPopupItem(QStringLiteral("Kilépés"), QKeySequence(Qt::Key_Escape), [this] { BitBtvegeClick(); });
 }
 
 Tfetlapok::~Tfetlapok() = default;
@@ -420,13 +429,11 @@ void Tfetlapok::BitBtn7Click() {
     // No stored line is deleted: the key is new to heads and lines alike.
     tetelbeolv1(ed);
     if (!runEditor(ed)) {
-        Table1->cancel();
-        ed.Table1->emptyTable();
+        dropPending(ed);
         return;
     }
-    if (!currentDate().isValid() || currentDate() == QDate(1899, 12, 30)) {
-        Table1->cancel();
-        ed.Table1->emptyTable();
+    if (!currentDate().isValid() || currentDate() == hu::zeroDate()) {
+        dropPending(ed);
         ui::showWarning(QStringLiteral("Nincs megadva a nap dátuma: az új nap nem készült el."));
         return;
     }
@@ -445,8 +452,7 @@ void Tfetlapok::BitBtn3Click() {
     const bool ok = runEditor(ed);
     ed.DBDateEdit1->link().setReadOnly(false);
     if (!ok) {
-        Table1->cancel();
-        ed.Table1->emptyTable();
+        dropPending(ed);
         return;
     }
     Table1->post();
@@ -466,19 +472,17 @@ void Tfetlapok::BitBtn4Click() {
     Table1->field(QStringLiteral("NEV")).setAsString(nev);
     Table1->field(QStringLiteral("DATUM")).setAsDate(datum);
     if (!runEditor(ed)) {
-        Table1->cancel();
-        ed.Table1->emptyTable();
+        dropPending(ed);
         return;
     }
     const QDate target = currentDate();
     const QString refusal = menus::copyRefusal(conn(), target);
     if (!refusal.isEmpty()) {
-        Table1->cancel();
-        ed.Table1->emptyTable();
+        dropPending(ed);
         ui::showWarning(refusal);
         return;
     }
-    const QString key = menus::copyDayKey(target);
+    const QString key = menus::dayKey(target);
     Table1->field(QStringLiteral("KOD")).setAsString(key);
     Table1->post();
     menus::prepareCopyRows(*ed.Table1, key, target);

@@ -19,6 +19,7 @@
 class QFrame;
 class QHBoxLayout;
 class QKeyEvent;
+class QKeySequence;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -85,11 +86,15 @@ class MenuRegisterBase : public ui::Form {
     ui::DBGrid* lineGrid(QWidget* parent, const std::vector<ui::GridColumn>& columns);
     QPushButton* addButton(QHBoxLayout* row, const QString& caption, const char* name,
                            std::function<void()> handler);
+    // A popup menu entry whose shortcut works on the whole window as well.
+    void addPopupItem(const QString& text, const QKeySequence& key, std::function<void()> handler);
     bool headGridKey(QKeyEvent& e);
     QString currentKey() const;
     QDate currentDate() const;
     // Runs the editor on the pending head; true on OK.
     bool runEditor(Tetlapimp& editor);
+    // Drops the pending head and the editor's work rows (a cancelled command).
+    void dropPending(Tetlapimp& editor);
     // The current day's lines into the editor's work table (tetelbeolv1).
     std::vector<qint64> tetelbeolv1(Tetlapimp& editor);
     // The work table written back as the day's lines (tetelki1).

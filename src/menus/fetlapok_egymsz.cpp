@@ -1,7 +1,7 @@
 #include "menus/fetlapok_egymsz.h"
 
 #include "app/launch.h"
-#include "platform/base/huformat.h"
+#include "menus/register_days.h"
 #include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
@@ -18,14 +18,6 @@
 #include <memory>
 
 Tfetlapok_egymsz* fetlapok_egymsz = nullptr;
-
-namespace {
-
-bool sameWorkNumber(const QString& munkaszam, const QString& kod) {
-    return !munkaszam.trimmed().isEmpty() && hu::sameKey(munkaszam.left(3), kod.left(3));
-}
-
-} // namespace
 
 // ---- the editor
 
@@ -55,8 +47,8 @@ void Tetlapimp_egymsz::setWorkNumber(const QString& kod, const QString& nev) {
 }
 
 bool Tetlapimp_egymsz::countsRow(int row) const {
-    return sameWorkNumber(Table1->rowValue(row, Table1->fieldIndex(QStringLiteral("MUNKASZAM"))).toString(),
-                          m_kod);
+    return menus::ofWorkNumber(
+        Table1->rowValue(row, Table1->fieldIndex(QStringLiteral("MUNKASZAM"))).toString(), m_kod);
 }
 
 void Tetlapimp_egymsz::recipePicked() {
@@ -109,14 +101,8 @@ Tfetlapok_egymsz::Tfetlapok_egymsz(QWidget* parent) : MenuRegisterBase(parent) {
 
     BitBtn3 = addButton(m_buttons, QStringLiteral("Javít"), "BitBtn3", [this] { BitBtn3Click(); });
     m_buttons->addStretch(1);
-    auto item = [this](const QString& text, const QKeySequence& key, std::function<void()> f) {
-        QAction* a = PopupMenu1->addAction(text);
-        a->setShortcut(key);
-        connect(a, &QAction::triggered, this, [f] { ui::guarded(f); });
-        addShortcut(key, [f] { ui::guarded(f); });
-    };
-    item(QStringLiteral("módósitás"), QKeySequence(Qt::ALT | Qt::Key_M), [this] { BitBtn3Click(); });
-    item(QStringLiteral("Kilépés"), QKeySequence(Qt::Key_Escape), [this] { BitBtvegeClick(); });
+    addPopupItem(QStringLiteral("módósitás"), QKeySequence(Qt::ALT | Qt::Key_M), [this] { BitBtn3Click(); });
+    addPopupItem(QStringLiteral("Kilépés"), QKeySequence(Qt::Key_Escape), [this] { BitBtvegeClick(); });
     selectWorkNumber(QString(), QString());
 }
 

@@ -61,12 +61,12 @@ QString workPrefix(const QString& workNumber) {
     return workNumber.left(3);
 }
 
+} // namespace
+
 bool ofWorkNumber(const QString& munkaszam, const QString& workNumber) {
     if (munkaszam.trimmed().isEmpty()) return false;
     return hu::sameKey(workPrefix(munkaszam), workPrefix(workNumber));
 }
-
-} // namespace
 
 QString nextDayKey(db::Connection& conn) {
     // Keys of days never saved may remain on lines: they are passed over too.
@@ -164,13 +164,22 @@ void finishWorkRows(db::MemTable& work, const QString& dayKey, const QDate& date
     work.first();
 }
 
-int writableRows(db::MemTable& work, const QString& workNumber) {
-    if (workNumber.isNull()) return work.recordCount();
+namespace {
+
+// The work rows a rewrite writes, in row order.
+std::vector<int> rowsToWrite(db::MemTable& work, const QString& workNumber) {
     const int ms = work.fieldIndex(QStringLiteral("MUNKASZAM"));
-    int n = 0;
+    std::vector<int> rows;
     for (int r = 0; r < work.recordCount(); ++r)
-        if (ofWorkNumber(work.rowValue(r, ms).toString(), workNumber)) ++n;
-    return n;
+        if (workNumber.isNull() || ofWorkNumber(work.rowValue(r, ms).toString(), workNumber))
+            rows.push_back(r);
+    return rows;
+}
+
+} // namespace
+
+int writableRows(db::MemTable& work, const QString& workNumber) {
+    return int(rowsToWrite(work, workNumber).size());
 }
 
 void writeDayLines(db::Connection& conn, db::MemTable& work, const std::vector<qint64>& replaced,
@@ -185,11 +194,7 @@ void writeDayLines(db::Connection& conn, db::MemTable& work, const std::vector<q
         source.push_back(i);
         written << db::Connection::quoteIdent(c);
     }
-    const int ms = work.fieldIndex(QStringLiteral("MUNKASZAM"));
-    std::vector<int> rows;
-    for (int r = 0; r < work.recordCount(); ++r)
-        if (workNumber.isNull() || ofWorkNumber(work.rowValue(r, ms).toString(), workNumber))
-            rows.push_back(r);
+    const std::vector<int> rows = rowsToWrite(work, workNumber);
 
     const QString rowMarks = QLatin1Char('(') + placeholders(qsizetype(source.size())) + QLatin1Char(')');
     db::DbThread::instance().call([&] {
@@ -220,14 +225,10 @@ void writeDayLines(db::Connection& conn, db::MemTable& work, const std::vector<q
     });
 }
 
-QString copyDayKey(const QDate& date) {
-    return dayKey(date);
-}
-
 QString copyRefusal(db::Connection& conn, const QDate& target) {
-    if (!target.isValid() || target == QDate(1899, 12, 30))
+    if (!target.isValid() || target == hu::zeroDate())
         return QStringLiteral("Nincs megadva a nap dátuma: a másolás nem készült el.");
-    const QString key = copyDayKey(target);
+    const QString key = dayKey(target);
     const auto found = db::DbThread::instance().call([&] {
         return conn.select(QStringLiteral("SELECT KOD FROM etlapok WHERE KOD = ? UNION ALL "
                                           "SELECT KOD FROM etlaptet WHERE KOD = ?"),

@@ -25,6 +25,10 @@ namespace menus {
 // passed over. Throws articles::Refused when the numbering is full.
 QString nextDayKey(db::Connection& conn);
 
+// A line's work number against the chosen one: the same first three
+// characters; a line without a work number belongs to none.
+bool ofWorkNumber(const QString& munkaszam, const QString& workNumber);
+
 // Declares the work table's fields (closed, without rows): the editor's
 // fields, every further column of the stored lines, and the calculated
 // "ssz", "nevugrato" and "itjugrato".
@@ -56,8 +60,6 @@ void writeDayLines(db::Connection& conn, db::MemTable& work, const std::vector<q
 // A copy to a date: the message that refuses it (no date, or the target day
 // already has a head or lines); empty when the copy may be written.
 QString copyRefusal(db::Connection& conn, const QDate& target);
-// The day key of a date: its first ten characters (yyyy.MM.dd).
-QString copyDayKey(const QDate& date);
 
 // The rows of a copy: the target day's key and date, not issued (no BIZSZAM).
 void prepareCopyRows(db::MemTable& work, const QString& dayKey, const QDate& date);

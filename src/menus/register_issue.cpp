@@ -3,6 +3,7 @@
 #include "menus/day_issue.h"
 #include "menus/menu_sql.h"
 #include "menus/menu_values.h"
+#include "menus/register_days.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dbthread.h"
 #include "stock/month_check.h"
@@ -50,9 +51,7 @@ std::vector<qint64> unissuedLines(db::Connection& conn, const QString& dayKey, c
     std::vector<qint64> ids;
     for (size_t r = 0; r < rows->rowCount(); ++r) {
         if (!hu::sameKey(rows->value(r, 1).toString(), dayKey)) continue;
-        if (!workNumber.isNull() && (rows->value(r, 2).toString().trimmed().isEmpty() ||
-                                     !hu::sameKey(rows->value(r, 2).toString().left(3), workNumber.left(3))))
-            continue;
+        if (!workNumber.isNull() && !ofWorkNumber(rows->value(r, 2).toString(), workNumber)) continue;
         if (!rows->value(r, 3).toString().trimmed().isEmpty()) continue;
         ids.push_back(rows->value(r, 0).toLongLong());
     }
@@ -122,7 +121,7 @@ RegisterIssueResult issueMenuLines(db::Connection& conn, const std::vector<qint6
             result.refused << lineName(l) + QStringLiteral(": ") + reason;
             continue;
         }
-        const QDate lineDate = l.datum.isValid() && l.datum != QDate(1899, 12, 30) ? l.datum : headDate;
+        const QDate lineDate = l.datum.isValid() && l.datum != hu::zeroDate() ? l.datum : headDate;
         if (const QString e = stock::closedMonthError(lineDate, closed.toDate()); !e.isEmpty()) {
             result.error = e + QStringLiteral("\nSemmi sem került kiadásra.");
             return result;

@@ -72,20 +72,8 @@ class DayIssue : public MenuDb {
             list.push_back(s);
         return menus::postDayIssue(*conn, p, "2019.06", list);
     }
-    double num(const QString& sql, const QVariantList& params = {}) {
-        return conn->scalar(sql, params).toDouble();
-    }
-    QString text(const QString& sql, const QVariantList& params = {}) {
-        return conn->scalar(sql, params).toString();
-    }
     QString checksums() {
-        auto r =
-            conn->select("CHECKSUM TABLE mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, "
-                         "etlaptet, `system`");
-        QStringList out;
-        for (size_t i = 0; i < r->rowCount(); ++i)
-            out << r->value(i, 1).toString();
-        return out.join(',');
+        return checksum("mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, etlaptet, `system`");
     }
 };
 

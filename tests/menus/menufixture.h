@@ -59,8 +59,19 @@ class MenuDb : public SchemaTest {
             {kod.isEmpty() ? d.toString(QStringLiteral("yyyy.MM.dd")) : kod, d, munkaszam, meal, recept,
              QStringLiteral(" Étel ") + recept, keszlet});
     }
-    QString checksum(const QString& table) {
-        return conn->select("CHECKSUM TABLE " + table)->value(0, 1).toString();
+    // The tables' checksums, comma-separated ("a, b": both, in that order).
+    QString checksum(const QString& tables) {
+        const auto r = conn->select("CHECKSUM TABLE " + tables);
+        QStringList out;
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            out << r->value(i, 1).toString();
+        return out.join(',');
+    }
+    double num(const QString& sql, const QVariantList& params = {}) {
+        return conn->scalar(sql, params).toDouble();
+    }
+    QString text(const QString& sql, const QVariantList& params = {}) {
+        return conn->scalar(sql, params).toString();
     }
     QStringList column(const QString& sql, const QVariantList& params = {}) {
         QStringList out;

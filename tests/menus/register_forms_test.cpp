@@ -45,10 +45,7 @@ class RegisterForms : public MenuDb {
             "2.5, 40, 300, '1', '14', ?)",
             {kod, kDay, munkaszam, keszlet, bizszam});
     }
-    QString sums() {
-        auto r = conn->select("CHECKSUM TABLE etlapok, etlaptet");
-        return r->value(0, 1).toString() + "," + r->value(1, 1).toString();
-    }
+    QString sums() { return checksum("etlapok, etlaptet"); }
     QStringList rows(const QString& where) {
         return column(
             "SELECT CONCAT_WS('|', KOD, DATUM, MUNKASZAM, RECEPTKOD, KESZLET, ENERGIA, CUKOR, T1, T2, "

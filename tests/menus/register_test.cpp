@@ -7,6 +7,7 @@
 #include "fixtures/generator.h"
 #include "master/articles_error.h"
 #include "menufixture.h"
+#include "menus/menu_save.h"
 #include "menus/register_days.h"
 #include "menus/register_issue.h"
 
@@ -75,20 +76,8 @@ class Register : public MenuDb {
             {"2019.06.03", kDay, munkaszam, recept, "Étel " + recept, portions, bizszam});
         return qint64(conn->lastInsertId());
     }
-    double num(const QString& sql, const QVariantList& params = {}) {
-        return conn->scalar(sql, params).toDouble();
-    }
-    QString text(const QString& sql, const QVariantList& params = {}) {
-        return conn->scalar(sql, params).toString();
-    }
     QString checksums() {
-        auto r =
-            conn->select("CHECKSUM TABLE mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, "
-                         "etlaptet");
-        QStringList out;
-        for (size_t i = 0; i < r->rowCount(); ++i)
-            out << r->value(i, 1).toString();
-        return out.join(',');
+        return checksum("mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, etlaptet");
     }
 };
 
@@ -168,7 +157,7 @@ TEST_F(Register, CopyIsRefusedOntoADayThatHasAMenu) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(!menus::copyRefusal(*conn, c.target).isEmpty(), c.refused);
     }
-    EXPECT_EQ(menus::copyDayKey(QDate(2019, 6, 5)), "2019.06.05");
+    EXPECT_EQ(menus::dayKey(QDate(2019, 6, 5)), "2019.06.05");
 }
 
 TEST_F(Register, RenumberingFollowsTheKeyOrder) {
