@@ -10,26 +10,12 @@ using report::Band;
 
 namespace frequency {
 
-namespace {
-
-QString likePrefix(const QString& s) {
-    QString out;
-    for (QChar c : s) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out + QLatin1Char('%');
-}
-
-} // namespace
-
 Month collect(db::Connection& conn, const QString& dateText) {
     Month month;
     const QString emptyGrid = kEmptyCell.repeated(31);
     const db::ResultPtr lines =
         conn.select(QStringLiteral("SELECT KOD, RECEPTKOD, NEV FROM etlaptet WHERE KOD LIKE ? ORDER BY id"),
-                    {likePrefix(dateText.left(8))});
+                    {db::Connection::likeEscaped(dateText.left(8)) + QLatin1Char('%')});
     QHash<QString, size_t> byRecipe;
     for (size_t i = 0; i < lines->rowCount(); ++i) {
         const QString recipe = lines->value(i, 1).toString();
