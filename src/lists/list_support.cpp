@@ -1,6 +1,10 @@
 #include "lists/list_support.h"
 
+#include "app/datumtolig.h"
+#include "app/dialogdates.h"
 #include "app/dolgozom.h"
+#include "app/launch.h"
+#include "platform/db/dberror.h"
 #include "master/recipe_calc.h"
 #include "platform/base/huformat.h"
 #include "platform/ui/modal.h"
@@ -11,6 +15,18 @@ std::optional<QDate> dayOf(const QString& text) {
     const std::optional<QDate> d = hu::parseDate(text);
     if (!d) ui::showMessage(QStringLiteral("Hibás dátum: ") + text);
     return d;
+}
+
+std::optional<DayRange> chosenRange() {
+    launch::rangeDialog();
+    if (!datumtolig) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    const QString from = datumtolig->Datumtol->text(), to = datumtolig->Datumig->text();
+    if (dialogdates::Range{from, to} == dialogdates::cancelledRange()) return std::nullopt;
+    const std::optional<QDate> f = dayOf(from);
+    if (!f) return std::nullopt;
+    const std::optional<QDate> t = dayOf(to);
+    if (!t) return std::nullopt;
+    return DayRange{*f, *t, from, to};
 }
 
 WorkNumberNames::WorkNumberNames(db::Connection& conn) {

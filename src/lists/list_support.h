@@ -19,6 +19,15 @@ inline constexpr double kRow = 4.2; // height of a printed row (mm)
 // message "Hibás dátum: " + the text and nullopt.
 std::optional<QDate> dayOf(const QString& text);
 
+// The days chosen in the range dialog, with the texts it showed.
+struct DayRange {
+    QDate from, to;
+    QString fromText, toText;
+};
+// Shows the range dialog: nothing after "Mégse" (before anything is zeroed
+// or printed), or for a date that does not convert (its message shown).
+std::optional<DayRange> chosenRange();
+
 // Names of the work numbers by whole code (case and trailing blanks
 // ignored); the first row of a code wins.
 class WorkNumberNames {

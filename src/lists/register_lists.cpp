@@ -2,7 +2,6 @@
 #include "app/datumtol.h"
 #include "app/datumtol_etktip.h"
 #include "app/datumtolig.h"
-#include "app/dialogdates.h"
 #include "app/launch.h"
 #include "app/munkaszamtolig.h"
 #include "app/registry.h"
@@ -32,11 +31,6 @@ struct Day {
     QString text;
 };
 
-struct Range {
-    QDate from, to;
-    QString fromText, toText;
-};
-
 // The day of the day dialog (work-number field hidden); nothing when the
 // dialog was left empty or its text is no date (said so).
 std::optional<Day> hiddenDay() {
@@ -53,18 +47,6 @@ std::optional<Day> plainDay() {
     const std::optional<QDate> d = lists::dayOf(text);
     if (!d) return std::nullopt;
     return Day{*d, text};
-}
-
-// The range dialog's dates; nothing after "Mégse" or for a text that is no date.
-std::optional<Range> range() {
-    launch::rangeDialog();
-    const QString from = datumtolig->Datumtol->text(), to = datumtolig->Datumig->text();
-    if (dialogdates::Range{from, to} == dialogdates::cancelledRange()) return std::nullopt;
-    const std::optional<QDate> f = lists::dayOf(from);
-    if (!f) return std::nullopt;
-    const std::optional<QDate> t = lists::dayOf(to);
-    if (!t) return std::nullopt;
-    return Range{*f, *t, from, to};
 }
 
 // The work number chosen in the picker; "xxx" when it was cancelled.
@@ -140,25 +122,25 @@ void costCalculation() {
 }
 
 void purchase() {
-    const std::optional<Range> r = range();
+    const std::optional<lists::DayRange> r = lists::chosenRange();
     if (!r) return;
     preview<Tnapikiadaslistaelokalk_szallito>(QString(), r->from, r->to, r->fromText, r->toText);
 }
 
 void needByDay() {
-    const std::optional<Range> r = range();
+    const std::optional<lists::DayRange> r = lists::chosenRange();
     if (!r) return;
     preview<Tnapikiadaslistaelokalk_naponta>(QString(), r->from, r->to, r->fromText, r->toText);
 }
 
 void portraitSheet() {
-    const std::optional<Range> r = range();
+    const std::optional<lists::DayRange> r = lists::chosenRange();
     if (!r) return;
     showForm<Trakkeszletlist_nyersanyag_excel>(r->from, r->to, r->fromText, r->toText);
 }
 
 void landscapeSheet() {
-    std::optional<Range> r = range();
+    std::optional<lists::DayRange> r = lists::chosenRange();
     if (!r) return;
     // The period always ends 16 days after its start.
     datumtolig->Datumig->setDate(r->from.addDays(16));

@@ -1,8 +1,6 @@
 #include "lists/matrix/register_matrix.h"
 
 #include "app/datumtol.h"
-#include "app/datumtolig.h"
-#include "app/dialogdates.h"
 #include "app/launch.h"
 #include "app/munkaszamtolig.h"
 #include "app/registry.h"
@@ -97,18 +95,14 @@ void mealMatrix() {
 }
 
 void issueMatrixByDay() {
-    launch::rangeDialog();
-    const QString from = datumtolig->Datumtol->text(), to = datumtolig->Datumig->text();
-    if (dialogdates::Range{from, to} == dialogdates::cancelledRange()) return;
-    const std::optional<QDate> start = lists::dayOf(from);
-    if (!start) return;
-    const std::optional<QDate> end = lists::dayOf(to);
-    if (!end) return;
+    const std::optional<lists::DayRange> range = lists::chosenRange();
+    if (!range) return;
+    const QDate start = range->from, end = range->to;
     Tdatumtol& dlg = dayDialog();
-    for (int i = 0; i < kMaxRangeDays && start->addDays(i) <= *end; ++i) {
+    for (int i = 0; i < kMaxRangeDays && start.addDays(i) <= end; ++i) {
         // The day dialog keeps the last day shown.
-        dlg.dDatumtol->setDate(start->addDays(i));
-        preview<Tnapikiadaslistaelokalk_ciksz_matrix_utok>(QString(), start->addDays(i),
+        dlg.dDatumtol->setDate(start.addDays(i));
+        preview<Tnapikiadaslistaelokalk_ciksz_matrix_utok>(QString(), start.addDays(i),
                                                            dlg.dDatumtol->text(), dlg.mkorcsoport->text());
     }
 }

@@ -4,7 +4,6 @@
 
 #include "app/datumtol.h"
 #include "app/datumtolig.h"
-#include "app/dialogdates.h"
 #include "app/dolgozom.h"
 #include "app/inputdlg1.h"
 #include "app/inputdlg1_tapkalk.h"
@@ -81,25 +80,6 @@ std::optional<std::pair<QDate, QString>> plainDay() {
     return std::make_pair(*d, text);
 }
 
-struct Range {
-    QDate from, to;
-    QString fromText, toText;
-};
-
-// The range dialog: nothing after "Mégse" (before anything is zeroed or
-// printed), or for a date that does not convert.
-std::optional<Range> range() {
-    launch::rangeDialog();
-    Tdatumtolig* d = dialog(datumtolig);
-    const QString from = d->Datumtol->text(), to = d->Datumig->text();
-    if (dialogdates::Range{from, to} == dialogdates::cancelledRange()) return std::nullopt;
-    const std::optional<QDate> f = lists::dayOf(from);
-    if (!f) return std::nullopt;
-    const std::optional<QDate> t = lists::dayOf(to);
-    if (!t) return std::nullopt;
-    return Range{*f, *t, from, to};
-}
-
 // The menu-based age-group period: start + the days to sum.
 void menuPeriod(int presetDays, const AgeGroupList::Member& member) {
     launch::nutrientPeriodDialog(presetDays);
@@ -174,9 +154,9 @@ void normFromMenus() {
     if (dolgozom) dolgozom->mitcsinalok->clear();
     Tdatumtolig* d = dialog(datumtolig);
     d->mkorcsoport->hide();
-    std::optional<Range> r;
+    std::optional<lists::DayRange> r;
     try {
-        r = range();
+        r = lists::chosenRange();
     } catch (...) {
         d->mkorcsoport->show();
         throw;
@@ -188,14 +168,14 @@ void normFromMenus() {
 }
 
 void normFromIssues() {
-    const std::optional<Range> r = range();
+    const std::optional<lists::DayRange> r = lists::chosenRange();
     if (!r) return;
     preview<Tnormaszamitas_lista_msz>(QStringLiteral("Normaösszesítő"), r->from, r->to, r->fromText,
                                       r->toText);
 }
 
 void normFromRegister() {
-    const std::optional<Range> r = range();
+    const std::optional<lists::DayRange> r = lists::chosenRange();
     if (!r) return;
     preview<Tnormaszamitas_lista>(QStringLiteral("Normaösszesitő"), r->from, r->to, r->fromText, r->toText);
 }
