@@ -6,7 +6,6 @@
 #include "support/harness.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <mysql.h>
 
@@ -38,10 +37,7 @@ void fill(db::Connection& c) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QDir::setCurrent(bench::scratchDir());
-    db::Server::start();
-    db::Connection& conn = db::Connection::main();
-    conn.openEmbedded("bench_cursor", true);
+    db::Connection& conn = bench::openBareDatabase(QStringLiteral("bench_cursor"));
 
     std::vector<int> order(kRows);
     for (int i = 0; i < kRows; ++i) order[i] = i;
