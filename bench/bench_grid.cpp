@@ -37,7 +37,6 @@ std::optional<bench::RawClient> g_raw;
 // Runs the statement and reads every field of every row.
 size_t rawSelect(const QByteArray& sql) { return g_raw->select(sql).rows; }
 
-
 } // namespace
 
 int main(int argc, char** argv) {

@@ -35,7 +35,6 @@ std::optional<bench::RawClient> g_raw;
 // would. The query cache is bypassed: the figure is the cost of reading.
 size_t rawSelect(const QByteArray& sql) { return g_raw->select(sql).bytes; }
 
-
 QByteArray escaped(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     QByteArray out(utf8.size() * 2 + 1, '\0');

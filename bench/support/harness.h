@@ -2,6 +2,8 @@
 // Measurement helpers of the benchmarks. Each figure is printed as one line
 // "BENCH <name> ratio=<r> goal=<g>" followed by its measured values; the
 // ratio is taken against a baseline measured in the same run.
+#include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -9,9 +11,6 @@
 #include <functional>
 #include <utility>
 #include <vector>
-
-#include <QByteArray>
-#include <QDate>
 
 namespace db {
 class Connection;
