@@ -3,7 +3,6 @@
 // closing table) against one set-based aggregate of the same rows by
 // article and ledger account; and the purge of the documents of the first
 // year and a half against DELETE … JOIN of the same rows, in the same run.
-#include "data/schema.h"
 #include "fixtures/gen_stock.h"
 #include "fixtures/generator.h"
 #include "platform/db/server.h"
@@ -13,44 +12,11 @@
 #include "support/harness.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdlib>
-#include <functional>
-#include <utility>
-#include <vector>
 
 namespace {
-
-// Medians of two roads that take turns (after one warm-up run each unless
-// told), each run prepared by `before` outside the timing.
-std::pair<double, double> inTurns(const std::function<void()>& measured,
-                                  const std::function<void()>& baseline, int runs,
-                                  const std::function<void()>& before = {}, bool warmUp = true) {
-    std::vector<double> a, b;
-    auto timed = [&](std::vector<double>& into, const std::function<void()>& f) {
-        if (before) before();
-        QElapsedTimer t;
-        t.start();
-        f();
-        into.push_back(t.nsecsElapsed() / 1e9);
-    };
-    if (warmUp) {
-        if (before) before();
-        measured();
-        if (before) before();
-        baseline();
-    }
-    for (int i = 0; i < runs; ++i) {
-        timed(a, measured);
-        timed(b, baseline);
-    }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[a.size() / 2], b[b.size() / 2]};
-}
 
 const char* const kPairs[][2] = {
     {"kulbefej", "kbtet"}, {"mszkifej", "mktet"}, {"mszkifej_ossz", "mktet_ossz"}, {"helyfej", "helytet"}};
@@ -58,14 +24,9 @@ const char* const kPairs[][2] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
-    QDir::setCurrent(bench::scratchDir());
-    db::Server::start();
-    db::Connection& conn = db::Connection::main();
-    conn.openEmbedded("bench_closing", true);
-    schema::ensureSchema(conn);
-    schema::insertDefaultRows(conn, QDate(2019, 6, 28));
+    db::Connection& conn = bench::openDatabase(QStringLiteral("bench_closing"), QDate(2019, 6, 28));
 
     QElapsedTimer made;
     made.start();
@@ -90,7 +51,7 @@ int main(int argc, char** argv) {
                     {from, until, from, until, from, until})
             .toLongLong();
     bool ok = true;
-    const auto [closing, aggregate] = inTurns(
+    const auto [closing, aggregate] = bench::inTurns(
         [&] {
             ok = stock::buildClosingStock(conn, stock::ClosingBuilder::FromLastClosing, month).ok && ok;
             ok = stock::buildClosingTable(conn, month).ok && ok;
@@ -150,7 +111,7 @@ int main(int argc, char** argv) {
                 conn.exec(
                     QStringLiteral("INSERT IGNORE INTO %1 SELECT * FROM keep_%1").arg(QLatin1String(t)));
     };
-    const auto [purge, joined] = inTurns(
+    const auto [purge, joined] = bench::inTurns(
         [&] { ok = stock::purgeYear(conn, year, {}).ok && ok; },
         [&] {
             for (const auto& p : kPairs) {

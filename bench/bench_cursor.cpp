@@ -6,12 +6,12 @@
 #include "support/harness.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <mysql.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <random>
 
 namespace {
@@ -38,10 +38,7 @@ void fill(db::Connection& c) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QDir::setCurrent(bench::scratchDir());
-    db::Server::start();
-    db::Connection& conn = db::Connection::main();
-    conn.openEmbedded("bench_cursor", true);
+    db::Connection& conn = bench::openBareDatabase(QStringLiteral("bench_cursor"));
 
     std::vector<int> order(kRows);
     for (int i = 0; i < kRows; ++i) order[i] = i;
@@ -73,12 +70,8 @@ int main(int argc, char** argv) {
     std::vector<qint64> idOrder;
     for (int i : order) idOrder.push_back(idOf.value(code(i)));
 
-    MYSQL* mysql = nullptr;
-    db::DbThread::instance().call([&] {
-        mysql = mysql_init(nullptr);
-        mysql_options(mysql, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
-        mysql_real_connect(mysql, nullptr, nullptr, nullptr, "bench_cursor", 0, nullptr, 0);
-    });
+    std::optional<bench::RawClient> client(std::in_place, "bench_cursor");
+    MYSQL* mysql = client->handle();
     const double raw = bench::medianSeconds(
         [&] {
             ++run;
@@ -106,7 +99,7 @@ int main(int argc, char** argv) {
             });
         },
         3);
-    db::DbThread::instance().call([&] { mysql_close(mysql); });
+    client.reset();
     bench::report("cursor_locate_edit_post", layer, raw, 2,
                   {QStringLiteral("rows=%1").arg(kRows), QStringLiteral("per_update_us=%1").arg(layer / kRows * 1e6, 0, 'f', 1)});
     conn.close();

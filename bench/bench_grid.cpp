@@ -12,9 +12,7 @@
 #include "components/grid/rdbgridfilterform.h"
 #include "components/controls/rchecklistbox.h"
 #include "components/grid/summaries.h"
-#include "data/schema.h"
 #include "fixtures/generator.h"
-#include "platform/db/dbthread.h"
 #include "platform/db/query.h"
 #include "platform/db/server.h"
 #include "platform/db/table.h"
@@ -22,62 +20,36 @@
 #include "support/harness.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
 #include <QTableView>
 
-#include <mysql.h>
-
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
-MYSQL* g_raw = nullptr;
+// The plain client of the baselines.
+std::optional<bench::RawClient> g_raw;
 
 // Runs the statement and reads every field of every row.
-size_t rawSelect(const QByteArray& sql) {
-    return db::DbThread::instance().call([&] {
-        if (mysql_real_query(g_raw, sql.constData(), sql.size())) std::abort();
-        MYSQL_RES* res = mysql_store_result(g_raw);
-        if (!res) std::abort();
-        const unsigned fields = mysql_num_fields(res);
-        size_t rows = 0;
-        while (MYSQL_ROW row = mysql_fetch_row(res)) {
-            const unsigned long* len = mysql_fetch_lengths(res);
-            for (unsigned f = 0; f < fields; ++f)
-                if (row[f] && len[f] == 0xFFFFFFFF) std::abort();
-            ++rows;
-        }
-        mysql_free_result(res);
-        return rows;
-    });
-}
+size_t rawSelect(const QByteArray& sql) { return g_raw->select(sql).rows; }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
-    QDir::setCurrent(bench::scratchDir());
-    db::Server::start();
-    db::Connection& conn = db::Connection::main();
-    conn.openEmbedded("bench_grid", true);
-    schema::ensureSchema(conn);
+    db::Connection& conn = bench::openDatabase(QStringLiteral("bench_grid"));
     // 96 issue heads on each working day of four years: about 100,000.
     fixtures::KitchenSize size;
     size.workNumbers = 288;
     size.recipes = 0;
     size.years = 4;
     const fixtures::KitchenCounts counts = fixtures::generateKitchen(conn, size, 13);
-    db::DbThread::instance().call([&] {
-        g_raw = mysql_init(nullptr);
-        mysql_options(g_raw, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
-        if (!mysql_real_connect(g_raw, nullptr, nullptr, nullptr, "bench_grid", 0, nullptr, 0)) std::abort();
-        mysql_set_character_set(g_raw, "utf8mb4");
-    });
+    g_raw.emplace("bench_grid");
 
     db::Table heads("mszkifej");
     heads.open();
@@ -234,7 +206,7 @@ int main(int argc, char** argv) {
                    QStringLiteral("form_s=%1").arg(formLoad, 0, 'f', 6)});
     talalat.close();
 
-    db::DbThread::instance().call([] { mysql_close(g_raw); });
+    g_raw.reset();
     conn.close();
     db::Server::stop();
     return 0;

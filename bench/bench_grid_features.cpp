@@ -6,74 +6,21 @@
 // average), against the same grid without conditions.
 #include "components/grid/rdbgrid.h"
 #include "components/grid/rdbgridsort.h"
-#include "platform/db/dbthread.h"
-#include "platform/db/server.h"
 #include "platform/db/table.h"
 #include "support/harness.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 
-#include <mysql.h>
-
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-MYSQL* g_raw = nullptr;
-
-void rawExec(const QByteArray& sql) {
-    db::DbThread::instance().call([&] {
-        if (mysql_real_query(g_raw, sql.constData(), sql.size())) std::abort();
-        return 0;
-    });
-}
-
-// Runs the statement and reads every field of every row.
-size_t rawSelect(const QByteArray& sql) {
-    return db::DbThread::instance().call([&] {
-        if (mysql_real_query(g_raw, sql.constData(), sql.size())) std::abort();
-        MYSQL_RES* res = mysql_store_result(g_raw);
-        if (!res) std::abort();
-        const unsigned fields = mysql_num_fields(res);
-        size_t rows = 0;
-        while (MYSQL_ROW row = mysql_fetch_row(res)) {
-            const unsigned long* len = mysql_fetch_lengths(res);
-            for (unsigned f = 0; f < fields; ++f)
-                if (row[f] && len[f] == 0xFFFFFFFF) std::abort();
-            ++rows;
-        }
-        mysql_free_result(res);
-        return rows;
-    });
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
-    QDir::setCurrent(bench::scratchDir());
-    db::Server::start();
-    db::Connection& conn = db::Connection::main();
-    conn.openEmbedded("bench_grid_features", true);
-    db::DbThread::instance().call([&] {
-        g_raw = mysql_init(nullptr);
-        mysql_options(g_raw, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
-        if (!mysql_real_connect(g_raw, nullptr, nullptr, nullptr, "bench_grid_features", 0, nullptr, 0))
-            std::abort();
-        mysql_set_character_set(g_raw, "utf8mb4");
-        return 0;
-    });
+    bench::openBareDatabase(QStringLiteral("bench_grid_features"));
+    bench::RawClient raw("bench_grid_features");
 
     // 100,000 rows: 20 columns of codes, names, numbers and dates.
     constexpr int kRows = 100000, kCols = 20;
@@ -82,7 +29,7 @@ int main(int argc, char** argv) {
     for (int c = 3; c < kCols; ++c)
         create += ", N" + QByteArray::number(c) + " DOUBLE";
     create += ") ENGINE=MyISAM";
-    rawExec(create);
+    raw.exec(create);
     const char* const words[] = {"alma", "Barack", "citrom", "Dió", "eper", "Füge", "gesztenye", "Hagyma",
                                  "körte", "Lencse", "málna", "Narancs", "őszibarack", "Paprika", "retek"};
     unsigned seed = 7;
@@ -104,7 +51,7 @@ int main(int argc, char** argv) {
                 sql += "," + QByteArray::number(double(rnd() % 100000) / 100.0, 'f', 2);
             sql += ")";
         }
-        rawExec(sql);
+        raw.exec(sql);
     }
 
     db::Table items("cikkek");
@@ -131,10 +78,10 @@ int main(int argc, char** argv) {
         if (!grid.ChangeSortEx("NEV,N3", "A,D")) std::abort();
         if (run > 0) sortTimes.push_back(t.nsecsElapsed() / 1e9);
     }
-    const double sortLayer = median(sortTimes);
+    const double sortLayer = bench::median(sortTimes);
     const QByteArray orderSql = "SELECT SQL_NO_CACHE * FROM cikkek ORDER BY NEV, N3 DESC";
-    if (rawSelect(orderSql) != size_t(kRows)) std::abort();
-    const double sortRaw = bench::medianSeconds([&] { rawSelect(orderSql); }, 5);
+    if (raw.select(orderSql).rows != size_t(kRows)) std::abort();
+    const double sortRaw = bench::medianSeconds([&] { raw.select(orderSql); }, 5);
     bench::report("grid_sort", sortLayer, sortRaw, 2,
                   {QStringLiteral("rows=%1").arg(kRows), QStringLiteral("order=NEV,N3_DESC")});
 

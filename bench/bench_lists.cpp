@@ -9,7 +9,6 @@
 // The two sides of a figure are measured in turns; the report's own
 // preparation is given beside the figure.
 #include "app/settings.h"
-#include "data/schema.h"
 #include "fixtures/gen_stock.h"
 #include "fixtures/generator.h"
 #include "lists/napikiadaslistaelokalk_ciksz.h"
@@ -19,34 +18,20 @@
 #include "support/harness.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdlib>
-#include <functional>
 
 namespace {
 
 const int kSamples = 15;
 
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
-    QDir::setCurrent(bench::scratchDir());
-    db::Server::start();
-    db::Connection& conn = db::Connection::main();
-    conn.openEmbedded("bench_lists", true);
-    schema::ensureSchema(conn);
-    schema::insertDefaultRows(conn, QDate(2019, 6, 28));
-    fixtures::KitchenSize size = fixtures::fiveYearKitchen();
-    // The issue and receipt documents do not take part here: a few a day.
-    size.issueLinesPerDay = 20;
-    size.receiptLinesPerDay = 5;
-    size.menus = true;
+    db::Connection& conn = bench::openDatabase(QStringLiteral("bench_lists"), QDate(2019, 6, 28));
+    const fixtures::KitchenSize size = bench::menuKitchen();
     const fixtures::KitchenCounts counts = fixtures::generateKitchen(conn, size, 23);
 
     // ---- need by day and article, a month

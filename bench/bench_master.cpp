@@ -3,7 +3,6 @@
 // opening the partner form over 2,000 partners, each against a raw SELECT of
 // the same rows through the C API in the same run. The windows are built
 // beforehand, as the program builds them at start.
-#include "data/schema.h"
 #include "fixtures/generator.h"
 #include "master/fforaktar.h"
 #include "master/fugyfelek.h"
@@ -12,13 +11,13 @@
 #include "support/harness.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <mysql.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -29,32 +28,18 @@ const int kPartners = 2000;
 const int kSearches = 100;
 const int kTyped = 4; // characters typed per search
 
-MYSQL* g_raw = nullptr;
+// The plain client of the baselines.
+std::optional<bench::RawClient> g_raw;
 
 // Runs the statement and reads every field of every row, as a cursor's open
 // would. The query cache is bypassed: the figure is the cost of reading.
-size_t rawSelect(const QByteArray& sql) {
-    return db::DbThread::instance().call([&] {
-        if (mysql_real_query(g_raw, sql.constData(), sql.size())) std::abort();
-        MYSQL_RES* res = mysql_store_result(g_raw);
-        if (!res) std::abort();
-        const unsigned fields = mysql_num_fields(res);
-        size_t bytes = 0;
-        while (MYSQL_ROW row = mysql_fetch_row(res)) {
-            const unsigned long* len = mysql_fetch_lengths(res);
-            for (unsigned f = 0; f < fields; ++f)
-                if (row[f]) bytes += len[f];
-        }
-        mysql_free_result(res);
-        return bytes;
-    });
-}
+size_t rawSelect(const QByteArray& sql) { return g_raw->select(sql).bytes; }
 
 QByteArray escaped(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     QByteArray out(utf8.size() * 2 + 1, '\0');
     const unsigned long n = db::DbThread::instance().call(
-        [&] { return mysql_real_escape_string(g_raw, out.data(), utf8.constData(), utf8.size()); });
+        [&] { return mysql_real_escape_string(g_raw->handle(), out.data(), utf8.constData(), utf8.size()); });
     out.truncate(int(n));
     // A typed text is a prefix: its own LIKE wildcards are literal.
     out.replace("%", "\\%").replace("_", "\\_");
@@ -80,25 +65,15 @@ template <class Form> double openForms(int rows) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
-    QDir::setCurrent(bench::scratchDir());
-    db::Server::start();
-    db::Connection& conn = db::Connection::main();
-    conn.openEmbedded("bench_master", true);
-    schema::ensureSchema(conn);
+    db::Connection& conn = bench::openDatabase(QStringLiteral("bench_master"));
     fixtures::KitchenSize size;
     size.articles = kArticles;
     size.partners = kPartners;
     size.recipes = 0;
     fixtures::generateKitchen(conn, size, 7);
-    db::DbThread::instance().call([&] {
-        g_raw = mysql_init(nullptr);
-        mysql_options(g_raw, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
-        if (!mysql_real_connect(g_raw, nullptr, nullptr, nullptr, "bench_master", 0, nullptr, 0))
-            std::abort();
-        mysql_set_character_set(g_raw, "utf8mb4");
-    });
+    g_raw.emplace("bench_master");
 
     // Opening the article browser: its table read and seven grids bound. The
     // window itself is built once at program start, so it is built beforehand.
@@ -155,7 +130,7 @@ int main(int argc, char** argv) {
     bench::report("master_partner_open", partnerLayer, partnerRaw, 2,
                   {QStringLiteral("partners=%1").arg(kPartners)});
 
-    db::DbThread::instance().call([] { mysql_close(g_raw); });
+    g_raw.reset();
     conn.close();
     db::Server::stop();
     return 0;

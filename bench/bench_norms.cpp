@@ -9,7 +9,6 @@
 //   SQL query of the largest portions per work number, day and meal, summed.
 // The two sides of a figure are measured in turns.
 #include "app/settings.h"
-#include "data/schema.h"
 #include "fixtures/gen_norms.h"
 #include "fixtures/gen_stock.h"
 #include "fixtures/generator.h"
@@ -19,34 +18,22 @@
 #include "support/harness.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 
 namespace {
 
 const int kSamples = 11;
 
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
-    QDir::setCurrent(bench::scratchDir());
-    db::Server::start();
-    db::Connection& conn = db::Connection::main();
-    conn.openEmbedded("bench_norms", true);
-    schema::ensureSchema(conn);
-    schema::insertDefaultRows(conn, QDate(2019, 6, 28));
-    fixtures::KitchenSize size = fixtures::fiveYearKitchen();
-    size.issueLinesPerDay = 20;
-    size.receiptLinesPerDay = 5;
-    size.menus = true;
+    db::Connection& conn = bench::openDatabase(QStringLiteral("bench_norms"), QDate(2019, 6, 28));
+    const fixtures::KitchenSize size = bench::menuKitchen();
     const fixtures::KitchenCounts counts = fixtures::generateKitchen(conn, size, 23);
     fixtures::generateNormData(conn, size.lastDay, 30, 23);
 

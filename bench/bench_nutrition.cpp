@@ -9,42 +9,28 @@
 // The two sides of a figure are measured in turns; the report's own
 // preparation is given beside the first figure.
 #include "app/settings.h"
-#include "data/schema.h"
 #include "fixtures/gen_stock.h"
 #include "fixtures/generator.h"
 #include "lists/nutrition/intake_chart.h"
 #include "lists/nutrition/menu_intake.h"
-#include "platform/db/server.h"
 #include "support/harness.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 
 namespace {
 
 const int kSamples = 15;
 
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
-    QDir::setCurrent(bench::scratchDir());
-    db::Server::start();
-    db::Connection& conn = db::Connection::main();
-    conn.openEmbedded("bench_nutrition", true);
-    schema::ensureSchema(conn);
-    schema::insertDefaultRows(conn, QDate(2019, 6, 28));
-    fixtures::KitchenSize size = fixtures::fiveYearKitchen();
-    size.issueLinesPerDay = 20;
-    size.receiptLinesPerDay = 5;
-    size.menus = true;
+    db::Connection& conn = bench::openDatabase(QStringLiteral("bench_nutrition"), QDate(2019, 6, 28));
+    const fixtures::KitchenSize size = bench::menuKitchen();
     const fixtures::KitchenCounts counts = fixtures::generateKitchen(conn, size, 29);
 
     // ---- the month's intake list, every work number

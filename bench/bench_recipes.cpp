@@ -5,7 +5,6 @@
 // data module's one-recipe routine, which the lists call per printed recipe,
 // is timed beside them and gives the same prices.
 #include "data/adat.h"
-#include "data/schema.h"
 #include "fixtures/gen_recipes.h"
 #include "fixtures/generator.h"
 #include "master/recipe_tools.h"
@@ -13,7 +12,6 @@
 #include "support/harness.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <cmath>
 #include <cstdlib>
@@ -42,11 +40,7 @@ std::vector<double> headPrices(db::Connection& c) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QDir::setCurrent(bench::scratchDir());
-    db::Server::start();
-    db::Connection& conn = db::Connection::main();
-    conn.openEmbedded("bench_recipes", true);
-    schema::ensureSchema(conn);
+    db::Connection& conn = bench::openDatabase(QStringLiteral("bench_recipes"));
     fixtures::KitchenSize size;
     size.articles = kArticles;
     size.recipes = 0;

@@ -16,7 +16,6 @@
 #include "support/harness.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -169,11 +168,7 @@ void benchIssue(db::Connection& conn, const QDate& lastDay) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QDir::setCurrent(bench::scratchDir());
-    db::Server::start();
-    db::Connection& conn = db::Connection::main();
-    conn.openEmbedded(QStringLiteral("bench_register"), true);
-    schema::ensureSchema(conn);
+    db::Connection& conn = bench::openDatabase(QStringLiteral("bench_register"));
     fixtures::KitchenSize size;
     size.articles = 800;
     size.recipes = 400;

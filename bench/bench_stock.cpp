@@ -6,7 +6,6 @@
 // and lines plus set-based updates of the articles and the daily summary;
 // and the recollection of a day's summary against one SELECT ... GROUP BY
 // of that day, in the same run.
-#include "data/schema.h"
 #include "fixtures/gen_stock.h"
 #include "fixtures/generator.h"
 #include "platform/base/huformat.h"
@@ -19,7 +18,6 @@
 #include "support/harness.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
 
@@ -214,14 +212,9 @@ void rawIssueDay(db::Connection& conn, const std::vector<IssueDoc>& day, const Q
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
-    QDir::setCurrent(bench::scratchDir());
-    db::Server::start();
-    db::Connection& conn = db::Connection::main();
-    conn.openEmbedded("bench_stock", true);
-    schema::ensureSchema(conn);
-    schema::insertDefaultRows(conn, QDate(2019, 6, 28));
+    db::Connection& conn = bench::openDatabase(QStringLiteral("bench_stock"), QDate(2019, 6, 28));
 
     QElapsedTimer made;
     made.start();

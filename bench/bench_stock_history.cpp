@@ -3,7 +3,6 @@
 // SELECT of the same lines plus one UPDATE … JOIN writing the issue prices
 // from a temporary table, and the stock card of the busiest article
 // against an indexed SELECT of its lines, in the same run.
-#include "data/schema.h"
 #include "fixtures/gen_stock.h"
 #include "fixtures/generator.h"
 #include "platform/db/server.h"
@@ -14,25 +13,15 @@
 #include "support/harness.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdlib>
-#include <functional>
-#include <utility>
-#include <vector>
 
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
-    QDir::setCurrent(bench::scratchDir());
-    db::Server::start();
-    db::Connection& conn = db::Connection::main();
-    conn.openEmbedded("bench_stock_history", true);
-    schema::ensureSchema(conn);
-    schema::insertDefaultRows(conn, QDate(2019, 6, 28));
+    db::Connection& conn = bench::openDatabase(QStringLiteral("bench_stock_history"), QDate(2019, 6, 28));
 
     QElapsedTimer made;
     made.start();

@@ -3,34 +3,22 @@
 // SELECT … GROUP BY of the same lines, and the busiest month's usage list by
 // ledger account (gathered into its work table, then into the page model)
 // against the same report made from one SQL join of the same rows.
-#include "data/schema.h"
 #include "fixtures/gen_stock.h"
 #include "fixtures/generator.h"
 #include "lists/stock/closing_lists.h"
 #include "lists/stock/collections.h"
-#include "platform/db/server.h"
 #include "support/harness.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdlib>
-#include <functional>
-#include <utility>
-#include <vector>
 
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
-    QDir::setCurrent(bench::scratchDir());
-    db::Server::start();
-    db::Connection& conn = db::Connection::main();
-    conn.openEmbedded("bench_stock_lists", true);
-    schema::ensureSchema(conn);
-    schema::insertDefaultRows(conn, QDate(2019, 6, 28));
+    db::Connection& conn = bench::openDatabase(QStringLiteral("bench_stock_lists"), QDate(2019, 6, 28));
 
     QElapsedTimer made;
     made.start();

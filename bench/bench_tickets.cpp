@@ -3,8 +3,6 @@
 // multi-row INSERT of the same heads and lines; and the period summary by
 // eater over a year of stored tickets against one SQL GROUP BY of the same
 // heads. The two sides of each figure are measured in turns.
-#include "data/schema.h"
-#include "fixtures/batch_insert.h"
 #include "fixtures/gen_tickets.h"
 #include "fixtures/generator.h"
 #include "lists/deliveries/ticket_prints.h"
@@ -14,32 +12,18 @@
 #include "support/harness.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
 const int kSamples = 7;
 
-double seconds(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e9;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QDir::setCurrent(bench::scratchDir());
-    db::Server::start();
-    db::Connection& conn = db::Connection::main();
-    conn.openEmbedded("bench_tickets", true);
-    schema::ensureSchema(conn);
+    db::Connection& conn = bench::openDatabase(QStringLiteral("bench_tickets"));
     fixtures::KitchenSize size;
     size.articles = 300;
     size.recipes = 300;
@@ -58,39 +42,20 @@ int main(int argc, char** argv) {
         }
     };
     generate();
-    const bench::TableRows heads = bench::tableRows(conn, QStringLiteral("mszkifej_kiszal3"));
-    const bench::TableRows lines = bench::tableRows(conn, QStringLiteral("mktet_kiszal3"));
-    for (const char* t : {"mszkifej_kiszal3", "mktet_kiszal3"})
-        conn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS base_%1 LIKE %1").arg(QLatin1String(t)));
-    auto insert = [&] {
-        db::DbThread::instance().call([&] {
-            fixtures::BatchInsert h(conn, QStringLiteral("base_mszkifej_kiszal3"), heads.columns);
-            for (const QVariantList& r : heads.rows)
-                h.add(r);
-            h.flush();
-            fixtures::BatchInsert l(conn, QStringLiteral("base_mktet_kiszal3"), lines.columns);
-            for (const QVariantList& r : lines.rows)
-                l.add(r);
-        });
-    };
-    auto empty = [&] {
-        conn.exec(QStringLiteral("DELETE FROM base_mszkifej_kiszal3"));
-        conn.exec(QStringLiteral("DELETE FROM base_mktet_kiszal3"));
-    };
-    insert();
-    empty();
-    std::vector<double> a, b;
-    for (int i = 0; i < kSamples; ++i) {
-        a.push_back(seconds(generate));
-        b.push_back(seconds(insert));
-        empty();
-    }
+    // The baseline writes copies of the same rows into tables of the same shape.
+    bench::RowCopies copies(conn, {QStringLiteral("mszkifej_kiszal3"), QStringLiteral("mktet_kiszal3")});
+    const bench::TableRows& heads = copies.rows(0);
+    const bench::TableRows& lines = copies.rows(1);
+    copies.insert();
+    copies.empty();
+    const auto [generated, inserted] = bench::interleavedMedians(
+        generate, [&] { copies.insert(); }, kSamples, [&] { copies.empty(); });
     // Each run replaced the previous one's tickets.
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mszkifej_kiszal3")).toInt() !=
             int(heads.rows.size()) ||
         conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mktet_kiszal3")).toInt() != int(lines.rows.size()))
         std::abort();
-    bench::report("tickets_generate", bench::median(a), bench::median(b), 3,
+    bench::report("tickets_generate", generated, inserted, 3,
                   {QStringLiteral("recipients=%1").arg(counts.recipients),
                    QStringLiteral("heads=%1").arg(heads.rows.size()),
                    QStringLiteral("lines=%1").arg(lines.rows.size())});
@@ -119,17 +84,12 @@ int main(int argc, char** argv) {
     };
     summary();
     groupBy();
-    a.clear();
-    b.clear();
-    for (int i = 0; i < kSamples; ++i) {
-        a.push_back(seconds(summary));
-        b.push_back(seconds(groupBy));
-    }
+    const auto [summed, grouped] = bench::interleavedMedians(summary, groupBy, kSamples);
     if (summaryRows != 100 || groups != 500) {
         qWarning("period rows %d, groups %d", int(summaryRows), int(groups));
         std::abort();
     }
-    bench::report("tickets_period", bench::median(a), bench::median(b), 2,
+    bench::report("tickets_period", summed, grouped, 2,
                   {QStringLiteral("heads=%1").arg(yearHeads), QStringLiteral("eaters=%1").arg(summaryRows)});
     conn.close();
     db::Server::stop();

@@ -1,14 +1,23 @@
 #include "support/harness.h"
 
+#include "data/schema.h"
+#include "fixtures/batch_insert.h"
+#include "fixtures/gen_stock.h"
+#include "fixtures/generator.h"
 #include "platform/db/connection.h"
+#include "platform/db/dbthread.h"
+#include "platform/db/server.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <mysql.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace bench {
@@ -26,30 +35,45 @@ double medianSeconds(const std::function<void()>& f, int runs, bool warmUp) {
     return t[t.size() / 2];
 }
 
+namespace {
+
+// The medians of the two sides taking turns; before runs untimed ahead of
+// every timed run, after once the baseline's run is timed.
+std::pair<double, double> takeTurns(const std::function<void()>& measured, const std::function<void()>& baseline,
+                                    int samples, const std::function<void()>& before,
+                                    const std::function<void()>& after) {
+    std::vector<double> a, b;
+    auto timed = [&](std::vector<double>& into, const std::function<void()>& f) {
+        if (before) before();
+        QElapsedTimer t;
+        t.start();
+        f();
+        into.push_back(t.nsecsElapsed() / 1e9);
+    };
+    for (int i = 0; i < samples; ++i) {
+        timed(a, measured);
+        timed(b, baseline);
+        if (after) after();
+    }
+    return {median(a), median(b)};
+}
+
+} // namespace
+
 std::pair<double, double> interleavedMedians(const std::function<void()>& measured,
                                              const std::function<void()>& baseline, int samples,
                                              const std::function<void()>& after) {
-    std::vector<double> a, b;
-    for (int i = 0; i < samples; ++i) {
-        QElapsedTimer t;
-        t.start();
-        measured();
-        a.push_back(t.nsecsElapsed() / 1e9);
-        t.restart();
-        baseline();
-        b.push_back(t.nsecsElapsed() / 1e9);
-        if (after) after();
-    }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[a.size() / 2], b[b.size() / 2]};
+    return takeTurns(measured, baseline, samples, {}, after);
 }
 
 std::pair<double, double> inTurns(const std::function<void()>& measured, const std::function<void()>& baseline,
-                                  int samples) {
-    measured();
-    baseline();
-    return interleavedMedians(measured, baseline, samples);
+                                  int samples, const std::function<void()>& before, bool warmUp) {
+    if (warmUp)
+        for (const auto* f : {&measured, &baseline}) {
+            if (before) before();
+            (*f)();
+        }
+    return takeTurns(measured, baseline, samples, before, {});
 }
 
 double median(std::vector<double> v) {
@@ -76,6 +100,28 @@ TableRows tableRows(db::Connection& conn, const QString& table) {
     return out;
 }
 
+RowCopies::RowCopies(db::Connection& conn, const QStringList& tables) : m_conn(conn), m_tables(tables) {
+    for (const QString& t : tables) {
+        m_rows.push_back(tableRows(conn, t));
+        conn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS base_%1 LIKE %1").arg(t));
+    }
+}
+
+void RowCopies::insert() {
+    db::DbThread::instance().call([&] {
+        for (int i = 0; i < m_tables.size(); ++i) {
+            fixtures::BatchInsert b(m_conn, QStringLiteral("base_") + m_tables[i], rows(i).columns);
+            for (const QVariantList& r : rows(i).rows)
+                b.add(r);
+        }
+    });
+}
+
+void RowCopies::empty() {
+    for (const QString& t : m_tables)
+        m_conn.exec(QStringLiteral("DELETE FROM base_%1").arg(t));
+}
+
 void report(const QString& name, double measured, double baseline, double goal, const QStringList& values) {
     const double ratio = baseline > 0 ? measured / baseline : 0;
     QStringList items = values;
@@ -83,6 +129,76 @@ void report(const QString& name, double measured, double baseline, double goal, 
     items.prepend(QStringLiteral("measured_s=%1").arg(measured, 0, 'f', 6));
     std::printf("BENCH %s ratio=%.2f goal=%g %s\n", qPrintable(name), ratio, goal, qPrintable(items.join(' ')));
     std::fflush(stdout);
+}
+
+void offscreenUnlessSet() {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+db::Connection& openBareDatabase(const QString& name) {
+    QDir::setCurrent(scratchDir());
+    db::Server::start();
+    db::Connection& conn = db::Connection::main();
+    conn.openEmbedded(name, true);
+    return conn;
+}
+
+db::Connection& openDatabase(const QString& name, const QDate& defaultsDay) {
+    db::Connection& conn = openBareDatabase(name);
+    schema::ensureSchema(conn);
+    if (defaultsDay.isValid()) schema::insertDefaultRows(conn, defaultsDay);
+    return conn;
+}
+
+fixtures::KitchenSize menuKitchen() {
+    fixtures::KitchenSize size = fixtures::fiveYearKitchen();
+    size.issueLinesPerDay = 20;
+    size.receiptLinesPerDay = 5;
+    size.menus = true;
+    return size;
+}
+
+RawClient::RawClient(const QByteArray& database) {
+    db::DbThread::instance().call([&] {
+        m_mysql = mysql_init(nullptr);
+        mysql_options(m_mysql, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
+        if (!mysql_real_connect(m_mysql, nullptr, nullptr, nullptr, database.constData(), 0, nullptr, 0))
+            std::abort();
+        mysql_set_character_set(m_mysql, "utf8mb4");
+        return 0;
+    });
+}
+
+RawClient::~RawClient() {
+    db::DbThread::instance().call([&] {
+        mysql_close(m_mysql);
+        return 0;
+    });
+}
+
+void RawClient::exec(const QByteArray& sql) {
+    db::DbThread::instance().call([&] {
+        if (mysql_real_query(m_mysql, sql.constData(), sql.size())) std::abort();
+        return 0;
+    });
+}
+
+RawClient::Read RawClient::select(const QByteArray& sql) {
+    return db::DbThread::instance().call([&] {
+        if (mysql_real_query(m_mysql, sql.constData(), sql.size())) std::abort();
+        MYSQL_RES* res = mysql_store_result(m_mysql);
+        if (!res) std::abort();
+        const unsigned fields = mysql_num_fields(res);
+        Read read;
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            const unsigned long* len = mysql_fetch_lengths(res);
+            for (unsigned f = 0; f < fields; ++f)
+                if (row[f]) read.bytes += len[f];
+            ++read.rows;
+        }
+        mysql_free_result(res);
+        return read;
+    });
 }
 
 QString scratchDir() {

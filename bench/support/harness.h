@@ -2,6 +2,8 @@
 // Measurement helpers of the benchmarks. Each figure is printed as one line
 // "BENCH <name> ratio=<r> goal=<g>" followed by its measured values; the
 // ratio is taken against a baseline measured in the same run.
+#include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -13,6 +15,10 @@
 namespace db {
 class Connection;
 }
+namespace fixtures {
+struct KitchenSize;
+}
+typedef struct st_mysql MYSQL;
 
 namespace bench {
 
@@ -26,9 +32,10 @@ std::pair<double, double> interleavedMedians(const std::function<void()>& measur
                                              const std::function<void()>& baseline, int samples,
                                              const std::function<void()>& after = {});
 
-// The same after one untimed run of each side.
+// The same after one untimed run of each side unless told; before (when
+// given) runs untimed ahead of every run of either side, the warm-up's too.
 std::pair<double, double> inTurns(const std::function<void()>& measured, const std::function<void()>& baseline,
-                                  int samples);
+                                  int samples, const std::function<void()>& before = {}, bool warmUp = true);
 
 // The middle value of v (the upper one of an even count).
 double median(std::vector<double> v);
@@ -40,8 +47,63 @@ struct TableRows {
 };
 TableRows tableRows(db::Connection& conn, const QString& table);
 
+// The baseline of a write: the rows the measured side wrote into `tables`
+// (read when made), written again by batch inserts into empty copies of
+// those tables ("base_<table>").
+class RowCopies {
+public:
+    RowCopies(db::Connection& conn, const QStringList& tables);
+    const TableRows& rows(int table) const { return m_rows[size_t(table)]; }
+    // Writes the rows into the copies, table by table, on the database thread.
+    void insert();
+    // Empties the copies.
+    void empty();
+
+private:
+    db::Connection& m_conn;
+    QStringList m_tables;
+    std::vector<TableRows> m_rows;
+};
+
 // Prints the figure's line; values are "key=value" items.
 void report(const QString& name, double measured, double baseline, double goal, const QStringList& values = {});
+
+// Widget benchmarks run without a display unless one is asked for; call
+// before the application object is made.
+void offscreenUnlessSet();
+
+// Starts the embedded server in the scratch directory and opens the new
+// database `name` on the main connection, without tables.
+db::Connection& openBareDatabase(const QString& name);
+// The same with the program's tables, and their default rows for
+// defaultsDay when it is valid.
+db::Connection& openDatabase(const QString& name, const QDate& defaultsDay = {});
+
+// The five-year kitchen with its planned menus and only a few issue and
+// receipt lines a day: the kitchen of the menu-based lists.
+fixtures::KitchenSize menuKitchen();
+
+// A plain client connection of the embedded server, the baseline of the
+// cursor layer's reads; its statements run on the database thread.
+class RawClient {
+public:
+    explicit RawClient(const QByteArray& database);
+    ~RawClient();
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+    MYSQL* handle() const { return m_mysql; }
+    void exec(const QByteArray& sql);
+    // Runs the statement and reads every field of every row: the rows and
+    // the bytes read.
+    struct Read {
+        size_t rows = 0;
+        size_t bytes = 0;
+    };
+    Read select(const QByteArray& sql);
+
+private:
+    MYSQL* m_mysql = nullptr;
+};
 
 // A scratch working directory for the benchmark's embedded server (removed at exit).
 QString scratchDir();
