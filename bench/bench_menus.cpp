@@ -32,6 +32,8 @@
 #include <functional>
 #include <random>
 
+#include <unistd.h>
+
 namespace {
 
 const int kDaysPerSample = 20;
@@ -401,6 +403,10 @@ struct IssueTimes {
 };
 
 IssueTimes measureDayIssue(db::Connection& conn, const QDate& lastDay) {
+    // What the kitchen's generation left unwritten reaches the disk first:
+    // its write-back would otherwise fall into one side's timing.
+    conn.exec(QStringLiteral("FLUSH TABLES"));
+    ::sync();
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM `system`")).toInt() == 0)
         schema::insertDefaultRows(conn, lastDay);
     conn.exec(QStringLiteral("UPDATE `system` SET BIZELOSZAM = '19', LEZARTHO = ?"),
