@@ -69,3 +69,5 @@ void Tdatumtolig::BitBtn3Click() {
     setRange(r.from, r.to);
     done(Rejected);
 }
+
+#include "moc_datumtolig.cpp"

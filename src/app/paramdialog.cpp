@@ -305,3 +305,5 @@ bool RangeDialog::formKeyDown(QKeyEvent& event) {
     }
     return false;
 }
+
+#include "moc_paramdialog.cpp"

@@ -348,3 +348,5 @@ void TrDBGridFilterForm::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
     }
 }
+
+#include "moc_rdbgridfilterform.cpp"
