@@ -16,6 +16,9 @@
 #include <QSlider>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,7 +64,61 @@ QImage painted(TrImageZoom& view) {
     return out;
 }
 
+// Converters that misbehave in the child process.
+int writesAnSvg(char*, size_t, char** svg, size_t* size) {
+    static const char text[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2\" height=\"2\"/>";
+    *svg = strdup(text);
+    *size = sizeof text - 1;
+    return 1;
+}
+int fails(char*, size_t, char**, size_t*) {
+    return 0;
+}
+int crashes(char*, size_t, char**, size_t*) {
+    volatile int* nowhere = nullptr;
+    return *nowhere;
+}
+int runsForever(char*, size_t, char**, size_t*) {
+    for (volatile bool on = true; on;) {
+    }
+    return 1;
+}
+int wantsThreeGigabytes(char* bytes, size_t size, char** svg, size_t* svgSize) {
+    void* memory = std::malloc(size_t(3) << 30);
+    if (!memory) return 0;
+    return writesAnSvg(bytes, size, svg, svgSize);
+}
+int writesTooMuch(char*, size_t, char** svg, size_t* size) {
+    *size = size_t(rlib::kMaxMetafileSvgBytes) + 1;
+    *svg = static_cast<char*>(std::malloc(*size));
+    std::memset(*svg, ' ', *size);
+    return 1;
+}
+
 } // namespace
+
+TEST(Metafile, TheConverterRunsBoundedInItsOwnProcess) {
+    rlib::MetafileLayout layout;
+    ASSERT_TRUE(rlib::CheckMetafile(sign(), layout));
+    struct Case {
+        const char* name;
+        rlib::MetafileConverter converter;
+        bool converts;
+    };
+    const Case cases[] = {
+        {"emf2svg", nullptr, true},
+        {"another converter's SVG", writesAnSvg, true},
+        {"a failure", fails, false},
+        {"a crash", crashes, false},
+        {"an endless loop", runsForever, false},
+        {"more memory than the bound", wantsThreeGigabytes, false},
+        {"more SVG than the bound", writesTooMuch, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(!rlib::ConvertMetafileToSvg(sign(), layout, c.converter, 1).isEmpty(), c.converts);
+    }
+}
 
 TEST(Metafile, DrawsItsRecordsAtItsOwnSize) {
     TPicture pic;

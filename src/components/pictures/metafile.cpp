@@ -39,8 +39,6 @@ constexpr quint32 kEofRecord = 14;
 constexpr quint32 kLastRecordType = 122; // EMR_COLORMATCHTOTARGETW
 constexpr qsizetype kHeaderSize = 88;
 constexpr quint32 kMaxRecords = 4 * 1024 * 1024;
-// What the converter may allocate above what the child inherits.
-constexpr qint64 kChildMemory = 1024LL * 1024 * 1024;
 // Metafiles kept converted, and the most bytes they may hold together.
 constexpr int kCacheEntries = 16;
 constexpr qsizetype kCacheBytes = 64 * 1024 * 1024;
@@ -53,6 +51,10 @@ qint64 i32(const QByteArray& b, qsizetype offset) {
     return qFromLittleEndian<qint32>(b.constData() + offset);
 }
 
+#ifndef PELVAR_SANITIZED
+// What the converter may allocate above what the child inherits.
+constexpr qint64 kChildMemory = 1024LL * 1024 * 1024;
+
 // The size of the program's address space, from which the child's limit is set.
 qint64 addressSpace() {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -61,6 +63,7 @@ qint64 addressSpace() {
     const qint64 pages = statm.readLine().split(' ').value(0).toLongLong(&ok);
     return ok ? pages * sysconf(_SC_PAGESIZE) : -1;
 }
+#endif
 
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -73,8 +76,17 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+int convertWithEmf2svg(char* bytes, size_t size, char** svg, size_t* svgSize) {
+    generatorOptions options{};
+    char noPrefix[] = "";
+    options.nameSpace = noPrefix;
+    options.svgDelimiter = true;
+    return emf2svg(bytes, size, svg, svgSize, &options);
+}
+
 // The child: no Qt and no locks of the parent's threads, only the converter.
-[[noreturn]] void convertInChild(int out, char* data, size_t size, qint64 memoryLimit) {
+[[noreturn]] void convertInChild(int out, char* data, size_t size, MetafileConverter converter, int seconds,
+                                 qint64 memoryLimit) {
     // A crash ends the child quietly (the parent's handlers would report it as its own).
     for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS, SIGPIPE})
         std::signal(sig, SIG_DFL);
@@ -86,19 +98,15 @@ bool writeAll(int fd, const char* data, size_t size) {
     }
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
-    const rlimit cpu{rlim_t(kMetafileSeconds), rlim_t(kMetafileSeconds + 1)};
+    const rlimit cpu{rlim_t(seconds), rlim_t(seconds + 1)};
     ::setrlimit(RLIMIT_CPU, &cpu);
     if (memoryLimit > 0) {
         const rlimit memory{rlim_t(memoryLimit), rlim_t(memoryLimit)};
         ::setrlimit(RLIMIT_AS, &memory);
     }
-    generatorOptions options{};
-    char noPrefix[] = "";
-    options.nameSpace = noPrefix;
-    options.svgDelimiter = true;
     char* svg = nullptr;
     size_t svgSize = 0;
-    const int ok = emf2svg(data, size, &svg, &svgSize, &options);
+    const int ok = converter(data, size, &svg, &svgSize);
     const bool written = ok > 0 && svg && svgSize > 0 && writeAll(out, svg, svgSize);
     ::_exit(written ? 0 : 1);
 }
@@ -200,7 +208,8 @@ bool CheckMetafile(const QByteArray& bytes, MetafileLayout& layout) {
     return true;
 }
 
-QByteArray ConvertMetafileToSvg(const QByteArray& bytes, const MetafileLayout& layout) {
+QByteArray ConvertMetafileToSvg(const QByteArray& bytes, const MetafileLayout& layout,
+                                MetafileConverter converter, int seconds) {
     if (layout.length < kHeaderSize || layout.length > bytes.size()) return QByteArray();
     // The converter sees the checked records only, with a header that says so.
     QByteArray input = bytes.left(layout.length);
@@ -222,11 +231,12 @@ QByteArray ConvertMetafileToSvg(const QByteArray& bytes, const MetafileLayout& l
     }
     if (pid == 0) {
         ::close(fds[0]);
-        convertInChild(fds[1], input.data(), size_t(input.size()), memoryLimit);
+        convertInChild(fds[1], input.data(), size_t(input.size()), converter ? converter : convertWithEmf2svg,
+                       seconds, memoryLimit);
     }
     ::close(fds[1]);
 
-    const QDeadlineTimer deadline(kMetafileSeconds * 1000);
+    const QDeadlineTimer deadline(seconds * 1000);
     QByteArray svg;
     bool failed = false;
     char buffer[64 * 1024];

@@ -12,6 +12,8 @@
 #include <QRectF>
 #include <QSize>
 
+#include <cstddef>
+
 #include <memory>
 #include <mutex>
 
@@ -46,9 +48,15 @@ bool LooksLikeMetafile(const QByteArray& bytes);
 // else the bounds. False for a damaged, cut-off or oversized metafile.
 bool CheckMetafile(const QByteArray& bytes, MetafileLayout& layout);
 
-// The converter's SVG for checked bytes, run in a child process with the time
-// and size bounds above; empty when it failed, crashed or ran too long.
-QByteArray ConvertMetafileToSvg(const QByteArray& bytes, const MetafileLayout& layout);
+// The conversion run in the child process: the SVG of the bytes and its
+// length, a result above 0 on success (emf2svg's own signature).
+using MetafileConverter = int (*)(char* bytes, size_t size, char** svg, size_t* svgSize);
+
+// The converter's SVG for checked bytes, run in a child process bounded in
+// time (seconds), memory and output; empty when it failed, crashed or ran too
+// long. Without a converter emf2svg runs.
+QByteArray ConvertMetafileToSvg(const QByteArray& bytes, const MetafileLayout& layout,
+                                MetafileConverter converter = nullptr, int seconds = kMetafileSeconds);
 
 class Metafile {
   public:
