@@ -129,15 +129,18 @@ struct Cache {
         return false;
     }
 
+    static qsizetype weight(const std::pair<QByteArray, std::shared_ptr<const Metafile>>& e) {
+        return e.first.size() + (e.second ? e.second->svg().size() + e.second->image().sizeInBytes() : 0);
+    }
+
     void store(const QByteArray& bytes, std::shared_ptr<const Metafile> metafile) {
         std::lock_guard lock(mutex);
         entries.emplace_front(bytes, std::move(metafile));
         qsizetype total = 0;
         for (const auto& e : entries)
-            total += e.first.size() + (e.second ? e.second->svg().size() : 0);
+            total += weight(e);
         while (entries.size() > 1 && (int(entries.size()) > kCacheEntries || total > kCacheBytes)) {
-            const auto& last = entries.back();
-            total -= last.first.size() + (last.second ? last.second->svg().size() : 0);
+            total -= weight(entries.back());
             entries.pop_back();
         }
     }
@@ -293,7 +296,8 @@ std::shared_ptr<const Metafile> Metafile::read(const QByteArray& bytes) {
                 metafile->m_size = layout.size;
                 metafile->m_viewBox = layout.viewBox;
                 metafile->m_renderer = std::move(renderer);
-                found = std::move(metafile);
+                metafile->m_image = metafile->render(QRectF(QPointF(0, 0), QSizeF(layout.size)), layout.size);
+                if (!metafile->m_image.isNull()) found = std::move(metafile);
             }
         }
     }

@@ -69,6 +69,8 @@ class Metafile {
     const QByteArray& bytes() const { return m_bytes; }
     const QByteArray& svg() const { return m_svg; }
     QSize size() const { return m_size; }
+    // Drawn at its own size, once.
+    const QImage& image() const { return m_image; }
     // The part source (in the picture's own pixels) drawn into an image of
     // the target size on white, as a bitmap of the metafile would show it.
     QImage render(const QRectF& source, const QSize& target) const;
@@ -79,6 +81,7 @@ class Metafile {
     QByteArray m_bytes, m_svg;
     QSize m_size;
     QRectF m_viewBox;
+    QImage m_image;
     mutable std::mutex m_mutex; // the renderer's view box is set for each drawing
     std::unique_ptr<QSvgRenderer> m_renderer;
 };

@@ -40,10 +40,9 @@ void TPicture::assignMetafile(std::shared_ptr<const rlib::Metafile> metafile) {
         clear();
         return;
     }
-    const QSize own = metafile->size();
-    m_image = metafile->render(QRectF(QPointF(0, 0), QSizeF(own)), own);
+    m_image = metafile->image();
     m_graphic = TrGraphicType::gtBMP;
-    m_metafile = m_image.isNull() ? nullptr : std::move(metafile);
+    m_metafile = std::move(metafile);
 }
 
 QImage TPicture::rendered(const QRectF& source, const QSize& target) const {
