@@ -136,7 +136,7 @@ TEST(FilterBar, AppliesAfterTheDelayAtOnceOnEnterAndNeverOnEsc) {
     s.typeIntoBar("alm");
     s.key(s.combo()->lineEdit(), Qt::Key_Return);
     EXPECT_FALSE(s.combo()->UpdateTimer().isActive());
-    EXPECT_EQ(s.column("KOD"), QStringList({"K6"})) << "like the dataset's filter, case matters";
+    EXPECT_EQ(s.column("KOD"), QStringList({"K2", "K6"})) << "as \"=\" does, the bar ignores case";
     EXPECT_EQ(changes, 2);
 
     // Esc drops what was typed: the filter and the bar's text stay as applied.
