@@ -111,7 +111,7 @@ TEST(GridTextsRoundTrip, GroupTitlesAndTemplatesReadBackAsWritten) {
     const char* const texts[] = {
         "Tápérték:", ":", "::", ":::", "a:b", "a::b", "a: :b", ":x", "x::", "Érték\r\nsor", "egy\nkét",
         "tab\tbenne", "vissza\\perjel", "\\:", "zárójel]", "[nyitó", " szélén ", "<<NEV:8R>> / <<ZSIR>>",
-        "::: :: :",
+        "::: :: :", "a: ", ": ", ":: ",
     };
     const int id = 3;
     for (const char* raw : texts) {

@@ -20,9 +20,10 @@ QString colorToken(TColor c) {
 // A token of a group's definition (the ini section's name) as it is stored:
 // "::" inside it is written ": :", as stored definitions have always had
 // it; what that alone would lose is escaped with "\": a backslash, a colon
-// that ends the token (it would join the separator), a blank that stands
-// between two colons, and line breaks and other control characters (an ini
-// line cannot hold them). Any text thus reads back as it was written.
+// that ends the token (it would join the separator), a blank after a colon
+// that ends the token or stands before another colon, and line breaks and
+// other control characters (an ini line cannot hold them). Any text thus
+// reads back as it was written.
 QString safeToken(const QString& t) {
     QString out;
     out.reserve(t.size() + 4);
@@ -44,7 +45,7 @@ QString safeToken(const QString& t) {
             out += QStringLiteral("\\:");
         } else if (c == u':' && t.at(i + 1) == u':' && i + 2 < n) {
             out += QStringLiteral(": "); // the next colon follows the blank
-        } else if (c == u' ' && i > 0 && !last && t.at(i - 1) == u':' && t.at(i + 1) == u':') {
+        } else if (c == u' ' && i > 0 && t.at(i - 1) == u':' && (last || t.at(i + 1) == u':')) {
             out += QStringLiteral("\\ ");
         } else {
             out += c;
