@@ -163,7 +163,9 @@ TEST(SessionEndAtStart, TheFirstStartMessageEndsWithTheProgramAndNothingIsLeftTo
         }
         EXPECT_TRUE(ended) << "still running after " << clock.elapsed() << " ms";
         EXPECT_EQ(c.p.exitStatus(), QProcess::NormalExit);
-        if (!k.display) EXPECT_EQ(c.with("EXIT:"), QStringList{"0"});
+        if (!k.display) {
+            EXPECT_EQ(c.with("EXIT:"), QStringList{"0"});
+        }
         if (xvfb.state() != QProcess::NotRunning) {
             xvfb.terminate();
             xvfb.waitForFinished(10000);

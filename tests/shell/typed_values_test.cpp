@@ -80,8 +80,9 @@ TEST(TypedDates, TheRangeDialogHandsOverTheDatesItShowsHoweverTheyWereLeft) {
             typeInto(dialog.Datumtol->lineEdit(), "20261120");
             if (c.from == Leave::Tab) key(Qt::Key_Tab);
             if (c.from == Leave::Enter) key(Qt::Key_Return);
-            if (c.from == Leave::Tab || c.from == Leave::Enter)
+            if (c.from == Leave::Tab || c.from == Leave::Enter) {
                 EXPECT_TRUE(dialog.Datumig->lineEdit()->hasFocus());
+            }
             typeInto(dialog.Datumig->lineEdit(), "20261130",
                      c.from == Leave::Mouse ? Qt::MouseFocusReason : Qt::TabFocusReason);
             if (c.to == Leave::Tab) {
