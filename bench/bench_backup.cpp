@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     schema::ensureSchema(conn);
     fixtures::KitchenSize size;
     size.years = 5;
-    const fixtures::KitchenCounts counts = fixtures::generateKitchen(conn, size, 11);
+    const fixtures::KitchenCounts counts = bench::kitchen(conn, size, 11);
     conn.exec(QStringLiteral("FLUSH TABLES"));
 
     zipbackup::Site site;

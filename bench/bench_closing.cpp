@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     QElapsedTimer made;
     made.start();
     const fixtures::KitchenSize size = fixtures::fiveYearKitchen();
-    const fixtures::KitchenCounts counts = fixtures::generateKitchen(conn, size, 23);
+    const fixtures::KitchenCounts counts = bench::kitchen(conn, size, 23);
     const double generated = made.nsecsElapsed() / 1e9;
 
     // The busiest closed month by movement lines.

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     size.articles = 300;
     size.recipes = 300;
     size.workNumbers = 12;
-    fixtures::generateKitchen(conn, size, 7);
+    bench::kitchen(conn, size, 7);
     fixtures::DeliverySize deliveries;
     deliveries.day = QDate(2019, 6, 28);
     const fixtures::DeliveryCounts counts = fixtures::generateDeliveries(conn, deliveries, 7);

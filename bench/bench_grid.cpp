@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     size.workNumbers = 288;
     size.recipes = 0;
     size.years = 4;
-    const fixtures::KitchenCounts counts = fixtures::generateKitchen(conn, size, 13);
+    const fixtures::KitchenCounts counts = bench::kitchen(conn, size, 13);
     g_raw.emplace("bench_grid");
 
     db::Table heads("mszkifej");

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     db::Connection& conn = bench::openDatabase(QStringLiteral("bench_lists"), QDate(2019, 6, 28));
     const fixtures::KitchenSize size = bench::menuKitchen();
-    const fixtures::KitchenCounts counts = fixtures::generateKitchen(conn, size, 23);
+    const fixtures::KitchenCounts counts = bench::kitchen(conn, size, 23);
 
     // ---- need by day and article, a month
     const QDate from(2019, 5, 1), to(2019, 5, 31);

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     size.articles = kArticles;
     size.partners = kPartners;
     size.recipes = 0;
-    fixtures::generateKitchen(conn, size, 7);
+    bench::kitchen(conn, size, 7);
     g_raw.emplace("bench_master");
 
     // Opening the article browser: its table read and seven grids bound. The

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     db::Connection& conn = bench::openDatabase(QStringLiteral("bench_matrix"), QDate(2019, 6, 28));
     const fixtures::KitchenSize size = bench::menuKitchen();
-    const fixtures::KitchenCounts counts = fixtures::generateKitchen(conn, size, 23);
+    const fixtures::KitchenCounts counts = bench::kitchen(conn, size, 23);
 
     // ---- the work-number matrix of a day of 10 work numbers
     const QDate day =

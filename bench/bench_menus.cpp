@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     size.workNumbers = 10;
     size.years = 5;
     size.menus = true;
-    const fixtures::KitchenCounts counts = fixtures::generateKitchen(conn, size, 11);
+    const fixtures::KitchenCounts counts = bench::kitchen(conn, size, 11);
     ufooldal::akthonap = size.lastDay.toString(QStringLiteral("yyyy.MM"));
 
     // ---- saving
@@ -465,7 +465,7 @@ void benchDayIssue(db::Connection& conn, const fixtures::KitchenSize& size) {
     fresh.years = 0;
     fresh.months = 0;
     fresh.menus = false;
-    fixtures::generateKitchen(conn, fresh, 11);
+    bench::kitchen(conn, fresh, 11);
     const IssueTimes empty = measureDayIssue(conn, size.lastDay);
     bench::report("menu_day_issue_5y", fiveYears.issue, empty.issue, 1.3,
                   {QStringLiteral("issue_heads_5y=%1").arg(heads),

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     db::Connection& conn = bench::openDatabase(QStringLiteral("bench_norms"), QDate(2019, 6, 28));
     const fixtures::KitchenSize size = bench::menuKitchen();
-    const fixtures::KitchenCounts counts = fixtures::generateKitchen(conn, size, 23);
+    const fixtures::KitchenCounts counts = bench::kitchen(conn, size, 23);
     fixtures::generateNormData(conn, size.lastDay, 30, 23);
 
     // ---- material groups by age group, 30 days of menus

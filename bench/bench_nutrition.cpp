@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     db::Connection& conn = bench::openDatabase(QStringLiteral("bench_nutrition"), QDate(2019, 6, 28));
     const fixtures::KitchenSize size = bench::menuKitchen();
-    const fixtures::KitchenCounts counts = fixtures::generateKitchen(conn, size, 29);
+    const fixtures::KitchenCounts counts = bench::kitchen(conn, size, 29);
 
     // ---- the month's intake list, every work number
     nutrition::MenuChoice choice;

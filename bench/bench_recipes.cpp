@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     fixtures::KitchenSize size;
     size.articles = kArticles;
     size.recipes = 0;
-    fixtures::generateKitchen(conn, size, 5);
+    bench::kitchen(conn, size, 5);
     fixtures::RecipeSize recipeSize;
     recipeSize.recipes = kRecipes;
     const fixtures::RecipeCounts counts = fixtures::generateRecipes(conn, recipeSize, 5);

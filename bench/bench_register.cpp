@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
     size.years = 1;
     size.issueLinesPerDay = 10;
     size.menus = true;
-    fixtures::generateKitchen(conn, size, 11);
+    bench::kitchen(conn, size, 11);
     schema::insertDefaultRows(conn, size.lastDay);
     ufooldal::akthonap = size.lastDay.toString(QStringLiteral("yyyy.MM"));
 

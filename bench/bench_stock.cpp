@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
     QElapsedTimer made;
     made.start();
     const fixtures::KitchenSize size = fixtures::fiveYearKitchen();
-    const fixtures::KitchenCounts counts = fixtures::generateKitchen(conn, size, 17);
+    const fixtures::KitchenCounts counts = bench::kitchen(conn, size, 17);
     const double generated = made.nsecsElapsed() / 1e9;
 
     // Regeneration over every document line of the five years.

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     QElapsedTimer made;
     made.start();
     const fixtures::KitchenSize size = fixtures::fiveYearKitchen();
-    fixtures::generateKitchen(conn, size, 17);
+    bench::kitchen(conn, size, 17);
     const double generated = made.nsecsElapsed() / 1e9;
 
     // The last year: documents from July 2018 on, opening from June's closing stock.

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer made;
     made.start();
-    fixtures::generateKitchen(conn, fixtures::fiveYearKitchen(), 23);
+    bench::kitchen(conn, fixtures::fiveYearKitchen(), 23);
     const double generated = made.nsecsElapsed() / 1e9;
 
     const QDate from = conn.scalar("SELECT MIN(DATUM) FROM mktet").toDate();

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     size.articles = 300;
     size.recipes = 300;
     size.workNumbers = 12;
-    fixtures::generateKitchen(conn, size, 7);
+    bench::kitchen(conn, size, 7);
     fixtures::TicketSize tickets;
     const fixtures::TicketCounts counts = fixtures::generateRecipients(conn, tickets, 7);
 

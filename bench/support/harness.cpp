@@ -8,6 +8,7 @@
 #include "platform/db/dbthread.h"
 #include "platform/db/server.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -148,6 +149,95 @@ db::Connection& openDatabase(const QString& name, const QDate& defaultsDay) {
     schema::ensureSchema(conn);
     if (defaultsDay.isValid()) schema::insertDefaultRows(conn, defaultsDay);
     return conn;
+}
+
+namespace {
+
+QString kitchenKey(const fixtures::KitchenSize& s, quint32 seed) {
+    return QStringLiteral("a%1-p%2-w%3-r%4-y%5-m%6-i%7-d%8-menus%9-rl%10-cl%11-seed%12")
+        .arg(s.articles).arg(s.partners).arg(s.workNumbers).arg(s.recipes).arg(s.years).arg(s.months)
+        .arg(s.issueLinesPerDay).arg(s.lastDay.toString(QStringLiteral("yyyyMMdd"))).arg(s.menus ? 1 : 0)
+        .arg(s.receiptLinesPerDay).arg(s.correctionLinesPerDay).arg(seed);
+}
+
+const int kCountFields = 17;
+
+int* countField(fixtures::KitchenCounts& c, int i) {
+    int* fields[kCountFields] = {&c.articles,   &c.partners,        &c.workNumbers, &c.recipes,     &c.recipeLines,
+                                 &c.receipts,   &c.receiptLines,    &c.issues,      &c.issueLines,  &c.menuDays,
+                                 &c.menuLines,  &c.corrections,     &c.correctionLines, &c.summaries, &c.openingRows,
+                                 &c.closingRows, nullptr};
+    return fields[i];
+}
+
+// The table files of the open database, with the server's handles closed.
+QDir databaseFolder(db::Connection& conn) {
+    conn.exec(QStringLiteral("FLUSH TABLES"));
+    return QDir(scratchDir() + QStringLiteral("/data/") + conn.database());
+}
+
+void copyFiles(const QDir& from, const QDir& to) {
+    for (const QString& name : from.entryList(QDir::Files)) {
+        if (name == QLatin1String("counts")) continue;
+        QFile::remove(to.filePath(name));
+        if (!QFile::copy(from.filePath(name), to.filePath(name))) {
+            std::fprintf(stderr, "bench: cannot copy %s\n", qPrintable(from.filePath(name)));
+            std::abort();
+        }
+    }
+}
+
+// The tables and their contents before the kitchen is generated: a kept
+// kitchen is used only on the same start.
+QString startKey(db::Connection& conn) {
+    QStringList tables = conn.tables();
+    tables.sort();
+    QStringList quoted;
+    for (const QString& t : tables) quoted << db::Connection::quoteIdent(t);
+    QByteArray sums;
+    if (!quoted.isEmpty()) {
+        const db::ResultPtr r = conn.select(QStringLiteral("CHECKSUM TABLE ") + quoted.join(','));
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            sums += QByteArray(r->raw(i, 0) ? r->raw(i, 0) : "") + '=';
+            sums += QByteArray(r->raw(i, 1) ? r->raw(i, 1) : "") + ';';
+        }
+    }
+    return QString::fromLatin1(QCryptographicHash::hash(sums, QCryptographicHash::Sha1).toHex().left(12));
+}
+
+} // namespace
+
+fixtures::KitchenCounts kitchen(db::Connection& conn, const fixtures::KitchenSize& size, quint32 seed) {
+    const QByteArray root = qgetenv("PELVAR_BENCH_KITCHENS");
+    if (root.isEmpty()) return fixtures::generateKitchen(conn, size, seed);
+    const QDir kept(QString::fromLocal8Bit(root) + QLatin1Char('/') + kitchenKey(size, seed) + QLatin1Char('-') +
+                    startKey(conn));
+    fixtures::KitchenCounts counts;
+    QFile countsFile(kept.filePath(QStringLiteral("counts")));
+    if (countsFile.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> values = countsFile.readAll().split(' ');
+        for (int i = 0; countField(counts, i); ++i) *countField(counts, i) = values.value(i).toInt();
+        copyFiles(kept, databaseFolder(conn));
+        conn.exec(QStringLiteral("FLUSH TABLES"));
+        conn.invalidateColumns();
+        return counts;
+    }
+    counts = fixtures::generateKitchen(conn, size, seed);
+    // Written under a temporary name, so that a program killed meanwhile leaves no half kitchen.
+    const QString temp = kept.path() + QStringLiteral(".part");
+    QDir(temp).removeRecursively();
+    QDir().mkpath(temp);
+    copyFiles(databaseFolder(conn), QDir(temp));
+    QFile out(temp + QStringLiteral("/counts"));
+    if (out.open(QIODevice::WriteOnly)) {
+        QStringList values;
+        for (int i = 0; countField(counts, i); ++i) values << QString::number(*countField(counts, i));
+        out.write(values.join(' ').toLatin1());
+        out.close();
+        QDir(kept.path()).removeRecursively();
+        QDir().rename(temp, kept.path());
+    }
+    return counts;
 }
 
 fixtures::KitchenSize menuKitchen() {

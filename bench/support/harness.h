@@ -17,6 +17,7 @@ class Connection;
 }
 namespace fixtures {
 struct KitchenSize;
+struct KitchenCounts;
 }
 typedef struct st_mysql MYSQL;
 
@@ -82,6 +83,13 @@ db::Connection& openDatabase(const QString& name, const QDate& defaultsDay = {})
 // The five-year kitchen with its planned menus and only a few issue and
 // receipt lines a day: the kitchen of the menu-based lists.
 fixtures::KitchenSize menuKitchen();
+
+// generateKitchen(conn, size, seed) made once: bench/run names a folder of
+// kept kitchens in PELVAR_BENCH_KITCHENS (keyed by the generator's and the
+// program's build), where the first program that needs a kitchen leaves its
+// table files; the next ones copy them into their database instead of
+// generating again. Without that variable the kitchen is generated.
+fixtures::KitchenCounts kitchen(db::Connection& conn, const fixtures::KitchenSize& size, quint32 seed);
 
 // A plain client connection of the embedded server, the baseline of the
 // cursor layer's reads; its statements run on the database thread.

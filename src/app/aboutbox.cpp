@@ -31,3 +31,5 @@ TAboutBox::TAboutBox(QWidget* parent) : ui::Form(parent) {
     setModalResult(ok, QDialog::Accepted);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
 }
+
+#include "moc_aboutbox.cpp"

@@ -284,3 +284,5 @@ bool RestoreFormBase::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tartalom->lineEdit() && wevents::leavesControl(event)) tartalomExit();
     return BackupFormBase::eventFilter(watched, event);
 }
+
+#include "moc_backupform.cpp"

@@ -27,3 +27,5 @@ Tcimlap::Tcimlap(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Frame
     }
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
 }
+
+#include "moc_cimlap.cpp"

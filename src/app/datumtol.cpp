@@ -20,3 +20,5 @@ Tdatumtol::Tdatumtol(QWidget* parent)
 Tdatumtol::~Tdatumtol() {
     if (datumtol == this) datumtol = nullptr;
 }
+
+#include "moc_datumtol.cpp"

@@ -16,3 +16,5 @@ Tdatumtol_etktip::Tdatumtol_etktip(QWidget* parent)
 Tdatumtol_etktip::~Tdatumtol_etktip() {
     if (datumtol_etktip == this) datumtol_etktip = nullptr;
 }
+
+#include "moc_datumtol_etktip.cpp"

@@ -36,3 +36,5 @@ void Tdatumtol_etktip_kisz::pickForPanel() {
     Ed_munkaszamsor->setText(r.text(QStringLiteral("msznev")));
     Ed_adagszam->setText(r.text(QStringLiteral("mszkod")));
 }
+
+#include "moc_datumtol_etktip_kisz.cpp"

@@ -72,3 +72,5 @@ void Tdatumtolig::BitBtn3Click() {
     setRange(r.from, r.to);
     done(Rejected);
 }
+
+#include "moc_datumtolig.cpp"

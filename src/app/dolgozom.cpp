@@ -63,3 +63,5 @@ void Tdolgozom::okbuttonClick() {
 Tdolgozom::~Tdolgozom() {
     if (dolgozom == this) dolgozom = nullptr;
 }
+
+#include "moc_dolgozom.cpp"

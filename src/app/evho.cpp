@@ -66,3 +66,5 @@ bool Tevho::formKeyDown(QKeyEvent& event) {
     honapValtozas();
     return true;
 }
+
+#include "moc_evho.cpp"

@@ -49,3 +49,5 @@ bool TFbetoltes::launch() {
     form.showModal();
     return form.staged();
 }
+
+#include "moc_fbetoltes.cpp"

@@ -10,3 +10,5 @@ bool TFbetoltes1::launch() {
     form.showModal();
     return form.staged();
 }
+
+#include "moc_fbetoltes1.cpp"

@@ -52,3 +52,5 @@ bool TFbetoltes_zip::launch() {
     form.showModal();
     return form.staged();
 }
+
+#include "moc_fbetoltes_zip.cpp"

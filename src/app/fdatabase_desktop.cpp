@@ -93,3 +93,5 @@ void TFdatabase_desktop::BeallitasClick() {
         ui::showMessage(QStringLiteral("Adatábla rendezési hiba."));
     }
 }
+
+#include "moc_fdatabase_desktop.cpp"

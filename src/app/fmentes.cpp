@@ -63,3 +63,5 @@ void Tfmentes::launch() {
     Tfmentes form;
     form.showModal();
 }
+
+#include "moc_fmentes.cpp"

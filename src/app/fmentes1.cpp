@@ -117,3 +117,5 @@ void Tfmentes1::launch() {
     }
     ui::showMessage(QStringLiteral("A receptúra és cikktörzs mentése befejeződött."));
 }
+
+#include "moc_fmentes1.cpp"

@@ -126,3 +126,5 @@ QString toggleAutoBackup() {
     return ufooldal::automentes ? QStringLiteral("Automatikus mentés &bekapcsolva")
                                 : QStringLiteral("Automatikus mentés &kikapcsolva");
 }
+
+#include "moc_fmentes_zip.cpp"

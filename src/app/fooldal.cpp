@@ -703,3 +703,5 @@ void TFooldal::RestartThisApp() {
     QProcess::startDetached(QApplication::applicationFilePath(), {});
     QApplication::quit();
 }
+
+#include "moc_fooldal.cpp"

@@ -615,3 +615,5 @@ void TFregistracio::paintSample(const QString& column, const QString& colour) {
     }
     sample->setPalette(p);
 }
+
+#include "moc_fregistracio.cpp"

@@ -33,3 +33,5 @@ void Thettolig::mkorcsoportClick() {
     const launch::PickResult r = launch::pick(QStringLiteral("Fmunkaszamok"));
     if (r.chosen) mkorcsoport->setText(r.kod() + ' ' + r.nev());
 }
+
+#include "moc_hettolig.cpp"

@@ -27,3 +27,5 @@ bool Tinputdlg1::formKeyDown(QKeyEvent& event) {
     bitbtn1->setFocus();
     return true;
 }
+
+#include "moc_inputdlg1.cpp"

@@ -76,3 +76,5 @@ bool Tinputdlg1_tapkalk::formKeyDown(QKeyEvent& event) {
     bitbtn1->setFocus();
     return true;
 }
+
+#include "moc_inputdlg1_tapkalk.cpp"

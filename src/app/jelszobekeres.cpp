@@ -78,3 +78,5 @@ void TJelszobekeres::Button1Click() {
 TJelszobekeres::~TJelszobekeres() {
     if (Jelszobekeres == this) Jelszobekeres = nullptr;
 }
+
+#include "moc_jelszobekeres.cpp"

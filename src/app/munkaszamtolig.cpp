@@ -31,3 +31,5 @@ void Tmunkaszamtolig::pickInto(QLineEdit* target) {
     const launch::PickResult r = launch::pick(QStringLiteral("Fmunkaszamok"));
     if (r.chosen) target->setText(r.kod());
 }
+
+#include "moc_munkaszamtolig.cpp"

@@ -323,3 +323,5 @@ bool RangeDialog::formKeyDown(QKeyEvent& event) {
     }
     return false;
 }
+
+#include "moc_paramdialog.cpp"

@@ -61,3 +61,5 @@ void Tszamlaszamtol_ig::pickInto(QLineEdit* code, QLineEdit* name) {
     code->setText(r.kod());
     name->setText(r.nev());
 }
+
+#include "moc_szamlaszamtol_ig.cpp"

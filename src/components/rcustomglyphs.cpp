@@ -23,3 +23,5 @@ void TrCustomGlyphs::setUseAsGlobalGlyphs(bool on) {
     m_useAsGlobal = on;
     if (on) GlobalCfg().Global_CustomGlyphs = this;
 }
+
+#include "moc_rcustomglyphs.cpp"

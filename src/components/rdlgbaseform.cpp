@@ -81,3 +81,5 @@ void TrDlgBaseForm::done(int result) {
     m_closedSent = true;
     QDialog::done(result);
 }
+
+#include "moc_rdlgbaseform.cpp"

@@ -69,3 +69,5 @@ void TrDlgForm::closeEvent(QCloseEvent* event) {
     }
     QDialog::closeEvent(event);
 }
+
+#include "moc_rdlgform.cpp"

@@ -804,3 +804,5 @@ bool TrXLSExport::BorderCells(int Row, int Col, int RowCount, int ColCount) {
     m_book->format(Row, Col, RowCount, ColCount, f);
     return true;
 }
+
+#include "moc_xlsexport.cpp"

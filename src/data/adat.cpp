@@ -123,3 +123,5 @@ Tadat::PriceResult Tadat::recept_arkalkulacio(const QString& mreceptkod) {
 Tadat::~Tadat() {
     if (adat == this) adat = nullptr;
 }
+
+#include "moc_adat.cpp"

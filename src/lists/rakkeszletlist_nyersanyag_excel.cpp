@@ -366,3 +366,5 @@ Trakkeszletlist_nyersanyag_excel_fekvo::Trakkeszletlist_nyersanyag_excel_fekvo(
     : NeedSheetForm(true, from, to, fromText, toText, parent) {
     setObjectName(QStringLiteral("rakkeszletlist_nyersanyag_excel_fekvo"));
 }
+
+#include "moc_rakkeszletlist_nyersanyag_excel.cpp"

@@ -15,3 +15,5 @@ Tcikkszamcsere::~Tcikkszamcsere() {
 articles::CodeSwapResult Tcikkszamcsere::runSwap(const articles::CodeSwapRequest& request) {
     return articles::swapInIssueLines(db::Connection::main(), request, ufooldal::akthonap);
 }
+
+#include "moc_cikkszamcsere.cpp"

@@ -115,3 +115,5 @@ void Tcikkszamcsere_megyseg::csereld() {
         QStringLiteral(" A csere befejeződött.\nA receptúra tápanyag adatait újra kell számoltatni\n"
                        "az utolsó cserét követően."));
 }
+
+#include "moc_cikkszamcsere_megyseg.cpp"

@@ -25,3 +25,5 @@ articles::CodeSwapResult Tcikkszamcsere_receptek::runSwap(const articles::CodeSw
         if (dolgozom) dolgozom->progress(text);
     });
 }
+
+#include "moc_cikkszamcsere_receptek.cpp"

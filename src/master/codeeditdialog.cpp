@@ -69,3 +69,5 @@ void TCodeEditDialog::formActivate() {
     else
         ednev->setFocus();
 }
+
+#include "moc_codeeditdialog.cpp"

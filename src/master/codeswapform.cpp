@@ -100,3 +100,5 @@ void TCodeSwapForm::csereld() {
     }
     ui::showMessage(QStringLiteral(" A csere befejeződött."));
 }
+
+#include "moc_codeswapform.cpp"

@@ -873,3 +873,5 @@ void TCodeTable::deleteRow(const QString& question) {
     itjsztjimp->hide();
     DBGrid1->setFocus();
 }
+
+#include "moc_codetable.cpp"

@@ -187,3 +187,5 @@ void TFbevelaimp::varosValasztas() {
     }
     postcode->setFocus();
 }
+
+#include "moc_fbevelaimp.cpp"

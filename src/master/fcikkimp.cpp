@@ -390,3 +390,5 @@ void Tfcikkimp::kcalToKj() {
     if (!m_table->isEditing()) m_table->edit();
     m_table->field(QStringLiteral("KALORIA")).setAsFloat(kcal * 4.18);
 }
+
+#include "moc_fcikkimp.cpp"

@@ -245,3 +245,5 @@ void TFdolgozok::munkaszamValasztas() {
     }
     if (Fmunkaszamok) Fmunkaszamok->betuk->clear();
 }
+
+#include "moc_fdolgozok.cpp"

@@ -502,3 +502,5 @@ void Tfforaktar::typeAhead(QChar typed) {
     betuk->setText(text);
     if (found == coderules::Found::Nothing) playSound(QStringLiteral("nincs"));
 }
+
+#include "moc_fforaktar.cpp"

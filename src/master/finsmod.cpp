@@ -58,3 +58,5 @@ void Tfinsmod::formClose(CloseAction& action) {
     if (!m_confirmed) Edkod->setText(QStringLiteral("xxx"));
     m_confirmed = false;
 }
+
+#include "moc_finsmod.cpp"

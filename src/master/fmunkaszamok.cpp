@@ -122,3 +122,5 @@ void TFmunkaszamok::nyilvanosValtas() {
     Table1->post();
     Table1->refresh();
 }
+
+#include "moc_fmunkaszamok.cpp"

@@ -130,3 +130,5 @@ void Tfnaptar::okExit() {
     ufooldal::aktualisev = year;
     closeWith(Table1->isEmpty() ? QStringLiteral("xxx") : currentCode(), QDialog::Accepted);
 }
+
+#include "moc_fnaptar.cpp"

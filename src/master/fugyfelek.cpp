@@ -301,3 +301,5 @@ void Tfugyfelek::typeAhead(QChar typed) {
     betuk->setText(text);
     if (found == coderules::Found::Nothing) playSound(QStringLiteral("nincs"));
 }
+
+#include "moc_fugyfelek.cpp"

@@ -111,3 +111,5 @@ void Thetek::Button2Click() {
     const launch::PickResult r = launch::pick(QStringLiteral("Fmunkaszamok"));
     if (r.chosen) mkorcsoport->setText(r.kod().left(3) + QLatin1Char(' ') + r.nev());
 }
+
+#include "moc_hetek.cpp"

@@ -40,3 +40,5 @@ void Tmunkaszamimp::formShow() {
     // The owner binds code and name just before showing; the norm follows the same row.
     if (db::DataSet* ds = edkod->link().dataSet()) edszam->bind(ds, QStringLiteral("SZAM"));
 }
+
+#include "moc_munkaszamimp.cpp"

@@ -869,3 +869,5 @@ void Treceptek::korcsoportTorles() {
     recipes::deleteRecipes(conn(), doomed);
     refreshTables();
 }
+
+#include "moc_receptek.cpp"

@@ -498,3 +498,5 @@ void Treceptek_korcsop::showProblems(const QString& title, const QStringList& pr
     dolgozom->showModal();
     dolgozom->resize(dolgozom->width(), Tdolgozom::kDesignedHeight);
 }
+
+#include "moc_receptek_korcsop.cpp"

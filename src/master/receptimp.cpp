@@ -563,3 +563,5 @@ void Treceptimp::kiszallitasiEgyseg() {
     if (!h->isEditing()) h->edit();
     h->field(QStringLiteral("KISZ_VALTO")).setAsFloat(*factor);
 }
+
+#include "moc_receptimp.cpp"

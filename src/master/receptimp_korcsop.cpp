@@ -389,3 +389,5 @@ void Treceptimp_korcsop::formClose(CloseAction& action) {
         m_head && m_head->isActive() ? m_head->field(QStringLiteral("DATUM")).asDate() : QDate();
     colrecipes::dropEmptyRows(*Table1, date.isValid() && date != hu::zeroDate() ? date : QDate());
 }
+
+#include "moc_receptimp_korcsop.cpp"

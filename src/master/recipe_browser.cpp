@@ -52,3 +52,5 @@ void RecipeBrowser::closeWith(const QString& code, int result) {
 bool RecipeBrowser::locateCode(const QString& code) {
     return !code.isEmpty() && Table1->locateExact(QStringLiteral("KOD"), code);
 }
+
+#include "moc_recipe_browser.cpp"

@@ -336,3 +336,5 @@ void Tetlapimp::formClose(CloseAction& action) {
     }
     menus::finishWorkRows(*Table1, headText("KOD"), date);
 }
+
+#include "moc_etlapimp.cpp"

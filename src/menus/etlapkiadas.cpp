@@ -1039,3 +1039,5 @@ void Tetlapkiadas::Button39Click() {
     menus::presetWeekDialogs(menus::weekStart(aktdatum->date()), m_workNumber.kod);
     menuprint::previewRevWeek(aktdatum->date(), m_workNumber.kod);
 }
+
+#include "moc_etlapkiadas.cpp"

@@ -89,3 +89,5 @@ void Tetlapnyomtatas_excel_fekvo::BitBtn1Click() {
 void Tetlapnyomtatas_excel_fekvo::BitBtn8Click() {
     reject();
 }
+
+#include "moc_etlapnyomtatas_excel_fekvo.cpp"

@@ -508,3 +508,5 @@ void Tfetlapok::Button2Click() {
     refreshTables();
     ui::showMessage(r.message());
 }
+
+#include "moc_fetlapok.cpp"

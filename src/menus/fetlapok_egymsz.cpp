@@ -164,3 +164,5 @@ void Tfetlapok_egymsz::BitBtn3Click() {
     Table1->post();
     tetelki1(*editor, replaced);
 }
+
+#include "moc_fetlapok_egymsz.cpp"

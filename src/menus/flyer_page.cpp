@@ -256,3 +256,5 @@ void FlyerPage::BitBtn_2oldalClick() {
 }
 
 } // namespace menus
+
+#include "moc_flyer_page.cpp"

@@ -273,3 +273,5 @@ void TBevetelek::fejsorOsszesen() {
     refreshTables();
     ui::showMessage(QStringLiteral("Bizonylatok összértékének ujraszámitása befejeződött."));
 }
+
+#include "moc_bevetelek.cpp"

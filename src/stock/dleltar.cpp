@@ -12,3 +12,5 @@ TDleltar::TDleltar(QObject* parent) : QObject(parent) {
 TDleltar::~TDleltar() {
     if (Dleltar == this) Dleltar = nullptr;
 }
+
+#include "moc_dleltar.cpp"

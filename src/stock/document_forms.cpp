@@ -725,3 +725,5 @@ std::vector<Values> LineEditor::lines() const {
 }
 
 } // namespace stock
+
+#include "moc_document_forms.cpp"

@@ -337,3 +337,5 @@ bool Tfbevetelimp::articleEntered() {
     if (fforaktar) fforaktar->betuk->clear();
     return true;
 }
+
+#include "moc_fbevetelimp.cpp"

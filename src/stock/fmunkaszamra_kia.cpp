@@ -382,3 +382,5 @@ void Tfmunkaszamra_kia::fejsorExport() {
     exporter.ShowProgressBar = true;
     exporter.ExportDBTable(Table1, true);
 }
+
+#include "moc_fmunkaszamra_kia.cpp"

@@ -132,3 +132,5 @@ void Tfmunkaszamra_kia_ossz::milyen() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     Tfmunkaszamra_kianyom_ossz().preview(*Table1, *Table2);
 }
+
+#include "moc_fmunkaszamra_kia_ossz.cpp"

@@ -506,3 +506,5 @@ void TForakkarton::HonapnullazoClick() {
         ui::showError(QStringLiteral("A hónap kiadásainak nullázása nem sikerült az alábbi tételeknél:\n") +
                       failures.join(QLatin1Char('\n')));
 }
+
+#include "moc_forakkarton.cpp"

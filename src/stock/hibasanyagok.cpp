@@ -158,3 +158,5 @@ void Thibasanyagok::Button4Click() {
     Thibalista list(month);
     list.preview(this);
 }
+
+#include "moc_hibasanyagok.cpp"

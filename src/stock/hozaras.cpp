@@ -116,3 +116,5 @@ void Thozaras::BitBtn1Click() {
 void Thozaras::okClick() {
     close();
 }
+
+#include "moc_hozaras.cpp"

@@ -108,3 +108,5 @@ void Tkeszlethelyesbites::milyen() {
     std::unique_ptr<Tkeszlethelyesbitesnyom> own;
     formOf(keszlethelyesbitesnyom, own).preview(*Table1, *Table2);
 }
+
+#include "moc_keszlethelyesbites.cpp"

@@ -197,3 +197,5 @@ void Tkeszletjavimp::articleEntered() {
     if (fforaktar) fforaktar->betuk->clear();
     mennyi();
 }
+
+#include "moc_keszletjavimp.cpp"

@@ -105,3 +105,5 @@ void Tleltarjav::formClose(CloseAction& action) {
         action = CloseAction::None;
     }
 }
+
+#include "moc_leltarjav.cpp"

@@ -472,3 +472,5 @@ void Tmszkiimp::Button1Click() {
     Table1->first();
     BBTmennyiClick();
 }
+
+#include "moc_mszkiimp.cpp"

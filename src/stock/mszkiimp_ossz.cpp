@@ -295,3 +295,5 @@ stock::summary::Correction Tmszkiimp_ossz::correction() const {
                                 Tet->rowValue(r, Tet->fieldIndex(QStringLiteral("BESZAR"))).toDouble()});
     return c;
 }
+
+#include "moc_mszkiimp_ossz.cpp"

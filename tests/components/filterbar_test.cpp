@@ -347,6 +347,7 @@ struct CondCase {
 
 TEST(ConditionDialog, EachPageBuildsItsConditionAndKeepsItsValuesInMemory) {
     QTemporaryDir dir;
+    const QString exeBefore = rlib::GetExeFilePath();
     rlib::SetExeFilePathOverride(dir.filePath("pelvar"));
     Kitchen k;
     ScriptedModal modal;
@@ -409,6 +410,6 @@ TEST(ConditionDialog, EachPageBuildsItsConditionAndKeepsItsValuesInMemory) {
     form->tbEnterClick();
     EXPECT_EQ(modal.dialogCount, 4);
     }
-    rlib::SetExeFilePathOverride(QString());
+    rlib::SetExeFilePathOverride(exeBefore);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "rDBGridFilterForm is never written";
 }

@@ -206,6 +206,7 @@ TEST(ImageListEx, RescalesFromTheLoadedImagesAndKeepsAnExternalFile) {
     EXPECT_EQ(list.Image(0), img);
 
     QTemporaryDir dir;
+    const QString exeBefore = rlib::GetExeFilePath();
     rlib::SetExeFilePathOverride(dir.filePath("pelvar"));
     EXPECT_EQ(list.ExternalFilePath(), dir.filePath("rDlgForm_ImgDlgEna.rsc"));
     list.SaveExternalFile();
@@ -233,7 +234,7 @@ TEST(ImageListEx, RescalesFromTheLoadedImagesAndKeepsAnExternalFile) {
     QFile::remove(list.ExternalFilePath());
     EXPECT_NO_THROW(back.LoadExternalFile());
     EXPECT_EQ(back.Count(), 1);
-    rlib::SetExeFilePathOverride(QString());
+    rlib::SetExeFilePathOverride(exeBefore);
 }
 
 TEST(SmallControls, ButtonImagesWhileDisabledAndCheckListScaling) {

@@ -65,9 +65,10 @@ TEST(ToolRoutines, FormsCreatedOnceAndTheExecutableFolder) {
     EXPECT_FALSE(rlib::FreeFormOnce(form));
     EXPECT_EQ(rlib::createdFormsCount(), before);
 
+    const QString exeBefore = rlib::GetExeFilePath();
     rlib::SetExeFilePathOverride("/Opt/Konyha/Pelvar");
     EXPECT_EQ(rlib::GetExeFolder(), "/Opt/Konyha/"); // case kept
-    rlib::SetExeFilePathOverride(QString());
+    rlib::SetExeFilePathOverride(exeBefore);
 }
 
 TEST(GlobalConfig, DefaultsKeywordsAndLookStyles) {

@@ -1,10 +1,12 @@
 // Shared main of the test binaries: an offscreen application, a temporary
 // working directory, and the embedded server started there on first use.
+#include "components/rtools.h"
 #include "support/testdb.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,9 @@ int main(int argc, char** argv) {
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/pelvar-test-XXXXXX"));
     if (!work.isValid()) return 2;
     QDir::setCurrent(work.path());
+    // Files the program keeps beside its executable (the property file) go
+    // to the temporary folder too, never into the build tree.
+    rlib::SetExeFilePathOverride(work.filePath(QFileInfo(app.applicationFilePath()).fileName()));
     // The server must read no option file of the machine: one that it would
     // read with an option it does not know stops it from starting.
     QDir().mkpath(QStringLiteral("optionfile"));

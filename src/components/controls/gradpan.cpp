@@ -313,3 +313,5 @@ void TGradPan::mouseReleaseEvent(QMouseEvent* event) {
     m_drag = htClient;
     QWidget::mouseReleaseEvent(event);
 }
+
+#include "moc_gradpan.cpp"

@@ -219,3 +219,5 @@ void TMemoTools::PaintPageBreaks(QPainter& p) const {
         p.drawLine(x + 1, 2, x + 1, bottom);
     }
 }
+
+#include "moc_memotools.cpp"

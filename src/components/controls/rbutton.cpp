@@ -46,3 +46,5 @@ void TrButton::updateIcon() {
     setIcon(m_images->Icon(m_imageIndex));
     setIconSize(m_images->Size());
 }
+
+#include "moc_rbutton.cpp"

@@ -72,3 +72,5 @@ QSize TrCheckListDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
     s.setHeight(m_list->ItemHeight());
     return s;
 }
+
+#include "moc_rchecklistbox.cpp"

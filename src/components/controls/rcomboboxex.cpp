@@ -253,3 +253,5 @@ void TrComboBoxEx::hidePopup() {
     QComboBox::hidePopup();
     if (open) m_justClosed = true;
 }
+
+#include "moc_rcomboboxex.cpp"

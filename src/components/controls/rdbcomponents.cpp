@@ -357,3 +357,5 @@ void ApplyFieldVisibility(QWidget* control, db::DataSet* dataSet, const QString&
 }
 
 } // namespace rlib
+
+#include "moc_rdbcomponents.cpp"

@@ -331,3 +331,5 @@ bool TrDBImage::ShowEditorWindow() {
     SavePictureToDataField(ImgGraphicType());
     return true;
 }
+
+#include "moc_rdbimage.cpp"

@@ -312,3 +312,5 @@ void TrDBMemoEx::keyPressEvent(QKeyEvent* event) {
     }
     TrDBMemo::keyPressEvent(event);
 }
+
+#include "moc_rdbmemo.cpp"

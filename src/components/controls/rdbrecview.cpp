@@ -1126,3 +1126,5 @@ void TrDBRecView::DrawCell(QPainter& p, const QRect& rect, int col, int row, boo
     if (col == 0) p.drawLine(rect.topRight(), rect.bottomRight());
     p.restore();
 }
+
+#include "moc_rdbrecview.cpp"

@@ -103,3 +103,5 @@ void TrEditNum::focusOutEvent(QFocusEvent* event) {
         Validate();
     }
 }
+
+#include "moc_reditnum.cpp"

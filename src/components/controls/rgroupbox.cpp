@@ -931,3 +931,5 @@ void TrGroupBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     paintBox(p);
 }
+
+#include "moc_rgroupbox.cpp"

@@ -183,3 +183,5 @@ void TrImageListEx::LoadExternalFile() {
     if (bytes->isEmpty()) return;
     if (!DecodeImages(*bytes, *this)) throw ELibError(QString::fromLatin1(kReadError));
 }
+
+#include "moc_rimagelistex.cpp"

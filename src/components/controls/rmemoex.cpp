@@ -19,3 +19,5 @@ void TrMemoEx::mousePressEvent(QMouseEvent* event) {
     QPlainTextEdit::mousePressEvent(event);
     viewport()->update();
 }
+
+#include "moc_rmemoex.cpp"

@@ -205,3 +205,5 @@ void TrPopupDataList::keyPressEvent(QKeyEvent* event) {
     }
     QAbstractScrollArea::keyPressEvent(event);
 }
+
+#include "moc_rpopupdatalist.cpp"

@@ -977,3 +977,6 @@ void TrDBGrid::reportError(const QString& headline, const std::exception& e) {
         rlib::ShowErrorDescription(headline, message, false);
     });
 }
+
+#include "moc_rdbgrid.cpp"
+#include "moc_rdbgrid_p.cpp"

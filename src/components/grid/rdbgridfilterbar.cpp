@@ -377,3 +377,5 @@ void TrDBGridFilterBar::OpenFunnelFilter(TrDBGrid* grid, int column) {
     // The grid keeps the drop-down's column while the focus is in it.
     form->CheckBoxList->setFocus(Qt::PopupFocusReason);
 }
+
+#include "moc_rdbgridfilterbar.cpp"

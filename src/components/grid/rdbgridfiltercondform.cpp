@@ -238,3 +238,5 @@ void TrDBGridFilterCondForm::btOkClick() {
     }
     accept();
 }
+
+#include "moc_rdbgridfiltercondform.cpp"

@@ -353,3 +353,5 @@ void TrDBGridFilterForm::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
     }
 }
+
+#include "moc_rdbgridfilterform.cpp"

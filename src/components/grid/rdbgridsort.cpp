@@ -270,3 +270,5 @@ bool TrDBGridDataSetSorter::ApplySortOrder(db::DataSet* dataSet, const QString&,
     dataSet->setIndexFieldNames(names.join(QStringLiteral(";")), desc);
     return true;
 }
+
+#include "moc_rdbgridsort.cpp"

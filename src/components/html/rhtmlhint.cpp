@@ -110,3 +110,5 @@ QImage* TrHTMLHint::globalHintPicture() {
     TrHTMLHint* global = GlobalCfg().Global_HTMLHintComponent.data();
     return global ? &global->HintImage : nullptr;
 }
+
+#include "moc_rhtmlhint.cpp"

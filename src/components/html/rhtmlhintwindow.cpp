@@ -203,3 +203,5 @@ void TrHTMLHintWindow::paintEvent(QPaintEvent*) {
     if (m_settings.rbw > 0) bar(w - m_settings.rbw, w, m_settings.rbColor, m_settings.rbImg, m_settings.rbw);
     if (m_component && m_component->OnPaint) m_component->OnPaint(this);
 }
+
+#include "moc_rhtmlhintwindow.cpp"

@@ -254,3 +254,5 @@ void TrHTMLLabel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_wordWrap) adjustBounds();
 }
+
+#include "moc_rhtmllabel.cpp"

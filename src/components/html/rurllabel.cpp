@@ -63,3 +63,5 @@ void TrURLLabel::mouseReleaseEvent(QMouseEvent* event) {
     }
     QWidget::mouseReleaseEvent(event);
 }
+
+#include "moc_rurllabel.cpp"

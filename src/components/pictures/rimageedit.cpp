@@ -252,3 +252,5 @@ bool ShowImageEditor(QImage* bitmap, TPicture* picture, TPropSaveFile* file, boo
     delete form;
     return result;
 }
+
+#include "moc_rimageedit.cpp"

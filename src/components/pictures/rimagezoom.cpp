@@ -668,3 +668,5 @@ bool TrImageZoom::ShowEditorWindow() {
     }
     return false;
 }
+
+#include "moc_rimagezoom.cpp"

@@ -134,3 +134,5 @@ bool TCustomPropSave::PropsIsStored(QObject* component) const {
         return false;
     }
 }
+
+#include "moc_custompropsave.cpp"

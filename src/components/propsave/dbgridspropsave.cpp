@@ -508,3 +508,5 @@ void TDBGridsPropSave::processDataSet(TPropSaveAction action, TPropSaveFile& f, 
         }
     }
 }
+
+#include "moc_dbgridspropsave.cpp"

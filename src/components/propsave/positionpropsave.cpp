@@ -62,3 +62,5 @@ void TPositionPropSave::ProcessComponent(TPropSaveAction action, TPropSaveFile& 
         break;
     }
 }
+
+#include "moc_positionpropsave.cpp"

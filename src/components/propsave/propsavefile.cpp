@@ -406,3 +406,5 @@ void TPropSaveFile::DeleteFont(const QString& section) {
     for (const char* key : {"FontCharset", "FontColor", "FontName", "FontHeight", "FontSize", "FontStyle"})
         DeleteKey(section, QString::fromLatin1(key));
 }
+
+#include "moc_propsavefile.cpp"

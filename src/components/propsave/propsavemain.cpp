@@ -191,3 +191,5 @@ void TPropSaveMain::DoReadSave(TPropSaveAction action, bool force) {
     if (action == psaRead && OnReadProperties) OnReadProperties(m_file, key);
     if (action == psaSave && OnSaveProperties) OnSaveProperties(m_file, key);
 }
+
+#include "moc_propsavemain.cpp"

@@ -307,3 +307,5 @@ void TrDBGridsPropSave::readGridKeys(TPropSaveFile& f, TrDBGrid* g, const QStrin
     g->RefreshLayout();
     g->Invalidate();
 }
+
+#include "moc_rdbgridspropsave.cpp"

@@ -279,3 +279,5 @@ void TStdCtrlPropSave::ProcessComponent(TPropSaveAction action, TPropSaveFile& f
         break;
     }
 }
+
+#include "moc_stdctrlpropsave.cpp"

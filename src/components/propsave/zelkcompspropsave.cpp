@@ -66,3 +66,5 @@ void TZelkCompsPropSave::ProcessComponent(TPropSaveAction action, TPropSaveFile&
     }
     // A plain TrDBMemo is accepted and stores nothing.
 }
+
+#include "moc_zelkcompspropsave.cpp"

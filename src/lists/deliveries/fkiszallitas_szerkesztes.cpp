@@ -167,3 +167,5 @@ void TFkiszallitas_szerkesztes::generate() {
     else
         ui::showWarning(g.message);
 }
+
+#include "moc_fkiszallitas_szerkesztes.cpp"

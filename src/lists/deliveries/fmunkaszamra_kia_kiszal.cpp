@@ -297,3 +297,5 @@ void Tfmunkaszamra_kia_kiszal::searchKey(QChar typed) {
     if (text.size() > 8 || !Table1->locate(QStringLiteral("KOD"), text, db::kPrefixLookup)) text.clear();
     betuk->setText(text);
 }
+
+#include "moc_fmunkaszamra_kia_kiszal.cpp"

@@ -169,3 +169,5 @@ void registerPlacePicker() {
 }
 
 } // namespace deliveries
+
+#include "moc_kiszallitasok.cpp"

@@ -561,3 +561,5 @@ void Tkiszallitasok3::searchKey(QChar typed) {
     }
     betuk->setText(text);
 }
+
+#include "moc_kiszallitasok3.cpp"

@@ -382,3 +382,5 @@ bool Tmszkiimp_kiszal::eventFilter(QObject* watched, QEvent* event) {
     }
     return ui::Form::eventFilter(watched, event);
 }
+
+#include "moc_mszkiimp_kiszal.cpp"

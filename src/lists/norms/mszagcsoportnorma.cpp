@@ -52,3 +52,5 @@ void Tmszagcsoportnorma::formClose(CloseAction& action) {
     // A row still being edited is kept; one that cannot be posted holds the form open.
     norms::keepOpen(action, Table1);
 }
+
+#include "moc_mszagcsoportnorma.cpp"

@@ -255,3 +255,5 @@ void Tmszdatumletszam_d6::alaphelyzetClick() {
 void Tmszdatumletszam_d6::formClose(CloseAction& action) {
     keepOpen(action, Table1);
 }
+
+#include "moc_mszdatumletszam.cpp"

@@ -142,3 +142,5 @@ void TdiagramForm::szamoldki(int oszlopazonosito) {
                               .arg(m_span + 1)
                         : QString());
 }
+
+#include "moc_tdiagram.cpp"

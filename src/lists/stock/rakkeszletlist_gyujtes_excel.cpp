@@ -190,3 +190,5 @@ void Trakkeszletlist_gyujtes_excel::Button3Click() {
         ui::showMessage(QStringLiteral(" Az excel tábla elkészült"));
     }
 }
+
+#include "moc_rakkeszletlist_gyujtes_excel.cpp"

@@ -87,3 +87,5 @@ void LineChartView::setChart(const LineChart& c) {
 }
 
 } // namespace chart
+
+#include "moc_linechart.cpp"

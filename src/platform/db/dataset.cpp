@@ -1509,3 +1509,5 @@ void DataSet::masterChanged() {
 }
 
 } // namespace db
+
+#include "moc_dataset.cpp"

@@ -38,3 +38,5 @@ void MemTable::emptyTable() {
 }
 
 } // namespace db
+
+#include "moc_memtable.cpp"

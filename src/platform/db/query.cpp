@@ -60,3 +60,5 @@ void Query::doDeleteRow(Row& row) {
 }
 
 } // namespace db
+
+#include "moc_query.cpp"

@@ -100,3 +100,5 @@ void Table::masterChanged() {
 }
 
 } // namespace db
+
+#include "moc_table.cpp"

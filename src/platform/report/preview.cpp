@@ -293,3 +293,5 @@ bool printReport(Report& report) {
 }
 
 } // namespace report
+
+#include "moc_preview.cpp"

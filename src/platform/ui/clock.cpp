@@ -32,3 +32,5 @@ void Clock::tick() {
 }
 
 } // namespace ui
+
+#include "moc_clock.cpp"

@@ -109,3 +109,5 @@ void DataLink::fieldValueChanged(int index) {
 }
 
 } // namespace ui
+
+#include "moc_datalink.cpp"

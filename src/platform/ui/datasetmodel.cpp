@@ -173,3 +173,5 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
 }
 
 } // namespace ui
+
+#include "moc_datasetmodel.cpp"

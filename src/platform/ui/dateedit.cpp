@@ -245,3 +245,5 @@ void DateEdit::picked(const QDate& date) {
 }
 
 } // namespace ui
+
+#include "moc_dateedit.cpp"

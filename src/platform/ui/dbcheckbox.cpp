@@ -40,3 +40,5 @@ void DBCheckBox::userClicked(bool checked) {
 }
 
 } // namespace ui
+
+#include "moc_dbcheckbox.cpp"

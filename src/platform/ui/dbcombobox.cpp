@@ -49,3 +49,5 @@ void DBComboBox::userText(const QString& text) {
 }
 
 } // namespace ui
+
+#include "moc_dbcombobox.cpp"

@@ -31,3 +31,5 @@ void DBDateEdit::edited(const QDate& date) {
 }
 
 } // namespace ui
+
+#include "moc_dbdateedit.cpp"

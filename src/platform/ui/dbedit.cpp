@@ -62,3 +62,5 @@ void DBEdit::finish() {
 }
 
 } // namespace ui
+
+#include "moc_dbedit.cpp"

@@ -324,3 +324,5 @@ void DBGrid::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 } // namespace ui
+
+#include "moc_dbgrid.cpp"

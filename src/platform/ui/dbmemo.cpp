@@ -27,3 +27,5 @@ void DBMemo::typed() {
 }
 
 } // namespace ui
+
+#include "moc_dbmemo.cpp"

@@ -116,3 +116,5 @@ void DBNavigator::updateButtons() {
 }
 
 } // namespace ui
+
+#include "moc_dbnavigator.cpp"

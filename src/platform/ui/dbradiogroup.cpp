@@ -72,3 +72,5 @@ void DBRadioGroup::clicked(int index) {
 }
 
 } // namespace ui
+
+#include "moc_dbradiogroup.cpp"

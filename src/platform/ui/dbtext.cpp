@@ -17,3 +17,5 @@ void DBText::showField() {
 }
 
 } // namespace ui
+
+#include "moc_dbtext.cpp"

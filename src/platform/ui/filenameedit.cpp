@@ -58,3 +58,5 @@ QString FileNameEdit::qtFilter(const QString& filter) {
 }
 
 } // namespace ui
+
+#include "moc_filenameedit.cpp"

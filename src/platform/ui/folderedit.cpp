@@ -44,3 +44,5 @@ bool FolderEdit::browse() {
 }
 
 } // namespace ui
+
+#include "moc_folderedit.cpp"

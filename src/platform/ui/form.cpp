@@ -257,3 +257,5 @@ void Form::keyPressEvent(QKeyEvent* e) {
 }
 
 } // namespace ui
+
+#include "moc_form.cpp"

@@ -10,3 +10,5 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent) {
 }
 
 } // namespace ui
+
+#include "moc_monthcalendar.cpp"

@@ -57,3 +57,5 @@ void Picture::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 } // namespace ui
+
+#include "moc_picture.cpp"

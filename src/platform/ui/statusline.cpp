@@ -31,3 +31,5 @@ StatusLine::Trail::~Trail() {
 }
 
 } // namespace ui
+
+#include "moc_statusline.cpp"
