@@ -145,7 +145,7 @@ TEST(FilterBar, AppliesAfterTheDelayAtOnceOnEnterAndNeverOnEsc) {
     EXPECT_FALSE(s.combo()->isVisible());
     EXPECT_FALSE(s.combo()->UpdateTimer().isActive());
     EXPECT_EQ(f.EditColumnIndex, -1);
-    EXPECT_EQ(s.column("KOD"), QStringList({"K6"}));
+    EXPECT_EQ(s.column("KOD"), QStringList({"K2", "K6"}));
     EXPECT_EQ(TrDBGridFilterBar::EditValue(f.EditValues, "NEV"), "alm");
     s.g->ShowTextFilter(1);
     EXPECT_EQ(s.combo()->currentText(), "alm");

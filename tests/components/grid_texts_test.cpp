@@ -64,7 +64,7 @@ TEST_F(FunnelRows, EachEntryKeepsExactlyTheRowsListedUnderIt) {
         TColumnFilters filters(&t);
         for (const TFilterValueItem& item : list.Items) {
             SCOPED_TRACE(item.Display.toStdString());
-            const QString filter = BuildValueFilter(f, QList<TFilterValueItem>{item}, false);
+            const QString filter = BuildEntriesFilter(f, {item}, false);
             ASSERT_TRUE(filters.SetFilterForField(e.field, filter, false, true, true)) << filter.toStdString();
             listed.insert(item.Display, ids(t));
         }

@@ -203,7 +203,7 @@ TEST_F(SettingsFields, ARefusedValueGivesWayToTheOldOne) {
     } cases[] = {
         {"month 13", "AKTHO", "13", "2026", "12", "'2026.13.01' nem érvényes dátum."},
         {"month 0", "AKTHO", "0", "2026", "12", "nem érvényes dátum"},
-        {"five-digit year", "AKTEV", "20190", "2026", "12", "'20190' nem érvényes év"},
+        {"two-digit year", "AKTEV", "19", "2026", "12", "'19' nem érvényes év"},
         {"signed year", "AKTEV", "+999", "2026", "12", "nem érvényes év"},
         {"a good month, one digit", "AKTHO", "3", "2026", "03", nullptr},
     };

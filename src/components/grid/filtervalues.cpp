@@ -153,10 +153,10 @@ QString BuildValueFilter(const db::Field& valueField, const QStringList& checked
     QList<TFilterValueItem> items;
     for (const QString& value : checkedValues)
         items.append({value, value, true, {}});
-    return BuildValueFilter(valueField, items, allChecked);
+    return BuildEntriesFilter(valueField, items, allChecked);
 }
 
-QString BuildValueFilter(const db::Field& valueField, const QList<TFilterValueItem>& checkedItems,
+QString BuildEntriesFilter(const db::Field& valueField, const QList<TFilterValueItem>& checkedItems,
                          bool allChecked) {
     if (allChecked || !valueField.isValid()) return QString();
     QStringList parts;

@@ -49,7 +49,7 @@ TFilterValueList LoadFilterValues(const db::Field& displayField, const db::Field
 // test, a date value its date); empty when all are checked or none is.
 QString BuildValueFilter(const db::Field& valueField, const QStringList& checkedValues, bool allChecked);
 // The same for listed entries: each keeps exactly the rows listed under it.
-QString BuildValueFilter(const db::Field& valueField, const QList<TFilterValueItem>& checkedItems,
+QString BuildEntriesFilter(const db::Field& valueField, const QList<TFilterValueItem>& checkedItems,
                          bool allChecked);
 
 // Operator lists of the condition dialog, by position.

@@ -281,7 +281,7 @@ QString TrDBGridFilterForm::BuildValueFilter() const {
         const ValueEntry& v = m_values[size_t(m_display[size_t(i - 1)].value)];
         items.append({m_display[size_t(i - 1)].text, v.text, true, v.exact});
     }
-    return ::BuildValueFilter(m_valueField, items, false);
+    return ::BuildEntriesFilter(m_valueField, items, false);
 }
 
 void TrDBGridFilterForm::ApplyValueFilter(const QString& expression) {
