@@ -47,7 +47,7 @@ class Tfbevetelimp : public stock::LineEditor {
     void buildWindow();
     void bindHead();
     void showSupplier();
-    bool articleEntered(); // true when the row got an article
+    int articleEntered(); // the position the cursor goes to
     void leftPrice(quint64 row);
     void storeRow(const std::function<void()>& change);
 
