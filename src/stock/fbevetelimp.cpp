@@ -11,7 +11,9 @@
 #include "platform/ui/modal.h"
 #include "stock/receipt_rules.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -123,10 +125,22 @@ void Tfbevetelimp::buildWindow() {
     PopupMenu1->addAction(QStringLiteral("Számla&tételek felvitele"))
         ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_T));
     setEnterMovesFocus(true);
+    setKeyPreview(true); // Enter in "FELIR szám" passes the payment method by
     QWidget* const chain[] = {CBMegrendeles,  DBCfizmod, DBEbizszam, DBeteljdat,
                               DBeszamlakelte, DBefizhat, DBGrid1};
     for (size_t i = 0; i + 1 < std::size(chain); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+bool Tfbevetelimp::formKeyDown(QKeyEvent& e) {
+    // The payment method comes with the supplier; the Enter walk of the
+    // head's boxes does not stop in its editable box, where the next typed
+    // text would replace it (Tab and the mouse still reach it).
+    const bool enter = (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) &&
+                       (e.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!enter || QApplication::focusWidget() != CBMegrendeles) return false;
+    DBEbizszam->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void Tfbevetelimp::bindHead() {

@@ -42,6 +42,7 @@ class Tfbevetelimp : public stock::LineEditor {
     void finishRow(db::DataSet& row) override;
     void loadedRow(db::DataSet& row) override;
     void formShow() override;
+    bool formKeyDown(QKeyEvent& event) override;
 
   private:
     void buildWindow();

@@ -20,6 +20,8 @@
 #include "stockfixture.h"
 #include "support/scripted_modal.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 #include <cmath>
@@ -334,6 +336,59 @@ TEST_F(LineEntry, EscAsksBeforeDroppingTypedLines) {
         ed.browser()->ujBizonylat();
         EXPECT_EQ(ed.browser()->adatmuvelet, "xxx");
     }
+}
+
+void pressKeys(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+void pressEnter(QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w, &press);
+    QApplication::processEvents();
+}
+
+// Focus where the user's next keys must land: Enter in "FELIR szám" passes the
+// editable payment method by, and a bad number takes the focus back after its message.
+TEST_F(LineEntry, TheNextKeysLandWhereTheyBelong) {
+    modal.dialogs.push_back([&](QDialog& d) {
+        Tfbevetelimp& e = *fbevetelimp;
+        d.activateWindow();
+        e.CBMegrendeles->setFocus();
+        QApplication::processEvents();
+        if (QApplication::focusWidget() != e.CBMegrendeles) {
+            ADD_FAILURE() << "no keyboard focus on this platform";
+            return int(QDialog::Rejected);
+        }
+        pressKeys(e.CBMegrendeles, "F-77");
+        pressEnter(e.CBMegrendeles);
+        EXPECT_EQ(QApplication::focusWidget(), e.DBEbizszam);
+        pressKeys(QApplication::focusWidget(), "SZ1");
+        EXPECT_EQ(Bevetelek->Table1->field("BIZSZAM").asString(), "SZ1");
+        EXPECT_EQ(Bevetelek->Table1->field("FIZMOD").asString(), "Készpénz");
+        return int(QDialog::Rejected);
+    });
+    Bevetelek->ujBizonylat();
+
+    modal.dialogs.push_back([&](QDialog& d) {
+        Tmszkiimp& e = *mszkiimp;
+        d.activateWindow();
+        e.DBEadagszam->setFocus();
+        QApplication::processEvents();
+        pressKeys(e.DBEadagszam, "abc");
+        pressEnter(e.DBEadagszam);
+        QApplication::processEvents();
+        EXPECT_TRUE(modal.saw("'abc' nem érvényes szám."));
+        EXPECT_EQ(QApplication::focusWidget(), e.DBEadagszam);
+        pressKeys(QApplication::focusWidget(), "40");
+        EXPECT_EQ(fmunkaszamra_kia->Table1->field("ADAGSZAM").asFloat(), 40);
+        EXPECT_EQ(fmunkaszamra_kia->Table1->field("NORMA").asFloat(), 0); // nothing landed in "Normadij"
+        return int(QDialog::Rejected);
+    });
+    fmunkaszamra_kia->ujBizonylat();
 }
 
 } // namespace
