@@ -98,7 +98,8 @@ void deleteDocuments() {
     }
     // The documents go only once they are in a backup, as the year change's purge does.
     if (const QString failed = stock::yearChangeBackup(); !failed.isEmpty()) {
-        ui::showError(QStringLiteral("Az adatmentés nem sikerült, ezért a bizonylatok nem törlődtek.\n%1").arg(failed));
+        ui::showError(
+            QStringLiteral("Az adatmentés nem sikerült, ezért a bizonylatok nem törlődtek.\n%1").arg(failed));
         return;
     }
     if (Fooldal) Fooldal->uzenet(QStringLiteral("Törlés folyamatban. "));

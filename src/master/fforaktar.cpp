@@ -404,14 +404,16 @@ void Tfforaktar::torlesGomb() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     if (const double price = Table1->field(QStringLiteral("UTBESZAR")).asFloat(); price != 0) {
         // Why: it has been bought, and its documents may still name it.
-        QStringList why{QStringLiteral("A cikkszám nem törölhető. Az anyagot már beszerezték (utolsó beszerzési "
-                                       "ára %1 Ft), a bizonylatai rá hivatkoznak.")
-                            .arg(report::formatFloat(QStringLiteral("0.00"), price))};
+        QStringList why{
+            QStringLiteral("A cikkszám nem törölhető. Az anyagot már beszerezték (utolsó beszerzési "
+                           "ára %1 Ft), a bizonylatai rá hivatkoznak.")
+                .arg(report::formatFloat(QStringLiteral("0.00"), price))};
         const articles::ArticleUse use =
             articles::articleUse(Table1->connection(), Table1->field(QStringLiteral("KOD")).asString());
         if (use.recipes > 0) why << QStringLiteral("Ezt az anyagot %1 recept használja.").arg(use.recipes);
         if (use.openDocuments > 0)
-            why << QStringLiteral("Ez az anyag %1 le nem zárt bizonylat tételében szerepel.").arg(use.openDocuments);
+            why << QStringLiteral("Ez az anyag %1 le nem zárt bizonylat tételében szerepel.")
+                       .arg(use.openDocuments);
         ui::showMessage(why.join(QLatin1Char('\n')));
     } else if (const std::optional<bool> yes = confirmDeleteInUse(QString::fromUtf8(kDeleteQuestion))) {
         if (*yes) Table1->deleteRecord();

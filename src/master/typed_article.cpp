@@ -9,7 +9,8 @@ TypedCode lookUpTypedCode(db::Connection& conn, const QString& typed) {
     t.typed = typed.trimmed();
     if (t.typed.isEmpty()) return t;
     // The server's match ignores accents as well; each candidate is checked again here.
-    auto exact = conn.select(QStringLiteral("SELECT KOD FROM cikktorzs WHERE KOD = ? ORDER BY id"), {t.typed});
+    auto exact =
+        conn.select(QStringLiteral("SELECT KOD FROM cikktorzs WHERE KOD = ? ORDER BY id"), {t.typed});
     for (size_t i = 0; i < exact->rowCount(); ++i)
         if (hu::sameKey(exact->value(i, 0).toString(), t.typed)) {
             t.match = TypedCode::Match::Exact;
@@ -17,9 +18,8 @@ TypedCode lookUpTypedCode(db::Connection& conn, const QString& typed) {
             return t;
         }
     const QString folded = hu::foldCase(t.typed);
-    auto begins = conn.select(
-        QStringLiteral("SELECT KOD FROM cikktorzs WHERE KOD LIKE ? ORDER BY KOD, id"),
-        {db::Connection::likeEscaped(t.typed) + QLatin1Char('%')});
+    auto begins = conn.select(QStringLiteral("SELECT KOD FROM cikktorzs WHERE KOD LIKE ? ORDER BY KOD, id"),
+                              {db::Connection::likeEscaped(t.typed) + QLatin1Char('%')});
     for (size_t i = 0; i < begins->rowCount(); ++i) {
         const QString kod = begins->value(i, 0).toString();
         if (!hu::foldCase(kod).startsWith(folded)) continue;

@@ -781,8 +781,9 @@ LineEditor::ArticleChoice LineEditor::chooseArticle(const QString& typed, bool a
     // The picker opens on the row the typed code finds (its search text), and Enter takes that row.
     const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), t.typed);
     if (fforaktar) fforaktar->betuk->clear();
-    const QString code = r.chosen ? rowByCode(QStringLiteral("cikktorzs"), r.kod()).value(QStringLiteral("KOD")).toString()
-                                  : QString();
+    const QString code =
+        r.chosen ? rowByCode(QStringLiteral("cikktorzs"), r.kod()).value(QStringLiteral("KOD")).toString()
+                 : QString();
     if (code.isEmpty()) return choice;
     choice.outcome = ArticleChoice::Chosen;
     choice.code = code;

@@ -332,9 +332,9 @@ int Tfbevetelimp::articleEntered() {
     if (code != typed) storeRow([&] { f("CIKKSZAM").setAsString(code); });
     const ArticleChoice choice = chooseArticle(code);
     if (choice.outcome == ArticleChoice::Refused) return PosCikkszam;
-    const QVariantMap article =
-        choice.outcome == ArticleChoice::Chosen ? stock::rowByCode(QStringLiteral("cikktorzs"), choice.code)
-                                                : QVariantMap();
+    const QVariantMap article = choice.outcome == ArticleChoice::Chosen
+                                    ? stock::rowByCode(QStringLiteral("cikktorzs"), choice.code)
+                                    : QVariantMap();
     if (article.isEmpty()) {
         storeRow([&] { f("CIKKSZAM").clear(); });
         return PosNev; // the cursor stays on the name

@@ -115,9 +115,8 @@ SheetResult buildInventorySheet(db::Connection& conn, bool withBookStock) {
                         .arg(textLiteral(conn, chopTrailing(a.kod), 11), sqlNumber(q),
                              // No count is below zero: a negative book quantity is never pre-filled.
                              withBookStock && q >= 0 ? sqlNumber(q) : QStringLiteral("NULL"),
-                             sqlNumber(a.egysegar),
-                             text(a.szamlaszam, 5), text(avkod, 5), text(utbsz, 8), text(bizszam, 30),
-                             text(a.helyseg, 20), text(a.polc, 20), text(a.sorszama, 20));
+                             sqlNumber(a.egysegar), text(a.szamlaszam, 5), text(avkod, 5), text(utbsz, 8),
+                             text(bizszam, 30), text(a.helyseg, 20), text(a.polc, 20), text(a.sorszama, 20));
         }
         conn.exec(QStringLiteral("DELETE FROM leltar"));
         insertLiteralRows(conn, QStringLiteral("leltar"),

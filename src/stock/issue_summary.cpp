@@ -211,10 +211,11 @@ PostResult recollect(db::Connection& conn, const QString& kod) {
                     inserts.join(','));
         }
         // The head follows its lines.
-        auto head = conn.select(QStringLiteral("SELECT id, SZAMLFT, (SELECT COALESCE(SUM(KESZLET * EGYSEGAR), 0) "
-                                               "FROM mktet_ossz WHERE KOD = ?) FROM mszkifej_ossz WHERE KOD = ? "
-                                               "ORDER BY id"),
-                                {kod, kod});
+        auto head =
+            conn.select(QStringLiteral("SELECT id, SZAMLFT, (SELECT COALESCE(SUM(KESZLET * EGYSEGAR), 0) "
+                                       "FROM mktet_ossz WHERE KOD = ?) FROM mszkifej_ossz WHERE KOD = ? "
+                                       "ORDER BY id"),
+                        {kod, kod});
         if (head->rowCount() > 0 && !sameValue(head->value(0, 1), head->value(0, 2).toDouble())) {
             db::TableLock lock(conn, {kHeads});
             conn.exec(QStringLiteral("UPDATE mszkifej_ossz SET SZAMLFT = ? WHERE id = ?"),
@@ -447,7 +448,8 @@ QString planMoves(db::Connection& conn, const std::vector<Move>& moves, const QS
         Day& d = days[m.day];
         if (m.code.trimmed().isEmpty()) continue; // the day alone: its upkeep
         const QString key = keyOf(m.code);
-        auto [it, added] = d.lines.try_emplace(key, Line{m.code, m.nev, m.megyseg, 0, QVariant(), QVariant()});
+        auto [it, added] =
+            d.lines.try_emplace(key, Line{m.code, m.nev, m.megyseg, 0, QVariant(), QVariant()});
         if (added) d.order << key;
         it->second.delta += m.quantity;
         // As the recollection prices it: the article's last issue line of the day.
@@ -466,34 +468,38 @@ QString planMoves(db::Connection& conn, const std::vector<Move>& moves, const QS
         QVariant szamlft;
     };
     std::map<QString, StoredHead> heads;
-    auto hr = conn.select(QStringLiteral("SELECT id, KOD, cdatum, SZAMLFT FROM mszkifej_ossz WHERE cdatum IN (%1) "
-                                         "ORDER BY id")
-                              .arg(placeholders(int(texts.size()))),
-                          texts);
+    auto hr =
+        conn.select(QStringLiteral("SELECT id, KOD, cdatum, SZAMLFT FROM mszkifej_ossz WHERE cdatum IN (%1) "
+                                   "ORDER BY id")
+                        .arg(placeholders(int(texts.size()))),
+                    texts);
     QVariantList kods;
     for (size_t i = 0; i < hr->rowCount(); ++i) {
         const QString text = keyOf(hr->value(i, 2).toString());
         if (heads.count(text)) continue;
-        heads.emplace(text, StoredHead{hr->value(i, 0).toLongLong(), hr->value(i, 1).toString(), hr->value(i, 3)});
+        heads.emplace(text,
+                      StoredHead{hr->value(i, 0).toLongLong(), hr->value(i, 1).toString(), hr->value(i, 3)});
         kods << hr->value(i, 1).toString();
     }
     std::map<QString, std::vector<StoredLine>> stored; // by head key
     if (!kods.isEmpty()) {
-        auto lr = conn.select(QStringLiteral("SELECT id, KOD, CIKKSZAM, KESZLET, EGYSEGAR FROM mktet_ossz WHERE KOD "
-                                             "IN (%1) ORDER BY id")
-                                  .arg(placeholders(int(kods.size()))),
-                              kods);
+        auto lr = conn.select(
+            QStringLiteral("SELECT id, KOD, CIKKSZAM, KESZLET, EGYSEGAR FROM mktet_ossz WHERE KOD "
+                           "IN (%1) ORDER BY id")
+                .arg(placeholders(int(kods.size()))),
+            kods);
         for (size_t i = 0; i < lr->rowCount(); ++i)
-            stored[keyOf(lr->value(i, 1).toString())].push_back({lr->value(i, 0).toLongLong(),
-                                                                 keyOf(lr->value(i, 2).toString()),
-                                                                 lr->value(i, 3).toDouble(), lr->value(i, 4)});
+            stored[keyOf(lr->value(i, 1).toString())].push_back(
+                {lr->value(i, 0).toLongLong(), keyOf(lr->value(i, 2).toString()), lr->value(i, 3).toDouble(),
+                 lr->value(i, 4)});
     }
 
     int counter = -1;
     for (const auto& [day, d] : days) {
         const QString text = hu::shortDate(day);
         auto h = heads.find(keyOf(text));
-        std::vector<StoredLine> lines = h != heads.end() ? stored[keyOf(h->second.kod)] : std::vector<StoredLine>();
+        std::vector<StoredLine> lines =
+            h != heads.end() ? stored[keyOf(h->second.kod)] : std::vector<StoredLine>();
         std::vector<bool> changed(lines.size(), false);
         std::vector<const Line*> added;
         for (const QString& article : d.order) {
@@ -510,10 +516,11 @@ QString planMoves(db::Connection& conn, const std::vector<Move>& moves, const QS
                 lines[i].quantity = roundQuantity(lines[i].quantity + delta);
                 changed[i] = true;
             }
-            const QVariant price = hasPrice(moved.posted) ? moved.posted
+            const QVariant price = hasPrice(moved.posted)     ? moved.posted
                                    : hasPrice(lines[i].price) ? lines[i].price
                                                               : moved.any;
-            if (hasPrice(price) && (!hasPrice(lines[i].price) || price.toDouble() != lines[i].price.toDouble())) {
+            if (hasPrice(price) &&
+                (!hasPrice(lines[i].price) || price.toDouble() != lines[i].price.toDouble())) {
                 lines[i].price = price;
                 changed[i] = true;
             }
@@ -531,7 +538,8 @@ QString planMoves(db::Connection& conn, const std::vector<Move>& moves, const QS
             total += lines[i].quantity * lines[i].price.toDouble();
             if (changed[i])
                 writes.update(kLines, lines[i].id,
-                              {{QStringLiteral("KESZLET"), lines[i].quantity}, {QStringLiteral("EGYSEGAR"), lines[i].price}});
+                              {{QStringLiteral("KESZLET"), lines[i].quantity},
+                               {QStringLiteral("EGYSEGAR"), lines[i].price}});
         }
         QString kod = h != heads.end() ? h->second.kod : QString();
         if (kod.isEmpty()) {

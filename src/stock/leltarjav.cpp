@@ -28,7 +28,9 @@ Tleltarjav::Tleltarjav(QWidget* parent) : ui::Form(parent) {
     // A count is refused only when it was typed below zero: a row that holds
     // a negative count already (a sheet pre-filled with a negative book
     // quantity) never blocks leaving it.
-    Table1->afterEdit = [this](db::DataSet& ds) { m_countAtEdit = ds.field(QStringLiteral("LKESZLET")).value(); };
+    Table1->afterEdit = [this](db::DataSet& ds) {
+        m_countAtEdit = ds.field(QStringLiteral("LKESZLET")).value();
+    };
     Table1->afterInsert = [this](db::DataSet&) { m_countAtEdit = QVariant(); };
     Table1->beforePost = [this](db::DataSet& ds) {
         const db::Field f = ds.field(QStringLiteral("LKESZLET"));

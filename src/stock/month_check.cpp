@@ -20,11 +20,13 @@ QString laterMonthNotice() {
 
 QString earlierMonthError(const QDate& datum, const QString& openMonth) {
     const QString text = QStringLiteral("Hibás a bizonylat kiállitási dátuma. ");
-    if (!datum.isValid()) return text + QStringLiteral("\nA bizonylatnak nincs dátuma; a nyitott hónap: %1.")
-                                            .arg(openMonth.trimmed());
-    return text + QStringLiteral("\nA dátum (%1) a nyitott hónap (%2) előtti, lezárt hónapra esik; a bizonylat "
-                                 "dátuma a nyitott hónapba vagy későbbre eshet.")
-                      .arg(hu::shortDate(datum), openMonth.trimmed());
+    if (!datum.isValid())
+        return text +
+               QStringLiteral("\nA bizonylatnak nincs dátuma; a nyitott hónap: %1.").arg(openMonth.trimmed());
+    return text +
+           QStringLiteral("\nA dátum (%1) a nyitott hónap (%2) előtti, lezárt hónapra esik; a bizonylat "
+                          "dátuma a nyitott hónapba vagy későbbre eshet.")
+               .arg(hu::shortDate(datum), openMonth.trimmed());
 }
 
 QString closedMonthError(const QDate& datum, const QDate& lastClosedDay) {
@@ -42,9 +44,10 @@ QString closedStoredError(const QDate& storedDay, const QList<QDate>& lineDays, 
     for (const QDate& d : QList<QDate>{storedDay} + lineDays)
         if (d.isValid() && d <= lastClosedDay && (!closed.isValid() || d < closed)) closed = d;
     if (!closed.isValid()) return QString();
-    return QStringLiteral("A bizonylat (vagy egy tétele) lezárt hónapban kelt (%1; lezárva: %2-ig), ezért nem "
-                          "módosítható és nem vihető át másik hónapba: a lezárt hónap készlete és napi "
-                          "összesítője nem változhat.")
+    return QStringLiteral(
+               "A bizonylat (vagy egy tétele) lezárt hónapban kelt (%1; lezárva: %2-ig), ezért nem "
+               "módosítható és nem vihető át másik hónapba: a lezárt hónap készlete és napi "
+               "összesítője nem változhat.")
         .arg(hu::shortDate(closed), hu::shortDate(lastClosedDay));
 }
 

@@ -397,22 +397,26 @@ QString newYearRefusal(db::Connection& conn, const QString& year) {
     // carried into the opening stock, and on its documents taken out.
     if (!closingStockCarried(conn, year)) {
         const QString noClosing = carryOverRefusal(conn, year);
-        return QStringLiteral("Előbb az \"Évzáró - évnyitó készlet forditása\" lépést kell elvégezni: a nyitókészlet "
-                              "nem a(z) %1.12 hónap zárókészlete.%2 Az évváltás nem történt meg.")
-            .arg(year.trimmed(), noClosing.isEmpty() ? QString()
-                                                     : QStringLiteral(" A(z) %1.12 hónap zárókészlete (7.1 "
-                                                                      "Zárókészlet szerkesztése) sem készült el.")
-                                                           .arg(year.trimmed()));
+        return QStringLiteral(
+                   "Előbb az \"Évzáró - évnyitó készlet forditása\" lépést kell elvégezni: a nyitókészlet "
+                   "nem a(z) %1.12 hónap zárókészlete.%2 Az évváltás nem történt meg.")
+            .arg(year.trimmed(), noClosing.isEmpty()
+                                     ? QString()
+                                     : QStringLiteral(" A(z) %1.12 hónap zárókészlete (7.1 "
+                                                      "Zárókészlet szerkesztése) sem készült el.")
+                                           .arg(year.trimmed()));
     }
     const QDate cutOff(year.trimmed().toInt(), 12, 31);
     qint64 left = 0;
     for (const QString& t : lockedHeadTables())
-        left += conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DATUM IS NULL OR DATUM <= ?").arg(t),
-                            {cutOff})
-                    .toLongLong();
+        left +=
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DATUM IS NULL OR DATUM <= ?").arg(t),
+                        {cutOff})
+                .toLongLong();
     if (left > 0)
-        return QStringLiteral("Előbb az \"Előző év bizonylatainak kiemelése\" lépést kell elvégezni: a(z) %1. év "
-                              "bizonylatai (%2 db) még megvannak. Az évváltás nem történt meg.")
+        return QStringLiteral(
+                   "Előbb az \"Előző év bizonylatainak kiemelése\" lépést kell elvégezni: a(z) %1. év "
+                   "bizonylatai (%2 db) még megvannak. Az évváltás nem történt meg.")
             .arg(year.trimmed())
             .arg(left);
     return QString();

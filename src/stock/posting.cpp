@@ -639,7 +639,7 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
             QVariant counter = settings.producerCounter;
             QSet<QString> reversed;                  // receipts reversed in this posting
             QHash<QString, QStringList> freeNumbers; // per line table, the numbers given
-            std::vector<summary::Move> summaries; // the daily summaries' moves of the issue lines
+            std::vector<summary::Move> summaries;    // the daily summaries' moves of the issue lines
 
             struct Prepared {
                 const DocumentChange* change;
@@ -697,8 +697,9 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
                     QList<QDate> lineDays;
                     for (const StoredRow& r : p.oldLines)
                         lineDays << valueOf(r.values, QStringLiteral("DATUM")).toDate();
-                    if (const QString e = closedStoredError(valueOf(p.stored, QStringLiteral("DATUM")).toDate(),
-                                                            lineDays, settings.lastClosedDay);
+                    if (const QString e =
+                            closedStoredError(valueOf(p.stored, QStringLiteral("DATUM")).toDate(), lineDays,
+                                              settings.lastClosedDay);
                         !e.isEmpty())
                         throw Refused{e};
                 }

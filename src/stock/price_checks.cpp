@@ -113,10 +113,11 @@ void retotalIssueHeads(db::Connection& conn, const QSet<QString>& kods) {
             params << k;
         }
         // No aliases for the locked tables: a locked table is named as it was locked.
-        conn.exec(QStringLiteral("UPDATE mszkifej JOIN (SELECT KOD, SUM(KESZLET * EGYSEGAR) v, "
-                                 "SUM(KESZLET * EGYSEGAR / 100 * AFA) t FROM mktet WHERE KOD IN (%1) GROUP BY KOD) s "
-                                 "ON s.KOD = mszkifej.KOD SET mszkifej.SZAMLFT = COALESCE(s.v, 0), "
-                                 "mszkifej.AFA_ERTEK = COALESCE(s.t, 0)")
+        conn.exec(QStringLiteral(
+                      "UPDATE mszkifej JOIN (SELECT KOD, SUM(KESZLET * EGYSEGAR) v, "
+                      "SUM(KESZLET * EGYSEGAR / 100 * AFA) t FROM mktet WHERE KOD IN (%1) GROUP BY KOD) s "
+                      "ON s.KOD = mszkifej.KOD SET mszkifej.SZAMLFT = COALESCE(s.v, 0), "
+                      "mszkifej.AFA_ERTEK = COALESCE(s.t, 0)")
                       .arg(marks.join(',')),
                   params);
     }
@@ -278,7 +279,8 @@ RepriceResult repriceArticles(db::Connection& conn, const PriceCheckMonths& mont
     say(status, QStringLiteral("Előkészités folyamatban. "));
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_kiadas, arell_cikk"));
     {
-        db::TableLock lock(conn, {QStringLiteral("cikktorzs"), QStringLiteral("mktet"), QStringLiteral("mszkifej")},
+        db::TableLock lock(conn,
+                           {QStringLiteral("cikktorzs"), QStringLiteral("mktet"), QStringLiteral("mszkifej")},
                            {QStringLiteral("kbtet"), QStringLiteral("helytet"), QStringLiteral("zkeszlet")});
         MovementJournal journal;
         say(status, QStringLiteral("Nyitó feldolgozása folyamatban. "));

@@ -32,7 +32,8 @@ std::optional<double> priceOfValue(double value, double quantity) {
 }
 
 QString negativePriceMessage() {
-    return QStringLiteral("Az egységár nem lehet negatív. A tétel iránya a mennyiség előjele (és a mozgásnem).");
+    return QStringLiteral(
+        "Az egységár nem lehet negatív. A tétel iránya a mennyiség előjele (és a mozgásnem).");
 }
 
 QString valueWithoutQuantityMessage() {

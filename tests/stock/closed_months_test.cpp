@@ -51,8 +51,9 @@ class ClosedMonths : public StockTest {
         StockTest::TearDown();
     }
     QString checksums() {
-        auto r = conn->select("CHECKSUM TABLE kulbefej, kbtet, mszkifej, mktet, mszkifej_ossz, mktet_ossz, helyfej, "
-                              "helytet, cikktorzs, `system`");
+        auto r = conn->select(
+            "CHECKSUM TABLE kulbefej, kbtet, mszkifej, mktet, mszkifej_ossz, mktet_ossz, helyfej, "
+            "helytet, cikktorzs, `system`");
         QStringList out;
         for (size_t i = 0; i < r->rowCount(); ++i)
             out << r->value(i, 1).toString();
@@ -79,7 +80,8 @@ TEST_F(ClosedMonths, AnUnlockedDocumentOfAClosedMonthStaysInIt) {
         {"issue into the open month", modify(issueChange(kToday), issueNo)},
         {"correction into the open month",
          modify(correction("201", {line("A1", 1, 100)}, "00001", kToday), correctionNo)},
-        {"issue taken back", [&] {
+        {"issue taken back",
+         [&] {
              stock::DocumentChange c;
              c.kind = stock::DocKind::Issue;
              c.op = stock::DocumentChange::Op::Remove;
@@ -142,13 +144,16 @@ TEST_F(YearChangeOrder, TheNewYearOpensOnlyAfterTheClosingAndThePurge) {
         {"December never closed", [] {}, "Évzáró - évnyitó készlet forditása"},
         {"December closed, not carried",
          [&] {
-             conn->exec("INSERT INTO zkeszlet (EVHO, RAKTARSZAM, CIKKSZAM, AVCIKKSZAM, KESZLET, EGYSEGAR, ERTEK) "
-                        "VALUES ('2019.12', '00001', 'A1', '00001A1', 10, 5, 50)");
+             conn->exec(
+                 "INSERT INTO zkeszlet (EVHO, RAKTARSZAM, CIKKSZAM, AVCIKKSZAM, KESZLET, EGYSEGAR, ERTEK) "
+                 "VALUES ('2019.12', '00001', 'A1', '00001A1', 10, 5, 50)");
          },
          "Évzáró - évnyitó készlet forditása"},
         {"carried, the year's documents still there",
-         [&] { ASSERT_TRUE(stock::carryOverClosingStock(*conn, "2019").ok); }, "Előző év bizonylatainak kiemelése"},
-        {"purged", [&] { ASSERT_TRUE(stock::purgeYear(*conn, "2019", [] { return QString(); }).ok); }, nullptr},
+         [&] { ASSERT_TRUE(stock::carryOverClosingStock(*conn, "2019").ok); },
+         "Előző év bizonylatainak kiemelése"},
+        {"purged", [&] { ASSERT_TRUE(stock::purgeYear(*conn, "2019", [] { return QString(); }).ok); },
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);

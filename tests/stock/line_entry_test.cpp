@@ -65,8 +65,8 @@ class LineEntry : public StockTest {
         fmunkaszamra_kia = new Tfmunkaszamra_kia;
         keszletjavimp = new Tkeszletjavimp;
         keszlethelyesbites = new Tkeszlethelyesbites;
-        for (ui::Form* f : std::initializer_list<ui::Form*>{fbevetelimp, Bevetelek, mszkiimp, fmunkaszamra_kia,
-                                                            keszletjavimp, keszlethelyesbites})
+        for (ui::Form* f : std::initializer_list<ui::Form*>{
+                 fbevetelimp, Bevetelek, mszkiimp, fmunkaszamra_kia, keszletjavimp, keszlethelyesbites})
             ASSERT_TRUE(f->runCreate());
     }
     void TearDown() override {
@@ -97,13 +97,15 @@ struct EditorUnderTest {
 };
 
 const EditorUnderTest kEditors[] = {
-    {"receipt", []() -> stock::DocumentBrowser* { return Bevetelek; }, []() -> LineEditor* { return fbevetelimp; },
-     LineEditor::PosCikkszam, LineEditor::PosKeszlet, "kbtet", false},
-    {"issue", []() -> stock::DocumentBrowser* { return fmunkaszamra_kia; }, []() -> LineEditor* { return mszkiimp; },
-     Tmszkiimp::IPosCikkszam, Tmszkiimp::IPosKeszlet, "mktet", false},
+    {"receipt", []() -> stock::DocumentBrowser* { return Bevetelek; },
+     []() -> LineEditor* { return fbevetelimp; }, LineEditor::PosCikkszam, LineEditor::PosKeszlet, "kbtet",
+     false},
+    {"issue", []() -> stock::DocumentBrowser* { return fmunkaszamra_kia; },
+     []() -> LineEditor* { return mszkiimp; }, Tmszkiimp::IPosCikkszam, Tmszkiimp::IPosKeszlet, "mktet",
+     false},
     {"correction", []() -> stock::DocumentBrowser* { return keszlethelyesbites; },
-     []() -> LineEditor* { return keszletjavimp; }, LineEditor::PosCikkszam, LineEditor::PosKeszlet, "helytet",
-     true},
+     []() -> LineEditor* { return keszletjavimp; }, LineEditor::PosCikkszam, LineEditor::PosKeszlet,
+     "helytet", true},
 };
 
 TEST_F(LineEntry, TheTypedCodeDecidesTheArticleInEveryLineEditor) {
@@ -123,7 +125,8 @@ TEST_F(LineEntry, TheTypedCodeDecidesTheArticleInEveryLineEditor) {
             SCOPED_TRACE(std::string(ed.name) + ": " + c.name);
             seeds().clear();
             modal.messages.clear();
-            const qint64 linesBefore = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(ed.lineTable)).toLongLong();
+            const qint64 linesBefore =
+                conn->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(ed.lineTable)).toLongLong();
             modal.dialogs.push_back([&](QDialog&) {
                 LineEditor& e = *ed.editor();
                 ed.browser()->Table1->field("DATUM").setAsDate(kToday);
@@ -150,15 +153,16 @@ TEST_F(LineEntry, TheTypedCodeDecidesTheArticleInEveryLineEditor) {
                 return int(QDialog::Accepted);
             });
             ed.browser()->ujBizonylat();
-            const auto lines =
-                conn->select(QStringLiteral("SELECT CIKKSZAM FROM %1 ORDER BY id DESC LIMIT 1").arg(ed.lineTable));
+            const auto lines = conn->select(
+                QStringLiteral("SELECT CIKKSZAM FROM %1 ORDER BY id DESC LIMIT 1").arg(ed.lineTable));
             if (c.booked) {
                 ASSERT_TRUE(ed.browser()->lastResult().ok) << ed.browser()->lastResult().error.toStdString();
                 ASSERT_EQ(lines->rowCount(), 1u);
                 EXPECT_EQ(lines->value(0, 0).toString(), c.booked);
             } else {
-                EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(ed.lineTable)).toLongLong(),
-                          linesBefore);
+                EXPECT_EQ(
+                    conn->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(ed.lineTable)).toLongLong(),
+                    linesBefore);
             }
         }
 }
@@ -233,16 +237,34 @@ TEST_F(LineEntry, AReturnKeepsQuantityPriceAndValueOneTripleInEveryOrderOfTyping
         std::vector<Step> steps;
         double q, p, v;
     } cases[] = {
-        {"quantity, price, value", {{P::PosKeszlet, "KESZLET", -5}, {P::PosEgysegar, "EGYSEGAR", 3984},
-                                    {P::PosErtek, "ertek", -19920}}, -5, 3984, -19920},
-        {"price, then quantity", {{P::PosEgysegar, "EGYSEGAR", 3984}, {P::PosKeszlet, "KESZLET", -5},
-                                  {P::PosEgysegar, "EGYSEGAR", 3984}}, -5, 3984, -19920},
-        {"a value without its sign", {{P::PosKeszlet, "KESZLET", -5}, {P::PosErtek, "ertek", 19920}},
-         -5, 3984, -19920},
-        {"a gross price", {{P::PosKeszlet, "KESZLET", -5}, {P::PosEgysegar, "EGYSEGAR", -127}}, -5, 100, -500},
+        {"quantity, price, value",
+         {{P::PosKeszlet, "KESZLET", -5}, {P::PosEgysegar, "EGYSEGAR", 3984}, {P::PosErtek, "ertek", -19920}},
+         -5,
+         3984,
+         -19920},
+        {"price, then quantity",
+         {{P::PosEgysegar, "EGYSEGAR", 3984},
+          {P::PosKeszlet, "KESZLET", -5},
+          {P::PosEgysegar, "EGYSEGAR", 3984}},
+         -5,
+         3984,
+         -19920},
+        {"a value without its sign",
+         {{P::PosKeszlet, "KESZLET", -5}, {P::PosErtek, "ertek", 19920}},
+         -5,
+         3984,
+         -19920},
+        {"a gross price",
+         {{P::PosKeszlet, "KESZLET", -5}, {P::PosEgysegar, "EGYSEGAR", -127}},
+         -5,
+         100,
+         -500},
         // The value first gives the price of the one proposed unit; the quantity then gives the value.
-        {"a value, then the quantity", {{P::PosErtek, "ertek", 19920}, {P::PosKeszlet, "KESZLET", -5}},
-         -5, 19920, -99600},
+        {"a value, then the quantity",
+         {{P::PosErtek, "ertek", 19920}, {P::PosKeszlet, "KESZLET", -5}},
+         -5,
+         19920,
+         -99600},
     };
     conn->exec("UPDATE cikktorzs SET AFA = '27'");
     for (const auto& c : cases) {
@@ -300,9 +322,10 @@ TEST_F(LineEntry, ANegativeQuantityStandsOnlyAsAReturn) {
         });
         ed.browser()->ujBizonylat();
         ASSERT_TRUE(ed.browser()->lastResult().ok) << ed.browser()->lastResult().error.toStdString();
-        EXPECT_EQ(conn->scalar(QStringLiteral("SELECT KESZLET FROM %1 ORDER BY id DESC LIMIT 1").arg(ed.lineTable))
-                      .toDouble(),
-                  -2);
+        EXPECT_EQ(
+            conn->scalar(QStringLiteral("SELECT KESZLET FROM %1 ORDER BY id DESC LIMIT 1").arg(ed.lineTable))
+                .toDouble(),
+            -2);
         EXPECT_NE(qint64(article("00100000046", "OKESZLET") * 1000), stockBefore);
     }
 }
