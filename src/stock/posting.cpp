@@ -536,7 +536,8 @@ class DailySummaries {
 
     // Finds or numbers each day's summary head and finds or makes each
     // article's line in it; the changes go into the plan.
-    void plan(Plan& plan, const Columns& headCols, const Columns& lineCols, const QString& prefix) {
+    void plan(Plan& plan, const Columns& headCols, const Columns& lineCols, const QString& prefix,
+              QHash<QString, int>& given) {
         db::Connection& conn = plan.conn();
         QStringList texts;
         for (const auto& [day, d] : m_days)
@@ -564,6 +565,7 @@ class DailySummaries {
             const NumberResult n = nextDocumentNumber(conn, kSummaryHeads, prefix, counter);
             if (!n.ok()) throw Refused{n.error};
             counter = n.number.mid(prefix.size() + 1).toInt();
+            given.insert(kSummaryHeads, counter);
             Values head;
             headCols.put(head, QStringLiteral("KOD"), n.number);
             headCols.put(head, QStringLiteral("AVKOD"), QStringLiteral("00000"));
@@ -678,6 +680,20 @@ void planExtraWrites(Plan& plan, const RowWrites& writes,
     }
 }
 
+// The highest counter given per head table is kept, so that a number once
+// given is never given again after its document was taken back.
+void keepGivenCounters(Plan& plan, const QString& prefix, const QHash<QString, int>& given) {
+    for (auto it = given.cbegin(); it != given.cend(); ++it) {
+        const GivenCounter kept = givenCounter(plan.conn(), it.key(), prefix);
+        const QVariantMap row = givenCounterRow(it.key(), prefix, it.value());
+        if (kept.id == 0)
+            plan.insertRow(kCounterTable, plan.newId(kCounterTable), row);
+        else if (it.value() > kept.counter)
+            plan.updateRow(kCounterTable, kept.id, {{QStringLiteral("SZAMLALO"), it.value()}},
+                           {{QStringLiteral("SZAMLALO"), kept.counter}});
+    }
+}
+
 } // namespace
 
 PostingService::PostingService(db::Connection& conn) : m_conn(conn) {}
@@ -697,7 +713,7 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
         return result;
     }
     // Column look-ups read the information schema: before the lock.
-    QStringList written{journal::kTable, kSettings};
+    QStringList written{journal::kTable, kSettings, kCounterTable};
     QStringList read;
     QHash<QString, std::shared_ptr<Columns>> columns;
     auto writes = [&](const QString& t) {
@@ -936,13 +952,15 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
                 what << describe(c, p.number);
             }
             if (!summaries.empty())
-                summaries.plan(plan, *columns[kSummaryHeads], *columns[kSummaryLines], settings.prefix);
+                summaries.plan(plan, *columns[kSummaryHeads], *columns[kSummaryLines], settings.prefix,
+                               lastCounter);
             if (extra.build) {
                 RowWrites rows;
                 if (const QString e = extra.build(result.numbers, rows); !e.isEmpty()) throw Refused{e};
                 planExtraWrites(plan, rows, columns);
                 if (changes.empty()) what << extra.what;
             }
+            keepGivenCounters(plan, settings.prefix, lastCounter);
             plan.build(redo, undo, settings.id, counter, settings.producerCounter);
         } catch (const Refused& r) {
             return failed(r.message);
