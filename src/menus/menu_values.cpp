@@ -207,7 +207,10 @@ SwapPlan planSwap(const SameNameRecipes& recipes, const std::vector<SwapCell>& c
         if (c.issued) {
             p.issued.push_back(c.cell);
         } else if (const auto found = recipes.find(c.recipeText, ageGroup)) {
-            p.swapped.emplace_back(c.cell, *found);
+            if (recipes::codeKey(found->kod) == recipes::codeKey(recipeCodeOf(c.recipeText)))
+                p.already.push_back(c.cell);
+            else
+                p.swapped.emplace_back(c.cell, *found);
         } else {
             p.unmatched.push_back(c.cell);
         }
@@ -224,9 +227,11 @@ QString SwapPlan::message() const {
         return out.join(QStringLiteral(", "));
     };
     QStringList lines;
-    if (swapped.empty()) {
+    if (swapped.empty() && already.empty()) {
         lines << QStringLiteral("Egyik cellának sincs megfelelő receptje a választott korcsoportban; a "
                                 "munkatábla nem változott.");
+    } else if (swapped.empty()) {
+        lines << QStringLiteral("A munkatábla nem változott.");
     } else {
         std::vector<int> cells;
         for (const auto& s : swapped)
@@ -234,6 +239,8 @@ QString SwapPlan::message() const {
         lines << QStringLiteral("Ahol lehetett, a receptek lecserélése megtörtént.")
               << QStringLiteral("Lecserélve: %1").arg(list(cells));
     }
+    if (!already.empty())
+        lines << QStringLiteral("Már a választott korcsoport receptje: %1 (változatlan)").arg(list(already));
     if (!unmatched.empty()) lines << QStringLiteral("Nincs megfelelő recept: %1 (változatlan)").arg(list(unmatched));
     if (!issued.empty())
         lines << QStringLiteral("Kiadott cella, a receptje marad: %1 (változatlan)").arg(list(issued));

@@ -107,6 +107,7 @@ struct SwapCell {
 };
 struct SwapPlan {
     std::vector<std::pair<int, RecipeHead>> swapped; // cell and its new recipe, in the order given
+    std::vector<int> already;                        // the recipe found is the cell's own
     std::vector<int> unmatched;                      // no recipe of the name in the age group
     std::vector<int> issued;                         // issued cells, left as they are
     // "Ahol lehetett, ..." with the cells swapped and those kept; when none

@@ -186,6 +186,7 @@ TEST_F(DayOwnership, ANumberOfAnotherDayIsNeitherPlacedSavedNorTakenBack) {
 TEST_F(DayOwnership, ASwapWithoutAMatchChangesNothing) {
     addRecipe({"00009", "Rakott krumpli", 10, "02 Óvoda", 0, 150});
     fill(11, "00001 Rakott krumpli", "20");
+    fill(12, "00009 Rakott krumpli", "5");
     fill(13, "00002 Tejbegríz", "10");
     form->Button3Click();
     const QStringList saved = lines(kDay);
@@ -195,19 +196,21 @@ TEST_F(DayOwnership, ASwapWithoutAMatchChangesNothing) {
     EXPECT_EQ(form->cell(11).edit->text(), "00001 Rakott krumpli");
     EXPECT_EQ(form->cell(13).edit->text(), "00002 Tejbegríz");
     EXPECT_TRUE(modal.saw("Egyik cellának sincs megfelelő receptje"));
-    EXPECT_TRUE(modal.saw("Nincs megfelelő recept: 11, 13 (változatlan)"));
+    EXPECT_TRUE(modal.saw("Nincs megfelelő recept: 11, 12, 13 (változatlan)"));
     EXPECT_FALSE(modal.saw("Ahol lehetett"));
     modal.answer(QMessageBox::Yes);
     form->Button3Click();
     EXPECT_EQ(lines(kDay), saved);
 
-    // Where one matches: it is swapped, the others keep their recipe and the message names both.
+    // Where one matches: it is swapped, the others keep their recipe and the message names them all.
     ufooldal::receptkorcsoport = "02";
     modal.messages.clear();
     form->BitBtn1Click();
     EXPECT_EQ(form->cell(11).edit->text(), "00009 Rakott krumpli");
+    EXPECT_EQ(form->cell(12).edit->text(), "00009 Rakott krumpli");
     EXPECT_EQ(form->cell(13).edit->text(), "00002 Tejbegríz");
     EXPECT_EQ(modal.texts().value(0), "Ahol lehetett, a receptek lecserélése megtörtént.\nLecserélve: 11\n"
+                                      "Már a választott korcsoport receptje: 12 (változatlan)\n"
                                       "Nincs megfelelő recept: 13 (változatlan)");
 }
 
