@@ -67,8 +67,9 @@ QHash<QString, Recipe> loadRecipes(db::Connection& conn, const QStringList& code
             params << c;
         }
     const auto heads = conn.select(
-        kStatisticsOnly + QStringLiteral("SELECT KOD, NEV, ADAGSZAM FROM receptfej WHERE KOD IN (%1) ORDER BY id")
-                              .arg(placeholders(params.size())),
+        kStatisticsOnly +
+            QStringLiteral("SELECT KOD, NEV, ADAGSZAM FROM receptfej WHERE KOD IN (%1) ORDER BY id")
+                .arg(placeholders(params.size())),
         params);
     for (size_t i = 0; i < heads->rowCount(); ++i) {
         const QString kod = heads->value(i, 0).toString();
@@ -82,8 +83,9 @@ QHash<QString, Recipe> loadRecipes(db::Connection& conn, const QStringList& code
     }
     const auto lines = conn.select(
         kStatisticsOnly +
-            QStringLiteral("SELECT KOD, CIKKSZAM, NEV, ITJ, MEGYSEG, KESZLET, AFA, HULLADEK, %1 FROM recepttet "
-                           "WHERE KOD IN (%2) ORDER BY id")
+            QStringLiteral(
+                "SELECT KOD, CIKKSZAM, NEV, ITJ, MEGYSEG, KESZLET, AFA, HULLADEK, %1 FROM recepttet "
+                "WHERE KOD IN (%2) ORDER BY id")
                 .arg(nutrientList(""), placeholders(params.size())),
         params);
     for (size_t i = 0; i < lines->rowCount(); ++i) {
@@ -227,7 +229,8 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
                     line.insert(QLatin1String(kNutrients[k].issue), v);
                     totals[size_t(k)] += v;
                 }
-                line.insert(QStringLiteral("T1"), line.value(QStringLiteral("T3"))); // calcium, as the lists read it
+                line.insert(QStringLiteral("T1"),
+                            line.value(QStringLiteral("T3"))); // calcium, as the lists read it
                 line.insert(QStringLiteral("AVKOD"), c->workNumber);
                 line.insert(QStringLiteral("DATUM"), request.date);
                 if (a) {
@@ -352,7 +355,8 @@ DayIssueResult postDayIssue(db::Connection& conn, const DayIssuePlan& plan, cons
                     menuWrites(p, rows, newHeads);
                     result.menuPlans.push_back(std::move(p));
                 } catch (const db::DbError& e) {
-                    return QStringLiteral("Az étlap kiírása nem sikerült, semmi sem változott: %1").arg(e.text());
+                    return QStringLiteral("Az étlap kiírása nem sikerült, semmi sem változott: %1")
+                        .arg(e.text());
                 }
             }
             return more.build ? more.build(numbers, rows) : QString();
@@ -443,13 +447,15 @@ QString takeBackRefusal(db::Connection& conn, const QDate& date, const QString& 
             const QString n = cells[i].number.trimmed();
             if (n.isEmpty() || own[i]) continue;
             const bool stored =
-                conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mszkifej WHERE KOD = ?"), {n}).toLongLong() > 0;
+                conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mszkifej WHERE KOD = ?"), {n}).toLongLong() >
+                0;
             if (stored) foreign << QStringLiteral("%1. cella: %2").arg(cells[i].cell).arg(n);
         }
     });
     if (foreign.isEmpty()) return QString();
-    return QStringLiteral("Ezek a kiadási bizonylatok nem ennek a napnak, munkaszámnak és a cella receptjének a "
-                          "bizonylatai, ezért innen nem vehetők vissza:\n%1\nSemmi sem került visszavételre.")
+    return QStringLiteral(
+               "Ezek a kiadási bizonylatok nem ennek a napnak, munkaszámnak és a cella receptjének a "
+               "bizonylatai, ezért innen nem vehetők vissza:\n%1\nSemmi sem került visszavételre.")
         .arg(foreign.join(QLatin1Char('\n')));
 }
 

@@ -65,8 +65,8 @@ struct DayIssuePlan {
 // memory. Refused (error set, no issues): a portions text that is no whole
 // number from 0 to kMaxPortions, a recipe that does not exist, an article
 // whose VAT text is no whole number or whose waste rate of the month is no
-// percentage, a date in a closed month, no document number left. A line whose article is gone stays in its document; the
-// posting leaves it out and names it.
+// percentage, a date in a closed month, no document number left. A line whose article is gone stays in its
+// document; the posting leaves it out and names it.
 DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request);
 
 // "Valószínűleg negatív készlet fog keletkezni." with the short articles;

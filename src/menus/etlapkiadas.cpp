@@ -49,7 +49,8 @@ bool guardedHandler(const std::function<void()>& handler) {
             handler();
         } catch (const db::DbError& e) {
             if (e.code() == 0) throw;
-            throw db::DbError(QStringLiteral("A művelet adatbázis-hiba miatt nem sikerült.\n") + e.text(), e.code());
+            throw db::DbError(QStringLiteral("A művelet adatbázis-hiba miatt nem sikerült.\n") + e.text(),
+                              e.code());
         }
     });
 }
@@ -772,7 +773,8 @@ void Tetlapkiadas::placeRecords(const std::vector<menus::ReloadRecord>& records,
                 updateKButton(c);
             }
     if (!issueDocuments) {
-        for (const QString& m : {menus::missingRecipesMessage(records), menus::droppedNumbersMessage(records)})
+        for (const QString& m :
+             {menus::missingRecipesMessage(records), menus::droppedNumbersMessage(records)})
             if (!m.isEmpty()) ui::showMessage(m);
     }
     const QString overflow = menus::overflowMessage(left);
@@ -875,7 +877,8 @@ void Tetlapkiadas::ButClick(int n) {
         return;
     }
     db::Connection& conn = db::Connection::main();
-    menus::DayIssueRequest request{aktdatum->date(), Chk_kell_kerekiteni->isChecked(), {}, ufooldal::akthonap};
+    menus::DayIssueRequest request{
+        aktdatum->date(), Chk_kell_kerekiteni->isChecked(), {}, ufooldal::akthonap};
     request.cells.push_back({n, m_workNumber.kod, entry.recipeText, entry.portions, entry.meal});
     const menus::DayIssuePlan plan = menus::planDayIssue(conn, request);
     if (!plan.ok()) {
@@ -905,7 +908,8 @@ void Tetlapkiadas::Button1Click() {
         ui::showWarning(fault);
         return;
     }
-    menus::DayIssueRequest request{aktdatum->date(), Chk_kell_kerekiteni->isChecked(), {}, ufooldal::akthonap};
+    menus::DayIssueRequest request{
+        aktdatum->date(), Chk_kell_kerekiteni->isChecked(), {}, ufooldal::akthonap};
     for (const menus::CellEntry& e : entries)
         if (e.docNumber.trimmed().isEmpty() && !e.portions.isEmpty())
             request.cells.push_back({e.cell, m_workNumber.kod, e.recipeText, e.portions, e.meal});

@@ -464,7 +464,8 @@ void savePlan(db::Connection& conn, const DayPlan& plan) {
 QString missingRecipesMessage(const DayPlan& plan) {
     QStringList cases;
     for (int cell : plan.missingRecipeCells)
-        cases << QStringLiteral("A(z) %1. cella receptje nincs a receptek között; a cella nem került mentésre.")
+        cases << QStringLiteral(
+                     "A(z) %1. cella receptje nincs a receptek között; a cella nem került mentésre.")
                      .arg(cell);
     return cases.join(QLatin1Char('\n'));
 }

@@ -200,7 +200,8 @@ std::optional<RecipeHead> SameNameRecipes::find(const QString& cellText, const Q
     return std::nullopt;
 }
 
-SwapPlan planSwap(const SameNameRecipes& recipes, const std::vector<SwapCell>& cells, const QString& ageGroup) {
+SwapPlan planSwap(const SameNameRecipes& recipes, const std::vector<SwapCell>& cells,
+                  const QString& ageGroup) {
     SwapPlan p;
     for (const SwapCell& c : cells) {
         if (c.recipeText.isEmpty()) continue;
@@ -241,7 +242,8 @@ QString SwapPlan::message() const {
     }
     if (!already.empty())
         lines << QStringLiteral("Már a választott korcsoport receptje: %1 (változatlan)").arg(list(already));
-    if (!unmatched.empty()) lines << QStringLiteral("Nincs megfelelő recept: %1 (változatlan)").arg(list(unmatched));
+    if (!unmatched.empty())
+        lines << QStringLiteral("Nincs megfelelő recept: %1 (változatlan)").arg(list(unmatched));
     if (!issued.empty())
         lines << QStringLiteral("Kiadott cella, a receptje marad: %1 (változatlan)").arg(list(issued));
     return lines.join(QLatin1Char('\n'));

@@ -114,6 +114,7 @@ struct SwapPlan {
     // was swapped, that nothing changed.
     QString message() const;
 };
-SwapPlan planSwap(const SameNameRecipes& recipes, const std::vector<SwapCell>& cells, const QString& ageGroup);
+SwapPlan planSwap(const SameNameRecipes& recipes, const std::vector<SwapCell>& cells,
+                  const QString& ageGroup);
 
 } // namespace menus

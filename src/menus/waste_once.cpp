@@ -36,12 +36,13 @@ MonthWaste MonthWaste::load(db::Connection& conn, const QStringList& articleCode
         countedIn = conn.database();
     }
     const bool scan = params.size() * 3 >= all;
-    const auto r = scan ? conn.select(QStringLiteral("SELECT id, KOD, %1 FROM cikktorzs FORCE INDEX (kod_hulladek)")
-                                          .arg(column))
-                        : conn.select(kStatisticsOnly + QStringLiteral("SELECT id, KOD, %1 FROM cikktorzs "
-                                                                       "FORCE INDEX (kod_hulladek) WHERE KOD IN (%2)")
-                                                            .arg(column, placeholders(params.size())),
-                                      params);
+    const auto r =
+        scan ? conn.select(
+                   QStringLiteral("SELECT id, KOD, %1 FROM cikktorzs FORCE INDEX (kod_hulladek)").arg(column))
+             : conn.select(kStatisticsOnly + QStringLiteral("SELECT id, KOD, %1 FROM cikktorzs "
+                                                            "FORCE INDEX (kod_hulladek) WHERE KOD IN (%2)")
+                                                 .arg(column, placeholders(params.size())),
+                           params);
     QByteArray lastRaw;
     QString lastKey;
     for (size_t i = 0; i < r->rowCount(); ++i) {

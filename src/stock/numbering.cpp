@@ -22,10 +22,11 @@ QString counterFullMessage(const QString& prefix) {
 
 GivenCounter givenCounter(db::Connection& conn, const QString& headTable, const QString& prefix) {
     GivenCounter out;
-    const auto r = conn.select(QStringLiteral("SELECT id, TABLA, ELOTAG, SZAMLALO FROM %1 WHERE TABLA = ? AND "
-                                              "ELOTAG = ? ORDER BY id")
-                                   .arg(db::Connection::quoteIdent(kCounterTable)),
-                               {headTable.toLower(), prefix});
+    const auto r =
+        conn.select(QStringLiteral("SELECT id, TABLA, ELOTAG, SZAMLALO FROM %1 WHERE TABLA = ? AND "
+                                   "ELOTAG = ? ORDER BY id")
+                        .arg(db::Connection::quoteIdent(kCounterTable)),
+                    {headTable.toLower(), prefix});
     // Whole keys; should a row be doubled, the highest counter holds.
     for (size_t i = 0; i < r->rowCount(); ++i) {
         if (r->value(i, 1).toString().trimmed().compare(headTable, Qt::CaseInsensitive) != 0 ||

@@ -31,9 +31,10 @@ class IntakeAgreement : public ListDb {
     // head the lines' sum per portion.
     void dish(const QString& kod, double lineWaste, const QVariant& monthRate) {
         const QString article = "A" + kod;
-        conn->exec("INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, OKESZLET, EGYSEGAR, HULLADEK, SZAR06) "
-                   "VALUES (?, ?, 'kg', '27', 100, 100, 10, 5, ?)",
-                   {article, "Anyag " + kod, monthRate});
+        conn->exec(
+            "INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, OKESZLET, EGYSEGAR, HULLADEK, SZAR06) "
+            "VALUES (?, ?, 'kg', '27', 100, 100, 10, 5, ?)",
+            {article, "Anyag " + kod, monthRate});
         const double energia = 1000 * (100 - lineWaste) / 100;
         conn->exec("INSERT INTO receptfej (KOD, NEV, ADAGSZAM, ENERGIA, FEHERJE) VALUES (?, ?, 10, ?, ?)",
                    {kod, "Étel " + kod, energia / 10, energia / 200});
@@ -54,13 +55,14 @@ TEST_F(IntakeAgreement, OneDishShowsOneEnergyPerPortionEverywhere) {
         double lineWaste;
         QVariant monthRate; // null: the article has none for June
         const char* meal;
-        double recipeHead;  // kJ a portion on the recipe
-        double portion;     // kJ a portion in the menu, the issue and the lists
+        double recipeHead; // kJ a portion on the recipe
+        double portion;    // kJ a portion in the menu, the issue and the lists
     } cases[] = {
         {"no waste", "00001", 0, QVariant(), "1 Reggeli", 100, 100},
         {"the line's own waste, no month rate", "00002", 20, QVariant(), "2 Tizórai", 80, 80},
         {"a month rate equal to the line's", "00003", 20, 20.0, "3 Ebéd ", 80, 80},
-        {"a month rate other than the line's: it takes the line's place", "00004", 20, 10.0, "4 Uzsonna", 80, 90},
+        {"a month rate other than the line's: it takes the line's place", "00004", 20, 10.0, "4 Uzsonna", 80,
+         90},
         {"a month rate on a line without waste", "00005", 0, 25.0, "5 Vacsora", 100, 75},
     };
     menus::SaveRequest save{kDay, "101", "2019.06", {}};
@@ -95,13 +97,18 @@ TEST_F(IntakeAgreement, OneDishShowsOneEnergyPerPortionEverywhere) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
-        EXPECT_DOUBLE_EQ(num("SELECT ENERGIA FROM receptfej WHERE KOD = ?", {QString::fromLatin1(c.kod)}), c.recipeHead);
-        EXPECT_NEAR(num("SELECT ENERGIA FROM etlaptet WHERE RECEPTKOD = ?", {QString::fromLatin1(c.kod)}), c.portion, 1e-4);
-        EXPECT_NEAR(num("SELECT KALORIA / ADAGSZAM FROM mszkifej WHERE RECEPT = ?", {QString::fromLatin1(c.kod)}), c.portion, 1e-9);
+        EXPECT_DOUBLE_EQ(num("SELECT ENERGIA FROM receptfej WHERE KOD = ?", {QString::fromLatin1(c.kod)}),
+                         c.recipeHead);
+        EXPECT_NEAR(num("SELECT ENERGIA FROM etlaptet WHERE RECEPTKOD = ?", {QString::fromLatin1(c.kod)}),
+                    c.portion, 1e-4);
+        EXPECT_NEAR(
+            num("SELECT KALORIA / ADAGSZAM FROM mszkifej WHERE RECEPT = ?", {QString::fromLatin1(c.kod)}),
+            c.portion, 1e-9);
         // The document's lines add up to its head.
-        EXPECT_NEAR(num("SELECT SUM(l.KALORIA) FROM mktet l JOIN mszkifej h ON h.KOD = l.KOD WHERE h.RECEPT = ?",
-                        {QString::fromLatin1(c.kod)}),
-                    c.portion * 30, 1e-6);
+        EXPECT_NEAR(
+            num("SELECT SUM(l.KALORIA) FROM mktet l JOIN mszkifej h ON h.KOD = l.KOD WHERE h.RECEPT = ?",
+                {QString::fromLatin1(c.kod)}),
+            c.portion * 30, 1e-6);
         EXPECT_NEAR(number(planned[int(i)]), c.portion, 0.005);
         EXPECT_NEAR(number(issued[int(i)]), c.portion, 0.5);
         plannedSum += number(planned[int(i)]);

@@ -34,8 +34,9 @@ class DayOwnership : public MenuDb {
         MenuDb::SetUp();
         schema::insertDefaultRows(*conn, kDay);
         conn->exec("UPDATE `system` SET BIZELOSZAM = '19', RAKTARSZAM = '00001', LEZARTHO = '2019-05-31'");
-        conn->exec("INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, OKESZLET, ERTEK, OERTEK, EGYSEGAR) "
-                   "VALUES ('A1', 'Burgonya', 'kg', '27', 100, 100, 1000, 1000, 10)");
+        conn->exec(
+            "INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, OKESZLET, ERTEK, OERTEK, EGYSEGAR) "
+            "VALUES ('A1', 'Burgonya', 'kg', '27', 100, 100, 1000, 1000, 10)");
         addRecipe({"00001", "Rakott krumpli", 10, "01 Bölcsőde", 0, 100});
         addRecipeLine("00001", "A1", 1000);
         addRecipe({"00002", "Tejbegríz", 10, "01 Bölcsőde", 0, 50});
@@ -67,9 +68,10 @@ class DayOwnership : public MenuDb {
     QString number(int n) { return form->cell(n).kod->text(); }
     // The day's stored lines and documents, as text.
     QStringList lines(const QDate& d) {
-        return column("SELECT CONCAT_WS('|', RECEPTKOD, ETKNAPSZAK, KESZLET, IFNULL(BIZSZAM, '')) FROM etlaptet "
-                      "WHERE DATUM = ? ORDER BY id",
-                      {d});
+        return column(
+            "SELECT CONCAT_WS('|', RECEPTKOD, ETKNAPSZAK, KESZLET, IFNULL(BIZSZAM, '')) FROM etlaptet "
+            "WHERE DATUM = ? ORDER BY id",
+            {d});
     }
     QStringList documents(const QDate& d) {
         return column("SELECT CONCAT_WS('|', KOD, RECEPT, ADAGSZAM, KALORIA) FROM mszkifej WHERE DATUM = ? "
@@ -77,7 +79,8 @@ class DayOwnership : public MenuDb {
                       {d});
     }
     QStringList documentLines(const QDate& d) {
-        return column("SELECT CONCAT_WS('|', KOD, CIKKSZAM, KESZLET) FROM mktet WHERE DATUM = ? ORDER BY id", {d});
+        return column("SELECT CONCAT_WS('|', KOD, CIKKSZAM, KESZLET) FROM mktet WHERE DATUM = ? ORDER BY id",
+                      {d});
     }
     double stock() { return num("SELECT KESZLET FROM cikktorzs WHERE KOD = 'A1'"); }
     // The grid cleared and the day of kDay read back from its menu lines.
@@ -95,7 +98,8 @@ TEST_F(DayOwnership, ADayMovedAfterAReloadCarriesNoForeignNumbers) {
     fill(31, "00002 Tejbegríz", "10");
     form->Button1Click();
     ASSERT_EQ(number(11), "19-00001");
-    const QStringList firstLines = lines(kDay), firstDocs = documents(kDay), firstDocLines = documentLines(kDay);
+    const QStringList firstLines = lines(kDay), firstDocs = documents(kDay),
+                      firstDocLines = documentLines(kDay);
     const QString first = checksum("mszkifej, mktet");
 
     struct Case {
@@ -230,7 +234,8 @@ TEST_F(DayOwnership, TheWholeDayIssueOfAnIssuedDayRewritesItsLinesAndIssuesNothi
     EXPECT_EQ(modal.texts(), (QStringList{"Étlap kiirása befejezödött.", "Anyagkiadás befejezödött."}));
     EXPECT_EQ(documents(kDay), docs);
     EXPECT_DOUBLE_EQ(stock(), left);
-    EXPECT_EQ(lines(kDay), (QStringList{"00001|2 Tizórai|25.0000|19-00001", "00002|3 Ebéd |10.0000|19-00002"}));
+    EXPECT_EQ(lines(kDay),
+              (QStringList{"00001|2 Tizórai|25.0000|19-00001", "00002|3 Ebéd |10.0000|19-00002"}));
 }
 
 TEST_F(DayOwnership, TheWholeDayIssueOfAnEmptyGridAsksBeforeDeletingTheDay) {

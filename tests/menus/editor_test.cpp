@@ -361,7 +361,8 @@ TEST_F(Editor, TheEnergyNormIsTheWorkNumbersOwnRowElseTheCommonFirstRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         conn->exec("DELETE FROM munkaszamok_referencia");
-        if (*c.rows) conn->exec(QStringLiteral("INSERT INTO munkaszamok_referencia (kod, ener_ig) VALUES ") + c.rows);
+        if (*c.rows)
+            conn->exec(QStringLiteral("INSERT INTO munkaszamok_referencia (kod, ener_ig) VALUES ") + c.rows);
         queuePick("Fmunkaszamok", "101", "Bölcsőde 1");
         form->DBEdit1Change();
         EXPECT_EQ(form->ener_aja->text(), QString::fromLatin1(c.norm101));

@@ -104,7 +104,8 @@ TEST_F(GeneratedMenus, TheLastDaysAreIssuedAndTheirLinesCarryTheirDocuments) {
             // Per day and work number, the planned energy of one portion of each dish (the menu
             // lines) is what the issue documents give per portion, within 1 %.
             "SELECT COUNT(*) FROM (SELECT DATUM, MUNKASZAM, SUM(ENERGIA) e FROM etlaptet WHERE BIZSZAM <> '' "
-            "GROUP BY DATUM, MUNKASZAM) m LEFT JOIN (SELECT DATUM, AVKOD, SUM(KALORIA / ADAGSZAM) e FROM mszkifej "
+            "GROUP BY DATUM, MUNKASZAM) m LEFT JOIN (SELECT DATUM, AVKOD, SUM(KALORIA / ADAGSZAM) e FROM "
+            "mszkifej "
             "WHERE ADAGSZAM > 0 GROUP BY DATUM, AVKOD) i ON i.DATUM = m.DATUM AND i.AVKOD = m.MUNKASZAM "
             "WHERE i.e IS NULL OR ABS(i.e - m.e) > m.e / 100",
         }) {

@@ -46,7 +46,8 @@ TEST_F(MenuSave, ALineCarriesThePerPortionValuesOfItsRecipeAfterTheMonthsWaste) 
     for (int i = 0; i < 10; ++i)
         addArticle(QStringLiteral("X%1").arg(i), 50);
     // The cell's own issue document: of the day, the work number and the recipe.
-    conn->exec("INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT) VALUES ('19-00007', ?, '101', '00001')", {kDay});
+    conn->exec("INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT) VALUES ('19-00007', ?, '101', '00001')",
+               {kDay});
     save("101", {{11, "00001 Rakott krumpli", "25", "1 Reggeli", "19-00007"}});
     const auto r =
         conn->select("SELECT KOD, DATUM, RECEPTKOD, NEV, ETKNAPSZAK, KESZLET, MUNKASZAM, BIZSZAM, MEGYSEG, "
@@ -121,9 +122,10 @@ TEST_F(MenuSave, LinesOfOddCells) {
 }
 
 TEST_F(MenuSave, ACellKeepsOnlyItsOwnIssueNumber) {
-    conn->exec("INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT) VALUES ('19-00001', ?, '101', '00001'), "
-               "('19-00002', ?, '101', '00001'), ('19-00003', ?, '102', '00001'), ('19-00004', ?, '101', '00002')",
-               {kDay, kDay.addDays(-7), kDay, kDay});
+    conn->exec(
+        "INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT) VALUES ('19-00001', ?, '101', '00001'), "
+        "('19-00002', ?, '101', '00001'), ('19-00003', ?, '102', '00001'), ('19-00004', ?, '101', '00002')",
+        {kDay, kDay.addDays(-7), kDay, kDay});
     struct Case {
         const char* what;
         const char* number;
@@ -141,7 +143,8 @@ TEST_F(MenuSave, ACellKeepsOnlyItsOwnIssueNumber) {
         SCOPED_TRACE(c.what);
         conn->exec("DELETE FROM etlaptet");
         const QString n = QString::fromLatin1(c.number);
-        menus::SaveRequest request{kDay, "101", ufooldal::akthonap, {{11, "00001 Rakott krumpli", "3", "1 Reggeli", n}}};
+        menus::SaveRequest request{
+            kDay, "101", ufooldal::akthonap, {{11, "00001 Rakott krumpli", "3", "1 Reggeli", n}}};
         if (c.givenNow) request.givenNow = {n};
         const menus::DayPlan plan = menus::planDay(*conn, request);
         menus::savePlan(*conn, plan);
@@ -165,7 +168,8 @@ TEST_F(MenuSave, WorkNumbersAreWholeKeys) {
 
     // A cell's own save finds its line by whole keys too, and keeps what it does not write.
     conn->exec("UPDATE etlaptet SET EGYSEGAR = 312.6, SORSZAM = '7' WHERE MUNKASZAM = '10'");
-    conn->exec("INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT) VALUES ('19-00001', ?, '10', '00001')", {kDay});
+    conn->exec("INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT) VALUES ('19-00001', ?, '10', '00001')",
+               {kDay});
     const menus::DayPlan cellPlan = menus::planCells(
         *conn, {kDay, "10", ufooldal::akthonap, {{0, "00001 Rakott krumpli", "9", "1 Reggeli", "19-00001"}}});
     ASSERT_EQ(cellPlan.lines.size(), 1u);
