@@ -295,25 +295,31 @@ TEST_F(DayOwnership, BadCellsAreNamedAndNothingElseIsLost) {
     EXPECT_EQ(modal.texts().last(), "Étlap kiírása befejezödött.");
 }
 
-TEST_F(DayOwnership, ATakenBackNumberIsNotGivenAgain) {
+TEST_F(DayOwnership, ATakeBackLeavesNoSummaryAndItsNumbersAreNotGivenAgain) {
     fill(11, "00001 Rakott krumpli", "20");
     fill(31, "00002 Tejbegríz", "10");
     form->Button1Click();
     ASSERT_EQ(number(31), "19-00002");
+    ASSERT_EQ(text("SELECT KOD FROM mszkifej_ossz"), "19-00001");
     modal.answer(QMessageBox::Yes);
     form->Button37Click(); // the whole day back
     EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mktet_ossz"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej_ossz"), 0);
     EXPECT_TRUE(form->cell(11).but->isEnabled());
     EXPECT_TRUE(form->cell(31).but->isEnabled());
 
-    // Issued again: new numbers.
+    // Issued again: new numbers, for the documents and for the day's summary.
     form->ButClick(31);
     EXPECT_EQ(number(31), "19-00003");
+    EXPECT_EQ(text("SELECT KOD FROM mszkifej_ossz"), "19-00002");
     modal.answer(QMessageBox::Yes);
     form->TClick(31);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mktet_ossz WHERE KESZLET = 0"), 0);
     form->Button1Click();
     EXPECT_EQ(number(11), "19-00004");
     EXPECT_EQ(number(31), "19-00005");
+    EXPECT_EQ(text("SELECT KOD FROM mszkifej_ossz"), "19-00003");
 }
 
 } // namespace
