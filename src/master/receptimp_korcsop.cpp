@@ -6,6 +6,7 @@
 #include "master/oszlop_import.h"
 #include "master/oszlop_lines.h"
 #include "master/recipe_calc.h"
+#include "master/recipe_codes.h"
 #include "master/recipe_keys.h"
 #include "platform/base/huformat.h"
 #include "platform/ui/datasetmodel.h"
@@ -207,6 +208,7 @@ void Treceptimp_korcsop::buildWindow() {
     // The row's article before the user typed over it, for a cancelled pick.
     Table1->beforeEdit = [this](db::DataSet& ds) {
         m_articleBefore = ds.field(QStringLiteral("CIKKSZAM")).asString();
+        m_articleBeforeRow = ds.recNo();
     };
     resize(1000, 640);
 }
@@ -308,12 +310,18 @@ void Treceptimp_korcsop::articleEntered() {
                                               : recipes::ArticleCatalog::load(db::Connection::main(), {code});
     if (const recipes::Article* a = found.find(code)) {
         choice = {a->kod, a->nev, a->megyseg, a->beszar};
+    } else if (!code.isEmpty()) {
+        // The typed code decides: one that no article has is refused by name,
+        // and the line keeps its article and stays on its code.
+        restoreArticle(typed);
+        selectColumn(QStringLiteral("CIKKSZAM"));
+        ui::showWarning(recipes::unknownArticleMessage(code));
+        return;
     } else {
         const launch::PickResult picked = launch::pick(QStringLiteral("fforaktar"), code);
         if (!picked.chosen) {
             // A cancelled pick leaves the row's article as it was.
-            if (Table1->isEditing() && typed != m_articleBefore)
-                Table1->field(QStringLiteral("CIKKSZAM")).setAsString(m_articleBefore);
+            restoreArticle(typed);
             selectColumn(QStringLiteral("CIKKSZAM"));
             return;
         }
@@ -322,6 +330,14 @@ void Treceptimp_korcsop::articleEntered() {
     }
     colrecipes::putArticle(*Table1, choice, headCode());
     selectColumn(colrecipes::quantityField(currentColumn()));
+}
+
+void Treceptimp_korcsop::restoreArticle(const QString& typed) {
+    // Only the row whose edit began with the user's typing has a code to give back.
+    if (m_articleBeforeRow != Table1->recNo() || typed == m_articleBefore) return;
+    if (!Table1->isEditing()) Table1->edit();
+    Table1->field(QStringLiteral("CIKKSZAM")).setAsString(m_articleBefore);
+    Table1->post();
 }
 
 void Treceptimp_korcsop::beemeles() {

@@ -1,0 +1,27 @@
+#pragma once
+// What the recipe editors do with a line's article code and quantity: the
+// typed code decides the article (one that no article has is refused by
+// name, as in the stock line editors), a line keeps its quantity when its
+// article is confirmed again, and a line left without a quantity is asked
+// about before it is dropped.
+#include <QString>
+
+namespace recipes {
+
+// The refusal of a typed code that no article has.
+QString unknownArticleMessage(const QString& code);
+
+// Whether a line keeps the quantity it holds when an article is put into it:
+// it has one, and the article is the one it had (its code confirmed again)
+// or one counted in the line's unit. A new line starts at 0.
+bool keepsQuantity(double quantity, const QString& previousCode, const QString& lineUnit,
+                   const QString& articleCode, const QString& articleUnit);
+
+// The question before a line left at quantity 0 is dropped; names the line
+// by its article's name, or its code when it has no name.
+QString zeroQuantityQuestion(const QString& name, const QString& code);
+
+// A Yes/No question whose default answer is No (Enter does not confirm a loss).
+bool askDefaultNo(const QString& text);
+
+} // namespace recipes
