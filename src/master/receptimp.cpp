@@ -509,6 +509,7 @@ bool Treceptimp::articleEntered() {
     } else {
         // Refused by name; the line keeps the article it had and stays on its code.
         setRowCode(before);
+        mennyi(); // the totals were taken with the typed code
         setColumn(ColCikkszam);
         if (fforaktar) fforaktar->betuk->clear();
         ui::showWarning(recipes::unknownArticleMessage(code));

@@ -196,11 +196,13 @@ void Treceptnyom::build() {
     };
     y += 6;
     Element& allergens = sum.expression(
-        [this] { return recipes::allergenLine(m_allergenCodes, m_allergenNames); }, {0, y, 190, 4.5});
+        [this] { return recipes::allergenLine(m_allergenCodes, m_allergenNames); }, {0, y, 190, 9});
     allergens.name = QStringLiteral("alergenek");
     allergens.wordWrap = true;
     allergens.autoStretch = true;
-    y += 5;
+    // Room for two lines: fourteen short names do not fit in one, and a grown
+    // element does not move the line below it.
+    y += 9.5;
     Element& additives =
         sum.expression([this] { return recipes::additiveLine(headTexts(m_head, QStringLiteral("EKOD"))); },
                        {0, y, 190, 4.5});

@@ -19,9 +19,11 @@ class RecipeAllergens : public RecipeDbTest {
   protected:
     void SetUp() override {
         RecipeDbTest::SetUp();
-        const char* names[] = {"Glutén", "Rákfélék", "Tojás",       "Hal",      "Földimogyoró",
-                               "Szója",  "Tej",      "Diófélék",    "Zeller",   "Mustár",
-                               "Szezám", "Kén",      "Csillagfürt", "Puhatestű"};
+        // Short names as long as a kitchen's: the sheet's line may take two rows.
+        const char* names[] = {"Glutén gabonák",   "Rákfélék",         "Tojás, tojásból", "Halak, halból",
+                               "Földimogyoró",     "Szójabab, szója",  "Tej és laktóz",   "Diófélék",
+                               "Zeller, zellerb.", "Mustár, mustárb.", "Szezámmag",       "Kén-dioxid",
+                               "Csillagfürt",      "Puhatestűek"};
         for (int i = 0; i < 14; ++i)
             conn->exec("INSERT INTO alergenek (KOD, ROVIDITES) VALUES (?, ?)",
                        {QString::number(i + 1), names[i]});
@@ -42,7 +44,9 @@ class RecipeAllergens : public RecipeDbTest {
         addLine(*conn, "00001", "A3", 1, 0, "Bab");
         conn->exec("UPDATE recepttet SET ALER1 = '14' WHERE KOD = '00001'");
     }
-    static const inline QString kTen = "Glutén,Tojás,Tej,Zeller,Mustár,Szezám,Kén,Szója,Rákfélék,Diófélék,";
+    static const inline QString kTen =
+        "Glutén gabonák,Tojás, tojásból,Tej és laktóz,Zeller, zellerb.,Mustár, "
+        "mustárb.,Szezámmag,Kén-dioxid,Szójabab, szója,Rákfélék,Diófélék,";
 };
 
 TEST_F(RecipeAllergens, FullHeadsGoOnWithTheirLinesCodes) {
@@ -65,7 +69,11 @@ TEST_F(RecipeAllergens, TheRecipeSheetPrintsAllTen) {
     lines.open();
     Treceptnyom sheet(head, lines);
     ASSERT_TRUE(sheet.szamlanyomtatas.prepare());
-    EXPECT_EQ(sheet.szamlanyomtatas.document().find(0, "alergenek")->text, "Allergének: " + kTen);
+    const report::Document& doc = sheet.szamlanyomtatas.document();
+    EXPECT_EQ(doc.find(0, "alergenek")->text, "Allergének: " + kTen);
+    // The line has room for two rows, and the additive line below stays clear of it.
+    EXPECT_GE(doc.find(0, "alergenek")->rect.height(), 9);
+    EXPECT_LE(doc.find(0, "alergenek")->rect.bottom(), doc.find(0, "adalekok")->rect.top());
 }
 
 TEST_F(RecipeAllergens, AWeeklyMenuPrintsAllTen) {
@@ -83,7 +91,7 @@ TEST_F(RecipeAllergens, AWeeklyMenuPrintsAllTen) {
     for (const auto* it : doc.findAll("KEDD_ALERG"))
         if (!it->text.isEmpty() && it->text != "A:=()") tuesday << it->text;
     EXPECT_EQ(monday, QStringList({"A:=(" + kTen + ")"}));
-    EXPECT_EQ(tuesday, QStringList({"A:=(Glutén,)"}));
+    EXPECT_EQ(tuesday, QStringList({"A:=(Glutén gabonák,)"}));
 }
 
 } // namespace
