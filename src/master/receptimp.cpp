@@ -3,12 +3,12 @@
 #include "app/launch.h"
 #include "app/settings.h"
 #include "master/fforaktar.h"
-#include "master/oszlop_lines.h"
 #include "master/receptek.h"
 #include "master/recipe_allergens.h"
 #include "master/recipe_codes.h"
 #include "master/recipe_keys.h"
 #include "master/recipe_lines.h"
+#include "master/typed_article.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
@@ -497,23 +497,27 @@ bool Treceptimp::articleEntered() {
     const QString typed = Table1->field(QStringLiteral("CIKKSZAM")).asString();
     const QString before = m_codeBeforeRow == row ? m_codeBefore : typed;
     m_codeBeforeRow = -1;
-    const QString code = colrecipes::normalizeArticleCode(typed);
+    const QString code = articles::completedCode(typed);
     if (code != typed) setRowCode(code);
-    // The code typed decides the article; only an empty cell opens the picker.
+    // The typed code decides the article, as in the stock line editors: a
+    // whole code takes its article, a begun one opens the picker on the first
+    // article it begins, an empty cell opens it too, and a code that begins
+    // none is refused by name.
+    const articles::TypedCode t = articles::lookUpTypedCode(conn(), code);
     QString chosen;
-    if (code.isEmpty()) {
-        const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), code);
-        if (r.chosen) chosen = r.kod();
-    } else if (recipes::ArticleCatalog::load(conn(), {code}).find(code)) {
-        chosen = code;
-    } else {
-        // Refused by name; the line keeps the article it had and stays on its code.
+    if (t.match == articles::TypedCode::Match::Exact) {
+        chosen = t.code;
+    } else if (t.match == articles::TypedCode::Match::Unknown) {
+        // The line keeps the article it had and stays on its code.
         setRowCode(before);
         mennyi(); // the totals were taken with the typed code
         setColumn(ColCikkszam);
         if (fforaktar) fforaktar->betuk->clear();
-        ui::showWarning(recipes::unknownArticleMessage(code));
+        ui::showWarning(articles::unknownCodeMessage(t.typed));
         return false;
+    } else {
+        const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), t.typed);
+        if (r.chosen) chosen = r.kod();
     }
     if (!chosen.isEmpty()) {
         const auto articles = recipes::ArticleCatalog::load(conn(), {chosen});

@@ -6,8 +6,8 @@
 #include "master/oszlop_import.h"
 #include "master/oszlop_lines.h"
 #include "master/recipe_calc.h"
-#include "master/recipe_codes.h"
 #include "master/recipe_keys.h"
+#include "master/typed_article.h"
 #include "platform/base/huformat.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/guarded.h"
@@ -302,23 +302,26 @@ void Treceptimp_korcsop::gridEnter() {
 void Treceptimp_korcsop::articleEntered() {
     if (Table1->isEmpty()) return;
     const QString typed = Table1->field(QStringLiteral("CIKKSZAM")).asString();
-    const QString code = colrecipes::normalizeArticleCode(typed);
+    const QString code = articles::completedCode(typed);
     selectColumn(QStringLiteral("NEV"));
     colrecipes::ArticleChoice choice;
-    const recipes::ArticleCatalog found = code.isEmpty()
-                                              ? recipes::ArticleCatalog()
-                                              : recipes::ArticleCatalog::load(db::Connection::main(), {code});
-    if (const recipes::Article* a = found.find(code)) {
+    // The typed code decides the article, as in the stock line editors.
+    const articles::TypedCode t = articles::lookUpTypedCode(db::Connection::main(), code);
+    const recipes::ArticleCatalog found =
+        t.match == articles::TypedCode::Match::Exact
+            ? recipes::ArticleCatalog::load(db::Connection::main(), {t.code})
+            : recipes::ArticleCatalog();
+    if (const recipes::Article* a = found.find(t.code)) {
         choice = {a->kod, a->nev, a->megyseg, a->beszar};
-    } else if (!code.isEmpty()) {
-        // The typed code decides: one that no article has is refused by name,
-        // and the line keeps its article and stays on its code.
+    } else if (t.match == articles::TypedCode::Match::Unknown) {
+        // Refused by name: the line keeps its article and stays on its code.
         restoreArticle(typed);
         selectColumn(QStringLiteral("CIKKSZAM"));
-        ui::showWarning(recipes::unknownArticleMessage(code));
+        ui::showWarning(articles::unknownCodeMessage(t.typed));
         return;
     } else {
-        const launch::PickResult picked = launch::pick(QStringLiteral("fforaktar"), code);
+        // An empty or begun code: the picker opens on the first article it begins.
+        const launch::PickResult picked = launch::pick(QStringLiteral("fforaktar"), t.typed);
         if (!picked.chosen) {
             // A cancelled pick leaves the row's article as it was.
             restoreArticle(typed);

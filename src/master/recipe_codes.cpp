@@ -5,10 +5,6 @@
 
 namespace recipes {
 
-QString unknownArticleMessage(const QString& code) {
-    return QStringLiteral("A(z) %1 cikkszám nincs a cikktörzsben.").arg(code.trimmed());
-}
-
 bool keepsQuantity(double quantity, const QString& previousCode, const QString& lineUnit,
                    const QString& articleCode, const QString& articleUnit) {
     if (quantity == 0) return false;

@@ -1,15 +1,11 @@
 #pragma once
-// What the recipe editors do with a line's article code and quantity: the
-// typed code decides the article (one that no article has is refused by
-// name, as in the stock line editors), a line keeps its quantity when its
-// article is confirmed again, and a line left without a quantity is asked
-// about before it is dropped.
+// What the recipe editors do with a line's quantity: a line keeps it when
+// its article is confirmed again, and a line left without one is asked
+// about before it is dropped. (The typed code itself decides the article
+// through articles::lookUpTypedCode, as in the stock line editors.)
 #include <QString>
 
 namespace recipes {
-
-// The refusal of a typed code that no article has.
-QString unknownArticleMessage(const QString& code);
 
 // Whether a line keeps the quantity it holds when an article is put into it:
 // it has one, and the article is the one it had (its code confirmed again)

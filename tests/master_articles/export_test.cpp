@@ -58,8 +58,9 @@ TEST_F(ArticleExport, GridRowsAndWorkbookRoundTrip) {
     for (const auto& c : cells) {
         SCOPED_TRACE(c.column);
         EXPECT_EQ(book.cellType(2, c.column), c.type);
-        if (c.type == sheet::CellType::Number)
+        if (c.type == sheet::CellType::Number) {
             EXPECT_DOUBLE_EQ(book.number(2, c.column).value_or(-1), c.number);
+        }
     }
     EXPECT_EQ(book.cellType(1, 4), sheet::CellType::Text); // the heading
     EXPECT_EQ(book.columnWidth(1), 3000);

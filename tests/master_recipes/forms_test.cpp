@@ -100,12 +100,13 @@ TEST_F(RecipeForms, NewRecipeThroughTheEditorStoresItsTypedLines) {
         EXPECT_EQ(receptimp->Table1->recNo(), 2); // on to the next row's code
         EXPECT_EQ(receptimp->column(), int(Treceptimp::ColCikkszam));
         queuePick("A2", "Tej");
-        enterCell(Treceptimp::ColCikkszam, "A"); // a code that is no article is refused by name
-        EXPECT_TRUE(modal.saw("A(z) A cikkszám nincs a cikktörzsben."));
+        enterCell(Treceptimp::ColCikkszam, "B"); // a code no article begins with is refused by name
+        EXPECT_TRUE(modal.saw("A(z) B cikkszám nincs a cikktörzsben."));
         EXPECT_EQ(receptimp->Table1->field("CIKKSZAM").asString(), ""); // the new line is empty again
         EXPECT_EQ(receptimp->column(), int(Treceptimp::ColCikkszam));
-        EXPECT_EQ(picks().size(), 1u);          // no picker
-        enterCell(Treceptimp::ColCikkszam, ""); // an empty code opens the picker
+        EXPECT_EQ(picks().size(), 1u);           // no picker
+        enterCell(Treceptimp::ColCikkszam, "A"); // a begun code opens the picker
+        EXPECT_TRUE(picks().empty());
         enterCell(Treceptimp::ColKeszlet, 1);
         // A waste percentage that cannot be applied is refused.
         db::MemTable& rows = *receptimp->Table1;
