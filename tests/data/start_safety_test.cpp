@@ -3,6 +3,7 @@
 // directory (a second start ends at once and touches nothing).
 #include "app/startup.h"
 #include "data/database.h"
+#include "data/schema.h"
 #include "platform/db/server.h"
 #include "support/scripted_modal.h"
 #include "support/testdb.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -48,6 +50,26 @@ TEST_F(StartRepair, ARepairCutShortIsCompletedBeforeTheTablesOpen) {
     EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM felkesz").toInt(), 20);
     EXPECT_EQ(conn->scalar("SELECT NEV FROM ep").toString(), "Hagyma");
     EXPECT_TRUE(database::unreadableTables(*conn).isEmpty());
+}
+
+TEST_F(StartRepair, TheRestoreOfferAfterAFailedOpenNamesTheReason) {
+    // A database without its settings row does not open.
+    QFile conf("login_emb.conf");
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    conf.write(conn->database().toUtf8() + "\n");
+    conf.close();
+    schema::ensureSchema(*conn);
+    ScriptedModal modal;
+    modal.answer(QMessageBox::Ok);
+    modal.answer(QMessageBox::No);
+    EXPECT_FALSE(startup::start(*qApp));
+    startup::closeForms();
+    QFile::remove("login_emb.conf");
+    ASSERT_FALSE(modal.texts().isEmpty());
+    const QString offer = modal.texts().last();
+    EXPECT_TRUE(offer.startsWith("Kíván most egy adatmentést visszatölteni?")) << offer.toStdString();
+    EXPECT_TRUE(offer.contains("A program nem indulhat: Az adatbázis beállítási táblája (system) üres"))
+        << offer.toStdString();
 }
 
 const char* kChildVar = "PELVAR_WORKDIR_CHILD";
