@@ -634,7 +634,7 @@ std::map<qint64, StoredRow> rowsById(db::Connection& conn, const QString& table,
 }
 
 // A row of the caller's as a person knows it (a menu line: its day, meal,
-// work number and dish); empty when it has none of these.
+// work number and dish); empty for a row without a name (a day's head).
 QString rowLabel(const Values& stored, const Values& now) {
     QStringList parts;
     for (const char* column : {"DATUM", "ETKNAPSZAK", "MUNKASZAM", "NEV"}) {
@@ -643,6 +643,7 @@ QString rowLabel(const Values& stored, const Values& now) {
         const QString text =
             v.typeId() == QMetaType::QDate ? hu::shortDate(v.toDate()) : v.toString().trimmed();
         if (!text.isEmpty()) parts << text;
+        else if (qstrcmp(column, "NEV") == 0) return QString();
     }
     return parts.join(QLatin1Char(' '));
 }
