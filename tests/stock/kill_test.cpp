@@ -297,7 +297,8 @@ void save(const QString& file) {
 
 // The kitchen of the disk trials: articles with a long description and their
 // earlier purchase prices NULL, so that a receipt makes their rows grow; the
-// modification and the reversal start from receipt 19-00001.
+// modification and the reversal start from receipt 19-00001, the earlier
+// prices NULL again.
 const QString kCases[] = {QStringLiteral("receipt"), QStringLiteral("modify"), QStringLiteral("reverse")};
 
 stock::Values priced(const QString& kod, double q, double p) {
@@ -341,7 +342,7 @@ stock::DocumentChange cutPosting(const QString& kind) {
 
 // The first child of a disk trial: the posting, killed at one disk operation.
 TEST(KillChild, PostToDisk) {
-    if (env(kDirVar).isEmpty()) GTEST_SKIP() << "run by KillSafety";
+    if (env(kDirVar).isEmpty()) GTEST_SKIP() << "run by DiskKills";
     QDir::setCurrent(env(kDirVar));
     db::Server::start();
     db::Connection& c = db::Connection::main();
@@ -357,7 +358,7 @@ TEST(KillChild, PostToDisk) {
 // The second child: the program's start, each message it shows written down
 // at once (a separator line between them); killed at a disk operation when asked.
 TEST(KillChild, StartFromDisk) {
-    if (env(kDirVar).isEmpty()) GTEST_SKIP() << "run by KillSafety";
+    if (env(kDirVar).isEmpty()) GTEST_SKIP() << "run by DiskKills";
     QDir::setCurrent(env(kDirVar));
     const QString run = env("PELVAR_KILL_RUN");
     QFile shown("start" + run + ".msg");
@@ -381,10 +382,13 @@ TEST(KillChild, StartFromDisk) {
     diskops::save("start" + run + ".ops");
 }
 
-// The posting tables of a database, row by row (NULL written as such).
+const char* const kCompared[] = {"kulbefej", "kbtet", "cikktorzs", "system", "konyvnaplo"};
+
+// The posting tables of a database and its journal (empty once a start has
+// reported), row by row, NULL written as such.
 QStringList dump(db::Connection& c, const QString& database) {
     QStringList out;
-    for (const char* t : {"kulbefej", "kbtet", "cikktorzs", "system"}) {
+    for (const char* t : kCompared) {
         auto r = c.select(QStringLiteral("SELECT * FROM %1.%2 ORDER BY id")
                               .arg(db::Connection::quoteIdent(database), QLatin1String(t)));
         for (size_t i = 0; i < r->rowCount(); ++i) {
@@ -407,8 +411,7 @@ QString firstDifference(const QStringList& a, const QStringList& b) {
 QStringList messagesOf(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList out = QString::fromUtf8(f.readAll()).split(QStringLiteral("\n====\n"), Qt::SkipEmptyParts);
-    return out;
+    return QString::fromUtf8(f.readAll()).split(QStringLiteral("\n====\n"), Qt::SkipEmptyParts);
 }
 
 class DiskKills : public SchemaTest {
@@ -427,7 +430,7 @@ class DiskKills : public SchemaTest {
         conn->exec("FLUSH TABLES");
         const QDir src(dir + "/data/" + kDatabase);
         const QString to = QDir(db::Server::dataDir()).filePath("kill_seen");
-        for (const char* t : {"kulbefej", "kbtet", "cikktorzs", "system"})
+        for (const char* t : kCompared)
             for (const char* ext : {".frm", ".MYD", ".MYI"})
                 std::filesystem::copy_file(src.filePath(QLatin1String(t) + ext).toStdString(),
                                            (to + '/' + t + ext).toStdString(),
