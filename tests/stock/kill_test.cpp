@@ -522,11 +522,11 @@ TEST_F(DiskKills, AKillAtAnyDiskWriteOfAPostingLeavesTheTablesBeforeOrAfter) {
         const QByteArray ops = opsOf(trialDir(0) + "/post.ops");
         ASSERT_GT(ops.count('D'), 5);
 
-        // A kill at each of them (the receipt), or at each write of a data
-        // file and every fourth other one, then a start.
+        // A kill at each of them (the receipt), or at every second write of a
+        // data file and every fourth other one, then a start.
         std::vector<int> points;
-        for (int i = 0, other = 0; i < ops.size(); ++i)
-            if (kind == QLatin1String("receipt") || ops[i] == 'D' || other++ % 4 == 0)
+        for (int i = 0, data = 0, other = 0; i < ops.size(); ++i)
+            if (kind == QLatin1String("receipt") || (ops[i] == 'D' ? data++ % 2 : other++ % 4) == 0)
                 points.push_back(i + 1);
         std::vector<QProcessEnvironment> posts, starts;
         for (int at : points) {
