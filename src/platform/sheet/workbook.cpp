@@ -777,6 +777,42 @@ void Workbook::setNumber(int row, int column, double value) {
     d->cellsChanged = true;
 }
 
+double dateSerial(const QDateTime& dt) {
+    return double(QDate(1899, 12, 30).daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+void Workbook::setCell(int row, int column, const Cell& cell) {
+    switch (cell.value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        setNumber(row, column, cell.value.toDouble());
+        break;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        const QDateTime dt = cell.value.typeId() == QMetaType::QDate ? QDateTime(cell.value.toDate(), QTime(0, 0))
+                                                                     : cell.value.toDateTime();
+        if (!dt.isValid()) {
+            setText(row, column, cell.text);
+            return;
+        }
+        setNumber(row, column, dateSerial(dt));
+        break;
+    }
+    default:
+        setText(row, column, cell.text);
+        return;
+    }
+    if (!cell.format.isEmpty()) {
+        CellFormat f;
+        f.numberFormat = cell.format;
+        format(row, column, 1, 1, f);
+    }
+}
+
 void Workbook::setFormula(int row, int column, const QString& formula) {
     if (row < 1 || column < 1) return;
     pugi::xml_node c = d->cell(m_active, row, column, true);
