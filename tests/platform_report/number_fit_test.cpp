@@ -2,6 +2,7 @@
 // three decimals), shrinks where its column is too narrow, and past a floor
 // size prints "###" while the print names the column once, under its last band.
 #include "platform/db/memtable.h"
+#include "platform/report/formatter.h"
 #include "platform/report/renderer.h"
 #include "platform/report/report.h"
 
@@ -26,6 +27,7 @@ TEST(NumberFit, NumbersAndCodesPrintWholeOrSayThatTheyDoNot) {
         const char* printed;
         bool shrinks;
         bool overflows;
+        bool byHandler = false; // the text comes from a print handler in the general format
     } cases[] = {
         {"an unrounded total without a format", 5.58286666666667, "", 17, "5,583", false, false},
         {"a column quantity without a format", 2.49444, "", 9, "2,494", false, false},
@@ -34,6 +36,7 @@ TEST(NumberFit, NumbersAndCodesPrintWholeOrSayThatTheyDoNot) {
         {"a number past the floor", 123456789.123, "0.000", 6, "###", false, true},
         {"an eleven-character code", QStringLiteral("00100000281"), "", 14, "00100000281", true, false},
         {"a long money amount", -8535912.0, "### ### ##0..-", 14, "-8 535 912,-", true, false},
+        {"a handler's number with all its digits", 1.3683866666667, "", 17, "1,368", false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -44,6 +47,8 @@ TEST(NumberFit, NumbersAndCodesPrintWholeOrSayThatTheyDoNot) {
         report::Element& e = r.detail().expression([v = c.value] { return v; }, {20, 0, c.width, 5},
                                                    QString::fromUtf8(c.format), Qt::AlignRight);
         e.name = "szam";
+        if (c.byHandler)
+            e.onPrint = [](report::PrintEvent& ev) { ev.text = report::formatFloat(QString(), ev.value.toDouble()); };
         ASSERT_TRUE(r.prepare());
         const Document& doc = r.document();
         const report::PageItem* it = only(doc, "szam");

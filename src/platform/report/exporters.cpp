@@ -386,6 +386,7 @@ TableRow rowOf(const std::vector<std::vector<const PageItem*>>& lines, const std
     std::vector<Placing> items;
     for (int l = 0; l < int(lines.size()); ++l)
         for (const PageItem* it : lines[size_t(l)]) {
+            if (it->text.trimmed().isEmpty()) continue;
             double share = 0;
             const int column = columns.empty() ? 0 : preferredColumn(*it, columns, &share);
             items.push_back({it, l, column, share});
@@ -436,7 +437,8 @@ std::vector<TableRow> tableOf(const Document& doc) {
     std::map<int, std::vector<const PageItem*>> printed;
     for (int p = 0; p < doc.pageCount(); ++p)
         for (const PageItem& it : doc.pages[size_t(p)].items) {
-            if (it.kind != ItemKind::Text || it.pageNumber || it.text.trimmed().isEmpty()) continue;
+            // Empty texts still mark their columns; they give no cells.
+            if (it.kind != ItemKind::Text || it.pageNumber) continue;
             if (it.band == BandKind::PageFooter || (p > 0 && isHeaderBand(it.band))) continue;
             printed[it.row].push_back(&it);
         }
@@ -454,6 +456,7 @@ std::vector<TableRow> tableOf(const Document& doc) {
         for (const auto& line : lines)
             rows.push_back(rowOf({line}, columns));
     }
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const TableRow& r) { return r.empty(); }), rows.end());
     return rows;
 }
 

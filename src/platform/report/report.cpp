@@ -403,7 +403,15 @@ Report::Placed Report::layoutBand(Band& band) {
             break;
         }
         const QString computed = ev.text;
-        if (e.onPrint) e.onPrint(ev);
+        if (e.onPrint) {
+            e.onPrint(ev);
+            // A handler that wrote a number with all its digits leaves its scale to the print.
+            if (ev.text != computed && e.format.isEmpty() &&
+                (e.kind == ElementKind::DataText || e.kind == ElementKind::Aggregate))
+                if (const std::optional<PrintedNumber> n = readPrintedNumber(ev.text);
+                    n && n->decimals > kPrintDecimals && !n->grouped && n->suffix.isEmpty())
+                    ev.text = printText(QString(), n->value);
+        }
         if (!ev.visible) continue;
         if (e.kind == ElementKind::SystemData && e.system == SystemData::PageNumber && ev.text == computed &&
             ev.runs.empty())
