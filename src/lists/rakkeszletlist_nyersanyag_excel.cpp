@@ -37,7 +37,8 @@ sheet::Cell day(const QString& shown) {
     const std::optional<QDate> d = hu::parseDate(shown);
     if (!d) return text(shown);
     return {shown, *d,
-            shown.trimmed().endsWith(QLatin1Char('.')) ? QStringLiteral("yyyy.mm.dd.") : QStringLiteral("yyyy.mm.dd")};
+            shown.trimmed().endsWith(QLatin1Char('.')) ? QStringLiteral("yyyy.mm.dd.")
+                                                       : QStringLiteral("yyyy.mm.dd")};
 }
 
 // The rows of one article: [first, last).
@@ -82,8 +83,8 @@ Grid portraitRows(const std::vector<precalc::DayNeed>& rows) {
         double total = 0;
         for (size_t i = first; i < last; ++i) {
             const precalc::DayNeed& r = rows[i];
-            out.push_back({day(r.dayKey), text(r.article), text(a.name), text(r.dishes), number(r.quantity, kQuantity),
-                           text(r.unit)});
+            out.push_back({day(r.dayKey), text(r.article), text(a.name), text(r.dishes),
+                           number(r.quantity, kQuantity), text(r.unit)});
             total += r.quantity;
         }
         out.push_back({text(QString()), text(QString()), text(a.name + QStringLiteral(" összesen: ")),
@@ -217,7 +218,8 @@ QString writeSheet(const Grid& rows, const QString& typedName,
             book.setColumnWidth(column, width);
         for (size_t r = 0; r < rows.size(); ++r) {
             const std::vector<sheet::Cell>& cells = rows[r];
-            if (std::all_of(cells.begin(), cells.end(), [](const sheet::Cell& c) { return c.isEmpty(); })) break;
+            if (std::all_of(cells.begin(), cells.end(), [](const sheet::Cell& c) { return c.isEmpty(); }))
+                break;
             for (size_t c = 0; c < cells.size(); ++c)
                 if (!cells[c].isEmpty()) book.setCell(int(r) + 1, int(c) + 1, cells[c]);
         }
@@ -358,8 +360,9 @@ needsheet::Grid NeedSheetForm::gridRows() const {
         std::vector<sheet::Cell> cells;
         for (int c = 0; c < columns; ++c) {
             const QTableWidgetItem* item = c < StringGrid1->columnCount() ? StringGrid1->item(r, c) : nullptr;
-            cells.push_back(item ? sheet::Cell{item->text(), item->data(kValueRole), item->data(kFormatRole).toString()}
-                                 : sheet::Cell());
+            cells.push_back(
+                item ? sheet::Cell{item->text(), item->data(kValueRole), item->data(kFormatRole).toString()}
+                     : sheet::Cell());
         }
         rows.push_back(std::move(cells));
     }

@@ -350,7 +350,8 @@ FittedDishes fitDishes(const std::vector<DishEntry>& dishes, const QString& sepa
     }
     // Nothing fits even at the smallest size: the box clips what is left.
     out.scale = kSmallestScale;
-    out.runs = formazas(cutNames(dishes, std::vector<qsizetype>(dishes.size(), 0)), separator, kSmallestScale);
+    out.runs =
+        formazas(cutNames(dishes, std::vector<qsizetype>(dishes.size(), 0)), separator, kSmallestScale);
     out.cut = true;
     return out;
 }

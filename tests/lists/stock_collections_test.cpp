@@ -127,7 +127,8 @@ TEST_F(StockCollectionsTest, PurchaseTotalsWorkbook) {
     // Codes, names and units are text; prices, quantities, values and VAT numbers.
     const QStringList first = {"K00001", "Anyag 00001", "10", "1", "kg", "10", "27", "12.7"};
     const QStringList last = {"K01500", "Anyag 01500", "10", "1500", "kg", "15000", "27", "19050"};
-    const char* formats[] = {"General", "General", "#,##0.00", "0.000", "General", "#,##0.00", "0", "#,##0.00"};
+    const char* formats[] = {"General", "General",  "#,##0.00", "0.000",
+                             "General", "#,##0.00", "0",        "#,##0.00"};
     double valueSum = 0;
     for (int c = 0; c < 8; ++c) {
         SCOPED_TRACE(c);

@@ -218,7 +218,8 @@ TEST_F(Dispatch, TheDetailedReportKeepsNineAllergensWhole) {
     ASSERT_EQ(allergens.size(), 2u);
     ASSERT_EQ(dishes.size(), 2u);
     const report::PageItem& nine = *allergens[0];
-    for (const char* name : {"Glutén", "Tojás", "Hal", "Földimogyoró", "Szója", "Tej", "Zeller", "Mustár", "Szezám"})
+    for (const char* name :
+         {"Glutén", "Tojás", "Hal", "Földimogyoró", "Szója", "Tej", "Zeller", "Mustár", "Szezám"})
         EXPECT_TRUE(nine.text.contains(QString::fromUtf8(name))) << name;
     EXPECT_FALSE(nine.clipped);
     if (nine.wordWrap)

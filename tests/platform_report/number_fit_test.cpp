@@ -48,7 +48,9 @@ TEST(NumberFit, NumbersAndCodesPrintWholeOrSayThatTheyDoNot) {
                                                    QString::fromUtf8(c.format), Qt::AlignRight);
         e.name = "szam";
         if (c.byHandler)
-            e.onPrint = [](report::PrintEvent& ev) { ev.text = report::formatFloat(QString(), ev.value.toDouble()); };
+            e.onPrint = [](report::PrintEvent& ev) {
+                ev.text = report::formatFloat(QString(), ev.value.toDouble());
+            };
         ASSERT_TRUE(r.prepare());
         const Document& doc = r.document();
         const report::PageItem* it = only(doc, "szam");
@@ -118,8 +120,9 @@ TEST(NumberFit, AGrowingTextTakesTheRowRuleAlong) {
     d.stretchGap = 1;
     ASSERT_TRUE(r.prepare());
     const auto& items = r.document().pages[0].items;
-    const auto rule = std::find_if(items.begin(), items.end(),
-                                   [](const report::PageItem& it) { return it.kind == report::ItemKind::Line; });
+    const auto rule = std::find_if(items.begin(), items.end(), [](const report::PageItem& it) {
+        return it.kind == report::ItemKind::Line;
+    });
     ASSERT_NE(rule, items.end());
     const report::PageItem* text = r.document().find(0, "alergenek");
     EXPECT_GT(text->rect.height(), 4);

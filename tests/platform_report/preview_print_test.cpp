@@ -76,8 +76,7 @@ class TextRecorder : public QPaintDevice {
             QPainter* painter = this->painter();
             if (painter->hasClipping() && !painter->clipBoundingRect().contains(p)) return;
             const QPointF device = painter->combinedTransform().map(p);
-            m_owner->drawn.push_back(
-                {item.text(), (device - m_owner->m_origin) / m_owner->m_px});
+            m_owner->drawn.push_back({item.text(), (device - m_owner->m_origin) / m_owner->m_px});
         }
         Type type() const override { return QPaintEngine::User; }
 
@@ -113,7 +112,8 @@ report::Document menuPage() {
     cell.name = "cella";
     d.memo("Egy adag mennyisége = 3 dkg, a tálalás előtt hűtve, citromlével meglocsolva", {45, 0, 40, 20})
         .name = "megjegyzes";
-    d.expression([] { return 5.58286666666667; }, {90, 0, 17, 5}, QString(), Qt::AlignRight).name = "osszesen";
+    d.expression([] { return 5.58286666666667; }, {90, 0, 17, 5}, QString(), Qt::AlignRight).name =
+        "osszesen";
     d.expression([] { return QStringLiteral("00100000281"); }, {110, 0, 14, 5}, QString(), Qt::AlignRight)
         .name = "kod";
     EXPECT_TRUE(r.prepare());

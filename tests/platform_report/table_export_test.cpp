@@ -54,8 +54,11 @@ class StockList : public ::testing::Test {
             const char* text;
             double x, w;
             bool right;
-        } caps[] = {{"Cikkszám", 0, 22, false},  {"Megnevezés", 23, 60, false}, {"Dátum", 84, 22, false},
-                    {"Készlet", 107, 25, true}, {"Érték", 140, 40, true}};
+        } caps[] = {{"Cikkszám", 0, 22, false},
+                    {"Megnevezés", 23, 60, false},
+                    {"Dátum", 84, 22, false},
+                    {"Készlet", 107, 25, true},
+                    {"Érték", 140, 40, true}};
         for (const auto& c : caps)
             ph.label(QString::fromUtf8(c.text), {c.x, 24, c.w, 4.2}, c.right ? Qt::AlignRight : Qt::AlignLeft)
                 .font.bold = true;
@@ -64,7 +67,8 @@ class StockList : public ::testing::Test {
         auto& g = r.addGroup("szamla", "SZAMLA");
         g.header().dataText("SZAMLA", {0, 0, 20, 4.2}).font.bold = true;
         g.footer().label("Főkönyvi szám összesen:", {23, 0, 60, 4.2});
-        g.footer().aggregate(AggregateFunc::Sum, "ERTEK", {140, 0, 40, 4.2}, "# ### ##0.00 Ft").name = "csoport";
+        g.footer().aggregate(AggregateFunc::Sum, "ERTEK", {140, 0, 40, 4.2}, "# ### ##0.00 Ft").name =
+            "csoport";
         auto& d = r.detail();
         d.dataText("KOD", {0, 0, 22, 4.2}).name = "kod";
         d.dataText("NEV", {23, 0, 60, 4.2});
@@ -73,7 +77,8 @@ class StockList : public ::testing::Test {
         d.dataText("ERTEK", {140, 0, 40, 4.2}, "# ### ##0.00 Ft", Qt::AlignRight);
         d.height = 4.2;
         r.summary().label("Mindösszesen:", {23, 1, 60, 4.2}).font.bold = true;
-        r.summary().aggregate(AggregateFunc::Sum, "ERTEK", {140, 1, 40, 4.2}, "# ### ##0.00 Ft").name = "vegosszeg";
+        r.summary().aggregate(AggregateFunc::Sum, "ERTEK", {140, 1, 40, 4.2}, "# ### ##0.00 Ft").name =
+            "vegosszeg";
         r.pageFooter().systemData(report::SystemData::DateTime, {0, 0, 80, 4}, "Készült: ");
         ASSERT_TRUE(r.prepare());
         ASSERT_GE(r.document().pageCount(), 2);

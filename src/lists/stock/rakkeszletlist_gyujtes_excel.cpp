@@ -72,7 +72,8 @@ std::vector<SheetRow> purchaseTotalsRows(db::Connection& conn) {
     rows.reserve(r->rowCount());
     for (size_t i = 0; i < r->rowCount(); ++i)
         rows.push_back({text(r->value(i, 0).toString()), text(r->value(i, 1).toString()),
-                        money(r->value(i, 2).toDouble()), number(r->value(i, 3).toDouble(), QStringLiteral("0.000")),
+                        money(r->value(i, 2).toDouble()),
+                        number(r->value(i, 3).toDouble(), QStringLiteral("0.000")),
                         text(r->value(i, 4).toString()), money(r->value(i, 5).toDouble()),
                         vatRate(r->value(i, 6).toString()), money(r->value(i, 7).toDouble())});
     return rows;

@@ -264,8 +264,9 @@ bool isHeaderBand(BandKind k) {
 }
 
 bool isNumberValue(const QVariant& v) {
-    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
-           v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::Float;
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
+           v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt ||
+           v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::Float;
 }
 
 // The texts of a band split into lines: texts whose tops lie within 2 mm of
@@ -283,8 +284,9 @@ std::vector<std::vector<const PageItem*>> linesOf(std::vector<const PageItem*> i
         lines.back().push_back(it);
     }
     for (auto& line : lines)
-        std::stable_sort(line.begin(), line.end(),
-                         [](const PageItem* a, const PageItem* b) { return a->rect.left() < b->rect.left(); });
+        std::stable_sort(line.begin(), line.end(), [](const PageItem* a, const PageItem* b) {
+            return a->rect.left() < b->rect.left();
+        });
     return lines;
 }
 
@@ -310,10 +312,12 @@ int preferredColumn(const PageItem& it, const std::vector<Span>& columns, double
     double bestOverlap = -1e9, bestDistance = 1e9;
     for (int i = 0; i < int(columns.size()); ++i) {
         const Span& c = columns[size_t(i)];
-        const double distance =
-            anchor < c.left - 1 ? c.left - anchor : anchor > c.right + 1 ? anchor - c.right : 0;
+        const double distance = anchor < c.left - 1    ? c.left - anchor
+                                : anchor > c.right + 1 ? anchor - c.right
+                                                       : 0;
         const double o = overlap(it.rect, c);
-        if (distance < bestDistance - 1e-9 || (std::fabs(distance - bestDistance) <= 1e-9 && o > bestOverlap)) {
+        if (distance < bestDistance - 1e-9 ||
+            (std::fabs(distance - bestDistance) <= 1e-9 && o > bestOverlap)) {
             best = i;
             bestDistance = distance;
             bestOverlap = o;
@@ -372,7 +376,8 @@ std::vector<Span> columnsOf(const std::vector<std::vector<const PageItem*>>& ban
     std::vector<Span> columns;
     for (const PageItem* it : fullest)
         columns.push_back({it->rect.left(), it->rect.right()});
-    std::stable_sort(columns.begin(), columns.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const Span& a, const Span& b) { return a.left < b.left; });
     return columns;
 }
 
@@ -456,7 +461,8 @@ std::vector<TableRow> tableOf(const Document& doc) {
         for (const auto& line : lines)
             rows.push_back(rowOf({line}, columns));
     }
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const TableRow& r) { return r.empty(); }), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const TableRow& r) { return r.empty(); }),
+               rows.end());
     return rows;
 }
 
@@ -464,7 +470,9 @@ std::vector<TableRow> tableOf(const Document& doc) {
 QString csvNumber(const TableCell& c) {
     const std::optional<PrintedNumber> n = readPrintedNumber(c.text);
     const double v = c.value.toDouble();
-    if (n) return formatFloat(n->decimals ? QStringLiteral("0.") + QString(n->decimals, '0') : QStringLiteral("0"), v);
+    if (n)
+        return formatFloat(
+            n->decimals ? QStringLiteral("0.") + QString(n->decimals, '0') : QStringLiteral("0"), v);
     return printText(QString(), v);
 }
 

@@ -476,7 +476,8 @@ constexpr double kFloorPoints = 5;
 constexpr double kFloorShare = 0.6;
 
 void Report::fitText(PageItem& it, const Element& e) {
-    if (it.text.isEmpty() || it.text.contains(QLatin1Char('\n')) || it.text.contains(QLatin1Char('\r'))) return;
+    if (it.text.isEmpty() || it.text.contains(QLatin1Char('\n')) || it.text.contains(QLatin1Char('\r')))
+        return;
     const double room = it.rect.width() + 0.01;
     const double width = textWidth(it);
     if (width <= room) return;
@@ -526,9 +527,11 @@ QString Report::columnCaption(const Element& e) const {
             const double overlap =
                 std::min(c->box.right(), e.box.right()) - std::max(c->box.left(), e.box.left());
             if (overlap <= 0) continue;
-            const double span = std::max(c->box.right(), e.box.right()) - std::min(c->box.left(), e.box.left());
+            const double span =
+                std::max(c->box.right(), e.box.right()) - std::min(c->box.left(), e.box.left());
             const double share = overlap / span;
-            if (share > bestShare + 1e-9 || (best && std::fabs(share - bestShare) <= 1e-9 && c->box.top() > best->box.top())) {
+            if (share > bestShare + 1e-9 ||
+                (best && std::fabs(share - bestShare) <= 1e-9 && c->box.top() > best->box.top())) {
                 best = c.get();
                 bestShare = share;
             }

@@ -793,8 +793,9 @@ void Workbook::setCell(int row, int column, const Cell& cell) {
         break;
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
-        const QDateTime dt = cell.value.typeId() == QMetaType::QDate ? QDateTime(cell.value.toDate(), QTime(0, 0))
-                                                                     : cell.value.toDateTime();
+        const QDateTime dt = cell.value.typeId() == QMetaType::QDate
+                                 ? QDateTime(cell.value.toDate(), QTime(0, 0))
+                                 : cell.value.toDateTime();
         if (!dt.isValid()) {
             setText(row, column, cell.text);
             return;
