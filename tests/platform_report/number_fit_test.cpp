@@ -57,6 +57,7 @@ TEST(NumberFit, NumbersAndCodesPrintWholeOrSayThatTheyDoNot) {
         ASSERT_NE(it, nullptr);
         EXPECT_EQ(it->text, QString::fromUtf8(c.printed));
         EXPECT_LE(report::textWidth(*it), it->rect.width() + 0.01);
+        EXPECT_NEAR(report::quickTextWidth(*it), report::textWidth(*it), 0.05); // the quick check agrees
         EXPECT_EQ(it->style.pointSize < 8, c.shrinks) << it->style.pointSize;
         EXPECT_GE(it->style.pointSize, 5);
         EXPECT_FALSE(it->clipped);

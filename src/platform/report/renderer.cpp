@@ -1,6 +1,7 @@
 #include "platform/report/renderer.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -171,6 +172,16 @@ QString heightKey(const PageItem& item) {
 }
 
 } // namespace
+
+double quickTextWidth(const PageItem& item) {
+    static thread_local TextStyle lastStyle;
+    static thread_local std::unique_ptr<QFontMetricsF> metrics;
+    if (!metrics || !sameFont(item.style, lastStyle)) {
+        metrics = std::make_unique<QFontMetricsF>(fontFor(item.style), &measureDevice());
+        lastStyle = item.style;
+    }
+    return metrics->horizontalAdvance(item.text) / (measureDevice().logicalDpiX() / 25.4);
+}
 
 double textWidth(const PageItem& item) {
     static thread_local QHash<QString, double> known;

@@ -20,6 +20,9 @@ QFont fontFor(const TextStyle& style);
 double textHeight(const PageItem& item);
 // Width in mm of an item's text set on one line (its widest paragraph).
 double textWidth(const PageItem& item);
+// The same for plain text in the item's style from the font's advances:
+// quicker, and within a hundredth of a millimetre of textWidth.
+double quickTextWidth(const PageItem& item);
 // Paints one page; the painter's origin is the paper's top-left corner and
 // pxPerMm the device pixels per millimetre.
 void drawPage(QPainter& painter, const Document& doc, int page, double pxPerMm);

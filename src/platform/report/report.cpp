@@ -479,6 +479,8 @@ void Report::fitText(PageItem& it, const Element& e) {
     if (it.text.isEmpty() || it.text.contains(QLatin1Char('\n')) || it.text.contains(QLatin1Char('\r')))
         return;
     const double room = it.rect.width() + 0.01;
+    // Most texts fit by far: the font's advances tell them apart quickly.
+    if (quickTextWidth(it) < room - 0.2) return;
     const double width = textWidth(it);
     if (width <= room) return;
     const double design = it.style.pointSize;
