@@ -28,6 +28,7 @@ TEST(NumberFit, NumbersAndCodesPrintWholeOrSayThatTheyDoNot) {
         bool shrinks;
         bool overflows;
         bool byHandler = false; // the text comes from a print handler in the general format
+        bool cut = false;       // a name past the floor: its box cuts it
     } cases[] = {
         {"an unrounded total without a format", 5.58286666666667, "", 17, "5,583", false, false},
         {"a column quantity without a format", 2.49444, "", 9, "2,494", false, false},
@@ -35,8 +36,11 @@ TEST(NumberFit, NumbersAndCodesPrintWholeOrSayThatTheyDoNot) {
         {"a wide number one size smaller", 1234567.891, "0.000", 13, "1234567,891", true, false},
         {"a number past the floor", 123456789.123, "0.000", 6, "###", false, true},
         {"an eleven-character code", QStringLiteral("00100000281"), "", 14, "00100000281", true, false},
+        {"a code past the floor", QStringLiteral("00100000281"), "", 8, "###", false, true},
         {"a long money amount", -8535912.0, "### ### ##0..-", 14, "-8 535 912,-", true, false},
         {"a handler's number with all its digits", 1.3683866666667, "", 17, "1,368", false, false, true},
+        {"a name past the floor", QStringLiteral("Darált sertéshús fagyasztott 1"), "", 20,
+         "Darált sertéshús fagyasztott 1", true, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,11 +60,13 @@ TEST(NumberFit, NumbersAndCodesPrintWholeOrSayThatTheyDoNot) {
         const report::PageItem* it = only(doc, "szam");
         ASSERT_NE(it, nullptr);
         EXPECT_EQ(it->text, QString::fromUtf8(c.printed));
-        EXPECT_LE(report::textWidth(*it), it->rect.width() + 0.01);
+        if (!c.cut) {
+            EXPECT_LE(report::textWidth(*it), it->rect.width() + 0.01);
+        }
         EXPECT_NEAR(report::quickTextWidth(*it), report::textWidth(*it), 0.05); // the quick check agrees
         EXPECT_EQ(it->style.pointSize < 8, c.shrinks) << it->style.pointSize;
         EXPECT_GE(it->style.pointSize, 5);
-        EXPECT_FALSE(it->clipped);
+        EXPECT_EQ(it->clipped, c.cut);
         EXPECT_EQ(it->overflow, c.overflows);
         EXPECT_EQ(doc.overflowColumns, c.overflows ? QStringList{"Összesen"} : QStringList());
         EXPECT_EQ(doc.allTexts().filter("nem fértek el").size(), c.overflows ? 1 : 0);

@@ -315,6 +315,14 @@ QVariant shownValue(const QVariant& value, const QString& text, const QString& c
     return QVariant();
 }
 
+// A code ("00100000281", "19-00001", "A011") is one word holding a digit;
+// names have blanks or no digits.
+bool isCode(const QString& text) {
+    const QString t = text.trimmed();
+    return !t.isEmpty() && !t.contains(QLatin1Char(' ')) &&
+           std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+}
+
 bool isTextKind(ElementKind k) {
     return k == ElementKind::Label || k == ElementKind::DataText || k == ElementKind::Memo ||
            k == ElementKind::RichText || k == ElementKind::SystemData || k == ElementKind::Aggregate;
@@ -490,13 +498,13 @@ void Report::fitText(PageItem& it, const Element& e) {
         it.style.pointSize = size;
         if (textWidth(it) <= room) return;
     }
-    if (!isNumber(it.value)) {
-        // A text keeps what fits at the floor size; its box clips the rest.
+    if (!isNumber(it.value) && !isCode(it.text)) {
+        // A name keeps what fits at the floor size; its box clips the rest.
         it.style.pointSize = floor;
         it.clipped = true;
         return;
     }
-    // A number is never cut: it says that it did not fit, and the print says where.
+    // A number or a code is never cut: it says that it did not fit, and the print says where.
     it.text = QStringLiteral("###");
     it.overflow = true;
     it.style.pointSize = design;

@@ -73,8 +73,9 @@ class Element {
     bool wordWrap = false;      // memos wrap by default
     bool autoStretch = false;   // grows downwards to show all its text; the band grows too
     // A one-line data text wider than its box shrinks, down to a floor size;
-    // a number that still does not fit prints "###" and its column is named
-    // under the print's last band.
+    // a number or a code (one word with a digit) that still does not fit
+    // prints "###" and its column is named under the print's last band; a
+    // name is cut by its box.
     bool shrinkToFit = true;
     // Ends at the band's bottom (rules of ruled rows); a horizontal rule
     // keeps its distance from the band's bottom when the band grows.
