@@ -299,6 +299,7 @@ TEST(Workbook, ListCellsKeepNumbersAndDatesAsValues) {
         book.setCell(1, 3, {"0010000028", QVariant(), QString()});
         book.setCell(1, 4, {"187,00", 187, "#,##0.00"});
         book.setCell(1, 5, {"2019.13.40", QDate(), "yyyy.mm.dd"}); // no day: the text
+        book.setCell(1, 6, {"2019.06.03", QDate(2019, 6, 3), "yyyy.mm.dd"});
         book.save("cellak.xlsx");
     }
     const Workbook book("cellak.xlsx");
@@ -312,5 +313,8 @@ TEST(Workbook, ListCellsKeepNumbersAndDatesAsValues) {
     EXPECT_EQ(*book.number(1, 4), 187);
     EXPECT_EQ(book.numberFormat(1, 4), "#,##0.00");
     EXPECT_EQ(book.text(1, 5), "2019.13.40");
+    // Written out, not the built-in short date that readers show in their own locale.
+    EXPECT_EQ(book.numberFormat(1, 6), "yyyy.mm.dd");
+    EXPECT_TRUE(entry("cellak.xlsx", "xl/styles.xml").contains("formatCode=\"yyyy.mm.dd\""));
     EXPECT_EQ(sheet::dateSerial(QDateTime(QDate(2019, 6, 2), QTime(12, 0))), 43618.5);
 }

@@ -458,8 +458,10 @@ struct Workbook::Impl {
     }
 
     int numFmtId(const QString& code) {
+        // The built-in short date (14) shows in each reader's own locale
+        // ("12/7/2026"): a date keeps its code written out.
         for (int id = 0; id < 50; ++id)
-            if (!builtinFormat(id).isEmpty() && builtinFormat(id) == code) return id;
+            if (id != 14 && !builtinFormat(id).isEmpty() && builtinFormat(id) == code) return id;
         pugi::xml_node ss = styles();
         pugi::xml_node fmts = ss.child("numFmts");
         std::set<long long> ids;
