@@ -102,7 +102,7 @@ TEST(NumberFit, TheOverflowingColumnsAreNamedOnceAtTheEnd) {
     EXPECT_EQ(doc.overflowColumns, QStringList({"Összesen", "[ 3 ]"})); // as they first overflowed
     const QStringList notes = doc.allTexts().filter("nem fértek el");
     ASSERT_EQ(notes.size(), 1);
-    EXPECT_EQ(notes.front(), "A \"###\" jelű számok nem fértek el az oszlopukban: Összesen, [ 3 ].");
+    EXPECT_EQ(notes.front(), "A \"###\" jelű értékek nem fértek el az oszlopukban: Összesen, [ 3 ].");
     const int last = doc.pageCount() - 1;
     EXPECT_TRUE(doc.texts(last).contains(notes.front()));
     EXPECT_GT(doc.find(last, "tulcsordulas")->rect.top(), doc.find(last, "vege")->rect.top());

@@ -60,7 +60,8 @@ struct PageItem {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
     // A memo or rich text of fixed size whose text needs more height than
-    // its box: the rest is cut off when drawn.
+    // its box, or a name too wide for its box at the smallest size: the
+    // rest is cut off when drawn.
     bool clipped = false;
     QColor background; // invalid = transparent
     // What a data text shows, for the exports: the number or date that the
@@ -69,7 +70,7 @@ struct PageItem {
     QVariant value;
     QString format;
     bool pageNumber = false;
-    // A number too wide for its box even at the smallest size: it prints "###".
+    // A number or a code too wide for its box even at the smallest size: it prints "###".
     bool overflow = false;
     // Line and rectangle
     QColor penColor = Qt::black;
@@ -88,7 +89,7 @@ struct Document {
     bool landscape = false;
     QString title;
     std::vector<Page> pages;
-    // Captions of the columns where a number did not fit and printed "###";
+    // Captions of the columns where a number or a code did not fit and printed "###";
     // the print names them once, under its last band.
     QStringList overflowColumns;
 

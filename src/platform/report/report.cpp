@@ -551,7 +551,7 @@ QString Report::columnCaption(const Element& e) const {
     return e.name.isEmpty() ? e.field : e.name;
 }
 
-// The columns where a number printed "###", named once under the last band.
+// The columns where a number or a code printed "###", named once under the last band.
 void Report::placeOverflowNote() {
     if (m_doc.overflowColumns.isEmpty()) return;
     const std::unique_ptr<Band> note(newBand(BandKind::Summary));
@@ -560,7 +560,7 @@ void Report::placeOverflowNote() {
     pl.band = note.get();
     PageItem it;
     it.name = QStringLiteral("tulcsordulas");
-    it.text = QStringLiteral("A \"###\" jelű számok nem fértek el az oszlopukban: ") +
+    it.text = QStringLiteral("A \"###\" jelű értékek nem fértek el az oszlopukban: ") +
               m_doc.overflowColumns.join(QStringLiteral(", ")) + QLatin1Char('.');
     it.style = font;
     it.style.pointSize = 7;
