@@ -401,7 +401,7 @@ TableRow rowOf(const std::vector<std::vector<const PageItem*>>& lines, const std
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return items[a].share > items[b].share + 1e-9; });
+                     [&](size_t a, size_t b) { return items[a].share > items[b].share; });
     TableRow row;
     std::map<int, const Placing*> owner;
     std::vector<size_t> later;
