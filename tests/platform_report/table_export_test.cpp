@@ -48,7 +48,8 @@ class StockList : public ::testing::Test {
         ph.label("Konyha Kft.", {0, 0, 63, 4.5}).name = "tulaj";
         ph.systemData(report::SystemData::PageNumber, {63, 0, 64, 4.5}, QString(), Qt::AlignHCenter);
         ph.label("Konyhák anyagprogramja", {127, 0, 63, 4.5}, Qt::AlignRight);
-        ph.label("Pillanatnyi készlet", {0, 10, 190, 7}, Qt::AlignHCenter).name = "cim";
+        // Titles often carry blanks that only placed them on paper.
+        ph.label("Pillanatnyi készlet ", {0, 10, 190, 7}, Qt::AlignHCenter).name = "cim";
         ph.label("2026.12.10", {0, 17, 190, 5}, Qt::AlignHCenter);
         const struct {
             const char* text;
@@ -142,6 +143,7 @@ TEST_F(StockList, TheCsvFollowsThePrintsColumns) {
     const qsizetype caption = lines.indexOf("Cikkszám,Megnevezés,Dátum,Készlet,Érték");
     ASSERT_EQ(caption, 3);
     EXPECT_EQ(lines.count("Cikkszám,Megnevezés,Dátum,Készlet,Érték"), 1); // not again on page 2
+    EXPECT_EQ(lines[caption - 2], "Pillanatnyi készlet");
     EXPECT_EQ(lines[caption + 1], "211");
     EXPECT_EQ(lines[caption + 2], "00100000000,Anyag 0,2026.12.01.,0,\"-70,44\"");
     EXPECT_EQ(lines[caption + 3], "00100000001,Anyag 1,2026.12.02.,\"0,333\",\"13172,42\"");

@@ -342,7 +342,8 @@ QString numberFormatOf(const PageItem& it) {
 
 TableCell cellOf(const PageItem& it) {
     TableCell c;
-    c.text = it.text;
+    // Blanks that placed a text within its box mean nothing in a cell.
+    c.text = it.text.trimmed();
     c.bold = it.style.bold;
     if (isNumberValue(it.value)) {
         c.value = it.value.toDouble();
