@@ -7,9 +7,135 @@
 #include "platform/db/dberror.h"
 #include "master/recipe_calc.h"
 #include "platform/base/huformat.h"
+#include "platform/db/dataset.h"
+#include "platform/report/formatter.h"
+#include "platform/report/renderer.h"
 #include "platform/ui/modal.h"
 
+#include <QHash>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTextLayout>
+
+#include <algorithm>
+
 namespace lists {
+
+namespace {
+
+// Texts are measured at 1200 dpi, as the page model measures their height.
+QPaintDevice& measureDevice() {
+    static QImage image = [] {
+        QImage img(1, 1, QImage::Format_ARGB32);
+        img.setDotsPerMeterX(47244);
+        img.setDotsPerMeterY(47244);
+        return img;
+    }();
+    return image;
+}
+
+} // namespace
+
+double textWidth(const QString& text, const report::TextStyle& style) {
+    if (text.isEmpty()) return 0;
+    // Column widths measure the same few captions and codes again and again.
+    static thread_local QHash<QString, double> known;
+    QString key = QStringLiteral("%1|%2|%3%4%5|")
+                      .arg(style.family)
+                      .arg(style.pointSize)
+                      .arg(style.bold ? 'b' : '-')
+                      .arg(style.italic ? 'i' : '-')
+                      .arg(style.underline ? 'u' : '-') +
+                  text;
+    if (const auto it = known.constFind(key); it != known.constEnd()) return *it;
+    QPaintDevice& dev = measureDevice();
+    const double pxPerMm = dev.logicalDpiX() / 25.4;
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    QTextLayout layout(text, report::fontFor(style), &dev);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    const double w = line.isValid() ? line.naturalTextWidth() / pxPerMm : 0;
+    if (known.size() > 8192) known.clear();
+    known.insert(std::move(key), w);
+    return w;
+}
+
+double widestText(const QStringList& texts, const report::TextStyle& style) {
+    double w = 0;
+    for (const QString& t : texts)
+        for (const QString& line : t.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n"))))
+            w = std::max(w, textWidth(line, style));
+    return w;
+}
+
+double codeFieldWidth(const report::TextStyle& style, int chars) {
+    return textWidth(QString(chars, QLatin1Char('0')), style);
+}
+
+double fitText(report::Element& e, const QString& text, double designSize, double smallest) {
+    e.wordWrap = false;
+    e.font.pointSize = designSize;
+    while (e.font.pointSize > smallest && textWidth(text, e.font) > e.box.width())
+        e.font.pointSize = std::max(smallest, e.font.pointSize - 0.5);
+    if (textWidth(text, e.font) <= e.box.width())
+        return wrappedHeight(QStringLiteral("X"), e.font, e.box.width());
+    e.wordWrap = true;
+    return wrappedHeight(text, e.font, e.box.width());
+}
+
+void fitLabels(report::Band& band, double smallest) {
+    for (const auto& e : band.elements()) {
+        if (e->kind != report::ElementKind::Label || e->wordWrap || e->onPrint || e->text.isEmpty()) continue;
+        while (e->font.pointSize > smallest && textWidth(e->text, e->font) > e->box.width())
+            e->font.pointSize = std::max(smallest, e->font.pointSize - 0.5);
+    }
+}
+
+double wrappedHeight(const QString& text, const report::TextStyle& style, double width) {
+    report::PageItem it;
+    it.rect = QRectF(0, 0, width, 1);
+    it.text = text;
+    it.style = style;
+    it.wordWrap = true;
+    return report::textHeight(it);
+}
+
+void growingRow(report::Band& band, const std::vector<report::Element*>& wrapped,
+                report::Element* bottomRule) {
+    for (report::Element* e : wrapped) {
+        e->wordWrap = true;
+        e->autoStretch = true;
+    }
+    for (const auto& e : band.elements())
+        if (e->kind == report::ElementKind::Line && e->box.width() == 0) e->stretchToBand = true;
+    // A grown row keeps the room under its last line that a row of one line has.
+    if (band.stretchGap <= 0) band.stretchGap = 0.5;
+    if (!bottomRule) return;
+    // The rule keeps its distance from the row's foot: the row grows as the
+    // report grows a stretching text (to its bottom and the band's gap).
+    const double base = band.height, ruleY = bottomRule->box.top();
+    auto before = band.beforePrint;
+    band.beforePrint = [base, ruleY, bottomRule, wrapped, before](report::Band& b, bool& print) {
+        if (before) before(b, print);
+        double h = base;
+        for (report::Element* e : wrapped) {
+            if (!e->enabled) continue;
+            QVariant v;
+            if (e->value)
+                v = e->value();
+            else if (db::DataSet* ds = e->dataSet ? e->dataSet : b.report().dataSet;
+                     ds && !e->field.isEmpty())
+                v = ds->field(e->field).value();
+            const double needed = wrappedHeight(report::formatValue(e->format, v), e->font, e->box.width());
+            if (needed > e->box.height()) h = std::max(h, e->box.top() + needed + b.stretchGap);
+        }
+        bottomRule->box.moveTop(ruleY + (h - base));
+    };
+}
 
 std::optional<QDate> dayOf(const QString& text) {
     const std::optional<QDate> d = hu::parseDate(text);

@@ -1,5 +1,7 @@
 #include "stock/forakkartonnyom.h"
 
+#include "lists/list_support.h"
+
 using report::Band;
 using report::Element;
 
@@ -89,6 +91,8 @@ Tforakkartonnyom::Tforakkartonnyom(db::DataSet& rows, const CardPrintInfo& info)
                                      QString::fromLatin1(c.mask), a);
         e.name = QString::fromLatin1(c.field);
     }
+    // A partner's name longer than its column wraps.
+    lists::growingRow(detail, {detail.element(QStringLiteral("avnev"))});
     // Purchase price and value print only on incoming rows.
     for (const char* name : {"beszar", "be_ertek"})
         detail.element(QString::fromLatin1(name))->onPrint = [this](report::PrintEvent& ev) {
