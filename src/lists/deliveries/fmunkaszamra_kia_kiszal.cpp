@@ -280,10 +280,14 @@ void Tfmunkaszamra_kia_kiszal::deleteCurrent() {
 void Tfmunkaszamra_kia_kiszal::printNote(bool preview) {
     const qint64 id = currentId();
     std::optional<Row> head = id == 0 ? std::nullopt : headById(db::Connection::main(), m_version, id);
-    const Row h = head ? headWithPlace(db::Connection::main(), *head) : Row();
+    if (!head) {
+        // An empty table has no note to show or print.
+        ui::showMessage(QStringLiteral("Nincs nyomtatható sor."));
+        return;
+    }
+    const Row h = headWithPlace(db::Connection::main(), *head);
     const std::vector<Row> lines =
-        head ? linesOf(db::Connection::main(), m_version, head->value(QStringLiteral("KOD")).toString())
-             : std::vector<Row>();
+        linesOf(db::Connection::main(), m_version, head->value(QStringLiteral("KOD")).toString());
     DeliveryNote note(m_version, h, lines);
     if (preview)
         note.preview(this);
