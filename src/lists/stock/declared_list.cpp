@@ -135,16 +135,22 @@ void DeclaredList::build() {
         head.height = kLine + 1;
         head.enabled = g.headerEnabled;
         double x = 0;
-        // The group's code stands over the first column, its name over the next ones.
-        const double firstWidth =
-            m_decl.cols.empty() ? 30 : std::max(15.0, columnWidth(m_decl.cols.front().field));
+        // The group's code stands over the first column (wide enough for a
+        // code of 11 characters), its name over the next ones; a long name wraps.
+        const double firstWidth = m_decl.cols.empty()
+                                      ? 30
+                                      : std::max({15.0, columnWidth(m_decl.cols.front().field),
+                                                  lists::codeFieldWidth(boldFont()) + 1});
+        std::vector<Element*> names;
         for (const QString& f : g.headerFields) {
-            const double w = x == 0 ? firstWidth : 90;
+            const double w = x == 0 ? firstWidth : std::min(90.0, pageWidth() - x);
             Element& e = head.dataText(f, {x, 0.5, w, kLine});
             e.name = g.name + QLatin1Char('_') + elementName(f);
             e.font.bold = true;
+            if (x > 0) names.push_back(&e);
             x += w + kGap;
         }
+        lists::growingRow(head, names);
         Band& foot = group.footer();
         foot.name = g.name + QStringLiteral("lab");
         foot.height = kLine + 2;
