@@ -4,8 +4,11 @@
 #include "fixture.h"
 #include "lists/page_fit.h"
 #include "menuprint/etlapnyom_plus.h"
+#include "menuprint/etlapnyomkulsomsz.h"
 #include "menuprint/fixed_grid.h"
 #include "support/scripted_modal.h"
+
+#include <QMessageBox>
 
 using namespace menuprint;
 
@@ -43,6 +46,25 @@ TEST_F(DishNames, TheWeeklyChCalPrintShowsWholeNamesOverTheirFigures) {
     EXPECT_GE(ch->rect.top(), name->rect.bottom() - 0.01); // the figures under the whole name
     for (const pagefit::Fault& f : pagefit::faults(doc))
         EXPECT_FALSE(f.name.endsWith("_NEV")) << pagefit::describe({f}).toStdString();
+}
+
+TEST_F(DishNames, AFullCellOfTheFiveDayGridPrintsSmallerAndWhole) {
+    mptest::addWorkNumber(*conn, "1", "Napsugár Óvoda");
+    const char* const dishes[] = {"Túrós csusza tejfölös (Óvoda)", "Rakott krumpli könnyű (Közép isk.)",
+                                  "Bableves füstölt hússal (Felső tag.)",
+                                  "Sült csirkecomb tejfölös (Felnőtt)"};
+    for (const char* d : dishes)
+        mptest::addLines(*conn, {{"2019.06.04", "1", "3 Ebéd ", "", d, 3788}});
+    ScriptedModal modal;
+    modal.answer(QMessageBox::Yes); // with the energy
+    Tetlapnyomkulsomsz print(*fixedGridMember("Tetlapnyomkulsomsz5"), DayChoice{"2019.06.03", "1"});
+    const report::PageItem* cell = print.szamlanyomtatas.document().find(0, "QRMemo23a");
+    ASSERT_NE(cell, nullptr);
+    for (const char* d : dishes)
+        EXPECT_TRUE(cell->text.contains(QString::fromUtf8(d)));
+    EXPECT_FALSE(cell->clipped);
+    EXPECT_LT(cell->style.pointSize, 10);
+    EXPECT_FALSE(modal.saw("Nem fért ki"));
 }
 
 TEST(FixedGridEnergy, TheBracketStaysTogether) {
