@@ -6,7 +6,6 @@
 #include "app/widgetevents.h"
 #include "platform/db/connection.h"
 
-#include <QAbstractItemView>
 
 Tdatumtolig* datumtolig = nullptr;
 
@@ -22,8 +21,12 @@ Tdatumtolig::Tdatumtolig(QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     wevents::onPress(mkorcsoport, [this] { mkorcsoportClick(); });
-    for (auto* view : MonthCalendar1->findChildren<QAbstractItemView*>())
-        wevents::onLeave(view, [this] { MonthCalendar1Exit(); });
+    // A day picked in the calendar (by the mouse or the keys) gives its week
+    // at once, so the dialog shows what OK hands over. Merely passing through
+    // the calendar (a Tab from "Záró" lands on it) changes nothing.
+    connect(MonthCalendar1, &QCalendarWidget::clicked, this, [this] { MonthCalendar1Pick(); });
+    connect(MonthCalendar1, &QCalendarWidget::activated, this, [this] { MonthCalendar1Pick(); });
+    connect(MonthCalendar1, &QCalendarWidget::selectionChanged, this, [this] { MonthCalendar1Pick(); });
 }
 
 Tdatumtolig::~Tdatumtolig() {
@@ -43,7 +46,7 @@ void Tdatumtolig::formCreate() {
     if (const auto r = dialogdates::wholeYear(ev->currentText())) setRange(r->from, r->to);
 }
 
-void Tdatumtolig::MonthCalendar1Exit() {
+void Tdatumtolig::MonthCalendar1Pick() {
     const auto r = dialogdates::weekFrom(MonthCalendar1->selectedDate());
     setRange(r.from, r.to);
 }

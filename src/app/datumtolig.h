@@ -13,7 +13,8 @@ class Tdatumtolig : public RangeDialog {
     QPushButton* Button3; // "Munkaszám ->"
     QPushButton* BitBtn3; // "Mégse"
 
-    void MonthCalendar1Exit();
+    // The calendar's day and the week that follows it.
+    void MonthCalendar1Pick();
     void Button1Click();
     void Button3Click();
     void mkorcsoportClick();

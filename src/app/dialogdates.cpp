@@ -1,18 +1,16 @@
 #include "app/dialogdates.h"
 
 #include "platform/base/huformat.h"
+#include "platform/ui/dateedit.h"
 
 namespace dialogdates {
 
 namespace {
 
+// Four digits and nothing else: "+999" would make dates the edits cannot show.
 std::optional<int> yearOf(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.size() != 4) return std::nullopt;
-    bool ok = false;
-    const int y = t.toInt(&ok);
-    if (!ok || y < 1) return std::nullopt;
-    return y;
+    if (!ui::isFourDigitYear(text)) return std::nullopt;
+    return text.trimmed().toInt();
 }
 
 QString two(int n) {

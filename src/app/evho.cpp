@@ -52,6 +52,8 @@ void Tevho::honapValtozas() {
 }
 
 void Tevho::bitbtn1Click() {
+    // The month the boxes show, however they were left.
+    honapValtozas();
     ufooldal::akthonap = mostfoakthonap->text();
     done(Accepted);
 }

@@ -7,6 +7,7 @@
 #include "app/widgetevents.h"
 #include "components/tcolor.h"
 #include "platform/base/huformat.h"
+#include "platform/ui/dateedit.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/sound.h"
 
@@ -105,6 +106,7 @@ TFregistracio::TFregistracio(QWidget* parent) : ui::Form(parent) {
     }
     Btn_kilepes = button(this, QStringLiteral("Kilépés"), QRect(670, 560, 100, 30));
     setModalResult(Btn_kilepes, Accepted);
+    rememberBase();
 }
 
 TFregistracio::~TFregistracio() {
@@ -369,6 +371,11 @@ void TFregistracio::buildColours(QWidget* page) {
 // ------------------------------------------------------------ activation and closing
 
 void TFregistracio::formActivate() {
+    // Opened again after the last closing: the stored year and month are the accepted ones.
+    if (!Table1->isActive()) {
+        Table1->open();
+        rememberBase();
+    }
     for (db::Table* t : {Table1, Table2, tsystem_plus})
         if (!t->isActive()) t->open();
     if (tsystem_plus->isEmpty()) {
@@ -523,10 +530,29 @@ void TFregistracio::Btn_hozzarendelesClick() {
 
 // ------------------------------------------------------------ base data
 
-void TFregistracio::ed_aktevExit() {
+void TFregistracio::rememberBase() {
+    if (!Table1->isActive() || Table1->isEmpty()) return;
+    m_aktevKept = Table1->field(QStringLiteral("AKTEV")).asString();
+    m_akthoKept = Table1->field(QStringLiteral("AKTHO")).asString();
+}
+
+void TFregistracio::refuseBase(const char* field, const QString& kept, const QString& problem) {
+    // Put back before the message: "Kilépés" must never store the refused
+    // value (the open month "2026.13" of a year change).
     if (!Table1->isEditing()) Table1->edit();
-    Table1->field(QStringLiteral("BIZELOSZAM"))
-        .setAsString(settingsrules::bizeloszam(Table1->field(QStringLiteral("AKTEV")).asString()));
+    Table1->field(QString::fromLatin1(field)).setAsString(kept);
+    ui::showError(problem);
+}
+
+void TFregistracio::ed_aktevExit() {
+    const QString year = Table1->field(QStringLiteral("AKTEV")).asString().trimmed();
+    if (!ui::isFourDigitYear(year)) {
+        refuseBase("AKTEV", m_aktevKept, ui::yearProblemText(year));
+        return;
+    }
+    m_aktevKept = year;
+    if (!Table1->isEditing()) Table1->edit();
+    Table1->field(QStringLiteral("BIZELOSZAM")).setAsString(settingsrules::bizeloszam(year));
 }
 
 void TFregistracio::ed_akthoExit() {
@@ -534,10 +560,15 @@ void TFregistracio::ed_akthoExit() {
     const QString month = Table1->field(QStringLiteral("AKTHO")).asString();
     const auto day = settingsrules::lezartho(year, month);
     if (!day) {
-        ui::showError(QStringLiteral("'%1.%2.01' nem érvényes dátum.").arg(year, month));
+        refuseBase("AKTHO", m_akthoKept,
+                   QStringLiteral("'%1.%2.01' nem érvényes dátum.").arg(year.trimmed(), month.trimmed()));
         return;
     }
+    // The month as the month keys write it: "3" is "03".
+    const QString two = QStringLiteral("%1").arg(day->addDays(1).month(), 2, 10, QChar(u'0'));
+    m_akthoKept = two;
     if (!Table1->isEditing()) Table1->edit();
+    if (month != two) Table1->field(QStringLiteral("AKTHO")).setAsString(two);
     Table1->field(QStringLiteral("LEZARTHO")).setAsDate(*day);
 }
 

@@ -122,9 +122,15 @@ class TFregistracio : public ui::Form {
     void play(const QString& file);
     void paintSample(const QString& column, const QString& colour);
 
+    // The current year and month last accepted: a refused value gives way to them.
+    void rememberBase();
+    // Puts a refused value back to the one kept, then says why.
+    void refuseBase(const char* field, const QString& kept, const QString& problem);
+
     QString m_playerFile;
     QHash<QString, QWidget*> m_samples;
     bool m_thanked = false;
+    QString m_aktevKept, m_akthoKept;
 };
 
 extern TFregistracio* Fregistracio;

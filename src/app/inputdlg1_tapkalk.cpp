@@ -59,6 +59,9 @@ void Tinputdlg1_tapkalk::Button2Click() {
 }
 
 void Tinputdlg1_tapkalk::bitbtn1Click() {
+    // The dates as typed, however their edits were left; a wrong one is
+    // said and keeps the dialog open before anything is handed on.
+    if (!ui::DateEdit::checkInputs(this)) return;
     // The shared "current date" slot that the forms opened next read.
     if (datumtol) datumtol->dDatumtol->setText(dDatumtol->text());
     napokszama();

@@ -4,6 +4,7 @@
 #include "app/launch.h"
 #include "app/settings.h"
 #include "app/widgetevents.h"
+#include "platform/ui/modal.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -129,6 +130,7 @@ DayDialog::DayDialog(const QString& caption, bool periodBoxes, const QSize& size
         Label3 = label(GradPan1, QStringLiteral("Negyedév "), QRect(270, 8, 100, 18));
         negyedev = combo(GradPan1, dialogdates::quarterItems(), QRect(270, 26, size.width() - 280, 24));
         wevents::onEnter(ev, [this] { evEnter(); });
+        wevents::onLeave(ev, [this] { evExit(); });
         connect(ev, &QComboBox::activated, this, [this] { evChange(); });
         connect(honapok, &QComboBox::activated, this, [this] { honapokChange(); });
         connect(negyedev, &QComboBox::activated, this, [this] { negyedevChange(); });
@@ -161,6 +163,15 @@ void DayDialog::formActivate() {
 
 void DayDialog::evEnter() {
     if (ev) ev->setCurrentText(ufooldal::aktualisev);
+}
+
+void DayDialog::evExit() {
+    // Only a year is taken: the dates built from anything else would be empty.
+    if (ev && !ui::isFourDigitYear(ev->currentText())) {
+        const QString typed = ev->currentText();
+        ev->setCurrentText(ufooldal::aktualisev);
+        if (!typed.trimmed().isEmpty()) ui::showWarning(ui::yearProblemText(typed));
+    }
 }
 
 void DayDialog::evChange() {
@@ -268,7 +279,14 @@ void RangeDialog::evChange() {
 }
 
 void RangeDialog::evExit() {
-    if (const auto r = dialogdates::wholeYear(ev->currentText())) setRange(r->from, r->to);
+    if (const auto r = dialogdates::wholeYear(ev->currentText())) {
+        setRange(r->from, r->to);
+        return;
+    }
+    // Not a year: said, and the range stays as it is.
+    const QString typed = ev->currentText();
+    ev->setCurrentText(currentYear());
+    if (!typed.trimmed().isEmpty()) ui::showWarning(ui::yearProblemText(typed));
 }
 
 void RangeDialog::honapokChange() {

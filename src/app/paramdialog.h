@@ -57,6 +57,7 @@ class DayDialog : public ui::Form {
     QPushButton* BitBtn3; // "Mégse"
 
     void evEnter();
+    void evExit();
     void evChange();
     void honapokChange();
     void negyedevChange();

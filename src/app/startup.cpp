@@ -14,7 +14,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <cstdlib>
 #include <vector>
 
 namespace startup {
@@ -48,17 +47,6 @@ const char* const kStartSet[] = {"Fooldal",         "adat",
                                  "datumtol_etktip", "datumtol_etktip_kisz"};
 
 std::vector<QObject*> g_created;
-
-// An exit that skips finish() (the display went away and the platform ended
-// the process) still closes the tables, so that the next start repairs none.
-void closeDatabaseAtExit() {
-    if (!db::Server::running()) return;
-    try {
-        db::Connection::main().close();
-    } catch (...) {
-    }
-    db::Server::stop();
-}
 
 // The main window closes as "Vége" closes it, once no modal loop is left
 // open above the main loop (each ends when control comes back to it).
@@ -111,8 +99,6 @@ bool start(QApplication& app) {
     splash->hide();
     delete splash;
     if (!ok) return false;
-    static const bool atExit = std::atexit(closeDatabaseAtExit) == 0;
-    Q_UNUSED(atExit)
     registry::runStartChecks();
     Fooldal->show();
     return true;

@@ -136,7 +136,7 @@ TEST(FilterBar, AppliesAfterTheDelayAtOnceOnEnterAndNeverOnEsc) {
     s.typeIntoBar("alm");
     s.key(s.combo()->lineEdit(), Qt::Key_Return);
     EXPECT_FALSE(s.combo()->UpdateTimer().isActive());
-    EXPECT_EQ(s.column("KOD"), QStringList({"K6"})) << "like the dataset's filter, case matters";
+    EXPECT_EQ(s.column("KOD"), QStringList({"K2", "K6"})) << "as \"=\" does, the bar ignores case";
     EXPECT_EQ(changes, 2);
 
     // Esc drops what was typed: the filter and the bar's text stay as applied.
@@ -145,7 +145,7 @@ TEST(FilterBar, AppliesAfterTheDelayAtOnceOnEnterAndNeverOnEsc) {
     EXPECT_FALSE(s.combo()->isVisible());
     EXPECT_FALSE(s.combo()->UpdateTimer().isActive());
     EXPECT_EQ(f.EditColumnIndex, -1);
-    EXPECT_EQ(s.column("KOD"), QStringList({"K6"}));
+    EXPECT_EQ(s.column("KOD"), QStringList({"K2", "K6"}));
     EXPECT_EQ(TrDBGridFilterBar::EditValue(f.EditValues, "NEV"), "alm");
     s.g->ShowTextFilter(1);
     EXPECT_EQ(s.combo()->currentText(), "alm");

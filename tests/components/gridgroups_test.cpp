@@ -65,7 +65,7 @@ TEST(GridGroups, SettingsRoundTripAndCollapse) {
     ASSERT_TRUE(w.g.Fields_GetGroupSettings(w.g.Fields_GetGroupDefinition(3), id, title, content, fc, lc, locked,
                                             &back));
     EXPECT_EQ(id, 3);
-    EXPECT_EQ(title, "Tápérték: :ok");
+    EXPECT_EQ(title, "Tápérték::ok"); // and read back as written
     EXPECT_EQ(fc, clRed);
     EXPECT_EQ(lc, clNone);
     EXPECT_EQ(content, "<<ZSIR>> / <<FEHERJE>>");
@@ -89,7 +89,7 @@ TEST(GridGroups, SettingsRoundTripAndCollapse) {
     w.g.CollapseGroup(3);
     EXPECT_EQ(w.order(), QStringList({"KOD", "NEV", "ZSIR-", "FEHERJE-", "AR"}));
     EXPECT_TRUE(w.g.IsCollapsedGroupMaster(1));
-    EXPECT_EQ(w.g.GetTitleText(w.g.Column(1)), "Tápérték: :ok");
+    EXPECT_EQ(w.g.GetTitleText(w.g.Column(1)), "Tápérték::ok");
     QString text;
     ASSERT_TRUE(w.g.GetGroupContentText(r.t.field("NEV"), text, 0));
     EXPECT_EQ(text, "12,5 / 20");

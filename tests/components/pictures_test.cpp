@@ -225,7 +225,7 @@ TEST_F(PictureBlobs, KindsReadSilently) {
         {"PNG", png, G::gtPNG},
         {"JPEG", jpg, G::gtJPG},
         {"BMP", encoded(sample(5, 5), "BMP"), G::gtBMP},
-        {"metafile header: no decoder", metafileHeader(), G::gtError},
+        {"metafile header without records", metafileHeader(), G::gtError},
         {"random bytes", random, G::gtError},
         {"cut-off PNG", png.left(png.size() / 2), G::gtError},
         {"cut-off JPEG", jpg.left(jpg.size() / 2), G::gtError},

@@ -84,6 +84,10 @@ TEST_F(FastFilterTest, KeepsWhatThePlainEvaluationKeeps) {
         "SZURO AND DB > 10",
         "SZURO = false AND DATUM <= '2019.01.31.'",
         "NEV LIKE '*a*' AND DATUM >= '2019.06.01.'",
+        // a blank cell (NULL, '' or blanks) is one value to every test
+        "NEV <> 'alma' AND DB > 100",
+        "NEV = ' ' OR NEV = 'körte'",
+        "NOT (NEV = NULL) AND NEV <> 'ÁRPA'",
     };
     db::Table t("fej");
     t.open();

@@ -117,7 +117,7 @@ TEST_F(DialogTest, RangeDialogMonthCalendarPickersAndCancel) {
     d.honapokChange();
     EXPECT_EQ(d.Datumtol->text() + " " + d.Datumig->text(), "2020.02.01 2020.02.29");
     d.MonthCalendar1->setSelectedDate(QDate(2019, 6, 28));
-    d.MonthCalendar1Exit();
+    d.MonthCalendar1Pick();
     EXPECT_EQ(d.Datumtol->text() + " " + d.Datumig->text(), "2019.06.28 2019.07.05");
 
     bool cancel = false;

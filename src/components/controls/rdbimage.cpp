@@ -151,8 +151,8 @@ bool TrDBImage::SavePictureToDataField(TrGraphicType kind) {
     const int w = Picture().width(), h = Picture().height();
     if (MaxImageSize > 0 && (w > MaxImageSize || h > MaxImageSize)) {
         const QSize s = rlib::FitSize(w, h, MaxImageSize, MaxImageSize, false);
-        picture().assign(rlib::SmoothResized(rlib::PictureToBitmap(Picture()), s.width(), s.height()),
-                         Picture().graphic());
+        // A metafile is drawn afresh at the smaller size (and stored as a bitmap).
+        picture().assign(rlib::PictureAtSize(Picture(), s), Picture().graphic());
         PictureChanged();
     }
     return rlib::SavePictureToField(m_link->field(), Picture(), kind, 100,

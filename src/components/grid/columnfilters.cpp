@@ -3,6 +3,7 @@
 #include "components/dbhelpers.h"
 #include "components/strtools.h"
 #include "platform/base/huformat.h"
+#include "platform/ui/dateedit.h"
 
 #include <QRegularExpression>
 
@@ -28,14 +29,35 @@ QString joinAnd(const QString& c1, const QString& c2) {
     return c1 + QStringLiteral(" AND ") + c2;
 }
 
+// A year the dataset's dates cannot hold: a number above 9999 ("20190").
+bool yearTooLong(const QString& token) {
+    QString t = token.trimmed();
+    if (t.startsWith(u'+')) t.remove(0, 1);
+    if (t.isEmpty()) return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9') return false;
+    while (t.size() > 1 && t.startsWith(u'0'))
+        t.remove(0, 1);
+    return t.size() > 4;
+}
+
 QString dateExpression(const db::Field& field, const QString& text, const QString& op,
-                       const TTextFilterOptions& options) {
+                       const TTextFilterOptions& options, QString* problem) {
     const bool withTime = field.type() == db::FieldType::DateTime;
     auto cond = [&](const QDate& d, const QString& o) {
         return rlib::FieldFilterExpression(field, rlib::DateToFilterText(d), false, o);
     };
     if (const auto d = typedDate(text))
         return joinAnd(cond(*d, QStringLiteral(">=")), cond(d->addDays(1), QStringLiteral("<")));
+    static const QRegularExpression seps(QStringLiteral("[/.,-]"));
+    // A year of five digits or more would give a date the dataset refuses:
+    // said at the bar, the filter in force stays.
+    for (const QString& part : text.split(seps, Qt::SkipEmptyParts)) {
+        if (yearTooLong(part)) {
+            if (problem) *problem = ui::yearProblemText(part);
+            return QString();
+        }
+    }
     if (!options.UseDatePartAsRange) return QString();
     bool ok = false;
     int year = text.toInt(&ok);
@@ -43,7 +65,6 @@ QString dateExpression(const db::Field& field, const QString& text, const QStrin
     int month = 0;
     if (year == 0) {
         // Month and year in either order; empty pieces ("2019.05.") are skipped.
-        static const QRegularExpression seps(QStringLiteral("[/.,-]"));
         const QStringList parts = text.split(seps, Qt::SkipEmptyParts);
         if (parts.size() > 2) return QString(); // three parts that make no date
         for (int i = 1; i < parts.size(); ++i) {
@@ -110,7 +131,9 @@ QString TTextFilterOptions::GetTextFilterLikeOperator(const db::DataSet* ds) con
     return TextFilterLikeOperator.isEmpty() ? rlib::FilterLikeOperatorOf(ds, false) : TextFilterLikeOperator;
 }
 
-QString TextFilterExpression(const db::Field& field, const QString& text, const TTextFilterOptions& options) {
+QString TextFilterExpression(const db::Field& field, const QString& text, const TTextFilterOptions& options,
+                             QString* problem) {
+    if (problem) problem->clear();
     if (!field.isValid()) return QString();
     QString t = text.trimmed();
     int i = 0;
@@ -120,7 +143,7 @@ QString TextFilterExpression(const db::Field& field, const QString& text, const 
     t = t.mid(i).trimmed();
     if (op == QLatin1String("=")) op.clear();
     if (t.isEmpty()) return QString();
-    if (rlib::IsDateTimeField(field)) return dateExpression(field, t, op, options);
+    if (rlib::IsDateTimeField(field)) return dateExpression(field, t, op, options, problem);
     if (!op.isEmpty() || !rlib::IsNumericField(field)) {
         QString value = t;
         if (op.isEmpty() && rlib::IsQuotedField(field)) {
@@ -242,7 +265,13 @@ void TColumnFilters::RefreshFilteredFieldNames() {
 bool TColumnFilters::ApplyTextFilter(const db::Field& field, const QString& text,
                                      const TTextFilterOptions& options) {
     if (!field.isValid()) return false;
-    const QString expr = TextFilterExpression(field, text, options);
+    QString problem;
+    const QString expr = TextFilterExpression(field, text, options, &problem);
+    if (!problem.isEmpty()) {
+        // Refused before the dataset sees it: every filter stays as it is.
+        LastError = problem;
+        return false;
+    }
     if (OnSetColumnFilter) return OnSetColumnFilter(m_ds, field, expr, text);
     return SetFilterForField(field.name(), expr, true, true, false);
 }

@@ -39,8 +39,11 @@ struct TTextFilterOptions {
 // month of a year ("2019.05", "5/2019") is that period, with an operator
 // ("<", ">", ">=", "<=", "<>") its first or last day. Numbers: a number, or a
 // pattern ("12*": 120 up to 130). Other fields: like the text (by
-// TextFilterType), or compared with the operator.
-QString TextFilterExpression(const db::Field& field, const QString& text, const TTextFilterOptions& options);
+// TextFilterType), or compared with the operator. A text the bar must refuse
+// with a message (a year of five digits) gives no condition and the message
+// in problem.
+QString TextFilterExpression(const db::Field& field, const QString& text, const TTextFilterOptions& options,
+                             QString* problem = nullptr);
 
 class TColumnFilters {
   public:
@@ -71,7 +74,8 @@ class TColumnFilters {
     // a filter set by the application marks its fields too.
     void RefreshFilteredFieldNames();
     // The bar's text applied to a field (multi-field, no message); see
-    // TextFilterExpression. False when the dataset refused it.
+    // TextFilterExpression. False when the dataset refused it, or when the
+    // text was refused first (the reason in LastError, nothing changed).
     bool ApplyTextFilter(const db::Field& field, const QString& text, const TTextFilterOptions& options);
 
     QString LastError;

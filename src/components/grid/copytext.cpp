@@ -50,7 +50,9 @@ QList<QStringList> ReadCopyText(const QString& text) {
                     }
                     break;
                 }
-                if (c == '\n' && !(cell.endsWith('\r'))) cell += '\r';
+                // The copy wrote each CR LF as LF: every LF is one again. A CR
+                // before it is a character of its own ("a CR CR LF b").
+                if (c == '\n') cell += '\r';
                 cell += c;
             }
             if (i < n && t.at(i) != '\t' && t.at(i) != '\n' &&

@@ -14,7 +14,8 @@ QString CopyTextLine(const QStringList& cells);
 
 // Reads copy text back into lines of cells. One trailing line end is
 // dropped; lines end at CR LF or LF; a quoted cell may hold TABs, line
-// breaks (LF comes back as CR LF) and doubled quotes. A quote that is never
+// breaks (each LF comes back as CR LF; a CR stays as it is, so the copy of
+// any text without a lone LF reads back exactly) and doubled quotes. A quote that is never
 // closed, or text after a closing quote, throws ELibError with the reason.
 QList<QStringList> ReadCopyText(const QString& text);
 

@@ -6,13 +6,27 @@
 #include "platform/report/formatter.h"
 
 #include <QHash>
+#include <QLocale>
 
 #include <algorithm>
 
 namespace {
 
+// A cell that shows blank, as the filter's blank test reads it.
 bool isEmptyValue(const QVariant& v) {
-    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+    return v.isNull() || (v.typeId() == QMetaType::QString && db::isBlankFilterText(v.toString()));
+}
+
+QString withoutTrailingBlanks(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == u' ')
+        --n;
+    return s.left(n);
+}
+
+// A float as the filter reads it back to the same number: every digit it needs.
+QString exactFloatText(double v) {
+    return QString::number(v, 'f', QLocale::FloatingPointShortest);
 }
 
 QString displayText(const db::FieldDef& d, const QVariant& v) {
@@ -52,6 +66,7 @@ TFilterValueList LoadFilterValues(const db::Field& displayField, const db::Field
     const db::FieldDef& dd = ds->fieldDefs()[displayField.index()];
     const db::FieldDef& vd = ds->fieldDefs()[valueField.index()];
     const bool memo = rlib::IsMemoField(displayField);
+    const bool exactFloat = vd.type == db::FieldType::Float;
 
     const int shown = ds->recordCount();
     const std::vector<int> hidden = ds->filteredOutRows();
@@ -67,10 +82,20 @@ TFilterValueList LoadFilterValues(const db::Field& displayField, const db::Field
             valueText = db::fieldValueText(vd, value);
             shownText = memo ? valueText.left(200) : displayText(dd, display);
         }
-        const QString folded = hu::foldCase(valueText);
-        if (seen.contains(folded)) return;
+        // One entry for the values the filter's "=" takes as one: case and
+        // trailing blanks do not count.
+        const QString folded = hu::foldCase(withoutTrailingBlanks(valueText));
+        const QString exact = exactFloat && shownText != kFilterEmptyValue
+                                  ? exactFloatText(value.toDouble())
+                                  : QString();
+        if (const auto it = seen.constFind(folded); it != seen.constEnd()) {
+            // Listed once; a float shown alike may still be another number.
+            QStringList& all = out.Items[*it].Exact;
+            if (!exact.isEmpty() && !all.contains(exact)) all << exact;
+            return;
+        }
         seen.insert(folded, int(out.Items.size()));
-        out.Items.append({shownText, valueText, checked});
+        out.Items.append({shownText, valueText, checked, exact.isEmpty() ? QStringList() : QStringList{exact}});
         if (!checked) out.CheckAll = false;
         SortKey k;
         if (dd.isNumber() && !display.isNull())
@@ -125,13 +150,30 @@ TFilterValueList LoadFilterValues(const db::Field& displayField, const db::Field
 }
 
 QString BuildValueFilter(const db::Field& valueField, const QStringList& checkedValues, bool allChecked) {
+    QList<TFilterValueItem> items;
+    for (const QString& value : checkedValues)
+        items.append({value, value, true, {}});
+    return BuildEntriesFilter(valueField, items, allChecked);
+}
+
+QString BuildEntriesFilter(const db::Field& valueField, const QList<TFilterValueItem>& checkedItems,
+                         bool allChecked) {
     if (allChecked || !valueField.isValid()) return QString();
     QStringList parts;
-    for (const QString& value : checkedValues) {
-        const bool empty = value == kFilterEmptyValue;
-        QString v = value;
+    for (const TFilterValueItem& item : checkedItems) {
+        const bool empty = item.Value == kFilterEmptyValue;
+        if (!empty && !item.Exact.isEmpty() && valueField.type() == db::FieldType::Float &&
+            valueField.def().kind == db::FieldKind::Data) {
+            // Each number listed under the entry with every digit: the 15
+            // digits of the listed text would miss "0.30000000000000004".
+            const QString name = rlib::QuoteFieldName(valueField.name());
+            for (const QString& exact : item.Exact)
+                parts << rlib::FilterCondition(name, QStringLiteral("="), exact, QString());
+            continue;
+        }
+        QString v = item.Value;
         if (!empty && rlib::IsDateTimeField(valueField))
-            if (const auto dt = db::parseFilterDateTime(value)) v = rlib::DateToFilterText(*dt);
+            if (const auto dt = db::parseFilterDateTime(v)) v = rlib::DateToFilterText(*dt);
         const QString part = rlib::FieldFilterExpression(valueField, v, empty, QString());
         if (!part.isEmpty()) parts << part;
     }

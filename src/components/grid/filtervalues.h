@@ -21,6 +21,10 @@ struct TFilterValueItem {
     QString Display;
     QString Value;
     bool Checked = true;
+    // The stored values the entry stands for, as the filter must write them
+    // to find exactly those rows: a float's every digit ("0.30000000000000004"
+    // is listed as "0,3"). Empty: Value itself.
+    QStringList Exact;
 };
 
 struct TFilterValueList {
@@ -33,15 +37,20 @@ struct TFilterValueList {
 using TFilterValuesProgress = std::function<bool(int percent)>;
 
 // The distinct values of the value field over the rows in view (checked) and
-// those the filter hides (unchecked), compared without case; shown as the
-// display field's text (the first 200 characters of a memo). Reads the rows
-// by position: the current record, hooks and controls are left alone.
+// those the filter hides (unchecked), compared as the filter's "=" compares
+// them (without case and trailing blanks; a blank cell is "(üres)"); shown
+// as the display field's text (the first 200 characters of a memo). Reads
+// the rows by position: the current record, hooks and controls are left
+// alone.
 TFilterValueList LoadFilterValues(const db::Field& displayField, const db::Field& valueField,
                                   const TFilterValuesProgress& progress = {});
 
 // The OR of the conditions of the checked values ("(üres)" gives the NULL
 // test, a date value its date); empty when all are checked or none is.
 QString BuildValueFilter(const db::Field& valueField, const QStringList& checkedValues, bool allChecked);
+// The same for listed entries: each keeps exactly the rows listed under it.
+QString BuildEntriesFilter(const db::Field& valueField, const QList<TFilterValueItem>& checkedItems,
+                         bool allChecked);
 
 // Operator lists of the condition dialog, by position.
 inline const QStringList kCondNumberOps{QStringLiteral("egyenlő"),   QStringLiteral("nem egyenlő"),

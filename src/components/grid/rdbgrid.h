@@ -770,6 +770,8 @@ class TrDBGrid : public ui::DBGrid {
     void indicatorMouseRelease(QMouseEvent* e, const QPoint& gridPt);
     void setHotCell(const TGridCoord& c);
     void cellClick(const TGridCoord& c);
+    // Selects the data cell and opens the memo or the picture dialog on its field.
+    void openCellEditor(const TGridCoord& c, bool memo);
     bool lookupKey(const QString& ch, bool backspace);
     bool handleGridKey(QKeyEvent* e);
     void clearSelectedCell();

@@ -1,7 +1,8 @@
 // Mouse, keys and hints of the filtering grid: which cell a point is in, the
 // press-release protocol of the title, indicator and top-left cells, hot
-// tracking, links, the incremental look-up, the copy keys, the editing gates
-// and the hints over cells, titles and the footer.
+// tracking, links, the memo and picture dialogs opened from a cell, the
+// incremental look-up, the copy keys, the editing gates and the hints over
+// cells, titles and the footer.
 #include "components/dbhelpers.h"
 #include "components/grid/rdbgrid.h"
 #include "components/grid/rdbgrid_p.h"
@@ -323,14 +324,34 @@ void TrDBGrid::mouseDoubleClickEvent(QMouseEvent* e) {
         const TGridCoord c = MouseCell(gp);
         TColumn* col = Column(c.X);
         if (c.Y >= 0 && col && c.X >= fixedCount()) {
+            const TOptionsEditors& ed = m_optionsEx2.Editors;
             const db::Field f = col->Field();
-            if (!m_optionsEx2.Editors.BoolOneClickChange && IsFieldAsBoolean(f)) {
+            if (!ed.BoolOneClickChange && IsFieldAsBoolean(f)) {
                 setCurrentIndex(m_model->index(c.Y, c.X));
                 proceed = !ToggleBoolValue(false);
+            } else if (ShowsAsGraphic(f)) {
+                // A picture never opens as a memo, not even where blobs count as memos.
+                if (!ed.NotProcGraphicDblClick) {
+                    openCellEditor(c, false);
+                    proceed = false;
+                }
+            } else if (ShowsAsMemo(f, true) && !ed.NotProcMemoDblClick) {
+                openCellEditor(c, true);
+                proceed = false;
             }
         }
     }
     if (proceed) ui::DBGrid::mouseDoubleClickEvent(e);
+}
+
+void TrDBGrid::openCellEditor(const TGridCoord& c, bool memo) {
+    setCurrentIndex(m_model->index(c.Y, c.X));
+    const db::Field f = SelectedField();
+    if (!f.isValid()) return;
+    ui::guarded([&] { memo ? ShowMemo(f) : ShowGraphic(f); });
+    // The release of a double click that opened the dialog went to the
+    // dialog; the next click of the grid is a click again.
+    if (!(QApplication::mouseButtons() & Qt::LeftButton)) m_isDblClick = false;
 }
 
 bool TrDBGrid::viewportEvent(QEvent* event) {
@@ -530,7 +551,12 @@ bool TrDBGrid::handleGridKey(QKeyEvent* e) {
     if (key == Qt::Key_Space && IsFieldAsBoolean(f) && ToggleBoolValue(false)) return true;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         EndLookup();
-        return false;
+        // A picture or a memo shown as a glyph opens its editor.
+        const bool graphic = ShowsAsGraphic(f), memo = !graphic && ShowsMemoGlyph(f, true);
+        if (!graphic && !memo) return false;
+        const QModelIndex current = currentIndex();
+        if (current.isValid()) openCellEditor(TGridCoord{current.column(), current.row()}, memo);
+        return true;
     }
     const QString text = e->text();
     const bool backspace = key == Qt::Key_Backspace;

@@ -9,6 +9,7 @@
 #include "components/rtools.h"
 #include "platform/base/huformat.h"
 #include "platform/ui/guarded.h"
+#include "platform/ui/modal.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -218,11 +219,13 @@ void TrDBGridFilterBar::ApplyTextFilter() {
     if (!field.isValid()) return;
     const QString text = m_combo->currentText();
     const TTextFilterOptions options = f.TextFilterOptions();
-    const QString expr = TextFilterExpression(field, text, options);
+    QString problem;
+    const QString expr = TextFilterExpression(field, text, options, &problem);
     // A text that stands for no condition is a typing mistake, not a wish to
     // see every row: the filter in force stays.
     if (!text.trimmed().isEmpty() && expr.isEmpty()) {
         setRefused(true);
+        if (!problem.isEmpty()) ui::showWarning(problem);
         return;
     }
     const bool result = g->ColumnFilterStore().ApplyTextFilter(field, text, options);

@@ -156,7 +156,7 @@ TrDBGridFilterCondForm* TrDBGridFilterForm::CondDialog() {
 }
 
 void TrDBGridFilterForm::AddToList(const QString& displayText, const QString& valueText, bool checked) {
-    m_values.push_back({valueText, checked});
+    m_values.push_back({valueText, checked, {}});
     m_display.push_back({displayText, int(m_values.size()) - 1});
     if (!checked) m_checkAll = false;
     if (displayText != kFilterEmptyValue)
@@ -242,8 +242,10 @@ void TrDBGridFilterForm::LoadList(TrDBGrid* grid, int column) {
         else
             rlib::SetScreenCursor(cursor);
         m_aborted = m_aborted || list.Aborted;
-        for (const TFilterValueItem& item : list.Items)
+        for (const TFilterValueItem& item : list.Items) {
             AddToList(item.Display, item.Value, item.Checked);
+            m_values.back().exact = item.Exact;
+        }
         m_checkAll = list.CheckAll;
     }
     fillCheckList();
@@ -273,10 +275,13 @@ void TrDBGridFilterForm::CheckBoxListClickCheck(int index) {
 
 QString TrDBGridFilterForm::BuildValueFilter() const {
     if (CheckBoxList->count() == 0 || CheckBoxList->Checked(0)) return QString();
-    QStringList values;
-    for (int i = 1; i < CheckBoxList->count(); ++i)
-        if (CheckBoxList->Checked(i)) values << ValueOfLine(i);
-    return ::BuildValueFilter(m_valueField, values, false);
+    QList<TFilterValueItem> items;
+    for (int i = 1; i < CheckBoxList->count() && i <= int(m_display.size()); ++i) {
+        if (!CheckBoxList->Checked(i)) continue;
+        const ValueEntry& v = m_values[size_t(m_display[size_t(i - 1)].value)];
+        items.append({m_display[size_t(i - 1)].text, v.text, true, v.exact});
+    }
+    return ::BuildEntriesFilter(m_valueField, items, false);
 }
 
 void TrDBGridFilterForm::ApplyValueFilter(const QString& expression) {

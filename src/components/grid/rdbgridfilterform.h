@@ -79,6 +79,7 @@ class TrDBGridFilterForm : public QWidget {
     struct ValueEntry {
         QString text;
         bool checked;
+        QStringList exact; // the stored values listed under it, when they differ from text
     };
     void fillCheckList();
     bool progressTick(int percent);

@@ -17,13 +17,88 @@ QString colorToken(TColor c) {
     return c == clNone ? QString() : rlib::ColorToDefName(c, false);
 }
 
-QString safeToken(QString t) {
-    return t.replace(kSep, QStringLiteral(": :"));
+// A token of a group's definition (the ini section's name) as it is stored:
+// "::" inside it is written ": :", as stored definitions have always had
+// it; what that alone would lose is escaped with "\": a backslash, a colon
+// that ends the token (it would join the separator), a blank after a colon
+// that ends the token or stands before another colon, and line breaks and
+// other control characters (an ini line cannot hold them). Any text thus
+// reads back as it was written.
+QString safeToken(const QString& t) {
+    QString out;
+    out.reserve(t.size() + 4);
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = t.at(i);
+        const bool last = i + 1 == n;
+        if (c == u'\\') {
+            out += QStringLiteral("\\\\");
+        } else if (c == u'\r') {
+            out += QStringLiteral("\\r");
+        } else if (c == u'\n') {
+            out += QStringLiteral("\\n");
+        } else if (c == u'\t') {
+            out += QStringLiteral("\\t");
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        } else if (c == u':' && last) {
+            out += QStringLiteral("\\:");
+        } else if (c == u':' && t.at(i + 1) == u':' && i + 2 < n) {
+            out += QStringLiteral(": "); // the next colon follows the blank
+        } else if (c == u' ' && i > 0 && t.at(i - 1) == u':' && (last || t.at(i + 1) == u':')) {
+            out += QStringLiteral("\\ ");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool isHexCode(const QString& two) {
+    for (QChar c : two)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))) return false;
+    return two.size() == 2;
+}
+
+// The tokens of a definition, read back: split at "::" outside escapes,
+// then ": :" is "::" again and every escape the character it stands for.
+QStringList definitionTokens(const QString& definition) {
+    QStringList tokens;
+    QString cur;
+    const qsizetype n = definition.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = definition.at(i);
+        if (c == u'\\' && i + 1 < n) {
+            const QChar e = definition.at(++i);
+            if (e == u'r')
+                cur += u'\r';
+            else if (e == u'n')
+                cur += u'\n';
+            else if (e == u't')
+                cur += u'\t';
+            else if (e == u'x' && i + 2 < n && isHexCode(definition.mid(i + 1, 2))) {
+                cur += QChar(definition.mid(i + 1, 2).toUShort(nullptr, 16));
+                i += 2;
+            } else
+                cur += e;
+        } else if (c == u':' && i + 1 < n && definition.at(i + 1) == u':') {
+            tokens << cur;
+            cur.clear();
+            ++i;
+        } else if (c == u':' && i + 2 < n && definition.at(i + 1) == u' ' && definition.at(i + 2) == u':') {
+            cur += u':'; // ": :" is "::"; the second colon is read next
+            ++i;
+        } else {
+            cur += c;
+        }
+    }
+    tokens << cur;
+    return tokens;
 }
 
 // The id a group's definition starts with (ok: it is a number).
 int groupIdOf(const QString& definition, bool& ok) {
-    return definition.section(kSep, 0, 0).trimmed().toInt(&ok);
+    return definitionTokens(definition).value(0).trimmed().toInt(&ok);
 }
 
 rlib::TMemIniFile groupsIni(const QStringList& lines) {
@@ -63,7 +138,7 @@ QString TrDBGrid::Fields_GetGroupDefinition(int groupID) const {
 bool TrDBGrid::Fields_GetGroupSettings(const QString& definition, int& groupID, QString& groupTitle,
                                        QString& contentCollapsed, TColor& titleFontColor, TColor& groupLineColor,
                                        bool& groupLocked) {
-    const QStringList t = definition.split(kSep);
+    const QStringList t = definitionTokens(definition);
     bool ok = false;
     groupID = t.value(0).trimmed().toInt(&ok);
     if (!ok) groupID = -1;

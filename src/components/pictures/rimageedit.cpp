@@ -200,7 +200,7 @@ void TrImageEditForm::showEvent(QShowEvent* event) {
 }
 
 void TrImageEditForm::RestoreOriginal() {
-    Img->setPicture(TPicture(OrigBmp, TrGraphicType::gtBMP));
+    Img->setPicture(OrigPicture.isMetafile() ? OrigPicture : TPicture(OrigBmp, TrGraphicType::gtBMP));
     m_changing = true;
     for (QSlider* s : {trBrAll, trContr, trBrR, trBrG, trBrB})
         s->setValue(0);
@@ -225,8 +225,10 @@ bool ShowImageEditor(QImage* bitmap, TPicture* picture, TPropSaveFile* file, boo
     form->DlgPropSave->setPropSaveFile(file);
     if (bitmap)
         form->OrigBmp = *bitmap;
-    else if (picture)
+    else if (picture) {
         form->OrigBmp = rlib::PictureToBitmap(*picture);
+        form->OrigPicture = *picture;
+    }
     form->btOk->setVisible(modal && canEdit);
     form->btCancel->setVisible(form->btOk->isVisibleTo(form));
     form->btClose->setVisible(!form->btOk->isVisibleTo(form));
@@ -238,10 +240,11 @@ bool ShowImageEditor(QImage* bitmap, TPicture* picture, TPropSaveFile* file, boo
     bool result = false;
     if (ui::execModal(*form) == QDialog::Accepted && canEdit) {
         try {
-            const QImage edited = form->Img->Picture().image();
+            const TPicture& shown = form->Img->Picture();
+            const QImage edited = shown.image();
             if (bitmap)
                 *bitmap = edited;
-            else if (picture)
+            else if (picture && !shown.isMetafile()) // a metafile no bar has touched stays as it came
                 picture->assign(edited, picture->graphic() == TrGraphicType::gtNone ? TrGraphicType::gtBMP
                                                                                     : picture->graphic());
             result = true;

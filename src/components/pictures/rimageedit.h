@@ -1,6 +1,7 @@
 #pragma once
 // The picture editor dialog: a picture view with zoom buttons and sliders for
 // brightness, contrast and the red, green and blue levels.
+#include "components/pictures/rpictool.h"
 #include "components/rdlgbaseform.h"
 
 #include <QImage>
@@ -9,7 +10,6 @@
 class QSlider;
 class QStackedWidget;
 class QToolButton;
-class TPicture;
 class TPropSaveFile;
 class TrImageZoom;
 class TrURLLabel;
@@ -37,6 +37,8 @@ class TrImageEditForm : public TrDlgBaseForm {
     QSlider* trBrB;
 
     QImage OrigBmp;
+    // A metafile as it came: shown from its drawing until a bar is moved.
+    TPicture OrigPicture;
 
     // The picture as it came, the bars at 0.
     void RestoreOriginal();

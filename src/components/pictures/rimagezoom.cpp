@@ -1,5 +1,6 @@
 #include "components/pictures/rimagezoom.h"
 
+#include "components/pictures/metafile.h"
 #include "components/pictures/rimageedit.h"
 #include "components/propsave/propsavefile.h"
 #include "components/rcustomglyphs.h"
@@ -20,6 +21,16 @@
 #include <cmath>
 
 using rlib::RoundEven;
+
+namespace {
+
+// Clipboard formats a metafile travels in, the one written first.
+const QStringList& metafileMimeTypes() {
+    static const QStringList types = {QStringLiteral("image/x-emf"), QStringLiteral("image/emf")};
+    return types;
+}
+
+} // namespace
 
 TrImageZoom::TrImageZoom(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
@@ -96,6 +107,7 @@ void TrImageZoom::setPicture(const TPicture& picture) {
 
 void TrImageZoom::PictureChanged() {
     m_turnedValid = false;
+    m_partValid = false;
     recomputeZoom();
 }
 
@@ -151,6 +163,7 @@ void TrImageZoom::setRotateType(TRotateType r) {
     if (r == m_rotateType) return;
     m_rotateType = r;
     m_turnedValid = false;
+    m_partValid = false;
     recomputeZoom();
 }
 
@@ -347,7 +360,9 @@ void TrImageZoom::ZoomOut(int percent) {
 QString TrImageZoom::PictureInfo() {
     using G = TrGraphicType;
     if (m_imgGraphicType == G::gtNone && !m_picture.isEmpty())
-        m_imgGraphicType = m_picture.graphic() == G::gtJPG ? G::gtJPG : G::gtBMP;
+        m_imgGraphicType = m_picture.graphic() == G::gtJPG || m_picture.graphic() == G::gtEMF
+                               ? m_picture.graphic()
+                               : G::gtBMP;
     if (m_imgGraphicType == G::gtNone) return QString::fromUtf8("(üres)");
     if (m_imgGraphicType == G::gtError) return QString::fromUtf8("(sérült)");
     return rlib::GraphicTypeName(m_imgGraphicType) + QStringLiteral(": ") +
@@ -379,6 +394,43 @@ const QImage& TrImageZoom::turnedBitmap() const {
     return m_turned;
 }
 
+QImage TrImageZoom::metafilePart(const TScaleInfo& info) const {
+    if (info.DstSize.isEmpty() || info.SrcSize.isEmpty()) return QImage();
+    if (m_partValid && m_partSource == QRect(info.SrcOffset, info.SrcSize) && m_part.size() == info.DstSize)
+        return m_part;
+    // The part shown, in the coordinates of the picture before the turn.
+    const QRect turned(info.SrcOffset, info.SrcSize);
+    const int w = m_picture.width(), h = m_picture.height();
+    QRect source = turned;
+    QSize target = info.DstSize;
+    int angle = 0;
+    switch (m_rotateType) {
+    case rt090:
+        source = QRect(turned.top(), h - turned.left() - turned.width(), turned.height(), turned.width());
+        target.transpose();
+        angle = 90;
+        break;
+    case rt180:
+        source = QRect(w - turned.left() - turned.width(), h - turned.top() - turned.height(), turned.width(),
+                       turned.height());
+        angle = 180;
+        break;
+    case rt270:
+        source = QRect(w - turned.top() - turned.height(), turned.left(), turned.height(), turned.width());
+        target.transpose();
+        angle = 270;
+        break;
+    case rt0:
+        break;
+    }
+    QImage part = m_picture.rendered(source, target);
+    if (angle != 0 && !part.isNull()) part = part.transformed(QTransform().rotate(angle));
+    m_part = part;
+    m_partSource = turned;
+    m_partValid = true;
+    return part;
+}
+
 void TrImageZoom::paintView(QPainter& p) {
     const bool wasDrawing = m_drawing;
     m_drawing = true;
@@ -388,8 +440,15 @@ void TrImageZoom::paintView(QPainter& p) {
                                   ? parentWidget()->palette().color(QPalette::Window)
                                   : toQColor(m_backgroundColor == clNone ? clBtnFace : m_backgroundColor);
     p.fillRect(QRect(QPoint(0, 0), client), background);
-    const QImage& bmp = turnedBitmap();
-    if (!bmp.isNull()) {
+    if (m_picture.isMetafile()) {
+        // Drawn from the metafile at the size shown: sharp at any zoom.
+        const TScaleInfo info = ScaleInfo();
+        QImage part = metafilePart(info);
+        if (!part.isNull()) {
+            if (m_transparent) part = TrCustomGlyphs::makeTransparent(part);
+            p.drawImage(QRect(info.DstOffset, info.DstSize), part);
+        }
+    } else if (const QImage& bmp = turnedBitmap(); !bmp.isNull()) {
         const TScaleInfo info = ScaleInfo();
         QImage part = bmp.copy(QRect(info.SrcOffset, info.SrcSize));
         if (m_transparent) part = TrCustomGlyphs::makeTransparent(part);
@@ -563,7 +622,15 @@ bool TrImageZoom::CutImageToClipboard() {
 bool TrImageZoom::CopyImageToClipboard() {
     QClipboard* clipboard = QApplication::clipboard();
     if (!clipboard || m_picture.isEmpty()) return false;
-    clipboard->setImage(m_picture.image());
+    if (!m_picture.isMetafile()) {
+        clipboard->setImage(m_picture.image());
+        return true;
+    }
+    // A metafile goes as itself and as a bitmap for programs that read no metafile.
+    auto* mime = new QMimeData;
+    mime->setImageData(m_picture.image());
+    mime->setData(metafileMimeTypes().first(), m_picture.metafile()->bytes());
+    clipboard->setMimeData(mime);
     return true;
 }
 
@@ -571,6 +638,17 @@ bool TrImageZoom::PasteImageFromClipboard() {
     if (!CanModify()) return false;
     QClipboard* clipboard = QApplication::clipboard();
     if (!clipboard) return false;
+    // A metafile comes before its bitmap form, which would lose its drawing.
+    if (const QMimeData* mime = clipboard->mimeData())
+        for (const QString& format : metafileMimeTypes()) {
+            if (!mime->hasFormat(format)) continue;
+            TPicture pic;
+            if (rlib::DecodePicture(mime->data(format), pic) == TrGraphicType::gtEMF) {
+                m_picture = pic;
+                PictureChanged();
+                return true;
+            }
+        }
     const QImage img = clipboard->image();
     if (!img.isNull()) {
         m_picture.assign(img, TrGraphicType::gtBMP);
@@ -649,10 +727,13 @@ bool TrImageZoom::ResizePic(double ratio) {
     }
     if (m_picture.isEmpty()) return false;
     const int previous = rlib::SetHourGlassCursor();
-    QImage bmp = rlib::PictureToBitmap(m_picture);
-    rlib::ResizeBitmap(bmp, std::max(1, int(bmp.width() * ratio / 100)),
-                       std::max(1, int(bmp.height() * ratio / 100)), true);
-    m_picture.assign(bmp, TrGraphicType::gtBMP);
+    const int w = m_picture.width(), h = m_picture.height();
+    const QSize size =
+        rlib::FitSize(w, h, std::max(1, int(w * ratio / 100)), std::max(1, int(h * ratio / 100)), true);
+    // A metafile is drawn afresh at the new size; a bitmap is resized.
+    m_picture.assign(size == QSize(w, h) ? rlib::PictureToBitmap(m_picture)
+                                         : rlib::PictureAtSize(m_picture, size),
+                     TrGraphicType::gtBMP);
     PictureChanged();
     rlib::SetScreenCursor(previous);
     return true;

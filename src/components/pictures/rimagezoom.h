@@ -137,6 +137,7 @@ class TrImageZoom : public QAbstractScrollArea {
     void updateScrollState();
     void scrollAction(Qt::Orientation o, int action);
     const QImage& turnedBitmap() const;
+    QImage metafilePart(const TScaleInfo& info) const;
     void buildMenu();
 
     TPicture m_picture;
@@ -166,4 +167,7 @@ class TrImageZoom : public QAbstractScrollArea {
     QMenu* m_popupMenu = nullptr;
     mutable QImage m_turned; // the picture turned, kept until it changes
     mutable bool m_turnedValid = false;
+    mutable QImage m_part; // a metafile's part last drawn, kept while the same part is shown
+    mutable QRect m_partSource;
+    mutable bool m_partValid = false;
 };

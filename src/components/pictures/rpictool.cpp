@@ -1,5 +1,6 @@
 #include "components/pictures/rpictool.h"
 
+#include "components/pictures/metafile.h"
 #include "components/rcustomglyphs.h"
 #include "components/rtools.h"
 
@@ -16,8 +17,14 @@
 #include <cstdint>
 #include <latch>
 
+TrGraphicType TPicture::graphic() const {
+    if (isEmpty()) return TrGraphicType::gtNone;
+    return m_metafile ? TrGraphicType::gtEMF : m_graphic;
+}
+
 void TPicture::assign(const QImage& image, TrGraphicType graphic) {
     m_image = image;
+    m_metafile.reset();
     switch (graphic) {
     case TrGraphicType::gtJPG:
     case TrGraphicType::gtPNG:
@@ -26,6 +33,29 @@ void TPicture::assign(const QImage& image, TrGraphicType graphic) {
     default:
         m_graphic = TrGraphicType::gtBMP;
     }
+}
+
+void TPicture::assignMetafile(std::shared_ptr<const rlib::Metafile> metafile) {
+    if (!metafile) {
+        clear();
+        return;
+    }
+    m_image = metafile->image();
+    m_graphic = TrGraphicType::gtBMP;
+    m_metafile = std::move(metafile);
+}
+
+QImage TPicture::rendered(const QRectF& source, const QSize& target) const {
+    if (isEmpty() || target.isEmpty() || source.isEmpty()) return QImage();
+    if (m_metafile) return m_metafile->render(source, target);
+    const QImage part = m_image.copy(source.toAlignedRect());
+    return part.size() == target ? part
+                                 : part.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void TPicture::clear() {
+    m_image = QImage();
+    m_metafile.reset();
 }
 
 namespace rlib {
@@ -479,8 +509,21 @@ QImage SmoothResized(const QImage& source, int width, int height) {
     return dst;
 }
 
+QImage PictureAtSize(const TPicture& picture, const QSize& size) {
+    if (picture.isEmpty() || size.isEmpty()) return QImage();
+    if (picture.isMetafile()) return picture.rendered(QRectF(0, 0, picture.width(), picture.height()), size);
+    return SmoothResized(PictureToBitmap(picture), size.width(), size.height());
+}
+
 void ResizePicture(TPicture& picture, int maxWidth, int maxHeight, bool enlarge) {
     if (picture.isEmpty()) return;
+    if (picture.isMetafile()) {
+        // Drawn afresh at the new size rather than stretched; a bitmap from then on.
+        const QSize s = FitSize(picture.width(), picture.height(), maxWidth, maxHeight, enlarge);
+        if (s != QSize(picture.width(), picture.height()))
+            picture.assign(PictureAtSize(picture, s), TrGraphicType::gtBMP);
+        return;
+    }
     QImage bmp = PictureToBitmap(picture);
     if (ResizeBitmap(bmp, maxWidth, maxHeight, enlarge)) picture.assign(bmp, picture.graphic());
 }

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QIODevice;
 class QPainter;
@@ -30,6 +31,10 @@ struct TColorDefMap {
     QString LocalizedName;
 };
 
+namespace rlib {
+class Metafile;
+}
+
 class TPicture {
   public:
     TPicture() = default;
@@ -38,16 +43,27 @@ class TPicture {
     bool isEmpty() const { return m_image.isNull() || m_image.width() == 0; }
     int width() const { return m_image.width(); }
     int height() const { return m_image.height(); }
+    // The picture as a bitmap; a metafile drawn at its own size.
     const QImage& image() const { return m_image; }
-    // The kind of graphic object held: gtBMP, gtJPG or gtPNG; gtNone when empty.
-    TrGraphicType graphic() const { return isEmpty() ? TrGraphicType::gtNone : m_graphic; }
+    // The kind of graphic object held: gtBMP, gtJPG, gtPNG or gtEMF; gtNone when empty.
+    TrGraphicType graphic() const;
+    // A bitmap; a metafile graphic becomes a BMP.
     void assign(const QImage& image, TrGraphicType graphic);
-    void clear() { m_image = QImage(); }
-    bool operator==(const TPicture& o) const { return m_image == o.m_image && graphic() == o.graphic(); }
+    void assignMetafile(std::shared_ptr<const rlib::Metafile> metafile);
+    bool isMetafile() const { return bool(m_metafile); }
+    const std::shared_ptr<const rlib::Metafile>& metafile() const { return m_metafile; }
+    // The part source (in the picture's pixels) drawn into an image of the
+    // target size: a metafile from its drawing, without blur; a bitmap scaled smoothly.
+    QImage rendered(const QRectF& source, const QSize& target) const;
+    void clear();
+    bool operator==(const TPicture& o) const {
+        return m_image == o.m_image && graphic() == o.graphic() && m_metafile == o.m_metafile;
+    }
 
   private:
     QImage m_image;
     TrGraphicType m_graphic = TrGraphicType::gtBMP;
+    std::shared_ptr<const rlib::Metafile> m_metafile;
 };
 
 namespace rlib {
@@ -106,6 +122,8 @@ bool ResizeBitmap(QImage& bitmap, int maxWidth, int maxHeight, bool enlarge);
 // destination becomes a 24-bit image of that size.
 void SmoothResize(const QImage& source, QImage& destination);
 QImage SmoothResized(const QImage& source, int width, int height);
+// The whole picture at the size: a metafile drawn afresh, a bitmap resized bilinearly.
+QImage PictureAtSize(const TPicture& picture, const QSize& size);
 void ResizePicture(TPicture& picture, int maxWidth, int maxHeight, bool enlarge);
 // Turns clockwise by the angle in degrees; pixels from outside become white.
 void RotateBitmap(QImage& bitmap, double angle);
@@ -119,8 +137,8 @@ inline bool GraphicTypeValid(TrGraphicType kind) {
 }
 
 // --- blob fields, streams and files
-// Decodes bytes as BMP, JPEG, PNG in turn; a metafile is recognised but has
-// no decoder here. Empty bytes give gtNone, anything unreadable gtError.
+// Decodes bytes as BMP, JPEG, PNG and metafile in turn. Empty bytes give
+// gtNone, anything unreadable (a damaged metafile too) gtError.
 TrGraphicType DecodePicture(const QByteArray& bytes, TPicture& picture);
 TrGraphicType LoadPictureFromField(const db::Field& field, TPicture& picture);
 TrGraphicType LoadBitmapFromField(const db::Field& field, QImage& bitmap);

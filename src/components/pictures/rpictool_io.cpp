@@ -1,5 +1,6 @@
 // Pictures in blob fields, streams and files, and the picture file dialogs.
 #include "components/liberror.h"
+#include "components/pictures/metafile.h"
 #include "components/pictures/rpictool.h"
 #include "components/rdlg.h"
 #include "platform/ui/modal.h"
@@ -18,10 +19,13 @@ namespace {
 
 const char* kBadKind = "Rossz képformátum.";
 
-bool isMetafile(const QByteArray& b) {
-    // EMR_HEADER record first, " EMF" signature at offset 40.
-    return b.size() >= 44 && b.at(0) == 1 && b.at(1) == 0 && b.at(2) == 0 && b.at(3) == 0 &&
-           b.mid(40, 4) == QByteArrayLiteral(" EMF");
+// The metafile of the bytes put into the picture; false when it is not a readable one.
+bool decodeMetafile(const QByteArray& bytes, TPicture& picture) {
+    TPicture decoded;
+    decoded.assignMetafile(Metafile::read(bytes));
+    if (!decoded.isMetafile()) return false;
+    picture = decoded;
+    return true;
 }
 
 // A decoder that stops early (a cut-off JPEG) fills the rest with grey and
@@ -90,7 +94,7 @@ TrGraphicType DecodePicture(const QByteArray& bytes, TPicture& picture) {
             picture.assign(img, kind);
             return kind;
         }
-    // A metafile is recognised, but there is no metafile decoder here.
+    if (decodeMetafile(bytes, picture)) return TrGraphicType::gtEMF;
     return TrGraphicType::gtError;
 }
 
@@ -117,6 +121,11 @@ QByteArray EncodePicture(const TPicture& picture, TrGraphicType kind, int qualit
     if ((kind == G::gtEMF || kind == G::gtOther) && !forField && !picture.isEmpty()) {
         // The picture's own graphic in its own format.
         kind = picture.graphic();
+    }
+    // A metafile asked for as one keeps its own bytes; any other picture is stored as a bitmap.
+    if (kind == G::gtEMF && picture.isMetafile()) {
+        if (written) *written = kind;
+        return picture.metafile()->bytes();
     }
     if (kind == G::gtEMF || kind == G::gtOther) kind = G::gtBMP;
     if (written) *written = kind;
@@ -191,6 +200,10 @@ TrGraphicType LoadPictureFromFile(TPicture& picture, const QString& fileName, bo
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QString::fromUtf8("A fájl nem nyitható meg: %1\n%2").arg(fileName, file.errorString());
+    } else if (kind == TrGraphicType::gtEMF && file.size() > kMaxMetafileBytes) {
+        error = QString::fromUtf8("A metafájl túl nagy (legfeljebb %1 MB lehet): %2")
+                    .arg(kMaxMetafileBytes / (1024 * 1024))
+                    .arg(fileName);
     } else {
         const QByteArray bytes = file.readAll();
         QImage img;
@@ -206,9 +219,13 @@ TrGraphicType LoadPictureFromFile(TPicture& picture, const QString& fileName, bo
             }
             error = QString::fromUtf8("A kép nem olvasható (sérült vagy nem %1 formátumú): %2")
                         .arg(GraphicTypeName(kind), fileName);
-        } else if (kind == TrGraphicType::gtEMF || isMetafile(bytes)) {
+        } else if (kind == TrGraphicType::gtEMF || LooksLikeMetafile(bytes)) {
+            if (decodeMetafile(bytes, picture)) {
+                setLastFileName(fileName);
+                return kind;
+            }
             error =
-                QString::fromUtf8("EMF (Windows metafájl) formátumú kép nem tölthető be: %1").arg(fileName);
+                QString::fromUtf8("A kép nem olvasható (sérült vagy nem EMF formátumú): %1").arg(fileName);
         } else {
             QBuffer buffer;
             buffer.setData(bytes);

@@ -92,7 +92,11 @@ QVariant convertRaw(FieldType type, const char* data, quint32 len) {
 Result::~Result() {
     if (m_res) {
         MYSQL_RES* res = m_res;
-        DbThread::instance().call([res] { mysql_free_result(res); });
+        try {
+            DbThread::instance().call([res] { mysql_free_result(res); });
+        } catch (...) {
+            // The server is gone with its memory.
+        }
     }
 }
 
@@ -110,8 +114,10 @@ Connection::~Connection() {
 }
 
 Connection& Connection::main() {
-    static Connection c;
-    return c;
+    // Never destroyed: it is closed with the server at the process's exit
+    // (Server), never by a static destructor that could run after that.
+    static Connection* const c = new Connection;
+    return *c;
 }
 
 void Connection::check(int rc, const QString& sql) {

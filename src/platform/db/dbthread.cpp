@@ -1,5 +1,7 @@
 #include "platform/db/dbthread.h"
 
+#include "platform/db/dberror.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -49,8 +51,13 @@ Spinner g_worker; // used by the database thread only
 } // namespace
 
 DbThread& DbThread::instance() {
-    static DbThread t;
-    return t;
+    // Never destroyed: the database is closed at the process's exit (see
+    // Server), also by an exit() from deep inside the program (the display
+    // going away), and that closing runs its statements here. A thread
+    // joined by a static destructor before it would leave the closing
+    // waiting for ever.
+    static DbThread* const t = new DbThread;
+    return *t;
 }
 
 DbThread::DbThread() {
@@ -70,6 +77,8 @@ DbThread::~DbThread() {
 
 void DbThread::runTask(const std::function<void()>& task) {
     std::lock_guard callLock(m_callMutex);
+    // Nobody would answer: refused at once rather than waited for.
+    if (m_stopped.load()) throw DbError(QStringLiteral("Az adatbázis-kiszolgáló már leállt."));
     m_task = &task;
     m_error = nullptr;
     {
@@ -80,8 +89,9 @@ void DbThread::runTask(const std::function<void()>& task) {
     if (!g_caller.spin([this] { return m_state.load(std::memory_order_acquire) == Done; })) {
         std::unique_lock lock(m_mutex);
         m_callerSleeping.store(true);
-        m_cv.wait(lock, [this] { return m_state.load() == Done; });
+        m_cv.wait(lock, [this] { return m_state.load() == Done || m_stopped.load(); });
         m_callerSleeping.store(false);
+        if (m_state.load() != Done) throw DbError(QStringLiteral("Az adatbázis-kiszolgáló már leállt."));
     }
     m_state.store(Idle, std::memory_order_relaxed);
     m_task = nullptr;
@@ -111,7 +121,14 @@ void DbThread::loop() {
             m_workerSleeping.store(false);
             state = m_state.load();
         }
-        if (state == Stop) return;
+        if (state == Stop) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_stopped.store(true);
+            }
+            m_cv.notify_all();
+            return;
+        }
         if (state != Posted) continue;
         try {
             (*m_task)();

@@ -19,6 +19,7 @@ public:
 
     // Runs f on the database thread and returns its result; exceptions thrown
     // by f are rethrown in the caller. Calls from the thread itself run inline.
+    // Once the thread has ended a call throws DbError; it never waits.
     template <class F>
     auto call(F&& f) -> std::invoke_result_t<F> {
         using R = std::invoke_result_t<F>;
@@ -47,6 +48,7 @@ private:
     std::atomic<int> m_state{Idle};
     std::atomic<bool> m_workerSleeping{false};
     std::atomic<bool> m_callerSleeping{false};
+    std::atomic<bool> m_stopped{false}; // the worker has ended: calls are refused
     const std::function<void()>* m_task = nullptr;
     std::exception_ptr m_error;
     std::thread m_thread;

@@ -76,8 +76,8 @@ void bindNode(std::unique_ptr<Node>& n, const FilterExpr::FieldTyper& typeOf) {
         const bool equality = n->op == QLatin1String("=") || n->op == QLatin1String("<>");
         if (lit) {
             if (equality && lit->literal.typeId() == QMetaType::QString &&
-                lit->literal.toString().isEmpty()) {
-                // Empty text counts as NULL.
+                isBlankFilterText(lit->literal.toString())) {
+                // A blank text is the blank cell: NULL, '' and blanks alike.
                 auto isNull = std::make_unique<Node>();
                 isNull->kind = Node::IsNull;
                 isNull->a = std::move(n->a->kind == Node::FieldRef ? n->a : n->b);
@@ -93,9 +93,15 @@ void bindNode(std::unique_ptr<Node>& n, const FilterExpr::FieldTyper& typeOf) {
             }
             lit->literal = bindLiteral(lit->literal, type);
         }
-        if (equality && (type == FieldType::String || type == FieldType::Memo)) n->foldCase = true;
+        if (type == FieldType::String || type == FieldType::Memo) n->foldCase = true;
         return;
     }
+    case Node::Like:
+        if (n->a->kind == Node::FieldRef) {
+            const FieldType type = typeOf(n->a->field);
+            if (type == FieldType::String || type == FieldType::Memo) n->foldCase = true;
+        }
+        return;
     default:
         return;
     }

@@ -291,7 +291,8 @@ QString trimmedRight(const QString& s) {
     return s.left(n);
 }
 
-// -2 = not comparable
+// -2 = not comparable. Texts compare by the collation when ci is set (a
+// text field's comparison always sets it), else by code units.
 int compareValues(const QVariant& a, const QVariant& b, bool ci) {
     if (a.isNull() || b.isNull()) return -2;
     if (isNumeric(a) || isNumeric(b)) {
@@ -322,9 +323,19 @@ int compareValues(const QVariant& a, const QVariant& b, bool ci) {
         if (!x || !y) return -2;
         return *x < *y ? -1 : (*x > *y ? 1 : 0);
     }
-    const int c = trimmedRight(a.toString()).compare(trimmedRight(b.toString()),
-                                                     ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    if (ci) return compareFilterText(a.toString(), b.toString());
+    const int c = trimmedRight(a.toString()).compare(trimmedRight(b.toString()), Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+bool isBlankValue(const QVariant& v) {
+    return v.isNull() || (v.typeId() == QMetaType::QString && isBlankFilterText(v.toString()));
+}
+
+// A NULL cell of a text field is a blank text to its comparisons.
+QVariant textOperand(const QVariant& v, bool textField) {
+    if (textField && v.isNull()) return QString();
+    return v;
 }
 
 QVariant operandValue(const Node& n, const FilterExpr::ValueGetter& get) {
@@ -343,10 +354,8 @@ bool evalNode(const Node& n, const FilterExpr::ValueGetter& get, bool ci) {
             if (!evalNode(*item, get, ci)) return false;
         return true;
     case Node::Not: return !evalNode(*n.a, get, ci);
-    case Node::IsNull: {
-        QVariant v = operandValue(*n.a, get);
-        return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
-    }
+    case Node::IsNull:
+        return isBlankValue(operandValue(*n.a, get));
     case Node::BoolField: {
         QVariant v = get(n.field);
         if (v.isNull()) return false;
@@ -355,12 +364,13 @@ bool evalNode(const Node& n, const FilterExpr::ValueGetter& get, bool ci) {
     }
     case Node::Literal: return n.literal.toBool();
     case Node::Like: {
-        QVariant v = operandValue(*n.a, get);
+        const QVariant v = textOperand(operandValue(*n.a, get), n.foldCase);
         if (v.isNull()) return false;
-        return likeMatch(v.toString(), operandValue(*n.b, get).toString(), ci);
+        return likeMatch(v.toString(), operandValue(*n.b, get).toString(), ci || n.foldCase);
     }
     case Node::Compare: {
-        int c = compareValues(operandValue(*n.a, get), operandValue(*n.b, get), ci || n.foldCase);
+        const int c = compareValues(textOperand(operandValue(*n.a, get), n.foldCase),
+                                    textOperand(operandValue(*n.b, get), n.foldCase), ci || n.foldCase);
         if (c == -2) return false;
         if (n.op == QLatin1String("=")) return c == 0;
         if (n.op == QLatin1String("<>")) return c != 0;

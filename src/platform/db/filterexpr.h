@@ -29,9 +29,12 @@ public:
 
     // Binds the literals to the types of the fields they are compared with:
     // a date text ("2019.05.10.", also with a time) becomes a date or a
-    // date-time, a number text a number, a Boolean word a Boolean; '' with =
-    // or <> becomes a NULL test (empty text counts as NULL); = and <> on a
-    // text field ignore case. Throws DbError when a literal does not fit.
+    // date-time, a number text a number, a Boolean word a Boolean. On a
+    // text field a blank cell (NULL, '' or blanks) is one value: '' with =
+    // or <> becomes the blank test, as "= NULL" is; comparisons and LIKE
+    // read a NULL as ''; every comparison and LIKE ignore letter case, and
+    // <, >, <=, >= order as compareFilterText. Throws DbError when a literal
+    // does not fit.
     using FieldTyper = std::function<FieldType(int)>;
     void bindFieldTypes(const FieldTyper& typeOf);
     const Node* root() const { return m_root.get(); }
@@ -46,5 +49,16 @@ std::optional<QDateTime> parseFilterDateTime(const QString& text);
 
 // LIKE matching with * or % for any run and _ or ? for one character.
 bool likeMatch(const QString& text, const QString& pattern, bool caseInsensitive);
+
+// Texts as the database's Hungarian collation orders them: alphabetically
+// without regard to case (ö, ő after o and ü, ű after u; other accented
+// letters with their base letter), blanks and punctuation before digits
+// before letters, trailing blanks ignored. Unlike the collation, accents
+// stay significant: texts that differ in them are ordered by them, so only
+// texts that differ in letter case alone compare equal ("arviz" is not
+// "Árvíz").
+int compareFilterText(const QString& a, const QString& b);
+// NULL, '' and a text of blanks all show as a blank cell.
+bool isBlankFilterText(const QString& text);
 
 } // namespace db

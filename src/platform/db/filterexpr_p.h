@@ -20,7 +20,9 @@ struct FilterExpr::Node {
     // Operands of Or and And: a long chain stays one flat node, so neither
     // evaluation nor destruction recurses once per term.
     std::vector<std::unique_ptr<Node>> items;
-    bool foldCase = false; // a comparison that ignores case whatever the dataset says
+    // A comparison or LIKE of a text field: it ignores case whatever the
+    // dataset says, orders by the collation, and reads a NULL as a blank text.
+    bool foldCase = false;
 };
 
 // The operands of an Or or And node, whether they are held as a pair or as a

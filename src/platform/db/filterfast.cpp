@@ -278,10 +278,15 @@ Verdict evalNode(const FNode& n, const FastFilter::CellReader& cell) {
         const RawCell c = cell(n.field);
         if (c.value) {
             const QVariant& v = *c.value;
-            return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+            return v.isNull() || (v.typeId() == QMetaType::QString && isBlankFilterText(v.toString()));
         }
         if (!c.data) return true;
-        if (n.type == FieldType::String || n.type == FieldType::Memo) return c.len == 0;
+        if (n.type == FieldType::String || n.type == FieldType::Memo) {
+            // A text of blanks is blank too.
+            for (quint32 i = 0; i < c.len; ++i)
+                if (c.data[i] != ' ') return false;
+            return true;
+        }
         if (n.type == FieldType::Date) return !rawDay(c.data, c.len);
         return false;
     }
@@ -323,14 +328,16 @@ Verdict evalNode(const FNode& n, const FastFilter::CellReader& cell) {
         return holds(n.op, x, n.number);
     }
     case FNode::TextEq: {
+        // The literal is never blank (that is the blank test), so a NULL
+        // cell, blank to the user, differs from it.
         const RawCell c = cell(n.field);
         QString value;
         if (c.value) {
-            if (c.value->isNull()) return false;
+            if (c.value->isNull()) return n.op == FNode::Ne;
             if (c.value->typeId() != QMetaType::QString) return std::nullopt;
             value = c.value->toString();
         } else {
-            if (!c.data) return false;
+            if (!c.data) return n.op == FNode::Ne;
             quint32 len = c.len;
             while (len > 0 && c.data[len - 1] == ' ')
                 --len;

@@ -1,5 +1,6 @@
 #include "platform/db/server.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbthread.h"
 
@@ -9,6 +10,7 @@
 
 #include <mysql.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,22 @@ namespace {
 bool g_running = false;
 QString g_dataDir;
 QStringList g_damaged;
+
+// However the process ends by exit() (the end of main, or the display
+// going away under a message box), the program's connection is closed and
+// the server shut down, so that the tables are closed properly and the next
+// start repairs none. Registered after the database thread came to be.
+void closeAtExit() {
+    if (!g_running) return;
+    try {
+        Connection::main().close();
+    } catch (...) {
+    }
+    try {
+        Server::stop();
+    } catch (...) {
+    }
+}
 
 QStringList scanDamaged(const QString& dataDir) {
     QStringList out;
@@ -78,6 +96,8 @@ void Server::start(const ServerOptions& options) {
     });
     g_dataDir = dataPath;
     g_running = true;
+    static const bool closesAtExit = std::atexit(closeAtExit) == 0;
+    Q_UNUSED(closesAtExit)
 }
 
 void Server::stop() {

@@ -21,6 +21,18 @@ namespace {
 const QString kFormat = QStringLiteral("yyyy.MM.dd");
 }
 
+bool isFourDigitYear(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.size() != 4) return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9') return false;
+    return t != QLatin1String("0000");
+}
+
+QString yearProblemText(const QString& text) {
+    return QStringLiteral("'%1' nem érvényes év: az év négy számjegyű szám.").arg(text.trimmed());
+}
+
 DateEdit::DateEdit(QWidget* parent) : QWidget(parent) {
     m_edit = new QLineEdit(this);
     // Digits optional and a blank as the placeholder, so an empty edit

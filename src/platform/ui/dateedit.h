@@ -21,6 +21,12 @@ namespace ui {
 
 class MonthCalendar;
 
+// A year as the date edits write it and the year boxes take it: four
+// digits, nothing else ("+999", "20190" and "19" are no years).
+bool isFourDigitYear(const QString& text);
+// The message for a text that is no such year.
+QString yearProblemText(const QString& text);
+
 class DateEdit : public QWidget {
     Q_OBJECT
   public:
