@@ -12,6 +12,7 @@
 #include "platform/report/renderer.h"
 #include "platform/ui/modal.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QRegularExpression>
@@ -104,36 +105,60 @@ double wrappedHeight(const QString& text, const report::TextStyle& style, double
     return report::textHeight(it);
 }
 
+namespace {
+
+// A quick width from the font's advances, to tell a text that surely fits
+// on one line from one that may need a second.
+double quickWidth(const QString& text, const report::TextStyle& style) {
+    static thread_local report::TextStyle lastStyle;
+    static thread_local std::optional<QFontMetricsF> metrics;
+    if (!metrics || lastStyle.family != style.family || lastStyle.pointSize != style.pointSize ||
+        lastStyle.bold != style.bold || lastStyle.italic != style.italic) {
+        metrics.emplace(report::fontFor(style), &measureDevice());
+        lastStyle = style;
+    }
+    return metrics->horizontalAdvance(text) / (measureDevice().logicalDpiX() / 25.4);
+}
+
+QString shownText(report::Element& e, report::Band& band) {
+    QVariant v;
+    if (e.value)
+        v = e.value();
+    else if (db::DataSet* ds = e.dataSet ? e.dataSet : band.report().dataSet; ds && !e.field.isEmpty())
+        // A sub-detail's field is not the report's: such an element names its dataset.
+        if (const db::Field f = ds->findField(e.field); f.isValid()) v = f.value();
+    return report::formatValue(e.format, v);
+}
+
+} // namespace
+
 void growingRow(report::Band& band, const std::vector<report::Element*>& wrapped,
                 report::Element* bottomRule) {
-    for (report::Element* e : wrapped) {
-        e->wordWrap = true;
-        e->autoStretch = true;
-    }
     for (const auto& e : band.elements())
         if (e->kind == report::ElementKind::Line && e->box.width() == 0) e->stretchToBand = true;
     // A grown row keeps the room under its last line that a row of one line has.
     if (band.stretchGap <= 0) band.stretchGap = 0.5;
-    if (!bottomRule) return;
-    // The rule keeps its distance from the row's foot: the row grows as the
-    // report grows a stretching text (to its bottom and the band's gap).
-    const double base = band.height, ruleY = bottomRule->box.top();
+    // Before each row: a text that may not fit on one line wraps and grows the
+    // row; the others stay one-line texts, which cost nothing to lay out. The
+    // rule keeps its distance from the row's foot, as the report grows the row
+    // (to the wrapped text's bottom and the band's gap).
+    const double base = band.height, ruleY = bottomRule ? bottomRule->box.top() : 0;
     auto before = band.beforePrint;
     band.beforePrint = [base, ruleY, bottomRule, wrapped, before](report::Band& b, bool& print) {
         if (before) before(b, print);
         double h = base;
         for (report::Element* e : wrapped) {
             if (!e->enabled) continue;
-            QVariant v;
-            if (e->value)
-                v = e->value();
-            else if (db::DataSet* ds = e->dataSet ? e->dataSet : b.report().dataSet;
-                     ds && !e->field.isEmpty())
-                v = ds->field(e->field).value();
-            const double needed = wrappedHeight(report::formatValue(e->format, v), e->font, e->box.width());
+            const QString text = shownText(*e, b);
+            const bool wide = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
+                              quickWidth(text, e->font) > 0.97 * e->box.width();
+            e->wordWrap = wide;
+            e->autoStretch = wide;
+            if (!wide || !bottomRule) continue;
+            const double needed = wrappedHeight(text, e->font, e->box.width());
             if (needed > e->box.height()) h = std::max(h, e->box.top() + needed + b.stretchGap);
         }
-        bottomRule->box.moveTop(ruleY + (h - base));
+        if (bottomRule) bottomRule->box.moveTop(ruleY + (h - base));
     };
 }
 

@@ -28,7 +28,8 @@ double codeFieldWidth(const report::TextStyle& style, int chars = 11);
 // A detail row whose texts wrap: each of `wrapped` wraps inside its column
 // and the row grows to the tallest of them; the band's vertical rules reach
 // its bottom, and `bottomRule` (a horizontal rule at the row's foot, or
-// null) moves down with it.
+// null) moves down with it. Called after the band's own beforePrint is set
+// (it runs that first); an element of a sub-detail names its dataset.
 void growingRow(report::Band& band, const std::vector<report::Element*>& wrapped,
                 report::Element* bottomRule = nullptr);
 // Sets an element to print a text of one row whole in its box's width: the

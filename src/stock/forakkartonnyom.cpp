@@ -91,8 +91,6 @@ Tforakkartonnyom::Tforakkartonnyom(db::DataSet& rows, const CardPrintInfo& info)
                                      QString::fromLatin1(c.mask), a);
         e.name = QString::fromLatin1(c.field);
     }
-    // A partner's name longer than its column wraps.
-    lists::growingRow(detail, {detail.element(QStringLiteral("avnev"))});
     // Purchase price and value print only on incoming rows.
     for (const char* name : {"beszar", "be_ertek"})
         detail.element(QString::fromLatin1(name))->onPrint = [this](report::PrintEvent& ev) {
@@ -102,6 +100,8 @@ Tforakkartonnyom::Tforakkartonnyom(db::DataSet& rows, const CardPrintInfo& info)
         band.background = m_rows.field(QStringLiteral("be_keszlet")).asFloat() != 0 ? kIncoming : QColor();
     };
     detail.afterPrint = [this](Band&) { m_lastBalance = m_rows.field(QStringLiteral("egyenleg")).asFloat(); };
+    // A partner's name longer than its column wraps (after the row's own preparation).
+    lists::growingRow(detail, {detail.element(QStringLiteral("avnev"))});
 
     Band& sum = r.summary();
     sum.name = QStringLiteral("osszesito");

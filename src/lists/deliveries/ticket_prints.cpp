@@ -146,6 +146,7 @@ void TicketPrint::addLineBand(bool a4) {
     b.height = 5;
     report::Element& dish = b.dataText(QStringLiteral("NEV"), QRectF(0, 0, a4 ? 70 : 100, 4.5));
     dish.name = QStringLiteral("NEV");
+    dish.dataSet = &m_lines;
     if (a4) {
         auto& one = b.dataText(QStringLiteral("EGYADAG"), QRectF(72, 0, 18, 4.5), QString(), Qt::AlignRight);
         one.name = QStringLiteral("EGYADAG");
