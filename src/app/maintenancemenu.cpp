@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
+#include "stock/closing_launch.h"
 
 #include <QDate>
 #include <QDir>
@@ -93,6 +94,12 @@ void deleteDocuments() {
     if (!start) {
         ui::showMessage(QStringLiteral("Hibás kezdő év és hónap: \"%1\" (EEEE.HH). A törlés nem történt meg.")
                             .arg(entry));
+        return;
+    }
+    // The documents go only once they are in a backup, as the year change's purge does.
+    if (const QString failed = stock::yearChangeBackup(); !failed.isEmpty()) {
+        ui::showError(
+            QStringLiteral("Az adatmentés nem sikerült, ezért a bizonylatok nem törlődtek.\n%1").arg(failed));
         return;
     }
     if (Fooldal) Fooldal->uzenet(QStringLiteral("Törlés folyamatban. "));

@@ -3,12 +3,14 @@
 #include "components/controls/rdbrecview.h"
 #include "components/rdlg.h"
 #include "platform/db/dataset.h"
+#include "platform/db/table.h"
 #include "platform/report/formatter.h"
 #include "platform/sheet/cellref.h"
 #include "platform/sheet/sheeterror.h"
 #include "platform/sheet/streamwriter.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/shellopen.h"
 
 #include <QDir>
@@ -16,7 +18,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
-#include <QTemporaryFile>
+#include <QDateTime>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -42,6 +45,33 @@ double dateSerial(const QDateTime& dt) {
 QString xlsxName(const QString& path) {
     if (path.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive)) return path + QLatin1Char('x');
     return path;
+}
+
+// The name a table is known by in a file name: the window's title, else
+// the table's; characters a file name cannot hold become blanks.
+QString readableBase(const QString& title, const db::DataSet* ds) {
+    QString base = title;
+    if (base.trimmed().isEmpty())
+        if (const auto* t = dynamic_cast<const db::Table*>(ds)) base = t->tableName();
+    base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")), QStringLiteral(" "));
+    base = base.simplified().left(60).trimmed();
+    return base.isEmpty() ? QStringLiteral("tablazat") : base;
+}
+
+// A new workbook of the export goes into excelbe under its table's name and
+// the time, never over an earlier one.
+QString excelbeTarget(const QString& base) {
+    QDir().mkpath(QStringLiteral("excelbe"));
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd_HH.mm.ss"));
+    QString path = QStringLiteral("excelbe/%1 %2.xlsx").arg(base, stamp);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QStringLiteral("excelbe/%1 %2 (%3).xlsx").arg(base, stamp).arg(n);
+    return path;
+}
+
+// Row identities add up to nothing a reader wants.
+bool isIdColumn(const QString& name) {
+    return name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0;
 }
 
 QString yesNo(bool on) {
@@ -369,9 +399,12 @@ void TrXLSExport::ReportError(const QString& headline, const QString& message) {
 
 bool TrXLSExport::ExportDBTable(QTableView* DBGrid, bool AutoCloseApp, const QString& ExportToSheetName) {
     if (!DBGrid) return false;
+    const QString title = DBGrid->window() ? DBGrid->window()->windowTitle() : QString();
+    m_baseName = readableBase(title, nullptr);
     // A grid over a dataset (the plain one and the library's): typed values
     // from the dataset's rows in the grid's order, not painted text.
     if (auto* model = qobject_cast<ui::DataSetModel*>(DBGrid->model()); model && model->dataSet()) {
+        m_baseName = readableBase(title, model->dataSet());
         DataSetSource source(model->dataSet(), DBGrid, model);
         return DoExport(source, AutoCloseApp, ExportToSheetName);
     }
@@ -382,11 +415,14 @@ bool TrXLSExport::ExportDBTable(QTableView* DBGrid, bool AutoCloseApp, const QSt
 bool TrXLSExport::ExportDBTable(TrDBRecView* rDBRecView, bool AutoCloseApp,
                                 const QString& ExportToSheetName) {
     if (!rDBRecView || !rDBRecView->DataSource()) return false;
+    m_baseName = readableBase(rDBRecView->window() ? rDBRecView->window()->windowTitle() : QString(),
+                              rDBRecView->DataSource());
     RecViewSource source(rDBRecView);
     return DoExport(source, AutoCloseApp, ExportToSheetName);
 }
 
 bool TrXLSExport::ExportDBTable(db::DataSet* Dataset, bool AutoCloseApp, const QString& ExportToSheetName) {
+    m_baseName = readableBase(QString(), Dataset);
     DataSetSource source(Dataset);
     return DoExport(source, AutoCloseApp, ExportToSheetName);
 }
@@ -400,27 +436,24 @@ bool TrXLSExport::DoExport(Source& source, bool autoClose, const QString& sheetN
     m_recExported = 0;
     m_written.clear();
     bool ok = false;
-    std::unique_ptr<QTemporaryFile> temp;
+    QString named; // the workbook this export named itself (no ExportFile given)
     // Whatever way the export ends: the progress window goes, the owner
-    // hears of the end, and a temporary workbook of a failed export goes.
+    // hears of the end, and a half workbook the export named goes.
     struct CleanUp {
         std::function<void()> run;
         ~CleanUp() { run(); }
     } cleanUp{[&] {
         if (ShowProgressBar) rlib::ShowProgressEx(QString(), nullptr, -1, nullptr);
         if (OnProgressEvent) OnProgressEvent(this, TXLSProgressStage::ending, 100, false, QRect(), QString());
-        if (!ok && temp) QFile::remove(temp->fileName());
+        if (!ok && !named.isEmpty()) QFile::remove(named);
     }};
     try {
         QString target = xlsxName(ExportFile);
         const bool existing = !target.isEmpty() && QFileInfo::exists(target);
         if (target.isEmpty()) {
-            // Nothing to save to: the workbook is shown from a temporary file.
-            temp = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/export-XXXXXX.xlsx"));
-            temp->setAutoRemove(false);
-            if (!temp->open()) throw sheet::SheetError(temp->errorString());
-            target = temp->fileName();
-            temp->close();
+            // Nothing to save to: the workbook goes into excelbe, where the user finds it.
+            target = excelbeTarget(m_baseName.isEmpty() ? readableBase(QString(), nullptr) : m_baseName);
+            named = target;
         }
         // Features that only the workbook in memory offers decide the path.
         const bool useBook = existing || !sheetName.isEmpty() || (Options & xleAddAsNewSheet) ||
@@ -529,10 +562,10 @@ bool TrXLSExport::DoExport(Source& source, bool autoClose, const QString& sheetN
                 for (size_t i = 0; i < cols.size(); ++i) {
                     const Column& c = cols[i];
                     const int col = m_startCol + int(i);
-                    if (c.kind == Column::Number) {
+                    if (c.kind == Column::Number && !isIdColumn(c.name)) {
                         const QString r1c1 = QStringLiteral("=SUM(R[-%1]C:R[-1]C)").arg(m_recExported);
                         sink->formula(row, col, sheet::r1c1ToA1(r1c1, row, col), bold, numberFormat(c));
-                    } else if (c.kind != Column::Boolean && !labelled) {
+                    } else if (c.kind != Column::Boolean && c.kind != Column::Number && !labelled) {
                         // Booleans get no sum: it would always show 0.
                         sink->text(row, col, QStringLiteral("Összesen:"), bold);
                         labelled = true;
@@ -579,6 +612,8 @@ bool TrXLSExport::DoExport(Source& source, bool autoClose, const QString& sheetN
         if (autoClose) Disconnect();
         // The workbook is the user's now; printing it is the spreadsheet program's business.
         if (ActionAfter == aaShow && OpenWorkbook) OpenWorkbook(target);
+        // Whether or not a program showed it, the user learns where it is.
+        if (!named.isEmpty()) ui::showMessage(QStringLiteral("A táblázat elkészült: %1").arg(named));
     } catch (const sheet::SheetError& e) {
         ReportError(u(kAppError), e.text());
     } catch (const std::exception& e) {

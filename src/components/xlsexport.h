@@ -1,8 +1,9 @@
 #pragma once
 // TrXLSExport copies the rows of a data grid, a record view or a dataset into an .xlsx
 // workbook: an optional title row, one sheet row per record, an optional
-// sum row of formulas, number formats and column widths; then it saves the
-// workbook and shows it with the desktop's spreadsheet program.
+// sum row of formulas (none under an id column), number formats and column
+// widths; then it saves the workbook and shows it with the desktop's
+// spreadsheet program.
 //
 // The workbook is written by our own writer instead of a spreadsheet
 // application: a new workbook is streamed row by row to disk, so memory does
@@ -94,7 +95,9 @@ class TrXLSExport : public QObject {
     int DataRowCount() const { return m_dataRows; }
     int DataColCount() const { return m_dataCols; }
     int RecExported() const { return m_recExported; }
-    // The workbook file the last export wrote (a temporary file when ExportFile was empty).
+    // The workbook file the last export wrote: ExportFile, or when that was
+    // empty a new one in excelbe/ under the table's name and the time (and
+    // the user is told where it went).
     QString WrittenFile() const { return m_written; }
     // Shows a written workbook; the desktop's shell-open by default (tests replace it).
     std::function<bool(const QString& path)> OpenWorkbook;
@@ -154,5 +157,6 @@ class TrXLSExport : public QObject {
     std::vector<QVariant> m_data;
     std::unique_ptr<sheet::Workbook> m_book;
     QString m_written;
+    QString m_baseName; // the file name's part naming the table (a new workbook in excelbe)
     bool m_aborted = false;
 };

@@ -9,6 +9,7 @@
 #include "master/exportpage.h"
 #include "master/fcikkimp.h"
 #include "master/panyagok.h"
+#include "master/typed_article.h"
 #include "platform/base/huformat.h"
 #include "platform/report/formatter.h"
 #include "master/typeahead.h"
@@ -281,6 +282,18 @@ void Tfforaktar::activate() {
     }
     PageControl1->setCurrentIndex(0);
     DBGrid1->setFocus();
+    openOnTypedCode();
+}
+
+void Tfforaktar::openOnTypedCode() {
+    const QString typed = betuk->text().trimmed();
+    if (typed.isEmpty() || typed == QLatin1String("xxx")) return;
+    const articles::TypedCode t = articles::lookUpTypedCode(Table1->connection(), typed);
+    if (!t.found()) return;
+    // The typed code decides the row, also when the filter text hides it.
+    if (Table1->locateExact(QStringLiteral("KOD"), t.code) || !Table1->filtered()) return;
+    Table1->setFiltered(false);
+    Table1->locateExact(QStringLiteral("KOD"), t.code);
 }
 
 void Tfforaktar::formDeactivate() {
@@ -391,8 +404,19 @@ void Tfforaktar::deleteRow(const QString& question) {
 
 void Tfforaktar::torlesGomb() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
-    if (Table1->field(QStringLiteral("UTBESZAR")).asFloat() != 0) {
-        ui::showMessage(QStringLiteral("A cikkszám nem törölhető."));
+    if (const double price = Table1->field(QStringLiteral("UTBESZAR")).asFloat(); price != 0) {
+        // Why: it has been bought, and its documents may still name it.
+        QStringList why{
+            QStringLiteral("A cikkszám nem törölhető. Az anyagot már beszerezték (utolsó beszerzési "
+                           "ára %1 Ft), a bizonylatai rá hivatkoznak.")
+                .arg(report::formatFloat(QStringLiteral("0.00"), price))};
+        const articles::ArticleUse use =
+            articles::articleUse(Table1->connection(), Table1->field(QStringLiteral("KOD")).asString());
+        if (use.recipes > 0) why << QStringLiteral("Ezt az anyagot %1 recept használja.").arg(use.recipes);
+        if (use.openDocuments > 0)
+            why << QStringLiteral("Ez az anyag %1 le nem zárt bizonylat tételében szerepel.")
+                       .arg(use.openDocuments);
+        ui::showMessage(why.join(QLatin1Char('\n')));
     } else if (const std::optional<bool> yes = confirmDeleteInUse(QString::fromUtf8(kDeleteQuestion))) {
         if (*yes) Table1->deleteRecord();
     } else if (ui::askYesNo(QString::fromUtf8(kDeleteQuestion))) {

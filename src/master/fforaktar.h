@@ -49,6 +49,9 @@ class Tfforaktar : public TCodeTable {
     // "Nyomtatás": the article list in the browser's order, previewed.
     void print();
 
+    // The picker opens on the article its search text (the code typed in a
+    // line) finds: the whole code, else the first code beginning with it.
+    void openOnTypedCode();
     // A character typed in a grid: the guarded type-ahead search.
     void typeAhead(QChar typed);
 

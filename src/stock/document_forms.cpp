@@ -1,8 +1,11 @@
 #include "stock/document_forms.h"
 
 #include "app/fooldal.h"
+#include "app/launch.h"
 #include "app/settings.h"
+#include "master/fforaktar.h"
 #include "master/recipe_keys.h"
+#include "master/typed_article.h"
 #include "platform/base/huformat.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/frameborder.h"
@@ -349,9 +352,19 @@ bool DocumentBrowser::appendNewHead() {
 
 bool DocumentBrowser::modifiable() {
     if (!Table1->isActive() || Table1->isEmpty()) return false;
-    if (Table1->field(QStringLiteral("LEZARVA")).asString().trimmed() != QLatin1String("L")) return true;
-    ui::showMessage(kindInfo(m_kind).closedMessage);
-    return false;
+    if (Table1->field(QStringLiteral("LEZARVA")).asString().trimmed() == QLatin1String("L")) {
+        ui::showMessage(kindInfo(m_kind).closedMessage);
+        return false;
+    }
+    // An unlocked document of a closed month stays as it is (the posting refuses it too).
+    const QDate lastClosed =
+        conn().scalar(QStringLiteral("SELECT LEZARTHO FROM `system` ORDER BY id LIMIT 1")).toDate();
+    if (const QString e = closedStoredError(Table1->field(QStringLiteral("DATUM")).asDate(), {}, lastClosed);
+        !e.isEmpty()) {
+        ui::showMessage(e);
+        return false;
+    }
+    return true;
 }
 
 bool DocumentBrowser::editAndPost(LineEditor& editor, DocumentChange change,
@@ -500,7 +513,7 @@ void LineEditor::buildGrid(const std::vector<ui::GridColumn>& columns) {
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     QAction* back = PopupMenu1->addAction(QStringLiteral("Vissza mentés nélkül"));
     back->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(back, &QAction::triggered, this, [this] { ui::guarded([this] { megszakitas(); }); });
+    connect(back, &QAction::triggered, this, [this] { ui::guarded([this] { escape(); }); });
     for (QWidget* w : std::initializer_list<QWidget*>{this, DBGrid1}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
@@ -518,10 +531,18 @@ bool LineEditor::gridKey(QKeyEvent& e) {
         return true;
     }
     if (recipes::isKey(e, Qt::Key_Escape)) {
-        megszakitas();
+        escape();
         return true;
     }
     return false;
+}
+
+void LineEditor::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        ui::guarded([this] { escape(); });
+        return;
+    }
+    ui::Form::keyPressEvent(e);
 }
 
 void LineEditor::setHead(db::DataSet* head, const QString& operation) {
@@ -582,6 +603,12 @@ void LineEditor::formShow() {
     if (!Table1->isActive()) Table1->open();
     editHead();
     m_accepted = false;
+    // The rows the editor opens with were not typed here: their negative quantities stand.
+    m_returns.clear();
+    const int qty = Table1->fieldIndex(QStringLiteral("KESZLET"));
+    const int ssz = Table1->fieldIndex(QStringLiteral("ssz"));
+    for (int r = 0; r < Table1->recordCount(); ++r)
+        if (Table1->rowValue(r, qty).toDouble() < 0) m_returns.insert(Table1->rowValue(r, ssz).toInt());
     // Empty rows up to forty, each under the head's number.
     const QString kod = headKod();
     for (int n = Table1->recordCount(); n < kRows; ++n) {
@@ -595,6 +622,7 @@ void LineEditor::formShow() {
     DBGrid1->setFocus();
     setColumn(PosCikkszam);
     mennyi();
+    m_openedLines = lineKeys();
     // Once the window is on the screen (a picker it opens shows over it).
     QMetaObject::invokeMethod(
         this,
@@ -688,10 +716,11 @@ void LineEditor::okClick() {
                       unknown.join(QLatin1Char('\n')));
         return;
     }
+    if (!negativesConfirmed()) return;
     const QDate datum = m_head->field(QStringLiteral("DATUM")).asDate();
     switch (checkMonth(datum, ufooldal::akthonap)) {
     case MonthCheck::Earlier:
-        ui::showError(earlierMonthError());
+        ui::showError(earlierMonthError(datum, ufooldal::akthonap));
         return;
     case MonthCheck::Later:
         ui::showMessage(laterMonthNotice());
@@ -707,6 +736,86 @@ void LineEditor::okClick() {
 void LineEditor::megszakitas() {
     m_accepted = false;
     done(QDialog::Rejected);
+}
+
+void LineEditor::escape() {
+    if (Table1->isActive()) Table1->checkBrowseMode();
+    if (linesChanged()) {
+        ui::MessageRequest ask;
+        ask.text = QStringLiteral("Elveti a bizonylat módosításait?");
+        ask.icon = ui::MsgIcon::Question;
+        ask.buttons = QMessageBox::Yes | QMessageBox::No;
+        ask.defaultButton = QMessageBox::No;
+        if (ui::modal().message(ask) != QMessageBox::Yes) return;
+    }
+    megszakitas();
+}
+
+QStringList LineEditor::lineKeys() const {
+    QStringList keys;
+    for (const Values& v : lines())
+        keys << QStringLiteral("%1|%2|%3")
+                    .arg(v.value(QStringLiteral("CIKKSZAM")).toString().trimmed())
+                    .arg(v.value(QStringLiteral("KESZLET")).toDouble(), 0, 'g', 17)
+                    .arg(v.value(QStringLiteral("EGYSEGAR")).toDouble(), 0, 'g', 17);
+    return keys;
+}
+
+bool LineEditor::linesChanged() const {
+    return Table1->isActive() && lineKeys() != m_openedLines;
+}
+
+LineEditor::ArticleChoice LineEditor::chooseArticle(const QString& typed, bool alwaysPick) {
+    ArticleChoice choice;
+    const articles::TypedCode t = articles::lookUpTypedCode(conn(), typed);
+    if (t.match == articles::TypedCode::Match::Unknown) {
+        ui::showError(articles::unknownCodeMessage(t.typed));
+        choice.outcome = ArticleChoice::Refused;
+        return choice;
+    }
+    if (t.match == articles::TypedCode::Match::Exact && !alwaysPick) {
+        choice.outcome = ArticleChoice::Chosen;
+        choice.code = t.code;
+        return choice;
+    }
+    // The picker opens on the row the typed code finds (its search text), and Enter takes that row.
+    const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), t.typed);
+    if (fforaktar) fforaktar->betuk->clear();
+    const QString code =
+        r.chosen ? rowByCode(QStringLiteral("cikktorzs"), r.kod()).value(QStringLiteral("KOD")).toString()
+                 : QString();
+    if (code.isEmpty()) return choice;
+    choice.outcome = ArticleChoice::Chosen;
+    choice.code = code;
+    return choice;
+}
+
+bool LineEditor::negativeConfirmed() {
+    if (Table1->isEmpty() || Table1->field(QStringLiteral("KESZLET")).asFloat() >= 0) return true;
+    const int ssz = Table1->field(QStringLiteral("ssz")).asInteger();
+    if (m_returns.contains(ssz)) return true;
+    ui::MessageRequest ask;
+    ask.text = QStringLiteral("Negatív mennyiség: visszáru?");
+    ask.icon = ui::MsgIcon::Question;
+    ask.buttons = QMessageBox::Yes | QMessageBox::No;
+    ask.defaultButton = QMessageBox::No;
+    if (ui::modal().message(ask) != QMessageBox::Yes) return false;
+    m_returns.insert(ssz);
+    return true;
+}
+
+bool LineEditor::negativesConfirmed() {
+    const int qty = Table1->fieldIndex(QStringLiteral("KESZLET"));
+    const int ssz = Table1->fieldIndex(QStringLiteral("ssz"));
+    for (int r = 0; r < Table1->recordCount(); ++r) {
+        if (Table1->rowValue(r, qty).toDouble() >= 0 || m_returns.contains(Table1->rowValue(r, ssz).toInt()))
+            continue;
+        // The row in question is shown while it is asked about.
+        Table1->setRecNo(r + 1);
+        setColumn(quantityColumn());
+        if (!negativeConfirmed()) return false;
+    }
+    return true;
 }
 
 std::vector<Values> LineEditor::lines() const {

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 
 #include <functional>
@@ -206,7 +207,12 @@ class LineEditor : public ui::Form {
     virtual void gridEnter() = 0; // Enter or double click in the grid
     virtual void mennyi();        // "Mennyi ?": totals into the head and the boxes
     void okClick();               // "OK"
-    void megszakitas();           // "Megszakitás", Esc
+    void megszakitas();           // "Megszakitás"
+    // Esc (a second one, after the cell editor's): with unsaved lines it
+    // asks first, No being the default.
+    void escape();
+    // True when the lines differ from those the editor opened with.
+    bool linesChanged() const;
 
     // Work rows as lines for the posting (rows of quantity 0 left out).
     std::vector<Values> lines() const;
@@ -216,6 +222,23 @@ class LineEditor : public ui::Form {
   protected:
     void formShow() override;
     void formClose(CloseAction& action) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    // The article of the current row's typed code: the whole code takes its
+    // article without a picker (unless alwaysPick); a code that begins an
+    // article's code, and an empty cell, open the article picker on the row
+    // the code finds; a code that begins none is refused with its message.
+    struct ArticleChoice {
+        enum Outcome { Chosen, Cancelled, Refused } outcome = Cancelled;
+        QString code; // Chosen: the article's code
+    };
+    ArticleChoice chooseArticle(const QString& typed, bool alwaysPick = false);
+
+    // A negative quantity is a return only when the user says so, once per
+    // row; rows the editor opened with (a stored or reversing document) are.
+    bool negativeConfirmed(); // the current row
+    virtual int quantityColumn() const { return PosKeszlet; }
+    bool negativesConfirmed(); // every row, before OK
 
     // The work table's fields that both kinds have (KOD of kodWidth characters).
     void defineFields(int kodWidth);
@@ -249,6 +272,11 @@ class LineEditor : public ui::Form {
     QVBoxLayout* m_outer = nullptr;
 
   private:
+    // The lines' identity for linesChanged: code, quantity and price of each kept row.
+    QStringList lineKeys() const;
+    QSet<int> m_returns; // ssz of the rows whose negative quantity is a return
+    QStringList m_openedLines;
+
     db::DataSet* m_head = nullptr;
     QString m_operation;
     bool m_accepted = false;

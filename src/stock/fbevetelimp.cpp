@@ -4,13 +4,16 @@
 #include "app/settings.h"
 #include "master/fforaktar.h"
 #include "master/recipe_keys.h"
+#include "master/typed_article.h"
 #include "platform/base/huformat.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 #include "stock/receipt_rules.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -122,10 +125,22 @@ void Tfbevetelimp::buildWindow() {
     PopupMenu1->addAction(QStringLiteral("Számla&tételek felvitele"))
         ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_T));
     setEnterMovesFocus(true);
+    setKeyPreview(true); // Enter in "FELIR szám" passes the payment method by
     QWidget* const chain[] = {CBMegrendeles,  DBCfizmod, DBEbizszam, DBeteljdat,
                               DBeszamlakelte, DBefizhat, DBGrid1};
     for (size_t i = 0; i + 1 < std::size(chain); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+bool Tfbevetelimp::formKeyDown(QKeyEvent& e) {
+    // The payment method comes with the supplier; the Enter walk of the
+    // head's boxes does not stop in its editable box, where the next typed
+    // text would replace it (Tab and the mouse still reach it).
+    const bool enter = (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) &&
+                       (e.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!enter || QApplication::focusWidget() != CBMegrendeles) return false;
+    DBEbizszam->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void Tfbevetelimp::bindHead() {
@@ -270,7 +285,12 @@ void Tfbevetelimp::gridEnter() {
         }
         pos = PosSsz;
     };
-    // 1. A negative price is a gross price.
+    // A negative quantity stands only as a return; otherwise the cursor stays on it.
+    if ((pos == PosKeszlet || pos == PosEgysegar || pos == PosErtek) && !negativeConfirmed()) {
+        setColumn(PosKeszlet);
+        return;
+    }
+    // 1. A negative price is a gross price: the price itself is never negative.
     if (pos == PosEgysegar && f("EGYSEGAR").asFloat() < 0)
         storeRow([&] { f("EGYSEGAR").setAsFloat(stock::netOfGross(f("EGYSEGAR").asFloat(), vat)); });
     // 2., 3. A value gives the price; a negative value is a gross value.
@@ -282,7 +302,7 @@ void Tfbevetelimp::gridEnter() {
             return;
         }
         storeRow([&] {
-            if (f("ertek").asFloat() < 0) f("ertek").setAsFloat(stock::netOfGross(f("ertek").asFloat(), vat));
+            f("ertek").setAsFloat(stock::lineValue(f("ertek").asFloat(), q, vat));
             f("EGYSEGAR").setAsFloat(*stock::priceOfValue(f("ertek").asFloat(), q));
         });
         nextRow();
@@ -298,30 +318,26 @@ void Tfbevetelimp::gridEnter() {
         storeRow([&] { f("ertek").setAsFloat(f("KESZLET").asFloat() * f("EGYSEGAR").asFloat()); });
         pos = PosEgysegar;
     }
-    // 6. The article code.
-    if (pos == PosCikkszam) pos = articleEntered() ? PosKeszlet : PosNev;
+    // 6. The article code: an unknown one keeps the cursor on it.
+    if (pos == PosCikkszam) pos = articleEntered();
     // 7.
     if (pos < PosCikkszam) pos = PosCikkszam;
     setColumn(pos);
 }
 
-bool Tfbevetelimp::articleEntered() {
+int Tfbevetelimp::articleEntered() {
     auto f = [this](const char* name) { return Table1->field(QLatin1String(name)); };
-    QString code = f("CIKKSZAM").asString().trimmed();
-    if (code.size() == 6) {
-        code = QStringLiteral("00000") + code;
-        storeRow([&] { f("CIKKSZAM").setAsString(code); });
-    }
-    // A code typed in full takes its article; anything else is chosen in the article picker.
-    QVariantMap article = stock::rowByCode(QStringLiteral("cikktorzs"), code);
+    const QString typed = f("CIKKSZAM").asString().trimmed();
+    const QString code = articles::completedCode(typed);
+    if (code != typed) storeRow([&] { f("CIKKSZAM").setAsString(code); });
+    const ArticleChoice choice = chooseArticle(code);
+    if (choice.outcome == ArticleChoice::Refused) return PosCikkszam;
+    const QVariantMap article = choice.outcome == ArticleChoice::Chosen
+                                    ? stock::rowByCode(QStringLiteral("cikktorzs"), choice.code)
+                                    : QVariantMap();
     if (article.isEmpty()) {
-        const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), code);
-        if (r.chosen) article = stock::rowByCode(QStringLiteral("cikktorzs"), r.kod());
-        if (article.isEmpty()) {
-            storeRow([&] { f("CIKKSZAM").clear(); });
-            if (fforaktar) fforaktar->betuk->clear();
-            return false; // the cursor stays on the name
-        }
+        storeRow([&] { f("CIKKSZAM").clear(); });
+        return PosNev; // the cursor stays on the name
     }
     const double afa = hu::parseNumber(article.value(QStringLiteral("AFA")).toString()).value_or(0);
     storeRow([&] {
@@ -332,10 +348,10 @@ bool Tfbevetelimp::articleEntered() {
         f("KESZLET").setAsFloat(1);
         f("MEGYSEG").setValue(article.value(QStringLiteral("MEGYSEG")));
         f("EGYSEGAR").setAsFloat(article.value(QStringLiteral("BESZAR")).toDouble());
+        f("ertek").setAsFloat(article.value(QStringLiteral("BESZAR")).toDouble());
         f("KOD").setAsString(headKod());
     });
-    if (fforaktar) fforaktar->betuk->clear();
-    return true;
+    return PosKeszlet;
 }
 
 #include "moc_fbevetelimp.cpp"

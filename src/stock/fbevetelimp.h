@@ -42,12 +42,13 @@ class Tfbevetelimp : public stock::LineEditor {
     void finishRow(db::DataSet& row) override;
     void loadedRow(db::DataSet& row) override;
     void formShow() override;
+    bool formKeyDown(QKeyEvent& event) override;
 
   private:
     void buildWindow();
     void bindHead();
     void showSupplier();
-    bool articleEntered(); // true when the row got an article
+    int articleEntered(); // the position the cursor goes to
     void leftPrice(quint64 row);
     void storeRow(const std::function<void()>& change);
 

@@ -113,9 +113,10 @@ SheetResult buildInventorySheet(db::Connection& conn, bool withBookStock) {
             };
             rows << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,0)")
                         .arg(textLiteral(conn, chopTrailing(a.kod), 11), sqlNumber(q),
-                             withBookStock ? sqlNumber(q) : QStringLiteral("NULL"), sqlNumber(a.egysegar),
-                             text(a.szamlaszam, 5), text(avkod, 5), text(utbsz, 8), text(bizszam, 30),
-                             text(a.helyseg, 20), text(a.polc, 20), text(a.sorszama, 20));
+                             // No count is below zero: a negative book quantity is never pre-filled.
+                             withBookStock && q >= 0 ? sqlNumber(q) : QStringLiteral("NULL"),
+                             sqlNumber(a.egysegar), text(a.szamlaszam, 5), text(avkod, 5), text(utbsz, 8),
+                             text(bizszam, 30), text(a.helyseg, 20), text(a.polc, 20), text(a.sorszama, 20));
         }
         conn.exec(QStringLiteral("DELETE FROM leltar"));
         insertLiteralRows(conn, QStringLiteral("leltar"),

@@ -25,7 +25,8 @@ struct SheetResult {
 QString newSheetQuestion();
 QString bookStockQuestion();
 // Replaces the sheet: one row per article whose main-store stock is not 0;
-// withBookStock pre-fills the count with the book quantity.
+// withBookStock pre-fills the count with the book quantity where it is not
+// below zero (a count never is); the other counts start empty.
 SheetResult buildInventorySheet(db::Connection& conn, bool withBookStock);
 // "A leltártörzs szerkesztése befejeződőtt."
 QString sheetDoneText();

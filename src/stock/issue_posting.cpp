@@ -75,6 +75,7 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
             put(line, QStringLiteral("AFA"), double(*afa));
             if (d.valuesGiven) {
                 totals.value += q * a->egysegar;
+                totals.vat += q * a->egysegar / 100 * *afa;
                 c.lines.push_back(std::move(line));
                 continue;
             }
@@ -90,12 +91,13 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
             totals.add(q, a->egysegar, *afa, n);
             c.lines.push_back(std::move(line));
         }
+        // Every head carries its lines' value and VAT.
         put(c.head, QStringLiteral("SZAMLFT"), totals.value);
+        put(c.head, QStringLiteral("AFA_ERTEK"), totals.vat);
         if (d.valuesGiven) {
             out.changes.push_back(std::move(c));
             continue;
         }
-        put(c.head, QStringLiteral("AFA_ERTEK"), totals.vat);
         for (int i = 0; i < issue::kNutrients; ++i)
             put(c.head, issue::nutrientColumns()[size_t(i)], totals.nutrients[size_t(i)]);
         const QString recept = valueOf(c.head, QStringLiteral("RECEPT")).toString();

@@ -35,7 +35,8 @@ struct IssueDocument {
     std::vector<Values> lines;
     // The day menu's issue: the head's nutrient totals and the rows'
     // nutrients are written as given (the recipe's head × factor, its lines
-    // as stored); no VAT value, waste rate or allergens are computed.
+    // as stored); no waste rate or allergens are computed (the value and
+    // VAT of the head are, as for every document).
     bool valuesGiven = false;
 };
 

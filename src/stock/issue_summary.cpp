@@ -4,6 +4,7 @@
 #include "platform/db/tablelock.h"
 #include "stock/issue_rules.h"
 #include "stock/month_check.h"
+#include "stock/numbering.h"
 #include "stock/stock_rules.h"
 
 #include <QHash>
@@ -61,6 +62,11 @@ Head headOf(db::Connection& conn, const QString& kod) {
         break;
     }
     return h;
+}
+
+// SZAMLFT is written when it differs from the lines' sum beyond a rounding rest.
+bool sameValue(const QVariant& stored, double total) {
+    return !stored.isNull() && std::fabs(stored.toDouble() - total) < 1e-6;
 }
 
 QString missing(const QString& kod) {
@@ -204,6 +210,17 @@ PostResult recollect(db::Connection& conn, const QString& kod) {
                                    "VALUES ") +
                     inserts.join(','));
         }
+        // The head follows its lines.
+        auto head =
+            conn.select(QStringLiteral("SELECT id, SZAMLFT, (SELECT COALESCE(SUM(KESZLET * EGYSEGAR), 0) "
+                                       "FROM mktet_ossz WHERE KOD = ?) FROM mszkifej_ossz WHERE KOD = ? "
+                                       "ORDER BY id"),
+                        {kod, kod});
+        if (head->rowCount() > 0 && !sameValue(head->value(0, 1), head->value(0, 2).toDouble())) {
+            db::TableLock lock(conn, {kHeads});
+            conn.exec(QStringLiteral("UPDATE mszkifej_ossz SET SZAMLFT = ? WHERE id = ?"),
+                      {head->value(0, 2).toDouble(), head->value(0, 0)});
+        }
     } catch (const db::DbError& e) {
         result.error = QStringLiteral("Az újragyűjtés nem sikerült: %1\nFuttassa újra.").arg(e.text());
         return result;
@@ -257,11 +274,13 @@ PostResult applyCorrection(db::Connection& conn, const QString& kod, const Corre
         for (qint64 id : lineIds(conn, h.kod))
             w.remove(kLines, id);
         std::map<QString, double> summaryQty;
+        double summaryValue = 0;
         for (const Values& in : correction.lines) {
             const double q = roundQuantity(valueOf(in, QStringLiteral("KESZLET")).toDouble());
             const QString code = valueOf(in, QStringLiteral("CIKKSZAM")).toString();
             summaryQty[keyOf(code)] += q;
             if (q == 0) continue;
+            summaryValue += q * valueOf(in, QStringLiteral("EGYSEGAR")).toDouble();
             Values line;
             for (auto it = in.cbegin(); it != in.cend(); ++it)
                 if (it.key().compare(QLatin1String("id"), Qt::CaseInsensitive) != 0)
@@ -381,8 +400,196 @@ PostResult applyCorrection(db::Connection& conn, const QString& kod, const Corre
                 w.update(QStringLiteral("mszkifej"), it.value().first,
                          {{QStringLiteral("SZAMLFT"), v.first}, {QStringLiteral("AFA_ERTEK"), v.second}});
         }
-        w.update(kHeads, h.id, {{QStringLiteral("UTTORES"), nextModificationCount(h.uttores)}});
+        w.update(kHeads, h.id,
+                 {{QStringLiteral("UTTORES"), nextModificationCount(h.uttores)},
+                  {QStringLiteral("SZAMLFT"), summaryValue}});
         return QString();
+    };
+    return PostingService(conn).post({}, extra);
+}
+
+namespace {
+
+struct StoredLine {
+    qint64 id = 0;
+    QString article; // key
+    double quantity = 0;
+    QVariant price;
+};
+
+bool hasPrice(const QVariant& p) {
+    return p.isValid() && !p.isNull() && p.toDouble() != 0;
+}
+
+QString placeholders(int n) {
+    QStringList marks;
+    for (int i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+} // namespace
+
+QString planMoves(db::Connection& conn, const std::vector<Move>& moves, const QString& prefix,
+                  RowWrites& writes, int* lastCounter) {
+    struct Line {
+        QString code, nev, megyseg;
+        double delta = 0;
+        QVariant posted; // the price of the line posted last
+        QVariant any;    // a price of any moved line
+    };
+    struct Day {
+        std::map<QString, Line> lines;
+        QStringList order; // articles in the order they were met
+    };
+    std::map<QDate, Day> days;
+    for (const Move& m : moves) {
+        if (!m.day.isValid()) continue;
+        Day& d = days[m.day];
+        if (m.code.trimmed().isEmpty()) continue; // the day alone: its upkeep
+        const QString key = keyOf(m.code);
+        auto [it, added] =
+            d.lines.try_emplace(key, Line{m.code, m.nev, m.megyseg, 0, QVariant(), QVariant()});
+        if (added) d.order << key;
+        it->second.delta += m.quantity;
+        // As the recollection prices it: the article's last issue line of the day.
+        if (m.quantity > 0 && hasPrice(m.price)) it->second.posted = m.price;
+        if (!hasPrice(it->second.any) && hasPrice(m.price)) it->second.any = m.price;
+    }
+    if (days.empty()) return QString();
+
+    // The stored heads of the days (the first of each date text) and their lines.
+    QVariantList texts;
+    for (const auto& [day, d] : days)
+        texts << hu::shortDate(day);
+    struct StoredHead {
+        qint64 id = 0;
+        QString kod;
+        QVariant szamlft;
+    };
+    std::map<QString, StoredHead> heads;
+    auto hr =
+        conn.select(QStringLiteral("SELECT id, KOD, cdatum, SZAMLFT FROM mszkifej_ossz WHERE cdatum IN (%1) "
+                                   "ORDER BY id")
+                        .arg(placeholders(int(texts.size()))),
+                    texts);
+    QVariantList kods;
+    for (size_t i = 0; i < hr->rowCount(); ++i) {
+        const QString text = keyOf(hr->value(i, 2).toString());
+        if (heads.count(text)) continue;
+        heads.emplace(text,
+                      StoredHead{hr->value(i, 0).toLongLong(), hr->value(i, 1).toString(), hr->value(i, 3)});
+        kods << hr->value(i, 1).toString();
+    }
+    std::map<QString, std::vector<StoredLine>> stored; // by head key
+    if (!kods.isEmpty()) {
+        auto lr = conn.select(
+            QStringLiteral("SELECT id, KOD, CIKKSZAM, KESZLET, EGYSEGAR FROM mktet_ossz WHERE KOD "
+                           "IN (%1) ORDER BY id")
+                .arg(placeholders(int(kods.size()))),
+            kods);
+        for (size_t i = 0; i < lr->rowCount(); ++i)
+            stored[keyOf(lr->value(i, 1).toString())].push_back(
+                {lr->value(i, 0).toLongLong(), keyOf(lr->value(i, 2).toString()), lr->value(i, 3).toDouble(),
+                 lr->value(i, 4)});
+    }
+
+    int counter = -1;
+    for (const auto& [day, d] : days) {
+        const QString text = hu::shortDate(day);
+        auto h = heads.find(keyOf(text));
+        std::vector<StoredLine> lines =
+            h != heads.end() ? stored[keyOf(h->second.kod)] : std::vector<StoredLine>();
+        std::vector<bool> changed(lines.size(), false);
+        std::vector<const Line*> added;
+        for (const QString& article : d.order) {
+            const Line& moved = d.lines.at(article);
+            const double delta = roundQuantity(moved.delta);
+            size_t i = 0;
+            while (i < lines.size() && lines[i].article != article)
+                ++i;
+            if (i == lines.size()) {
+                if (delta != 0) added.push_back(&moved);
+                continue;
+            }
+            if (delta != 0) {
+                lines[i].quantity = roundQuantity(lines[i].quantity + delta);
+                changed[i] = true;
+            }
+            const QVariant price = hasPrice(moved.posted)     ? moved.posted
+                                   : hasPrice(lines[i].price) ? lines[i].price
+                                                              : moved.any;
+            if (hasPrice(price) &&
+                (!hasPrice(lines[i].price) || price.toDouble() != lines[i].price.toDouble())) {
+                lines[i].price = price;
+                changed[i] = true;
+            }
+        }
+        if (h == heads.end() && added.empty()) continue;
+
+        double total = 0;
+        int kept = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (roundQuantity(lines[i].quantity) == 0) {
+                writes.remove(kLines, lines[i].id);
+                continue;
+            }
+            ++kept;
+            total += lines[i].quantity * lines[i].price.toDouble();
+            if (changed[i])
+                writes.update(kLines, lines[i].id,
+                              {{QStringLiteral("KESZLET"), lines[i].quantity},
+                               {QStringLiteral("EGYSEGAR"), lines[i].price}});
+        }
+        QString kod = h != heads.end() ? h->second.kod : QString();
+        if (kod.isEmpty()) {
+            const NumberResult n = nextDocumentNumber(conn, kHeads, prefix, counter);
+            if (!n.ok()) return n.error;
+            counter = n.number.mid(prefix.size() + 1).toInt();
+            if (lastCounter) *lastCounter = counter;
+            kod = n.number;
+        }
+        for (const Line* l : added) {
+            const double q = roundQuantity(l->delta);
+            const QVariant price = hasPrice(l->posted) ? l->posted : l->any;
+            ++kept;
+            total += q * price.toDouble();
+            writes.insert(kLines, {{QStringLiteral("KOD"), kod},
+                                   {QStringLiteral("CIKKSZAM"), l->code},
+                                   {QStringLiteral("NEV"), l->nev},
+                                   {QStringLiteral("MEGYSEG"), l->megyseg},
+                                   {QStringLiteral("KESZLET"), q},
+                                   {QStringLiteral("EGYSEGAR"), price}});
+        }
+        if (h == heads.end()) {
+            writes.insert(kHeads, {{QStringLiteral("KOD"), kod},
+                                   {QStringLiteral("AVKOD"), QStringLiteral("00000")},
+                                   {QStringLiteral("AVNEV"), QStringLiteral("Összesitett anyagkiadás")},
+                                   {QStringLiteral("DATUM"), day},
+                                   {QStringLiteral("cdatum"), text},
+                                   {QStringLiteral("SZAMLFT"), total}});
+        } else if (kept == 0) {
+            // Nothing was issued that day any more: the summary goes with its last line.
+            writes.remove(kHeads, h->second.id);
+        } else if (!sameValue(h->second.szamlft, total)) {
+            writes.update(kHeads, h->second.id, {{QStringLiteral("SZAMLFT"), total}});
+        }
+    }
+    return QString();
+}
+
+PostResult tidyDays(db::Connection& conn, const QList<QDate>& days) {
+    ExtraWrites extra;
+    QStringList texts;
+    for (const QDate& d : days)
+        texts << hu::shortDate(d);
+    extra.what = QStringLiteral("Napi összesítő rendbetétele (%1)").arg(texts.join(QStringLiteral(", ")));
+    extra.tables = {kHeads, kLines};
+    extra.build = [&conn, &days](const QStringList&, RowWrites& w) -> QString {
+        std::vector<Move> moves;
+        for (const QDate& d : days)
+            moves.push_back({d, QString(), QString(), QString(), 0, QVariant()});
+        return planMoves(conn, moves, QString(), w);
     };
     return PostingService(conn).post({}, extra);
 }

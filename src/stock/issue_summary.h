@@ -10,6 +10,8 @@
 #include "stock/posting.h"
 
 #include <QDate>
+#include <QList>
+#include <QVariant>
 #include <QString>
 
 #include <vector>
@@ -26,9 +28,9 @@ QString correctionRefusal(db::Connection& conn, const QString& kod);
 // "Gyüjtsd ki ujra": the summary's lines rebuilt from the lines of the
 // issue documents dated on its day: one line per article with the day's
 // quantity, the name and unit of its first issue line and the price of its
-// last (documents in number order). A closed summary is rebuilt too. A
-// rebuild under a lock, not journaled: a run cut short is repaired by
-// running it again.
+// last (documents in number order); the head's SZAMLFT follows them. A
+// closed summary is rebuilt too. A rebuild under a lock, not journaled: a
+// run cut short is repaired by running it again.
 PostResult recollect(db::Connection& conn, const QString& kod);
 
 // "Számold át": SZAMLFT := Σ KESZLET × EGYSEGAR over the summary's lines.
@@ -56,10 +58,42 @@ struct Correction {
 // Writes a correction: the summary's lines replaced by the corrected ones
 // (AVKOD "00000", the summary's date), the issue lines' KESZLET and BESZAR
 // set to their corrected quantities, the modification counter UTTORES
-// raised and SZAMLFT and AFA_ERTEK of the day's issue documents recomputed.
+// raised, the summary's SZAMLFT set to its new lines, and SZAMLFT and
+// AFA_ERTEK of the day's issue documents recomputed.
 // Where the issue lines of an article do not add up to its corrected
 // summary line, the summary's quantity is spread over them (spreadTotal on
 // their corrected quantities), so that the summary stays their sum.
 PostResult applyCorrection(db::Connection& conn, const QString& kod, const Correction& correction);
+
+// One issue line's move of its day's summary: the quantity added (a posted
+// line) or taken away (a line taken back, negative), with the line's name,
+// unit and unit price.
+struct Move {
+    QDate day;
+    QString code, nev, megyseg;
+    double quantity = 0;
+    QVariant price; // the issue line's EGYSEGAR
+};
+
+// The writes that keep the summaries of the moved days in step, for a
+// posting to make under its lock (nothing is written here): a day's head is
+// found by its date text (the first one), or numbered and made when a line
+// is added to a day without one; an article's line (the first one of the
+// head) takes the moved quantity and, as the recollection prices it, the
+// price of the issue line posted last (a new line also its name and unit;
+// a line taken back leaves the price as it was); a line that comes to
+// 0 is deleted, a head left without lines is deleted, and every remaining
+// head's SZAMLFT is the sum of its lines' quantity × price. Returns the
+// user's message when a day cannot be numbered ("" when all is planned);
+// lastCounter, when given, takes the counter of the last head numbered
+// (left as it is when none was).
+QString planMoves(db::Connection& conn, const std::vector<Move>& moves, const QString& prefix,
+                  RowWrites& writes, int* lastCounter = nullptr);
+
+// The same upkeep of the summaries of the days, without moves: zero lines
+// and empty heads deleted, each head's value set to its lines; one locked
+// posting. For summaries changed before this upkeep was kept by every
+// posting.
+PostResult tidyDays(db::Connection& conn, const QList<QDate>& days);
 
 } // namespace stock::summary

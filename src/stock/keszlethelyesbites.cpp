@@ -47,7 +47,7 @@ void Tkeszlethelyesbites::buildWindow() {
         {plainColumn("CIKKSZAM", "Anyagkód", 95), plainColumn("NEV", "Tétel megnevezése", 260),
          maskedColumn("KESZLET", "Helyesb.me.", "0.00", 85), plainColumn("MEGYSEG", "M.e.", 40),
          maskedColumn("EGYSEGAR", "Egységár", "###,###.##- Ft", 110),
-         maskedColumn("szamitott_ertek", "", "### ###  ###- Ft", 120)});
+         maskedColumn("szamitott_ertek", "Számított érték", "### ###  ###- Ft", 120)});
     DBGrid2->setDataSet(Table2);
     BitBtn9 = addButton(QStringLiteral("Új"), "BitBtn9", [this] { ujBizonylat(); });
     BitBtn7 = addButton(QStringLiteral("Javít"), "BitBtn7", [this] { javitas(); });

@@ -7,6 +7,7 @@
 #include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "stock/receipt_rules.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -153,6 +154,17 @@ void Tkeszletjavimp::gridEnter() {
     int pos = column(); // before the typed value is posted
     Table1->checkBrowseMode();
     mennyi();
+    // A negative quantity stands only as a return; otherwise the cursor stays on it.
+    if ((pos == PosKeszlet || pos == PosEgysegar) && !negativeConfirmed()) {
+        setColumn(PosKeszlet);
+        return;
+    }
+    // A price is never negative: the line's direction is its quantity's and its kind's.
+    if (pos == PosEgysegar && Table1->field(QStringLiteral("EGYSEGAR")).asFloat() < 0) {
+        ui::showError(stock::negativePriceMessage());
+        setColumn(PosEgysegar);
+        return;
+    }
     if (pos == PosEgysegar) {
         pos = PosSsz;
     } else if (pos == PosKeszlet) {
@@ -167,20 +179,20 @@ void Tkeszletjavimp::gridEnter() {
         }
         pos = PosSsz;
     } else if (pos == PosCikkszam) {
-        articleEntered();
-        pos = PosKeszlet;
+        pos = articleEntered() ? PosKeszlet : PosCikkszam;
     }
     if (pos < PosCikkszam) pos = PosCikkszam;
     setColumn(pos);
 }
 
-void Tkeszletjavimp::articleEntered() {
+bool Tkeszletjavimp::articleEntered() {
     auto f = [this](const char* name) { return Table1->field(QLatin1String(name)); };
-    // The article picker is always shown, on the typed code.
-    const launch::PickResult r =
-        launch::pick(QStringLiteral("fforaktar"), f("CIKKSZAM").asString().trimmed());
-    const QVariantMap article =
-        r.chosen ? stock::rowByCode(QStringLiteral("cikktorzs"), r.kod()) : QVariantMap();
+    // The article picker is always shown, on the row the typed code finds; an unknown code is refused.
+    const ArticleChoice choice = chooseArticle(f("CIKKSZAM").asString(), true);
+    if (choice.outcome == ArticleChoice::Refused) return false;
+    const QVariantMap article = choice.outcome == ArticleChoice::Chosen
+                                    ? stock::rowByCode(QStringLiteral("cikktorzs"), choice.code)
+                                    : QVariantMap();
     if (!article.isEmpty()) {
         Table1->edit();
         f("CIKKSZAM").setValue(article.value(QStringLiteral("KOD")));
@@ -194,8 +206,8 @@ void Tkeszletjavimp::articleEntered() {
         f("KOD").setAsString(headKod());
         Table1->post();
     }
-    if (fforaktar) fforaktar->betuk->clear();
     mennyi();
+    return true;
 }
 
 #include "moc_keszletjavimp.cpp"

@@ -38,7 +38,7 @@ class Tkeszletjavimp : public stock::LineEditor {
   private:
     void buildWindow();
     void showKind();
-    void articleEntered();
+    bool articleEntered(); // false when the typed code was refused
 
     db::DataSet* m_bound = nullptr;
     bool m_choosing = false;

@@ -24,7 +24,7 @@ Tleltarerteklista::Tleltarerteklista(const QString& account)
     setDayText(hu::shortDate(QDate::currentDate()));
     setLandscape(true);
     setAddress(Address::Town);
-    setFooter(Footer::FooterLine, QStringLiteral("Készült: "), Stamp::DateTime);
+    setFooter(Footer::FooterLine, QStringLiteral("Nyomtatva: "), Stamp::DateTime);
     leltar = new db::Table(QStringLiteral("leltar"));
     leltar->setIndexFieldNames(QStringLiteral("CIKKSZAM"));
     leltar->onFilterRecord = [this](db::DataSet& ds) {

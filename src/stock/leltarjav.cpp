@@ -25,9 +25,16 @@ Tleltarjav::Tleltarjav(QWidget* parent) : ui::Form(parent) {
         ds.field(QStringLiteral("LKESZLET")).def().displayFormat = QStringLiteral("0.000");
         ds.field(QStringLiteral("EGYSEGAR")).def().displayFormat = QStringLiteral("###,###,##0.00 Ft");
     };
-    Table1->beforePost = [](db::DataSet& ds) {
+    // A count is refused only when it was typed below zero: a row that holds
+    // a negative count already (a sheet pre-filled with a negative book
+    // quantity) never blocks leaving it.
+    Table1->afterEdit = [this](db::DataSet& ds) {
+        m_countAtEdit = ds.field(QStringLiteral("LKESZLET")).value();
+    };
+    Table1->afterInsert = [this](db::DataSet&) { m_countAtEdit = QVariant(); };
+    Table1->beforePost = [this](db::DataSet& ds) {
         const db::Field f = ds.field(QStringLiteral("LKESZLET"));
-        if (!f.isNull() && f.asFloat() < 0)
+        if (!f.isNull() && f.asFloat() < 0 && f.value() != m_countAtEdit)
             throw db::DbError(QStringLiteral("A leltározott mennyiség nem lehet negatív (%1: %2).")
                                   .arg(ds.field(QStringLiteral("CIKKSZAM")).asString().trimmed(),
                                        report::formatFloat(QStringLiteral("0.000"), f.asFloat())));

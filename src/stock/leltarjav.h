@@ -7,6 +7,7 @@
 #include "platform/ui/form.h"
 
 #include <QPushButton>
+#include <QVariant>
 
 class Tleltarjav : public ui::Form {
     Q_OBJECT
@@ -27,6 +28,9 @@ class Tleltarjav : public ui::Form {
     void formShow() override;
     void formActivate() override;
     void formClose(CloseAction& action) override;
+
+  private:
+    QVariant m_countAtEdit; // the row's count when its edit began
 };
 
 extern Tleltarjav* leltarjav;

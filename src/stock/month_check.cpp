@@ -18,8 +18,15 @@ QString laterMonthNotice() {
         "vegye figyelembe ezt az üzenetet.");
 }
 
-QString earlierMonthError() {
-    return QStringLiteral("Hibás a bizonylat kiállitási dátuma. ");
+QString earlierMonthError(const QDate& datum, const QString& openMonth) {
+    const QString text = QStringLiteral("Hibás a bizonylat kiállitási dátuma. ");
+    if (!datum.isValid())
+        return text +
+               QStringLiteral("\nA bizonylatnak nincs dátuma; a nyitott hónap: %1.").arg(openMonth.trimmed());
+    return text +
+           QStringLiteral("\nA dátum (%1) a nyitott hónap (%2) előtti, lezárt hónapra esik; a bizonylat "
+                          "dátuma a nyitott hónapba vagy későbbre eshet.")
+               .arg(hu::shortDate(datum), openMonth.trimmed());
 }
 
 QString closedMonthError(const QDate& datum, const QDate& lastClosedDay) {
@@ -29,6 +36,19 @@ QString closedMonthError(const QDate& datum, const QDate& lastClosedDay) {
     return QStringLiteral(
                "A bizonylat dátuma (%1) lezárt hónapra esik (lezárva: %2-ig), ezért nem könyvelhető.")
         .arg(hu::shortDate(datum), hu::shortDate(lastClosedDay));
+}
+
+QString closedStoredError(const QDate& storedDay, const QList<QDate>& lineDays, const QDate& lastClosedDay) {
+    if (!lastClosedDay.isValid() || lastClosedDay <= hu::zeroDate()) return QString();
+    QDate closed;
+    for (const QDate& d : QList<QDate>{storedDay} + lineDays)
+        if (d.isValid() && d <= lastClosedDay && (!closed.isValid() || d < closed)) closed = d;
+    if (!closed.isValid()) return QString();
+    return QStringLiteral(
+               "A bizonylat (vagy egy tétele) lezárt hónapban kelt (%1; lezárva: %2-ig), ezért nem "
+               "módosítható és nem vihető át másik hónapba: a lezárt hónap készlete és napi "
+               "összesítője nem változhat.")
+        .arg(hu::shortDate(closed), hu::shortDate(lastClosedDay));
 }
 
 namespace {

@@ -238,7 +238,7 @@ StepResult unlockMonths(db::Connection& conn, const QString& openMonth) {
 // ---- year change
 
 QString carryOverQuestion(const QString& year) {
-    return QStringLiteral("A nyitókészlet (lastrk) törlődik, és a(z) %1.12 hónap zárókészlete lesz az új év "
+    return QStringLiteral("A nyitókészlet törlődik, és a(z) %1.12 hónap zárókészlete lesz az új év "
                           "nyitókészlete. Folytatja?")
         .arg(year.trimmed());
 }
@@ -393,6 +393,32 @@ QString newYearRefusal(db::Connection& conn, const QString& year) {
                               "történt meg.")
             .arg(ym.year)
             .arg(twoDigits(ym.month));
+    // The steps in order: the year closes on its December closing stock,
+    // carried into the opening stock, and on its documents taken out.
+    if (!closingStockCarried(conn, year)) {
+        const QString noClosing = carryOverRefusal(conn, year);
+        return QStringLiteral(
+                   "Előbb az \"Évzáró - évnyitó készlet forditása\" lépést kell elvégezni: a nyitókészlet "
+                   "nem a(z) %1.12 hónap zárókészlete.%2 Az évváltás nem történt meg.")
+            .arg(year.trimmed(), noClosing.isEmpty()
+                                     ? QString()
+                                     : QStringLiteral(" A(z) %1.12 hónap zárókészlete (7.1 "
+                                                      "Zárókészlet szerkesztése) sem készült el.")
+                                           .arg(year.trimmed()));
+    }
+    const QDate cutOff(year.trimmed().toInt(), 12, 31);
+    qint64 left = 0;
+    for (const QString& t : lockedHeadTables())
+        left +=
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DATUM IS NULL OR DATUM <= ?").arg(t),
+                        {cutOff})
+                .toLongLong();
+    if (left > 0)
+        return QStringLiteral(
+                   "Előbb az \"Előző év bizonylatainak kiemelése\" lépést kell elvégezni: a(z) %1. év "
+                   "bizonylatai (%2 db) még megvannak. Az évváltás nem történt meg.")
+            .arg(year.trimmed())
+            .arg(left);
     return QString();
 }
 

@@ -69,7 +69,9 @@ QString purgeRefusal(db::Connection& conn, const QString& year);
 StepResult purgeYear(db::Connection& conn, const QString& year, const std::function<QString()>& backup,
                      const std::function<void(const QString&)>& progress = {});
 
-// Step 3, "Évváltás ( bizonylat sorszámok rendszer alapadatok )".
+// Step 3, "Évváltás ( bizonylat sorszámok rendszer alapadatok )". Refused
+// (the missing step named) until step 1 carried the December closing stock
+// and step 2 took the year's documents out.
 QString newYearQuestion(const QString& year);
 QString newYearRefusal(db::Connection& conn, const QString& year);
 StepResult openNewYear(db::Connection& conn, const QString& year);

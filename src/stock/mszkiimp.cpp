@@ -5,11 +5,13 @@
 #include "components/controls/gradpan.h"
 #include "master/fforaktar.h"
 #include "master/recipe_keys.h"
+#include "master/typed_article.h"
 #include "platform/base/huformat.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 #include "stock/issue_rules.h"
+#include "stock/receipt_rules.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -337,13 +339,25 @@ void Tmszkiimp::gridEnter() {
     Table1->checkBrowseMode();
     BBTmennyiClick();
     auto f = [this](const char* name) { return Table1->field(QLatin1String(name)); };
+    if ((pos == IPosKeszlet || pos == IPosEgysegar) && !negativeConfirmed()) {
+        setColumn(IPosKeszlet);
+        return;
+    }
+    if (pos == IPosEgysegar && f("EGYSEGAR").asFloat() < 0) {
+        ui::showError(stock::negativePriceMessage());
+        setColumn(IPosEgysegar);
+        return;
+    }
     if (pos == IPosKeszlet) {
-        const issue::Articles articles =
-            issue::Articles::load(conn(), {f("CIKKSZAM").asString()}, ufooldal::akthonap);
-        const issue::Article* a = articles.find(f("CIKKSZAM").asString());
+        const QString code = f("CIKKSZAM").asString();
+        const issue::Articles articles = issue::Articles::load(conn(), {code}, ufooldal::akthonap);
+        const issue::Article* a = articles.find(code);
         const double stockNow = a ? a->keszlet : 0;
         showAvailable(stockNow);
-        if (f("KESZLET").asFloat() > issue::available(stockNow, f("ekeszlet").asFloat()))
+        // A code that names no article has no stock to be short of.
+        if (!a && !code.trimmed().isEmpty())
+            ui::showWarning(articles::unknownCodeMessage(code));
+        else if (f("KESZLET").asFloat() > issue::available(stockNow, f("ekeszlet").asFloat()))
             ui::showWarning(QStringLiteral("Nincs elegendő anyag a raktárban."));
         if (Chk_kell_kerekiteni->isChecked())
             storeRow([&] {
@@ -362,31 +376,23 @@ void Tmszkiimp::gridEnter() {
         BBTmennyiClick();
         pos = IPosSsz;
     } else if (pos == IPosCikkszam) {
-        pos = articleEntered() ? IPosKeszlet : IPosNev;
+        pos = articleEntered();
         BBTmennyiClick();
     }
     if (pos < IPosNev) pos = IPosCikkszam;
     setColumn(pos);
 }
 
-bool Tmszkiimp::articleEntered() {
+int Tmszkiimp::articleEntered() {
     auto f = [this](const char* name) { return Table1->field(QLatin1String(name)); };
-    QString code = f("CIKKSZAM").asString().trimmed();
-    if (code.size() == 6) {
-        code = QStringLiteral("00000") + code;
-        storeRow([&] { f("CIKKSZAM").setAsString(code); });
-    }
-    // A code typed in full takes its article; anything else is chosen in the article picker.
-    QString chosen =
-        stock::rowByCode(QStringLiteral("cikktorzs"), code).value(QStringLiteral("KOD")).toString();
-    if (code.isEmpty() || chosen.isEmpty()) {
-        const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), code);
-        chosen = r.chosen ? r.kod() : QString();
-    }
-    if (fforaktar) fforaktar->betuk->clear();
-    const issue::Articles articles = issue::Articles::load(conn(), {chosen}, ufooldal::akthonap);
-    const issue::Article* a = articles.find(chosen);
-    if (!a) return false;
+    const QString typed = f("CIKKSZAM").asString().trimmed();
+    const QString code = articles::completedCode(typed);
+    if (code != typed) storeRow([&] { f("CIKKSZAM").setAsString(code); });
+    const ArticleChoice choice = chooseArticle(code);
+    if (choice.outcome == ArticleChoice::Refused) return IPosCikkszam;
+    const issue::Articles articles = issue::Articles::load(conn(), {choice.code}, ufooldal::akthonap);
+    const issue::Article* a = choice.outcome == ArticleChoice::Chosen ? articles.find(choice.code) : nullptr;
+    if (!a) return IPosNev;
     storeRow([&] {
         f("CIKKSZAM").setAsString(a->kod);
         f("NEV").setAsString(a->nev);
@@ -400,7 +406,7 @@ bool Tmszkiimp::articleEntered() {
             Table1->field(issue::nutrientColumns()[size_t(i)]).setAsFloat(a->nutrients[size_t(i)]);
     });
     showAvailable(a->keszlet);
-    return true;
+    return IPosKeszlet;
 }
 
 void Tmszkiimp::Button1Click() {

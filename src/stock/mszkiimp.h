@@ -62,6 +62,7 @@ class Tmszkiimp : public stock::LineEditor {
 
   protected:
     double rowValue(db::DataSet& row) const override;
+    int quantityColumn() const override { return IPosKeszlet; }
     bool kindChecksPass() override;
     void opened() override;
     void loadedRow(db::DataSet& row) override;
@@ -72,7 +73,7 @@ class Tmszkiimp : public stock::LineEditor {
   private:
     void buildWindow();
     void showWorkNumber();
-    bool articleEntered(); // true when the row got an article
+    int articleEntered(); // the position the cursor goes to
     void showAvailable(double stock);
     void storeRow(const std::function<void()>& change);
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
+#include "stock/issue_summary.h"
 #include "stock/month_check.h"
 #include "stock/numbering.h"
 #include "stock/posting_journal.h"
@@ -518,106 +519,6 @@ QString describe(const DocumentChange& c, const QString& number) {
 const QString kSummaryHeads = QStringLiteral("mszkifej_ossz");
 const QString kSummaryLines = QStringLiteral("mktet_ossz");
 
-// The daily summaries an issue posting moves: per day and article, the
-// quantity added (posted lines) or taken away (lines taken back).
-class DailySummaries {
-  public:
-    void add(const QDate& day, const QString& code, const QString& nev, const QString& megyseg, double q) {
-        Day& d = m_days[day];
-        const QString key = folded(code);
-        auto it = d.lines.find(key);
-        if (it == d.lines.end()) {
-            it = d.lines.emplace(key, Line{code, nev, megyseg, 0}).first;
-            d.order.push_back(key);
-        }
-        it->second.delta += q;
-    }
-    bool empty() const { return m_days.empty(); }
-
-    // Finds or numbers each day's summary head and finds or makes each
-    // article's line in it; the changes go into the plan.
-    void plan(Plan& plan, const Columns& headCols, const Columns& lineCols, const QString& prefix) {
-        db::Connection& conn = plan.conn();
-        QStringList texts;
-        for (const auto& [day, d] : m_days)
-            texts << hu::shortDate(day);
-        std::map<QString, StoredRow> heads; // by date text, the first head of the day
-        for (StoredRow& r : readRows(conn, kSummaryHeads, QStringLiteral("cdatum"), texts)) {
-            const QString key = folded(valueOf(r.values, QStringLiteral("cdatum")).toString());
-            if (!heads.count(key)) heads.emplace(key, std::move(r));
-        }
-        int counter = -1;
-        QStringList kods;
-        std::map<QDate, QString> kodOf;
-        for (const auto& [day, d] : m_days) {
-            const QString text = hu::shortDate(day);
-            auto h = heads.find(folded(text));
-            if (h != heads.end()) {
-                kodOf[day] = valueOf(h->second.values, QStringLiteral("KOD")).toString();
-                kods << kodOf[day];
-                continue;
-            }
-            bool moves = false;
-            for (const auto& [key, line] : d.lines)
-                moves = moves || roundQuantity(line.delta) != 0;
-            if (!moves) continue;
-            const NumberResult n = nextDocumentNumber(conn, kSummaryHeads, prefix, counter);
-            if (!n.ok()) throw Refused{n.error};
-            counter = n.number.mid(prefix.size() + 1).toInt();
-            Values head;
-            headCols.put(head, QStringLiteral("KOD"), n.number);
-            headCols.put(head, QStringLiteral("AVKOD"), QStringLiteral("00000"));
-            headCols.put(head, QStringLiteral("AVNEV"), QStringLiteral("Összesitett anyagkiadás"));
-            headCols.put(head, QStringLiteral("DATUM"), day);
-            headCols.put(head, QStringLiteral("cdatum"), text);
-            plan.insertRow(kSummaryHeads, plan.newId(kSummaryHeads), head);
-            kodOf[day] = n.number;
-        }
-        // The stored lines of the days' heads, by head and article (the first one counts).
-        std::map<std::pair<QString, QString>, StoredRow> stored;
-        for (StoredRow& r : readRows(conn, kSummaryLines, QStringLiteral("KOD"), kods)) {
-            const auto key = std::make_pair(folded(valueOf(r.values, QStringLiteral("KOD")).toString()),
-                                            folded(valueOf(r.values, QStringLiteral("CIKKSZAM")).toString()));
-            if (!stored.count(key)) stored.emplace(key, std::move(r));
-        }
-        for (const auto& [day, d] : m_days) {
-            auto k = kodOf.find(day);
-            if (k == kodOf.end()) continue;
-            for (const QString& article : d.order) {
-                const Line& line = d.lines.at(article);
-                const double delta = roundQuantity(line.delta);
-                if (delta == 0) continue;
-                auto have = stored.find({folded(k->second), article});
-                if (have != stored.end()) {
-                    const QVariant before = valueOf(have->second.values, QStringLiteral("KESZLET"));
-                    plan.updateRow(kSummaryLines, have->second.id,
-                                   {{QStringLiteral("KESZLET"), roundQuantity(before.toDouble() + delta)}},
-                                   {{QStringLiteral("KESZLET"), before}});
-                    continue;
-                }
-                Values row;
-                lineCols.put(row, QStringLiteral("KOD"), k->second);
-                lineCols.put(row, QStringLiteral("CIKKSZAM"), line.code);
-                lineCols.put(row, QStringLiteral("NEV"), line.nev);
-                lineCols.put(row, QStringLiteral("MEGYSEG"), line.megyseg);
-                lineCols.put(row, QStringLiteral("KESZLET"), delta);
-                plan.insertRow(kSummaryLines, plan.newId(kSummaryLines), row);
-            }
-        }
-    }
-
-  private:
-    struct Line {
-        QString code, nev, megyseg;
-        double delta = 0;
-    };
-    struct Day {
-        std::map<QString, Line> lines;
-        QStringList order; // articles in the order they were met
-    };
-    std::map<QDate, Day> m_days;
-};
-
 // The stored rows of a table by id, whole; a missing id is refused.
 std::map<qint64, StoredRow> rowsById(db::Connection& conn, const QString& table, const QList<qint64>& ids) {
     std::map<qint64, StoredRow> out;
@@ -738,7 +639,7 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
             QVariant counter = settings.producerCounter;
             QSet<QString> reversed;                  // receipts reversed in this posting
             QHash<QString, QStringList> freeNumbers; // per line table, the numbers given
-            DailySummaries summaries;
+            std::vector<summary::Move> summaries;    // the daily summaries' moves of the issue lines
 
             struct Prepared {
                 const DocumentChange* change;
@@ -791,6 +692,17 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
                 const QDate datum = final(QStringLiteral("DATUM")).toDate();
                 if (const QString e = closedMonthError(datum, settings.lastClosedDay); !e.isEmpty())
                     throw Refused{e};
+                if (c.op != DocumentChange::Op::New) {
+                    // What the stored document posted stays in its closed month.
+                    QList<QDate> lineDays;
+                    for (const StoredRow& r : p.oldLines)
+                        lineDays << valueOf(r.values, QStringLiteral("DATUM")).toDate();
+                    if (const QString e =
+                            closedStoredError(valueOf(p.stored, QStringLiteral("DATUM")).toDate(), lineDays,
+                                              settings.lastClosedDay);
+                        !e.isEmpty())
+                        throw Refused{e};
+                }
                 const QString avkod = final(QStringLiteral("AVKOD")).toString();
                 if (c.kind == DocKind::Correction && c.op != DocumentChange::Op::Remove) {
                     if (avkod.trimmed().isEmpty())
@@ -889,9 +801,10 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
                         a->moved |= reverseIssue(a->now, q, price);
                         // Out of the summary of the day the line was posted on.
                         const QDate lineDay = valueOf(r.values, QStringLiteral("DATUM")).toDate();
-                        summaries.add(lineDay.isValid() ? lineDay : storedDay, code,
-                                      valueOf(r.values, QStringLiteral("NEV")).toString(),
-                                      valueOf(r.values, QStringLiteral("MEGYSEG")).toString(), -q);
+                        summaries.push_back({lineDay.isValid() ? lineDay : storedDay, code,
+                                             valueOf(r.values, QStringLiteral("NEV")).toString(),
+                                             valueOf(r.values, QStringLiteral("MEGYSEG")).toString(), -q,
+                                             valueOf(r.values, QStringLiteral("EGYSEGAR"))});
                     } else {
                         // Undone in the direction the line was posted: by the kind stored with it.
                         const double sign =
@@ -918,8 +831,9 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
                                                 valueOf(line, QStringLiteral("SZAV_LEJAR")).toDate());
                     } else if (c.kind == DocKind::Issue) {
                         a->moved |= postIssue(a->now, q);
-                        summaries.add(day, code, valueOf(line, QStringLiteral("NEV")).toString(),
-                                      valueOf(line, QStringLiteral("MEGYSEG")).toString(), q);
+                        summaries.push_back({day, code, valueOf(line, QStringLiteral("NEV")).toString(),
+                                             valueOf(line, QStringLiteral("MEGYSEG")).toString(), q,
+                                             valueOf(line, QStringLiteral("EGYSEGAR"))});
                     } else {
                         a->moved |= postCorrection(a->now, sign * q, price, mainStore);
                     }
@@ -935,8 +849,15 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
                 }
                 what << describe(c, p.number);
             }
-            if (!summaries.empty())
-                summaries.plan(plan, *columns[kSummaryHeads], *columns[kSummaryLines], settings.prefix);
+            if (!summaries.empty()) {
+                RowWrites rows;
+                int numbered = -1;
+                if (const QString e = summary::planMoves(m_conn, summaries, settings.prefix, rows, &numbered);
+                    !e.isEmpty())
+                    throw Refused{e};
+                if (numbered >= 0) lastCounter.insert(kSummaryHeads, numbered);
+                planExtraWrites(plan, rows, columns);
+            }
             if (extra.build) {
                 RowWrites rows;
                 if (const QString e = extra.build(result.numbers, rows); !e.isEmpty()) throw Refused{e};

@@ -100,6 +100,29 @@ QHash<QString, QString> articleNames(db::Connection& conn, const QStringList& co
     return names;
 }
 
+// The issue heads whose lines were repriced take their lines' value and VAT
+// again, so that every head stays the sum of its lines.
+void retotalIssueHeads(db::Connection& conn, const QSet<QString>& kods) {
+    const QStringList list(kods.cbegin(), kods.cend());
+    constexpr int kSlice = 500;
+    for (int from = 0; from < list.size(); from += kSlice) {
+        QStringList marks;
+        QVariantList params;
+        for (const QString& k : list.mid(from, kSlice)) {
+            marks << QStringLiteral("?");
+            params << k;
+        }
+        // No aliases for the locked tables: a locked table is named as it was locked.
+        conn.exec(QStringLiteral(
+                      "UPDATE mszkifej JOIN (SELECT KOD, SUM(KESZLET * EGYSEGAR) v, "
+                      "SUM(KESZLET * EGYSEGAR / 100 * AFA) t FROM mktet WHERE KOD IN (%1) GROUP BY KOD) s "
+                      "ON s.KOD = mszkifej.KOD SET mszkifej.SZAMLFT = COALESCE(s.v, 0), "
+                      "mszkifej.AFA_ERTEK = COALESCE(s.t, 0)")
+                      .arg(marks.join(',')),
+                  params);
+    }
+}
+
 } // namespace
 
 std::function<void(int)>& priceCheckWriteStep() {
@@ -132,8 +155,8 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_kiadas, arell_zaro"));
     {
         db::TableLock lock(conn,
-                           {QStringLiteral("mktet"), QStringLiteral("zkeszlet"), QStringLiteral("hibafej"),
-                            QStringLiteral("hibatet"), QStringLiteral("dr_tet")},
+                           {QStringLiteral("mktet"), QStringLiteral("mszkifej"), QStringLiteral("zkeszlet"),
+                            QStringLiteral("hibafej"), QStringLiteral("hibatet"), QStringLiteral("dr_tet")},
                            {QStringLiteral("kbtet"), QStringLiteral("helytet"), QStringLiteral("cikktorzs")});
         MovementJournal journal;
         say(status, QStringLiteral("Záró nyitó folyamatban. "));
@@ -150,8 +173,12 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
         // Issue lines at the running price; closing rows at the article's last price.
         IdValues issues({QStringLiteral("EGYSEGAR")});
         IdValues closing({QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")});
+        QSet<QString> issueHeads;
         for (const Movement& m : rows) {
-            if (m.source == MoveSource::Issue) issues.add(m.id, {m.egysegar});
+            if (m.source == MoveSource::Issue) {
+                issues.add(m.id, {m.egysegar});
+                issueHeads.insert(m.kod);
+            }
             if (m.source == MoveSource::Closing)
                 closing.add(m.id, {m.egysegar, roundQuantity(m.keszlet * m.egysegar)});
         }
@@ -213,6 +240,7 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
         step(1);
         IdValues::update(conn, QStringLiteral("mktet"), QStringLiteral("arell_kiadas"),
                          {QStringLiteral("EGYSEGAR")});
+        retotalIssueHeads(conn, issueHeads);
         step(2);
         IdValues::update(conn, QStringLiteral("zkeszlet"), QStringLiteral("arell_zaro"),
                          {QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")});
@@ -251,7 +279,8 @@ RepriceResult repriceArticles(db::Connection& conn, const PriceCheckMonths& mont
     say(status, QStringLiteral("Előkészités folyamatban. "));
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_kiadas, arell_cikk"));
     {
-        db::TableLock lock(conn, {QStringLiteral("cikktorzs"), QStringLiteral("mktet")},
+        db::TableLock lock(conn,
+                           {QStringLiteral("cikktorzs"), QStringLiteral("mktet"), QStringLiteral("mszkifej")},
                            {QStringLiteral("kbtet"), QStringLiteral("helytet"), QStringLiteral("zkeszlet")});
         MovementJournal journal;
         say(status, QStringLiteral("Nyitó feldolgozása folyamatban. "));
@@ -262,8 +291,12 @@ RepriceResult repriceArticles(db::Connection& conn, const PriceCheckMonths& mont
         result.journalRows = int(journal.rows().size());
 
         IdValues issues({QStringLiteral("EGYSEGAR")});
+        QSet<QString> issueHeads;
         for (const Movement& m : journal.rows())
-            if (m.source == MoveSource::Issue) issues.add(m.id, {m.egysegar});
+            if (m.source == MoveSource::Issue) {
+                issues.add(m.id, {m.egysegar});
+                issueHeads.insert(m.kod);
+            }
         result.issueLines = issues.size();
 
         // Every article: its last running price, or 0 without journal rows
@@ -292,6 +325,7 @@ RepriceResult repriceArticles(db::Connection& conn, const PriceCheckMonths& mont
         step(1);
         IdValues::update(conn, QStringLiteral("mktet"), QStringLiteral("arell_kiadas"),
                          {QStringLiteral("EGYSEGAR")});
+        retotalIssueHeads(conn, issueHeads);
         step(2);
         IdValues::update(conn, QStringLiteral("cikktorzs"), QStringLiteral("arell_cikk"),
                          {QStringLiteral("BESZAR"), QStringLiteral("EGYSEGAR"), QStringLiteral("OERTEK"),

@@ -3,13 +3,15 @@
 //
 // - the month's price check ("7.2 Árak ellenörzése"): the closing stock of
 //   the last closed month and the examined month's documents replayed; the
-//   month's issue lines take the running price, the month's closing stock
+//   month's issue lines take the running price (and their heads their new
+//   value and VAT, in the same locked step), the month's closing stock
 //   rows the article's last price; the faulty articles go into hibafej with
 //   their journal rows in hibatet (every month's rows replaced), and the
 //   whole journal into dr_tet;
 // - the repricing of the article master ("6.2 Árak ellenörzése"): the same
 //   replay from the examined month on; the issue lines take the running
-//   price and every article its price and values (0 without movements);
+//   price (their heads follow) and every article its price and values (0
+//   without movements);
 // - the purchase-price rebuild ("6.3"): highest and last purchase prices
 //   with their previous values, from the opening stock and every receipt.
 //

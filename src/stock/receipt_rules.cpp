@@ -18,12 +18,22 @@ double netOfGross(double grossAmount, double vat) {
     return std::fabs(grossAmount / (100 + vat)) * 100;
 }
 
+double lineValue(double typed, double quantity, double vat) {
+    if (quantity < 0) return -std::fabs(typed);
+    return typed < 0 ? netOfGross(typed, vat) : typed;
+}
+
 std::optional<double> priceOfValue(double value, double quantity) {
     if (quantity == 0) return std::nullopt;
     // Three decimals from the quotient's exact decimal digits, so that 2.0005 rounds to 2.000.
     const double scaled = value / quantity * 1000;
     const double rounded = hu::roundHalfEven(std::round(scaled * 1e6) / 1e6);
     return rounded / 1000;
+}
+
+QString negativePriceMessage() {
+    return QStringLiteral(
+        "Az egységár nem lehet negatív. A tétel iránya a mennyiség előjele (és a mozgásnem).");
 }
 
 QString valueWithoutQuantityMessage() {

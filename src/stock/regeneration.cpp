@@ -14,6 +14,10 @@ QString keyOf(const QString& column) {
 
 } // namespace
 
+QString regenerationDoneText(int articles) {
+    return QStringLiteral("A készlet újragenerálása befejeződött (%1 cikk).").arg(articles);
+}
+
 QString regenerationPhase(int phase) {
     switch (phase) {
     case 0:

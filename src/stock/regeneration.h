@@ -22,6 +22,9 @@ struct RegenerationResult {
 // The phase texts of the status line.
 QString regenerationPhase(int phase); // 0 opening, 1 receipts, 2 issues, 3 corrections, 4 done (seven blanks)
 
+// "A készlet újragenerálása befejeződött (N cikk).": the status line at the end.
+QString regenerationDoneText(int articles);
+
 // phase(n) is called as each phase starts (0-3) and at the end (4).
 RegenerationResult regenerateStock(db::Connection& conn, const std::function<void(int phase)>& phase = {});
 

@@ -39,11 +39,13 @@ void runRegeneration() {
             dolgozom->setWindowModality(Qt::NonModal);
         }
     } wait;
-    stock::regenerateStock(db::Connection::main(), [](int phase) {
+    const stock::RegenerationResult r = stock::regenerateStock(db::Connection::main(), [](int phase) {
         const QString text = stock::regenerationPhase(phase);
         if (Fooldal) Fooldal->uzenet(text);
         if (dolgozom) dolgozom->progress(text);
     });
+    // The blank of the last phase would leave no trace that the run ended.
+    if (Fooldal) Fooldal->uzenet(stock::regenerationDoneText(r.articles));
 }
 
 } // namespace stock

@@ -4,8 +4,11 @@
 #include "app/registry.h"
 #include "app/settings.h"
 #include "data/schema.h"
+#include "platform/db/server.h"
 #include "support/scripted_modal.h"
 #include "support/testdb.h"
+
+#include <QDir>
 
 namespace {
 
@@ -58,13 +61,29 @@ TEST_F(MaintenanceTest, DocumentDeletionAsksAndChecksTheMonthBeforeDeletingAnyth
     EXPECT_TRUE(modal.saw("A törlés nem történt meg."));
     EXPECT_EQ(count("kulbefej"), 1);
 
+    // No backup, no deletion.
+    ufooldal::adatbazisutvonal = QDir::current().filePath("nincs_ilyen/");
     modal.answer(QMessageBox::Yes);
     modal.dialogs.push_back([](QDialog&) {
         inputdlg1->inputdlg1->setText("2019.03");
         return int(QDialog::Accepted);
     });
     registry::runLauncher("N671Bizonylatoktrlse1Click");
+    EXPECT_TRUE(modal.saw("Az adatmentés nem sikerült, ezért a bizonylatok nem törlődtek."));
+    EXPECT_EQ(count("kulbefej"), 1);
+
+    // The quick backup first, then the deletion.
+    ufooldal::adatbazisutvonal = db::Server::dataDir() + "/" + conn->database() + "/";
+    QDir(QDir::current().filePath("mentes")).removeRecursively();
+    modal.answer(QMessageBox::Yes);
+    modal.dialogs.push_back([](QDialog&) {
+        inputdlg1->inputdlg1->setText("2019.03");
+        return int(QDialog::Accepted);
+    });
+    registry::runLauncher("N671Bizonylatoktrlse1Click");
+    ufooldal::adatbazisutvonal.clear();
     EXPECT_TRUE(modal.saw("A program újraindul."));
+    EXPECT_EQ(QDir(QDir::current().filePath("mentes")).entryList({"A*.zip"}, QDir::Files).size(), 1);
     for (const QString& t : maintenance::documentTables())
         EXPECT_EQ(count(t), 0) << t.toStdString();
     EXPECT_EQ(

@@ -156,13 +156,14 @@ TEST_F(Forms, ReceiptEditorWalkConvertsGrossAmountsAndPostsOnOk) {
         enterCell(e, LineEditor::PosErtek, 1000); // the value confirmed: the next row's code
         EXPECT_EQ(e.Table1->recNo(), 2);
         EXPECT_EQ(e.column(), int(LineEditor::PosCikkszam));
-        // A code that is no article opens the picker; its cancel empties the code, the cursor on the name.
+        // A code that only begins article codes opens the picker; its cancel empties the code, the
+        // cursor on the name.
         queueCancel("fforaktar");
-        enterCell(e, LineEditor::PosCikkszam, "TE");
+        enterCell(e, LineEditor::PosCikkszam, "A");
         EXPECT_TRUE(e.Table1->field("CIKKSZAM").asString().isEmpty());
         EXPECT_EQ(e.column(), int(LineEditor::PosNev));
         queuePick("fforaktar", {{"KOD", "A2"}});
-        enterCell(e, LineEditor::PosCikkszam, "TE");
+        enterCell(e, LineEditor::PosCikkszam, "A");
         EXPECT_EQ(e.Table1->field("CIKKSZAM").asString(), "A2");
         EXPECT_EQ(cell(e, "AFA"), 0); // an empty VAT rate enters as 0
         enterCell(e, LineEditor::PosKeszlet, 4);
@@ -353,7 +354,7 @@ TEST_F(Forms, CorrectionEditorKindPickerWalkAndTheKeptFieldsOfACancel) {
         EXPECT_EQ(keszlethelyesbites->Table1->field("RAKTARSZAM").asString(), "00001");
         e.Table1->first();
         queuePick("fforaktar", {{"KOD", "00000123456"}});
-        enterCell(e, LineEditor::PosCikkszam, "123");
+        enterCell(e, LineEditor::PosCikkszam, "0000012");
         EXPECT_EQ(cell(e, "EGYSEGAR"), 100); // the average price
         EXPECT_EQ(e.column(), int(LineEditor::PosKeszlet));
         enterCell(e, LineEditor::PosKeszlet, 5);
@@ -370,7 +371,7 @@ TEST_F(Forms, CorrectionEditorKindPickerWalkAndTheKeptFieldsOfACancel) {
     queueCancel("belsomozgasok");
     keszlethelyesbites->ujBizonylat();
     ASSERT_TRUE(keszlethelyesbites->lastResult().ok) << keszlethelyesbites->lastResult().error.toStdString();
-    EXPECT_EQ(seeds.value(1), "fforaktar:123"); // the article picker always opens, on the typed code
+    EXPECT_EQ(seeds.value(1), "fforaktar:0000012"); // the article picker always opens, on the typed code
     EXPECT_EQ(article("00000123456", "KESZLET"), 5);
     EXPECT_EQ(text("SELECT CONCAT_WS('/', KOD, AVKOD, RAKTARSZAM) FROM helytet"), "19-00001/201/00001");
 

@@ -50,8 +50,9 @@ TEST_F(Inventory, SheetHoldsTheArticlesInStockWithTheirLastReceipt) {
     conn->exec("INSERT INTO leltar (CIKKSZAM, KESZLET, BEIRVA) VALUES ('OLD', 1, 1)");
 
     ASSERT_TRUE(stock::buildInventorySheet(*conn, true).ok);
-    EXPECT_EQ(sheet(), (QStringList{"A1|10|10|5|2110|19-00002|00002|SZ-2|Hűtő|0", "N1|-2|-2|3|-|19-00005|00001|SZ-5|-|0",
-                                    "B1|5|5|2|-|-|-|-|-|0"}));
+    // A count is never below zero: the negative book quantity is not pre-filled.
+    EXPECT_EQ(sheet(), (QStringList{"A1|10|10|5|2110|19-00002|00002|SZ-2|Hűtő|0",
+                                    "N1|-2|-|3|-|19-00005|00001|SZ-5|-|0", "B1|5|5|2|-|-|-|-|-|0"}));
     ASSERT_TRUE(stock::buildInventorySheet(*conn, false).ok);
     EXPECT_EQ(text("SELECT GROUP_CONCAT(IFNULL(LKESZLET, '-')) FROM leltar"), "-,-,-");
 }

@@ -134,9 +134,9 @@ TEST_F(IssueForms, EditorWalkRoundsWarnsAndPostsTheDocument) {
         EXPECT_EQ(cell(e, "KESZLET"), 11.5);
         EXPECT_EQ(cell(e, "KALORIA"), 1150);
         e.Table1->next();
-        // A code that is no article opens the picker; a VAT text that is no number enters as 0.
+        // A code that only begins article codes opens the picker; a VAT text that is no number enters as 0.
         queuePick("fforaktar", {{"KOD", "A2"}});
-        enterCell(e, Tmszkiimp::IPosCikkszam, "CIKKSZAM", "TE");
+        enterCell(e, Tmszkiimp::IPosCikkszam, "CIKKSZAM", "A");
         EXPECT_EQ(e.Table1->field("CIKKSZAM").asString(), "A2");
         EXPECT_EQ(cell(e, "AFA"), 0);
         enterCell(e, Tmszkiimp::IPosKeszlet, "KESZLET", 2.004);

@@ -129,7 +129,9 @@ TEST_F(IssuePosting, StockAndDailySummaryFollowEachPostingAndModification) {
     const auto back = stock::takeBackIssues(*conn, {first});
     ASSERT_TRUE(back.ok) << back.error.toStdString();
     EXPECT_DOUBLE_EQ(article("A2", "KESZLET"), a2 + 2);
-    EXPECT_EQ(summary(later, "A2"), "0");
+    // The later day's line came to 0 and went, and its summary with it.
+    EXPECT_EQ(summary(later, "A2"), "");
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(KOD ORDER BY KOD) FROM mszkifej_ossz"), "19-00001");
     EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej WHERE KOD = ?", {first}), 0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM mktet WHERE KOD = ?", {first}), 0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM konyvnaplo"), 0);

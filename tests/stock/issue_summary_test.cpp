@@ -110,7 +110,7 @@ TEST_F(DailySummary, RecollectionRebuildsTheDayFromItsDocuments) {
     issue({{"a1", 3}});
     issue({{"A3", 4}}, QDate(2019, 6, 17));
     const QString kod = text("SELECT KOD FROM mszkifej_ossz WHERE cdatum = '2019.06.14.'");
-    EXPECT_EQ(lines(kod), "A1:5:-,A2:1:-");
+    EXPECT_EQ(lines(kod), "A1:5:120,A2:1:100"); // priced by the issue line posted last
     // Out of step: a line lost, another wrong.
     conn->exec("DELETE FROM mktet_ossz WHERE CIKKSZAM = 'A2'");
     conn->exec("UPDATE mktet_ossz SET KESZLET = 99 WHERE CIKKSZAM = 'A1'");

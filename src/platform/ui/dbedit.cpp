@@ -1,5 +1,7 @@
 #include "platform/ui/dbedit.h"
 
+#include <QTimer>
+
 namespace ui {
 
 namespace {
@@ -52,8 +54,15 @@ void DBEdit::typed(const QString& text) {
 
 void DBEdit::finish() {
     if (m_dirty && !m_link.write(text())) {
-        // The field keeps its last good value; show it again.
+        // The field keeps its last good value; show it again, and take the
+        // focus back once the message is gone, so that the next keys land
+        // here and not in whatever control the focus had moved on to.
         showField();
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible()) return;
+            setFocus(Qt::OtherFocusReason);
+            selectAll();
+        });
         return;
     }
     m_dirty = false;
