@@ -141,26 +141,15 @@ Result writeArchive(db::Connection& conn, TBackupFile& archiver, const QStringLi
     return r;
 }
 
-Result stageArchiveRestore(TBackupFile& archiver, const QString& source, const QString& workDir,
-                           const QString& database) {
+Result extractTableFiles(TBackupFile& archiver, const QString& source, const QString& dir,
+                         QStringList& names) {
     Result r;
-    if (!QFileInfo(source).isFile()) {
-        r.reason = QStringLiteral("Ismeretlen adatmentés.");
-        return r;
-    }
-    QString dir;
-    try {
-        dir = backuppending::beginStaging(workDir);
-    } catch (const std::exception&) {
-        r.reason = QStringLiteral("A betöltés munkakönyvtára nem üríthető.");
-        return r;
-    }
-    // Only table files may come out of the archive; they land in the staging
-    // folder under their bare names whatever the component's settings say.
+    names.clear();
+    // Only table files may come out of the archive; they land in the folder
+    // under their bare names whatever the component's settings say.
     const auto savedHook = archiver.OnRestoreFile;
     const bool savedFullPath = archiver.RestoreFullPath;
     const TRestoreMode savedMode = archiver.RestoreMode;
-    QStringList names;
     archiver.RestoreFullPath = false;
     archiver.RestoreMode = rmAll;
     archiver.OnRestoreFile = [&](TBackupFile& sender, QString& filename, qint32, bool& doRestore) {
@@ -187,7 +176,27 @@ Result stageArchiveRestore(TBackupFile& archiver, const QString& source, const Q
         else if (const QString orphan = backuppending::fileWithoutDefinition(names); !orphan.isEmpty())
             r.reason = QStringLiteral("Hiányos adattábla az adatmentésben: %1").arg(orphan);
     }
-    if (!restored || !r.reason.isEmpty()) {
+    r.ok = restored && r.reason.isEmpty();
+    return r;
+}
+
+Result stageArchiveRestore(TBackupFile& archiver, const QString& source, const QString& workDir,
+                           const QString& database) {
+    Result r;
+    if (!QFileInfo(source).isFile()) {
+        r.reason = QStringLiteral("Ismeretlen adatmentés.");
+        return r;
+    }
+    QString dir;
+    try {
+        dir = backuppending::beginStaging(workDir);
+    } catch (const std::exception&) {
+        r.reason = QStringLiteral("A betöltés munkakönyvtára nem üríthető.");
+        return r;
+    }
+    QStringList names;
+    r = extractTableFiles(archiver, source, dir, names);
+    if (!r.ok) {
         backuppending::discardStaging(workDir);
         return r;
     }
@@ -195,10 +204,10 @@ Result stageArchiveRestore(TBackupFile& archiver, const QString& source, const Q
         backuppending::commitStaging(workDir, database, names, QFileInfo(source).absoluteFilePath());
     } catch (const std::exception&) {
         backuppending::discardStaging(workDir);
+        r.ok = false;
         r.reason = QStringLiteral("A betöltés előkészítése nem sikerült.");
         return r;
     }
-    r.ok = true;
     return r;
 }
 

@@ -50,6 +50,12 @@ QString componentErrorReason(int code);
 Result writeArchive(db::Connection& conn, TBackupFile& archiver, const QStringList& files,
                     const QString& target);
 
+// Extracts the archive's table files into dir under their bare names and
+// lists them in names. An archive holding anything but table files, none, or
+// a data file without its definition is refused.
+Result extractTableFiles(TBackupFile& archiver, const QString& source, const QString& dir,
+                         QStringList& names);
+
 // Restores the archive's table files into the pending-restore staging of
 // workDir for the database. An archive holding anything but table files is
 // refused. The component's counters tell the files processed and in all.

@@ -32,7 +32,11 @@ TFbetoltes::TFbetoltes(const Design& design, QWidget* parent)
 void TFbetoltes::beolvasasClick() {
     const std::optional<QString> file = fileToLoad();
     if (!file) return;
-    const backuplegacy::Result r = backuplegacy::stageArchiveRestore(BackupFile1, *file, workDir, database);
+    stage(*file);
+}
+
+void TFbetoltes::stage(const QString& file) {
+    const backuplegacy::Result r = backuplegacy::stageArchiveRestore(BackupFile1, file, workDir, database);
     m_staged = r.ok;
     if (r.ok)
         ui::showMessage(backuppending::preparedMessage(BackupFile1.FilesProcessed()));

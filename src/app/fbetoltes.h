@@ -25,6 +25,8 @@ class TFbetoltes : public RestoreFormBase {
         bool checksName;     // warns about names of other programs, refuses patterns
     };
     TFbetoltes(const Design& design, QWidget* parent);
+    // Stages the archive for the next start, says how it went and closes the form.
+    void stage(const QString& file);
 
   private:
     Design m_design;

@@ -12,10 +12,12 @@ std::vector<TableDef> menusTables() {
 }
 
 std::vector<KeyDef> menusKeys() {
-    // Saving a day sums each recipe's lines by their articles' waste: these
-    // indexes answer both reads alone, without reading the rows.
+    // Saving a day sums each recipe's lines by their own and their articles'
+    // waste: these indexes answer both reads alone, without reading the rows
+    // (a database keyed before the line's waste joined reads its rows).
     return {{"recepttet", "kod_tapanyag",
-             "KOD,CIKKSZAM,ENERGIA,FEHERJE,KOLESZTERI,SZENHIDRAT,ZSIR,CUKOR,SO,TELE_ZSIR,TRAN_ZSIR,T2,T3"},
+             "KOD,CIKKSZAM,HULLADEK,ENERGIA,FEHERJE,KOLESZTERI,SZENHIDRAT,ZSIR,CUKOR,SO,TELE_ZSIR,TRAN_ZSIR,"
+             "T2,T3"},
             // A work number's lines of a day, as saving replaces them.
             {"etlaptet", "munkaszam_kod", "MUNKASZAM,KOD,id"},
             // The recipe name and allergens that reloaded and printed lines show.

@@ -28,6 +28,10 @@ std::vector<TableDef> stockTables() {
         // its first change and removed after its last; a row found at start
         // is a posting that a crash cut short.
         {"konyvnaplo", "MUVELET S(80), KEZDVE S(19), TABLAK S(250), HOSSZ I, LEPESEK M"},
+        // The highest counter given out per head table and number prefix: a
+        // number once given is never given again, also after its document
+        // was taken back or deleted.
+        {"bizszamlalo", "TABLA S(20), ELOTAG S(4), SZAMLALO I"},
         // Headcount of a work number on a day, read by the norm settlement.
         {"munkaszam_letszam", "MUNKASZAM S(11), DATUM D, LETSZAM F"},
         // The monthly closing: the closing stock's article data, the inventory

@@ -1,5 +1,6 @@
 #include "master/article_export.h"
 
+#include "platform/base/huformat.h"
 #include "platform/sheet/workbook.h"
 
 #include <QDir>
@@ -60,10 +61,14 @@ QString sheetFileName(const QString& typed) {
 }
 
 QString writeArticleSheet(const std::vector<QStringList>& rows, const QString& fileName) {
-    return writeGridSheet(rows, fileName, kSheetColumns);
+    // The VAT rate, the stock, the prices and the nutrients are numbers; the
+    // codes, names, unit and account codes stay text.
+    static const std::set<int> numbers = {2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    return writeGridSheet(rows, fileName, kSheetColumns, numbers);
 }
 
-QString writeGridSheet(const std::vector<QStringList>& rows, const QString& fileName, int columns) {
+QString writeGridSheet(const std::vector<QStringList>& rows, const QString& fileName, int columns,
+                       const std::set<int>& numberColumns) {
     const QString path = sheetFileName(fileName);
     QDir().mkpath(QStringLiteral("excelbe"));
     const QString folder = QFileInfo(path).path();
@@ -74,8 +79,15 @@ QString writeGridSheet(const std::vector<QStringList>& rows, const QString& file
     for (size_t r = 0; r < rows.size(); ++r) {
         const QStringList& cells = rows[r];
         if (cells.isEmpty() || cells.front().isEmpty()) break;
-        for (int c = 0; c < columns && c < cells.size(); ++c)
-            book.setText(int(r) + 1, c + 1, cells[c]);
+        for (int c = 0; c < columns && c < cells.size(); ++c) {
+            // The heading row is text; a number cell that does not read as a number stays as typed.
+            const std::optional<double> v =
+                r > 0 && numberColumns.count(c) ? hu::parseNumber(cells[c]) : std::optional<double>();
+            if (v)
+                book.setNumber(int(r) + 1, c + 1, *v);
+            else
+                book.setText(int(r) + 1, c + 1, cells[c]);
+        }
     }
     book.save(path);
     return path;

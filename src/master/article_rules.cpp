@@ -17,12 +17,15 @@ std::optional<MissingField> missingRequiredField(const QString& nev, const QStri
 
 namespace {
 
-// The distinct head codes of the rows (code, article code) whose article is kod.
-int distinctOwners(const db::ResultPtr& rows, const QString& kod) {
+// The distinct head codes of the rows (code, article code) whose article is
+// kod; lines, when given, counts those rows.
+int distinctOwners(const db::ResultPtr& rows, const QString& kod, int* lines = nullptr) {
     QSet<QString> owners;
     for (size_t i = 0; i < rows->rowCount(); ++i)
-        if (hu::sameKey(rows->value(i, 1).toString(), kod))
+        if (hu::sameKey(rows->value(i, 1).toString(), kod)) {
             owners.insert(rows->value(i, 0).toString().trimmed().toCaseFolded());
+            if (lines) ++*lines;
+        }
     return int(owners.size());
 }
 
@@ -36,8 +39,8 @@ ArticleUse articleUse(db::Connection& conn, const QString& kod) {
         const QString table = QString::fromLatin1(lines);
         if (!conn.tableExists(table)) continue;
         use.recipes += distinctOwners(
-            conn.select(QStringLiteral("SELECT DISTINCT KOD, CIKKSZAM FROM %1 WHERE CIKKSZAM = ?").arg(table), {kod}),
-            kod);
+            conn.select(QStringLiteral("SELECT KOD, CIKKSZAM FROM %1 WHERE CIKKSZAM = ?").arg(table), {kod}),
+            kod, &use.recipeLines);
     }
     const struct {
         const char *lines, *head;
@@ -58,7 +61,10 @@ ArticleUse articleUse(db::Connection& conn, const QString& kod) {
 
 QString inUseQuestion(const ArticleUse& use, const QString& question) {
     QStringList lines;
-    if (use.recipes > 0) lines << QStringLiteral("Ezt az anyagot %1 recept használja.").arg(use.recipes);
+    if (use.recipes > 0)
+        lines << QStringLiteral("Ezt az anyagot %1 recept %2 sora használja.")
+                     .arg(use.recipes)
+                     .arg(use.recipeLines);
     if (use.openDocuments > 0)
         lines << QStringLiteral("Ez az anyag %1 le nem zárt bizonylat tételében szerepel.").arg(use.openDocuments);
     lines << question.trimmed();

@@ -20,6 +20,7 @@ std::optional<MissingField> missingRequiredField(const QString& nev, const QStri
 // Where an article is still used. Codes match as whole keys.
 struct ArticleUse {
     int recipes = 0;       // recipes and column recipes with a line of it
+    int recipeLines = 0;   // those lines
     int openDocuments = 0; // receipts, issues and corrections not yet closed
     bool any() const { return recipes > 0 || openDocuments > 0; }
 };

@@ -94,13 +94,14 @@ void Tcikkszamcsere_megyseg::csereld() {
             if (dolgozom) dolgozom->hide();
         }
     };
+    articles::UnitChangeResult done;
     try {
         WaitBox wait;
-        articles::changeArticleUnit(db::Connection::main(),
-                                    {Ed_kod->text(), Ed_ujmegyseg->text(), Ed_szorzo->text()},
-                                    [](const QString& text) {
-                                        if (dolgozom) dolgozom->progress(text);
-                                    });
+        done = articles::changeArticleUnit(db::Connection::main(),
+                                           {Ed_kod->text(), Ed_ujmegyseg->text(), Ed_szorzo->text()},
+                                           [](const QString& text) {
+                                               if (dolgozom) dolgozom->progress(text);
+                                           });
     } catch (const articles::Refused& e) {
         ui::showWarning(e.text());
         return;
@@ -111,9 +112,17 @@ void Tcikkszamcsere_megyseg::csereld() {
     Ed_szorzo->clear();
     // The article picker's cursor shows the article with its new unit.
     if (fforaktar && fforaktar->Table1->isActive()) fforaktar->Table1->refresh();
-    ui::showMessage(
+    QString text =
         QStringLiteral(" A csere befejeződött.\nA receptúra tápanyag adatait újra kell számoltatni\n"
-                       "az utolsó cserét követően."));
+                       "az utolsó cserét követően.");
+    // The stock's rows changed too: the storekeeper should know that their
+    // quantities and unit prices now read in the new unit.
+    if (done.stockRows > 0)
+        text += QStringLiteral(
+                    "\nA készlet %1 sora (nyitó- és zárókészlet, bizonylatok, napi összesítők) is az új "
+                    "egységben szerepel, értékük nem változott.")
+                    .arg(done.stockRows);
+    ui::showMessage(text);
 }
 
 #include "moc_cikkszamcsere_megyseg.cpp"

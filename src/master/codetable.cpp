@@ -429,6 +429,9 @@ void TCodeTable::formActivate() {
 
 void TCodeTable::activate() {
     if (!Table1->isActive()) return;
+    // A row being put right in the inline editor is neither stored nor lost
+    // by the re-reading (a refusal's message box activates the form again).
+    if (Table1->isEditing() && !itjsztjimp->isHidden()) return;
     if (m_spec.refreshOnActivate) refreshTable();
     if (m_spec.activationClearsFilterText) mszuro->clear();
     if (m_spec.activationFilterOff) Table1->setFiltered(false);
@@ -734,20 +737,17 @@ void TCodeTable::checkBeforePost() {
     if (!why.isEmpty()) throw db::DbError(why);
 }
 
-namespace {
-// Stores the row; a refused row is dropped (a new one) or restored, and the
-// refusal shown.
-bool storeOrDrop(db::Table* t) {
+// Stores the row. A refused one (a code that exists, an empty code) stays
+// in the inline editor with what was typed, so that the code can be put
+// right: Enter in the name stores it, Esc drops it.
+void TCodeTable::storeOrCorrect() {
     try {
-        t->post();
-        return true;
+        Table1->post();
     } catch (const db::DbError& e) {
-        t->cancel();
         ui::showWarning(e.text());
-        return false;
+        openInlineEditor(true);
     }
 }
-} // namespace
 
 void TCodeTable::insertRow() {
     if (m_spec.edit == CodeTableSpec::Edit::None || !Table1->isActive()) return;
@@ -773,7 +773,7 @@ void TCodeTable::insertRow() {
             Table1->field(m_spec.keyField).setAsString(finsmod->Edkod->text());
             if (!m_spec.nameField.isEmpty())
                 Table1->field(m_spec.nameField).setAsString(finsmod->Ednev->text());
-            storeOrDrop(Table1);
+            storeOrCorrect();
         }
         break;
     }
@@ -788,7 +788,8 @@ void TCodeTable::insertRow() {
     case CodeTableSpec::Edit::None:
         break;
     }
-    DBGrid1->setFocus();
+    // A refused code left the row in the inline editor.
+    if (itjsztjimp->isHidden()) DBGrid1->setFocus();
 }
 
 void TCodeTable::modifyRow() {
@@ -798,7 +799,7 @@ void TCodeTable::modifyRow() {
     if (!m_spec.modifyTrail.isEmpty() && Fooldal) trail.emplace(Fooldal->muveletsor, m_spec.modifyTrail);
     if (m_spec.edit == CodeTableSpec::Edit::Dialog) {
         runDialog(false);
-        DBGrid1->setFocus();
+        if (itjsztjimp->isHidden()) DBGrid1->setFocus();
         return;
     }
     Table1->edit();
@@ -854,7 +855,7 @@ void TCodeTable::runDialog(bool inserting) {
     dialog->showModal();
     // The edits are bound: what was typed is in the row already. The dialog
     // has no cancel, so the row is stored unless its code is refused.
-    if (Table1->isEditing()) storeOrDrop(Table1);
+    if (Table1->isEditing()) storeOrCorrect();
 }
 
 void TCodeTable::deleteRow(const QString& question) {

@@ -282,6 +282,7 @@ class TCodeTable : public ui::Form {
     void buildWindow();
     bool popupKey(QKeyEvent& event);
     void runDialog(bool inserting);
+    void storeOrCorrect();
     void checkBeforePost();
     void updateButtons();
 

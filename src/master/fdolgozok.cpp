@@ -5,6 +5,7 @@
 #include "master/fmunkaszamok.h"
 #include "master/keytap.h"
 #include "master/serial_codes.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
@@ -153,7 +154,30 @@ void TFdolgozok::prepareTable() {
     };
 }
 
+void TFdolgozok::formCreate() {
+    TCodeTable::formCreate();
+    // The panel's row is stored by its "&OK" alone, once the two passwords
+    // agree: no refresh, cursor move or closing of the form stores it half done.
+    auto checks = Table1->beforePost;
+    Table1->beforePost = [this, checks](db::DataSet& ds) {
+        if (!dolgozokimp->isHidden() && !m_panelStoring)
+            throw db::DbError(
+                QStringLiteral("A dolgozó adatai a panel „OK” gombjával tárolhatók, ha a két jelszó "
+                               "egyezik. A panel adatai nem kerültek tárolásra."));
+        if (checks) checks(ds);
+    };
+}
+
+void TFdolgozok::formClose(CloseAction& action) {
+    TCodeTable::formClose(action);
+    // The form closed over the open panel: its row was not stored (above), and the panel goes too.
+    if (Table1->isEditing()) Table1->cancel();
+    dolgozokimp->hide();
+}
+
 void TFdolgozok::activate() {
+    // A message shown over the open panel must not refresh (and so store) its row.
+    if (!dolgozokimp->isHidden()) return;
     TCodeTable::activate();
     if (!betuk->text().isEmpty()) betuk->setText(currentCode());
 }
@@ -215,15 +239,20 @@ void TFdolgozok::panelOk() {
         return;
     }
     if (!Table1->isEditing()) Table1->edit();
-    if (Table1->field(QStringLiteral("JELSZO")).asString() != edjelszo1->text())
-        Table1->field(QStringLiteral("JELSZO")).setAsString(edjelszo1->text());
+    // Both edits left empty store an empty password on purpose; a new
+    // employee never keeps the column's NULL.
+    const db::Field jelszo = Table1->field(QStringLiteral("JELSZO"));
+    if (jelszo.isNull() || jelszo.asString() != edjelszo1->text()) jelszo.setAsString(edjelszo1->text());
+    m_panelStoring = true;
     try {
         Table1->post();
     } catch (const db::DbError& e) {
+        m_panelStoring = false;
         ui::showWarning(e.text());
         dbmkod->setFocus();
         return;
     }
+    m_panelStoring = false;
     closePanel();
 }
 
@@ -233,7 +262,11 @@ void TFdolgozok::panelCancel() {
 }
 
 void TFdolgozok::panelLeave() {
-    closePanel();
+    // The panel stays open until "&OK" or "Mégse": Enter walks on to the passwords.
+    if (dbmnev->hasFocus())
+        dbanev->setFocus();
+    else
+        edjelszo1->setFocus();
 }
 
 void TFdolgozok::munkaszamValasztas() {

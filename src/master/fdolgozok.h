@@ -28,12 +28,14 @@ class TFdolgozok : public TCodeTable {
     void panelOk();
     // "Mégse" of the panel: the row's changes are dropped.
     void panelCancel();
-    // Enter in the name edits: the panel closes, the row stays in edit state.
+    // Enter in the name edits: on to the next edit of the panel, which stays open.
     void panelLeave();
     // The employee's work number from the work-number picker.
     void munkaszamValasztas();
 
   protected:
+    void formCreate() override;
+    void formClose(CloseAction& action) override;
     void prepareTable() override;
     void activate() override;
     void formDeactivate() override;
@@ -41,6 +43,7 @@ class TFdolgozok : public TCodeTable {
   private:
     void openPanel(bool inserting);
     void closePanel();
+    bool m_panelStoring = false; // the panel's "&OK" is storing its row
 };
 
 extern TFdolgozok* Fdolgozok;

@@ -2,7 +2,7 @@
 
 Tpugyfelek::Tpugyfelek(bool byCode, bool landscape)
     : ListFrame(QStringLiteral("ugyfellista")),
-      m_table(std::make_unique<db::Table>(QStringLiteral("ugyfelek"))), m_landscape(landscape) {
+      m_table(std::make_unique<db::Table>(QStringLiteral("ugyfelek"))), m_byCode(byCode) {
     Table1 = m_table.get();
     setLandscape(landscape);
     setFooter(Footer::MakerLine, QStringLiteral("Készült: "));
@@ -43,8 +43,8 @@ Tpugyfelek::Tpugyfelek(bool byCode, bool landscape)
 Tpugyfelek::~Tpugyfelek() = default;
 
 bool Tpugyfelek::beforePrint() {
-    // The portrait list reads its rows in code order, the landscape one in stored order.
-    Table1->setIndexFieldNames(m_landscape ? QString() : QStringLiteral("kod"));
+    // The rows come in the order the title names: the partner form's.
+    Table1->setIndexFieldNames(m_byCode ? QStringLiteral("kod") : QStringLiteral("nev1; kod"));
     if (Table1->isActive())
         Table1->refresh();
     else

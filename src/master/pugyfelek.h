@@ -1,12 +1,13 @@
 #pragma once
-// The printed partner lists: portrait (in code order) and landscape with the
-// bank columns (in stored order). Each print uses a new instance.
+// The printed partner lists: portrait, and landscape with the bank columns.
+// Both print in the partner form's order (code or name), which their title
+// names. Each print uses a new instance.
 #include "lists/listframe.h"
 #include "platform/db/table.h"
 
 class Tpugyfelek : public ListFrame {
   public:
-    // byCode: the partner form is ordered by code (the title says so).
+    // byCode: the partner form is ordered by code; otherwise by name.
     explicit Tpugyfelek(bool byCode = true, bool landscape = false);
     ~Tpugyfelek() override;
 
@@ -17,7 +18,7 @@ class Tpugyfelek : public ListFrame {
 
   private:
     std::unique_ptr<db::Table> m_table;
-    bool m_landscape;
+    bool m_byCode;
 };
 
 class Tpugyfelek_fekvo : public Tpugyfelek {

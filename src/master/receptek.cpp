@@ -7,6 +7,7 @@
 #include "master/receptimp.h"
 #include "master/receptnyom.h"
 #include "master/receptnyom_fejsor.h"
+#include "master/recipe_codes.h"
 #include "master/recipe_keys.h"
 #include "master/recipe_lines.h"
 #include "platform/ui/frameborder.h"
@@ -35,6 +36,17 @@ db::Connection& conn() {
     return db::Connection::main();
 }
 
+const QString kOverflowHeading =
+    QStringLiteral("Kilencnél több allergén (a nyomtatások a sorokból olvassák):");
+
+// A recipe whose lines carry more allergens than its head keeps, as the lists name it.
+QString overflowLine(const QString& code, const recipes::RecalcOutcome& out) {
+    return QStringLiteral("Receptkód: %1 %2, %3 allergén: %4")
+        .arg(code.trimmed(), out.nev.trimmed())
+        .arg(out.allergens.size())
+        .arg(out.allergens.join(QStringLiteral(", ")));
+}
+
 ui::GridColumn col(const char* field, const char* caption, int width = -1) {
     return ui::GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
 }
@@ -56,19 +68,6 @@ void paintFrame(QFrame* frame, const QColor& c) {
 }
 
 } // namespace
-
-// Handlers that open dialogs count as busy: the activation steps that a
-// returning modal child would run again are left out meanwhile.
-class Treceptek::Busy {
-  public:
-    explicit Busy(Treceptek* form) : m_form(form) { ++m_form->m_busy; }
-    ~Busy() { --m_form->m_busy; }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-  private:
-    Treceptek* m_form;
-};
 
 Treceptek::Treceptek(QWidget* parent) : RecipeBrowser(parent) {
     setObjectName(QStringLiteral("receptek"));
@@ -405,8 +404,11 @@ void Treceptek::formCreate() {
     Table1->last();
 }
 
-void Treceptek::formActivate() {
-    if (m_busy > 0 || !Table1->isActive()) return;
+void Treceptek::formShow() {
+    RecipeBrowser::formShow();
+    // Once per showing, not on every activation: a message box or a picker
+    // closing must leave the browser on the tab and row the user was on.
+    if (!Table1->isActive()) return;
     mszuromezonev = QStringLiteral("nev");
     msturomezonev->setCurrentIndex(0);
     lapvezerles->setCurrentIndex(0);
@@ -505,7 +507,6 @@ void Treceptek::removeChoiceFilter(QPushButton* button, const QString& caption, 
 
 void Treceptek::chooseFilter(QPushButton* button, const QString& removeCaption, const QString& picker,
                              QLineEdit* edit, const QString& index, int orderItem) {
-    Busy busy(this);
     const QString caption = button->text();
     button->setText(removeCaption);
     const launch::PickResult r = launch::pick(picker);
@@ -611,7 +612,6 @@ void Treceptek::appendRecipe(const QString& fallback, const std::function<void()
 
 void Treceptek::ujRecept() {
     if (!Table1->isActive() || !BitBtn7->isEnabled()) return;
-    Busy busy(this);
     Table1->checkBrowseMode();
     adatmuvelet = QStringLiteral("INS");
     mszuro->clear();
@@ -625,7 +625,6 @@ void Treceptek::ujRecept() {
 
 void Treceptek::masolas() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
-    Busy busy(this);
     Table1->checkBrowseMode();
     adatmuvelet = QStringLiteral("INS");
     const quint64 mark = Table1->bookmark();
@@ -649,7 +648,6 @@ void Treceptek::masolas() {
 
 void Treceptek::javitas() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
-    Busy busy(this);
     Table1->checkBrowseMode();
     adatmuvelet = QStringLiteral("MOD");
     const QString code = currentCode();
@@ -669,9 +667,15 @@ void Treceptek::javitas() {
 
 void Treceptek::torles() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
-    Busy busy(this);
     Table1->checkBrowseMode();
-    if (ui::askYesNo(QStringLiteral(" Valóban akarja törölni a receptet ?"))) {
+    const QString question = QStringLiteral(" Valóban akarja törölni a receptet ?");
+    // Menu lines that name the recipe would lose it: they are counted, and No is the default.
+    const int used = recipes::menuLinesUsing(conn(), currentCode());
+    const bool yes =
+        used > 0 ? recipes::askDefaultNo(QStringLiteral("Ezt a receptet %1 étlapsor használja.\n").arg(used) +
+                                         question.trimmed())
+                 : ui::askYesNo(question);
+    if (yes) {
         recipes::deleteRecipe(conn(), Table1->field(QStringLiteral("id")).asInteger(), currentCode());
         ui::showMessage(QStringLiteral("A recept törlése megtörtént."));
     }
@@ -683,7 +687,6 @@ void Treceptek::torles() {
 
 void Treceptek::egyReceptAr() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
-    Busy busy(this);
     Table1->checkBrowseMode();
     const QString code = currentCode();
     const auto articles = recipes::ArticleCatalog::load(conn());
@@ -696,7 +699,6 @@ void Treceptek::egyReceptAr() {
 
 void Treceptek::osszesAr() {
     if (!Table1->isActive()) return;
-    Busy busy(this);
     Table1->checkBrowseMode();
     const auto articles = recipes::ArticleCatalog::load(conn());
     const recipes::PriceSource source = recipes::priceSource(ufooldal::arforras);
@@ -713,11 +715,11 @@ void Treceptek::osszesAr() {
 
 void Treceptek::tapanyagNezet() {
     if (!Table1->isActive()) return;
-    Busy busy(this);
     Table1->checkBrowseMode();
     // Articles come from the article master itself, whatever the article browser's filter shows.
     const auto articles = recipes::ArticleCatalog::load(conn());
     const recipes::PriceSource source = recipes::priceSource(ufooldal::arforras);
+    QStringList overflowing;
     for (const QString& code : viewCodes()) {
         const auto out = recipes::recalcRecipe(conn(), code, source, articles);
         for (const auto& p : out.problems)
@@ -726,15 +728,17 @@ void Treceptek::tapanyagNezet() {
                      ? QStringLiteral("Ismeretlen alapanyag a receptúrában.")
                      : QStringLiteral("Hibás veszteség % (0-tól 100 alatt lehet) a receptúrában. ")) +
                 p.cikkszam + QLatin1Char(' ') + p.nev);
+        if (out.allergensOverflow()) overflowing << overflowLine(code, out);
     }
     refreshTables();
     Table1->last();
+    if (!overflowing.isEmpty())
+        ui::showMessage(kOverflowHeading + QLatin1Char('\n') + overflowing.join(QLatin1Char('\n')));
     ui::showMessage(QStringLiteral("A számitás befejeződött."));
 }
 
 void Treceptek::tapanyagMind() {
     if (!Table1->isActive()) return;
-    Busy busy(this);
     Table1->checkBrowseMode();
     const auto articles = recipes::ArticleCatalog::load(conn());
     const recipes::PriceSource source = recipes::priceSource(ufooldal::arforras);
@@ -742,7 +746,10 @@ void Treceptek::tapanyagMind() {
     if (dolgozom) {
         dolgozom->Memo1->clear();
         dolgozom->ScrollBar1->setMaximum(int(heads->rowCount()));
+        // In front of the modal browser, not behind it.
+        dolgozom->setWindowModality(Qt::ApplicationModal);
         dolgozom->show();
+        dolgozom->raise();
     }
     bool problem = false;
     QStringList done;
@@ -764,20 +771,38 @@ void Treceptek::tapanyagMind() {
                                                  p.cikkszam + QStringLiteral(" Receptkód: ") + code +
                                                  QStringLiteral(" Receptben anyagnév: ") + p.nev);
         }
+        if (out.allergensOverflow()) {
+            problem = true;
+            if (dolgozom)
+                dolgozom->Memo1->appendPlainText(kOverflowHeading + QLatin1Char(' ') +
+                                                 overflowLine(code, out));
+        }
     }
     refreshTables();
+    if (dolgozom) {
+        dolgozom->hide();
+        dolgozom->setWindowModality(Qt::NonModal);
+    }
     if (problem && dolgozom) {
-        dolgozom->expand();
-        dolgozom->okbutton->setFocus();
+        showProblemList();
         return;
     }
-    if (dolgozom) dolgozom->hide();
     ui::showMessage(QStringLiteral("A számítás befejeződött."));
+}
+
+void Treceptek::showProblemList() {
+    // Shown anew at its full height, so that it is placed on the screen whole;
+    // modal, so that its button and Esc reach it while the browser waits.
+    dolgozom->expand();
+    dolgozom->setCancelButton(dolgozom->okbutton);
+    dolgozom->okbutton->setFocus();
+    dolgozom->showModal();
+    dolgozom->setCancelButton(nullptr);
+    if (dolgozom->isVisible()) dolgozom->okbuttonClick();
 }
 
 void Treceptek::eladasiAr() {
     if (!Table1->isActive()) return;
-    Busy busy(this);
     Table1->checkBrowseMode();
     const auto margin = recipes::parseMargin(Ed_arszorzo->text());
     if (!margin) {
@@ -795,7 +820,6 @@ void Treceptek::eladasiAr() {
 
 void Treceptek::egyReceptNyomtatas() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
-    Busy busy(this);
     Table1->checkBrowseMode();
     const quint64 line = Table2->isEmpty() ? 0 : Table2->bookmark();
     Treceptnyom sheet(*Table1, *Table2);
@@ -807,7 +831,6 @@ void Treceptek::egyReceptNyomtatas() {
 
 void Treceptek::osszesNyomtatas() {
     if (!Table1->isActive()) return;
-    Busy busy(this);
     Table1->checkBrowseMode();
     if (!ui::askYesNo(QStringLiteral(" Valóban kinyomtatja az összes ablakban látható tételes receptúrát ?")))
         return;
@@ -820,7 +843,6 @@ void Treceptek::osszesNyomtatas() {
 
 void Treceptek::receptekNyomtatas() {
     if (!Table1->isActive()) return;
-    Busy busy(this);
     Table1->checkBrowseMode();
     const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
     Table1->disableControls();
@@ -842,7 +864,6 @@ void Treceptek::receptekNyomtatas() {
 
 void Treceptek::uresSorok() {
     if (!Table1->isActive()) return;
-    Busy busy(this);
     Table1->checkBrowseMode();
     const recipes::OrphanCheck r = recipes::deleteLinesWithoutRecipe(conn());
     Ed_akttetel->setText(nullakkal_kiegeszites(r.visited, 5));
@@ -853,7 +874,6 @@ void Treceptek::uresSorok() {
 
 void Treceptek::korcsoportTorles() {
     if (!Table1->isActive()) return;
-    Busy busy(this);
     Table1->checkBrowseMode();
     const launch::PickResult group = launch::pick(QStringLiteral("korcsoportok"));
     if (!group.chosen) return;

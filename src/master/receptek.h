@@ -124,7 +124,7 @@ class Treceptek : public RecipeBrowser {
 
   protected:
     void formCreate() override;
-    void formActivate() override;
+    void formShow() override;
 
   private:
     void buildWindow();
@@ -143,12 +143,12 @@ class Treceptek : public RecipeBrowser {
     // Appends a head under the next free code, lets fill set its fields, and edits it.
     void appendRecipe(const QString& fallback, const std::function<void()>& fill);
     void switchFilter(bool on);
+    // The "(B)" tool's problem list in the wait box, until the user closes it.
+    void showProblemList();
     void removeChoiceFilter(QPushButton* button, const QString& caption, QLineEdit* own, QLineEdit* other);
     void chooseFilter(QPushButton* button, const QString& removeCaption, const QString& picker,
                       QLineEdit* edit, const QString& index, int orderItem);
 
-    class Busy;
-    int m_busy = 0;
     recipes::HeadFilter m_filter;
 };
 

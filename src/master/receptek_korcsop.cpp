@@ -441,6 +441,7 @@ void Treceptek_korcsop::bontas() {
             QStringLiteral("Ismeretlen alapanyag. Nincs a cikktörzsben.\nA sor tápérték és ár nélkül került "
                            "a receptbe."),
             result.problems);
+    if (!result.allergenNotices.isEmpty()) ui::showMessage(result.allergenNotices.join(QLatin1Char('\n')));
     ui::showMessage(QStringLiteral("A receptek bontása és kiirása befejeződött"));
 }
 

@@ -4,8 +4,11 @@
 #include "app/settings.h"
 #include "master/fforaktar.h"
 #include "master/receptek.h"
+#include "master/recipe_allergens.h"
+#include "master/recipe_codes.h"
 #include "master/recipe_keys.h"
 #include "master/recipe_lines.h"
+#include "master/typed_article.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
@@ -83,6 +86,12 @@ Treceptimp::Treceptimp(QWidget* parent) : ui::Form(parent) {
     connect(Table1, &db::DataSet::fieldChanged, this, [this](int field) {
         if (field == m_wasteField && m_shown && !m_recalculating) m_wasteTyped = true;
     });
+    // The code a row held before the user typed over it: a refused code gives it back.
+    Table1->beforeEdit = [this](db::DataSet& ds) {
+        if (m_recalculating) return;
+        m_codeBeforeRow = ds.recNo();
+        m_codeBefore = ds.field(QStringLiteral("CIKKSZAM")).asString();
+    };
     Table1->beforePost = [this](db::DataSet& ds) {
         if (!m_wasteTyped) return;
         m_wasteTyped = false;
@@ -469,7 +478,8 @@ void Treceptimp::gridEnter() {
     }
     if (c == ColCikkszam) {
         setColumn(ColNev);
-        articleEntered();
+        // A refused code keeps the line where it is.
+        if (!articleEntered()) return;
         c = column();
     }
     if (c < ColNev) {
@@ -481,31 +491,69 @@ void Treceptimp::gridEnter() {
     }
 }
 
-void Treceptimp::articleEntered() {
+bool Treceptimp::articleEntered() {
     Table1->checkBrowseMode();
-    QString code = Table1->field(QStringLiteral("CIKKSZAM")).asString().trimmed();
-    if (code.size() == 6) {
-        code = QStringLiteral("00000") + code;
-        Table1->edit();
-        Table1->field(QStringLiteral("CIKKSZAM")).setAsString(code);
-        Table1->post();
-    }
-    // A code typed in full takes its article; anything else is chosen in the article picker.
+    const int row = Table1->recNo();
+    const QString typed = Table1->field(QStringLiteral("CIKKSZAM")).asString();
+    const QString before = m_codeBeforeRow == row ? m_codeBefore : typed;
+    m_codeBeforeRow = -1;
+    const QString code = articles::completedCode(typed);
+    if (code != typed) setRowCode(code);
+    // The typed code decides the article, as in the stock line editors: a
+    // whole code takes its article, a begun one opens the picker on the first
+    // article it begins, an empty cell opens it too, and a code that begins
+    // none is refused by name.
+    const articles::TypedCode t = articles::lookUpTypedCode(conn(), code);
     QString chosen;
-    if (!code.isEmpty() && recipes::ArticleCatalog::load(conn(), {code}).find(code)) {
-        chosen = code;
+    if (t.match == articles::TypedCode::Match::Exact) {
+        chosen = t.code;
+    } else if (t.match == articles::TypedCode::Match::Unknown) {
+        // The line keeps the article it had and stays on its code.
+        setRowCode(before);
+        mennyi(); // the totals were taken with the typed code
+        setColumn(ColCikkszam);
+        if (fforaktar) fforaktar->betuk->clear();
+        ui::showWarning(articles::unknownCodeMessage(t.typed));
+        return false;
     } else {
-        const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), code);
+        const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), t.typed);
         if (r.chosen) chosen = r.kod();
     }
     if (!chosen.isEmpty()) {
         const auto articles = recipes::ArticleCatalog::load(conn(), {chosen});
         if (const recipes::Article* a = articles.find(chosen))
-            recipes::fillRowFromArticle(*Table1, *a, headKod());
+            recipes::fillRowFromArticle(*Table1, *a, headKod(), before);
     }
     setColumn(ColKeszlet);
     if (fforaktar) fforaktar->betuk->clear();
     mennyi();
+    return true;
+}
+
+void Treceptimp::setRowCode(const QString& code) {
+    if (Table1->field(QStringLiteral("CIKKSZAM")).asString() == code) return;
+    m_recalculating = true;
+    Table1->edit();
+    Table1->field(QStringLiteral("CIKKSZAM")).setAsString(code);
+    Table1->post();
+    m_recalculating = false;
+}
+
+bool Treceptimp::confirmZeroRows() {
+    // A line left without a quantity is dropped when the editor closes: each is asked about, No keeps the
+    // editor open on it.
+    for (const int row : recipes::rowsWithoutQuantity(*Table1)) {
+        Table1->moveBy(row - Table1->recNo());
+        const QString question =
+            recipes::zeroQuantityQuestion(Table1->field(QStringLiteral("NEV")).asString(),
+                                          Table1->field(QStringLiteral("CIKKSZAM")).asString());
+        if (!recipes::askDefaultNo(question)) {
+            setColumn(ColKeszlet);
+            DBGrid1->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 void Treceptimp::okClick() {
@@ -518,9 +566,16 @@ void Treceptimp::okClick() {
             return;
         }
         Table1->checkBrowseMode();
+        if (!confirmZeroRows()) return;
         if (!h->isEditing()) h->edit();
-        recipes::applyAllergens(*h, recipes::rowAllergens(*Table1));
+        const recipes::AllergenCollector allergens = recipes::collectRowAllergens(*Table1);
+        recipes::applyAllergens(*h, allergens.columns());
         mennyi();
+        // The head keeps nine: the prints read the rest from the lines, and the cook is told once.
+        if (allergens.overflows())
+            ui::showMessage(recipes::overflowNotice(h->field(QStringLiteral("KOD")).asString(),
+                                                    h->field(QStringLiteral("NEV")).asString(),
+                                                    allergens.allCodes()));
     }
     m_okChosen = true;
     done(QDialog::Accepted);

@@ -88,7 +88,12 @@ class Treceptimp : public ui::Form {
     void bindHead();
     void showCost();
     QString headKod() const;
-    void articleEntered();
+    // False when the typed code was refused.
+    bool articleEntered();
+    // Puts a code into the current row without taking it for the user's typing.
+    void setRowCode(const QString& code);
+    // Asks about each line left at quantity 0; false keeps the editor open on the one kept.
+    bool confirmZeroRows();
     bool gridKey(QKeyEvent& event);
     // The code and name chosen in a picker go into a head field.
     void pickIntoHead(const QString& picker, const QString& field);
@@ -100,6 +105,8 @@ class Treceptimp : public ui::Form {
     bool m_recalculating = false;
     bool m_okChosen = false;
     int m_wasteField = -1;
+    int m_codeBeforeRow = -1; // the row whose code the user began to type over
+    QString m_codeBefore;
 };
 
 extern Treceptimp* receptimp;

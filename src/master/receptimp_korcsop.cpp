@@ -7,6 +7,7 @@
 #include "master/oszlop_lines.h"
 #include "master/recipe_calc.h"
 #include "master/recipe_keys.h"
+#include "master/typed_article.h"
 #include "platform/base/huformat.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/guarded.h"
@@ -207,6 +208,7 @@ void Treceptimp_korcsop::buildWindow() {
     // The row's article before the user typed over it, for a cancelled pick.
     Table1->beforeEdit = [this](db::DataSet& ds) {
         m_articleBefore = ds.field(QStringLiteral("CIKKSZAM")).asString();
+        m_articleBeforeRow = ds.recNo();
     };
     resize(1000, 640);
 }
@@ -300,20 +302,29 @@ void Treceptimp_korcsop::gridEnter() {
 void Treceptimp_korcsop::articleEntered() {
     if (Table1->isEmpty()) return;
     const QString typed = Table1->field(QStringLiteral("CIKKSZAM")).asString();
-    const QString code = colrecipes::normalizeArticleCode(typed);
+    const QString code = articles::completedCode(typed);
     selectColumn(QStringLiteral("NEV"));
     colrecipes::ArticleChoice choice;
-    const recipes::ArticleCatalog found = code.isEmpty()
-                                              ? recipes::ArticleCatalog()
-                                              : recipes::ArticleCatalog::load(db::Connection::main(), {code});
-    if (const recipes::Article* a = found.find(code)) {
+    // The typed code decides the article, as in the stock line editors.
+    const articles::TypedCode t = articles::lookUpTypedCode(db::Connection::main(), code);
+    const recipes::ArticleCatalog found =
+        t.match == articles::TypedCode::Match::Exact
+            ? recipes::ArticleCatalog::load(db::Connection::main(), {t.code})
+            : recipes::ArticleCatalog();
+    if (const recipes::Article* a = found.find(t.code)) {
         choice = {a->kod, a->nev, a->megyseg, a->beszar};
+    } else if (t.match == articles::TypedCode::Match::Unknown) {
+        // Refused by name: the line keeps its article and stays on its code.
+        restoreArticle(typed);
+        selectColumn(QStringLiteral("CIKKSZAM"));
+        ui::showWarning(articles::unknownCodeMessage(t.typed));
+        return;
     } else {
-        const launch::PickResult picked = launch::pick(QStringLiteral("fforaktar"), code);
+        // An empty or begun code: the picker opens on the first article it begins.
+        const launch::PickResult picked = launch::pick(QStringLiteral("fforaktar"), t.typed);
         if (!picked.chosen) {
             // A cancelled pick leaves the row's article as it was.
-            if (Table1->isEditing() && typed != m_articleBefore)
-                Table1->field(QStringLiteral("CIKKSZAM")).setAsString(m_articleBefore);
+            restoreArticle(typed);
             selectColumn(QStringLiteral("CIKKSZAM"));
             return;
         }
@@ -322,6 +333,14 @@ void Treceptimp_korcsop::articleEntered() {
     }
     colrecipes::putArticle(*Table1, choice, headCode());
     selectColumn(colrecipes::quantityField(currentColumn()));
+}
+
+void Treceptimp_korcsop::restoreArticle(const QString& typed) {
+    // Only the row whose edit began with the user's typing has a code to give back.
+    if (m_articleBeforeRow != Table1->recNo() || typed == m_articleBefore) return;
+    if (!Table1->isEditing()) Table1->edit();
+    Table1->field(QStringLiteral("CIKKSZAM")).setAsString(m_articleBefore);
+    Table1->post();
 }
 
 void Treceptimp_korcsop::beemeles() {

@@ -83,6 +83,9 @@ class Treceptimp_korcsop : public ui::Form {
     bool m_aborted = false;
     bool m_ok = false;
     QString m_articleBefore; // the article of the row when its edit began
+    int m_articleBeforeRow = -1;
+    // Gives the row back the article it had before the user typed `typed` over it.
+    void restoreArticle(const QString& typed);
 };
 
 extern Treceptimp_korcsop* receptimp_korcsop;

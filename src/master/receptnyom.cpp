@@ -1,6 +1,7 @@
 #include "master/receptnyom.h"
 
 #include "app/settings.h"
+#include "master/recipe_allergens.h"
 #include "master/recipe_calc.h"
 #include "master/recipe_prints.h"
 #include "platform/db/connection.h"
@@ -40,6 +41,11 @@ Treceptnyom::Treceptnyom(db::DataSet& head, db::DataSet& lines) : m_head(head), 
             names << rows->value(i, 1).toString();
         }
         m_allergenNames = recipes::allergenShortNames(kods, names);
+        // A full head holds nine: the rest comes from the recipe's lines.
+        m_allergenCodes = headTexts(m_head, QStringLiteral("ALER"));
+        m_allergenCodes.removeAll(QString());
+        recipes::completeFromLines(db::Connection::main(),
+                                   {{m_head.field(QStringLiteral("KOD")).asString(), &m_allergenCodes}});
         m_lines.first();
         return true;
     };
@@ -190,12 +196,13 @@ void Treceptnyom::build() {
     };
     y += 6;
     Element& allergens = sum.expression(
-        [this] { return recipes::allergenLine(headTexts(m_head, QStringLiteral("ALER")), m_allergenNames); },
-        {0, y, 190, 4.5});
+        [this] { return recipes::allergenLine(m_allergenCodes, m_allergenNames); }, {0, y, 190, 9});
     allergens.name = QStringLiteral("alergenek");
     allergens.wordWrap = true;
     allergens.autoStretch = true;
-    y += 5;
+    // Room for two lines: fourteen short names do not fit in one, and a grown
+    // element does not move the line below it.
+    y += 9.5;
     Element& additives =
         sum.expression([this] { return recipes::additiveLine(headTexts(m_head, QStringLiteral("EKOD"))); },
                        {0, y, 190, 4.5});

@@ -25,4 +25,5 @@ class Treceptnyom {
     db::DataSet& m_head;
     db::DataSet& m_lines;
     QHash<QString, QString> m_allergenNames;
+    QStringList m_allergenCodes; // the head's, and past a full head the lines' too
 };

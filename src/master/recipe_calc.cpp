@@ -212,10 +212,11 @@ double portionDivisor(double adagszam) {
 
 bool AllergenCollector::add(const QString& code) {
     const QString c = code.trimmed();
-    if (c.isEmpty() || m_codes.size() >= kAllergenPlaces) return false;
-    for (const QString& have : m_codes)
+    if (c.isEmpty()) return false;
+    for (const QString& have : m_all)
         if (have.compare(c, Qt::CaseInsensitive) == 0) return false;
-    m_codes << c;
+    m_all << c;
+    if (m_codes.size() < kAllergenPlaces) m_codes << c;
     return true;
 }
 

@@ -143,19 +143,28 @@ QString portionsMessage();
 // ---- allergens
 
 // Collects allergen codes in order of first appearance, by whole code
-// ("1" is not "14"), at most nine.
+// ("1" is not "14"), at most nine for the head; every distinct code is kept
+// apart, so that a recipe with more than the head holds can be named.
 class AllergenCollector {
   public:
-    void clear() { m_codes.clear(); }
-    // False when the code is empty, already collected or the places are full.
+    void clear() {
+        m_codes.clear();
+        m_all.clear();
+    }
+    // Whether the code is new (not empty, not collected yet); past the ninth
+    // it is kept among allCodes() only.
     bool add(const QString& code);
     void addAll(const AllergenCodes& codes);
     const QStringList& codes() const { return m_codes; }
+    // Every distinct code, also those past the ninth.
+    const QStringList& allCodes() const { return m_all; }
+    bool overflows() const { return m_all.size() > kAllergenPlaces; }
     // The head's ALER1-ALER9: the codes without gaps, then empty texts.
     AllergenCodes columns() const;
 
   private:
     QStringList m_codes;
+    QStringList m_all;
 };
 
 // ---- missing articles

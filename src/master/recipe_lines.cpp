@@ -1,6 +1,7 @@
 #include "master/recipe_lines.h"
 
 #include "master/exact_keys.h"
+#include "master/recipe_codes.h"
 #include "master/recipe_rows.h"
 #include "platform/base/huformat.h"
 
@@ -209,18 +210,39 @@ int finishRows(db::DataSet& rows, const QDate& datum) {
     return kept;
 }
 
-void fillRowFromArticle(db::DataSet& rows, const Article& article, const QString& kod) {
+void fillRowFromArticle(db::DataSet& rows, const Article& article, const QString& kod,
+                        const QString& previousCode) {
+    const bool keep =
+        keepsQuantity(num(rows, "KESZLET"), previousCode, rows.field(QStringLiteral("MEGYSEG")).asString(),
+                      article.kod, article.megyseg);
     rows.edit();
     rows.field(QStringLiteral("CIKKSZAM")).setAsString(article.kod);
     rows.field(QStringLiteral("NEV")).setAsString(article.nev);
     rows.field(QStringLiteral("MEGYSEG")).setAsString(article.megyseg);
-    // The quantity is typed next; the stock on hand is no quantity of a recipe.
-    rows.field(QStringLiteral("KESZLET")).setAsFloat(0);
+    // The quantity of a new line is typed next; the stock on hand is no
+    // quantity of a recipe.
+    if (!keep) rows.field(QStringLiteral("KESZLET")).setAsFloat(0);
     rows.field(QStringLiteral("KOD")).setAsString(kod);
     rows.field(QStringLiteral("EGYSEGAR")).setAsFloat(article.beszar);
     for (int i = 0; i < kAllergenPlaces; ++i)
         rows.field(QStringLiteral("ALER%1").arg(i + 1)).setAsString(article.allergens[size_t(i)]);
     rows.post();
+}
+
+std::vector<int> rowsWithoutQuantity(db::DataSet& rows) {
+    std::vector<int> out;
+    walkRows(rows, [&] {
+        int n = 0;
+        for (rows.first(); !rows.eof(); rows.next()) {
+            ++n;
+            if (num(rows, "KESZLET") != 0) continue;
+            if (rows.field(QStringLiteral("CIKKSZAM")).asString().trimmed().isEmpty() &&
+                rows.field(QStringLiteral("NEV")).asString().trimmed().isEmpty())
+                continue;
+            out.push_back(n);
+        }
+    });
+    return out;
 }
 
 RowTotals recalcRows(db::DataSet& rows, const QString& kod, const ArticleCatalog& articles,
@@ -260,6 +282,10 @@ void applyTotals(db::DataSet& head, const RowTotals& totals) {
 }
 
 AllergenCodes rowAllergens(db::DataSet& rows) {
+    return collectRowAllergens(rows).columns();
+}
+
+AllergenCollector collectRowAllergens(db::DataSet& rows) {
     AllergenCollector c;
     walkRows(rows, [&] {
         for (rows.first(); !rows.eof(); rows.next()) {
@@ -269,7 +295,7 @@ AllergenCodes rowAllergens(db::DataSet& rows) {
                 c.add(rows.field(QStringLiteral("ALER%1").arg(i)).asString());
         }
     });
-    return c.columns();
+    return c;
 }
 
 void applyAllergens(db::DataSet& head, const AllergenCodes& codes) {

@@ -44,8 +44,15 @@ int finishRows(db::DataSet& rows, const QDate& datum);
 
 // Fills the current row from a picked article: code, name, unit, the
 // recipe's code, EGYSEGAR := the article's BESZAR, its allergens, and a
-// quantity of 0 (the row disappears unless a quantity is typed).
-void fillRowFromArticle(db::DataSet& rows, const Article& article, const QString& kod);
+// quantity of 0 for a new line (asked about at OK unless one is typed). A
+// line that already holds a quantity in the article's unit keeps it
+// (keepsQuantity): confirming a line's code again loses nothing.
+// previousCode: the code the line held before the user typed over it.
+void fillRowFromArticle(db::DataSet& rows, const Article& article, const QString& kod,
+                        const QString& previousCode = QString());
+
+// The rows that hold an article code or a name but no quantity, 1-based, in row order.
+std::vector<int> rowsWithoutQuantity(db::DataSet& rows);
 
 struct RowTotals {
     Nutrients sums;            // nutrients of all calculated rows
@@ -65,7 +72,9 @@ RowTotals recalcRows(db::DataSet& rows, const QString& kod, const ArticleCatalog
 // edit or insert state.
 void applyTotals(db::DataSet& head, const RowTotals& totals);
 
-// The distinct allergen codes of the rows with a quantity, in row and column order (at most nine).
+// The distinct allergen codes of the rows with a quantity, in row and column order.
+AllergenCollector collectRowAllergens(db::DataSet& rows);
+// The head's nine of them.
 AllergenCodes rowAllergens(db::DataSet& rows);
 // Writes ALER1-ALER9 of the head (in edit or insert state).
 void applyAllergens(db::DataSet& head, const AllergenCodes& codes);

@@ -3,6 +3,7 @@
 #include "master/articles_error.h"
 #include "master/exact_keys.h"
 #include "master/oszlop_lines.h"
+#include "master/recipe_allergens.h"
 #include "master/recipe_calc.h"
 #include "master/recipe_rows.h"
 #include "master/serial_codes.h"
@@ -178,6 +179,9 @@ SplitResult splitColumnRecipe(db::Connection& conn, const QString& headCode, con
         rec.perPortion = sums / divisor;
         rec.unitPrice = value / divisor;
         rec.allergens = allergens.columns();
+        if (allergens.overflows())
+            result.allergenNotices << recipes::overflowNotice(rec.kod, head(QStringLiteral("NEV")).toString(),
+                                                              allergens.allCodes());
         recipesOut.push_back(std::move(rec));
     }
     if (!badWaste.isEmpty()) {

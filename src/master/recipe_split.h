@@ -14,6 +14,7 @@ struct SplitResult {
     QStringList newCodes;     // codes given to columns that had none, column order
     QStringList writtenCodes; // ordinary recipes written, column order
     QStringList problems;     // lines stored without article values (article missing)
+    QStringList allergenNotices; // recipes whose lines carry more allergens than the head keeps
 };
 
 // Columns that have no recipe code and hold a quantity get the next free

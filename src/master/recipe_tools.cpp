@@ -294,6 +294,8 @@ RecalcOutcome recalcRecipe(db::Connection& conn, const QString& kod, PriceSource
     const double d = portionDivisor(head->adagszam);
     const Nutrients perPortion = sums / d;
     const AllergenCodes headAllergens = collected.columns();
+    out.nev = head->nev;
+    out.allergens = collected.allCodes();
 
     const QStringList nutrients = nutrientNames();
     const QStringList allergens = allergenColumns();
@@ -336,6 +338,19 @@ bool setSalePrice(db::Connection& conn, const QString& kod, int marginPercent) {
 
 QString nextRecipeCode(db::Connection& conn) {
     return articles::nextSerialCode(conn, QStringLiteral("receptfej"), QStringLiteral("KOD"), 5);
+}
+
+int menuLinesUsing(db::Connection& conn, const QString& kod) {
+    if (codeKey(kod).isEmpty() || !conn.tableExists(QStringLiteral("etlaptet"))) return 0;
+    // The server's comparison also ignores accents: whole keys are counted here.
+    const auto r = conn.select(
+        QStringLiteral(
+            "SELECT RECEPTKOD, COUNT(*) FROM etlaptet WHERE RECEPTKOD = ? GROUP BY BINARY RECEPTKOD"),
+        {kod});
+    int n = 0;
+    for (size_t i = 0; i < r->rowCount(); ++i)
+        if (hu::sameKey(r->value(i, 0).toString(), kod)) n += r->value(i, 1).toInt();
+    return n;
 }
 
 int deleteRecipeLines(db::Connection& conn, const QString& kod) {

@@ -48,6 +48,9 @@ PricesOutcome priceRecipes(db::Connection& conn, const QStringList& codes, Price
 struct RecalcOutcome {
     bool found = false;
     std::vector<LineProblem> problems; // skipped lines, in line order
+    QString nev;                       // the head's name
+    QStringList allergens;             // every distinct allergen code of the lines, also past the head's nine
+    bool allergensOverflow() const { return allergens.size() > kAllergenPlaces; }
 };
 
 // "Tápanyag értékek, és a recept alergén anyagainak pontosítása": each line
@@ -66,6 +69,9 @@ bool setSalePrice(db::Connection& conn, const QString& kod, int marginPercent);
 // The code of a new recipe: the highest numeric code + 1, five digits.
 // Throws articles::Refused when the codes are used up.
 QString nextRecipeCode(db::Connection& conn);
+
+// The menu lines that name the recipe (whole code).
+int menuLinesUsing(db::Connection& conn, const QString& kod);
 
 // Deletes every stored line of the recipe code; returns how many.
 int deleteRecipeLines(db::Connection& conn, const QString& kod);

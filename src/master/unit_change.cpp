@@ -4,43 +4,122 @@
 #include "master/exact_keys.h"
 #include "platform/base/huformat.h"
 
+#include <QSet>
+
 #include <cmath>
+#include <vector>
 
 namespace articles {
 
 namespace {
 
-// Amounts of the article that are counted in its unit.
-const char* const kArticleQuantities[] = {"KESZLET", "OKESZLET", "MINKESZLET", "MAXKESZLET", "KIAD_ME"};
-// Amounts of the article that are given for one unit.
-const char* const kArticlePerUnit[] = {"EGYSEGAR",   "BESZAR",    "UTBESZAR",   "EUTBESZAR",  "MAXBESZAR",
-                                       "EMAXBESZAR", "ELADAR",    "KALORIA",    "KALORIA_KK", "ZSIR",
-                                       "TELE_ZSIR",  "TRAN_ZSIR", "KOLESZTERI", "FEHERJE",    "SZENHIDRAT",
-                                       "CUKOR",      "SO",        "ROST",       "PHA",        "T1",
-                                       "T2",         "T3",        "VITAMIN_A",  "VITAMIN_B",  "VITAMIN_C",
-                                       "VITAMIN_D",  "VITAMIN_E", "VITAMIN_K",  "SZAM"};
-// Recipe lines carry the quantity and the article's unit prices; their
-// nutrients are those of the quantity and stay.
-const char* const kLinePerUnit[] = {"EGYSEGAR", "BESZAR"};
+// A table that holds amounts of an article: the column of its code, of its
+// unit, of its amounts counted in the unit and of its amounts given for one unit.
+struct Rescaled {
+    const char* table;
+    const char* code;
+    const char* unit; // nullptr: the table keeps no unit
+    std::vector<const char*> quantities;
+    std::vector<const char*> perUnit;
+    int UnitChangeResult::*counter;
+};
 
-QString scaled(const char* const* columns, size_t count, const char* op) {
+const std::vector<Rescaled>& rescaledTables() {
+    // Values (ERTEK, OERTEK, GERTEK) and the nutrients of a quantity stay: they
+    // belong to an amount, which a new unit does not change.
+    static const std::vector<Rescaled> tables = {
+        {"cikktorzs",
+         "KOD",
+         "MEGYSEG",
+         {"KESZLET", "OKESZLET", "MINKESZLET", "MAXKESZLET", "KIAD_ME"},
+         {"EGYSEGAR",   "BESZAR",    "UTBESZAR",   "EUTBESZAR", "MAXBESZAR", "EMAXBESZAR",
+          "ELADAR",     "KALORIA",   "KALORIA_KK", "ZSIR",      "TELE_ZSIR", "TRAN_ZSIR",
+          "KOLESZTERI", "FEHERJE",   "SZENHIDRAT", "CUKOR",     "SO",        "ROST",
+          "PHA",        "T1",        "T2",         "T3",        "VITAMIN_A", "VITAMIN_B",
+          "VITAMIN_C",  "VITAMIN_D", "VITAMIN_E",  "VITAMIN_K", "SZAM"},
+         &UnitChangeResult::articles},
+        // Recipe lines carry the quantity and the article's unit prices.
+        {"recepttet",
+         "CIKKSZAM",
+         "MEGYSEG",
+         {"KESZLET"},
+         {"EGYSEGAR", "BESZAR"},
+         &UnitChangeResult::recipeLines},
+        {"recepttet_oszlop",
+         "CIKKSZAM",
+         "MEGYSEG",
+         {"KESZLET", "KESZLET01", "KESZLET02", "KESZLET03", "KESZLET04", "KESZLET05", "KESZLET06",
+          "KESZLET07", "KESZLET08", "KESZLET09", "KESZLET10"},
+         {"EGYSEGAR", "BESZAR"},
+         &UnitChangeResult::columnRecipeLines},
+        // What the stock regeneration, the price checks, the closing and the
+        // stock lists read: left in the old unit, they would be summed with
+        // the article's new one.
+        {"lastrk", "CIKKSZAM", nullptr, {"KESZLET"}, {"EGYSEGAR"}, &UnitChangeResult::stockRows},
+        {"kbtet", "CIKKSZAM", "MEGYSEG", {"KESZLET"}, {"BESZAR", "EGYSEGAR"}, &UnitChangeResult::stockRows},
+        {"mktet", "CIKKSZAM", "MEGYSEG", {"KESZLET"}, {"BESZAR", "EGYSEGAR"}, &UnitChangeResult::stockRows},
+        {"mktet_ossz",
+         "CIKKSZAM",
+         "MEGYSEG",
+         {"KESZLET"},
+         {"BESZAR", "EGYSEGAR"},
+         &UnitChangeResult::stockRows},
+        {"helytet", "CIKKSZAM", "MEGYSEG", {"KESZLET"}, {"BESZAR", "EGYSEGAR"}, &UnitChangeResult::stockRows},
+        {"zkeszlet", "CIKKSZAM", "megyseg", {"KESZLET"}, {"EGYSEGAR"}, &UnitChangeResult::stockRows},
+        {"leltar", "CIKKSZAM", nullptr, {"KESZLET", "LKESZLET"}, {"EGYSEGAR"}, &UnitChangeResult::stockRows},
+        {"dr_tet",
+         "CIKKSZAM",
+         nullptr,
+         {"KESZLET", "GKESZLET"},
+         {"EGYSEGAR", "BESZAR", "ELADAR"},
+         &UnitChangeResult::stockRows},
+        {"hibatet", "CIKKSZAM", "MEGYSEG", {"KESZLET"}, {"BESZAR", "EGYSEGAR"}, &UnitChangeResult::stockRows},
+        {"cikkmatrix_keszlet",
+         "CIKKSZAM",
+         nullptr,
+         {"NYITO", "M111", "M251", "M231", "M131", "MSELEJT", "MATMIN", "MLELTAR", "M999", "ZARO", "SZ_ZARO",
+          "ELTERES", "M231F", "M231A", "M231N", "M220"},
+         {},
+         &UnitChangeResult::stockRows},
+    };
+    return tables;
+}
+
+// One table's rewrite, prepared before anything is written.
+struct Rewrite {
+    const Rescaled* spec = nullptr;
+    QString table;
+    QString assignments;
+    QVariantList params;
+    std::vector<qint64> ids;
+};
+
+Rewrite prepare(db::Connection& conn, const Rescaled& spec, const QString& code, const QString& unit,
+                double f) {
+    Rewrite w;
+    w.spec = &spec;
+    w.table = QString::fromLatin1(spec.table);
+    QSet<QString> present;
+    for (const auto& c : conn.columns(w.table))
+        present.insert(c.name.toUpper());
     QStringList parts;
-    for (size_t i = 0; i < count; ++i) {
-        const QString c = db::Connection::quoteIdent(QString::fromLatin1(columns[i]));
-        parts << QStringLiteral("%1 = %1 %2 ?").arg(c, QLatin1String(op));
+    if (spec.unit && present.contains(QString::fromLatin1(spec.unit).toUpper())) {
+        parts << db::Connection::quoteIdent(QString::fromLatin1(spec.unit)) + QStringLiteral(" = ?");
+        w.params << fitColumn(conn, w.table, QString::fromLatin1(spec.unit), unit);
     }
-    return parts.join(QStringLiteral(", "));
-}
-
-template <size_t N> QString scaled(const char* const (&columns)[N], const char* op) {
-    return scaled(columns, N, op);
-}
-
-template <size_t N> QVariantList repeat(const char* const (&)[N], double v) {
-    QVariantList out;
-    for (size_t i = 0; i < N; ++i)
-        out << v;
-    return out;
+    auto scale = [&](const std::vector<const char*>& columns, const char* op) {
+        for (const char* name : columns) {
+            const QString c = QString::fromLatin1(name);
+            if (!present.contains(c.toUpper())) continue;
+            parts << QStringLiteral("%1 = %1 %2 ?").arg(db::Connection::quoteIdent(c), QLatin1String(op));
+            w.params << f;
+        }
+    };
+    scale(spec.quantities, "*");
+    scale(spec.perUnit, "/");
+    w.assignments = parts.join(QStringLiteral(", "));
+    if (!w.assignments.isEmpty()) w.ids = rowsWithKey(conn, w.table, QString::fromLatin1(spec.code), code);
+    return w;
 }
 
 } // namespace
@@ -62,46 +141,28 @@ UnitChangeResult changeArticleUnit(db::Connection& conn, const UnitChangeRequest
     if (!factor)
         throw Refused(QStringLiteral("Hibás szorzó: \"%1\". A szorzó nullánál nagyobb szám legyen.")
                           .arg(request.factorText));
-
-    const auto articleIds = rowsWithKey(conn, QStringLiteral("cikktorzs"), QStringLiteral("KOD"), code);
-    if (articleIds.empty())
+    if (rowsWithKey(conn, QStringLiteral("cikktorzs"), QStringLiteral("KOD"), code).empty())
         throw Refused(QStringLiteral("Nincs ilyen cikkszám a cikktörzsben: %1").arg(code));
-    const auto lineIds = rowsWithKey(conn, QStringLiteral("recepttet"), QStringLiteral("CIKKSZAM"), code);
-    const auto columnIds =
-        rowsWithKey(conn, QStringLiteral("recepttet_oszlop"), QStringLiteral("CIKKSZAM"), code);
-    const double f = *factor;
-    const QString articleUnit = fitColumn(conn, QStringLiteral("cikktorzs"), QStringLiteral("MEGYSEG"), unit);
-    const QString lineUnit = fitColumn(conn, QStringLiteral("recepttet"), QStringLiteral("MEGYSEG"), unit);
-    const QString columnUnit =
-        fitColumn(conn, QStringLiteral("recepttet_oszlop"), QStringLiteral("MEGYSEG"), unit);
 
-    const QString articleSet = QStringLiteral("MEGYSEG = ?, ") + scaled(kArticleQuantities, "*") +
-                               QStringLiteral(", ") + scaled(kArticlePerUnit, "/");
-    const QVariantList articleParams =
-        QVariantList{articleUnit} + repeat(kArticleQuantities, f) + repeat(kArticlePerUnit, f);
-    const QString lineSet =
-        QStringLiteral("MEGYSEG = ?, KESZLET = KESZLET * ?, ") + scaled(kLinePerUnit, "/");
-    const QVariantList lineParams = QVariantList{lineUnit, f} + repeat(kLinePerUnit, f);
-    QString columnSet = QStringLiteral("MEGYSEG = ?, KESZLET = KESZLET * ?");
-    QVariantList columnParams{columnUnit, f};
-    for (int i = 1; i <= 10; ++i) {
-        columnSet += QStringLiteral(", KESZLET%1 = KESZLET%1 * ?").arg(i, 2, 10, QChar('0'));
-        columnParams << f;
+    // Every row to change is found before the first write.
+    std::vector<Rewrite> rewrites;
+    QStringList locked;
+    for (const Rescaled& spec : rescaledTables()) {
+        if (!conn.tableExists(QString::fromLatin1(spec.table))) continue;
+        if (progress) progress(code + QLatin1Char(' ') + QString::fromLatin1(spec.table));
+        Rewrite w = prepare(conn, spec, code, unit, *factor);
+        if (w.ids.empty()) continue;
+        locked << w.table;
+        rewrites.push_back(std::move(w));
     }
-    columnSet += QStringLiteral(", ") + scaled(kLinePerUnit, "/");
-    columnParams += repeat(kLinePerUnit, f);
 
-    if (progress) progress(code);
     UnitChangeResult result;
-    result.factor = f;
-    TableLock lock(
-        conn, {QStringLiteral("cikktorzs"), QStringLiteral("recepttet"), QStringLiteral("recepttet_oszlop")});
-    updateRows(conn, QStringLiteral("cikktorzs"), articleSet, articleParams, articleIds);
-    result.articles = int(articleIds.size());
-    updateRows(conn, QStringLiteral("recepttet"), lineSet, lineParams, lineIds);
-    result.recipeLines = int(lineIds.size());
-    updateRows(conn, QStringLiteral("recepttet_oszlop"), columnSet, columnParams, columnIds);
-    result.columnRecipeLines = int(columnIds.size());
+    result.factor = *factor;
+    TableLock lock(conn, locked);
+    for (const Rewrite& w : rewrites) {
+        updateRows(conn, w.table, w.assignments, w.params, w.ids);
+        result.*(w.spec->counter) += int(w.ids.size());
+    }
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "menuprint/week_lines.h"
 
 #include "lists/listframe.h"
+#include "master/recipe_allergens.h"
 #include "menuprint/allergen_names.h"
 #include "platform/base/huformat.h"
 #include "platform/db/query.h"
@@ -110,6 +111,10 @@ QHash<QString, RecipeHead> loadRecipeHeads(db::Connection& conn, const QStringLi
             heads.insert(key, h);
         }
     }
+    std::vector<std::pair<QString, QStringList*>> allergenLists;
+    for (RecipeHead& h : heads)
+        allergenLists.insert(allergenLists.end(), {{h.kod, &h.allergens}, {h.kod, &h.allergenCodes}});
+    recipes::completeFromLines(conn, allergenLists);
     return heads;
 }
 
@@ -223,6 +228,12 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
         l.portionAmount = number(r, kHead + 12);
         l.portionUnit = text(r, kHead + 13).trimmed();
     }
+    std::vector<std::pair<QString, QStringList*>> allergenLists;
+    for (MenuLine& l : lines)
+        if (l.recipeFound)
+            allergenLists.insert(allergenLists.end(),
+                                 {{l.recipeCode, &l.allergens}, {l.recipeCode, &l.allergenCodes}});
+    recipes::completeFromLines(conn, allergenLists);
     // A week's few lines are put in order here: the server would set up a
     // sort buffer for them.
     const bool byMeal = request.order == LineOrder::DateMealId;

@@ -81,6 +81,7 @@ struct MenuLine {
     QString recipeName;        // the recipe head's NEV, 40 characters, when found
     QStringList allergens;     // the head's ALER1… up to the first empty code
     QStringList allergenCodes; // every code of the head's ALER1 … ALER9 that is not empty, in order
+    // (a full head's lists go on with the codes its lines add: recipes::completeFromLines)
     double portionAmount = 0;  // the head's ME_1ADAG: the quantity of one portion
     QString portionUnit;       // the head's MEGYSEG
     double portions = 0;       // KESZLET
@@ -102,6 +103,7 @@ struct RecipeHead {
     QString kod, nev; // nev cut to 40 characters
     QStringList allergens;
     QStringList allergenCodes; // every code of ALER1 … ALER9 that is not empty, in order
+    // (a full head's lists go on with the codes its lines add: recipes::completeFromLines)
 };
 // Recipe heads by whole code (case and trailing blanks ignored; the first
 // row in table order wins), keyed by codeKey().

@@ -2,6 +2,7 @@
 
 #include "menus/menu_sql.h"
 #include "menus/menu_values.h"
+#include "menus/waste_once.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbthread.h"
@@ -37,14 +38,14 @@ constexpr int kNutrientCount = int(std::size(kNutrients));
 struct RecipeLine {
     QString cikkszam, nev, itj, megyseg;
     double keszlet = 0, afa = 0;
+    double hulladek = 0; // the waste rate its nutrients carry
     std::array<double, kNutrientCount> nutrients{};
 };
 
 struct Recipe {
     QString kod, nev;
     double adagszam = 0;
-    std::array<double, kNutrientCount> nutrients{};
-    std::vector<RecipeLine> lines;
+    std::vector<RecipeLine> lines; // its nutrients are the lines', waste applied once
 };
 
 QString nutrientList(const char* prefix) {
@@ -66,9 +67,9 @@ QHash<QString, Recipe> loadRecipes(db::Connection& conn, const QStringList& code
             params << c;
         }
     const auto heads = conn.select(
-        kStatisticsOnly + QStringLiteral("SELECT KOD, NEV, ADAGSZAM, %1 FROM receptfej WHERE KOD IN (%2) "
-                                         "ORDER BY id")
-                              .arg(nutrientList(""), placeholders(params.size())),
+        kStatisticsOnly +
+            QStringLiteral("SELECT KOD, NEV, ADAGSZAM FROM receptfej WHERE KOD IN (%1) ORDER BY id")
+                .arg(placeholders(params.size())),
         params);
     for (size_t i = 0; i < heads->rowCount(); ++i) {
         const QString kod = heads->value(i, 0).toString();
@@ -78,14 +79,13 @@ QHash<QString, Recipe> loadRecipes(db::Connection& conn, const QStringList& code
         r.kod = kod;
         r.nev = heads->value(i, 1).toString();
         r.adagszam = heads->value(i, 2).toDouble();
-        for (int k = 0; k < kNutrientCount; ++k)
-            r.nutrients[size_t(k)] = heads->value(i, 3 + k).toDouble();
         out.insert(key, std::move(r));
     }
     const auto lines = conn.select(
         kStatisticsOnly +
-            QStringLiteral("SELECT KOD, CIKKSZAM, NEV, ITJ, MEGYSEG, KESZLET, AFA, %1 FROM recepttet "
-                           "WHERE KOD IN (%2) ORDER BY id")
+            QStringLiteral(
+                "SELECT KOD, CIKKSZAM, NEV, ITJ, MEGYSEG, KESZLET, AFA, HULLADEK, %1 FROM recepttet "
+                "WHERE KOD IN (%2) ORDER BY id")
                 .arg(nutrientList(""), placeholders(params.size())),
         params);
     for (size_t i = 0; i < lines->rowCount(); ++i) {
@@ -98,8 +98,9 @@ QHash<QString, Recipe> loadRecipes(db::Connection& conn, const QStringList& code
         l.megyseg = lines->value(i, 4).toString();
         l.keszlet = lines->value(i, 5).toDouble();
         l.afa = lines->value(i, 6).toDouble();
+        l.hulladek = lines->value(i, 7).toDouble();
         for (int k = 0; k < kNutrientCount; ++k)
-            l.nutrients[size_t(k)] = lines->value(i, 7 + k).toDouble();
+            l.nutrients[size_t(k)] = lines->value(i, 8 + k).toDouble();
         it->lines.push_back(std::move(l));
     }
     return out;
@@ -177,6 +178,14 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
         }
         const stock::issue::Articles articles = stock::issue::Articles::load(
             conn, articleCodes, request.date.toString(QStringLiteral("yyyy.MM")));
+        // The nutrients take the waste of the month the menu lines take it from.
+        const MonthWaste waste = MonthWaste::load(
+            conn, articleCodes,
+            request.akthonap.isEmpty() ? request.date.toString(QStringLiteral("yyyy.MM")) : request.akthonap);
+        if (const QString e = waste.invalidRate(); !e.isEmpty()) {
+            plan.error = e + kNothing;
+            return plan;
+        }
 
         // The stock as the issue lowers it line by line: a short line sees the
         // lines before it.
@@ -185,6 +194,8 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
         for (const auto& [c, portions] : cells) {
             const Recipe& r = *recipesByKey.constFind(recipes::codeKey(recipeCodeOf(c->recipeText)));
             const double factor = stock::issue::recipeFactor(portions, r.adagszam);
+            // Nutrients of the portions issued: one portion's figure × portions.
+            const double share = portions / recipes::portionDivisor(r.adagszam);
             PlannedIssue issue;
             issue.cell = *c;
             stock::Values& head = issue.document.head;
@@ -198,8 +209,7 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
             head.insert(QStringLiteral("FIZMOD"), QStringLiteral("Készpénz"));
             for (const char* f : {"DATUM", "FIZ_HAT", "TELJ_DAT", "TELJESITVE"})
                 head.insert(QLatin1String(f), request.date);
-            for (int k = 0; k < kNutrientCount; ++k)
-                head.insert(QLatin1String(kNutrients[k].issue), r.nutrients[size_t(k)] * factor);
+            std::array<double, kNutrientCount> totals{};
             double value = 0;
             for (const RecipeLine& l : r.lines) {
                 const stock::issue::Article* a = articles.find(l.cikkszam);
@@ -213,8 +223,14 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
                 line.insert(QStringLiteral("NEV"), l.nev);
                 line.insert(QStringLiteral("MEGYSEG"), l.megyseg);
                 line.insert(QStringLiteral("AFA"), l.afa);
-                for (int k = 0; k < kNutrientCount; ++k)
-                    line.insert(QLatin1String(kNutrients[k].issue), l.nutrients[size_t(k)]);
+                const double once = wasteOnceFactor(l.hulladek, waste.rate(l.cikkszam)) * share;
+                for (int k = 0; k < kNutrientCount; ++k) {
+                    const double v = l.nutrients[size_t(k)] * once;
+                    line.insert(QLatin1String(kNutrients[k].issue), v);
+                    totals[size_t(k)] += v;
+                }
+                line.insert(QStringLiteral("T1"),
+                            line.value(QStringLiteral("T3"))); // calcium, as the lists read it
                 line.insert(QStringLiteral("AVKOD"), c->workNumber);
                 line.insert(QStringLiteral("DATUM"), request.date);
                 if (a) {
@@ -241,6 +257,9 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
                 }
                 issue.document.lines.push_back(std::move(line));
             }
+            for (int k = 0; k < kNutrientCount; ++k)
+                head.insert(QLatin1String(kNutrients[k].issue), totals[size_t(k)]);
+            head.insert(QStringLiteral("T1"), head.value(QStringLiteral("T3")));
             head.insert(QStringLiteral("SZAMLFT"), value);
             plan.issues.push_back(std::move(issue));
         }
@@ -312,8 +331,11 @@ DayIssueResult postDayIssue(db::Connection& conn, const DayIssuePlan& plan, cons
     for (const QString& t : more.tables)
         if (!extra.tables.contains(t, Qt::CaseInsensitive)) extra.tables << t;
     extra.readTables = more.readTables;
+    // What saving reads: the recipes, the articles' waste and the issue heads
+    // of the cells' numbers. Also when nothing is issued (every cell has its
+    // number), so that the posting locks them too.
     if (!saves.empty())
-        for (const char* t : {"receptfej", "recepttet"})
+        for (const char* t : {"receptfej", "recepttet", "cikktorzs", "mszkifej"})
             if (!extra.readTables.contains(QLatin1String(t), Qt::CaseInsensitive))
                 extra.readTables << QLatin1String(t);
     if (!saves.empty() || more.build)
@@ -321,6 +343,7 @@ DayIssueResult postDayIssue(db::Connection& conn, const DayIssuePlan& plan, cons
             QSet<QString> newHeads;
             for (const MenuLineSave& s : saves) {
                 SaveRequest request = s.request;
+                request.givenNow = numbers;
                 for (CellEntry& e : request.cells)
                     for (size_t i = 0; i < plan.issues.size() && i < size_t(numbers.size()); ++i) {
                         const IssueCell& c = plan.issues[i].cell;
@@ -332,7 +355,8 @@ DayIssueResult postDayIssue(db::Connection& conn, const DayIssuePlan& plan, cons
                     menuWrites(p, rows, newHeads);
                     result.menuPlans.push_back(std::move(p));
                 } catch (const db::DbError& e) {
-                    return e.text();
+                    return QStringLiteral("Az étlap kiírása nem sikerült, semmi sem változott: %1")
+                        .arg(e.text());
                 }
             }
             return more.build ? more.build(numbers, rows) : QString();
@@ -409,6 +433,41 @@ TakeBackResult takeBackDayIssues(db::Connection& conn, const QStringList& number
         result.ok = true;
         return result;
     });
+}
+
+QString takeBackRefusal(db::Connection& conn, const QDate& date, const QString& workNumber,
+                        const std::vector<TakeBackCell>& cells) {
+    QStringList foreign;
+    db::DbThread::instance().call([&] {
+        std::vector<NumberCheck> checks;
+        for (const TakeBackCell& c : cells)
+            checks.push_back({c.recipeCode, c.number});
+        const std::vector<bool> own = numbersBelong(conn, date, workNumber, checks);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const QString n = cells[i].number.trimmed();
+            if (n.isEmpty() || own[i]) continue;
+            const bool stored =
+                conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mszkifej WHERE KOD = ?"), {n}).toLongLong() >
+                0;
+            if (stored) foreign << QStringLiteral("%1. cella: %2").arg(cells[i].cell).arg(n);
+        }
+    });
+    if (foreign.isEmpty()) return QString();
+    return QStringLiteral(
+               "Ezek a kiadási bizonylatok nem ennek a napnak, munkaszámnak és a cella receptjének a "
+               "bizonylatai, ezért innen nem vehetők vissza:\n%1\nSemmi sem került visszavételre.")
+        .arg(foreign.join(QLatin1Char('\n')));
+}
+
+TakeBackResult takeBackCells(db::Connection& conn, const QDate& date, const QString& workNumber,
+                             const std::vector<TakeBackCell>& cells) {
+    TakeBackResult result;
+    result.error = takeBackRefusal(conn, date, workNumber, cells);
+    if (!result.error.isEmpty()) return result;
+    QStringList numbers;
+    for (const TakeBackCell& c : cells)
+        numbers << c.number;
+    return takeBackDayIssues(conn, numbers);
 }
 
 QString takeBackQuestion(const QStringList& numbers) {

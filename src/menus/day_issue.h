@@ -9,7 +9,11 @@
 //
 // Each cell becomes one issue document (mszkifej, mktet): the recipe's lines
 // × portions ÷ ADAGSZAM (1 when 0), rounded to the article's issue unit when
-// asked, priced at the article's unit price. The documents go through the
+// asked, priced at the article's unit price. Its nutrients are those of the
+// portions issued: each line the recipe line's nutrients (waste applied
+// once, waste_once.h) × portions ÷ the recipe's portions, the head the sum
+// of its lines, so that the head ÷ ADAGSZAM is the figure of one portion
+// that the saved menu line holds. The documents go through the
 // issue API of the posting service (stock/issue_posting.h) in one locked
 // posting with one journal row: stock, the day's summary document and the
 // menu lines with the new numbers are written together or not at all.
@@ -39,6 +43,7 @@ struct DayIssueRequest {
     QDate date;           // the working date
     bool rounding = true; // quantities to whole issue units (Chk_kell_kerekiteni)
     std::vector<IssueCell> cells;
+    QString akthonap = {}; // the month of the waste rates ("yyyy.mm"); empty: the date's month
 };
 
 struct PlannedIssue {
@@ -59,9 +64,9 @@ struct DayIssuePlan {
 // Reads the recipes, articles and settings and builds every document in
 // memory. Refused (error set, no issues): a portions text that is no whole
 // number from 0 to kMaxPortions, a recipe that does not exist, an article
-// whose VAT text is no whole number, a date in a closed month, no document
-// number left. A line whose article is gone stays in its document; the
-// posting leaves it out and names it.
+// whose VAT text is no whole number or whose waste rate of the month is no
+// percentage, a date in a closed month, no document number left. A line whose article is gone stays in its
+// document; the posting leaves it out and names it.
 DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request);
 
 // "Valószínűleg negatív készlet fog keletkezni." with the short articles;
@@ -106,6 +111,24 @@ struct TakeBackResult {
 // menu lines that carried their numbers lose them. A closed document or one
 // in a closed month refuses the whole call.
 TakeBackResult takeBackDayIssues(db::Connection& conn, const QStringList& numbers);
+
+// A cell's number to take back, with what its document must be: dated on
+// the day, issued to the work number for the cell's recipe (numbersBelong).
+struct TakeBackCell {
+    int cell = 0;
+    QString number;
+    QString recipeCode;
+};
+// Why the cells' numbers may not be taken back: a number's document is
+// there but is not the cell's own (another day, work number or recipe); the
+// message names the cells. Empty when they may (a number whose document is
+// gone is only forgotten).
+QString takeBackRefusal(db::Connection& conn, const QDate& date, const QString& workNumber,
+                        const std::vector<TakeBackCell>& cells);
+// The editor's take-back: refused with takeBackRefusal's message, nothing
+// done; otherwise takeBackDayIssues of the numbers.
+TakeBackResult takeBackCells(db::Connection& conn, const QDate& date, const QString& workNumber,
+                             const std::vector<TakeBackCell>& cells);
 
 // The question asked before a take-back.
 QString takeBackQuestion(const QStringList& numbers);

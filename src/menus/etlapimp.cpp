@@ -214,8 +214,10 @@ void Tetlapimp::BBTmennyiClick() {
     if (current != 0) Table1->gotoRecordId(current);
     Table1->enableControls();
     editHead();
+    // As the head stores them: to its columns' scale, so the edits show no run of decimals.
     for (int i = 0; i < 5; ++i)
-        m_head->field(QLatin1String(sums[i])).setAsFloat(total[i]);
+        m_head->field(QLatin1String(sums[i]))
+            .setAsFloat(menus::roundToColumn(QStringLiteral("etlapok"), QLatin1String(sums[i]), total[i]));
 }
 
 bool Tetlapimp::pickRecipe() {

@@ -41,6 +41,20 @@ using menus::Part;
 
 namespace {
 
+// Runs a handler of the editor: the server's own words of a failed
+// statement are never shown alone, a Hungarian sentence comes first.
+bool guardedHandler(const std::function<void()>& handler) {
+    return ui::guarded([&handler] {
+        try {
+            handler();
+        } catch (const db::DbError& e) {
+            if (e.code() == 0) throw;
+            throw db::DbError(QStringLiteral("A művelet adatbázis-hiba miatt nem sikerült.\n") + e.text(),
+                              e.code());
+        }
+    });
+}
+
 const QString kCaption = QStringLiteral("Napi étlap szerkesztése anyagkiadással egybekötve. ");
 const int kPanelClosed = 12;
 const int kPanelOpen = 480;
@@ -67,7 +81,7 @@ class DoubleClick : public QObject {
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::MouseButtonDblClick) return false;
-        ui::guarded(m_handler);
+        guardedHandler(m_handler);
         return true;
     }
 
@@ -85,7 +99,7 @@ class Click : public QObject {
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::MouseButtonRelease) return false;
-        ui::guarded(m_handler);
+        guardedHandler(m_handler);
         return false;
     }
 
@@ -140,9 +154,9 @@ void Tetlapkiadas::buildWindow() {
         member->setObjectName(QString::fromLatin1(name));
         member->setShortcut(key);
         member->setShortcutContext(Qt::WidgetShortcut); // the form handles the keys
-        connect(member, &QAction::triggered, this, [action] { ui::guarded(action); });
+        connect(member, &QAction::triggered, this, [action] { guardedHandler(action); });
         addShortcut(key, [member, action] {
-            if (member->isEnabled()) ui::guarded(action);
+            if (member->isEnabled()) guardedHandler(action);
         });
     };
     item(Kilpsmentsnlkl1, "Kilpsmentsnlkl1", QStringLiteral("Kilépés mentés nélkül"),
@@ -211,7 +225,7 @@ QWidget* Tetlapkiadas::buildHeader() {
 
     auto click = [this](QPushButton* b, void (Tetlapkiadas::*handler)()) {
         connect(b, &QPushButton::clicked, this,
-                [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
+                [this, handler] { guardedHandler([this, handler] { (this->*handler)(); }); });
     };
     click(BitBtn_recepkorkivalaszto, &Tetlapkiadas::BitBtn_recepkorkivalasztoClick);
     click(BitBtn1, &Tetlapkiadas::BitBtn1Click);
@@ -220,6 +234,8 @@ QWidget* Tetlapkiadas::buildHeader() {
     click(Button37, &Tetlapkiadas::Button37Click);
     click(BitBtn_hetekereses, &Tetlapkiadas::BitBtn_hetekeresesClick);
     new Click(DBEdit1, [this] { DBEdit1Change(); });
+    // Another day (typed, picked, the week search): the cells keep no number of the day before.
+    connect(aktdatum, &ui::DateEdit::dateChanged, this, [this] { forgetForeignNumbers(); });
     master::onEnter(aktdatum->lineEdit(), [this] { DBEdit1->setFocus(); });
     master::onEnter(DBEdit1, [this] { DBEdit1KeyPress(); });
     return box;
@@ -298,8 +314,8 @@ void Tetlapkiadas::buildCell(Cell& c, QGridLayout* g, int row) {
         g->addWidget(c.values[size_t(v)], row, 6 + v);
     }
     updateKButton(c);
-    connect(c.but, &QPushButton::clicked, this, [this, n] { ui::guarded([this, n] { ButClick(n); }); });
-    connect(c.t, &QPushButton::clicked, this, [this, n] { ui::guarded([this, n] { TClick(n); }); });
+    connect(c.but, &QPushButton::clicked, this, [this, n] { guardedHandler([this, n] { ButClick(n); }); });
+    connect(c.t, &QPushButton::clicked, this, [this, n] { guardedHandler([this, n] { TClick(n); }); });
     new DoubleClick(c.edit, [this, n] { recipePick(n); });
     cellKeys(c);
 }
@@ -410,7 +426,7 @@ QWidget* Tetlapkiadas::buildFooter() {
 
     auto click = [this](QPushButton* b, void (Tetlapkiadas::*handler)()) {
         connect(b, &QPushButton::clicked, this,
-                [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
+                [this, handler] { guardedHandler([this, handler] { (this->*handler)(); }); });
     };
     click(Bujraolvas, &Tetlapkiadas::BujraolvasClick);
     click(Button2, &Tetlapkiadas::Button2Click);
@@ -478,7 +494,7 @@ void Tetlapkiadas::buildPrintPanel() {
     g->setRowStretch(7, 1); // the controls keep together at the top of the open panel
     auto click = [this](QPushButton* b, void (Tetlapkiadas::*handler)()) {
         connect(b, &QPushButton::clicked, this,
-                [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
+                [this, handler] { guardedHandler([this, handler] { (this->*handler)(); }); });
     };
     click(BitBtn_etlapb_megse, &Tetlapkiadas::BitBtn_etlapb_megseClick);
     click(BitBtn_elapb_lasd, &Tetlapkiadas::BitBtn_elapb_lasdClick);
@@ -542,6 +558,26 @@ void Tetlapkiadas::updateKButton(Cell& c) {
     c.but->setEnabled(!c.kUsed);
 }
 
+void Tetlapkiadas::setNumber(Cell& c, const QString& number) {
+    c.kod->setText(number);
+    c.kodDay = aktdatum->date();
+    c.kodWork = m_workNumber.kod;
+    c.kUsed = !number.trimmed().isEmpty();
+    updateKButton(c);
+}
+
+void Tetlapkiadas::forgetForeignNumbers() {
+    for (Cell& c : m_cells)
+        if (!c.kod->text().isEmpty() &&
+            (c.kodDay != aktdatum->date() || !hu::sameKey(c.kodWork, m_workNumber.kod)))
+            setNumber(c, QString());
+}
+
+void Tetlapkiadas::forgetDroppedNumbers(const menus::DayPlan& plan) {
+    for (const menus::DayPlan::DroppedNumber& d : plan.droppedNumbers)
+        if (const int i = menus::cellIndex(d.cell); i >= 0) setNumber(m_cells[size_t(i)], QString());
+}
+
 std::vector<menus::CellEntry> Tetlapkiadas::cellEntries() const {
     std::vector<menus::CellEntry> out;
     out.reserve(m_cells.size());
@@ -595,6 +631,7 @@ void Tetlapkiadas::Button4Click() {
 void Tetlapkiadas::chooseWorkNumber(const QString& kod, const QString& nev) {
     m_workNumber = {kod, nev};
     DBEdit1->setText(nev);
+    forgetForeignNumbers();
 }
 
 void Tetlapkiadas::DBEdit1Change() {
@@ -662,9 +699,7 @@ void Tetlapkiadas::tablatorlesClick() {
             v->setText(QStringLiteral("0"));
         c.edit->clear();
         c.adag->clear();
-        c.kod->clear();
-        c.kUsed = false;
-        updateKButton(c);
+        setNumber(c, QString());
     }
     for (QLineEdit* t : {so, onk, ener, szen, feh, zs, ca})
         t->setText(QStringLiteral("0"));
@@ -706,6 +741,7 @@ bool Tetlapkiadas::szamoldossze() {
 // ---- reloads
 
 void Tetlapkiadas::placeRecords(const std::vector<menus::ReloadRecord>& records, bool issueDocuments) {
+    forgetForeignNumbers();
     std::array<bool, menus::kCellCount> occupied{};
     for (size_t i = 0; i < m_cells.size(); ++i)
         occupied[i] = !m_cells[i].edit->text().isEmpty();
@@ -721,6 +757,8 @@ void Tetlapkiadas::placeRecords(const std::vector<menus::ReloadRecord>& records,
         c.edit->setText(r.recipeText);
         c.adag->setText(r.portions);
         c.kod->setText(r.docNumber);
+        c.kodDay = aktdatum->date();
+        c.kodWork = m_workNumber.kod;
         if (r.meal) c.etk->setEditText(*r.meal);
         if (r.values) setCellValues(c.number, *r.values);
         if (issueDocuments) {
@@ -735,8 +773,9 @@ void Tetlapkiadas::placeRecords(const std::vector<menus::ReloadRecord>& records,
                 updateKButton(c);
             }
     if (!issueDocuments) {
-        const QString missing = menus::missingRecipesMessage(records);
-        if (!missing.isEmpty()) ui::showMessage(missing);
+        for (const QString& m :
+             {menus::missingRecipesMessage(records), menus::droppedNumbersMessage(records)})
+            if (!m.isEmpty()) ui::showMessage(m);
     }
     const QString overflow = menus::overflowMessage(left);
     if (!overflow.isEmpty()) ui::showMessage(overflow);
@@ -758,6 +797,29 @@ menus::SaveRequest Tetlapkiadas::saveRequest(const std::vector<menus::CellEntry>
     return {aktdatum->date(), m_workNumber.kod, ufooldal::akthonap, cells};
 }
 
+namespace {
+
+// A Yes/No question whose default is No.
+bool askDefaultNo(const QString& text) {
+    ui::MessageRequest ask;
+    ask.text = text;
+    ask.icon = ui::MsgIcon::Question;
+    ask.buttons = QMessageBox::Yes | QMessageBox::No;
+    ask.defaultButton = QMessageBox::No;
+    return ui::modal().message(ask) == QMessageBox::Yes;
+}
+
+// What a save planned leaves out, one message each.
+void tellLeftOut(const menus::DayPlan& plan) {
+    for (const QString& m : {menus::missingRecipesMessage(plan), menus::skippedCellsMessage(plan),
+                             menus::droppedNumbersMessage(plan)})
+        if (!m.isEmpty()) ui::showMessage(m);
+}
+
+const QString kEmptyGridQuestion = QStringLiteral("A munkatábla üres; törli a nap mentett étlapját?");
+
+} // namespace
+
 void Tetlapkiadas::Button3Click() {
     const menus::SaveRequest request = saveRequest(cellEntries());
     const QString fault = menus::checkRequest(request);
@@ -766,7 +828,13 @@ void Tetlapkiadas::Button3Click() {
         return;
     }
     db::Connection& conn = db::Connection::main();
-    const menus::DayPlan plan = menus::planDay(conn, request);
+    menus::DayPlan plan;
+    try {
+        plan = menus::planDay(conn, request);
+    } catch (const db::DbError& e) {
+        ui::showError(QStringLiteral("Az étlap nem menthető, semmi sem került mentésre.\n") + e.text());
+        return;
+    }
     if (!plan.replacedLines.empty() && !ui::askYesNo(menus::overwriteQuestion())) return;
     try {
         menus::savePlan(conn, plan);
@@ -774,8 +842,8 @@ void Tetlapkiadas::Button3Click() {
         ui::showError(QStringLiteral("Mentés nem sikerült.\n") + e.text());
         return;
     }
-    for (const QString& m : {menus::missingRecipesMessage(plan), menus::skippedCellsMessage(plan)})
-        if (!m.isEmpty()) ui::showMessage(m);
+    forgetDroppedNumbers(plan);
+    tellLeftOut(plan);
     ui::showMessage(QStringLiteral("Étlap kiírása befejezödött."));
 }
 
@@ -785,11 +853,14 @@ void Tetlapkiadas::fejkiiras(const QString& mmsz, const QString& mrecept, int ma
     request.workNumber = mmsz;
     setCaption(mrecept);
     db::Connection& conn = db::Connection::main();
-    const menus::DayPlan plan = menus::planCells(conn, request);
-    menus::savePlan(conn, plan);
+    try {
+        menus::savePlan(conn, menus::planCells(conn, request));
+    } catch (const db::DbError& e) {
+        setCaption(kCaption);
+        ui::showError(QStringLiteral("Mentés nem sikerült.\n") + e.text());
+        return;
+    }
     setCaption(kCaption);
-    const QString missing = menus::missingRecipesMessage(plan);
-    if (!missing.isEmpty()) ui::showMessage(missing);
 }
 
 // ---- material issue
@@ -799,17 +870,17 @@ void Tetlapkiadas::ButClick(int n) {
     if (!c.kod->text().trimmed().isEmpty()) return; // issued already
     const menus::CellEntry entry{n, c.edit->text(), c.adag->text(), c.etk->currentText(), QString()};
     const menus::SaveRequest save = saveRequest({entry});
-    if (const QString fault = menus::checkRequest(save); !fault.isEmpty() || entry.portions.isEmpty()) {
+    if (const QString fault = menus::checkRequest(save, true); !fault.isEmpty() || entry.portions.isEmpty()) {
         ui::showWarning(!fault.isEmpty()
                             ? fault
                             : QStringLiteral("A(z) %1. cellának nincs adagszáma: nincs mit kiadni.").arg(n));
         return;
     }
     db::Connection& conn = db::Connection::main();
-    const menus::DayIssuePlan plan =
-        menus::planDayIssue(conn, {aktdatum->date(),
-                                   Chk_kell_kerekiteni->isChecked(),
-                                   {{n, m_workNumber.kod, entry.recipeText, entry.portions, entry.meal}}});
+    menus::DayIssueRequest request{
+        aktdatum->date(), Chk_kell_kerekiteni->isChecked(), {}, ufooldal::akthonap};
+    request.cells.push_back({n, m_workNumber.kod, entry.recipeText, entry.portions, entry.meal});
+    const menus::DayIssuePlan plan = menus::planDayIssue(conn, request);
     if (!plan.ok()) {
         ui::showWarning(plan.error);
         return;
@@ -826,22 +897,19 @@ void Tetlapkiadas::ButClick(int n) {
         ui::showError(r.error);
         return;
     }
-    c.kod->setText(r.numbers.value(0));
-    c.kUsed = true;
-    updateKButton(c);
+    setNumber(c, r.numbers.value(0));
     if (!r.skippedText.isEmpty()) ui::showWarning(r.skippedText);
-    for (const menus::DayPlan& p : r.menuPlans)
-        if (const QString m = menus::missingRecipesMessage(p); !m.isEmpty()) ui::showMessage(m);
 }
 
 void Tetlapkiadas::Button1Click() {
     const std::vector<menus::CellEntry> entries = cellEntries();
     const menus::SaveRequest save = saveRequest(entries);
-    if (const QString fault = menus::checkRequest(save); !fault.isEmpty()) {
+    if (const QString fault = menus::checkRequest(save, true); !fault.isEmpty()) {
         ui::showWarning(fault);
         return;
     }
-    menus::DayIssueRequest request{aktdatum->date(), Chk_kell_kerekiteni->isChecked(), {}};
+    menus::DayIssueRequest request{
+        aktdatum->date(), Chk_kell_kerekiteni->isChecked(), {}, ufooldal::akthonap};
     for (const menus::CellEntry& e : entries)
         if (e.docNumber.trimmed().isEmpty() && !e.portions.isEmpty())
             request.cells.push_back({e.cell, m_workNumber.kod, e.recipeText, e.portions, e.meal});
@@ -851,59 +919,71 @@ void Tetlapkiadas::Button1Click() {
         ui::showWarning(plan.error);
         return;
     }
+    if (plan.issues.empty()) {
+        // Nothing to issue: a grid that saves no line would delete the day's saved lines.
+        try {
+            const menus::DayPlan day = menus::planDay(conn, save);
+            if (day.lines.empty() && !day.replacedLines.empty() && !askDefaultNo(kEmptyGridQuestion)) return;
+        } catch (const db::DbError& e) {
+            ui::showError(QStringLiteral("Az étlap nem menthető, semmi sem került kiadásra.\n") + e.text());
+            return;
+        }
+    }
     if (const QString m = menus::shortageMessage(plan); !m.isEmpty()) ui::showMessage(m);
     const menus::DayIssueResult r = menus::postDayIssue(conn, plan, ufooldal::akthonap, {{save, true}});
     if (!r.ok) {
         ui::showError(r.error);
         return;
     }
-    for (size_t i = 0; i < plan.issues.size(); ++i) {
-        Cell& c = cell(plan.issues[i].cell.cell);
-        c.kod->setText(r.numbers.value(int(i)));
-        c.kUsed = true;
-        updateKButton(c);
-    }
+    for (size_t i = 0; i < plan.issues.size(); ++i)
+        setNumber(cell(plan.issues[i].cell.cell), r.numbers.value(int(i)));
     if (!r.skippedText.isEmpty()) ui::showWarning(r.skippedText);
-    for (const menus::DayPlan& p : r.menuPlans)
-        for (const QString& m : {menus::missingRecipesMessage(p), menus::skippedCellsMessage(p)})
-            if (!m.isEmpty()) ui::showMessage(m);
+    for (const menus::DayPlan& p : r.menuPlans) {
+        forgetDroppedNumbers(p);
+        tellLeftOut(p);
+    }
     ui::showMessage(QStringLiteral("Étlap kiirása befejezödött."));
     ui::showMessage(QStringLiteral("Anyagkiadás befejezödött."));
 }
 
-void Tetlapkiadas::TClick(int n) {
-    Cell& c = cell(n);
-    const QString number = c.kod->text().trimmed();
-    if (number.isEmpty()) return;
-    if (!ui::askYesNo(menus::takeBackQuestion({number}))) return;
-    const menus::TakeBackResult r = menus::takeBackDayIssues(db::Connection::main(), {number});
+void Tetlapkiadas::takeBack(const std::vector<int>& cells) {
+    std::vector<menus::TakeBackCell> wanted;
+    QStringList numbers;
+    for (int n : cells) {
+        const Cell& c = cell(n);
+        const QString number = c.kod->text().trimmed();
+        if (number.isEmpty()) continue;
+        wanted.push_back({n, number, menus::recipeCodeOf(c.edit->text())});
+        numbers << number;
+    }
+    if (wanted.empty()) return;
+    db::Connection& conn = db::Connection::main();
+    // Only the cells' own documents: another day's issue is never taken back from here.
+    if (const QString refusal = menus::takeBackRefusal(conn, aktdatum->date(), m_workNumber.kod, wanted);
+        !refusal.isEmpty()) {
+        ui::showWarning(refusal);
+        return;
+    }
+    if (!ui::askYesNo(menus::takeBackQuestion(numbers))) return;
+    const menus::TakeBackResult r = menus::takeBackCells(conn, aktdatum->date(), m_workNumber.kod, wanted);
     if (!r.ok) {
         ui::showError(r.error);
         return;
     }
-    // Only now: the whole-day issue cannot issue a cell twice.
-    c.kod->clear();
+    // Only now: the whole-day issue cannot issue a cell twice. The cell may be issued again.
+    for (const menus::TakeBackCell& w : wanted)
+        setNumber(cell(w.cell), QString());
     if (!r.missing.isEmpty())
         ui::showMessage(
             QStringLiteral("A(z) %1 számú bizonylat már nem létezett.").arg(r.missing.join(", ")));
 }
 
+void Tetlapkiadas::TClick(int n) {
+    takeBack({n});
+}
+
 void Tetlapkiadas::Button37Click() {
-    QStringList numbers;
-    for (const Cell& c : m_cells)
-        if (!c.kod->text().trimmed().isEmpty()) numbers << c.kod->text().trimmed();
-    if (numbers.isEmpty()) return;
-    if (!ui::askYesNo(menus::takeBackQuestion(numbers))) return;
-    const menus::TakeBackResult r = menus::takeBackDayIssues(db::Connection::main(), numbers);
-    if (!r.ok) {
-        ui::showError(r.error);
-        return;
-    }
-    for (Cell& c : m_cells)
-        c.kod->clear();
-    if (!r.missing.isEmpty())
-        ui::showMessage(
-            QStringLiteral("A(z) %1 számú bizonylat már nem létezett.").arg(r.missing.join(", ")));
+    takeBack(menus::cellOrder());
 }
 
 // ---- age groups
@@ -926,24 +1006,22 @@ void Tetlapkiadas::BitBtn1Click() {
         return;
     }
     QStringList texts;
-    for (const Cell& c : m_cells)
-        if (!c.edit->text().isEmpty()) texts << c.edit->text();
-    const menus::SameNameRecipes same = menus::SameNameRecipes::load(db::Connection::main(), texts);
+    std::vector<menus::SwapCell> cells;
     for (int n : menus::screenOrder()) {
-        Cell& c = cell(n);
+        const Cell& c = cell(n);
         if (c.edit->text().isEmpty()) continue;
-        const auto found = same.find(c.edit->text(), ufooldal::receptkorcsoport);
-        if (found) {
-            c.edit->setText(menus::recipeText(*found));
-            setCellValues(n, menus::pickValues(*found));
-        } else {
-            // No recipe of that name in the age group: the cell is emptied.
-            c.edit->clear();
-            setCellValues(n, menus::zeroValues());
-        }
+        texts << c.edit->text();
+        cells.push_back({n, c.edit->text(), !c.kod->text().trimmed().isEmpty()});
     }
-    szamoldossze();
-    ui::showMessage(QStringLiteral("Ahol lehetett, a receptek lecserélése megtörtént."));
+    const menus::SameNameRecipes same = menus::SameNameRecipes::load(db::Connection::main(), texts);
+    const menus::SwapPlan swap = menus::planSwap(same, cells, ufooldal::receptkorcsoport);
+    // A cell without a recipe of the name in the age group keeps its own.
+    for (const auto& [n, head] : swap.swapped) {
+        cell(n).edit->setText(menus::recipeText(head));
+        setCellValues(n, menus::pickValues(head));
+    }
+    if (!swap.swapped.empty()) szamoldossze();
+    ui::showMessage(swap.message());
 }
 
 // ---- print panel

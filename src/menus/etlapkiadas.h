@@ -94,6 +94,10 @@ class Tetlapkiadas : public ui::Form {
         QPushButton* t = nullptr;           // T
         std::array<QLineEdit*, 7> values{}; // in the order of menus::CellValues
         bool kUsed = false;                 // its K button was used or its cell got a document number
+        // The day and work number its document number was read or issued for:
+        // another day's number never stays in the cell.
+        QDate kodDay;
+        QString kodWork;
     };
     Cell& cell(int number);
     const Cell& cell(int number) const;
@@ -142,9 +146,11 @@ class Tetlapkiadas : public ui::Form {
                    const QString& mkod);
 
     // Material issue (day_issue.h). K: the cell's document and its menu line;
-    // T: the cell's document taken back; Button1 (Alt+K): every filled cell
-    // without a number, then the day's lines of the work number rewritten;
-    // Button37: every cell's document taken back.
+    // T: the cell's document taken back (only the cell's own: its day, work
+    // number and recipe), its K enabled again; Button1 (Alt+K): every filled
+    // cell without a number, then the day's lines of the work number
+    // rewritten (asked first when the grid saves nothing but the day has
+    // lines); Button37: every cell's document taken back.
     void ButClick(int cell);
     void TClick(int cell);
     void Button1Click();
@@ -173,6 +179,15 @@ class Tetlapkiadas : public ui::Form {
     void focusComponent(menus::Part part, int cell);
     void showNorms(bool general);
     void updateKButton(Cell& c);
+    // A cell's document number, read or issued for the working day and work number.
+    void setNumber(Cell& c, const QString& number);
+    // Empties the numbers that were not read or issued for the working day
+    // and work number (after the day or the work number changed).
+    void forgetForeignNumbers();
+    // Empties the numbers a save left out as not the cells' own.
+    void forgetDroppedNumbers(const menus::DayPlan& plan);
+    // The take-back of the cells' documents (T, "Kiad.b. törlés mind").
+    void takeBack(const std::vector<int>& cells);
     // Places reloaded records into the free cells; the ones left over are listed.
     void placeRecords(const std::vector<menus::ReloadRecord>& records, bool issueDocuments);
     menus::SaveRequest saveRequest(const std::vector<menus::CellEntry>& cells) const;

@@ -1,5 +1,6 @@
 #include "menus/flyer.h"
 
+#include "master/recipe_allergens.h"
 #include "master/weeks.h"
 #include "menus/cell_accumulator.h"
 #include "menus/sheet_templates.h"
@@ -220,6 +221,11 @@ FlyerCollection collectFlyer(db::Connection& conn, const QDate& firstDay, const 
             if (!c.isEmpty()) l.allergens << c;
         }
     }
+    // A full head keeps nine allergens: the rest comes from the recipe's lines.
+    std::vector<std::pair<QString, QStringList*>> allergenLists;
+    for (Line& l : found)
+        if (l.recipeFound) allergenLists.emplace_back(l.recipe, &l.allergens);
+    recipes::completeFromLines(conn, allergenLists);
     // In day-key order, then as entered.
     std::sort(found.begin(), found.end(), [](const Line& a, const Line& b) {
         const int k = QString::compare(a.kod, b.kod, Qt::CaseInsensitive);

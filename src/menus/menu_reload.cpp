@@ -102,6 +102,17 @@ std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date
         rec.values = reloadValues(v);
         out.push_back(std::move(rec));
     }
+    // A stored number whose document is not the line's own (another day, work
+    // number or recipe) is not put into a cell: its "T" would take back another day's issue.
+    std::vector<NumberCheck> checks;
+    for (size_t k : order)
+        checks.push_back({r->value(records[k].row, 2).toString(), r->value(records[k].row, 5).toString()});
+    const std::vector<bool> own = numbersBelong(conn, date, workNumber, checks);
+    for (size_t k = 0; k < out.size(); ++k)
+        if (!own[k]) {
+            out[k].droppedNumber = out[k].docNumber;
+            out[k].docNumber.clear();
+        }
     return out;
 }
 
@@ -143,6 +154,16 @@ QString missingRecipesMessage(const std::vector<ReloadRecord>& records) {
     // One case reads as the single message did: the code right after the heading.
     const QString sep = cases.size() == 1 ? QString() : QStringLiteral("\n");
     return QStringLiteral("Recept hiány.") + sep + cases.join(QLatin1Char('\n'));
+}
+
+QString droppedNumbersMessage(const std::vector<ReloadRecord>& records) {
+    QStringList cases;
+    for (const ReloadRecord& r : records)
+        if (!r.droppedNumber.isEmpty()) cases << r.droppedNumber + QStringLiteral(" (") + r.recipeText + ')';
+    if (cases.isEmpty()) return QString();
+    return QStringLiteral("Ezek a menüsorok olyan kiadási bizonylatra hivatkoznak, amely nem ennek a napnak, "
+                          "munkaszámnak és receptnek a bizonylata; a cellákba nem került bizonylatszám:\n") +
+           cases.join(QLatin1Char('\n'));
 }
 
 QString overflowMessage(const std::vector<const ReloadRecord*>& records) {

@@ -23,6 +23,7 @@ struct ReloadRecord {
     std::optional<QString> meal;      // menu lines only
     std::optional<CellValues> values; // menu lines only
     bool recipeMissing = false;
+    QString droppedNumber; // a stored number whose document is not the line's own: not placed
 };
 
 // Menu lines in the order meal text, then entry order.
@@ -33,6 +34,8 @@ std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& d
 
 // "Recept hiány." and the records whose recipe is gone; empty when none.
 QString missingRecipesMessage(const std::vector<ReloadRecord>& records);
+// The menu lines whose stored number was not placed; empty when none.
+QString droppedNumbersMessage(const std::vector<ReloadRecord>& records);
 // The records that found no free cell; empty when none.
 QString overflowMessage(const std::vector<const ReloadRecord*>& records);
 

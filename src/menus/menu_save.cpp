@@ -1,10 +1,10 @@
 #include "menus/menu_save.h"
 
-#include "app/shared_routines.h"
 #include "data/schema.h"
 #include "master/exact_keys.h"
 #include "menus/menu_sql.h"
 #include "menus/menu_values.h"
+#include "menus/waste_once.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbthread.h"
@@ -49,19 +49,53 @@ bool parsePortions(const QString& text, int* portions) {
     return true;
 }
 
-QString checkRequest(const SaveRequest& request) {
-    if (!request.date.isValid()) return QStringLiteral("Nincs megadva a dátum: az étlap nem menthető.");
+QString checkRequest(const SaveRequest& request, bool forIssue) {
+    const QString what = forIssue ? QStringLiteral("az anyagkiadás nem végezhető el")
+                                  : QStringLiteral("az étlap nem menthető");
+    if (!request.date.isValid()) return QStringLiteral("Nincs megadva a dátum: %1.").arg(what);
     if (request.workNumber.trimmed().isEmpty())
-        return QStringLiteral("Nincs kiválasztott munkaszám: az étlap nem menthető.");
+        return QStringLiteral("Nincs kiválasztott munkaszám: %1.").arg(what);
     for (const CellEntry& c : request.cells) {
         if (c.portions.isEmpty() || parsePortions(c.portions, nullptr)) continue;
         return QStringLiteral("A(z) %1. cella adagszáma („%2”) nem 0 és %3 közötti egész szám.\n"
-                              "Semmi sem került mentésre.")
+                              "Semmi sem került %4.")
             .arg(c.cell)
             .arg(c.portions.trimmed())
-            .arg(kMaxPortions);
+            .arg(kMaxPortions)
+            .arg(forIssue ? QStringLiteral("kiadásra") : QStringLiteral("mentésre"));
     }
     return QString();
+}
+
+std::vector<bool> numbersBelong(db::Connection& conn, const QDate& date, const QString& workNumber,
+                                const std::vector<NumberCheck>& cells) {
+    std::vector<bool> out(cells.size(), true);
+    QVariantList params;
+    QSet<QString> asked;
+    for (const NumberCheck& c : cells) {
+        const QString n = c.number.trimmed();
+        if (n.isEmpty() || asked.contains(hu::foldCase(n))) continue;
+        asked.insert(hu::foldCase(n));
+        params << n;
+    }
+    if (params.isEmpty()) return out;
+    const auto heads =
+        conn.select(QStringLiteral("SELECT KOD, DATUM, AVKOD, RECEPT FROM mszkifej WHERE KOD IN (%1)")
+                        .arg(placeholders(params.size())),
+                    params);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const QString n = cells[i].number.trimmed();
+        if (n.isEmpty()) continue;
+        bool own = false;
+        for (size_t r = 0; r < heads->rowCount() && !own; ++r) {
+            const QString avkod = heads->value(r, 2).toString();
+            own = hu::sameKey(heads->value(r, 0).toString(), n) && heads->value(r, 1).toDate() == date &&
+                  (hu::sameKey(avkod, workNumber) || hu::sameKey(avkod, workNumber.left(3))) &&
+                  hu::sameKey(heads->value(r, 3).toString(), cells[i].recipeCode);
+        }
+        out[i] = own;
+    }
+    return out;
 }
 
 namespace {
@@ -70,11 +104,12 @@ enum class Replace { WholeDay, SameKeyLine };
 
 using Sums = std::array<double, kMenuNutrients>;
 
-// The sums over each found recipe's lines of value × (100 − waste) / 100,
-// by the whole key of the recipe code: the lines in one query, then the
-// waste rates of their articles in another (the rule of szarkereso: an
-// article matches on its whole code, the first of a code wins, a line whose
-// article is gone counts no waste).
+// The sums over each found recipe's lines of its nutrients with waste
+// applied once (waste_once.h), by the whole key of the recipe code: the
+// lines in one query, then the month's rates of their articles in another
+// (an article matches on its whole code, the first of a code wins, a line
+// whose article is gone counts as stored). Throws db::DbError for a month
+// rate that is no percentage.
 QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads& heads,
                                         const QStringList& codes, const QString& akthonap) {
     QHash<QString, Sums> out;
@@ -87,7 +122,7 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
         params << h->kod;
     }
     if (params.isEmpty()) return out;
-    QStringList cols = {QStringLiteral("KOD"), QStringLiteral("CIKKSZAM")};
+    QStringList cols = {QStringLiteral("KOD"), QStringLiteral("CIKKSZAM"), QStringLiteral("HULLADEK")};
     for (const MenuNutrient& n : menuNutrients())
         cols << QLatin1String(n.recipe);
     const auto lines =
@@ -116,60 +151,25 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
         return text ? std::strtod(text, nullptr) : 0.0;
     };
 
-    struct Rate {
-        qint64 id = 0;
-        double waste = 0;
-    };
-    QHash<QString, Rate> rates; // by the whole key of the article code
-    QVariantList articles;
+    QStringList articles;
+    QSet<QString> articleKeys;
     KeyOf articleKey;
-    std::vector<QString> articleKeys(lines->rowCount());
+    std::vector<QString> keyOfLine(lines->rowCount());
     for (size_t i = 0; i < lines->rowCount(); ++i) {
-        const QString& key = articleKeys[i] = articleKey(*lines, i, 1);
-        if (rates.contains(key)) continue;
-        rates.insert(key, Rate{});
-        articles << lines->value(i, 1);
+        const QString& key = keyOfLine[i] = articleKey(*lines, i, 1);
+        if (articleKeys.contains(key)) continue;
+        articleKeys.insert(key);
+        articles << lines->value(i, 1).toString();
     }
-    if (!articles.isEmpty()) {
-        // When the recipes use a large part of the articles, reading them all
-        // is cheaper than looking each one up. Both reads are answered by the
-        // index alone (named, as the planner may take the code's own index).
-        // The count only chooses the cheaper read (both give the same rates): it
-        // is asked again now and then rather than on every save.
-        static QString countedIn;
-        static qint64 all = 0;
-        static unsigned asked = 0;
-        if (countedIn != conn.database() || ++asked % 64 == 0) {
-            all = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM cikktorzs")).toLongLong();
-            countedIn = conn.database();
-        }
-        const bool scan = articles.size() * 3 >= all;
-        const QString column = routines::szarkeresoColumn(akthonap);
-        const auto r =
-            scan ? conn.select(
-                       QStringLiteral("SELECT id, KOD, %1, HULLADEK FROM cikktorzs FORCE INDEX (kod_hulladek)")
-                           .arg(column))
-                 : conn.select(kStatisticsOnly + QStringLiteral("SELECT id, KOD, %1, HULLADEK FROM cikktorzs "
-                                                                "FORCE INDEX (kod_hulladek) WHERE KOD IN (%2)")
-                               .arg(column, placeholders(articles.size())),
-                       articles);
-        KeyOf codeOf;
-        for (size_t i = 0; i < r->rowCount(); ++i) {
-            // The code first: the other values only of the articles the recipes use.
-            auto it = rates.find(codeOf(*r, i, 1));
-            if (it == rates.end()) continue;
-            const qint64 id = r->value(i, 0).toLongLong();
-            if (it->id != 0 && it->id < id) continue;
-            *it = {id, routines::szarkeresoRate(r->value(i, 2), r->value(i, 3))};
-        }
-    }
+    const MonthWaste waste = MonthWaste::load(conn, articles, akthonap);
+    if (const QString e = waste.invalidRate(); !e.isEmpty()) throw db::DbError(e);
 
     KeyOf recipeKey;
     for (size_t i = 0; i < lines->rowCount(); ++i) {
-        const double factor = (100 - rates.value(articleKeys[i]).waste) / 100;
+        const double factor = wasteOnceFactor(number(*lines, i, 2), waste.rate(keyOfLine[i]));
         Sums& sums = out[recipeKey(*lines, i, 0)];
         for (int k = 0; k < kMenuNutrients; ++k)
-            sums[size_t(k)] += number(*lines, i, 2 + k) * factor;
+            sums[size_t(k)] += number(*lines, i, 3 + k) * factor;
     }
     return out;
 }
@@ -236,9 +236,23 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
     }
     const RecipeHeads heads = RecipeHeads::load(conn, codes, RecipeHeads::Read::ForSaving);
     const QHash<QString, Sums> sumsOf = wasteCorrectedSums(conn, heads, codes, request.akthonap);
+    // The cells' numbers, unless given by the same posting, must be their own documents'.
+    std::vector<NumberCheck> numbers;
+    for (const CellEntry* c : taken) {
+        const bool givenNow = request.givenNow.contains(c->docNumber.trimmed(), Qt::CaseInsensitive);
+        numbers.push_back({recipeCodeOf(c->recipeText), givenNow ? QString() : c->docNumber});
+    }
+    const std::vector<bool> own = numbersBelong(conn, request.date, request.workNumber, numbers);
 
     QHash<QString, size_t> lineOf; // place in p.lines by line key
-    for (const CellEntry* c : taken) {
+    for (size_t t = 0; t < taken.size(); ++t) {
+        const CellEntry* c = taken[t];
+        const RecipeHead* h = heads.find(recipeCodeOf(c->recipeText));
+        if (!h) {
+            // Never a line without its recipe: nothing to compute it from.
+            p.missingRecipeCells.push_back(c->cell);
+            continue;
+        }
         MenuLine line;
         line.cell = c->cell;
         line.kod = p.dayKey;
@@ -250,18 +264,16 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
         parsePortions(c->portions, &portions);
         line.keszlet = portions == 0 ? 1 : portions;
         line.munkaszam = request.workNumber.left(11);
-        line.bizszam = c->docNumber.trimmed().left(8);
-        if (const RecipeHead* h = heads.find(line.receptkod)) {
-            line.allergens = h->allergens;
-            const double divisor = recipes::portionDivisor(h->adagszam);
-            const Sums sums = sumsOf.value(recipes::codeKey(h->kod));
-            for (int k = 0; k < kMenuNutrients; ++k)
-                line.nutrients[size_t(k)] = sums[size_t(k)] / divisor;
+        if (own[t]) {
+            line.bizszam = c->docNumber.trimmed().left(8);
         } else {
-            // Never another recipe's values: nothing to compute from.
-            line.recipeFound = false;
-            p.missingRecipeCells.push_back(c->cell);
+            p.droppedNumbers.push_back({c->cell, c->docNumber.trimmed()});
         }
+        line.allergens = h->allergens;
+        const double divisor = recipes::portionDivisor(h->adagszam);
+        const Sums sums = sumsOf.value(recipes::codeKey(h->kod));
+        for (int k = 0; k < kMenuNutrients; ++k)
+            line.nutrients[size_t(k)] = sums[size_t(k)] / divisor;
         // A line is known by its date, recipe, meal and work number: a later
         // cell of the same recipe and meal rewrites the earlier one's line.
         const QString key = lineKey(line.receptkod, line.etknapszak);
@@ -450,12 +462,22 @@ void savePlan(db::Connection& conn, const DayPlan& plan) {
 }
 
 QString missingRecipesMessage(const DayPlan& plan) {
-    if (plan.missingRecipeCells.empty()) return QString();
     QStringList cases;
     for (int cell : plan.missingRecipeCells)
-        for (const MenuLine& l : plan.lines)
-            if (l.cell == cell) cases << QStringLiteral("%1. cella: %2%3").arg(cell).arg(l.receptkod, l.nev);
-    return QStringLiteral("Elveszett a recept megnevezése\n") + cases.join(QLatin1Char('\n'));
+        cases << QStringLiteral(
+                     "A(z) %1. cella receptje nincs a receptek között; a cella nem került mentésre.")
+                     .arg(cell);
+    return cases.join(QLatin1Char('\n'));
+}
+
+QString droppedNumbersMessage(const DayPlan& plan) {
+    if (plan.droppedNumbers.empty()) return QString();
+    QStringList cases;
+    for (const DayPlan::DroppedNumber& d : plan.droppedNumbers)
+        cases << QStringLiteral("%1. cella: %2").arg(d.cell).arg(d.number);
+    return QStringLiteral("Ezek a kiadási bizonylatok nem ennek a napnak, munkaszámnak és receptnek a "
+                          "bizonylatai; a cellák bizonylatszám nélkül kerültek mentésre:\n") +
+           cases.join(QLatin1Char('\n'));
 }
 
 QString skippedCellsMessage(const DayPlan& plan) {

@@ -10,9 +10,12 @@
 //   menus::writePlan(conn, plan);
 //
 // A line's per-portion nutrients are the sums over its recipe's lines of
-// value × (100 − waste of the article in the open month) / 100 ÷ portions of
-// the recipe (0 portions count as 1). Recipes, articles, heads and lines are
-// found by whole key (case and trailing blanks ignored), never by prefix.
+// their nutrients with waste applied once (the article's rate of the open
+// month in place of the line's own, waste_once.h) ÷ portions of the recipe
+// (0 portions count as 1). Recipes, articles, heads and lines are found by
+// whole key (case and trailing blanks ignored), never by prefix. A cell
+// whose recipe is not there is not saved; a cell's issue number is written
+// only when its document is the cell's own (numbersBelong).
 #include "master/recipe_calc.h"
 #include "platform/db/connection.h"
 
@@ -40,6 +43,9 @@ struct SaveRequest {
     QString workNumber;
     QString akthonap; // open month "yyyy.mm": the month of the waste rates
     std::vector<CellEntry> cells;
+    // Numbers the same posting gives the cells (their documents are not
+    // stored yet): taken as the cells' own.
+    QStringList givenNow = {};
 };
 
 // The nutrient columns of a menu line and the recipe-line column each sums
@@ -62,7 +68,6 @@ struct MenuLine {
     double keszlet = 1;
     recipes::AllergenCodes allergens;
     std::array<double, kMenuNutrients> nutrients{}; // of one portion, in menuNutrients() order
-    bool recipeFound = true;
 };
 
 struct DayPlan {
@@ -74,7 +79,14 @@ struct DayPlan {
     std::vector<qint64> replacedLines;   // stored lines the new ones take the place of
     qint64 headId = 0;                   // the day's head found by whole key; 0 = a new head is written
     std::vector<int> skippedCells;       // portions without a recipe: not saved
-    std::vector<int> missingRecipeCells; // saved with zero nutrients and no allergens
+    std::vector<int> missingRecipeCells; // a recipe code that no recipe has: not saved
+    // Issue numbers whose document is not the cell's own (another day, work
+    // number or recipe, or gone): the cell is saved without it.
+    struct DroppedNumber {
+        int cell = 0;
+        QString number;
+    };
+    std::vector<DroppedNumber> droppedNumbers;
 };
 
 // The day key of a date: the first ten characters of its short date ("2019.06.03").
@@ -87,8 +99,21 @@ bool parsePortions(const QString& text, int* portions);
 
 // Checks what a save needs before anything is read or written: a date, a
 // work number, and a whole number of portions in every cell whose portions
-// edit is not empty. The message names the first fault; empty when all is right.
-QString checkRequest(const SaveRequest& request);
+// edit is not empty. The message names the first fault and ends with what
+// did not happen (nothing saved, or with forIssue nothing issued); empty
+// when all is right.
+QString checkRequest(const SaveRequest& request, bool forIssue = false);
+
+// Whether each cell's issue number belongs to it: its document is dated on
+// the day, issued to the work number (its whole code or, as the register
+// issues, its first three characters) for the cell's recipe. Empty numbers
+// belong. Runs on the caller's thread (the database thread).
+struct NumberCheck {
+    QString recipeCode;
+    QString number;
+};
+std::vector<bool> numbersBelong(db::Connection& conn, const QDate& date, const QString& workNumber,
+                                const std::vector<NumberCheck>& cells);
 
 // The whole day of the work number: the plan replaces every stored line of
 // the day key and the work number (lines of other work numbers stay). Cells
@@ -125,10 +150,11 @@ QVariantMap lineValues(const MenuLine& line, bool emptyOthers);
 // writePlan under its own lock of the menu tables.
 void savePlan(db::Connection& conn, const DayPlan& plan);
 
-// The texts of what the plan leaves out or saves without its recipe; empty
-// when there is nothing to tell.
+// The texts of what the plan leaves out or saves without its issue number;
+// empty when there is nothing to tell.
 QString missingRecipesMessage(const DayPlan& plan);
 QString skippedCellsMessage(const DayPlan& plan);
+QString droppedNumbersMessage(const DayPlan& plan);
 
 // The question asked before stored lines of the day and work number are replaced.
 QString overwriteQuestion();

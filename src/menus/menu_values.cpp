@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace menus {
 
 namespace {
@@ -155,7 +157,19 @@ Norms workNumberNorms(db::Connection& conn, const QString& workNumber) {
         return 0.0;
     };
     n.cost = first("munkaszamok", "szam");
-    n.energy = first("munkaszamok_referencia", "ener_ig");
+    // The work number's own reference row; without one, the common first row.
+    const auto ref = conn.select(
+        QStringLiteral("SELECT kod, ener_ig FROM munkaszamok_referencia WHERE kod = ? "
+                       "UNION ALL (SELECT NULL, ener_ig FROM munkaszamok_referencia ORDER BY id LIMIT 1)"),
+        {workNumber});
+    std::optional<double> own, common;
+    for (size_t i = 0; i < ref->rowCount(); ++i) {
+        if (ref->value(i, 0).isNull())
+            common = ref->value(i, 1).toDouble();
+        else if (!own && hu::sameKey(ref->value(i, 0).toString(), workNumber))
+            own = ref->value(i, 1).toDouble();
+    }
+    n.energy = own ? *own : common.value_or(0);
     return n;
 }
 
@@ -184,6 +198,55 @@ std::optional<RecipeHead> SameNameRecipes::find(const QString& cellText, const Q
     for (const RecipeHead& h : m_heads)
         if (h.nev == name && h.korcsoport.left(2) == ageGroup) return h; // names compared exactly
     return std::nullopt;
+}
+
+SwapPlan planSwap(const SameNameRecipes& recipes, const std::vector<SwapCell>& cells,
+                  const QString& ageGroup) {
+    SwapPlan p;
+    for (const SwapCell& c : cells) {
+        if (c.recipeText.isEmpty()) continue;
+        if (c.issued) {
+            p.issued.push_back(c.cell);
+        } else if (const auto found = recipes.find(c.recipeText, ageGroup)) {
+            if (recipes::codeKey(found->kod) == recipes::codeKey(recipeCodeOf(c.recipeText)))
+                p.already.push_back(c.cell);
+            else
+                p.swapped.emplace_back(c.cell, *found);
+        } else {
+            p.unmatched.push_back(c.cell);
+        }
+    }
+    return p;
+}
+
+QString SwapPlan::message() const {
+    auto list = [](std::vector<int> cells) {
+        std::sort(cells.begin(), cells.end());
+        QStringList out;
+        for (int c : cells)
+            out << QString::number(c);
+        return out.join(QStringLiteral(", "));
+    };
+    QStringList lines;
+    if (swapped.empty() && already.empty()) {
+        lines << QStringLiteral("Egyik cellának sincs megfelelő receptje a választott korcsoportban; a "
+                                "munkatábla nem változott.");
+    } else if (swapped.empty()) {
+        lines << QStringLiteral("A munkatábla nem változott.");
+    } else {
+        std::vector<int> cells;
+        for (const auto& s : swapped)
+            cells.push_back(s.first);
+        lines << QStringLiteral("Ahol lehetett, a receptek lecserélése megtörtént.")
+              << QStringLiteral("Lecserélve: %1").arg(list(cells));
+    }
+    if (!already.empty())
+        lines << QStringLiteral("Már a választott korcsoport receptje: %1 (változatlan)").arg(list(already));
+    if (!unmatched.empty())
+        lines << QStringLiteral("Nincs megfelelő recept: %1 (változatlan)").arg(list(unmatched));
+    if (!issued.empty())
+        lines << QStringLiteral("Kiadott cella, a receptje marad: %1 (változatlan)").arg(list(issued));
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace menus

@@ -77,7 +77,9 @@ struct Norms {
     double cost = 0;   // SZAM of the work number
     double energy = 0; // ENER_IG of the reference row of the work number
 };
-// Both looked up by the whole work number; what is missing gives 0.
+// Both looked up by the whole work number; a work number without a
+// reference row of its own takes the common first row; what is missing
+// gives 0.
 Norms workNumberNorms(db::Connection& conn, const QString& workNumber);
 
 // ---- age-group swap
@@ -94,5 +96,25 @@ class SameNameRecipes {
   private:
     std::vector<RecipeHead> m_heads; // in stored order
 };
+
+// The swap of the filled cells to the age group's recipes of the same name.
+// A cell without such a recipe keeps its own; an issued cell (it has a
+// document number) keeps its recipe too, as its document was issued for it.
+struct SwapCell {
+    int cell = 0;
+    QString recipeText;
+    bool issued = false;
+};
+struct SwapPlan {
+    std::vector<std::pair<int, RecipeHead>> swapped; // cell and its new recipe, in the order given
+    std::vector<int> already;                        // the recipe found is the cell's own
+    std::vector<int> unmatched;                      // no recipe of the name in the age group
+    std::vector<int> issued;                         // issued cells, left as they are
+    // "Ahol lehetett, ..." with the cells swapped and those kept; when none
+    // was swapped, that nothing changed.
+    QString message() const;
+};
+SwapPlan planSwap(const SameNameRecipes& recipes, const std::vector<SwapCell>& cells,
+                  const QString& ageGroup);
 
 } // namespace menus

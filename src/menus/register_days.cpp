@@ -1,5 +1,7 @@
 #include "menus/register_days.h"
 
+#include "data/schema.h"
+
 #include "master/articles_error.h"
 #include "master/serial_codes.h"
 #include "menus/menu_save.h"
@@ -8,9 +10,11 @@
 #include "platform/db/dbthread.h"
 #include "platform/db/tablelock.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace menus {
 
@@ -82,6 +86,18 @@ QString nextDayKey(db::Connection& conn) {
         throw articles::Refused(
             QStringLiteral("Elfogytak a napok sorszámai: a következő nem fér el 5 jegyen."));
     return *next;
+}
+
+double roundToColumn(const QString& table, const QString& column, double value) {
+    static const QRegularExpression decimal(QStringLiteral("^DECIMAL\\(\\d+,(\\d+)\\)$"));
+    for (const schema::ColumnDef& c : schema::declaredColumns(table)) {
+        if (c.name.compare(column, Qt::CaseInsensitive) != 0) continue;
+        const auto m = decimal.match(c.sqlType);
+        if (!m.hasMatch()) return value;
+        const double scale = std::pow(10.0, m.captured(1).toInt());
+        return hu::roundHalfEven(value * scale) / scale;
+    }
+    return value;
 }
 
 void defineWorkTable(db::Connection& conn, db::MemTable& work) {

@@ -29,6 +29,11 @@ QString nextDayKey(db::Connection& conn);
 // characters; a line without a work number belongs to none.
 bool ofWorkNumber(const QString& munkaszam, const QString& workNumber);
 
+// A figure rounded to the scale its column of the table is declared with
+// (DECIMAL(14,4): four decimals, halves to even); unchanged for a column of
+// no fixed scale.
+double roundToColumn(const QString& table, const QString& column, double value);
+
 // Declares the work table's fields (closed, without rows): the editor's
 // fields, every further column of the stored lines, and the calculated
 // "ssz", "nevugrato" and "itjugrato".

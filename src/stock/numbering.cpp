@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace stock {
 
 namespace {
@@ -18,7 +20,34 @@ QString counterFullMessage(const QString& prefix) {
         .arg(prefix, documentNumber(prefix, kLastCounter));
 }
 
-int highestCounter(db::Connection& conn, const QString& headTable, const QString& prefix) {
+GivenCounter givenCounter(db::Connection& conn, const QString& headTable, const QString& prefix) {
+    GivenCounter out;
+    const auto r =
+        conn.select(QStringLiteral("SELECT id, TABLA, ELOTAG, SZAMLALO FROM %1 WHERE TABLA = ? AND "
+                                   "ELOTAG = ? ORDER BY id")
+                        .arg(db::Connection::quoteIdent(kCounterTable)),
+                    {headTable.toLower(), prefix});
+    // Whole keys; should a row be doubled, the highest counter holds.
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        if (r->value(i, 1).toString().trimmed().compare(headTable, Qt::CaseInsensitive) != 0 ||
+            r->value(i, 2).toString().trimmed() != prefix.trimmed())
+            continue;
+        const int c = r->value(i, 3).toInt();
+        if (out.id == 0 || c > out.counter) out = {r->value(i, 0).toLongLong(), c};
+    }
+    return out;
+}
+
+QVariantMap givenCounterRow(const QString& headTable, const QString& prefix, int counter) {
+    return {{QStringLiteral("TABLA"), headTable.toLower()},
+            {QStringLiteral("ELOTAG"), prefix},
+            {QStringLiteral("SZAMLALO"), counter}};
+}
+
+namespace {
+
+// The highest counter among the stored heads.
+int storedCounter(db::Connection& conn, const QString& headTable, const QString& prefix) {
     static const QRegularExpression counter(QStringLiteral("^(\\d{5})$"));
     // The last number in key order is usually the highest: read through the index.
     const QString last =
@@ -42,10 +71,16 @@ int highestCounter(db::Connection& conn, const QString& headTable, const QString
     return top.isNull() ? 0 : top.toString().toInt();
 }
 
+} // namespace
+
+int highestCounter(db::Connection& conn, const QString& headTable, const QString& prefix) {
+    return std::max(storedCounter(conn, headTable, prefix), givenCounter(conn, headTable, prefix).counter);
+}
+
 NumberResult nextDocumentNumber(db::Connection& conn, const QString& headTable, const QString& prefix,
                                 int after) {
-    // Every stored number of the prefix counts in the highest counter, so the
-    // one after it is free.
+    // Every number of the prefix ever given counts in the highest counter, so
+    // the one after it is free.
     NumberResult r;
     const int counter = (after < 0 ? highestCounter(conn, headTable, prefix) : after) + 1;
     if (counter > kLastCounter)

@@ -2,8 +2,13 @@
 // Document numbers: the two-digit prefix of the year, "-" and a counter of
 // five digits (19-00001). The next number of a head table is the highest
 // counter of the prefix + 1, so a year's seed head "20-00000" restarts the
-// counting; a counter past 99999 is refused and a stored number is never
-// given again. One routine for every head table.
+// counting; a counter past 99999 is refused. One routine for every head
+// table.
+//
+// A number once given out is never given again, also after its document
+// was taken back or deleted: the postings keep the highest counter they
+// gave per head table and prefix in kCounterTable, and the highest counter
+// is the larger of that and the stored heads' highest.
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -16,8 +21,25 @@ struct NumberResult {
     bool ok() const { return error.isEmpty(); }
 };
 
-// The highest counter of the prefix among the head table's numbers (0 when
-// it has none); numbers whose counter is not five digits do not count.
+// The table of the counters given out: TABLA (head table, lower case),
+// ELOTAG (prefix), SZAMLALO (the highest counter given). A posting that
+// numbers holds it under its lock and writes it in the same step.
+inline const QString kCounterTable = QStringLiteral("bizszamlalo");
+
+// The kept counter of a head table and prefix; id 0 when none is kept.
+struct GivenCounter {
+    qint64 id = 0;
+    int counter = 0;
+};
+GivenCounter givenCounter(db::Connection& conn, const QString& headTable, const QString& prefix);
+
+// The row values that keep `counter` as the highest given (a new row of
+// kCounterTable; an existing row takes only SZAMLALO).
+QVariantMap givenCounterRow(const QString& headTable, const QString& prefix, int counter);
+
+// The highest counter of the prefix among the head table's numbers and the
+// kept counter (0 when neither has one); numbers whose counter is not five
+// digits do not count.
 int highestCounter(db::Connection& conn, const QString& headTable, const QString& prefix);
 
 // The next free number after `after` (a counter; -1 reads it from the table).

@@ -579,6 +579,20 @@ void planExtraWrites(Plan& plan, const RowWrites& writes,
     }
 }
 
+// The highest counter given per head table is kept, so that a number once
+// given is never given again after its document was taken back.
+void keepGivenCounters(Plan& plan, const QString& prefix, const QHash<QString, int>& given) {
+    for (auto it = given.cbegin(); it != given.cend(); ++it) {
+        const GivenCounter kept = givenCounter(plan.conn(), it.key(), prefix);
+        const QVariantMap row = givenCounterRow(it.key(), prefix, it.value());
+        if (kept.id == 0)
+            plan.insertRow(kCounterTable, plan.newId(kCounterTable), row);
+        else if (it.value() > kept.counter)
+            plan.updateRow(kCounterTable, kept.id, {{QStringLiteral("SZAMLALO"), it.value()}},
+                           {{QStringLiteral("SZAMLALO"), kept.counter}});
+    }
+}
+
 } // namespace
 
 PostingService::PostingService(db::Connection& conn) : m_conn(conn) {}
@@ -598,7 +612,7 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
         return result;
     }
     // Column look-ups read the information schema: before the lock.
-    QStringList written{journal::kTable, kSettings};
+    QStringList written{journal::kTable, kSettings, kCounterTable};
     QStringList read;
     QHash<QString, std::shared_ptr<Columns>> columns;
     auto writes = [&](const QString& t) {
@@ -864,6 +878,7 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
                 planExtraWrites(plan, rows, columns);
                 if (changes.empty()) what << extra.what;
             }
+            keepGivenCounters(plan, settings.prefix, lastCounter);
             plan.build(redo, undo, settings.id, counter, settings.producerCounter);
         } catch (const Refused& r) {
             return failed(r.message);

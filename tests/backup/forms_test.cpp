@@ -307,9 +307,12 @@ TEST_F(BackupFormsTest, RecipeTransferArchivesTheTickedTables) {
     TFbetoltes1 restore;
     restore.workDir = site.workDir;
     restore.database = conn->database() + "_r";
+    restore.site = site;
+    restore.clock = [] { return kNow; };
     restore.activate();
     EXPECT_EQ(restore.tartalom->fileName(), site.workDir + "/recept_mentes/*.bck");
     restore.tartalom->setFileName(archive);
+    modal.answer(QMessageBox::Yes); // what the load replaces is asked first
     restore.beolvasasClick();
     EXPECT_TRUE(restore.staged());
     EXPECT_EQ(modal.texts().last(), " A programot újra kell inditani.");

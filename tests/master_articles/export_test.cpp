@@ -47,13 +47,27 @@ TEST_F(ArticleExport, GridRowsAndWorkbookRoundTrip) {
     EXPECT_EQ(book.text(1, 1), "Cikkszám");
     EXPECT_EQ(book.text(1, 21), "Só");
     EXPECT_EQ(book.text(2, 1), "00100000020");
-    EXPECT_EQ(book.cellType(2, 4), sheet::CellType::Text);
-    EXPECT_EQ(book.text(2, 4), "2,5");
+    // Numbers are numbers, so that the sheet sums them; codes, names and units stay text.
+    const struct {
+        int column;
+        sheet::CellType type;
+        double number;
+    } cells[] = {{1, sheet::CellType::Text, 0},     {3, sheet::CellType::Number, 27},
+                 {4, sheet::CellType::Number, 2.5}, {7, sheet::CellType::Number, 123.456789},
+                 {8, sheet::CellType::Text, 0},     {21, sheet::CellType::Number, 0.1}};
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(book.cellType(2, c.column), c.type);
+        if (c.type == sheet::CellType::Number) {
+            EXPECT_DOUBLE_EQ(book.number(2, c.column).value_or(-1), c.number);
+        }
+    }
+    EXPECT_EQ(book.cellType(1, 4), sheet::CellType::Text); // the heading
     EXPECT_EQ(book.columnWidth(1), 3000);
     EXPECT_EQ(book.columnWidth(2), 12000);
 }
 
-TEST_F(ArticleExport, PartnerListsPortraitInCodeOrderLandscapeInStoredOrder) {
+TEST_F(ArticleExport, PartnerListsPrintInTheOrderTheirTitleNames) {
     conn->exec("INSERT INTO ugyfelek (KOD, NEV1, PENZ_INTEZ) VALUES ('00002', 'Béta', 'OTP'), ('00001', "
                "'Alfa', 'K&H')");
     auto codes = [](ListFrame& list) {
@@ -69,10 +83,16 @@ TEST_F(ArticleExport, PartnerListsPortraitInCodeOrderLandscapeInStoredOrder) {
     EXPECT_EQ(codes(portrait), QStringList({"00001", "00002"}));
     EXPECT_TRUE(portrait.report().document().findAll("penz_intez").empty());
 
+    // The rows come in the order the title names.
     Tpugyfelek_fekvo landscape(true);
     ASSERT_TRUE(landscape.report().prepare());
     EXPECT_EQ(landscape.title(), "Eladó - vásárló ügyfelek listája kódszám szerint rendezve II.");
-    EXPECT_EQ(codes(landscape), QStringList({"00002", "00001"}));
+    EXPECT_EQ(codes(landscape), QStringList({"00001", "00002"}));
+    conn->exec("UPDATE ugyfelek SET NEV1 = 'Cecil' WHERE KOD = '00001'");
+    Tpugyfelek_fekvo byName(false);
+    ASSERT_TRUE(byName.report().prepare());
+    EXPECT_EQ(byName.title(), "Eladó - vásárló ügyfelek listája NÉV szerint rendezve II.");
+    EXPECT_EQ(codes(byName), QStringList({"00002", "00001"}));
     EXPECT_EQ(landscape.report().document().findAll("penz_intez").size(), 2u);
 }
 

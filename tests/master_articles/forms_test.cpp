@@ -195,7 +195,8 @@ TEST_F(ArticleForms, NewArticleFollowsTheCurrentRowAndBoughtArticlesStay) {
     modal.messages.clear();
     browser.torlesGomb();
     ASSERT_EQ(modal.messages.size(), 1u);
-    EXPECT_EQ(modal.texts()[0], "Ezt az anyagot 3 recept használja.\nValoban akarja törölni az adatsort ?");
+    EXPECT_EQ(modal.texts()[0],
+              "Ezt az anyagot 3 recept 4 sora használja.\nValoban akarja törölni az adatsort ?");
     EXPECT_EQ(modal.messages[0].defaultButton, QMessageBox::No);
     EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM cikktorzs WHERE KOD = '00200000150'").toInt(), 1);
     ASSERT_TRUE(browser.Table1->locateExact("KOD", "00200000150"));
@@ -211,9 +212,10 @@ TEST_F(ArticleForms, NewArticleFollowsTheCurrentRowAndBoughtArticlesStay) {
     const articles::ArticleUse use = articles::articleUse(*conn, "00300000010");
     EXPECT_EQ(use.recipes, 1);
     EXPECT_EQ(use.openDocuments, 2); // a line without its head is not closed either
-    EXPECT_EQ(articles::inUseQuestion(use, " Valoban akarja törölni az adatsort ?"),
-              "Ezt az anyagot 1 recept használja.\nEz az anyag 2 le nem zárt bizonylat tételében szerepel.\n"
-              "Valoban akarja törölni az adatsort ?");
+    EXPECT_EQ(
+        articles::inUseQuestion(use, " Valoban akarja törölni az adatsort ?"),
+        "Ezt az anyagot 1 recept 1 sora használja.\nEz az anyag 2 le nem zárt bizonylat tételében szerepel.\n"
+        "Valoban akarja törölni az adatsort ?");
 }
 
 TEST_F(ArticleForms, EmployeePanelKeepsMismatchedPasswordsOpen) {
@@ -305,6 +307,13 @@ TEST_F(ArticleForms, WorkNumbersPreselectNumberCopyRangesAndFlag) {
             return 0;
         });
         form.insertRow();
+        // A refused code waits in the inline editor to be put right; Esc drops it.
+        if (form.Table1->isEditing()) {
+            EXPECT_FALSE(form.itjsztjimp->isHidden());
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(form.dbmkod, &esc);
+            EXPECT_FALSE(form.Table1->isEditing());
+        }
     }
     EXPECT_EQ(conn->scalar("SELECT CONCAT(COUNT(*), '/', MAX(SZAM)) FROM munkaszamok WHERE NEV = 'Felnőtt'")
                   .toString(),

@@ -110,10 +110,13 @@ TEST_F(CikkfejForm, InsertThroughTheStripRefusesEmptyAndDoubledCodes) {
         bool escape;
         bool stored;
         const char* why;
+        const char* corrected =
+            nullptr; // typed over a refused code in the inline editor; null: Esc drops the row
     } cases[] = {
         {"13", "Hal", false, true, "a new code"},
         {"", "Üres", false, false, "an empty code"},
         {"11 ", "Tej megint", false, false, "a code that exists (trailing blank)"},
+        {"11", "Tejtermék", false, true, "a code that exists, put right", "15"},
         {"14", "Mégsem", true, false, "Esc in the strip"},
         {"ABCD", "Hosszú", false, true, "a code cut to the column's width"},
     };
@@ -136,14 +139,29 @@ TEST_F(CikkfejForm, InsertThroughTheStripRefusesEmptyAndDoubledCodes) {
         form->insertRow();
         EXPECT_EQ(trail, "->Uj téteI ->");
         EXPECT_EQ(Fooldal->muveletsor->message(), "->");
+        const bool refused = !c.escape && (!c.stored || c.corrected);
+        EXPECT_EQ(!modal.messages.empty(), refused);
+        if (refused) {
+            // The new row waits in the inline editor with what was typed, to be put right.
+            EXPECT_EQ(form->Table1->state(), db::DataSetState::Insert);
+            EXPECT_FALSE(form->itjsztjimp->isHidden());
+            EXPECT_EQ(form->dbmnev->text(), QString::fromUtf8(c.nev));
+            if (c.corrected) {
+                form->dbmkod->selectAll();
+                typeText(form->dbmkod, QString::fromUtf8(c.corrected));
+                key(form->dbmnev, Qt::Key_Return);
+            } else {
+                key(form->dbmkod, Qt::Key_Escape);
+            }
+            EXPECT_TRUE(form->itjsztjimp->isHidden());
+        }
         EXPECT_EQ(form->Table1->state(), db::DataSetState::Browse);
         if (c.stored) ++expected;
         EXPECT_EQ(rows(), expected);
         EXPECT_EQ(form->Table1->recordCount(), expected);
-        const bool refused = !c.stored && !c.escape;
-        EXPECT_EQ(!modal.messages.empty(), refused);
     }
     EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM cikkfej WHERE KOD = 'ABC' AND NEV = 'Hosszú'"), 1);
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM cikkfej WHERE KOD = '15' AND NEV = 'Tejtermék'"), 1);
 }
 
 TEST_F(CikkfejForm, InlineModifyKeepsTheEditorOpenOnARefusedCode) {
@@ -289,13 +307,19 @@ TEST_F(CodeFormTest, EditDialogVariantStoresTheTypedRowUnlessItsCodeIsRefused) {
             return 0;
         });
         form->insertRow();
-        EXPECT_EQ(form->Table1->state(), db::DataSetState::Browse);
         if (c.stored) {
+            EXPECT_EQ(form->Table1->state(), db::DataSetState::Browse);
             EXPECT_EQ(conn->scalar("SELECT NEV FROM kategoriak WHERE KOD = ?", {c.kod}).toString(),
                       QString::fromUtf8(c.stored));
             EXPECT_TRUE(modal.messages.empty());
         } else {
+            // Refused: the row stays in the inline editor with the typed name.
             EXPECT_FALSE(modal.messages.empty());
+            EXPECT_EQ(form->Table1->state(), db::DataSetState::Insert);
+            EXPECT_FALSE(form->itjsztjimp->isHidden());
+            EXPECT_EQ(form->dbmnev->text(), QString::fromUtf8(c.nev));
+            key(form->dbmkod, Qt::Key_Escape);
+            EXPECT_EQ(form->Table1->state(), db::DataSetState::Browse);
         }
     }
     EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM kategoriak"), 3);

@@ -164,12 +164,19 @@ TEST_F(ColRecipeForms, ACancelledArticlePickKeepsTheRowsArticle) {
     ScriptedModal modal;
     modal.dialogs.push_back([&](QDialog&) {
         editor->Table1->first();
-        enterArticle("9"); // no such article: the picker opens and is cancelled
+        enterArticle("9"); // no such article: refused by name, the row keeps its article
+        EXPECT_TRUE(modal.saw("A(z) 9 cikkszám nincs a cikktörzsben."));
+        EXPECT_EQ(pickCalls, 0);
+        EXPECT_EQ(editor->Table1->field("CIKKSZAM").asString(), "00000123456");
+        EXPECT_EQ(editor->selectedField(), "CIKKSZAM");
+        enterArticle(""); // an empty code: the picker opens and is cancelled
+        EXPECT_EQ(pickCalls, 1);
         EXPECT_EQ(editor->Table1->field("CIKKSZAM").asString(), "00000123456");
         editor->okClick();
         return int(QDialog::Accepted);
     });
-    modal.answer(QMessageBox::No);
+    modal.answer(QMessageBox::Ok); // the refusal
+    modal.answer(QMessageBox::No); // the split question
     browser->javitas();
     EXPECT_EQ(text("SELECT CONCAT(CIKKSZAM, '|', KESZLET01) FROM recepttet_oszlop"), "00000123456|1.5");
 }

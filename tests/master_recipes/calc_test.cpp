@@ -122,6 +122,11 @@ TEST(RecipeCalc, AllergensByWholeCodeInOrderAtMostNine) {
             col.addAll(codes);
         }
         EXPECT_EQ(col.codes(), c.expected);
+        // Every distinct code is kept apart, so that a recipe with more than the head holds can be named.
+        EXPECT_EQ(col.overflows(), std::string(c.name) == "tenth dropped");
+        if (col.overflows()) {
+            EXPECT_EQ(col.allCodes().last(), "10");
+        }
         const AllergenCodes heads = col.columns();
         for (int i = 0; i < kAllergenPlaces; ++i)
             EXPECT_EQ(heads[size_t(i)], c.expected.value(i));

@@ -2,6 +2,7 @@
 // the point: a new recipe entered through the editor's Enter walk, an abort,
 // a change and a copy of a long recipe, the picker role with the shared
 // age-group filter, the type-ahead, the filters and the age-group delete.
+#include "app/dolgozom.h"
 #include "app/launch.h"
 #include "app/registry.h"
 #include "app/settings.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <deque>
@@ -97,8 +99,14 @@ TEST_F(RecipeForms, NewRecipeThroughTheEditorStoresItsTypedLines) {
         enterCell(Treceptimp::ColKeszlet, 2.5);
         EXPECT_EQ(receptimp->Table1->recNo(), 2); // on to the next row's code
         EXPECT_EQ(receptimp->column(), int(Treceptimp::ColCikkszam));
-        queuePick("A2", "Tej"); // a code that is no article opens the picker
-        enterCell(Treceptimp::ColCikkszam, "A");
+        queuePick("A2", "Tej");
+        enterCell(Treceptimp::ColCikkszam, "B"); // a code no article begins with is refused by name
+        EXPECT_TRUE(modal.saw("A(z) B cikkszám nincs a cikktörzsben."));
+        EXPECT_EQ(receptimp->Table1->field("CIKKSZAM").asString(), ""); // the new line is empty again
+        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColCikkszam));
+        EXPECT_EQ(picks().size(), 1u);           // no picker
+        enterCell(Treceptimp::ColCikkszam, "A"); // a begun code opens the picker
+        EXPECT_TRUE(picks().empty());
         enterCell(Treceptimp::ColKeszlet, 1);
         // A waste percentage that cannot be applied is refused.
         db::MemTable& rows = *receptimp->Table1;
@@ -132,6 +140,78 @@ TEST_F(RecipeForms, NewRecipeThroughTheEditorStoresItsTypedLines) {
     EXPECT_EQ(text("SELECT DATUM FROM recepttet LIMIT 1"), text("SELECT DATUM FROM receptfej"));
     EXPECT_EQ(receptek->currentCode(), "00001");
     EXPECT_TRUE(picks().empty());
+}
+
+// Recipe 00201: Enter on a line's code keeps the line; a code no article has
+// is refused and the line keeps its article; a line left at 0 is asked about
+// at OK, and only Yes drops it.
+TEST_F(RecipeForms, LinesAreNeverDroppedWithoutAWord) {
+    addHead(*conn, "00201", "Céklasaláta", 10);
+    addLine(*conn, "00201", "00000123456", 0.8, 0, "Liszt");
+    addLine(*conn, "00201", "A2", 0.5, 0, "Tej");
+    conn->exec("UPDATE recepttet SET MEGYSEG = 'kg'");
+    makeForms();
+    ASSERT_TRUE(receptek->Table1->locateExact("KOD", "00201"));
+    modal.dialogs.push_back([&](QDialog&) {
+        db::MemTable& rows = *receptimp->Table1;
+        rows.first();
+        receptimp->setColumn(Treceptimp::ColCikkszam);
+        receptimp->gridEnter(); // Enter on the code, nothing typed
+        EXPECT_DOUBLE_EQ(rows.field("KESZLET").asFloat(), 0.8);
+        EXPECT_EQ(rows.field("NEV").asString(), "Liszt");
+        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColKeszlet));
+
+        rows.next();
+        queuePick("00000123456", "Liszt");
+        enterCell(Treceptimp::ColCikkszam, "99999999999");
+        EXPECT_TRUE(modal.saw("A(z) 99999999999 cikkszám nincs a cikktörzsben."));
+        EXPECT_EQ(rows.field("CIKKSZAM").asString(), "A2");
+        EXPECT_EQ(rows.field("NEV").asString(), "Tej");
+        EXPECT_DOUBLE_EQ(rows.field("KESZLET").asFloat(), 0.5);
+        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColCikkszam));
+        EXPECT_EQ(picks().size(), 1u); // the typed code decided: no picker
+        picks().clear();
+
+        enterCell(Treceptimp::ColKeszlet, 0);
+        receptimp->okClick(); // the question's default is No: the editor stays on the line
+        EXPECT_TRUE(modal.saw("A(z) Tej sor mennyisége 0: törli?"));
+        EXPECT_EQ(modal.messages.back().defaultButton, QMessageBox::No);
+        EXPECT_TRUE(receptimp->isVisible());
+        EXPECT_EQ(rows.recNo(), 2);
+        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColKeszlet));
+        modal.answer(QMessageBox::Yes);
+        receptimp->okClick();
+        return int(QDialog::Accepted);
+    });
+    receptek->javitas();
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, '=', KESZLET) ORDER BY id) FROM recepttet "
+                   "WHERE KOD = '00201'"),
+              "00000123456=0.8");
+}
+
+TEST_F(RecipeForms, SavingARecipeWithMoreAllergensThanItsHeadKeepsSaysSoOnce) {
+    addHead(*conn, "00740", "Paradicsomleves (Felnőtt)", 10);
+    addLine(*conn, "00740", "A2", 1, 0, "Paradicsom");
+    addLine(*conn, "00740", "A2", 1, 0, "Citrom konzerv 1");
+    conn->exec(
+        "UPDATE recepttet SET ALER1 = '1', ALER2 = '2', ALER3 = '3', ALER4 = '4', ALER5 = '5', ALER6 = '6', "
+        "ALER7 = '7' WHERE NEV = 'Paradicsom'");
+    conn->exec(
+        "UPDATE recepttet SET ALER1 = '7', ALER2 = '9', ALER3 = '10', ALER4 = '8' WHERE NEV LIKE 'Citrom%'");
+    makeForms();
+    ASSERT_TRUE(receptek->Table1->locateExact("KOD", "00740"));
+    modal.dialogs.push_back([&](QDialog&) {
+        receptimp->okClick();
+        return int(QDialog::Accepted);
+    });
+    receptek->javitas();
+    const QString notice = "A(z) 00740 Paradicsomleves (Felnőtt) recept soraiban 10 különböző allergén van "
+                           "(1, 2, 3, 4, 5, 6, 7, 9, 10, 8), a receptfejben csak 9 fér el.";
+    int told = 0;
+    for (const QString& t : modal.texts())
+        told += t.contains(notice) ? 1 : 0;
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(text("SELECT CONCAT_WS('/', ALER1, ALER9) FROM receptfej WHERE KOD = '00740'"), "1/10");
 }
 
 TEST_F(RecipeForms, AbortedNewRecipeLeavesNothingAndAbortedChangeKeepsTheOld) {
@@ -463,3 +543,86 @@ TEST_F(RecipeForms, EveryRecipeFormFitsTheSmallestScreen) {
 }
 
 } // namespace
+
+namespace {
+
+// What the desktop does when a message box closes: another window was
+// active, then the browser is again.
+void reactivate(QWidget* w) {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    w->activateWindow();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(RecipeForms, MessagesLeaveTheBrowserWhereItWasAndTheDeleteNamesTheMenus) {
+    addHead(*conn, "00001", "Bableves", 10);
+    addHead(*conn, "00002", "Gulyás", 10);
+    conn->exec(
+        "INSERT INTO etlaptet (DATUM, RECEPTKOD) VALUES ('2019-06-03', '00001'), ('2019-06-04', '00001 '), "
+        "('2019-06-05', '0001')");
+    makeForms();
+    modal.dialogs.push_back([&](QDialog&) {
+        reactivate(receptek);
+        EXPECT_EQ(receptek->lapvezerles->currentIndex(), 0); // shown on the first tab
+        receptek->lapvezerles->setCurrentIndex(2);
+        receptek->uresSorok();
+        EXPECT_TRUE(modal.saw("Az ellenőrzés befejződött."));
+        reactivate(receptek);
+        EXPECT_EQ(receptek->lapvezerles->currentIndex(), 2);
+
+        EXPECT_TRUE(receptek->Table1->locateExact("KOD", "00001"));
+        receptek->torles(); // the default answer: No
+        EXPECT_EQ(modal.messages.back().text,
+                  "Ezt a receptet 2 étlapsor használja.\nValóban akarja törölni a receptet ?");
+        EXPECT_EQ(modal.messages.back().defaultButton, QMessageBox::No);
+        reactivate(receptek);
+        EXPECT_EQ(receptek->lapvezerles->currentIndex(), 2);
+        EXPECT_EQ(receptek->currentCode(), "00001");
+        receptek->cancelExit();
+        return int(QDialog::Rejected);
+    });
+    receptek->showModal();
+    EXPECT_EQ(num("SELECT COUNT(*) FROM receptfej"), 2);
+}
+
+TEST_F(RecipeForms, TheProblemListOpensInFrontOnScreenAndClosesWithEsc) {
+    Tdolgozom box;
+    dolgozom = &box;
+    ASSERT_TRUE(box.runCreate());
+    addHead(*conn, "00740", "Paradicsomleves (Felnőtt)", 10);
+    addArticle(*conn, {"A10", "Sokféle", 10, 0, 0, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}});
+    addArticle(*conn, {"A11", "Dió", 10, 0, 0, {"10"}});
+    addLine(*conn, "00740", "A10", 1, 0, "Sokféle");
+    addLine(*conn, "00740", "A11", 1, 0, "Dió");
+    addHead(*conn, "00741", "Hiányos", 10);
+    addLine(*conn, "00741", "A99", 1, 0, "Nincs ilyen");
+    makeForms();
+    bool shown = false;
+    modal.dialogs.push_back([&](QDialog& d) {
+        shown = true;
+        EXPECT_EQ(&d, &box);
+        EXPECT_EQ(box.height(), Tdolgozom::kExpandedHeight);
+        const QRect screen = box.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(box.frameGeometry())) << box.frameGeometry().y();
+        const QString problems = box.Memo1->toPlainText();
+        EXPECT_TRUE(problems.contains("Nincs a törzsben : Cikkszám: A99 Receptkód: 00741"));
+        EXPECT_TRUE(
+            problems.contains("Kilencnél több allergén (a nyomtatások a sorokból olvassák): Receptkód: "
+                              "00740 Paradicsomleves (Felnőtt), 10 allergén: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10"))
+            << problems.toStdString();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&box, &esc);
+        EXPECT_FALSE(box.isVisible());
+        return int(QDialog::Rejected);
+    });
+    receptek->tapanyagMind();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.windowModality(), Qt::NonModal);
+    dolgozom = nullptr;
+}

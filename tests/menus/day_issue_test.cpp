@@ -125,12 +125,14 @@ TEST_F(DayIssue, HeadLinesStockAndSummaryOfOneCell) {
     EXPECT_EQ(d.head.value("AVNEV").toString(), "Étel 00010");
     EXPECT_EQ(d.head.value("BIZSZAM").toString(), "3 Ebéd ");
     EXPECT_EQ(d.head.value("UIKOD").toString(), "3");
-    EXPECT_DOUBLE_EQ(d.head.value("KALORIA").toDouble(), 2000);
-    EXPECT_DOUBLE_EQ(d.head.value("SZENHIDRAT").toDouble(), 200);
-    EXPECT_DOUBLE_EQ(d.head.value("T3").toDouble(), 80);
+    // The nutrients of the 20 portions issued: the lines' (300 + 150 + 80) × 20 ÷ 10, no month rate.
+    EXPECT_DOUBLE_EQ(d.head.value("KALORIA").toDouble(), 1060);
+    EXPECT_DOUBLE_EQ(d.head.value("FEHERJE").toDouble(), 53);
+    EXPECT_DOUBLE_EQ(d.head.value("T3").toDouble(), 42);
+    EXPECT_DOUBLE_EQ(d.head.value("T1").toDouble(), 42); // calcium where the lists read it
     EXPECT_DOUBLE_EQ(d.head.value("SZAMLFT").toDouble(), 4 * 100 + 2 * 100 + 1 * 40);
     ASSERT_EQ(d.lines.size(), 3u);
-    EXPECT_DOUBLE_EQ(d.lines[0].value("KALORIA").toDouble(), 300); // as stored, not scaled
+    EXPECT_DOUBLE_EQ(d.lines[0].value("KALORIA").toDouble(), 600); // the line's share of the portions issued
     EXPECT_EQ(d.lines[0].value("NEV").toString(), "Sor A1");
     EXPECT_EQ(d.lines[1].value("NEV").toString(), "[#] Sor A1");
     EXPECT_EQ(d.lines[2].value("NEV").toString(), "[#] Sor A2");
@@ -145,7 +147,7 @@ TEST_F(DayIssue, HeadLinesStockAndSummaryOfOneCell) {
     EXPECT_EQ(text("SELECT CONCAT(KOD, '/', AVKOD, '/', RECEPT, '/', BIZSZAM, '/', UIKOD, '/', FIZMOD, '/', "
                    "TELJESITVE, '/', SZAMLFT, '/', KALORIA) FROM mszkifej")
                   .toStdString(),
-              "19-00001/101/00010/3 Ebéd /3/Készpénz/2019-06-03/640/2000");
+              "19-00001/101/00010/3 Ebéd /3/Készpénz/2019-06-03/640/1060");
     EXPECT_TRUE(conn->scalar("SELECT ALER1 FROM mszkifej").toString().isEmpty());
     EXPECT_EQ(num("SELECT COUNT(*) FROM mktet WHERE KOD = '19-00001'"), 3);
     // Per article: the drop of both stocks and of the all-store value; the main-store value stays.
@@ -427,6 +429,7 @@ TEST_F(DayIssueEditor, TakeBackThenWholeDayIssuesOnce) {
     form->TClick(11);
     EXPECT_TRUE(modal.saw("Visszaveszi a(z) 19-00001 számú anyagkiadást?"));
     EXPECT_EQ(form->cell(11).kod->text(), "");
+    EXPECT_TRUE(form->cell(11).but->isEnabled());
     EXPECT_DOUBLE_EQ(stockA1(), 10);
     EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej"), 0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM mktet"), 0);
@@ -435,12 +438,13 @@ TEST_F(DayIssueEditor, TakeBackThenWholeDayIssuesOnce) {
 
     modal.messages.clear();
     form->Button1Click();
-    EXPECT_EQ(form->cell(11).kod->text(), "19-00001");
-    EXPECT_EQ(form->cell(31).kod->text(), "19-00002");
+    // A taken-back number is not given again.
+    EXPECT_EQ(form->cell(11).kod->text(), "19-00002");
+    EXPECT_EQ(form->cell(31).kod->text(), "19-00003");
     EXPECT_DOUBLE_EQ(stockA1(), 10 - 2 - 0.5);
     EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej"), 2);
     EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(RECEPTKOD, '=', BIZSZAM) ORDER BY RECEPTKOD) FROM etlaptet"),
-              "00001=19-00001,00002=19-00002");
+              "00001=19-00002,00002=19-00003");
     EXPECT_EQ(modal.texts().mid(modal.texts().size() - 2),
               QStringList({"Étlap kiirása befejezödött.", "Anyagkiadás befejezödött."}));
 

@@ -214,6 +214,9 @@ TEST_F(Editor, TheMenuLineReloadPlacesTheChosenWorkNumbersLines) {
     conn->exec(
         "UPDATE etlaptet SET BIZSZAM = '19-00004 ', ZSIR = 2, T1 = 3, SO = 1, T2 = 400, EGYSEGAR = 312.6 "
         "WHERE RECEPTKOD = '00001'");
+    // The lines' own document: of the day, the work number and the recipe.
+    conn->exec("INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT, ADAGSZAM) VALUES "
+               "('19-00004', '2019-06-03', '101', '00001', 30)");
     addRecipe({"00003", "Később felvett másik"}); // a second head of the code: the first one counts
     fill(12, "00002 Rakott krumpli", "1");
     form->Button2Click();
@@ -262,10 +265,11 @@ TEST_F(Editor, TheIssueReloadPlacesTheDaysDocumentsOnce) {
     EXPECT_TRUE(form->Bujraolvas->isEnabled());
 }
 
-TEST_F(Editor, TheAgeGroupSwapTakesTheSameNameOrEmptiesTheCell) {
+TEST_F(Editor, TheAgeGroupSwapTakesTheSameNameAndKeepsTheRest) {
     fill(11, "00001 Rakott krumpli", "25");
     fill(12, "00003 Tejbegríz", "10");
-    form->cell(11).kod->setText("19-00001");
+    fill(13, "00001 Rakott krumpli", "5");
+    form->cell(13).kod->setText("19-00001");
     form->BitBtn1Click(); // no age group yet: refused
     EXPECT_TRUE(modal.saw("korcsoport"));
     EXPECT_EQ(text(Part::Recipe, 12), "00003 Tejbegríz");
@@ -274,15 +278,21 @@ TEST_F(Editor, TheAgeGroupSwapTakesTheSameNameOrEmptiesTheCell) {
     form->BitBtn_recepkorkivalasztoClick();
     EXPECT_EQ(form->Ed_korcsoport->text(), "02 Óvoda");
     EXPECT_EQ(ufooldal::receptkorcsoport, "02");
+    modal.messages.clear();
     form->BitBtn1Click();
     EXPECT_EQ(text(Part::Recipe, 11), "00002 Rakott krumpli");
     EXPECT_EQ(text(Part::Energy, 11), "   500,00");
     EXPECT_EQ(text(Part::Portions, 11), "25");
-    EXPECT_EQ(text(Part::DocNumber, 11), "19-00001");
-    EXPECT_EQ(text(Part::Recipe, 12), "");
-    EXPECT_EQ(text(Part::Energy, 12), "0");
+    // No recipe of the name in the age group: the cell keeps its own.
+    EXPECT_EQ(text(Part::Recipe, 12), "00003 Tejbegríz");
+    EXPECT_EQ(text(Part::Portions, 12), "10");
+    // An issued cell keeps the recipe its document was issued for.
+    EXPECT_EQ(text(Part::Recipe, 13), "00001 Rakott krumpli");
+    EXPECT_EQ(text(Part::DocNumber, 13), "19-00001");
     EXPECT_EQ(form->ener->text(), "   500,00");
-    EXPECT_TRUE(modal.saw("Ahol lehetett, a receptek lecserélése megtörtént."));
+    EXPECT_EQ(modal.texts(), QStringList{"Ahol lehetett, a receptek lecserélése megtörtént.\nLecserélve: 11\n"
+                                         "Nincs megfelelő recept: 12 (változatlan)\n"
+                                         "Kiadott cella, a receptje marad: 13 (változatlan)"});
 
     form->BitBtn_recepkorkivalasztoClick(); // cancelled
     EXPECT_EQ(form->Ed_korcsoport->text(), "00 Mind vagy nem lényeges");
@@ -327,7 +337,7 @@ TEST_F(Editor, TheLauncherPicksTheWorkNumberBeforeTheEditorShows) {
         EXPECT_EQ(&d, shown);
         EXPECT_EQ(shown->DBEdit1->text(), "Bölcsőde 15");
         EXPECT_EQ(shown->onk_aja->text(), "   999,00");
-        EXPECT_EQ(shown->ener_aja->text(), "     0,00"); // no reference row of its own
+        EXPECT_EQ(shown->ener_aja->text(), "  7000,00"); // no reference row of its own: the first one
         EXPECT_EQ(shown->aktdatum->date(), QDate::currentDate());
         return int(QDialog::Rejected);
     });
@@ -335,6 +345,28 @@ TEST_F(Editor, TheLauncherPicksTheWorkNumberBeforeTheEditorShows) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(etlapkiadas, nullptr); // freed when closed
     etlapkiadas = form;
+}
+
+TEST_F(Editor, TheEnergyNormIsTheWorkNumbersOwnRowElseTheCommonFirstRow) {
+    struct Case {
+        const char* what;
+        const char* rows; // VALUES of munkaszamok_referencia (kod, ener_ig), in stored order
+        const char* norm101;
+    } cases[] = {
+        {"a row of its own", "('999', 7000), ('101', 2500)", "  2500,00"},
+        {"only the common row", "('000', 9200)", "  9200,00"},
+        {"others' rows only: the first one", "('102', 1800), ('103', 2100)", "  1800,00"},
+        {"no rows", "", "     0,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn->exec("DELETE FROM munkaszamok_referencia");
+        if (*c.rows)
+            conn->exec(QStringLiteral("INSERT INTO munkaszamok_referencia (kod, ener_ig) VALUES ") + c.rows);
+        queuePick("Fmunkaszamok", "101", "Bölcsőde 1");
+        form->DBEdit1Change();
+        EXPECT_EQ(form->ener_aja->text(), QString::fromLatin1(c.norm101));
+    }
 }
 
 TEST_F(Editor, WeekSearchAndTheNormsOfEnter) {

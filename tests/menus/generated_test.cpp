@@ -101,6 +101,13 @@ TEST_F(GeneratedMenus, TheLastDaysAreIssuedAndTheirLinesCarryTheirDocuments) {
             "JOIN mszkifej_ossz s ON s.DATUM = i.DATUM LEFT JOIN mktet_ossz o ON o.KOD = s.KOD AND "
             "o.CIKKSZAM "
             "= i.CIKKSZAM WHERE o.id IS NULL OR o.KESZLET < i.q - 1e-6",
+            // Per day and work number, the planned energy of one portion of each dish (the menu
+            // lines) is what the issue documents give per portion, within 1 %.
+            "SELECT COUNT(*) FROM (SELECT DATUM, MUNKASZAM, SUM(ENERGIA) e FROM etlaptet WHERE BIZSZAM <> '' "
+            "GROUP BY DATUM, MUNKASZAM) m LEFT JOIN (SELECT DATUM, AVKOD, SUM(KALORIA / ADAGSZAM) e FROM "
+            "mszkifej "
+            "WHERE ADAGSZAM > 0 GROUP BY DATUM, AVKOD) i ON i.DATUM = m.DATUM AND i.AVKOD = m.MUNKASZAM "
+            "WHERE i.e IS NULL OR ABS(i.e - m.e) > m.e / 100",
         }) {
         SCOPED_TRACE(sql);
         EXPECT_EQ(conn->scalar(sql).toInt(), 0);

@@ -45,6 +45,9 @@ TEST_F(MenuSave, ALineCarriesThePerPortionValuesOfItsRecipeAfterTheMonthsWaste) 
     // Articles the recipe does not use: its own are looked up one by one, not read with all the others.
     for (int i = 0; i < 10; ++i)
         addArticle(QStringLiteral("X%1").arg(i), 50);
+    // The cell's own issue document: of the day, the work number and the recipe.
+    conn->exec("INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT) VALUES ('19-00007', ?, '101', '00001')",
+               {kDay});
     save("101", {{11, "00001 Rakott krumpli", "25", "1 Reggeli", "19-00007"}});
     const auto r =
         conn->select("SELECT KOD, DATUM, RECEPTKOD, NEV, ETKNAPSZAK, KESZLET, MUNKASZAM, BIZSZAM, MEGYSEG, "
@@ -60,7 +63,7 @@ TEST_F(MenuSave, ALineCarriesThePerPortionValuesOfItsRecipeAfterTheMonthsWaste) 
     EXPECT_EQ(r->value(0, 9).toString(), "1");
     EXPECT_EQ(r->value(0, 10).toString(), "7");
     EXPECT_EQ(r->value(0, 11).toString(), "");
-    // 1000 kJ for 10 portions, 20 % waste in June: 80 kJ a portion.
+    // 1000 kJ for 10 portions, 20 % waste in June in place of the line's none: 80 kJ a portion.
     EXPECT_DOUBLE_EQ(r->value(0, 12).toDouble(), 80);
     EXPECT_DOUBLE_EQ(r->value(0, 13).toDouble(), 8);
     EXPECT_DOUBLE_EQ(r->value(0, 14).toDouble(), 4);
@@ -92,10 +95,9 @@ TEST_F(MenuSave, LinesOfOddCells) {
          3,
          80},
         {"meal 6 keeps its blank", {61, "00001 Rakott krumpli", " 4 ", "6 Ebéd B ", ""}, "6 Ebéd B ", 4, 80},
-        // 0 portions on the recipe: its quantities are for one portion; A2 has 10 %
-        // waste of its own, the gone article none.
-        {"recipe for 0 portions", {31, "00002 Gulyásleves", "2", "3 Ebéd ", ""}, "3 Ebéd ", 2, 190},
-        {"a recipe that is gone", {32, "00404 Nincs ilyen", "2", "3 Ebéd ", ""}, "3 Ebéd ", 2, 0},
+        // 0 portions on the recipe: its quantities are for one portion; A2 has no
+        // rate for June and the gone article none: the lines count as stored.
+        {"recipe for 0 portions", {31, "00002 Gulyásleves", "2", "3 Ebéd ", ""}, "3 Ebéd ", 2, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,15 +108,48 @@ TEST_F(MenuSave, LinesOfOddCells) {
         EXPECT_EQ(r->value(0, 0).toString(), QString::fromUtf8(c.meal));
         EXPECT_EQ(r->value(0, 1).toDouble(), c.keszlet);
         EXPECT_DOUBLE_EQ(r->value(0, 2).toDouble(), c.energia);
-        if (c.energia == 0) {
-            // Never another recipe's values or allergens; the message names the cell.
-            EXPECT_EQ(r->value(0, 3).toString(), "");
-            EXPECT_EQ(r->value(0, 4).toString(), " Nincs ilyen");
-            EXPECT_TRUE(menus::missingRecipesMessage(plan).startsWith("Elveszett a recept megnevezése"));
-            EXPECT_TRUE(menus::missingRecipesMessage(plan).contains("32. cella: 00404")) << "";
-        } else {
-            EXPECT_TRUE(menus::missingRecipesMessage(plan).isEmpty());
-        }
+        EXPECT_TRUE(menus::missingRecipesMessage(plan).isEmpty());
+    }
+
+    // A recipe that is not there: that cell is not saved and is named; the others are.
+    conn->exec("DELETE FROM etlaptet");
+    const menus::DayPlan plan = save("101", {{11, "00001 Rakott krumpli", "3", "1 Reggeli", ""},
+                                             {32, "00404 Nincs ilyen", "2", "3 Ebéd ", ""}});
+    EXPECT_EQ(column("SELECT RECEPTKOD FROM etlaptet"), QStringList{"00001"});
+    EXPECT_EQ(plan.missingRecipeCells, std::vector<int>{32});
+    EXPECT_EQ(menus::missingRecipesMessage(plan),
+              "A(z) 32. cella receptje nincs a receptek között; a cella nem került mentésre.");
+}
+
+TEST_F(MenuSave, ACellKeepsOnlyItsOwnIssueNumber) {
+    conn->exec(
+        "INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT) VALUES ('19-00001', ?, '101', '00001'), "
+        "('19-00002', ?, '101', '00001'), ('19-00003', ?, '102', '00001'), ('19-00004', ?, '101', '00002')",
+        {kDay, kDay.addDays(-7), kDay, kDay});
+    struct Case {
+        const char* what;
+        const char* number;
+        bool givenNow; // by the posting that saves the line
+        bool kept;
+    } cases[] = {
+        {"its own document", "19-00001", false, true},
+        {"another day's", "19-00002", false, false},
+        {"another work number's", "19-00003", false, false},
+        {"another recipe's", "19-00004", false, false},
+        {"no such document", "19-00009", false, false},
+        {"given by the same posting", "19-00009", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn->exec("DELETE FROM etlaptet");
+        const QString n = QString::fromLatin1(c.number);
+        menus::SaveRequest request{
+            kDay, "101", ufooldal::akthonap, {{11, "00001 Rakott krumpli", "3", "1 Reggeli", n}}};
+        if (c.givenNow) request.givenNow = {n};
+        const menus::DayPlan plan = menus::planDay(*conn, request);
+        menus::savePlan(*conn, plan);
+        EXPECT_EQ(text("SELECT IFNULL(BIZSZAM, '') FROM etlaptet"), c.kept ? n : QString());
+        EXPECT_EQ(menus::droppedNumbersMessage(plan).contains("11. cella: " + n), !c.kept);
     }
 }
 
@@ -133,6 +168,8 @@ TEST_F(MenuSave, WorkNumbersAreWholeKeys) {
 
     // A cell's own save finds its line by whole keys too, and keeps what it does not write.
     conn->exec("UPDATE etlaptet SET EGYSEGAR = 312.6, SORSZAM = '7' WHERE MUNKASZAM = '10'");
+    conn->exec("INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT) VALUES ('19-00001', ?, '10', '00001')",
+               {kDay});
     const menus::DayPlan cellPlan = menus::planCells(
         *conn, {kDay, "10", ufooldal::akthonap, {{0, "00001 Rakott krumpli", "9", "1 Reggeli", "19-00001"}}});
     ASSERT_EQ(cellPlan.lines.size(), 1u);

@@ -82,7 +82,8 @@ std::optional<std::pair<QDate, QString>> plainDay() {
 
 // The menu-based age-group period: start + the days to sum.
 void menuPeriod(int presetDays, const AgeGroupList::Member& member) {
-    launch::nutrientPeriodDialog(presetDays);
+    // The title's day count is the list's own, not what an earlier list left in the dialog.
+    launch::nutrientPeriodDialog(presetDays, QString::number(presetDays));
     Tinputdlg1_tapkalk* d = dialog(inputdlg1_tapkalk);
     const std::optional<QDate> from = lists::dayOf(d->dDatumtol->text());
     if (!from) return;

@@ -125,9 +125,11 @@ void mealTypes() {
     preview<Tnapienergialistarecept_etktip>(QString(), *c);
 }
 
+// Its range and work number come from the period dialog it shows, never
+// from what an earlier list left in a dialog.
 void mealTypes10() {
-    if (!oneDayChoice()) return;
-    const std::optional<MenuChoice> c = rangeChoice(periodForm()->inputdlg1->text());
+    if (!periodDialog(10, QStringLiteral("10"), QString())) return;
+    const std::optional<MenuChoice> c = rangeChoice(periodForm()->Ed_napokszama->text());
     if (!c) return;
     preview<Tnapienergialistarecept10_etktip>(QString(), *c);
 }

@@ -1,0 +1,101 @@
+// Range lists take their range, work number and day count from the dialog
+// they show, never from what an earlier list left in a dialog.
+#include "app/datumtol.h"
+#include "app/inputdlg1_tapkalk.h"
+#include "app/registry.h"
+#include "lists/norms/register_norms.h"
+#include "lists/nutrition/nutrition_launch.h"
+#include "listfixture.h"
+#include "platform/report/preview.h"
+#include "support/scripted_modal.h"
+
+#include <gtest/gtest.h>
+
+using namespace liststest;
+
+namespace {
+
+class PeriodDialogLists : public ListDb {
+  protected:
+    void SetUp() override {
+        ListDb::SetUp();
+        datumtol = new Tdatumtol;
+        inputdlg1_tapkalk = new Tinputdlg1_tapkalk;
+        registerNutritionListsForms();
+        registerNormListsForms();
+        conn->exec("INSERT INTO munkaszamok (kod, nev) VALUES ('100', 'Óvoda'), ('200', 'Iskola')");
+        menuLine("2019.06.03", "100", "3 Ebéd", "R1", "Főzelék", 10);
+        menuLine("2019.06.04", "100", "3 Ebéd", "R1", "Főzelék", 10);
+        menuLine("2019.06.20", "200", "3 Ebéd", "R1", "Főzelék", 10);
+        conn->exec("UPDATE etlaptet SET ENERGIA = 4180");
+        // What an earlier list left in the dialogs.
+        datumtol->dDatumtol->setDate(QDate(2019, 6, 20));
+        inputdlg1_tapkalk->dDatumtol->setDate(QDate(2019, 6, 20));
+        inputdlg1_tapkalk->dDatumig->setDate(QDate(2019, 7, 19));
+        inputdlg1_tapkalk->mkorcsoport->setText("200");
+        inputdlg1_tapkalk->inputdlg1->setText("30");
+        inputdlg1_tapkalk->Ed_napokszama->setText("30");
+        modal.onDialog = [this](QDialog& d) {
+            if (auto* p = qobject_cast<report::PreviewDialog*>(&d)) {
+                shown << p->document().allTexts();
+                return 0;
+            }
+            return int(QDialog::Rejected);
+        };
+    }
+    void TearDown() override {
+        delete datumtol;
+        datumtol = nullptr;
+        delete inputdlg1_tapkalk;
+        inputdlg1_tapkalk = nullptr;
+        ListDb::TearDown();
+    }
+    // Whichever dialog the list shows is closed with OK on the days and work
+    // number the user gives it (a day dialog takes the first day).
+    void acceptPeriod(const QDate& from, const QDate& to, const QString& workNumber) {
+        modal.dialogs.push_back([=](QDialog& d) {
+            if (&d == datumtol) {
+                datumtol->dDatumtol->setDate(from);
+                datumtol->mkorcsoport->setText(workNumber);
+                return int(QDialog::Accepted);
+            }
+            inputdlg1_tapkalk->dDatumtol->setDate(from);
+            inputdlg1_tapkalk->dDatumig->setDate(to);
+            inputdlg1_tapkalk->mkorcsoport->setText(workNumber);
+            inputdlg1_tapkalk->bitbtn1Click();
+            return int(QDialog::Accepted);
+        });
+    }
+    ScriptedModal modal;
+    QStringList shown;
+};
+
+} // namespace
+
+TEST_F(PeriodDialogLists, TenDaysByMealTypeListTheShownDialogsRangeAndWorkNumber) {
+    acceptPeriod(QDate(2019, 6, 3), QDate(2019, 6, 4), "100");
+    ASSERT_TRUE(registry::runLauncher("N267Napitpanyagbevitellistjatktipbontsban1Click"));
+    EXPECT_EQ(modal.dialogCount, 2); // the period dialog, the preview
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.contains("2019.06.03. - 2019.06.04.")) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.contains("Óvoda")) << shown.join('|').toStdString();
+    EXPECT_FALSE(shown.contains("Iskola"));
+}
+
+TEST_F(PeriodDialogLists, MaterialUseOverTenDaysIsTitledTenDays) {
+    struct Case {
+        const char* handler;
+        const char* title;
+    } cases[] = {
+        {"Napianyagkiadsanyagcoportszerint2Click", "10 Napi élelmiszer felhasználás"},
+        {"N10napianyagkiadsanyagcoportszerint2Click", "30 Napi élelmiszer felhasználás"},
+        {"Napianyagkiadsanyagcoportszerint2Click", "10 Napi élelmiszer felhasználás"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        shown.clear();
+        acceptPeriod(QDate(2019, 6, 3), QDate(2019, 6, 4), QString());
+        ASSERT_TRUE(registry::runLauncher(QString::fromLatin1(c.handler)));
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.title))) << shown.join('|').toStdString();
+    }
+}

@@ -1,0 +1,325 @@
+// The day menu editor never moves or wipes another day's work: issue
+// numbers belong to their day, work number and recipe; the age-group swap
+// keeps what it cannot swap; the whole-day issue of an issued or an empty
+// grid; take-backs leave no trace in the numbering or the daily summary.
+#include "app/launch.h"
+#include "data/schema.h"
+#include "menufixture.h"
+#include "menus/etlapkiadas.h"
+#include "platform/ui/dateedit.h"
+#include "support/scripted_modal.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <deque>
+#include <functional>
+
+using namespace menutest;
+
+namespace {
+
+const QDate kDay(2019, 6, 3);
+
+std::deque<launch::PickResult>& weekPicks() {
+    static std::deque<launch::PickResult> q;
+    return q;
+}
+
+class DayOwnership : public MenuDb {
+  protected:
+    void SetUp() override {
+        MenuDb::SetUp();
+        schema::insertDefaultRows(*conn, kDay);
+        conn->exec("UPDATE `system` SET BIZELOSZAM = '19', RAKTARSZAM = '00001', LEZARTHO = '2019-05-31'");
+        conn->exec(
+            "INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, OKESZLET, ERTEK, OERTEK, EGYSEGAR) "
+            "VALUES ('A1', 'Burgonya', 'kg', '27', 100, 100, 1000, 1000, 10)");
+        addRecipe({"00001", "Rakott krumpli", 10, "01 Bölcsőde", 0, 100});
+        addRecipeLine("00001", "A1", 1000);
+        addRecipe({"00002", "Tejbegríz", 10, "01 Bölcsőde", 0, 50});
+        addRecipeLine("00002", "A1", 500);
+        addWorkNumber("101", "Bölcsőde 1", 350);
+        weekPicks().clear();
+        launch::addPicker("hetek", [](const QString&) {
+            if (weekPicks().empty()) return launch::PickResult();
+            launch::PickResult r = weekPicks().front();
+            weekPicks().pop_front();
+            return r;
+        });
+        form = new Tetlapkiadas;
+        etlapkiadas = form;
+        ASSERT_TRUE(form->runCreate());
+        form->aktdatum->setDate(kDay);
+        form->chooseWorkNumber("101", "Bölcsőde 1");
+    }
+    void TearDown() override {
+        delete form;
+        etlapkiadas = nullptr;
+        ufooldal::receptkorcsoport.clear();
+        MenuDb::TearDown();
+    }
+    void fill(int n, const QString& recept, const QString& portions) {
+        form->cell(n).edit->setText(recept);
+        form->cell(n).adag->setText(portions);
+    }
+    QString number(int n) { return form->cell(n).kod->text(); }
+    // The day's stored lines and documents, as text.
+    QStringList lines(const QDate& d) {
+        return column(
+            "SELECT CONCAT_WS('|', RECEPTKOD, ETKNAPSZAK, KESZLET, IFNULL(BIZSZAM, '')) FROM etlaptet "
+            "WHERE DATUM = ? ORDER BY id",
+            {d});
+    }
+    QStringList documents(const QDate& d) {
+        return column("SELECT CONCAT_WS('|', KOD, RECEPT, ADAGSZAM, KALORIA) FROM mszkifej WHERE DATUM = ? "
+                      "ORDER BY KOD",
+                      {d});
+    }
+    QStringList documentLines(const QDate& d) {
+        return column("SELECT CONCAT_WS('|', KOD, CIKKSZAM, KESZLET) FROM mktet WHERE DATUM = ? ORDER BY id",
+                      {d});
+    }
+    double stock() { return num("SELECT KESZLET FROM cikktorzs WHERE KOD = 'A1'"); }
+    // The grid cleared and the day of kDay read back from its menu lines.
+    void reloadFirstDay() {
+        form->aktdatum->setDate(kDay);
+        form->tablatorlesClick();
+        form->Button2Click();
+    }
+    Tetlapkiadas* form = nullptr;
+    ScriptedModal modal;
+};
+
+TEST_F(DayOwnership, ADayMovedAfterAReloadCarriesNoForeignNumbers) {
+    fill(11, "00001 Rakott krumpli", "20");
+    fill(31, "00002 Tejbegríz", "10");
+    form->Button1Click();
+    ASSERT_EQ(number(11), "19-00001");
+    const QStringList firstLines = lines(kDay), firstDocs = documents(kDay),
+                      firstDocLines = documentLines(kDay);
+    const QString first = checksum("mszkifej, mktet");
+
+    struct Case {
+        const char* how;
+        QDate to;
+        std::function<void()> change;
+    } cases[] = {
+        {"the date field", QDate(2019, 6, 10), [&] { form->aktdatum->setDate(QDate(2019, 6, 10)); }},
+        {"the week search", QDate(2019, 6, 17),
+         [&] {
+             launch::PickResult week;
+             week.chosen = true;
+             week.row = {{"KOD", "25 hét"}, {"CDATUMTOL", "2019.06.17."}};
+             weekPicks().push_back(week);
+             form->BitBtn_hetekeresesClick();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        reloadFirstDay();
+        ASSERT_EQ(number(11), "19-00001");
+        ASSERT_FALSE(form->cell(11).but->isEnabled());
+        c.change();
+        ASSERT_EQ(form->aktdatum->date(), c.to);
+        for (int n : {11, 12}) {
+            EXPECT_EQ(number(n), "") << n;
+            EXPECT_TRUE(form->cell(n).but->isEnabled()) << n; // the cell may be issued on its new day
+        }
+        form->Button3Click(); // Alt+E
+        EXPECT_EQ(lines(c.to), (QStringList{"00001|1 Reggeli|20.0000|", "00002|3 Ebéd |10.0000|"}));
+        EXPECT_EQ(lines(kDay), firstLines);
+        EXPECT_EQ(checksum("mszkifej, mktet"), first);
+    }
+
+    // Issued and taken back on its new day: only its own document comes and goes.
+    const double before = stock();
+    form->ButClick(11);
+    ASSERT_EQ(number(11), "19-00003");
+    EXPECT_EQ(documents(QDate(2019, 6, 17)).size(), 1);
+    modal.answer(QMessageBox::Yes);
+    form->TClick(11);
+    EXPECT_EQ(number(11), "");
+    EXPECT_TRUE(form->cell(11).but->isEnabled());
+    EXPECT_DOUBLE_EQ(stock(), before);
+    EXPECT_EQ(documents(kDay), firstDocs);
+    EXPECT_EQ(documentLines(kDay), firstDocLines);
+    EXPECT_EQ(lines(kDay), firstLines);
+    EXPECT_TRUE(documents(QDate(2019, 6, 17)).isEmpty());
+}
+
+TEST_F(DayOwnership, ANumberOfAnotherDayIsNeitherPlacedSavedNorTakenBack) {
+    fill(11, "00001 Rakott krumpli", "20");
+    form->Button1Click();
+    ASSERT_EQ(number(11), "19-00001");
+    const QString issued = checksum("mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs");
+    // A later day whose stored line names that document (as an earlier version could save it).
+    const QDate later(2019, 6, 10);
+    addLine(later, "101", "1 Reggeli", "00001", 20);
+    conn->exec("UPDATE etlaptet SET BIZSZAM = '19-00001' WHERE DATUM = ?", {later});
+
+    form->aktdatum->setDate(later);
+    form->tablatorlesClick();
+    modal.messages.clear();
+    form->Button2Click();
+    EXPECT_EQ(form->cell(11).edit->text(), "00001 Rakott krumpli");
+    EXPECT_EQ(number(11), "");
+    EXPECT_TRUE(form->cell(11).but->isEnabled());
+    EXPECT_TRUE(modal.saw("19-00001")) << modal.texts().join('|').toStdString();
+
+    // Put into a cell all the same: T refuses it, saving leaves it out.
+    form->cell(11).kod->setText("19-00001");
+    modal.messages.clear();
+    form->TClick(11);
+    EXPECT_TRUE(modal.saw("11. cella: 19-00001")) << modal.texts().join('|').toStdString();
+    EXPECT_FALSE(modal.saw("Visszaveszi"));
+    EXPECT_EQ(number(11), "19-00001");
+    form->Button37Click();
+    EXPECT_EQ(checksum("mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs"), issued);
+
+    modal.answer(QMessageBox::Yes); // the day has its line: replaced
+    form->Button3Click();
+    EXPECT_EQ(lines(later), QStringList{"00001|1 Reggeli|20.0000|"});
+    EXPECT_TRUE(modal.saw("11. cella: 19-00001"));
+    EXPECT_EQ(number(11), "");
+    EXPECT_EQ(lines(kDay), QStringList{"00001|1 Reggeli|20.0000|19-00001"});
+}
+
+TEST_F(DayOwnership, ASwapWithoutAMatchChangesNothing) {
+    addRecipe({"00009", "Rakott krumpli", 10, "02 Óvoda", 0, 150});
+    fill(11, "00001 Rakott krumpli", "20");
+    fill(12, "00009 Rakott krumpli", "5");
+    fill(13, "00002 Tejbegríz", "10");
+    form->Button3Click();
+    const QStringList saved = lines(kDay);
+
+    ufooldal::receptkorcsoport = "03"; // no recipe of either name
+    form->BitBtn1Click();
+    EXPECT_EQ(form->cell(11).edit->text(), "00001 Rakott krumpli");
+    EXPECT_EQ(form->cell(13).edit->text(), "00002 Tejbegríz");
+    EXPECT_TRUE(modal.saw("Egyik cellának sincs megfelelő receptje"));
+    EXPECT_TRUE(modal.saw("Nincs megfelelő recept: 11, 12, 13 (változatlan)"));
+    EXPECT_FALSE(modal.saw("Ahol lehetett"));
+    modal.answer(QMessageBox::Yes);
+    form->Button3Click();
+    EXPECT_EQ(lines(kDay), saved);
+
+    // Where one matches: it is swapped, the others keep their recipe and the message names them all.
+    ufooldal::receptkorcsoport = "02";
+    modal.messages.clear();
+    form->BitBtn1Click();
+    EXPECT_EQ(form->cell(11).edit->text(), "00009 Rakott krumpli");
+    EXPECT_EQ(form->cell(12).edit->text(), "00009 Rakott krumpli");
+    EXPECT_EQ(form->cell(13).edit->text(), "00002 Tejbegríz");
+    EXPECT_EQ(modal.texts().value(0), "Ahol lehetett, a receptek lecserélése megtörtént.\nLecserélve: 11\n"
+                                      "Már a választott korcsoport receptje: 12 (változatlan)\n"
+                                      "Nincs megfelelő recept: 13 (változatlan)");
+}
+
+TEST_F(DayOwnership, TheWholeDayIssueOfAnIssuedDayRewritesItsLinesAndIssuesNothing) {
+    fill(11, "00001 Rakott krumpli", "20");
+    fill(31, "00002 Tejbegríz", "10");
+    form->Button1Click();
+    const QStringList docs = documents(kDay);
+    const double left = stock();
+    ASSERT_EQ(docs.size(), 2);
+
+    // The issued cells' portions and meal change; Alt+K again.
+    form->cell(11).adag->setText("25");
+    form->cell(11).etk->setEditText("2 Tizórai");
+    modal.messages.clear();
+    form->Button1Click();
+    EXPECT_EQ(modal.texts(), (QStringList{"Étlap kiirása befejezödött.", "Anyagkiadás befejezödött."}));
+    EXPECT_EQ(documents(kDay), docs);
+    EXPECT_DOUBLE_EQ(stock(), left);
+    EXPECT_EQ(lines(kDay),
+              (QStringList{"00001|2 Tizórai|25.0000|19-00001", "00002|3 Ebéd |10.0000|19-00002"}));
+}
+
+TEST_F(DayOwnership, TheWholeDayIssueOfAnEmptyGridAsksBeforeDeletingTheDay) {
+    fill(11, "00001 Rakott krumpli", "10");
+    form->Button3Click();
+    const QStringList saved = lines(kDay);
+    form->tablatorlesClick();
+
+    modal.messages.clear();
+    form->Button1Click(); // no answer given: the default button, No
+    ASSERT_FALSE(modal.messages.empty());
+    EXPECT_EQ(modal.messages[0].text, "A munkatábla üres; törli a nap mentett étlapját?");
+    EXPECT_EQ(modal.messages[0].defaultButton, QMessageBox::No);
+    EXPECT_EQ(modal.messages.size(), 1u);
+    EXPECT_EQ(lines(kDay), saved);
+
+    modal.answer(QMessageBox::Yes);
+    form->Button1Click();
+    EXPECT_TRUE(lines(kDay).isEmpty());
+
+    // A day without lines is not asked about.
+    modal.messages.clear();
+    form->Button1Click();
+    EXPECT_FALSE(modal.saw("A munkatábla üres"));
+}
+
+TEST_F(DayOwnership, BadCellsAreNamedAndNothingElseIsLost) {
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        const char* message;
+    } cases[] = {
+        {"K with portions that are no number", [&] { form->ButClick(12); },
+         "A(z) 12. cella adagszáma („2,5”) nem 0 és 999999 közötti egész szám.\nSemmi sem került kiadásra."},
+        {"Alt+K with portions that are no number", [&] { form->Button1Click(); },
+         "A(z) 12. cella adagszáma („2,5”) nem 0 és 999999 közötti egész szám.\nSemmi sem került kiadásra."},
+        {"Alt+E with portions that are no number", [&] { form->Button3Click(); },
+         "A(z) 12. cella adagszáma („2,5”) nem 0 és 999999 közötti egész szám.\nSemmi sem került mentésre."},
+    };
+    fill(11, "00001 Rakott krumpli", "10");
+    fill(12, "00002 Tejbegríz", "2,5");
+    const QString before = checksum("mszkifej, mktet, cikktorzs, etlapok, etlaptet");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        modal.messages.clear();
+        c.run();
+        EXPECT_EQ(modal.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(checksum("mszkifej, mktet, cikktorzs, etlapok, etlaptet"), before);
+    }
+
+    // A recipe that does not exist: that cell is left out and named, the others saved.
+    fill(12, "99999 Nincs ilyen recept", "5");
+    modal.messages.clear();
+    form->Button3Click();
+    EXPECT_EQ(lines(kDay), QStringList{"00001|1 Reggeli|10.0000|"});
+    EXPECT_TRUE(modal.saw("A(z) 12. cella receptje nincs a receptek között; a cella nem került mentésre."));
+    EXPECT_EQ(modal.texts().last(), "Étlap kiírása befejezödött.");
+}
+
+TEST_F(DayOwnership, ATakeBackLeavesNoSummaryAndItsNumbersAreNotGivenAgain) {
+    fill(11, "00001 Rakott krumpli", "20");
+    fill(31, "00002 Tejbegríz", "10");
+    form->Button1Click();
+    ASSERT_EQ(number(31), "19-00002");
+    ASSERT_EQ(text("SELECT KOD FROM mszkifej_ossz"), "19-00001");
+    modal.answer(QMessageBox::Yes);
+    form->Button37Click(); // the whole day back
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mktet_ossz"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej_ossz"), 0);
+    EXPECT_TRUE(form->cell(11).but->isEnabled());
+    EXPECT_TRUE(form->cell(31).but->isEnabled());
+
+    // Issued again: new numbers, for the documents and for the day's summary.
+    form->ButClick(31);
+    EXPECT_EQ(number(31), "19-00003");
+    EXPECT_EQ(text("SELECT KOD FROM mszkifej_ossz"), "19-00002");
+    modal.answer(QMessageBox::Yes);
+    form->TClick(31);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mktet_ossz WHERE KESZLET = 0"), 0);
+    form->Button1Click();
+    EXPECT_EQ(number(11), "19-00004");
+    EXPECT_EQ(number(31), "19-00005");
+    EXPECT_EQ(text("SELECT KOD FROM mszkifej_ossz"), "19-00003");
+}
+
+} // namespace
