@@ -408,6 +408,7 @@ void TFooldal::formCreate() {
         database::openProgramDatabase(ufooldal::adatbazisnev, QDate::currentDate());
     for (const QString& n : opened.notices)
         ui::showMessage(n);
+    m_openFailure = opened.error;
     if (!opened.ok()) throw db::DbError(opened.error);
     Panel_szerver_info->show();
     ufooldal::prgvaltozat = QStringLiteral("222");
@@ -434,9 +435,11 @@ void TFooldal::formCreate() {
 
 void TFooldal::offerRestore() {
     if (m_dbReady || !m_nameUsable) return;
-    if (!ui::askYesNo(QStringLiteral("Kíván most egy adatmentést visszatölteni?\n"
-                                     "A visszatöltött adatokkal a program a következő indításkor indul.")))
-        return;
+    QString offer = QStringLiteral("Kíván most egy adatmentést visszatölteni?\n"
+                                   "A visszatöltött adatokkal a program a következő indításkor indul.");
+    if (!m_openFailure.isEmpty())
+        offer += QStringLiteral("\n\nA program nem indulhat: %1").arg(m_openFailure);
+    if (!ui::askYesNo(offer)) return;
     TFbetoltes_zip::launch();
 }
 

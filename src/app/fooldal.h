@@ -189,6 +189,7 @@ class TFooldal : public ui::Form {
     void login();
     bool m_dbReady = false;
     bool m_nameUsable = false; // login_emb.conf named a database
+    QString m_openFailure;     // why the database did not open
     bool m_inActivate = false;
     bool m_dateWarned = false;
     bool m_closed = false; // the property file is written once the window has closed

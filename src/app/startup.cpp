@@ -3,6 +3,7 @@
 #include "app/cimlap.h"
 #include "app/fooldal.h"
 #include "app/registry.h"
+#include "data/database.h"
 #include "platform/db/connection.h"
 #include "platform/db/server.h"
 #include "platform/ui/guarded.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/styles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QThread>
 #include <QTimer>
 
@@ -118,6 +120,12 @@ void finish() {
 }
 
 int run(QApplication& app) {
+    // One program per working directory, taken before the database server
+    // starts: a second start ends at once and touches nothing.
+    if (!database::lockWorkingDirectory(QDir::currentPath())) {
+        ui::showError(QStringLiteral("A program már fut ebben a munkakönyvtárban."), TFooldal::programTitle());
+        return 1;
+    }
     ui::SessionEnd::install(endSession);
     if (!start(app)) {
         finish();

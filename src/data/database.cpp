@@ -5,10 +5,16 @@
 #include "platform/db/server.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace database {
 
@@ -62,25 +68,153 @@ ServerParams readLoginConf(const QString& folder) {
     return p;
 }
 
+namespace {
+
+// By database (lower case): the tables that did not read after the start's
+// repair, and the notices held for the report of a cut posting.
+QHash<QString, QStringList> g_unreadable;
+QHash<QString, QStringList> g_held;
+
+bool tableReads(const QString& status) {
+    return status == QLatin1String("OK") || status == QLatin1String("Table is already up to date");
+}
+
+// Runs a table maintenance statement (CHECK or REPAIR TABLE) over tables and
+// reads its answer: by table, the server's words when the table does not
+// read (empty when it does).
+QHash<QString, QString> maintenanceAnswer(db::Connection& conn, const QString& statement,
+                                          const QStringList& tables, const QString& options = {}) {
+    QHash<QString, QString> out;
+    if (tables.isEmpty()) return out;
+    QStringList names;
+    for (const QString& t : tables)
+        names << db::Connection::quoteIdent(t.toLower());
+    db::ResultPtr r;
+    try {
+        r = conn.select(QStringLiteral("%1 %2 %3").arg(statement, names.join(QLatin1Char(',')), options));
+    } catch (const db::DbError& e) {
+        for (const QString& t : tables)
+            out.insert(t.toLower(), e.text());
+        return out;
+    }
+    // Rows: Table ("database.table"), Op, Msg_type, Msg_text; a table's last
+    // row carries its status.
+    QHash<QString, QStringList> errors;
+    QHash<QString, QString> status;
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        QString table = r->value(i, 0).toString();
+        table = table.mid(table.indexOf(QLatin1Char('.')) + 1).toLower();
+        const QString type = r->value(i, 2).toString().toLower(), text = r->value(i, 3).toString();
+        if (type == QLatin1String("error")) errors[table] << text;
+        if (type == QLatin1String("status")) status.insert(table, text);
+    }
+    for (const QString& t : tables) {
+        const QString key = t.toLower();
+        const QString st = status.value(key);
+        if (tableReads(st) && errors.value(key).isEmpty())
+            out.insert(key, QString());
+        else
+            out.insert(key, errors.value(key).isEmpty() ? (st.isEmpty() ? QStringLiteral("?") : st)
+                                                        : errors.value(key).join(QStringLiteral("; ")));
+    }
+    return out;
+}
+
+// The tables among these that do not read (a quick check: only the tables
+// not closed properly are read through, and marked closed when they pass).
+QStringList tablesThatDoNotRead(db::Connection& conn, const QStringList& tables) {
+    QStringList out;
+    const auto answer =
+        maintenanceAnswer(conn, QStringLiteral("CHECK TABLE"), tables, QStringLiteral("FAST QUICK"));
+    for (const QString& t : tables)
+        if (!answer.value(t.toLower()).isEmpty()) out << t;
+    return out;
+}
+
+bool journalHoldsRows(db::Connection& conn) {
+    try {
+        return conn.tableExists(QStringLiteral("konyvnaplo")) &&
+               conn.scalar(QStringLiteral("SELECT COUNT(*) FROM konyvnaplo")).toLongLong() > 0;
+    } catch (const db::DbError&) {
+        return true; // the journal does not read: its report tells so
+    }
+}
+
+} // namespace
+
 QStringList repairDamagedTables(const QStringList& tables) {
     db::Connection& conn = db::Connection::main();
+    QStringList repaired, unreadable, unreadableNames;
     for (const QString& table : tables) {
-        const QString ident = db::Connection::quoteIdent(table.toLower());
         // Always rebuilt from the data file: a program killed while it held a
         // table lock leaves rows in the data file that the index file's header
         // does not know yet, and CHECK TABLE passes such a table.
-        conn.exec(QStringLiteral("REPAIR TABLE %1").arg(ident));
+        maintenanceAnswer(conn, QStringLiteral("REPAIR TABLE"), {table});
+        // What the repair gave is what the check says.
+        const QString trouble =
+            maintenanceAnswer(conn, QStringLiteral("CHECK TABLE"), {table}).value(table.toLower());
+        if (trouble.isEmpty()) {
+            repaired << table;
+        } else {
+            unreadableNames << table;
+            unreadable << QStringLiteral("%1 (%2)").arg(table, trouble);
+        }
     }
+    g_unreadable.insert(conn.database().toLower(), unreadableNames);
     // One message for the run, naming every table.
-    if (tables.isEmpty()) return {};
+    QStringList out;
+    if (repaired.size() == 1)
+        out << QStringLiteral("A(z) %1 adattábla sérült volt (a program nem záródott le rendesen). "
+                              "A tábla javítása megtörtént.")
+                   .arg(repaired.first());
+    else if (repaired.size() > 1)
+        out << QStringLiteral("A következő %1 adattábla sérült volt (a program nem záródott le rendesen). "
+                              "A táblák javítása megtörtént:\n%2")
+                   .arg(repaired.size())
+                   .arg(repaired.join(QStringLiteral(", ")));
+    if (!unreadable.isEmpty())
+        out << QStringLiteral("%1 A javítás nem sikerült: %2.")
+                   .arg(unreadableTablesMessage(unreadableNames), unreadable.join(QStringLiteral(", ")));
+    return out;
+}
+
+QStringList unreadableTables(db::Connection& conn) {
+    auto it = g_unreadable.find(conn.database().toLower());
+    if (it == g_unreadable.end() || it->isEmpty()) return {};
+    *it = tablesThatDoNotRead(conn, *it);
+    return *it;
+}
+
+QString unreadableTablesMessage(const QStringList& tables) {
     if (tables.size() == 1)
-        return {QStringLiteral("A(z) %1 adattábla sérült volt (a program nem záródott le rendesen). "
-                               "A tábla javítása megtörtént.")
-                    .arg(tables.first())};
-    return {QStringLiteral("A következő %1 adattábla sérült volt (a program nem záródott le rendesen). "
-                           "A táblák javítása megtörtént:\n%2")
-                .arg(tables.size())
-                .arg(tables.join(QStringLiteral(", ")))};
+        return QStringLiteral("A(z) %1 adattábla nem olvasható. Töltse vissza a legutóbbi adatmentést; amíg "
+                              "a tábla nem olvasható, a program nem könyvel.")
+            .arg(tables.first());
+    return QStringLiteral("A következő adattáblák nem olvashatók: %1. Töltse vissza a legutóbbi adatmentést; "
+                          "amíg a táblák nem olvashatók, a program nem könyvel.")
+        .arg(tables.join(QStringLiteral(", ")));
+}
+
+QStringList completeInterruptedRepairs(const QString& databaseDir) {
+    QStringList out;
+    const QDir dir(databaseDir);
+    const std::pair<const char*, const char*> kinds[] = {{".TMD", ".MYD"}, {".TMM", ".MYI"}};
+    for (const auto& [temp, real] : kinds)
+        for (const QString& f :
+             dir.entryList({QStringLiteral("*") + QLatin1String(temp)}, QDir::Files, QDir::Name)) {
+            const QString base = QFileInfo(f).completeBaseName();
+            const QString target = dir.filePath(base + QLatin1String(real));
+            if (QFileInfo::exists(target)) {
+                QFile::remove(dir.filePath(f));
+            } else if (QFile::rename(dir.filePath(f), target) && !out.contains(base)) {
+                out << base;
+            }
+        }
+    return out;
+}
+
+QStringList takeHeldNotices(const QString& database) {
+    return g_held.take(database.toLower());
 }
 
 QStringList tablesWithShortFiles(const QString& databaseDir) {
@@ -111,10 +245,14 @@ OpenResult openProgramDatabase(const QString& name, const QDate& today) {
     const bool hadDataDir = QDir(QStringLiteral("data")).exists();
     db::Connection& conn = db::Connection::main();
     try {
-        // Files cut short, found while the server has not opened them yet.
-        const QStringList shortFiles =
-            db::Server::running() ? QStringList()
-                                  : tablesWithShortFiles(QDir(QStringLiteral("data")).filePath(name));
+        // Repairs a kill cut short are completed, and files cut short found,
+        // while the server has not opened them yet.
+        QStringList completed, shortFiles;
+        if (!db::Server::running()) {
+            const QString dir = QDir(QStringLiteral("data")).filePath(name);
+            completed = completeInterruptedRepairs(dir);
+            shortFiles = tablesWithShortFiles(dir);
+        }
         db::Server::start();
         conn.openEmbedded(QString());
         const bool exists = conn.databaseExists(name);
@@ -129,17 +267,33 @@ OpenResult openProgramDatabase(const QString& name, const QDate& today) {
                              .arg(name);
         }
         conn.selectDatabase(name);
-        schema::ensureSchema(conn);
-        if (r.created) schema::insertDefaultRows(conn, today);
 
-        // Tables left crashed are repaired when opened; tell the user.
+        // Tables left crashed, cut short, half repaired, or that do not read
+        // are repaired and checked, before the schema is brought up to date.
         QStringList damaged;
         const QString prefix = name.toLower() + '/';
         for (const QString& t : db::Server::damagedAtStart())
             if (t.toLower().startsWith(prefix)) damaged << t.mid(prefix.size());
-        for (const QString& t : shortFiles)
-            if (!damaged.contains(t, Qt::CaseInsensitive)) damaged << t;
-        r.notices << repairDamagedTables(damaged);
+        damaged << shortFiles << completed;
+        damaged.removeDuplicates();
+        // The others were closed properly, so a quick check reads none of them
+        // through and finds only those the server cannot open. A table left
+        // open is never checked before its repair: the check would pass it
+        // and mark it closed, hiding rows its index does not know yet.
+        if (!r.created) {
+            QStringList others = conn.tables();
+            others.removeIf([&](const QString& t) { return damaged.contains(t, Qt::CaseInsensitive); });
+            damaged << tablesThatDoNotRead(conn, others);
+        }
+        const QStringList repairs = repairDamagedTables(damaged);
+
+        schema::ensureSchema(conn);
+        if (r.created) schema::insertDefaultRows(conn, today);
+        // A posting cut short is reported with the repairs in one message.
+        if (!repairs.isEmpty() && journalHoldsRows(conn))
+            g_held.insert(name.toLower(), repairs);
+        else
+            r.notices << repairs;
 
         if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM `system`")).toLongLong() == 0) {
             r.error =
@@ -153,6 +307,31 @@ OpenResult openProgramDatabase(const QString& name, const QDate& today) {
         r.error = QStringLiteral("Az adatbázis nem nyitható meg (%1): %2").arg(name, e.text());
     }
     return r;
+}
+
+namespace {
+int g_lockFd = -1;
+}
+
+bool lockWorkingDirectory(const QString& dir) {
+    if (g_lockFd >= 0) return true;
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true; // nothing to lock: the start says why it cannot go on
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        // Only a lock held elsewhere stops the start; a file system without
+        // locks does not.
+        return error != EWOULDBLOCK;
+    }
+    g_lockFd = fd;
+    return true;
+}
+
+void unlockWorkingDirectory() {
+    if (g_lockFd < 0) return;
+    ::close(g_lockFd);
+    g_lockFd = -1;
 }
 
 } // namespace database

@@ -2,7 +2,9 @@
 // Opening the program's database: the name from login_emb.conf, the embedded
 // server, a new database with its schema and default rows on first start,
 // missing tables and columns added to an older one, tables left crashed
-// repaired, and a database without its settings row refused.
+// repaired and checked, and a database without its settings row refused.
+#include "platform/db/connection.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -37,10 +39,32 @@ struct OpenResult {
     QString error;        // non-empty: the program cannot go on
     bool ok() const { return error.isEmpty(); }
 };
-// Makes sure tables that were left crashed are sound again (the server
-// repairs them when they are opened); returns one message naming them all
-// (none when the list is empty).
+// Repairs the tables of the main connection's database (REPAIR TABLE, its
+// answer read), then checks each (CHECK TABLE). Returns one message naming
+// those that read again as repaired, and one naming those that do not read,
+// with the advice to restore the last backup (none when the list is empty).
+// A table that does not read takes no posting (unreadableTables).
 QStringList repairDamagedTables(const QStringList& tables);
+
+// The tables of the connection's database that did not read after the
+// start's repair and still do not: each is checked again, and one that reads
+// now is forgotten.
+QStringList unreadableTables(db::Connection& conn);
+// The advice for such tables.
+QString unreadableTablesMessage(const QStringList& tables);
+
+// Completes the table repairs that a kill cut short. A repair writes the new
+// data file as t.TMD (a new index as t.TMM), deletes t.MYD and renames t.TMD
+// into its place: a .TMD without its .MYD is the whole repaired data and
+// takes the place; one beside its .MYD is from a repair that never reached
+// the delete, and goes. Run before the server opens the folder; returns the
+// tables completed (to be repaired again: their index may not match).
+QStringList completeInterruptedRepairs(const QString& databaseDir);
+
+// The notices of the start that openProgramDatabase held back because the
+// journal holds a posting cut short: they are shown in one message with
+// what became of it. Taking them empties the store.
+QStringList takeHeldNotices(const QString& database);
 
 // Tables of a database folder whose data or index file is shorter than its
 // index header records (a file cut short by a crash or a bad copy). The
@@ -51,5 +75,13 @@ QStringList tablesWithShortFiles(const QString& databaseDir);
 // Starts the server in the working directory and opens (or creates) the
 // database on the main connection.
 OpenResult openProgramDatabase(const QString& name, const QDate& today);
+
+// Takes the exclusive lock of a working directory for the rest of the
+// process: a lock of the directory itself, so it goes with the process (a
+// kill leaves nothing stale) and is not handed to programs this one starts.
+// False when another process holds it.
+bool lockWorkingDirectory(const QString& dir);
+// Gives the lock back.
+void unlockWorkingDirectory();
 
 } // namespace database

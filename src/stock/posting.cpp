@@ -1,5 +1,6 @@
 #include "stock/posting.h"
 
+#include "data/database.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
 #include "stock/issue_summary.h"
@@ -277,8 +278,8 @@ class Plan {
         m_inserts[table].push_back({id, values});
     }
     void deleteRow(const QString& table, const StoredRow& row) { m_deletes[table].push_back(row); }
-    void updateRow(const QString& table, qint64 id, const Values& now, const Values& before) {
-        m_updates.push_back({table, id, now, before});
+    void updateRow(const QString& table, qint64 id, const Values& now) {
+        m_updates.push_back({table, id, now});
     }
 
     ArticleRow* article(const QString& code) {
@@ -347,8 +348,9 @@ class Plan {
         return m_conn.quote(v);
     }
 
-    // The statements to run (redo) and those that take them back (undo).
-    void build(QStringList& redo, QStringList& undo, qint64 settingsId, const QVariant& counterNow,
+    // The statements to run, and the rows they add and change for the journal
+    // (which takes them back from the rows' whole before-images).
+    void build(QStringList& redo, journal::Entry& entry, qint64 settingsId, const QVariant& counterNow,
                const QVariant& counterBefore) {
         // The order of the journal: heads, new lines, old lines deleted, articles, counters.
         auto inserts = [&](bool heads) {
@@ -360,14 +362,13 @@ class Plan {
                 for (const auto& row : rows)
                     for (auto c = row.second.cbegin(); c != row.second.cend(); ++c)
                         if (!cols.contains(c.key(), Qt::CaseInsensitive)) cols << c.key();
-                QStringList tuples, ids;
+                QStringList tuples;
                 for (const auto& row : rows) {
                     QStringList vals{QString::number(row.first)};
                     // The rows' keys are the table's own spellings (Columns::fitAll).
                     for (int c = 1; c < cols.size(); ++c)
                         vals << literal(row.second.value(cols[c]));
                     tuples << QLatin1Char('(') + vals.join(',') + QLatin1Char(')');
-                    ids << QString::number(row.first);
                 }
                 QStringList quoted;
                 for (const QString& c : cols)
@@ -375,15 +376,18 @@ class Plan {
                 // A row already there under its id is this posting's own, from an earlier run.
                 redo << QStringLiteral("INSERT IGNORE INTO %1 (%2) VALUES %3")
                             .arg(db::Connection::quoteIdent(t), quoted.join(','), tuples.join(','));
-                undo << QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
-                            .arg(db::Connection::quoteIdent(t), ids.join(','));
+                for (const auto& row : rows)
+                    entry.added[t] << row.first;
             }
         };
         inserts(true);
         // Rows of one table that change the same columns: one statement.
         std::map<std::pair<QString, QString>, std::vector<const Update*>> sameColumns;
         for (const Update& u : m_updates)
-            if (!u.now.isEmpty()) sameColumns[{u.table, u.now.keys().join(',')}].push_back(&u);
+            if (!u.now.isEmpty()) {
+                sameColumns[{u.table, u.now.keys().join(',')}].push_back(&u);
+                entry.changed[u.table] << u.id;
+            }
         for (const auto& [key, rows] : sameColumns) {
             const QString table = db::Connection::quoteIdent(key.first);
             const QStringList cols = rows.front()->now.keys();
@@ -398,27 +402,21 @@ class Plan {
                 };
                 redo << QStringLiteral("UPDATE %1 SET %2 WHERE id = %3")
                             .arg(table, assign(u.now), QString::number(u.id));
-                undo << QStringLiteral("UPDATE %1 SET %2 WHERE id = %3")
-                            .arg(table, assign(u.before), QString::number(u.id));
                 continue;
             }
-            auto statement = [&](bool after) {
-                QStringList tuples, quoted{QStringLiteral("`id`")}, updates;
-                for (const QString& c : cols) {
-                    quoted << db::Connection::quoteIdent(c);
-                    updates << QStringLiteral("%1 = VALUES(%1)").arg(db::Connection::quoteIdent(c));
-                }
-                for (const Update* u : rows) {
-                    QStringList vals{QString::number(u->id)};
-                    for (const QString& c : cols)
-                        vals << literal((after ? u->now : u->before).value(c));
-                    tuples << QLatin1Char('(') + vals.join(',') + QLatin1Char(')');
-                }
-                return QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON DUPLICATE KEY UPDATE %4")
-                    .arg(table, quoted.join(','), tuples.join(','), updates.join(','));
-            };
-            redo << statement(true);
-            undo << statement(false);
+            QStringList tuples, quoted{QStringLiteral("`id`")}, updates;
+            for (const QString& c : cols) {
+                quoted << db::Connection::quoteIdent(c);
+                updates << QStringLiteral("%1 = VALUES(%1)").arg(db::Connection::quoteIdent(c));
+            }
+            for (const Update* u : rows) {
+                QStringList vals{QString::number(u->id)};
+                for (const QString& c : cols)
+                    vals << literal(u->now.value(c));
+                tuples << QLatin1Char('(') + vals.join(',') + QLatin1Char(')');
+            }
+            redo << QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON DUPLICATE KEY UPDATE %4")
+                        .arg(table, quoted.join(','), tuples.join(','), updates.join(','));
         }
         inserts(false);
         for (auto it = m_deletes.cbegin(); it != m_deletes.cend(); ++it) {
@@ -427,43 +425,34 @@ class Plan {
                 ids << QString::number(r.id);
             redo << QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
                         .arg(db::Connection::quoteIdent(it.key()), ids.join(','));
-            for (const StoredRow& r : it.value()) {
-                QStringList cols{QStringLiteral("`id`")}, vals{QString::number(r.id)};
-                for (auto c = r.values.cbegin(); c != r.values.cend(); ++c) {
-                    cols << db::Connection::quoteIdent(c.key());
-                    vals << literal(c.value());
-                }
-                undo << QStringLiteral("REPLACE INTO %1 (%2) VALUES (%3)")
-                            .arg(db::Connection::quoteIdent(it.key()), cols.join(','), vals.join(','));
-            }
+            for (const StoredRow& r : it.value())
+                entry.changed[it.key()] << r.id;
         }
         // Articles: one statement per set of moved columns, absolute values.
         std::map<unsigned, std::vector<ArticleRow*>> byColumns;
         for (ArticleRow* a : m_articleOrder)
-            if (a->moved) byColumns[a->moved].push_back(a);
+            if (a->moved) {
+                byColumns[a->moved].push_back(a);
+                entry.changed[kArticles] << a->id;
+            }
         for (const auto& [moved, rows] : byColumns) {
             const QStringList cols = columnsOf(moved);
-            auto statement = [&](bool after) {
-                QStringList tuples, updates;
-                for (ArticleRow* a : rows) {
-                    QStringList vals{QString::number(a->id)};
-                    for (const QString& c : cols)
-                        vals << literal(stockValue(after ? a->now : a->before, c));
-                    tuples << QLatin1Char('(') + vals.join(',') + QLatin1Char(')');
-                }
+            QStringList tuples, updates;
+            for (ArticleRow* a : rows) {
+                QStringList vals{QString::number(a->id)};
                 for (const QString& c : cols)
-                    updates << QStringLiteral("%1 = VALUES(%1)").arg(db::Connection::quoteIdent(c));
-                return QStringLiteral("INSERT INTO cikktorzs (`id`, %1) VALUES %2 ON DUPLICATE KEY UPDATE %3")
-                    .arg(cols.join(','), tuples.join(','), updates.join(','));
-            };
-            redo << statement(true);
-            undo << statement(false);
+                    vals << literal(stockValue(a->now, c));
+                tuples << QLatin1Char('(') + vals.join(',') + QLatin1Char(')');
+            }
+            for (const QString& c : cols)
+                updates << QStringLiteral("%1 = VALUES(%1)").arg(db::Connection::quoteIdent(c));
+            redo << QStringLiteral("INSERT INTO cikktorzs (`id`, %1) VALUES %2 ON DUPLICATE KEY UPDATE %3")
+                        .arg(cols.join(','), tuples.join(','), updates.join(','));
         }
         if (counterNow != counterBefore) {
             redo << QStringLiteral("UPDATE `system` SET OSTERMKOD = %1 WHERE id = %2")
                         .arg(literal(counterNow), QString::number(settingsId));
-            undo << QStringLiteral("UPDATE `system` SET OSTERMKOD = %1 WHERE id = %2")
-                        .arg(literal(counterBefore), QString::number(settingsId));
+            entry.changed[kSettings] << settingsId;
         }
     }
 
@@ -473,7 +462,7 @@ class Plan {
     struct Update {
         QString table;
         qint64 id;
-        Values now, before;
+        Values now;
     };
     db::Connection& m_conn;
     QHash<QString, qint64> m_nextId;
@@ -546,9 +535,26 @@ std::map<qint64, StoredRow> rowsById(db::Connection& conn, const QString& table,
     return out;
 }
 
-// The caller's own rows, into the plan.
-void planExtraWrites(Plan& plan, const RowWrites& writes,
-                     const QHash<QString, std::shared_ptr<Columns>>& columns) {
+// A row of the caller's as a person knows it (a menu line: its day, meal,
+// work number and dish); empty for a row without a name (a day's head).
+QString rowLabel(const Values& stored, const Values& now) {
+    QStringList parts;
+    for (const char* column : {"DATUM", "ETKNAPSZAK", "MUNKASZAM", "NEV"}) {
+        QVariant v = valueOf(now, QLatin1String(column));
+        if (!v.isValid()) v = valueOf(stored, QLatin1String(column));
+        const QString text =
+            v.typeId() == QMetaType::QDate ? hu::shortDate(v.toDate()) : v.toString().trimmed();
+        if (!text.isEmpty()) parts << text;
+        else if (qstrcmp(column, "NEV") == 0) return QString();
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// The caller's own rows, into the plan. Returns the rows' labels, for the
+// journal's description.
+QStringList planExtraWrites(Plan& plan, const RowWrites& writes,
+                            const QHash<QString, std::shared_ptr<Columns>>& columns) {
+    QStringList labels;
     QHash<QString, QList<qint64>> read;
     for (const RowWrites::Write& w : writes.writes())
         if (w.op != RowWrites::Write::Op::Insert) read[w.table.toLower()] << w.id;
@@ -560,23 +566,29 @@ void planExtraWrites(Plan& plan, const RowWrites& writes,
         if (!cols)
             throw Refused{QStringLiteral("A(z) %1 tábla nincs a könyvelés táblái között.").arg(w.table)};
         switch (w.op) {
-        case RowWrites::Write::Op::Insert:
-            plan.insertRow(cols->table(), plan.newId(cols->table()), cols->fitAll(w.values));
+        case RowWrites::Write::Op::Insert: {
+            const Values now = cols->fitAll(w.values);
+            labels << rowLabel({}, now);
+            plan.insertRow(cols->table(), plan.newId(cols->table()), now);
             break;
+        }
         case RowWrites::Write::Op::Update: {
             const Values now = cols->fitAll(w.values);
-            const StoredRow& row = stored[w.table.toLower()].at(w.id);
-            Values before;
-            for (auto it = now.cbegin(); it != now.cend(); ++it)
-                before.insert(it.key(), valueOf(row.values, it.key()));
-            plan.updateRow(cols->table(), w.id, now, before);
+            labels << rowLabel(stored[w.table.toLower()].at(w.id).values, now);
+            plan.updateRow(cols->table(), w.id, now);
             break;
         }
-        case RowWrites::Write::Op::Remove:
-            plan.deleteRow(cols->table(), stored[w.table.toLower()].at(w.id));
+        case RowWrites::Write::Op::Remove: {
+            const StoredRow& row = stored[w.table.toLower()].at(w.id);
+            labels << rowLabel(row.values, {});
+            plan.deleteRow(cols->table(), row);
             break;
+        }
         }
     }
+    labels.removeAll(QString());
+    labels.removeDuplicates();
+    return labels;
 }
 
 // The highest counter given per head table is kept, so that a number once
@@ -588,8 +600,7 @@ void keepGivenCounters(Plan& plan, const QString& prefix, const QHash<QString, i
         if (kept.id == 0)
             plan.insertRow(kCounterTable, plan.newId(kCounterTable), row);
         else if (it.value() > kept.counter)
-            plan.updateRow(kCounterTable, kept.id, {{QStringLiteral("SZAMLALO"), it.value()}},
-                           {{QStringLiteral("SZAMLALO"), kept.counter}});
+            plan.updateRow(kCounterTable, kept.id, {{QStringLiteral("SZAMLALO"), it.value()}});
     }
 }
 
@@ -615,9 +626,10 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
     QStringList written{journal::kTable, kSettings, kCounterTable};
     QStringList read;
     QHash<QString, std::shared_ptr<Columns>> columns;
+    QStringList documentTables; // written, their columns looked up
     auto writes = [&](const QString& t) {
         if (!written.contains(t, Qt::CaseInsensitive)) written << t;
-        if (!columns.contains(t.toLower())) columns.insert(t.toLower(), std::make_shared<Columns>(m_conn, t));
+        if (!documentTables.contains(t, Qt::CaseInsensitive)) documentTables << t;
     };
     if (!changes.empty()) written << kArticles;
     for (const DocumentChange& c : changes) {
@@ -634,6 +646,18 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
         writes(t);
     for (const QString& t : extra.readTables)
         if (!written.contains(t, Qt::CaseInsensitive) && !read.contains(t, Qt::CaseInsensitive)) read << t;
+    // A table that did not read at start takes no posting until it reads.
+    QStringList unreadable;
+    for (const QString& t : database::unreadableTables(m_conn))
+        if (written.contains(t, Qt::CaseInsensitive) || read.contains(t, Qt::CaseInsensitive))
+            unreadable << t;
+    if (!unreadable.isEmpty()) {
+        result.error =
+            QStringLiteral("A könyvelés nem lehetséges.\n") + database::unreadableTablesMessage(unreadable);
+        return result;
+    }
+    for (const QString& t : documentTables)
+        columns.insert(t.toLower(), std::make_shared<Columns>(m_conn, t));
     m_conn.columns(journal::kTable);
 
     auto failed = [&result](const QString& message) {
@@ -643,7 +667,8 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
         result.skipped.clear();
         return result;
     };
-    QStringList redo, undo, what;
+    QStringList redo, what;
+    journal::Entry entry;
     try {
         db::TableLock lock(m_conn, written, read);
         try {
@@ -856,10 +881,7 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
                 if (c.op == DocumentChange::Op::New) {
                     plan.insertRow(k.headTable, p.headId, p.head);
                 } else if (c.op == DocumentChange::Op::Modify) {
-                    Values before;
-                    for (auto it = p.head.cbegin(); it != p.head.cend(); ++it)
-                        before.insert(it.key(), valueOf(p.stored, it.key()));
-                    plan.updateRow(k.headTable, p.headId, p.head, before);
+                    plan.updateRow(k.headTable, p.headId, p.head);
                 }
                 what << describe(c, p.number);
             }
@@ -875,18 +897,23 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
             if (extra.build) {
                 RowWrites rows;
                 if (const QString e = extra.build(result.numbers, rows); !e.isEmpty()) throw Refused{e};
-                planExtraWrites(plan, rows, columns);
-                if (changes.empty()) what << extra.what;
+                // The description names the caller's rows too (the menu lines of a day's issue).
+                const QStringList labels = planExtraWrites(plan, rows, columns);
+                QStringList text{extra.what};
+                if (!labels.isEmpty()) text << labels.join(QStringLiteral(", "));
+                text.removeAll(QString());
+                if (!text.isEmpty()) what << text.join(QStringLiteral(": "));
             }
             keepGivenCounters(plan, settings.prefix, lastCounter);
-            plan.build(redo, undo, settings.id, counter, settings.producerCounter);
+            entry.what = what.join(QStringLiteral("; "));
+            entry.tables = written;
+            plan.build(redo, entry, settings.id, counter, settings.producerCounter);
         } catch (const Refused& r) {
             return failed(r.message);
         }
         // Nothing has been written so far; from here the journal keeps the posting whole.
         QString failure;
-        if (!journal::run(m_conn, what.join(QStringLiteral("; ")), written, redo, undo, afterWriteStep(),
-                          failure))
+        if (!journal::run(m_conn, entry, redo, afterWriteStep(), failure))
             return failed(failure);
     } catch (const db::DbError& e) {
         return failed(QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(e.text()));
@@ -896,14 +923,34 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
 }
 
 QStringList repairUnfinishedPostings(db::Connection& conn) {
-    return journal::recover(conn);
+    const QStringList lines = journal::recover(conn);
+    journal::shown(conn);
+    return lines;
 }
 
-QString unfinishedPostingsMessage(const QStringList& postings) {
-    return QStringLiteral(
-               "A program legutóbb könyvelés közben állt le. A félbemaradt könyvelést a program "
-               "visszavonta, a bizonylatot vigye fel újra:\n%1\n\nKéri a raktárkészlet újragenerálását?")
-        .arg(postings.join(QLatin1Char('\n')));
+QString unfinishedPostingsMessage(const QStringList& postings, const QStringList& notices) {
+    bool whole = true;
+    for (const QString& p : postings)
+        whole = whole && journal::leftAsBefore(p);
+    QStringList parts = notices;
+    if (!postings.isEmpty())
+        parts << QStringLiteral("A program legutóbb könyvelés közben állt le. %1\n%2")
+                     .arg(whole ? QStringLiteral("A félbemaradt könyvelést a program visszavonta, a bizonylatot "
+                                                 "vigye fel újra:")
+                                : QStringLiteral("A félbemaradt könyvelések:"),
+                          postings.join(QLatin1Char('\n')));
+    parts << QStringLiteral("Kéri a raktárkészlet újragenerálását?");
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+bool reportUnfinishedPostings(db::Connection& conn, const std::function<bool(const QString&)>& ask) {
+    const QStringList postings = journal::recover(conn);
+    const QStringList notices = database::takeHeldNotices(conn.database());
+    if (postings.isEmpty() && notices.isEmpty()) return false;
+    const bool answer = ask(unfinishedPostingsMessage(postings, notices));
+    // Shown: the outcomes are forgotten only now.
+    journal::shown(conn);
+    return answer;
 }
 
 } // namespace stock

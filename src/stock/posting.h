@@ -4,10 +4,12 @@
 // stored one with its new lines), checks everything and computes every new
 // row in memory under LOCK TABLES, and only then writes: the journal row,
 // the heads, the new lines, the old lines deleted by id, the articles, any
-// counters, and last the journal row removed. The journal row holds what
-// takes the posting back: a write that fails is undone from it at once, and
-// a posting that a crash cut short is undone at the next start
-// (repairUnfinishedPostings), so a document is always wholly old or wholly new.
+// counters, and last the journal row removed. The journal row holds the
+// whole before-image of every row the posting touches (posting_journal.h):
+// a write that fails is undone from it at once, and a posting that a crash
+// cut short is undone at the next start (reportUnfinishedPostings), so a
+// document is always wholly old or wholly new, its articles whole. A posting
+// that would touch a table that did not read at start is refused.
 //
 // Issues keep the daily summary document of their day (mszkifej_ossz found by
 // its date text cdatum, one mktet_ossz line per article) in step: a posted
@@ -135,9 +137,19 @@ class PostingService {
 
 // Takes back the postings that a crash left in the journal. Returns a line
 // for each one (what it was and what became of it); empty when there was none.
+// The lines are forgotten at once (reportUnfinishedPostings keeps them until shown).
 QStringList repairUnfinishedPostings(db::Connection& conn);
 
-// The question after such a completion: the stock may be regenerated.
-QString unfinishedPostingsMessage(const QStringList& postings);
+// The question after such a completion: the start's notices held for it
+// (the tables it repaired), what became of the postings, and whether the
+// stock is to be regenerated.
+QString unfinishedPostingsMessage(const QStringList& postings, const QStringList& notices = {});
+
+// The start's report: takes back the postings left in the journal and asks
+// the question above, in one message, through ask; what became of the
+// postings stays recorded until ask has returned, so a start that dies
+// before showing it leaves it to the next. Returns ask's answer (false when
+// there was nothing to report).
+bool reportUnfinishedPostings(db::Connection& conn, const std::function<bool(const QString&)>& ask);
 
 } // namespace stock

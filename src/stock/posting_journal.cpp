@@ -3,16 +3,288 @@
 #include "platform/db/tablelock.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
+
+#include <algorithm>
 
 namespace stock::journal {
 
 namespace {
 
-QString payloadOf(const QStringList& undo) {
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(undo)).toJson(QJsonDocument::Compact));
+constexpr int kIdsPerStatement = 500;
+constexpr int kRowsPerStatement = 100;
+
+QString takenBackText() {
+    return QStringLiteral("visszavonva, a bizonylat a könyvelés előtti állapotában van.");
+}
+
+QString notDoneText() {
+    return QStringLiteral("nem történt meg.");
+}
+
+QString quoted(const QString& table) {
+    return db::Connection::quoteIdent(table);
+}
+
+QString idList(const QList<qint64>& ids) {
+    QStringList out;
+    out.reserve(ids.size());
+    for (qint64 id : ids)
+        out << QString::number(id);
+    return out.join(QLatin1Char(','));
+}
+
+template <typename F> void inSlices(const QList<qint64>& ids, F f) {
+    for (qsizetype from = 0; from < ids.size(); from += kIdsPerStatement)
+        f(ids.mid(from, kIdsPerStatement));
+}
+
+QString compact(const QJsonObject& o) {
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// A column's stored value as the server gives it (NULL stays null; binary as hex).
+QJsonValue rawValue(const db::Result& r, size_t row, int col) {
+    const char* data = r.raw(row, col);
+    if (!data) return QJsonValue::Null;
+    const QByteArray bytes(data, int(r.length(row, col)));
+    if (r.columns()[size_t(col)].type == db::FieldType::Blob) return QString::fromLatin1(bytes.toHex());
+    return QString::fromUtf8(bytes);
+}
+
+// The image of a table's rows: its columns, which hold binary data, and
+// rows of raw values in column order.
+struct TableImage {
+    QString name;
+    qint64 count = -1; // rows before the posting; -1: not counted
+    QStringList columns;
+    QSet<int> blobs;
+    QList<QJsonArray> rows;
+    QList<qint64> rowIds;
+    QList<qint64> added;
+
+    QJsonObject toJson() const {
+        QJsonArray blobList, rowList;
+        for (int b : blobs)
+            blobList << b;
+        for (const QJsonArray& r : rows)
+            rowList << r;
+        QJsonArray addedList;
+        for (qint64 id : added)
+            addedList << double(id);
+        return {{QStringLiteral("name"), name},
+                {QStringLiteral("count"), double(count)},
+                {QStringLiteral("columns"), QJsonArray::fromStringList(columns)},
+                {QStringLiteral("blobs"), blobList},
+                {QStringLiteral("rows"), rowList},
+                {QStringLiteral("added"), addedList}};
+    }
+
+    static TableImage fromJson(const QJsonObject& o) {
+        TableImage t;
+        t.name = o.value(QStringLiteral("name")).toString();
+        t.count = qint64(o.value(QStringLiteral("count")).toDouble(-1));
+        for (const QJsonValue& c : o.value(QStringLiteral("columns")).toArray())
+            t.columns << c.toString();
+        for (const QJsonValue& b : o.value(QStringLiteral("blobs")).toArray())
+            t.blobs.insert(b.toInt());
+        const int idCol = t.idColumn();
+        for (const QJsonValue& r : o.value(QStringLiteral("rows")).toArray()) {
+            t.rows << r.toArray();
+            t.rowIds << t.rows.last().at(idCol).toString().toLongLong();
+        }
+        for (const QJsonValue& a : o.value(QStringLiteral("added")).toArray())
+            t.added << qint64(a.toDouble());
+        return t;
+    }
+
+    int idColumn() const {
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns[i].compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    }
+
+    // Reads the rows of the ids whole, and the table's row count.
+    void read(db::Connection& conn, QList<qint64> ids) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        count = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(name))).toLongLong();
+        inSlices(ids, [&](const QList<qint64>& part) {
+            auto r = conn.select(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2) ORDER BY id")
+                                     .arg(quoted(name), idList(part)));
+            if (columns.isEmpty())
+                for (int c = 0; c < int(r->columns().size()); ++c) {
+                    columns << r->columns()[size_t(c)].name;
+                    if (r->columns()[size_t(c)].type == db::FieldType::Blob) blobs.insert(c);
+                }
+            const int idCol = idColumn();
+            for (size_t i = 0; i < r->rowCount(); ++i) {
+                QJsonArray row;
+                for (int c = 0; c < int(r->columns().size()); ++c)
+                    row << rawValue(*r, i, c);
+                rows << row;
+                rowIds << QString::fromLatin1(r->raw(i, idCol)).toLongLong();
+            }
+        });
+        if (rowIds.size() != ids.size())
+            throw db::DbError(QStringLiteral("A(z) %1 tábla egy sora közben eltűnt.").arg(name));
+    }
+
+    QString literal(const db::Connection& conn, int col, const QJsonValue& v) const {
+        if (v.isNull()) return QStringLiteral("NULL");
+        if (blobs.contains(col)) {
+            const QString hex = v.toString();
+            return hex.isEmpty() ? QStringLiteral("''") : QStringLiteral("X'%1'").arg(hex);
+        }
+        return conn.quote(v.toString());
+    }
+
+    // Statements that put the table back: new rows out, touched rows back
+    // whole (in the columns the table still has).
+    void undo(db::Connection& conn, QStringList& deletes, QStringList& restores) const {
+        inSlices(added, [&](const QList<qint64>& part) {
+            deletes << QStringLiteral("DELETE FROM %1 WHERE id IN (%2)").arg(quoted(name), idList(part));
+        });
+        if (rows.isEmpty()) return;
+        QSet<QString> present;
+        const db::ResultPtr shape = conn.select(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoted(name)));
+        for (const db::ColumnInfo& c : shape->columns())
+            present.insert(c.name.toLower());
+        QStringList cols;
+        QList<int> kept;
+        for (int c = 0; c < columns.size(); ++c)
+            if (present.contains(columns[c].toLower())) {
+                cols << quoted(columns[c]);
+                kept << c;
+            }
+        for (qsizetype from = 0; from < rows.size(); from += kRowsPerStatement) {
+            QStringList tuples;
+            for (const QJsonArray& row : rows.mid(from, kRowsPerStatement)) {
+                QStringList vals;
+                for (int c : kept)
+                    vals << literal(conn, c, row.at(c));
+                tuples << QLatin1Char('(') + vals.join(QLatin1Char(',')) + QLatin1Char(')');
+            }
+            // REPLACE also puts back a row that is no longer there.
+            restores << QStringLiteral("REPLACE INTO %1 (%2) VALUES %3")
+                            .arg(quoted(name), cols.join(QLatin1Char(',')), tuples.join(QLatin1Char(',')));
+        }
+    }
+
+    // What differs between the table and its image.
+    QStringList differences(db::Connection& conn) const {
+        QStringList out;
+        QHash<qint64, QHash<QString, QJsonValue>> now; // by id, column (lower case)
+        inSlices(rowIds, [&](const QList<qint64>& part) {
+            auto r = conn.select(
+                QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(quoted(name), idList(part)));
+            int idCol = -1;
+            for (int c = 0; c < int(r->columns().size()); ++c)
+                if (r->columns()[size_t(c)].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+                    idCol = c;
+            for (size_t i = 0; i < r->rowCount(); ++i) {
+                auto& row = now[QString::fromLatin1(r->raw(i, idCol)).toLongLong()];
+                for (int c = 0; c < int(r->columns().size()); ++c)
+                    row.insert(r->columns()[size_t(c)].name.toLower(), rawValue(*r, i, c));
+            }
+        });
+        for (int i = 0; i < rows.size(); ++i) {
+            const auto it = now.constFind(rowIds[i]);
+            if (it == now.constEnd()) {
+                out << QStringLiteral("%1: a(z) %2 azonosítójú sor hiányzik").arg(name).arg(rowIds[i]);
+                continue;
+            }
+            QStringList cols;
+            for (int c = 0; c < columns.size(); ++c) {
+                // A column the table no longer has is no posting's to put back.
+                const auto v = it->constFind(columns[c].toLower());
+                if (v != it->constEnd() && *v != rows[i].at(c)) cols << columns[c];
+            }
+            if (!cols.isEmpty())
+                out << QStringLiteral("%1: a(z) %2 azonosítójú sor eltér (%3)")
+                           .arg(name)
+                           .arg(rowIds[i])
+                           .arg(cols.join(QStringLiteral(", ")));
+        }
+        inSlices(added, [&](const QList<qint64>& part) {
+            const qint64 left = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id IN (%2)")
+                                                .arg(quoted(name), idList(part)))
+                                    .toLongLong();
+            if (left > 0) out << QStringLiteral("%1: a könyvelés %2 új sora megmaradt").arg(name).arg(left);
+        });
+        if (count >= 0) {
+            const qint64 rowsNow =
+                conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(name))).toLongLong();
+            if (rowsNow != count)
+                out << QStringLiteral("%1: %2 sor van, a könyvelés előtt %3 volt")
+                           .arg(name)
+                           .arg(rowsNow)
+                           .arg(count);
+        }
+        return out;
+    }
+};
+
+// A journal row's content: the description and the images.
+struct Images {
+    QString what;
+    std::vector<TableImage> tables;
+
+    QJsonObject toJson() const {
+        QJsonArray list;
+        for (const TableImage& t : tables)
+            list << t.toJson();
+        return {{QStringLiteral("what"), what}, {QStringLiteral("tables"), list}};
+    }
+    static Images fromJson(const QJsonObject& o) {
+        Images im;
+        im.what = o.value(QStringLiteral("what")).toString();
+        for (const QJsonValue& t : o.value(QStringLiteral("tables")).toArray())
+            im.tables.push_back(TableImage::fromJson(t.toObject()));
+        return im;
+    }
+
+    QStringList undo(db::Connection& conn) const {
+        QStringList deletes, restores;
+        for (const TableImage& t : tables)
+            t.undo(conn, deletes, restores);
+        return deletes + restores;
+    }
+
+    QStringList differences(db::Connection& conn) const {
+        QStringList out;
+        for (const TableImage& t : tables)
+            out << t.differences(conn);
+        return out;
+    }
+};
+
+Images readImages(db::Connection& conn, const Entry& entry) {
+    Images im;
+    im.what = entry.what;
+    QStringList names = entry.tables;
+    for (const auto& [t, ids] : entry.changed)
+        if (!names.contains(t, Qt::CaseInsensitive)) names << t;
+    for (const auto& [t, ids] : entry.added)
+        if (!names.contains(t, Qt::CaseInsensitive)) names << t;
+    for (const QString& name : names) {
+        if (name.compare(kTable, Qt::CaseInsensitive) == 0) continue;
+        TableImage t;
+        t.name = name;
+        QList<qint64> changed, added;
+        for (const auto& [n, ids] : entry.changed)
+            if (n.compare(name, Qt::CaseInsensitive) == 0) changed << ids;
+        for (const auto& [n, ids] : entry.added)
+            if (n.compare(name, Qt::CaseInsensitive) == 0) added << ids;
+        t.read(conn, changed);
+        t.added = added;
+        im.tables.push_back(std::move(t));
+    }
+    return im;
 }
 
 // Runs statements; false at the first one the server refuses (its text in error).
@@ -31,19 +303,80 @@ bool runAll(db::Connection& conn, const QStringList& statements, QString& error,
     return true;
 }
 
+// The short form of a description for the row's own column.
+QString shortWhat(const QString& what) {
+    constexpr int kWidth = 80;
+    return what.size() <= kWidth ? what : what.left(kWidth - 1) + QChar(0x2026);
+}
+
+// Takes a posting back from its images; the outcome as the user reads it.
+// Throws DbError when a statement is refused (the tables then stay as they are).
+QString takeBack(db::Connection& conn, const Images& im) {
+    QString error;
+    if (!runAll(conn, im.undo(conn), error)) throw db::DbError(error);
+    const QStringList diff = im.differences(conn);
+    if (diff.isEmpty()) return takenBackText();
+    return QStringLiteral("visszavonva, de a táblák nem egyeznek a könyvelés előtti állapottal: %1. "
+                          "Töltse vissza a legutóbbi adatmentést.")
+        .arg(diff.join(QStringLiteral("; ")));
+}
+
+// A row of the journal as read back: a posting's images, or (no tables) the
+// recorded outcome of one taken back.
+struct Row {
+    qint64 id = 0;
+    QString what;
+    QStringList tables;
+    bool whole = false; // the stored length matches
+    QJsonDocument doc;
+    bool isMessage() const { return tables.isEmpty(); }
+};
+
+std::vector<Row> readJournal(db::Connection& conn) {
+    std::vector<Row> out;
+    auto rows = conn.select(
+        QStringLiteral("SELECT id, MUVELET, TABLAK, HOSSZ, LEPESEK FROM %1 ORDER BY id").arg(quoted(kTable)));
+    for (size_t i = 0; i < rows->rowCount(); ++i) {
+        Row r;
+        r.id = rows->value(i, 0).toLongLong();
+        r.what = rows->value(i, 1).toString();
+        r.tables = rows->value(i, 2).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const QString payload = rows->value(i, 4).toString();
+        r.whole = payload.size() == rows->value(i, 3).toLongLong();
+        if (r.whole) r.doc = QJsonDocument::fromJson(payload.toUtf8());
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+void insertRow(db::Connection& conn, const QString& what, const QStringList& tables, const QString& payload,
+               qint64* id = nullptr) {
+    conn.exec(
+        QStringLiteral("INSERT INTO %1 (MUVELET, KEZDVE, TABLAK, HOSSZ, LEPESEK) VALUES (?, ?, ?, ?, ?)")
+            .arg(quoted(kTable)),
+        {shortWhat(what), QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")),
+         tables.join(QLatin1Char(',')).left(250), int(payload.size()), payload});
+    if (id) *id = qint64(conn.lastInsertId());
+}
+
+void deleteRow(db::Connection& conn, qint64 id) {
+    conn.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(quoted(kTable)), {id});
+}
+
 } // namespace
 
-bool run(db::Connection& conn, const QString& what, const QStringList& tables, const QStringList& redo,
-         const QStringList& undo, const std::function<void(int)>& hook, QString& failure) {
-    const QString payload = payloadOf(undo);
+bool leftAsBefore(const QString& line) {
+    return line.endsWith(QLatin1String(": ") + takenBackText()) ||
+           line.endsWith(QLatin1String(": ") + notDoneText());
+}
+
+bool run(db::Connection& conn, const Entry& entry, const QStringList& redo,
+         const std::function<void(int)>& hook, QString& failure) {
+    Images im;
     qint64 id = 0;
     try {
-        conn.exec(
-            QStringLiteral(
-                "INSERT INTO konyvnaplo (MUVELET, KEZDVE, TABLAK, HOSSZ, LEPESEK) VALUES (?, ?, ?, ?, ?)"),
-            {what.left(80), QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")),
-             tables.join(QLatin1Char(',')).left(250), int(payload.size()), payload});
-        id = qint64(conn.lastInsertId());
+        im = readImages(conn, entry);
+        insertRow(conn, entry.what, entry.tables, compact(im.toJson()), &id);
     } catch (const db::DbError& e) {
         failure = QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(e.text());
         return false;
@@ -51,8 +384,14 @@ bool run(db::Connection& conn, const QString& what, const QStringList& tables, c
     if (hook) hook(1);
     QString error;
     if (!runAll(conn, redo, error, hook, 1)) {
-        QString undoError;
-        if (!runAll(conn, undo, undoError)) {
+        QString outcome;
+        try {
+            outcome = takeBack(conn, im);
+        } catch (const db::DbError& e) {
+            outcome = e.text();
+        }
+        if (outcome != takenBackText()) {
+            // The journal row stays: the next start takes the posting back again and tells.
             failure =
                 QStringLiteral("A könyvelés nem sikerült: %1\nA félbemaradt könyvelés a program következő "
                                "indításakor rendbe kerül.")
@@ -62,44 +401,76 @@ bool run(db::Connection& conn, const QString& what, const QStringList& tables, c
         failure = QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(error);
     }
     try {
-        conn.exec(QStringLiteral("DELETE FROM konyvnaplo WHERE id = ?"), {id});
+        deleteRow(conn, id);
     } catch (const db::DbError&) {
-        // The row stays; the next start runs the statements again, which changes nothing.
+        // The row stays; the next start takes the posting back, or finds it taken back.
     }
     if (hook) hook(int(redo.size()) + 2);
     return failure.isEmpty();
 }
 
 QStringList recover(db::Connection& conn) {
-    QStringList out;
-    auto rows =
-        conn.select(QStringLiteral("SELECT id, MUVELET, TABLAK, HOSSZ, LEPESEK FROM konyvnaplo ORDER BY id"));
-    for (size_t i = 0; i < rows->rowCount(); ++i) {
-        const qint64 id = rows->value(i, 0).toLongLong();
-        const QString what = rows->value(i, 1).toString();
-        const QString payload = rows->value(i, 4).toString();
-        QStringList tables = rows->value(i, 2).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (!tables.contains(kTable, Qt::CaseInsensitive)) tables << kTable;
-        const QJsonDocument doc = QJsonDocument::fromJson(payload.toUtf8());
-        db::TableLock lock(conn, tables);
-        if (payload.size() != rows->value(i, 3).toLongLong() || !doc.isArray()) {
-            // A row cut short: the posting stopped before its first change.
-            out << QStringLiteral("%1: nem történt meg.").arg(what);
-        } else {
-            QStringList undo;
-            for (const auto& v : doc.array())
-                undo << v.toString();
-            QString error;
-            if (!runAll(conn, undo, error)) {
-                out << QStringLiteral("%1: nem hozható rendbe (%2).").arg(what, error);
-                continue; // the row stays for the next start
-            }
-            out << QStringLiteral("%1: visszavonva, a bizonylat a könyvelés előtti állapotában van.")
-                       .arg(what);
-        }
-        conn.exec(QStringLiteral("DELETE FROM konyvnaplo WHERE id = ?"), {id});
+    const std::vector<Row> rows = readJournal(conn);
+    QSet<qint64> told; // postings whose outcome is recorded already
+    for (const Row& r : rows) {
+        if (!r.isMessage()) continue;
+        if (r.doc.isObject())
+            told.insert(qint64(r.doc.object().value(QStringLiteral("of")).toDouble()));
+        else
+            deleteRow(conn, r.id); // cut short while it was written; its posting is still in the journal
     }
-    return out;
+    QStringList failures;
+    for (const Row& r : rows) {
+        if (r.isMessage()) continue;
+        QString what = r.what;
+        try {
+            QString outcome;
+            QStringList tables{kTable};
+            if (!r.whole || r.doc.isNull()) {
+                // A row cut short: the posting stopped before its first change.
+                db::TableLock lock(conn, tables);
+                outcome = notDoneText();
+            } else if (r.doc.isArray()) {
+                // A row of an earlier version: statements that set the changed columns back.
+                tables << r.tables;
+                db::TableLock lock(conn, tables);
+                QStringList undo;
+                for (const auto& v : r.doc.array())
+                    undo << v.toString();
+                QString error;
+                if (!runAll(conn, undo, error)) throw db::DbError(error);
+                outcome = QStringLiteral("visszavonva a napló utasításaival; az eredmény nem ellenőrizhető.");
+            } else {
+                const Images im = Images::fromJson(r.doc.object());
+                if (!im.what.isEmpty()) what = im.what;
+                for (const TableImage& t : im.tables)
+                    tables << t.name;
+                db::TableLock lock(conn, tables);
+                outcome = takeBack(conn, im);
+            }
+            // Recorded before the journal row goes: a kill in between repeats
+            // the (repeatable) undo and never loses the outcome.
+            db::TableLock lock(conn, {kTable});
+            if (!told.contains(r.id))
+                insertRow(conn, what, {},
+                          compact({{QStringLiteral("message"), QStringLiteral("%1: %2").arg(what, outcome)},
+                                   {QStringLiteral("of"), double(r.id)}}));
+            deleteRow(conn, r.id);
+        } catch (const db::DbError& e) {
+            // The row stays for the next start.
+            failures << QStringLiteral("%1: nem hozható rendbe (%2).").arg(what, e.text());
+        }
+    }
+    QStringList lines;
+    for (const Row& r : readJournal(conn))
+        if (r.isMessage() && r.doc.isObject())
+            lines << r.doc.object().value(QStringLiteral("message")).toString();
+    return lines + failures;
+}
+
+void shown(db::Connection& conn) {
+    for (const Row& r : readJournal(conn))
+        if (r.isMessage()) deleteRow(conn, r.id);
 }
 
 } // namespace stock::journal

@@ -92,8 +92,7 @@ void registerStockForms() {
                           [] { stock::runRegeneration(); });
 
     registry::addStartCheck([] {
-        const QStringList repaired = stock::repairUnfinishedPostings(db::Connection::main());
-        if (repaired.isEmpty()) return;
-        if (ui::askYesNo(stock::unfinishedPostingsMessage(repaired))) stock::runRegeneration();
+        auto ask = [](const QString& text) { return ui::askYesNo(text); };
+        if (stock::reportUnfinishedPostings(db::Connection::main(), ask)) stock::runRegeneration();
     });
 }

@@ -1,19 +1,30 @@
-// A program killed in the middle of a posting: a child process posts a new
-// or a modified receipt and kills itself after one of the posting's write
-// steps; a second child opens the database as the program does at start,
-// repairs the unfinished posting, and checks that the document is wholly
-// old or wholly new and the stock is what the documents say.
+// A program killed in the middle of a posting. A child process posts and
+// dies; a second child starts as the program does (the start-up repair, the
+// unfinished posting taken back and reported); the tables must be wholly as
+// before or as after the posting.
+//
+// Two ways of dying: after one of the posting's write steps (between
+// statements), and at one of the embedded server's disk operations on the
+// database's files (a write inside a statement, a rename or delete of a
+// repair), which the child intercepts in the server library and never does.
 #include "data/database.h"
 #include "platform/db/server.h"
+#include "stock/posting_journal.h"
 #include "stockfixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
-#include <filesystem>
+#include <elf.h>
+#include <link.h>
+#include <sys/mman.h>
+
 #include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -129,6 +140,7 @@ TEST_F(KillSafety, AProgramKilledAfterAnyWriteStepLeavesAWholeDocument) {
                 e.insert(kDirVar, dir);
                 e.insert("PELVAR_KILL_OP", k.op);
                 e.insert("PELVAR_KILL_STEP", QString::number(step));
+                e.insert("TMPDIR", dir); // a killed child's temporary folder stays in the trial's
                 child.setProcessEnvironment(e);
                 child.setProcessChannelMode(QProcess::MergedChannels);
                 child.start(QCoreApplication::applicationFilePath(),
@@ -142,6 +154,475 @@ TEST_F(KillSafety, AProgramKilledAfterAnyWriteStepLeavesAWholeDocument) {
             const auto checked = run("Check");
             EXPECT_EQ(checked.first, 0) << checked.second.toStdString();
         }
+    }
+}
+
+// ------------------------------------------------------------ kills at disk operations
+
+// The server library's disk operations on the files of the database, counted
+// in a child: the chosen one is never done, the process dies instead. The
+// calls are caught in the library's own table of imported functions, so
+// nothing else of the process is touched.
+namespace diskops {
+
+int g_at = 0; // the operation that kills (from 1); 0: count only
+bool g_armed = false;
+// One letter per operation counted: a write of a data file (D), of an index
+// file (I), of another file (W); a rename (R), a delete (U).
+QByteArray g_log;
+
+bool databasePath(const char* path) {
+    return path && (std::strstr(path, "/killdb/") || std::strncmp(path, "killdb/", 7) == 0);
+}
+
+// The letter of a write to the file open under fd; 0 when it is not the database's.
+char writeKind(int fd) {
+    char link[64], target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    if (n <= 0) return 0;
+    target[n] = 0;
+    if (!databasePath(target)) return 0;
+    const char* ext = std::strrchr(target, '.');
+    if (ext && std::strcmp(ext, ".MYD") == 0) return 'D';
+    if (ext && std::strcmp(ext, ".MYI") == 0) return 'I';
+    return 'W';
+}
+
+void count(char op) {
+    g_log.append(op);
+    if (g_at > 0 && g_log.size() == g_at) ::kill(::getpid(), SIGKILL);
+}
+
+ssize_t caughtWrite(int fd, const void* buf, size_t n) {
+    if (g_armed)
+        if (const char kind = writeKind(fd)) count(kind);
+    return ::write(fd, buf, n);
+}
+ssize_t caughtPwrite(int fd, const void* buf, size_t n, off_t at) {
+    if (g_armed)
+        if (const char kind = writeKind(fd)) count(kind);
+    return ::pwrite64(fd, buf, n, at);
+}
+int caughtRename(const char* from, const char* to) {
+    if (g_armed && (databasePath(from) || databasePath(to))) count('R');
+    return ::rename(from, to);
+}
+int caughtUnlink(const char* path) {
+    if (g_armed && databasePath(path)) count('U');
+    return ::unlink(path);
+}
+
+int patchLibrary(dl_phdr_info* info, size_t, void* patched) {
+    if (!std::strstr(info->dlpi_name, "libmariadbd")) return 0;
+    const ElfW(Dyn)* dyn = nullptr;
+    for (int i = 0; i < info->dlpi_phnum; ++i)
+        if (info->dlpi_phdr[i].p_type == PT_DYNAMIC)
+            dyn = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+    if (!dyn) return 0;
+    // The loader has made these addresses absolute; an unmoved one is an offset.
+    auto at = [info](ElfW(Addr) a) { return a < info->dlpi_addr ? a + info->dlpi_addr : a; };
+    const ElfW(Sym)* symbols = nullptr;
+    const char* names = nullptr;
+    const ElfW(Rela) * tables[2] = {nullptr, nullptr};
+    size_t sizes[2] = {0, 0};
+    for (; dyn->d_tag != DT_NULL; ++dyn) {
+        switch (dyn->d_tag) {
+        case DT_SYMTAB:
+            symbols = reinterpret_cast<const ElfW(Sym)*>(at(dyn->d_un.d_ptr));
+            break;
+        case DT_STRTAB:
+            names = reinterpret_cast<const char*>(at(dyn->d_un.d_ptr));
+            break;
+        case DT_JMPREL:
+            tables[0] = reinterpret_cast<const ElfW(Rela)*>(at(dyn->d_un.d_ptr));
+            break;
+        case DT_PLTRELSZ:
+            sizes[0] = dyn->d_un.d_val;
+            break;
+        case DT_RELA:
+            tables[1] = reinterpret_cast<const ElfW(Rela)*>(at(dyn->d_un.d_ptr));
+            break;
+        case DT_RELASZ:
+            sizes[1] = dyn->d_un.d_val;
+            break;
+        }
+    }
+    const std::pair<const char*, void*> caught[] = {{"write", reinterpret_cast<void*>(&caughtWrite)},
+                                                    {"pwrite64", reinterpret_cast<void*>(&caughtPwrite)},
+                                                    {"pwrite", reinterpret_cast<void*>(&caughtPwrite)},
+                                                    {"rename", reinterpret_cast<void*>(&caughtRename)},
+                                                    {"unlink", reinterpret_cast<void*>(&caughtUnlink)}};
+    const long page = ::sysconf(_SC_PAGESIZE);
+    for (int t = 0; t < 2; ++t)
+        for (size_t i = 0; tables[t] && i < sizes[t] / sizeof(ElfW(Rela)); ++i) {
+            const ElfW(Rela)& r = tables[t][i];
+            const auto type = ELF64_R_TYPE(r.r_info);
+            if (type != R_X86_64_JUMP_SLOT && type != R_X86_64_GLOB_DAT) continue;
+            const char* name = names + symbols[ELF64_R_SYM(r.r_info)].st_name;
+            for (const auto& [fn, replacement] : caught) {
+                if (std::strcmp(name, fn) != 0) continue;
+                auto** slot = reinterpret_cast<void**>(info->dlpi_addr + r.r_offset);
+                auto* start =
+                    reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(slot) & ~uintptr_t(page - 1));
+                ::mprotect(start, size_t(page), PROT_READ | PROT_WRITE);
+                *slot = replacement;
+                ++*static_cast<int*>(patched);
+            }
+        }
+    return 1;
+}
+
+// From here on the library's disk operations count; at (from 1) kills.
+void arm(int at) {
+    static int patched = [] {
+        int n = 0;
+        dl_iterate_phdr(patchLibrary, &n);
+        return n;
+    }();
+    ASSERT_GT(patched, 0) << "the server library's writes cannot be caught";
+    g_at = at;
+    g_log.clear();
+    g_armed = true;
+}
+
+// The operations counted, as letters, into a file of the working directory.
+void save(const QString& file) {
+    g_armed = false;
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(g_log);
+}
+
+} // namespace diskops
+
+// The kitchen of the disk trials: articles with a long description and their
+// earlier purchase prices NULL, so that a receipt makes their rows grow; the
+// modification and the reversal start from receipt 19-00001, the earlier
+// prices NULL again.
+const QString kCases[] = {QStringLiteral("receipt"), QStringLiteral("modify"), QStringLiteral("reverse")};
+
+stock::Values priced(const QString& kod, double q, double p) {
+    return {{"CIKKSZAM", kod}, {"NEV", "Anyag " + kod}, {"KESZLET", q}, {"EGYSEGAR", p}, {"MEGYSEG", "kg"}};
+}
+
+void fillKitchen(db::Connection& c, const QString& kind) {
+    schema::insertDefaultRows(c, stocktest::kToday);
+    c.exec("UPDATE `system` SET BIZELOSZAM = '19', RAKTARSZAM = '00001', LEZARTHO = '2019-05-31'");
+    for (int i = 1; i <= 12; ++i) {
+        const QString kod = QStringLiteral("A%1").arg(i);
+        c.exec("INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, INFORMACIO, KESZLET, OKESZLET, ERTEK, OERTEK, "
+               "EGYSEGAR, BESZAR, UTBESZAR, MAXBESZAR) VALUES (?, ?, 'kg', '27', ?, 10, 10, 100, 100, 10, "
+               "10, 10, 10)",
+               {kod, "Anyag " + kod, QString(200 + 20 * i, QChar(u'é'))});
+    }
+    if (kind != QLatin1String("receipt")) {
+        ASSERT_TRUE(stock::PostingService(c)
+                        .post(receipt({priced("A1", 5, 10), priced("A2", 2, 30), priced("A3", 4, 15)}))
+                        .ok);
+        c.exec("UPDATE cikktorzs SET EUTBESZAR = NULL, EMAXBESZAR = NULL");
+    }
+}
+
+// The posting that the trials cut.
+stock::DocumentChange cutPosting(const QString& kind) {
+    if (kind == QLatin1String("modify")) {
+        auto c = receipt({priced("A1", 7, 12), priced("A3", 1, 20), priced("A4", 3, 9), priced("A5", 2, 11)});
+        c.op = stock::DocumentChange::Op::Modify;
+        c.kod = "19-00001";
+        return c;
+    }
+    if (kind == QLatin1String("reverse")) {
+        auto c = receipt({priced("A1", -5, 10), priced("A2", -2, 30), priced("A3", -4, 15)});
+        c.head.insert("STORNO", "19-00001");
+        return c;
+    }
+    return receipt({priced("A1", 2, 11), priced("A2", 3, 12), priced("A4", 4, 13), priced("A6", 5, 14),
+                    priced("A9", 6, 15), priced("A12", 7, 16)});
+}
+
+// The first child of a disk trial: the posting, killed at one disk operation.
+TEST(KillChild, PostToDisk) {
+    if (env(kDirVar).isEmpty()) GTEST_SKIP() << "run by DiskKills";
+    QDir::setCurrent(env(kDirVar));
+    db::Server::start();
+    db::Connection& c = db::Connection::main();
+    c.openEmbedded(kDatabase);
+    diskops::arm(env("PELVAR_KILL_AT").toInt());
+    const auto r = stock::PostingService(c).post(cutPosting(env("PELVAR_KILL_OP")));
+    c.close();
+    db::Server::stop();
+    diskops::save("post.ops");
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+}
+
+// The second child: the program's start, each message it shows written down
+// at once (a separator line between them); killed at a disk operation when asked.
+TEST(KillChild, StartFromDisk) {
+    if (env(kDirVar).isEmpty()) GTEST_SKIP() << "run by DiskKills";
+    QDir::setCurrent(env(kDirVar));
+    const QString run = env("PELVAR_KILL_RUN");
+    QFile shown("start" + run + ".msg");
+    ASSERT_TRUE(shown.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    auto show = [&](const QString& text) {
+        shown.write(text.toUtf8() + "\n====\n");
+        shown.flush();
+    };
+    diskops::arm(env("PELVAR_KILL_AT").toInt());
+    const auto opened = database::openProgramDatabase(kDatabase, stocktest::kToday);
+    for (const QString& n : opened.notices)
+        show(n);
+    ASSERT_TRUE(opened.ok()) << opened.error.toStdString();
+    db::Connection& c = db::Connection::main();
+    stock::reportUnfinishedPostings(c, [&](const QString& text) {
+        show(text);
+        return false;
+    });
+    c.close();
+    db::Server::stop();
+    diskops::save("start" + run + ".ops");
+}
+
+const char* const kCompared[] = {"kulbefej", "kbtet", "cikktorzs", "system", "konyvnaplo"};
+
+// The posting tables of a database and its journal (empty once a start has
+// reported), row by row, NULL written as such.
+QStringList dump(db::Connection& c, const QString& database) {
+    QStringList out;
+    for (const char* t : kCompared) {
+        auto r = c.select(QStringLiteral("SELECT * FROM %1.%2 ORDER BY id")
+                              .arg(db::Connection::quoteIdent(database), QLatin1String(t)));
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            QStringList row;
+            for (int col = 0; col < int(r->columns().size()); ++col)
+                row << (r->raw(i, col) ? QString::fromUtf8(r->raw(i, col), int(r->length(i, col)))
+                                       : QStringLiteral("NULL"));
+            out << QLatin1String(t) + QLatin1Char(':') + row.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+QString firstDifference(const QStringList& a, const QStringList& b) {
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (a.value(i) != b.value(i)) return QStringLiteral("\n  %1\n  %2").arg(a.value(i), b.value(i));
+    return {};
+}
+
+QStringList messagesOf(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(QStringLiteral("\n====\n"), Qt::SkipEmptyParts);
+}
+
+class DiskKills : public SchemaTest {
+  protected:
+    // The database files of the parent's database, copied into a child's folder.
+    void copyDatabase(const QString& from, const QString& toDir) {
+        conn->exec("FLUSH TABLES");
+        ASSERT_TRUE(QDir().mkpath(toDir));
+        const QDir src(QDir(db::Server::dataDir()).filePath(from));
+        for (const QString& f : src.entryList({"*.frm", "*.MYD", "*.MYI"}, QDir::Files))
+            std::filesystem::copy_file(src.filePath(f).toStdString(), (toDir + '/' + f).toStdString(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    // A child's database as a database of the parent, to be compared.
+    QStringList childState(const QString& dir) {
+        conn->exec("FLUSH TABLES");
+        const QDir src(dir + "/data/" + kDatabase);
+        const QString to = QDir(db::Server::dataDir()).filePath("kill_seen");
+        for (const char* t : kCompared)
+            for (const char* ext : {".frm", ".MYD", ".MYI"})
+                std::filesystem::copy_file(src.filePath(QLatin1String(t) + ext).toStdString(),
+                                           (to + '/' + t + ext).toStdString(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        return dump(*conn, "kill_seen");
+    }
+    // Runs children side by side (two at a time); their exit: -1 when killed.
+    std::vector<int> runChildren(const char* test, const std::vector<QProcessEnvironment>& envs) {
+        std::vector<int> out(envs.size(), 0);
+        for (size_t from = 0; from < envs.size(); from += 2) {
+            std::vector<std::unique_ptr<QProcess>> running;
+            for (size_t i = from; i < std::min(envs.size(), from + 2); ++i) {
+                auto p = std::make_unique<QProcess>();
+                p->setProcessEnvironment(envs[i]);
+                p->setProcessChannelMode(QProcess::MergedChannels);
+                p->start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--gtest_filter=KillChild.%1").arg(QLatin1String(test))});
+                running.push_back(std::move(p));
+            }
+            for (size_t i = 0; i < running.size(); ++i) {
+                QProcess& p = *running[i];
+                EXPECT_TRUE(p.waitForFinished(120000));
+                out[from + i] = p.exitStatus() == QProcess::CrashExit ? -1 : p.exitCode();
+                if (out[from + i] > 0) ADD_FAILURE() << test << ":\n" << p.readAll().toStdString();
+            }
+        }
+        return out;
+    }
+    QProcessEnvironment childEnv(const QString& dir, const QString& kind, int at, const QString& run = {}) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(kDirVar, dir);
+        e.insert("PELVAR_KILL_OP", kind);
+        e.insert("PELVAR_KILL_AT", QString::number(at));
+        e.insert("PELVAR_KILL_RUN", run);
+        // A killed child leaves its temporary folder: inside the trial's.
+        e.insert("TMPDIR", dir);
+        return e;
+    }
+    static QByteArray opsOf(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// After the start, the tables are wholly before or wholly after the posting,
+// every article whole with its NULLs; one message at most, and a posting it
+// reports was found as it was before.
+void expectWholeStart(const QStringList& seen, const QStringList& before, const QStringList& after,
+                      const QStringList& messages, bool* wasBefore = nullptr) {
+    const bool isBefore = seen == before, isAfter = seen == after;
+    EXPECT_TRUE(isBefore || isAfter) << "neither before nor after:"
+                                     << firstDifference(seen, before).toStdString()
+                                     << firstDifference(seen, after).toStdString();
+    if (wasBefore) *wasBefore = isBefore;
+    EXPECT_LE(messages.size(), 1) << messages.join("\n----\n").toStdString();
+    for (const QString& m : messages) {
+        EXPECT_FALSE(m.contains("nem olvasható")) << m.toStdString();
+        if (!m.contains("könyvelés közben")) continue;
+        EXPECT_TRUE(isBefore) << m.toStdString();
+        EXPECT_TRUE(m.contains("visszavonva, a bizonylat a könyvelés előtti állapotában van.") ||
+                    m.contains("nem történt meg."))
+            << m.toStdString();
+    }
+}
+
+TEST_F(DiskKills, AKillAtAnyDiskWriteOfAPostingLeavesTheTablesBeforeOrAfter) {
+    conn->exec("CREATE DATABASE kill_seen");
+    const QString root = QDir::current().filePath("disk_kills");
+    for (const QString& kind : kCases) {
+        SCOPED_TRACE(kind.toStdString());
+        // Before: the kitchen; after: the posting done whole, in the parent.
+        const QString base = conn->database();
+        fillKitchen(*conn, kind);
+        const QStringList before = dump(*conn, base);
+        const QString source = root + '/' + kind + "_source";
+        copyDatabase(base, source);
+        ASSERT_TRUE(stock::PostingService(*conn).post(cutPosting(kind)).ok);
+        const QStringList after = dump(*conn, base);
+        ASSERT_NE(before, after);
+
+        // A clean run counts the posting's disk operations.
+        auto trialDir = [&](int at) { return QStringLiteral("%1/%2_%3").arg(root, kind).arg(at); };
+        auto prepare = [&](int at) {
+            std::filesystem::create_directories((trialDir(at) + "/data").toStdString());
+            std::filesystem::copy(source.toStdString(), (trialDir(at) + "/data/" + kDatabase).toStdString());
+        };
+        prepare(0);
+        ASSERT_EQ(runChildren("PostToDisk", {childEnv(trialDir(0), kind, 0)}), std::vector<int>{0});
+        const QByteArray ops = opsOf(trialDir(0) + "/post.ops");
+        ASSERT_GT(ops.count('D'), 5);
+
+        // A kill at each of them (the receipt), or at every second write of a
+        // data file and every fourth other one, then a start.
+        std::vector<int> points;
+        for (int i = 0, data = 0, other = 0; i < ops.size(); ++i)
+            if (kind == QLatin1String("receipt") || (ops[i] == 'D' ? data++ % 2 : other++ % 4) == 0)
+                points.push_back(i + 1);
+        std::vector<QProcessEnvironment> posts, starts;
+        for (int at : points) {
+            prepare(at);
+            posts.push_back(childEnv(trialDir(at), kind, at));
+            starts.push_back(childEnv(trialDir(at), kind, 0, "1"));
+        }
+        const std::vector<int> killed = runChildren("PostToDisk", posts);
+        runChildren("StartFromDisk", starts);
+        int taken = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const int at = points[i];
+            SCOPED_TRACE(QStringLiteral("killed at disk operation %1 (%2)")
+                             .arg(at)
+                             .arg(QChar(ops.at(at - 1)))
+                             .toStdString());
+            EXPECT_EQ(killed[i], -1);
+            bool wasBefore = false;
+            const QStringList messages = messagesOf(trialDir(at) + "/start1.msg");
+            expectWholeStart(childState(trialDir(at)), before, after, messages, &wasBefore);
+            for (const QString& m : messages)
+                taken += m.contains("visszavonva") ? 1 : 0;
+        }
+        // Kills inside the posting were among them.
+        EXPECT_GT(taken, 0);
+        conn = &testdb::freshSchemaDatabase();
+    }
+}
+
+TEST_F(DiskKills, AKillDuringTheStartLeavesEveryTableReadableAndTheReportForTheNextStart) {
+    conn->exec("CREATE DATABASE IF NOT EXISTS kill_seen");
+    const QString root = QDir::current().filePath("start_kills");
+    const QString kind = QStringLiteral("receipt");
+    const QString base = conn->database();
+    fillKitchen(*conn, kind);
+    const QStringList before = dump(*conn, base);
+    const QString source = root + "/source";
+    copyDatabase(base, source);
+    ASSERT_TRUE(stock::PostingService(*conn).post(cutPosting(kind)).ok);
+    const QStringList after = dump(*conn, base);
+    auto copyData = [](const QString& from, const QString& to) {
+        std::filesystem::create_directories(to.toStdString());
+        std::filesystem::copy(from.toStdString(), to.toStdString(), std::filesystem::copy_options::recursive);
+    };
+
+    // The posting killed halfway through its disk writes: a start repairs
+    // tables and takes it back.
+    const QString cut = root + "/cut";
+    copyData(source, cut + "/data/" + kDatabase);
+    ASSERT_EQ(runChildren("PostToDisk", {childEnv(cut, kind, 0)}), std::vector<int>{0});
+    const int writes = opsOf(cut + "/post.ops").size();
+    std::filesystem::remove_all(cut.toStdString());
+    copyData(source, cut + "/data/" + kDatabase);
+    ASSERT_EQ(runChildren("PostToDisk", {childEnv(cut, kind, writes / 2)}), std::vector<int>{-1});
+
+    // A clean start from there counts its own disk operations.
+    const QString clean = root + "/clean";
+    copyData(cut + "/data", clean + "/data");
+    ASSERT_EQ(runChildren("StartFromDisk", {childEnv(clean, kind, 0, "1")}), std::vector<int>{0});
+    const QByteArray ops = opsOf(clean + "/start1.ops");
+    const QStringList cleanMessages = messagesOf(clean + "/start1.msg");
+    ASSERT_EQ(cleanMessages.size(), 1);
+    ASSERT_TRUE(cleanMessages[0].contains("javítása megtörtént")) << cleanMessages[0].toStdString();
+    ASSERT_TRUE(cleanMessages[0].contains("visszavonva")) << cleanMessages[0].toStdString();
+    EXPECT_EQ(childState(clean), before);
+
+    // The start killed at each rename and delete of its repairs and at a
+    // sample of its writes, then a second start.
+    std::vector<int> points;
+    const int step = std::max(1, int(ops.size() - ops.count('R') - ops.count('U')) / 16);
+    for (int i = 0, w = 0; i < ops.size(); ++i)
+        if (ops[i] == 'R' || ops[i] == 'U' || w++ % step == 0) points.push_back(i + 1);
+    ASSERT_GT(ops.count('R'), 0) << "the start repaired nothing";
+    std::vector<QProcessEnvironment> firsts, seconds;
+    auto trialDir = [&](int at) { return QStringLiteral("%1/start_%2").arg(root).arg(at); };
+    for (int at : points) {
+        copyData(cut + "/data", trialDir(at) + "/data");
+        firsts.push_back(childEnv(trialDir(at), kind, at, "1"));
+        seconds.push_back(childEnv(trialDir(at), kind, 0, "2"));
+    }
+    const std::vector<int> killed = runChildren("StartFromDisk", firsts);
+    runChildren("StartFromDisk", seconds);
+    for (size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(QStringLiteral("start killed at disk operation %1 (%2)")
+                         .arg(points[i])
+                         .arg(QChar(ops.at(points[i] - 1)))
+                         .toStdString());
+        EXPECT_EQ(killed[i], -1);
+        const QStringList first = messagesOf(trialDir(points[i]) + "/start1.msg");
+        const QStringList second = messagesOf(trialDir(points[i]) + "/start2.msg");
+        bool wasBefore = false;
+        expectWholeStart(childState(trialDir(points[i])), before, after, second, &wasBefore);
+        EXPECT_TRUE(wasBefore);
+        // The report is shown by the start that was killed or by the next one.
+        EXPECT_TRUE((first + second).join('\n').contains("Bevételezés 19-00001 (új): visszavonva"))
+            << (first + second).join("\n----\n").toStdString();
     }
 }
 

@@ -1,0 +1,128 @@
+// What a start does before and around opening the data: it completes a
+// table repair that a kill cut short, and it runs alone on its working
+// directory (a second start ends at once and touches nothing).
+#include "app/startup.h"
+#include "data/database.h"
+#include "data/schema.h"
+#include "platform/db/server.h"
+#include "support/scripted_modal.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+class StartRepair : public DbTest {};
+class WorkDirLock : public SchemaTest {};
+
+TEST_F(StartRepair, ARepairCutShortIsCompletedBeforeTheTablesOpen) {
+    conn->exec("CREATE TABLE felkesz (id INT AUTO_INCREMENT PRIMARY KEY, NEV VARCHAR(40)) ENGINE=MyISAM");
+    conn->exec("CREATE TABLE ep (id INT AUTO_INCREMENT PRIMARY KEY, NEV VARCHAR(40)) ENGINE=MyISAM");
+    for (int i = 0; i < 20; ++i)
+        conn->exec("INSERT INTO felkesz (NEV) VALUES (?)", {QStringLiteral("Sárgarépa %1").arg(i)});
+    conn->exec("INSERT INTO ep (NEV) VALUES ('Hagyma')");
+    conn->exec("FLUSH TABLES");
+    const QDir dir(QDir(db::Server::dataDir()).filePath(conn->database()));
+    // Killed between the delete of the old data file and the rename of the new one.
+    ASSERT_TRUE(QFile::rename(dir.filePath("felkesz.MYD"), dir.filePath("felkesz.TMD")));
+    // Killed before the delete: the old data file stands beside a part of the new one.
+    {
+        QFile part(dir.filePath("ep.TMD"));
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write("half");
+    }
+    EXPECT_EQ(database::completeInterruptedRepairs(dir.path()), QStringList{"felkesz"});
+    EXPECT_TRUE(dir.entryList({"*.TMD"}).isEmpty());
+    const QStringList notices = database::repairDamagedTables({"felkesz"});
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains("felkesz")) << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains("javítása megtörtént")) << notices[0].toStdString();
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM felkesz").toInt(), 20);
+    EXPECT_EQ(conn->scalar("SELECT NEV FROM ep").toString(), "Hagyma");
+    EXPECT_TRUE(database::unreadableTables(*conn).isEmpty());
+}
+
+TEST_F(StartRepair, TheRestoreOfferAfterAFailedOpenNamesTheReason) {
+    // A database without its settings row does not open.
+    QFile conf("login_emb.conf");
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    conf.write(conn->database().toUtf8() + "\n");
+    conf.close();
+    schema::ensureSchema(*conn);
+    ScriptedModal modal;
+    modal.answer(QMessageBox::Ok);
+    modal.answer(QMessageBox::No);
+    EXPECT_FALSE(startup::start(*qApp));
+    startup::closeForms();
+    QFile::remove("login_emb.conf");
+    ASSERT_FALSE(modal.texts().isEmpty());
+    const QString offer = modal.texts().last();
+    EXPECT_TRUE(offer.startsWith("Kíván most egy adatmentést visszatölteni?")) << offer.toStdString();
+    EXPECT_TRUE(offer.contains("A program nem indulhat: Az adatbázis beállítási táblája (system) üres"))
+        << offer.toStdString();
+}
+
+const char* kChildVar = "PELVAR_WORKDIR_CHILD";
+
+// The child: the program started on the parent's working directory.
+TEST(WorkDirChild, Start) {
+    const QString what = qEnvironmentVariable(kChildVar);
+    if (what.isEmpty()) GTEST_SKIP() << "run by WorkDirLock";
+    QDir::setCurrent(qEnvironmentVariable("PELVAR_WORKDIR"));
+    if (what == QLatin1String("hold")) {
+        ASSERT_TRUE(database::lockWorkingDirectory(QDir::currentPath()));
+        ::kill(::getpid(), SIGKILL);
+    }
+    ScriptedModal modal;
+    const int rc = startup::run(*qApp);
+    for (const QString& t : modal.texts())
+        std::printf("MESSAGE: %s\n", qPrintable(t));
+    EXPECT_EQ(rc, 1);
+}
+
+TEST_F(WorkDirLock, ASecondStartOnAWorkingDirectoryInUseEndsAtOnceAndTouchesNothing) {
+    conn->exec("INSERT INTO cikktorzs (KOD, NEV, KESZLET) VALUES ('A1', 'Liszt', 12)");
+    const QString checksum = conn->select("CHECKSUM TABLE cikktorzs")->value(0, 1).toString();
+    auto child = [](const char* what) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(kChildVar, what);
+        e.insert("PELVAR_WORKDIR", QDir::currentPath());
+        e.insert("TMPDIR", QDir::currentPath()); // a killed child's temporary folder stays in ours
+        p->setProcessEnvironment(e);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WorkDirChild.Start"});
+        // Far less than the server's own wait on a data folder in use (30 s).
+        EXPECT_TRUE(p->waitForFinished(15000));
+        return p;
+    };
+    // This process is the program running on the folder.
+    ASSERT_TRUE(database::lockWorkingDirectory(QDir::currentPath()));
+    const auto second = child("start");
+    const QString out = QString::fromLocal8Bit(second->readAll());
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0) << out.toStdString();
+    EXPECT_EQ(out.count("MESSAGE: "), 1) << out.toStdString(); // no restore offered
+    EXPECT_TRUE(out.contains("MESSAGE: A program már fut ebben a munkakönyvtárban.")) << out.toStdString();
+    EXPECT_EQ(conn->select("CHECKSUM TABLE cikktorzs")->value(0, 1).toString(), checksum);
+    EXPECT_EQ(conn->scalar("SELECT NEV FROM cikktorzs WHERE KOD = 'A1'").toString(), "Liszt");
+    database::unlockWorkingDirectory();
+
+    // The lock goes with its process: one killed while it held it leaves none behind.
+    const auto killed = child("hold");
+    EXPECT_EQ(killed->exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(database::lockWorkingDirectory(QDir::currentPath()));
+    database::unlockWorkingDirectory();
+}
+
+} // namespace

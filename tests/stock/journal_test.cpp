@@ -1,0 +1,188 @@
+// The postings' journal: a posting cut short is taken back from whole
+// before-images, whatever a table repair left of the rows it touched; the
+// start says "visszavonva" only of what it found equal, names every document
+// and menu line in full, and keeps the outcome until a start has shown it. A
+// table that does not read takes no posting.
+#include "data/database.h"
+#include "platform/db/server.h"
+#include "stock/posting_journal.h"
+#include "stockfixture.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace stocktest;
+
+namespace {
+
+struct StepCrash {
+    int step;
+};
+
+class Journal : public StockTest {
+  protected:
+    // Articles with a description and their earlier purchase prices NULL: a
+    // receipt turns those into values, and the rows grow.
+    void SetUp() override {
+        StockTest::SetUp();
+        for (const char* a : {"A1", "A2", "A3"})
+            addArticle({a, 10, 100, -1, -1, 10, 10});
+        conn->exec(
+            "UPDATE cikktorzs SET EUTBESZAR = NULL, EMAXBESZAR = NULL, INFORMACIO = 'Hűtve tárolandó.'");
+    }
+    // A table's rows as the server gives them, NULL written as such.
+    QStringList rows(const char* table) {
+        auto r = conn->select(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(table)));
+        QStringList out;
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            QStringList row;
+            for (int c = 0; c < int(r->columns().size()); ++c)
+                row << (r->raw(i, c) ? QString::fromUtf8(r->raw(i, c), int(r->length(i, c)))
+                                     : QStringLiteral("NULL"));
+            out << row.join('|');
+        }
+        return out;
+    }
+    QStringList postingTables() {
+        return rows("kulbefej") + rows("kbtet") + rows("cikktorzs") + rows("system");
+    }
+    // A receipt of A1 and A2, cut after the statement that writes its articles.
+    void cutReceipt() {
+        stock::PostingService::afterWriteStep() = [](int step) {
+            if (step == 4) throw StepCrash{step};
+        };
+        EXPECT_THROW(post(receipt({line("A1", 5, 12), line("A2", 1, 20)})), StepCrash);
+        stock::PostingService::afterWriteStep() = nullptr;
+    }
+};
+
+TEST_F(Journal, TheTouchedRowsComeBackWholeWhateverTheRepairLeftOfThem) {
+    const QStringList before = postingTables();
+    struct Case {
+        const char* name;
+        const char* damage; // what a kill and the table repair left
+    } cases[] = {
+        {"rows as the posting wrote them", nullptr},
+        {"an article row the repair dropped", "DELETE FROM cikktorzs WHERE KOD = 'A2'"},
+        {"an article row half written",
+         "UPDATE cikktorzs SET NEV = NULL, INFORMACIO = NULL, AFA = '5' WHERE KOD = 'A1'"},
+        {"a new line half written", "UPDATE kbtet SET CIKKSZAM = NULL, KOD = NULL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cutReceipt();
+        if (c.damage) conn->exec(c.damage);
+        const QStringList lines = stock::repairUnfinishedPostings(*conn);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines[0],
+                  "Bevételezés 19-00001 (új): visszavonva, a bizonylat a könyvelés előtti állapotában van.");
+        EXPECT_EQ(postingTables(), before);
+        EXPECT_EQ(num("SELECT COUNT(*) FROM cikktorzs WHERE EUTBESZAR IS NULL AND EMAXBESZAR IS NULL"), 3);
+        EXPECT_EQ(num("SELECT COUNT(*) FROM konyvnaplo"), 0);
+    }
+    // The same receipt then posts whole.
+    EXPECT_EQ(posted(receipt({line("A1", 5, 12)})), "19-00001");
+    EXPECT_EQ(article("A1", "EUTBESZAR"), 10);
+}
+
+TEST_F(Journal, WhatTheUndoCannotMakeEqualIsNamedAndNotCalledTakenBack) {
+    cutReceipt();
+    // The repair lost a row that the posting never touched.
+    conn->exec("DELETE FROM cikktorzs WHERE KOD = 'A3'");
+    const QStringList lines = stock::repairUnfinishedPostings(*conn);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains("cikktorzs: 2 sor van, a könyvelés előtt 3 volt"))
+        << lines[0].toStdString();
+    EXPECT_FALSE(lines[0].contains("előtti állapotában van")) << lines[0].toStdString();
+    const QString message = stock::unfinishedPostingsMessage(lines);
+    EXPECT_FALSE(message.contains("visszavonta")) << message.toStdString();
+    EXPECT_TRUE(message.contains(lines[0]));
+    // What the posting touched is back all the same.
+    EXPECT_EQ(num("SELECT COUNT(*) FROM kbtet"), 0);
+    EXPECT_EQ(article("A1", "OKESZLET"), 10);
+}
+
+TEST_F(Journal, TheOutcomeStaysRecordedUntilAStartHasShownIt) {
+    const QStringList before = postingTables();
+    cutReceipt();
+    // A start that took the posting back and died before its message.
+    const QStringList first = stock::journal::recover(*conn);
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(postingTables(), before);
+    // The next start reports it, once, in one message, then forgets it.
+    QStringList asked;
+    auto ask = [&](const QString& text) {
+        asked << text;
+        return true;
+    };
+    EXPECT_TRUE(stock::reportUnfinishedPostings(*conn, ask));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(first[0]));
+    EXPECT_TRUE(asked[0].contains("visszavonta, a bizonylatot vigye fel újra"));
+    EXPECT_TRUE(asked[0].endsWith("Kéri a raktárkészlet újragenerálását?"));
+    EXPECT_FALSE(stock::reportUnfinishedPostings(*conn, ask));
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM konyvnaplo"), 0);
+    EXPECT_EQ(postingTables(), before);
+}
+
+TEST_F(Journal, TheReportNamesEveryDocumentAndMenuLineInFull) {
+    std::vector<stock::DocumentChange> issues;
+    for (int i = 0; i < 6; ++i) {
+        stock::DocumentChange c;
+        c.kind = stock::DocKind::Issue;
+        c.head = {{"AVKOD", "001"}, {"DATUM", kToday}, {"FIZMOD", "Készpénz"}};
+        c.lines = {line("A1", 0.5, 10)};
+        issues.push_back(c);
+    }
+    stock::ExtraWrites menu;
+    menu.what = "Étlap kiírása";
+    menu.tables = {"etlaptet"};
+    const QStringList dishes = {"Gulyásleves", "Rakott krumpli", "Almás pite"};
+    menu.build = [&](const QStringList&, stock::RowWrites& rows) {
+        for (const QString& dish : dishes)
+            rows.insert("etlaptet",
+                        {{"DATUM", kToday}, {"ETKNAPSZAK", "3 Ebéd"}, {"MUNKASZAM", "101"}, {"NEV", dish}});
+        return QString();
+    };
+    stock::PostingService::afterWriteStep() = [](int step) {
+        if (step == 3) throw StepCrash{step};
+    };
+    EXPECT_THROW(stock::PostingService(*conn).post(issues, menu), StepCrash);
+    stock::PostingService::afterWriteStep() = nullptr;
+    const QStringList lines = stock::repairUnfinishedPostings(*conn);
+    ASSERT_EQ(lines.size(), 1);
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("Anyagkiadás 19-%1 (új)").arg(i, 5, 10, QChar('0'))))
+            << lines[0].toStdString();
+    for (const QString& dish : dishes)
+        EXPECT_TRUE(lines[0].contains("2019.06.14. 3 Ebéd 101 " + dish)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith("visszavonva, a bizonylat a könyvelés előtti állapotában van."));
+    EXPECT_EQ(num("SELECT COUNT(*) FROM etlaptet"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej"), 0);
+}
+
+TEST_F(Journal, ATableThatDoesNotReadTakesNoPostingUntilItReads) {
+    conn->exec("FLUSH TABLES");
+    const QDir dir(QDir(db::Server::dataDir()).filePath(conn->database()));
+    ASSERT_TRUE(QFile::rename(dir.filePath("cikktorzs.MYD"), dir.filePath("cikktorzs.saved")));
+    const QStringList notices = database::repairDamagedTables({"cikktorzs"});
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains("cikktorzs")) << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains("Töltse vissza a legutóbbi adatmentést")) << notices[0].toStdString();
+    EXPECT_FALSE(notices[0].contains("javítása megtörtént")) << notices[0].toStdString();
+
+    const auto refused = post(receipt({line("A1", 5, 12)}));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains("cikktorzs adattábla nem olvasható")) << refused.error.toStdString();
+    EXPECT_EQ(num("SELECT COUNT(*) FROM kulbefej"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM konyvnaplo"), 0);
+
+    // Its file back (a restored backup): postings go again.
+    conn->exec("FLUSH TABLES");
+    ASSERT_TRUE(QFile::rename(dir.filePath("cikktorzs.saved"), dir.filePath("cikktorzs.MYD")));
+    EXPECT_EQ(posted(receipt({line("A1", 5, 12)})), "19-00001");
+    EXPECT_EQ(article("A1", "OKESZLET"), 15);
+}
+
+} // namespace
