@@ -6,6 +6,7 @@
 #include "platform/report/formatter.h"
 #include "lists/deliveries/pick_keys.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/texttable.h"
 #include "app/fooldal.h"
 
 #include <QDate>
@@ -70,7 +71,7 @@ Tfmunkaszamra_kia_kiszal::Tfmunkaszamra_kia_kiszal(Version version, QWidget* par
     pages->addTab(page, QStringLiteral("Bizonylatok"));
     grid->addWidget(pages, 0, 0, 1, 2);
 
-    DBGrid2 = new QTableWidget(0, 9, this);
+    DBGrid2 = new ui::ItemGrid(0, 9, this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid2->verticalHeader()->hide();

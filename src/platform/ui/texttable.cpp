@@ -85,4 +85,9 @@ TextTable::~TextTable() {
     delete m_model;
 }
 
+ItemGrid::~ItemGrid() {
+    // The view falls back to an empty model; nothing reads the items after this.
+    delete model();
+}
+
 } // namespace ui

@@ -12,6 +12,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTableView>
+#include <QTableWidget>
 
 #include <functional>
 #include <vector>
@@ -63,6 +64,15 @@ class TextTable : public QTableView {
 
   private:
     TextTableModel* m_model;
+};
+
+// A string grid whose cells are items (forms that keep values beside the
+// texts): on destruction its model goes first, for the reason above.
+class ItemGrid : public QTableWidget {
+    Q_OBJECT
+  public:
+    using QTableWidget::QTableWidget;
+    ~ItemGrid() override;
 };
 
 } // namespace ui
