@@ -382,12 +382,7 @@ std::optional<bool> Tfforaktar::confirmDeleteInUse(const QString& question) {
         articles::articleUse(Table1->connection(), Table1->field(QStringLiteral("KOD")).asString());
     if (!use.any()) return std::nullopt;
     // The lines that use it would lose their article: No is the default.
-    ui::MessageRequest ask;
-    ask.text = articles::inUseQuestion(use, question);
-    ask.icon = ui::MsgIcon::Warning;
-    ask.buttons = QMessageBox::Yes | QMessageBox::No;
-    ask.defaultButton = QMessageBox::No;
-    return ui::modal().message(ask) == QMessageBox::Yes;
+    return ui::askYesNoDefaultNo(articles::inUseQuestion(use, question), QString(), ui::MsgIcon::Warning);
 }
 
 void Tfforaktar::deleteRow(const QString& question) {
