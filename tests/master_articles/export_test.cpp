@@ -161,7 +161,7 @@ TEST_F(ArticleExport, BrowserPrintsTheArticlesInItsOrder) {
         for (const report::PageItem* it : list.report().document().findAll("egysegar"))
             prices << it->text;
         EXPECT_EQ(codes, c.codes);
-        EXPECT_TRUE(prices.contains("1 234- Ft")) << prices.join('|').toStdString();
+        EXPECT_TRUE(prices.contains("1 234,- Ft")) << prices.join('|').toStdString();
     }
 }
 
