@@ -9,6 +9,7 @@
 #include "platform/sheet/workbook.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shellopen.h"
+#include "platform/ui/texttable.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -276,7 +277,7 @@ NeedSheetForm::NeedSheetForm(bool landscape, const QDate& from, const QDate& to,
     name->addWidget(ed_excelnev, 1);
     name->addWidget(kell_nezni);
     l->addLayout(name);
-    StringGrid1 = new QTableWidget(8, 50, this);
+    StringGrid1 = new ui::ItemGrid(8, 50, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setRowCount(50);
     StringGrid1->setColumnCount(8);

@@ -164,12 +164,12 @@ TEST_F(StockListsTest, ClosingStockPrintsAndMonthLabels) {
     EXPECT_EQ(texts(doc, "QRLabel2"), QStringList{"Aktuális hónap 2019.06"});
     EXPECT_EQ(texts(doc, "mraktarszam"), QStringList{"Zárókészlet súlyozott átlagáron."});
 
-    // The opening stock names the last closed month it lists.
+    // The opening stock of the open month lists the closing rows of the month before it.
     p.listaszuro = "2019.05";
     p.stockTitle = "Nyitókészlet elszámolói áron";
     Thozarasfokszamlista opening(p);
     const report::Document& o = prepared(opening);
-    EXPECT_EQ(texts(o, "QRLabel2"), QStringList{"Aktuális hónap 2019.05"});
+    EXPECT_EQ(texts(o, "QRLabel2"), QStringList{"Aktuális hónap 2019.06"});
     EXPECT_EQ(texts(o, "mraktarszam"), QStringList{"Nyitókészlet elszámolói áron"});
     EXPECT_EQ(texts(o, "keszlet"), QStringList{"2,00"});
 
@@ -265,6 +265,6 @@ TEST_F(StockListsTest, ClosingMatricesAndCheckLists) {
         EXPECT_EQ(texts(d, "QRGroup1_cikkszam"), QStringList({"A011", "B001"}));
         EXPECT_EQ(texts(d, "QRGroup1_ossz_ertek_sz"), QStringList({"10,00 Ft", "15,00 Ft"}));
         EXPECT_EQ(texts(d, "ossz_ertek_sz"), QStringList{"25,00 Ft"});
-        EXPECT_EQ(texts(d, "QRLabel2"), QStringList{"Aktuális hónap "});
+        EXPECT_EQ(texts(d, "QRLabel2"), QStringList{"Aktuális hónap 2019.06"});
     }
 }

@@ -117,8 +117,8 @@ TEST_F(ArticleExport, ExportGridsOfTheFormsAreWrittenOnlyWhenFilled) {
 
     partners.Table1->setIndexFieldNames("kod");
     partners.feldolgozas();
-    ASSERT_EQ(partners.StringGrid1->rowCount(), 11);
-    EXPECT_EQ(partners.StringGrid1->item(10, 1)->text(), "Partner 10");
+    ASSERT_EQ(partners.StringGrid1->model()->rowCount(), 11);
+    EXPECT_EQ(partners.StringGrid1->text(10, 1), "Partner 10");
     const QString path = partners.irdKiExcelbe();
     EXPECT_EQ(path, "excelbe/ugyfelek.xlsx");
     sheet::Workbook book(path);

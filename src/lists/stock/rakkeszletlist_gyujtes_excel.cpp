@@ -5,6 +5,7 @@
 #include "platform/sheet/workbook.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shellopen.h"
+#include "platform/ui/texttable.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -155,7 +156,7 @@ Trakkeszletlist_gyujtes_excel::Trakkeszletlist_gyujtes_excel(QWidget* parent) : 
     kell_nezni = new QCheckBox(QStringLiteral("Exel tábla megtekintése elkészítés után"), this);
     kell_nezni->setObjectName(QStringLiteral("kell_nezni"));
     kell_nezni->setGeometry(10, 485, 400, 24);
-    StringGrid1 = new QTableWidget(this);
+    StringGrid1 = new ui::ItemGrid(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(10, 85, 740, 390);
     StringGrid1->horizontalHeader()->hide();
