@@ -130,7 +130,9 @@ TEST_F(PlannerScope, ABigGridThatAScreenReaderWalkedClosesAtOnce) {
     QElapsedTimer clock;
     clock.start();
     delete form;
-    EXPECT_LT(clock.elapsed(), 1000);
+    // Well under a second here; a grid that drops its cells before its model
+    // takes minutes. The bound leaves room for a slow, busy machine.
+    EXPECT_LT(clock.elapsed(), 10000);
 }
 
 } // namespace

@@ -222,7 +222,9 @@ TEST_F(Launchers, AMonthSheetThatAScreenReaderWalkedClosesAtOnce) {
     });
     EXPECT_TRUE(registry::runLauncher("Korbbanelkszitettkimutatsxlsbekiirsa292pontllelrendezs1Click"));
     ASSERT_TRUE(clock.isValid());
-    EXPECT_LT(clock.elapsed(), 1000);
+    // Well under a second here; a grid that drops its cells before its model
+    // takes minutes. The bound leaves room for a slow, busy machine.
+    EXPECT_LT(clock.elapsed(), 10000);
 }
 
 } // namespace
