@@ -7,7 +7,7 @@
 // - the weekly outputs and the day's material issue (below).
 // Each sample works on a series of different days; the two sides of a
 // figure are measured in turns.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "data/schema.h"
 #include "fixtures/generator.h"
 #include "menus/day_issue.h"

@@ -5,7 +5,7 @@
 //   issue of the same dishes.
 // The two sides of a figure are measured in turns; what a sample wrote is
 // taken back untimed.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "data/schema.h"
 #include "fixtures/generator.h"
 #include "menus/day_issue.h"

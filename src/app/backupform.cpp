@@ -1,8 +1,8 @@
 #include "app/backupform.h"
 
-#include "app/settings.h"
-#include "app/shared_routines.h"
-#include "app/widgetevents.h"
+#include "common/settings.h"
+#include "common/shared_routines.h"
+#include "common/widgetevents.h"
 #include "components/controls/gradpan.h"
 #include "platform/ui/filenameedit.h"
 #include "platform/ui/modal.h"

@@ -2,7 +2,7 @@
 
 #include "app/backuplegacy.h"
 #include "app/backuppending.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/ui/modal.h"
 
 #include <QLabel>

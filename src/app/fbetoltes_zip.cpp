@@ -1,7 +1,7 @@
 #include "app/fbetoltes_zip.h"
 
 #include "app/backuppending.h"
-#include "app/dolgozom.h"
+#include "common/dolgozom.h"
 #include "app/zipbackup.h"
 #include "platform/ui/filenameedit.h"
 #include "platform/ui/modal.h"

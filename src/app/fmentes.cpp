@@ -1,7 +1,7 @@
 #include "app/fmentes.h"
 
 #include "app/backuplegacy.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 

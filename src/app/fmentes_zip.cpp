@@ -1,7 +1,7 @@
 #include "app/fmentes_zip.h"
 
-#include "app/dolgozom.h"
-#include "app/settings.h"
+#include "common/dolgozom.h"
+#include "common/settings.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 

@@ -1,6 +1,6 @@
 #include "app/jelszobekeres.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 
 #include <QKeyEvent>
 

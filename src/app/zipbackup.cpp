@@ -1,7 +1,7 @@
 #include "app/zipbackup.h"
 
 #include "app/backuppending.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/server.h"
 

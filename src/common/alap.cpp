@@ -1,4 +1,4 @@
-#include "app/alap.h"
+#include "common/alap.h"
 
 void nullakkal_kiegeszites(qint64 value, int width, QString& result) {
     result = QString::number(value);

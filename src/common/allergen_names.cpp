@@ -1,6 +1,6 @@
-#include "menuprint/allergen_names.h"
+#include "common/allergen_names.h"
 
-#include "menuprint/week_lines.h"
+#include "platform/base/huformat.h"
 #include "platform/db/query.h"
 
 #include <QSet>
@@ -10,7 +10,8 @@ namespace menuprint {
 namespace {
 
 QString allergenKey(const QString& code) {
-    return codeKey(code.trimmed());
+    // Letter case and surrounding blanks do not count.
+    return hu::foldCase(code.trimmed());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/datumtol.h"
+#include "common/datumtol.h"
 
 Tdatumtol* datumtol = nullptr;
 

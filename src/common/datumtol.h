@@ -1,7 +1,7 @@
 #pragma once
 // The day dialog: a searched or starting date, optionally a work number and
 // a meal of the day.
-#include "app/paramdialog.h"
+#include "common/paramdialog.h"
 
 class Tdatumtol : public DayDialog {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "app/datumtol_etktip.h"
+#include "common/datumtol_etktip.h"
 
 Tdatumtol_etktip* datumtol_etktip = nullptr;
 

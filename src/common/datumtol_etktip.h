@@ -1,6 +1,6 @@
 #pragma once
 // The day dialog with the five meals of the day to choose from.
-#include "app/paramdialog.h"
+#include "common/paramdialog.h"
 
 class Tdatumtol_etktip : public DayDialog {
     Q_OBJECT

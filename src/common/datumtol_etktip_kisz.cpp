@@ -1,6 +1,6 @@
-#include "app/datumtol_etktip_kisz.h"
+#include "common/datumtol_etktip_kisz.h"
 
-#include "app/launch.h"
+#include "common/launch.h"
 
 Tdatumtol_etktip_kisz* datumtol_etktip_kisz = nullptr;
 

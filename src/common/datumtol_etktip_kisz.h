@@ -1,7 +1,7 @@
 #pragma once
 // The day dialog of the deliveries: a date, the five meals, and optionally
 // one delivery place with its work numbers and portions.
-#include "app/paramdialog.h"
+#include "common/paramdialog.h"
 
 class Tdatumtol_etktip_kisz : public DayDialog {
     Q_OBJECT

@@ -1,9 +1,9 @@
-#include "app/datumtolig.h"
+#include "common/datumtolig.h"
 
-#include "app/dialogdates.h"
-#include "app/launch.h"
-#include "app/settings.h"
-#include "app/widgetevents.h"
+#include "common/dialogdates.h"
+#include "common/launch.h"
+#include "common/settings.h"
+#include "common/widgetevents.h"
 #include "platform/db/connection.h"
 
 

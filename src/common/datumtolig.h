@@ -1,7 +1,7 @@
 #pragma once
 // The range dialog: a starting and a closing date, chosen by year, month,
 // quarter, calendar week or week of the year, and optionally a work number.
-#include "app/paramdialog.h"
+#include "common/paramdialog.h"
 
 class Tdatumtolig : public RangeDialog {
     Q_OBJECT

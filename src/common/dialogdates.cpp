@@ -1,4 +1,4 @@
-#include "app/dialogdates.h"
+#include "common/dialogdates.h"
 
 #include "platform/base/huformat.h"
 #include "platform/ui/dateedit.h"

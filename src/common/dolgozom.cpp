@@ -1,4 +1,4 @@
-#include "app/dolgozom.h"
+#include "common/dolgozom.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,9 +1,9 @@
-#include "app/evho.h"
+#include "common/evho.h"
 
-#include "app/dialogdates.h"
+#include "common/dialogdates.h"
 #include "app/fooldal.h"
-#include "app/settings.h"
-#include "app/widgetevents.h"
+#include "common/settings.h"
+#include "common/widgetevents.h"
 
 #include <QDate>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 // The examined-month dialog: sets the program-wide month `akthonap` that the
 // queries of earlier periods use.
-#include "app/paramdialog.h"
+#include "common/paramdialog.h"
 
 class Tevho : public ui::Form {
     Q_OBJECT

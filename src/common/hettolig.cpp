@@ -1,8 +1,8 @@
-#include "app/hettolig.h"
+#include "common/hettolig.h"
 
-#include "app/dialogdates.h"
-#include "app/launch.h"
-#include "app/widgetevents.h"
+#include "common/dialogdates.h"
+#include "common/launch.h"
+#include "common/widgetevents.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The weekly range dialog: a range within the calendar year of today, and a
 // work number.
-#include "app/paramdialog.h"
+#include "common/paramdialog.h"
 
 class Thettolig : public RangeDialog {
     Q_OBJECT

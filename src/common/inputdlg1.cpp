@@ -1,4 +1,4 @@
-#include "app/inputdlg1.h"
+#include "common/inputdlg1.h"
 
 #include <QKeyEvent>
 

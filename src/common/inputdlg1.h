@@ -1,7 +1,7 @@
 #pragma once
 // The number dialog: one edit ("Összesítendő napok száma" unless the caller
 // sets another caption and title).
-#include "app/paramdialog.h"
+#include "common/paramdialog.h"
 
 class Tinputdlg1 : public ui::Form {
     Q_OBJECT

@@ -1,9 +1,9 @@
-#include "app/inputdlg1_tapkalk.h"
+#include "common/inputdlg1_tapkalk.h"
 
-#include "app/datumtol.h"
-#include "app/dialogdates.h"
-#include "app/launch.h"
-#include "app/widgetevents.h"
+#include "common/datumtol.h"
+#include "common/dialogdates.h"
+#include "common/launch.h"
+#include "common/widgetevents.h"
 
 #include <QKeyEvent>
 

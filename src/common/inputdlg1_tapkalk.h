@@ -1,7 +1,7 @@
 #pragma once
 // The calculation-period dialog: a range of days, the number of days between
 // them, the feeding days, a work number and the portion-division switch.
-#include "app/paramdialog.h"
+#include "common/paramdialog.h"
 
 #include <QCheckBox>
 

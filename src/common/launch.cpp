@@ -1,11 +1,11 @@
-#include "app/launch.h"
+#include "common/launch.h"
 
-#include "app/datumtol.h"
-#include "app/datumtolig.h"
-#include "app/dialogdates.h"
+#include "common/datumtol.h"
+#include "common/datumtolig.h"
+#include "common/dialogdates.h"
 #include "app/fooldal.h"
-#include "app/inputdlg1_tapkalk.h"
-#include "app/settings.h"
+#include "common/inputdlg1_tapkalk.h"
+#include "common/settings.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/modal.h"
 

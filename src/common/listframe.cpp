@@ -1,6 +1,6 @@
-#include "lists/listframe.h"
+#include "common/listframe.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
 #include "platform/report/preview.h"

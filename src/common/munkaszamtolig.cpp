@@ -1,7 +1,7 @@
-#include "app/munkaszamtolig.h"
+#include "common/munkaszamtolig.h"
 
-#include "app/launch.h"
-#include "app/widgetevents.h"
+#include "common/launch.h"
+#include "common/widgetevents.h"
 
 Tmunkaszamtolig* munkaszamtolig = nullptr;
 

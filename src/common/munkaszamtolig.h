@@ -1,6 +1,6 @@
 #pragma once
 // The work-number range dialog: a first and a last work number.
-#include "app/paramdialog.h"
+#include "common/paramdialog.h"
 
 class Tmunkaszamtolig : public ui::Form {
     Q_OBJECT

@@ -1,9 +1,9 @@
-#include "app/paramdialog.h"
+#include "common/paramdialog.h"
 
-#include "app/dialogdates.h"
-#include "app/launch.h"
-#include "app/settings.h"
-#include "app/widgetevents.h"
+#include "common/dialogdates.h"
+#include "common/launch.h"
+#include "common/settings.h"
+#include "common/widgetevents.h"
 #include "platform/ui/modal.h"
 
 #include <QFocusEvent>

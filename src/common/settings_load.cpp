@@ -1,6 +1,6 @@
-#include "app/settings_load.h"
+#include "common/settings_load.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/base/huformat.h"
 #include "platform/db/table.h"
 

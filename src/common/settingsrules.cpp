@@ -1,6 +1,6 @@
-#include "app/settingsrules.h"
+#include "common/settingsrules.h"
 
-#include "app/dialogdates.h"
+#include "common/dialogdates.h"
 
 namespace settingsrules {
 

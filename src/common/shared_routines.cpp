@@ -1,6 +1,6 @@
-#include "app/shared_routines.h"
+#include "common/shared_routines.h"
 
-#include "app/alap.h"
+#include "common/alap.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"
 

@@ -1,6 +1,6 @@
-#include "app/szamlaszamtol_ig.h"
+#include "common/szamlaszamtol_ig.h"
 
-#include "app/launch.h"
+#include "common/launch.h"
 #include "platform/db/connection.h"
 
 Tszamlaszamtol_ig* szamlaszamtol_ig = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The ledger-account range dialog: a first and a last account code with
 // their names, proposed as the first and last ledger code.
-#include "app/paramdialog.h"
+#include "common/paramdialog.h"
 
 class Tszamlaszamtol_ig : public ui::Form {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "app/widgetevents.h"
+#include "common/widgetevents.h"
 
 #include <QEvent>
 #include <QFocusEvent>

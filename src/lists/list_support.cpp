@@ -1,9 +1,9 @@
 #include "lists/list_support.h"
 
-#include "app/datumtolig.h"
-#include "app/dialogdates.h"
-#include "app/dolgozom.h"
-#include "app/launch.h"
+#include "common/datumtolig.h"
+#include "common/dialogdates.h"
+#include "common/dolgozom.h"
+#include "common/launch.h"
 #include "platform/db/dberror.h"
 #include "master/recipe_calc.h"
 #include "platform/base/huformat.h"

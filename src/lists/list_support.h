@@ -2,7 +2,7 @@
 // What the daily lists share beyond the list frame: the day of a dialog's
 // date text, work-number names by whole code, and a column table that puts
 // a caption into the page header and the field into a band.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "platform/db/connection.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "master/cikkszamcsere.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 
 Tcikkszamcsere* cikkszamcsere = nullptr;
 

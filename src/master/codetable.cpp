@@ -1,7 +1,7 @@
 #include "master/codetable.h"
 
 #include "app/fooldal.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "components/propsave/propsavemain.h"
 #include "components/propsave/rdbgridspropsave.h"
 #include "components/xlsexport.h"

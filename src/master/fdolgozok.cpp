@@ -1,7 +1,7 @@
 #include "master/fdolgozok.h"
 
 #include "app/fooldal.h"
-#include "app/launch.h"
+#include "common/launch.h"
 #include "master/fmunkaszamok.h"
 #include "master/keytap.h"
 #include "master/serial_codes.h"

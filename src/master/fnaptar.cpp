@@ -1,7 +1,7 @@
 #include "master/fnaptar.h"
 
 #include "app/fooldal.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "master/calendar.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"

@@ -1,8 +1,8 @@
 #include "master/fugyfelek.h"
 
-#include "app/dolgozom.h"
+#include "common/dolgozom.h"
 #include "app/fooldal.h"
-#include "app/launch.h"
+#include "common/launch.h"
 #include "master/article_export.h"
 #include "master/exportpage.h"
 #include "master/fbevelaimp.h"

@@ -1,7 +1,7 @@
 #include "master/hetek.h"
 
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/weeks.h"
 #include "platform/base/huformat.h"
 #include "platform/ui/guarded.h"

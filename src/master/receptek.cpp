@@ -1,9 +1,9 @@
 #include "master/receptek.h"
 
-#include "app/alap.h"
-#include "app/dolgozom.h"
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/alap.h"
+#include "common/dolgozom.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/receptimp.h"
 #include "master/receptnyom.h"
 #include "master/receptnyom_fejsor.h"

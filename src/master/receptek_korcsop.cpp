@@ -1,8 +1,8 @@
 #include "master/receptek_korcsop.h"
 
-#include "app/dolgozom.h"
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/dolgozom.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/code_rules.h"
 #include "master/oszlop_lines.h"
 #include "master/receptimp_korcsop.h"

@@ -1,7 +1,7 @@
 #include "master/receptimp.h"
 
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/fforaktar.h"
 #include "master/receptek.h"
 #include "master/recipe_allergens.h"

@@ -1,7 +1,7 @@
 #include "master/receptimp_korcsop.h"
 
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/fforaktar.h"
 #include "master/oszlop_import.h"
 #include "master/oszlop_lines.h"

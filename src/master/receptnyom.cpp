@@ -1,6 +1,6 @@
 #include "master/receptnyom.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "master/recipe_allergens.h"
 #include "master/recipe_calc.h"
 #include "master/recipe_prints.h"

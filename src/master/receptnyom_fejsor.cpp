@@ -1,6 +1,6 @@
 #include "master/receptnyom_fejsor.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/report/preview.h"
 
 using report::Element;

@@ -1,7 +1,7 @@
 #include "master/recipe_browser.h"
 
 #include "app/fooldal.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/ui/guarded.h"
 
 void RecipeBrowser::cancelExit() {

@@ -1,7 +1,7 @@
-#include "menus/cell_accumulator.h"
+#include "menuprint/cell_accumulator.h"
 
 #include "master/recipe_calc.h"
-#include "menuprint/allergen_names.h"
+#include "common/allergen_names.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "menuprint/etlapnyom_plus.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "menuprint/print_parts.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"

@@ -1,7 +1,7 @@
 #include "menuprint/etlapnyomkulsomsz.h"
 
-#include "app/datumtol.h"
-#include "app/settings.h"
+#include "common/datumtol.h"
+#include "common/settings.h"
 #include "menuprint/print_parts.h"
 #include "menuprint/week_blocks.h"
 #include "platform/base/huformat.h"

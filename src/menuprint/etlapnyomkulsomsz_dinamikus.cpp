@@ -1,7 +1,7 @@
 #include "menuprint/etlapnyomkulsomsz_dinamikus.h"
 
-#include "app/dolgozom.h"
-#include "app/settings.h"
+#include "common/dolgozom.h"
+#include "common/settings.h"
 #include "menuprint/print_parts.h"
 #include "menuprint/print_selection.h"
 #include "menuprint/week_blocks.h"

@@ -1,9 +1,9 @@
 #include "menuprint/etlapnyomkulsomsz_uj.h"
 
-#include "app/dolgozom.h"
-#include "app/settings.h"
+#include "common/dolgozom.h"
+#include "common/settings.h"
 #include "master/hetek.h"
-#include "menuprint/allergen_names.h"
+#include "common/allergen_names.h"
 #include "menuprint/print_parts.h"
 #include "platform/base/huformat.h"
 #include "platform/report/preview.h"

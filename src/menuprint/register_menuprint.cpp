@@ -1,7 +1,7 @@
 // Forms and handlers of this subsystem, made known to the shell.
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "menuprint/etlapnyom_plus.h"
 #include "menuprint/etlapnyomkulsomsz.h"
 #include "menuprint/etlapnyomkulsomsz_uj.h"

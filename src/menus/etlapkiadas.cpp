@@ -1,9 +1,9 @@
 #include "menus/etlapkiadas.h"
 
-#include "app/datumtolig.h"
+#include "common/datumtolig.h"
 #include "app/fooldal.h"
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/fmunkaszamok.h"
 #include "master/keytap.h"
 #include "lists/nutrition/nutrition_launch.h"

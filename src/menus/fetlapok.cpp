@@ -1,8 +1,8 @@
 #include "menus/fetlapok.h"
 
-#include "app/dolgozom.h"
+#include "common/dolgozom.h"
 #include "app/fooldal.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "master/recipe_keys.h"
 #include "menus/etlapimp.h"
 #include "menus/flyer_page.h"

@@ -1,8 +1,8 @@
 #include "menus/flyer_page.h"
 
-#include "app/dolgozom.h"
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/dolgozom.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/hetek.h"
 #include "master/weeks.h"
 #include "menus/flyer.h"

@@ -1,8 +1,8 @@
 #include "menus/print_dispatch.h"
 
-#include "app/datumtol.h"
-#include "app/datumtolig.h"
-#include "app/settings.h"
+#include "common/datumtol.h"
+#include "common/datumtolig.h"
+#include "common/settings.h"
 
 namespace menus {
 

@@ -1,8 +1,8 @@
 #include "stock/bevetelek.h"
 
-#include "app/datumtolig.h"
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/datumtolig.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
 #include "platform/ui/guarded.h"

@@ -1,8 +1,8 @@
 #include "stock/document_forms.h"
 
 #include "app/fooldal.h"
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/fforaktar.h"
 #include "master/recipe_keys.h"
 #include "master/typed_article.h"

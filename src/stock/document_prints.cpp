@@ -1,6 +1,6 @@
 #include "stock/document_prints.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
 #include "platform/db/memtable.h"

@@ -1,9 +1,9 @@
 #include "stock/fmunkaszamra_kia.h"
 
-#include "app/datumtolig.h"
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/datumtolig.h"
+#include "common/launch.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "components/grid/rdbgrid.h"
 #include "components/propsave/propsavemain.h"
 #include "components/propsave/rdbgridspropsave.h"

@@ -1,7 +1,7 @@
 #include "stock/forakkarton.h"
 
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "components/controls/gradpan.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"

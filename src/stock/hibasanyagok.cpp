@@ -1,7 +1,7 @@
 #include "stock/hibasanyagok.h"
 
 #include "app/fooldal.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
 #include "stock/hibalista.h"

@@ -1,7 +1,7 @@
 #include "stock/hozaras.h"
 
 #include "app/fooldal.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/db/connection.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/modal.h"

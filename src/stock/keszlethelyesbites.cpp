@@ -1,6 +1,6 @@
 #include "stock/keszlethelyesbites.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/ui/modal.h"
 #include "stock/document_prints.h"
 #include "stock/keszletjavimp.h"

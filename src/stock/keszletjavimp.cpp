@@ -1,7 +1,7 @@
 #include "stock/keszletjavimp.h"
 
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/fforaktar.h"
 #include "platform/base/huformat.h"
 #include "platform/report/formatter.h"

@@ -1,7 +1,7 @@
 #include "stock/mszkiimp.h"
 
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "components/controls/gradpan.h"
 #include "master/fforaktar.h"
 #include "master/recipe_keys.h"

@@ -1,12 +1,12 @@
 // The monthly closing, the year change and the inventory, made known to
 // the shell.
-#include "app/dolgozom.h"
-#include "app/evho.h"
+#include "common/dolgozom.h"
+#include "common/evho.h"
 #include "app/fooldal.h"
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
-#include "app/settings_load.h"
+#include "common/launch.h"
+#include "common/registry.h"
+#include "common/settings.h"
+#include "common/settings_load.h"
 #include "app/zipbackup.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"

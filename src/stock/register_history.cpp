@@ -1,12 +1,12 @@
 // The stock card, the price checks and the error lists, made known to the
 // shell.
-#include "app/datumtolig.h"
-#include "app/dolgozom.h"
+#include "common/datumtolig.h"
+#include "common/dolgozom.h"
 #include "app/fooldal.h"
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
-#include "app/settings_load.h"
+#include "common/launch.h"
+#include "common/registry.h"
+#include "common/settings.h"
+#include "common/settings_load.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 #include "stock/forakkarton.h"

@@ -2,10 +2,10 @@
 // issues and their daily summary, stock corrections and the stock
 // regeneration, and the repair of a posting that the program's last run left
 // unfinished.
-#include "app/dolgozom.h"
+#include "common/dolgozom.h"
 #include "app/fooldal.h"
-#include "app/launch.h"
-#include "app/registry.h"
+#include "common/launch.h"
+#include "common/registry.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 #include "stock/bevetelek.h"

@@ -1,5 +1,5 @@
-#include "app/settings.h"
-#include "app/settings_load.h"
+#include "common/settings.h"
+#include "common/settings_load.h"
 #include "data/schema.h"
 #include "support/testdb.h"
 

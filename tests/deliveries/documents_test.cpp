@@ -1,7 +1,7 @@
 // Delivery places and documents: numbering, the editor's rules, saving that
 // replaces lines, closing and deleting, the first version's import, the note.
 #include "app/maintenance.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "data/schema.h"
 #include "deliveryfixture.h"
 #include "lists/deliveries/delivery_note.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A small kitchen for the list tests, put straight into the tables:
 // articles, recipes with their lines, menu days, issue documents.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "data/adat.h"
 #include "platform/report/report.h"
 #include "support/testdb.h"

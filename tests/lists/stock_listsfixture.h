@@ -4,7 +4,7 @@
 // suppliers, two work numbers sharing their first three characters,
 // receipts on the last day of June and the first of July, issues, two
 // corrections, an opening stock and the closing tables of May and June.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "data/schema.h"
 #include "lists/stock/list_params.h"
 #include "platform/report/pagemodel.h"

@@ -3,7 +3,7 @@
 // keys sent to a control, and a fixture with the main window's stand-in
 // (status line, mkodverem) and sounds switched on.
 #include "app/fooldal.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "support/scripted_modal.h"
 #include "support/testdb.h"
 

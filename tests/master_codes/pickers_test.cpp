@@ -1,6 +1,6 @@
 // Pickers used by other forms: the city picker from a partner-like dialog,
 // the work-number picker from the weeks form; the weeks and calendar forms.
-#include "app/launch.h"
+#include "common/launch.h"
 #include "fixtures/gen_codes.h"
 #include "helpers.h"
 #include "master/code_tables.h"

@@ -2,10 +2,11 @@
 // the point: a new recipe entered through the editor's Enter walk, an abort,
 // a change and a copy of a long recipe, the picker role with the shared
 // age-group filter, the type-ahead, the filters and the age-group delete.
-#include "app/dolgozom.h"
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/dolgozom.h"
+#include "common/launch.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "helpers.h"
 #include "master/receptek.h"
 #include "master/receptek_korcsop.h"

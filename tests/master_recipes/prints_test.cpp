@@ -1,5 +1,5 @@
 // The recipe sheet and the recipe list, read from their page models.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "helpers.h"
 #include "master/receptek.h"
 #include "master/receptimp.h"

@@ -1,8 +1,9 @@
 // The weekly carbohydrate and calorie print: its work table, read back, and
 // its report, read from the page model.
-#include "app/datumtol.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/datumtol.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "fixture.h"
 #include "menuprint/etlapnyom_plus.h"
 #include "platform/report/preview.h"

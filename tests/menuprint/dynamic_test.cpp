@@ -1,8 +1,8 @@
 // The dynamic weekly prints, plain and with allergens: the dish texts and
 // their highlighted runs, the nutrient block, the choice of the layout, and
 // every layout read from its page model.
-#include "app/settings.h"
-#include "menuprint/allergen_names.h"
+#include "common/settings.h"
+#include "common/allergen_names.h"
 #include "menuprint/dynamic_grid.h"
 #include "menuprint/etlapnyomkulsomsz_dinamikus.h"
 #include "menuprint/print_selection.h"

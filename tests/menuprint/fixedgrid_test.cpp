@@ -1,8 +1,9 @@
 // The fixed-grid weekly prints, read from their page models, and their
 // launchers.
-#include "app/datumtol.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/datumtol.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "fixture.h"
 #include "menuprint/etlapnyomkulsomsz.h"
 #include "platform/report/preview.h"

@@ -1,8 +1,9 @@
 // The nine new-style weekly prints, read from their page models, and their
 // launchers from the main menu.
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "fixture.h"
 #include "master/hetek.h"
 #include "menuprint/etlapnyomkulsomsz_uj.h"

@@ -2,7 +2,7 @@
 // numbers belong to their day, work number and recipe; the age-group swap
 // keeps what it cannot swap; the whole-day issue of an issued or an empty
 // grid; take-backs leave no trace in the numbering or the daily summary.
-#include "app/launch.h"
+#include "common/launch.h"
 #include "data/schema.h"
 #include "menufixture.h"
 #include "menus/etlapkiadas.h"

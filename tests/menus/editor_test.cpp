@@ -1,9 +1,10 @@
 // The day menu editor where the form's own behaviour is the point: picks
 // into cells, the keyboard walk, the norms, saving through the button with
 // its checks and question, the reloads' placing and the age-group swap.
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "menufixture.h"
 #include "menus/etlapkiadas.h"
 #include "platform/ui/dateedit.h"

@@ -1,7 +1,7 @@
 // The two-week flyer: the weeks chosen, the lunches collected into the work
 // tables, the spreadsheets written from them and read back, the page.
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "menus/flyer.h"
 #include "menus/flyer_page.h"
 #include "platform/sheet/workbook.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A small kitchen for the day menu tests: articles with monthly waste,
 // recipes with their lines, work numbers with their norms, menu lines.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "support/testdb.h"
 
 #include <QDate>

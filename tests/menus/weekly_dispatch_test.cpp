@@ -2,9 +2,9 @@
 // for the meals and days, the meal count checks, the week left in the date
 // dialogs, and the outputs they open; the detailed weekly report read from
 // its page model.
-#include "app/datumtol.h"
-#include "app/datumtolig.h"
-#include "app/settings.h"
+#include "common/datumtol.h"
+#include "common/datumtolig.h"
+#include "common/settings.h"
 #include "menus/etlapkiadas.h"
 #include "menus/etlapnyomtatas_excel_fekvo.h"
 #include "menus/hetietlap_reszletes.h"

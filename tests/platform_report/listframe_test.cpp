@@ -1,5 +1,5 @@
-#include "app/settings.h"
-#include "lists/listframe.h"
+#include "common/settings.h"
+#include "common/listframe.h"
 #include "platform/db/memtable.h"
 #include "platform/report/preview.h"
 #include "platform/ui/printer.h"

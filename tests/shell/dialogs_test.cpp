@@ -1,10 +1,10 @@
-#include "app/datumtol.h"
-#include "app/datumtolig.h"
-#include "app/dialogdates.h"
-#include "app/evho.h"
-#include "app/inputdlg1_tapkalk.h"
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/datumtol.h"
+#include "common/datumtolig.h"
+#include "common/dialogdates.h"
+#include "common/evho.h"
+#include "common/inputdlg1_tapkalk.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "support/scripted_modal.h"
 
 #include <QApplication>

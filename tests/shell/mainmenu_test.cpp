@@ -1,8 +1,9 @@
 #include "app/fooldal.h"
-#include "app/launch.h"
+#include "common/launch.h"
 #include "app/mainmenu.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "platform/ui/guarded.h"
 #include "support/scripted_modal.h"
 

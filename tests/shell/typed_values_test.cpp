@@ -2,11 +2,11 @@
 // how the field is left (Tab, Enter, a click elsewhere, a click on OK): the
 // caller gets exactly the values the dialog shows, and a value a field
 // refuses gives way to the old one.
-#include "app/datumtol.h"
-#include "app/datumtolig.h"
-#include "app/evho.h"
+#include "common/datumtol.h"
+#include "common/datumtolig.h"
+#include "common/evho.h"
 #include "app/fregistracio.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "data/schema.h"
 #include "lists/list_support.h"
 #include "support/scripted_modal.h"

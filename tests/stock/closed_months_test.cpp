@@ -7,7 +7,7 @@
 //   December closing stock was carried into the opening stock and the year's
 //   documents were taken out, and then changes nothing;
 // - the inventory's count form takes counts on a sheet with negative stocks.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "stock/bevetelek.h"
 #include "stock/fbevetelimp.h"
 #include "stock/inventory.h"

@@ -2,8 +2,9 @@
 // and the filled sheets (account filter, order, current prices, totals),
 // the difference list, the closing table's window, the count entry, and
 // the launchers' questions before the booking and the month's acceptance.
-#include "app/registry.h"
-#include "app/settings.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "historyfixture.h"
 #include "platform/report/pagemodel.h"
 #include "stock/cikktorzslista_elteres.h"

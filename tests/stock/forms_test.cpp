@@ -1,9 +1,10 @@
 // The receipt and correction forms where their own behaviour is the point:
 // the line editors' Enter walk and checks, what the browsers post on OK,
 // what a cancel leaves (nothing written), reversal, closing, purchase notes.
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "platform/ui/printer.h"
 #include "stock/bevetelek.h"
 #include "stock/fbevetelimp.h"

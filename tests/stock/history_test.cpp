@@ -2,10 +2,11 @@
 // the journal of the price checks, the card's range, views and purchase
 // prices, the card form and its print, and the write-back of a card row
 // through the document's posting.
-#include "app/datumtolig.h"
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/datumtolig.h"
+#include "common/launch.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "historyfixture.h"
 #include "platform/base/huformat.h"
 #include "stock/card_writeback.h"

@@ -2,13 +2,14 @@
 // Enter walk (code fill, available quantity, rounding), its recipe fill and
 // OK checks, what the browser posts for a new, a modified and a copied
 // document, and the correction editor of the daily summary.
-#include "app/launch.h"
+#include "common/launch.h"
 #include "components/controls/rcomboboxex.h"
 #include "components/grid/rdbgrid.h"
 #include "components/grid/rdbgridfilterbar.h"
 #include "components/propsave/propsavefile.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "stock/fmunkaszamra_kia.h"
 #include "stock/fmunkaszamra_kia_ossz.h"
 #include "stock/mszkiimp.h"

@@ -1,7 +1,7 @@
 // The issue prints as page models: the document's per-portion values with
 // kcal and its allergen line, the norm settlement of a work number, the
 // day's summed issue note.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/db/table.h"
 #include "stock/document_forms.h"
 #include "stock/issue_posting.h"

@@ -7,8 +7,8 @@
 // - a negative quantity is a return only when the user says so, and the
 //   receipt's quantity, price and value stay one triple whatever the sign;
 // - Esc does not drop typed lines without asking.
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/fforaktar.h"
 #include "master/typed_article.h"
 #include "stock/bevetelek.h"

@@ -1,7 +1,7 @@
 // The receipt prints and the correction print as page models: the gross
 // total, the purchase note's copy label and reversal sentence, the
 // producers' list of a period.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/db/table.h"
 #include "stock/document_forms.h"
 #include "stock/document_prints.h"

@@ -1,6 +1,6 @@
 #include "lists/deliveries/delivery_note.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/report/formatter.h"
 #include "platform/report/preview.h"
 

@@ -1,6 +1,6 @@
 #include "lists/deliveries/fmunkaszamra_kia_kiszal.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "lists/deliveries/delivery_note.h"
 #include "lists/deliveries/mszkiimp_kiszal.h"
 #include "platform/report/formatter.h"

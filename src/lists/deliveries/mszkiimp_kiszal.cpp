@@ -1,8 +1,8 @@
 #include "lists/deliveries/mszkiimp_kiszal.h"
 
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "platform/db/connection.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/modal.h"

@@ -1,6 +1,6 @@
 #include "lists/deliveries/ticket_prints.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "lists/deliveries/tickets.h"
 #include "lists/list_support.h"
 #include "platform/base/huformat.h"

@@ -1,9 +1,9 @@
 #include "lists/nutrition/nutrition_launch.h"
 
-#include "app/datumtol.h"
-#include "app/inputdlg1_tapkalk.h"
-#include "app/launch.h"
-#include "app/registry.h"
+#include "common/datumtol.h"
+#include "common/inputdlg1_tapkalk.h"
+#include "common/launch.h"
+#include "common/registry.h"
 #include "lists/list_support.h"
 #include "lists/nutrition/issue_intake.h"
 #include "lists/nutrition/menu_intake.h"

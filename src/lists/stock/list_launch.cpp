@@ -1,12 +1,12 @@
 // The Lists and Closing menus' list launchers.
 #include "lists/stock/list_launch.h"
 
-#include "app/datumtol.h"
-#include "app/datumtolig.h"
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
-#include "app/szamlaszamtol_ig.h"
+#include "common/datumtol.h"
+#include "common/datumtolig.h"
+#include "common/launch.h"
+#include "common/registry.h"
+#include "common/settings.h"
+#include "common/szamlaszamtol_ig.h"
 #include "lists/stock/closing_lists.h"
 #include "lists/stock/closing_prints.h"
 #include "lists/stock/collections.h"

@@ -1,6 +1,6 @@
 #include "lists/stock/list_params.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/base/huformat.h"
 
 namespace lists {

@@ -1,7 +1,4 @@
-#include "app/registry.h"
-
-#include "master/register_colrecipes.h"
-#include "master/register_recipes.h"
+#include "common/registry.h"
 
 #include "platform/ui/guarded.h"
 
@@ -44,22 +41,6 @@ bool runLauncher(const QString& handler) {
     const Launcher run = *it;
     ui::guarded(run);
     return true;
-}
-
-void registerAll() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    registerAppForms();
-    registerBackupForms();
-    registerMasterForms();
-    registerArticleForms();
-    registerRecipeForms();
-    registerColumnRecipeForms();
-    registerStockForms();
-    registerMenusForms();
-    registerListsForms();
-    registerMenuprintForms();
 }
 
 } // namespace registry

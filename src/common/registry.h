@@ -27,17 +27,4 @@ bool runLauncher(const QString& handler);
 void addStartCheck(Launcher check);
 void runStartChecks();
 
-// Calls every subsystem's registration once.
-void registerAll();
-
 } // namespace registry
-
-// Registration functions, one per subsystem, each in its own folder.
-void registerAppForms();
-void registerBackupForms();
-void registerMasterForms();
-void registerArticleForms();
-void registerStockForms();
-void registerMenusForms();
-void registerListsForms();
-void registerMenuprintForms();
