@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     size.menus = true;
     bench::kitchen(conn, size, 11);
     schema::insertDefaultRows(conn, size.lastDay);
-    ufooldal::akthonap = size.lastDay.toString(QStringLiteral("yyyy.MM"));
+    session::current().akthonap = size.lastDay.toString(QStringLiteral("yyyy.MM"));
 
     benchRefresh(conn);
     benchIssue(conn, size.lastDay);

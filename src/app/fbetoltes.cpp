@@ -23,7 +23,7 @@ TFbetoltes::TFbetoltes(const Design& design, QWidget* parent)
     BackupFile1.OnProgress = [this](TBackupFile& sender, const QString&, int, bool&) {
         mostmasolom->setText(QStringLiteral("A betöltött adatáblák száma: %1/%2")
                                  .arg(sender.FilesProcessed())
-                                 .arg(ufooldal::folyamatmax));
+                                 .arg(session::current().folyamatmax));
         folyamatjelzo->setValue(qMin(sender.FilesProcessed(), folyamatjelzo->maximum()));
     };
     layOut(nullptr);

@@ -137,7 +137,7 @@ void registerLaunchers() {
         if (!ask(" Az elavult étlapok törlése elkezdhető  ?")) return;
         {
             WaitBox wait(QStringLiteral("1/2. "));
-            maintenance::deleteOldMenus(conn(), ufooldal::aktualisev);
+            maintenance::deleteOldMenus(conn(), session::current().aktualisev);
         }
         ui::showMessage(QStringLiteral("Elkészült."));
     });
@@ -145,7 +145,7 @@ void registerLaunchers() {
         if (!ask(" Az korábbi zárások törlése elkezdhető  ?")) return;
         {
             WaitBox wait(QStringLiteral("1/2. "));
-            maintenance::deleteOldClosings(conn(), ufooldal::aktualisev);
+            maintenance::deleteOldClosings(conn(), session::current().aktualisev);
         }
         ui::showMessage(QStringLiteral("Elkészült."));
     });

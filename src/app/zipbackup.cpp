@@ -141,16 +141,16 @@ QString archiveName(Road road, const QDateTime& now, const QString& customerId, 
 Site Site::fromSettings() {
     Site s;
     s.workDir = QDir::currentPath();
-    s.databaseDir = ufooldal::adatbazisutvonal;
+    s.databaseDir = session::current().adatbazisutvonal;
     if (s.databaseDir.isEmpty())
-        s.databaseDir = db::Server::dataDir() + QLatin1Char('/') + ufooldal::adatbazisnev;
+        s.databaseDir = db::Server::dataDir() + QLatin1Char('/') + session::current().adatbazisnev;
     while (s.databaseDir.endsWith(QLatin1Char('/')))
         s.databaseDir.chop(1);
     // The server keeps database folders in lower case.
     const QFileInfo dir(s.databaseDir);
     if (!dir.exists()) s.databaseDir = dir.absolutePath() + QLatin1Char('/') + dir.fileName().toLower();
-    s.customerId = ufooldal::ugyfelazonosito;
-    s.variant = ufooldal::prgvaltozat;
+    s.customerId = session::current().ugyfelazonosito;
+    s.variant = session::current().prgvaltozat;
     return s;
 }
 

@@ -65,7 +65,7 @@ struct Site {
     QString customerId;
     QString variant = QStringLiteral("222");
 
-    // The running program's: working directory and the settings of ufooldal.
+    // The running program's: working directory and the session settings.
     static Site fromSettings();
     QString backupDir() const { return workDir + QStringLiteral("/mentes"); }
     QString stagingDir() const { return workDir + QStringLiteral("/mentes_work"); }

@@ -34,7 +34,7 @@ Tdatumtolig::~Tdatumtolig() {
 }
 
 QString Tdatumtolig::currentYear() const {
-    return ufooldal::aktualisev;
+    return session::current().aktualisev;
 }
 
 void Tdatumtolig::formCreate() {
@@ -42,7 +42,7 @@ void Tdatumtolig::formCreate() {
         db::Connection::main().select(QStringLiteral("SELECT KOD, NEV FROM munkaszamok ORDER BY id LIMIT 1"));
     if (first->rowCount())
         mkorcsoport->setText(first->value(0, 0).toString().left(3) + ' ' + first->value(0, 1).toString());
-    ev->setCurrentText(ufooldal::aktualisev);
+    ev->setCurrentText(session::current().aktualisev);
     if (const auto r = dialogdates::wholeYear(ev->currentText())) setRange(r->from, r->to);
 }
 

@@ -38,8 +38,8 @@ Tevho::~Tevho() {
 }
 
 void Tevho::formActivate() {
-    mostfoakthonap->setText(ufooldal::akthonap);
-    const QString month = Fooldal ? Fooldal->lakthonap->text() : ufooldal::akthonap;
+    mostfoakthonap->setText(session::current().akthonap);
+    const QString month = Fooldal ? Fooldal->lakthonap->text() : session::current().akthonap;
     sev->setCurrentIndex(sev->findText(month.left(4)));
     sho->setCurrentIndex(-1);
     for (int i = 0; i < sho->count(); ++i)
@@ -54,7 +54,7 @@ void Tevho::honapValtozas() {
 void Tevho::bitbtn1Click() {
     // The month the boxes show, however they were left.
     honapValtozas();
-    ufooldal::akthonap = mostfoakthonap->text();
+    session::current().akthonap = mostfoakthonap->text();
     done(Accepted);
 }
 

@@ -29,7 +29,7 @@ Trail::Trail(const QString& text) {
     if (text.isEmpty() || !Fooldal) return;
     m_active = true;
     m_saved = Fooldal->muveletsor->message();
-    ufooldal::mentettmuvelet = m_saved;
+    session::current().mentettmuvelet = m_saved;
     Fooldal->aktmuvelet = text;
     Fooldal->muveletsor->setMessage(m_saved + text);
 }
@@ -118,7 +118,7 @@ void rangeDialog() {
 
 void yearRangeDialog() {
     Tdatumtolig* d = dialog(datumtolig);
-    if (const auto year = dialogdates::wholeYear(ufooldal::aktualisev)) d->setRange(year->from, year->to);
+    if (const auto year = dialogdates::wholeYear(session::current().aktualisev)) d->setRange(year->from, year->to);
     d->showModal();
 }
 
@@ -137,8 +137,8 @@ void nutrientPeriodDialog(int days, const QString& feedingDays, const QString& d
 // ---- questions
 
 bool askGross() {
-    ufooldal::bruttoar = ui::askYesNo(QStringLiteral(" Bruttó árakkal kell a listát nyomtatni ?"));
-    return ufooldal::bruttoar;
+    session::current().bruttoar = ui::askYesNo(QStringLiteral(" Bruttó árakkal kell a listát nyomtatni ?"));
+    return session::current().bruttoar;
 }
 
 bool askTotalsOnly(const QString& text) {

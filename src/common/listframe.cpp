@@ -49,24 +49,25 @@ void ListFrame::buildFrame() {
     Element& owner = head.label(QStringLiteral("fotulajnev"), {});
     owner.name = QStringLiteral("QRLabel6");
     owner.font.bold = true;
-    bindText(owner, [] { return ufooldal::tulajnev; });
+    bindText(owner, [] { return session::current().tulajnev; });
     Element& address = head.label(QStringLiteral("fotulajcim"), {});
     address.name = QStringLiteral("QRLabel16");
-    bindText(address,
-             [this] { return m_address == Address::Street ? ufooldal::tulajcim : ufooldal::tulajvaros; });
+    bindText(address, [this] {
+        return m_address == Address::Street ? session::current().tulajcim : session::current().tulajvaros;
+    });
     Element& street = head.label(QStringLiteral("fotulajcim"), {});
     street.name = QStringLiteral("QRLabel8");
-    bindText(street, [] { return ufooldal::tulajcim; });
+    bindText(street, [] { return session::current().tulajcim; });
     Element& page = head.systemData(report::SystemData::PageNumber, {}, QString(), Qt::AlignHCenter);
     page.name = QStringLiteral("oldalszam");
     page.font.bold = true;
     Element& program = head.label(QStringLiteral("foprogramnev"), {}, Qt::AlignRight);
     program.name = QStringLiteral("QRLprcim");
     program.font.bold = true;
-    bindText(program, [] { return ufooldal::fejlecszo1; });
+    bindText(program, [] { return session::current().fejlecszo1; });
     Element& version = head.label(QStringLiteral("foverzio"), {}, Qt::AlignRight);
     version.name = QStringLiteral("QRLverzio");
-    bindText(version, [] { return ufooldal::fejlecszo2; });
+    bindText(version, [] { return session::current().fejlecszo2; });
     Element& title = head.label(QString(), {}, Qt::AlignHCenter);
     title.name = QStringLiteral("mraktarszam");
     title.font.pointSize = 12;
@@ -91,7 +92,7 @@ void ListFrame::buildFrame() {
     line.wordWrap = true;
     line.autoStretch = true;
     bindText(line, [this] {
-        return m_footer == Footer::FooterLine ? ufooldal::lablecszoveg : ufooldal::footerText();
+        return m_footer == Footer::FooterLine ? session::current().lablecszoveg : session::footerText();
     });
 }
 

@@ -156,27 +156,27 @@ DayDialog::DayDialog(const QString& caption, bool periodBoxes, const QSize& size
 }
 
 void DayDialog::formActivate() {
-    if (ev) ev->setCurrentText(ufooldal::aktualisev);
+    if (ev) ev->setCurrentText(session::current().aktualisev);
     // The year box is not entered by opening the dialog: that would reset the date.
     dDatumtol->lineEdit()->setFocus();
 }
 
 void DayDialog::evEnter() {
-    if (ev) ev->setCurrentText(ufooldal::aktualisev);
+    if (ev) ev->setCurrentText(session::current().aktualisev);
 }
 
 void DayDialog::evExit() {
     // Only a year is taken: the dates built from anything else would be empty.
     if (ev && !ui::isFourDigitYear(ev->currentText())) {
         const QString typed = ev->currentText();
-        ev->setCurrentText(ufooldal::aktualisev);
+        ev->setCurrentText(session::current().aktualisev);
         if (!typed.trimmed().isEmpty()) ui::showWarning(ui::yearProblemText(typed));
     }
 }
 
 void DayDialog::evChange() {
     if (!ev) return;
-    ev->setCurrentText(ufooldal::aktualisev);
+    ev->setCurrentText(session::current().aktualisev);
     dDatumtol->setText(dialogdates::yearStart(ev->currentText()));
 }
 

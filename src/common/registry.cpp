@@ -23,17 +23,28 @@ std::vector<Launcher>& startChecks() {
 }
 } // namespace
 
-void addStartCheck(Launcher check) { startChecks().push_back(std::move(check)); }
-
-void runStartChecks() {
-    for (const Launcher& check : startChecks()) ui::guarded(check);
+void addStartCheck(Launcher check) {
+    startChecks().push_back(std::move(check));
 }
 
-void addStartForm(const QString& name, Factory create) { forms().insert(name, std::move(create)); }
-Factory startForm(const QString& name) { return forms().value(name); }
+void runStartChecks() {
+    for (const Launcher& check : startChecks())
+        ui::guarded(check);
+}
 
-void addLauncher(const QString& handler, Launcher run) { launchers().insert(handler, std::move(run)); }
-bool hasLauncher(const QString& handler) { return launchers().contains(handler); }
+void addStartForm(const QString& name, Factory create) {
+    forms().insert(name, std::move(create));
+}
+Factory startForm(const QString& name) {
+    return forms().value(name);
+}
+
+void addLauncher(const QString& handler, Launcher run) {
+    launchers().insert(handler, std::move(run));
+}
+bool hasLauncher(const QString& handler) {
+    return launchers().contains(handler);
+}
 
 bool runLauncher(const QString& handler) {
     auto it = launchers().constFind(handler);

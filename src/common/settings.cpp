@@ -2,7 +2,12 @@
 
 #include <QFile>
 
-namespace ufooldal {
+namespace session {
+
+Settings& current() {
+    static Settings settings;
+    return settings;
+}
 
 QString footerText() {
     return QStringLiteral("DomuSoft program  www.domusoft.hu  Tel.: +36 1 555 0199  "
@@ -11,4 +16,4 @@ QString footerText() {
 
 bool isDeveloperMachine() { return QFile::exists(QStringLiteral("fejleszto.flag")); }
 
-} // namespace ufooldal
+} // namespace session

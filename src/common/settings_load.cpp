@@ -15,69 +15,73 @@ Months deriveMonths(const QDate& lezartho) {
 }
 
 void loadProgramSettings(db::Connection& conn) {
-    using namespace ufooldal;
+    session::Settings& s = session::current();
     db::Table sys(QStringLiteral("system"));
     sys.setConnection(&conn);
     sys.open();
     if (sys.isEmpty()) throw db::DbError(QStringLiteral("A system tábla üres."));
-    foraktarszam = sys["RAKTARSZAM"].asString();
+    s.foraktarszam = sys["RAKTARSZAM"].asString();
     const QDate lezartho = sys["LEZARTHO"].isNull() ? hu::zeroDate() : sys["LEZARTHO"].asDate();
-    tulajnev = sys["TULAJDONOS"].asString();
-    tulajadoszam = sys["ADOSZAM"].asString();
-    tulajbank = sys["BANK"].asString();
-    tulajcim = sys["CIM"].asString();
-    tulajvaros = sys["IRSZAM"].asString() + ' ' + sys["VAROS"].asString();
-    fejlecszo1 = QStringLiteral("   Konyhák    ");
-    fejlecszo2 = QStringLiteral("anyagprogramja");
-    alairasszoveg = sys["ALAIRAS"].asString();
-    logokell = sys["KELLLOGO"].asBoolean();
-    jelszokell = sys["KELLJELSZO"].asBoolean();
-    hangkell = sys["KELLSOUND"].asBoolean();
-    taroltjelszo = sys["JELSZO"].asString();
-    aktualisev = sys["AKTEV"].asString();
-    aktbizeloszam = sys["BIZELOSZAM"].asString();
-    etlapszoveg = sys["ETLAPSZVG"].asString();
-    reggelikell = sys["REGGELI"].asBoolean();
-    tizoraikell = sys["TIZORAI"].asBoolean();
-    ebedkell = sys["EBED"].asBoolean();
-    uzsonnakell = sys["UZSONNA"].asBoolean();
-    vacsorakell = sys["VACSORA"].asBoolean();
-    ebedbkell = sys["EBEDB"].asBoolean();
-    ebedckell = sys["EBEDC"].asBoolean();
-    utovacskell = sys["UTOVACS"].asBoolean();
-    telefon1 = sys["TC1"].asString();
-    telefon2 = sys["TC2"].asString();
+    s.tulajnev = sys["TULAJDONOS"].asString();
+    s.tulajadoszam = sys["ADOSZAM"].asString();
+    s.tulajbank = sys["BANK"].asString();
+    s.tulajcim = sys["CIM"].asString();
+    s.tulajvaros = sys["IRSZAM"].asString() + ' ' + sys["VAROS"].asString();
+    s.fejlecszo1 = QStringLiteral("   Konyhák    ");
+    s.fejlecszo2 = QStringLiteral("anyagprogramja");
+    s.alairasszoveg = sys["ALAIRAS"].asString();
+    s.logokell = sys["KELLLOGO"].asBoolean();
+    s.jelszokell = sys["KELLJELSZO"].asBoolean();
+    s.hangkell = sys["KELLSOUND"].asBoolean();
+    s.taroltjelszo = sys["JELSZO"].asString();
+    s.aktualisev = sys["AKTEV"].asString();
+    s.aktbizeloszam = sys["BIZELOSZAM"].asString();
+    s.etlapszoveg = sys["ETLAPSZVG"].asString();
+    s.reggelikell = sys["REGGELI"].asBoolean();
+    s.tizoraikell = sys["TIZORAI"].asBoolean();
+    s.ebedkell = sys["EBED"].asBoolean();
+    s.uzsonnakell = sys["UZSONNA"].asBoolean();
+    s.vacsorakell = sys["VACSORA"].asBoolean();
+    s.ebedbkell = sys["EBEDB"].asBoolean();
+    s.ebedckell = sys["EBEDC"].asBoolean();
+    s.utovacskell = sys["UTOVACS"].asBoolean();
+    s.telefon1 = sys["TC1"].asString();
+    s.telefon2 = sys["TC2"].asString();
     sys.close();
 
-    akthonap = deriveMonths(lezartho).akthonap;
-    lablecszoveg = footerText();
-    automentes = true;
-    bruttoar = false;
+    s.akthonap = deriveMonths(lezartho).akthonap;
+    s.lablecszoveg = session::footerText();
+    s.automentes = true;
+    s.bruttoar = false;
 
     db::Table plus(QStringLiteral("system_plus"));
     plus.setConnection(&conn);
     plus.open();
-    mentesutvonal = plus["SZOVEG1"].asString();
-    otrekerekiteskell = plus["LOGIKA04"].asBoolean();
-    ugyfelazonosito = plus["SZOVEG2"].asString().trimmed();
-    arforras = plus["SZOVEG3"].asString().trimmed();
-    if (arforras.isEmpty()) arforras = QStringLiteral("ELS Elszámolói egységár");
+    s.mentesutvonal = plus["SZOVEG1"].asString();
+    s.otrekerekiteskell = plus["LOGIKA04"].asBoolean();
+    s.ugyfelazonosito = plus["SZOVEG2"].asString().trimmed();
+    s.arforras = plus["SZOVEG3"].asString().trimmed();
+    if (s.arforras.isEmpty()) s.arforras = QStringLiteral("ELS Elszámolói egységár");
     plus.close();
 
-    aktdolgozokod = jelszokell ? QStringLiteral("xxx") : QStringLiteral("nem kell");
-    aktdolgozonev.clear();
-    aktjelszo = QStringLiteral(".");
-    keresopcio = db::kPrefixLookup;
-    progmod = false;
-    folyamatmax = 242;
-    hatterkepszam = 0;
+    s.aktdolgozokod = s.jelszokell ? QStringLiteral("xxx") : QStringLiteral("nem kell");
+    s.aktdolgozonev.clear();
+    s.aktjelszo = QStringLiteral(".");
+    s.keresopcio = db::kPrefixLookup;
+    s.progmod = false;
+    s.folyamatmax = 242;
+    s.hatterkepszam = 0;
 }
 
-QString ownerLine() { return ufooldal::tulajnev + ' ' + ufooldal::tulajvaros + ' ' + ufooldal::tulajcim; }
+QString ownerLine() {
+    return session::current().tulajnev + ' ' + session::current().tulajvaros + ' ' +
+           session::current().tulajcim;
+}
 
 void writeBackStartValues(db::Connection& conn, const QString& workDir) {
-    conn.exec(QStringLiteral("UPDATE `system` SET OP_NEV = '', PRG_VER = ?, KONYHA_UTV = ? ORDER BY id LIMIT 1"),
-              {ufooldal::prgvaltozat, workDir.left(160)});
+    conn.exec(
+        QStringLiteral("UPDATE `system` SET OP_NEV = '', PRG_VER = ?, KONYHA_UTV = ? ORDER BY id LIMIT 1"),
+        {session::current().prgvaltozat, workDir.left(160)});
 }
 
 } // namespace settingsload

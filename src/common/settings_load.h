@@ -15,7 +15,7 @@ struct Months {
 // From the last closed day LEZARTHO (an empty date counts as day 0).
 Months deriveMonths(const QDate& lezartho);
 
-// Reads "system" and "system_plus" into the settings of ufooldal (besides
+// Reads "system" and "system_plus" into the session settings (besides
 // the database name and path). Throws db::DbError when the rows cannot be read.
 void loadProgramSettings(db::Connection& conn);
 // Owner line of the main window: name, postcode and town, street.

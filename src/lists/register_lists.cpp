@@ -179,7 +179,7 @@ void issuedOfDay() {
     const launch::PickResult r =
         launch::pick(QStringLiteral("fnaptar"), today.toString(QStringLiteral("MM.dd")));
     if (!r.chosen) return;
-    const QString text = ListFrame::calendarDayText(ufooldal::aktualisev, r.kod());
+    const QString text = ListFrame::calendarDayText(session::current().aktualisev, r.kod());
     const std::optional<QDate> day = lists::dayOf(text);
     if (!day) return;
     preview<Tnapikiadaslistautokalk>(kPrintingDaily, *day, text);

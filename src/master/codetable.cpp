@@ -528,7 +528,7 @@ void TCodeTable::cancelExit() {
 }
 
 void TCodeTable::playSound(const QString& key) {
-    if (!ufooldal::hangkell) return;
+    if (!session::current().hangkell) return;
     emit soundPlayed(key);
     if (Fooldal) Fooldal->hang(key);
 }

@@ -102,7 +102,7 @@ void Tfnaptar::formCreate() {
 void Tfnaptar::activate() {
     {
         const QSignalBlocker block(cmbaktev);
-        cmbaktev->setEditText(ufooldal::aktualisev);
+        cmbaktev->setEditText(session::current().aktualisev);
     }
     refreshTable();
     TCodeTable::activate();
@@ -127,7 +127,7 @@ void Tfnaptar::okExit() {
         return;
     }
     playSound(QStringLiteral("bezar"));
-    ufooldal::aktualisev = year;
+    session::current().aktualisev = year;
     closeWith(Table1->isEmpty() ? QStringLiteral("xxx") : currentCode(), QDialog::Accepted);
 }
 

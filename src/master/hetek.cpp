@@ -73,7 +73,7 @@ void Thetek::prepareTable() {
 }
 
 void Thetek::formCreate() {
-    aktev->setEditText(ufooldal::aktualisev);
+    aktev->setEditText(session::current().aktualisev);
     weeks::fillWeeks(db::Connection::main());
     TCodeTable::formCreate();
     const auto first =

@@ -250,7 +250,7 @@ void Treceptimp_korcsop::formShow() {
     }
     if (!Table1->isActive()) Table1->open();
     Tkorcsoportok->refresh();
-    colrecipes::padRows(*Table1, headCode(), ufooldal::aktidokod);
+    colrecipes::padRows(*Table1, headCode(), session::current().aktidokod);
     selectColumn(QStringLiteral("CIKKSZAM"));
     DBE_nev->setFocus();
     mennyi();

@@ -37,7 +37,7 @@ void RecipeBrowser::formClose(CloseAction& action) {
 }
 
 void RecipeBrowser::playSound(const QString& key) {
-    if (!ufooldal::hangkell) return;
+    if (!session::current().hangkell) return;
     emit soundPlayed(key);
     if (Fooldal) Fooldal->hang(key);
 }

@@ -82,7 +82,7 @@ Tetlapnyom_plus::~Tetlapnyom_plus() = default;
 
 void Tetlapnyom_plus::build() {
     setLandscape(true);
-    setTitle(ufooldal::tulajnev + QStringLiteral(" heti étlapja"));
+    setTitle(session::current().tulajnev + QStringLiteral(" heti étlapja"));
     setDayText(m_choice.dayText);
     setAddress(Address::Street);
     setFooter(Footer::MakerLine, QStringLiteral("Printed at "));

@@ -15,8 +15,8 @@ namespace {
 bool weekPicker() {
     const launch::PickResult week = launch::pick(QStringLiteral("hetek"));
     if (!week.chosen) return false;
-    ufooldal::hetdatumtol = week.text(QStringLiteral("cdatumtol"));
-    ufooldal::hetdatumig = week.text(QStringLiteral("cdatumig"));
+    session::current().hetdatumtol = week.text(QStringLiteral("cdatumtol"));
+    session::current().hetdatumig = week.text(QStringLiteral("cdatumig"));
     return true;
 }
 

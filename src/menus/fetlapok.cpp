@@ -249,7 +249,7 @@ bool MenuRegisterBase::headGridKey(QKeyEvent& e) {
 void MenuRegisterBase::searchStep(QChar typed) {
     QString text = betuk->text();
     if (!typed.isNull()) text += typed.toUpper();
-    if (!Table1->isActive() || !Table1->locate(QStringLiteral("KOD"), text, ufooldal::keresopcio))
+    if (!Table1->isActive() || !Table1->locate(QStringLiteral("KOD"), text, session::current().keresopcio))
         text.clear();
     if (text.size() > 8) text.clear();
     betuk->setText(text);
@@ -261,7 +261,7 @@ void MenuRegisterBase::betukEnter() {
 }
 
 void MenuRegisterBase::BitBtvegeClick() {
-    if (ufooldal::hangkell) {
+    if (session::current().hangkell) {
         emit soundPlayed(QStringLiteral("bezar"));
         if (Fooldal) Fooldal->hang(QStringLiteral("bezar"));
     }
@@ -331,7 +331,7 @@ void MenuRegisterBase::issueLines(const std::vector<qint64>& ids, bool all) {
     menus::RegisterIssueResult r;
     {
         Waiting wait;
-        r = menus::issueMenuLines(conn(), ids, currentDate(), ufooldal::akthonap);
+        r = menus::issueMenuLines(conn(), ids, currentDate(), session::current().akthonap);
     }
     m_lastIssue = r.message();
     refreshTables();

@@ -305,7 +305,7 @@ void Tfmunkaszamra_kia::Button9Click() {
     if (!Table1->isActive() || Table1->isEmpty() || !modifiable()) return;
     DocumentChange change;
     QString error;
-    if (!issue::recipeRefill(conn(), currentNumber(), ufooldal::akthonap, change, error)) {
+    if (!issue::recipeRefill(conn(), currentNumber(), session::current().akthonap, change, error)) {
         ui::showMessage(error);
         return;
     }

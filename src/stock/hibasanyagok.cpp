@@ -154,7 +154,7 @@ void Thibasanyagok::Button3Click() {
 }
 
 void Thibasanyagok::Button4Click() {
-    const QString month = Fooldal ? Fooldal->lakthonap->text() : ufooldal::akthonap;
+    const QString month = Fooldal ? Fooldal->lakthonap->text() : session::current().akthonap;
     Thibalista list(month);
     list.preview(this);
 }

@@ -13,7 +13,7 @@
 
 Thozaras* hozaras = nullptr;
 
-Thozaras::Thozaras(QWidget* parent) : ui::Form(parent), m_month(ufooldal::akthonap.trimmed()) {
+Thozaras::Thozaras(QWidget* parent) : ui::Form(parent), m_month(session::current().akthonap.trimmed()) {
     setObjectName(QStringLiteral("hozaras"));
     setCaption(QStringLiteral("Havi zárás összesitése"));
     setPosition(Position::ScreenCenter);

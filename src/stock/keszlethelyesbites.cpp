@@ -65,7 +65,7 @@ void Tkeszlethelyesbites::formCreate() {
 void Tkeszlethelyesbites::ujBizonylat() {
     adatmuvelet = QStringLiteral("INS");
     if (!appendNewHead()) return;
-    Table1->field(QStringLiteral("RAKTARSZAM")).setAsString(ufooldal::foraktarszam);
+    Table1->field(QStringLiteral("RAKTARSZAM")).setAsString(session::current().foraktarszam);
     std::unique_ptr<Tkeszletjavimp> own;
     Tkeszletjavimp& editor = formOf(keszletjavimp, own);
     editor.setHead(Table1, adatmuvelet);

@@ -106,7 +106,7 @@ void Tkeszletjavimp::showKind() {
 }
 
 void Tkeszletjavimp::paddedRow(db::DataSet& row) {
-    row.field(QStringLiteral("IDOKOD")).setAsString(ufooldal::aktidokod);
+    row.field(QStringLiteral("IDOKOD")).setAsString(session::current().aktidokod);
 }
 
 void Tkeszletjavimp::opened() {

@@ -101,7 +101,7 @@ void buildClosing(stock::ClosingBuilder builder) {
     stock::ClosingBuildResult r;
     {
         std::unique_ptr<Wait> wait(builder == stock::ClosingBuilder::FromLastClosing ? new Wait : nullptr);
-        r = stock::buildClosingStock(db::Connection::main(), builder, ufooldal::akthonap,
+        r = stock::buildClosingStock(db::Connection::main(), builder, session::current().akthonap,
                                      [](const QString& t) {
                                          status(t);
                                          if (dolgozom && dolgozom->isVisible()) dolgozom->progress(t);
@@ -121,11 +121,11 @@ void buildClosing(stock::ClosingBuilder builder) {
 }
 
 void reconcile() {
-    const QString month = ufooldal::akthonap.trimmed();
+    const QString month = session::current().akthonap.trimmed();
     const stock::Reconciliation rows = stock::reconcileClosingStock(db::Connection::main(), month);
     status(QStringLiteral(">"));
-    ufooldal::listaszuro = ufooldal::foraktarszam;
-    Tcikktorzslista_elteres list(rows, month, ufooldal::listaszuro == ufooldal::foraktarszam);
+    session::current().listaszuro = session::current().foraktarszam;
+    Tcikktorzslista_elteres list(rows, month, session::current().listaszuro == session::current().foraktarszam);
     list.preview();
 }
 
@@ -158,11 +158,11 @@ void unlock() {
 void examinedMonth() {
     if (!evho) return;
     evho->showModal();
-    stock::applyExaminedMonth(ufooldal::akthonap, stock::programOpenMonth());
+    stock::applyExaminedMonth(session::current().akthonap, stock::programOpenMonth());
 }
 
 void carryOver() {
-    const QString year = ufooldal::aktualisev;
+    const QString year = session::current().aktualisev;
     if (const QString refusal = stock::carryOverRefusal(db::Connection::main(), year); !refusal.isEmpty()) {
         ui::showMessage(refusal);
         return;
@@ -178,7 +178,7 @@ void carryOver() {
 
 void purge() {
     db::Connection& conn = db::Connection::main();
-    const QString year = ufooldal::aktualisev;
+    const QString year = session::current().aktualisev;
     if (const QString refusal = stock::purgeRefusal(conn, year); !refusal.isEmpty()) {
         ui::showMessage(refusal);
         return;
@@ -202,7 +202,7 @@ void purge() {
 
 void newYear() {
     db::Connection& conn = db::Connection::main();
-    const QString year = ufooldal::aktualisev;
+    const QString year = session::current().aktualisev;
     if (const QString refusal = stock::newYearRefusal(conn, year); !refusal.isEmpty()) {
         ui::showMessage(refusal);
         return;
@@ -250,7 +250,7 @@ void newSheet() {
 // The ledger account of the sheets to print: "xxx" for all.
 void chooseAccount() {
     const launch::PickResult p = launch::pick(QStringLiteral("fokszamok"));
-    ufooldal::szamlaszamszuro =
+    session::current().szamlaszamszuro =
         p.chosen && !p.kod().trimmed().isEmpty() ? p.kod().trimmed() : QStringLiteral("xxx");
 }
 
@@ -258,7 +258,7 @@ void printSheets() {
     chooseAccount();
     const bool storage = ui::askYesNo(QStringLiteral(" Tárolási sorrendben legyen a leltráriven ?"));
     status(QStringLiteral("Nyomtatás"));
-    Tleltarurlap list(ufooldal::szamlaszamszuro, storage);
+    Tleltarurlap list(session::current().szamlaszamszuro, storage);
     list.preview();
 }
 
@@ -272,7 +272,7 @@ void enterCounts() {
 void printValues() {
     chooseAccount();
     status(QStringLiteral("Raktárkészlet nyomtatása"));
-    Tleltarerteklista list(ufooldal::szamlaszamszuro);
+    Tleltarerteklista list(session::current().szamlaszamszuro);
     list.preview();
 }
 

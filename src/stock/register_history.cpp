@@ -27,7 +27,7 @@ void status(const QString& text) {
 
 PriceCheckMonths programMonths() {
     PriceCheckMonths m;
-    m.examined = ufooldal::akthonap;
+    m.examined = session::current().akthonap;
     if (Fooldal && !Fooldal->lezarthonap->text().isEmpty()) {
         m.lastClosed = Fooldal->lezarthonap->text();
     } else {
@@ -82,7 +82,7 @@ void showStockCard() {
     r.to = datumtolig->Datumig->date();
     r.fromText = datumtolig->Datumtol->text();
     r.toText = datumtolig->Datumig->text();
-    r.year = ufooldal::aktualisev.toInt();
+    r.year = session::current().aktualisev.toInt();
     if (!r.from.isValid() || !r.to.isValid()) {
         ui::showError(QStringLiteral("Az anyagkartonhoz adja meg a kezdő és a záró dátumot."));
         return;

@@ -369,16 +369,16 @@ TEST_F(BackupFormsTest, BckRestoreRefusesArchivesOfOtherFiles) {
 // The main window's roads as it calls them: the settings name the database,
 // the working directory holds "mentes".
 TEST_F(BackupFormsTest, MainWindowRoadsWriteIntoTheWorkingDirectory) {
-    const QString savedDir = QDir::currentPath(), savedPath = ufooldal::adatbazisutvonal,
-                  savedId = ufooldal::ugyfelazonosito;
+    const QString savedDir = QDir::currentPath(), savedPath = session::current().adatbazisutvonal,
+                  savedId = session::current().ugyfelazonosito;
     const auto restore = qScopeGuard([&] {
         QDir::setCurrent(savedDir);
-        ufooldal::adatbazisutvonal = savedPath;
-        ufooldal::ugyfelazonosito = savedId;
+        session::current().adatbazisutvonal = savedPath;
+        session::current().ugyfelazonosito = savedId;
     });
     QDir::setCurrent(site.workDir);
-    ufooldal::adatbazisutvonal = site.databaseDir + "/";
-    ufooldal::ugyfelazonosito = " K01 ";
+    session::current().adatbazisutvonal = site.databaseDir + "/";
+    session::current().ugyfelazonosito = " K01 ";
     const QString today = QDate::currentDate().toString("yyMMdd");
 
     dailyBackupOnClose();

@@ -27,7 +27,7 @@ class Launchers : public ListDb {
   protected:
     void SetUp() override {
         ListDb::SetUp();
-        ufooldal::aktualisev = "2019";
+        session::current().aktualisev = "2019";
         datumtol = new Tdatumtol;
         datumtolig = new Tdatumtolig;
         datumtol_etktip = new Tdatumtol_etktip;

@@ -23,13 +23,13 @@ class ListDb : public SchemaTest {
         SchemaTest::SetUp();
         adat = new Tadat;
         data.reset(adat);
-        ufooldal::tulajnev = QStringLiteral("Próba Konyha");
-        ufooldal::lablecszoveg = QStringLiteral("Pelvar lábléc");
+        session::current().tulajnev = QStringLiteral("Próba Konyha");
+        session::current().lablecszoveg = QStringLiteral("Pelvar lábléc");
     }
     void TearDown() override {
         data.reset();
-        ufooldal::tulajnev.clear();
-        ufooldal::lablecszoveg.clear();
+        session::current().tulajnev.clear();
+        session::current().lablecszoveg.clear();
         SchemaTest::TearDown();
     }
 

@@ -27,10 +27,10 @@ class StockListsTest : public SchemaTest {
         SchemaTest::SetUp();
         schema::insertDefaultRows(*conn, QDate(2019, 6, 14));
         conn->exec("UPDATE `system` SET BIZELOSZAM = '19', RAKTARSZAM = '00001', LEZARTHO = '2019-05-31'");
-        ufooldal::akthonap = "2019.06";
-        ufooldal::foraktarszam = "00001";
-        ufooldal::listaszuro = "00001";
-        ufooldal::bruttoar = false;
+        session::current().akthonap = "2019.06";
+        session::current().foraktarszam = "00001";
+        session::current().listaszuro = "00001";
+        session::current().bruttoar = false;
         conn->exec("INSERT INTO fokszamok (KOD, NEV) VALUES ('261', 'Élelmiszer'), ('262', 'Fűszer')");
         conn->exec("INSERT INTO cikkfej (KOD, NEV) VALUES ('A01', 'Hús')");
         conn->exec(

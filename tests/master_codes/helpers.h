@@ -59,13 +59,13 @@ class CodeFormTest : public SchemaTest {
   protected:
     void SetUp() override {
         SchemaTest::SetUp();
-        ufooldal::hangkell = true;
+        session::current().hangkell = true;
         Fooldal = new TFooldal;
         Fooldal->muveletsor->setMessage(QStringLiteral("->"));
     }
     void TearDown() override {
         delete Fooldal;
-        ufooldal::hangkell = false;
+        session::current().hangkell = false;
         SchemaTest::TearDown();
     }
 };

@@ -38,12 +38,12 @@ class WeeklyChCalPrint : public SchemaTest {
                           {"2019.06.10", "KONYHA00001", "5 Vacsora", "", "Tea", 209, 0, 0, 0, 5},
                           {"2019.06.11", "KONYHA00001", "5 Vacsora", "", "Kései", 209, 0, 0, 0, 5},
                           {"2019.06.03", "KONYHA0000", "1 Reggeli", "", "Idegen", 418, 0, 0, 0, 10}});
-        ufooldal::tulajnev = "Próba Konyha";
-        ufooldal::tulajcim = "Fő utca 1.";
+        session::current().tulajnev = "Próba Konyha";
+        session::current().tulajcim = "Fő utca 1.";
     }
     void TearDown() override {
-        ufooldal::tulajnev.clear();
-        ufooldal::tulajcim.clear();
+        session::current().tulajnev.clear();
+        session::current().tulajcim.clear();
         SchemaTest::TearDown();
     }
     // The table's rows: "DATUM|field=value|…" for the fields asked.

@@ -21,7 +21,7 @@ class MenuDb : public SchemaTest {
   protected:
     void SetUp() override {
         SchemaTest::SetUp();
-        ufooldal::akthonap = QStringLiteral("2019.06");
+        session::current().akthonap = QStringLiteral("2019.06");
     }
 
     void addArticle(const QString& kod, double hulladek, const QVariant& szar06 = QVariant()) {

@@ -102,10 +102,10 @@ class Dispatch : public SchemaTest {
 };
 
 TEST_F(Dispatch, ThePanelChecksTheMealsAndWritesTheWeeksSpreadsheet) {
-    ufooldal::reggelikell = ufooldal::ebedkell = true;
+    session::current().reggelikell = session::current().ebedkell = true;
     form->Creggeli->setChecked(false);
     form->Btn_etlapbClick(); // the boxes come from the program-wide flags
-    ufooldal::reggelikell = ufooldal::ebedkell = false;
+    session::current().reggelikell = session::current().ebedkell = false;
     EXPECT_TRUE(form->panelOpen());
     EXPECT_TRUE(form->Creggeli->isChecked());
     EXPECT_FALSE(form->Cvacsora->isChecked());

@@ -189,7 +189,7 @@ TEST_F(MainMenuTest, AFailingLauncherFreesItsFormsRestoresTheTrailAndReenablesIt
     EXPECT_FALSE(ok);
     EXPECT_TRUE(modal.saw("a form's table cannot be opened"));
     EXPECT_EQ(trailWhileOpen, "->Vásárlások->");
-    EXPECT_EQ(ufooldal::mentettmuvelet, "->");
+    EXPECT_EQ(session::current().mentettmuvelet, "->");
     EXPECT_FALSE(buttonWhileOpen);
     EXPECT_EQ(ProbeForm::alive, 0);
     EXPECT_EQ(probe, nullptr);

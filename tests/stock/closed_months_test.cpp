@@ -27,8 +27,8 @@ class ClosedMonths : public StockTest {
   protected:
     void SetUp() override {
         StockTest::SetUp();
-        ufooldal::akthonap = "2019.06";
-        ufooldal::aktbizeloszam = "19";
+        session::current().akthonap = "2019.06";
+        session::current().aktbizeloszam = "19";
         conn->exec("INSERT INTO munkaszamok (KOD, NEV) VALUES ('001', 'Óvoda')");
         addArticle({"A1", 100, 10000});
         // May's documents, posted while May was open; May closed, then unlocked.

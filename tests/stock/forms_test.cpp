@@ -56,11 +56,11 @@ class Forms : public StockTest {
             });
         picks().clear();
         seeds.clear();
-        ufooldal::akthonap = "2019.06";
-        ufooldal::aktbizeloszam = "19";
-        ufooldal::foraktarszam = "00001";
-        ufooldal::aktualisev = "2019";
-        ufooldal::otrekerekiteskell = false;
+        session::current().akthonap = "2019.06";
+        session::current().aktbizeloszam = "19";
+        session::current().foraktarszam = "00001";
+        session::current().aktualisev = "2019";
+        session::current().otrekerekiteskell = false;
         // Printed documents go into a PDF file.
         ui::appPrinter().setOutputFormat(QPrinter::PdfFormat);
         ui::appPrinter().setOutputFileName(QDir::current().filePath("nyomtatas.pdf"));

@@ -57,8 +57,8 @@ class IssueForms : public StockTest {
                 return r;
             });
         picks().clear();
-        ufooldal::akthonap = "2019.06";
-        ufooldal::aktbizeloszam = "19";
+        session::current().akthonap = "2019.06";
+        session::current().aktbizeloszam = "19";
         addArticle({"00000123456", 10, 1000});
         conn->exec("UPDATE cikktorzs SET NEV = 'Liszt', KIAD_ME = 0.5, AFA = '5', KALORIA = 100 WHERE KOD = "
                    "'00000123456'");

@@ -16,9 +16,9 @@ class IssuePrints : public StockTest {
   protected:
     void SetUp() override {
         StockTest::SetUp();
-        ufooldal::tulajnev = "Napsugár Óvoda";
-        ufooldal::tulajvaros = "6720 Szeged";
-        ufooldal::lablecszoveg = "Lábléc";
+        session::current().tulajnev = "Napsugár Óvoda";
+        session::current().tulajvaros = "6720 Szeged";
+        session::current().lablecszoveg = "Lábléc";
         addArticle({"A1", 100, 10000});
         conn->exec("UPDATE cikktorzs SET KALORIA = 418, ZSIR = 2 WHERE KOD = 'A1'");
         conn->exec("INSERT INTO alergenek (KOD, NEV, ROVIDITES) VALUES ('01', 'Glutén', 'Glutén'), "

@@ -130,7 +130,7 @@ Tfmunkaszamra_kia_kiszal::Tfmunkaszamra_kia_kiszal(Version version, QWidget* par
     connect(SpeedButton3, &QPushButton::clicked, this, [this] { printNote(true); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { printNote(false); });
     connect(BitBtvege, &QPushButton::clicked, this, [this] {
-        if (m_version == Version::Second && ufooldal::hangkell && Fooldal)
+        if (m_version == Version::Second && session::current().hangkell && Fooldal)
             Fooldal->hang(QStringLiteral("bezar"));
         done(QDialog::Accepted);
     });
@@ -207,7 +207,7 @@ void Tfmunkaszamra_kia_kiszal::newDocument() {
     if (m_version != Version::First) return;
     QString why;
     const std::optional<QString> number =
-        nextFirstNumber(db::Connection::main(), ufooldal::aktbizeloszam, &why);
+        nextFirstNumber(db::Connection::main(), session::current().aktbizeloszam, &why);
     if (!number) {
         ui::showWarning(why);
         return;
@@ -222,7 +222,7 @@ void Tfmunkaszamra_kia_kiszal::newDocument() {
         return;
     }
     Row values = editor->headValues();
-    const Result r = createFirstDocument(db::Connection::main(), ufooldal::aktbizeloszam,
+    const Result r = createFirstDocument(db::Connection::main(), session::current().aktbizeloszam,
                                          QDate::currentDate(), values, editor->rows());
     ui::showMessage(r.message);
     reread();
@@ -258,7 +258,7 @@ void Tfmunkaszamra_kia_kiszal::correct() {
 void Tfmunkaszamra_kia_kiszal::closeCurrent() {
     const qint64 id = currentId();
     if (id == 0) return;
-    const Result r = closeDocument(db::Connection::main(), id, ufooldal::aktualisev);
+    const Result r = closeDocument(db::Connection::main(), id, session::current().aktualisev);
     if (!r.ok) ui::showWarning(r.message);
     reread();
 }

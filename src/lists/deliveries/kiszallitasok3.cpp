@@ -31,7 +31,7 @@ const char* const kPortionFields[] = {"reggeli", "tizorai", "ebed", "uzsonna", "
 const char* const kMealNames[] = {"Reggeli", "Tízórai", "Ebéd", "Uzsonna", "Vacsora"};
 
 void sound(const QString& name) {
-    if (ufooldal::hangkell && Fooldal) Fooldal->hang(name);
+    if (session::current().hangkell && Fooldal) Fooldal->hang(name);
 }
 
 } // namespace

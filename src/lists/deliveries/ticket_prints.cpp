@@ -42,11 +42,11 @@ void ownerLine(report::Band& b, const report::TextStyle& bold) {
     auto& owner = b.label(QString(), QRectF(0, 0, 95, 5));
     owner.name = QStringLiteral("QRLtulajnev");
     owner.font = bold;
-    owner.onPrint = [](report::PrintEvent& e) { e.text = ufooldal::tulajnev; };
+    owner.onPrint = [](report::PrintEvent& e) { e.text = session::current().tulajnev; };
     auto& address = b.label(QString(), QRectF(95, 0, 95, 5), Qt::AlignRight);
     address.name = QStringLiteral("QRLtulajcim");
     address.font = bold;
-    address.onPrint = [](report::PrintEvent& e) { e.text = ufooldal::tulajcim; };
+    address.onPrint = [](report::PrintEvent& e) { e.text = session::current().tulajcim; };
 }
 
 } // namespace

@@ -119,12 +119,12 @@ void menuAllergens() {
 }
 
 void articleNutrients() {
-    ufooldal::listaszuro = ufooldal::foraktarszam;
+    session::current().listaszuro = session::current().foraktarszam;
     preview<Tcikktorzslistaenergia>(QStringLiteral("Alapanyagjellemzők nyomtatása"));
 }
 
 void articleAllergens() {
-    ufooldal::listaszuro = ufooldal::foraktarszam;
+    session::current().listaszuro = session::current().foraktarszam;
     preview<Tcikktorzslista_allergen>(QString());
 }
 
