@@ -28,6 +28,7 @@
 #include "platform/ui/sound.h"
 #include "platform/ui/styles.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -45,6 +46,10 @@
 #include <QVBoxLayout>
 
 TFooldal* Fooldal = nullptr;
+
+// The subsystems reach the main window through common/shell.h.
+[[maybe_unused]] static const bool fooldalShellSource =
+    (shell::setWindowSource([]() -> shell::Window* { return Fooldal; }), true);
 
 namespace {
 
@@ -298,6 +303,21 @@ QList<QAction*> TFooldal::actionsFor(const QString& handler) const {
     return m_actions.value(handler);
 }
 
+QAbstractButton* TFooldal::button(const QString& name) const {
+    return findChild<QAbstractButton*>(name);
+}
+
+void TFooldal::setMenusEnabled(const QStringList& captions, bool on) {
+    const std::vector<mainmenu::Item>& tree = mainmenu::tree();
+    for (qsizetype i = 0; i < topItems.size() && i < qsizetype(tree.size()); ++i)
+        if (topItems[i] && captions.contains(tree[size_t(i)].caption)) topItems[i]->setEnabled(on);
+}
+
+void TFooldal::setCommandEnabled(const QString& handler, bool on) {
+    for (QAction* a : actionsFor(handler))
+        a->setEnabled(on);
+}
+
 void TFooldal::refreshLaunchers() {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
         for (QAction* a : *it)
@@ -416,7 +436,8 @@ void TFooldal::formCreate() {
     db::Connection& conn = db::Connection::main();
     settingsload::loadProgramSettings(conn);
     Labtulajdonos->setText(settingsload::ownerLine());
-    session::current().adatbazisutvonal = QDir(workDir()).filePath(QStringLiteral("data/") + conn.database()) + '/';
+    session::current().adatbazisutvonal =
+        QDir(workDir()).filePath(QStringLiteral("data/") + conn.database()) + '/';
     Ladatbazis_path->setText(session::current().adatbazisutvonal);
     if (session::current().hangkell) hang(QStringLiteral("üdv"));
     const QDate lezartho = [&] {
@@ -536,8 +557,10 @@ void TFooldal::Sug1Click() {
 // ------------------------------------------------------------ window handlers
 
 void TFooldal::Image1Click() {
-    session::current().hatterkepszam = session::current().hatterkepszam == 9 ? 0 : session::current().hatterkepszam + 1;
-    image1->load(QDir(workDir()).filePath(QStringLiteral("hatterkep%1.jpg").arg(session::current().hatterkepszam)));
+    session::current().hatterkepszam =
+        session::current().hatterkepszam == 9 ? 0 : session::current().hatterkepszam + 1;
+    image1->load(
+        QDir(workDir()).filePath(QStringLiteral("hatterkep%1.jpg").arg(session::current().hatterkepszam)));
 }
 
 void TFooldal::Image2DblClick() {

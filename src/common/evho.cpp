@@ -1,7 +1,7 @@
 #include "common/evho.h"
 
 #include "common/dialogdates.h"
-#include "app/fooldal.h"
+#include "common/shell.h"
 #include "common/settings.h"
 #include "common/widgetevents.h"
 
@@ -39,7 +39,7 @@ Tevho::~Tevho() {
 
 void Tevho::formActivate() {
     mostfoakthonap->setText(session::current().akthonap);
-    const QString month = Fooldal ? Fooldal->lakthonap->text() : session::current().akthonap;
+    const QString month = shell::window() ? shell::window()->openMonth() : session::current().akthonap;
     sev->setCurrentIndex(sev->findText(month.left(4)));
     sho->setCurrentIndex(-1);
     for (int i = 0; i < sho->count(); ++i)

@@ -3,9 +3,9 @@
 #include "common/datumtol.h"
 #include "common/datumtolig.h"
 #include "common/dialogdates.h"
-#include "app/fooldal.h"
 #include "common/inputdlg1_tapkalk.h"
 #include "common/settings.h"
+#include "common/shell.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/modal.h"
 
@@ -16,8 +16,9 @@
 namespace launch {
 
 ButtonLock::ButtonLock(const QString& button) {
-    if (button.isEmpty() || !Fooldal) return;
-    m_button = Fooldal->findChild<QAbstractButton*>(button);
+    shell::Window* w = shell::window();
+    if (button.isEmpty() || !w) return;
+    m_button = w->button(button);
     if (m_button) m_button->setEnabled(false);
 }
 
@@ -26,20 +27,21 @@ ButtonLock::~ButtonLock() {
 }
 
 Trail::Trail(const QString& text) {
-    if (text.isEmpty() || !Fooldal) return;
+    shell::Window* w = shell::window();
+    if (text.isEmpty() || !w) return;
     m_active = true;
-    m_saved = Fooldal->muveletsor->message();
+    m_saved = w->statusLine()->message();
     session::current().mentettmuvelet = m_saved;
-    Fooldal->aktmuvelet = text;
-    Fooldal->muveletsor->setMessage(m_saved + text);
+    w->setOperation(text);
+    w->statusLine()->setMessage(m_saved + text);
 }
 
 Trail::~Trail() {
-    if (m_active && Fooldal) Fooldal->muveletsor->setMessage(m_saved);
+    if (shell::Window* w = shell::window(); m_active && w) w->statusLine()->setMessage(m_saved);
 }
 
 void status(const QString& text) {
-    if (Fooldal) Fooldal->muveletsor->setMessage(text);
+    if (shell::Window* w = shell::window()) w->statusLine()->setMessage(text);
 }
 
 FormSet::~FormSet() {
@@ -48,13 +50,14 @@ FormSet::~FormSet() {
 }
 
 ReportOffer::ReportOffer(QObject* report) {
-    if (!Fooldal) return;
-    m_previous = Fooldal->areport1;
-    Fooldal->areport1 = report;
+    shell::Window* w = shell::window();
+    if (!w) return;
+    m_previous = w->offeredReport();
+    w->setOfferedReport(report);
 }
 
 ReportOffer::~ReportOffer() {
-    if (Fooldal) Fooldal->areport1 = m_previous;
+    if (shell::Window* w = shell::window()) w->setOfferedReport(m_previous);
 }
 
 int startSetForm(ui::Form* form, const Options& options) {
@@ -118,7 +121,8 @@ void rangeDialog() {
 
 void yearRangeDialog() {
     Tdatumtolig* d = dialog(datumtolig);
-    if (const auto year = dialogdates::wholeYear(session::current().aktualisev)) d->setRange(year->from, year->to);
+    if (const auto year = dialogdates::wholeYear(session::current().aktualisev))
+        d->setRange(year->from, year->to);
     d->showModal();
 }
 

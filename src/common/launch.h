@@ -53,7 +53,7 @@ class ButtonLock {
 };
 
 // Status-line trail: the status line is saved in `mentettmuvelet`, the text
-// goes into `Fooldal->aktmuvelet` and is appended; the saved text comes back
+// goes into the main window's operation text and is appended; the saved text comes back
 // on destruction. An empty text does nothing.
 class Trail {
   public:
@@ -113,7 +113,7 @@ template <class First, class... Rest> int onDemand(const Options& options, First
     return first->showModal();
 }
 
-// Offers a report in `Fooldal->areport1` while alive.
+// Offers a report on the main window while alive.
 class ReportOffer {
   public:
     explicit ReportOffer(QObject* report);
@@ -126,7 +126,7 @@ class ReportOffer {
 };
 
 // Report preview: creates the report form, applies the settings, offers it
-// in `Fooldal->areport1` while its preview (modal, maximised) is open, then
+// on the main window while its preview (modal, maximised) is open, then
 // frees it. T has preview() (a list frame or a report form).
 template <class T> bool reportPreview(const Options& options, const std::function<void(T&)>& settings = {}) {
     ButtonLock lock(options.button);

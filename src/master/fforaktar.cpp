@@ -1,7 +1,6 @@
 #include "master/fforaktar.h"
 
 #include "common/dolgozom.h"
-#include "app/fooldal.h"
 #include "common/launch.h"
 #include "master/article_codes.h"
 #include "master/article_rules.h"

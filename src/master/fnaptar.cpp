@@ -1,6 +1,6 @@
 #include "master/fnaptar.h"
 
-#include "app/fooldal.h"
+#include "common/shell.h"
 #include "common/settings.h"
 #include "master/calendar.h"
 #include "platform/ui/guarded.h"
@@ -111,7 +111,7 @@ void Tfnaptar::activate() {
 void Tfnaptar::modifyRow() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     {
-        const ui::StatusLine::Trail trail(Fooldal ? Fooldal->muveletsor : nullptr,
+        const ui::StatusLine::Trail trail(shell::window() ? shell::window()->statusLine() : nullptr,
                                           QStringLiteral("Naptár adatmódosítás ->"));
     }
     Table1->edit();

@@ -1,6 +1,6 @@
 #include "master/recipe_browser.h"
 
-#include "app/fooldal.h"
+#include "common/shell.h"
 #include "common/settings.h"
 #include "platform/ui/guarded.h"
 
@@ -39,7 +39,7 @@ void RecipeBrowser::formClose(CloseAction& action) {
 void RecipeBrowser::playSound(const QString& key) {
     if (!session::current().hangkell) return;
     emit soundPlayed(key);
-    if (Fooldal) Fooldal->hang(key);
+    if (shell::Window* w = shell::window()) w->sound(key);
 }
 
 void RecipeBrowser::closeWith(const QString& code, int result) {

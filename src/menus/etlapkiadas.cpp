@@ -1,7 +1,7 @@
 #include "menus/etlapkiadas.h"
 
 #include "common/datumtolig.h"
-#include "app/fooldal.h"
+#include "common/shell.h"
 #include "common/launch.h"
 #include "common/settings.h"
 #include "master/fmunkaszamok.h"
@@ -685,7 +685,8 @@ void Tetlapkiadas::recipePick(int n) {
         head.t3 = num("T3");
     }
     c.edit->setText(menus::recipeText(head));
-    if ((n == 61 || n == 66 || n == 85) && Fooldal) Fooldal->muveletsor->setMessage(session::current().mentettmuvelet);
+    if (shell::Window* w = shell::window(); (n == 61 || n == 66 || n == 85) && w)
+        w->statusLine()->setMessage(session::current().mentettmuvelet);
     c.adag->setText(QStringLiteral("1"));
     setCellValues(n, menus::pickValues(head));
     szamoldossze();
@@ -891,7 +892,8 @@ void Tetlapkiadas::ButClick(int n) {
     }
     if (const QString m = menus::shortageMessage(plan); !m.isEmpty()) ui::showMessage(m);
     setCaption(entry.recipeText);
-    const menus::DayIssueResult r = menus::postDayIssue(conn, plan, session::current().akthonap, {{save, false}});
+    const menus::DayIssueResult r =
+        menus::postDayIssue(conn, plan, session::current().akthonap, {{save, false}});
     setCaption(kCaption);
     if (!r.ok) {
         ui::showError(r.error);
@@ -930,7 +932,8 @@ void Tetlapkiadas::Button1Click() {
         }
     }
     if (const QString m = menus::shortageMessage(plan); !m.isEmpty()) ui::showMessage(m);
-    const menus::DayIssueResult r = menus::postDayIssue(conn, plan, session::current().akthonap, {{save, true}});
+    const menus::DayIssueResult r =
+        menus::postDayIssue(conn, plan, session::current().akthonap, {{save, true}});
     if (!r.ok) {
         ui::showError(r.error);
         return;
@@ -1027,8 +1030,9 @@ void Tetlapkiadas::BitBtn1Click() {
 // ---- print panel
 
 void Tetlapkiadas::Btn_etlapbClick() {
-    const bool flags[] = {session::current().reggelikell, session::current().tizoraikell, session::current().ebedkell,
-                          session::current().uzsonnakell, session::current().vacsorakell, session::current().ebedbkell,
+    const bool flags[] = {session::current().reggelikell, session::current().tizoraikell,
+                          session::current().ebedkell,    session::current().uzsonnakell,
+                          session::current().vacsorakell, session::current().ebedbkell,
                           session::current().utovacskell, session::current().ebedckell};
     QCheckBox* boxes[] = {Creggeli, Ctizorai, Cebed, Cuzsonna, Cvacsora, Cebedb, Cutovacs, Cebedc};
     for (int i = 0; i < 8; ++i)

@@ -1,7 +1,7 @@
 #include "menus/fetlapok.h"
 
 #include "common/dolgozom.h"
-#include "app/fooldal.h"
+#include "common/shell.h"
 #include "common/settings.h"
 #include "master/recipe_keys.h"
 #include "menus/etlapimp.h"
@@ -263,7 +263,7 @@ void MenuRegisterBase::betukEnter() {
 void MenuRegisterBase::BitBtvegeClick() {
     if (session::current().hangkell) {
         emit soundPlayed(QStringLiteral("bezar"));
-        if (Fooldal) Fooldal->hang(QStringLiteral("bezar"));
+        if (shell::Window* w = shell::window()) w->sound(QStringLiteral("bezar"));
     }
     done(QDialog::Rejected);
 }

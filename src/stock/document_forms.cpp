@@ -1,6 +1,6 @@
 #include "stock/document_forms.h"
 
-#include "app/fooldal.h"
+#include "common/shell.h"
 #include "common/launch.h"
 #include "common/settings.h"
 #include "master/fforaktar.h"
@@ -327,7 +327,7 @@ void DocumentBrowser::kilepes() {
 void DocumentBrowser::playSound(const QString& key) {
     if (!session::current().hangkell) return;
     emit soundPlayed(key);
-    if (Fooldal) Fooldal->hang(key);
+    if (shell::Window* w = shell::window()) w->sound(key);
 }
 
 bool DocumentBrowser::runEditor(LineEditor& editor) {
@@ -410,7 +410,8 @@ bool DocumentBrowser::postChange(const DocumentChange& change) {
 }
 
 QString DocumentBrowser::proposedNumber() {
-    const NumberResult n = nextDocumentNumber(conn(), kindInfo(m_kind).headTable, session::current().aktbizeloszam);
+    const NumberResult n =
+        nextDocumentNumber(conn(), kindInfo(m_kind).headTable, session::current().aktbizeloszam);
     if (!n.ok()) ui::showError(n.error);
     return n.number;
 }

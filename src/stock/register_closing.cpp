@@ -2,11 +2,11 @@
 // the shell.
 #include "common/dolgozom.h"
 #include "common/evho.h"
-#include "app/fooldal.h"
 #include "common/launch.h"
 #include "common/registry.h"
 #include "common/settings.h"
 #include "common/settings_load.h"
+#include "common/shell.h"
 #include "app/zipbackup.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
@@ -30,8 +30,8 @@
 namespace stock {
 
 QString programOpenMonth() {
-    if (Fooldal && !Fooldal->lakthonap->text().trimmed().isEmpty())
-        return Fooldal->lakthonap->text().trimmed();
+    if (shell::Window* w = shell::window(); w && !w->openMonth().trimmed().isEmpty())
+        return w->openMonth().trimmed();
     const QVariant closed =
         db::Connection::main().scalar(QStringLiteral("SELECT LEZARTHO FROM `system` ORDER BY id LIMIT 1"));
     return settingsload::deriveMonths(closed.toDate()).akthonap;
@@ -39,24 +39,19 @@ QString programOpenMonth() {
 
 void applyExaminedMonth(const QString& examined, const QString& open) {
     setExaminedMonth(examined, open);
-    if (!Fooldal) return;
+    shell::Window* w = shell::window();
+    if (!w) return;
     const bool same = examined.trimmed() == open.trimmed();
-    for (int position : {0, 1, 2, 3, 4, 5, 7, 8})
-        if (position < Fooldal->topItems.size() && Fooldal->topItems[position])
-            Fooldal->topItems[position]->setEnabled(same);
-    // The first three entries of "Zárás"; an entry without a launcher stays disabled.
-    if (Fooldal->topMenus.size() > 6 && Fooldal->topMenus[6]) {
-        int n = 0;
-        for (QAction* a : Fooldal->topMenus[6]->actions()) {
-            if (a->isSeparator()) continue;
-            if (n++ == 3) break;
-            bool registered = false;
-            for (const char* h : {"Zrkszletszerkesztseb1Click", "rakellenrzse1Click", "Hibajavits1Click"})
-                if (Fooldal->actionsFor(QString::fromLatin1(h)).contains(a))
-                    registered = registry::hasLauncher(QString::fromLatin1(h));
-            a->setEnabled(same && registered);
-        }
-    }
+    // Work on another month than the open one: only "Zárás", "Súgó", "Vége"
+    // and "Prog" stay open, and of "Zárás" only what does not change stock.
+    w->setMenusEnabled({QStringLiteral("&Alapadatok"), QStringLiteral("Előkalkuláció"),
+                        QStringLiteral("Forgalmazás"), QStringLiteral("Utókalkuláció"),
+                        QStringLiteral("Listák"), QStringLiteral("&Tecnikai prg."),
+                        QStringLiteral("Mentések kezelése"), QStringLiteral("Receptek mozgatása")},
+                       same);
+    // An entry without a launcher stays disabled.
+    for (const char* h : {"Zrkszletszerkesztseb1Click", "rakellenrzse1Click", "Hibajavits1Click"})
+        w->setCommandEnabled(QString::fromLatin1(h), same && registry::hasLauncher(QString::fromLatin1(h)));
 }
 
 QString yearChangeBackup() {
@@ -73,7 +68,7 @@ QString yearChangeBackup() {
 namespace {
 
 void status(const QString& text) {
-    if (Fooldal) Fooldal->uzenet(text);
+    if (shell::Window* w = shell::window()) w->message(text);
 }
 
 // The wait box, holding back the user's input while a command runs.
@@ -94,7 +89,7 @@ struct Wait {
 
 // The program ends; the new month or year takes effect at the next start.
 void restart() {
-    if (Fooldal) Fooldal->close();
+    if (shell::Window* w = shell::window()) w->closeWindow();
 }
 
 void buildClosing(stock::ClosingBuilder builder) {
@@ -125,7 +120,8 @@ void reconcile() {
     const stock::Reconciliation rows = stock::reconcileClosingStock(db::Connection::main(), month);
     status(QStringLiteral(">"));
     session::current().listaszuro = session::current().foraktarszam;
-    Tcikktorzslista_elteres list(rows, month, session::current().listaszuro == session::current().foraktarszam);
+    Tcikktorzslista_elteres list(rows, month,
+                                 session::current().listaszuro == session::current().foraktarszam);
     list.preview();
 }
 

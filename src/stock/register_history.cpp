@@ -2,7 +2,7 @@
 // shell.
 #include "common/datumtolig.h"
 #include "common/dolgozom.h"
-#include "app/fooldal.h"
+#include "common/shell.h"
 #include "common/launch.h"
 #include "common/registry.h"
 #include "common/settings.h"
@@ -20,7 +20,7 @@ namespace stock {
 namespace {
 
 void status(const QString& text) {
-    if (Fooldal) Fooldal->uzenet(text);
+    if (shell::Window* w = shell::window()) w->message(text);
 }
 
 } // namespace
@@ -28,8 +28,8 @@ void status(const QString& text) {
 PriceCheckMonths programMonths() {
     PriceCheckMonths m;
     m.examined = session::current().akthonap;
-    if (Fooldal && !Fooldal->lezarthonap->text().isEmpty()) {
-        m.lastClosed = Fooldal->lezarthonap->text();
+    if (shell::Window* w = shell::window(); w && !w->closedMonth().isEmpty()) {
+        m.lastClosed = w->closedMonth();
     } else {
         const QVariant closed = db::Connection::main().scalar(
             QStringLiteral("SELECT LEZARTHO FROM `system` ORDER BY id LIMIT 1"));

@@ -3,7 +3,7 @@
 // regeneration, and the repair of a posting that the program's last run left
 // unfinished.
 #include "common/dolgozom.h"
-#include "app/fooldal.h"
+#include "common/shell.h"
 #include "common/launch.h"
 #include "common/registry.h"
 #include "platform/db/connection.h"
@@ -41,11 +41,11 @@ void runRegeneration() {
     } wait;
     const stock::RegenerationResult r = stock::regenerateStock(db::Connection::main(), [](int phase) {
         const QString text = stock::regenerationPhase(phase);
-        if (Fooldal) Fooldal->uzenet(text);
+        if (shell::Window* w = shell::window()) w->message(text);
         if (dolgozom) dolgozom->progress(text);
     });
     // The blank of the last phase would leave no trace that the run ended.
-    if (Fooldal) Fooldal->uzenet(stock::regenerationDoneText(r.articles));
+    if (shell::Window* w = shell::window()) w->message(stock::regenerationDoneText(r.articles));
 }
 
 } // namespace stock

@@ -6,7 +6,7 @@
 #include "platform/report/formatter.h"
 #include "lists/deliveries/pick_keys.h"
 #include "platform/ui/modal.h"
-#include "app/fooldal.h"
+#include "common/shell.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -130,8 +130,9 @@ Tfmunkaszamra_kia_kiszal::Tfmunkaszamra_kia_kiszal(Version version, QWidget* par
     connect(SpeedButton3, &QPushButton::clicked, this, [this] { printNote(true); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { printNote(false); });
     connect(BitBtvege, &QPushButton::clicked, this, [this] {
-        if (m_version == Version::Second && session::current().hangkell && Fooldal)
-            Fooldal->hang(QStringLiteral("bezar"));
+        shell::Window* w = shell::window();
+        if (m_version == Version::Second && session::current().hangkell && w)
+            w->sound(QStringLiteral("bezar"));
         done(QDialog::Accepted);
     });
     connect(betuk, &QLineEdit::returnPressed, this, [this] { searchKey(QChar()); });

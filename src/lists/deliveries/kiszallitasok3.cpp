@@ -2,7 +2,7 @@
 
 #include "common/datumtolig.h"
 #include "common/dialogdates.h"
-#include "app/fooldal.h"
+#include "common/shell.h"
 #include "common/launch.h"
 #include "common/settings.h"
 #include "lists/deliveries/ticket_prints.h"
@@ -31,7 +31,7 @@ const char* const kPortionFields[] = {"reggeli", "tizorai", "ebed", "uzsonna", "
 const char* const kMealNames[] = {"Reggeli", "Tízórai", "Ebéd", "Uzsonna", "Vacsora"};
 
 void sound(const QString& name) {
-    if (session::current().hangkell && Fooldal) Fooldal->hang(name);
+    if (shell::Window* w = shell::window(); session::current().hangkell && w) w->sound(name);
 }
 
 } // namespace
@@ -367,8 +367,8 @@ void Tkiszallitasok3::formActivate() {
 }
 
 void Tkiszallitasok3::formDeactivate() {
-    if (Fooldal && Table1->isActive() && !Table1->isEmpty())
-        Fooldal->mkodverem = Table1->field(QStringLiteral("KOD")).asString();
+    if (shell::Window* w = shell::window(); w && Table1->isActive() && !Table1->isEmpty())
+        w->setPickedCode(Table1->field(QStringLiteral("KOD")).asString());
 }
 
 void Tkiszallitasok3::mousePressEvent(QMouseEvent* event) {
