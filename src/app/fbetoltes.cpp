@@ -1,7 +1,7 @@
 #include "app/fbetoltes.h"
 
 #include "app/backuplegacy.h"
-#include "app/backuppending.h"
+#include "common/backuppending.h"
 #include "common/settings.h"
 #include "platform/ui/modal.h"
 

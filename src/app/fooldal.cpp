@@ -1,7 +1,7 @@
 #include "app/fooldal.h"
 
 #include "app/aboutbox.h"
-#include "app/backuppending.h"
+#include "common/backuppending.h"
 #include "app/fbetoltes_zip.h"
 #include "app/fmentes_zip.h"
 #include "platform/db/server.h"

@@ -1,4 +1,4 @@
-#include "app/backuppending.h"
+#include "common/backuppending.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "app/zipbackup.h"
+#include "common/zipbackup.h"
 
-#include "app/backuppending.h"
+#include "common/backuppending.h"
 #include "common/settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/server.h"

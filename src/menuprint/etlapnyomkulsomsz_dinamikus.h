@@ -6,7 +6,7 @@
 // written.
 #include "common/allergen_names.h"
 #include "menuprint/dynamic_grid.h"
-#include "menus/print_options.h"
+#include "common/print_options.h"
 #include "platform/report/report.h"
 
 #include <QDate>

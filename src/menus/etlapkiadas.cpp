@@ -1,4 +1,5 @@
 #include "menus/etlapkiadas.h"
+#include "menus/day_intake.h"
 
 #include "common/datumtolig.h"
 #include "common/shell.h"
@@ -6,7 +7,6 @@
 #include "common/settings.h"
 #include "master/fmunkaszamok.h"
 #include "master/keytap.h"
-#include "lists/nutrition/nutrition_launch.h"
 #include "master/receptek.h"
 #include "menuprint/etlapnyomkulsomsz.h"
 #include "menuprint/etlapnyomkulsomsz_dinamikus.h"
@@ -1107,7 +1107,7 @@ void Tetlapkiadas::BitBtn_reszletesClick() {
 }
 
 void Tetlapkiadas::Button38Click() {
-    nutrition::previewDayIntake(aktdatum->date(), m_workNumber.kod, m_workNumber.nev, this);
+    menus::previewDayIntake(aktdatum->date(), m_workNumber.kod, m_workNumber.nev, this);
 }
 
 void Tetlapkiadas::Button41Click() {

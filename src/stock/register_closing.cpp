@@ -7,7 +7,7 @@
 #include "common/settings.h"
 #include "common/settings_load.h"
 #include "common/shell.h"
-#include "app/zipbackup.h"
+#include "common/zipbackup.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 #include "stock/cikktorzslista_elteres.h"

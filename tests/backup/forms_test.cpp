@@ -1,6 +1,6 @@
 // The backup and restore forms: where archives go, what the operator is
 // told, and the ".bck" roads end to end (backup, stage, apply, compare).
-#include "app/backuppending.h"
+#include "common/backuppending.h"
 #include "app/fbetoltes.h"
 #include "app/fbetoltes1.h"
 #include "app/fbetoltes_zip.h"

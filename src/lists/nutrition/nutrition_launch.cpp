@@ -1,5 +1,6 @@
 #include "lists/nutrition/nutrition_launch.h"
 
+#include "menus/day_intake.h"
 #include "common/datumtol.h"
 #include "common/inputdlg1_tapkalk.h"
 #include "common/launch.h"
@@ -223,6 +224,7 @@ void previewDayIntake(const QDate& day, const QString& kod, const QString& nev, 
 
 void registerNutritionListsForms() {
     using namespace nutrition;
+    menus::setDayIntakePreview(&previewDayIntake);
     registry::addLauncher(QStringLiteral("tlapnyomtatsatpanyagenergia1Click"), menuSheet);
     registry::addLauncher(QStringLiteral("Napitpanaygbevitellistja1Click"), oneDay);
     registry::addLauncher(QStringLiteral("N10napitpanaygbevitellistja1Click"), range10);
