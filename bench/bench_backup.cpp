@@ -1,8 +1,8 @@
 // The zip backup of a generated kitchen with five years of documents
 // (staging under the table lock, then the archive) against `zip -6 -j` of the
 // same table files, and the restore (check and extract) against `unzip`.
-#include "app/backuppending.h"
-#include "app/zipbackup.h"
+#include "common/backuppending.h"
+#include "common/zipbackup.h"
 #include "data/schema.h"
 #include "fixtures/generator.h"
 #include "platform/db/connection.h"

@@ -2,7 +2,7 @@
 // distribution: 200 places × 30 dishes (about 6,000 lines), replacing the
 // open documents of the previous run, against one multi-row INSERT of the
 // same heads and lines. The two sides are measured in turns.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "fixtures/gen_deliveries.h"
 #include "fixtures/generator.h"
 #include "lists/deliveries/day_planner.h"

@@ -8,7 +8,7 @@
 //   against one SQL aggregate by article.
 // The two sides of a figure are measured in turns; the report's own
 // preparation is given beside the figure.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "fixtures/gen_stock.h"
 #include "fixtures/generator.h"
 #include "lists/napikiadaslistaelokalk_ciksz.h"

@@ -6,7 +6,7 @@
 //   against one SQL GROUP BY recipe and day.
 // The two sides of a figure are measured in turns; the report's own
 // preparation is given beside the figure.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "fixtures/gen_stock.h"
 #include "fixtures/generator.h"
 #include "lists/matrix/gyakorisaglista.h"

@@ -7,7 +7,7 @@
 // - the weekly outputs and the day's material issue (below).
 // Each sample works on a series of different days; the two sides of a
 // figure are measured in turns.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "data/schema.h"
 #include "fixtures/generator.h"
 #include "menus/day_issue.h"
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     size.years = 5;
     size.menus = true;
     const fixtures::KitchenCounts counts = bench::kitchen(conn, size, 11);
-    ufooldal::akthonap = size.lastDay.toString(QStringLiteral("yyyy.MM"));
+    session::current().akthonap = size.lastDay.toString(QStringLiteral("yyyy.MM"));
 
     // ---- saving
     std::mt19937 rng(5);
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         linesWritten = 0;
         for (size_t i = 0; i < saveDays.size(); ++i) {
             const menus::DayPlan plan =
-                menus::planDay(conn, {saveDays[i], kWorkNumber, ufooldal::akthonap, grids[i]});
+                menus::planDay(conn, {saveDays[i], kWorkNumber, session::current().akthonap, grids[i]});
             menus::savePlan(conn, plan);
             linesWritten += plan.lines.size();
         }
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     std::vector<std::vector<menus::MenuLine>> computed;
     for (size_t i = 0; i < saveDays.size(); ++i)
         computed.push_back(
-            menus::planDay(conn, {saveDays[i], kWorkNumber, ufooldal::akthonap, grids[i]}).lines);
+            menus::planDay(conn, {saveDays[i], kWorkNumber, session::current().akthonap, grids[i]}).lines);
     std::vector<qint64> firstIds(saveDays.size());
     auto insertAll = [&] {
         for (size_t i = 0; i < computed.size(); ++i)

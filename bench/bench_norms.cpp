@@ -8,7 +8,7 @@
 //   largest portions per meal and the scratch columns written, against one
 //   SQL query of the largest portions per work number, day and meal, summed.
 // The two sides of a figure are measured in turns.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "fixtures/gen_norms.h"
 #include "fixtures/gen_stock.h"
 #include "fixtures/generator.h"

@@ -8,7 +8,7 @@
 //   same lines.
 // The two sides of a figure are measured in turns; the report's own
 // preparation is given beside the first figure.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "fixtures/gen_stock.h"
 #include "fixtures/generator.h"
 #include "lists/nutrition/intake_chart.h"

@@ -5,7 +5,7 @@
 //   issue of the same dishes.
 // The two sides of a figure are measured in turns; what a sample wrote is
 // taken back untimed.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "data/schema.h"
 #include "fixtures/generator.h"
 #include "menus/day_issue.h"
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     size.menus = true;
     bench::kitchen(conn, size, 11);
     schema::insertDefaultRows(conn, size.lastDay);
-    ufooldal::akthonap = size.lastDay.toString(QStringLiteral("yyyy.MM"));
+    session::current().akthonap = size.lastDay.toString(QStringLiteral("yyyy.MM"));
 
     benchRefresh(conn);
     benchIssue(conn, size.lastDay);

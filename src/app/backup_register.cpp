@@ -6,7 +6,8 @@
 #include "app/fmentes_zip.h"
 #include "app/fooldal.h"
 #include "app/mainmenu.h"
-#include "app/registry.h"
+#include "app/register_all.h"
+#include "common/registry.h"
 
 namespace {
 // A staged restore completes at the next start: the program ends after its

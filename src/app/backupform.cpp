@@ -1,8 +1,8 @@
 #include "app/backupform.h"
 
-#include "app/settings.h"
-#include "app/shared_routines.h"
-#include "app/widgetevents.h"
+#include "common/settings.h"
+#include "common/shared_routines.h"
+#include "common/widgetevents.h"
 #include "components/controls/gradpan.h"
 #include "platform/ui/filenameedit.h"
 #include "platform/ui/modal.h"
@@ -217,8 +217,8 @@ void SaveFormBase::kilepesClick() {
 }
 
 RestoreFormBase::RestoreFormBase(const Files& files, QWidget* parent)
-    : BackupFormBase(parent), workDir(QDir::currentPath()), database(ufooldal::adatbazisnev),
-      variant(ufooldal::prgvaltozat), m_files(files) {
+    : BackupFormBase(parent), workDir(QDir::currentPath()), database(session::current().adatbazisnev),
+      variant(session::current().prgvaltozat), m_files(files) {
     tartalom = new ui::FileNameEdit;
     tartalom->setObjectName(QStringLiteral("tartalom"));
     tartalom->setFilter(files.filter);
@@ -249,8 +249,9 @@ void RestoreFormBase::activate() {
     folyamatjelzo->setValue(0);
     rollUp();
     if (m_files.checksName) {
-        if (!ufooldal::mentesutvonal.isEmpty()) tartalom->setFileName(ufooldal::mentesutvonal);
-        folyamatjelzo->setMaximum(ufooldal::folyamatmax);
+        if (!session::current().mentesutvonal.isEmpty())
+            tartalom->setFileName(session::current().mentesutvonal);
+        folyamatjelzo->setMaximum(session::current().folyamatmax);
     }
 }
 

@@ -3,7 +3,7 @@
 // progress panel with its gauge and the cover `rolo` that rolls up to show
 // the panel and down to hide it.
 #include "app/backupfile.h"
-#include "app/zipbackup.h"
+#include "common/zipbackup.h"
 #include "platform/ui/form.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "app/backuplegacy.h"
 
 #include "app/backupfile.h"
-#include "app/backuppending.h"
-#include "app/zipbackup.h"
+#include "common/backuppending.h"
+#include "common/zipbackup.h"
 #include "platform/db/dberror.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "app/fbetoltes.h"
 
 #include "app/backuplegacy.h"
-#include "app/backuppending.h"
-#include "app/settings.h"
+#include "common/backuppending.h"
+#include "common/settings.h"
 #include "platform/ui/modal.h"
 
 #include <QLabel>
@@ -23,7 +23,7 @@ TFbetoltes::TFbetoltes(const Design& design, QWidget* parent)
     BackupFile1.OnProgress = [this](TBackupFile& sender, const QString&, int, bool&) {
         mostmasolom->setText(QStringLiteral("A betöltött adatáblák száma: %1/%2")
                                  .arg(sender.FilesProcessed())
-                                 .arg(ufooldal::folyamatmax));
+                                 .arg(session::current().folyamatmax));
         folyamatjelzo->setValue(qMin(sender.FilesProcessed(), folyamatjelzo->maximum()));
     };
     layOut(nullptr);

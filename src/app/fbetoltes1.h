@@ -4,7 +4,7 @@
 // Before anything is written the load says what it would replace and asks
 // (No is the default); a quick backup is made before the files are staged.
 #include "app/fbetoltes.h"
-#include "app/zipbackup.h"
+#include "common/zipbackup.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,8 @@
 #include "app/fbetoltes_zip.h"
 
-#include "app/backuppending.h"
-#include "app/dolgozom.h"
-#include "app/zipbackup.h"
+#include "common/backuppending.h"
+#include "common/dolgozom.h"
+#include "common/zipbackup.h"
 #include "platform/ui/filenameedit.h"
 #include "platform/ui/modal.h"
 

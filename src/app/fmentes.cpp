@@ -1,7 +1,7 @@
 #include "app/fmentes.h"
 
 #include "app/backuplegacy.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 
@@ -18,7 +18,7 @@ Tfmentes::Tfmentes(QWidget* parent) : SaveFormBase(parent) {
     Bmentes.OnProgress = [this](TBackupFile& sender, const QString&, int, bool&) {
         mostmasolom->setText(QStringLiteral("Az elmetett adatelemek száma: %1/%2")
                                  .arg(sender.FilesProcessed())
-                                 .arg(ufooldal::folyamatmax));
+                                 .arg(session::current().folyamatmax));
         folyamatjelzo->setValue(qMin(sender.FilesProcessed(), folyamatjelzo->maximum()));
     };
 }
@@ -30,7 +30,7 @@ void Tfmentes::activate() {
     tartalom->addItems(backuplegacy::allTableFilePaths(site.databaseDir));
     tartalom->setEditText(site.databaseDir + QStringLiteral("/*.frm, *.MYD, *.MYI"));
     Edceldrv->setText(site.backupDir() + QLatin1Char('/'));
-    folyamatjelzo->setMaximum(ufooldal::folyamatmax);
+    folyamatjelzo->setMaximum(session::current().folyamatmax);
     QDir().mkpath(site.backupDir());
 }
 

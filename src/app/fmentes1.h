@@ -4,7 +4,7 @@
 #include "app/backupfile.h"
 #include "app/backupform.h"
 #include "app/backuplegacy.h"
-#include "app/zipbackup.h"
+#include "common/zipbackup.h"
 
 #include <QDateTime>
 

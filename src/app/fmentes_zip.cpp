@@ -1,7 +1,7 @@
 #include "app/fmentes_zip.h"
 
-#include "app/dolgozom.h"
-#include "app/settings.h"
+#include "common/dolgozom.h"
+#include "common/settings.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 
@@ -122,9 +122,9 @@ void dailyBackupOnClose() {
 }
 
 QString toggleAutoBackup() {
-    ufooldal::automentes = !ufooldal::automentes;
-    return ufooldal::automentes ? QStringLiteral("Automatikus mentés &bekapcsolva")
-                                : QStringLiteral("Automatikus mentés &kikapcsolva");
+    session::current().automentes = !session::current().automentes;
+    return session::current().automentes ? QStringLiteral("Automatikus mentés &bekapcsolva")
+                                         : QStringLiteral("Automatikus mentés &kikapcsolva");
 }
 
 #include "moc_fmentes_zip.cpp"

@@ -26,7 +26,7 @@ class Tfmentes_zip : public SaveFormBase {
 
 // Main window "Gyors adatmentés most": the archive of this minute, unless it exists.
 void quickBackup();
-// Main window "Automatikus mentés &bekapcsolva": flips ufooldal::automentes
+// Main window "Automatikus mentés &bekapcsolva": flips session::current().automentes
 // and returns the button's caption, which names the state after the click.
 QString toggleAutoBackup();
 // Main window close: the daily archive, at most one a day. Never throws;

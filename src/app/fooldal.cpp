@@ -1,19 +1,19 @@
 #include "app/fooldal.h"
 
 #include "app/aboutbox.h"
-#include "app/backuppending.h"
+#include "common/backuppending.h"
 #include "app/fbetoltes_zip.h"
 #include "app/fmentes_zip.h"
 #include "platform/db/server.h"
-#include "app/dolgozom.h"
+#include "common/dolgozom.h"
 #include "app/jelszobekeres.h"
 #include "app/login.h"
 #include "app/maintenance.h"
 #include "app/mainmenu.h"
-#include "app/registry.h"
-#include "app/settings.h"
-#include "app/settings_load.h"
-#include "app/shared_routines.h"
+#include "common/registry.h"
+#include "common/settings.h"
+#include "common/settings_load.h"
+#include "common/shared_routines.h"
 #include "components/html/rhtmlhint.h"
 #include "components/html/rhtmllabel.h"
 #include "components/propsave/propsavefile.h"
@@ -28,6 +28,7 @@
 #include "platform/ui/sound.h"
 #include "platform/ui/styles.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -45,6 +46,10 @@
 #include <QVBoxLayout>
 
 TFooldal* Fooldal = nullptr;
+
+// The subsystems reach the main window through common/shell.h.
+[[maybe_unused]] static const bool fooldalShellSource =
+    (shell::setWindowSource([]() -> shell::Window* { return Fooldal; }), true);
 
 namespace {
 
@@ -298,6 +303,21 @@ QList<QAction*> TFooldal::actionsFor(const QString& handler) const {
     return m_actions.value(handler);
 }
 
+QAbstractButton* TFooldal::button(const QString& name) const {
+    return findChild<QAbstractButton*>(name);
+}
+
+void TFooldal::setMenusEnabled(const QStringList& captions, bool on) {
+    const std::vector<mainmenu::Item>& tree = mainmenu::tree();
+    for (qsizetype i = 0; i < topItems.size() && i < qsizetype(tree.size()); ++i)
+        if (topItems[i] && captions.contains(tree[size_t(i)].caption)) topItems[i]->setEnabled(on);
+}
+
+void TFooldal::setCommandEnabled(const QString& handler, bool on) {
+    for (QAction* a : actionsFor(handler))
+        a->setEnabled(on);
+}
+
 void TFooldal::refreshLaunchers() {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
         for (QAction* a : *it)
@@ -358,11 +378,11 @@ void TFooldal::bindAction(QAction* action, const mainmenu::Item& item) {
 
 void TFooldal::Database1BeforeConnect() {
     const database::ConfName conf = database::readLoginEmbConf(workDir());
-    ufooldal::adatbazisnev = conf.name;
+    session::current().adatbazisnev = conf.name;
     if (!conf.notice.isEmpty()) ui::showMessage(conf.notice);
     if (!conf.usable) throw db::DbError(QStringLiteral("Nincs megadva használható adatbázisnév."));
-    Label_adatbazis->setText(ufooldal::adatbazisnev);
-    Llogin_emb->setText(ufooldal::adatbazisnev);
+    Label_adatbazis->setText(session::current().adatbazisnev);
+    Llogin_emb->setText(session::current().adatbazisnev);
 }
 
 database::ServerParams TFooldal::Database1_szerverBeforeConnect() {
@@ -400,25 +420,26 @@ void TFooldal::formCreate() {
     // the server opens them.
     if (!db::Server::running()) {
         const auto restored = backuppending::applyPendingRestore(
-            QDir(workDir()).filePath(QStringLiteral("data")), ufooldal::adatbazisnev, workDir());
+            QDir(workDir()).filePath(QStringLiteral("data")), session::current().adatbazisnev, workDir());
         if (restored.state != backuppending::PendingRestoreStatus::None) ui::showMessage(restored.message);
     }
     closeHook = [] { dailyBackupOnClose(); };
     const database::OpenResult opened =
-        database::openProgramDatabase(ufooldal::adatbazisnev, QDate::currentDate());
+        database::openProgramDatabase(session::current().adatbazisnev, QDate::currentDate());
     for (const QString& n : opened.notices)
         ui::showMessage(n);
     m_openFailure = opened.error;
     if (!opened.ok()) throw db::DbError(opened.error);
     Panel_szerver_info->show();
-    ufooldal::prgvaltozat = QStringLiteral("222");
+    session::current().prgvaltozat = QStringLiteral("222");
     mkodverem.clear();
     db::Connection& conn = db::Connection::main();
     settingsload::loadProgramSettings(conn);
     Labtulajdonos->setText(settingsload::ownerLine());
-    ufooldal::adatbazisutvonal = QDir(workDir()).filePath(QStringLiteral("data/") + conn.database()) + '/';
-    Ladatbazis_path->setText(ufooldal::adatbazisutvonal);
-    if (ufooldal::hangkell) hang(QStringLiteral("üdv"));
+    session::current().adatbazisutvonal =
+        QDir(workDir()).filePath(QStringLiteral("data/") + conn.database()) + '/';
+    Ladatbazis_path->setText(session::current().adatbazisutvonal);
+    if (session::current().hangkell) hang(QStringLiteral("üdv"));
     const QDate lezartho = [&] {
         auto r = conn.select(QStringLiteral("SELECT LEZARTHO FROM `system` ORDER BY id LIMIT 1"));
         const QVariant v = r->rowCount() ? r->value(0, 0) : QVariant();
@@ -426,9 +447,9 @@ void TFooldal::formCreate() {
     }();
     const settingsload::Months months = settingsload::deriveMonths(lezartho);
     lezarthonap->setText(months.lezarthonap);
-    lakthonap->setText(ufooldal::akthonap);
+    lakthonap->setText(session::current().akthonap);
     p_nyomtato->setText(ui::printerDisplayText());
-    if (!ufooldal::isDeveloperMachine()) settingsload::writeBackStartValues(conn, workDir());
+    if (!session::isDeveloperMachine()) settingsload::writeBackStartValues(conn, workDir());
     m_dbReady = true;
     prepareWindow();
 }
@@ -445,13 +466,13 @@ void TFooldal::offerRestore() {
 
 void TFooldal::prepareWindow() {
     m_helpFile = QStringLiteral("pelvarbe.hlp");
-    if (ufooldal::logokell) {
+    if (session::current().logokell) {
         jpeg_logo->load(QDir(workDir()).filePath(QStringLiteral("logo.jpg")));
         logo_panel->show();
     }
     topMenus.value(11)->menuAction()->setVisible(false);
     Image2->load(QDir(workDir()).filePath(QStringLiteral("program.jpg")));
-    ufooldal::hatterkepszam = 0;
+    session::current().hatterkepszam = 0;
     image1->load(QDir(workDir()).filePath(QStringLiteral("hatterkep0.jpg")));
     for (QWidget* w : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(muveletsor),
                        static_cast<QWidget*>(p_nyomtato)})
@@ -478,10 +499,10 @@ void TFooldal::backPictureLabels() {
 void TFooldal::formActivate() {
     if (m_inActivate || !m_dbReady) return;
     m_inActivate = true;
-    if (ufooldal::aktdolgozokod == QLatin1String("xxx")) login();
+    if (session::current().aktdolgozokod == QLatin1String("xxx")) login();
     m_inActivate = false;
-    if (ufooldal::aktdolgozokod == QLatin1String("xxx")) return; // closing
-    ufooldal::aktualisev = lakthonap->text().left(4);
+    if (session::current().aktdolgozokod == QLatin1String("xxx")) return; // closing
+    session::current().aktualisev = lakthonap->text().left(4);
     datumforma_ellenorzes();
 }
 
@@ -498,9 +519,9 @@ void TFooldal::login() {
         QTimer::singleShot(0, this, [this] { close(); });
         return;
     }
-    ufooldal::aktdolgozokod = employee->kod;
-    ufooldal::aktdolgozonev = employee->nev;
-    ufooldal::taroltjelszo = ufooldal::aktjelszo;
+    session::current().aktdolgozokod = employee->kod;
+    session::current().aktdolgozonev = employee->nev;
+    session::current().taroltjelszo = session::current().aktjelszo;
     Ldolgkod->setText(employee->kod);
     Ldolgnev->setText(employee->nev);
 }
@@ -518,7 +539,7 @@ void TFooldal::formClose(CloseAction& action) {
 }
 
 void TFooldal::Vge1Click() {
-    if (ufooldal::hangkell) hang(QStringLiteral("vége"));
+    if (session::current().hangkell) hang(QStringLiteral("vége"));
     TAboutBox about(this);
     about.showModal();
     close();
@@ -536,13 +557,15 @@ void TFooldal::Sug1Click() {
 // ------------------------------------------------------------ window handlers
 
 void TFooldal::Image1Click() {
-    ufooldal::hatterkepszam = ufooldal::hatterkepszam == 9 ? 0 : ufooldal::hatterkepszam + 1;
-    image1->load(QDir(workDir()).filePath(QStringLiteral("hatterkep%1.jpg").arg(ufooldal::hatterkepszam)));
+    session::current().hatterkepszam =
+        session::current().hatterkepszam == 9 ? 0 : session::current().hatterkepszam + 1;
+    image1->load(
+        QDir(workDir()).filePath(QStringLiteral("hatterkep%1.jpg").arg(session::current().hatterkepszam)));
 }
 
 void TFooldal::Image2DblClick() {
     topMenus.value(11)->menuAction()->setVisible(true);
-    ufooldal::progmod = true;
+    session::current().progmod = true;
 }
 
 void TFooldal::btn_grafikaClick() {
@@ -590,7 +613,7 @@ void TFooldal::Panel_szerver_infoDblClick() {
 
 void TFooldal::uzenet(const QString& szoveg) {
     muveletsor->setMessage(szoveg);
-    if (ufooldal::hangkell) hang(QStringLiteral("uzenet"));
+    if (session::current().hangkell) hang(QStringLiteral("uzenet"));
 }
 
 void TFooldal::nema_uzenet(const QString& szoveg) {
@@ -618,7 +641,7 @@ double TFooldal::otrekerekites(double beszam) {
 }
 
 double TFooldal::szarkereso(const QString& smcikkszam, bool) {
-    return routines::szarkereso(db::Connection::main(), smcikkszam, ufooldal::akthonap);
+    return routines::szarkereso(db::Connection::main(), smcikkszam, session::current().akthonap);
 }
 
 int TFooldal::od(const QString& foszlop) {

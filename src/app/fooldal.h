@@ -3,6 +3,7 @@
 // line and the shared routines, the login, and the menu and buttons that
 // open every other form.
 #include "app/mainmenu.h"
+#include "common/shell.h"
 #include "data/database.h"
 #include "platform/db/connection.h"
 #include "platform/db/table.h"
@@ -27,7 +28,7 @@ class TPropSaveMain;
 class TrHTMLHint;
 class TrHTMLLabel;
 
-class TFooldal : public ui::Form {
+class TFooldal : public ui::Form, public shell::Window {
     Q_OBJECT
   public:
     explicit TFooldal(QWidget* parent = nullptr);
@@ -125,6 +126,21 @@ class TFooldal : public ui::Form {
     QObject* areport1 = nullptr; // the report being previewed
     QString aktmuvelet;          // the text a handler appends to the status line
     QString mkodverem;           // code of the record last chosen in a picker
+
+    // --- what the subsystems ask of the main window (common/shell.h)
+    ui::StatusLine* statusLine() override { return muveletsor; }
+    void message(const QString& text) override { uzenet(text); }
+    void sound(const QString& tune) override { hang(tune); }
+    void setOperation(const QString& text) override { aktmuvelet = text; }
+    void setPickedCode(const QString& code) override { mkodverem = code; }
+    QObject* offeredReport() const override { return areport1; }
+    void setOfferedReport(QObject* report) override { areport1 = report; }
+    QAbstractButton* button(const QString& name) const override;
+    QString openMonth() const override { return lakthonap->text(); }
+    QString closedMonth() const override { return lezarthonap->text(); }
+    void setMenusEnabled(const QStringList& captions, bool on) override;
+    void setCommandEnabled(const QString& handler, bool on) override;
+    void closeWindow() override { close(); }
 
     // --- shared routines
     void uzenet(const QString& szoveg);

@@ -1,10 +1,10 @@
 #include "app/fregistracio.h"
 
 #include "app/fooldal.h"
-#include "app/paramdialog.h"
-#include "app/settings.h"
-#include "app/settingsrules.h"
-#include "app/widgetevents.h"
+#include "common/paramdialog.h"
+#include "common/settings.h"
+#include "common/settingsrules.h"
+#include "common/widgetevents.h"
 #include "components/tcolor.h"
 #include "platform/base/huformat.h"
 #include "platform/ui/dateedit.h"
@@ -129,7 +129,7 @@ void TFregistracio::buildCompany(QWidget* page) {
     ed_cim = dbedit(page, Table1, "CIM", QRect(262, 166, 290, 24));
     Chk_kelllogo =
         dbcheck(page, QStringLiteral("Kell logó az étlapon."), Table1, "KELLLOGO", QRect(10, 198, 300, 22));
-    connect(Chk_kelllogo, &QCheckBox::clicked, this, [this](bool on) { ufooldal::logokell = on; });
+    connect(Chk_kelllogo, &QCheckBox::clicked, this, [this](bool on) { session::current().logokell = on; });
     label(page, QStringLiteral("Telefonszám 1. "), QRect(10, 226, 200, 18));
     ed_tc1 = dbedit(page, Table1, "TC1", QRect(10, 244, 350, 24));
     label(page, QStringLiteral("Telefonszám 2. "), QRect(10, 272, 200, 18));
@@ -383,11 +383,11 @@ void TFregistracio::formActivate() {
         tsystem_plus->post();
     }
     // Show the switches as they stand, without running their click actions.
-    RadioButton2->setChecked(ufooldal::jelszokell);
-    RadioButton1->setChecked(!ufooldal::jelszokell);
-    GroupBox_jelszo->setEnabled(ufooldal::jelszokell);
-    RadioButton4->setChecked(ufooldal::hangkell);
-    RadioButton3->setChecked(!ufooldal::hangkell);
+    RadioButton2->setChecked(session::current().jelszokell);
+    RadioButton1->setChecked(!session::current().jelszokell);
+    GroupBox_jelszo->setEnabled(session::current().jelszokell);
+    RadioButton4->setChecked(session::current().hangkell);
+    RadioButton3->setChecked(!session::current().hangkell);
     editAll();
 }
 
@@ -401,13 +401,13 @@ void TFregistracio::formClose(CloseAction& action) {
     for (db::Table* t : {Table1, Table2, tsystem_plus})
         if (t->isActive()) t->checkBrowseMode();
     Table1->first();
-    ufooldal::tulajnev = Table1->field(QStringLiteral("TULAJDONOS")).asString();
-    ufooldal::tulajcim = Table1->field(QStringLiteral("CIM")).asString();
-    ufooldal::tulajvaros = Table1->field(QStringLiteral("VAROS")).asString();
-    ufooldal::alairasszoveg = Table1->field(QStringLiteral("ALAIRAS")).asString();
+    session::current().tulajnev = Table1->field(QStringLiteral("TULAJDONOS")).asString();
+    session::current().tulajcim = Table1->field(QStringLiteral("CIM")).asString();
+    session::current().tulajvaros = Table1->field(QStringLiteral("VAROS")).asString();
+    session::current().alairasszoveg = Table1->field(QStringLiteral("ALAIRAS")).asString();
     if (Fooldal)
-        Fooldal->Labtulajdonos->setText(ufooldal::tulajnev + ' ' + ufooldal::tulajvaros + ' ' +
-                                        ufooldal::tulajcim);
+        Fooldal->Labtulajdonos->setText(session::current().tulajnev + ' ' + session::current().tulajvaros +
+                                        ' ' + session::current().tulajcim);
     // The fields keep their values while the farewell shows: blanked fields would look like lost data.
     if (!m_thanked) {
         m_thanked = true;
@@ -426,26 +426,26 @@ void TFregistracio::postSystem() {
 
 void TFregistracio::RadioButton1Click() {
     GroupBox_jelszo->setEnabled(false);
-    ufooldal::taroltjelszo.clear();
+    session::current().taroltjelszo.clear();
     Table1->first();
     if (!Table1->isEditing()) Table1->edit();
     Table1->field(QStringLiteral("KELLJELSZO")).setAsBoolean(false);
     Table1->field(QStringLiteral("JELSZO")).setAsString(QString());
     Table1->post();
-    ufooldal::jelszokell = false;
+    session::current().jelszokell = false;
     ui::showMessage(QStringLiteral(" A jelszós védelem törölve. "));
     Table1->edit();
 }
 
 void TFregistracio::RadioButton2Click() {
     GroupBox_jelszo->setEnabled(true);
-    ufooldal::taroltjelszo = settingsrules::kInitialPassword;
+    session::current().taroltjelszo = settingsrules::kInitialPassword;
     Table1->first();
     if (!Table1->isEditing()) Table1->edit();
     Table1->field(QStringLiteral("KELLJELSZO")).setAsBoolean(true);
     Table1->field(QStringLiteral("JELSZO")).setAsString(settingsrules::kInitialPassword);
     Table1->post();
-    ufooldal::jelszokell = true;
+    session::current().jelszokell = true;
     ui::showMessage(QStringLiteral(" A jelszós védelem kiélesitve. "));
     Table1->edit();
 }
@@ -466,8 +466,8 @@ void TFregistracio::Btn_jelszocsereClick() {
     }
     if (!Table1->isEditing()) Table1->edit();
     Table1->field(QStringLiteral("JELSZO")).setAsString(fresh);
-    ufooldal::aktjelszo = fresh;
-    ufooldal::taroltjelszo = fresh;
+    session::current().aktjelszo = fresh;
+    session::current().taroltjelszo = fresh;
     ui::showMessage(settingsrules::refusalText(result));
 }
 
@@ -476,11 +476,11 @@ void TFregistracio::Btn_ok_jelszoClick() {
     if (!Table1->isEditing()) Table1->edit();
     Table1->field(QStringLiteral("KELLJELSZO")).setAsBoolean(RadioButton2->isChecked());
     Table1->post();
-    ufooldal::jelszokell = Table1->field(QStringLiteral("KELLJELSZO")).asBoolean();
-    ufooldal::hangkell = Table1->field(QStringLiteral("KELLSOUND")).asBoolean();
-    ufooldal::taroltjelszo = Table1->field(QStringLiteral("JELSZO")).asString();
-    ufooldal::aktjelszo = settingsrules::kInitialPassword;
-    if (ufooldal::hangkell && Fooldal) Fooldal->hang(QStringLiteral("üdv"));
+    session::current().jelszokell = Table1->field(QStringLiteral("KELLJELSZO")).asBoolean();
+    session::current().hangkell = Table1->field(QStringLiteral("KELLSOUND")).asBoolean();
+    session::current().taroltjelszo = Table1->field(QStringLiteral("JELSZO")).asString();
+    session::current().aktjelszo = settingsrules::kInitialPassword;
+    if (session::current().hangkell && Fooldal) Fooldal->hang(QStringLiteral("üdv"));
     done(Accepted);
 }
 
@@ -492,7 +492,7 @@ void TFregistracio::hangRadioClick() {
     if (!Table1->isEditing()) Table1->edit();
     Table1->field(QStringLiteral("KELLSOUND")).setAsBoolean(on);
     Table1->post();
-    ufooldal::hangkell = on;
+    session::current().hangkell = on;
     Table1->edit();
 }
 
@@ -500,7 +500,7 @@ void TFregistracio::Btn_ok_hangClick() {
     const bool on = RadioButton4->isChecked();
     if (!Table1->isEditing()) Table1->edit();
     Table1->field(QStringLiteral("KELLSOUND")).setAsBoolean(on);
-    ufooldal::hangkell = on;
+    session::current().hangkell = on;
     if (on && Fooldal) Fooldal->hang(QStringLiteral("enter"));
     done(Accepted);
 }

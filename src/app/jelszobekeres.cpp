@@ -1,6 +1,6 @@
 #include "app/jelszobekeres.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 
 #include <QKeyEvent>
 
@@ -71,7 +71,7 @@ bool TJelszobekeres::formKeyDown(QKeyEvent& event) {
 }
 
 void TJelszobekeres::Button1Click() {
-    ufooldal::aktjelszo = ed_jelszokeres->text();
+    session::current().aktjelszo = ed_jelszokeres->text();
     done(QDialog::Accepted);
 }
 

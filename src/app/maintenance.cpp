@@ -1,6 +1,6 @@
 #include "app/maintenance.h"
 
-#include "app/alap.h"
+#include "common/alap.h"
 #include "platform/base/huformat.h"
 #include "platform/db/table.h"
 

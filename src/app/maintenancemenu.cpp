@@ -1,16 +1,16 @@
 #include "app/maintenancemenu.h"
 
-#include "app/datumtol.h"
-#include "app/dolgozom.h"
+#include "common/datumtol.h"
+#include "common/dolgozom.h"
 #include "app/fdatabase_desktop.h"
 #include "app/fooldal.h"
 #include "app/fregistracio.h"
-#include "app/inputdlg1.h"
-#include "app/launch.h"
+#include "common/inputdlg1.h"
+#include "common/launch.h"
 #include "app/maintenance.h"
-#include "app/registry.h"
+#include "common/registry.h"
 #include "app/schemafix.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 #include "stock/closing_launch.h"
@@ -132,7 +132,7 @@ void registerLaunchers() {
         if (!ask(" Az elavult étlapok törlése elkezdhető  ?")) return;
         {
             WaitBox wait(QStringLiteral("1/2. "));
-            maintenance::deleteOldMenus(conn(), ufooldal::aktualisev);
+            maintenance::deleteOldMenus(conn(), session::current().aktualisev);
         }
         ui::showMessage(QStringLiteral("Elkészült."));
     });
@@ -140,7 +140,7 @@ void registerLaunchers() {
         if (!ask(" Az korábbi zárások törlése elkezdhető  ?")) return;
         {
             WaitBox wait(QStringLiteral("1/2. "));
-            maintenance::deleteOldClosings(conn(), ufooldal::aktualisev);
+            maintenance::deleteOldClosings(conn(), session::current().aktualisev);
         }
         ui::showMessage(QStringLiteral("Elkészült."));
     });

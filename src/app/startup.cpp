@@ -2,7 +2,8 @@
 
 #include "app/cimlap.h"
 #include "app/fooldal.h"
-#include "app/registry.h"
+#include "app/register_all.h"
+#include "common/registry.h"
 #include "data/database.h"
 #include "platform/db/connection.h"
 #include "platform/db/server.h"

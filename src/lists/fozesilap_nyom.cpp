@@ -1,6 +1,6 @@
 #include "lists/fozesilap_nyom.h"
 
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "master/recipe_calc.h"
 #include "platform/base/huformat.h"
 #include "platform/db/query.h"

@@ -3,7 +3,7 @@
 // every work number and meal (from receptfej.FKOD, which the menu item
 // fills first), and the itemised sheets that add each recipe's raw
 // materials for those portions.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "lists/precalc.h"
 #include "lists/work_columns.h"
 #include "platform/db/memtable.h"

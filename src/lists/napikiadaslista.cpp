@@ -1,6 +1,6 @@
 #include "lists/napikiadaslista.h"
 
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "lists/precalc.h"
 #include "platform/db/dbthread.h"
 #include "platform/db/query.h"

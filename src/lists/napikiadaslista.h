@@ -4,7 +4,7 @@
 // need, one row per contributing line, printed by article with the dishes
 // it goes into and the article's quantity and value. Each run empties the
 // table first; its rows stay until the next run of either list.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 
 #include <QDate>
 

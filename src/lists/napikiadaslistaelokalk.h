@@ -4,7 +4,7 @@
 // with its cost, grouped by work number; and the day's issue documents with
 // their issued lines. The data are read and the printed recipes repriced
 // when the list is made; the report then only prints.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "lists/precalc.h"
 #include "platform/db/memtable.h"
 

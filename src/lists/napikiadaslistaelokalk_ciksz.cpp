@@ -1,6 +1,6 @@
 #include "lists/napikiadaslistaelokalk_ciksz.h"
 
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "platform/base/huformat.h"
 #include "platform/db/query.h"
 

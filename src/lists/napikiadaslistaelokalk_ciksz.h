@@ -4,7 +4,7 @@
 // list of a range sums it (x 1000) into cikktorzs.RAKMIN and prints it by
 // supplier with its value at the last purchase price. Both reset their
 // column first and leave the sums there.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "lists/precalc.h"
 #include "lists/work_columns.h"
 

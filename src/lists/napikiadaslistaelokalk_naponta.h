@@ -3,7 +3,7 @@
 // quantity per day with the dishes that cause it ("Nyersanyag szükséglet
 // elökalkuláció alapján"). The collection is shared with the need
 // spreadsheets.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "lists/precalc.h"
 #include "platform/db/memtable.h"
 

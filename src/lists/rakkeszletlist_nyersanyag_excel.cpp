@@ -1,6 +1,6 @@
 #include "lists/rakkeszletlist_nyersanyag_excel.h"
 
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "master/article_export.h"
 #include "master/recipe_calc.h"
 #include "platform/base/huformat.h"

@@ -1,14 +1,14 @@
 // Forms and handlers of this subsystem, made known to the shell.
-#include "app/datumtol.h"
-#include "app/datumtol_etktip.h"
-#include "app/datumtolig.h"
-#include "app/launch.h"
-#include "app/munkaszamtolig.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/datumtol.h"
+#include "common/datumtol_etktip.h"
+#include "common/datumtolig.h"
+#include "common/launch.h"
+#include "common/munkaszamtolig.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "lists/deliveries/register_deliveries.h"
 #include "lists/fozesilap_nyom.h"
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "lists/matrix/register_matrix.h"
 #include "lists/napikiadaslista.h"
 #include "lists/napikiadaslistaelokalk.h"
@@ -178,7 +178,7 @@ void issueList() {
 // the list opens on a day that has something to list.
 QDate lastIssueDay(const QDate& today) {
     bool ok = false;
-    const int year = ufooldal::aktualisev.trimmed().toInt(&ok);
+    const int year = session::current().aktualisev.trimmed().toInt(&ok);
     const QDate first(ok ? year : today.year(), 1, 1);
     const QDate last = first.year() == today.year() ? today : QDate(first.year(), 12, 31);
     const QVariant day = db::Connection::main().scalar(
@@ -191,7 +191,7 @@ void issuedOfDay() {
     const launch::PickResult r =
         launch::pick(QStringLiteral("fnaptar"), lastIssueDay(today).toString(QStringLiteral("MM.dd")));
     if (!r.chosen) return;
-    const QString text = ListFrame::calendarDayText(ufooldal::aktualisev, r.kod());
+    const QString text = ListFrame::calendarDayText(session::current().aktualisev, r.kod());
     const std::optional<QDate> day = lists::dayOf(text);
     if (!day) return;
     preview<Tnapikiadaslistautokalk>(kPrintingDaily, *day, text);

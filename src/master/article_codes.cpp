@@ -1,6 +1,6 @@
 #include "master/article_codes.h"
 
-#include "app/alap.h"
+#include "common/alap.h"
 #include "master/articles_error.h"
 #include "platform/base/huformat.h"
 

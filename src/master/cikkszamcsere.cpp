@@ -1,6 +1,6 @@
 #include "master/cikkszamcsere.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 
 Tcikkszamcsere* cikkszamcsere = nullptr;
 
@@ -13,7 +13,7 @@ Tcikkszamcsere::~Tcikkszamcsere() {
 }
 
 articles::CodeSwapResult Tcikkszamcsere::runSwap(const articles::CodeSwapRequest& request) {
-    return articles::swapInIssueLines(db::Connection::main(), request, ufooldal::akthonap);
+    return articles::swapInIssueLines(db::Connection::main(), request, session::current().akthonap);
 }
 
 #include "moc_cikkszamcsere.cpp"

@@ -1,7 +1,7 @@
 #include "master/cikkszamcsere_megyseg.h"
 
-#include "app/dolgozom.h"
-#include "app/launch.h"
+#include "common/dolgozom.h"
+#include "common/launch.h"
 #include "master/articles_error.h"
 #include "master/codeswapform.h"
 #include "master/codetable.h"

@@ -1,6 +1,6 @@
 #include "master/cikkszamcsere_receptek.h"
 
-#include "app/dolgozom.h"
+#include "common/dolgozom.h"
 
 Tcikkszamcsere_receptek* cikkszamcsere_receptek = nullptr;
 

@@ -1,6 +1,6 @@
 #include "master/codeswapform.h"
 
-#include "app/launch.h"
+#include "common/launch.h"
 #include "master/articles_error.h"
 #include "master/codetable.h"
 #include "platform/ui/guarded.h"

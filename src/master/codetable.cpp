@@ -1,7 +1,7 @@
 #include "master/codetable.h"
 
-#include "app/fooldal.h"
-#include "app/settings.h"
+#include "common/shell.h"
+#include "common/settings.h"
 #include "components/propsave/propsavemain.h"
 #include "components/propsave/rdbgridspropsave.h"
 #include "components/xlsexport.h"
@@ -452,7 +452,7 @@ void TCodeTable::activate() {
 }
 
 void TCodeTable::formDeactivate() {
-    if (m_spec.writesMkodverem && Fooldal) Fooldal->mkodverem = currentCode();
+    if (shell::Window* w = shell::window(); m_spec.writesMkodverem && w) w->setPickedCode(currentCode());
 }
 
 void TCodeTable::formClose(CloseAction& action) {
@@ -528,9 +528,9 @@ void TCodeTable::cancelExit() {
 }
 
 void TCodeTable::playSound(const QString& key) {
-    if (!ufooldal::hangkell) return;
+    if (!session::current().hangkell) return;
     emit soundPlayed(key);
-    if (Fooldal) Fooldal->hang(key);
+    if (shell::Window* w = shell::window()) w->sound(key);
 }
 
 // ---- search, filter, order
@@ -753,7 +753,8 @@ void TCodeTable::insertRow() {
     if (m_spec.edit == CodeTableSpec::Edit::None || !Table1->isActive()) return;
     Busy busy(this);
     std::optional<ui::StatusLine::Trail> trail;
-    if (!m_spec.insertTrail.isEmpty() && Fooldal) trail.emplace(Fooldal->muveletsor, m_spec.insertTrail);
+    if (shell::Window* w = shell::window(); !m_spec.insertTrail.isEmpty() && w)
+        trail.emplace(w->statusLine(), m_spec.insertTrail);
     switch (m_spec.edit) {
     case CodeTableSpec::Edit::Inline: {
         Table1->checkBrowseMode();
@@ -796,7 +797,8 @@ void TCodeTable::modifyRow() {
     if (m_spec.edit == CodeTableSpec::Edit::None || !Table1->isActive() || Table1->isEmpty()) return;
     Busy busy(this);
     std::optional<ui::StatusLine::Trail> trail;
-    if (!m_spec.modifyTrail.isEmpty() && Fooldal) trail.emplace(Fooldal->muveletsor, m_spec.modifyTrail);
+    if (shell::Window* w = shell::window(); !m_spec.modifyTrail.isEmpty() && w)
+        trail.emplace(w->statusLine(), m_spec.modifyTrail);
     if (m_spec.edit == CodeTableSpec::Edit::Dialog) {
         runDialog(false);
         if (itjsztjimp->isHidden()) DBGrid1->setFocus();
@@ -864,7 +866,8 @@ void TCodeTable::deleteRow(const QString& question) {
     if (Table1->isEmpty() && !Table1->isEditing()) return;
     Busy busy(this);
     std::optional<ui::StatusLine::Trail> trail;
-    if (!m_spec.deleteTrail.isEmpty() && Fooldal) trail.emplace(Fooldal->muveletsor, m_spec.deleteTrail);
+    if (shell::Window* w = shell::window(); !m_spec.deleteTrail.isEmpty() && w)
+        trail.emplace(w->statusLine(), m_spec.deleteTrail);
     if (ui::askYesNo(question.isEmpty() ? m_spec.deleteQuestion : question)) {
         if (Table1->state() == db::DataSetState::Insert)
             Table1->cancel();

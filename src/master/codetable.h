@@ -12,7 +12,7 @@
 // Pick protocol: the caller may put a code into betuk, shows the form
 // modally (pick() does both), then reads betuk: "xxx" means cancelled,
 // anything else a choice; the chosen row is Table1's current row. Forms that
-// write it leave the current row's code in Fooldal->mkodverem whenever they
+// write it leave the current row's code as the main window's picked code whenever they
 // lose activation.
 #include "master/code_rules.h"
 #include "master/grid_typing.h"

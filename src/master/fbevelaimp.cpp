@@ -1,6 +1,6 @@
 #include "master/fbevelaimp.h"
 
-#include "app/launch.h"
+#include "common/launch.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 

@@ -1,6 +1,6 @@
 #include "master/fcikkimp.h"
 
-#include "app/launch.h"
+#include "common/launch.h"
 #include "master/article_rules.h"
 #include "master/codetable.h"
 #include "master/fforaktar.h"

@@ -3,7 +3,7 @@
 // code (with the main-group picker for a new article), name, VAT rate, unit,
 // ledger code, rounding unit, customs code, material group, description,
 // stock limits, prices, stock and supplier.
-#include "app/launch.h"
+#include "common/launch.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcombobox.h"
 #include "platform/ui/dbedit.h"

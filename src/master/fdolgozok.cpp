@@ -1,7 +1,7 @@
 #include "master/fdolgozok.h"
 
-#include "app/fooldal.h"
-#include "app/launch.h"
+#include "common/shell.h"
+#include "common/launch.h"
 #include "master/fmunkaszamok.h"
 #include "master/keytap.h"
 #include "master/serial_codes.h"
@@ -184,7 +184,7 @@ void TFdolgozok::activate() {
 
 void TFdolgozok::formDeactivate() {
     // The login knows the employee by the last three digits of the code.
-    if (Fooldal) Fooldal->mkodverem = currentCode().mid(2, 3);
+    if (shell::Window* w = shell::window()) w->setPickedCode(currentCode().mid(2, 3));
 }
 
 void TFdolgozok::insertRow() {
@@ -193,7 +193,8 @@ void TFdolgozok::insertRow() {
     Table1->setIndexFieldNames(QStringLiteral("kod"));
     QString code;
     {
-        ui::StatusLine::Trail trail(Fooldal ? Fooldal->muveletsor : nullptr, QStringLiteral("Uj dolgozó ->"));
+        ui::StatusLine::Trail trail(shell::window() ? shell::window()->statusLine() : nullptr,
+                                    QStringLiteral("Uj dolgozó ->"));
         code = articles::nextSerialCode(Table1->connection(), QStringLiteral("dolgozok"),
                                         QStringLiteral("KOD"), 5);
     }
@@ -205,7 +206,7 @@ void TFdolgozok::insertRow() {
 
 void TFdolgozok::modifyRow() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
-    ui::StatusLine::Trail trail(Fooldal ? Fooldal->muveletsor : nullptr,
+    ui::StatusLine::Trail trail(shell::window() ? shell::window()->statusLine() : nullptr,
                                 QStringLiteral("Dolgozó adatainak módosítása ->"));
     Table1->edit();
     openPanel(false);

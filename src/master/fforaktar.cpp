@@ -1,8 +1,7 @@
 #include "master/fforaktar.h"
 
-#include "app/dolgozom.h"
-#include "app/fooldal.h"
-#include "app/launch.h"
+#include "common/dolgozom.h"
+#include "common/launch.h"
 #include "master/article_codes.h"
 #include "master/article_rules.h"
 #include "master/article_export.h"

@@ -1,7 +1,7 @@
 #include "master/fnaptar.h"
 
-#include "app/fooldal.h"
-#include "app/settings.h"
+#include "common/shell.h"
+#include "common/settings.h"
 #include "master/calendar.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
@@ -102,7 +102,7 @@ void Tfnaptar::formCreate() {
 void Tfnaptar::activate() {
     {
         const QSignalBlocker block(cmbaktev);
-        cmbaktev->setEditText(ufooldal::aktualisev);
+        cmbaktev->setEditText(session::current().aktualisev);
     }
     refreshTable();
     TCodeTable::activate();
@@ -111,7 +111,7 @@ void Tfnaptar::activate() {
 void Tfnaptar::modifyRow() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     {
-        const ui::StatusLine::Trail trail(Fooldal ? Fooldal->muveletsor : nullptr,
+        const ui::StatusLine::Trail trail(shell::window() ? shell::window()->statusLine() : nullptr,
                                           QStringLiteral("Naptár adatmódosítás ->"));
     }
     Table1->edit();
@@ -127,7 +127,7 @@ void Tfnaptar::okExit() {
         return;
     }
     playSound(QStringLiteral("bezar"));
-    ufooldal::aktualisev = year;
+    session::current().aktualisev = year;
     closeWith(Table1->isEmpty() ? QStringLiteral("xxx") : currentCode(), QDialog::Accepted);
 }
 

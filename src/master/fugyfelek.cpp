@@ -1,8 +1,8 @@
 #include "master/fugyfelek.h"
 
-#include "app/dolgozom.h"
-#include "app/fooldal.h"
-#include "app/launch.h"
+#include "common/dolgozom.h"
+#include "common/shell.h"
+#include "common/launch.h"
 #include "master/article_export.h"
 #include "master/exportpage.h"
 #include "master/fbevelaimp.h"
@@ -72,7 +72,7 @@ CodeTableSpec makeSpec() {
 }
 
 ui::StatusLine* statusLine() {
-    return Fooldal ? Fooldal->muveletsor : nullptr;
+    return shell::window() ? shell::window()->statusLine() : nullptr;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "master/hetek.h"
 
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/weeks.h"
 #include "platform/base/huformat.h"
 #include "platform/ui/guarded.h"
@@ -73,7 +73,7 @@ void Thetek::prepareTable() {
 }
 
 void Thetek::formCreate() {
-    aktev->setEditText(ufooldal::aktualisev);
+    aktev->setEditText(session::current().aktualisev);
     weeks::fillWeeks(db::Connection::main());
     TCodeTable::formCreate();
     const auto first =

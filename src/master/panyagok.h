@@ -2,7 +2,7 @@
 // The printed article list of the article browser: code, name, unit, VAT
 // rate, stock and accounting price of every article, in the browser's order.
 // Each print uses a new instance.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "platform/db/table.h"
 
 #include <memory>

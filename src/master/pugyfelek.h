@@ -2,7 +2,7 @@
 // The printed partner lists: portrait, and landscape with the bank columns.
 // Both print in the partner form's order (code or name), which their title
 // names. Each print uses a new instance.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "platform/db/table.h"
 
 class Tpugyfelek : public ListFrame {

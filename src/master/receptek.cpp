@@ -1,9 +1,9 @@
 #include "master/receptek.h"
 
-#include "app/alap.h"
-#include "app/dolgozom.h"
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/alap.h"
+#include "common/dolgozom.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/receptimp.h"
 #include "master/receptnyom.h"
 #include "master/receptnyom_fejsor.h"
@@ -83,7 +83,7 @@ Treceptek::Treceptek(QWidget* parent) : RecipeBrowser(parent) {
             .setValue(kj.isNull() ? QVariant() : QVariant(recipes::kcal(kj.asFloat())));
     };
     Table1->onFilterRecord = [this](db::DataSet& ds) {
-        m_filter.receptkorcsoport = ufooldal::receptkorcsoport;
+        m_filter.receptkorcsoport = session::current().receptkorcsoport;
         m_filter.mszuro = mszuro->text();
         m_filter.column = mszuromezonev;
         m_filter.korcsoportszuro = korcsoportszuro->text();
@@ -413,8 +413,8 @@ void Treceptek::formShow() {
     msturomezonev->setCurrentIndex(0);
     lapvezerles->setCurrentIndex(0);
     dbgrid1->setFocus();
-    if (!ufooldal::receptkorcsoport.isEmpty()) switchFilter(true);
-    armegnevezes->setText(QStringLiteral("Kalkulációs ár: --> ") + ufooldal::arforras);
+    if (!session::current().receptkorcsoport.isEmpty()) switchFilter(true);
+    armegnevezes->setText(QStringLiteral("Kalkulációs ár: --> ") + session::current().arforras);
     refreshTables();
 }
 
@@ -445,7 +445,7 @@ void Treceptek::switchFilter(bool on) {
 void Treceptek::restoreView(const QString& code) {
     Table1->setIndexFieldNames(recipes::headOrder(receptindex));
     // The age-group filter of the picker stays in force too.
-    if (!BitBtn7->isEnabled() || !receptszuro.isEmpty() || !ufooldal::receptkorcsoport.isEmpty())
+    if (!BitBtn7->isEnabled() || !receptszuro.isEmpty() || !session::current().receptkorcsoport.isEmpty())
         switchFilter(true);
     refreshTables();
     locateCode(code);
@@ -690,7 +690,8 @@ void Treceptek::egyReceptAr() {
     Table1->checkBrowseMode();
     const QString code = currentCode();
     const auto articles = recipes::ArticleCatalog::load(conn());
-    const auto out = recipes::priceRecipe(conn(), code, recipes::priceSource(ufooldal::arforras), articles);
+    const auto out =
+        recipes::priceRecipe(conn(), code, recipes::priceSource(session::current().arforras), articles);
     // The wait box's label says what was marked, whether or not the box shows.
     for (const auto& m : out.missing)
         if (dolgozom) dolgozom->mitcsinalok->setText(missingArticleText(m));
@@ -701,7 +702,7 @@ void Treceptek::osszesAr() {
     if (!Table1->isActive()) return;
     Table1->checkBrowseMode();
     const auto articles = recipes::ArticleCatalog::load(conn());
-    const recipes::PriceSource source = recipes::priceSource(ufooldal::arforras);
+    const recipes::PriceSource source = recipes::priceSource(session::current().arforras);
     const QString current = currentCode();
     if (dolgozom) dolgozom->show();
     const auto out = recipes::priceRecipes(conn(), viewCodes(), source, articles);
@@ -718,7 +719,7 @@ void Treceptek::tapanyagNezet() {
     Table1->checkBrowseMode();
     // Articles come from the article master itself, whatever the article browser's filter shows.
     const auto articles = recipes::ArticleCatalog::load(conn());
-    const recipes::PriceSource source = recipes::priceSource(ufooldal::arforras);
+    const recipes::PriceSource source = recipes::priceSource(session::current().arforras);
     QStringList overflowing;
     for (const QString& code : viewCodes()) {
         const auto out = recipes::recalcRecipe(conn(), code, source, articles);
@@ -741,7 +742,7 @@ void Treceptek::tapanyagMind() {
     if (!Table1->isActive()) return;
     Table1->checkBrowseMode();
     const auto articles = recipes::ArticleCatalog::load(conn());
-    const recipes::PriceSource source = recipes::priceSource(ufooldal::arforras);
+    const recipes::PriceSource source = recipes::priceSource(session::current().arforras);
     const auto heads = conn().select(QStringLiteral("SELECT KOD, NEV FROM receptfej ORDER BY KOD, id"));
     if (dolgozom) {
         dolgozom->Memo1->clear();

@@ -8,7 +8,7 @@
 // to its last row and set the shared age-group filter `receptkorcsoport`,
 // shows the browser modally, then reads betuk ("xxx" when cancelled, else the
 // chosen KOD) and the current rows of Table1 (the head) and Table2 (its
-// lines). Unlike the code tables it does not write Fooldal->mkodverem.
+// lines). Unlike the code tables it does not write the main window's picked code.
 #include "master/recipe_browser.h"
 #include "master/recipe_filter.h"
 #include "platform/db/table.h"

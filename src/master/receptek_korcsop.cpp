@@ -1,8 +1,8 @@
 #include "master/receptek_korcsop.h"
 
-#include "app/dolgozom.h"
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/dolgozom.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/code_rules.h"
 #include "master/oszlop_lines.h"
 #include "master/receptimp_korcsop.h"
@@ -433,7 +433,8 @@ void Treceptek_korcsop::bontas() {
     if (!ui::askYesNo(QStringLiteral(" Átvezeti az oszlop rendszerű receptúrát a bontott rendszerbe?")))
         return;
     const QString code = currentCode();
-    const colrecipes::SplitResult result = colrecipes::splitColumnRecipe(conn(), code, ufooldal::arforras);
+    const colrecipes::SplitResult result =
+        colrecipes::splitColumnRecipe(conn(), code, session::current().arforras);
     refreshTables();
     locateCode(code);
     if (!result.problems.isEmpty())
@@ -463,7 +464,7 @@ void Treceptek_korcsop::ellenorzes() {
         QElapsedTimer clock;
         clock.start();
         result = colrecipes::checkColumnRecipes(
-            conn(), ufooldal::arforras, [&clock](const QString& text, int position, int maximum) {
+            conn(), session::current().arforras, [&clock](const QString& text, int position, int maximum) {
                 // A few updates a second are enough to show progress.
                 if (!dolgozom || (clock.elapsed() < 100 && position != maximum)) return;
                 clock.restart();

@@ -1,7 +1,7 @@
 #include "master/receptimp.h"
 
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/fforaktar.h"
 #include "master/receptek.h"
 #include "master/recipe_allergens.h"
@@ -401,7 +401,7 @@ void Treceptimp::formShow() {
     preset("KATEGORIA", QStringLiteral("01"));
     preset("KORCSOPORT", QStringLiteral("01"));
     preset("ADAGSZAM", 100);
-    recipes::padRows(*Table1, recipes::kEditorRows, headKod(), ufooldal::aktidokod);
+    recipes::padRows(*Table1, recipes::kEditorRows, headKod(), session::current().aktidokod);
     Table1->first();
     m_shown = true;
     m_wasteTyped = false;
@@ -449,7 +449,8 @@ void Treceptimp::mennyi() {
     m_recalculating = true;
     recipes::RowTotals totals;
     const bool ok = ui::guarded([&] {
-        totals = recipes::recalcRows(*Table1, headKod(), articles, recipes::priceSource(ufooldal::arforras));
+        totals = recipes::recalcRows(*Table1, headKod(), articles,
+                                     recipes::priceSource(session::current().arforras));
     });
     m_recalculating = false;
     if (selected >= 0) setColumn(selected);
@@ -485,7 +486,7 @@ void Treceptimp::gridEnter() {
     if (c < ColNev) {
         // Past the last row the editor takes another one.
         if (Table1->recNo() == Table1->recordCount())
-            recipes::padRows(*Table1, Table1->recordCount() + 1, headKod(), ufooldal::aktidokod);
+            recipes::padRows(*Table1, Table1->recordCount() + 1, headKod(), session::current().aktidokod);
         Table1->next();
         setColumn(ColCikkszam);
     }

@@ -1,7 +1,7 @@
 #include "master/receptimp_korcsop.h"
 
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/fforaktar.h"
 #include "master/oszlop_import.h"
 #include "master/oszlop_lines.h"
@@ -250,7 +250,7 @@ void Treceptimp_korcsop::formShow() {
     }
     if (!Table1->isActive()) Table1->open();
     Tkorcsoportok->refresh();
-    colrecipes::padRows(*Table1, headCode(), ufooldal::aktidokod);
+    colrecipes::padRows(*Table1, headCode(), session::current().aktidokod);
     selectColumn(QStringLiteral("CIKKSZAM"));
     DBE_nev->setFocus();
     mennyi();

@@ -1,6 +1,6 @@
 #include "master/receptnyom.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "master/recipe_allergens.h"
 #include "master/recipe_calc.h"
 #include "master/recipe_prints.h"
@@ -66,9 +66,9 @@ void Treceptnyom::build() {
     report::Band& head = r.pageHeader();
     head.name = QStringLiteral("PageHeaderBand1");
     const char* owner[] = {"tulajnev", "tulajvaros", "tulajcim"};
-    const std::function<QString()> ownerText[] = {[] { return ufooldal::tulajnev; },
-                                                  [] { return ufooldal::tulajvaros; },
-                                                  [] { return ufooldal::tulajcim; }};
+    const std::function<QString()> ownerText[] = {[] { return session::current().tulajnev; },
+                                                  [] { return session::current().tulajvaros; },
+                                                  [] { return session::current().tulajcim; }};
     for (int i = 0; i < 3; ++i) {
         Element& e = head.label(QString::fromLatin1(owner[i]), {0, 4.5 * i, 90, 4.5});
         e.name = QString::fromLatin1(owner[i]);
@@ -78,10 +78,10 @@ void Treceptnyom::build() {
     Element& w1 = head.label(QStringLiteral("fejlecszo1"), {110, 0, 80, 4.5}, Qt::AlignRight);
     w1.name = QStringLiteral("fejlecszo1");
     w1.font.bold = true;
-    bindText(w1, [] { return ufooldal::fejlecszo1; });
+    bindText(w1, [] { return session::current().fejlecszo1; });
     Element& w2 = head.label(QStringLiteral("fejlecszo2"), {110, 4.5, 80, 4.5}, Qt::AlignRight);
     w2.name = QStringLiteral("fejlecszo2");
-    bindText(w2, [] { return ufooldal::fejlecszo2; });
+    bindText(w2, [] { return session::current().fejlecszo2; });
     Element& title =
         head.label(QStringLiteral("Anyaghányad nyilvántartás"), {0, 15, 190, 7}, Qt::AlignHCenter);
     title.name = QStringLiteral("cim");
@@ -218,7 +218,7 @@ void Treceptnyom::build() {
     Element& line = foot.label(QStringLiteral("lablecszoveg"), {0, 0.8, 190, 3.5}, Qt::AlignRight);
     line.name = QStringLiteral("lablec");
     line.font.pointSize = 7;
-    bindText(line, [] { return ufooldal::lablecszoveg; });
+    bindText(line, [] { return session::current().lablecszoveg; });
     foot.height = 5;
 }
 

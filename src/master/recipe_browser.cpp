@@ -1,7 +1,7 @@
 #include "master/recipe_browser.h"
 
-#include "app/fooldal.h"
-#include "app/settings.h"
+#include "common/shell.h"
+#include "common/settings.h"
 #include "platform/ui/guarded.h"
 
 void RecipeBrowser::cancelExit() {
@@ -37,9 +37,9 @@ void RecipeBrowser::formClose(CloseAction& action) {
 }
 
 void RecipeBrowser::playSound(const QString& key) {
-    if (!ufooldal::hangkell) return;
+    if (!session::current().hangkell) return;
     emit soundPlayed(key);
-    if (Fooldal) Fooldal->hang(key);
+    if (shell::Window* w = shell::window()) w->sound(key);
 }
 
 void RecipeBrowser::closeWith(const QString& code, int result) {

@@ -83,13 +83,6 @@ double Article::price(PriceSource source) const {
     return egysegar;
 }
 
-QString codeKey(const QString& code) {
-    int end = int(code.size());
-    while (end > 0 && code.at(end - 1).isSpace())
-        --end;
-    return code.left(end).toCaseFolded();
-}
-
 namespace {
 
 QString articleColumns() {

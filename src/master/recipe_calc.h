@@ -5,6 +5,7 @@
 // price. Used by the recipe browser and its line editor, the column-recipe
 // split and the lists. Plain values in and out; the only database work here
 // is loading the articles (ArticleCatalog).
+#include "common/code_key.h"
 #include "platform/db/connection.h"
 
 #include <QHash>
@@ -84,8 +85,7 @@ struct Article {
     double price(PriceSource source) const;
 };
 
-// The whole key of a code: letter case and trailing blanks do not count.
-QString codeKey(const QString& code);
+using codes::codeKey;
 
 // Articles found by whole code (never by prefix: "123" does not find "1234").
 class ArticleCatalog {

@@ -1,6 +1,6 @@
 // Partner, article, work-number and employee forms, made known to the shell.
-#include "app/launch.h"
-#include "app/registry.h"
+#include "common/launch.h"
+#include "common/registry.h"
 #include "master/cikkszamcsere.h"
 #include "master/cikkszamcsere_megyseg.h"
 #include "master/cikkszamcsere_receptek.h"

@@ -1,8 +1,8 @@
 // Column recipes, made known to the shell.
 #include "master/register_colrecipes.h"
 
-#include "app/launch.h"
-#include "app/registry.h"
+#include "common/launch.h"
+#include "common/registry.h"
 #include "master/receptek_korcsop.h"
 #include "master/receptimp_korcsop.h"
 

@@ -1,6 +1,6 @@
 // Code tables, weeks and calendar, made known to the shell.
-#include "app/launch.h"
-#include "app/registry.h"
+#include "common/launch.h"
+#include "common/registry.h"
 #include "master/code_tables.h"
 #include "master/finsmod.h"
 #include "master/fnaptar.h"

@@ -1,8 +1,8 @@
 // The recipe browser and its line editor, made known to the shell.
 #include "master/register_recipes.h"
 
-#include "app/launch.h"
-#include "app/registry.h"
+#include "common/launch.h"
+#include "common/registry.h"
 #include "master/receptek.h"
 #include "master/receptimp.h"
 

@@ -1,6 +1,6 @@
 #include "master/weeks.h"
 
-#include "app/alap.h"
+#include "common/alap.h"
 
 namespace weeks {
 

@@ -1,6 +1,6 @@
 #include "menuprint/dynamic_grid.h"
 
-#include "menuprint/allergen_names.h"
+#include "common/allergen_names.h"
 #include "menuprint/print_parts.h"
 #include "platform/report/formatter.h"
 #include "platform/report/renderer.h"

@@ -6,7 +6,7 @@
 // red after it. The fourteen layouts differ in days, rows, separators,
 // fonts, owner lines, geometry and footer notice, and are declared as data
 // below; the texts of a cell are made here, without a window.
-#include "menus/cell_accumulator.h"
+#include "menuprint/cell_accumulator.h"
 #include "platform/report/pagemodel.h"
 
 #include <QSizeF>

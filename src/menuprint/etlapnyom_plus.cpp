@@ -1,7 +1,7 @@
 #include "menuprint/etlapnyom_plus.h"
 
-#include "app/settings.h"
-#include "lists/list_support.h"
+#include "common/settings.h"
+#include "common/list_support.h"
 #include "menuprint/print_parts.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"
@@ -94,7 +94,7 @@ const PlusDish* Tetlapnyom_plus::dishOfRow(int meal, int slot) const {
 
 void Tetlapnyom_plus::build() {
     setLandscape(true);
-    setTitle(ufooldal::tulajnev + QStringLiteral(" heti étlapja"));
+    setTitle(session::current().tulajnev + QStringLiteral(" heti étlapja"));
     setDayText(m_choice.dayText);
     setAddress(Address::Street);
     setFooter(Footer::MakerLine, QStringLiteral("Készült: "));

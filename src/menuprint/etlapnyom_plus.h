@@ -4,7 +4,7 @@
 // their carbohydrate (CH) and calories (Cal), the meal totals and the day
 // totals. Making the print rebuilds the work table `etlap_plus`; the report
 // runs over that table. Every print is a new instance.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "menuprint/etlapnyomkulsomsz.h"
 #include "menuprint/weekly_ch_cal.h"
 #include "platform/db/table.h"

@@ -1,8 +1,8 @@
 #include "menuprint/etlapnyomkulsomsz.h"
 
-#include "app/datumtol.h"
-#include "app/settings.h"
-#include "lists/list_support.h"
+#include "common/datumtol.h"
+#include "common/settings.h"
+#include "common/list_support.h"
 #include "menuprint/print_parts.h"
 #include "menuprint/week_blocks.h"
 #include "platform/base/huformat.h"
@@ -207,12 +207,12 @@ void Tetlapnyomkulsomsz::build() {
                                 g.ownerAlignment);
     owner.name = QStringLiteral("QRLtulajnev");
     owner.font = textStyle("Arial", 8, true);
-    bindText(owner, [] { return ufooldal::tulajnev; });
+    bindText(owner, [] { return session::current().tulajnev; });
     Element& town = head.label(QString(), units(g.town.x(), g.town.y(), g.town.width(), g.town.height()),
                                g.ownerAlignment);
     town.name = QStringLiteral("QRLtulajvaros");
     town.font = textStyle("Arial", 8, true);
-    bindText(town, [] { return ufooldal::tulajvaros; });
+    bindText(town, [] { return session::current().tulajvaros; });
     const QString lastDay = m_from.isValid() ? hu::shortDate(m_from.addDays(m_member.period)) : QString();
     Element& period =
         head.label(m_choice.dayText + QStringLiteral(" -  ") + lastDay,
@@ -280,12 +280,12 @@ void Tetlapnyomkulsomsz::build() {
     line.name = QStringLiteral("QRLabel35");
     line.font = textStyle("Arial", 7);
     if (m_member.footer == FixedGridMember::Footer::FooterLine)
-        bindText(line, [] { return ufooldal::lablecszoveg; });
+        bindText(line, [] { return session::current().lablecszoveg; });
     else
-        line.text = ufooldal::footerText();
+        line.text = session::footerText();
     Element& menuText = foot.memo(QString(), units(568, 4, 473, 14), true);
     menuText.name = QStringLiteral("QRMemo2");
-    bindText(menuText, [] { return ufooldal::etlapszoveg; });
+    bindText(menuText, [] { return session::current().etlapszoveg; });
     foot.height = 36 * kUnit;
 }
 

@@ -1,7 +1,7 @@
 #include "menuprint/etlapnyomkulsomsz_dinamikus.h"
 
-#include "app/dolgozom.h"
-#include "app/settings.h"
+#include "common/dolgozom.h"
+#include "common/settings.h"
 #include "menuprint/print_parts.h"
 #include "menuprint/print_selection.h"
 #include "menuprint/week_blocks.h"
@@ -152,7 +152,8 @@ void Tetlapnyomkulsomsz_dinamikus::build() {
     report::Band& head = r.pageHeader();
     head.name = QStringLiteral("PageHeader");
     const char* const ownerNames[] = {"QRLtulajnev", "QRLtulajvaros", "QRLabel17"};
-    const QString owner[] = {ufooldal::tulajnev, ufooldal::tulajvaros, ufooldal::tulajcim};
+    const QString owner[] = {session::current().tulajnev, session::current().tulajvaros,
+                             session::current().tulajcim};
     for (int i = 0; i < (m.ownerAddress ? 3 : 2); ++i) {
         const double tops[] = {4, 22, 41};
         Element& e = head.label(owner[i], box(8, tops[i], 267, 16), Qt::AlignHCenter);
@@ -172,7 +173,7 @@ void Tetlapnyomkulsomsz_dinamikus::build() {
                                  Qt::AlignHCenter);
     period.name = QStringLiteral("QRdatumtoldatumig");
     period.font = textStyle("Times New Roman", 16);
-    if (ufooldal::logokell) {
+    if (session::current().logokell) {
         const QString path = QDir(m_workDir).filePath(QStringLiteral("logo.jpg"));
         QImage logo;
         if (logo.load(path)) {
@@ -268,7 +269,7 @@ void Tetlapnyomkulsomsz_dinamikus::build() {
     // The legend is the key to the codes: it takes the notice's place and
     // shrinks rather than lose a code.
     const QRectF lineBox = box(4, 3, coded ? 820 : g.noticeLeft - 12, coded ? 30 : 14);
-    Element& line = foot.memo(coded ? legend : ufooldal::lablecszoveg, lineBox, !coded);
+    Element& line = foot.memo(coded ? legend : session::current().lablecszoveg, lineBox, !coded);
     line.name = QStringLiteral("QRLabel35");
     line.font = textStyle("Arial", 7);
     if (coded && !legend.isEmpty())

@@ -4,9 +4,9 @@
 // the menu editor's choice into its cell accumulator and prepares its
 // report when it is made; it is previewed once and freed. Nothing is
 // written.
-#include "menuprint/allergen_names.h"
+#include "common/allergen_names.h"
 #include "menuprint/dynamic_grid.h"
-#include "menus/print_options.h"
+#include "common/print_options.h"
 #include "platform/report/report.h"
 
 #include <QDate>

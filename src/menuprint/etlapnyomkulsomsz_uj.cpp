@@ -1,9 +1,9 @@
 #include "menuprint/etlapnyomkulsomsz_uj.h"
 
-#include "app/dolgozom.h"
-#include "app/settings.h"
+#include "common/dolgozom.h"
+#include "common/settings.h"
 #include "master/hetek.h"
-#include "menuprint/allergen_names.h"
+#include "common/allergen_names.h"
 #include "menuprint/print_parts.h"
 #include "platform/base/huformat.h"
 #include "platform/report/preview.h"
@@ -57,7 +57,7 @@ const NewStyleMember* newStyleMember(const QString& form) {
 }
 
 WeekChoice WeekChoice::current() {
-    return {ufooldal::hetdatumtol, ufooldal::hetdatumig,
+    return {session::current().hetdatumtol, session::current().hetdatumig,
             hetek && hetek->mkorcsoport ? hetek->mkorcsoport->text() : QString()};
 }
 
@@ -159,11 +159,11 @@ void Tetlapnyomkulsomsz_uj::build() {
     Element& owner = head.label(QString(), {kPageWidth - 70, 0, 70, 4}, Qt::AlignRight);
     owner.name = QStringLiteral("QRLtulajnev");
     owner.font = textStyle("Arial", 8, true);
-    bindText(owner, [] { return ufooldal::tulajnev; });
+    bindText(owner, [] { return session::current().tulajnev; });
     Element& town = head.label(QString(), {kPageWidth - 70, 4, 70, 4}, Qt::AlignRight);
     town.name = QStringLiteral("QRLtulajvaros");
     town.font = textStyle("Arial", 8, true);
-    bindText(town, [] { return ufooldal::tulajvaros; });
+    bindText(town, [] { return session::current().tulajvaros; });
     constexpr double stripTop = 17.5, stripHeight = 12;
     head.rect({kCaptionWidth, stripTop, w * days, stripHeight}).fill = kGrey;
     static const char* const dateNames[kWeekDays] = {"QRLabel2",  "QRLabel9",  "QRLabel10", "QRLabel11",
@@ -292,7 +292,7 @@ void Tetlapnyomkulsomsz_uj::build() {
     Element& footer = foot.label(QString(), {0, 0.5, kPageWidth, 3.5});
     footer.name = QStringLiteral("QRLabel35");
     footer.font = textStyle("Arial", 7);
-    bindText(footer, [] { return ufooldal::lablecszoveg; });
+    bindText(footer, [] { return session::current().lablecszoveg; });
     foot.height = 4.5;
 }
 

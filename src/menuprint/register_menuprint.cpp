@@ -1,7 +1,7 @@
 // Forms and handlers of this subsystem, made known to the shell.
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "menuprint/etlapnyom_plus.h"
 #include "menuprint/etlapnyomkulsomsz.h"
 #include "menuprint/etlapnyomkulsomsz_uj.h"
@@ -15,8 +15,8 @@ namespace {
 bool weekPicker() {
     const launch::PickResult week = launch::pick(QStringLiteral("hetek"));
     if (!week.chosen) return false;
-    ufooldal::hetdatumtol = week.text(QStringLiteral("cdatumtol"));
-    ufooldal::hetdatumig = week.text(QStringLiteral("cdatumig"));
+    session::current().hetdatumtol = week.text(QStringLiteral("cdatumtol"));
+    session::current().hetdatumig = week.text(QStringLiteral("cdatumig"));
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "menuprint/week_blocks.h"
 
-#include "menuprint/allergen_names.h"
+#include "common/allergen_names.h"
 #include "platform/db/memtable.h"
 
 #include <map>

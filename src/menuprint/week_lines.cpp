@@ -1,8 +1,8 @@
 #include "menuprint/week_lines.h"
 
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "master/recipe_allergens.h"
-#include "menuprint/allergen_names.h"
+#include "common/allergen_names.h"
 #include "platform/base/huformat.h"
 #include "platform/db/query.h"
 #include "platform/ui/modal.h"

@@ -1,6 +1,6 @@
 #include "menus/etlapimp.h"
 
-#include "app/launch.h"
+#include "common/launch.h"
 #include "master/receptek.h"
 #include "master/recipe_keys.h"
 #include "menus/menu_save.h"

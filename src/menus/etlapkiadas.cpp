@@ -1,12 +1,12 @@
 #include "menus/etlapkiadas.h"
+#include "menus/day_intake.h"
 
-#include "app/datumtolig.h"
-#include "app/fooldal.h"
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/datumtolig.h"
+#include "common/shell.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/fmunkaszamok.h"
 #include "master/keytap.h"
-#include "lists/nutrition/nutrition_launch.h"
 #include "master/receptek.h"
 #include "menuprint/etlapnyomkulsomsz.h"
 #include "menuprint/etlapnyomkulsomsz_dinamikus.h"
@@ -609,7 +609,7 @@ void Tetlapkiadas::formCreate() {
     P_etkezesek->setFixedHeight(kPanelClosed);
     for (QWidget* w : P_etkezesek->findChildren<QWidget*>())
         w->setVisible(false);
-    ufooldal::receptkorcsoport.clear();
+    session::current().receptkorcsoport.clear();
 }
 
 void Tetlapkiadas::formActivate() {
@@ -619,7 +619,7 @@ void Tetlapkiadas::formActivate() {
 void Tetlapkiadas::formClose(CloseAction& action) {
     Q_UNUSED(action)
     // The recipe picker no longer filters by the age group chosen here.
-    ufooldal::receptkorcsoport.clear();
+    session::current().receptkorcsoport.clear();
 }
 
 void Tetlapkiadas::Button4Click() {
@@ -685,7 +685,8 @@ void Tetlapkiadas::recipePick(int n) {
         head.t3 = num("T3");
     }
     c.edit->setText(menus::recipeText(head));
-    if ((n == 61 || n == 66 || n == 85) && Fooldal) Fooldal->muveletsor->setMessage(ufooldal::mentettmuvelet);
+    if (shell::Window* w = shell::window(); (n == 61 || n == 66 || n == 85) && w)
+        w->statusLine()->setMessage(session::current().mentettmuvelet);
     c.adag->setText(QStringLiteral("1"));
     setCellValues(n, menus::pickValues(head));
     szamoldossze();
@@ -794,7 +795,7 @@ void Tetlapkiadas::BujraolvasClick() {
 // ---- saving
 
 menus::SaveRequest Tetlapkiadas::saveRequest(const std::vector<menus::CellEntry>& cells) const {
-    return {aktdatum->date(), m_workNumber.kod, ufooldal::akthonap, cells};
+    return {aktdatum->date(), m_workNumber.kod, session::current().akthonap, cells};
 }
 
 namespace {
@@ -869,7 +870,7 @@ void Tetlapkiadas::ButClick(int n) {
     }
     db::Connection& conn = db::Connection::main();
     menus::DayIssueRequest request{
-        aktdatum->date(), Chk_kell_kerekiteni->isChecked(), {}, ufooldal::akthonap};
+        aktdatum->date(), Chk_kell_kerekiteni->isChecked(), {}, session::current().akthonap};
     request.cells.push_back({n, m_workNumber.kod, entry.recipeText, entry.portions, entry.meal});
     const menus::DayIssuePlan plan = menus::planDayIssue(conn, request);
     if (!plan.ok()) {
@@ -882,7 +883,8 @@ void Tetlapkiadas::ButClick(int n) {
     }
     if (const QString m = menus::shortageMessage(plan); !m.isEmpty()) ui::showMessage(m);
     setCaption(entry.recipeText);
-    const menus::DayIssueResult r = menus::postDayIssue(conn, plan, ufooldal::akthonap, {{save, false}});
+    const menus::DayIssueResult r =
+        menus::postDayIssue(conn, plan, session::current().akthonap, {{save, false}});
     setCaption(kCaption);
     if (!r.ok) {
         ui::showError(r.error);
@@ -900,7 +902,7 @@ void Tetlapkiadas::Button1Click() {
         return;
     }
     menus::DayIssueRequest request{
-        aktdatum->date(), Chk_kell_kerekiteni->isChecked(), {}, ufooldal::akthonap};
+        aktdatum->date(), Chk_kell_kerekiteni->isChecked(), {}, session::current().akthonap};
     for (const menus::CellEntry& e : entries)
         if (e.docNumber.trimmed().isEmpty() && !e.portions.isEmpty())
             request.cells.push_back({e.cell, m_workNumber.kod, e.recipeText, e.portions, e.meal});
@@ -921,7 +923,8 @@ void Tetlapkiadas::Button1Click() {
         }
     }
     if (const QString m = menus::shortageMessage(plan); !m.isEmpty()) ui::showMessage(m);
-    const menus::DayIssueResult r = menus::postDayIssue(conn, plan, ufooldal::akthonap, {{save, true}});
+    const menus::DayIssueResult r =
+        menus::postDayIssue(conn, plan, session::current().akthonap, {{save, true}});
     if (!r.ok) {
         ui::showError(r.error);
         return;
@@ -983,15 +986,15 @@ void Tetlapkiadas::BitBtn_recepkorkivalasztoClick() {
     const launch::PickResult group = launch::pick(QStringLiteral("korcsoportok"));
     if (!group.chosen) {
         Ed_korcsoport->setText(QStringLiteral("00 Mind vagy nem lényeges"));
-        ufooldal::receptkorcsoport.clear();
+        session::current().receptkorcsoport.clear();
         return;
     }
     Ed_korcsoport->setText(group.kod() + QLatin1Char(' ') + group.nev());
-    ufooldal::receptkorcsoport = group.kod();
+    session::current().receptkorcsoport = group.kod();
 }
 
 void Tetlapkiadas::BitBtn1Click() {
-    if (ufooldal::receptkorcsoport.isEmpty()) {
+    if (session::current().receptkorcsoport.isEmpty()) {
         ui::showWarning(QStringLiteral("Nincs kiválasztott korcsoport: a receptcsere előtt válasszon "
                                        "korcsoportot („Recept korcsoportok ->”)."));
         return;
@@ -1005,7 +1008,7 @@ void Tetlapkiadas::BitBtn1Click() {
         cells.push_back({n, c.edit->text(), !c.kod->text().trimmed().isEmpty()});
     }
     const menus::SameNameRecipes same = menus::SameNameRecipes::load(db::Connection::main(), texts);
-    const menus::SwapPlan swap = menus::planSwap(same, cells, ufooldal::receptkorcsoport);
+    const menus::SwapPlan swap = menus::planSwap(same, cells, session::current().receptkorcsoport);
     // A cell without a recipe of the name in the age group keeps its own.
     for (const auto& [n, head] : swap.swapped) {
         cell(n).edit->setText(menus::recipeText(head));
@@ -1018,9 +1021,10 @@ void Tetlapkiadas::BitBtn1Click() {
 // ---- print panel
 
 void Tetlapkiadas::Btn_etlapbClick() {
-    const bool flags[] = {ufooldal::reggelikell, ufooldal::tizoraikell, ufooldal::ebedkell,
-                          ufooldal::uzsonnakell, ufooldal::vacsorakell, ufooldal::ebedbkell,
-                          ufooldal::utovacskell, ufooldal::ebedckell};
+    const bool flags[] = {session::current().reggelikell, session::current().tizoraikell,
+                          session::current().ebedkell,    session::current().uzsonnakell,
+                          session::current().vacsorakell, session::current().ebedbkell,
+                          session::current().utovacskell, session::current().ebedckell};
     QCheckBox* boxes[] = {Creggeli, Ctizorai, Cebed, Cuzsonna, Cvacsora, Cebedb, Cutovacs, Cebedc};
     for (int i = 0; i < 8; ++i)
         boxes[i]->setChecked(flags[i]);
@@ -1094,7 +1098,7 @@ void Tetlapkiadas::BitBtn_reszletesClick() {
 }
 
 void Tetlapkiadas::Button38Click() {
-    nutrition::previewDayIntake(aktdatum->date(), m_workNumber.kod, m_workNumber.nev, this);
+    menus::previewDayIntake(aktdatum->date(), m_workNumber.kod, m_workNumber.nev, this);
 }
 
 void Tetlapkiadas::Button41Click() {

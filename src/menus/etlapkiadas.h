@@ -14,7 +14,7 @@
 #include "menus/menu_reload.h"
 #include "menus/menu_save.h"
 #include "menus/menu_values.h"
-#include "menus/print_options.h"
+#include "common/print_options.h"
 #include "menuprint/print_selection.h"
 #include "platform/ui/form.h"
 

@@ -1,6 +1,6 @@
 #include "menus/etlapnyomtatas_excel_fekvo.h"
 
-#include "app/dolgozom.h"
+#include "common/dolgozom.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"

@@ -3,7 +3,7 @@
 // week as the landscape spreadsheet of its layout (week_sheet.h) and opens
 // it or says that it is ready. The day menu editor makes it with the week,
 // the meals and the layout chosen on its print panel.
-#include "menus/cell_accumulator.h"
+#include "menuprint/cell_accumulator.h"
 #include "menus/week_sheet.h"
 #include "platform/ui/form.h"
 

@@ -1,8 +1,8 @@
 #include "menus/fetlapok.h"
 
-#include "app/dolgozom.h"
-#include "app/fooldal.h"
-#include "app/settings.h"
+#include "common/dolgozom.h"
+#include "common/shell.h"
+#include "common/settings.h"
 #include "master/recipe_keys.h"
 #include "menus/etlapimp.h"
 #include "menus/flyer_page.h"
@@ -249,7 +249,7 @@ bool MenuRegisterBase::headGridKey(QKeyEvent& e) {
 void MenuRegisterBase::searchStep(QChar typed) {
     QString text = betuk->text();
     if (!typed.isNull()) text += typed.toUpper();
-    if (!Table1->isActive() || !Table1->locate(QStringLiteral("KOD"), text, ufooldal::keresopcio))
+    if (!Table1->isActive() || !Table1->locate(QStringLiteral("KOD"), text, session::current().keresopcio))
         text.clear();
     if (text.size() > 8) text.clear();
     betuk->setText(text);
@@ -261,9 +261,9 @@ void MenuRegisterBase::betukEnter() {
 }
 
 void MenuRegisterBase::BitBtvegeClick() {
-    if (ufooldal::hangkell) {
+    if (session::current().hangkell) {
         emit soundPlayed(QStringLiteral("bezar"));
-        if (Fooldal) Fooldal->hang(QStringLiteral("bezar"));
+        if (shell::Window* w = shell::window()) w->sound(QStringLiteral("bezar"));
     }
     done(QDialog::Rejected);
 }
@@ -331,7 +331,7 @@ void MenuRegisterBase::issueLines(const std::vector<qint64>& ids, bool all) {
     menus::RegisterIssueResult r;
     {
         Waiting wait;
-        r = menus::issueMenuLines(conn(), ids, currentDate(), ufooldal::akthonap);
+        r = menus::issueMenuLines(conn(), ids, currentDate(), session::current().akthonap);
     }
     m_lastIssue = r.message();
     refreshTables();

@@ -1,6 +1,6 @@
 #include "menus/fetlapok_egymsz.h"
 
-#include "app/launch.h"
+#include "common/launch.h"
 #include "menus/register_days.h"
 #include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"

@@ -2,9 +2,9 @@
 
 #include "master/recipe_allergens.h"
 #include "master/weeks.h"
-#include "menus/cell_accumulator.h"
+#include "menuprint/cell_accumulator.h"
 #include "menus/sheet_templates.h"
-#include "menuprint/allergen_names.h"
+#include "common/allergen_names.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbthread.h"

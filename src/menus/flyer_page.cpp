@@ -1,8 +1,8 @@
 #include "menus/flyer_page.h"
 
-#include "app/dolgozom.h"
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/dolgozom.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/hetek.h"
 #include "master/weeks.h"
 #include "menus/flyer.h"
@@ -137,10 +137,10 @@ FlyerPage::FlyerPage(QWidget* parent) : QWidget(parent), m_folder(kSheetFolder) 
 FlyerPage::~FlyerPage() = default;
 
 void FlyerPage::fillFromSettings() {
-    Ed_tulajdonos->setText(ufooldal::tulajnev + QLatin1Char(' ') + ufooldal::tulajvaros + QLatin1Char(' ') +
-                           ufooldal::tulajcim);
-    Ed_telefon1->setText(ufooldal::telefon1);
-    Ed_telefon2->setText(ufooldal::telefon2);
+    Ed_tulajdonos->setText(session::current().tulajnev + QLatin1Char(' ') + session::current().tulajvaros +
+                           QLatin1Char(' ') + session::current().tulajcim);
+    Ed_telefon1->setText(session::current().telefon1);
+    Ed_telefon2->setText(session::current().telefon2);
 }
 
 void FlyerPage::BitBtn_hetkeresClick() {
@@ -157,7 +157,7 @@ void FlyerPage::BitBtn_hetkeresClick() {
     }
     first.from = *from;
     first.to = to ? *to : from->addDays(6);
-    const FlyerWeekFields f = flyerWeekFields(first, followingWeek(first), ufooldal::aktualisev);
+    const FlyerWeekFields f = flyerWeekFields(first, followingWeek(first), session::current().aktualisev);
     Ed_het->setText(f.het);
     Ed_kezdodatum->setText(f.kezdodatum);
     Ed_zarodatum->setText(f.zarodatum);

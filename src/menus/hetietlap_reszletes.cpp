@@ -1,9 +1,9 @@
 #include "menus/hetietlap_reszletes.h"
 
-#include "app/datumtolig.h"
+#include "common/datumtolig.h"
 #include "master/fmunkaszamok.h"
 #include "master/recipe_calc.h"
-#include "menuprint/allergen_names.h"
+#include "common/allergen_names.h"
 #include "menuprint/print_parts.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"

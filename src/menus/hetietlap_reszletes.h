@@ -5,7 +5,7 @@
 // and sugar in the energy, its salt, its recipe's allergens and the size of
 // one portion. A4 landscape; the owner, address and header words are off
 // and there is no page footer. Every print is a new instance.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "menuprint/week_lines.h"
 #include "platform/db/memtable.h"
 

@@ -1,8 +1,8 @@
 #include "menus/print_dispatch.h"
 
-#include "app/datumtol.h"
-#include "app/datumtolig.h"
-#include "app/settings.h"
+#include "common/datumtol.h"
+#include "common/datumtolig.h"
+#include "common/settings.h"
 
 namespace menus {
 
@@ -37,8 +37,8 @@ WeekSheetRequest weekSheetRequest(const PrintOptions& o, const QString& layout) 
     r.from = weekStart(o.date);
     r.to = r.from.addDays(6);
     r.workNumber = o.workNumber;
-    r.ownerName = ufooldal::tulajnev;
-    r.ownerAddress = ufooldal::tulajcim;
+    r.ownerName = session::current().tulajnev;
+    r.ownerAddress = session::current().tulajcim;
     return r;
 }
 

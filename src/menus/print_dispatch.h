@@ -3,7 +3,7 @@
 // output opens: the week of the working date, the meal count check, the
 // values left in the shared date dialogs and the request of the weekly
 // spreadsheet.
-#include "menus/print_options.h"
+#include "common/print_options.h"
 #include "menus/week_sheet.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 // Forms and handlers of this subsystem, made known to the shell.
-#include "app/launch.h"
-#include "app/registry.h"
+#include "common/launch.h"
+#include "common/registry.h"
 #include "menus/etlapimp.h"
 #include "menus/etlapkiadas.h"
 #include "menus/fetlapok.h"

@@ -1,6 +1,6 @@
 #include "menus/waste_once.h"
 
-#include "app/shared_routines.h"
+#include "common/shared_routines.h"
 #include "master/recipe_calc.h"
 #include "menus/menu_sql.h"
 #include "stock/issue_rules.h"

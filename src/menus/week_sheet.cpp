@@ -1,6 +1,6 @@
 #include "menus/week_sheet.h"
 
-#include "menuprint/allergen_names.h"
+#include "common/allergen_names.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dbthread.h"
 #include "platform/report/formatter.h"

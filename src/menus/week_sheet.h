@@ -3,7 +3,7 @@
 // the template of its layout (one column per day, a block of two rows per
 // chosen meal: the dishes, then their nutrients and allergens), saved under
 // a name made of the layout, the week and the work number.
-#include "menus/cell_accumulator.h"
+#include "menuprint/cell_accumulator.h"
 #include "menus/sheet_output.h"
 #include "platform/db/connection.h"
 

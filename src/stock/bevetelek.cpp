@@ -1,8 +1,8 @@
 #include "stock/bevetelek.h"
 
-#include "app/datumtolig.h"
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/datumtolig.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
 #include "platform/ui/guarded.h"
@@ -42,7 +42,7 @@ TBevetelek::TBevetelek(QWidget* parent) : DocumentBrowser(DocKind::Receipt, pare
             .setAsFloat(receiptGross(ds.field(QStringLiteral("SZAMLFT")).asFloat(),
                                      ds.field(QStringLiteral("AFA_ERTEK")).asFloat(),
                                      ds.field(QStringLiteral("FIZMOD")).asString(),
-                                     ufooldal::otrekerekiteskell));
+                                     session::current().otrekerekiteskell));
         ds.field(QStringLiteral("ost"))
             .setAsString(ds.field(QStringLiteral("DCSEKKSZAM")).asString().trimmed().isEmpty()
                              ? QString()
@@ -131,7 +131,7 @@ void TBevetelek::deriveHead(DocumentChange& change, bool reversing) {
     // A primary producer's receipt gets its purchase number, drawn by the posting itself.
     if (change.op == DocumentChange::Op::New) {
         if (!supplier.value(QStringLiteral("OSTERMIGSZ")).toString().trimmed().isEmpty())
-            change.producerYear = ufooldal::aktualisev;
+            change.producerYear = session::current().aktualisev;
         else
             h.insert(QStringLiteral("DCSEKKSZAM"), QString());
     }

@@ -3,7 +3,7 @@
 // cikktorzslista): the articles whose total stock differs from the examined
 // month's closing stock, grouped by ledger account, with the difference.
 // The rows come from the reconciliation, computed in memory.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "platform/db/memtable.h"
 #include "stock/closing_stock.h"
 

@@ -1,8 +1,8 @@
 #include "stock/document_forms.h"
 
-#include "app/fooldal.h"
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/shell.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/fforaktar.h"
 #include "master/recipe_keys.h"
 #include "master/typed_article.h"
@@ -309,7 +309,7 @@ bool DocumentBrowser::headGridKey(QKeyEvent& e) {
 void DocumentBrowser::searchStep(QChar typed) {
     QString text = betuk->text();
     if (!typed.isNull()) text += typed.toUpper();
-    if (!Table1->locate(QStringLiteral("KOD"), text, ufooldal::keresopcio)) text.clear();
+    if (!Table1->locate(QStringLiteral("KOD"), text, session::current().keresopcio)) text.clear();
     if (text.size() > 8) text.clear();
     betuk->setText(text);
 }
@@ -325,9 +325,9 @@ void DocumentBrowser::kilepes() {
 }
 
 void DocumentBrowser::playSound(const QString& key) {
-    if (!ufooldal::hangkell) return;
+    if (!session::current().hangkell) return;
     emit soundPlayed(key);
-    if (Fooldal) Fooldal->hang(key);
+    if (shell::Window* w = shell::window()) w->sound(key);
 }
 
 bool DocumentBrowser::runEditor(LineEditor& editor) {
@@ -410,7 +410,8 @@ bool DocumentBrowser::postChange(const DocumentChange& change) {
 }
 
 QString DocumentBrowser::proposedNumber() {
-    const NumberResult n = nextDocumentNumber(conn(), kindInfo(m_kind).headTable, ufooldal::aktbizeloszam);
+    const NumberResult n =
+        nextDocumentNumber(conn(), kindInfo(m_kind).headTable, session::current().aktbizeloszam);
     if (!n.ok()) ui::showError(n.error);
     return n.number;
 }
@@ -718,9 +719,9 @@ void LineEditor::okClick() {
     }
     if (!negativesConfirmed()) return;
     const QDate datum = m_head->field(QStringLiteral("DATUM")).asDate();
-    switch (checkMonth(datum, ufooldal::akthonap)) {
+    switch (checkMonth(datum, session::current().akthonap)) {
     case MonthCheck::Earlier:
-        ui::showError(earlierMonthError(datum, ufooldal::akthonap));
+        ui::showError(earlierMonthError(datum, session::current().akthonap));
         return;
     case MonthCheck::Later:
         ui::showMessage(laterMonthNotice());

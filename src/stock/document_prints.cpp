@@ -1,6 +1,6 @@
 #include "stock/document_prints.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
 #include "platform/db/memtable.h"
@@ -29,9 +29,9 @@ QVariantMap supplierOf(db::DataSet& head) {
 }
 
 double gross(db::DataSet& head) {
-    return receiptGross(head.field(QStringLiteral("SZAMLFT")).asFloat(),
-                        head.field(QStringLiteral("AFA_ERTEK")).asFloat(),
-                        head.field(QStringLiteral("FIZMOD")).asString(), ufooldal::otrekerekiteskell);
+    return receiptGross(
+        head.field(QStringLiteral("SZAMLFT")).asFloat(), head.field(QStringLiteral("AFA_ERTEK")).asFloat(),
+        head.field(QStringLiteral("FIZMOD")).asString(), session::current().otrekerekiteskell);
 }
 
 } // namespace
@@ -61,17 +61,17 @@ std::unique_ptr<report::Report> documentReport(const QString& title, db::DataSet
     Element& owner = head.label(QStringLiteral("tulajnev"), {0, 0, 95, kLine});
     owner.name = QStringLiteral("tulajnev");
     owner.font.bold = true;
-    bindText(owner, [] { return ufooldal::tulajnev; });
+    bindText(owner, [] { return session::current().tulajnev; });
     Element& town = head.label(QStringLiteral("tulajvaros"), {0, kLine, 95, kLine});
     town.name = QStringLiteral("tulajvaros");
-    bindText(town, [] { return ufooldal::tulajvaros; });
+    bindText(town, [] { return session::current().tulajvaros; });
     Element& w1 = head.label(QStringLiteral("fejlecszo1"), {110, 0, 80, kLine}, Qt::AlignRight);
     w1.name = QStringLiteral("fejlecszo1");
     w1.font.bold = true;
-    bindText(w1, [] { return ufooldal::fejlecszo1; });
+    bindText(w1, [] { return session::current().fejlecszo1; });
     Element& w2 = head.label(QStringLiteral("fejlecszo2"), {110, kLine, 80, kLine}, Qt::AlignRight);
     w2.name = QStringLiteral("fejlecszo2");
-    bindText(w2, [] { return ufooldal::fejlecszo2; });
+    bindText(w2, [] { return session::current().fejlecszo2; });
     Element& t = head.label(title, {0, 11, kWidth, 7}, Qt::AlignHCenter);
     t.name = QStringLiteral("cim");
     t.font.pointSize = 14;
@@ -86,7 +86,7 @@ std::unique_ptr<report::Report> documentReport(const QString& title, db::DataSet
     Element& line = foot.label(QStringLiteral("lablecszoveg"), {60, 0.8, kWidth - 60, 3.5}, Qt::AlignRight);
     line.name = QStringLiteral("lablec");
     line.font.pointSize = 7;
-    bindText(line, [] { return ufooldal::lablecszoveg; });
+    bindText(line, [] { return session::current().lablecszoveg; });
     foot.height = 5;
     return r;
 }
@@ -170,14 +170,14 @@ std::unique_ptr<report::Report> Tfpbevetelnyom::make(db::DataSet& head, db::Data
     headField(h, head, "KOD", {150, 18 + kLine, 40, kLine}, {}, Qt::AlignRight).font.bold = true;
     h.label(QStringLiteral("Vevő adatai:"), {0, 20, 90, kLine}).font.bold = true;
     bindText(h.label(QStringLiteral("tulajnev"), {0, 20 + kLine, 90, kLine}),
-             [] { return ufooldal::tulajnev; });
+             [] { return session::current().tulajnev; });
     bindText(h.label(QStringLiteral("tulajcim"), {0, 20 + 2 * kLine, 90, kLine}),
-             [] { return ufooldal::tulajvaros + QLatin1Char(' ') + ufooldal::tulajcim; });
+             [] { return session::current().tulajvaros + QLatin1Char(' ') + session::current().tulajcim; });
     bindText(h.label(QStringLiteral("Adószám: "), {0, 20 + 3 * kLine, 90, kLine}),
-             [] { return QStringLiteral("Adószám: ") + ufooldal::tulajadoszam; });
+             [] { return QStringLiteral("Adószám: ") + session::current().tulajadoszam; });
     h.label(QStringLiteral("Bank"), {0, 20 + 4 * kLine, 12, kLine});
     bindText(h.label(QStringLiteral("tulajbank"), {12, 20 + 4 * kLine, 78, kLine}),
-             [] { return ufooldal::tulajbank; });
+             [] { return session::current().tulajbank; });
     const double sx = 95;
     h.label(QStringLiteral("Eladó adatai:"), {sx, 20, 55, kLine}).font.bold = true;
     const char* sellerCaptions[] = {"Neve:", "Település", "Cime:", "Irszám:"};
@@ -248,14 +248,14 @@ std::unique_ptr<report::Report> Tfpfelvasarlasnyom::make(db::DataSet& head, db::
     double y = 18 + 2 * kLine + 1;
     h.label(QStringLiteral("Bizonylatot kiállitó átvevő adatai"), {0, y, 90, kLine}).font.bold = true;
     bindText(h.label(QStringLiteral("tulajnev"), {0, y + kLine, 90, kLine}),
-             [] { return ufooldal::tulajnev; });
+             [] { return session::current().tulajnev; });
     bindText(h.label(QStringLiteral("tulajcim"), {0, y + 2 * kLine, 90, kLine}),
-             [] { return ufooldal::tulajvaros + QLatin1Char(' ') + ufooldal::tulajcim; });
+             [] { return session::current().tulajvaros + QLatin1Char(' ') + session::current().tulajcim; });
     bindText(h.label(QStringLiteral("Adószám: "), {0, y + 3 * kLine, 90, kLine}),
-             [] { return QStringLiteral("Adószám: ") + ufooldal::tulajadoszam; });
+             [] { return QStringLiteral("Adószám: ") + session::current().tulajadoszam; });
     h.label(QStringLiteral("Bank"), {0, y + 4 * kLine, 12, kLine});
     bindText(h.label(QStringLiteral("tulajbank"), {12, y + 4 * kLine, 78, kLine}),
-             [] { return ufooldal::tulajbank; });
+             [] { return session::current().tulajbank; });
     const double px = 95;
     h.label(QStringLiteral("Nezőgazdasági tevékenységet folytató adóalany"), {px, y, 95, kLine}).font.bold =
         true;
@@ -375,7 +375,7 @@ std::unique_ptr<report::Report> Tkeszlethelyesbitesnyom::make(db::DataSet& head,
     sum.label(QStringLiteral("Kiállitotta"), {5, 22.5, 50, kLine}, Qt::AlignHCenter);
     sum.hLine(70, 22, 50, 0.2);
     bindText(sum.label(QStringLiteral("alairasszoveg"), {70, 22.5, 50, kLine}, Qt::AlignHCenter),
-             [] { return ufooldal::alairasszoveg; });
+             [] { return session::current().alairasszoveg; });
     sum.hLine(135, 22, 50, 0.2);
     sum.label(QStringLiteral("Ellenörizte"), {135, 22.5, 50, kLine}, Qt::AlignHCenter);
     sum.height = 28;

@@ -6,7 +6,7 @@
 // and lines it is given, prepared once and shown in the preview or sent to
 // the application's printer; owner, header words and footer come from the
 // settings when it prints.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
 

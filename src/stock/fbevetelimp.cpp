@@ -1,7 +1,7 @@
 #include "stock/fbevetelimp.h"
 
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/fforaktar.h"
 #include "master/recipe_keys.h"
 #include "master/typed_article.h"

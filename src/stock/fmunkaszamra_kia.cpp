@@ -1,9 +1,9 @@
 #include "stock/fmunkaszamra_kia.h"
 
-#include "app/datumtolig.h"
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/datumtolig.h"
+#include "common/launch.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "components/grid/rdbgrid.h"
 #include "components/propsave/propsavemain.h"
 #include "components/propsave/rdbgridspropsave.h"
@@ -305,7 +305,7 @@ void Tfmunkaszamra_kia::Button9Click() {
     if (!Table1->isActive() || Table1->isEmpty() || !modifiable()) return;
     DocumentChange change;
     QString error;
-    if (!issue::recipeRefill(conn(), currentNumber(), ufooldal::akthonap, change, error)) {
+    if (!issue::recipeRefill(conn(), currentNumber(), session::current().akthonap, change, error)) {
         ui::showMessage(error);
         return;
     }

@@ -1,6 +1,6 @@
 #include "stock/fmunkaszamra_kia_ossz.h"
 
-#include "app/registry.h"
+#include "common/registry.h"
 #include "platform/db/connection.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"

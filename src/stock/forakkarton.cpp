@@ -1,7 +1,7 @@
 #include "stock/forakkarton.h"
 
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "components/controls/gradpan.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
@@ -286,7 +286,7 @@ void TForakkarton::buildWindow() {
 
 void TForakkarton::formCreate() {
     // The panel exists only in program mode.
-    karbantartas->setVisible(ufooldal::progmod);
+    karbantartas->setVisible(session::current().progmod);
     m_card = gatherCard(conn(), m_request.cikkszam, m_request.year);
     fillMovements();
 }
@@ -486,9 +486,9 @@ void TForakkarton::HonapnullazoClick() {
     QStringList failures;
     forg100->first();
     while (!forg100->eof()) {
-        const bool ofMonth =
-            hu::shortDate(forg100->field(QStringLiteral("datum")).asDate()).startsWith(ufooldal::akthonap) &&
-            !ufooldal::akthonap.isEmpty();
+        const bool ofMonth = hu::shortDate(forg100->field(QStringLiteral("datum")).asDate())
+                                 .startsWith(session::current().akthonap) &&
+                             !session::current().akthonap.isEmpty();
         if (ofMonth && forg100->field(QStringLiteral("mozgnem")).asString() == QLatin1String("231") &&
             forg100->field(QStringLiteral("tarolt")).asFloat() != 0) {
             forg100->edit();

@@ -1,6 +1,6 @@
 #include "stock/forakkartonnyom.h"
 
-#include "lists/list_support.h"
+#include "common/list_support.h"
 
 using report::Band;
 using report::Element;

@@ -3,7 +3,7 @@
 // the card's movement table as it is filtered, landscape, one row per
 // movement with the incoming rows on grey, and the opening and the sums at
 // the end.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "platform/db/dataset.h"
 
 #include <QString>

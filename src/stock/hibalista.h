@@ -2,7 +2,7 @@
 // The error list of the month's price check (report raktarkodlista): one
 // row per faulty article with its code, name and error text, from hibatet
 // grouped by article and the error heads of hibafej.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "platform/db/table.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "stock/hibasanyagok.h"
 
-#include "app/fooldal.h"
-#include "app/settings.h"
+#include "common/shell.h"
+#include "common/settings.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
 #include "stock/hibalista.h"
@@ -154,7 +154,7 @@ void Thibasanyagok::Button3Click() {
 }
 
 void Thibasanyagok::Button4Click() {
-    const QString month = Fooldal ? Fooldal->lakthonap->text() : ufooldal::akthonap;
+    const QString month = shell::window() ? shell::window()->openMonth() : session::current().akthonap;
     Thibalista list(month);
     list.preview(this);
 }

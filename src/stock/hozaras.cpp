@@ -1,7 +1,7 @@
 #include "stock/hozaras.h"
 
-#include "app/fooldal.h"
-#include "app/settings.h"
+#include "common/shell.h"
+#include "common/settings.h"
 #include "platform/db/connection.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/modal.h"
@@ -13,7 +13,7 @@
 
 Thozaras* hozaras = nullptr;
 
-Thozaras::Thozaras(QWidget* parent) : ui::Form(parent), m_month(ufooldal::akthonap.trimmed()) {
+Thozaras::Thozaras(QWidget* parent) : ui::Form(parent), m_month(session::current().akthonap.trimmed()) {
     setObjectName(QStringLiteral("hozaras"));
     setCaption(QStringLiteral("Havi zárás összesitése"));
     setPosition(Position::ScreenCenter);
@@ -94,7 +94,7 @@ void Thozaras::showRow() {
 void Thozaras::BitBtn1Click() {
     BitBtn1->setEnabled(false);
     m_last = stock::buildClosingTable(db::Connection::main(), m_month, [](const QString& text) {
-        if (Fooldal) Fooldal->uzenet(text);
+        if (shell::Window* w = shell::window()) w->message(text);
     });
     BitBtn1->setEnabled(true);
     showRow();
@@ -102,7 +102,7 @@ void Thozaras::BitBtn1Click() {
         ui::showError(m_last.error);
         return;
     }
-    if (Fooldal) Fooldal->uzenet(stock::closingTableDoneText());
+    if (shell::Window* w = shell::window()) w->message(stock::closingTableDoneText());
     QString text = stock::closingTableDoneText();
     if (!m_last.missingCodes.isEmpty())
         text +=

@@ -1,7 +1,7 @@
 #include "stock/issue_prints.h"
 
-#include "app/settings.h"
-#include "menuprint/allergen_names.h"
+#include "common/settings.h"
+#include "common/allergen_names.h"
 #include "platform/base/huformat.h"
 #include "platform/db/memtable.h"
 #include "platform/report/formatter.h"

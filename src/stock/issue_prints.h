@@ -3,7 +3,7 @@
 // (Tfmunkaszamra_kianyom), the norm settlement of a work number over a
 // period (Tfpfelhasznalasoknyom) and the day's summed issue note
 // (Tfmunkaszamra_kianyom_ossz), portrait A4.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "stock/document_prints.h"
 
 #include <QDate>

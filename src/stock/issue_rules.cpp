@@ -1,6 +1,6 @@
 #include "stock/issue_rules.h"
 
-#include "app/shared_routines.h"
+#include "common/shared_routines.h"
 #include "platform/base/huformat.h"
 #include "stock/stock_rules.h"
 

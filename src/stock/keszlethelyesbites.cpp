@@ -1,6 +1,6 @@
 #include "stock/keszlethelyesbites.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/ui/modal.h"
 #include "stock/document_prints.h"
 #include "stock/keszletjavimp.h"
@@ -65,7 +65,7 @@ void Tkeszlethelyesbites::formCreate() {
 void Tkeszlethelyesbites::ujBizonylat() {
     adatmuvelet = QStringLiteral("INS");
     if (!appendNewHead()) return;
-    Table1->field(QStringLiteral("RAKTARSZAM")).setAsString(ufooldal::foraktarszam);
+    Table1->field(QStringLiteral("RAKTARSZAM")).setAsString(session::current().foraktarszam);
     std::unique_ptr<Tkeszletjavimp> own;
     Tkeszletjavimp& editor = formOf(keszletjavimp, own);
     editor.setHead(Table1, adatmuvelet);

@@ -1,7 +1,7 @@
 #include "stock/keszletjavimp.h"
 
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/fforaktar.h"
 #include "platform/base/huformat.h"
 #include "platform/report/formatter.h"
@@ -106,7 +106,7 @@ void Tkeszletjavimp::showKind() {
 }
 
 void Tkeszletjavimp::paddedRow(db::DataSet& row) {
-    row.field(QStringLiteral("IDOKOD")).setAsString(ufooldal::aktidokod);
+    row.field(QStringLiteral("IDOKOD")).setAsString(session::current().aktidokod);
 }
 
 void Tkeszletjavimp::opened() {

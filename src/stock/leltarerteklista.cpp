@@ -1,6 +1,6 @@
 #include "stock/leltarerteklista.h"
 
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
 #include "stock/article_index.h"

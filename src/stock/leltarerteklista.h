@@ -2,7 +2,7 @@
 // "Kitöltött leltárívek nyomtatása" (3.9.4): the filled sheets of one ledger
 // account (or all) with book and counted values at the article's current
 // price, the supplier of the last receipt, and the totals.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "platform/db/table.h"
 
 #include <QHash>

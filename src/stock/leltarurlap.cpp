@@ -1,6 +1,6 @@
 #include "stock/leltarurlap.h"
 
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"

@@ -3,7 +3,7 @@
 // rows of one ledger account (or all), in storage or article order, with
 // the book quantity (when the sheet holds it) and a box to write the count
 // in.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "platform/db/table.h"
 
 class Tleltarurlap : public ListFrame {

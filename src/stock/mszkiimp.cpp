@@ -1,7 +1,7 @@
 #include "stock/mszkiimp.h"
 
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "components/controls/gradpan.h"
 #include "master/fforaktar.h"
 #include "master/recipe_keys.h"
@@ -238,7 +238,7 @@ void Tmszkiimp::munkaszamValasztas(const QString& seed) {
 }
 
 void Tmszkiimp::paddedRow(db::DataSet& row) {
-    row.field(QStringLiteral("IDOKOD")).setAsString(ufooldal::aktidokod);
+    row.field(QStringLiteral("IDOKOD")).setAsString(session::current().aktidokod);
 }
 
 void Tmszkiimp::loadedRow(db::DataSet& row) {
@@ -263,7 +263,7 @@ bool Tmszkiimp::kindChecksPass() {
     QStringList codes;
     for (int r = 0; r < Table1->recordCount(); ++r)
         codes << Table1->rowText(r, Table1->fieldIndex(QStringLiteral("CIKKSZAM")));
-    const issue::Articles articles = issue::Articles::load(conn(), codes, ufooldal::akthonap);
+    const issue::Articles articles = issue::Articles::load(conn(), codes, session::current().akthonap);
     QStringList bad;
     for (int r = 0; r < Table1->recordCount(); ++r) {
         if (Table1->rowValue(r, Table1->fieldIndex(QStringLiteral("KESZLET"))).toDouble() == 0) continue;
@@ -288,7 +288,7 @@ void Tmszkiimp::BBTmennyiClick() {
     QStringList codes;
     for (int r = 0; r < Table1->recordCount(); ++r)
         codes << Table1->rowText(r, Table1->fieldIndex(QStringLiteral("CIKKSZAM")));
-    const issue::Articles articles = issue::Articles::load(conn(), codes, ufooldal::akthonap);
+    const issue::Articles articles = issue::Articles::load(conn(), codes, session::current().akthonap);
     const QString kod = headKod();
     issue::Totals totals;
     Table1->disableControls();
@@ -350,7 +350,7 @@ void Tmszkiimp::gridEnter() {
     }
     if (pos == IPosKeszlet) {
         const QString code = f("CIKKSZAM").asString();
-        const issue::Articles articles = issue::Articles::load(conn(), {code}, ufooldal::akthonap);
+        const issue::Articles articles = issue::Articles::load(conn(), {code}, session::current().akthonap);
         const issue::Article* a = articles.find(code);
         const double stockNow = a ? a->keszlet : 0;
         showAvailable(stockNow);
@@ -390,7 +390,8 @@ int Tmszkiimp::articleEntered() {
     if (code != typed) storeRow([&] { f("CIKKSZAM").setAsString(code); });
     const ArticleChoice choice = chooseArticle(code);
     if (choice.outcome == ArticleChoice::Refused) return IPosCikkszam;
-    const issue::Articles articles = issue::Articles::load(conn(), {choice.code}, ufooldal::akthonap);
+    const issue::Articles articles =
+        issue::Articles::load(conn(), {choice.code}, session::current().akthonap);
     const issue::Article* a = choice.outcome == ArticleChoice::Chosen ? articles.find(choice.code) : nullptr;
     if (!a) return IPosNev;
     storeRow([&] {
@@ -435,7 +436,7 @@ void Tmszkiimp::Button1Click() {
     QStringList codes;
     for (size_t i = 0; i < lines->rowCount(); ++i)
         codes << lines->value(i, col("CIKKSZAM")).toString();
-    const issue::Articles articles = issue::Articles::load(conn(), codes, ufooldal::akthonap);
+    const issue::Articles articles = issue::Articles::load(conn(), codes, session::current().akthonap);
     const double factor = issue::recipeFactor(portions, recipe.value(QStringLiteral("ADAGSZAM")).toDouble());
 
     Table1->checkBrowseMode();

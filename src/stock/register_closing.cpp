@@ -1,13 +1,13 @@
 // The monthly closing, the year change and the inventory, made known to
 // the shell.
-#include "app/dolgozom.h"
-#include "app/evho.h"
-#include "app/fooldal.h"
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
-#include "app/settings_load.h"
-#include "app/zipbackup.h"
+#include "common/dolgozom.h"
+#include "common/evho.h"
+#include "common/launch.h"
+#include "common/registry.h"
+#include "common/settings.h"
+#include "common/settings_load.h"
+#include "common/shell.h"
+#include "common/zipbackup.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 #include "stock/cikktorzslista_elteres.h"
@@ -30,8 +30,8 @@
 namespace stock {
 
 QString programOpenMonth() {
-    if (Fooldal && !Fooldal->lakthonap->text().trimmed().isEmpty())
-        return Fooldal->lakthonap->text().trimmed();
+    if (shell::Window* w = shell::window(); w && !w->openMonth().trimmed().isEmpty())
+        return w->openMonth().trimmed();
     const QVariant closed =
         db::Connection::main().scalar(QStringLiteral("SELECT LEZARTHO FROM `system` ORDER BY id LIMIT 1"));
     return settingsload::deriveMonths(closed.toDate()).akthonap;
@@ -39,24 +39,19 @@ QString programOpenMonth() {
 
 void applyExaminedMonth(const QString& examined, const QString& open) {
     setExaminedMonth(examined, open);
-    if (!Fooldal) return;
+    shell::Window* w = shell::window();
+    if (!w) return;
     const bool same = examined.trimmed() == open.trimmed();
-    for (int position : {0, 1, 2, 3, 4, 5, 7, 8})
-        if (position < Fooldal->topItems.size() && Fooldal->topItems[position])
-            Fooldal->topItems[position]->setEnabled(same);
-    // The first three entries of "Zárás"; an entry without a launcher stays disabled.
-    if (Fooldal->topMenus.size() > 6 && Fooldal->topMenus[6]) {
-        int n = 0;
-        for (QAction* a : Fooldal->topMenus[6]->actions()) {
-            if (a->isSeparator()) continue;
-            if (n++ == 3) break;
-            bool registered = false;
-            for (const char* h : {"Zrkszletszerkesztseb1Click", "rakellenrzse1Click", "Hibajavits1Click"})
-                if (Fooldal->actionsFor(QString::fromLatin1(h)).contains(a))
-                    registered = registry::hasLauncher(QString::fromLatin1(h));
-            a->setEnabled(same && registered);
-        }
-    }
+    // Work on another month than the open one: only "Zárás", "Súgó", "Vége"
+    // and "Prog" stay open, and of "Zárás" only what does not change stock.
+    w->setMenusEnabled({QStringLiteral("&Alapadatok"), QStringLiteral("Előkalkuláció"),
+                        QStringLiteral("Forgalmazás"), QStringLiteral("Utókalkuláció"),
+                        QStringLiteral("Listák"), QStringLiteral("&Tecnikai prg."),
+                        QStringLiteral("Mentések kezelése"), QStringLiteral("Receptek mozgatása")},
+                       same);
+    // An entry without a launcher stays disabled.
+    for (const char* h : {"Zrkszletszerkesztseb1Click", "rakellenrzse1Click", "Hibajavits1Click"})
+        w->setCommandEnabled(QString::fromLatin1(h), same && registry::hasLauncher(QString::fromLatin1(h)));
 }
 
 QString yearChangeBackup() {
@@ -73,7 +68,7 @@ QString yearChangeBackup() {
 namespace {
 
 void status(const QString& text) {
-    if (Fooldal) Fooldal->uzenet(text);
+    if (shell::Window* w = shell::window()) w->message(text);
 }
 
 // The wait box, holding back the user's input while a command runs.
@@ -94,14 +89,14 @@ struct Wait {
 
 // The program ends; the new month or year takes effect at the next start.
 void restart() {
-    if (Fooldal) Fooldal->close();
+    if (shell::Window* w = shell::window()) w->closeWindow();
 }
 
 void buildClosing(stock::ClosingBuilder builder) {
     stock::ClosingBuildResult r;
     {
         std::unique_ptr<Wait> wait(builder == stock::ClosingBuilder::FromLastClosing ? new Wait : nullptr);
-        r = stock::buildClosingStock(db::Connection::main(), builder, ufooldal::akthonap,
+        r = stock::buildClosingStock(db::Connection::main(), builder, session::current().akthonap,
                                      [](const QString& t) {
                                          status(t);
                                          if (dolgozom && dolgozom->isVisible()) dolgozom->progress(t);
@@ -121,11 +116,12 @@ void buildClosing(stock::ClosingBuilder builder) {
 }
 
 void reconcile() {
-    const QString month = ufooldal::akthonap.trimmed();
+    const QString month = session::current().akthonap.trimmed();
     const stock::Reconciliation rows = stock::reconcileClosingStock(db::Connection::main(), month);
     status(QStringLiteral(">"));
-    ufooldal::listaszuro = ufooldal::foraktarszam;
-    Tcikktorzslista_elteres list(rows, month, ufooldal::listaszuro == ufooldal::foraktarszam);
+    session::current().listaszuro = session::current().foraktarszam;
+    Tcikktorzslista_elteres list(rows, month,
+                                 session::current().listaszuro == session::current().foraktarszam);
     list.preview();
 }
 
@@ -158,11 +154,11 @@ void unlock() {
 void examinedMonth() {
     if (!evho) return;
     evho->showModal();
-    stock::applyExaminedMonth(ufooldal::akthonap, stock::programOpenMonth());
+    stock::applyExaminedMonth(session::current().akthonap, stock::programOpenMonth());
 }
 
 void carryOver() {
-    const QString year = ufooldal::aktualisev;
+    const QString year = session::current().aktualisev;
     if (const QString refusal = stock::carryOverRefusal(db::Connection::main(), year); !refusal.isEmpty()) {
         ui::showMessage(refusal);
         return;
@@ -178,7 +174,7 @@ void carryOver() {
 
 void purge() {
     db::Connection& conn = db::Connection::main();
-    const QString year = ufooldal::aktualisev;
+    const QString year = session::current().aktualisev;
     if (const QString refusal = stock::purgeRefusal(conn, year); !refusal.isEmpty()) {
         ui::showMessage(refusal);
         return;
@@ -202,7 +198,7 @@ void purge() {
 
 void newYear() {
     db::Connection& conn = db::Connection::main();
-    const QString year = ufooldal::aktualisev;
+    const QString year = session::current().aktualisev;
     if (const QString refusal = stock::newYearRefusal(conn, year); !refusal.isEmpty()) {
         ui::showMessage(refusal);
         return;
@@ -250,7 +246,7 @@ void newSheet() {
 // The ledger account of the sheets to print: "xxx" for all.
 void chooseAccount() {
     const launch::PickResult p = launch::pick(QStringLiteral("fokszamok"));
-    ufooldal::szamlaszamszuro =
+    session::current().szamlaszamszuro =
         p.chosen && !p.kod().trimmed().isEmpty() ? p.kod().trimmed() : QStringLiteral("xxx");
 }
 
@@ -258,7 +254,7 @@ void printSheets() {
     chooseAccount();
     const bool storage = ui::askYesNo(QStringLiteral(" Tárolási sorrendben legyen a leltráriven ?"));
     status(QStringLiteral("Nyomtatás"));
-    Tleltarurlap list(ufooldal::szamlaszamszuro, storage);
+    Tleltarurlap list(session::current().szamlaszamszuro, storage);
     list.preview();
 }
 
@@ -272,7 +268,7 @@ void enterCounts() {
 void printValues() {
     chooseAccount();
     status(QStringLiteral("Raktárkészlet nyomtatása"));
-    Tleltarerteklista list(ufooldal::szamlaszamszuro);
+    Tleltarerteklista list(session::current().szamlaszamszuro);
     list.preview();
 }
 

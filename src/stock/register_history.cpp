@@ -1,12 +1,12 @@
 // The stock card, the price checks and the error lists, made known to the
 // shell.
-#include "app/datumtolig.h"
-#include "app/dolgozom.h"
-#include "app/fooldal.h"
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
-#include "app/settings_load.h"
+#include "common/datumtolig.h"
+#include "common/dolgozom.h"
+#include "common/shell.h"
+#include "common/launch.h"
+#include "common/registry.h"
+#include "common/settings.h"
+#include "common/settings_load.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 #include "stock/forakkarton.h"
@@ -20,16 +20,16 @@ namespace stock {
 namespace {
 
 void status(const QString& text) {
-    if (Fooldal) Fooldal->uzenet(text);
+    if (shell::Window* w = shell::window()) w->message(text);
 }
 
 } // namespace
 
 PriceCheckMonths programMonths() {
     PriceCheckMonths m;
-    m.examined = ufooldal::akthonap;
-    if (Fooldal && !Fooldal->lezarthonap->text().isEmpty()) {
-        m.lastClosed = Fooldal->lezarthonap->text();
+    m.examined = session::current().akthonap;
+    if (shell::Window* w = shell::window(); w && !w->closedMonth().isEmpty()) {
+        m.lastClosed = w->closedMonth();
     } else {
         const QVariant closed = db::Connection::main().scalar(
             QStringLiteral("SELECT LEZARTHO FROM `system` ORDER BY id LIMIT 1"));
@@ -82,7 +82,7 @@ void showStockCard() {
     r.to = datumtolig->Datumig->date();
     r.fromText = datumtolig->Datumtol->text();
     r.toText = datumtolig->Datumig->text();
-    r.year = ufooldal::aktualisev.toInt();
+    r.year = session::current().aktualisev.toInt();
     if (!r.from.isValid() || !r.to.isValid()) {
         ui::showError(QStringLiteral("Az anyagkartonhoz adja meg a kezdő és a záró dátumot."));
         return;

@@ -2,10 +2,10 @@
 // issues and their daily summary, stock corrections and the stock
 // regeneration, and the repair of a posting that the program's last run left
 // unfinished.
-#include "app/dolgozom.h"
-#include "app/fooldal.h"
-#include "app/launch.h"
-#include "app/registry.h"
+#include "common/dolgozom.h"
+#include "common/shell.h"
+#include "common/launch.h"
+#include "common/registry.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 #include "stock/bevetelek.h"
@@ -41,11 +41,11 @@ void runRegeneration() {
     } wait;
     const stock::RegenerationResult r = stock::regenerateStock(db::Connection::main(), [](int phase) {
         const QString text = stock::regenerationPhase(phase);
-        if (Fooldal) Fooldal->uzenet(text);
+        if (shell::Window* w = shell::window()) w->message(text);
         if (dolgozom) dolgozom->progress(text);
     });
     // The blank of the last phase would leave no trace that the run ended.
-    if (Fooldal) Fooldal->uzenet(stock::regenerationDoneText(r.articles));
+    if (shell::Window* w = shell::window()) w->message(stock::regenerationDoneText(r.articles));
 }
 
 } // namespace stock

@@ -1,6 +1,6 @@
-#include "app/alap.h"
-#include "app/settings_load.h"
-#include "app/shared_routines.h"
+#include "common/alap.h"
+#include "common/settings_load.h"
+#include "common/shared_routines.h"
 #include "support/testdb.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "app/settings.h"
-#include "app/settings_load.h"
+#include "common/settings.h"
+#include "common/settings_load.h"
 #include "data/schema.h"
 #include "support/testdb.h"
 
@@ -18,26 +18,26 @@ TEST_F(SettingsFromRows, RowsGiveTheProgramWideSettings) {
                "IRSZAM = '7621', VAROS = 'Pécs', CIM = 'Fő utca 1.', KELLJELSZO = 1, BIZELOSZAM = '18'");
     conn->exec("UPDATE system_plus SET SZOVEG2 = ' 123 ', SZOVEG3 = '   ', LOGIKA04 = 1");
     settingsload::loadProgramSettings(*conn);
-    EXPECT_EQ(ufooldal::akthonap, "2019.01");
-    EXPECT_EQ(ufooldal::aktualisev, "2018"); // the open month's year only from the first activation
-    EXPECT_EQ(ufooldal::aktbizeloszam, "18");
-    EXPECT_EQ(ufooldal::tulajvaros, "7621 Pécs");
+    EXPECT_EQ(session::current().akthonap, "2019.01");
+    EXPECT_EQ(session::current().aktualisev, "2018"); // the open month's year only from the first activation
+    EXPECT_EQ(session::current().aktbizeloszam, "18");
+    EXPECT_EQ(session::current().tulajvaros, "7621 Pécs");
     EXPECT_EQ(settingsload::ownerLine(), "Napsugár Óvoda 7621 Pécs Fő utca 1.");
-    EXPECT_EQ(ufooldal::ugyfelazonosito, "123");
-    EXPECT_EQ(ufooldal::arforras, "ELS Elszámolói egységár");
-    EXPECT_TRUE(ufooldal::otrekerekiteskell);
-    EXPECT_EQ(ufooldal::aktdolgozokod, "xxx");
-    EXPECT_EQ(ufooldal::aktjelszo, ".");
-    EXPECT_TRUE(ufooldal::keresopcio.caseInsensitive && ufooldal::keresopcio.partialKey);
-    EXPECT_TRUE(ufooldal::lablecszoveg.startsWith("DomuSoft program"));
-    EXPECT_TRUE(ufooldal::lablecszoveg.endsWith("V 2.2.2 "));
+    EXPECT_EQ(session::current().ugyfelazonosito, "123");
+    EXPECT_EQ(session::current().arforras, "ELS Elszámolói egységár");
+    EXPECT_TRUE(session::current().otrekerekiteskell);
+    EXPECT_EQ(session::current().aktdolgozokod, "xxx");
+    EXPECT_EQ(session::current().aktjelszo, ".");
+    EXPECT_TRUE(session::current().keresopcio.caseInsensitive && session::current().keresopcio.partialKey);
+    EXPECT_TRUE(session::current().lablecszoveg.startsWith("DomuSoft program"));
+    EXPECT_TRUE(session::current().lablecszoveg.endsWith("V 2.2.2 "));
 
     conn->exec("UPDATE `system` SET LEZARTHO = NULL, KELLJELSZO = 0");
     settingsload::loadProgramSettings(*conn);
-    EXPECT_EQ(ufooldal::akthonap, "1900.01");
-    EXPECT_EQ(ufooldal::aktdolgozokod, "nem kell");
+    EXPECT_EQ(session::current().akthonap, "1900.01");
+    EXPECT_EQ(session::current().aktdolgozokod, "nem kell");
 
-    ufooldal::prgvaltozat = "222";
+    session::current().prgvaltozat = "222";
     settingsload::writeBackStartValues(*conn, "/konyha/work");
     auto r = conn->select("SELECT OP_NEV, PRG_VER, KONYHA_UTV FROM `system`");
     EXPECT_EQ(r->value(0, 0).toString(), "");

@@ -1,13 +1,13 @@
 #include "app/aboutbox.h"
-#include "app/backuppending.h"
+#include "common/backuppending.h"
 #include "app/fbetoltes_zip.h"
-#include "app/dolgozom.h"
+#include "common/dolgozom.h"
 #include "app/fooldal.h"
 #include "app/jelszobekeres.h"
 #include "app/login.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "app/startup.h"
-#include "app/zipbackup.h"
+#include "common/zipbackup.h"
 #include "fixtures/kitchen.h"
 #include "platform/base/huformat.h"
 #include "platform/db/server.h"
@@ -57,12 +57,12 @@ TEST_F(StartupTest, ShowsTheMainWindowWithTheSettingsLoaded) {
     EXPECT_TRUE(modal.saw("új, üres adatbázis")); // first start of this database
     const QDate today = QDate::currentDate();
     EXPECT_EQ(Fooldal->lakthonap->text(), today.toString("yyyy.MM"));
-    EXPECT_EQ(ufooldal::akthonap, today.toString("yyyy.MM"));
+    EXPECT_EQ(session::current().akthonap, today.toString("yyyy.MM"));
     EXPECT_EQ(Fooldal->Llogin_emb->text(), name);
     EXPECT_TRUE(Fooldal->Ladatbazis_path->text().endsWith("data/" + name + "/"));
     EXPECT_TRUE(Fooldal->Labtulajdonos->text().startsWith("Konyha"));
     EXPECT_EQ(Fooldal->Ldolgkod->text(), "000");
-    EXPECT_EQ(ufooldal::aktdolgozokod, "nem kell");
+    EXPECT_EQ(session::current().aktdolgozokod, "nem kell");
     EXPECT_EQ(Fooldal->Cmb_vcl_stilusok->currentText(), ui::defaultStyleName());
     // The style chooser: an unknown name is refused and the look stays.
     Fooldal->Cmb_vcl_stilusok->addItem("Nincs ilyen stílus");
@@ -87,12 +87,12 @@ TEST_F(StartupTest, ShowsTheMainWindowWithTheSettingsLoaded) {
     QStringList seen;
     for (int i = 0; i < 10; ++i) {
         Fooldal->Image1Click();
-        seen << QString::number(ufooldal::hatterkepszam);
+        seen << QString::number(session::current().hatterkepszam);
     }
     EXPECT_EQ(seen.join(""), "1234567890");
     Fooldal->Image2DblClick();
     EXPECT_TRUE(Fooldal->topMenus.value(11)->menuAction()->isVisible());
-    EXPECT_TRUE(ufooldal::progmod);
+    EXPECT_TRUE(session::current().progmod);
 }
 
 // What the kitchen command writes opens as the program's own database: no
@@ -105,7 +105,7 @@ TEST_F(StartupTest, AGeneratedKitchenOpensAsItsOwnDatabase) {
     ASSERT_TRUE(startup::start(*qApp));
     EXPECT_TRUE(Fooldal->databaseReady());
     EXPECT_TRUE(modal.texts().isEmpty()) << modal.texts().join('|').toStdString();
-    EXPECT_EQ(ufooldal::akthonap, "2019.06");
+    EXPECT_EQ(session::current().akthonap, "2019.06");
     db::Connection& conn = db::Connection::main();
     EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM cikktorzs").toInt(), 300);
     EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM receptfej").toInt(), 200);
@@ -174,7 +174,7 @@ TEST_F(StartupTest, PasswordProtectionAsksAtActivation) {
     EXPECT_EQ(modal.texts().mid(0, 2), QStringList({login::kNotice, login::kWrong}));
     EXPECT_EQ(Fooldal->Ldolgkod->text(), "002");
     EXPECT_EQ(Fooldal->Ldolgnev->text(), "Konyhai dolgozó");
-    EXPECT_EQ(ufooldal::aktdolgozokod, "002");
+    EXPECT_EQ(session::current().aktdolgozokod, "002");
 }
 
 TEST_F(StartupTest, ThreeWrongPasswordsEndTheProgram) {

@@ -1,5 +1,5 @@
 // Applying a staged restore to a database directory before the server starts.
-#include "app/backuppending.h"
+#include "common/backuppending.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The backup and restore forms: where archives go, what the operator is
 // told, and the ".bck" roads end to end (backup, stage, apply, compare).
-#include "app/backuppending.h"
+#include "common/backuppending.h"
 #include "app/fbetoltes.h"
 #include "app/fbetoltes1.h"
 #include "app/fbetoltes_zip.h"
@@ -8,8 +8,9 @@
 #include "app/fmentes1.h"
 #include "app/fmentes_zip.h"
 #include "app/fooldal.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "platform/db/server.h"
 #include "platform/ui/filenameedit.h"
 #include "support/scripted_modal.h"
@@ -368,16 +369,16 @@ TEST_F(BackupFormsTest, BckRestoreRefusesArchivesOfOtherFiles) {
 // The main window's roads as it calls them: the settings name the database,
 // the working directory holds "mentes".
 TEST_F(BackupFormsTest, MainWindowRoadsWriteIntoTheWorkingDirectory) {
-    const QString savedDir = QDir::currentPath(), savedPath = ufooldal::adatbazisutvonal,
-                  savedId = ufooldal::ugyfelazonosito;
+    const QString savedDir = QDir::currentPath(), savedPath = session::current().adatbazisutvonal,
+                  savedId = session::current().ugyfelazonosito;
     const auto restore = qScopeGuard([&] {
         QDir::setCurrent(savedDir);
-        ufooldal::adatbazisutvonal = savedPath;
-        ufooldal::ugyfelazonosito = savedId;
+        session::current().adatbazisutvonal = savedPath;
+        session::current().ugyfelazonosito = savedId;
     });
     QDir::setCurrent(site.workDir);
-    ufooldal::adatbazisutvonal = site.databaseDir + "/";
-    ufooldal::ugyfelazonosito = " K01 ";
+    session::current().adatbazisutvonal = site.databaseDir + "/";
+    session::current().ugyfelazonosito = " K01 ";
     const QString today = QDate::currentDate().toString("yyMMdd");
 
     dailyBackupOnClose();

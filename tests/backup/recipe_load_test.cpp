@@ -3,7 +3,7 @@
 // was, Yes makes the quick backup and stages the files.
 #include "app/backupform.h"
 #include "app/backuplegacy.h"
-#include "app/backuppending.h"
+#include "common/backuppending.h"
 #include "app/fbetoltes1.h"
 #include "platform/db/server.h"
 #include "platform/ui/filenameedit.h"

@@ -1,7 +1,7 @@
 // Zip backups: names, the round trip through a real database, the daily and
 // quick roads, and crafted archives that the restore must refuse.
-#include "app/backuppending.h"
-#include "app/zipbackup.h"
+#include "common/backuppending.h"
+#include "common/zipbackup.h"
 #include "fixtures/generator.h"
 #include "platform/db/server.h"
 #include "support/testdb.h"

@@ -1,7 +1,7 @@
 // Delivery places and documents: numbering, the editor's rules, saving that
 // replaces lines, closing and deleting, the first version's import, the note.
 #include "app/maintenance.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "data/schema.h"
 #include "deliveryfixture.h"
 #include "lists/deliveries/delivery_note.h"
@@ -211,7 +211,7 @@ TEST_F(Documents, FirstVersionImportsTheChosenMealAndAppendsPastTheEditorsRows) 
 }
 
 TEST_F(Documents, TheNotePrintsTheNumberLineOfItsVersionAndEveryLine) {
-    ufooldal::tulajnev = "Próba Konyha";
+    session::current().tulajnev = "Próba Konyha";
     place("00001", "Napsugár Óvoda");
     Row head;
     head.insert("KOD", "19-00012");
@@ -250,7 +250,7 @@ TEST_F(Documents, TheNotePrintsTheNumberLineOfItsVersionAndEveryLine) {
         EXPECT_TRUE(doc.allTexts().contains("+ 1 adag ételminta ( 10 dkg )"));
         EXPECT_EQ(doc.findAll("EGYADAG")[0]->text, "0,25");
     }
-    ufooldal::tulajnev.clear();
+    session::current().tulajnev.clear();
 }
 
 TEST_F(Documents, WideningTheKeysKeepsTheRowsOfAnOlderDatabase) {

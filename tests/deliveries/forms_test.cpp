@@ -1,9 +1,9 @@
 // The delivery forms from their launchers: a new place through its dialog,
 // the planner's grid saved, a document corrected in the line editor.
-#include "app/datumtol.h"
-#include "app/datumtol_etktip_kisz.h"
-#include "app/launch.h"
-#include "app/registry.h"
+#include "common/datumtol.h"
+#include "common/datumtol_etktip_kisz.h"
+#include "common/launch.h"
+#include "common/registry.h"
 #include "deliveryfixture.h"
 #include "lists/deliveries/fkiszallitas_szerkesztes.h"
 #include "lists/deliveries/fmunkaszamra_kia_kiszal.h"

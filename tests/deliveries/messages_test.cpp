@@ -1,7 +1,7 @@
 // What the delivery forms say when they have nothing to print or have made
 // their tickets, instead of an empty preview or silence.
-#include "app/datumtolig.h"
-#include "app/registry.h"
+#include "common/datumtolig.h"
+#include "common/registry.h"
 #include "deliveryfixture.h"
 #include "lists/deliveries/fmunkaszamra_kia_kiszal.h"
 #include "lists/deliveries/kiszallitasok3.h"

@@ -1,6 +1,6 @@
 // What a save of the day planner may touch, the plan the generator writes
 // for a kitchen, and closing a big planner grid that a screen reader walked.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "deliveryfixture.h"
 #include "fixtures/gen_deliveries.h"
 #include "lists/deliveries/day_planner.h"

@@ -2,7 +2,7 @@
 // second-version delivery note, the tickets and the period summary keep
 // every text in its column, print no English and say what they are.
 #include "lists/page_fit.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "deliveryfixture.h"
 #include "lists/deliveries/delivery_note.h"
 #include "lists/deliveries/ticket_prints.h"
@@ -21,14 +21,14 @@ class DeliveryPrints : public DeliveryDb {
   protected:
     void SetUp() override {
         DeliveryDb::SetUp();
-        ufooldal::tulajnev = QStringLiteral("Próba Konyha");
-        ufooldal::tulajcim = QStringLiteral("Fő utca 1.");
-        ufooldal::lablecszoveg = QStringLiteral("Pelvar lábléc");
+        session::current().tulajnev = QStringLiteral("Próba Konyha");
+        session::current().tulajcim = QStringLiteral("Fő utca 1.");
+        session::current().lablecszoveg = QStringLiteral("Pelvar lábléc");
     }
     void TearDown() override {
-        ufooldal::tulajnev.clear();
-        ufooldal::tulajcim.clear();
-        ufooldal::lablecszoveg.clear();
+        session::current().tulajnev.clear();
+        session::current().tulajcim.clear();
+        session::current().lablecszoveg.clear();
         DeliveryDb::TearDown();
     }
     static void expectNoFault(const report::Document& doc) {

@@ -1,8 +1,8 @@
 // The recipients form from its button: new place and person through the
 // dialog, portions typed, tickets generated, cleared and reloaded, and a
 // cancelled period dialog that opens nothing.
-#include "app/datumtolig.h"
-#include "app/registry.h"
+#include "common/datumtolig.h"
+#include "common/registry.h"
 #include "deliveryfixture.h"
 #include "lists/deliveries/kiszallitasok3.h"
 #include "lists/deliveries/register_deliveries.h"

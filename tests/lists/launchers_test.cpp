@@ -1,11 +1,12 @@
 // The menu items of the lists: dialogs, pickers and their cancel signs, bad
 // dates, and the preview that follows.
-#include "app/datumtol.h"
-#include "app/datumtol_etktip.h"
-#include "app/datumtolig.h"
-#include "app/launch.h"
-#include "app/munkaszamtolig.h"
-#include "app/registry.h"
+#include "common/datumtol.h"
+#include "common/datumtol_etktip.h"
+#include "common/datumtolig.h"
+#include "common/launch.h"
+#include "common/munkaszamtolig.h"
+#include "app/register_all.h"
+#include "common/registry.h"
 #include "lists/rakkeszletlist_nyersanyag_excel.h"
 #include "listfixture.h"
 #include "platform/report/preview.h"
@@ -29,7 +30,7 @@ class Launchers : public ListDb {
   protected:
     void SetUp() override {
         ListDb::SetUp();
-        ufooldal::aktualisev = "2019";
+        session::current().aktualisev = "2019";
         datumtol = new Tdatumtol;
         datumtolig = new Tdatumtolig;
         datumtol_etktip = new Tdatumtol_etktip;

@@ -1,7 +1,7 @@
 #pragma once
 // A small kitchen for the list tests, put straight into the tables:
 // articles, recipes with their lines, menu days, issue documents.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "data/adat.h"
 #include "platform/report/report.h"
 #include "support/testdb.h"
@@ -23,13 +23,13 @@ class ListDb : public SchemaTest {
         SchemaTest::SetUp();
         adat = new Tadat;
         data.reset(adat);
-        ufooldal::tulajnev = QStringLiteral("Próba Konyha");
-        ufooldal::lablecszoveg = QStringLiteral("Pelvar lábléc");
+        session::current().tulajnev = QStringLiteral("Próba Konyha");
+        session::current().lablecszoveg = QStringLiteral("Pelvar lábléc");
     }
     void TearDown() override {
         data.reset();
-        ufooldal::tulajnev.clear();
-        ufooldal::lablecszoveg.clear();
+        session::current().tulajnev.clear();
+        session::current().lablecszoveg.clear();
         SchemaTest::TearDown();
     }
 

@@ -1,10 +1,10 @@
 // The menu items of the material matrices and quality lists: dialogs, their
 // cancel signs and bad dates, and the previews that follow.
-#include "app/datumtol.h"
-#include "app/datumtolig.h"
-#include "app/launch.h"
-#include "app/munkaszamtolig.h"
-#include "app/registry.h"
+#include "common/datumtol.h"
+#include "common/datumtolig.h"
+#include "common/launch.h"
+#include "common/munkaszamtolig.h"
+#include "common/registry.h"
 #include "listfixture.h"
 #include "lists/matrix/register_matrix.h"
 #include "platform/report/preview.h"

@@ -1,10 +1,10 @@
 // The food-cost norm lists: largest portions per meal and day, money sums,
 // the scratch columns of the work numbers, totals from the numbers, and a
 // cancelled dialog that changes nothing.
-#include "app/datumtol.h"
-#include "app/datumtolig.h"
-#include "app/inputdlg1.h"
-#include "app/registry.h"
+#include "common/datumtol.h"
+#include "common/datumtolig.h"
+#include "common/inputdlg1.h"
+#include "common/registry.h"
 #include "lists/norms/norm_lists.h"
 #include "lists/norms/register_norms.h"
 #include "listfixture.h"

@@ -1,8 +1,8 @@
 // The nutrient menu items: cancelled dialogs, bad day counts, the chart
 // form, and the day editor's nutrient summary.
-#include "app/datumtol.h"
-#include "app/inputdlg1_tapkalk.h"
-#include "app/registry.h"
+#include "common/datumtol.h"
+#include "common/inputdlg1_tapkalk.h"
+#include "common/registry.h"
 #include "lists/nutrition/nutrition_launch.h"
 #include "lists/nutrition/tdiagram.h"
 #include "listfixture.h"

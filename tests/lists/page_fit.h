@@ -3,7 +3,7 @@
 // room than its box is cut, and two texts whose inked areas meet overprint
 // each other. Lists name what they print in their elements, so a fault
 // names the element and its text.
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/renderer.h"
 

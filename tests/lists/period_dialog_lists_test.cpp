@@ -1,8 +1,8 @@
 // Range lists take their range, work number and day count from the dialog
 // they show, never from what an earlier list left in a dialog.
-#include "app/datumtol.h"
-#include "app/inputdlg1_tapkalk.h"
-#include "app/registry.h"
+#include "common/datumtol.h"
+#include "common/inputdlg1_tapkalk.h"
+#include "common/registry.h"
 #include "lists/norms/register_norms.h"
 #include "lists/nutrition/nutrition_launch.h"
 #include "listfixture.h"

@@ -1,7 +1,7 @@
 // The daily lists read on paper: whole 11-character codes, names that differ
 // only at their end kept apart, legends that wrap, captions that fit their
 // columns, and nothing printed over anything else.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "listfixture.h"
 #include "lists/matrix/gyakorisaglista.h"
 #include "lists/matrix/matrix_lists.h"
@@ -42,7 +42,7 @@ class PrintFit : public ListDb {
   protected:
     void SetUp() override {
         ListDb::SetUp();
-        ufooldal::aktualisev = "2019";
+        session::current().aktualisev = "2019";
         article(kCode1, kName1);
         article(kCode2, kName2);
         recipe("R1", "Tejbegríz tejfölös (Közép isk.)", 10);
@@ -76,7 +76,7 @@ class PrintFit : public ListDb {
         }
     }
     void TearDown() override {
-        ufooldal::aktualisev.clear();
+        session::current().aktualisev.clear();
         ListDb::TearDown();
     }
 };

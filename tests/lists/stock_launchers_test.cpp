@@ -1,9 +1,10 @@
 // Every list launcher of the Lists and Closing menus opens its preview, with the selectors its list reads.
-#include "app/datumtol.h"
-#include "app/datumtolig.h"
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/szamlaszamtol_ig.h"
+#include "common/datumtol.h"
+#include "common/datumtolig.h"
+#include "common/launch.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/szamlaszamtol_ig.h"
 #include "lists/stock/rakkeszletlist_gyujtes_excel.h"
 #include "stock_listsfixture.h"
 #include "platform/report/preview.h"
@@ -176,19 +177,19 @@ TEST_F(StockLaunchersTest, EveryListOpensItsPreview) {
 
 TEST_F(StockLaunchersTest, SelectorsAndRefusedInput) {
     // No to the gross question clears bruttoar set by an earlier list.
-    ufooldal::bruttoar = true;
+    session::current().bruttoar = true;
     modal.answer(QMessageBox::No);
     registry::runLauncher("Felhasznlsoknyomtatsa1Click");
-    EXPECT_FALSE(ufooldal::bruttoar);
-    EXPECT_EQ(ufooldal::listaszuro, "xxxxx");
+    EXPECT_FALSE(session::current().bruttoar);
+    EXPECT_EQ(session::current().listaszuro, "xxxxx");
     modal.answer(QMessageBox::Yes);
     registry::runLauncher("Beszerzseknyomtatsa1Click");
-    EXPECT_TRUE(ufooldal::bruttoar);
+    EXPECT_TRUE(session::current().bruttoar);
     EXPECT_TRUE(lastTexts.contains("254,00"));
     registry::runLauncher("Zrkszletnyomtatsa1Click");
-    EXPECT_EQ(ufooldal::listaszuro, "2019.06");
+    EXPECT_EQ(session::current().listaszuro, "2019.06");
     registry::runLauncher("N533FraktrpillanatnyikszleteTROLSszerintrendezve1Click");
-    EXPECT_EQ(ufooldal::szamlaszamszuro, "xxx");
+    EXPECT_EQ(session::current().szamlaszamszuro, "xxx");
 
     struct Refused {
         const char* name;

@@ -4,7 +4,7 @@
 // suppliers, two work numbers sharing their first three characters,
 // receipts on the last day of June and the first of July, issues, two
 // corrections, an opening stock and the closing tables of May and June.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "data/schema.h"
 #include "lists/stock/list_params.h"
 #include "platform/report/pagemodel.h"
@@ -27,10 +27,10 @@ class StockListsTest : public SchemaTest {
         SchemaTest::SetUp();
         schema::insertDefaultRows(*conn, QDate(2019, 6, 14));
         conn->exec("UPDATE `system` SET BIZELOSZAM = '19', RAKTARSZAM = '00001', LEZARTHO = '2019-05-31'");
-        ufooldal::akthonap = "2019.06";
-        ufooldal::foraktarszam = "00001";
-        ufooldal::listaszuro = "00001";
-        ufooldal::bruttoar = false;
+        session::current().akthonap = "2019.06";
+        session::current().foraktarszam = "00001";
+        session::current().listaszuro = "00001";
+        session::current().bruttoar = false;
         conn->exec("INSERT INTO fokszamok (KOD, NEV) VALUES ('261', 'Élelmiszer'), ('262', 'Fűszer')");
         conn->exec("INSERT INTO cikkfej (KOD, NEV) VALUES ('A01', 'Hús')");
         conn->exec(

@@ -1,7 +1,8 @@
 // The partner, article and employee forms where their own behaviour is the
 // point: a picker used by another form, numbering through the forms, the
 // article browser's guarded delete and the employee panel's passwords.
-#include "app/registry.h"
+#include "app/register_all.h"
+#include "common/registry.h"
 #include "master/article_rules.h"
 #include "master/code_tables.h"
 #include "master/fbevelaimp.h"

@@ -3,7 +3,7 @@
 // keys sent to a control, and a fixture with the main window's stand-in
 // (status line, mkodverem) and sounds switched on.
 #include "app/fooldal.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "support/scripted_modal.h"
 #include "support/testdb.h"
 
@@ -59,13 +59,13 @@ class CodeFormTest : public SchemaTest {
   protected:
     void SetUp() override {
         SchemaTest::SetUp();
-        ufooldal::hangkell = true;
+        session::current().hangkell = true;
         Fooldal = new TFooldal;
         Fooldal->muveletsor->setMessage(QStringLiteral("->"));
     }
     void TearDown() override {
         delete Fooldal;
-        ufooldal::hangkell = false;
+        session::current().hangkell = false;
         SchemaTest::TearDown();
     }
 };

@@ -1,6 +1,6 @@
 // Pickers used by other forms: the city picker from a partner-like dialog,
 // the work-number picker from the weeks form; the weeks and calendar forms.
-#include "app/launch.h"
+#include "common/launch.h"
 #include "fixtures/gen_codes.h"
 #include "helpers.h"
 #include "master/code_tables.h"
@@ -86,7 +86,7 @@ TEST_F(CodeFormTest, CityPickerFillsAnotherDialogAndItsCancelKeepsIt) {
 
 TEST_F(CodeFormTest, WeeksShowTheDatesOfTheChosenYearAndTakeAWorkNumber) {
     ScriptedModal modal;
-    ufooldal::aktualisev = "2019";
+    session::current().aktualisev = "2019";
     conn->exec("INSERT INTO munkaszamok (kod, nev) VALUES ('00105', 'Óvoda'), ('00207', 'Iskola')");
     CodeTableSpec ws;
     ws.name = "Fmunkaszamok";
@@ -138,7 +138,7 @@ TEST_F(CodeFormTest, WeeksShowTheDatesOfTheChosenYearAndTakeAWorkNumber) {
 
 TEST_F(CodeFormTest, WeeksFilterTheirCodesAndRefuseAWeekTheYearLacks) {
     ScriptedModal modal;
-    ufooldal::aktualisev = "2021";
+    session::current().aktualisev = "2021";
     hetek = new Thetek;
     std::unique_ptr<Thetek> form(hetek);
     ASSERT_TRUE(form->runCreate());
@@ -174,13 +174,13 @@ TEST_F(CodeFormTest, WeeksFilterTheirCodesAndRefuseAWeekTheYearLacks) {
         return 0;
     });
     form->pick();
-    ufooldal::aktualisev.clear();
+    session::current().aktualisev.clear();
 }
 
 TEST_F(CodeFormTest, CalendarShowsWeekdaysAndSetsTheYearOnlyOnOk) {
     ScriptedModal modal;
     fixtures::generateCodes(*conn, 7);
-    ufooldal::aktualisev = "2019";
+    session::current().aktualisev = "2019";
     fnaptar = new Tfnaptar;
     std::unique_ptr<Tfnaptar> form(fnaptar);
     ASSERT_TRUE(form->runCreate());
@@ -211,7 +211,7 @@ TEST_F(CodeFormTest, CalendarShowsWeekdaysAndSetsTheYearOnlyOnOk) {
         return 0;
     });
     EXPECT_FALSE(form->pick("06.03"));
-    EXPECT_EQ(ufooldal::aktualisev, "2019");
+    EXPECT_EQ(session::current().aktualisev, "2019");
     EXPECT_EQ(conn->scalar("SELECT NEV FROM naptar1 WHERE KOD = '03.01'").toString(), "Albin");
 
     modal.dialogs.push_back([&](QDialog&) {
@@ -224,8 +224,8 @@ TEST_F(CodeFormTest, CalendarShowsWeekdaysAndSetsTheYearOnlyOnOk) {
         return 0;
     });
     EXPECT_TRUE(form->pick());
-    EXPECT_EQ(ufooldal::aktualisev, "2010");
+    EXPECT_EQ(session::current().aktualisev, "2010");
     EXPECT_TRUE(modal.saw("20x0"));
     EXPECT_EQ(Fooldal->mkodverem, ""); // the calendar leaves it alone
-    ufooldal::aktualisev.clear();
+    session::current().aktualisev.clear();
 }

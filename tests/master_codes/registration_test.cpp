@@ -1,6 +1,7 @@
 // Every form of the code tables is registered under its global name and
 // opens from its menu item, on a database filled by the generator.
-#include "app/registry.h"
+#include "app/register_all.h"
+#include "common/registry.h"
 #include "fixtures/gen_codes.h"
 #include "helpers.h"
 

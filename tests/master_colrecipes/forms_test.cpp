@@ -2,9 +2,9 @@
 // point: a new recipe entered through the editor's Enter walk and split, an
 // abort, a cancelled article pick, the category filter, the check's problem
 // list in the wait box, and the main window's button.
-#include "app/dolgozom.h"
-#include "app/launch.h"
-#include "app/registry.h"
+#include "common/dolgozom.h"
+#include "common/launch.h"
+#include "common/registry.h"
 #include "colfixture.h"
 #include "master/receptek_korcsop.h"
 #include "master/receptimp_korcsop.h"

@@ -1,6 +1,6 @@
 // A recipe whose lines carry more allergens than its head keeps: the recipe
 // sheet and the menu prints show every one of them.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "helpers.h"
 #include "master/recipe_allergens.h"
 #include "master/receptnyom.h"

@@ -2,10 +2,11 @@
 // the point: a new recipe entered through the editor's Enter walk, an abort,
 // a change and a copy of a long recipe, the picker role with the shared
 // age-group filter, the type-ahead, the filters and the age-group delete.
-#include "app/dolgozom.h"
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/dolgozom.h"
+#include "common/launch.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "helpers.h"
 #include "master/receptek.h"
 #include "master/receptek_korcsop.h"
@@ -57,8 +58,8 @@ class RecipeForms : public RecipeDbTest {
     void TearDown() override {
         delete receptek;
         delete receptimp;
-        ufooldal::receptkorcsoport.clear();
-        ufooldal::hangkell = false;
+        session::current().receptkorcsoport.clear();
+        session::current().hangkell = false;
         SchemaTest::TearDown();
     }
     void makeForms() {
@@ -278,7 +279,7 @@ TEST_F(RecipeForms, PickerRoleWithTheSharedAgeGroupFilter) {
     addHead(*conn, "00002", "Felsős leves", 10, "04 Felső tag.");
     addHead(*conn, "00003", "Alsós főzelék", 10, "03 Alsó tag.");
     makeForms();
-    ufooldal::receptkorcsoport = "03";
+    session::current().receptkorcsoport = "03";
     modal.dialogs.push_back([&](QDialog& d) {
         static_cast<QWidget&>(d).activateWindow();
         QApplication::processEvents();
@@ -328,7 +329,7 @@ TEST_F(RecipeForms, TypeAheadFindsCodesThenNames) {
     addHead(*conn, "00100", "Csirke", 1);
     addHead(*conn, "00012", "bableves", 1);
     makeForms();
-    ufooldal::hangkell = true;
+    session::current().hangkell = true;
     QStringList sounds;
     QObject::connect(receptek, &Treceptek::soundPlayed, [&](const QString& s) { sounds << s; });
     for (QChar c : QStringLiteral("001"))
@@ -385,7 +386,7 @@ TEST_F(RecipeForms, TheToolButtonsWorkOnTheView) {
     addLine(*conn, "00002", "A9", 1, 0, "Eltűnt anyag");
     addLine(*conn, "", "A2", 1); // a line without a recipe
     makeForms();
-    ufooldal::arforras = "ELS Elszámolói egységár";
+    session::current().arforras = "ELS Elszámolói egységár";
     receptek->Table1->first();
     struct Step {
         QPushButton* button;
@@ -434,7 +435,7 @@ TEST_F(RecipeForms, TheToolButtonsWorkOnTheView) {
     EXPECT_TRUE(modal.saw("A recept törlése megtörtént."));
     EXPECT_EQ(text("SELECT GROUP_CONCAT(KOD) FROM receptfej"), "00002");
     EXPECT_EQ(text("SELECT GROUP_CONCAT(CIKKSZAM) FROM recepttet"), "A9");
-    ufooldal::arforras.clear();
+    session::current().arforras.clear();
 }
 
 TEST_F(RecipeForms, EnterInTheGridEditorWalksOn) {

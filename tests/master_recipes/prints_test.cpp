@@ -1,5 +1,5 @@
 // The recipe sheet and the recipe list, read from their page models.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "helpers.h"
 #include "master/receptek.h"
 #include "master/receptimp.h"
@@ -29,10 +29,10 @@ class RecipePrint : public RecipeDbTest {
             "ALER4 = '99', ALER5 = '98', EKOD1 = 'E100', EKOD2 = 'E330', INFORMACIO = 'Sütőben 40 perc'");
         addLine(*conn, "00001", "A1", 1.25, 0, "Liszt");
         addLine(*conn, "00001", "A1", 2, 0, "Még liszt");
-        ufooldal::tulajnev = "Próba Konyha";
+        session::current().tulajnev = "Próba Konyha";
     }
     void TearDown() override {
-        ufooldal::tulajnev.clear();
+        session::current().tulajnev.clear();
         RecipeDbTest::TearDown();
     }
 };

@@ -1,5 +1,5 @@
 // Allergen lists of a dish and the placing of the week's dishes into blocks.
-#include "menuprint/allergen_names.h"
+#include "common/allergen_names.h"
 #include "menuprint/week_blocks.h"
 #include "platform/db/memtable.h"
 

@@ -1,8 +1,9 @@
 // The weekly carbohydrate and calorie print: its work table, read back, and
 // its report, read from the page model.
-#include "app/datumtol.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/datumtol.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "fixture.h"
 #include "menuprint/etlapnyom_plus.h"
 #include "platform/report/preview.h"
@@ -37,12 +38,12 @@ class WeeklyChCalPrint : public SchemaTest {
                           {"2019.06.10", "KONYHA00001", "5 Vacsora", "", "Tea", 209, 0, 0, 0, 5},
                           {"2019.06.11", "KONYHA00001", "5 Vacsora", "", "Kései", 209, 0, 0, 0, 5},
                           {"2019.06.03", "KONYHA0000", "1 Reggeli", "", "Idegen", 418, 0, 0, 0, 10}});
-        ufooldal::tulajnev = "Próba Konyha";
-        ufooldal::tulajcim = "Fő utca 1.";
+        session::current().tulajnev = "Próba Konyha";
+        session::current().tulajcim = "Fő utca 1.";
     }
     void TearDown() override {
-        ufooldal::tulajnev.clear();
-        ufooldal::tulajcim.clear();
+        session::current().tulajnev.clear();
+        session::current().tulajcim.clear();
         SchemaTest::TearDown();
     }
     // The table's rows: "DATUM|field=value|…" for the fields asked.

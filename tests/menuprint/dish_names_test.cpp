@@ -1,6 +1,6 @@
 // Dish names print whole in the weekly CH and Cal print, and an energy
 // bracket of the fixed grid never breaks inside its number.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "fixture.h"
 #include "lists/page_fit.h"
 #include "menuprint/etlapnyom_plus.h"
@@ -18,10 +18,10 @@ class DishNames : public SchemaTest {
   protected:
     void SetUp() override {
         SchemaTest::SetUp();
-        ufooldal::tulajnev = "Próba Konyha";
+        session::current().tulajnev = "Próba Konyha";
     }
     void TearDown() override {
-        ufooldal::tulajnev.clear();
+        session::current().tulajnev.clear();
         SchemaTest::TearDown();
     }
 };

@@ -1,8 +1,8 @@
 // The dynamic weekly prints, plain and with allergens: the dish texts and
 // their highlighted runs, the nutrient block, the choice of the layout, and
 // every layout read from its page model.
-#include "app/settings.h"
-#include "menuprint/allergen_names.h"
+#include "common/settings.h"
+#include "common/allergen_names.h"
 #include "menuprint/dynamic_grid.h"
 #include "menuprint/etlapnyomkulsomsz_dinamikus.h"
 #include "menuprint/print_selection.h"
@@ -298,17 +298,17 @@ class DynamicPrint : public SchemaTest {
                          {"2019.06.09", "001", "1 Reggeli", "R0", "x", 350},
                          {"2019.06.03", "010", "3 Ebéd ", "R3", "Idegen", 999},
                          {"2019.06.10", "001", "3 Ebéd ", "R3", "Jövő hét", 999}});
-        ufooldal::tulajnev = "Próba Konyha";
-        ufooldal::tulajvaros = "1111 Budapest";
-        ufooldal::tulajcim = "Fő utca 1.";
-        ufooldal::lablecszoveg = "Pelvar lábléc";
+        session::current().tulajnev = "Próba Konyha";
+        session::current().tulajvaros = "1111 Budapest";
+        session::current().tulajcim = "Fő utca 1.";
+        session::current().lablecszoveg = "Pelvar lábléc";
     }
     void TearDown() override {
-        ufooldal::tulajnev.clear();
-        ufooldal::tulajvaros.clear();
-        ufooldal::tulajcim.clear();
-        ufooldal::lablecszoveg.clear();
-        ufooldal::logokell = false;
+        session::current().tulajnev.clear();
+        session::current().tulajvaros.clear();
+        session::current().tulajcim.clear();
+        session::current().lablecszoveg.clear();
+        session::current().logokell = false;
         SchemaTest::TearDown();
     }
     static menus::PrintOptions options(std::initializer_list<int> meals) {
@@ -466,7 +466,7 @@ TEST_F(DynamicPrint, ACutCellIsNamedWithItsAllergensWhole) {
 
 TEST_F(DynamicPrint, TheLogoPrintsWhenItCanBeRead) {
     QTemporaryDir dir;
-    ufooldal::logokell = true;
+    session::current().logokell = true;
     const DynamicMember& m = *dynamicMember("Tetlapnyomkulsomsz_c4_6napos");
     {
         Tetlapnyomkulsomsz_dinamikus missing(m, options({1, 3, 7, 8}), dir.path());
@@ -491,7 +491,7 @@ TEST_F(DynamicPrint, TheLogoPrintsWhenItCanBeRead) {
     ASSERT_TRUE(pic);
     EXPECT_EQ(pic->kind, report::ItemKind::Picture);
     EXPECT_TRUE(present.warnings().items(Tetlapnyomkulsomsz_dinamikus::kLogoHeading).isEmpty());
-    ufooldal::logokell = false;
+    session::current().logokell = false;
     Tetlapnyomkulsomsz_dinamikus off(m, options({1, 3, 7, 8}), dir.path());
     EXPECT_FALSE(itemOf(off.szamlanyomtatas.document(), "QR_logo"));
 }

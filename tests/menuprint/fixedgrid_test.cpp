@@ -1,8 +1,9 @@
 // The fixed-grid weekly prints, read from their page models, and their
 // launchers.
-#include "app/datumtol.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/datumtol.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "fixture.h"
 #include "menuprint/etlapnyomkulsomsz.h"
 #include "platform/report/preview.h"
@@ -53,16 +54,16 @@ class FixedGridPrint : public SchemaTest {
                                  {"2019.06.09", "1", "1 Reggeli", "00010", "x", 350},
                                  {"2019.06.10", "1", "3 Ebéd ", "00017", "x", 999},
                                  {"2019.06.03", "10", "3 Ebéd ", "00003", "Idegen", 999}});
-        ufooldal::tulajnev = "Próba Konyha";
-        ufooldal::tulajvaros = "1111 Budapest";
-        ufooldal::lablecszoveg = "Pelvar lábléc";
-        ufooldal::etlapszoveg = "Az étlapváltoztatás jogát fenntartjuk.";
+        session::current().tulajnev = "Próba Konyha";
+        session::current().tulajvaros = "1111 Budapest";
+        session::current().lablecszoveg = "Pelvar lábléc";
+        session::current().etlapszoveg = "Az étlapváltoztatás jogát fenntartjuk.";
     }
     void TearDown() override {
-        ufooldal::tulajnev.clear();
-        ufooldal::tulajvaros.clear();
-        ufooldal::lablecszoveg.clear();
-        ufooldal::etlapszoveg.clear();
+        session::current().tulajnev.clear();
+        session::current().tulajvaros.clear();
+        session::current().lablecszoveg.clear();
+        session::current().etlapszoveg.clear();
         SchemaTest::TearDown();
     }
 };
@@ -248,7 +249,7 @@ TEST_F(FixedGridPrint, EveryLayoutOnItsPage) {
                     << cell.toStdString();
                 EXPECT_EQ(it->clipped, cell == "QRMemo33a") << cell.toStdString();
             }
-        EXPECT_EQ(textOf(doc, "QRLabel35"), e.footer ? QString::fromUtf8(e.footer) : ufooldal::footerText());
+        EXPECT_EQ(textOf(doc, "QRLabel35"), e.footer ? QString::fromUtf8(e.footer) : session::footerText());
         EXPECT_EQ(textOf(doc, "QRMemo2"), "Az étlapváltoztatás jogát fenntartjuk.");
         EXPECT_EQ(textOf(doc, "QRDBText1"), e.detailDate);
         // The cut cell is named once, in the same warning as the left-out lines.

@@ -1,6 +1,6 @@
 // The week's menu lines of one work number, as every weekly print reads them.
 #include "fixture.h"
-#include "menuprint/allergen_names.h"
+#include "common/allergen_names.h"
 #include "menuprint/week_lines.h"
 
 #include <gtest/gtest.h>

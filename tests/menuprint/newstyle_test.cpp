@@ -1,8 +1,9 @@
 // The nine new-style weekly prints, read from their page models, and their
 // launchers from the main menu.
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "fixture.h"
 #include "master/hetek.h"
 #include "menuprint/etlapnyomkulsomsz_uj.h"
@@ -54,12 +55,12 @@ class NewStylePrint : public SchemaTest {
                                  {"2019.06.09", "1", "1 Reggeli", "00018", "x", 350},
                                  {"2019.06.03", "10", "3 Ebéd ", "00002", "Idegen", 999},
                                  {"2019.06.10", "1", "3 Ebéd ", "00002", "x", 999}});
-        ufooldal::tulajnev = "Próba Konyha";
-        ufooldal::lablecszoveg = "Pelvar lábléc";
+        session::current().tulajnev = "Próba Konyha";
+        session::current().lablecszoveg = "Pelvar lábléc";
     }
     void TearDown() override {
-        ufooldal::tulajnev.clear();
-        ufooldal::lablecszoveg.clear();
+        session::current().tulajnev.clear();
+        session::current().lablecszoveg.clear();
         SchemaTest::TearDown();
     }
     static WeekChoice week(const QString& from = "2019.06.03.", const QString& to = "2019.06.09.",
@@ -195,7 +196,7 @@ TEST_F(NewStylePrint, ABlockHeaderNeverEndsAPage) {
 
 TEST_F(NewStylePrint, LaunchersPickAWeekAndPreview) {
     registerMenuprintForms();
-    ufooldal::aktualisev = "2019";
+    session::current().aktualisev = "2019";
     hetek = new Thetek;
     std::unique_ptr<Thetek> picker(hetek);
     ASSERT_TRUE(picker->runCreate());
@@ -223,8 +224,8 @@ TEST_F(NewStylePrint, LaunchersPickAWeekAndPreview) {
             return 0;
         });
         EXPECT_TRUE(registry::runLauncher(m.handler));
-        EXPECT_EQ(ufooldal::hetdatumtol, "2019.06.03.");
-        EXPECT_EQ(ufooldal::hetdatumig, "2019.06.09.");
+        EXPECT_EQ(session::current().hetdatumtol, "2019.06.03.");
+        EXPECT_EQ(session::current().hetdatumig, "2019.06.09.");
     }
     EXPECT_EQ(previews, 9);
 

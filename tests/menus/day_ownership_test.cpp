@@ -2,7 +2,7 @@
 // numbers belong to their day, work number and recipe; the age-group swap
 // keeps what it cannot swap; the whole-day issue of an issued or an empty
 // grid; take-backs leave no trace in the numbering or the daily summary.
-#include "app/launch.h"
+#include "common/launch.h"
 #include "data/schema.h"
 #include "menufixture.h"
 #include "menus/etlapkiadas.h"
@@ -58,7 +58,7 @@ class DayOwnership : public MenuDb {
     void TearDown() override {
         delete form;
         etlapkiadas = nullptr;
-        ufooldal::receptkorcsoport.clear();
+        session::current().receptkorcsoport.clear();
         MenuDb::TearDown();
     }
     void fill(int n, const QString& recept, const QString& portions) {
@@ -195,7 +195,7 @@ TEST_F(DayOwnership, ASwapWithoutAMatchChangesNothing) {
     form->Button3Click();
     const QStringList saved = lines(kDay);
 
-    ufooldal::receptkorcsoport = "03"; // no recipe of either name
+    session::current().receptkorcsoport = "03"; // no recipe of either name
     form->BitBtn1Click();
     EXPECT_EQ(form->cell(11).edit->text(), "00001 Rakott krumpli");
     EXPECT_EQ(form->cell(13).edit->text(), "00002 Tejbegríz");
@@ -207,7 +207,7 @@ TEST_F(DayOwnership, ASwapWithoutAMatchChangesNothing) {
     EXPECT_EQ(lines(kDay), saved);
 
     // Where one matches: it is swapped, the others keep their recipe and the message names them all.
-    ufooldal::receptkorcsoport = "02";
+    session::current().receptkorcsoport = "02";
     modal.messages.clear();
     form->BitBtn1Click();
     EXPECT_EQ(form->cell(11).edit->text(), "00009 Rakott krumpli");

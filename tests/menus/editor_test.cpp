@@ -1,9 +1,10 @@
 // The day menu editor where the form's own behaviour is the point: picks
 // into cells, the keyboard walk, the norms, saving through the button with
 // its checks and question, the reloads' placing and the age-group swap.
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "menufixture.h"
 #include "menus/etlapkiadas.h"
 #include "platform/ui/dateedit.h"
@@ -78,7 +79,7 @@ class Editor : public MenuDb {
     }
     void TearDown() override {
         delete form;
-        ufooldal::receptkorcsoport.clear();
+        session::current().receptkorcsoport.clear();
         MenuDb::TearDown();
     }
     QString text(Part part, int cell) {
@@ -277,7 +278,7 @@ TEST_F(Editor, TheAgeGroupSwapTakesTheSameNameAndKeepsTheRest) {
     queuePick("korcsoportok", "02", "Óvoda");
     form->BitBtn_recepkorkivalasztoClick();
     EXPECT_EQ(form->Ed_korcsoport->text(), "02 Óvoda");
-    EXPECT_EQ(ufooldal::receptkorcsoport, "02");
+    EXPECT_EQ(session::current().receptkorcsoport, "02");
     modal.messages.clear();
     form->BitBtn1Click();
     EXPECT_EQ(text(Part::Recipe, 11), "00002 Rakott krumpli");
@@ -296,7 +297,7 @@ TEST_F(Editor, TheAgeGroupSwapTakesTheSameNameAndKeepsTheRest) {
 
     form->BitBtn_recepkorkivalasztoClick(); // cancelled
     EXPECT_EQ(form->Ed_korcsoport->text(), "00 Mind vagy nem lényeges");
-    EXPECT_TRUE(ufooldal::receptkorcsoport.isEmpty());
+    EXPECT_TRUE(session::current().receptkorcsoport.isEmpty());
 }
 
 TEST_F(Editor, ClearingClosingAndTheLauncher) {
@@ -312,10 +313,10 @@ TEST_F(Editor, ClearingClosingAndTheLauncher) {
     EXPECT_TRUE(form->cell(11).but->isEnabled());
     EXPECT_TRUE(form->Button1->isEnabled());
 
-    ufooldal::receptkorcsoport = "02";
+    session::current().receptkorcsoport = "02";
     show();
     form->Button4Click();
-    EXPECT_TRUE(ufooldal::receptkorcsoport.isEmpty());
+    EXPECT_TRUE(session::current().receptkorcsoport.isEmpty());
 
     // The print options are read as one value.
     form->Ed_etlapfejsor->setText("Menza ( 05 hét )");

@@ -1,7 +1,7 @@
 // The two-week flyer: the weeks chosen, the lunches collected into the work
 // tables, the spreadsheets written from them and read back, the page.
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "menus/flyer.h"
 #include "menus/flyer_page.h"
 #include "platform/sheet/workbook.h"
@@ -201,11 +201,11 @@ TEST_F(Flyer, ThePageChoosesCollectsWritesAndOpens) {
         workNumbers.pop_front();
         return r;
     });
-    ufooldal::tulajnev = QStringLiteral("Próba Konyha");
-    ufooldal::tulajvaros = QStringLiteral("1000 Budapest");
-    ufooldal::tulajcim = QStringLiteral("Fő utca 1.");
-    ufooldal::telefon1 = QStringLiteral("06-1-111");
-    ufooldal::aktualisev = QStringLiteral("2016");
+    session::current().tulajnev = QStringLiteral("Próba Konyha");
+    session::current().tulajvaros = QStringLiteral("1000 Budapest");
+    session::current().tulajcim = QStringLiteral("Fő utca 1.");
+    session::current().telefon1 = QStringLiteral("06-1-111");
+    session::current().aktualisev = QStringLiteral("2016");
     menus::FlyerPage page;
     page.setFolder(folder);
     EXPECT_EQ(page.Ed_tulajdonos->text(), "Próba Konyha 1000 Budapest Fő utca 1.");
@@ -264,8 +264,9 @@ TEST_F(Flyer, ThePageChoosesCollectsWritesAndOpens) {
     ASSERT_EQ(modal.messages.size(), 1u);
     EXPECT_TRUE(modal.saw(folder + "/kethetes-etlap-2016-22-23het.xlsx: elkészült."));
     EXPECT_TRUE(modal.saw("kethetes_etlap_minta_hatlap.xlsx"));
-    for (QString* s : {&ufooldal::tulajnev, &ufooldal::tulajvaros, &ufooldal::tulajcim, &ufooldal::telefon1,
-                       &ufooldal::aktualisev})
+    for (QString* s :
+         {&session::current().tulajnev, &session::current().tulajvaros, &session::current().tulajcim,
+          &session::current().telefon1, &session::current().aktualisev})
         s->clear();
 }
 

@@ -63,7 +63,7 @@ TEST_F(GeneratedMenus, DaysAreKeyedAndReloadAndSaveAsTheEditorDoes) {
     for (size_t i = 0; i < records.size(); ++i)
         cells.push_back({menus::cellOrder()[i], records[i].recipeText, records[i].portions, *records[i].meal,
                          records[i].docNumber});
-    const menus::DayPlan plan = menus::planDay(*conn, {date, wn, ufooldal::akthonap, cells});
+    const menus::DayPlan plan = menus::planDay(*conn, {date, wn, session::current().akthonap, cells});
     EXPECT_EQ(plan.replacedLines.size(), records.size());
     menus::savePlan(*conn, plan);
     EXPECT_EQ(column(keys, {menus::dayKey(date), wn}), before);

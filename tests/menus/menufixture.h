@@ -1,7 +1,7 @@
 #pragma once
 // A small kitchen for the day menu tests: articles with monthly waste,
 // recipes with their lines, work numbers with their norms, menu lines.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "support/testdb.h"
 
 #include <QDate>
@@ -21,7 +21,7 @@ class MenuDb : public SchemaTest {
   protected:
     void SetUp() override {
         SchemaTest::SetUp();
-        ufooldal::akthonap = QStringLiteral("2019.06");
+        session::current().akthonap = QStringLiteral("2019.06");
     }
 
     void addArticle(const QString& kod, double hulladek, const QVariant& szar06 = QVariant()) {

@@ -1,7 +1,7 @@
 // The menu registers as the user drives them: new day, modify, copy and
 // their cancels through the detail editor, the key search, and the
 // one-work-number register's modify.
-#include "app/launch.h"
+#include "common/launch.h"
 #include "data/schema.h"
 #include "menufixture.h"
 #include "menus/etlapimp.h"

@@ -29,7 +29,8 @@ class MenuSave : public MenuDb {
         addRecipeLine("00002", "NINCS", 100); // an article that is gone counts no waste
     }
     menus::DayPlan save(const QString& workNumber, const std::vector<CellEntry>& cells) {
-        const menus::DayPlan plan = menus::planDay(*conn, {kDay, workNumber, ufooldal::akthonap, cells});
+        const menus::DayPlan plan =
+            menus::planDay(*conn, {kDay, workNumber, session::current().akthonap, cells});
         menus::savePlan(*conn, plan);
         return plan;
     }
@@ -144,7 +145,7 @@ TEST_F(MenuSave, ACellKeepsOnlyItsOwnIssueNumber) {
         conn->exec("DELETE FROM etlaptet");
         const QString n = QString::fromLatin1(c.number);
         menus::SaveRequest request{
-            kDay, "101", ufooldal::akthonap, {{11, "00001 Rakott krumpli", "3", "1 Reggeli", n}}};
+            kDay, "101", session::current().akthonap, {{11, "00001 Rakott krumpli", "3", "1 Reggeli", n}}};
         if (c.givenNow) request.givenNow = {n};
         const menus::DayPlan plan = menus::planDay(*conn, request);
         menus::savePlan(*conn, plan);
@@ -158,7 +159,8 @@ TEST_F(MenuSave, WorkNumbersAreWholeKeys) {
     addLine(kDay, "10", "1 Reggeli", "00001", 8);
     // "101" has no lines of its own yet: nothing to replace, so no question.
     const menus::DayPlan first = menus::planDay(
-        *conn, {kDay, "101", ufooldal::akthonap, {{11, "00001 Rakott krumpli", "5", "1 Reggeli", ""}}});
+        *conn,
+        {kDay, "101", session::current().akthonap, {{11, "00001 Rakott krumpli", "5", "1 Reggeli", ""}}});
     EXPECT_TRUE(first.replacedLines.empty());
     menus::savePlan(*conn, first);
     save("101", {{11, "00001 Rakott krumpli", "6", "1 Reggeli", ""}});
@@ -170,8 +172,11 @@ TEST_F(MenuSave, WorkNumbersAreWholeKeys) {
     conn->exec("UPDATE etlaptet SET EGYSEGAR = 312.6, SORSZAM = '7' WHERE MUNKASZAM = '10'");
     conn->exec("INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT) VALUES ('19-00001', ?, '10', '00001')",
                {kDay});
-    const menus::DayPlan cellPlan = menus::planCells(
-        *conn, {kDay, "10", ufooldal::akthonap, {{0, "00001 Rakott krumpli", "9", "1 Reggeli", "19-00001"}}});
+    const menus::DayPlan cellPlan =
+        menus::planCells(*conn, {kDay,
+                                 "10",
+                                 session::current().akthonap,
+                                 {{0, "00001 Rakott krumpli", "9", "1 Reggeli", "19-00001"}}});
     ASSERT_EQ(cellPlan.lines.size(), 1u);
     EXPECT_NE(cellPlan.lines[0].id, 0);
     menus::savePlan(*conn, cellPlan);
@@ -206,7 +211,7 @@ TEST_F(MenuSave, SavingTwiceGivesTheSameRows) {
     const QStringList once = rows();
     ASSERT_EQ(once.size(), 2);
     EXPECT_TRUE(once[1].contains("|31.0000||")) << once[1].toStdString();
-    const menus::DayPlan again = menus::planDay(*conn, {kDay, "101", ufooldal::akthonap, cells});
+    const menus::DayPlan again = menus::planDay(*conn, {kDay, "101", session::current().akthonap, cells});
     EXPECT_EQ(again.replacedLines.size(), 2u); // asks before replacing
     menus::savePlan(*conn, again);
     EXPECT_EQ(rows(), once);
@@ -223,7 +228,7 @@ TEST_F(MenuSave, BadPortionsAreRefusedBeforeAnythingIsRead) {
         SCOPED_TRACE(c.portions);
         const menus::SaveRequest request = {kDay,
                                             "101",
-                                            ufooldal::akthonap,
+                                            session::current().akthonap,
                                             {{11, "00001 Rakott krumpli", "1", "1 Reggeli", ""},
                                              {23, "00001 Rakott krumpli", c.portions, "2 Tizórai", ""}}};
         const QString fault = menus::checkRequest(request);
@@ -233,15 +238,15 @@ TEST_F(MenuSave, BadPortionsAreRefusedBeforeAnythingIsRead) {
             EXPECT_THROW(menus::planDay(*conn, request), db::DbError);
         }
     }
-    EXPECT_FALSE(menus::checkRequest({kDay, "", ufooldal::akthonap, {}}).isEmpty());
-    EXPECT_FALSE(menus::checkRequest({QDate(), "101", ufooldal::akthonap, {}}).isEmpty());
+    EXPECT_FALSE(menus::checkRequest({kDay, "", session::current().akthonap, {}}).isEmpty());
+    EXPECT_FALSE(menus::checkRequest({QDate(), "101", session::current().akthonap, {}}).isEmpty());
 }
 
 TEST_F(MenuSave, AFailedWriteLeavesTheOldLines) {
     save("101", {{11, "00001 Rakott krumpli", "25", "1 Reggeli", ""}});
     const QStringList before = rows();
     const menus::DayPlan plan = menus::planDay(
-        *conn, {kDay, "101", ufooldal::akthonap, {{11, "00002 Gulyásleves", "5", "1 Reggeli", ""}}});
+        *conn, {kDay, "101", session::current().akthonap, {{11, "00002 Gulyásleves", "5", "1 Reggeli", ""}}});
     // The new lines cannot be written: the old ones must stay.
     conn->exec("ALTER TABLE etlaptet DROP COLUMN ALER9");
     conn->invalidateColumns("etlaptet");

@@ -2,9 +2,9 @@
 // for the meals and days, the meal count checks, the week left in the date
 // dialogs, and the outputs they open; the detailed weekly report read from
 // its page model.
-#include "app/datumtol.h"
-#include "app/datumtolig.h"
-#include "app/settings.h"
+#include "common/datumtol.h"
+#include "common/datumtolig.h"
+#include "common/settings.h"
 #include "menus/etlapkiadas.h"
 #include "menus/etlapnyomtatas_excel_fekvo.h"
 #include "menus/hetietlap_reszletes.h"
@@ -103,10 +103,10 @@ class Dispatch : public SchemaTest {
 };
 
 TEST_F(Dispatch, ThePanelChecksTheMealsAndWritesTheWeeksSpreadsheet) {
-    ufooldal::reggelikell = ufooldal::ebedkell = true;
+    session::current().reggelikell = session::current().ebedkell = true;
     form->Creggeli->setChecked(false);
     form->Btn_etlapbClick(); // the boxes come from the program-wide flags
-    ufooldal::reggelikell = ufooldal::ebedkell = false;
+    session::current().reggelikell = session::current().ebedkell = false;
     EXPECT_TRUE(form->panelOpen());
     EXPECT_TRUE(form->Creggeli->isChecked());
     EXPECT_FALSE(form->Cvacsora->isChecked());

@@ -1,10 +1,10 @@
 // The menu cell accumulator and the weekly landscape spreadsheet: a week's
 // lines into cells, the cells into the template, the file read back.
-#include "app/settings.h"
-#include "menus/cell_accumulator.h"
+#include "common/settings.h"
+#include "menuprint/cell_accumulator.h"
 #include "menus/etlapnyomtatas_excel_fekvo.h"
 #include "menus/week_sheet.h"
-#include "menuprint/allergen_names.h"
+#include "common/allergen_names.h"
 #include "platform/sheet/workbook.h"
 #include "platform/ui/shellopen.h"
 #include "support/scripted_modal.h"

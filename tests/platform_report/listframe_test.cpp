@@ -1,5 +1,5 @@
-#include "app/settings.h"
-#include "lists/listframe.h"
+#include "common/settings.h"
+#include "common/listframe.h"
 #include "platform/db/memtable.h"
 #include "platform/report/preview.h"
 #include "platform/ui/printer.h"
@@ -50,13 +50,14 @@ class SampleList : public ListFrame {
 class ListFrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved = {ufooldal::tulajnev, ufooldal::tulajcim, ufooldal::tulajvaros, ufooldal::lablecszoveg};
+        saved = {session::current().tulajnev, session::current().tulajcim, session::current().tulajvaros,
+                 session::current().lablecszoveg};
     }
     void TearDown() override {
-        ufooldal::tulajnev = saved[0];
-        ufooldal::tulajcim = saved[1];
-        ufooldal::tulajvaros = saved[2];
-        ufooldal::lablecszoveg = saved[3];
+        session::current().tulajnev = saved[0];
+        session::current().tulajcim = saved[1];
+        session::current().tulajvaros = saved[2];
+        session::current().lablecszoveg = saved[3];
     }
     QStringList saved;
 };
@@ -67,10 +68,10 @@ TEST_F(ListFrameTest, FrameTextsComeFromSettingsWhenPrinting) {
     list.add("A2", 10);
     list.setDayText(" 2019.06.02");
     // Values set after the list was declared are the ones printed.
-    ufooldal::tulajnev = "Napsugár Óvoda";
-    ufooldal::tulajcim = "Fő utca 1.";
-    ufooldal::tulajvaros = "1111 Budapest";
-    ufooldal::lablecszoveg = QString("Lábléc szövege ").repeated(12); // longer than one line
+    session::current().tulajnev = "Napsugár Óvoda";
+    session::current().tulajcim = "Fő utca 1.";
+    session::current().tulajvaros = "1111 Budapest";
+    session::current().lablecszoveg = QString("Lábléc szövege ").repeated(12); // longer than one line
     list.setAddress(ListFrame::Address::Both);
     list.report().setPrintTime(QDateTime(QDate(2019, 6, 3), QTime(8, 0, 0)));
     ASSERT_TRUE(list.report().prepare());
@@ -83,13 +84,13 @@ TEST_F(ListFrameTest, FrameTextsComeFromSettingsWhenPrinting) {
     EXPECT_EQ(text("QRLabel6"), "Napsugár Óvoda");
     EXPECT_EQ(text("QRLabel16"), "1111 Budapest");
     EXPECT_EQ(text("QRLabel8"), "Fő utca 1.");
-    EXPECT_EQ(text("QRLprcim"), ufooldal::fejlecszo1);
-    EXPECT_EQ(text("QRLverzio"), ufooldal::fejlecszo2);
+    EXPECT_EQ(text("QRLprcim"), session::current().fejlecszo1);
+    EXPECT_EQ(text("QRLverzio"), session::current().fejlecszo2);
     EXPECT_EQ(text("mraktarszam"), "Napi anyagkiszabatok");
     EXPECT_EQ(text("QRLabel2"), " 2019.06.02"); // unchanged, blank kept
     EXPECT_EQ(text("oldalszam"), "1");
     EXPECT_EQ(text("nyomtatva"), "Készült: 2019.06.03. 8:00:00");
-    EXPECT_EQ(text("lablec"), ufooldal::lablecszoveg);
+    EXPECT_EQ(text("lablec"), session::current().lablecszoveg);
     // A long footer line wraps inside the page instead of losing its start.
     const report::PageItem* footer = doc.find(0, "lablec");
     EXPECT_GT(footer->rect.height(), 5.0); // two lines
@@ -111,7 +112,7 @@ TEST_F(ListFrameTest, FrameTextsComeFromSettingsWhenPrinting) {
     EXPECT_TRUE(w.landscape);
     EXPECT_EQ(w.find(0, "QRLabel16")->text, "Fő utca 1.");
     EXPECT_EQ(w.find(0, "QRLabel8"), nullptr);
-    EXPECT_EQ(w.find(0, "lablec")->text, ufooldal::footerText());
+    EXPECT_EQ(w.find(0, "lablec")->text, session::footerText());
     EXPECT_EQ(w.find(0, "nyomtatva")->text, "Készült:2019.06.03.");
     EXPECT_NEAR(w.find(0, "QRLprcim")->rect.right(), 297 - 10, 1e-6);
     // An empty list still prints a page with its frame.

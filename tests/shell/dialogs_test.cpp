@@ -1,10 +1,10 @@
-#include "app/datumtol.h"
-#include "app/datumtolig.h"
-#include "app/dialogdates.h"
-#include "app/evho.h"
-#include "app/inputdlg1_tapkalk.h"
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/datumtol.h"
+#include "common/datumtolig.h"
+#include "common/dialogdates.h"
+#include "common/evho.h"
+#include "common/inputdlg1_tapkalk.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "support/scripted_modal.h"
 
 #include <QApplication>
@@ -65,7 +65,7 @@ TEST(DialogDates, PeriodsFromTheBoxes) {
 class DialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ufooldal::aktualisev = "2019";
+        session::current().aktualisev = "2019";
         datumtol = new Tdatumtol;
     }
     void TearDown() override { delete datumtol; }
@@ -197,7 +197,7 @@ TEST_F(DialogTest, NutrientPeriodCountsDaysAndKeepsChosenDates) {
 TEST_F(DialogTest, ExaminedMonthOpensOnTheMonthAndOkStoresIt) {
     Tevho d;
     EXPECT_EQ(d.sev->itemText(d.sev->count() - 1), QString::number(QDate::currentDate().year() + 1));
-    ufooldal::akthonap = "2019.05";
+    session::current().akthonap = "2019.05";
     modal.dialogs.push_back([&](QDialog&) {
         EXPECT_EQ(d.sev->currentText(), "2019");
         EXPECT_EQ(d.sho->currentText(), QString::fromUtf8("05 Május"));
@@ -207,7 +207,7 @@ TEST_F(DialogTest, ExaminedMonthOpensOnTheMonthAndOkStoresIt) {
         return int(QDialog::Accepted);
     });
     d.showModal();
-    EXPECT_EQ(ufooldal::akthonap, "2018.05");
+    EXPECT_EQ(session::current().akthonap, "2018.05");
 }
 
 } // namespace

@@ -1,18 +1,18 @@
 // The gradient panels of the shell's dialogs: which panel each form carries,
 // with which effect, colours, outer bevel, placement and visibility.
 #include "app/backupform.h"
-#include "app/datumtol.h"
-#include "app/datumtol_etktip.h"
-#include "app/datumtol_etktip_kisz.h"
-#include "app/datumtolig.h"
+#include "common/datumtol.h"
+#include "common/datumtol_etktip.h"
+#include "common/datumtol_etktip_kisz.h"
+#include "common/datumtolig.h"
 #include "app/fbetoltes.h"
 #include "app/fbetoltes1.h"
 #include "app/fbetoltes_zip.h"
 #include "app/fmentes.h"
 #include "app/fmentes1.h"
 #include "app/fmentes_zip.h"
-#include "app/hettolig.h"
-#include "app/szamlaszamtol_ig.h"
+#include "common/hettolig.h"
+#include "common/szamlaszamtol_ig.h"
 #include "components/controls/gradpan.h"
 
 #include <QLayout>

@@ -1,8 +1,9 @@
 #include "app/fooldal.h"
-#include "app/launch.h"
+#include "common/launch.h"
 #include "app/mainmenu.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "platform/ui/guarded.h"
 #include "support/scripted_modal.h"
 
@@ -188,7 +189,7 @@ TEST_F(MainMenuTest, AFailingLauncherFreesItsFormsRestoresTheTrailAndReenablesIt
     EXPECT_FALSE(ok);
     EXPECT_TRUE(modal.saw("a form's table cannot be opened"));
     EXPECT_EQ(trailWhileOpen, "->Vásárlások->");
-    EXPECT_EQ(ufooldal::mentettmuvelet, "->");
+    EXPECT_EQ(session::current().mentettmuvelet, "->");
     EXPECT_FALSE(buttonWhileOpen);
     EXPECT_EQ(ProbeForm::alive, 0);
     EXPECT_EQ(probe, nullptr);

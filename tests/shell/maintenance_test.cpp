@@ -1,8 +1,9 @@
 #include "app/fdatabase_desktop.h"
-#include "app/inputdlg1.h"
+#include "common/inputdlg1.h"
 #include "app/maintenance.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "data/schema.h"
 #include "platform/db/server.h"
 #include "support/scripted_modal.h"
@@ -62,7 +63,7 @@ TEST_F(MaintenanceTest, DocumentDeletionAsksAndChecksTheMonthBeforeDeletingAnyth
     EXPECT_EQ(count("kulbefej"), 1);
 
     // No backup, no deletion.
-    ufooldal::adatbazisutvonal = QDir::current().filePath("nincs_ilyen/");
+    session::current().adatbazisutvonal = QDir::current().filePath("nincs_ilyen/");
     modal.answer(QMessageBox::Yes);
     modal.dialogs.push_back([](QDialog&) {
         inputdlg1->inputdlg1->setText("2019.03");
@@ -73,7 +74,7 @@ TEST_F(MaintenanceTest, DocumentDeletionAsksAndChecksTheMonthBeforeDeletingAnyth
     EXPECT_EQ(count("kulbefej"), 1);
 
     // The quick backup first, then the deletion.
-    ufooldal::adatbazisutvonal = db::Server::dataDir() + "/" + conn->database() + "/";
+    session::current().adatbazisutvonal = db::Server::dataDir() + "/" + conn->database() + "/";
     QDir(QDir::current().filePath("mentes")).removeRecursively();
     modal.answer(QMessageBox::Yes);
     modal.dialogs.push_back([](QDialog&) {
@@ -81,7 +82,7 @@ TEST_F(MaintenanceTest, DocumentDeletionAsksAndChecksTheMonthBeforeDeletingAnyth
         return int(QDialog::Accepted);
     });
     registry::runLauncher("N671Bizonylatoktrlse1Click");
-    ufooldal::adatbazisutvonal.clear();
+    session::current().adatbazisutvonal.clear();
     EXPECT_TRUE(modal.saw("A program újraindul."));
     EXPECT_EQ(QDir(QDir::current().filePath("mentes")).entryList({"A*.zip"}, QDir::Files).size(), 1);
     for (const QString& t : maintenance::documentTables())

@@ -1,8 +1,9 @@
 #include "app/fooldal.h"
 #include "app/fregistracio.h"
-#include "app/registry.h"
-#include "app/settings.h"
-#include "app/settingsrules.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
+#include "common/settingsrules.h"
 #include "components/tcolor.h"
 #include "data/schema.h"
 #include "support/scripted_modal.h"
@@ -54,8 +55,8 @@ class SettingsFormTest : public SchemaTest {
         SchemaTest::SetUp();
         schema::insertDefaultRows(*conn, QDate(2019, 6, 2));
         conn->exec("UPDATE `system` SET BANK = '11111111-22222222', AKTEV = '2019', AKTHO = '06'");
-        ufooldal::jelszokell = false;
-        ufooldal::hangkell = false;
+        session::current().jelszokell = false;
+        session::current().hangkell = false;
     }
     QVariant system(const char* column) {
         return conn->scalar(QStringLiteral("SELECT %1 FROM `system`").arg(QLatin1String(column)));
@@ -95,8 +96,8 @@ TEST_F(SettingsFormTest, BaseDataDeriveTheClosedDayAndPrefixAndAreSavedOnClose) 
     EXPECT_EQ(system("BIZELOSZAM").toString(), "20");
     EXPECT_EQ(system("BANK").toString(), "11111111-22222222"); // "( név folytatása )" has its own column
     EXPECT_EQ(system("TULAJDONOS2").toString(), "Konyha");
-    EXPECT_EQ(ufooldal::tulajnev, QString::fromUtf8("Napsugár Óvoda"));
-    EXPECT_EQ(ufooldal::tulajvaros, QString::fromUtf8("Pécs"));
+    EXPECT_EQ(session::current().tulajnev, QString::fromUtf8("Napsugár Óvoda"));
+    EXPECT_EQ(session::current().tulajvaros, QString::fromUtf8("Pécs"));
     EXPECT_TRUE(modal.saw("nem érvényes dátum"));
     EXPECT_EQ(modal.texts().count(QString::fromUtf8("Köszönjük hogy használja a programot.")), 1);
 }
@@ -134,7 +135,7 @@ TEST_F(SettingsFormTest, PasswordProtectionStartsFromTheInitialPasswordAndChange
         f.RadioButton2Click();
         EXPECT_EQ(system("JELSZO").toString(), "qorvemta");
         EXPECT_TRUE(system("KELLJELSZO").toBool());
-        EXPECT_TRUE(ufooldal::jelszokell);
+        EXPECT_TRUE(session::current().jelszokell);
 
         f.Ed_regijelszo->setText("qorvemta");
         f.Ed_ujjelszo1->setText("titok");
@@ -144,7 +145,7 @@ TEST_F(SettingsFormTest, PasswordProtectionStartsFromTheInitialPasswordAndChange
         f.Ed_ujjelszo2->setText("titok");
         f.Btn_jelszocsereClick();
         EXPECT_TRUE(modal.saw("Az uj jelszó elfogadva."));
-        EXPECT_EQ(ufooldal::aktjelszo, "titok");
+        EXPECT_EQ(session::current().aktjelszo, "titok");
     });
     EXPECT_EQ(system("JELSZO").toString(), "titok");
 
@@ -156,7 +157,7 @@ TEST_F(SettingsFormTest, PasswordProtectionStartsFromTheInitialPasswordAndChange
     });
     EXPECT_EQ(system("JELSZO").toString(), "");
     EXPECT_FALSE(system("KELLJELSZO").toBool());
-    EXPECT_FALSE(ufooldal::jelszokell);
+    EXPECT_FALSE(session::current().jelszokell);
 }
 
 TEST_F(SettingsFormTest, ColourButtonsChangeOnlyTheirColumn) {

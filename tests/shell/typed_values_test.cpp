@@ -2,13 +2,13 @@
 // how the field is left (Tab, Enter, a click elsewhere, a click on OK): the
 // caller gets exactly the values the dialog shows, and a value a field
 // refuses gives way to the old one.
-#include "app/datumtol.h"
-#include "app/datumtolig.h"
-#include "app/evho.h"
+#include "common/datumtol.h"
+#include "common/datumtolig.h"
+#include "common/evho.h"
 #include "app/fregistracio.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "data/schema.h"
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "support/scripted_modal.h"
 #include "support/testdb.h"
 
@@ -57,7 +57,7 @@ void activate(QWidget* w) {
 enum class Leave { Tab, Enter, Mouse, Ok };
 
 TEST(TypedDates, TheRangeDialogHandsOverTheDatesItShowsHoweverTheyWereLeft) {
-    ufooldal::aktualisev = "2026";
+    session::current().aktualisev = "2026";
     Tdatumtolig dialog;
     datumtolig = &dialog;
     ScriptedModal modal;
@@ -123,7 +123,7 @@ TEST(TypedDates, TheRangeDialogHandsOverTheDatesItShowsHoweverTheyWereLeft) {
 }
 
 TEST(TypedDates, AYearIsFourDigitsNothingElse) {
-    ufooldal::aktualisev = "2026";
+    session::current().aktualisev = "2026";
     ScriptedModal modal;
     Tdatumtolig range;
     Tdatumtol day;
@@ -165,7 +165,7 @@ TEST(TypedDates, AYearIsFourDigitsNothingElse) {
 TEST(TypedDates, TheExaminedMonthIsTheOneTheBoxesShow) {
     ScriptedModal modal;
     Tevho d;
-    ufooldal::akthonap = "2019.05";
+    session::current().akthonap = "2019.05";
     modal.dialogs.push_back([&](QDialog&) {
         // Changed without the boxes' own events (the keys of a closed box), then OK.
         d.sev->setCurrentIndex(d.sev->findText("2018"));
@@ -174,7 +174,7 @@ TEST(TypedDates, TheExaminedMonthIsTheOneTheBoxesShow) {
         return int(QDialog::Accepted);
     });
     d.showModal();
-    EXPECT_EQ(ufooldal::akthonap, "2018.11");
+    EXPECT_EQ(session::current().akthonap, "2018.11");
 }
 
 class SettingsFields : public SchemaTest {
@@ -183,8 +183,8 @@ class SettingsFields : public SchemaTest {
         SchemaTest::SetUp();
         schema::insertDefaultRows(*conn, QDate(2026, 12, 13));
         conn->exec("UPDATE `system` SET AKTEV = '2026', AKTHO = '12', LEZARTHO = '2026-11-30'");
-        ufooldal::jelszokell = false;
-        ufooldal::hangkell = false;
+        session::current().jelszokell = false;
+        session::current().hangkell = false;
     }
     QString stored(const char* column) {
         return conn->scalar(QStringLiteral("SELECT %1 FROM `system`").arg(QLatin1String(column))).toString();

@@ -7,7 +7,7 @@
 //   December closing stock was carried into the opening stock and the year's
 //   documents were taken out, and then changes nothing;
 // - the inventory's count form takes counts on a sheet with negative stocks.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "stock/bevetelek.h"
 #include "stock/fbevetelimp.h"
 #include "stock/inventory.h"
@@ -27,8 +27,8 @@ class ClosedMonths : public StockTest {
   protected:
     void SetUp() override {
         StockTest::SetUp();
-        ufooldal::akthonap = "2019.06";
-        ufooldal::aktbizeloszam = "19";
+        session::current().akthonap = "2019.06";
+        session::current().aktbizeloszam = "19";
         conn->exec("INSERT INTO munkaszamok (KOD, NEV) VALUES ('001', 'Óvoda')");
         addArticle({"A1", 100, 10000});
         // May's documents, posted while May was open; May closed, then unlocked.

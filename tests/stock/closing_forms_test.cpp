@@ -2,8 +2,9 @@
 // and the filled sheets (account filter, order, current prices, totals),
 // the difference list, the closing table's window, the count entry, and
 // the launchers' questions before the booking and the month's acceptance.
-#include "app/registry.h"
-#include "app/settings.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "historyfixture.h"
 #include "platform/report/pagemodel.h"
 #include "stock/cikktorzslista_elteres.h"
@@ -24,7 +25,7 @@ class ClosingForms : public HistoryTest {
   protected:
     void SetUp() override {
         HistoryTest::SetUp();
-        ufooldal::akthonap = "2019.06";
+        session::current().akthonap = "2019.06";
         addArticle({"A1", 10, 50});
         addArticle({"B1", 4, 8});
         addArticle({"C1", 0, 0, 3, 6}); // main-store stock only: no current price
@@ -38,7 +39,7 @@ class ClosingForms : public HistoryTest {
         receiptLine("19-00003", "A1", QDate(2019, 6, 3), 1, 5, "00002");
     }
     void TearDown() override {
-        ufooldal::akthonap.clear();
+        session::current().akthonap.clear();
         HistoryTest::TearDown();
     }
     static QStringList texts(ListFrame& list, const QString& name) {

@@ -1,9 +1,10 @@
 // The receipt and correction forms where their own behaviour is the point:
 // the line editors' Enter walk and checks, what the browsers post on OK,
 // what a cancel leaves (nothing written), reversal, closing, purchase notes.
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "platform/ui/printer.h"
 #include "stock/bevetelek.h"
 #include "stock/fbevetelimp.h"
@@ -55,11 +56,11 @@ class Forms : public StockTest {
             });
         picks().clear();
         seeds.clear();
-        ufooldal::akthonap = "2019.06";
-        ufooldal::aktbizeloszam = "19";
-        ufooldal::foraktarszam = "00001";
-        ufooldal::aktualisev = "2019";
-        ufooldal::otrekerekiteskell = false;
+        session::current().akthonap = "2019.06";
+        session::current().aktbizeloszam = "19";
+        session::current().foraktarszam = "00001";
+        session::current().aktualisev = "2019";
+        session::current().otrekerekiteskell = false;
         // Printed documents go into a PDF file.
         ui::appPrinter().setOutputFormat(QPrinter::PdfFormat);
         ui::appPrinter().setOutputFileName(QDir::current().filePath("nyomtatas.pdf"));

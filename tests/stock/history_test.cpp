@@ -2,10 +2,11 @@
 // the journal of the price checks, the card's range, views and purchase
 // prices, the card form and its print, and the write-back of a card row
 // through the document's posting.
-#include "app/datumtolig.h"
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/datumtolig.h"
+#include "common/launch.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "historyfixture.h"
 #include "platform/base/huformat.h"
 #include "stock/card_writeback.h"
@@ -371,9 +372,9 @@ class CardForm : public HistoryTest {
                 q.pop_front();
                 return r;
             });
-        ufooldal::aktualisev = "2019";
-        ufooldal::akthonap = "2019.06";
-        ufooldal::progmod = false;
+        session::current().aktualisev = "2019";
+        session::current().akthonap = "2019.06";
+        session::current().progmod = false;
         addArticle({"K1", 0, 0});
         opening("K1", 10, 100);
         // Numbers of another prefix: the postings of a test number their documents from 19-00001.
@@ -382,7 +383,7 @@ class CardForm : public HistoryTest {
         issueLine("18-00001", "K1", {2019, 3, 15}, 1);
     }
     void TearDown() override {
-        ufooldal::progmod = false;
+        session::current().progmod = false;
         stock::issueLineChanger() = stock::changeIssueLine;
         HistoryTest::TearDown();
     }
@@ -453,7 +454,7 @@ TEST_F(CardForm, ShowsTheRangeItsViewsAndPrintsAsShown) {
 
 TEST_F(CardForm, ProgramModeWritesTheRowIntoItsDocument) {
     const QString r = posted(receipt({line("K1", 2, 100), line("K1", 3, 100)}));
-    ufooldal::progmod = true;
+    session::current().progmod = true;
     auto f = open({2019, 1, 1}, {2019, 12, 31});
     EXPECT_FALSE(f->karbantartas->isHidden());
     ASSERT_TRUE(f->forg100->locate("kod;keszlet", {r, 2.0}));

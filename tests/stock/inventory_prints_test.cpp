@@ -1,7 +1,7 @@
 // The inventory prints and the stock card print on paper: what they say
 // before the inventory sheet exists, whole names, and captions that keep to
 // their columns.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "historyfixture.h"
 #include "lists/page_fit.h"
 #include "platform/db/memtable.h"
@@ -19,7 +19,7 @@ class InventoryPrints : public HistoryTest {
   protected:
     void SetUp() override {
         HistoryTest::SetUp();
-        ufooldal::akthonap = "2019.06";
+        session::current().akthonap = "2019.06";
         addArticle({"00100000281", 10, 50});
         conn->exec(
             "UPDATE cikktorzs SET SZAMLASZAM = '2110', NEV = 'Darált sertéshús fagyasztott, csont nélkül 1'");
@@ -31,7 +31,7 @@ class InventoryPrints : public HistoryTest {
         receiptLine("19-00003", "00100000281", QDate(2019, 6, 3), 1, 5, "00007");
     }
     void TearDown() override {
-        ufooldal::akthonap.clear();
+        session::current().akthonap.clear();
         HistoryTest::TearDown();
     }
 };

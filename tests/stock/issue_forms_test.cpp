@@ -2,13 +2,14 @@
 // Enter walk (code fill, available quantity, rounding), its recipe fill and
 // OK checks, what the browser posts for a new, a modified and a copied
 // document, and the correction editor of the daily summary.
-#include "app/launch.h"
+#include "common/launch.h"
 #include "components/controls/rcomboboxex.h"
 #include "components/grid/rdbgrid.h"
 #include "components/grid/rdbgridfilterbar.h"
 #include "components/propsave/propsavefile.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "app/register_all.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "stock/fmunkaszamra_kia.h"
 #include "stock/fmunkaszamra_kia_ossz.h"
 #include "stock/mszkiimp.h"
@@ -56,8 +57,8 @@ class IssueForms : public StockTest {
                 return r;
             });
         picks().clear();
-        ufooldal::akthonap = "2019.06";
-        ufooldal::aktbizeloszam = "19";
+        session::current().akthonap = "2019.06";
+        session::current().aktbizeloszam = "19";
         addArticle({"00000123456", 10, 1000});
         conn->exec("UPDATE cikktorzs SET NEV = 'Liszt', KIAD_ME = 0.5, AFA = '5', KALORIA = 100 WHERE KOD = "
                    "'00000123456'");

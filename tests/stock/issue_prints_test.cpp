@@ -1,7 +1,7 @@
 // The issue prints as page models: the document's per-portion values with
 // kcal and its allergen line, the norm settlement of a work number, the
 // day's summed issue note.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/db/table.h"
 #include "stock/document_forms.h"
 #include "stock/issue_posting.h"
@@ -16,9 +16,9 @@ class IssuePrints : public StockTest {
   protected:
     void SetUp() override {
         StockTest::SetUp();
-        ufooldal::tulajnev = "Napsugár Óvoda";
-        ufooldal::tulajvaros = "6720 Szeged";
-        ufooldal::lablecszoveg = "Lábléc";
+        session::current().tulajnev = "Napsugár Óvoda";
+        session::current().tulajvaros = "6720 Szeged";
+        session::current().lablecszoveg = "Lábléc";
         addArticle({"A1", 100, 10000});
         conn->exec("UPDATE cikktorzs SET KALORIA = 418, ZSIR = 2 WHERE KOD = 'A1'");
         conn->exec("INSERT INTO alergenek (KOD, NEV, ROVIDITES) VALUES ('01', 'Glutén', 'Glutén'), "

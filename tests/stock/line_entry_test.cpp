@@ -7,8 +7,8 @@
 // - a negative quantity is a return only when the user says so, and the
 //   receipt's quantity, price and value stay one triple whatever the sign;
 // - Esc does not drop typed lines without asking.
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "master/fforaktar.h"
 #include "master/typed_article.h"
 #include "stock/bevetelek.h"
@@ -43,9 +43,9 @@ class LineEntry : public StockTest {
   protected:
     void SetUp() override {
         StockTest::SetUp();
-        ufooldal::akthonap = "2019.06";
-        ufooldal::aktbizeloszam = "19";
-        ufooldal::foraktarszam = "00001";
+        session::current().akthonap = "2019.06";
+        session::current().aktbizeloszam = "19";
+        session::current().foraktarszam = "00001";
         for (const char* kod : {"00100000001", "00100000046", "00100000047", "00200000001"})
             addArticle({kod, 10, 1000});
         conn->exec("INSERT INTO munkaszamok (KOD, NEV, SZAM) VALUES ('001', 'Óvoda', 350)");

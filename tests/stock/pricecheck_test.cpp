@@ -1,7 +1,7 @@
 // The price checks: the month's check with its error tables and journal,
 // the repricing of the articles against what the postings kept, an aborted
 // repricing, the purchase-price rebuild, and the error list browser and print.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "historyfixture.h"
 #include "stock/hibalista.h"
 #include "stock/hibasanyagok.h"

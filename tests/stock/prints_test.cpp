@@ -1,7 +1,7 @@
 // The receipt prints and the correction print as page models: the gross
 // total, the purchase note's copy label and reversal sentence, the
 // producers' list of a period.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/db/table.h"
 #include "stock/document_forms.h"
 #include "stock/document_prints.h"
@@ -16,10 +16,10 @@ class Prints : public StockTest {
   protected:
     void SetUp() override {
         StockTest::SetUp();
-        ufooldal::tulajnev = "Napsugár Óvoda";
-        ufooldal::tulajvaros = "6720 Szeged";
-        ufooldal::lablecszoveg = "Lábléc";
-        ufooldal::otrekerekiteskell = false;
+        session::current().tulajnev = "Napsugár Óvoda";
+        session::current().tulajvaros = "6720 Szeged";
+        session::current().lablecszoveg = "Lábléc";
+        session::current().otrekerekiteskell = false;
         addArticle({"A1", 10, 100});
         conn->exec(
             "UPDATE ugyfelek SET ADOAZONOS = '8412345678', VADOMOD = 'Átalányadózó' WHERE KOD = '00002'");

@@ -1,6 +1,7 @@
 // Shared main of the test binaries: an offscreen application, a temporary
 // working directory, and the embedded server started there on first use.
 #include "components/rtools.h"
+#include "support/session_guard.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     cnf.close();
     setenv("MYSQL_HOME", QDir(QStringLiteral("optionfile")).absolutePath().toLocal8Bit().constData(), 1);
     testing::InitGoogleTest(&argc, argv);
+    testsupport::installSessionGuard();
     const int rc = RUN_ALL_TESTS();
     testdb::shutdown();
     return rc;

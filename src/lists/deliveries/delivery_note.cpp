@@ -1,7 +1,7 @@
 #include "lists/deliveries/delivery_note.h"
 
-#include "app/settings.h"
-#include "lists/list_support.h"
+#include "common/settings.h"
+#include "common/list_support.h"
 #include "platform/report/formatter.h"
 #include "platform/report/preview.h"
 
@@ -69,11 +69,11 @@ void DeliveryNote::build() {
     auto& owner = ph.label(QString(), QRectF(0, 0, 90, 6), Qt::AlignHCenter);
     owner.name = QStringLiteral("QRLtulajnev");
     owner.font = bold;
-    owner.onPrint = [](report::PrintEvent& e) { e.text = ufooldal::tulajnev; };
+    owner.onPrint = [](report::PrintEvent& e) { e.text = session::current().tulajnev; };
     auto& ownerAddress = ph.label(QString(), QRectF(0, 6, 90, 6), Qt::AlignHCenter);
     ownerAddress.name = QStringLiteral("QRLtulajcim");
     ownerAddress.onPrint = [](report::PrintEvent& e) {
-        e.text = ufooldal::tulajvaros + QLatin1Char(' ') + ufooldal::tulajcim;
+        e.text = session::current().tulajvaros + QLatin1Char(' ') + session::current().tulajcim;
     };
     ph.label(QStringLiteral("Szállítási hely:"), QRectF(100, 0, 30, 6));
     ph.label(head("VEVONEV"), QRectF(130, 0, 60, 6)).font = bold;
@@ -157,7 +157,7 @@ void DeliveryNote::build() {
     f.height = 8;
     auto& footer = f.label(QString(), QRectF(0, 1, 190, 6));
     footer.name = QStringLiteral("QRLabel35");
-    footer.onPrint = [](report::PrintEvent& e) { e.text = ufooldal::lablecszoveg; };
+    footer.onPrint = [](report::PrintEvent& e) { e.text = session::current().lablecszoveg; };
 }
 
 bool DeliveryNote::preview(QWidget* parent) {

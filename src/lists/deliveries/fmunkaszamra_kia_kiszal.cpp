@@ -1,13 +1,13 @@
 #include "lists/deliveries/fmunkaszamra_kia_kiszal.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "lists/deliveries/delivery_note.h"
 #include "lists/deliveries/mszkiimp_kiszal.h"
 #include "platform/report/formatter.h"
 #include "lists/deliveries/pick_keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/texttable.h"
-#include "app/fooldal.h"
+#include "common/shell.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -131,8 +131,9 @@ Tfmunkaszamra_kia_kiszal::Tfmunkaszamra_kia_kiszal(Version version, QWidget* par
     connect(SpeedButton3, &QPushButton::clicked, this, [this] { printNote(true); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { printNote(false); });
     connect(BitBtvege, &QPushButton::clicked, this, [this] {
-        if (m_version == Version::Second && ufooldal::hangkell && Fooldal)
-            Fooldal->hang(QStringLiteral("bezar"));
+        shell::Window* w = shell::window();
+        if (m_version == Version::Second && session::current().hangkell && w)
+            w->sound(QStringLiteral("bezar"));
         done(QDialog::Accepted);
     });
     connect(betuk, &QLineEdit::returnPressed, this, [this] { searchKey(QChar()); });
@@ -208,7 +209,7 @@ void Tfmunkaszamra_kia_kiszal::newDocument() {
     if (m_version != Version::First) return;
     QString why;
     const std::optional<QString> number =
-        nextFirstNumber(db::Connection::main(), ufooldal::aktbizeloszam, &why);
+        nextFirstNumber(db::Connection::main(), session::current().aktbizeloszam, &why);
     if (!number) {
         ui::showWarning(why);
         return;
@@ -223,7 +224,7 @@ void Tfmunkaszamra_kia_kiszal::newDocument() {
         return;
     }
     Row values = editor->headValues();
-    const Result r = createFirstDocument(db::Connection::main(), ufooldal::aktbizeloszam,
+    const Result r = createFirstDocument(db::Connection::main(), session::current().aktbizeloszam,
                                          QDate::currentDate(), values, editor->rows());
     ui::showMessage(r.message);
     reread();
@@ -259,7 +260,7 @@ void Tfmunkaszamra_kia_kiszal::correct() {
 void Tfmunkaszamra_kia_kiszal::closeCurrent() {
     const qint64 id = currentId();
     if (id == 0) return;
-    const Result r = closeDocument(db::Connection::main(), id, ufooldal::aktualisev);
+    const Result r = closeDocument(db::Connection::main(), id, session::current().aktualisev);
     if (!r.ok) ui::showWarning(r.message);
     reread();
 }

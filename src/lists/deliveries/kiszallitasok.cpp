@@ -1,6 +1,6 @@
 #include "lists/deliveries/kiszallitasok.h"
 
-#include "app/launch.h"
+#include "common/launch.h"
 #include "lists/deliveries/delivery_places.h"
 
 #include <QGridLayout>

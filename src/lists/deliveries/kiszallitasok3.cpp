@@ -1,10 +1,10 @@
 #include "lists/deliveries/kiszallitasok3.h"
 
-#include "app/datumtolig.h"
-#include "app/dialogdates.h"
-#include "app/fooldal.h"
-#include "app/launch.h"
-#include "app/settings.h"
+#include "common/datumtolig.h"
+#include "common/dialogdates.h"
+#include "common/shell.h"
+#include "common/launch.h"
+#include "common/settings.h"
 #include "lists/deliveries/ticket_prints.h"
 #include "lists/deliveries/tickets.h"
 #include "platform/base/huformat.h"
@@ -32,7 +32,7 @@ const char* const kPortionFields[] = {"reggeli", "tizorai", "ebed", "uzsonna", "
 const char* const kMealNames[] = {"Reggeli", "Tízórai", "Ebéd", "Uzsonna", "Vacsora"};
 
 void sound(const QString& name) {
-    if (ufooldal::hangkell && Fooldal) Fooldal->hang(name);
+    if (shell::Window* w = shell::window(); session::current().hangkell && w) w->sound(name);
 }
 
 } // namespace
@@ -368,8 +368,8 @@ void Tkiszallitasok3::formActivate() {
 }
 
 void Tkiszallitasok3::formDeactivate() {
-    if (Fooldal && Table1->isActive() && !Table1->isEmpty())
-        Fooldal->mkodverem = Table1->field(QStringLiteral("KOD")).asString();
+    if (shell::Window* w = shell::window(); w && Table1->isActive() && !Table1->isEmpty())
+        w->setPickedCode(Table1->field(QStringLiteral("KOD")).asString());
 }
 
 void Tkiszallitasok3::mousePressEvent(QMouseEvent* event) {

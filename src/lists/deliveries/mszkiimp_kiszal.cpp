@@ -1,8 +1,8 @@
 #include "lists/deliveries/mszkiimp_kiszal.h"
 
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
+#include "common/launch.h"
+#include "common/registry.h"
+#include "common/settings.h"
 #include "platform/db/connection.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/modal.h"
@@ -178,7 +178,7 @@ void Tmszkiimp_kiszal::load(const Row& head, std::vector<Row> lines) {
     m_rows = std::move(lines);
     m_cancelled = true;
     m_opened = false;
-    padRows(m_rows, head.value(QStringLiteral("KOD")).toString(), ufooldal::aktidokod);
+    padRows(m_rows, head.value(QStringLiteral("KOD")).toString(), session::current().aktidokod);
     dbmvevokod->setText(head.value(QStringLiteral("AVKOD")).toString());
     dbmvevonev->setText(head.value(QStringLiteral("AVNEV")).toString());
     DBE_elkeszites->setText(head.value(QStringLiteral("ELKESZITES")).toString());
@@ -362,7 +362,7 @@ void Tmszkiimp_kiszal::importFromMenus() {
     const auto taken = deliveries::importFromMenus(db::Connection::main(), Date_evhonapnap->text().trimmed(),
                                                    etk_kod->currentText().left(2),
                                                    selectedWorkNumbers(db::Connection::main()), kod);
-    placeImported(m_rows, taken, kod, ufooldal::aktidokod);
+    placeImported(m_rows, taken, kod, session::current().aktidokod);
     showRows();
     DBGrid1->setCurrentCell(0, cMsz);
     ui::showMessage(QStringLiteral("A beemelés megtörtént. (%1 tétel)").arg(taken.size()));

@@ -1,9 +1,9 @@
 #include "lists/deliveries/register_deliveries.h"
 
-#include "app/datumtol.h"
-#include "app/datumtol_etktip_kisz.h"
-#include "app/launch.h"
-#include "app/registry.h"
+#include "common/datumtol.h"
+#include "common/datumtol_etktip_kisz.h"
+#include "common/launch.h"
+#include "common/registry.h"
 #include "lists/deliveries/fkiszallitas_szerkesztes.h"
 #include "lists/deliveries/fmunkaszamra_kia_kiszal.h"
 #include "lists/deliveries/kiszallitasok.h"

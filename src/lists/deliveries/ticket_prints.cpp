@@ -1,8 +1,8 @@
 #include "lists/deliveries/ticket_prints.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "lists/deliveries/tickets.h"
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dbthread.h"
 #include "platform/report/formatter.h"
@@ -42,11 +42,11 @@ void ownerLine(report::Band& b, const report::TextStyle& bold) {
     auto& owner = b.label(QString(), QRectF(0, 0, 95, 5));
     owner.name = QStringLiteral("QRLtulajnev");
     owner.font = bold;
-    owner.onPrint = [](report::PrintEvent& e) { e.text = ufooldal::tulajnev; };
+    owner.onPrint = [](report::PrintEvent& e) { e.text = session::current().tulajnev; };
     auto& address = b.label(QString(), QRectF(95, 0, 95, 5), Qt::AlignRight);
     address.name = QStringLiteral("QRLtulajcim");
     address.font = bold;
-    address.onPrint = [](report::PrintEvent& e) { e.text = ufooldal::tulajcim; };
+    address.onPrint = [](report::PrintEvent& e) { e.text = session::current().tulajcim; };
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // orders of the recipients, and the stored tickets of a period summed by
 // place or by eater.
 #include "lists/deliveries/delivery_docs.h"
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "platform/db/memtable.h"
 #include "platform/report/report.h"
 

@@ -1,6 +1,6 @@
 #include "lists/matrix/allergen_lists.h"
 
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "lists/matrix/scratch_table.h"
 #include "lists/stock/declared_list.h"
 #include "master/recipe_calc.h"

@@ -3,7 +3,7 @@
 // allergen list of the coming week, the article list with allergens and
 // additives, and the article list with nutrient values. Allergens are
 // matched by whole code everywhere.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "platform/db/connection.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "lists/matrix/gyakorisaglista.h"
 
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "lists/matrix/scratch_table.h"
 #include "master/recipe_calc.h"
 #include "platform/db/query.h"

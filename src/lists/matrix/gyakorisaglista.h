@@ -3,7 +3,7 @@
 // counts the menu lines of each recipe and marks the days it was served on
 // a 31-cell grid, grouped by food category. Each run of the report builds
 // the work table gyakorisag again; it keeps the last month afterwards.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "platform/db/connection.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "lists/matrix/matrix_lists.h"
 
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "lists/stock/declared_list.h"
 #include "platform/base/huformat.h"
 #include "platform/db/query.h"

@@ -4,7 +4,7 @@
 // stand, the legend, the total's mask and the signature captions. Creating
 // a list builds its matrix and writes napikiadas_matrix; a failed build or
 // write throws db::DbError, and no list is made.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "lists/matrix/material_matrix.h"
 
 #include <QDate>

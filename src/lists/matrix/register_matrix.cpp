@@ -1,11 +1,11 @@
 #include "lists/matrix/register_matrix.h"
 
-#include "app/datumtol.h"
-#include "app/launch.h"
-#include "app/munkaszamtolig.h"
-#include "app/registry.h"
-#include "app/settings.h"
-#include "lists/list_support.h"
+#include "common/datumtol.h"
+#include "common/launch.h"
+#include "common/munkaszamtolig.h"
+#include "common/registry.h"
+#include "common/settings.h"
+#include "common/list_support.h"
 #include "lists/matrix/allergen_lists.h"
 #include "lists/matrix/gyakorisaglista.h"
 #include "lists/matrix/matrix_lists.h"
@@ -119,12 +119,12 @@ void menuAllergens() {
 }
 
 void articleNutrients() {
-    ufooldal::listaszuro = ufooldal::foraktarszam;
+    session::current().listaszuro = session::current().foraktarszam;
     preview<Tcikktorzslistaenergia>(QStringLiteral("Alapanyagjellemzők nyomtatása"));
 }
 
 void articleAllergens() {
-    ufooldal::listaszuro = ufooldal::foraktarszam;
+    session::current().listaszuro = session::current().foraktarszam;
     preview<Tcikktorzslista_allergen>(QString());
 }
 

@@ -1,6 +1,6 @@
 #include "lists/norms/agegroup_lists.h"
 
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "lists/precalc.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dbthread.h"

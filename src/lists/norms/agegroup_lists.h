@@ -4,7 +4,7 @@
 // planned menus or from the issue documents of a day or a period. The
 // figures are summed in memory and left in the accumulator columns of
 // anyagcsoportok (one write per group row), which the list prints.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "lists/norms/material_rules.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "lists/norms/mszdatumletszam.h"
 
-#include "app/datumtolig.h"
-#include "app/launch.h"
+#include "common/datumtolig.h"
+#include "common/launch.h"
 #include "lists/norms/norm_lists.h"
 #include "lists/norms/table_forms.h"
 #include "platform/ui/modal.h"

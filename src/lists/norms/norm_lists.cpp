@@ -1,6 +1,6 @@
 #include "lists/norms/norm_lists.h"
 
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dbthread.h"
 #include "platform/db/query.h"

@@ -4,7 +4,7 @@
 // spent. The figures are worked out in memory and left in the scratch
 // columns REGGELI_FO ... VACSORA_FT of munkaszamok (all zeroed first), which
 // the lists print.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "lists/norms/headcounts.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "lists/norms/workgroup_lists.h"
 
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "lists/norms/material_rules.h"
 #include "lists/precalc.h"
 #include "platform/base/huformat.h"

@@ -4,7 +4,7 @@
 // work number served on a day or in a period; the period list sets them
 // against the statutory recommendation of the work number (groups "01" to
 // "22") with the deviation in per cent.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "platform/db/connection.h"
 #include "platform/db/memtable.h"
 

@@ -1,6 +1,6 @@
 #include "lists/nutrition/intake_list.h"
 
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "lists/stock/declared_list.h"
 #include "platform/report/formatter.h"
 

@@ -4,7 +4,7 @@
 // footer totals (sums, sums averaged over the days of a range, shares from
 // the group's sums, the sugar share), work-number and meal groups, the red
 // totals against the work number's limits, and an optional summary band.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "lists/nutrition/nutrients.h"
 #include "platform/db/query.h"
 

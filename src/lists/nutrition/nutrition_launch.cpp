@@ -1,10 +1,11 @@
 #include "lists/nutrition/nutrition_launch.h"
 
-#include "app/datumtol.h"
-#include "app/inputdlg1_tapkalk.h"
-#include "app/launch.h"
-#include "app/registry.h"
-#include "lists/list_support.h"
+#include "menus/day_intake.h"
+#include "common/datumtol.h"
+#include "common/inputdlg1_tapkalk.h"
+#include "common/launch.h"
+#include "common/registry.h"
+#include "common/list_support.h"
 #include "lists/nutrition/issue_intake.h"
 #include "lists/nutrition/menu_intake.h"
 #include "lists/nutrition/tdiagram.h"
@@ -223,6 +224,7 @@ void previewDayIntake(const QDate& day, const QString& kod, const QString& nev, 
 
 void registerNutritionListsForms() {
     using namespace nutrition;
+    menus::setDayIntakePreview(&previewDayIntake);
     registry::addLauncher(QStringLiteral("tlapnyomtatsatpanyagenergia1Click"), menuSheet);
     registry::addLauncher(QStringLiteral("Napitpanaygbevitellistja1Click"), oneDay);
     registry::addLauncher(QStringLiteral("N10napitpanaygbevitellistja1Click"), range10);

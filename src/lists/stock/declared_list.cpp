@@ -1,6 +1,6 @@
 #include "lists/stock/declared_list.h"
 
-#include "lists/list_support.h"
+#include "common/list_support.h"
 #include "platform/ui/modal.h"
 
 #include <algorithm>

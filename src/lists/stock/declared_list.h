@@ -4,7 +4,7 @@
 // summary sums and its subtitles. The rows come from one SELECT that the
 // list runs when it prints; every figure a list sums is a column of that
 // SELECT, so the server computes the values and the report only adds them.
-#include "lists/listframe.h"
+#include "common/listframe.h"
 #include "platform/db/query.h"
 
 #include <QString>

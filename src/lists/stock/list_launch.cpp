@@ -1,12 +1,12 @@
 // The Lists and Closing menus' list launchers.
 #include "lists/stock/list_launch.h"
 
-#include "app/datumtol.h"
-#include "app/datumtolig.h"
-#include "app/launch.h"
-#include "app/registry.h"
-#include "app/settings.h"
-#include "app/szamlaszamtol_ig.h"
+#include "common/datumtol.h"
+#include "common/datumtolig.h"
+#include "common/launch.h"
+#include "common/registry.h"
+#include "common/settings.h"
+#include "common/szamlaszamtol_ig.h"
 #include "lists/stock/closing_lists.h"
 #include "lists/stock/closing_prints.h"
 #include "lists/stock/collections.h"
@@ -84,7 +84,7 @@ bool pickWorkNumber(ListParams& p) {
 void pickAccountFilter(ListParams& p) {
     const launch::PickResult r = launch::pick(QStringLiteral("fokszamok"));
     p.szamlaszamszuro = r.chosen ? r.kod() : QStringLiteral("xxx");
-    ufooldal::szamlaszamszuro = p.szamlaszamszuro;
+    session::current().szamlaszamszuro = p.szamlaszamszuro;
 }
 
 } // namespace lists
@@ -98,14 +98,14 @@ ListParams& fresh(const QString& listaszuro = QString()) {
     ListParams& p = lists::listParams();
     p = lists::paramsFromSettings();
     if (!listaszuro.isNull()) {
-        ufooldal::listaszuro = listaszuro;
+        session::current().listaszuro = listaszuro;
         p.listaszuro = listaszuro;
     }
     return p;
 }
 
 QString mainStore() {
-    return ufooldal::foraktarszam;
+    return session::current().foraktarszam;
 }
 
 void gross(ListParams& p) {
@@ -146,7 +146,7 @@ void collection(lists::Collection kind) {
     if (!r.skipped.isEmpty())
         ui::showMessage(lists::extremePriceHeading() + QLatin1Char('\n') + r.skipped.join(QLatin1Char('\n')));
     p.gyujtesmod = purchases ? QStringLiteral("beszerzes") : QString();
-    ufooldal::gyujtesmod = p.gyujtesmod;
+    session::current().gyujtesmod = p.gyujtesmod;
     show<Trakkeszletlist_gyujtes>(QStringLiteral("Raktárkészlet nyomtatása"));
     if (kind == lists::Collection::PurchasesByLines && launch::askExcel()) {
         auto form = std::make_unique<Trakkeszletlist_gyujtes_excel>();
@@ -173,7 +173,7 @@ void registerListsMenu() {
     add("N533FraktrpillanatnyikszleteTROLSszerintrendezve1Click", [stockStatus] {
         ListParams& p = fresh();
         lists::pickAccountFilter(p);
-        p.listaszuro = ufooldal::listaszuro = mainStore();
+        p.listaszuro = session::current().listaszuro = mainStore();
         show<Trakkeszletlist_tarolas>(stockStatus);
     });
     add("Raktrkszletlistja1Click", [stockStatus] {
@@ -212,7 +212,7 @@ void registerListsMenu() {
         if (!lists::checkedRange(p)) return;
         if (!lists::pickWorkNumber(p)) return;
         if (summed) gross(p);
-        p.listaszuro = ufooldal::listaszuro = QStringLiteral("xxxxx");
+        p.listaszuro = session::current().listaszuro = QStringLiteral("xxxxx");
         const QString status = QStringLiteral("Egy munkaszám felhasználásainak nyomtatása");
         if (summed)
             show<Tegymszlistaossz>(status);
@@ -262,7 +262,7 @@ void registerClosingMenu() {
         show<Thozarasfokszamlista>(QStringLiteral("Nyitókészlet nyomtatása"));
     });
     add("Zrkszletnyomtatsa1Click", [] {
-        fresh(ufooldal::akthonap);
+        fresh(session::current().akthonap);
         show<Thozarasfokszamlista>(QStringLiteral("Zarókészlet nyomtatása"));
     });
     const QString all = QStringLiteral("xxxxx");
@@ -305,7 +305,7 @@ void registerClosingMenu() {
         show<Thozarosszmszlista_eves>(QString());
     });
     add("Ellenrzlista1Click", [] {
-        fresh(ufooldal::akthonap);
+        fresh(session::current().akthonap);
         show<Thozarelllista>(QString());
     });
     add("Ellenrzmtrix1Click", [] {
@@ -313,7 +313,7 @@ void registerClosingMenu() {
         show<Thozarellmatrixnyom>(QString());
     });
     add("Ellenrzszmlaszmoslista1Click", [] {
-        fresh(ufooldal::akthonap);
+        fresh(session::current().akthonap);
         show<Thozarellfoklista>(QStringLiteral("Zarókészlet nyomtatása"));
     });
 }

@@ -1,6 +1,6 @@
 #include "lists/stock/list_params.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/base/huformat.h"
 
 namespace lists {
@@ -48,13 +48,13 @@ ListParams& listParams() {
 
 ListParams paramsFromSettings() {
     ListParams p;
-    p.akthonap = ufooldal::akthonap;
-    p.foraktarszam = ufooldal::foraktarszam;
-    p.listaszuro = ufooldal::listaszuro;
-    p.szamlaszamszuro =
-        ufooldal::szamlaszamszuro.isEmpty() ? QStringLiteral("xxx") : ufooldal::szamlaszamszuro;
-    p.gyujtesmod = ufooldal::gyujtesmod;
-    p.bruttoar = ufooldal::bruttoar;
+    p.akthonap = session::current().akthonap;
+    p.foraktarszam = session::current().foraktarszam;
+    p.listaszuro = session::current().listaszuro;
+    p.szamlaszamszuro = session::current().szamlaszamszuro.isEmpty() ? QStringLiteral("xxx")
+                                                                     : session::current().szamlaszamszuro;
+    p.gyujtesmod = session::current().gyujtesmod;
+    p.bruttoar = session::current().bruttoar;
     return p;
 }
 

@@ -1,0 +1,64 @@
+#include "common/allergen_names.h"
+
+#include "platform/base/huformat.h"
+#include "platform/db/query.h"
+
+#include <QSet>
+
+namespace menuprint {
+
+namespace {
+
+QString allergenKey(const QString& code) {
+    // Letter case and surrounding blanks do not count.
+    return hu::foldCase(code.trimmed());
+}
+
+} // namespace
+
+AllergenNames AllergenNames::load(db::Connection& conn) {
+    AllergenNames names;
+    db::Query q(QStringLiteral("SELECT KOD, ROVIDITES FROM alergenek ORDER BY id"), {});
+    q.setConnection(&conn);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        names.add(q.field(0).asString(), q.field(1).asString());
+    return names;
+}
+
+void AllergenNames::add(const QString& kod, const QString& rovidites) {
+    m_rows.push_back({kod, rovidites});
+    const QString key = allergenKey(kod);
+    if (!key.isEmpty() && !m_byCode.contains(key)) m_byCode.insert(key, rovidites.trimmed());
+}
+
+bool AllergenNames::knows(const QString& code) const {
+    return m_byCode.contains(allergenKey(code));
+}
+
+QString AllergenNames::shortName(const QString& code) const {
+    const auto it = m_byCode.constFind(allergenKey(code));
+    if (it == m_byCode.constEnd()) return QStringLiteral("ism.");
+    return it->isEmpty() ? code.trimmed() : *it;
+}
+
+QString AllergenNames::list(const QStringList& codes) const {
+    QString text = QStringLiteral("A:=(");
+    for (const QString& code : distinct(codes))
+        text += shortName(code) + QLatin1Char(',');
+    return text + QLatin1Char(')');
+}
+
+QStringList AllergenNames::distinct(const QStringList& codes) {
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString& code : codes) {
+        const QString key = allergenKey(code);
+        if (key.isEmpty() || seen.contains(key)) continue;
+        seen.insert(key);
+        out << code.trimmed();
+    }
+    return out;
+}
+
+} // namespace menuprint

@@ -1,0 +1,20 @@
+#include "common/datumtol_etktip.h"
+
+Tdatumtol_etktip* datumtol_etktip = nullptr;
+
+Tdatumtol_etktip::Tdatumtol_etktip(QWidget* parent)
+    : DayDialog(QStringLiteral("Állítsa be a  keresett vagy kezdő dátumot. "), true, QSize(480, 250),
+                parent) {
+    setObjectName(QStringLiteral("datumtol_etktip"));
+    mszpanel->setColorEnd(paramdialog::dialogGreen);
+    mszpanel->hide();
+    Panel_etk = new QFrame(GradPan1);
+    Panel_etk->setGeometry(10, 172, 450, 30);
+    paramdialog::mealChecks(Panel_etk, Checkr, Checkt, Checke, Checku, Checkv);
+}
+
+Tdatumtol_etktip::~Tdatumtol_etktip() {
+    if (datumtol_etktip == this) datumtol_etktip = nullptr;
+}
+
+#include "moc_datumtol_etktip.cpp"

@@ -1,0 +1,31 @@
+#include "common/inputdlg1.h"
+
+#include <QKeyEvent>
+
+Tinputdlg1* inputdlg1 = nullptr;
+
+Tinputdlg1::Tinputdlg1(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("inputdlg1"));
+    setCaption(QStringLiteral("Összesítendo napok száma"));
+    setBorder(Border::Dialog);
+    setPosition(Position::ScreenCenter);
+    setKeyPreview(true);
+    GradPan1 = paramdialog::background(this, QSize(340, 120));
+    Label1 = paramdialog::label(GradPan1, QStringLiteral("Összesítendő napok száma"), QRect(10, 10, 320, 18));
+    this->inputdlg1 = paramdialog::edit(GradPan1, QStringLiteral("10"), QRect(10, 30, 140, 24));
+    bitbtn1 = paramdialog::button(GradPan1, QStringLiteral("OK"), QRect(240, 82, 90, 28));
+    setModalResult(bitbtn1, Accepted);
+}
+
+Tinputdlg1::~Tinputdlg1() {
+    if (::inputdlg1 == this) ::inputdlg1 = nullptr;
+}
+
+bool Tinputdlg1::formKeyDown(QKeyEvent& event) {
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (!enter || focusWidget() != this->inputdlg1) return false;
+    bitbtn1->setFocus();
+    return true;
+}
+
+#include "moc_inputdlg1.cpp"

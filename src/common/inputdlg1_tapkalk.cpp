@@ -1,0 +1,80 @@
+#include "common/inputdlg1_tapkalk.h"
+
+#include "common/datumtol.h"
+#include "common/dialogdates.h"
+#include "common/launch.h"
+#include "common/widgetevents.h"
+
+#include <QKeyEvent>
+
+Tinputdlg1_tapkalk* inputdlg1_tapkalk = nullptr;
+
+using namespace paramdialog;
+
+Tinputdlg1_tapkalk::Tinputdlg1_tapkalk(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("inputdlg1_tapkalk"));
+    setCaption(QStringLiteral("Kalkulációhoz szükséges alapadatok"));
+    setBorder(Border::Dialog);
+    setPosition(Position::ScreenCenter);
+    setKeyPreview(true);
+    GradPan1 = background(this, QSize(460, 260));
+    Label1 = label(GradPan1, QStringLiteral("Kezdő dátum: "), QRect(10, 10, 130, 18));
+    dDatumtol = dateEdit(GradPan1, QRect(10, 28, 130, 24));
+    Label2 = label(GradPan1, QStringLiteral("Záró  dátum"), QRect(160, 10, 130, 18));
+    dDatumig = dateEdit(GradPan1, QRect(160, 28, 130, 24));
+    Label3 = label(GradPan1, QStringLiteral("Összesítendő napok száma"), QRect(10, 62, 200, 18));
+    Ed_napokszama = edit(GradPan1, QStringLiteral("10"), QRect(10, 80, 80, 24));
+    Label4 = label(GradPan1, QStringLiteral("Ebből az élelemzési napok száma"), QRect(220, 62, 230, 18));
+    this->inputdlg1 = edit(GradPan1, QStringLiteral("10"), QRect(220, 80, 80, 24));
+    Label5 = label(GradPan1, QStringLiteral("Munkaszám"), QRect(10, 114, 200, 18));
+    Button2 = button(GradPan1, QStringLiteral(">"), QRect(10, 132, 28, 24));
+    mkorcsoport = edit(GradPan1, QString(), QRect(44, 132, 90, 24));
+    mkorcsoport_nev = edit(GradPan1, QString(), QRect(140, 132, 300, 24));
+    Chk_adagosztas = new QCheckBox(QStringLiteral("Az értékeket el kell osztani az adagszámmal"), GradPan1);
+    Chk_adagosztas->setGeometry(10, 168, 400, 22);
+    Chk_adagosztas->setChecked(true);
+    Chk_adagosztas->hide();
+    bitbtn1 = button(GradPan1, QStringLiteral("OK"), QRect(360, 222, 90, 28));
+
+    connect(dDatumtol, &ui::DateEdit::dateChanged, this, [this] { napokszama(); });
+    connect(dDatumig, &ui::DateEdit::dateChanged, this, [this] { napokszama(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(bitbtn1, &QPushButton::clicked, this, [this] { bitbtn1Click(); });
+}
+
+Tinputdlg1_tapkalk::~Tinputdlg1_tapkalk() {
+    if (::inputdlg1_tapkalk == this) ::inputdlg1_tapkalk = nullptr;
+}
+
+void Tinputdlg1_tapkalk::napokszama() {
+    if (dDatumtol->isEmpty() || dDatumig->isEmpty()) return;
+    Ed_napokszama->setText(QString::number(dialogdates::daysBetween(dDatumtol->date(), dDatumig->date())));
+}
+
+void Tinputdlg1_tapkalk::Button2Click() {
+    const launch::PickResult r = launch::pick(QStringLiteral("Fmunkaszamok"));
+    if (!r.chosen) return;
+    mkorcsoport->setText(r.kod());
+    mkorcsoport_nev->setText(r.nev());
+}
+
+void Tinputdlg1_tapkalk::bitbtn1Click() {
+    // The dates as typed, however their edits were left; a wrong one is
+    // said and keeps the dialog open before anything is handed on.
+    if (!ui::DateEdit::checkInputs(this)) return;
+    // The shared "current date" slot that the forms opened next read.
+    if (datumtol) datumtol->dDatumtol->setText(dDatumtol->text());
+    napokszama();
+    done(Accepted);
+}
+
+bool Tinputdlg1_tapkalk::formKeyDown(QKeyEvent& event) {
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (!enter) return false;
+    QWidget* f = focusWidget();
+    if (f != Ed_napokszama && f != this->inputdlg1) return false;
+    bitbtn1->setFocus();
+    return true;
+}
+
+#include "moc_inputdlg1_tapkalk.cpp"

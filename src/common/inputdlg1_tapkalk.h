@@ -1,0 +1,39 @@
+#pragma once
+// The calculation-period dialog: a range of days, the number of days between
+// them, the feeding days, a work number and the portion-division switch.
+#include "common/paramdialog.h"
+
+#include <QCheckBox>
+
+class Tinputdlg1_tapkalk : public ui::Form {
+    Q_OBJECT
+  public:
+    explicit Tinputdlg1_tapkalk(QWidget* parent = nullptr);
+    ~Tinputdlg1_tapkalk() override;
+
+    TGradPan* GradPan1;
+    QLabel* Label1; // "Kezdő dátum: "
+    ui::DateEdit* dDatumtol;
+    QLabel* Label2; // "Záró  dátum"
+    ui::DateEdit* dDatumig;
+    QLabel* Label3; // "Összesítendő napok száma"
+    QLineEdit* Ed_napokszama;
+    QLabel* Label4; // "Ebből az élelemzési napok száma"
+    QLineEdit* inputdlg1;
+    QLabel* Label5;       // "Munkaszám"
+    QPushButton* Button2; // ">"
+    QLineEdit* mkorcsoport;
+    QLineEdit* mkorcsoport_nev;
+    QCheckBox* Chk_adagosztas; // hidden unless a caller shows it
+    QPushButton* bitbtn1;      // "OK"
+
+    // Days from the start to the end date (no day added); kept when a date is empty.
+    void napokszama();
+    void Button2Click();
+    void bitbtn1Click();
+
+  protected:
+    bool formKeyDown(QKeyEvent& event) override;
+};
+
+extern Tinputdlg1_tapkalk* inputdlg1_tapkalk;

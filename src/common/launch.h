@@ -1,0 +1,198 @@
+#pragma once
+// The launch patterns of the main window's menu items and buttons, for the
+// launchers every subsystem registers (registry::addLauncher):
+//
+//   registry::addLauncher("Bevtelezsiszmlk1Click", [] {
+//       launch::onDemand({.button = "Button4", .trail = "Vásárlások->",
+//                         .beforeShow = [] { Bevetelek->Table1->last(); }},
+//                        Bevetelek, fbevetelimp, fpbevetelnyom);
+//   });
+//   registry::addLauncher("gyfelek1Click", [] { launch::startSetForm(fugyfelek); });
+//   registry::addLauncher("Napianyagkiadslistja1Click", [] {
+//       if (!launch::plainDayDialog()) return;
+//       launch::reportPreview<Tnapikiadaslista>({.status = "Napi anyagkiadások nyomtatása"});
+//   });
+//
+// Every pattern frees what it created and re-enables its button whatever
+// happens inside (scope guards); an error thrown by a form or report still
+// reaches the registry's error display.
+#include "platform/ui/form.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+class QAbstractButton;
+
+namespace launch {
+
+// Members have initialisers so that designated initialisers may name any subset.
+struct Options {
+    QString button = {};                   // main-window button disabled while the form is open
+    QString trail = {};                    // status-line trail text, shown while the form is open
+    QString status = {};                   // fixed status-line text, left in place
+    std::function<void()> beforeShow = {}; // after creation, before showing (e.g. last row first)
+};
+
+// Disables a main-window button (by object name) while alive.
+class ButtonLock {
+  public:
+    explicit ButtonLock(const QString& button);
+    ~ButtonLock();
+    ButtonLock(const ButtonLock&) = delete;
+    ButtonLock& operator=(const ButtonLock&) = delete;
+
+  private:
+    QPointer<QAbstractButton> m_button;
+};
+
+// Status-line trail: the status line is saved in `mentettmuvelet`, the text
+// goes into the main window's operation text and is appended; the saved text comes back
+// on destruction. An empty text does nothing.
+class Trail {
+  public:
+    explicit Trail(const QString& text);
+    ~Trail();
+    Trail(const Trail&) = delete;
+    Trail& operator=(const Trail&) = delete;
+
+  private:
+    bool m_active = false;
+    QString m_saved;
+};
+
+// Sets the status line to a fixed text and leaves it there.
+void status(const QString& text);
+
+// Forms created on demand: each is created into its global pointer, and all
+// are freed (in reverse order, globals cleared) when the set goes away.
+class FormSet {
+  public:
+    FormSet() = default;
+    ~FormSet();
+    FormSet(const FormSet&) = delete;
+    FormSet& operator=(const FormSet&) = delete;
+
+    // Creates the form into its global and runs its creation handler; false
+    // when that handler failed (its error has been shown).
+    template <class T> bool create(T*& global) {
+        global = new T();
+        T** slot = &global;
+        m_free.push_back([slot] {
+            delete *slot;
+            *slot = nullptr;
+        });
+        if constexpr (std::is_base_of_v<ui::Form, T>) return global->runCreate();
+        return true;
+    }
+
+  private:
+    std::vector<std::function<void()>> m_free;
+};
+
+// Start-set form: shown modally; nothing is created or freed.
+int startSetForm(ui::Form* form, const Options& options = {});
+
+// Form on demand: creates the forms in the given order, shows the first one
+// modally and frees them all. Returns the modal result (0 when a form could
+// not be created).
+template <class First, class... Rest> int onDemand(const Options& options, First*& first, Rest*&... rest) {
+    ButtonLock lock(options.button);
+    FormSet forms;
+    if (!forms.create(first)) return 0;
+    if (!(forms.create(rest) && ...)) return 0;
+    Trail trail(options.trail);
+    if (!options.status.isEmpty()) status(options.status);
+    if (options.beforeShow) options.beforeShow();
+    return first->showModal();
+}
+
+// Offers a report on the main window while alive.
+class ReportOffer {
+  public:
+    explicit ReportOffer(QObject* report);
+    ~ReportOffer();
+    ReportOffer(const ReportOffer&) = delete;
+    ReportOffer& operator=(const ReportOffer&) = delete;
+
+  private:
+    QPointer<QObject> m_previous;
+};
+
+// Report preview: creates the report form, applies the settings, offers it
+// on the main window while its preview (modal, maximised) is open, then
+// frees it. T has preview() (a list frame or a report form).
+template <class T> bool reportPreview(const Options& options, const std::function<void(T&)>& settings = {}) {
+    ButtonLock lock(options.button);
+    if (!options.status.isEmpty()) status(options.status);
+    std::unique_ptr<T> form(new T());
+    if constexpr (std::is_base_of_v<ui::Form, T>) {
+        if (!form->runCreate()) return false;
+    }
+    if (settings) settings(*form);
+    if (options.beforeShow) options.beforeShow();
+    QObject* offered = nullptr;
+    if constexpr (std::is_base_of_v<QObject, T>) offered = form.get();
+    ReportOffer offer(offered);
+    if constexpr (std::is_void_v<decltype(form->preview())>) {
+        form->preview();
+        return true;
+    } else {
+        return bool(form->preview());
+    }
+}
+
+// ---- parameter preambles (the dialogs keep their values between uses)
+
+enum class Hide { None, Field, FieldAndButton };
+// Day dialog: an empty date becomes today; the work-number field (and its
+// caption, and its button) hidden during the dialog as asked; true when a
+// date was entered.
+bool dayDialog(Hide hide = Hide::None);
+// Plain day dialog: true unless the date was left empty.
+bool plainDayDialog();
+// Range dialog: shown; the launcher goes on whatever the user did.
+void rangeDialog();
+// Range dialog proposing the whole current year (`aktualisev`), whatever it
+// showed before (the stock card).
+void yearRangeDialog();
+// Nutrient-period dialog: when its start date is empty, start := today and
+// end := today + days; then the day-count fields where given.
+void nutrientPeriodDialog(int days, const QString& feedingDays = QString(),
+                          const QString& dayCount = QString());
+
+// ---- questions (Yes has the effect)
+
+bool askGross(); // sets `bruttoar`
+bool askTotalsOnly(const QString& text = QStringLiteral(" Csak az összesen sorokra kiváncsi ?"));
+bool askAbc();   // " ABC rendezettségben kéri a listát ?"
+bool askExcel(); // " Szükséges EXCEL formátumban is kiirni a lista tartalmát ?"
+
+// ---- pickers (pick protocol)
+
+struct PickResult {
+    bool chosen = false;
+    QHash<QString, QVariant> row; // the picker's current row, by upper-case field name
+    QString text(const QString& field) const { return row.value(field.toUpper()).toString(); }
+    QString kod() const { return text(QStringLiteral("KOD")); }
+    QString nev() const { return text(QStringLiteral("NEV")); }
+};
+using Picker = std::function<PickResult(const QString& seed)>;
+
+// A picker under its form's global name ("Fmunkaszamok", "hetek",
+// "fokszamok", "Tkiszallitasok", ...).
+void addPicker(const QString& name, Picker picker);
+// A registered picker, else a start-set form whose object name is the name,
+// with its search edit "betuk" and its main table "Table1": it is shown
+// modally (the seed put into "betuk" first when given) and "xxx" in "betuk"
+// afterwards means cancelled.
+bool hasPicker(const QString& name);
+PickResult pick(const QString& name, const QString& seed = QString());
+
+} // namespace launch

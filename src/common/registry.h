@@ -1,0 +1,30 @@
+#pragma once
+// Where each subsystem makes its forms known to the shell: the start-set
+// forms by the name of their global instance, and the menu and button
+// handlers by handler name. A menu item or button whose handler is not
+// registered is shown disabled.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace registry {
+
+using Factory = std::function<QObject*()>;
+using Launcher = std::function<void()>;
+
+// A form of the start set: creates it and sets its global instance.
+void addStartForm(const QString& name, Factory create);
+Factory startForm(const QString& name);
+
+void addLauncher(const QString& handler, Launcher run);
+bool hasLauncher(const QString& handler);
+// Runs a handler; errors are shown to the user. Returns false when unknown.
+bool runLauncher(const QString& handler);
+
+// Checks run once at start, after the start set was created and before the
+// main window shows (an unfinished posting repaired, for example).
+void addStartCheck(Launcher check);
+void runStartChecks();
+
+} // namespace registry
