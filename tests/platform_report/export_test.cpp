@@ -98,6 +98,7 @@ TEST(Export, HtmlCsvAndXlsxFromThePageModel) {
 // leaves nothing beside it; a PDF that cannot be written leaves the old one.
 TEST(Export, PdfReplacesTheOldFileWhole) {
     const report::Document doc = sampleDocument();
+    QDir("csere").removeRecursively();
     QDir().mkpath("csere");
     QFile old("csere/lista.pdf");
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -111,6 +112,14 @@ TEST(Export, PdfReplacesTheOldFileWhole) {
     EXPECT_TRUE(f.readAll().startsWith("%PDF"));
     EXPECT_EQ(QFile::permissions("csere/lista.pdf") & ~(QFile::ReadUser | QFile::WriteUser), rights);
     EXPECT_EQ(QDir("csere").entryList(QDir::Files | QDir::Hidden), QStringList{"lista.pdf"});
+
+    // Written through a link: the link stays, its target is replaced.
+    ASSERT_TRUE(QFile::link("lista.pdf", "csere/link.pdf"));
+    QFile::remove("csere/lista.pdf");
+    ASSERT_TRUE(report::writePdf(doc, "csere/link.pdf"));
+    EXPECT_TRUE(QFileInfo("csere/link.pdf").isSymLink());
+    EXPECT_TRUE(QFileInfo("csere/lista.pdf").isFile());
+    QFile::remove("csere/link.pdf");
 
     // A folder in the file's place: nothing is written, nothing is left.
     QDir().mkpath("csere/mappa.pdf");

@@ -38,17 +38,20 @@ bool fail(QString* error, const QString& text) {
 // the old file whole. Not forced to disk (unlike QSaveFile): a print's file
 // is opened right away, and a sync per file cost more than drawing a page.
 bool replaceFile(const QString& path, const QByteArray& data, QString* error) {
-    const QFileInfo info(path);
+    // A link is followed: its target gets the new content, the link stays.
+    const QFileInfo link(path);
+    const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : path);
     QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     if (!tmp.open() || tmp.write(data) != data.size() || !tmp.flush())
         return fail(error, QStringLiteral("A fájl nem írható: %1").arg(path));
-    // The temporary file is private; the print gets a new file's rights.
-    const QFile::Permissions rights = info.exists() ? QFile::permissions(path)
+    // The temporary file is private: the old file's rights, or a new file's.
+    const QFile::Permissions rights = info.exists() ? info.permissions()
                                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                                           QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
     tmp.setPermissions(rights);
     tmp.close();
-    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    if (std::rename(QFile::encodeName(tmp.fileName()).constData(),
+                    QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
         return fail(error, QStringLiteral("A fájl nem írható: %1").arg(path));
     tmp.setAutoRemove(false);
     return true;
