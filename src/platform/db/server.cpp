@@ -83,9 +83,6 @@ void Server::start(const ServerOptions& options) {
         "--collation-server=utf8mb4_general_ci",
         "--sql-mode=NO_ENGINE_SUBSTITUTION",
         "--myisam-recover-options=BACKUP,FORCE",
-        // Row bodies are copied from mapped table files: a list reading
-        // rows by key otherwise pays a read call for each of them.
-        "--myisam-use-mmap=1",
         "--log-warnings=0",
     };
     DbThread::instance().call([&] {
