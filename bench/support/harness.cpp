@@ -16,6 +16,10 @@
 
 #include <mysql.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -241,6 +245,17 @@ fixtures::KitchenCounts kitchen(db::Connection& conn, const fixtures::KitchenSiz
     if (root.isEmpty()) return fixtures::generateKitchen(conn, size, seed);
     const QDir kept(QString::fromLocal8Bit(root) + QLatin1Char('/') + kitchenKey(size, seed) + QLatin1Char('-') +
                     startKey(conn));
+    // bench/run starts several programs at once: the first to need a kitchen
+    // generates it, the others wait for it and copy it.
+    const int lock = ::open(QFile::encodeName(kept.path() + QStringLiteral(".lock")).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock >= 0) ::flock(lock, LOCK_EX);
+    struct Unlock {
+        int fd;
+        ~Unlock() {
+            if (fd >= 0) ::close(fd);
+        }
+    } unlock{lock};
     fixtures::KitchenCounts counts;
     QFile countsFile(kept.filePath(QStringLiteral("counts")));
     if (countsFile.open(QIODevice::ReadOnly)) {

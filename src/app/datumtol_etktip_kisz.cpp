@@ -16,12 +16,14 @@ Tdatumtol_etktip_kisz::Tdatumtol_etktip_kisz(QWidget* parent)
     Panel_etk = new QFrame(GradPan1);
     Panel_etk->setGeometry(10, 120, 450, 30);
     paramdialog::mealChecks(Panel_etk, Checkr, Checkt, Checke, Checku, Checkv);
+    // The long caption of the work-number list has the row to itself; the
+    // portions follow under it.
     Label7 = paramdialog::label(
         GradPan1, QStringLiteral("Felhasznált munkszámok veszövel elválasztva ( pl 001,002,003)"),
-        QRect(10, 156, 440, 18));
+        QRect(10, 156, 460, 18));
     Ed_munkaszamsor = paramdialog::edit(GradPan1, QString(), QRect(10, 174, 300, 24));
-    Label8 = paramdialog::label(GradPan1, QStringLiteral("Elméleti adag"), QRect(320, 156, 120, 18));
-    Ed_adagszam = paramdialog::edit(GradPan1, QString(), QRect(320, 174, 80, 24));
+    Label8 = paramdialog::label(GradPan1, QStringLiteral("Elméleti adag"), QRect(10, 202, 120, 18));
+    Ed_adagszam = paramdialog::edit(GradPan1, QString(), QRect(10, 220, 80, 24));
 }
 
 Tdatumtol_etktip_kisz::~Tdatumtol_etktip_kisz() {

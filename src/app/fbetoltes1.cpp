@@ -50,13 +50,7 @@ bool TFbetoltes1::confirmLoad(const QString& file) {
         return false;
     }
     // What is lost is said first; Enter or Esc answers No.
-    ui::MessageRequest ask;
-    ask.title = caption();
-    ask.text = impact.question(file);
-    ask.icon = ui::MsgIcon::Warning;
-    ask.buttons = QMessageBox::Yes | QMessageBox::No;
-    ask.defaultButton = QMessageBox::No;
-    if (ui::modal().message(ask) == QMessageBox::Yes) return true;
+    if (ui::askYesNoDefaultNo(impact.question(file), caption(), ui::MsgIcon::Warning)) return true;
     ui::showMessage(QStringLiteral("A betöltés elmaradt, az adatok nem változtak."));
     return false;
 }

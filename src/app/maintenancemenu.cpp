@@ -63,12 +63,7 @@ class WaitBox {
 // Asks before a deletion; true on Yes. Enter means No: a reflex press
 // deletes nothing.
 bool ask(const char* question) {
-    ui::MessageRequest r;
-    r.text = QString::fromUtf8(question);
-    r.icon = ui::MsgIcon::Question;
-    r.buttons = QMessageBox::Yes | QMessageBox::No;
-    r.defaultButton = QMessageBox::No;
-    return ui::modal().message(r) == QMessageBox::Yes;
+    return ui::askYesNoDefaultNo(QString::fromUtf8(question));
 }
 
 void deleteDocuments() {

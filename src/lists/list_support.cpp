@@ -7,9 +7,160 @@
 #include "platform/db/dberror.h"
 #include "master/recipe_calc.h"
 #include "platform/base/huformat.h"
+#include "platform/db/dataset.h"
+#include "platform/report/formatter.h"
+#include "platform/report/renderer.h"
 #include "platform/ui/modal.h"
 
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTextLayout>
+
+#include <algorithm>
+
 namespace lists {
+
+namespace {
+
+// Texts are measured at 1200 dpi, as the page model measures their height.
+QPaintDevice& measureDevice() {
+    static QImage image = [] {
+        QImage img(1, 1, QImage::Format_ARGB32);
+        img.setDotsPerMeterX(47244);
+        img.setDotsPerMeterY(47244);
+        return img;
+    }();
+    return image;
+}
+
+} // namespace
+
+double textWidth(const QString& text, const report::TextStyle& style) {
+    if (text.isEmpty()) return 0;
+    // Column widths measure the same few captions and codes again and again.
+    static thread_local QHash<QString, double> known;
+    QString key = QStringLiteral("%1|%2|%3%4%5|")
+                      .arg(style.family)
+                      .arg(style.pointSize)
+                      .arg(style.bold ? 'b' : '-')
+                      .arg(style.italic ? 'i' : '-')
+                      .arg(style.underline ? 'u' : '-') +
+                  text;
+    if (const auto it = known.constFind(key); it != known.constEnd()) return *it;
+    QPaintDevice& dev = measureDevice();
+    const double pxPerMm = dev.logicalDpiX() / 25.4;
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    QTextLayout layout(text, report::fontFor(style), &dev);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    const double w = line.isValid() ? line.naturalTextWidth() / pxPerMm : 0;
+    if (known.size() > 8192) known.clear();
+    known.insert(std::move(key), w);
+    return w;
+}
+
+double widestText(const QStringList& texts, const report::TextStyle& style) {
+    double w = 0;
+    for (const QString& t : texts)
+        for (const QString& line : t.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n"))))
+            w = std::max(w, textWidth(line, style));
+    return w;
+}
+
+double codeFieldWidth(const report::TextStyle& style, int chars) {
+    return textWidth(QString(chars, QLatin1Char('0')), style);
+}
+
+double fitText(report::Element& e, const QString& text, double designSize, double smallest) {
+    e.wordWrap = false;
+    e.font.pointSize = designSize;
+    while (e.font.pointSize > smallest && textWidth(text, e.font) > e.box.width())
+        e.font.pointSize = std::max(smallest, e.font.pointSize - 0.5);
+    if (textWidth(text, e.font) <= e.box.width())
+        return wrappedHeight(QStringLiteral("X"), e.font, e.box.width());
+    e.wordWrap = true;
+    return wrappedHeight(text, e.font, e.box.width());
+}
+
+void fitLabels(report::Band& band, double smallest) {
+    for (const auto& e : band.elements()) {
+        if (e->kind != report::ElementKind::Label || e->wordWrap || e->onPrint || e->text.isEmpty()) continue;
+        while (e->font.pointSize > smallest && textWidth(e->text, e->font) > e->box.width())
+            e->font.pointSize = std::max(smallest, e->font.pointSize - 0.5);
+    }
+}
+
+double wrappedHeight(const QString& text, const report::TextStyle& style, double width) {
+    report::PageItem it;
+    it.rect = QRectF(0, 0, width, 1);
+    it.text = text;
+    it.style = style;
+    it.wordWrap = true;
+    return report::textHeight(it);
+}
+
+namespace {
+
+// A quick width from the font's advances, to tell a text that surely fits
+// on one line from one that may need a second.
+double quickWidth(const QString& text, const report::TextStyle& style) {
+    static thread_local report::TextStyle lastStyle;
+    static thread_local std::optional<QFontMetricsF> metrics;
+    if (!metrics || lastStyle.family != style.family || lastStyle.pointSize != style.pointSize ||
+        lastStyle.bold != style.bold || lastStyle.italic != style.italic) {
+        metrics.emplace(report::fontFor(style), &measureDevice());
+        lastStyle = style;
+    }
+    return metrics->horizontalAdvance(text) / (measureDevice().logicalDpiX() / 25.4);
+}
+
+QString shownText(report::Element& e, report::Band& band) {
+    QVariant v;
+    if (e.value)
+        v = e.value();
+    else if (db::DataSet* ds = e.dataSet ? e.dataSet : band.report().dataSet; ds && !e.field.isEmpty())
+        // A sub-detail's field is not the report's: such an element names its dataset.
+        if (const db::Field f = ds->findField(e.field); f.isValid()) v = f.value();
+    return report::formatValue(e.format, v);
+}
+
+} // namespace
+
+void growingRow(report::Band& band, const std::vector<report::Element*>& wrapped,
+                report::Element* bottomRule) {
+    for (const auto& e : band.elements())
+        if (e->kind == report::ElementKind::Line && e->box.width() == 0) e->stretchToBand = true;
+    // A grown row keeps the room under its last line that a row of one line has.
+    if (band.stretchGap <= 0) band.stretchGap = 0.5;
+    // Before each row: a text that may not fit on one line wraps and grows the
+    // row; the others stay one-line texts, which cost nothing to lay out. The
+    // rule keeps its distance from the row's foot, as the report grows the row
+    // (to the wrapped text's bottom and the band's gap).
+    const double base = band.height, ruleY = bottomRule ? bottomRule->box.top() : 0;
+    auto before = band.beforePrint;
+    band.beforePrint = [base, ruleY, bottomRule, wrapped, before](report::Band& b, bool& print) {
+        if (before) before(b, print);
+        double h = base;
+        for (report::Element* e : wrapped) {
+            if (!e->enabled) continue;
+            const QString text = shownText(*e, b);
+            const bool wide = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
+                              quickWidth(text, e->font) > 0.97 * e->box.width();
+            e->wordWrap = wide;
+            e->autoStretch = wide;
+            if (!wide || !bottomRule) continue;
+            const double needed = wrappedHeight(text, e->font, e->box.width());
+            if (needed > e->box.height()) h = std::max(h, e->box.top() + needed + b.stretchGap);
+        }
+        if (bottomRule) bottomRule->box.moveTop(ruleY + (h - base));
+    };
+}
 
 std::optional<QDate> dayOf(const QString& text) {
     const std::optional<QDate> d = hu::parseDate(text);

@@ -10,10 +10,39 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace lists {
 
 inline constexpr double kRow = 4.2; // height of a printed row (mm)
+
+// Width in mm that a text needs on one line in a style, measured as the
+// prints lay their texts out (design metrics, no hinting).
+double textWidth(const QString& text, const report::TextStyle& style);
+// Width in mm of the widest text (a multi-line text by its widest line).
+double widestText(const QStringList& texts, const report::TextStyle& style);
+// Width in mm of a code field of `chars` digits: a code column at least this
+// wide prints every code of the field whole.
+double codeFieldWidth(const report::TextStyle& style, int chars = 11);
+
+// A detail row whose texts wrap: each of `wrapped` wraps inside its column
+// and the row grows to the tallest of them; the band's vertical rules reach
+// its bottom, and `bottomRule` (a horizontal rule at the row's foot, or
+// null) moves down with it. Called after the band's own beforePrint is set
+// (it runs that first); an element of a sub-detail names its dataset.
+void growingRow(report::Band& band, const std::vector<report::Element*>& wrapped,
+                report::Element* bottomRule = nullptr);
+// Sets an element to print a text of one row whole in its box's width: the
+// largest size from `designSize` down to `smallest` (half points) on one line,
+// else wrapped at `smallest`. Returns the height (mm) the text then needs.
+// For layouts whose boxes cannot move apart: called before the row prints.
+double fitText(report::Element& e, const QString& text, double designSize, double smallest = 6);
+// Every fixed label of a band that is wider than its box prints smaller
+// (down to `smallest`), so that none is cut; labels that wrap or whose text
+// comes when they print are left alone.
+void fitLabels(report::Band& band, double smallest = 6);
+// Height in mm that a text needs wrapped at a width in a style.
+double wrappedHeight(const QString& text, const report::TextStyle& style, double width);
 
 // The day of a date text ("yyyy.MM.dd"); a text that is no date gives the
 // message "Hibás dátum: " + the text and nullopt.

@@ -1,6 +1,7 @@
 #include "lists/listframe.h"
 
 #include "app/settings.h"
+#include "lists/list_support.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
 #include "platform/report/preview.h"
@@ -124,6 +125,19 @@ void ListFrame::placeFrame() {
     stamp->text = m_stampPrefix;
     stamp->system = m_stamp == Stamp::Date ? report::SystemData::Date : report::SystemData::DateTime;
     titleLabel().text = m_title;
+    fitCaptions();
+}
+
+void ListFrame::fitCaptions() {
+    constexpr double kSmallest = 6;
+    for (auto& [e, designSize] : m_captions) {
+        // The size the list gave the caption when it first prints.
+        if (designSize < 0) designSize = e->font.pointSize;
+        e->font.pointSize = designSize;
+        if (e->wordWrap || e->text.isEmpty()) continue;
+        while (e->font.pointSize > kSmallest && lists::textWidth(e->text, e->font) > e->box.width())
+            e->font.pointSize = std::max(kSmallest, e->font.pointSize - 0.5);
+    }
 }
 
 void ListFrame::setTitle(const QString& title) {
@@ -140,6 +154,7 @@ void ListFrame::setFooter(Footer footer, const QString& stampPrefix, Stamp stamp
 Element& ListFrame::caption(const QString& text, const QRectF& box, Qt::Alignment alignment) {
     Element& e = m_report.pageHeader().label(text, box, alignment);
     e.font.bold = true;
+    m_captions.emplace_back(&e, -1.0);
     return e;
 }
 

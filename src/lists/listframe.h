@@ -14,6 +14,9 @@
 #include <QHash>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class QWidget;
 
 class ListFrame {
@@ -34,8 +37,8 @@ class ListFrame {
     QString title() const { return m_title; }
     void setLandscape(bool on) { m_report.landscape = on; }
     void setAddress(Address address) { m_address = address; }
-    // The footer text and the prefix of the print stamp ("Printed at ", "Készült:").
-    void setFooter(Footer footer, const QString& stampPrefix = QStringLiteral("Printed at "),
+    // The footer text and the prefix of the print stamp ("Készült: ", "Készült:").
+    void setFooter(Footer footer, const QString& stampPrefix = QStringLiteral("Készült: "),
                    Stamp stamp = Stamp::DateTime);
     // The day or range the list covers, printed as given (blanks kept).
     void setDayText(const QString& text) { m_dayText = text; }
@@ -52,6 +55,8 @@ class ListFrame {
     // Where the list's column captions start in the page header (mm).
     double captionTop() const { return kCaptionTop; }
     // A column caption in the page header (bold), and the rule under the captions.
+    // A caption wider than its box prints in a smaller type (not below 6 pt)
+    // rather than cut: the columns keep their places.
     report::Element& caption(const QString& text, const QRectF& box, Qt::Alignment alignment = Qt::AlignLeft);
     report::Element& captionRule(double y);
 
@@ -77,6 +82,7 @@ class ListFrame {
   private:
     void buildFrame();
     void placeFrame();
+    void fitCaptions();
     static constexpr double kCaptionTop = 24;
 
     report::Report m_report;
@@ -84,8 +90,9 @@ class ListFrame {
     QString m_dayText;
     Address m_address = Address::Street;
     Footer m_footer = Footer::FooterLine;
-    QString m_stampPrefix = QStringLiteral("Printed at ");
+    QString m_stampPrefix = QStringLiteral("Készült: ");
     Stamp m_stamp = Stamp::DateTime;
+    std::vector<std::pair<report::Element*, double>> m_captions; // with their design size
     QHash<QString, QString> m_workNumbers;
     QString m_workNumberTable;
     bool m_workNumbersLoaded = false;

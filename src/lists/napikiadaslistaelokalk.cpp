@@ -443,24 +443,30 @@ Tnapikiadaslistautokalk::Tnapikiadaslistautokalk(const QDate& day, const QString
     Band& d = r.detail();
     d.name = QStringLiteral("tetelek");
     d.height = kRow;
+    // A recipe or an article with a long name wraps in its half of the page.
+    std::vector<Element*> recipes, articles;
     for (int side = 0; side < 2; ++side) {
         const double x = side * (half + 2);
         const QString s = side == 0 ? QStringLiteral("L") : QStringLiteral("R");
         Element& recipe = gh.dataText(s + QStringLiteral("_RECEPT"), {x, 0.5, 60, kRow});
+        recipes.push_back(&recipe);
         recipe.name = s.toLower() + QStringLiteral("_recept");
         recipe.font.bold = true;
         Element& portions = gh.dataText(s + QStringLiteral("_ADAG"), {x + 60, 0.5, half - 62, kRow},
                                         QString(), Qt::AlignRight);
         portions.name = s.toLower() + QStringLiteral("_adag");
         portions.font.bold = true;
-        d.dataText(s + QStringLiteral("_CIKK"), {x + 3, 0, 57, kRow}).name =
-            s.toLower() + QStringLiteral("_cikk");
+        Element& article = d.dataText(s + QStringLiteral("_CIKK"), {x + 3, 0, 57, kRow});
+        article.name = s.toLower() + QStringLiteral("_cikk");
+        articles.push_back(&article);
         d.dataText(s + QStringLiteral("_KESZLET"), {x + 60, 0, half - 75, kRow}, QStringLiteral("0.000"),
                    Qt::AlignRight)
             .name = s.toLower() + QStringLiteral("_keszlet");
         d.dataText(s + QStringLiteral("_MEGYSEG"), {x + half - 14, 0, 12, kRow}).name =
             s.toLower() + QStringLiteral("_megyseg");
     }
+    lists::growingRow(gh, recipes);
+    lists::growingRow(d, articles);
     g.footer().height = 1.5;
     g.footer().hLine(0, 0.7, pageWidth(), 0.1);
 }

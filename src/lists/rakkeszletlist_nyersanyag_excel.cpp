@@ -9,6 +9,7 @@
 #include "platform/sheet/workbook.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shellopen.h"
+#include "platform/ui/texttable.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -20,8 +21,25 @@ namespace needsheet {
 
 namespace {
 
-QString money(double v) {
-    return report::formatText(QStringLiteral("%9.2N"), {v});
+// Quantities to the gram, money to the fillér with thousands.
+const QString kQuantity = QStringLiteral("0.000");
+const QString kMoney = QStringLiteral("#,##0.00");
+
+sheet::Cell text(const QString& t) {
+    return {t, QVariant(), QString()};
+}
+
+sheet::Cell number(double v, const QString& mask) {
+    return {report::formatFloat(mask, v), v, report::spreadsheetFormat(mask)};
+}
+
+// A day as the list shows it ("2019.06.01" or "2019.06.01."), stored as a date.
+sheet::Cell day(const QString& shown) {
+    const std::optional<QDate> d = hu::parseDate(shown);
+    if (!d) return text(shown);
+    return {shown, *d,
+            shown.trimmed().endsWith(QLatin1Char('.')) ? QStringLiteral("yyyy.mm.dd.")
+                                                       : QStringLiteral("yyyy.mm.dd")};
 }
 
 // The rows of one article: [first, last).
@@ -66,11 +84,12 @@ Grid portraitRows(const std::vector<precalc::DayNeed>& rows) {
         double total = 0;
         for (size_t i = first; i < last; ++i) {
             const precalc::DayNeed& r = rows[i];
-            out.push_back({r.dayKey, r.article, a.name, r.dishes, hu::number(r.quantity), r.unit});
+            out.push_back({day(r.dayKey), text(r.article), text(a.name), text(r.dishes),
+                           number(r.quantity, kQuantity), text(r.unit)});
             total += r.quantity;
         }
-        out.push_back({QString(), QString(), a.name + QStringLiteral(" összesen: "), QString(),
-                       hu::number(total), a.unit});
+        out.push_back({text(QString()), text(QString()), text(a.name + QStringLiteral(" összesen: ")),
+                       text(QString()), number(total, kQuantity), text(a.unit)});
     });
     return out;
 }
@@ -82,20 +101,17 @@ int dayColumns(const QDate& from, const QDate& to) {
 Grid landscapeHeader(const QDate& from, const QDate& to, const QString& fromText, const QString& toText) {
     const int days = dayColumns(from, to);
     const int columns = days + 7;
-    Grid g(4, QStringList());
-    for (QStringList& row : g)
-        for (int c = 0; c < columns; ++c)
-            row << QString();
-    g[0][0] = QStringLiteral("Nyersanyag szükséglet előkalkuláció alapján");
-    g[1][0] = QStringLiteral("Cikkszámra összesítve szállító szerint bontva");
-    g[2][0] = fromText + QStringLiteral(" - ") + toText;
-    g[3][0] = QStringLiteral("Anyagkód és megnevezése");
+    Grid g(4, std::vector<sheet::Cell>(size_t(columns)));
+    g[0][0] = text(QStringLiteral("Nyersanyag szükséglet előkalkuláció alapján"));
+    g[1][0] = text(QStringLiteral("Cikkszámra összesítve szállító szerint bontva"));
+    g[2][0] = text(fromText + QStringLiteral(" - ") + toText);
+    g[3][0] = text(QStringLiteral("Anyagkód és megnevezése"));
     for (int k = 0; k < days; ++k)
-        g[3][k + 1] = k == 0 ? fromText : hu::shortDate(from.addDays(k));
+        g[3][size_t(k) + 1] = day(k == 0 ? fromText : hu::shortDate(from.addDays(k)));
     const char* tail[] = {
         "Rendelendő me:", "Készleten van", "Utolsó besz.ár:", "Beszállító:", "Értéke:", "Utolsó besz.me:"};
     for (int i = 0; i < 6; ++i)
-        g[3][days + 1 + i] = QString::fromUtf8(tail[i]);
+        g[3][size_t(days + 1 + i)] = text(QString::fromUtf8(tail[i]));
     return g;
 }
 
@@ -150,32 +166,32 @@ Grid landscapeRows(db::Connection& conn, const std::vector<precalc::DayNeed>& ro
     Grid out;
     forEachArticle(rows, [&](size_t first, size_t last) {
         const precalc::DayNeed& a = rows[first];
-        QStringList row;
-        for (int c = 0; c < days + 7; ++c)
-            row << QString();
-        row[0] = a.article + QLatin1Char(' ') + a.name + QStringLiteral("( ") + a.unit.trimmed() +
-                 QStringLiteral(" )");
+        std::vector<sheet::Cell> row(size_t(days + 7));
+        row[0] = text(a.article + QLatin1Char(' ') + a.name + QStringLiteral("( ") + a.unit.trimmed() +
+                      QStringLiteral(" )"));
         double total = 0;
         for (size_t i = first; i < last; ++i) {
             const precalc::DayNeed& r = rows[i];
             total += r.quantity;
             const std::optional<QDate> d = hu::parseDate(r.dayKey);
             const int offset = d ? int(from.daysTo(*d)) : -1;
-            if (offset >= 0 && offset < days) row[offset + 1] = hu::number(r.quantity);
+            if (offset >= 0 && offset < days) row[size_t(offset) + 1] = number(r.quantity, kQuantity);
         }
-        row[days + 1] = hu::number(total);
+        row[size_t(days) + 1] = number(total, kQuantity);
         const auto art = articles.constFind(recipes::codeKey(a.article));
         if (art != articles.constEnd()) {
-            row[days + 2] = hu::number(art->stock);
-            row[days + 3] = money(art->lastPrice);
+            row[size_t(days) + 2] = number(art->stock, kQuantity);
+            row[size_t(days) + 3] = number(art->lastPrice, kMoney);
             if (!art->supplier.trimmed().isEmpty())
-                row[days + 4] = suppliers.value(recipes::codeKey(art->supplier));
-            row[days + 5] = money(art->lastPrice * total);
+                row[size_t(days) + 4] = text(suppliers.value(recipes::codeKey(art->supplier)));
+            row[size_t(days) + 5] = number(art->lastPrice * total, kMoney);
         }
+        // The last receipt's quantity and day share one cell: it stays text.
         const Receipt rc = receipts.value(recipes::codeKey(a.article));
-        row[days + 6] = money(rc.quantity) +
-                        (rc.date.isValid() ? QStringLiteral(" (") + hu::shortDate(rc.date) + QLatin1Char(')')
-                                           : QStringLiteral("()"));
+        row[size_t(days) + 6] =
+            text(report::formatFloat(kMoney, rc.quantity) +
+                 (rc.date.isValid() ? QStringLiteral(" (") + hu::shortDate(rc.date) + QLatin1Char(')')
+                                    : QStringLiteral("()")));
         out.push_back(std::move(row));
     });
     return out;
@@ -202,10 +218,11 @@ QString writeSheet(const Grid& rows, const QString& typedName,
         for (const auto& [column, width] : widths)
             book.setColumnWidth(column, width);
         for (size_t r = 0; r < rows.size(); ++r) {
-            const QStringList& cells = rows[r];
-            if (std::all_of(cells.begin(), cells.end(), [](const QString& s) { return s.isEmpty(); })) break;
-            for (int c = 0; c < cells.size(); ++c)
-                if (!cells[c].isEmpty()) book.setText(int(r) + 1, c + 1, cells[c]);
+            const std::vector<sheet::Cell>& cells = rows[r];
+            if (std::all_of(cells.begin(), cells.end(), [](const sheet::Cell& c) { return c.isEmpty(); }))
+                break;
+            for (size_t c = 0; c < cells.size(); ++c)
+                if (!cells[c].isEmpty()) book.setCell(int(r) + 1, int(c) + 1, cells[c]);
         }
         book.save(path);
     } catch (const sheet::SheetError& e) {
@@ -260,7 +277,7 @@ NeedSheetForm::NeedSheetForm(bool landscape, const QDate& from, const QDate& to,
     name->addWidget(ed_excelnev, 1);
     name->addWidget(kell_nezni);
     l->addLayout(name);
-    StringGrid1 = new QTableWidget(8, 50, this);
+    StringGrid1 = new ui::ItemGrid(8, 50, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setRowCount(50);
     StringGrid1->setColumnCount(8);
@@ -284,13 +301,24 @@ void NeedSheetForm::formCreate() {
     m_need.problems.show();
 }
 
+namespace {
+// The grid keeps each cell's value and format beside its text for the workbook.
+constexpr int kValueRole = Qt::UserRole;
+constexpr int kFormatRole = Qt::UserRole + 1;
+} // namespace
+
 void NeedSheetForm::putRows(int firstRow, const needsheet::Grid& rows) {
     // The grid grows with the rows.
     const int needed = firstRow + int(rows.size());
     if (StringGrid1->rowCount() < needed) StringGrid1->setRowCount(needed);
     for (size_t r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size() && c < StringGrid1->columnCount(); ++c)
-            StringGrid1->setItem(firstRow + int(r), c, new QTableWidgetItem(rows[r][c]));
+        for (int c = 0; c < int(rows[r].size()) && c < StringGrid1->columnCount(); ++c) {
+            const sheet::Cell& cell = rows[r][size_t(c)];
+            auto* item = new QTableWidgetItem(cell.text);
+            item->setData(kValueRole, cell.value);
+            item->setData(kFormatRole, cell.format);
+            StringGrid1->setItem(firstRow + int(r), c, item);
+        }
 }
 
 void NeedSheetForm::BitBtn1Click() {
@@ -307,7 +335,10 @@ void NeedSheetForm::BitBtn1Click() {
         StringGrid1->setRowCount(1000);
         StringGrid1->setColumnWidth(2, 300);
         StringGrid1->setColumnWidth(3, 300);
-        putRows(0, {needsheet::portraitHeader()});
+        std::vector<sheet::Cell> header;
+        for (const QString& caption : needsheet::portraitHeader())
+            header.push_back({caption, QVariant(), QString()});
+        putRows(0, {header});
     }
 }
 
@@ -327,10 +358,12 @@ needsheet::Grid NeedSheetForm::gridRows() const {
     needsheet::Grid rows;
     const int columns = m_landscape ? StringGrid1->columnCount() : 8;
     for (int r = 0; r < StringGrid1->rowCount(); ++r) {
-        QStringList cells;
+        std::vector<sheet::Cell> cells;
         for (int c = 0; c < columns; ++c) {
             const QTableWidgetItem* item = c < StringGrid1->columnCount() ? StringGrid1->item(r, c) : nullptr;
-            cells << (item ? item->text() : QString());
+            cells.push_back(
+                item ? sheet::Cell{item->text(), item->data(kValueRole), item->data(kFormatRole).toString()}
+                     : sheet::Cell());
         }
         rows.push_back(std::move(cells));
     }

@@ -7,6 +7,7 @@
 // row per article with a column per day of the range, the order quantity,
 // stock, last purchase price, supplier, value and last receipt.
 #include "lists/napikiadaslistaelokalk_naponta.h"
+#include "platform/sheet/workbook.h"
 #include "platform/ui/form.h"
 
 #include <QCheckBox>
@@ -18,7 +19,9 @@
 
 namespace needsheet {
 
-using Grid = std::vector<QStringList>;
+// Rows of cells: the grid shows their texts, the workbook stores their
+// numbers and dates with the format they show with.
+using Grid = std::vector<std::vector<sheet::Cell>>;
 
 // Portrait: the header row, and the rows of the articles (each article's
 // days, then its total row).
@@ -33,8 +36,9 @@ Grid landscapeHeader(const QDate& from, const QDate& to, const QString& fromText
 Grid landscapeRows(db::Connection& conn, const std::vector<precalc::DayNeed>& rows, const QDate& from,
                    const QDate& to);
 
-// Writes the rows (until the first empty one) into a new workbook, columns
-// as text, with the given column widths (1/256 character, by column from 1).
+// Writes the rows (until the first empty one) into a new workbook, numbers
+// and dates as values, with the given column widths (1/256 character, by
+// column from 1).
 // The folder is made; an existing file is replaced only when the user says
 // so; a failed save is reported with the path and the reason. Returns the
 // path written, or "" when nothing was written.

@@ -174,10 +174,22 @@ void issueList() {
     preview<Tnapikiadaslista>(QString(), d->date, d->text);
 }
 
+// The last day up to today, in the calendar's year, that has issue documents:
+// the list opens on a day that has something to list.
+QDate lastIssueDay(const QDate& today) {
+    bool ok = false;
+    const int year = ufooldal::aktualisev.trimmed().toInt(&ok);
+    const QDate first(ok ? year : today.year(), 1, 1);
+    const QDate last = first.year() == today.year() ? today : QDate(first.year(), 12, 31);
+    const QVariant day = db::Connection::main().scalar(
+        QStringLiteral("SELECT MAX(DATUM) FROM mszkifej WHERE DATUM >= ? AND DATUM <= ?"), {first, last});
+    return day.isNull() || !day.toDate().isValid() ? today : day.toDate();
+}
+
 void issuedOfDay() {
     const QDate today = QDate::currentDate();
     const launch::PickResult r =
-        launch::pick(QStringLiteral("fnaptar"), today.toString(QStringLiteral("MM.dd")));
+        launch::pick(QStringLiteral("fnaptar"), lastIssueDay(today).toString(QStringLiteral("MM.dd")));
     if (!r.chosen) return;
     const QString text = ListFrame::calendarDayText(ufooldal::aktualisev, r.kod());
     const std::optional<QDate> day = lists::dayOf(text);

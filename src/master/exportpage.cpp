@@ -1,12 +1,15 @@
 #include "master/exportpage.h"
 
+#include "platform/ui/texttable.h"
+
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 
 namespace master {
 
-ExportPage buildExportPage(const QString& processCaption, const QString& sheetName, const QString& nameLabel) {
+ExportPage buildExportPage(const QString& processCaption, const QString& sheetName,
+                           const QString& nameLabel) {
     ExportPage e;
     e.page = new QWidget;
     auto* l = new QVBoxLayout(e.page);
@@ -28,11 +31,10 @@ ExportPage buildExportPage(const QString& processCaption, const QString& sheetNa
     second->addStretch(1);
     second->addWidget(e.excel);
     l->addLayout(second);
-    e.grid = new QTableWidget(e.page);
+    e.grid = new ui::TextTable(e.page);
     e.grid->setObjectName(QStringLiteral("StringGrid1"));
     e.grid->horizontalHeader()->hide();
     e.grid->verticalHeader()->hide();
-    e.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     l->addWidget(e.grid, 1);
     return e;
 }

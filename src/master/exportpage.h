@@ -5,8 +5,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QWidget>
+
+namespace ui {
+class TextTable;
+}
 
 namespace master {
 
@@ -16,7 +19,7 @@ struct ExportPage {
     QLineEdit* excelnev = nullptr;
     QCheckBox* kellNezni = nullptr;
     QPushButton* excel = nullptr;
-    QTableWidget* grid = nullptr;
+    ui::TextTable* grid = nullptr; // thousands of rows: a model, no item per cell
 };
 
 // nameLabel, when given, stands before the file-name box.

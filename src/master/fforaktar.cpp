@@ -239,7 +239,9 @@ void Tfforaktar::addGrid(const QString& tab, const std::vector<ui::GridColumn>& 
 }
 
 void Tfforaktar::buildExportTab() {
-    const master::ExportPage e = master::buildExportPage(QStringLiteral("Cikktörzs feldolgozása"), QString::fromLatin1(articles::kArticleSheetName), QStringLiteral("A készítendő excel tábla neve ( nev.xls  )"));
+    const master::ExportPage e = master::buildExportPage(
+        QStringLiteral("Cikktörzs feldolgozása"), QString::fromLatin1(articles::kArticleSheetName),
+        QStringLiteral("A készítendő excel tábla neve ( nev.xls  )"));
     Btn_feldolgozas = e.feldolgozas;
     ed_excelnev = e.excelnev;
     kell_nezni = e.kellNezni;
@@ -380,12 +382,7 @@ std::optional<bool> Tfforaktar::confirmDeleteInUse(const QString& question) {
         articles::articleUse(Table1->connection(), Table1->field(QStringLiteral("KOD")).asString());
     if (!use.any()) return std::nullopt;
     // The lines that use it would lose their article: No is the default.
-    ui::MessageRequest ask;
-    ask.text = articles::inUseQuestion(use, question);
-    ask.icon = ui::MsgIcon::Warning;
-    ask.buttons = QMessageBox::Yes | QMessageBox::No;
-    ask.defaultButton = QMessageBox::No;
-    return ui::modal().message(ask) == QMessageBox::Yes;
+    return ui::askYesNoDefaultNo(articles::inUseQuestion(use, question), QString(), ui::MsgIcon::Warning);
 }
 
 void Tfforaktar::deleteRow(const QString& question) {
@@ -438,14 +435,8 @@ void Tfforaktar::leltarSorrend() {
 
 void Tfforaktar::feldolgozas() {
     const QStringList header = articles::articleGridHeader();
-    StringGrid1->clear();
-    StringGrid1->setColumnCount(int(header.size()));
-    StringGrid1->setRowCount(Table1->recordCount() + 1);
-    for (int c = 0; c < header.size(); ++c)
-        StringGrid1->setItem(0, c, new QTableWidgetItem(header[c]));
-    const int widths[] = {fitted("KOD", QString(), 80), 400, 50, 50};
-    for (int c = 0; c < int(std::size(widths)); ++c)
-        StringGrid1->setColumnWidth(c, widths[c]);
+    std::vector<QStringList> rows{header};
+    rows.reserve(size_t(Table1->recordCount()) + 1);
     if (dolgozom) dolgozom->show();
     const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
     Table1->disableControls();
@@ -455,35 +446,36 @@ void Tfforaktar::feldolgozas() {
         if (dolgozom) dolgozom->hide();
     };
     try {
-        int r = 1;
-        for (Table1->first(); !Table1->eof(); Table1->next(), ++r) {
+        for (Table1->first(); !Table1->eof(); Table1->next()) {
             const QStringList row = articles::articleGridRow(*Table1);
             if (dolgozom) dolgozom->progress(row.value(0) + QLatin1Char(' ') + row.value(1));
-            for (int c = 0; c < row.size(); ++c)
-                StringGrid1->setItem(r, c, new QTableWidgetItem(row[c]));
+            rows.push_back(row);
         }
     } catch (...) {
         done();
         throw;
     }
     done();
+    // The grid takes every row in one step.
+    StringGrid1->cells().reset(std::move(rows), {}, int(header.size()));
+    const int widths[] = {fitted("KOD", QString(), 80), 400, 50, 50};
+    for (int c = 0; c < int(std::size(widths)); ++c)
+        StringGrid1->setColumnWidth(c, widths[c]);
     PageControl1->setCurrentIndex(PageControl1->count() - 1);
 }
 
 QString Tfforaktar::irdKiExcelbe() {
-    if (StringGrid1->rowCount() < 2) {
+    if (StringGrid1->cells().rowCount() < 2) {
         // Nothing processed yet: there is nothing to write.
         ui::showMessage(QStringLiteral("Előbb a \"Cikktörzs feldolgozása\" gombbal töltse fel a táblát."));
         return QString();
     }
     std::vector<QStringList> rows;
-    rows.reserve(size_t(StringGrid1->rowCount()));
-    for (int r = 0; r < StringGrid1->rowCount(); ++r) {
+    rows.reserve(size_t(StringGrid1->cells().rowCount()));
+    for (int r = 0; r < StringGrid1->cells().rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < StringGrid1->columnCount(); ++c) {
-            const QTableWidgetItem* item = StringGrid1->item(r, c);
-            cells << (item ? item->text() : QString());
-        }
+        for (int c = 0; c < StringGrid1->cells().columnCount(); ++c)
+            cells << StringGrid1->text(r, c);
         rows.push_back(cells);
     }
     const QString path = articles::writeArticleSheet(rows, ed_excelnev->text());

@@ -6,9 +6,9 @@
 // changed articles go through the edit dialog fcikkimp; the processing grid
 // feeds the spreadsheet export.
 #include "master/codetable.h"
+#include "platform/ui/texttable.h"
 
 #include <QCheckBox>
-#include <QTableWidget>
 
 #include <optional>
 
@@ -22,7 +22,7 @@ class Tfforaktar : public TCodeTable {
     std::vector<ui::DBGrid*> grids;
     QRadioButton* RadioButton3;   // "Lelt. sorrend"
     QPushButton* Btn_feldolgozas; // "Cikktörzs feldolgozása"
-    QTableWidget* StringGrid1;    // the processing grid
+    ui::TextTable* StringGrid1;   // the processing grid
     QLineEdit* ed_excelnev;
     QCheckBox* kell_nezni;
     QPushButton* Btn_excel; // "Ird ki Excelbe"

@@ -134,7 +134,8 @@ Tfugyfelek::~Tfugyfelek() {
 }
 
 void Tfugyfelek::buildExportTab() {
-    const master::ExportPage e = master::buildExportPage(QStringLiteral("Ügyféltörzs feldolgozása"), QString::fromLatin1(articles::kPartnerSheetName));
+    const master::ExportPage e = master::buildExportPage(QStringLiteral("Ügyféltörzs feldolgozása"),
+                                                         QString::fromLatin1(articles::kPartnerSheetName));
     Btn_feldolgozas = e.feldolgozas;
     ed_excelnev = e.excelnev;
     kell_nezni = e.kellNezni;
@@ -241,24 +242,16 @@ void Tfugyfelek::listazas(bool landscape, const QString& status) {
 
 void Tfugyfelek::feldolgozas() {
     const QStringList header = articles::partnerGridHeader();
-    StringGrid1->clear();
-    StringGrid1->setColumnCount(int(header.size()));
-    StringGrid1->setRowCount(Table1->recordCount() + 1);
-    for (int c = 0; c < header.size(); ++c)
-        StringGrid1->setItem(0, c, new QTableWidgetItem(header[c]));
-    const int widths[] = {80, 400, 400, -1, 200};
-    for (int c = 0; c < int(std::size(widths)); ++c)
-        if (widths[c] > 0) StringGrid1->setColumnWidth(c, widths[c]);
+    std::vector<QStringList> rows{header};
+    rows.reserve(size_t(Table1->recordCount()) + 1);
     if (dolgozom) dolgozom->show();
     const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
     Table1->disableControls();
     try {
-        int r = 1;
-        for (Table1->first(); !Table1->eof(); Table1->next(), ++r) {
+        for (Table1->first(); !Table1->eof(); Table1->next()) {
             const QStringList row = articles::partnerGridRow(*Table1);
             if (dolgozom) dolgozom->progress(row.value(0) + QLatin1Char(' ') + row.value(1));
-            for (int c = 0; c < row.size(); ++c)
-                StringGrid1->setItem(r, c, new QTableWidgetItem(row[c]));
+            rows.push_back(row);
         }
     } catch (...) {
         Table1->enableControls();
@@ -268,25 +261,29 @@ void Tfugyfelek::feldolgozas() {
     if (mark) Table1->gotoBookmark(mark);
     Table1->enableControls();
     if (dolgozom) dolgozom->hide();
+    // The grid takes every row in one step.
+    StringGrid1->cells().reset(std::move(rows), {}, int(header.size()));
+    const int widths[] = {80, 400, 400, -1, 200};
+    for (int c = 0; c < int(std::size(widths)); ++c)
+        if (widths[c] > 0) StringGrid1->setColumnWidth(c, widths[c]);
 }
 
 QString Tfugyfelek::irdKiExcelbe() {
-    if (StringGrid1->rowCount() < 2) {
+    if (StringGrid1->cells().rowCount() < 2) {
         // Nothing processed yet: there is nothing to write.
         ui::showMessage(QStringLiteral("Előbb az \"Ügyféltörzs feldolgozása\" gombbal töltse fel a táblát."));
         return QString();
     }
     std::vector<QStringList> rows;
-    rows.reserve(size_t(StringGrid1->rowCount()));
-    for (int r = 0; r < StringGrid1->rowCount(); ++r) {
+    rows.reserve(size_t(StringGrid1->cells().rowCount()));
+    for (int r = 0; r < StringGrid1->cells().rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < StringGrid1->columnCount(); ++c) {
-            const QTableWidgetItem* item = StringGrid1->item(r, c);
-            cells << (item ? item->text() : QString());
-        }
+        for (int c = 0; c < StringGrid1->cells().columnCount(); ++c)
+            cells << StringGrid1->text(r, c);
         rows.push_back(cells);
     }
-    const QString path = articles::writeGridSheet(rows, ed_excelnev->text(), StringGrid1->columnCount());
+    const QString path =
+        articles::writeGridSheet(rows, ed_excelnev->text(), StringGrid1->cells().columnCount());
     if (kell_nezni->isChecked())
         ui::shellOpen(path);
     else

@@ -4,9 +4,9 @@
 // receipt, issue, correction and stock-card forms and the article dialog use
 // it as the supplier picker.
 #include "master/codetable.h"
+#include "platform/ui/texttable.h"
 
 #include <QCheckBox>
-#include <QTableWidget>
 
 class Tfugyfelek : public TCodeTable {
     Q_OBJECT
@@ -17,7 +17,7 @@ class Tfugyfelek : public TCodeTable {
     QPushButton* Btn_lista;       // "Listázás"
     QPushButton* Btn_lista_fekvo; // "Listázás (felvő)"
     // The export tab.
-    QTableWidget* StringGrid1;
+    ui::TextTable* StringGrid1;
     QPushButton* Btn_feldolgozas; // "Ügyféltörzs feldolgozása"
     QLineEdit* ed_excelnev;
     QCheckBox* kell_nezni;

@@ -240,11 +240,6 @@ void dropEmptyRows(db::DataSet& work, const QDate& date) {
     work.first();
 }
 
-QString normalizeArticleCode(const QString& typed) {
-    const QString code = typed.trimmed();
-    return code.size() == 6 ? QStringLiteral("00000") + code : code;
-}
-
 void putArticle(db::DataSet& work, const ArticleChoice& article, const QString& headCode) {
     editRow(work);
     work.field(QStringLiteral("CIKKSZAM")).setAsString(article.kod);

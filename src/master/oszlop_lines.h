@@ -58,10 +58,6 @@ void resetRecipe(db::DataSet& head, db::DataSet& work);
 // On closing the editor: rows without an article go, the rest get the date.
 void dropEmptyRows(db::DataSet& work, const QDate& date);
 
-// A six-character code is an article number without its main group:
-// "123456" becomes "00000123456".
-QString normalizeArticleCode(const QString& typed);
-
 struct ArticleChoice {
     QString kod, nev, megyseg;
     double beszar = 0; // pre-calculation price, shown as the line's price

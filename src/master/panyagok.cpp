@@ -5,7 +5,7 @@ Tpanyagok::Tpanyagok(const QString& order)
       m_table(std::make_unique<db::Table>(QStringLiteral("cikktorzs"))),
       m_order(order.trimmed().isEmpty() ? QStringLiteral("kod") : order) {
     Table1 = m_table.get();
-    setFooter(Footer::MakerLine, QStringLiteral("Printed at "));
+    setFooter(Footer::MakerLine, QStringLiteral("Készült: "));
     setTitle(titleFor(m_order));
     report().dataSet = Table1;
 

@@ -5,7 +5,7 @@ Tpugyfelek::Tpugyfelek(bool byCode, bool landscape)
       m_table(std::make_unique<db::Table>(QStringLiteral("ugyfelek"))), m_byCode(byCode) {
     Table1 = m_table.get();
     setLandscape(landscape);
-    setFooter(Footer::MakerLine, QStringLiteral("Printed at "));
+    setFooter(Footer::MakerLine, QStringLiteral("Készült: "));
     const QString order = byCode ? QStringLiteral("kódszám szerint") : QStringLiteral("NÉV szerint");
     setTitle(QStringLiteral("Eladó - vásárló ügyfelek listája %1 rendezve%2")
                  .arg(order, landscape ? QStringLiteral(" II.") : QString()));

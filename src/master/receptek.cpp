@@ -672,7 +672,7 @@ void Treceptek::torles() {
     // Menu lines that name the recipe would lose it: they are counted, and No is the default.
     const int used = recipes::menuLinesUsing(conn(), currentCode());
     const bool yes =
-        used > 0 ? recipes::askDefaultNo(QStringLiteral("Ezt a receptet %1 étlapsor használja.\n").arg(used) +
+        used > 0 ? ui::askYesNoDefaultNo(QStringLiteral("Ezt a receptet %1 étlapsor használja.\n").arg(used) +
                                          question.trimmed())
                  : ui::askYesNo(question);
     if (yes) {

@@ -547,7 +547,7 @@ bool Treceptimp::confirmZeroRows() {
         const QString question =
             recipes::zeroQuantityQuestion(Table1->field(QStringLiteral("NEV")).asString(),
                                           Table1->field(QStringLiteral("CIKKSZAM")).asString());
-        if (!recipes::askDefaultNo(question)) {
+        if (!ui::askYesNoDefaultNo(question)) {
             setColumn(ColKeszlet);
             DBGrid1->setFocus();
             return false;

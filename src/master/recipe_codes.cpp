@@ -18,13 +18,5 @@ QString zeroQuantityQuestion(const QString& name, const QString& code) {
     return QStringLiteral("A(z) %1 sor mennyisége 0: törli?").arg(line);
 }
 
-bool askDefaultNo(const QString& text) {
-    ui::MessageRequest ask;
-    ask.text = text;
-    ask.icon = ui::MsgIcon::Question;
-    ask.buttons = QMessageBox::Yes | QMessageBox::No;
-    ask.defaultButton = QMessageBox::No;
-    return ui::modal().message(ask) == QMessageBox::Yes;
-}
 
 } // namespace recipes

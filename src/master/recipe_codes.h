@@ -17,7 +17,5 @@ bool keepsQuantity(double quantity, const QString& previousCode, const QString& 
 // by its article's name, or its code when it has no name.
 QString zeroQuantityQuestion(const QString& name, const QString& code);
 
-// A Yes/No question whose default answer is No (Enter does not confirm a loss).
-bool askDefaultNo(const QString& text);
 
 } // namespace recipes

@@ -246,29 +246,24 @@ QString cellText(const std::vector<DishEntry>& dishes, const QString& separator)
     return text;
 }
 
-std::vector<report::TextRun> formazas(const QString& text, double scale) {
-    report::TextStyle dish = textStyle("Times New Roman", 8 * scale, true);
+std::vector<report::TextRun> formazas(const std::vector<DishEntry>& dishes, const QString& separator,
+                                      double scale) {
+    const report::TextStyle dish = textStyle("Times New Roman", 8 * scale, true);
     report::TextStyle allergen = textStyle("Times New Roman", 7 * scale);
     allergen.color = QColor(255, 0, 0);
     std::vector<report::TextRun> runs;
-    bool red = false;
     QString piece;
-    auto flush = [&] {
-        if (!piece.isEmpty()) runs.push_back({piece, red ? allergen : dish});
-        piece.clear();
-    };
-    for (const QChar c : text) {
-        if (c == QLatin1Char('(') && !red) {
-            flush();
-            red = true;
+    for (size_t i = 0; i < dishes.size(); ++i) {
+        piece += dishes[i].name;
+        if (!dishes[i].list.isEmpty()) {
+            piece += QLatin1Char(' ');
+            runs.push_back({piece, dish});
+            runs.push_back({QLatin1Char('(') + dishes[i].list + QLatin1Char(')'), allergen});
+            piece.clear();
         }
-        piece += c;
-        if (c == QLatin1Char(')') && red) {
-            flush();
-            red = false;
-        }
+        if (i + 1 < dishes.size() || separator != QLatin1String("\r")) piece += separator;
     }
-    flush();
+    if (!piece.isEmpty()) runs.push_back({piece, dish});
     return runs;
 }
 
@@ -293,17 +288,11 @@ QString cutName(const QString& name, qsizetype length) {
     return cut.trimmed() + QStringLiteral("…");
 }
 
-QString cutText(const std::vector<DishEntry>& dishes, const QString& separator,
-                const std::vector<qsizetype>& lengths) {
+std::vector<DishEntry> cutNames(const std::vector<DishEntry>& dishes, const std::vector<qsizetype>& lengths) {
     std::vector<DishEntry> cut = dishes;
     for (size_t i = 0; i < cut.size(); ++i)
         cut[i].name = cutName(cut[i].name, lengths[i]);
-    return cellText(cut, separator);
-}
-
-QString withoutLastBreak(QString text) {
-    if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
-    return text;
+    return cut;
 }
 
 constexpr double kSmallestScale = 0.5;
@@ -315,20 +304,19 @@ constexpr double kScaleStep = 0.05;
 
 FittedDishes fitDishes(const std::vector<DishEntry>& dishes, const QString& separator, const QSizeF& boxMm) {
     FittedDishes out;
-    const QString full = withoutLastBreak(cellText(dishes, separator));
-    out.runs = formazas(full);
-    if (full.isEmpty() || runsFit(out.runs, boxMm)) return out;
+    out.runs = formazas(dishes, separator);
+    if (out.runs.empty() || runsFit(out.runs, boxMm)) return out;
     qsizetype longest = 0;
     for (const DishEntry& d : dishes)
         longest = std::max(longest, d.name.size());
     for (double scale = 1; scale >= kSmallestScale - 1e-9; scale -= kScaleStep) {
         auto runsAt = [&](const std::vector<qsizetype>& lengths) {
-            return formazas(withoutLastBreak(cutText(dishes, separator, lengths)), scale);
+            return formazas(cutNames(dishes, lengths), separator, scale);
         };
         auto fitsAt = [&](const std::vector<qsizetype>& lengths) { return runsFit(runsAt(lengths), boxMm); };
         out.scale = scale;
         if (scale < 1) {
-            out.runs = formazas(full, scale);
+            out.runs = formazas(dishes, separator, scale);
             if (runsFit(out.runs, boxMm)) {
                 out.cut = false;
                 return out;
@@ -363,8 +351,7 @@ FittedDishes fitDishes(const std::vector<DishEntry>& dishes, const QString& sepa
     // Nothing fits even at the smallest size: the box clips what is left.
     out.scale = kSmallestScale;
     out.runs =
-        formazas(withoutLastBreak(cutText(dishes, separator, std::vector<qsizetype>(dishes.size(), 0))),
-                 kSmallestScale);
+        formazas(cutNames(dishes, std::vector<qsizetype>(dishes.size(), 0)), separator, kSmallestScale);
     out.cut = true;
     return out;
 }

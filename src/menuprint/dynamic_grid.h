@@ -100,10 +100,12 @@ QString dishSeparator(const DynamicMember& member, bool condensed);
 // the dish separator.
 QString cellText(const std::vector<DishEntry>& dishes, const QString& separator);
 
-// The highlighted runs of a text (Times New Roman): 8 pt black bold; from
-// "(" through the first ")" after it 7 pt red regular; `scale` multiplies
-// both sizes.
-std::vector<report::TextRun> formazas(const QString& text, double scale = 1);
+// The highlighted runs of a cell's text (Times New Roman): the dish names
+// and separators 8 pt black bold, each dish's allergen run "(…)" 7 pt red
+// regular (a bracket inside a dish name stays the name's); a closing
+// line break is left out; `scale` multiplies both sizes.
+std::vector<report::TextRun> formazas(const std::vector<DishEntry>& dishes, const QString& separator,
+                                      double scale = 1);
 
 // A cell's dish text made to fit its fixed box. Allergens are never cut:
 // when the text overflows, the longest dish names are cut first (ending

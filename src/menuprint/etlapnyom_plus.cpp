@@ -1,6 +1,7 @@
 #include "menuprint/etlapnyom_plus.h"
 
 #include "app/settings.h"
+#include "lists/list_support.h"
 #include "menuprint/print_parts.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"
@@ -80,12 +81,23 @@ Tetlapnyom_plus::Tetlapnyom_plus(const DayChoice& choice)
 
 Tetlapnyom_plus::~Tetlapnyom_plus() = default;
 
+const PlusDish* Tetlapnyom_plus::dishOfRow(int meal, int slot) const {
+    // The table's row is the day written from the days in memory, by its short date.
+    const QString day = Table1->field(QStringLiteral("DATUM")).asString().trimmed();
+    for (const PlusDay& d : m_days)
+        if (hu::shortDate(d.date).left(10) == day) {
+            const PlusDish& dish = d.meals[size_t(meal)].dishes[size_t(slot)];
+            return dish.taken ? &dish : nullptr;
+        }
+    return nullptr;
+}
+
 void Tetlapnyom_plus::build() {
     setLandscape(true);
     setTitle(ufooldal::tulajnev + QStringLiteral(" heti étlapja"));
     setDayText(m_choice.dayText);
     setAddress(Address::Street);
-    setFooter(Footer::MakerLine, QStringLiteral("Printed at "));
+    setFooter(Footer::MakerLine, QStringLiteral("Készült: "));
     report::Report& r = report();
     r.dataSet = Table1;
     const double w = pageWidth();
@@ -124,17 +136,24 @@ void Tetlapnyom_plus::build() {
     detail.name = QStringLiteral("tetelek");
     // A number prints when it is stored: an empty slot or a meal without
     // dishes shows nothing.
-    auto number = [&](const QString& field, const QRectF& box, bool bold) {
+    auto number = [&](const QString& field, const QRectF& box, bool bold) -> Element& {
         Element& e = detail.dataText(field, box, kNumberMask, Qt::AlignRight);
         e.name = field;
         e.font = arial(8, bold);
         e.onPrint = [this, field](report::PrintEvent& ev) {
             if (Table1->field(field).isNull()) ev.text.clear();
         };
+        return e;
     };
+    struct MealRow {
+        double top; // units
+        std::vector<Element*> names, numbers;
+    };
+    std::vector<MealRow> meals;
     for (int m = 1; m <= kPlusMeals; ++m) {
         const double top = kMealTops[m - 1];
         const QString prefix = plusMealPrefix(m);
+        MealRow row{top, {}, {}};
         Element& caption = detail.label(QString::fromUtf8(kMealCaptions[m - 1]), units(0, top, 58, 13));
         caption.name = QStringLiteral("felirat_") + prefix;
         caption.font = arial(8, false, true);
@@ -144,13 +163,42 @@ void Tetlapnyom_plus::build() {
                                             units(kNameLefts[k - 1], top, kNameWidths[k - 1], 13));
             name.name = slot + QStringLiteral("_NEV");
             name.font = arial(8, true);
-            number(slot + QStringLiteral("_CH"), units(kNameLefts[k - 1], top + 13, kNumberWidth, 13), false);
-            number(slot + QStringLiteral("_CAL"), units(kCalLefts[k - 1], top + 13, kNumberWidth, 13), false);
+            row.names.push_back(&name);
+            row.numbers.push_back(&number(slot + QStringLiteral("_CH"),
+                                          units(kNameLefts[k - 1], top + 13, kNumberWidth, 13), false));
+            row.numbers.push_back(&number(slot + QStringLiteral("_CAL"),
+                                          units(kCalLefts[k - 1], top + 13, kNumberWidth, 13), false));
         }
-        number(prefix + QStringLiteral("_CH"), units(kTotalChLeft, top + 13, kNumberWidth, 13), true);
-        number(prefix + QStringLiteral("_CAL"), units(kTotalCalLeft, top + 13, kNumberWidth, 13), true);
+        row.numbers.push_back(
+            &number(prefix + QStringLiteral("_CH"), units(kTotalChLeft, top + 13, kNumberWidth, 13), true));
+        row.numbers.push_back(
+            &number(prefix + QStringLiteral("_CAL"), units(kTotalCalLeft, top + 13, kNumberWidth, 13), true));
         if (m < kPlusMeals) detail.hLine(0, (kMealTops[m] - 3) * kUnit, w, 0.1);
+        meals.push_back(std::move(row));
     }
+    // A dish name prints whole (the work table keeps 40 characters of it):
+    // smaller, or on two lines with the figures of its meal moved under it
+    // (a meal's rows have room for that).
+    for (size_t m = 0; m < meals.size(); ++m)
+        for (size_t k = 0; k < meals[m].names.size(); ++k)
+            meals[m].names[k]->onPrint = [this, m, k](report::PrintEvent& ev) {
+                if (const PlusDish* d = dishOfRow(int(m), int(k))) ev.text = d->name;
+            };
+    detail.beforePrint = [this, meals](report::Band&, bool&) {
+        for (size_t m = 0; m < meals.size(); ++m) {
+            const MealRow& row = meals[m];
+            double nameHeight = 13 * kUnit;
+            for (size_t k = 0; k < row.names.size(); ++k) {
+                const PlusDish* d = dishOfRow(int(m), int(k));
+                const QString text = d ? d->name : Table1->field(row.names[k]->field).asString();
+                nameHeight = std::max(nameHeight, lists::fitText(*row.names[k], text, 8));
+            }
+            for (Element* name : row.names)
+                name->box.setHeight(nameHeight);
+            for (Element* n : row.numbers)
+                n->box.moveTop(row.top * kUnit + nameHeight);
+        }
+    };
     detail.hLine(920 * kUnit, 172 * kUnit, w - 920 * kUnit);
     for (const auto& [field, left] :
          {std::pair{"ch_ossz", kTotalChLeft}, std::pair{"cal_ossz", kTotalCalLeft}}) {

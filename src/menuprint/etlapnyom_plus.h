@@ -26,6 +26,8 @@ class Tetlapnyom_plus : public ListFrame {
 
   private:
     void build();
+    // The dish of a meal's slot (0-based) on the table's current day; null for an empty slot.
+    const menuprint::PlusDish* dishOfRow(int meal, int slot) const;
 
     std::unique_ptr<db::Table> m_table;
     menuprint::DayChoice m_choice;

@@ -2,6 +2,7 @@
 
 #include "app/datumtol.h"
 #include "app/settings.h"
+#include "lists/list_support.h"
 #include "menuprint/print_parts.h"
 #include "menuprint/week_blocks.h"
 #include "platform/base/huformat.h"
@@ -257,6 +258,10 @@ void Tetlapnyomkulsomsz::build() {
             cell.name = cellName(day, fr);
             cell.font = m_member.cellFont;
             cell.alignment = (fr.leftAligned ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop;
+            // A full cell prints in a smaller type rather than losing its last dishes.
+            while (cell.font.pointSize > 6 &&
+                   lists::wrappedHeight(text, cell.font, cell.box.width()) > cell.box.height())
+                cell.font.pointSize -= 0.5;
         }
     }
     head.height = kBandHeight * kUnit;

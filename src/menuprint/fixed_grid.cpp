@@ -77,11 +77,23 @@ const FixedGridMember* fixedGridMember(const QString& form) {
     return nullptr;
 }
 
+QString unbrokenBrackets(const QString& text) {
+    QString out = text;
+    int depth = 0;
+    for (QChar& c : out) {
+        if (c == QLatin1Char('[')) ++depth;
+        if (c == QLatin1Char(']') && depth > 0) --depth;
+        if (depth > 0 && c == QLatin1Char(' ')) c = QChar(0x00A0);
+    }
+    return out;
+}
+
 QString fixedDishLine(const MenuLine& line, const FixedGridMember& member, bool energy) {
     QString text = line.dishName().left(40);
     if (energy)
-        text +=
-            member.energyOpen + report::formatText(member.energyFormat, {line.energia}) + member.energyClose;
+        // The bracket "[ 3 682 Kj]" is one piece: a line never breaks inside the number.
+        text += unbrokenBrackets(member.energyOpen + report::formatText(member.energyFormat, {line.energia}) +
+                                 member.energyClose);
     return text + QLatin1Char('\r');
 }
 

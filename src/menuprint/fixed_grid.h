@@ -59,6 +59,10 @@ const std::vector<FixedGridMember>& fixedGridMembers();
 // A layout by its form name; null when there is none.
 const FixedGridMember* fixedGridMember(const QString& form);
 
+// The blanks between "[" and "]" as non-breaking blanks: a wrapped memo keeps the
+// bracket on one line.
+QString unbrokenBrackets(const QString& text);
+
 // A dish line: the dish name (40 characters; the stored name when the
 // recipe is missing), the energy text when asked, and a carriage return.
 QString fixedDishLine(const MenuLine& line, const FixedGridMember& member, bool energy);

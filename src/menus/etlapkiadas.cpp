@@ -799,15 +799,6 @@ menus::SaveRequest Tetlapkiadas::saveRequest(const std::vector<menus::CellEntry>
 
 namespace {
 
-// A Yes/No question whose default is No.
-bool askDefaultNo(const QString& text) {
-    ui::MessageRequest ask;
-    ask.text = text;
-    ask.icon = ui::MsgIcon::Question;
-    ask.buttons = QMessageBox::Yes | QMessageBox::No;
-    ask.defaultButton = QMessageBox::No;
-    return ui::modal().message(ask) == QMessageBox::Yes;
-}
 
 // What a save planned leaves out, one message each.
 void tellLeftOut(const menus::DayPlan& plan) {
@@ -923,7 +914,7 @@ void Tetlapkiadas::Button1Click() {
         // Nothing to issue: a grid that saves no line would delete the day's saved lines.
         try {
             const menus::DayPlan day = menus::planDay(conn, save);
-            if (day.lines.empty() && !day.replacedLines.empty() && !askDefaultNo(kEmptyGridQuestion)) return;
+            if (day.lines.empty() && !day.replacedLines.empty() && !ui::askYesNoDefaultNo(kEmptyGridQuestion)) return;
         } catch (const db::DbError& e) {
             ui::showError(QStringLiteral("Az étlap nem menthető, semmi sem került kiadásra.\n") + e.text());
             return;

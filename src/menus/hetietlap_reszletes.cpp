@@ -280,12 +280,16 @@ void Thetietlap_reszletes::build() {
             if (biztet->field(field).isNull()) ev.text.clear();
         };
     }
-    Element& allergens = d.dataText(QStringLiteral("alergenek"), {4, kLine + 1, w / 2 - 4, kLine});
+    // Allergens are never cut: a long list wraps in its half and the row grows.
+    Element& allergens = d.dataText(QStringLiteral("alergenek"), {4, kLine + 1, w / 2 - 6, kLine});
     allergens.name = QStringLiteral("alergenek");
     allergens.font = textStyle("Arial", 7);
+    allergens.wordWrap = true;
+    allergens.autoStretch = true;
     Element& portion = d.dataText(QStringLiteral("adag"), {w / 2, kLine + 1, w / 2, kLine});
     portion.name = QStringLiteral("adag");
     portion.font = textStyle("Arial", 7);
-    d.hLine(0, 2 * kLine + 1.5, w, 0.1);
+    d.hLine(0, 2 * kLine + 1.5, w, 0.1).stretchToBand = true;
     d.height = 2 * kLine + 2;
+    d.stretchGap = 1;
 }

@@ -18,7 +18,7 @@ Tcikktorzslista_elteres::Tcikktorzslista_elteres(const stock::Reconciliation& ro
                             : QStringLiteral("Összkészlet listája elszámolói áron."));
     setDayText(QStringLiteral("Zárókészlet: ") + month);
     setAddress(Address::Street);
-    setFooter(Footer::MakerLine, QStringLiteral("Printed at "), Stamp::DateTime);
+    setFooter(Footer::MakerLine, QStringLiteral("Készült: "), Stamp::DateTime);
     table1 = new db::MemTable;
     table1->addField(QStringLiteral("KOD"), db::FieldType::String, 11);
     table1->addField(QStringLiteral("NEV"), db::FieldType::String, 50);

@@ -741,12 +741,7 @@ void LineEditor::megszakitas() {
 void LineEditor::escape() {
     if (Table1->isActive()) Table1->checkBrowseMode();
     if (linesChanged()) {
-        ui::MessageRequest ask;
-        ask.text = QStringLiteral("Elveti a bizonylat módosításait?");
-        ask.icon = ui::MsgIcon::Question;
-        ask.buttons = QMessageBox::Yes | QMessageBox::No;
-        ask.defaultButton = QMessageBox::No;
-        if (ui::modal().message(ask) != QMessageBox::Yes) return;
+        if (!ui::askYesNoDefaultNo(QStringLiteral("Elveti a bizonylat módosításait?"))) return;
     }
     megszakitas();
 }
@@ -794,12 +789,7 @@ bool LineEditor::negativeConfirmed() {
     if (Table1->isEmpty() || Table1->field(QStringLiteral("KESZLET")).asFloat() >= 0) return true;
     const int ssz = Table1->field(QStringLiteral("ssz")).asInteger();
     if (m_returns.contains(ssz)) return true;
-    ui::MessageRequest ask;
-    ask.text = QStringLiteral("Negatív mennyiség: visszáru?");
-    ask.icon = ui::MsgIcon::Question;
-    ask.buttons = QMessageBox::Yes | QMessageBox::No;
-    ask.defaultButton = QMessageBox::No;
-    if (ui::modal().message(ask) != QMessageBox::Yes) return false;
+    if (!ui::askYesNoDefaultNo(QStringLiteral("Negatív mennyiség: visszáru?"))) return false;
     m_returns.insert(ssz);
     return true;
 }

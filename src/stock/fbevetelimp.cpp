@@ -115,7 +115,7 @@ void Tfbevetelimp::buildWindow() {
             });
 
     buildFooter(QStringLiteral("AFA "), QStringLiteral("Fizetendő összesen"), dbmvevonev);
-    edmindosszesen->setText(QStringLiteral("0.00-"));
+    edmindosszesen->setText(QStringLiteral("0,00")); // as the total shows zero, never "0.00-"
     muvelet = new QLabel(this);
     muvelet->setObjectName(QStringLiteral("muvelet"));
     m_totals->addWidget(muvelet, 1);

@@ -1,5 +1,7 @@
 #include "stock/forakkartonnyom.h"
 
+#include "lists/list_support.h"
+
 using report::Band;
 using report::Element;
 
@@ -98,6 +100,8 @@ Tforakkartonnyom::Tforakkartonnyom(db::DataSet& rows, const CardPrintInfo& info)
         band.background = m_rows.field(QStringLiteral("be_keszlet")).asFloat() != 0 ? kIncoming : QColor();
     };
     detail.afterPrint = [this](Band&) { m_lastBalance = m_rows.field(QStringLiteral("egyenleg")).asFloat(); };
+    // A partner's name longer than its column wraps (after the row's own preparation).
+    lists::growingRow(detail, {detail.element(QStringLiteral("avnev"))});
 
     Band& sum = r.summary();
     sum.name = QStringLiteral("osszesito");

@@ -39,7 +39,7 @@ Thibalista::Thibalista(const QString& month) : ListFrame(QStringLiteral("raktark
     setTitle(QStringLiteral("Hibalista"));
     setDayText(month);
     setAddress(Address::Street);
-    setFooter(Footer::FooterLine, QStringLiteral("Printed at "), Stamp::DateTime);
+    setFooter(Footer::FooterLine, QStringLiteral("Készült: "), Stamp::DateTime);
     hibatet = new db::Table(QStringLiteral("hibatet"));
     hibatet->setIndexFieldNames(QStringLiteral("CIKKSZAM; IDOKOD"));
     report::Report& r = report();

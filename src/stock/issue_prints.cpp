@@ -137,7 +137,7 @@ std::unique_ptr<report::Report> Tfmunkaszamra_kianyom::make(db::DataSet& head, d
 
 std::unique_ptr<report::Report> Tfmunkaszamra_kianyom_ossz::make(db::DataSet& head, db::DataSet& lines) {
     auto r =
-        documentReport(QStringLiteral("Napi anyagkiadási  bizonylat"), lines, QStringLiteral("Printed at "));
+        documentReport(QStringLiteral("Napi anyagkiadási  bizonylat"), lines, QStringLiteral("Készült: "));
     Band& h = r->pageHeader();
     double y = 20;
     h.label(QStringLiteral("Kiállitás dátuma:"), {0, y, 30, kLine});

@@ -1,5 +1,6 @@
 #include "stock/leltarerteklista.h"
 
+#include "lists/list_support.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
 #include "stock/article_index.h"
@@ -75,12 +76,17 @@ Tleltarerteklista::Tleltarerteklista(const QString& account)
     Band& detail = r.detail();
     detail.name = QStringLiteral("tetelek");
     detail.height = kLine;
+    std::vector<Element*> texts;
     for (const Col& c : cols) {
         const Qt::Alignment a = c.mask ? Qt::AlignRight : Qt::AlignLeft;
         caption(QString::fromUtf8(c.caption), {c.x, y, c.w, kLine}, a);
-        detail.dataText(QString::fromLatin1(c.field), {c.x, 0, c.w, kLine}, c.mask ? *c.mask : QString(), a)
-            .name = QString::fromLatin1(c.field);
+        Element& e = detail.dataText(QString::fromLatin1(c.field), {c.x, 0, c.w, kLine},
+                                     c.mask ? *c.mask : QString(), a);
+        e.name = QString::fromLatin1(c.field);
+        if (!c.mask) texts.push_back(&e);
     }
+    // The supplier's name and the article's name wrap at the column's end.
+    lists::growingRow(detail, texts);
     captionRule(y + kLine + 0.5);
     r.pageHeader().height = y + kLine + 1.5;
 
@@ -132,5 +138,5 @@ bool Tleltarerteklista::beforePrint() {
     else
         leltar->open();
     leltar->first();
-    return true;
+    return inventoryRowsOrSay(*leltar);
 }

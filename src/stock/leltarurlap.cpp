@@ -1,6 +1,9 @@
 #include "stock/leltarurlap.h"
 
+#include "lists/list_support.h"
 #include "platform/base/huformat.h"
+#include "platform/db/connection.h"
+#include "platform/ui/modal.h"
 
 #include <QDate>
 
@@ -21,6 +24,15 @@ void addInventorySignatures(report::Report& r, double top) {
         x += 65;
     }
     foot.height = std::max(foot.height, top + 11);
+}
+
+bool inventoryRowsOrSay(db::DataSet& sheet) {
+    if (!sheet.isEmpty()) return true;
+    const bool built =
+        db::Connection::main().scalar(QStringLiteral("SELECT COUNT(*) FROM leltar")).toLongLong() > 0;
+    ui::showMessage(built ? QStringLiteral("Nincs nyomtatható sor.")
+                          : QStringLiteral("Előbb készítse el a leltártörzset (3.9.1)."));
+    return false;
 }
 
 Tleltarurlap::Tleltarurlap(const QString& account, bool storageOrder)
@@ -60,12 +72,15 @@ Tleltarurlap::Tleltarurlap(const QString& account, bool storageOrder)
     Band& detail = r.detail();
     detail.name = QStringLiteral("tetelek");
     detail.height = kLine;
-    detail.dataText(QStringLiteral("CIKKSZAM"), {0, 1, 25, 4.5}).name = QStringLiteral("cikkszam");
-    detail.dataText(QStringLiteral("cikknev"), {27, 1, 75, 4.5}).name = QStringLiteral("cikknev");
+    Element& code = detail.dataText(QStringLiteral("CIKKSZAM"), {0, 1, 25, 4.5});
+    code.name = QStringLiteral("cikkszam");
+    Element& name = detail.dataText(QStringLiteral("cikknev"), {27, 1, 75, 4.5});
+    name.name = QStringLiteral("cikknev");
     detail.dataText(QStringLiteral("LKESZLET"), {104, 1, 32, 4.5}, QStringLiteral("0.000"), Qt::AlignRight)
         .name = QStringLiteral("gepi");
     detail.dataText(QStringLiteral("megyseg"), {139, 1, 12, 4.5}).name = QStringLiteral("megyseg");
     detail.label(QStringLiteral("[______________]"), {152, 1, 38, 4.5}).name = QStringLiteral("doboz");
+    lists::growingRow(detail, {&code, &name});
     addInventorySignatures(r, 5);
 }
 
@@ -81,5 +96,5 @@ bool Tleltarurlap::beforePrint() {
         else
             t->open();
     keszlet->first();
-    return true;
+    return inventoryRowsOrSay(*keszlet);
 }

@@ -25,3 +25,6 @@ class Tleltarurlap : public ListFrame {
 
 // The page footer's signature lines of the inventory prints.
 void addInventorySignatures(report::Report& r, double top);
+// True when the inventory sheet shows rows; else says what is missing (the
+// sheet of 3.9.1, or rows of the account chosen) and the print stops.
+bool inventoryRowsOrSay(db::DataSet& sheet);

@@ -99,9 +99,11 @@ TEST_F(Forms, PlannerSavesTheGridOfTheChosenDayAndMeals) {
         EXPECT_NE(planner, nullptr);
         if (!planner) return 0;
         EXPECT_TRUE(planner->caption().contains("2018.01.08."));
-        EXPECT_EQ(planner->SGrid1->rowCount(), 2);
-        EXPECT_EQ(planner->SGrid1->columnCount(), 2);
-        planner->SGrid1->item(1, 1)->setText("12");
+        QAbstractItemModel* grid = planner->SGrid1->model();
+        EXPECT_EQ(grid->rowCount(), 2);
+        EXPECT_EQ(grid->columnCount(), 2);
+        EXPECT_FALSE(grid->setData(grid->index(1, 0), "x")); // the place labels stay
+        EXPECT_TRUE(grid->setData(grid->index(1, 1), "12"));
         EXPECT_EQ(planner->plan().dishes[0].delivered, 12);
         planner->BitBtn_kiiras->click();
         return int(QDialog::Accepted);

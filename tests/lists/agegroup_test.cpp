@@ -173,7 +173,6 @@ TEST_F(WorkGroups, PeriodListSetsFiguresAgainstTheRecommendation) {
     modal.answer(QMessageBox::Yes);
     Tnapianyagcsoportlista_uj10 list(day("2019.06.03"), 30, "2019.06.03");
     const report::Document& doc = prepared(list);
-    // Rows in the order the work numbers first appear.
     EXPECT_EQ(named(doc, "kod"), QStringList({"101", "103", "12"}));
     EXPECT_EQ(named(doc, "n01"), QStringList({"450", "500", "500"}));
     EXPECT_EQ(named(doc, "ag01"), QStringList({"500", "400", ""}));
@@ -191,6 +190,15 @@ TEST_F(WorkGroups, PeriodListSetsFiguresAgainstTheRecommendation) {
     const report::Document& docB = prepared(listB);
     EXPECT_EQ(named(docB, "kod"), QStringList({"101"}));
     EXPECT_EQ(named(docB, "e01"), QStringList({"0,00 %"}));
+}
+
+TEST_F(WorkGroups, PeriodListOrdersByCodeNotByFirstAppearance) {
+    for (const char* wn : {"006", "007", "005", "010", "011", "004"})
+        menuLine("2019.06.03", wn, "3 Ebéd ", "R3", "Hús", 10);
+    ScriptedModal modal;
+    modal.answer(QMessageBox::Yes);
+    Tnapianyagcsoportlista_uj10 list(day("2019.06.03"), 30, "2019.06.03");
+    EXPECT_EQ(named(prepared(list), "kod"), QStringList({"004", "005", "006", "007", "010", "011"}));
 }
 
 TEST_F(WorkGroups, OneDayListOrdersByCodeAndPadsGroupCodes) {

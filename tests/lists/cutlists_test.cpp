@@ -42,7 +42,7 @@ TEST_F(CutLists, WithPricesRepricesThePrintedRecipesAndGroupsByWorkNumber) {
     EXPECT_EQ(named(doc, "kkeszlet"), QStringList({"5,000", "2,500", "2,000", "1,000", ""}));
     EXPECT_EQ(named(doc, "nertek"),
               QStringList({"1250,00 Ft", "750,00 Ft", "500,00 Ft", "300,00 Ft", "0,00 Ft"}));
-    EXPECT_EQ(named(doc, "receptertek"), QStringList({"2 000- Ft", "800- Ft", "- Ft"}));
+    EXPECT_EQ(named(doc, "receptertek"), QStringList({"2 000,- Ft", "800,- Ft", "0,- Ft"}));
 
     Tnapikiadaslistaelokalk one(day("2019.06.03"), "2019.06.03", "124");
     EXPECT_EQ(named(prepared(one), "munkaszam"), QStringList({"124"}));

@@ -11,6 +11,9 @@
 #include "platform/report/preview.h"
 #include "support/scripted_modal.h"
 
+#include <QAccessible>
+#include <QElapsedTimer>
+
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -135,6 +138,20 @@ TEST_F(Launchers, ABadDateIsNamedAndNothingIsShown) {
     EXPECT_TRUE(previewTexts.contains("2019.06.03"));
 }
 
+TEST_F(Launchers, TheDaysIssueListOpensOnTheLastDayWithDocuments) {
+    // The calendar's year is 2019: its last issue day up to its end, not today.
+    issue("19-00001", "2019.05.20", "R1", 10);
+    issue("19-00002", "2019.06.04", "R1", 10);
+    issue("20-00001", "2020.01.02", "R1", 10); // another year
+    QString seed;
+    g_calendar = [&seed](const QString& s) {
+        seed = s;
+        return launch::PickResult();
+    };
+    EXPECT_TRUE(registry::runLauncher("Napianyagkiadslistja2Click"));
+    EXPECT_EQ(seed, "06.04");
+}
+
 TEST_F(Launchers, ACancelledRangeResetsNothing) {
     conn->exec("UPDATE cikktorzs SET RAKMIN = 5000");
     modal.dialogs.push_back([](QDialog&) {
@@ -179,6 +196,35 @@ TEST_F(Launchers, LandscapeSheetAlwaysCoversSeventeenDays) {
     });
     EXPECT_TRUE(registry::runLauncher("Korbbanelkszitettkimutatsxlsbekiirsa292pontllelrendezs1Click"));
     EXPECT_EQ(datumtolig->Datumig->text(), "2019.06.17");
+}
+
+TEST_F(Launchers, AMonthSheetThatAScreenReaderWalkedClosesAtOnce) {
+    // The landscape sheet holds 1000 rows of 17 day columns and 7 more.
+    acceptDialog([] { datumtolig->setRange("2019.06.01", "2019.06.30"); });
+    QElapsedTimer clock;
+    modal.dialogs.push_back([&clock](QDialog& d) {
+        auto* form = dynamic_cast<NeedSheetForm*>(&d);
+        EXPECT_NE(form, nullptr);
+        if (!form) return 0;
+        form->BitBtn1Click();
+        form->show();
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(form->StringGrid1);
+        EXPECT_NE(grid, nullptr);
+        int cells = 0;
+        for (int i = 0; grid && i < grid->childCount(); ++i)
+            if (QAccessibleInterface* cell = grid->child(i)) {
+                cell->text(QAccessible::Name);
+                ++cells;
+            }
+        EXPECT_GE(cells, 1000 * 24);
+        clock.start();
+        return 0;
+    });
+    EXPECT_TRUE(registry::runLauncher("Korbbanelkszitettkimutatsxlsbekiirsa292pontllelrendezs1Click"));
+    ASSERT_TRUE(clock.isValid());
+    // Well under a second here; a grid that drops its cells before its model
+    // takes minutes. The bound leaves room for a slow, busy machine.
+    EXPECT_LT(clock.elapsed(), 10000);
 }
 
 } // namespace

@@ -66,8 +66,11 @@ TEST_F(NeedByDay, LandscapeSheetHasEveryDayOfTheRangeInItsOwnColumn) {
 
     sheet::Workbook book(path);
     EXPECT_EQ(book.text(3, 1), "2019.06.03 - 2019.06.19");
-    EXPECT_EQ(book.text(4, 2), "2019.06.03");
-    EXPECT_EQ(book.text(4, 18), "2019.06.19.");
+    // The day captions are dates, shown as typed and as the short date.
+    EXPECT_EQ(*book.number(4, 2), QDate(1899, 12, 30).daysTo(from));
+    EXPECT_EQ(book.numberFormat(4, 2), "yyyy.mm.dd");
+    EXPECT_EQ(*book.number(4, 18), QDate(1899, 12, 30).daysTo(to));
+    EXPECT_EQ(book.numberFormat(4, 18), "yyyy.mm.dd.");
     EXPECT_EQ(book.text(4, 19), "Rendelendő me:");
     EXPECT_EQ(book.text(5, 1), "A1 Liszt( kg )");
     double sum = 0;
@@ -75,18 +78,23 @@ TEST_F(NeedByDay, LandscapeSheetHasEveryDayOfTheRangeInItsOwnColumn) {
         const QString cell = book.text(5, k + 2);
         const bool planned = std::find(std::begin(offsets), std::end(offsets), k) != std::end(offsets);
         EXPECT_EQ(cell, planned ? QString::number(k + 1) : QString()) << "day " << k;
+        if (planned) {
+            EXPECT_EQ(book.cellType(5, k + 2), sheet::CellType::Number) << "day " << k;
+        }
         sum += cell.toDouble();
     }
     EXPECT_EQ(book.text(5, 19), QString::number(sum)); // 1 + 8 + 15 + 16 + 17
     EXPECT_EQ(book.text(5, 20), "50");                 // the stock
-    EXPECT_EQ(book.text(5, 21), "   200,00");
+    EXPECT_EQ(book.numberFormat(5, 19), "0.000");
+    EXPECT_EQ(*book.number(5, 21), 200); // the last price, money to the fillér
+    EXPECT_EQ(book.numberFormat(5, 21), "#,##0.00");
     EXPECT_EQ(book.text(5, 22), "Zöldséges Kft.");
-    EXPECT_EQ(book.text(5, 23), "11 400,00");
-    EXPECT_EQ(book.text(5, 24), "    12,50 (2019.05.20.)");
+    EXPECT_EQ(*book.number(5, 23), 11400);
+    EXPECT_EQ(book.text(5, 24), "12,50 (2019.05.20.)");
     // The article without a master row keeps its cells empty; no receipt gives 0 and "()".
     const QStringList missing = {book.text(6, 1),  book.text(6, 4),  book.text(6, 19), book.text(6, 20),
                                  book.text(6, 21), book.text(6, 22), book.text(6, 24)};
-    EXPECT_EQ(missing, QStringList({"A2 Cukor( dkg )", "1", "1", "", "", "", "     0,00()"}));
+    EXPECT_EQ(missing, QStringList({"A2 Cukor( dkg )", "1", "1", "", "", "", "0,00()"}));
     EXPECT_TRUE(modal.saw(" Az excel tábla elkészült"));
 }
 
@@ -109,11 +117,16 @@ TEST_F(NeedByDay, PortraitSheetTotalsEachArticleAndAnOverwriteIsAsked) {
     {
         sheet::Workbook book("excelbe/allo_teszt.xlsx");
         EXPECT_EQ(book.lastRow(), 6);
-        const QStringList row2 = {book.text(3, 1), book.text(3, 3), book.text(3, 4), book.text(3, 5),
-                                  book.text(3, 6)};
-        EXPECT_EQ(row2, QStringList({"2019.06.04", "Liszt", "B(60)", "12", "kg"}));
+        const QStringList row2 = {book.text(3, 3), book.text(3, 4), book.text(3, 5), book.text(3, 6)};
+        EXPECT_EQ(row2, QStringList({"Liszt", "B(60)", "12", "kg"}));
+        // The day is a date and the quantities numbers, so that they sum.
+        EXPECT_EQ(*book.number(3, 1), QDate(1899, 12, 30).daysTo(QDate(2019, 6, 4)));
+        EXPECT_EQ(book.numberFormat(3, 1), "yyyy.mm.dd");
+        EXPECT_EQ(book.cellType(3, 5), sheet::CellType::Number);
+        EXPECT_EQ(book.numberFormat(3, 5), "0.000");
         EXPECT_EQ(book.text(4, 3), "Liszt összesen: ");
-        EXPECT_EQ(book.text(4, 5), "24");
+        EXPECT_EQ(*book.number(4, 5), *book.number(2, 5) + *book.number(3, 5));
+        EXPECT_EQ(*book.number(4, 5), 24);
         EXPECT_EQ(book.text(6, 3), "Cukor összesen: ");
         EXPECT_EQ(book.text(6, 6), "dkg");
     }

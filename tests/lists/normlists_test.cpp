@@ -57,8 +57,8 @@ TEST_F(NormLists, IssuesCountTheLargestPortionsAndSumTheValues) {
     const report::Document& doc = prepared(list);
     EXPECT_EQ(named(doc, "kod"), QStringList({"101", "1010", "102"}));
     // Norm money 83 x 400 + 10 x 200 = 35 200 against 50 400 spent.
-    EXPECT_EQ(named(doc, "nft_ertek").value(0), "35 200-");
-    EXPECT_EQ(named(doc, "kulonbozet"), QStringList({"-15 695-"}));
+    EXPECT_EQ(named(doc, "nft_ertek").value(0), "35 200,-");
+    EXPECT_EQ(named(doc, "kulonbozet"), QStringList({"-15 695,-"}));
     EXPECT_EQ(named(doc, "norma_ebed_fo"), QStringList({"88"})); // headcounts are no money
 }
 

@@ -114,8 +114,8 @@ TEST_F(StockCollectionsTest, PurchaseTotalsWorkbook) {
                       .arg(i)
                       .arg(i * 10);
     conn->exec("INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, MKESZLET, MERTEK) VALUES " + values.join(','));
-    std::vector<QStringList> rows{lists::purchaseTotalsCaptions()};
-    for (QStringList& r : lists::purchaseTotalsRows(*conn))
+    std::vector<lists::SheetRow> rows{lists::textRow(lists::purchaseTotalsCaptions())};
+    for (lists::SheetRow& r : lists::purchaseTotalsRows(*conn))
         rows.push_back(r);
     ASSERT_EQ(rows.size(), 1501u);
     const lists::WorkbookResult w = lists::writePurchaseTotals(rows, "beszerzesek_osszesitve.xls");
@@ -124,12 +124,23 @@ TEST_F(StockCollectionsTest, PurchaseTotalsWorkbook) {
     sheet::Workbook book(w.path);
     EXPECT_EQ(book.text(1, 1), "Cikkszám");
     EXPECT_EQ(book.text(1, 8), "Bruttó érték");
-    const QStringList first = {"K00001", "Anyag 00001", "10,00", "1", "kg", "10,00", "27", "12,70"};
-    const QStringList last = {"K01500", "Anyag 01500", "10,00", "1500", "kg", "15 000,00", "27", "19 050,00"};
+    // Codes, names and units are text; prices, quantities, values and VAT numbers.
+    const QStringList first = {"K00001", "Anyag 00001", "10", "1", "kg", "10", "27", "12.7"};
+    const QStringList last = {"K01500", "Anyag 01500", "10", "1500", "kg", "15000", "27", "19050"};
+    const char* formats[] = {"General", "General",  "#,##0.00", "0.000",
+                             "General", "#,##0.00", "0",        "#,##0.00"};
+    double valueSum = 0;
     for (int c = 0; c < 8; ++c) {
+        SCOPED_TRACE(c);
         EXPECT_EQ(book.text(2, c + 1), first[c]);
         EXPECT_EQ(book.text(1501, c + 1), last[c]);
+        EXPECT_EQ(book.cellType(1501, c + 1),
+                  formats[c][0] != 'G' ? sheet::CellType::Number : sheet::CellType::Text);
+        EXPECT_EQ(book.numberFormat(1501, c + 1), QString::fromLatin1(formats[c]));
     }
+    for (int r = 2; r <= 1501; ++r)
+        valueSum += *book.number(r, 6);
+    EXPECT_DOUBLE_EQ(valueSum, 10.0 * 1500 * 1501 / 2); // the value column sums
     EXPECT_EQ(book.text(1502, 1), "");
 
     // A name with folders is refused; nothing is written.

@@ -159,17 +159,17 @@ TEST_F(StockListsTest, ClosingStockPrintsAndMonthLabels) {
     p.listaszuro = "2019.06";
     Thozarasfokszamlista closing(p);
     const report::Document& doc = prepared(closing);
-    EXPECT_EQ(texts(doc, "szertek").value(0), "100- Ft");
-    EXPECT_EQ(texts(doc, "brertek").value(0), "127,00- Ft");
+    EXPECT_EQ(texts(doc, "szertek").value(0), "100,- Ft");
+    EXPECT_EQ(texts(doc, "brertek").value(0), "127,00 Ft");
     EXPECT_EQ(texts(doc, "QRLabel2"), QStringList{"Aktuális hónap 2019.06"});
     EXPECT_EQ(texts(doc, "mraktarszam"), QStringList{"Zárókészlet súlyozott átlagáron."});
 
-    // The opening stock names the last closed month it lists.
+    // The opening stock of the open month lists the closing rows of the month before it.
     p.listaszuro = "2019.05";
     p.stockTitle = "Nyitókészlet elszámolói áron";
     Thozarasfokszamlista opening(p);
     const report::Document& o = prepared(opening);
-    EXPECT_EQ(texts(o, "QRLabel2"), QStringList{"Aktuális hónap 2019.05"});
+    EXPECT_EQ(texts(o, "QRLabel2"), QStringList{"Aktuális hónap 2019.06"});
     EXPECT_EQ(texts(o, "mraktarszam"), QStringList{"Nyitókészlet elszámolói áron"});
     EXPECT_EQ(texts(o, "keszlet"), QStringList{"2,00"});
 
@@ -233,7 +233,7 @@ TEST_F(StockListsTest, ReceiptListOfAPeriod) {
         EXPECT_EQ(texts(doc, "alcim1").value(0), supplier.isEmpty() ? "" : "00002 Kiss Ödön");
         Tfpbeveteleknyom_fekvo wide(p);
         const report::Document& w = prepared(wide);
-        EXPECT_EQ(texts(w, "ossz_mind"), QStringList{supplier.isEmpty() ? "318- Ft" : "64- Ft"});
+        EXPECT_EQ(texts(w, "ossz_mind"), QStringList{supplier.isEmpty() ? "318,- Ft" : "64,- Ft"});
     }
 }
 
@@ -245,14 +245,14 @@ TEST_F(StockListsTest, ClosingMatricesAndCheckLists) {
     // The month's matrix: "Egyéb" is the account's ELTERES.
     Thozarasmatrixnyom month(p);
     const report::Document& m = prepared(month);
-    EXPECT_EQ(texts(m, "elteres"), QStringList{"2,50- Ft"});
+    EXPECT_EQ(texts(m, "elteres"), QStringList{"2,50 Ft"});
     EXPECT_EQ(texts(m, "szamlanev"), QStringList{"Élelmiszer"});
     EXPECT_EQ(texts(m, "QRLabel2"), QStringList{"Aktuális időszak: 2019.06 hónap"});
     // The check matrix: every month, the closing difference stored minus computed.
     Thozarellmatrixnyom check(p);
     const report::Document& c = prepared(check);
-    EXPECT_EQ(texts(c, "melteres"), QStringList({"0,00- Ft", "2,50- Ft"}));
-    EXPECT_EQ(texts(c, "ossz_zaro"), QStringList{"252,50- Ft"});
+    EXPECT_EQ(texts(c, "melteres"), QStringList({"0,00 Ft", "2,50 Ft"}));
+    EXPECT_EQ(texts(c, "ossz_zaro"), QStringList{"252,50 Ft"});
 
     // The check lists print whatever the journal holds, summed per article.
     conn->exec("INSERT INTO dr_tet (CIKKSZAM, SZAMLASZAM, IDOKOD, KESZLET, EGYSEGAR, ALLOMANY) VALUES "
@@ -263,8 +263,8 @@ TEST_F(StockListsTest, ClosingMatricesAndCheckLists) {
         lists::DeclaredList list(lists::checkList(byAccount, p));
         const report::Document& d = prepared(list);
         EXPECT_EQ(texts(d, "QRGroup1_cikkszam"), QStringList({"A011", "B001"}));
-        EXPECT_EQ(texts(d, "QRGroup1_ossz_ertek_sz"), QStringList({"10,00- Ft", "15,00- Ft"}));
-        EXPECT_EQ(texts(d, "ossz_ertek_sz"), QStringList{"25,00- Ft"});
-        EXPECT_EQ(texts(d, "QRLabel2"), QStringList{"Aktuális hónap "});
+        EXPECT_EQ(texts(d, "QRGroup1_ossz_ertek_sz"), QStringList({"10,00 Ft", "15,00 Ft"}));
+        EXPECT_EQ(texts(d, "ossz_ertek_sz"), QStringList{"25,00 Ft"});
+        EXPECT_EQ(texts(d, "QRLabel2"), QStringList{"Aktuális hónap 2019.06"});
     }
 }

@@ -95,6 +95,13 @@ class StockLaunchersTest : public StockListsTest {
 };
 
 TEST_F(StockLaunchersTest, EveryListOpensItsPreview) {
+    // The closing table (7.4) and the price check (7.2) have run for June.
+    conn->exec("INSERT INTO matrix (EVHO, SZAMLASZAM, KERKULCS) VALUES ('2019.06', '261', '2019.06261')");
+    conn->exec(
+        "INSERT INTO cikkmatrix (EVHO, SZAMLASZAM, CIKKSZAM, ELTERES) VALUES ('2019.06', '261', 'A011', 1)");
+    conn->exec(
+        "INSERT INTO cikkmatrix_keszlet (EVHO, SZAMLASZAM, CIKKSZAM) VALUES ('2019.06', '261', 'A011')");
+    conn->exec("INSERT INTO dr_tet (CIKKSZAM, SZAMLASZAM, IDOKOD) VALUES ('A011', '261', '20190601')");
     struct Case {
         const char* handler;
         const char* title;
@@ -123,7 +130,7 @@ TEST_F(StockLaunchersTest, EveryListOpensItsPreview) {
         {"Almtrixnyomtatsa1Click", "Fökönyvi mátrix - összesitő - egyedi mozgások"},
         {"Cikkszmmtrix1Click", "Cikkszám matrix"},
         {"Cikkszmkszletmtrixnyomtatsa1Click", "Készlet mátrix "},
-        {"Nyitkszletnyomtatsa1Click", "Aktuális hónap 2019.05"},
+        {"Nyitkszletnyomtatsa1Click", "Aktuális hónap 2019.06"},
         {"Beszerzseknyomtatsa1Click", "Beszerzések listája beszerzési egységáron", 1},
         {"Beszerzseklistjanapibontsba1Click", "Bevételezések listája elszámolói egységáron."},
         {"Felhasznlsoknyomtatsa1Click", "Fökönyvi számlaszám bontásaban 2019.06 hónap", 1},

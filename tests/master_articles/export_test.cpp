@@ -117,8 +117,8 @@ TEST_F(ArticleExport, ExportGridsOfTheFormsAreWrittenOnlyWhenFilled) {
 
     partners.Table1->setIndexFieldNames("kod");
     partners.feldolgozas();
-    ASSERT_EQ(partners.StringGrid1->rowCount(), 11);
-    EXPECT_EQ(partners.StringGrid1->item(10, 1)->text(), "Partner 10");
+    ASSERT_EQ(partners.StringGrid1->model()->rowCount(), 11);
+    EXPECT_EQ(partners.StringGrid1->text(10, 1), "Partner 10");
     const QString path = partners.irdKiExcelbe();
     EXPECT_EQ(path, "excelbe/ugyfelek.xlsx");
     sheet::Workbook book(path);
@@ -161,7 +161,7 @@ TEST_F(ArticleExport, BrowserPrintsTheArticlesInItsOrder) {
         for (const report::PageItem* it : list.report().document().findAll("egysegar"))
             prices << it->text;
         EXPECT_EQ(codes, c.codes);
-        EXPECT_TRUE(prices.contains("1 234- Ft")) << prices.join('|').toStdString();
+        EXPECT_TRUE(prices.contains("1 234,- Ft")) << prices.join('|').toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 // The work rows of the column-recipe editor and the stored lines.
 #include "colfixture.h"
 #include "master/articles_error.h"
+#include "master/typed_article.h"
 #include "platform/db/table.h"
 
 #include <gtest/gtest.h>
@@ -95,9 +96,9 @@ TEST_F(Lines, ResetAndPortions) {
 }
 
 TEST(ColumnRecipeRules, ArticleCodesAndFilter) {
-    EXPECT_EQ(colrecipes::normalizeArticleCode("123456"), "00000123456");
-    EXPECT_EQ(colrecipes::normalizeArticleCode("12345"), "12345");
-    EXPECT_EQ(colrecipes::normalizeArticleCode("00100000001"), "00100000001");
+    EXPECT_EQ(articles::completedCode("123456"), "00000123456");
+    EXPECT_EQ(articles::completedCode("12345"), "12345");
+    EXPECT_EQ(articles::completedCode("00100000001"), "00100000001");
 
     const struct {
         const char *mszuro, *value, *kategoriaszuro, *kategoria;

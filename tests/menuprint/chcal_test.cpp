@@ -86,7 +86,7 @@ TEST_F(WeeklyChCalPrint, EightDaysOfTheWholeCodeInTheTableAndOnThePage) {
     EXPECT_EQ(texts(doc, "QRLabel2").value(0), "2019.06.03");
     EXPECT_EQ(texts(doc, "QRLabel21").value(0), "KONYHA00001 Hosszú Konyha");
     EXPECT_EQ(texts(doc, "QRLabel16").value(0), "Fő utca 1.");
-    EXPECT_TRUE(texts(doc, "nyomtatva").value(0).startsWith("Printed at "));
+    EXPECT_TRUE(texts(doc, "nyomtatva").value(0).startsWith("Készült: "));
     EXPECT_EQ(texts(doc, "QRExpr1"), QStringList({"2019.06.03", "2019.06.04", "2019.06.10"}));
     EXPECT_EQ(texts(doc, "REG1_CAL"), QStringList({"100", "", ""}));
     EXPECT_EQ(texts(doc, "REG_CAL"), QStringList({"600", "", ""}));

@@ -117,13 +117,13 @@ TEST(DynamicCells, DishTextAndHighlightedRuns) {
          {{"Leves", {"15", "98", "99"}, true}},
          "Leves (15,ism.,)\r",
          {"(15,ism.,)"}},
-        {"a name with its own parentheses: they are red too, the first \")\" ends it",
+        {"a name with its own parentheses: only the allergen run is red",
          "Tetlapnyomkulsomsz_c5",
          false,
          false,
          {{"Rakott (házi) krumpli", {"3"}, true}},
          "Rakott (házi) krumpli (T)\r",
-         {"(házi)", "(T)"}},
+         {"(T)"}},
         {"a missing recipe: the stored name, no allergens",
          "Tetlapnyomkulsomsz_c5",
          false,
@@ -137,12 +137,13 @@ TEST(DynamicCells, DishTextAndHighlightedRuns) {
         SCOPED_TRACE(c.name);
         const DynamicMember* m = dynamicMember(QString::fromLatin1(c.form));
         ASSERT_TRUE(m);
-        const QString text =
-            cellText(dishEntries(c.dishes, names, c.coded, m->listSeparator), dishSeparator(*m, c.condensed));
+        const std::vector<DishEntry> entries = dishEntries(c.dishes, names, c.coded, m->listSeparator);
+        const QString text = cellText(entries, dishSeparator(*m, c.condensed));
         EXPECT_EQ(text, QString::fromUtf8(c.text));
-        const auto runs = formazas(text);
+        const auto runs = formazas(entries, dishSeparator(*m, c.condensed));
         EXPECT_EQ(redParts(runs), c.red);
-        EXPECT_EQ(joined(runs), text);
+        // The runs print the cell's text without its closing line break.
+        EXPECT_EQ(text.endsWith('\r') ? joined(runs) + '\r' : joined(runs), text);
         for (const report::TextRun& r : runs) {
             const bool red = r.style.color == QColor(255, 0, 0);
             EXPECT_EQ(r.style.family, "Times New Roman");
@@ -435,7 +436,7 @@ TEST_F(DynamicPrint, LunchesSumsAndMissingRecipes) {
     Tetlapnyomkulsomsz_dinamikus coded(*dynamicMember("Tetlapnyomkulsomsz_c_5napos"), o);
     const report::Document& c = coded.szamlanyomtatas.document();
     EXPECT_EQ(textOf(c, "QRMemo12"), "Bableves (1,7,)\rRakott (házi) krumpli (1,3,)");
-    EXPECT_EQ(redParts(itemOf(c, "QRMemo12")->runs), QStringList({"(1,7,)", "(házi)", "(1,3,)"}));
+    EXPECT_EQ(redParts(itemOf(c, "QRMemo12")->runs), QStringList({"(1,7,)", "(1,3,)"}));
     EXPECT_EQ(textOf(c, "QRMemo22"), "Saját leves");
     EXPECT_EQ(textOf(c, "QRLabel5"), "Heti étlap");
     EXPECT_EQ(textOf(c, "QRLabel18"), "Kiss Anna");

@@ -162,7 +162,7 @@ TEST_F(FixedGridPrint, CellsOfEachLayout) {
         EXPECT_EQ(modal.messages.front().text, " Kell az energiatartalom a listában ?");
         const report::Document& doc = print.szamlanyomtatas.document();
         for (const auto& [cell, text] : c.cells)
-            EXPECT_EQ(textOf(doc, cell), text) << cell.toStdString();
+            EXPECT_EQ(textOf(doc, cell), unbrokenBrackets(text)) << cell.toStdString();
         if (c.warned.isEmpty()) {
             EXPECT_EQ(modal.messages.size(), 1u);
         } else {

@@ -12,6 +12,7 @@
 #include "menuprint/print_selection.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/preview.h"
+#include "platform/report/renderer.h"
 #include "platform/sheet/workbook.h"
 #include "platform/ui/dateedit.h"
 #include "support/scripted_modal.h"
@@ -198,6 +199,37 @@ TEST_F(Dispatch, TheDetailedReportPrintsEachLineWithItsEnergyShares) {
         EXPECT_TRUE(texts(name).isEmpty()) << name;
     EXPECT_EQ(texts("mraktarszam").value(0), "Étlap");
     EXPECT_TRUE(list->report().landscape);
+}
+
+// Nine allergens of one dish: the list wraps in its half of the row, every
+// name whole, never running into the portion beside it or the next row.
+TEST_F(Dispatch, TheDetailedReportKeepsNineAllergensWhole) {
+    // The names as a kitchen keeps them: long enough to need a second line.
+    conn->exec("UPDATE alergenek SET ROVIDITES = LEFT(CONCAT(ROVIDITES, ' és termékei'), 16)");
+    addRecipe(*conn, "R9", "Gyümölcssaláta", {"1", "3", "4", "5", "6", "7", "9", "10", "11"}, 3, "dkg");
+    addLines(*conn, {{"2019.06.05", "001", "3 Ebéd ", "R9", "Gyümölcssaláta", 600, 2, 1, 30},
+                     {"2019.06.06", "001", "3 Ebéd ", "R1", "Bab", 1000, 10, 5, 20}});
+    Thetietlap_reszletes list({"2019.06.05", "2019.06.06", "001", "Óvoda"});
+    ASSERT_TRUE(list.report().prepare());
+    const report::Document& doc = list.report().document();
+    const auto allergens = doc.findAll("alergenek");
+    const auto portions = doc.findAll("adag");
+    const auto dishes = doc.findAll("receptnev");
+    ASSERT_EQ(allergens.size(), 2u);
+    ASSERT_EQ(dishes.size(), 2u);
+    const report::PageItem& nine = *allergens[0];
+    for (const char* name :
+         {"Glutén", "Tojás", "Hal", "Földimogyoró", "Szója", "Tej", "Zeller", "Mustár", "Szezám"})
+        EXPECT_TRUE(nine.text.contains(QString::fromUtf8(name))) << name;
+    EXPECT_FALSE(nine.clipped);
+    if (nine.wordWrap)
+        EXPECT_LE(report::textHeight(nine), nine.rect.height() + 0.01);
+    else
+        EXPECT_LE(report::textWidth(nine), nine.rect.width() + 0.01);
+    EXPECT_GT(nine.rect.height(), allergens[1]->rect.height()); // it took a second line
+    EXPECT_LE(nine.rect.right(), portions[0]->rect.left());
+    EXPECT_EQ(portions[0]->text, "Egy adag mennyisége = 3 dkg");
+    EXPECT_LE(nine.rect.bottom(), dishes[1]->rect.top()); // the next row starts below it
 }
 
 TEST_F(Dispatch, ThePrintButtonsPreviewTheChosenDynamicLayout) {

@@ -18,20 +18,21 @@ TEST(Formatter, MasksAndFormatStrings) {
         {"0.00", 2.675, "2,68"},  // half away from zero on 15 digits
         {"0.00", -0.001, "0,00"}, // no negative zero
         {"0.0", 0.05, "0,1"},
-        {"0.00-", 5, "5,00-"},
-        {"0.00-", -5, "-5,00-"},
+        {"0.00-", 5, "5,00"}, // no amount ends in a bare minus
+        {"0.00-", -6.73, "-6,73"},
         {"0.00 Ft", 12.5, "12,50 Ft"},
-        {"###,###.- Ft", 12345.6, "12 346- Ft"},
-        {"###,###.- Ft", 1234567, "1 234 567- Ft"},
-        {"###,###,###.- Ft", 0, "- Ft"}, // no forced digit: zero prints nothing
+        {"###,###.- Ft", 12345.6, "12 346,- Ft"}, // whole forints
+        {"###,###.- Ft", 1234567, "1 234 567,- Ft"},
+        {"###,###,###.- Ft", 0, "0,- Ft"}, // no forced digit, yet the suffix needs one
         {"###,###,##0.00 Ft", 1234.5, "1 234,50 Ft"},
         {"###,###,##0.00 Ft", 0.5, "0,50 Ft"},
-        {"###,###,###.##- Ft", 1234.5, "1 234,5- Ft"},
+        {"###,###,###.##- Ft", 1234.5, "1 234,5 Ft"},
         {"# ### ##0.00 Ft", 1234567.5, "1 234 567,50 Ft"},
         {"# ### ##0.00 Ft", 12.5, "  12,50 Ft"}, // blanks of the mask are literal
-        {"########.##-", 1234.5, "1234,5-"},
-        {"########.##-", 3, "3-"},
-        {"### ### ##0..-", 1234567, "1 234 567-"},
+        {"########.##-", 1234.5, "1234,5"},
+        {"########.##-", 3, "3,-"},
+        {"### ### ##0..-", 1234567, "1 234 567,-"},
+        {"### ### ##0..-", -8535912, "-8 535 912,-"},
         {"00.00 %", 5.25, "05,25 %"},
         {"0. adag", 4, "4 adag"},
         {"0. adag", 4.5, "5 adag"},
@@ -102,9 +103,11 @@ TEST(Formatter, ValuesByType) {
 TEST(Formatter, SpreadsheetFormats) {
     const std::pair<const char*, const char*> cases[] = {
         {"0.000", "0.000"},
-        {"###,###.- Ft", "###,###\"- Ft\""},
+        {"###,###.- Ft", "###,###\",- Ft\""},
+        {"0.00-", "0.00"},
         {"0. adag", "0\" adag\""},
-        {"### ### ##0..-", "###\" \"###\" \"##0\"-\""},
+        {"### ### ##0..-", "###,###,##0\",-\""}, // blanks between digits group
+        {"# ### ##0.00 Ft", "#,###,##0.00\" Ft\""},
         {"00.00 %", "00.00\" %\""}, // a quoted "%" does not multiply by 100
         {"#,##0.00 Ft", "#,##0.00\" Ft\""},
         {"0,", "#,0"},
@@ -116,6 +119,42 @@ TEST(Formatter, SpreadsheetFormats) {
     for (const auto& [mask, code] : cases) {
         SCOPED_TRACE(mask);
         EXPECT_EQ(report::spreadsheetFormat(QString::fromUtf8(mask)), QString::fromUtf8(code));
+    }
+}
+
+// What a list prints without a format, and what the exports read back
+// from a printed text: the number and the look of its column.
+TEST(Formatter, PrintTextsAndTheirNumbers) {
+    EXPECT_EQ(report::printText(QString(), 5.58286666666667), "5,583");
+    EXPECT_EQ(report::printText(QString(), 2.0), "2");
+    EXPECT_EQ(report::printText(QString(), -0.0004), "0");
+    EXPECT_EQ(report::printText(QString(), QVariant(qlonglong(12345678901))), "12345678901");
+    EXPECT_EQ(report::printText(QStringLiteral("0.00"), 2.675), "2,68");
+
+    const struct {
+        const char* text;
+        double value;
+        const char* format; // "" = not a number
+    } cases[] = {
+        {"1 234,50", 1234.5, "#,##0.00"},
+        {"  12,50 Ft", 12.5, "0.00\" Ft\""},
+        {"-13 172,28 Ft", -13172.28, "#,##0.00\" Ft\""},
+        {"11 160,-", 11160, "#,##0\",-\""},
+        {"05,25 %", 5.25, "0.00\" %\""},
+        {"-5", -5, "0"},
+        {"0010000028", 10000028, "0"}, // the caller decides whether digits are a code
+        {"1,5 kg", 0, ""},
+        {"12.5", 0, ""},
+        {"###", 0, ""},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto n = report::readPrintedNumber(QString::fromUtf8(c.text));
+        ASSERT_EQ(n.has_value(), *c.format != 0);
+        if (!n) continue;
+        EXPECT_DOUBLE_EQ(n->value, c.value);
+        EXPECT_EQ(report::spreadsheetFormat(*n), QString::fromUtf8(c.format));
     }
 }
 

@@ -88,7 +88,7 @@ TEST_F(ListFrameTest, FrameTextsComeFromSettingsWhenPrinting) {
     EXPECT_EQ(text("mraktarszam"), "Napi anyagkiszabatok");
     EXPECT_EQ(text("QRLabel2"), " 2019.06.02"); // unchanged, blank kept
     EXPECT_EQ(text("oldalszam"), "1");
-    EXPECT_EQ(text("nyomtatva"), "Printed at 2019.06.03. 8:00:00");
+    EXPECT_EQ(text("nyomtatva"), "Készült: 2019.06.03. 8:00:00");
     EXPECT_EQ(text("lablec"), ufooldal::lablecszoveg);
     // A long footer line wraps inside the page instead of losing its start.
     const report::PageItem* footer = doc.find(0, "lablec");

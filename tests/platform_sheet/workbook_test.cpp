@@ -288,3 +288,33 @@ TEST(StreamWriter, RowsStylesWidthsAndOrder) {
 }
 
 } // namespace
+
+// A list's cells: numbers and dates are values with their format code, the
+// rest text, also after a round trip through the file.
+TEST(Workbook, ListCellsKeepNumbersAndDatesAsValues) {
+    {
+        Workbook book;
+        book.setCell(1, 1, {"8,845", 8.84515833333333, "0.000"});
+        book.setCell(1, 2, {"2019.06.02.", QDate(2019, 6, 2), "yyyy.mm.dd."});
+        book.setCell(1, 3, {"0010000028", QVariant(), QString()});
+        book.setCell(1, 4, {"187,00", 187, "#,##0.00"});
+        book.setCell(1, 5, {"2019.13.40", QDate(), "yyyy.mm.dd"}); // no day: the text
+        book.setCell(1, 6, {"2019.06.03", QDate(2019, 6, 3), "yyyy.mm.dd"});
+        book.save("cellak.xlsx");
+    }
+    const Workbook book("cellak.xlsx");
+    EXPECT_EQ(book.cellType(1, 1), sheet::CellType::Number);
+    EXPECT_DOUBLE_EQ(*book.number(1, 1), 8.84515833333333);
+    EXPECT_EQ(book.numberFormat(1, 1), "0.000");
+    EXPECT_EQ(*book.number(1, 2), 43618); // days since 1899-12-30
+    EXPECT_EQ(book.numberFormat(1, 2), "yyyy.mm.dd.");
+    EXPECT_EQ(book.cellType(1, 3), sheet::CellType::Text);
+    EXPECT_EQ(book.text(1, 3), "0010000028");
+    EXPECT_EQ(*book.number(1, 4), 187);
+    EXPECT_EQ(book.numberFormat(1, 4), "#,##0.00");
+    EXPECT_EQ(book.text(1, 5), "2019.13.40");
+    // Written out, not the built-in short date that readers show in their own locale.
+    EXPECT_EQ(book.numberFormat(1, 6), "yyyy.mm.dd");
+    EXPECT_TRUE(entry("cellak.xlsx", "xl/styles.xml").contains("formatCode=\"yyyy.mm.dd\""));
+    EXPECT_EQ(sheet::dateSerial(QDateTime(QDate(2019, 6, 2), QTime(12, 0))), 43618.5);
+}

@@ -120,7 +120,7 @@ TEST_F(IssuePrints, SummedIssueNote) {
     EXPECT_TRUE(t.contains("Napi anyagkiadási  bizonylat"));
     EXPECT_TRUE(t.contains("500,00 Ft")) << t.join('|').toStdString();
     EXPECT_TRUE(t.contains("Ellenőr"));
-    EXPECT_TRUE(t.join('|').contains("Printed at "));
+    EXPECT_TRUE(t.join('|').contains("Készült: "));
 }
 
 } // namespace

@@ -216,12 +216,29 @@ Result saveDayPlan(db::Connection& conn, const DayPlan& plan) {
             bad.join(QLatin1Char('\n'));
         return res;
     }
+    int kept = 0;
     try {
         db::DbThread::instance().call([&] {
-            const std::vector<qint64> old = idsOf(
-                conn,
-                QStringLiteral("SELECT id FROM szerkesztett_kiszallitasok WHERE DATUM = ? AND ETK_TIP = ?"),
-                {plan.dayKey, plan.meals});
+            // The grid replaces what it shows: the rows of its places and dishes.
+            // A single place's grid, or a day's menu that lost a dish, leaves the
+            // other places' and dishes' saved portions as they were.
+            QSet<QString> places, dishes;
+            for (const PlannerPlace& p : plan.places)
+                places.insert(p.label.left(5));
+            for (const PlannerDish& d : plan.dishes)
+                dishes.insert(keyOf(d.code));
+            std::vector<qint64> old;
+            for (const Row& r :
+                 rowsOf(conn,
+                        QStringLiteral("SELECT id, KISZALLITO, RECEPTKOD FROM szerkesztett_kiszallitasok "
+                                       "WHERE DATUM = ? AND ETK_TIP = ?"),
+                        {plan.dayKey, plan.meals})) {
+                if (places.contains(text(r, "KISZALLITO").left(5)) &&
+                    dishes.contains(keyOf(text(r, "RECEPTKOD"))))
+                    old.push_back(r.value(QStringLiteral("ID")).toLongLong());
+                else
+                    ++kept;
+            }
             db::TableLock lock(conn, {QStringLiteral("szerkesztett_kiszallitasok")});
             replaceRows(conn, {batch}, {{QStringLiteral("szerkesztett_kiszallitasok"), old}});
         });
@@ -233,6 +250,10 @@ Result saveDayPlan(db::Connection& conn, const DayPlan& plan) {
     res.ok = true;
     res.lines = int(batch.rows.size());
     res.message = QStringLiteral("A szerkesztett adatok mentve: %1 adat.").arg(batch.rows.size());
+    if (kept > 0)
+        res.message += QStringLiteral("\nA rácsban nem szereplő helyek és ételek %1 korábban mentett adata "
+                                      "változatlan maradt.")
+                           .arg(kept);
     return res;
 }
 
@@ -260,7 +281,8 @@ Generation generateDocuments(db::Connection& conn, const QDate& day, const QStri
             QSet<QString> codes;
             for (const Row& s : saved)
                 codes.insert(keyOf(text(s, "RECEPTKOD")));
-            const QHash<QString, Recipe> recipes = recipesByCodes(conn, QStringList(codes.begin(), codes.end()));
+            const QHash<QString, Recipe> recipes =
+                recipesByCodes(conn, QStringList(codes.begin(), codes.end()));
             // The day's documents: the open ones of a place and meal set are replaced,
             // and every key in use stays out of the new keys.
             const std::vector<Row> heads =

@@ -64,8 +64,9 @@ std::optional<qint64> cellPortions(const QString& text);
 void recomputeDelivered(DayPlan& plan, int dish);
 
 // "Szerkesztett adatok kiíása": the grid replaces the saved rows of the day
-// and meal set. Cells that are not whole numbers >= 0 are listed and nothing
-// is written.
+// and meal set for the places and dishes it shows; the saved rows of other
+// places and dishes stay. Cells that are not whole numbers >= 0 are listed
+// and nothing is written.
 Result saveDayPlan(db::Connection& conn, const DayPlan& plan);
 
 struct Generation {

@@ -1,6 +1,7 @@
 #include "lists/deliveries/delivery_note.h"
 
 #include "app/settings.h"
+#include "lists/list_support.h"
 #include "platform/report/formatter.h"
 #include "platform/report/preview.h"
 
@@ -93,26 +94,35 @@ void DeliveryNote::build() {
     ph.label(head("KISZALLITA"), QRectF(30, 44, 60, 6)).font = bold;
     ph.label(QStringLiteral("Étkezés tipusa:"), QRectF(0, 54, 30, 6));
     ph.hLine(0, 64, 190);
-    // The column captions in a smaller type, so the long ones keep to their columns.
+    // The column captions in a smaller type; a caption longer than its column
+    // takes a second line rather than running past the paper's edge.
     TextStyle captionStyle = bold;
     captionStyle.pointSize = 8;
-    ph.label(QStringLiteral("Munkaszám"), QRectF(0, 66, 40, 6)).font = captionStyle;
-    ph.label(QStringLiteral("Étel megnevezése"), QRectF(62, 66, 50, 6)).font = captionStyle;
-    ph.label(QStringLiteral("Teljes mennyiség"), QRectF(112, 66, 29, 6), Qt::AlignRight).font = captionStyle;
-    ph.label(QStringLiteral("Egy adag mennyisége"), QRectF(142, 66, 31, 6), Qt::AlignRight).font =
-        captionStyle;
-    ph.label(QStringLiteral("Hőfoka °C"), QRectF(174, 66, 16, 6), Qt::AlignRight).font = captionStyle;
-    ph.hLine(0, 73, 190);
+    auto columnCaption = [&](const QString& text, const QRectF& box, Qt::Alignment a) {
+        report::Element& e = ph.label(text, box, a);
+        e.font = captionStyle;
+        e.wordWrap = true;
+    };
+    columnCaption(QStringLiteral("Munkaszám"), QRectF(0, 65.5, 40, 7.5), Qt::AlignLeft);
+    columnCaption(QStringLiteral("Étel megnevezése"), QRectF(62, 65.5, 50, 7.5), Qt::AlignLeft);
+    columnCaption(QStringLiteral("Teljes mennyiség"), QRectF(112, 65.5, 29, 7.5), Qt::AlignRight);
+    columnCaption(QStringLiteral("Egy adag mennyisége"), QRectF(142, 65.5, 30, 7.5), Qt::AlignRight);
+    columnCaption(QStringLiteral("Hőfoka °C"), QRectF(174, 65.5, 16, 7.5), Qt::AlignRight);
+    ph.hLine(0, 73.5, 190);
 
     report::Band& d = r.detail();
     d.height = 6;
-    d.dataText(QStringLiteral("MSZNEV"), QRectF(0, 0, 40, 5)).name = QStringLiteral("MSZNEV");
-    auto& portions = d.dataText(QStringLiteral("ADAGSZAM"), QRectF(40, 0, 20, 5));
+    // This paper goes out with the food: the work number's name wraps in its
+    // column and the portions stand apart from it, at the column's right.
+    auto& workNumber = d.dataText(QStringLiteral("MSZNEV"), QRectF(0, 0, 39, 5));
+    workNumber.name = QStringLiteral("MSZNEV");
+    auto& portions = d.dataText(QStringLiteral("ADAGSZAM"), QRectF(40, 0, 20, 5), QString(), Qt::AlignRight);
     portions.name = QStringLiteral("ADAGSZAM");
     portions.onPrint = [](report::PrintEvent& e) {
         e.text = report::formatFloat(QStringLiteral("#### fő"), e.value.toDouble());
     };
-    d.dataText(QStringLiteral("NEV"), QRectF(62, 0, 50, 5)).name = QStringLiteral("NEV");
+    auto& dish = d.dataText(QStringLiteral("NEV"), QRectF(62, 0, 49, 5));
+    dish.name = QStringLiteral("NEV");
     auto& total = d.dataText(QStringLiteral("KESZLET"), QRectF(112, 0, 18, 5), QString(), Qt::AlignRight);
     total.name = QStringLiteral("KESZLET");
     total.onPrint = [](report::PrintEvent& e) {
@@ -127,6 +137,7 @@ void DeliveryNote::build() {
     d.dataText(QStringLiteral("EGYADAGME"), QRectF(161, 0, 10, 5)).name = QStringLiteral("EGYADAGME");
     d.dataText(QStringLiteral("HOFOK"), QRectF(172, 0, 18, 5), QString(), Qt::AlignRight).name =
         QStringLiteral("HOFOK");
+    lists::growingRow(d, {&workNumber, &dish});
 
     report::Band& s = r.summary();
     s.height = 40;
@@ -138,6 +149,9 @@ void DeliveryNote::build() {
     s.label(QStringLiteral(
                 "Jelmagyarázat:  Hütést nem igényel HTNI      A gyári csomagoláson jelzett ideig:  CsJI"),
             QRectF(0, 32, 190, 6));
+
+    lists::fitLabels(ph);
+    lists::fitLabels(s);
 
     report::Band& f = r.pageFooter();
     f.height = 8;

@@ -24,9 +24,8 @@ TFkiszallitas_szerkesztes::TFkiszallitas_szerkesztes(PlannerInput input, QString
                                   "korcsoport szerint rendezve"),
                    this),
         0, 0, 1, 4);
-    DBGrid1 = new QTableWidget(0, 5, this);
+    DBGrid1 = new ui::TextTable(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setMaximumHeight(220);
     grid->addWidget(DBGrid1, 1, 0, 1, 4);
@@ -35,8 +34,10 @@ TFkiszallitas_szerkesztes::TFkiszallitas_szerkesztes(PlannerInput input, QString
                                   "lehetséges kiszállítási helyek sorszámát és megnevezését"),
                    this),
         2, 0, 1, 4);
-    SGrid1 = new QTableWidget(0, 1, this);
+    SGrid1 = new ui::TextTable(this);
     SGrid1->setObjectName(QStringLiteral("SGrid1"));
+    // Column 0 holds the place labels; the dishes' cells take the portions.
+    SGrid1->cells().setEditable([](int, int column) { return column > 0; });
     grid->addWidget(SGrid1, 3, 0, 1, 4);
     BitBtn_kiiras = new QPushButton(QStringLiteral("Szerkesztett adatok kiíása"), this);
     BitBtn_tabla_alapba = new QPushButton(QStringLiteral("Alapállapot olvasása"), this);
@@ -50,12 +51,9 @@ TFkiszallitas_szerkesztes::TFkiszallitas_szerkesztes(PlannerInput input, QString
     connect(BitBtn_tabla_alapba, &QPushButton::clicked, this, &TFkiszallitas_szerkesztes::rebuild);
     connect(BitBtn_kisz_jegy_iras, &QPushButton::clicked, this, &TFkiszallitas_szerkesztes::generate);
     connect(PngBitBtn1, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(SGrid1, &QTableWidget::cellChanged, this, [this](int row, int column) {
-        if (!m_filling) cellEntered(row, column);
-    });
-    connect(DBGrid1, &QTableWidget::cellActivated, this, [this](int row, int) {
-        if (auto* item = DBGrid1->item(row, 0)) findDishColumn(item->text());
-    });
+    connect(&SGrid1->cells(), &ui::TextTableModel::cellEdited, this, &TFkiszallitas_szerkesztes::cellEntered);
+    connect(DBGrid1, &QAbstractItemView::activated, this,
+            [this](const QModelIndex& i) { findDishColumn(DBGrid1->text(i.row(), 0)); });
 }
 
 TFkiszallitas_szerkesztes::~TFkiszallitas_szerkesztes() {
@@ -75,25 +73,21 @@ void TFkiszallitas_szerkesztes::rebuild() {
 }
 
 void TFkiszallitas_szerkesztes::showPlan() {
-    m_filling = true;
-    SGrid1->clear();
-    SGrid1->setRowCount(int(m_plan.places.size()));
-    SGrid1->setColumnCount(int(m_plan.dishes.size()) + 1);
     QStringList header{QString()};
     for (const PlannerDish& d : m_plan.dishes)
         header << d.code;
-    SGrid1->setHorizontalHeaderLabels(header);
+    std::vector<QStringList> rows;
+    rows.reserve(m_plan.places.size());
+    for (size_t r = 0; r < m_plan.places.size(); ++r) {
+        QStringList row{m_plan.places[r].label};
+        for (const QString& cell : m_plan.cells[r])
+            row << cell;
+        rows.push_back(std::move(row));
+    }
+    SGrid1->cells().reset(std::move(rows), header);
     SGrid1->setColumnWidth(0, 350);
     for (int c = 1; c <= int(m_plan.dishes.size()); ++c)
         SGrid1->setColumnWidth(c, 40);
-    for (int r = 0; r < int(m_plan.places.size()); ++r) {
-        auto* label = new QTableWidgetItem(m_plan.places[size_t(r)].label);
-        label->setFlags(label->flags() & ~Qt::ItemIsEditable);
-        SGrid1->setItem(r, 0, label);
-        for (int d = 0; d < int(m_plan.dishes.size()); ++d)
-            SGrid1->setItem(r, d + 1, new QTableWidgetItem(m_plan.cells[size_t(r)][size_t(d)]));
-    }
-    m_filling = false;
     showDishes();
 }
 
@@ -111,43 +105,32 @@ void TFkiszallitas_szerkesztes::showDishes() {
                        QStringLiteral("Kisz.adag")};
     for (int n : used)
         header << QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
-    DBGrid1->setColumnCount(int(header.size()));
-    DBGrid1->setHorizontalHeaderLabels(header);
-    DBGrid1->setRowCount(int(m_plan.dishes.size()));
-    for (int r = 0; r < int(m_plan.dishes.size()); ++r) {
-        const PlannerDish& d = m_plan.dishes[size_t(r)];
+    std::vector<QStringList> rows;
+    for (const PlannerDish& d : m_plan.dishes) {
         QStringList cells{d.code, d.name, d.korcsoport, report::formatFloat(QString(), d.cooked),
                           report::formatFloat(QString(), d.delivered)};
         for (int n : used)
             cells << report::formatFloat(QString(), d.perWorkNumber[size_t(n)]);
-        for (int c = 0; c < cells.size(); ++c)
-            DBGrid1->setItem(r, c, new QTableWidgetItem(cells[c]));
+        rows.push_back(std::move(cells));
     }
-}
-
-void TFkiszallitas_szerkesztes::readCells() {
-    for (int r = 0; r < int(m_plan.places.size()); ++r)
-        for (int d = 0; d < int(m_plan.dishes.size()); ++d) {
-            const QTableWidgetItem* item = SGrid1->item(r, d + 1);
-            m_plan.cells[size_t(r)][size_t(d)] = item ? item->text() : QString();
-        }
+    DBGrid1->cells().reset(std::move(rows), header);
 }
 
 void TFkiszallitas_szerkesztes::cellEntered(int row, int column) {
-    if (column < 1 || row < 0) return;
-    readCells();
-    recomputeDelivered(m_plan, column - 1);
-    if (auto* item = DBGrid1->item(column - 1, 4))
-        item->setText(report::formatFloat(QString(), m_plan.dishes[size_t(column - 1)].delivered));
+    const int dish = column - 1;
+    if (dish < 0 || dish >= int(m_plan.dishes.size()) || row < 0 || row >= int(m_plan.places.size())) return;
+    m_plan.cells[size_t(row)][size_t(dish)] = SGrid1->text(row, column);
+    recomputeDelivered(m_plan, dish);
+    DBGrid1->cells().setText(dish, 4, report::formatFloat(QString(), m_plan.dishes[size_t(dish)].delivered));
 }
 
 void TFkiszallitas_szerkesztes::findDishColumn(const QString& code) {
     const int d = m_plan.dishIndex(code);
-    if (d >= 0) SGrid1->setCurrentCell(std::max(SGrid1->currentRow(), 0), d + 1);
+    if (d >= 0)
+        SGrid1->setCurrentIndex(SGrid1->model()->index(std::max(SGrid1->currentIndex().row(), 0), d + 1));
 }
 
 void TFkiszallitas_szerkesztes::save() {
-    readCells();
     const Result r = saveDayPlan(db::Connection::main(), m_plan);
     if (r.ok)
         ui::showMessage(r.message);

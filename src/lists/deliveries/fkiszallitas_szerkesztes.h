@@ -3,10 +3,10 @@
 // dishes, the places × dishes grid, saving it and generating the documents.
 #include "lists/deliveries/day_planner.h"
 #include "platform/ui/form.h"
+#include "platform/ui/texttable.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 
 class TFkiszallitas_szerkesztes : public ui::Form {
     Q_OBJECT
@@ -15,8 +15,8 @@ class TFkiszallitas_szerkesztes : public ui::Form {
     TFkiszallitas_szerkesztes(deliveries::PlannerInput input, QString mealNames, QWidget* parent = nullptr);
     ~TFkiszallitas_szerkesztes() override;
 
-    QTableWidget* SGrid1;               // places × dishes
-    QTableWidget* DBGrid1;              // the dishes with their portions
+    ui::TextTable* SGrid1;              // places × dishes: the place label, then one column per dish
+    ui::TextTable* DBGrid1;             // the dishes with their portions
     QPushButton* BitBtn_kiiras;         // "Szerkesztett adatok kiíása"
     QPushButton* BitBtn_tabla_alapba;   // "Alapállapot olvasása"
     QPushButton* BitBtn_kisz_jegy_iras; // "Kisz.jegyzék készítése"
@@ -26,6 +26,7 @@ class TFkiszallitas_szerkesztes : public ui::Form {
     void rebuild();  // at opening and "Alapállapot olvasása"
     void save();     // "Szerkesztett adatok kiíása"
     void generate(); // "Kisz.jegyzék készítése"
+    // A place's cell of a dish was changed (grid column = dish + 1).
     void cellEntered(int row, int column);
     void findDishColumn(const QString& code); // `oszlopkereses`
 
@@ -34,12 +35,10 @@ class TFkiszallitas_szerkesztes : public ui::Form {
 
   private:
     void showPlan();
-    void readCells();
     void showDishes();
     deliveries::PlannerInput m_input;
     QString m_mealNames;
     deliveries::DayPlan m_plan;
-    bool m_filling = false;
 };
 
 extern TFkiszallitas_szerkesztes* Fkiszallitas_szerkesztes;

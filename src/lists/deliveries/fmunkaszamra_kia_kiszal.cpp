@@ -6,6 +6,7 @@
 #include "platform/report/formatter.h"
 #include "lists/deliveries/pick_keys.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/texttable.h"
 #include "app/fooldal.h"
 
 #include <QDate>
@@ -70,7 +71,7 @@ Tfmunkaszamra_kia_kiszal::Tfmunkaszamra_kia_kiszal(Version version, QWidget* par
     pages->addTab(page, QStringLiteral("Bizonylatok"));
     grid->addWidget(pages, 0, 0, 1, 2);
 
-    DBGrid2 = new QTableWidget(0, 9, this);
+    DBGrid2 = new ui::ItemGrid(0, 9, this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid2->verticalHeader()->hide();
@@ -280,10 +281,14 @@ void Tfmunkaszamra_kia_kiszal::deleteCurrent() {
 void Tfmunkaszamra_kia_kiszal::printNote(bool preview) {
     const qint64 id = currentId();
     std::optional<Row> head = id == 0 ? std::nullopt : headById(db::Connection::main(), m_version, id);
-    const Row h = head ? headWithPlace(db::Connection::main(), *head) : Row();
+    if (!head) {
+        // An empty table has no note to show or print.
+        ui::showMessage(QStringLiteral("Nincs nyomtatható sor."));
+        return;
+    }
+    const Row h = headWithPlace(db::Connection::main(), *head);
     const std::vector<Row> lines =
-        head ? linesOf(db::Connection::main(), m_version, head->value(QStringLiteral("KOD")).toString())
-             : std::vector<Row>();
+        linesOf(db::Connection::main(), m_version, head->value(QStringLiteral("KOD")).toString());
     DeliveryNote note(m_version, h, lines);
     if (preview)
         note.preview(this);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 using namespace deliveries;
@@ -447,9 +448,10 @@ void Tkiszallitasok3::kiadasok_generalasa(const QString& meals) {
     aktetktip = QString(meals.back().toUpper());
     if (Table1->isEditing()) Table1->post();
     const tk::Generation g = tk::generate(db::Connection::main(), meals);
+    // Done or not, the kitchen is told: "Elkészült: N jegy."
     if (!g.ok)
         ui::showWarning(g.message);
-    else if (!g.missingRecipes.isEmpty())
+    else
         ui::showMessage(g.message);
     Table1->first();
 }
@@ -459,6 +461,14 @@ void Tkiszallitasok3::printTickets(QChar meal) {
     tk::TicketPrint print(db::Connection::main(), workingDate(), meal,
                           CheckA5->isChecked() ? tk::TicketPrint::Layout::Compact
                                                : tk::TicketPrint::Layout::A4);
+    if (print.tickets() == 0) {
+        // An empty preview would print nothing and blame the printer.
+        const auto m = std::find(tk::kMeals.begin(), tk::kMeals.end(), meal.toLatin1()) - tk::kMeals.begin();
+        ui::showMessage(
+            QStringLiteral("Nincs nyomtatható sor.\nA nap jegyeit a \"%1 gyártás\" gomb készíti el.")
+                .arg(QString::fromUtf8(kMealNames[std::min<std::ptrdiff_t>(m, 4)])));
+        return;
+    }
     print.preview(this);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/texttable.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -85,7 +86,7 @@ Tmszkiimp_kiszal::Tmszkiimp_kiszal(Version version, QWidget* parent) : ui::Form(
     grid->addWidget(new QLabel(QStringLiteral("Megjegyzés"), this), 4, 1);
     grid->addWidget(DBE_megjegyzes, 5, 1, 1, 3);
 
-    DBGrid1 = new QTableWidget(0, cCount, this);
+    DBGrid1 = new ui::ItemGrid(0, cCount, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     QStringList captions;
     for (const ColumnDef& c : kColumns)
@@ -104,7 +105,7 @@ Tmszkiimp_kiszal::Tmszkiimp_kiszal(Version version, QWidget* parent) : ui::Form(
 
     int next = 7;
     if (version == Version::First) {
-        DBGrid2 = new QTableWidget(0, 3, this);
+        DBGrid2 = new ui::ItemGrid(0, 3, this);
         DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
         DBGrid2->setHorizontalHeaderLabels(
             {QStringLiteral("Msz"), QStringLiteral("Megnevezése"), QStringLiteral("Kell")});

@@ -110,7 +110,8 @@ TicketPrint::TicketPrint(db::Connection& conn, const QDate& day, QChar meal, Lay
     m_lines.open();
 
     m_report.name = QStringLiteral("hozarfelhlista");
-    m_report.title = QStringLiteral("Napi anyagkiadás előkalkuláció alapján");
+    // The preview and the PDF are titled after what they hold.
+    m_report.title = QStringLiteral("Ételkisérő jegyek");
     m_report.dataSet = &m_heads;
     m_report.printIfEmpty = true;
     if (layout == Layout::A4)
@@ -143,7 +144,9 @@ void TicketPrint::addLineBand(bool a4) {
     s.beforeRows = [this] { fillLines(); };
     report::Band& b = s.band();
     b.height = 5;
-    b.dataText(QStringLiteral("NEV"), QRectF(0, 0, a4 ? 70 : 100, 4.5)).name = QStringLiteral("NEV");
+    report::Element& dish = b.dataText(QStringLiteral("NEV"), QRectF(0, 0, a4 ? 70 : 100, 4.5));
+    dish.name = QStringLiteral("NEV");
+    dish.dataSet = &m_lines;
     if (a4) {
         auto& one = b.dataText(QStringLiteral("EGYADAG"), QRectF(72, 0, 18, 4.5), QString(), Qt::AlignRight);
         one.name = QStringLiteral("EGYADAG");
@@ -156,6 +159,9 @@ void TicketPrint::addLineBand(bool a4) {
     quantity(total);
     b.dataText(QStringLiteral("MEGYSEG"), QRectF(x + 21, 0, 12, 4.5)).name = QStringLiteral("MEGYSEG");
     b.label(QStringLiteral("______ C / ______ C"), QRectF(150, 0, 40, 4.5));
+    lists::fitLabels(b);
+    // A long dish name wraps; the ticket's line grows.
+    lists::growingRow(b, {&dish});
 }
 
 // The made and use-by dates on one row, the meal and the ordered portions below.
@@ -180,7 +186,7 @@ void TicketPrint::buildA4() {
     big.pointSize = 12;
     report::Band& d = r.detail();
     d.name = QStringLiteral("jegy");
-    d.height = 44;
+    d.height = 46;
     ownerLine(d, bold);
     d.hLine(0, 5.5, 190);
     d.label(QStringLiteral("Ételkisérő jegy"), QRectF(60, 6.5, 70, 6), Qt::AlignHCenter).font = big;
@@ -197,11 +203,19 @@ void TicketPrint::buildA4() {
     boldField("ETKEZONEV", QRectF(112, 18, 78, 5));
     boldField("AVNEV1", QRectF(0, 23, 110, 5));
     datesAndMeal(d, bold, 23, 29);
-    d.label(QStringLiteral("Étel"), QRectF(0, 36, 70, 5)).font = bold;
-    d.label(QStringLiteral("1 adag me és me egysége"), QRectF(72, 36, 34, 5)).font = bold;
-    d.label(QStringLiteral("Kiszállítandó menny."), QRectF(106, 36, 40, 5)).font = bold;
-    d.label(QStringLiteral("Átad       /     Átvét"), QRectF(150, 36, 40, 5)).font = bold;
-    d.hLine(0, 42, 190);
+    // The column captions in a smaller type, on two lines where they need them.
+    report::TextStyle captionStyle = bold;
+    captionStyle.pointSize = 8;
+    auto columnCaption = [&](const QString& text, const QRectF& box, Qt::Alignment a = Qt::AlignLeft) {
+        report::Element& e = d.label(text, box, a);
+        e.font = captionStyle;
+        e.wordWrap = true;
+    };
+    columnCaption(QStringLiteral("Étel"), QRectF(0, 35.5, 70, 8));
+    columnCaption(QStringLiteral("1 adag me és me egysége"), QRectF(72, 35.5, 31, 8));
+    columnCaption(QStringLiteral("Kiszállítandó menny."), QRectF(106, 35.5, 40, 8));
+    columnCaption(QStringLiteral("Átad       /     Átvét"), QRectF(150, 35.5, 40, 8));
+    d.hLine(0, 44, 190);
     // Three tickets a page.
     d.beforePrint = [this](report::Band& b, bool&) {
         if (m_onPage < 3) {
@@ -228,6 +242,8 @@ void TicketPrint::buildA4() {
                 "Jelmagyarázat:  Hütést nem igényel HTNI      A gyári csomagoláson jelzett ideig:  CsJI"),
             QRectF(0, 20, 190, 5));
     f.rect(QRectF(0, 26, 190, 2));
+    lists::fitLabels(d);
+    lists::fitLabels(f);
     f.afterPrint = [this](report::Band&) { ++m_onPage; };
     r.beforePrint = [this](report::Report&) {
         m_onPage = 0;
@@ -271,6 +287,8 @@ void TicketPrint::buildCompact() {
         f.label(QString::fromUtf8(boxes[i]), QRectF(i * 63.5 + 1, 6, 60, 5));
     }
     f.rect(QRectF(0, 12, 190, 2));
+    lists::fitLabels(d);
+    lists::fitLabels(f);
 }
 
 bool TicketPrint::preview(QWidget* parent) {
@@ -287,11 +305,11 @@ std::vector<SummaryRow> periodRows(db::Connection& conn, const QDate& from, cons
                     .arg(QString(QLatin1Char(kMeals[m])), QString::fromLatin1(kPortionCols[m]).toLower());
     std::vector<SummaryRow> rows;
     db::DbThread::instance().call([&] {
-        const db::ResultPtr g =
-            conn.select(QStringLiteral("SELECT MIN(id), %1 FROM mszkifej_kiszal3 WHERE datum >= ? AND datum <= ? "
-                                       "GROUP BY %2")
-                            .arg(sums.join(QStringLiteral(", ")), column),
-                        {from, to});
+        const db::ResultPtr g = conn.select(
+            QStringLiteral("SELECT MIN(id), %1 FROM mszkifej_kiszal3 WHERE datum >= ? AND datum <= ? "
+                           "GROUP BY %2")
+                .arg(sums.join(QStringLiteral(", ")), column),
+            {from, to});
         QHash<qint64, size_t> byFirst;
         QStringList ids;
         rows.resize(g->rowCount());
@@ -305,7 +323,8 @@ std::vector<SummaryRow> periodRows(db::Connection& conn, const QDate& from, cons
         // A line is named after the first head met.
         for (qsizetype start = 0; start < ids.size(); start += 1000) {
             const db::ResultPtr n = conn.select(
-                QStringLiteral("SELECT id, avkod, avnev, etkezokod, etkezonev FROM mszkifej_kiszal3 WHERE id IN (%1)")
+                QStringLiteral(
+                    "SELECT id, avkod, avnev, etkezokod, etkezonev FROM mszkifej_kiszal3 WHERE id IN (%1)")
                     .arg(ids.mid(start, 1000).join(QLatin1Char(','))));
             for (size_t i = 0; i < n->rowCount(); ++i) {
                 SummaryRow& row = rows[byFirst.value(n->value(i, 0).toLongLong())];

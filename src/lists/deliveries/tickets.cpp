@@ -203,7 +203,8 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
                     codes.insert(wholeKey(code));
                 }
             }
-            const QHash<QString, Recipe> recipes = recipesByCodes(conn, QStringList(codes.begin(), codes.end()));
+            const QHash<QString, Recipe> recipes =
+                recipesByCodes(conn, QStringList(codes.begin(), codes.end()));
 
             const QStringList headCols{
                 QStringLiteral("kod"),        QStringLiteral("avkod"),      QStringLiteral("datum"),
@@ -309,8 +310,7 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
         return gen;
     }
     if (!gen.ok) return gen;
-    gen.message =
-        QStringLiteral("A kiszállítási jegyek elkészültek: %1 jegy, %2 tétel.").arg(gen.heads).arg(gen.lines);
+    gen.message = QStringLiteral("Elkészült: %1 jegy, %2 tétel.").arg(gen.heads).arg(gen.lines);
     if (!gen.missingRecipes.isEmpty())
         gen.message += QStringLiteral("\nNem található recept, a tétel mennyiség nélkül készült:\n") +
                        gen.missingRecipes.join(QLatin1Char('\n'));

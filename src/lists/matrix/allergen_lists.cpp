@@ -121,7 +121,7 @@ int collectWeek(db::Connection& conn, const QDate& today) {
 
 Talergenlista::Talergenlista(const QDate& today) : ListFrame(QStringLiteral("hozarbevlista")) {
     setTitle(QStringLiteral("Étlap szerinti alregén anyagok listája"));
-    setFooter(Footer::MakerLine, QStringLiteral("Printed at "), Stamp::DateTime);
+    setFooter(Footer::MakerLine, QStringLiteral("Készült: "), Stamp::DateTime);
     db::Connection& c = db::Connection::main();
     allergens::collectWeek(c, today);
     m_names = std::make_unique<allergens::Names>(c);
@@ -163,10 +163,11 @@ ArticlesByAccount::ArticlesByAccount(const QString& title, const QString& fields
     : ListFrame(QStringLiteral("cikktorzslistaenergia")) {
     setTitle(title);
     setLandscape(true);
-    setFooter(Footer::FooterLine, QStringLiteral("Printed at "), Stamp::Date);
+    setFooter(Footer::FooterLine, QStringLiteral("Készült: "), Stamp::Date);
     m_rows = std::make_unique<db::Query>(
-        QStringLiteral("SELECT a.KOD AS KOD, a.NEV AS NEV, a.SZAMLASZAM AS SZAMLASZAM, %1, f.NEV AS focsoportnev "
-                       "FROM cikktorzs a%2 ORDER BY a.SZAMLASZAM, a.KOD, a.id")
+        QStringLiteral(
+            "SELECT a.KOD AS KOD, a.NEV AS NEV, a.SZAMLASZAM AS SZAMLASZAM, %1, f.NEV AS focsoportnev "
+            "FROM cikktorzs a%2 ORDER BY a.SZAMLASZAM, a.KOD, a.id")
             .arg(fields, lists::sql::firstRowJoin(QStringLiteral("fokszamok"), QStringLiteral("KOD"),
                                                   QStringLiteral("f"), QStringLiteral("a.SZAMLASZAM"))),
         QVariantList());

@@ -50,12 +50,11 @@ Month collect(db::Connection& conn, const QString& dateText) {
         auto it = found.constFind(recipes::codeKey(r.recipe));
         if (it == found.constEnd()) {
             // No head: the dish name alone, no category; the code is named on the list.
-            r.name = r.name.left(40);
             month.unknown << r.recipe;
             continue;
         }
         r.category = it->first;
-        r.name = (r.name + QStringLiteral(" ( ") + it->second + QStringLiteral(" ) ")).left(40);
+        r.name = r.name + QStringLiteral(" ( ") + it->second + QStringLiteral(" ) ");
     }
     return month;
 }
@@ -79,7 +78,7 @@ Tgyakorisaglista::Tgyakorisaglista(const QString& dateText)
     setTitle(QStringLiteral("Havi gyakoriság listája"));
     setDayText(QStringLiteral("Ételkategória bontásban"));
     setAddress(Address::Town);
-    setFooter(Footer::MakerLine, QStringLiteral("Printed at "), Stamp::Date);
+    setFooter(Footer::MakerLine, QStringLiteral("Készült: "), Stamp::Date);
     m_rows = std::make_unique<db::Query>(
         QStringLiteral("SELECT RECEPTKOD, RECEPTNEV, KATKOD, KATNEV, GYAKORISAG, H01 FROM gyakorisag "
                        "ORDER BY KATKOD, id"),
@@ -96,11 +95,18 @@ Tgyakorisaglista::Tgyakorisaglista(const QString& dateText)
         *this,
         {{"Receptkód", "", 0, 16}, {"Megnevezése", "", 18, 70}, {"Gyakosiság", "", gridX - 22, 20, "", true}},
         y + kRow);
-    caption(
+    // The day numbers and the marks under them share a font whose characters
+    // are all equally wide: each three-character cell stays under its day.
+    report::TextStyle grid = r.font;
+    grid.family = QStringLiteral("Courier New");
+    grid.bold = true;
+    grid.pointSize = 7.5;
+    report::Element& days = caption(
         QStringLiteral("01,02,03,04,05,06,07,08,09,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,"
                        "29,30,31"),
-        {gridX, y + kRow, 150, kRow})
-        .name = QStringLiteral("napok");
+        {gridX, y + kRow, 150, kRow});
+    days.name = QStringLiteral("napok");
+    days.font = grid;
     captionRule(y + 2 * kRow + 0.5);
     r.pageHeader().height = y + 2 * kRow + 1.5;
 
@@ -115,12 +121,21 @@ Tgyakorisaglista::Tgyakorisaglista(const QString& dateText)
     Band& d = r.detail();
     d.name = QStringLiteral("tetelek");
     d.height = kRow;
-    lists::fields(d, {{"", "RECEPTKOD", 0, 16},
-                      {"", "RECEPTNEV", 18, 75},
-                      {"", "GYAKORISAG", gridX - 22, 20, "", true},
-                      {"", "H01", gridX, 150}});
-    d.element(QStringLiteral("receptnev"))->font.bold = true;
-    d.element(QStringLiteral("h01"))->font.bold = true;
+    lists::fields(
+        d, {{"", "RECEPTKOD", 0, 16}, {"", "GYAKORISAG", gridX - 22, 20, "", true}, {"", "H01", gridX, 150}});
+    // The whole dish name (the work table keeps 40 characters of it); a long
+    // one wraps.
+    db::Query* rows = m_rows.get();
+    report::Element& name = d.expression(
+        [this, rows]() -> QVariant {
+            return m_names.value(recipes::codeKey(rows->field(QStringLiteral("RECEPTKOD")).asString()),
+                                 rows->field(QStringLiteral("RECEPTNEV")).asString());
+        },
+        {18, 0, gridX - 22 - 19, kRow});
+    name.name = QStringLiteral("receptnev");
+    name.font.bold = true;
+    d.element(QStringLiteral("h01"))->font = grid;
+    lists::growingRow(d, {&name});
 
     Band& s = r.summary();
     s.name = QStringLiteral("osszesito");
@@ -135,6 +150,11 @@ bool Tgyakorisaglista::beforePrint() {
     db::Connection& c = db::Connection::main();
     m_month = frequency::collect(c, m_dateText);
     frequency::write(c, m_month);
+    m_names.clear();
+    for (const frequency::Row& row : m_month.rows) {
+        const QString key = recipes::codeKey(row.recipe.left(5));
+        if (!m_names.contains(key)) m_names.insert(key, row.name);
+    }
     if (m_rows->isActive()) m_rows->close();
     report().element(QStringLiteral("ismeretlen"))->text =
         m_month.unknown.isEmpty()

@@ -6,6 +6,7 @@
 #include "lists/listframe.h"
 #include "platform/db/connection.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -22,7 +23,7 @@ inline const QString kServedCell = QStringLiteral("[X]");
 
 struct Row {
     QString recipe;   // RECEPTKOD
-    QString name;     // RECEPTNEV
+    QString name;     // RECEPTNEV (the table keeps its first 40 characters, the list prints it whole)
     QString category; // KATNEV; KATKOD is its first five characters
     double count = 0; // GYAKORISAG: menu lines, not days
     QString grid;     // H01
@@ -54,5 +55,6 @@ class Tgyakorisaglista : public ListFrame {
   private:
     QString m_dateText;
     frequency::Month m_month;
+    QHash<QString, QString> m_names; // whole dish names by recipe code
     std::unique_ptr<db::Query> m_rows;
 };

@@ -29,7 +29,7 @@ const L::Layout kLineLayout{"Tnapikiadaslistaelokalk_ciksz_matrix",
                             {},
                             3,
                             ListFrame::Footer::MakerLine,
-                            "Printed at "};
+                            "Készült: "};
 const L::Layout kWorkNumberLayout{"Tnapikiadaslistaelokalk_ciksz_matrix_msz",
                                   false,
                                   "Élelmezési anyagkiszabat",
@@ -65,7 +65,7 @@ const L::Layout kIssueLayout{"Tnapikiadaslistaelokalk_ciksz_matrix_utok",
                              kSevenSigners,
                              3,
                              ListFrame::Footer::MakerLine,
-                             "Printed at "};
+                             "Készült: "};
 const L::Layout kIssue20Layout{"Tnapikiadaslistaelokalk_ciksz_matrix_utok20",
                                true,
                                "Élelmezési anyagforgalmazási és kivételezési összesítő",
@@ -77,7 +77,7 @@ const L::Layout kIssue20Layout{"Tnapikiadaslistaelokalk_ciksz_matrix_utok20",
                                kSevenSigners,
                                7,
                                ListFrame::Footer::MakerLine,
-                               "Printed at "};
+                               "Készült: "};
 const L::Layout kMealLayout{"Tnapikiadaslistaelokalk_ciksz_matrix_utok_etktip",
                             false,
                             "Élelmezési anyagforgalmazási és kivételezési összesítő",
@@ -89,7 +89,7 @@ const L::Layout kMealLayout{"Tnapikiadaslistaelokalk_ciksz_matrix_utok_etktip",
                             kSevenSigners,
                             3,
                             ListFrame::Footer::MakerLine,
-                            "Printed at "};
+                            "Készült: "};
 
 const char* const kMealHeads[] = {"[ Reggeli]", "[ Tízórai]", "[Ebéd ]", "[Uzsonna]", "[Vacsora]"};
 
@@ -114,8 +114,9 @@ MaterialMatrixList::MaterialMatrixList(const Layout& layout, matrix::Matrix m, c
         fields += QStringLiteral(", m.KESZLET%1").arg(k);
     // Name and unit by the whole article code; an unknown article prints them empty.
     m_rows = std::make_unique<db::Query>(
-        QStringLiteral("SELECT %1, m.KESZLET, a.NEV AS cikknev, a.MEGYSEG AS mmegyseg FROM napikiadas_matrix m"
-                       "%2 ORDER BY m.CIKKSZAM, m.id")
+        QStringLiteral(
+            "SELECT %1, m.KESZLET, a.NEV AS cikknev, a.MEGYSEG AS mmegyseg FROM napikiadas_matrix m"
+            "%2 ORDER BY m.CIKKSZAM, m.id")
             .arg(fields, lists::sql::firstRowJoin(QStringLiteral("cikktorzs"), QStringLiteral("KOD"),
                                                   QStringLiteral("a"), QStringLiteral("m.CIKKSZAM"))),
         QVariantList());
@@ -126,8 +127,15 @@ MaterialMatrixList::MaterialMatrixList(const Layout& layout, matrix::Matrix m, c
     // Geometry: code, name and unit, the columns, the total.
     m_printed = m_matrix.columnCount();
     const double w = pageWidth();
-    m_codeW = 17;
-    m_nameW = layout.landscape ? 44 : 38;
+    // Every code prints whole: the code column is as wide as the longest code
+    // (the field's width without rows); the name column gives up the room.
+    QStringList codes;
+    for (const matrix::Row& row : m_matrix.rows())
+        codes << row.article.trimmed();
+    const double codeText =
+        codes.isEmpty() ? lists::codeFieldWidth(r.font) : lists::widestText(codes, r.font);
+    m_codeW = std::max(17.0, codeText + 1.5);
+    m_nameW = (layout.landscape ? 44 : 38) + 17 - m_codeW;
     m_unitW = 9;
     m_totalW = 18;
     m_colX = m_codeW + m_nameW + m_unitW;
@@ -164,7 +172,8 @@ MaterialMatrixList::MaterialMatrixList(const Layout& layout, matrix::Matrix m, c
     const double h = kRow + 0.6;
     d.height = h;
     d.dataText(QStringLiteral("CIKKSZAM"), {0, 0.3, m_codeW - 1, kRow}).name = QStringLiteral("cikkszam");
-    d.dataText(QStringLiteral("cikknev"), {m_codeW, 0.3, m_nameW - 1, kRow}).name = QStringLiteral("cikknev");
+    Element& name = d.dataText(QStringLiteral("cikknev"), {m_codeW, 0.3, m_nameW - 1, kRow});
+    name.name = QStringLiteral("cikknev");
     d.dataText(QStringLiteral("mmegyseg"), {m_codeW + m_nameW, 0.3, m_unitW - 1, kRow}).name =
         QStringLiteral("mmegyseg");
     for (int k = 1; k <= m_printed; ++k) {
@@ -178,7 +187,9 @@ MaterialMatrixList::MaterialMatrixList(const Layout& layout, matrix::Matrix m, c
     Element& total = d.dataText(QStringLiteral("KESZLET"), {m_totalX + 0.5, 0.3, m_totalW - 1, kRow},
                                 QString::fromLatin1(layout.totalFormat), Qt::AlignRight);
     total.name = QStringLiteral("keszlet");
-    d.hLine(0, h - 0.1, w, 0.1);
+    // Names that differ only at their end ("… 1", "… 2") stay apart: a long
+    // name wraps and its row grows.
+    lists::growingRow(d, {&name}, &d.hLine(0, h - 0.1, w, 0.1));
 
     addLegend();
     if (!layout.signers.empty()) {
@@ -224,16 +235,22 @@ void MaterialMatrixList::addLegend() {
                     Qt::AlignHCenter)
                 .font.bold = true;
         const int half = (n + 1) / 2;
+        // A long legend line wraps; the lines under it move down.
+        double bottom[2] = {2 + kRow, 2 + kRow};
         for (int k = 1; k <= n; ++k) {
             const bool left = k <= half;
             const QString prefix =
                 k < 10 && !left ? QStringLiteral(" %1, ").arg(k) : QStringLiteral("%1, ").arg(k);
             const double x = left ? 0 : w / 2;
-            const double y = 2 + kRow + ((left ? k : k - half) - 1) * kRow;
-            s.label(prefix + m_matrix.legend(k), {x, y, w / 2 - 2, kRow}).name =
-                QStringLiteral("jelmagy%1").arg(k);
+            double& y = bottom[left ? 0 : 1];
+            const QString text = prefix + m_matrix.legend(k);
+            const double height = std::max(kRow, lists::wrappedHeight(text, r.font, w / 2 - 2));
+            Element& e = s.label(text, {x, y, w / 2 - 2, height});
+            e.name = QStringLiteral("jelmagy%1").arg(k);
+            e.wordWrap = true;
+            y += height;
         }
-        s.height = 3 + kRow + half * kRow;
+        s.height = std::max(bottom[0], bottom[1]) + 1;
         return;
     }
     case Legend::Memo: {
@@ -252,13 +269,22 @@ void MaterialMatrixList::addLegend() {
         t.name = QStringLiteral("cimsav");
         const int perColumn = 10;
         const int columns = (n + perColumn - 1) / perColumn;
+        // Each work number's dishes make a long line: it wraps, as the memo of
+        // the work-number matrix does, and the lines under it move down.
+        double bottom = 0.5;
+        std::vector<double> y(size_t(std::max(columns, 1)), 0.5);
         for (int k = 1; k <= n; ++k) {
-            const int col = (k - 1) / perColumn, line = (k - 1) % perColumn;
-            t.label(QStringLiteral("%1, ").arg(k) + m_matrix.legend(k),
-                    {col * w / columns, 0.5 + line * kRow, w / columns - 2, kRow})
-                .name = QStringLiteral("jelmagy%1").arg(k);
+            const int col = (k - 1) / perColumn;
+            const double width = w / columns - 2;
+            const QString text = QStringLiteral("%1, ").arg(k) + m_matrix.legend(k);
+            const double height = std::max(kRow, lists::wrappedHeight(text, r.font, width));
+            Element& e = t.label(text, {col * w / columns, y[size_t(col)], width, height});
+            e.name = QStringLiteral("jelmagy%1").arg(k);
+            e.wordWrap = true;
+            y[size_t(col)] += height;
+            bottom = std::max(bottom, y[size_t(col)]);
         }
-        t.height = 1.5 + std::min(n, perColumn) * kRow;
+        t.height = bottom + 1;
         return;
     }
     }

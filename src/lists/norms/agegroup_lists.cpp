@@ -167,8 +167,7 @@ AgeGroupList::AgeGroupList(const Member& member, const Params& params) : m_membe
     setLandscape(true);
     setDayText(params.dayText);
     const bool issues = member.source == norms::Source::Issues;
-    setFooter(issues ? Footer::MakerLine : Footer::FooterLine,
-              issues ? QStringLiteral("Printed at ") : QStringLiteral("Készült:"));
+    setFooter(issues ? Footer::MakerLine : Footer::FooterLine, QStringLiteral("Készült:"));
     const QString title = QString::fromUtf8(member.title);
     setTitle(member.titlePrefix ? params.feedingDaysText + QLatin1Char(' ') + title : title);
     m_groups = std::make_unique<db::Query>(

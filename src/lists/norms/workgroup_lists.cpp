@@ -61,10 +61,10 @@ std::vector<WorkRow> collectWorkGroups(db::Connection& conn, const WorkGroupRun&
             row.n[size_t(col - 1)] += afterWaste(grams(n.recipeQuantity / divisor, n.unit, *a), *a);
         }
     }
-    if (run.byCode)
-        std::stable_sort(rows.begin(), rows.end(), [](const WorkRow& a, const WorkRow& b) {
-            return hu::foldCase(a.kod.trimmed()) < hu::foldCase(b.kod.trimmed());
-        });
+    // Both the day and the period list read by work number.
+    std::stable_sort(rows.begin(), rows.end(), [](const WorkRow& a, const WorkRow& b) {
+        return hu::foldCase(a.kod.trimmed()) < hu::foldCase(b.kod.trimmed());
+    });
     return rows;
 }
 
@@ -155,7 +155,7 @@ bool WorkGroupList::beforePrint() {
         a ? QStringLiteral("A menü") : QStringLiteral("B menü");
     db::Connection& c = db::Connection::main();
     std::vector<norms::WorkRow> rows =
-        norms::collectWorkGroups(c, {m_from, m_to, a ? norms::Menu::A : norms::Menu::B, !m_period});
+        norms::collectWorkGroups(c, {m_from, m_to, a ? norms::Menu::A : norms::Menu::B});
     if (m_period) {
         const QStringList missing = norms::applyRecommendations(c, rows);
         if (!missing.isEmpty()) ui::showMessage(norms::missingRecommendationMessage(missing));

@@ -41,9 +41,9 @@ struct WorkRow {
 struct WorkGroupRun {
     QDate from, to; // both included
     Menu menu = Menu::A;
-    bool byCode = true; // rows in KOD order; else in order of first appearance
 };
 
+// One row per work number, in code order.
 std::vector<WorkRow> collectWorkGroups(db::Connection& conn, const WorkGroupRun& run);
 // Each row's recommendation row (by whole work-number code, the first in
 // MUNKASZAM order) and its deviations; the codes without one are returned.

@@ -1,5 +1,6 @@
 #include "lists/nutrition/intake_list.h"
 
+#include "lists/list_support.h"
 #include "lists/stock/declared_list.h"
 #include "platform/report/formatter.h"
 
@@ -131,15 +132,19 @@ void IntakeList::buildLevel(report::Group& g, const Level& level) {
     head.keepWithNext = true;
     head.height = kLine + (level.headerRule ? 1.5 : 1);
     double hx = 0;
+    std::vector<Element*> names;
     for (const QString& f : level.header) {
-        const double width = hx == 0 ? 22 : m_textWidth - 23;
+        // The name takes the row when no limits print beside it; beside the
+        // limits a long name wraps.
+        const double width = hx == 0 ? 22 : (level.limits ? m_textWidth - 23 : w - hx);
         Element& e = head.dataText(f, {hx, 0.5, width, kLine});
         e.name = level.name + QLatin1Char('_') + lower(f);
         e.font.bold = true;
         if (f.compare(QStringLiteral("msznev"), Qt::CaseInsensitive) == 0) e.font.italic = true;
+        if (hx > 0) names.push_back(&e);
         hx += width + 1;
     }
-    if (level.headerRule) head.hLine(0, kLine + 1, w, 0.2);
+    Element* headRule = level.headerRule ? &head.hLine(0, kLine + 1, w, 0.2) : nullptr;
     if (level.limits) {
         for (size_t i = 0; i < m_decl.cols.size(); ++i) {
             const NumCol& c = m_decl.cols[i];
@@ -167,6 +172,7 @@ void IntakeList::buildLevel(report::Group& g, const Level& level) {
     if (level.colour) {
         head.beforePrint = [this, rows](Band&, bool&) { m_limits = rowLimits(*rows); };
     }
+    lists::growingRow(head, names, headRule);
 
     Band& foot = g.footer();
     foot.name = level.name + QStringLiteral("lab");
@@ -273,10 +279,15 @@ void IntakeList::build() {
     detail.height = kLine;
     detail.enabled = m_decl.detail;
     db::Query* rows = m_rows.get();
+    std::vector<Element*> texts;
     for (size_t i = 0; i < m_decl.texts.size(); ++i) {
         const TextCol& t = m_decl.texts[i];
-        detail.dataText(t.field, {x(int(i)), 0, t.width * m_scale, kLine}).name = lower(t.field);
+        Element& e = detail.dataText(t.field, {x(int(i)), 0, t.width * m_scale, kLine});
+        e.name = lower(t.field);
+        texts.push_back(&e);
     }
+    // A name longer than its column wraps rather than losing its end.
+    lists::growingRow(detail, texts);
     for (size_t i = 0; i < m_decl.cols.size(); ++i) {
         const NumCol& c = m_decl.cols[i];
         if (c.field.isEmpty()) continue;

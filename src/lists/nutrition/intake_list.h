@@ -70,7 +70,7 @@ struct Level {
 struct IntakeDecl {
     QString title;
     QString dayText;
-    QString stampPrefix = QStringLiteral("Printed at ");
+    QString stampPrefix = QStringLiteral("Készült: ");
     QString caption1, caption2; // over the text columns
     std::vector<TextCol> texts;
     std::vector<NumCol> cols;

@@ -92,8 +92,9 @@ IntakeDecl issueDecl(IssueMember m, const IssueChoice& c) {
     if (m == IssueMember::Lines) {
         d.title = QStringLiteral("Napi energia és tápanyag összesités");
         d.dayText = c.fromText;
-        d.texts = {{QStringLiteral("CIKKSZAM"), 16, QStringLiteral("Receptkód")},
-                   {QStringLiteral("NEV"), 42, QStringLiteral("megnevezése")}};
+        // The article code column holds a code of 11 digits whole.
+        d.texts = {{QStringLiteral("CIKKSZAM"), 19.5, QStringLiteral("Receptkód")},
+                   {QStringLiteral("NEV"), 38.5, QStringLiteral("megnevezése")}};
         d.cols = lineCols();
         d.levels = {l};
         d.summary = true;

@@ -421,6 +421,8 @@ ListSource cikkszammatrixKeszlet(const ListParams& p) {
                         .trimmed();
     if (month.isEmpty()) month = p.akthonap;
     d.subtitles = {QStringLiteral("Aktuális időszak: ") + month + QStringLiteral(" hónap")};
+    // The closing table (7.4) writes the matrix; before it ran there is nothing to print.
+    d.emptyMessage = QStringLiteral("Előbb készítse el a zárótáblát (7.4).");
     const QString q = QStringLiteral("0.00");
     d.cols = {{QStringLiteral("Számlaszám"), QStringLiteral("SZAMLASZAM"), 16},
               {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 18},

@@ -9,6 +9,8 @@ namespace lists {
 namespace {
 
 const QString kMatrix = QStringLiteral("0.00- Ft");
+// The closing table (7.4) writes the matrices; before it ran they hold nothing to print.
+const QString kNoMatrix = QStringLiteral("Előbb készítse el a zárótáblát (7.4).");
 
 QString accountJoin(const QString& on) {
     return sql::firstRowJoin(QStringLiteral("fokszamok"), QStringLiteral("KOD"), QStringLiteral("f"), on);
@@ -85,6 +87,7 @@ ListSource matrixPrint(MatrixPrint which, const ListParams& p) {
     }
     if (which != MatrixPrint::Check)
         d.subtitles = {QStringLiteral("Aktuális időszak: ") + p.akthonap + QStringLiteral(" hónap")};
+    d.emptyMessage = kNoMatrix;
     const QString sql =
         QStringLiteral("SELECT x.*, f.NEV AS szamlanev, NULL AS ures, x.ZARO - x.SZ_ZARO AS melteres "
                        "FROM matrix x %1%2 ORDER BY x.KERKULCS, x.id")
@@ -105,6 +108,9 @@ ListSource articleMatrix(bool faultyOnly, const ListParams& p) {
                         .scalar(QStringLiteral("SELECT EVHO FROM cikkmatrix ORDER BY id LIMIT 1"))
                         .toString()
                         .trimmed();
+    // Without rows the closing table has not run; with rows but none faulty the
+    // filtered print has nothing to say.
+    d.emptyMessage = month.isEmpty() ? kNoMatrix : QStringLiteral("Nincs nyomtatható sor.");
     if (month.isEmpty()) month = p.akthonap;
     d.subtitles = {QStringLiteral("Aktuális időszak: ") + month + QStringLiteral(" hónap")};
     d.summaryLabel = QStringLiteral("Oszlopok összesen: ");
@@ -131,8 +137,9 @@ ListSource stockByAccount(const ListParams& p) {
     ListDecl d;
     d.reportName = QStringLiteral("raktarkodlista");
     d.title = p.stockTitle.isEmpty() ? QStringLiteral("Zárókészlet súlyozott átlagáron.") : p.stockTitle;
-    // The month of the rows listed, not the examined one.
-    d.subtitles = {QStringLiteral("Aktuális hónap ") + p.listaszuro};
+    // The examined month: the opening stock of a month lists the closing rows
+    // of the month before it.
+    d.subtitles = {QStringLiteral("Aktuális hónap ") + p.akthonap};
     d.address = ListFrame::Address::Town;
     d.footer = ListFrame::Footer::MakerLine;
     const QString net = QStringLiteral("###,###,###.- Ft");
@@ -163,12 +170,14 @@ ListSource stockByAccount(const ListParams& p) {
     return {d, sql, {p.listaszuro}};
 }
 
-ListSource checkList(bool byAccount, const ListParams&) {
+ListSource checkList(bool byAccount, const ListParams& p) {
     ListDecl d;
     d.reportName = QStringLiteral("raktarkodlista");
     d.title = byAccount ? QStringLiteral("Zárás ellenőrző tábla ( számlaszám alapján )")
                         : QStringLiteral("Zárás ellenőrző tábla");
-    d.subtitles = {QStringLiteral("Aktuális hónap ")};
+    d.subtitles = {QStringLiteral("Aktuális hónap ") + p.akthonap};
+    // The price check (7.2) leaves its movement journal for these lists.
+    d.emptyMessage = QStringLiteral("Előbb futtassa az árak ellenőrzését (7.2).");
     d.footer = ListFrame::Footer::MakerLine;
     const QString total = QStringLiteral("###,###,###.00- Ft");
     const QString n = QStringLiteral("0.00");

@@ -50,7 +50,7 @@ struct ListDecl {
     bool landscape = false;
     ListFrame::Address address = ListFrame::Address::Street;
     ListFrame::Footer footer = ListFrame::Footer::FooterLine;
-    QString stampPrefix = QStringLiteral("Printed at ");
+    QString stampPrefix = QStringLiteral("Készült: ");
     ListFrame::Stamp stamp = ListFrame::Stamp::DateTime;
     QString groupCaption = {}; // a caption above the group header ("Számlaszám és megnevezése")
     std::vector<Col> cols;
@@ -58,6 +58,8 @@ struct ListDecl {
     bool detail = true;
     QString summaryLabel = {};
     std::vector<Sum> summary = {};
+    // Said instead of printing when the list has no rows ("" prints an empty list).
+    QString emptyMessage = {};
 };
 
 // A list's declaration with the SELECT of its rows.
@@ -83,11 +85,21 @@ class DeclaredList : public ListFrame {
 
   private:
     void build();
+    // Places sums with their labels in a footer from `top`, keeping clear of the
+    // first `reserved` mm of the first line; returns the lines used.
+    int placeSums(report::Band& band, const std::vector<Sum>& sums, double top, double reserved,
+                  const QString& sumPrefix, const QString& labelPrefix, double minWidth, double labelRoom);
+    report::TextStyle boldFont();
+    void layColumns();
+    int columnIndex(const QString& field) const;
+    int captionSpan(size_t column) const;
     double columnX(const QString& field) const;
     double columnWidth(const QString& field) const;
 
     ListDecl m_decl;
     std::unique_ptr<db::Query> m_rows;
+    std::vector<double> m_widths; // of the columns as printed
+    double m_gap = 1;             // between columns as printed
 };
 
 // The SQL pieces the lists share.

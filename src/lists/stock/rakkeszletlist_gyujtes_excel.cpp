@@ -5,6 +5,7 @@
 #include "platform/sheet/workbook.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shellopen.h"
+#include "platform/ui/texttable.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -25,10 +26,36 @@ namespace {
 const QString kFolder = QStringLiteral("excelbe");
 constexpr int kColumns = 8;
 
-QString money(double v) {
-    return report::formatText(QStringLiteral("%9.2N"), {v}).trimmed();
+// The grid keeps each cell's value and format beside its text for the workbook.
+constexpr int kValueRole = Qt::UserRole;
+constexpr int kFormatRole = Qt::UserRole + 1;
+
+sheet::Cell text(const QString& t) {
+    return {t, QVariant(), QString()};
+}
+
+sheet::Cell number(double v, const QString& mask) {
+    return {report::formatFloat(mask, v), v, report::spreadsheetFormat(mask)};
+}
+
+sheet::Cell money(double v) {
+    return number(v, QStringLiteral("#,##0.00"));
+}
+
+// A VAT rate is a whole number; a code of another kind stays text.
+sheet::Cell vatRate(const QString& code) {
+    bool ok = false;
+    const int rate = code.trimmed().toInt(&ok);
+    return ok ? sheet::Cell{code, rate, QStringLiteral("0")} : text(code);
 }
 } // namespace
+
+SheetRow textRow(const QStringList& texts) {
+    SheetRow row;
+    for (const QString& t : texts)
+        row.push_back(text(t));
+    return row;
+}
 
 QStringList purchaseTotalsCaptions() {
     return {QStringLiteral("Cikkszám"),   QStringLiteral("Megnevezés"),  QStringLiteral("Átl.egységár"),
@@ -36,19 +63,20 @@ QStringList purchaseTotalsCaptions() {
             QStringLiteral("Áfa %"),      QStringLiteral("Bruttó érték")};
 }
 
-std::vector<QStringList> purchaseTotalsRows(db::Connection& conn) {
+std::vector<SheetRow> purchaseTotalsRows(db::Connection& conn) {
     auto r = conn.select(
         QStringLiteral("SELECT KOD, NEV, IF(MKESZLET <> 0, MERTEK / MKESZLET, 0), MKESZLET, MEGYSEG, "
                        "MERTEK, AFA, (%1 + 100) * MERTEK / 100 FROM cikktorzs "
                        "WHERE MKESZLET <> 0 ORDER BY id")
             .arg(sql::vatInt(QStringLiteral("AFA"))));
-    std::vector<QStringList> rows;
+    std::vector<SheetRow> rows;
     rows.reserve(r->rowCount());
     for (size_t i = 0; i < r->rowCount(); ++i)
-        rows.push_back(
-            {r->value(i, 0).toString(), r->value(i, 1).toString(), money(r->value(i, 2).toDouble()),
-             report::formatValue(QString(), r->value(i, 3).toDouble()), r->value(i, 4).toString(),
-             money(r->value(i, 5).toDouble()), r->value(i, 6).toString(), money(r->value(i, 7).toDouble())});
+        rows.push_back({text(r->value(i, 0).toString()), text(r->value(i, 1).toString()),
+                        money(r->value(i, 2).toDouble()),
+                        number(r->value(i, 3).toDouble(), QStringLiteral("0.000")),
+                        text(r->value(i, 4).toString()), money(r->value(i, 5).toDouble()),
+                        vatRate(r->value(i, 6).toString()), money(r->value(i, 7).toDouble())});
     return rows;
 }
 
@@ -74,7 +102,7 @@ QString workbookPath(const QString& typed, QString* error) {
     return kFolder + QLatin1Char('/') + name;
 }
 
-WorkbookResult writePurchaseTotals(const std::vector<QStringList>& rows, const QString& typed) {
+WorkbookResult writePurchaseTotals(const std::vector<SheetRow>& rows, const QString& typed) {
     WorkbookResult result;
     QString error;
     result.path = workbookPath(typed, &error);
@@ -86,10 +114,10 @@ WorkbookResult writePurchaseTotals(const std::vector<QStringList>& rows, const Q
         sheet::Workbook book;
         book.setColumnWidth(2, 40 * 256);
         for (size_t r = 0; r < rows.size(); ++r) {
-            const QStringList& cells = rows[r];
-            if (cells.isEmpty() || cells.front().isEmpty()) break;
-            for (int c = 0; c < kColumns && c < cells.size(); ++c)
-                book.setText(int(r) + 1, c + 1, cells[c]);
+            const SheetRow& cells = rows[r];
+            if (cells.empty() || cells.front().text.isEmpty()) break;
+            for (int c = 0; c < kColumns && c < int(cells.size()); ++c)
+                book.setCell(int(r) + 1, c + 1, cells[size_t(c)]);
         }
         if (!QDir().mkpath(kFolder)) throw std::runtime_error("a mappa nem hozható létre");
         book.save(result.path);
@@ -128,7 +156,7 @@ Trakkeszletlist_gyujtes_excel::Trakkeszletlist_gyujtes_excel(QWidget* parent) : 
     kell_nezni = new QCheckBox(QStringLiteral("Exel tábla megtekintése elkészítés után"), this);
     kell_nezni->setObjectName(QStringLiteral("kell_nezni"));
     kell_nezni->setGeometry(10, 485, 400, 24);
-    StringGrid1 = new QTableWidget(this);
+    StringGrid1 = new ui::ItemGrid(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(10, 85, 740, 390);
     StringGrid1->horizontalHeader()->hide();
@@ -143,34 +171,42 @@ Trakkeszletlist_gyujtes_excel::~Trakkeszletlist_gyujtes_excel() {
     if (rakkeszletlist_gyujtes_excel == this) rakkeszletlist_gyujtes_excel = nullptr;
 }
 
+void Trakkeszletlist_gyujtes_excel::putRow(int row, const lists::SheetRow& cells) {
+    for (int c = 0; c < int(cells.size()); ++c) {
+        auto* item = new QTableWidgetItem(cells[size_t(c)].text);
+        item->setData(lists::kValueRole, cells[size_t(c)].value);
+        item->setData(lists::kFormatRole, cells[size_t(c)].format);
+        StringGrid1->setItem(row, c, item);
+    }
+}
+
 void Trakkeszletlist_gyujtes_excel::Button1Click() {
     StringGrid1->setColumnCount(8);
     StringGrid1->setRowCount(std::max(StringGrid1->rowCount(), 1000));
     StringGrid1->setColumnWidth(1, 300);
-    const QStringList captions = lists::purchaseTotalsCaptions();
-    for (int c = 0; c < captions.size(); ++c)
-        StringGrid1->setItem(0, c, new QTableWidgetItem(captions[c]));
+    putRow(0, lists::textRow(lists::purchaseTotalsCaptions()));
 }
 
 void Trakkeszletlist_gyujtes_excel::Button2Click() {
-    const std::vector<QStringList> rows = lists::purchaseTotalsRows(db::Connection::main());
+    const std::vector<lists::SheetRow> rows = lists::purchaseTotalsRows(db::Connection::main());
     // The grid grows with the articles: no row is left out.
     StringGrid1->setColumnCount(8);
     StringGrid1->setRowCount(std::max({StringGrid1->rowCount(), 1000, int(rows.size()) + 1}));
     for (size_t r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c)
-            StringGrid1->setItem(int(r) + 1, c, new QTableWidgetItem(rows[r][c]));
+        putRow(int(r) + 1, rows[r]);
 }
 
-std::vector<QStringList> Trakkeszletlist_gyujtes_excel::gridRows() const {
-    std::vector<QStringList> rows;
+std::vector<lists::SheetRow> Trakkeszletlist_gyujtes_excel::gridRows() const {
+    std::vector<lists::SheetRow> rows;
     for (int r = 0; r < StringGrid1->rowCount(); ++r) {
-        QStringList cells;
+        lists::SheetRow cells;
         for (int c = 0; c < StringGrid1->columnCount(); ++c) {
             const QTableWidgetItem* item = StringGrid1->item(r, c);
-            cells << (item ? item->text() : QString());
+            cells.push_back(item ? sheet::Cell{item->text(), item->data(lists::kValueRole),
+                                               item->data(lists::kFormatRole).toString()}
+                                 : sheet::Cell());
         }
-        if (cells.isEmpty() || cells.front().isEmpty()) break;
+        if (cells.empty() || cells.front().text.isEmpty()) break;
         rows.push_back(cells);
     }
     return rows;

@@ -5,6 +5,7 @@
 // "excelbe" (a name with folders is refused). A failed save names the
 // path and the reason; success opens the file or says so.
 #include "platform/db/connection.h"
+#include "platform/sheet/workbook.h"
 #include "platform/ui/form.h"
 
 #include <QString>
@@ -19,10 +20,15 @@ class QTableWidget;
 
 namespace lists {
 
+// A row of the workbook: the grid shows its texts, the workbook stores
+// its numbers with the format they show with.
+using SheetRow = std::vector<sheet::Cell>;
+SheetRow textRow(const QStringList& texts);
+
 // The caption row.
 QStringList purchaseTotalsCaptions();
 // One row per article whose collected quantity is not 0, in table order.
-std::vector<QStringList> purchaseTotalsRows(db::Connection& conn);
+std::vector<SheetRow> purchaseTotalsRows(db::Connection& conn);
 
 struct WorkbookResult {
     bool ok = false;
@@ -33,7 +39,7 @@ struct WorkbookResult {
 // when the name is empty or names a folder.
 QString workbookPath(const QString& typed, QString* error);
 // Writes the rows from the first until the first whose first cell is empty.
-WorkbookResult writePurchaseTotals(const std::vector<QStringList>& rows, const QString& typed);
+WorkbookResult writePurchaseTotals(const std::vector<SheetRow>& rows, const QString& typed);
 
 } // namespace lists
 
@@ -56,7 +62,8 @@ class Trakkeszletlist_gyujtes_excel : public ui::Form {
     void Button3Click();
 
   private:
-    std::vector<QStringList> gridRows() const;
+    void putRow(int row, const lists::SheetRow& cells);
+    std::vector<lists::SheetRow> gridRows() const;
 };
 
 extern Trakkeszletlist_gyujtes_excel* rakkeszletlist_gyujtes_excel;

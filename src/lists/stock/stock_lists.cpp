@@ -40,6 +40,9 @@ ListSource cikktorzslista(const ListParams& p) {
     d.groups = {{QStringLiteral("QRGroup1"),
                  QStringLiteral("SZAMLASZAM"),
                  {QStringLiteral("SZAMLASZAM"), QStringLiteral("focsoportnev")}}};
+    // In name order the accounts follow no order of their own: a ledger header
+    // would stand over almost every article.
+    d.groups.front().enabled = !p.abc;
     const QString sql =
         QStringLiteral("SELECT c.KOD, c.NEV, c.AFA, c.BESZAR, c.EGYSEGAR, c.UTBESZAR, c.MAXBESZAR, "
                        "c.EGYSEGAR * (%1 + 100) / 100 AS brutto_ear, c.SZAMLASZAM, f.NEV AS focsoportnev "

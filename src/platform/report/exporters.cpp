@@ -1,8 +1,10 @@
 #include "platform/report/exporters.h"
 
+#include "platform/report/formatter.h"
 #include "platform/report/renderer.h"
 #include "platform/sheet/sheeterror.h"
 #include "platform/sheet/streamwriter.h"
+#include "platform/sheet/workbook.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -10,10 +12,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -259,12 +263,257 @@ std::vector<QStringList> bandRows(const Document& doc) {
     return out;
 }
 
+namespace {
+
+// ---- the printed list as a table, for CSV and xlsx
+
+struct TableCell {
+    QString text;   // as printed
+    QVariant value; // a number or a date; invalid = text
+    QString format; // spreadsheet format code of a value ("" = general)
+    bool bold = false;
+};
+using TableRow = std::map<int, TableCell>; // by column from 0
+
+struct Span {
+    double left, right;
+    double width() const { return right - left; }
+};
+
+bool isRecordBand(BandKind k) {
+    return k == BandKind::Detail || k == BandKind::SubDetail;
+}
+
+bool isHeaderBand(BandKind k) {
+    return k == BandKind::PageHeader || k == BandKind::Title || k == BandKind::ColumnHeader;
+}
+
+bool isNumberValue(const QVariant& v) {
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
+           v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt ||
+           v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::Float;
+}
+
+// The texts of a band split into lines: texts whose tops lie within 2 mm of
+// a line's first text share it; each line left to right.
+std::vector<std::vector<const PageItem*>> linesOf(std::vector<const PageItem*> items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const PageItem* a, const PageItem* b) { return a->rect.top() < b->rect.top(); });
+    std::vector<std::vector<const PageItem*>> lines;
+    double lineTop = -1e9;
+    for (const PageItem* it : items) {
+        if (it->rect.top() - lineTop >= 2.0) {
+            lineTop = it->rect.top();
+            lines.emplace_back();
+        }
+        lines.back().push_back(it);
+    }
+    for (auto& line : lines)
+        std::stable_sort(line.begin(), line.end(), [](const PageItem* a, const PageItem* b) {
+            return a->rect.left() < b->rect.left();
+        });
+    return lines;
+}
+
+double overlap(const QRectF& r, const Span& s) {
+    return std::min(r.right(), s.right) - std::max(r.left(), s.left);
+}
+
+// The column an item belongs to, and how well it fits there (shared width
+// over joint width). A text over several columns goes by its left edge,
+// any other by the edge or centre it is aligned on.
+int preferredColumn(const PageItem& it, const std::vector<Span>& columns, double* share) {
+    int spanned = 0;
+    for (const Span& c : columns)
+        if (overlap(it.rect, c) > 0.5 * c.width()) ++spanned;
+    double anchor = it.rect.left();
+    if (spanned < 2) {
+        if (it.alignment & Qt::AlignRight)
+            anchor = it.rect.right();
+        else if (it.alignment & Qt::AlignHCenter)
+            anchor = it.rect.center().x();
+    }
+    int best = -1;
+    double bestOverlap = -1e9, bestDistance = 1e9;
+    for (int i = 0; i < int(columns.size()); ++i) {
+        const Span& c = columns[size_t(i)];
+        const double distance = anchor < c.left - 1    ? c.left - anchor
+                                : anchor > c.right + 1 ? anchor - c.right
+                                                       : 0;
+        const double o = overlap(it.rect, c);
+        if (distance < bestDistance - 1e-9 ||
+            (std::fabs(distance - bestDistance) <= 1e-9 && o > bestOverlap)) {
+            best = i;
+            bestDistance = distance;
+            bestOverlap = o;
+        }
+    }
+    if (best < 0) return 0;
+    const Span& c = columns[size_t(best)];
+    const double joint = std::max(it.rect.right(), c.right) - std::min(it.rect.left(), c.left);
+    *share = joint > 0 ? std::max(0.0, bestOverlap) / joint : 0;
+    return best;
+}
+
+QString numberFormatOf(const PageItem& it) {
+    static const QRegularExpression spec(QStringLiteral("%[-0-9.:]*[dufnmgesxDUFNMGESX]"));
+    if (!it.format.isEmpty() && !spec.match(it.format).hasMatch()) {
+        const QString code = spreadsheetFormat(it.format);
+        if (!code.isEmpty()) return code;
+    }
+    if (const std::optional<PrintedNumber> n = readPrintedNumber(it.text)) return spreadsheetFormat(*n);
+    return QString();
+}
+
+TableCell cellOf(const PageItem& it) {
+    TableCell c;
+    // Blanks that placed a text within its box mean nothing in a cell.
+    c.text = it.text.trimmed();
+    c.bold = it.style.bold;
+    if (isNumberValue(it.value)) {
+        c.value = it.value.toDouble();
+        c.format = numberFormatOf(it);
+    } else if (it.value.typeId() == QMetaType::QDate || it.value.typeId() == QMetaType::QDateTime) {
+        const bool withTime = it.value.typeId() == QMetaType::QDateTime;
+        const QDateTime dt = withTime ? it.value.toDateTime() : QDateTime(it.value.toDate(), QTime(0, 0));
+        if (dt.isValid()) {
+            c.value = dt;
+            c.format = QStringLiteral("yyyy.mm.dd");
+            if (it.text.trimmed().endsWith(QLatin1Char('.'))) c.format += QLatin1Char('.');
+            if (withTime) c.format += QStringLiteral(" h:mm:ss");
+        }
+    }
+    return c;
+}
+
+// The columns of the list: the texts of the fullest line of its records
+// (or, without records, of any body band), left to right.
+std::vector<Span> columnsOf(const std::vector<std::vector<const PageItem*>>& bands) {
+    std::vector<const PageItem*> fullest;
+    for (bool records : {true, false}) {
+        for (const auto& band : bands) {
+            const BandKind kind = band.front()->band;
+            if (records ? !isRecordBand(kind) : isHeaderBand(kind)) continue;
+            for (auto& line : linesOf(band))
+                if (line.size() > fullest.size()) fullest = std::move(line);
+        }
+        if (!fullest.empty()) break;
+    }
+    std::vector<Span> columns;
+    for (const PageItem* it : fullest)
+        columns.push_back({it->rect.left(), it->rect.right()});
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const Span& a, const Span& b) { return a.left < b.left; });
+    return columns;
+}
+
+// One table row from texts of one printed band (a record) or one line.
+TableRow rowOf(const std::vector<std::vector<const PageItem*>>& lines, const std::vector<Span>& columns) {
+    struct Placing {
+        const PageItem* item;
+        int line, column;
+        double share;
+    };
+    std::vector<Placing> items;
+    for (int l = 0; l < int(lines.size()); ++l)
+        for (const PageItem* it : lines[size_t(l)]) {
+            if (it->text.trimmed().isEmpty()) continue;
+            double share = 0;
+            const int column = columns.empty() ? 0 : preferredColumn(*it, columns, &share);
+            items.push_back({it, l, column, share});
+        }
+    // The best fitting texts take their columns first.
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return items[a].share > items[b].share; });
+    TableRow row;
+    std::map<int, const Placing*> owner;
+    std::vector<size_t> later;
+    for (size_t i : order) {
+        const Placing& p = items[i];
+        const auto taken = owner.find(p.column);
+        if (taken == owner.end()) {
+            row[p.column] = cellOf(*p.item);
+            owner[p.column] = &p;
+            continue;
+        }
+        // Two texts of one line in one column: a label and its words share the cell.
+        TableCell& cell = row[p.column];
+        if (taken->second->line == p.line && !cell.value.isValid() && !cellOf(*p.item).value.isValid()) {
+            cell.text = p.item->rect.left() < taken->second->item->rect.left()
+                            ? p.item->text + QLatin1Char(' ') + cell.text
+                            : cell.text + QLatin1Char(' ') + p.item->text;
+            continue;
+        }
+        later.push_back(i);
+    }
+    // The rest, in reading order, in the next free columns to the right.
+    std::sort(later.begin(), later.end());
+    for (size_t i : later) {
+        int column = items[i].column + 1;
+        while (row.count(column))
+            ++column;
+        row[column] = cellOf(*items[i].item);
+    }
+    return row;
+}
+
+// The list as rows of cells: the header of the first page in its own rows,
+// line by line, then a row per record (each line of any other band its own
+// row), every text in the column of the records' text under it. The page
+// footers and the headers repeated on later pages are left out.
+std::vector<TableRow> tableOf(const Document& doc) {
+    std::map<int, std::vector<const PageItem*>> printed;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        for (const PageItem& it : doc.pages[size_t(p)].items) {
+            // Empty texts still mark their columns; they give no cells.
+            if (it.kind != ItemKind::Text || it.pageNumber) continue;
+            if (it.band == BandKind::PageFooter || (p > 0 && isHeaderBand(it.band))) continue;
+            printed[it.row].push_back(&it);
+        }
+    std::vector<std::vector<const PageItem*>> bands;
+    for (auto& entry : printed)
+        bands.push_back(std::move(entry.second));
+    const std::vector<Span> columns = columnsOf(bands);
+    std::vector<TableRow> rows;
+    for (const auto& band : bands) {
+        const auto lines = linesOf(band);
+        if (isRecordBand(band.front()->band)) {
+            rows.push_back(rowOf(lines, columns));
+            continue;
+        }
+        for (const auto& line : lines)
+            rows.push_back(rowOf({line}, columns));
+    }
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const TableRow& r) { return r.empty(); }),
+               rows.end());
+    return rows;
+}
+
+// A number in a CSV field: its printed decimals, no thousands blanks, no unit.
+QString csvNumber(const TableCell& c) {
+    const std::optional<PrintedNumber> n = readPrintedNumber(c.text);
+    const double v = c.value.toDouble();
+    if (n)
+        return formatFloat(
+            n->decimals ? QStringLiteral("0.") + QString(n->decimals, '0') : QStringLiteral("0"), v);
+    return printText(QString(), v);
+}
+
+} // namespace
+
 QString toCsv(const Document& doc) {
     QString out;
-    for (const QStringList& row : bandRows(doc)) {
+    for (const TableRow& row : tableOf(doc)) {
+        if (row.empty()) continue;
         QStringList fields;
-        for (const QString& c : row)
-            fields << csvField(c);
+        for (const auto& [column, cell] : row) {
+            while (fields.size() < column)
+                fields << QString();
+            fields << csvField(isNumberValue(cell.value) ? csvNumber(cell) : cell.text);
+        }
         out += fields.join(',') + QStringLiteral("\r\n");
     }
     return out;
@@ -280,12 +529,17 @@ bool writeXlsx(const Document& doc, const QString& path, QString* error) {
         sheet::StreamWriter w(path);
         std::map<int, int> widest;
         int r = 0;
-        for (const QStringList& row : bandRows(doc)) {
+        for (const TableRow& row : tableOf(doc)) {
             ++r;
-            for (int c = 0; c < row.size(); ++c) {
-                if (row[c].isEmpty()) continue;
-                w.text(r, c + 1, row[c]);
-                widest[c + 1] = std::max(widest[c + 1], int(row[c].size()));
+            for (const auto& [column, cell] : row) {
+                const int style = w.style({cell.bold, cell.format});
+                if (isNumberValue(cell.value))
+                    w.number(r, column + 1, cell.value.toDouble(), style);
+                else if (cell.value.typeId() == QMetaType::QDateTime)
+                    w.number(r, column + 1, sheet::dateSerial(cell.value.toDateTime()), style);
+                else
+                    w.text(r, column + 1, cell.text, style);
+                widest[column + 1] = std::max(widest[column + 1], int(cell.text.trimmed().size()));
             }
         }
         for (const auto& [col, chars] : widest)

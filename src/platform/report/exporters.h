@@ -4,8 +4,13 @@
 //  - PDF: every page drawn, fonts embedded (Hungarian letters survive).
 //  - HTML: one page of text, each report page a block of positioned items;
 //    text is written as plain text, never as markup.
-//  - CSV: one line per printed band, its texts left to right, "," between.
-//  - xlsx: one sheet row per printed band, its texts in consecutive cells.
+//  - xlsx: the list as a table: the first page's header in its own rows,
+//    line by line, then a row per printed record, every text in the column
+//    of the record text under it (page footers and repeated headers left
+//    out). Numbers and dates are values with the format they printed with
+//    (scale, thousands, "Ft"); other texts are string cells.
+//  - CSV: the same table, "," between fields; a number with its printed
+//    decimals and a decimal comma, without thousands blanks or unit.
 #include "platform/report/pagemodel.h"
 
 #include <QString>

@@ -120,13 +120,15 @@ struct MaskShape {
     int minDec = 0;    // up to the last "0" after the point
     bool hasPoint = false;
     bool grouping = false;
+    int lastDigit = -1; // index in the section of the last digit placeholder
 };
 
 MaskShape shapeOf(const QString& section) {
     MaskShape s;
     QChar quote;
     int firstZero = -1;
-    for (QChar c : section) {
+    for (int i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
         if (!quote.isNull()) {
             if (c == quote) quote = QChar();
             continue;
@@ -134,6 +136,7 @@ MaskShape shapeOf(const QString& section) {
         if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '0' || c == '#') {
+            s.lastDigit = i;
             if (!s.hasPoint) {
                 if (c == '0' && firstZero < 0) firstZero = s.intPlaces;
                 ++s.intPlaces;
@@ -151,6 +154,14 @@ MaskShape shapeOf(const QString& section) {
     return s;
 }
 
+// A "-" after the last digit placeholder of a section ("### ##0..-",
+// "0.00-") marks whole forints: it prints as the Hungarian money suffix
+// ",-" when no decimals print, and not at all when they do, so that no
+// amount ends in a bare minus and reads as negative.
+bool isMoneyDash(const QString& section, const MaskShape& shape, int index) {
+    return shape.lastDigit >= 0 && index > shape.lastDigit && section.at(index) == '-';
+}
+
 QString applySection(const QString& section, double value, bool withSign) {
     const MaskShape shape = shapeOf(section);
     QString ip, fp;
@@ -164,7 +175,7 @@ QString applySection(const QString& section, double value, bool withSign) {
     if (withSign && value < 0 && !isZero) out += '-';
     QChar quote;
     int intIndex = 0, decIndex = 0;
-    bool pointSeen = false;
+    bool pointSeen = false, dashSeen = false;
     const int n = ip.size();
     auto putIntDigit = [&](int index) {
         // Placeholder `index` of intPlaces; the first one takes every extra digit.
@@ -182,7 +193,8 @@ QString applySection(const QString& section, double value, bool withSign) {
             if (shape.grouping && remaining > 0 && remaining % 3 == 0) out += kThousands;
         }
     };
-    for (QChar c : section) {
+    for (int i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
@@ -192,6 +204,13 @@ QString applySection(const QString& section, double value, bool withSign) {
         }
         if (c == '"' || c == '\'') {
             quote = c;
+        } else if (!dashSeen && isMoneyDash(section, shape, i)) {
+            dashSeen = true;
+            if (!fp.isEmpty()) continue;
+            // "0,-" rather than a lone ",-" where the mask prints no digit for zero.
+            if (std::none_of(out.begin(), out.end(), [](QChar d) { return d.isDigit(); })) out += '0';
+            out += kDecimal;
+            out += '-';
         } else if (c == '0' || c == '#') {
             if (!pointSeen)
                 putIntDigit(intIndex++);
@@ -483,13 +502,48 @@ QString formatValue(const QString& format, const QVariant& value) {
     return value.toString();
 }
 
+QString printText(const QString& format, const QVariant& value) {
+    if (format.isEmpty() && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)) {
+        static const QString general = QStringLiteral("0.") + QString(kPrintDecimals, '#');
+        return formatFloat(general, value.toDouble());
+    }
+    return formatValue(format, value);
+}
+
+std::optional<PrintedNumber> readPrintedNumber(const QString& text) {
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*(-?)\\s*(\\d{1,3}(?: \\d{3})+|\\d+)(?:,(\\d+)|(,-))?( ?Ft| ?%)?\\s*$"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    PrintedNumber n;
+    QString digits = m.captured(2);
+    n.grouped = digits.contains(' ');
+    digits.remove(' ');
+    const QString fraction = m.captured(3);
+    n.decimals = int(fraction.size());
+    bool ok = false;
+    n.value = (fraction.isEmpty() ? digits : digits + '.' + fraction).toDouble(&ok);
+    if (!ok) return std::nullopt;
+    if (!m.captured(1).isEmpty() && n.value != 0) n.value = -n.value;
+    n.suffix = m.captured(4) + m.captured(5);
+    return n;
+}
+
+QString spreadsheetFormat(const PrintedNumber& shown) {
+    QString code = shown.grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (shown.decimals > 0) code += '.' + QString(shown.decimals, '0');
+    if (!shown.suffix.isEmpty()) code += '"' + shown.suffix + '"';
+    return code;
+}
+
 namespace {
 
 // One section of a display mask as a spreadsheet format code: literals in
 // quotes, the decimal point only when placeholders follow it (a spreadsheet
 // would print a bare "5."), later points dropped as the mask drops them, and
 // grouping written between digit placeholders (a trailing "," would scale
-// the number by 1000 in a spreadsheet).
+// the number by 1000 in a spreadsheet); blanks between integer placeholders
+// group thousands as the print shows them.
 QString spreadsheetSection(const QString& section) {
     const MaskShape shape = shapeOf(section);
     QString out, literal;
@@ -501,7 +555,9 @@ QString spreadsheetSection(const QString& section) {
     QChar quote;
     bool pointSeen = false, groupWritten = false;
     int firstDigit = -1, intLeft = shape.intPlaces;
-    for (QChar c : section) {
+    bool dashSeen = false;
+    for (int i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
@@ -511,6 +567,10 @@ QString spreadsheetSection(const QString& section) {
         }
         if (c == '"' || c == '\'') {
             quote = c;
+        } else if (!dashSeen && isMoneyDash(section, shape, i)) {
+            // Whole amounts show the money suffix; with decimals the dash goes.
+            dashSeen = true;
+            if (shape.decPlaces == 0) literal += QStringLiteral(",-");
         } else if (c == '0' || c == '#') {
             flushLiteral();
             if (firstDigit < 0) firstDigit = int(out.size());
@@ -522,10 +582,11 @@ QString spreadsheetSection(const QString& section) {
             if (shape.decPlaces == 0) continue;
             flushLiteral();
             out += c;
-        } else if (c == ',') {
+        } else if (c == ',' || (c == ' ' && !pointSeen && firstDigit >= 0 && intLeft > 0)) {
+            // A blank between integer placeholders ("# ### ##0") groups thousands.
             if (pointSeen || intLeft == 0 || firstDigit < 0) continue;
             flushLiteral();
-            out += c;
+            out += ',';
             groupWritten = true;
         } else {
             literal += c;

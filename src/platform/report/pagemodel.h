@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <vector>
 
@@ -30,6 +31,20 @@ struct TextRun {
     TextStyle style;
 };
 
+enum class BandKind {
+    Title,           // first page only, under the page header
+    PageHeader,      // every page (the first one too with firstPageHeader)
+    ColumnHeader,    // every page, under the page header (and the title)
+    GroupHeader,     // when its group starts
+    Detail,          // once per row of the report's dataset
+    SubDetailHeader, // before the rows of a sub-detail
+    SubDetail,       // once per row of a sub-detail's dataset
+    SubDetailFooter, // after the rows of a sub-detail
+    GroupFooter,     // when its group ends
+    Summary,         // once after the last row
+    PageFooter       // bottom of every page (the last one too with lastPageFooter)
+};
+
 enum class ItemKind { Text, Line, Rect, Picture };
 
 struct PageItem {
@@ -37,6 +52,7 @@ struct PageItem {
     QRectF rect;  // mm; for a line, from top-left to bottom-right
     QString name; // the element's name ("" for anonymous)
     int row = -1; // the printed band this item belongs to (its order)
+    BandKind band = BandKind::Detail;
     // Text
     QString text;              // plain text (also the joined text of runs)
     std::vector<TextRun> runs; // rich text; empty = plain text in `style`
@@ -44,9 +60,18 @@ struct PageItem {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
     // A memo or rich text of fixed size whose text needs more height than
-    // its box: the rest is cut off when drawn.
+    // its box, or a name too wide for its box at the smallest size: the
+    // rest is cut off when drawn.
     bool clipped = false;
     QColor background; // invalid = transparent
+    // What a data text shows, for the exports: the number or date that the
+    // text prints (invalid for labels and for texts a handler rewrote into
+    // something else), and the format it printed with.
+    QVariant value;
+    QString format;
+    bool pageNumber = false;
+    // A number or a code too wide for its box even at the smallest size: it prints "###".
+    bool overflow = false;
     // Line and rectangle
     QColor penColor = Qt::black;
     double penWidth = 0.2; // mm
@@ -64,6 +89,9 @@ struct Document {
     bool landscape = false;
     QString title;
     std::vector<Page> pages;
+    // Captions of the columns where a number or a code did not fit and printed "###";
+    // the print names them once, under its last band.
+    QStringList overflowColumns;
 
     int pageCount() const { return int(pages.size()); }
     QSizeF pageSize() const { return landscape ? paperSize.transposed() : paperSize; }

@@ -1,6 +1,7 @@
 #include "platform/report/renderer.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -111,10 +112,6 @@ double layoutText(const PageItem& item, QPaintDevice& device, double scale, doub
     return y;
 }
 
-bool isSimpleText(const PageItem& item) {
-    return item.runs.empty() && !item.wordWrap && !item.text.contains('\n') && !item.text.contains('\r');
-}
-
 } // namespace
 
 QString mappedFamily(const QString& family) {
@@ -176,6 +173,50 @@ QString heightKey(const PageItem& item) {
 
 } // namespace
 
+double quickTextWidth(const PageItem& item) {
+    static thread_local TextStyle lastStyle;
+    static thread_local std::unique_ptr<QFontMetricsF> metrics;
+    if (!metrics || !sameFont(item.style, lastStyle)) {
+        metrics = std::make_unique<QFontMetricsF>(fontFor(item.style), &measureDevice());
+        lastStyle = item.style;
+    }
+    return metrics->horizontalAdvance(item.text) / (measureDevice().logicalDpiX() / 25.4);
+}
+
+double textWidth(const PageItem& item) {
+    static thread_local QHash<QString, double> known;
+    QString key;
+    addStyleKey(key, item.style);
+    if (item.runs.empty()) {
+        key += item.text;
+    } else {
+        for (const TextRun& r : item.runs) {
+            addStyleKey(key, r.style);
+            key += QString::number(r.text.size());
+            key += QLatin1Char(':');
+            key += r.text;
+        }
+    }
+    const auto found = known.constFind(key);
+    if (found != known.constEnd()) return *found;
+    QPaintDevice& dev = measureDevice();
+    const double pxPerMm = dev.logicalDpiX() / 25.4;
+    PageItem line;
+    line.text = item.text;
+    line.runs = item.runs;
+    line.style = item.style;
+    std::vector<std::unique_ptr<QTextLayout>> layouts;
+    layoutText(line, dev, 1.0, 1e7, &layouts);
+    double w = 0;
+    for (const auto& layout : layouts)
+        for (int i = 0; i < layout->lineCount(); ++i)
+            w = std::max(w, layout->lineAt(i).naturalTextWidth());
+    w /= pxPerMm;
+    if (known.size() > 4096) known.clear();
+    known.insert(std::move(key), w);
+    return w;
+}
+
 double textHeight(const PageItem& item) {
     // A text made to fit its box is measured again when the report is
     // prepared: remember the last heights.
@@ -217,28 +258,28 @@ void drawItem(QPainter& painter, const PageItem& item, double pxPerMm) {
         break;
     case ItemKind::Text: {
         if (item.background.isValid()) painter.fillRect(r, item.background);
-        // Point sizes hold for the device's own resolution; scale them to ours.
-        const double scale = pxPerMm * 25.4 / painter.device()->logicalDpiY();
-        if (isSimpleText(item)) {
-            const QFont font = scaledFont(item.style, scale);
-            if (painter.font() != font) painter.setFont(font);
-            if (painter.pen().color() != item.style.color || painter.pen().style() != Qt::SolidLine)
-                painter.setPen(item.style.color);
-            painter.drawText(r, int(item.alignment), item.text);
-            break;
-        }
+        if (item.text.isEmpty()) break;
+        // One layout for every device: the text is laid out at the measuring
+        // resolution, where the report measured it, and drawn scaled, so the
+        // preview, the printer and the PDF break and clip it alike.
+        QPaintDevice& dev = measureDevice();
+        const double mPx = dev.logicalDpiY() / 25.4;
+        const QRectF box(0, 0, item.rect.width() * mPx, item.rect.height() * mPx);
         std::vector<std::unique_ptr<QTextLayout>> layouts;
-        const double h = layoutText(item, *painter.device(), scale, r.width(), &layouts);
-        double top = r.top();
+        const double h = layoutText(item, dev, 1.0, box.width(), &layouts);
+        double top = 0;
         if (item.alignment & Qt::AlignVCenter)
-            top += (r.height() - h) / 2;
+            top = (box.height() - h) / 2;
         else if (item.alignment & Qt::AlignBottom)
-            top += r.height() - h;
+            top = box.height() - h;
         painter.save();
-        painter.setClipRect(r.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
+        painter.translate(r.topLeft());
+        painter.scale(pxPerMm / mPx, pxPerMm / mPx);
+        const double slack = 0.1 * mPx; // glyphs that overhang their advance (italics)
+        painter.setClipRect(box.adjusted(-slack, -slack, slack, slack), Qt::IntersectClip);
         painter.setPen(item.style.color);
         for (const auto& layout : layouts)
-            layout->draw(&painter, QPointF(r.left(), top));
+            layout->draw(&painter, QPointF(0, top));
         painter.restore();
         break;
     }

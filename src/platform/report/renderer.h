@@ -1,8 +1,9 @@
 #pragma once
 // Draws the page model with a QPainter: on the preview, the printer and PDF.
-// Text is laid out with design metrics and without hinting, so a line
-// breaks at the same place at every resolution, as it was measured when the
-// report was prepared.
+// Text is laid out once, with design metrics and without hinting, at the
+// resolution it was measured at when the report was prepared, and drawn
+// scaled to the device: a line breaks and a box clips at the same place on
+// every device and at every zoom.
 #include "platform/report/pagemodel.h"
 
 #include <QFont>
@@ -17,6 +18,11 @@ QString mappedFamily(const QString& family);
 QFont fontFor(const TextStyle& style);
 // Height in mm that an item's text needs at its box width.
 double textHeight(const PageItem& item);
+// Width in mm of an item's text set on one line (its widest paragraph).
+double textWidth(const PageItem& item);
+// The same for plain text in the item's style from the font's advances:
+// quicker, and within a hundredth of a millimetre of textWidth.
+double quickTextWidth(const PageItem& item);
 // Paints one page; the painter's origin is the paper's top-left corner and
 // pxPerMm the device pixels per millimetre.
 void drawPage(QPainter& painter, const Document& doc, int page, double pxPerMm);

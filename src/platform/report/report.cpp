@@ -1,10 +1,12 @@
 #include "platform/report/report.h"
 
+#include "platform/base/huformat.h"
 #include "platform/db/dataset.h"
 #include "platform/report/formatter.h"
 #include "platform/report/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace report {
@@ -273,6 +275,54 @@ bool isEmptyBand(const Band& b) {
     return b.elements().empty() && b.height <= 0;
 }
 
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The number or date that a data text shows, for the exports. A handler
+// may have rewritten the text: a number it still shows is read back from
+// it. Text values stay text unless they hold a date ("2019.06.02") or a
+// number with a decimal comma ("-70,44"), which codes never do.
+QVariant shownValue(const QVariant& value, const QString& text, const QString& computed) {
+    if (text.trimmed().isEmpty()) return QVariant();
+    if (text != computed) {
+        if (!isNumber(value)) return QVariant();
+        const std::optional<PrintedNumber> n = readPrintedNumber(text);
+        return n ? QVariant(n->value) : QVariant();
+    }
+    if (isNumber(value) || value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        return value;
+    if (value.typeId() != QMetaType::QString) return QVariant();
+    const QString t = value.toString().trimmed();
+    if (t.size() >= 10 && t.size() <= 11)
+        if (const std::optional<QDate> d = hu::parseDate(t)) return *d;
+    const std::optional<PrintedNumber> n = readPrintedNumber(t);
+    if (n && (n->decimals > 0 || n->suffix.contains(QLatin1Char(',')))) return n->value;
+    return QVariant();
+}
+
+// A code ("00100000281", "19-00001", "A011") is one word holding a digit;
+// names have blanks or no digits.
+bool isCode(const QString& text) {
+    const QString t = text.trimmed();
+    return !t.isEmpty() && !t.contains(QLatin1Char(' ')) &&
+           std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+}
+
 bool isTextKind(ElementKind k) {
     return k == ElementKind::Label || k == ElementKind::DataText || k == ElementKind::Memo ||
            k == ElementKind::RichText || k == ElementKind::SystemData || k == ElementKind::Aggregate;
@@ -308,12 +358,12 @@ Report::Placed Report::layoutBand(Band& band) {
             break;
         case ElementKind::DataText:
             ev.value = elementValue(e);
-            ev.text = formatValue(e.format, ev.value);
+            ev.text = printText(e.format, ev.value);
             break;
         case ElementKind::Memo:
             if (e.value || !e.field.isEmpty()) {
                 ev.value = elementValue(e);
-                ev.text = formatValue(e.format, ev.value);
+                ev.text = printText(e.format, ev.value);
             } else {
                 ev.text = e.text;
             }
@@ -346,7 +396,7 @@ Report::Placed Report::layoutBand(Band& band) {
             break;
         case ElementKind::Aggregate:
             ev.value = e.result();
-            ev.text = formatValue(e.format, ev.value);
+            ev.text = printText(e.format, ev.value);
             break;
         case ElementKind::Picture:
             it.kind = ItemKind::Picture;
@@ -361,7 +411,15 @@ Report::Placed Report::layoutBand(Band& band) {
             break;
         }
         const QString computed = ev.text;
-        if (e.onPrint) e.onPrint(ev);
+        if (e.onPrint) {
+            e.onPrint(ev);
+            // A handler that wrote a number with all its digits leaves its scale to the print.
+            if (ev.text != computed && e.format.isEmpty() &&
+                (e.kind == ElementKind::DataText || e.kind == ElementKind::Aggregate))
+                if (const std::optional<PrintedNumber> n = readPrintedNumber(ev.text);
+                    n && n->decimals > kPrintDecimals && !n->grouped && n->suffix.isEmpty())
+                    ev.text = printText(QString(), n->value);
+        }
         if (!ev.visible) continue;
         if (e.kind == ElementKind::SystemData && e.system == SystemData::PageNumber && ev.text == computed &&
             ev.runs.empty())
@@ -377,6 +435,15 @@ Report::Placed Report::layoutBand(Band& band) {
             }
             it.style.color = ev.color;
             it.background = ev.background;
+            it.pageNumber = e.kind == ElementKind::SystemData && e.system == SystemData::PageNumber;
+            if (e.kind != ElementKind::Label && e.kind != ElementKind::RichText) {
+                it.value = shownValue(ev.value, ev.text, computed);
+                if (ev.text == computed) it.format = e.format;
+            }
+            if (e.shrinkToFit && !ev.clipped && !e.autoStretch && !e.wordWrap && it.runs.empty() &&
+                (e.kind == ElementKind::DataText || e.kind == ElementKind::Aggregate ||
+                 e.kind == ElementKind::SystemData))
+                fitText(it, e);
             if (e.autoStretch) {
                 const double needed = textHeight(it);
                 if (needed > it.rect.height()) {
@@ -394,8 +461,14 @@ Report::Placed Report::layoutBand(Band& band) {
         h = std::max(h, it.rect.bottom() + pen);
         pl.items.push_back(std::move(it));
     }
-    for (size_t index : toBand)
-        pl.items[index].rect.setBottom(h);
+    for (size_t index : toBand) {
+        QRectF& r = pl.items[index].rect;
+        // A rule across the band keeps its distance from the band's bottom.
+        if (pl.items[index].kind == ItemKind::Line && r.height() == 0)
+            r.moveTop(r.top() + h - band.height);
+        else
+            r.setBottom(h);
+    }
     if (band.background.isValid()) {
         const QSizeF page = landscape ? paperSize.transposed() : paperSize;
         pl.items.front().rect = QRectF(margins.left(), 0, page.width() - margins.left() - margins.right(), h);
@@ -405,12 +478,109 @@ Report::Placed Report::layoutBand(Band& band) {
     return pl;
 }
 
+// Smallest size a shrinking text may take: a share of its design size,
+// never below what still reads on paper.
+constexpr double kFloorPoints = 5;
+constexpr double kFloorShare = 0.6;
+
+void Report::fitText(PageItem& it, const Element& e) {
+    if (it.text.isEmpty() || it.text.contains(QLatin1Char('\n')) || it.text.contains(QLatin1Char('\r')))
+        return;
+    const double room = it.rect.width() + 0.01;
+    // Most texts fit by far: the font's advances tell them apart quickly.
+    if (quickTextWidth(it) < room - 0.2) return;
+    const double width = textWidth(it);
+    if (width <= room) return;
+    const double design = it.style.pointSize;
+    const double floor = std::min(design, std::max(kFloorPoints, design * kFloorShare));
+    // Widths grow with the size: start from the proportional size and step down.
+    for (double size = std::floor(design * room / width * 10) / 10; size >= floor - 1e-9; size -= 0.1) {
+        it.style.pointSize = size;
+        if (textWidth(it) <= room) return;
+    }
+    if (!isNumber(it.value) && !isCode(it.text)) {
+        // A name keeps what fits at the floor size; its box clips the rest.
+        it.style.pointSize = floor;
+        it.clipped = true;
+        return;
+    }
+    // A number or a code is never cut: it says that it did not fit, and the print says where.
+    it.text = QStringLiteral("###");
+    it.overflow = true;
+    it.style.pointSize = design;
+    if (textWidth(it) > room) it.style.pointSize = floor;
+    const QString column = columnCaption(e);
+    if (!m_doc.overflowColumns.contains(column)) m_doc.overflowColumns << column;
+}
+
+// The caption over an element: the header label that shares the most of
+// its width (a caption over several columns shares little with each).
+QString Report::columnCaption(const Element& e) const {
+    const Element* best = nullptr;
+    double bestShare = 0;
+    forEachBand([&](Band& b) {
+        if (&b == e.m_band) return;
+        switch (b.kind()) {
+        case BandKind::PageHeader:
+        case BandKind::ColumnHeader:
+        case BandKind::Title:
+        case BandKind::GroupHeader:
+        case BandKind::SubDetailHeader:
+            break;
+        default:
+            return;
+        }
+        for (const auto& c : b.m_elements) {
+            // Labels whose text a handler supplies are the frame's, not captions.
+            if (c->kind != ElementKind::Label || !c->enabled || c->onPrint || c->text.trimmed().isEmpty())
+                continue;
+            const double overlap =
+                std::min(c->box.right(), e.box.right()) - std::max(c->box.left(), e.box.left());
+            if (overlap <= 0) continue;
+            const double span =
+                std::max(c->box.right(), e.box.right()) - std::min(c->box.left(), e.box.left());
+            const double share = overlap / span;
+            if (share > bestShare + 1e-9 ||
+                (best && std::fabs(share - bestShare) <= 1e-9 && c->box.top() > best->box.top())) {
+                best = c.get();
+                bestShare = share;
+            }
+        }
+    });
+    if (best) return best->text.simplified();
+    return e.name.isEmpty() ? e.field : e.name;
+}
+
+// The columns where a number or a code printed "###", named once under the last band.
+void Report::placeOverflowNote() {
+    if (m_doc.overflowColumns.isEmpty()) return;
+    const std::unique_ptr<Band> note(newBand(BandKind::Summary));
+    const QSizeF page = landscape ? paperSize.transposed() : paperSize;
+    Placed pl;
+    pl.band = note.get();
+    PageItem it;
+    it.name = QStringLiteral("tulcsordulas");
+    it.text = QStringLiteral("A \"###\" jelű értékek nem fértek el az oszlopukban: ") +
+              m_doc.overflowColumns.join(QStringLiteral(", ")) + QLatin1Char('.');
+    it.style = font;
+    it.style.pointSize = 7;
+    it.style.italic = true;
+    it.wordWrap = true;
+    it.rect = QRectF(margins.left(), 1, page.width() - margins.left() - margins.right(), 1);
+    it.rect.setHeight(textHeight(it));
+    pl.height = it.rect.bottom() + 0.5;
+    pl.print = true;
+    pl.items.push_back(std::move(it));
+    placeBody(pl);
+}
+
 void Report::placeItems(const Placed& placed, double top) {
     Page& page = m_doc.pages.back();
     const int row = m_row++;
     for (PageItem it : placed.items) {
         it.rect.translate(0, top);
         it.row = row;
+        it.band = placed.band->kind();
         page.items.push_back(std::move(it));
     }
 }
@@ -684,6 +854,7 @@ bool Report::prepare() {
     } else {
         if (hasBand(BandKind::Summary)) emitBand(band(BandKind::Summary));
         flushPending();
+        placeOverflowNote();
         finishPage(true);
     }
     m_prepared = true;

@@ -27,20 +27,6 @@ namespace report {
 class Band;
 class Report;
 
-enum class BandKind {
-    Title,           // first page only, under the page header
-    PageHeader,      // every page (the first one too with firstPageHeader)
-    ColumnHeader,    // every page, under the page header (and the title)
-    GroupHeader,     // when its group starts
-    Detail,          // once per row of the report's dataset
-    SubDetailHeader, // before the rows of a sub-detail
-    SubDetail,       // once per row of a sub-detail's dataset
-    SubDetailFooter, // after the rows of a sub-detail
-    GroupFooter,     // when its group ends
-    Summary,         // once after the last row
-    PageFooter       // bottom of every page (the last one too with lastPageFooter)
-};
-
 enum class ElementKind {
     Label,      // fixed text
     DataText,   // a field of the band's dataset or a computed value, through a format
@@ -86,7 +72,14 @@ class Element {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;      // memos wrap by default
     bool autoStretch = false;   // grows downwards to show all its text; the band grows too
-    bool stretchToBand = false; // ends at the band's bottom (rules of ruled rows)
+    // A one-line data text wider than its box shrinks, down to a floor size;
+    // a number or a code (one word with a digit) that still does not fit
+    // prints "###" and its column is named under the print's last band; a
+    // name is cut by its box.
+    bool shrinkToFit = true;
+    // Ends at the band's bottom (rules of ruled rows); a horizontal rule
+    // keeps its distance from the band's bottom when the band grows.
+    bool stretchToBand = false;
     QColor background;          // invalid = transparent
     std::vector<TextRun> runs;  // rich text
     std::function<std::vector<TextRun>()> richValue; // computed rich text
@@ -274,6 +267,9 @@ class Report {
     void resetAggregates(Band& band);
     QVariant elementValue(Element& e);
     QVariant groupKey(Group& g);
+    void fitText(PageItem& item, const Element& e);
+    QString columnCaption(const Element& e) const;
+    void placeOverflowNote();
 
     std::vector<std::unique_ptr<Band>> m_single;
     std::vector<std::unique_ptr<Group>> m_groups;

@@ -458,8 +458,10 @@ struct Workbook::Impl {
     }
 
     int numFmtId(const QString& code) {
+        // The built-in short date (14) shows in each reader's own locale
+        // ("12/7/2026"): a date keeps its code written out.
         for (int id = 0; id < 50; ++id)
-            if (!builtinFormat(id).isEmpty() && builtinFormat(id) == code) return id;
+            if (id != 14 && !builtinFormat(id).isEmpty() && builtinFormat(id) == code) return id;
         pugi::xml_node ss = styles();
         pugi::xml_node fmts = ss.child("numFmts");
         std::set<long long> ids;
@@ -775,6 +777,43 @@ void Workbook::setNumber(int row, int column, double value) {
     c.append_child("v").text().set(numberText(value).c_str());
     d->parts[d->sheets[size_t(m_active)].part].dirty = true;
     d->cellsChanged = true;
+}
+
+double dateSerial(const QDateTime& dt) {
+    return double(QDate(1899, 12, 30).daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+void Workbook::setCell(int row, int column, const Cell& cell) {
+    switch (cell.value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        setNumber(row, column, cell.value.toDouble());
+        break;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        const QDateTime dt = cell.value.typeId() == QMetaType::QDate
+                                 ? QDateTime(cell.value.toDate(), QTime(0, 0))
+                                 : cell.value.toDateTime();
+        if (!dt.isValid()) {
+            setText(row, column, cell.text);
+            return;
+        }
+        setNumber(row, column, dateSerial(dt));
+        break;
+    }
+    default:
+        setText(row, column, cell.text);
+        return;
+    }
+    if (!cell.format.isEmpty()) {
+        CellFormat f;
+        f.numberFormat = cell.format;
+        format(row, column, 1, 1, f);
+    }
 }
 
 void Workbook::setFormula(int row, int column, const QString& formula) {

@@ -5,8 +5,10 @@
 // as a string cell, never read as a formula; formulas only go through
 // setFormula. Saving replaces the target file only when the new one is
 // complete. Large exports use StreamWriter instead.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <map>
 #include <memory>
@@ -27,6 +29,19 @@ struct CellFormat {
 };
 
 enum class CellType { Empty, Text, Number, Boolean, Formula, Error };
+
+// A cell as a list fills it: the text a grid shows, and what the workbook
+// stores: a number, or a date (QDate, QDateTime), with its format code; a
+// cell without such a value is a string cell of its text.
+struct Cell {
+    QString text;
+    QVariant value;
+    QString format;
+    bool isEmpty() const { return text.isEmpty() && !value.isValid(); }
+};
+
+// The spreadsheet serial of a day and time (day 1 = 1900-01-01, as 1899-12-30 is day 0).
+double dateSerial(const QDateTime& dt);
 
 // A sheet name that spreadsheet programs accept (they drop a sheet with a bad
 // name, and its data): each of [ ] : * ? / \ becomes "_", apostrophes at the
@@ -58,6 +73,8 @@ class Workbook {
     // --- cells of the active sheet
     void setText(int row, int column, const QString& text);
     void setNumber(int row, int column, double value);
+    // A list's cell: its number or date with the cell's format code, else its text.
+    void setCell(int row, int column, const Cell& cell);
     // A1 formula without "=" ("SUM(B2:B5)"); a leading "=" is dropped.
     void setFormula(int row, int column, const QString& formula);
     void clearCell(int row, int column);

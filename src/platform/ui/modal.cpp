@@ -89,6 +89,9 @@ bool askYesNo(const QString& text, const QString& title) {
     return ask(text, title, MsgIcon::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
            QMessageBox::Yes;
 }
+bool askYesNoDefaultNo(const QString& text, const QString& title, MsgIcon icon) {
+    return ask(text, title, icon, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
 bool askOkCancel(const QString& text, const QString& title, MsgIcon icon) {
     return ask(text, title, icon, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
 }

@@ -57,6 +57,9 @@ void showWarning(const QString& text, const QString& title = QString());
 void showError(const QString& text, const QString& title = QString());
 // Yes/No confirmation; true on Yes.
 bool askYesNo(const QString& text, const QString& title = QString());
+// Yes/No question whose default (Enter, Esc) is No; true on Yes. For what
+// cannot be undone: a reflex press changes nothing.
+bool askYesNoDefaultNo(const QString& text, const QString& title = QString(), MsgIcon icon = MsgIcon::Question);
 // OK/Cancel question; true on OK.
 bool askOkCancel(const QString& text, const QString& title = QString(), MsgIcon icon = MsgIcon::Question);
 int execModal(QDialog& dialog);
