@@ -3,8 +3,8 @@
 //
 // 1. menu_week_gather: one week of one work number read by the gathering
 //    core (lines, recipe heads, allergen codes), against the same lines
-//    read with one bare SELECT through the C API in the same run. Goal: at
-//    most 2x.
+//    and recipe heads read with one bare SELECT through the C API in the
+//    same run. Goal: at most 2x.
 // 2. menu_blocks_pdf: one week printed in the nine new-style layouts
 //    (gathering, block table, report, PDF), against a QPainter drawing the
 //    same texts, lines and frames into PDFs. Goal: at most 2x.
@@ -31,6 +31,8 @@
 #include "support/harness.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
@@ -59,10 +61,8 @@ QString recipeCode(int i) {
 }
 
 void fill(db::Connection& c) {
+    // The program's own keys: a week's lines are found by day and work number.
     schema::ensureSchema(c);
-    // The print reads a week out of years of lines: the day must be indexed.
-    const auto keys = c.select("SHOW INDEX FROM etlaptet WHERE Column_name = 'DATUM'");
-    if (keys->rowCount() == 0) c.exec("ALTER TABLE etlaptet ADD KEY DATUM (DATUM)");
     const char* allergens[] = {"Glutén", "Rák",        "Tojás",       "Hal",      "Földimogyoró",
                                "Szója",  "Tej",        "Diófélék",    "Zeller",   "Mustár",
                                "Szezám", "Kén-dioxid", "Csillagfürt", "Puhatestű"};
@@ -151,8 +151,8 @@ void drawRuns(QPainter& p, const report::PageItem& it, const QRectF& r, double s
 }
 
 // The same texts, lines and frames drawn straight with a QPainter.
-void drawDirect(const report::Document& doc, const QString& path) {
-    QPdfWriter writer(path);
+void drawDocument(const report::Document& doc, QIODevice* device) {
+    QPdfWriter writer(device);
     writer.setResolution(1200);
     QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(),
                        QPageLayout::Millimeter);
@@ -193,6 +193,19 @@ void drawDirect(const report::Document& doc, const QString& path) {
             }
         }
     }
+}
+
+// The PDF is made in memory and written in one go: the least work that
+// yields the file.
+void drawDirect(const report::Document& doc, const QString& path) {
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        drawDocument(doc, &buffer);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) std::abort();
 }
 
 // Answers the prints' questions with Yes and lets their warnings pass.
@@ -246,14 +259,22 @@ int main(int argc, char** argv) {
         fetched = 0;
         for (int k = 0; k < kWeeks; ++k) {
             const QDate from = weekStart(k);
+            // The same lines with their recipe heads, as the core yields
+            // them, by the same key and the same exact work-number test.
+            const QString code = workNumber(k % kWorkNumbers).left(3);
             const QByteArray sql =
                 QStringLiteral(
-                    "SELECT id, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, ENERGIA, ZSIR, "
-                    "KOLESZTERI, FEHERJE, SZENHIDRAT, CUKOR, SO, TELE_ZSIR, TRAN_ZSIR, T1, T2 FROM "
-                    "etlaptet WHERE DATUM BETWEEN '%1' AND '%2' AND LEFT(MUNKASZAM, 3) = '%3' "
-                    "ORDER BY DATUM, id")
-                    .arg(from.toString(Qt::ISODate), from.addDays(6).toString(Qt::ISODate),
-                         workNumber(k % kWorkNumbers).left(3))
+                    "SELECT e.id, e.DATUM, e.MUNKASZAM, e.ETKNAPSZAK, e.RECEPTKOD, e.NEV, e.KESZLET, "
+                    "e.ENERGIA, e.ZSIR, e.KOLESZTERI, e.FEHERJE, e.SZENHIDRAT, e.CUKOR, e.SO, e.TELE_ZSIR, "
+                    "e.TRAN_ZSIR, e.T1, e.T2, r.id, r.KOD, r.NEV, r.ALER1, r.ALER2, r.ALER3, r.ALER4, "
+                    "r.ALER5, r.ALER6, r.ALER7, r.ALER8, r.ALER9, r.ME_1ADAG, r.MEGYSEG "
+                    "FROM etlaptet e FORCE INDEX (datum_munkaszam) "
+                    "LEFT JOIN receptfej r ON r.KOD = e.RECEPTKOD "
+                    "WHERE e.DATUM BETWEEN '%1' AND '%2' AND LEFT(e.MUNKASZAM, 3) = '%3' AND "
+                    "CONVERT(RTRIM(LOWER(LEFT(e.MUNKASZAM, 3))) USING utf8mb4) COLLATE utf8mb4_bin = "
+                    "CONVERT(RTRIM(LOWER('%3')) USING utf8mb4) COLLATE utf8mb4_bin "
+                    "ORDER BY e.DATUM, e.id")
+                    .arg(from.toString(Qt::ISODate), from.addDays(6).toString(Qt::ISODate), code)
                     .toUtf8();
             db::DbThread::instance().call([&] {
                 if (mysql_real_query(mysql, sql.constData(), sql.size())) std::abort();

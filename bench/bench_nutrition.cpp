@@ -5,7 +5,7 @@
 //   work number;
 // - one category (energy) of the 30-day chart: loading the range's lines and
 //   the day values of one work number, against one SQL GROUP BY day of the
-//   same lines.
+//   same lines summing that work number's.
 // The two sides of a figure are measured in turns; the report's own
 // preparation is given beside the first figure.
 #include "common/settings.h"
@@ -91,10 +91,13 @@ int main(int argc, char** argv) {
     double summed = 0;
     auto byDay = [&] {
         const db::ResultPtr r =
-            conn.select(QStringLiteral("SELECT SQL_NO_CACHE DATUM, SUM(ENERGIA / 4.18) FROM etlaptet "
-                                       "WHERE DATUM BETWEEN ? AND ? AND LEFT(MUNKASZAM, 3) = LEFT(?, 3) "
-                                       "GROUP BY DATUM"),
-                        {choice.first, last, wn});
+            // The chart loads every line of the range for its grid: the
+            // baseline reads the same lines (the day and work-number key
+            // would let it skip the other work numbers' ones).
+            conn.select(QStringLiteral("SELECT SQL_NO_CACHE DATUM, SUM(IF(LEFT(MUNKASZAM, 3) = LEFT(?, 3), "
+                                       "ENERGIA / 4.18, NULL)) FROM etlaptet "
+                                       "WHERE DATUM BETWEEN ? AND ? GROUP BY DATUM"),
+                        {wn, choice.first, last});
         summed = 0;
         for (size_t i = 0; i < r->rowCount(); ++i)
             summed += r->value(i, 1).toDouble();

@@ -23,19 +23,49 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace bench {
 
+namespace {
+
+// With PELVAR_BENCH_TIMES set, every timed run is written to stderr as
+// "BLOCK <label> <start> <end>" in CLOCK_MONOTONIC seconds, so that a
+// profile recorded with that clock (perf record -k CLOCK_MONOTONIC) can be
+// narrowed to one side of one figure (perf report --time).
+double monotonicNow() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+bool blockTimes() {
+    static const bool on = qEnvironmentVariableIsSet("PELVAR_BENCH_TIMES");
+    return on;
+}
+
+int g_blockCall = 0; // timed blocks so far: each medianSeconds, each side of a turn
+
+// Runs f timed; the seconds it took.
+double timedRun(const std::function<void()>& f, const QByteArray& label) {
+    const double start = blockTimes() ? monotonicNow() : 0;
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (blockTimes()) std::fprintf(stderr, "BLOCK %s %.6f %.6f\n", label.constData(), start, monotonicNow());
+    return seconds;
+}
+
+} // namespace
+
 double medianSeconds(const std::function<void()>& f, int runs, bool warmUp) {
     if (warmUp) f();
+    const QByteArray label = QByteArray::number(++g_blockCall);
     std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        f();
-        t.push_back(timer.nsecsElapsed() / 1e9);
-    }
+    for (int i = 0; i < runs; ++i)
+        t.push_back(timedRun(f, label));
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
 }
@@ -48,16 +78,15 @@ std::pair<double, double> takeTurns(const std::function<void()>& measured, const
                                     int samples, const std::function<void()>& before,
                                     const std::function<void()>& after) {
     std::vector<double> a, b;
-    auto timed = [&](std::vector<double>& into, const std::function<void()>& f) {
+    const QByteArray measuredLabel = QByteArray::number(++g_blockCall) + "-measured";
+    const QByteArray baselineLabel = QByteArray::number(++g_blockCall) + "-baseline";
+    auto timed = [&](std::vector<double>& into, const std::function<void()>& f, const QByteArray& label) {
         if (before) before();
-        QElapsedTimer t;
-        t.start();
-        f();
-        into.push_back(t.nsecsElapsed() / 1e9);
+        into.push_back(timedRun(f, label));
     };
     for (int i = 0; i < samples; ++i) {
-        timed(a, measured);
-        timed(b, baseline);
+        timed(a, measured, measuredLabel);
+        timed(b, baseline, baselineLabel);
         if (after) after();
     }
     return {median(a), median(b)};

@@ -20,6 +20,10 @@ std::vector<KeyDef> menusKeys() {
              "T2,T3"},
             // A work number's lines of a day, as saving replaces them.
             {"etlaptet", "munkaszam_kod", "MUNKASZAM,KOD,id"},
+            // The lines of a period (a week's prints, intake lists and
+            // charts, deliveries): the work number beside the day lets the
+            // server skip other kitchens' lines without reading them.
+            {"etlaptet", "datum_munkaszam", "DATUM,MUNKASZAM"},
             // The recipe name and allergens that reloaded and printed lines show.
             {"receptfej", "kod_nev_aler", "KOD,NEV,id,ALER1,ALER2,ALER3,ALER4,ALER5,ALER6,ALER7,ALER8,ALER9"},
             {"cikktorzs", "kod_hulladek",

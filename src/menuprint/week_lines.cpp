@@ -149,6 +149,9 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
     QStringList numbers;
     for (const NumberColumn& n : kNumbers)
         numbers << QStringLiteral("e.") + QString::fromLatin1(n.column);
+    // The day and work number key tests the work number in the index, so
+    // other kitchens' lines of the week are never read (the optimizer
+    // rates the day's own key the same and would read them all).
     // The recipe heads come with the lines in the same statement: only the
     // codes the week names are read. The join matches as the server
     // compares (letter case, accents and trailing blanks aside), so a line
@@ -157,7 +160,8 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
         QStringLiteral("SELECT e.id, e.DATUM, e.MUNKASZAM, e.ETKNAPSZAK, e.RECEPTKOD, e.NEV, %1, "
                        "r.id, r.KOD, r.NEV, r.ALER1, r.ALER2, r.ALER3, r.ALER4, r.ALER5, r.ALER6, "
                        "r.ALER7, r.ALER8, r.ALER9, r.ME_1ADAG, r.MEGYSEG "
-                       "FROM etlaptet e LEFT JOIN receptfej r ON r.KOD = e.RECEPTKOD "
+                       "FROM etlaptet e FORCE INDEX (datum_munkaszam) "
+                       "LEFT JOIN receptfej r ON r.KOD = e.RECEPTKOD "
                        "WHERE e.DATUM BETWEEN ? AND ? AND %2 = ? AND "
                        "CONVERT(RTRIM(LOWER(%2)) USING utf8mb4) COLLATE utf8mb4_bin = "
                        "CONVERT(RTRIM(LOWER(?)) USING utf8mb4) COLLATE utf8mb4_bin")

@@ -5,6 +5,8 @@
 #include "support/scripted_modal.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
@@ -90,6 +92,42 @@ TEST(Export, HtmlCsvAndXlsxFromThePageModel) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(report::formatOfFile("a.HTML"), report::ExportFormat::Html);
     EXPECT_EQ(report::formatOfFile("lista"), report::ExportFormat::Pdf);
+}
+
+// A PDF written over an older one replaces it whole, keeps its rights and
+// leaves nothing beside it; a PDF that cannot be written leaves the old one.
+TEST(Export, PdfReplacesTheOldFileWhole) {
+    const report::Document doc = sampleDocument();
+    QDir("csere").removeRecursively();
+    QDir().mkpath("csere");
+    QFile old("csere/lista.pdf");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("régi tartalom");
+    old.close();
+    const QFile::Permissions rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions("csere/lista.pdf", rights));
+    ASSERT_TRUE(report::writePdf(doc, "csere/lista.pdf"));
+    QFile f("csere/lista.pdf");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+    EXPECT_EQ(QFile::permissions("csere/lista.pdf") & ~(QFile::ReadUser | QFile::WriteUser), rights);
+    EXPECT_EQ(QDir("csere").entryList(QDir::Files | QDir::Hidden), QStringList{"lista.pdf"});
+
+    // Written through a link: the link stays, its target is replaced.
+    ASSERT_TRUE(QFile::link("lista.pdf", "csere/link.pdf"));
+    QFile::remove("csere/lista.pdf");
+    ASSERT_TRUE(report::writePdf(doc, "csere/link.pdf"));
+    EXPECT_TRUE(QFileInfo("csere/link.pdf").isSymLink());
+    EXPECT_TRUE(QFileInfo("csere/lista.pdf").isFile());
+    QFile::remove("csere/link.pdf");
+
+    // A folder in the file's place: nothing is written, nothing is left.
+    QDir().mkpath("csere/mappa.pdf");
+    QString error;
+    EXPECT_FALSE(report::writePdf(doc, "csere/mappa.pdf", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo("csere/mappa.pdf").isDir());
+    EXPECT_EQ(QDir("csere").entryList(QDir::Files | QDir::Hidden), QStringList{"lista.pdf"});
 }
 
 // The save dialog of the preview: the format chosen in its filter list

@@ -14,9 +14,11 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace report {
@@ -34,6 +36,29 @@ QPageLayout layoutOf(const Document& doc) {
 bool fail(QString* error, const QString& text) {
     if (error) *error = text;
     return false;
+}
+
+// Writes data beside path and renames it over path: a failed write leaves
+// the old file whole. Not forced to disk (unlike QSaveFile): a print's file
+// is opened right away, and a sync per file cost more than drawing a page.
+bool replaceFile(const QString& path, const QByteArray& data, QString* error) {
+    // A link is followed: its target gets the new content, the link stays.
+    const QFileInfo link(path);
+    const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : path);
+    QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    if (!tmp.open() || tmp.write(data) != data.size() || !tmp.flush())
+        return fail(error, QStringLiteral("A fájl nem írható: %1").arg(path));
+    // The temporary file is private: the old file's rights, or a new file's.
+    const QFile::Permissions rights = info.exists() ? info.permissions()
+                                                    : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                          QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
+    tmp.setPermissions(rights);
+    tmp.close();
+    if (std::rename(QFile::encodeName(tmp.fileName()).constData(),
+                    QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
+        return fail(error, QStringLiteral("A fájl nem írható: %1").arg(path));
+    tmp.setAutoRemove(false);
+    return true;
 }
 
 bool saveText(const QString& path, const QByteArray& data, QString* error) {
@@ -108,11 +133,12 @@ QString extensionOf(ExportFormat format) {
 }
 
 bool writePdf(const Document& doc, const QString& path, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("A fájl nem írható: %1").arg(path));
+    // Drawn into memory first, so that a failed drawing leaves the file alone.
+    QByteArray pdf;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(1200);
         writer.setPageLayout(layoutOf(doc));
         writer.setTitle(doc.title);
@@ -127,8 +153,7 @@ bool writePdf(const Document& doc, const QString& path, QString* error) {
         }
         painter.end();
     }
-    if (!file.commit()) return fail(error, QStringLiteral("A fájl nem írható: %1").arg(path));
-    return true;
+    return replaceFile(path, pdf, error);
 }
 
 QString toHtml(const Document& doc) {
