@@ -66,10 +66,17 @@ double textWidth(const QString& text, const report::TextStyle& style) {
 }
 
 double widestText(const QStringList& texts, const report::TextStyle& style) {
+    // Most texts are one line (codes, names): only those with a break are split.
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
     double w = 0;
-    for (const QString& t : texts)
-        for (const QString& line : t.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n"))))
+    for (const QString& t : texts) {
+        if (!t.contains(QLatin1Char('\n')) && !t.contains(QLatin1Char('\r'))) {
+            w = std::max(w, textWidth(t, style));
+            continue;
+        }
+        for (const QString& line : t.split(lineBreak))
             w = std::max(w, textWidth(line, style));
+    }
     return w;
 }
 
