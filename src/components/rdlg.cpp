@@ -4,7 +4,7 @@
 #include "components/html/rhtmllabel.h"
 #include "components/html/rurllabel.h"
 #include "components/liberror.h"
-#include "components/rdlgform.h"
+#include "components/controls/rdlgform.h"
 #include "components/rtools.h"
 #include "components/zelkcompconfig.h"
 #include "platform/ui/modal.h"
