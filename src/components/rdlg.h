@@ -1,7 +1,7 @@
 #pragma once
 // The library's dialogs: message boxes and input queries built on TrDlgForm
-// (by the builder below) and shown through the modal seam, the one progress window, the error
-// display used after caught errors, file and font dialogs.
+// (by the builder below) and shown through the modal seam, the one progress
+// window, the error display used after caught errors, file and font dialogs.
 #include <QFont>
 #include <QList>
 #include <QString>
