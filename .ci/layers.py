@@ -1,9 +1,7 @@
 #!/usr/bin/env python3
 """Checks the layering of src/: every `#include "…"` must point to the same
 layer or to one below it, and the layers must not include each other in a
-cycle. Includes that break the order but are not yet cut are listed in
-layers.allow (one `file -> included` a line); a new one fails, and so does a
-listed one that is gone, so the list only shrinks.
+cycle. There is no list of exceptions: every include against the order fails.
 
   .ci/layers.py [src-dir]        check (exit status 1 on a fault)
   .ci/layers.py --list [src-dir] print every include that breaks the order
@@ -21,13 +19,15 @@ LAYERS = {
     'platform/ui': ['platform/db'],
     'platform/report': ['platform/ui', 'platform/sheet'],
     'platform/chart': ['platform/ui'],
-    # The component library: tools and the property file at its root, then
-    # the property savers, mini-HTML, pictures, controls and the grid.
+    # The component library: tools, configuration and the dialog routines at
+    # its root; the property file, mini-HTML and picture tools on it; the
+    # controls (with the dialogs' widgets and the controls' savers) on those;
+    # the grid (with the grids' savers) on top.
     'components': ['platform/report', 'platform/chart'],
     'components/propsave': ['components'],
     'components/html': ['components'],
-    'components/pictures': ['components/propsave', 'components/html'],
-    'components/controls': ['components/pictures'],
+    'components/pictures': ['components'],
+    'components/controls': ['components/propsave', 'components/html', 'components/pictures'],
     'components/grid': ['components/controls'],
     'data': ['platform/report', 'platform/chart'],
     # What two subsystems share: session, launch helpers, parameter dialogs,
@@ -133,22 +133,13 @@ def main(argv):
     if listing:
         print('\n'.join(found))
         return 0
-    allow_file = os.path.join(here, 'layers.allow')
-    allowed = set()
-    if os.path.exists(allow_file):
-        with open(allow_file, encoding='utf-8') as text:
-            allowed = {l.strip() for l in text if l.strip() and not l.startswith('#')}
-    new = [e for e in found if e not in allowed]
-    gone = sorted(allowed - set(found))
-    for e in new:
+    for e in found:
         print(f'layers: upward include: {e}')
-    for c in layer_cycles(new):
+    for c in layer_cycles(found):
         print(f'layers: include cycle between layers: {c}')
-    for e in gone:
-        print(f'layers: no longer found, remove it from .ci/layers.allow: {e}')
-    if new or gone:
+    if found:
         return 1
-    print(f'layers: ok ({len(found)} listed includes still to cut)')
+    print('layers: ok')
     return 0
 
 

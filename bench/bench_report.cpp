@@ -11,7 +11,7 @@
 //    before the export, i.e. the export's own peak growth. The dataset's
 //    rows are not counted: they are the caller's. Goal: at most 1.5x the
 //    memory for 10x the rows.
-#include "components/xlsexport.h"
+#include "components/controls/xlsexport.h"
 #include "platform/db/memtable.h"
 #include "platform/report/exporters.h"
 #include "platform/report/formatter.h"

@@ -1,7 +1,6 @@
 #include "components/libstartup.h"
 
 #include "components/glyphs.h"
-#include "components/grid/rdbgridfilterbar.h"
 #include "components/gridlookstyles.h"
 #include "components/rtools.h"
 #include "components/zelkcompconfig.h"
@@ -24,7 +23,6 @@ void LibraryStartup() {
     SetConfigDefaults(GlobalCfg());
     InitGridLookStyles();
     GlobalGlyphs().LoadGlyphs();
-    InstallGridFilterUi();
     g_phase = Phase::Started;
     // Shut-down runs once at the end of the run, after the last form is gone.
     if (QCoreApplication::instance())

@@ -1,7 +1,7 @@
 #pragma once
 // The library's dialogs: message boxes and input queries built on TrDlgForm
-// and shown through the modal seam, the one progress window, the error
-// display used after caught errors, file and font dialogs.
+// (by the builder below) and shown through the modal seam, the one progress
+// window, the error display used after caught errors, file and font dialogs.
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -65,6 +65,20 @@ QWidget* ProgressForm();
 // headline when one is given; with terminate the application is asked to quit.
 void ShowErrorDescription(const QString& headline, const QString& message, bool terminate);
 void ShowErrorDescription(const QString& headline, const std::exception& error, bool terminate);
+
+// The widgets of the message, input and progress dialogs belong to the
+// library's controls (controls/rdlgbuilder.cpp), which install them here when
+// the library loads; the routines above go through them. Without a builder
+// nothing is shown: mrNone, false, no progress window.
+struct TDlgBuilder {
+    int (*msgDialog)(int iconKind, int buttonKind, const QList<MsgItem>& items, bool wordWrap) = nullptr;
+    bool (*inputQueryList)(const QString& caption, const QString& prompt, QString& value, bool listOnly,
+                           const QStringList* items, QChar passwordChar, int width) = nullptr;
+    void (*showProgressEx)(const QString& text, QWidget* control, int percent,
+                           std::function<void()> onCancel) = nullptr;
+    QWidget* (*progressForm)() = nullptr;
+};
+void SetDlgBuilder(const TDlgBuilder& builder);
 
 // Removes the leading "^B", "^I", "^U", "^L" (+2 pt), "^X" (+4 pt) codes,
 // applying them to the font; skipPrefix first drops the "@n" prefix.

@@ -3,10 +3,10 @@
 // hand-edited files (unknown fields, changed field counts, huge counts).
 #include "components/controls/rdbrecview.h"
 #include "components/grid/rdbgrid.h"
-#include "components/propsave/dbgridspropsave.h"
+#include "components/grid/dbgridspropsave.h"
 #include "components/propsave/propsavefile.h"
 #include "components/propsave/propsavemain.h"
-#include "components/propsave/rdbgridspropsave.h"
+#include "components/grid/rdbgridspropsave.h"
 #include "components/propsave/zcompress.h"
 #include "components/zelkcompconfig.h"
 #include "platform/db/memtable.h"

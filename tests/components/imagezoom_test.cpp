@@ -1,7 +1,7 @@
 // The picture view's zoom, scrolling and menu, and the picture editor dialog.
 #include "components/html/rurllabel.h"
-#include "components/pictures/rimageedit.h"
-#include "components/pictures/rimagezoom.h"
+#include "components/controls/rimageedit.h"
+#include "components/controls/rimagezoom.h"
 #include "shown_texts.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 // read as damaged when cut off, malformed or too large.
 #include "components/controls/rdbimage.h"
 #include "components/pictures/metafile.h"
-#include "components/pictures/rimageedit.h"
-#include "components/pictures/rimagezoom.h"
+#include "components/controls/rimageedit.h"
+#include "components/controls/rimagezoom.h"
 #include "emf_writer.h"
 #include "platform/db/memtable.h"
 #include "shown_texts.h"

@@ -4,7 +4,7 @@
 #include "components/grid/rdbgrid.h"
 #include "components/grid/rdbgrid_p.h"
 #include "components/html/htmllayout.h"
-#include "components/xlsexport.h"
+#include "components/controls/xlsexport.h"
 #include "platform/db/memtable.h"
 #include "platform/sheet/workbook.h"
 #include "platform/ui/shellopen.h"

@@ -2,7 +2,7 @@
 // pick lists and incremental search, the date picker, links, clipboard keys,
 // hints, and its export to a workbook.
 #include "components/controls/rdbrecview.h"
-#include "components/xlsexport.h"
+#include "components/controls/xlsexport.h"
 #include "platform/db/memtable.h"
 #include "platform/sheet/workbook.h"
 #include "platform/ui/shellopen.h"

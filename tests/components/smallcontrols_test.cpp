@@ -9,7 +9,7 @@
 #include "components/controls/rimagelistex.h"
 #include "components/liberror.h"
 #include "components/propsave/zcompress.h"
-#include "components/rdlgbaseform.h"
+#include "components/controls/rdlgbaseform.h"
 #include "components/rtools.h"
 
 #include <QAbstractItemView>

@@ -3,9 +3,9 @@
 #include "components/controls/rdbmemo.h"
 #include "components/controls/rgroupbox.h"
 #include "components/controls/rmemoex.h"
-#include "components/pictures/rimagezoom.h"
+#include "components/controls/rimagezoom.h"
 #include "components/propsave/propsavemain.h"
-#include "components/propsave/zelkcompspropsave.h"
+#include "components/controls/zelkcompspropsave.h"
 
 #include <QTemporaryDir>
 

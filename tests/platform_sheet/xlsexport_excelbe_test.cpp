@@ -2,7 +2,7 @@
 // into excelbe/ under the window's (or the table's) name and the time, the
 // user is told where it went whether or not a program opens it, a second
 // export never overwrites the first, and the sum row leaves id columns alone.
-#include "components/xlsexport.h"
+#include "components/controls/xlsexport.h"
 #include "platform/db/memtable.h"
 #include "platform/sheet/workbook.h"
 #include "platform/ui/dbgrid.h"

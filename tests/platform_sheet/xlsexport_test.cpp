@@ -1,4 +1,4 @@
-#include "components/xlsexport.h"
+#include "components/controls/xlsexport.h"
 #include "platform/db/memtable.h"
 #include "platform/sheet/workbook.h"
 #include "platform/ui/datasetmodel.h"

@@ -1,6 +1,6 @@
 #include "components/controls/rdbimage.h"
 
-#include "components/pictures/rimageedit.h"
+#include "components/controls/rimageedit.h"
 #include "components/propsave/propsavefile.h"
 #include "components/rdlg.h"
 #include "components/rtools.h"

@@ -5,7 +5,7 @@
 // pictures of one or all records to JPEG or BMP, and carries a caption label
 // and a toolbar of four buttons (fit, zoom in, zoom out, editor).
 #include "components/controls/rdbcomponents.h"
-#include "components/pictures/rimagezoom.h"
+#include "components/controls/rimagezoom.h"
 
 class QToolButton;
 

@@ -2,6 +2,7 @@
 
 #include "components/dbhelpers.h"
 #include "components/grid/rdbgrid_p.h"
+#include "components/grid/rdbgridfilterbar.h"
 #include "components/gridlookstyles.h"
 #include "components/rdlg.h"
 #include "components/rtools.h"
@@ -806,7 +807,9 @@ bool TrDBGrid::HasFunnelButton(int column) const {
 }
 
 std::function<std::unique_ptr<TrDBGridFilterUi>(TrDBGrid*)>& TrDBGrid::FilterUiFactory() {
-    static std::function<std::unique_ptr<TrDBGridFilterUi>(TrDBGrid*)> factory;
+    // The grid's own filter bar, unless a test puts another in its place.
+    static std::function<std::unique_ptr<TrDBGridFilterUi>(TrDBGrid*)> factory =
+        [](TrDBGrid* g) { return std::make_unique<TrDBGridFilterBar>(g); };
     return factory;
 }
 

@@ -9,7 +9,7 @@
 #include "components/grid/rdbgrid_p.h"
 #include "components/pictures/rpictool.h"
 #include "components/propsave/propsavemain.h"
-#include "components/propsave/zelkcompspropsave.h"
+#include "components/controls/zelkcompspropsave.h"
 #include "platform/base/huformat.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"

@@ -1,8 +1,7 @@
 #pragma once
 // The filter widgets of one filtering grid: the text filter bar's editor (a
 // TrComboBoxEx laid over a column's bar) and the funnel drop-down. The grid
-// reaches them through TrDBGridFilterUi; InstallGridFilterUi() makes every
-// grid create one.
+// reaches them through TrDBGridFilterUi and creates one by default.
 //
 // The editor applies its text SetFilterDelay milliseconds after the last
 // change, at once on Enter and when it is left; Esc drops the text. A text
@@ -59,5 +58,5 @@ class TrDBGridFilterBar : public QObject, public TrDBGridFilterUi {
     bool m_refused = false;
 };
 
-// Makes every filtering grid use TrDBGridFilterBar (library start-up).
+// Makes every filtering grid use TrDBGridFilterBar again (the default).
 void InstallGridFilterUi();

@@ -4,7 +4,7 @@
 // date (equal, before, after, or a period, with ready-made periods). Each
 // field keeps its last values under its own name in the funnel's property
 // file while the program runs.
-#include "components/rdlgbaseform.h"
+#include "components/controls/rdlgbaseform.h"
 #include "platform/db/dataset.h"
 
 #include <QDate>

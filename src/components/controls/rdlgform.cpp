@@ -1,4 +1,4 @@
-#include "components/rdlgform.h"
+#include "components/controls/rdlgform.h"
 
 #include "components/controls/dlgimages.h"
 #include "components/controls/rbutton.h"

@@ -1,4 +1,4 @@
-#include "components/xlsexport.h"
+#include "components/controls/xlsexport.h"
 
 #include "components/controls/rdbrecview.h"
 #include "components/rdlg.h"

@@ -1,9 +1,9 @@
-#include "components/pictures/rimageedit.h"
+#include "components/controls/rimageedit.h"
 
 #include "components/controls/rbutton.h"
 
 #include "components/html/rurllabel.h"
-#include "components/pictures/rimagezoom.h"
+#include "components/controls/rimagezoom.h"
 #include "components/propsave/propsavemain.h"
 #include "components/rtools.h"
 #include "platform/ui/modal.h"

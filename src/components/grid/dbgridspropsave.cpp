@@ -1,4 +1,4 @@
-#include "components/propsave/dbgridspropsave.h"
+#include "components/grid/dbgridspropsave.h"
 
 #include "components/grid/rdbgrid.h"
 #include "components/propsave/propsavefile.h"

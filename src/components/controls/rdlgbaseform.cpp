@@ -1,4 +1,4 @@
-#include "components/rdlgbaseform.h"
+#include "components/controls/rdlgbaseform.h"
 
 #include "components/controls/dlgimages.h"
 #include "components/controls/rbutton.h"

@@ -1,4 +1,4 @@
-#include "components/propsave/rdbgridspropsave.h"
+#include "components/grid/rdbgridspropsave.h"
 
 #include "components/controls/rdbrecview.h"
 #include "components/grid/rdbgrid.h"

@@ -2,7 +2,7 @@
 // The picture editor dialog: a picture view with zoom buttons and sliders for
 // brightness, contrast and the red, green and blue levels.
 #include "components/pictures/rpictool.h"
-#include "components/rdlgbaseform.h"
+#include "components/controls/rdlgbaseform.h"
 
 #include <QImage>
 #include <QRect>

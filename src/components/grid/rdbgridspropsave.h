@@ -3,7 +3,7 @@
 // TrDBGrid's look style, sort, width mode, row and title lines, filter
 // switches, fixed column, cell conditions, field groups, footer row and
 // per-field design lists; a TrDBRecView's fonts, field lists and pick lists.
-#include "components/propsave/dbgridspropsave.h"
+#include "components/grid/dbgridspropsave.h"
 
 #include <functional>
 

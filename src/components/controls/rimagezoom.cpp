@@ -1,7 +1,7 @@
-#include "components/pictures/rimagezoom.h"
+#include "components/controls/rimagezoom.h"
 
 #include "components/pictures/metafile.h"
-#include "components/pictures/rimageedit.h"
+#include "components/controls/rimageedit.h"
 #include "components/propsave/propsavefile.h"
 #include "components/rcustomglyphs.h"
 #include "components/rdlg.h"
