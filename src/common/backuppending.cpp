@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 #include <stdexcept>
 #include <system_error>
 
@@ -89,21 +90,32 @@ bool syncFile(const QString& path) {
     return ok;
 }
 
-// Every named file of a folder, and the folder, on the disk: the file
-// system synced at once (one journal commit rather than one a file), or
-// each file and the folder when that cannot be done.
+// Every named file of a folder, and the folder, on the disk. The writeback
+// of all files starts before the first waits, so their blocks are allocated
+// in one journal transaction that the first sync commits; later syncs only
+// wait for their own data. Unlike a sync of the whole file system, this
+// never waits for other programs' unwritten data.
 bool syncFiles(const QString& dir, const QStringList& files) {
-    for (const QString& file : files)
-        if (!QFileInfo(dir + QLatin1Char('/') + file).isFile()) return false;
-    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        const bool ok = ::syncfs(fd) == 0;
-        ::close(fd);
-        if (ok) return true;
+    std::vector<int> fds;
+    fds.reserve(size_t(files.size()));
+    bool ok = true;
+    for (const QString& file : files) {
+        const QString path = dir + QLatin1Char('/') + file;
+        const int fd = QFileInfo(path).isFile() ? ::open(QFile::encodeName(path).constData(), O_RDONLY) : -1;
+        if (fd < 0) {
+            ok = false;
+            break;
+        }
+        fds.push_back(fd);
+#ifdef SYNC_FILE_RANGE_WRITE
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); // a hint: the fdatasync below decides
+#endif
     }
-    for (const QString& file : files)
-        if (!syncFile(dir + QLatin1Char('/') + file)) return false;
-    return syncFile(dir);
+    for (const int fd : fds) {
+        if (ok && ::fdatasync(fd) != 0) ok = false;
+        ::close(fd);
+    }
+    return ok && syncFile(dir);
 }
 
 bool moveFile(const QString& src, const QString& dst) {
