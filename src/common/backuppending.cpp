@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <vector>
 #include <stdexcept>
 #include <system_error>
 
@@ -96,26 +95,27 @@ bool syncFile(const QString& path) {
 // wait for their own data. Unlike a sync of the whole file system, this
 // never waits for other programs' unwritten data.
 bool syncFiles(const QString& dir, const QStringList& files) {
-    std::vector<int> fds;
-    fds.reserve(size_t(files.size()));
-    bool ok = true;
+    QList<QByteArray> paths;
     for (const QString& file : files) {
         const QString path = dir + QLatin1Char('/') + file;
-        const int fd = QFileInfo(path).isFile() ? ::open(QFile::encodeName(path).constData(), O_RDONLY) : -1;
-        if (fd < 0) {
-            ok = false;
-            break;
-        }
-        fds.push_back(fd);
-#ifdef SYNC_FILE_RANGE_WRITE
-        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); // a hint: the fdatasync below decides
-#endif
+        if (!QFileInfo(path).isFile()) return false;
+        paths << QFile::encodeName(path);
     }
-    for (const int fd : fds) {
-        if (ok && ::fdatasync(fd) != 0) ok = false;
+    // Open one file at a time: a backup may hold more files than a process may keep open.
+    for (const QByteArray& path : paths) {
+        const int fd = ::open(path.constData(), O_RDONLY);
+        if (fd < 0) return false;
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); // a hint: the fdatasync below decides
         ::close(fd);
     }
-    return ok && syncFile(dir);
+    for (const QByteArray& path : paths) {
+        const int fd = ::open(path.constData(), O_RDONLY);
+        if (fd < 0) return false;
+        const bool ok = ::fdatasync(fd) == 0;
+        ::close(fd);
+        if (!ok) return false;
+    }
+    return syncFile(dir);
 }
 
 bool moveFile(const QString& src, const QString& dst) {
