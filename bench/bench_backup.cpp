@@ -1,6 +1,7 @@
 // The zip backup of a generated kitchen with five years of documents
 // (staging under the table lock, then the archive) against `zip -6 -j` of the
-// same table files, and the restore (check and extract) against `unzip`.
+// same table files, and the restore (check, extract and sync) against `unzip`
+// and `sync -d` of the extracted files and their folder.
 #include "common/backuppending.h"
 #include "common/zipbackup.h"
 #include "data/schema.h"
@@ -89,6 +90,12 @@ int main(int argc, char** argv) {
             QDir(unzipDir).removeRecursively();
             run(QStringLiteral("unzip"),
                 {QStringLiteral("-q"), QStringLiteral("-o"), theirs, QStringLiteral("-d"), unzipDir});
+            // The restore puts its files and their folder on the disk before
+            // they count; the baseline pays for the same durability.
+            QStringList synced{QStringLiteral("-d")};
+            for (const QString& f : QDir(unzipDir).entryList(QDir::Files))
+                synced << unzipDir + QLatin1Char('/') + f;
+            run(QStringLiteral("sync"), synced << unzipDir);
         },
         3);
     backuppending::discardStaging(work);

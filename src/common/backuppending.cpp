@@ -89,20 +89,32 @@ bool syncFile(const QString& path) {
     return ok;
 }
 
-// Every named file of a folder, and the folder, on the disk: the file
-// system synced at once (one journal commit rather than one a file), or
-// each file and the folder when that cannot be done.
+// Every named file of a folder, and the folder, on the disk. The writeback
+// of all files starts before the first waits, so their blocks are allocated
+// in one journal transaction that the first sync commits; later syncs only
+// wait for their own data. Unlike a sync of the whole file system, this
+// never waits for other programs' unwritten data.
 bool syncFiles(const QString& dir, const QStringList& files) {
-    for (const QString& file : files)
-        if (!QFileInfo(dir + QLatin1Char('/') + file).isFile()) return false;
-    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        const bool ok = ::syncfs(fd) == 0;
-        ::close(fd);
-        if (ok) return true;
+    QList<QByteArray> paths;
+    for (const QString& file : files) {
+        const QString path = dir + QLatin1Char('/') + file;
+        if (!QFileInfo(path).isFile()) return false;
+        paths << QFile::encodeName(path);
     }
-    for (const QString& file : files)
-        if (!syncFile(dir + QLatin1Char('/') + file)) return false;
+    // Open one file at a time: a backup may hold more files than a process may keep open.
+    for (const QByteArray& path : paths) {
+        const int fd = ::open(path.constData(), O_RDONLY);
+        if (fd < 0) return false;
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); // a hint: the fdatasync below decides
+        ::close(fd);
+    }
+    for (const QByteArray& path : paths) {
+        const int fd = ::open(path.constData(), O_RDONLY);
+        if (fd < 0) return false;
+        const bool ok = ::fdatasync(fd) == 0;
+        ::close(fd);
+        if (!ok) return false;
+    }
     return syncFile(dir);
 }
 

@@ -210,7 +210,28 @@ PostResult recollect(db::Connection& conn, const QString& kod) {
                                    "VALUES ") +
                     inserts.join(','));
         }
-        // The head follows its lines.
+        // The head follows its lines. A day in step is read, not written:
+        // its stored lines, just read, already give the sum, and the server
+        // sums them again only when that sum differs from the head's value.
+        const bool written = !extra.isEmpty() || !updates.isEmpty() || !inserts.isEmpty();
+        if (!written) {
+            double total = 0;
+            for (size_t i = 0; i < have->rowCount(); ++i) {
+                const char* q = have->raw(i, 2);
+                const char* p = have->raw(i, 3);
+                if (q && p) total += std::strtod(q, nullptr) * std::strtod(p, nullptr);
+            }
+            auto stored = conn.select(
+                QStringLiteral("SELECT SZAMLFT FROM mszkifej_ossz WHERE KOD = ? ORDER BY id LIMIT 1"), {kod});
+            // Well inside the tolerance of sameValue, so the rounding of the
+            // sum here never decides a case the server's sum would not.
+            if (stored->rowCount() == 0 ||
+                (stored->raw(0, 0) && std::fabs(stored->value(0, 0).toDouble() - total) < 1e-7)) {
+                result.ok = true;
+                result.numbers << kod;
+                return result;
+            }
+        }
         auto head =
             conn.select(QStringLiteral("SELECT id, SZAMLFT, (SELECT COALESCE(SUM(KESZLET * EGYSEGAR), 0) "
                                        "FROM mktet_ossz WHERE KOD = ?) FROM mszkifej_ossz WHERE KOD = ? "

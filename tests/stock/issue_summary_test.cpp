@@ -120,6 +120,13 @@ TEST_F(DailySummary, RecollectionRebuildsTheDayFromItsDocuments) {
     EXPECT_EQ(lines(kod), "A1:5:120,A2:1:100");
     summary::recompute(*conn, kod);
     EXPECT_EQ(num("SELECT SZAMLFT FROM mszkifej_ossz WHERE KOD = ?", {kod}), 700);
+    // Lines in step, the head's value not: the head is still set right.
+    for (const char* stale : {"UPDATE mszkifej_ossz SET SZAMLFT = 699.99", "UPDATE mszkifej_ossz SET SZAMLFT = NULL"}) {
+        SCOPED_TRACE(stale);
+        conn->exec(QString::fromLatin1(stale) + " WHERE KOD = '" + kod + "'");
+        ASSERT_TRUE(summary::recollect(*conn, kod).ok);
+        EXPECT_EQ(num("SELECT SZAMLFT FROM mszkifej_ossz WHERE KOD = ?", {kod}), 700);
+    }
     // A day whose documents are gone keeps its head without lines.
     conn->exec("DELETE FROM mktet WHERE DATUM = '2019-06-17'");
     const QString other = text("SELECT KOD FROM mszkifej_ossz WHERE cdatum = '2019.06.17.'");
