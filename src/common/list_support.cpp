@@ -12,71 +12,25 @@
 #include "platform/report/renderer.h"
 #include "platform/ui/modal.h"
 
-#include <QFontMetricsF>
 #include <QHash>
-#include <QImage>
-#include <QRegularExpression>
-#include <QTextLayout>
 
 #include <algorithm>
 
 namespace lists {
 
-namespace {
-
-// Texts are measured at 1200 dpi, as the page model measures their height.
-QPaintDevice& measureDevice() {
-    static QImage image = [] {
-        QImage img(1, 1, QImage::Format_ARGB32);
-        img.setDotsPerMeterX(47244);
-        img.setDotsPerMeterY(47244);
-        return img;
-    }();
-    return image;
-}
-
-} // namespace
-
 double textWidth(const QString& text, const report::TextStyle& style) {
     if (text.isEmpty()) return 0;
-    // Column widths measure the same few captions and codes again and again.
-    static thread_local QHash<QString, double> known;
-    QString key = QStringLiteral("%1|%2|%3%4%5|")
-                      .arg(style.family)
-                      .arg(style.pointSize)
-                      .arg(style.bold ? 'b' : '-')
-                      .arg(style.italic ? 'i' : '-')
-                      .arg(style.underline ? 'u' : '-') +
-                  text;
-    if (const auto it = known.constFind(key); it != known.constEnd()) return *it;
-    QPaintDevice& dev = measureDevice();
-    const double pxPerMm = dev.logicalDpiX() / 25.4;
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setUseDesignMetrics(true);
-    QTextLayout layout(text, report::fontFor(style), &dev);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    const double w = line.isValid() ? line.naturalTextWidth() / pxPerMm : 0;
-    if (known.size() > 8192) known.clear();
-    known.insert(std::move(key), w);
-    return w;
+    report::PageItem item;
+    item.text = text;
+    item.style = style;
+    return report::textWidth(item);
 }
 
 double widestText(const QStringList& texts, const report::TextStyle& style) {
-    // Most texts are one line (codes, names): only those with a break are split.
-    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+    // A text of several lines is as wide as its widest line.
     double w = 0;
-    for (const QString& t : texts) {
-        if (!t.contains(QLatin1Char('\n')) && !t.contains(QLatin1Char('\r'))) {
-            w = std::max(w, textWidth(t, style));
-            continue;
-        }
-        for (const QString& line : t.split(lineBreak))
-            w = std::max(w, textWidth(line, style));
-    }
+    for (const QString& t : texts)
+        w = std::max(w, textWidth(t, style));
     return w;
 }
 
@@ -117,14 +71,10 @@ namespace {
 // A quick width from the font's advances, to tell a text that surely fits
 // on one line from one that may need a second.
 double quickWidth(const QString& text, const report::TextStyle& style) {
-    static thread_local report::TextStyle lastStyle;
-    static thread_local std::optional<QFontMetricsF> metrics;
-    if (!metrics || lastStyle.family != style.family || lastStyle.pointSize != style.pointSize ||
-        lastStyle.bold != style.bold || lastStyle.italic != style.italic) {
-        metrics.emplace(report::fontFor(style), &measureDevice());
-        lastStyle = style;
-    }
-    return metrics->horizontalAdvance(text) / (measureDevice().logicalDpiX() / 25.4);
+    report::PageItem item;
+    item.text = text;
+    item.style = style;
+    return report::quickTextWidth(item);
 }
 
 QString shownText(report::Element& e, report::Band& band) {

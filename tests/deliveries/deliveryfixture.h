@@ -1,7 +1,9 @@
 #pragma once
 // A small kitchen for the delivery tests: places, recipes, work numbers,
 // menu lines and documents put straight into the tables.
+#include "common/datumtolig.h"
 #include "lists/deliveries/delivery_docs.h"
+#include "lists/deliveries/register_deliveries.h"
 #include "support/testdb.h"
 
 #include <QDate>
@@ -58,6 +60,27 @@ class DeliveryDb : public SchemaTest {
             out << r->value(0, 1).toString();
         }
         return out.join(',');
+    }
+};
+
+// The delivery forms as the menu runs them: their launchers registered, the
+// range dialog made, and the kitchen's own day in the settings row.
+class DeliveryFormsDb : public DeliveryDb {
+  protected:
+    void SetUp() override {
+        DeliveryDb::SetUp();
+        datumtolig = new Tdatumtolig;
+        static bool registered = false;
+        if (!registered) {
+            registerDeliveriesForms();
+            registered = true;
+        }
+        if (num("SELECT COUNT(*) FROM system") == 0) conn->exec("INSERT INTO system (BDENEV) VALUES ('')");
+        conn->exec("UPDATE system SET BDENEV = '2024.03.04.'");
+    }
+    void TearDown() override {
+        delete datumtolig;
+        DeliveryDb::TearDown();
     }
 };
 

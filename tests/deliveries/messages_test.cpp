@@ -15,23 +15,8 @@ using namespace deliverytest;
 
 namespace {
 
-class DeliveryMessages : public DeliveryDb {
+class DeliveryMessages : public DeliveryFormsDb {
   protected:
-    void SetUp() override {
-        DeliveryDb::SetUp();
-        datumtolig = new Tdatumtolig;
-        static bool registered = false;
-        if (!registered) {
-            registerDeliveriesForms();
-            registered = true;
-        }
-        if (num("SELECT COUNT(*) FROM system") == 0) conn->exec("INSERT INTO system (BDENEV) VALUES ('')");
-        conn->exec("UPDATE system SET BDENEV = '2024.03.04.'");
-    }
-    void TearDown() override {
-        delete datumtolig;
-        DeliveryDb::TearDown();
-    }
     // The next modal forms: the form itself runs `inside`; previews are counted.
     template <class Form> void open(const char* launcher, std::function<void(Form&)> inside) {
         modal.onDialog = [this](QDialog& d) {

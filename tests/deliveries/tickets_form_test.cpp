@@ -16,23 +16,8 @@ using namespace deliverytest;
 
 namespace {
 
-class TicketsForm : public DeliveryDb {
+class TicketsForm : public DeliveryFormsDb {
   protected:
-    void SetUp() override {
-        DeliveryDb::SetUp();
-        datumtolig = new Tdatumtolig;
-        static bool registered = false;
-        if (!registered) {
-            registerDeliveriesForms();
-            registered = true;
-        }
-        if (num("SELECT COUNT(*) FROM system") == 0) conn->exec("INSERT INTO system (BDENEV) VALUES ('')");
-        conn->exec("UPDATE system SET BDENEV = '2024.03.04.'");
-    }
-    void TearDown() override {
-        delete datumtolig;
-        DeliveryDb::TearDown();
-    }
     static void type(ui::DBEdit* e, const QString& text) {
         e->setText(text);
         emit e->textEdited(text);

@@ -288,12 +288,6 @@ bool isHeaderBand(BandKind k) {
     return k == BandKind::PageHeader || k == BandKind::Title || k == BandKind::ColumnHeader;
 }
 
-bool isNumberValue(const QVariant& v) {
-    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
-           v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt ||
-           v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::Float;
-}
-
 // The texts of a band split into lines: texts whose tops lie within 2 mm of
 // a line's first text share it; each line left to right.
 std::vector<std::vector<const PageItem*>> linesOf(std::vector<const PageItem*> items) {
@@ -370,7 +364,7 @@ TableCell cellOf(const PageItem& it) {
     // Blanks that placed a text within its box mean nothing in a cell.
     c.text = it.text.trimmed();
     c.bold = it.style.bold;
-    if (isNumberValue(it.value)) {
+    if (isNumeric(it.value)) {
         c.value = it.value.toDouble();
         c.format = numberFormatOf(it);
     } else if (it.value.typeId() == QMetaType::QDate || it.value.typeId() == QMetaType::QDateTime) {
@@ -512,7 +506,7 @@ QString toCsv(const Document& doc) {
         for (const auto& [column, cell] : row) {
             while (fields.size() < column)
                 fields << QString();
-            fields << csvField(isNumberValue(cell.value) ? csvNumber(cell) : cell.text);
+            fields << csvField(isNumeric(cell.value) ? csvNumber(cell) : cell.text);
         }
         out += fields.join(',') + QStringLiteral("\r\n");
     }
@@ -533,7 +527,7 @@ bool writeXlsx(const Document& doc, const QString& path, QString* error) {
             ++r;
             for (const auto& [column, cell] : row) {
                 const int style = w.style({cell.bold, cell.format});
-                if (isNumberValue(cell.value))
+                if (isNumeric(cell.value))
                     w.number(r, column + 1, cell.value.toDouble(), style);
                 else if (cell.value.typeId() == QMetaType::QDateTime)
                     w.number(r, column + 1, sheet::dateSerial(cell.value.toDateTime()), style);

@@ -269,24 +269,6 @@ double toDouble(const QVariant& v) {
     return v.toDouble();
 }
 
-bool isNumeric(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // One specifier of a format string applied to its argument.
 QString applySpec(QChar type, bool left, int width, int precision, const QVariant& arg) {
     QString s;
@@ -388,6 +370,24 @@ QString dateText(const QString& delphiPattern, const QDateTime& dt) {
 }
 
 } // namespace
+
+bool isNumeric(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QString formatFloat(const QString& mask, double value) {
     if (!std::isfinite(value)) value = 0;

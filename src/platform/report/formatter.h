@@ -27,6 +27,10 @@
 namespace report {
 
 // A display mask applied to a number; an empty mask gives the shortest text.
+// True for a value of a number type (integers and floats), not for a text
+// that reads as a number.
+bool isNumeric(const QVariant& v);
+
 QString formatFloat(const QString& mask, double value);
 // A format string applied to arguments; a specifier without an argument, or
 // of an unknown type, is copied as it stands.

@@ -151,13 +151,8 @@ void addStyleKey(QString& key, const TextStyle& s) {
     key += QLatin1Char('|');
 }
 
-// What decides an item's text height.
-QString heightKey(const PageItem& item) {
-    QString key = QString::number(item.rect.width(), 'g', 12);
-    key += QLatin1Char(item.wordWrap ? 'w' : '-');
-    key += QString::number(int(item.alignment & Qt::AlignHorizontal_Mask));
-    key += QLatin1Char('|');
-    addStyleKey(key, item.style);
+// The text of an item, its runs with their styles.
+void addTextKey(QString& key, const PageItem& item) {
     if (item.runs.empty()) {
         key += item.text;
     } else {
@@ -168,6 +163,16 @@ QString heightKey(const PageItem& item) {
             key += r.text;
         }
     }
+}
+
+// What decides an item's text height.
+QString heightKey(const PageItem& item) {
+    QString key = QString::number(item.rect.width(), 'g', 12);
+    key += QLatin1Char(item.wordWrap ? 'w' : '-');
+    key += QString::number(int(item.alignment & Qt::AlignHorizontal_Mask));
+    key += QLatin1Char('|');
+    addStyleKey(key, item.style);
+    addTextKey(key, item);
     return key;
 }
 
@@ -187,16 +192,7 @@ double textWidth(const PageItem& item) {
     static thread_local QHash<QString, double> known;
     QString key;
     addStyleKey(key, item.style);
-    if (item.runs.empty()) {
-        key += item.text;
-    } else {
-        for (const TextRun& r : item.runs) {
-            addStyleKey(key, r.style);
-            key += QString::number(r.text.size());
-            key += QLatin1Char(':');
-            key += r.text;
-        }
-    }
+    addTextKey(key, item);
     const auto found = known.constFind(key);
     if (found != known.constEnd()) return *found;
     QPaintDevice& dev = measureDevice();

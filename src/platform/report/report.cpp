@@ -275,24 +275,6 @@ bool isEmptyBand(const Band& b) {
     return b.elements().empty() && b.height <= 0;
 }
 
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The number or date that a data text shows, for the exports. A handler
 // may have rewritten the text: a number it still shows is read back from
 // it. Text values stay text unless they hold a date ("2019.06.02") or a
@@ -300,11 +282,11 @@ bool isNumber(const QVariant& v) {
 QVariant shownValue(const QVariant& value, const QString& text, const QString& computed) {
     if (text.trimmed().isEmpty()) return QVariant();
     if (text != computed) {
-        if (!isNumber(value)) return QVariant();
+        if (!isNumeric(value)) return QVariant();
         const std::optional<PrintedNumber> n = readPrintedNumber(text);
         return n ? QVariant(n->value) : QVariant();
     }
-    if (isNumber(value) || value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+    if (isNumeric(value) || value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
         return value;
     if (value.typeId() != QMetaType::QString) return QVariant();
     const QString t = value.toString().trimmed();
@@ -498,7 +480,7 @@ void Report::fitText(PageItem& it, const Element& e) {
         it.style.pointSize = size;
         if (textWidth(it) <= room) return;
     }
-    if (!isNumber(it.value) && !isCode(it.text)) {
+    if (!isNumeric(it.value) && !isCode(it.text)) {
         // A name keeps what fits at the floor size; its box clips the rest.
         it.style.pointSize = floor;
         it.clipped = true;
