@@ -126,7 +126,7 @@ void yearRangeDialog() {
     d->showModal();
 }
 
-void nutrientPeriodDialog(int days, const QString& feedingDays, const QString& dayCount) {
+bool nutrientPeriodDialog(int days, const QString& feedingDays, const QString& dayCount, bool portionBox) {
     Tinputdlg1_tapkalk* d = dialog(inputdlg1_tapkalk);
     if (d->dDatumtol->isEmpty()) {
         const QDate today = QDate::currentDate();
@@ -135,7 +135,10 @@ void nutrientPeriodDialog(int days, const QString& feedingDays, const QString& d
     }
     if (!feedingDays.isEmpty()) d->inputdlg1->setText(feedingDays);
     if (!dayCount.isEmpty()) d->Ed_napokszama->setText(dayCount);
-    d->showModal();
+    if (portionBox) d->Chk_adagosztas->show();
+    const int result = d->showModal();
+    if (portionBox) d->Chk_adagosztas->hide();
+    return result == QDialog::Accepted;
 }
 
 // ---- questions

@@ -163,9 +163,10 @@ void rangeDialog();
 // showed before (the stock card).
 void yearRangeDialog();
 // Nutrient-period dialog: when its start date is empty, start := today and
-// end := today + days; then the day-count fields where given.
-void nutrientPeriodDialog(int days, const QString& feedingDays = QString(),
-                          const QString& dayCount = QString());
+// end := today + days; then the day-count fields where given; the portion
+// box shown for this time when asked. True when closed with OK.
+bool nutrientPeriodDialog(int days, const QString& feedingDays = QString(), const QString& dayCount = QString(),
+                          bool portionBox = false);
 
 // ---- questions (Yes has the effect)
 

@@ -54,21 +54,9 @@ std::optional<QDate> dialogDay(bool entered) {
     return lists::dayOf(dayDialogForm()->dDatumtol->text());
 }
 
-// The nutrient-period dialog (start and end proposed when the start is
-// empty, day-count fields preset); false when it was not closed with OK.
+// The nutrient-period dialog; false when it was not closed with OK.
 bool periodDialog(int days, const QString& feedingDays, const QString& dayCount, bool portionBox = false) {
-    Tinputdlg1_tapkalk* d = periodForm();
-    if (d->dDatumtol->isEmpty()) {
-        const QDate today = QDate::currentDate();
-        d->dDatumtol->setDate(today);
-        d->dDatumig->setDate(today.addDays(days));
-    }
-    if (!feedingDays.isEmpty()) d->inputdlg1->setText(feedingDays);
-    if (!dayCount.isEmpty()) d->Ed_napokszama->setText(dayCount);
-    if (portionBox) d->Chk_adagosztas->show();
-    const int result = d->showModal();
-    if (portionBox) d->Chk_adagosztas->hide();
-    return result == QDialog::Accepted;
+    return launch::nutrientPeriodDialog(days, feedingDays, dayCount, portionBox);
 }
 
 // The range lists: first day from the day dialog's date (the period
