@@ -37,7 +37,7 @@ int childProgram(int argc, char** argv) {
     ui::setModalHandler(&answers);
     if (!startup::start(app)) return 1;
     QApplication::processEvents();
-    if (!Fooldal || !Fooldal->isVisible()) return 2;
+    if (!Fooldal() || !Fooldal()->isVisible()) return 2;
     // Measured up to here; the program then ends as it always does, so the
     // next start finds its tables closed properly.
     std::fputs("ready\n", stdout);

@@ -14,7 +14,7 @@ namespace {
 // form, so nothing entered afterwards is overwritten then. A restore that
 // staged nothing leaves the program running.
 void endProgram() {
-    if (Fooldal) Fooldal->close();
+    if (Fooldal()) Fooldal()->close();
 }
 } // namespace
 
@@ -22,7 +22,7 @@ void registerBackupForms() {
     registry::addLauncher(QStringLiteral("Button8Click"), [] { quickBackup(); });
     registry::addLauncher(QStringLiteral("Button9Click"), [] {
         const QString caption = toggleAutoBackup();
-        if (Fooldal && Fooldal->Button9) Fooldal->Button9->setText(mainmenu::shownCaption(caption));
+        if (Fooldal() && Fooldal()->Button9) Fooldal()->Button9->setText(mainmenu::shownCaption(caption));
     });
     registry::addLauncher(QStringLiteral("Adatmentsksztse1Click"), [] { Tfmentes_zip::launch(); });
     registry::addLauncher(QStringLiteral("Adatmentsbetltse1Click"), [] {

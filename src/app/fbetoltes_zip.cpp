@@ -11,8 +11,6 @@
 #include <QProgressBar>
 #include <QScopeGuard>
 
-TFbetoltes_zip* Fbetoltes_zip = nullptr;
-
 TFbetoltes_zip::TFbetoltes_zip(QWidget* parent)
     : RestoreFormBase(
           {QStringLiteral("Zip adatmentés (*.zip)"), QStringLiteral("mentes"), QStringLiteral("zip"), true},
@@ -47,8 +45,8 @@ void TFbetoltes_zip::beolvasasClick() {
 
 bool TFbetoltes_zip::launch() {
     TFbetoltes_zip form;
-    Fbetoltes_zip = &form;
-    const auto forget = qScopeGuard([] { Fbetoltes_zip = nullptr; });
+    Fbetoltes_zip.set(&form);
+    const auto forget = qScopeGuard([] { Fbetoltes_zip.set(nullptr); });
     form.showModal();
     return form.staged();
 }

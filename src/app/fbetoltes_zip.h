@@ -2,6 +2,7 @@
 // "Adatmentések visszatöltése zip rendszerből": checks a zip backup and
 // stages it; the files replace the database's at the next start.
 #include "app/backupform.h"
+#include "platform/ui/formregistry.h"
 
 class QPlainTextEdit;
 
@@ -19,4 +20,4 @@ class TFbetoltes_zip : public RestoreFormBase {
     static bool launch();
 };
 
-extern TFbetoltes_zip* Fbetoltes_zip; // while the form is open
+inline const registry::FormRef<TFbetoltes_zip> Fbetoltes_zip{"Fbetoltes_zip"}; // while the form is open

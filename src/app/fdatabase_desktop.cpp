@@ -7,8 +7,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TFdatabase_desktop* Fdatabase_desktop = nullptr;
-
 TFdatabase_desktop::TFdatabase_desktop(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("Fdatabase_desktop"));
     setCaption(QStringLiteral("Database desktop"));
@@ -56,9 +54,7 @@ TFdatabase_desktop::TFdatabase_desktop(QWidget* parent) : ui::Form(parent) {
     connect(Btn_beallitas, &QPushButton::clicked, this, [this] { BeallitasClick(); });
 }
 
-TFdatabase_desktop::~TFdatabase_desktop() {
-    if (Fdatabase_desktop == this) Fdatabase_desktop = nullptr;
-}
+TFdatabase_desktop::~TFdatabase_desktop() = default;
 
 void TFdatabase_desktop::formCreate() {
     cmb_tabla->addItems(maintenance::tableNames(Table1->connection()));

@@ -5,6 +5,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -37,4 +38,4 @@ class TFdatabase_desktop : public ui::Form {
     QStringList m_columns;
 };
 
-extern TFdatabase_desktop* Fdatabase_desktop;
+inline const registry::FormRef<TFdatabase_desktop> Fdatabase_desktop{"Fdatabase_desktop"};

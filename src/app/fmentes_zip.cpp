@@ -25,17 +25,17 @@ QString failureText(const zipbackup::Outcome& o) {
 // daily one says nothing then.
 void writeWithWaitBox(const std::function<zipbackup::Outcome(const zipbackup::Progress&)>& write,
                       bool tellExisting = false) {
-    if (dolgozom) {
-        dolgozom->progress(QStringLiteral("Automatikus, napi egyszeri mentés folyamatban... Kérem várjon."));
-        dolgozom->show();
+    if (dolgozom()) {
+        dolgozom()->progress(QStringLiteral("Automatikus, napi egyszeri mentés folyamatban... Kérem várjon."));
+        dolgozom()->show();
     }
     const zipbackup::Outcome o = write([](int done, int total) {
-        if (!dolgozom) return;
-        dolgozom->ScrollBar1->setMaximum(total);
-        dolgozom->ScrollBar1->setValue(done);
+        if (!dolgozom()) return;
+        dolgozom()->ScrollBar1->setMaximum(total);
+        dolgozom()->ScrollBar1->setValue(done);
         processPaintEvents();
     });
-    if (dolgozom) dolgozom->hide();
+    if (dolgozom()) dolgozom()->hide();
     if (o.status == zipbackup::Outcome::Written) ui::showMessage(kSuccess);
     if (o.status == zipbackup::Outcome::Failed) ui::showError(failureText(o));
     if (o.status == zipbackup::Outcome::Exists && tellExisting)

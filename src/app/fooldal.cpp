@@ -45,11 +45,9 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
-TFooldal* Fooldal = nullptr;
-
 // The subsystems reach the main window through common/shell.h.
 [[maybe_unused]] static const bool fooldalShellSource =
-    (shell::setWindowSource([]() -> shell::Window* { return Fooldal; }), true);
+    (shell::setWindowSource([]() -> shell::Window* { return Fooldal(); }), true);
 
 namespace {
 
@@ -141,7 +139,6 @@ TFooldal::~TFooldal() {
     PropSaveMain1->formDestroy();
     delete PSFile;
     PSFile = nullptr;
-    if (Fooldal == this) Fooldal = nullptr;
 }
 
 void TFooldal::buildWindow() {
@@ -508,12 +505,12 @@ void TFooldal::formActivate() {
 
 void TFooldal::login() {
     auto prompt = [] {
-        Jelszobekeres->showModal();
-        return Jelszobekeres->ed_jelszokeres->text();
+        Jelszobekeres()->showModal();
+        return Jelszobekeres()->ed_jelszokeres->text();
     };
     auto message = [](const QString& text) { ui::showMessage(text); };
     const auto employee = login::run(db::Connection::main(), prompt, message);
-    Jelszobekeres->hide();
+    Jelszobekeres()->hide();
     if (!employee) {
         // The program ends; the closing of the main window still runs.
         QTimer::singleShot(0, this, [this] { close(); });

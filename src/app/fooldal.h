@@ -9,6 +9,7 @@
 #include "platform/db/table.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/statusline.h"
 
@@ -214,4 +215,4 @@ class TFooldal : public ui::Form, public shell::Window {
     QHash<QString, QPushButton*> m_buttons;    // by name
 };
 
-extern TFooldal* Fooldal;
+inline const registry::FormRef<TFooldal> Fooldal{"Fooldal"};

@@ -15,8 +15,6 @@
 #include <QDir>
 #include <QVBoxLayout>
 
-TFregistracio* Fregistracio = nullptr;
-
 namespace {
 
 using paramdialog::button;
@@ -109,9 +107,7 @@ TFregistracio::TFregistracio(QWidget* parent) : ui::Form(parent) {
     rememberBase();
 }
 
-TFregistracio::~TFregistracio() {
-    if (Fregistracio == this) Fregistracio = nullptr;
-}
+TFregistracio::~TFregistracio() = default;
 
 void TFregistracio::buildCompany(QWidget* page) {
     label(page, QStringLiteral("A programot használó neve "), QRect(10, 10, 300, 18));
@@ -405,8 +401,8 @@ void TFregistracio::formClose(CloseAction& action) {
     session::current().tulajcim = Table1->field(QStringLiteral("CIM")).asString();
     session::current().tulajvaros = Table1->field(QStringLiteral("VAROS")).asString();
     session::current().alairasszoveg = Table1->field(QStringLiteral("ALAIRAS")).asString();
-    if (Fooldal)
-        Fooldal->Labtulajdonos->setText(session::current().tulajnev + ' ' + session::current().tulajvaros +
+    if (Fooldal())
+        Fooldal()->Labtulajdonos->setText(session::current().tulajnev + ' ' + session::current().tulajvaros +
                                         ' ' + session::current().tulajcim);
     // The fields keep their values while the farewell shows: blanked fields would look like lost data.
     if (!m_thanked) {
@@ -480,7 +476,7 @@ void TFregistracio::Btn_ok_jelszoClick() {
     session::current().hangkell = Table1->field(QStringLiteral("KELLSOUND")).asBoolean();
     session::current().taroltjelszo = Table1->field(QStringLiteral("JELSZO")).asString();
     session::current().aktjelszo = settingsrules::kInitialPassword;
-    if (session::current().hangkell && Fooldal) Fooldal->hang(QStringLiteral("üdv"));
+    if (session::current().hangkell && Fooldal()) Fooldal()->hang(QStringLiteral("üdv"));
     done(Accepted);
 }
 
@@ -501,7 +497,7 @@ void TFregistracio::Btn_ok_hangClick() {
     if (!Table1->isEditing()) Table1->edit();
     Table1->field(QStringLiteral("KELLSOUND")).setAsBoolean(on);
     session::current().hangkell = on;
-    if (on && Fooldal) Fooldal->hang(QStringLiteral("enter"));
+    if (on && Fooldal()) Fooldal()->hang(QStringLiteral("enter"));
     done(Accepted);
 }
 

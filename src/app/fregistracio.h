@@ -14,6 +14,7 @@
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/filenameedit.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 #include "platform/ui/picture.h"
 
 #include <QGroupBox>
@@ -133,4 +134,4 @@ class TFregistracio : public ui::Form {
     QString m_aktevKept, m_akthoKept;
 };
 
-extern TFregistracio* Fregistracio;
+inline const registry::FormRef<TFregistracio> Fregistracio{"Fregistracio"};

@@ -4,8 +4,6 @@
 
 #include <QKeyEvent>
 
-TJelszobekeres* Jelszobekeres = nullptr;
-
 TJelszobekeres::TJelszobekeres(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("Jelszobekeres"));
     setCaption(QStringLiteral("Jelszó bekérése"));
@@ -75,8 +73,6 @@ void TJelszobekeres::Button1Click() {
     done(QDialog::Accepted);
 }
 
-TJelszobekeres::~TJelszobekeres() {
-    if (Jelszobekeres == this) Jelszobekeres = nullptr;
-}
+TJelszobekeres::~TJelszobekeres() = default;
 
 #include "moc_jelszobekeres.cpp"

@@ -2,6 +2,7 @@
 // The password prompt: the form itself collects the keys, showing one "#"
 // per character; there is no edit control.
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,4 +26,4 @@ protected:
     bool formKeyDown(QKeyEvent& event) override;
 };
 
-extern TJelszobekeres* Jelszobekeres;
+inline const registry::FormRef<TJelszobekeres> Jelszobekeres{"Jelszobekeres"};

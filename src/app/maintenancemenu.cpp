@@ -31,14 +31,14 @@ db::Connection& conn() {
 class WaitBox {
   public:
     explicit WaitBox(const QString& text) {
-        if (!dolgozom) return;
-        dolgozom->mitcsinalok->setText(text);
-        dolgozom->show();
-        dolgozom->progress(text);
+        if (!dolgozom()) return;
+        dolgozom()->mitcsinalok->setText(text);
+        dolgozom()->show();
+        dolgozom()->progress(text);
         m_clock.start();
     }
     ~WaitBox() {
-        if (dolgozom) dolgozom->hide();
+        if (dolgozom()) dolgozom()->hide();
     }
     WaitBox(const WaitBox&) = delete;
     WaitBox& operator=(const WaitBox&) = delete;
@@ -46,11 +46,11 @@ class WaitBox {
     maintenance::Progress progress() {
         maintenance::Progress p;
         p.step = [this](const QString& text, int position, int maximum) {
-            if (!dolgozom || (m_clock.elapsed() < 100 && position != maximum)) return;
+            if (!dolgozom() || (m_clock.elapsed() < 100 && position != maximum)) return;
             m_clock.restart();
-            dolgozom->ScrollBar1->setMaximum(std::max(maximum, 0));
-            dolgozom->ScrollBar1->setValue(position);
-            dolgozom->progress(text);
+            dolgozom()->ScrollBar1->setMaximum(std::max(maximum, 0));
+            dolgozom()->ScrollBar1->setValue(position);
+            dolgozom()->progress(text);
         };
         p.notice = [](const QString& text) { ui::showMessage(text); };
         return p;
@@ -69,7 +69,7 @@ bool ask(const char* question) {
 void deleteDocuments() {
     if (!ask(" A bizonylatok törlése elkezdhető  ?")) return;
     // The start month is asked and checked before anything is deleted.
-    Tinputdlg1* dlg = inputdlg1;
+    Tinputdlg1* dlg = inputdlg1();
     if (!dlg) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
     const QString caption = dlg->caption(), label = dlg->Label1->text(), value = dlg->inputdlg1->text();
     dlg->inputdlg1->setText(QDate::currentDate().toString(QStringLiteral("yyyy.MM")));
@@ -97,10 +97,10 @@ void deleteDocuments() {
             QStringLiteral("Az adatmentés nem sikerült, ezért a bizonylatok nem törlődtek.\n%1").arg(failed));
         return;
     }
-    if (Fooldal) Fooldal->uzenet(QStringLiteral("Törlés folyamatban. "));
+    if (Fooldal()) Fooldal()->uzenet(QStringLiteral("Törlés folyamatban. "));
     maintenance::deleteDocuments(conn(), *start);
     ui::showMessage(QStringLiteral("A program újraindul."));
-    if (Fooldal) Fooldal->close();
+    if (Fooldal()) Fooldal()->close();
 }
 
 void emptyAfterQuestion(const char* question, const QStringList& tables) {
@@ -112,7 +112,7 @@ void emptyAfterQuestion(const char* question, const QStringList& tables) {
 void settingsForm() {
     launch::onDemand({}, Fregistracio);
     // The new settings apply at the next start.
-    if (Fooldal) Fooldal->close();
+    if (Fooldal()) Fooldal()->close();
 }
 
 } // namespace
@@ -192,7 +192,7 @@ void registerLaunchers() {
     });
     addLauncher(QStringLiteral("Receptekdtumadatnakfeltltse1Click"), [] {
         if (!launch::dayDialog()) return;
-        maintenance::fillRecipeDates(conn(), datumtol->dDatumtol->date());
+        maintenance::fillRecipeDates(conn(), datumtol()->dDatumtol->date());
         ui::showMessage(QStringLiteral("A beírás befejeződött."));
     });
     addLauncher(QStringLiteral("FAkorrekci2025rl27ra1Click"), [] {
@@ -206,7 +206,7 @@ void registerLaunchers() {
     auto vatIntoLines = [](const QStringList& tables) {
         maintenance::Progress p;
         p.step = [](const QString& code, int, int) {
-            if (Fooldal) Fooldal->nema_uzenet(code);
+            if (Fooldal()) Fooldal()->nema_uzenet(code);
         };
         maintenance::vatIntoLines(conn(), tables, p);
         ui::showMessage(QStringLiteral("Kész."));

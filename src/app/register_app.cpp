@@ -19,29 +19,29 @@
 
 void registerAppForms() {
     using registry::addStartForm;
-    addStartForm(QStringLiteral("Fooldal"), [] { return Fooldal = new TFooldal; });
-    addStartForm(QStringLiteral("adat"), [] { return adat = new Tadat; });
-    addStartForm(QStringLiteral("dolgozom"), [] { return dolgozom = new Tdolgozom; });
-    addStartForm(QStringLiteral("Jelszobekeres"), [] { return Jelszobekeres = new TJelszobekeres; });
+    addStartForm(QStringLiteral("Fooldal"), [] { return new TFooldal; });
+    addStartForm(QStringLiteral("adat"), [] { return new Tadat; });
+    addStartForm(QStringLiteral("dolgozom"), [] { return new Tdolgozom; });
+    addStartForm(QStringLiteral("Jelszobekeres"), [] { return new TJelszobekeres; });
     // The parameter dialogs live for the whole run and keep their values.
-    addStartForm(QStringLiteral("evho"), [] { return evho = new Tevho; });
-    addStartForm(QStringLiteral("datumtolig"), [] { return datumtolig = new Tdatumtolig; });
-    addStartForm(QStringLiteral("hettolig"), [] { return hettolig = new Thettolig; });
-    addStartForm(QStringLiteral("szamlaszamtol_ig"), [] { return szamlaszamtol_ig = new Tszamlaszamtol_ig; });
-    addStartForm(QStringLiteral("inputdlg1"), [] { return inputdlg1 = new Tinputdlg1; });
-    addStartForm(QStringLiteral("datumtol"), [] { return datumtol = new Tdatumtol; });
-    addStartForm(QStringLiteral("munkaszamtolig"), [] { return munkaszamtolig = new Tmunkaszamtolig; });
+    addStartForm(QStringLiteral("evho"), [] { return new Tevho; });
+    addStartForm(QStringLiteral("datumtolig"), [] { return new Tdatumtolig; });
+    addStartForm(QStringLiteral("hettolig"), [] { return new Thettolig; });
+    addStartForm(QStringLiteral("szamlaszamtol_ig"), [] { return new Tszamlaszamtol_ig; });
+    addStartForm(QStringLiteral("inputdlg1"), [] { return new Tinputdlg1; });
+    addStartForm(QStringLiteral("datumtol"), [] { return new Tdatumtol; });
+    addStartForm(QStringLiteral("munkaszamtolig"), [] { return new Tmunkaszamtolig; });
     addStartForm(QStringLiteral("inputdlg1_tapkalk"),
-                 [] { return inputdlg1_tapkalk = new Tinputdlg1_tapkalk; });
-    addStartForm(QStringLiteral("datumtol_etktip"), [] { return datumtol_etktip = new Tdatumtol_etktip; });
+                 [] { return new Tinputdlg1_tapkalk; });
+    addStartForm(QStringLiteral("datumtol_etktip"), [] { return new Tdatumtol_etktip; });
     addStartForm(QStringLiteral("datumtol_etktip_kisz"),
-                 [] { return datumtol_etktip_kisz = new Tdatumtol_etktip_kisz; });
+                 [] { return new Tdatumtol_etktip_kisz; });
 
     using registry::addLauncher;
-    addLauncher(QStringLiteral("Sug1Click"), [] { Fooldal->Sug1Click(); });
-    addLauncher(QStringLiteral("Vge1Click"), [] { Fooldal->Vge1Click(); });
-    addLauncher(QStringLiteral("Button15Click"), [] { Fooldal->Button15Click(); });
-    addLauncher(QStringLiteral("btn_grafikaClick"), [] { Fooldal->btn_grafikaClick(); });
-    addLauncher(QStringLiteral("PngBitBtn2Click"), [] { Fooldal->PngBitBtn2Click(); });
+    addLauncher(QStringLiteral("Sug1Click"), [] { Fooldal()->Sug1Click(); });
+    addLauncher(QStringLiteral("Vge1Click"), [] { Fooldal()->Vge1Click(); });
+    addLauncher(QStringLiteral("Button15Click"), [] { Fooldal()->Button15Click(); });
+    addLauncher(QStringLiteral("btn_grafikaClick"), [] { Fooldal()->btn_grafikaClick(); });
+    addLauncher(QStringLiteral("PngBitBtn2Click"), [] { Fooldal()->PngBitBtn2Click(); });
     maintenancemenu::registerLaunchers();
 }

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -23,7 +24,7 @@ namespace startup {
 
 namespace {
 
-// The forms that live for the whole run, by their global instance, in their
+// The forms that live for the whole run, by their registry name, in their
 // creation order: the main window first (its creation opens the database),
 // the data module second. Forms not built into this program are skipped.
 const char* const kStartSet[] = {"Fooldal",         "adat",
@@ -49,24 +50,26 @@ const char* const kStartSet[] = {"Fooldal",         "adat",
                                  "receptek",        "receptimp",
                                  "datumtol_etktip", "datumtol_etktip_kisz"};
 
-std::vector<QObject*> g_created;
-
 // The main window closes as "Vége" closes it, once no modal loop is left
 // open above the main loop (each ends when control comes back to it).
 void closeWhenUnwound(int tries = 0) {
     if (QThread::currentThread()->loopLevel() > 1 && tries < 500) {
-        ui::rejectOpenWindows(Fooldal);
+        ui::rejectOpenWindows(Fooldal());
         QTimer::singleShot(10, qApp, [tries] { closeWhenUnwound(tries + 1); });
         return;
     }
-    if (Fooldal && Fooldal->isVisible()) Fooldal->close();
+    if (Fooldal() && Fooldal()->isVisible()) Fooldal()->close();
     QCoreApplication::quit();
 }
 
 void endSession() {
-    ui::rejectOpenWindows(Fooldal);
+    ui::rejectOpenWindows(Fooldal());
     closeWhenUnwound();
 }
+
+// What the start created, in creation order; a form destroyed meanwhile
+// reads as null here as in the registry.
+std::vector<QPointer<QObject>> g_created;
 
 } // namespace
 
@@ -89,12 +92,13 @@ bool start(QApplication& app) {
         QObject* obj = nullptr;
         ui::guarded([&] { obj = create(); });
         if (!obj) continue;
-        g_created.push_back(obj);
+        registry::setForm(QString::fromLatin1(name), obj);
+        g_created.emplace_back(obj);
         if (auto* form = qobject_cast<ui::Form*>(obj)) form->runCreate();
         // Without its database the program cannot work: stop here.
-        if (obj == Fooldal && !Fooldal->databaseReady()) {
+        if (obj == Fooldal() && !Fooldal()->databaseReady()) {
             splash->hide();
-            Fooldal->offerRestore();
+            Fooldal()->offerRestore();
             ok = false;
             break;
         }
@@ -103,14 +107,14 @@ bool start(QApplication& app) {
     delete splash;
     if (!ok) return false;
     registry::runStartChecks();
-    Fooldal->show();
+    Fooldal()->show();
     return true;
 }
 
 void closeForms() {
-    // Each form clears its global instance when it is destroyed.
+    // In reverse creation order; the registry reads each as null afterwards.
     for (auto it = g_created.rbegin(); it != g_created.rend(); ++it)
-        delete *it;
+        delete it->data();
     g_created.clear();
 }
 
@@ -136,9 +140,9 @@ int run(QApplication& app) {
     const int rc = ui::SessionEnd::requested() ? 0 : app.exec();
     // Ended from outside (the session manager's quit) with the main window
     // still open: it closes now, asking nothing.
-    if (Fooldal && Fooldal->isVisible()) {
+    if (Fooldal() && Fooldal()->isVisible()) {
         ui::SessionEnd::request();
-        Fooldal->close();
+        Fooldal()->close();
     }
     finish();
     return rc;

@@ -1,7 +1,5 @@
 #include "common/datumtol.h"
 
-Tdatumtol* datumtol = nullptr;
-
 Tdatumtol::Tdatumtol(QWidget* parent)
     : DayDialog(QStringLiteral("Állítsa be a  keresett vagy kezdő dátumot. "), true, QSize(480, 250),
                 parent) {
@@ -17,8 +15,6 @@ Tdatumtol::Tdatumtol(QWidget* parent)
     cmb_etk_tip->setCurrentIndex(2);
 }
 
-Tdatumtol::~Tdatumtol() {
-    if (datumtol == this) datumtol = nullptr;
-}
+Tdatumtol::~Tdatumtol() = default;
 
 #include "moc_datumtol.cpp"

@@ -2,6 +2,7 @@
 // The day dialog: a searched or starting date, optionally a work number and
 // a meal of the day.
 #include "common/paramdialog.h"
+#include "platform/ui/formregistry.h"
 
 class Tdatumtol : public DayDialog {
     Q_OBJECT
@@ -14,4 +15,4 @@ class Tdatumtol : public DayDialog {
     QComboBox* cmb_etk_tip;
 };
 
-extern Tdatumtol* datumtol;
+inline const registry::FormRef<Tdatumtol> datumtol{"datumtol"};

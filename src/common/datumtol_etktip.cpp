@@ -1,7 +1,5 @@
 #include "common/datumtol_etktip.h"
 
-Tdatumtol_etktip* datumtol_etktip = nullptr;
-
 Tdatumtol_etktip::Tdatumtol_etktip(QWidget* parent)
     : DayDialog(QStringLiteral("Állítsa be a  keresett vagy kezdő dátumot. "), true, QSize(480, 250),
                 parent) {
@@ -13,8 +11,6 @@ Tdatumtol_etktip::Tdatumtol_etktip(QWidget* parent)
     paramdialog::mealChecks(Panel_etk, Checkr, Checkt, Checke, Checku, Checkv);
 }
 
-Tdatumtol_etktip::~Tdatumtol_etktip() {
-    if (datumtol_etktip == this) datumtol_etktip = nullptr;
-}
+Tdatumtol_etktip::~Tdatumtol_etktip() = default;
 
 #include "moc_datumtol_etktip.cpp"

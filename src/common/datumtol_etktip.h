@@ -1,6 +1,7 @@
 #pragma once
 // The day dialog with the five meals of the day to choose from.
 #include "common/paramdialog.h"
+#include "platform/ui/formregistry.h"
 
 class Tdatumtol_etktip : public DayDialog {
     Q_OBJECT
@@ -16,4 +17,4 @@ class Tdatumtol_etktip : public DayDialog {
     QCheckBox* Checkv; // "Vacsora"
 };
 
-extern Tdatumtol_etktip* datumtol_etktip;
+inline const registry::FormRef<Tdatumtol_etktip> datumtol_etktip{"datumtol_etktip"};

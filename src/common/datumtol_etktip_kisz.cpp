@@ -2,8 +2,6 @@
 
 #include "common/launch.h"
 
-Tdatumtol_etktip_kisz* datumtol_etktip_kisz = nullptr;
-
 Tdatumtol_etktip_kisz::Tdatumtol_etktip_kisz(QWidget* parent)
     : DayDialog(QStringLiteral("Állítsa be a  keresett dátumot. "), false, QSize(480, 290), parent) {
     setObjectName(QStringLiteral("datumtol_etktip_kisz"));
@@ -26,9 +24,7 @@ Tdatumtol_etktip_kisz::Tdatumtol_etktip_kisz(QWidget* parent)
     Ed_adagszam = paramdialog::edit(GradPan1, QString(), QRect(10, 220, 80, 24));
 }
 
-Tdatumtol_etktip_kisz::~Tdatumtol_etktip_kisz() {
-    if (datumtol_etktip_kisz == this) datumtol_etktip_kisz = nullptr;
-}
+Tdatumtol_etktip_kisz::~Tdatumtol_etktip_kisz() = default;
 
 void Tdatumtol_etktip_kisz::pickForPanel() {
     const launch::PickResult r = launch::pick(QStringLiteral("Tkiszallitasok"));

@@ -2,6 +2,7 @@
 // The day dialog of the deliveries: a date, the five meals, and optionally
 // one delivery place with its work numbers and portions.
 #include "common/paramdialog.h"
+#include "platform/ui/formregistry.h"
 
 class Tdatumtol_etktip_kisz : public DayDialog {
     Q_OBJECT
@@ -25,4 +26,4 @@ class Tdatumtol_etktip_kisz : public DayDialog {
     void pickForPanel() override;
 };
 
-extern Tdatumtol_etktip_kisz* datumtol_etktip_kisz;
+inline const registry::FormRef<Tdatumtol_etktip_kisz> datumtol_etktip_kisz{"datumtol_etktip_kisz"};

@@ -7,7 +7,6 @@
 #include "platform/db/connection.h"
 
 
-Tdatumtolig* datumtolig = nullptr;
 
 Tdatumtolig::Tdatumtolig(QWidget* parent)
     : RangeDialog(QStringLiteral("Állitsa be a kezdő és záró datumot. "), dialogdates::yearItems(1998, 2035),
@@ -29,9 +28,7 @@ Tdatumtolig::Tdatumtolig(QWidget* parent)
     connect(MonthCalendar1, &QCalendarWidget::selectionChanged, this, [this] { MonthCalendar1Pick(); });
 }
 
-Tdatumtolig::~Tdatumtolig() {
-    if (datumtolig == this) datumtolig = nullptr;
-}
+Tdatumtolig::~Tdatumtolig() = default;
 
 QString Tdatumtolig::currentYear() const {
     return session::current().aktualisev;

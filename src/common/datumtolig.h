@@ -2,6 +2,7 @@
 // The range dialog: a starting and a closing date, chosen by year, month,
 // quarter, calendar week or week of the year, and optionally a work number.
 #include "common/paramdialog.h"
+#include "platform/ui/formregistry.h"
 
 class Tdatumtolig : public RangeDialog {
     Q_OBJECT
@@ -25,4 +26,4 @@ class Tdatumtolig : public RangeDialog {
     QString currentYear() const override;
 };
 
-extern Tdatumtolig* datumtolig;
+inline const registry::FormRef<Tdatumtolig> datumtolig{"datumtolig"};

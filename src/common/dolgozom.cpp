@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QFont>
 
-Tdolgozom* dolgozom = nullptr;
-
 void processPaintEvents() {
     static bool busy = false;
     if (busy) return;
@@ -60,8 +58,6 @@ void Tdolgozom::okbuttonClick() {
     hide();
 }
 
-Tdolgozom::~Tdolgozom() {
-    if (dolgozom == this) dolgozom = nullptr;
-}
+Tdolgozom::~Tdolgozom() = default;
 
 #include "moc_dolgozom.cpp"

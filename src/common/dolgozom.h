@@ -3,6 +3,7 @@
 // when a caller makes it higher, the list of problems found.
 #include "platform/ui/clock.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -36,7 +37,7 @@ public:
     void okbuttonClick();
 };
 
-extern Tdolgozom* dolgozom;
+inline const registry::FormRef<Tdolgozom> dolgozom{"dolgozom"};
 
 // Lets pending paint events through during a long loop; re-entrant calls are ignored.
 void processPaintEvents();

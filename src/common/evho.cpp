@@ -8,8 +8,6 @@
 #include <QDate>
 #include <QKeyEvent>
 
-Tevho* evho = nullptr;
-
 using namespace paramdialog;
 
 Tevho::Tevho(QWidget* parent) : ui::Form(parent) {
@@ -33,9 +31,7 @@ Tevho::Tevho(QWidget* parent) : ui::Form(parent) {
     connect(bitbtn1, &QPushButton::clicked, this, [this] { bitbtn1Click(); });
 }
 
-Tevho::~Tevho() {
-    if (evho == this) evho = nullptr;
-}
+Tevho::~Tevho() = default;
 
 void Tevho::formActivate() {
     mostfoakthonap->setText(session::current().akthonap);

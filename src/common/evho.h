@@ -2,6 +2,7 @@
 // The examined-month dialog: sets the program-wide month `akthonap` that the
 // queries of earlier periods use.
 #include "common/paramdialog.h"
+#include "platform/ui/formregistry.h"
 
 class Tevho : public ui::Form {
     Q_OBJECT
@@ -26,4 +27,4 @@ class Tevho : public ui::Form {
     bool formKeyDown(QKeyEvent& event) override;
 };
 
-extern Tevho* evho;
+inline const registry::FormRef<Tevho> evho{"evho"};

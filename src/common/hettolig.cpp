@@ -6,8 +6,6 @@
 
 #include <QDate>
 
-Thettolig* hettolig = nullptr;
-
 Thettolig::Thettolig(QWidget* parent)
     : RangeDialog(QStringLiteral("Állitsa be a kezdő és záró datumot. "), dialogdates::yearItems(1998, 2009),
                   true, QStringLiteral("Záró : "), parent) {
@@ -16,9 +14,7 @@ Thettolig::Thettolig(QWidget* parent)
     wevents::onPress(mkorcsoport, [this] { mkorcsoportClick(); });
 }
 
-Thettolig::~Thettolig() {
-    if (hettolig == this) hettolig = nullptr;
-}
+Thettolig::~Thettolig() = default;
 
 QString Thettolig::currentYear() const {
     return QString::number(QDate::currentDate().year());

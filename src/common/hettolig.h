@@ -2,6 +2,7 @@
 // The weekly range dialog: a range within the calendar year of today, and a
 // work number.
 #include "common/paramdialog.h"
+#include "platform/ui/formregistry.h"
 
 class Thettolig : public RangeDialog {
     Q_OBJECT
@@ -17,4 +18,4 @@ class Thettolig : public RangeDialog {
     QString currentYear() const override;
 };
 
-extern Thettolig* hettolig;
+inline const registry::FormRef<Thettolig> hettolig{"hettolig"};

@@ -2,8 +2,6 @@
 
 #include <QKeyEvent>
 
-Tinputdlg1* inputdlg1 = nullptr;
-
 Tinputdlg1::Tinputdlg1(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("inputdlg1"));
     setCaption(QStringLiteral("Összesítendo napok száma"));
@@ -17,9 +15,7 @@ Tinputdlg1::Tinputdlg1(QWidget* parent) : ui::Form(parent) {
     setModalResult(bitbtn1, Accepted);
 }
 
-Tinputdlg1::~Tinputdlg1() {
-    if (::inputdlg1 == this) ::inputdlg1 = nullptr;
-}
+Tinputdlg1::~Tinputdlg1() = default;
 
 bool Tinputdlg1::formKeyDown(QKeyEvent& event) {
     const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;

@@ -2,6 +2,7 @@
 // The number dialog: one edit ("Összesítendő napok száma" unless the caller
 // sets another caption and title).
 #include "common/paramdialog.h"
+#include "platform/ui/formregistry.h"
 
 class Tinputdlg1 : public ui::Form {
     Q_OBJECT
@@ -18,4 +19,4 @@ class Tinputdlg1 : public ui::Form {
     bool formKeyDown(QKeyEvent& event) override;
 };
 
-extern Tinputdlg1* inputdlg1;
+inline const registry::FormRef<Tinputdlg1> inputdlg1{"inputdlg1"};

@@ -7,8 +7,6 @@
 
 #include <QKeyEvent>
 
-Tinputdlg1_tapkalk* inputdlg1_tapkalk = nullptr;
-
 using namespace paramdialog;
 
 Tinputdlg1_tapkalk::Tinputdlg1_tapkalk(QWidget* parent) : ui::Form(parent) {
@@ -42,9 +40,7 @@ Tinputdlg1_tapkalk::Tinputdlg1_tapkalk(QWidget* parent) : ui::Form(parent) {
     connect(bitbtn1, &QPushButton::clicked, this, [this] { bitbtn1Click(); });
 }
 
-Tinputdlg1_tapkalk::~Tinputdlg1_tapkalk() {
-    if (::inputdlg1_tapkalk == this) ::inputdlg1_tapkalk = nullptr;
-}
+Tinputdlg1_tapkalk::~Tinputdlg1_tapkalk() = default;
 
 void Tinputdlg1_tapkalk::napokszama() {
     if (dDatumtol->isEmpty() || dDatumig->isEmpty()) return;
@@ -63,7 +59,7 @@ void Tinputdlg1_tapkalk::bitbtn1Click() {
     // said and keeps the dialog open before anything is handed on.
     if (!ui::DateEdit::checkInputs(this)) return;
     // The shared "current date" slot that the forms opened next read.
-    if (datumtol) datumtol->dDatumtol->setText(dDatumtol->text());
+    if (datumtol()) datumtol()->dDatumtol->setText(dDatumtol->text());
     napokszama();
     done(Accepted);
 }

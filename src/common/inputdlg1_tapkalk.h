@@ -2,6 +2,7 @@
 // The calculation-period dialog: a range of days, the number of days between
 // them, the feeding days, a work number and the portion-division switch.
 #include "common/paramdialog.h"
+#include "platform/ui/formregistry.h"
 
 #include <QCheckBox>
 
@@ -36,4 +37,4 @@ class Tinputdlg1_tapkalk : public ui::Form {
     bool formKeyDown(QKeyEvent& event) override;
 };
 
-extern Tinputdlg1_tapkalk* inputdlg1_tapkalk;
+inline const registry::FormRef<Tinputdlg1_tapkalk> inputdlg1_tapkalk{"inputdlg1_tapkalk"};

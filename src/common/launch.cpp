@@ -97,7 +97,7 @@ class HiddenWhile {
 } // namespace
 
 bool dayDialog(Hide hide) {
-    Tdatumtol* d = dialog(datumtol);
+    Tdatumtol* d = dialog(datumtol());
     if (d->dDatumtol->text().startsWith(' ')) d->dDatumtol->setDate(QDate::currentDate());
     std::unique_ptr<HiddenWhile> hidden;
     if (hide == Hide::Field)
@@ -110,24 +110,24 @@ bool dayDialog(Hide hide) {
 }
 
 bool plainDayDialog() {
-    Tdatumtol* d = dialog(datumtol);
+    Tdatumtol* d = dialog(datumtol());
     d->showModal();
     return !d->dDatumtol->text().startsWith(' ');
 }
 
 void rangeDialog() {
-    dialog(datumtolig)->showModal();
+    dialog(datumtolig())->showModal();
 }
 
 void yearRangeDialog() {
-    Tdatumtolig* d = dialog(datumtolig);
+    Tdatumtolig* d = dialog(datumtolig());
     if (const auto year = dialogdates::wholeYear(session::current().aktualisev))
         d->setRange(year->from, year->to);
     d->showModal();
 }
 
 bool nutrientPeriodDialog(int days, const QString& feedingDays, const QString& dayCount, bool portionBox) {
-    Tinputdlg1_tapkalk* d = dialog(inputdlg1_tapkalk);
+    Tinputdlg1_tapkalk* d = dialog(inputdlg1_tapkalk());
     if (d->dDatumtol->isEmpty()) {
         const QDate today = QDate::currentDate();
         d->dDatumtol->setDate(today);

@@ -4,10 +4,10 @@
 //
 //   registry::addLauncher("Bevtelezsiszmlk1Click", [] {
 //       launch::onDemand({.button = "Button4", .trail = "Vásárlások->",
-//                         .beforeShow = [] { Bevetelek->Table1->last(); }},
+//                         .beforeShow = [] { Bevetelek()->Table1->last(); }},
 //                        Bevetelek, fbevetelimp, fpbevetelnyom);
 //   });
-//   registry::addLauncher("gyfelek1Click", [] { launch::startSetForm(fugyfelek); });
+//   registry::addLauncher("gyfelek1Click", [] { launch::startSetForm(fugyfelek()); });
 //   registry::addLauncher("Napianyagkiadslistja1Click", [] {
 //       if (!launch::plainDayDialog()) return;
 //       launch::reportPreview<Tnapikiadaslista>({.status = "Napi anyagkiadások nyomtatása"});
@@ -17,6 +17,7 @@
 // happens inside (scope guards); an error thrown by a form or report still
 // reaches the registry's error display.
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QHash>
 #include <QPointer>
@@ -70,8 +71,9 @@ class Trail {
 // Sets the status line to a fixed text and leaves it there.
 void status(const QString& text);
 
-// Forms created on demand: each is created into its global pointer, and all
-// are freed (in reverse order, globals cleared) when the set goes away.
+// Forms created on demand: each is created and stored in the registry under
+// its name, and all are freed (in reverse order) when the set goes away; the
+// registry then reads them as null.
 class FormSet {
   public:
     FormSet() = default;
@@ -79,16 +81,13 @@ class FormSet {
     FormSet(const FormSet&) = delete;
     FormSet& operator=(const FormSet&) = delete;
 
-    // Creates the form into its global and runs its creation handler; false
+    // Creates the form under its name and runs its creation handler; false
     // when that handler failed (its error has been shown).
-    template <class T> bool create(T*& global) {
-        global = new T();
-        T** slot = &global;
-        m_free.push_back([slot] {
-            delete *slot;
-            *slot = nullptr;
-        });
-        if constexpr (std::is_base_of_v<ui::Form, T>) return global->runCreate();
+    template <class T> bool create(const registry::FormRef<T>& ref) {
+        T* form = ref.set(new T());
+        QPointer<QObject> made(form);
+        m_free.push_back([made] { delete made.data(); });
+        if constexpr (std::is_base_of_v<ui::Form, T>) return form->runCreate();
         return true;
     }
 
@@ -102,7 +101,8 @@ int startSetForm(ui::Form* form, const Options& options = {});
 // Form on demand: creates the forms in the given order, shows the first one
 // modally and frees them all. Returns the modal result (0 when a form could
 // not be created).
-template <class First, class... Rest> int onDemand(const Options& options, First*& first, Rest*&... rest) {
+template <class First, class... Rest>
+int onDemand(const Options& options, const registry::FormRef<First>& first, const registry::FormRef<Rest>&... rest) {
     ButtonLock lock(options.button);
     FormSet forms;
     if (!forms.create(first)) return 0;
@@ -110,7 +110,7 @@ template <class First, class... Rest> int onDemand(const Options& options, First
     Trail trail(options.trail);
     if (!options.status.isEmpty()) status(options.status);
     if (options.beforeShow) options.beforeShow();
-    return first->showModal();
+    return first()->showModal();
 }
 
 // Offers a report on the main window while alive.
@@ -186,7 +186,7 @@ struct PickResult {
 };
 using Picker = std::function<PickResult(const QString& seed)>;
 
-// A picker under its form's global name ("Fmunkaszamok", "hetek",
+// A picker under its form's registry name ("Fmunkaszamok", "hetek",
 // "fokszamok", "Tkiszallitasok", ...).
 void addPicker(const QString& name, Picker picker);
 // A registered picker, else a start-set form whose object name is the name,

@@ -127,8 +127,8 @@ std::optional<QDate> dayOf(const QString& text) {
 
 std::optional<DayRange> chosenRange() {
     launch::rangeDialog();
-    if (!datumtolig) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    const QString from = datumtolig->Datumtol->text(), to = datumtolig->Datumig->text();
+    if (!datumtolig()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    const QString from = datumtolig()->Datumtol->text(), to = datumtolig()->Datumig->text();
     if (dialogdates::Range{from, to} == dialogdates::cancelledRange()) return std::nullopt;
     const std::optional<QDate> f = dayOf(from);
     if (!f) return std::nullopt;
@@ -150,15 +150,15 @@ QString WorkNumberNames::name(const QString& code) const {
 }
 
 WaitBox::WaitBox() {
-    if (dolgozom) dolgozom->show();
+    if (dolgozom()) dolgozom()->show();
 }
 
 WaitBox::~WaitBox() {
-    if (dolgozom) dolgozom->hide();
+    if (dolgozom()) dolgozom()->hide();
 }
 
 void WaitBox::progress(const QString& text) {
-    if (dolgozom) dolgozom->progress(text);
+    if (dolgozom()) dolgozom()->progress(text);
 }
 
 void captions(ListFrame& frame, std::initializer_list<Column> columns, double y) {

@@ -3,8 +3,6 @@
 #include "common/launch.h"
 #include "common/widgetevents.h"
 
-Tmunkaszamtolig* munkaszamtolig = nullptr;
-
 using namespace paramdialog;
 
 Tmunkaszamtolig::Tmunkaszamtolig(QWidget* parent) : ui::Form(parent) {
@@ -23,9 +21,7 @@ Tmunkaszamtolig::Tmunkaszamtolig(QWidget* parent) : ui::Form(parent) {
     wevents::onPress(Edig, [this] { pickInto(Edig); });
 }
 
-Tmunkaszamtolig::~Tmunkaszamtolig() {
-    if (munkaszamtolig == this) munkaszamtolig = nullptr;
-}
+Tmunkaszamtolig::~Tmunkaszamtolig() = default;
 
 void Tmunkaszamtolig::pickInto(QLineEdit* target) {
     const launch::PickResult r = launch::pick(QStringLiteral("Fmunkaszamok"));

@@ -1,6 +1,7 @@
 #pragma once
 // The work-number range dialog: a first and a last work number.
 #include "common/paramdialog.h"
+#include "platform/ui/formregistry.h"
 
 class Tmunkaszamtolig : public ui::Form {
     Q_OBJECT
@@ -19,4 +20,4 @@ class Tmunkaszamtolig : public ui::Form {
     void pickInto(QLineEdit* target);
 };
 
-extern Tmunkaszamtolig* munkaszamtolig;
+inline const registry::FormRef<Tmunkaszamtolig> munkaszamtolig{"munkaszamtolig"};

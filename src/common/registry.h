@@ -1,8 +1,11 @@
 #pragma once
 // Where each subsystem makes its forms known to the shell: the start-set
-// forms by the name of their global instance, and the menu and button
-// handlers by handler name. A menu item or button whose handler is not
-// registered is shown disabled.
+// forms by the name they are reached by, and the menu and button handlers
+// by handler name. A menu item or button whose handler is not registered is
+// shown disabled. The live forms themselves are kept by name in
+// platform/ui/formregistry.h (each form's header declares its FormRef).
+#include "platform/ui/formregistry.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,7 +16,8 @@ namespace registry {
 using Factory = std::function<QObject*()>;
 using Launcher = std::function<void()>;
 
-// A form of the start set: creates it and sets its global instance.
+// A form of the start set: creates and returns it; the start stores it in
+// the registry under the name.
 void addStartForm(const QString& name, Factory create);
 Factory startForm(const QString& name);
 

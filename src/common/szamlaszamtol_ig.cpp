@@ -3,8 +3,6 @@
 #include "common/launch.h"
 #include "platform/db/connection.h"
 
-Tszamlaszamtol_ig* szamlaszamtol_ig = nullptr;
-
 using namespace paramdialog;
 
 Tszamlaszamtol_ig::Tszamlaszamtol_ig(QWidget* parent) : ui::Form(parent) {
@@ -27,9 +25,7 @@ Tszamlaszamtol_ig::Tszamlaszamtol_ig(QWidget* parent) : ui::Form(parent) {
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
-Tszamlaszamtol_ig::~Tszamlaszamtol_ig() {
-    if (szamlaszamtol_ig == this) szamlaszamtol_ig = nullptr;
-}
+Tszamlaszamtol_ig::~Tszamlaszamtol_ig() = default;
 
 void Tszamlaszamtol_ig::formCreate() {
     db::Connection& conn = db::Connection::main();

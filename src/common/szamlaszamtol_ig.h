@@ -2,6 +2,7 @@
 // The ledger-account range dialog: a first and a last account code with
 // their names, proposed as the first and last ledger code.
 #include "common/paramdialog.h"
+#include "platform/ui/formregistry.h"
 
 class Tszamlaszamtol_ig : public ui::Form {
     Q_OBJECT
@@ -30,4 +31,4 @@ class Tszamlaszamtol_ig : public ui::Form {
     void pickInto(QLineEdit* code, QLineEdit* name);
 };
 
-extern Tszamlaszamtol_ig* szamlaszamtol_ig;
+inline const registry::FormRef<Tszamlaszamtol_ig> szamlaszamtol_ig{"szamlaszamtol_ig"};

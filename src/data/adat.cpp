@@ -3,8 +3,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/dbthread.h"
 
-Tadat* adat = nullptr;
-
 namespace {
 db::Table* make(QObject* owner, const char* name, const char* table) {
     auto* t = new db::Table(QString::fromLatin1(table), owner);
@@ -120,8 +118,6 @@ Tadat::PriceResult Tadat::recept_arkalkulacio(const QString& mreceptkod) {
     });
 }
 
-Tadat::~Tadat() {
-    if (adat == this) adat = nullptr;
-}
+Tadat::~Tadat() = default;
 
 #include "moc_adat.cpp"

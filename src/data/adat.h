@@ -3,6 +3,7 @@
 // connection. Cursors are closed between uses; a routine that opens one
 // closes it again, so callers never rely on one staying open or placed.
 #include "platform/db/table.h"
+#include "platform/ui/formregistry.h"
 
 #include <QObject>
 #include <QStringList>
@@ -65,4 +66,4 @@ public:
     db::Table* tkiszalltet3;
 };
 
-extern Tadat* adat;
+inline const registry::FormRef<Tadat> adat{"adat"};

@@ -319,9 +319,9 @@ QStringList recipeCodes(db::Connection& conn, const Selection& selection) {
 
 void reprice(const QStringList& recipeCodes) {
     if (recipeCodes.isEmpty()) return;
-    if (!adat) throw db::DbError(QStringLiteral("Az adatmodul nem érhető el."));
+    if (!adat()) throw db::DbError(QStringLiteral("Az adatmodul nem érhető el."));
     for (const QString& code : recipeCodes)
-        adat->recept_arkalkulacio(code);
+        adat()->recept_arkalkulacio(code);
 }
 
 // ---- problems

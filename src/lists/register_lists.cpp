@@ -35,7 +35,7 @@ struct Day {
 // dialog was left empty or its text is no date (said so).
 std::optional<Day> hiddenDay() {
     if (!launch::dayDialog(launch::Hide::Field)) return std::nullopt;
-    const QString text = datumtol->dDatumtol->text();
+    const QString text = datumtol()->dDatumtol->text();
     const std::optional<QDate> d = lists::dayOf(text);
     if (!d) return std::nullopt;
     return Day{*d, text};
@@ -43,7 +43,7 @@ std::optional<Day> hiddenDay() {
 
 std::optional<Day> plainDay() {
     if (!launch::plainDayDialog()) return std::nullopt;
-    const QString text = datumtol->dDatumtol->text();
+    const QString text = datumtol()->dDatumtol->text();
     const std::optional<QDate> d = lists::dayOf(text);
     if (!d) return std::nullopt;
     return Day{*d, text};
@@ -85,7 +85,7 @@ void cutSheet() {
 }
 
 void voucher() {
-    Tdatumtol_etktip* dlg = datumtol_etktip;
+    Tdatumtol_etktip* dlg = datumtol_etktip();
     if (!dlg) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
     if (dlg->dDatumtol->text().startsWith(QLatin1Char(' '))) dlg->dDatumtol->setDate(QDate::currentDate());
     dlg->mkorcsoport->show();
@@ -97,15 +97,15 @@ void voucher() {
     if (!text.startsWith(QLatin1Char('2'))) return;
     const std::optional<QDate> day = lists::dayOf(text);
     if (!day) return;
-    if (!munkaszamtolig) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    munkaszamtolig->showModal();
+    if (!munkaszamtolig()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    munkaszamtolig()->showModal();
     Tnapikiadaslistaelokalk_ciksz::Choice c;
     c.day = *day;
     c.dayText = text;
     c.meals = precalc::mealList(dlg->Checkr->isChecked(), dlg->Checkt->isChecked(), dlg->Checke->isChecked(),
                                 dlg->Checku->isChecked(), dlg->Checkv->isChecked());
-    c.fromWorkNumber = munkaszamtolig->Edtol->text();
-    c.toWorkNumber = munkaszamtolig->Edig->text();
+    c.fromWorkNumber = munkaszamtolig()->Edtol->text();
+    c.toWorkNumber = munkaszamtolig()->Edig->text();
     preview<Tnapikiadaslistaelokalk_ciksz>(QString(), c);
 }
 
@@ -143,9 +143,9 @@ void landscapeSheet() {
     std::optional<lists::DayRange> r = lists::chosenRange();
     if (!r) return;
     // The period always ends 16 days after its start.
-    datumtolig->Datumig->setDate(r->from.addDays(16));
+    datumtolig()->Datumig->setDate(r->from.addDays(16));
     r->to = r->from.addDays(16);
-    r->toText = datumtolig->Datumig->text();
+    r->toText = datumtolig()->Datumig->text();
     showForm<Trakkeszletlist_nyersanyag_excel_fekvo>(r->from, r->to, r->fromText, r->toText);
 }
 

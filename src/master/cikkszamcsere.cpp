@@ -2,15 +2,11 @@
 
 #include "common/settings.h"
 
-Tcikkszamcsere* cikkszamcsere = nullptr;
-
 Tcikkszamcsere::Tcikkszamcsere(QWidget* parent)
     : TCodeSwapForm(QStringLiteral("cikkszamcsere"),
                     QStringLiteral("Cikkszámok cseréje a felhasználási bizonylatokban"), parent) {}
 
-Tcikkszamcsere::~Tcikkszamcsere() {
-    if (cikkszamcsere == this) cikkszamcsere = nullptr;
-}
+Tcikkszamcsere::~Tcikkszamcsere() = default;
 
 articles::CodeSwapResult Tcikkszamcsere::runSwap(const articles::CodeSwapRequest& request) {
     return articles::swapInIssueLines(db::Connection::main(), request, session::current().akthonap);

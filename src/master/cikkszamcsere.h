@@ -1,6 +1,7 @@
 #pragma once
 // Replaces one article by another in the issue lines of the open month.
 #include "master/codeswapform.h"
+#include "platform/ui/formregistry.h"
 
 class Tcikkszamcsere : public TCodeSwapForm {
     Q_OBJECT
@@ -12,4 +13,4 @@ class Tcikkszamcsere : public TCodeSwapForm {
     articles::CodeSwapResult runSwap(const articles::CodeSwapRequest& request) override;
 };
 
-extern Tcikkszamcsere* cikkszamcsere;
+inline const registry::FormRef<Tcikkszamcsere> cikkszamcsere{"cikkszamcsere"};

@@ -12,8 +12,6 @@
 
 #include <QGridLayout>
 
-Tcikkszamcsere_megyseg* cikkszamcsere_megyseg = nullptr;
-
 Tcikkszamcsere_megyseg::Tcikkszamcsere_megyseg(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("cikkszamcsere_megyseg"));
     setCaption(QStringLiteral("Cikkszámok mennyiségi egység cseréje a ( cikktörzsben és receptúrában )"));
@@ -71,9 +69,7 @@ Tcikkszamcsere_megyseg::Tcikkszamcsere_megyseg(QWidget* parent) : ui::Form(paren
     connect(BitBtn_csereld, &QPushButton::clicked, this, [this] { ui::guarded([this] { csereld(); }); });
 }
 
-Tcikkszamcsere_megyseg::~Tcikkszamcsere_megyseg() {
-    if (cikkszamcsere_megyseg == this) cikkszamcsere_megyseg = nullptr;
-}
+Tcikkszamcsere_megyseg::~Tcikkszamcsere_megyseg() = default;
 
 void Tcikkszamcsere_megyseg::anyagKeresese() {
     const launch::PickResult r = pickArticleFor(Ed_kod->text());
@@ -88,10 +84,10 @@ void Tcikkszamcsere_megyseg::csereld() {
     if (!ui::askYesNo(QStringLiteral(" Indulhat a cikkszám mennyiségi egység cseréje  ?"))) return;
     struct WaitBox {
         WaitBox() {
-            if (dolgozom) dolgozom->show();
+            if (dolgozom()) dolgozom()->show();
         }
         ~WaitBox() {
-            if (dolgozom) dolgozom->hide();
+            if (dolgozom()) dolgozom()->hide();
         }
     };
     articles::UnitChangeResult done;
@@ -100,7 +96,7 @@ void Tcikkszamcsere_megyseg::csereld() {
         done = articles::changeArticleUnit(db::Connection::main(),
                                            {Ed_kod->text(), Ed_ujmegyseg->text(), Ed_szorzo->text()},
                                            [](const QString& text) {
-                                               if (dolgozom) dolgozom->progress(text);
+                                               if (dolgozom()) dolgozom()->progress(text);
                                            });
     } catch (const articles::Refused& e) {
         ui::showWarning(e.text());
@@ -111,7 +107,7 @@ void Tcikkszamcsere_megyseg::csereld() {
     Ed_ujmegyseg->clear();
     Ed_szorzo->clear();
     // The article picker's cursor shows the article with its new unit.
-    if (fforaktar && fforaktar->Table1->isActive()) fforaktar->Table1->refresh();
+    if (fforaktar() && fforaktar()->Table1->isActive()) fforaktar()->Table1->refresh();
     QString text =
         QStringLiteral(" A csere befejeződött.\nA receptúra tápanyag adatait újra kell számoltatni\n"
                        "az utolsó cserét követően.");

@@ -2,6 +2,7 @@
 // Changes an article's unit of measure: the article, its stock and its
 // quantities in every recipe follow the new unit by a factor.
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,4 +29,4 @@ class Tcikkszamcsere_megyseg : public ui::Form {
     void csereld();
 };
 
-extern Tcikkszamcsere_megyseg* cikkszamcsere_megyseg;
+inline const registry::FormRef<Tcikkszamcsere_megyseg> cikkszamcsere_megyseg{"cikkszamcsere_megyseg"};

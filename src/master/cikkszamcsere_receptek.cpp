@@ -2,27 +2,23 @@
 
 #include "common/dolgozom.h"
 
-Tcikkszamcsere_receptek* cikkszamcsere_receptek = nullptr;
-
 Tcikkszamcsere_receptek::Tcikkszamcsere_receptek(QWidget* parent)
     : TCodeSwapForm(QStringLiteral("cikkszamcsere_receptek"),
                     QStringLiteral("Cikkszámok cseréje a recepturáknál"), parent) {}
 
-Tcikkszamcsere_receptek::~Tcikkszamcsere_receptek() {
-    if (cikkszamcsere_receptek == this) cikkszamcsere_receptek = nullptr;
-}
+Tcikkszamcsere_receptek::~Tcikkszamcsere_receptek() = default;
 
 articles::CodeSwapResult Tcikkszamcsere_receptek::runSwap(const articles::CodeSwapRequest& request) {
     struct WaitBox {
         WaitBox() {
-            if (dolgozom) dolgozom->show();
+            if (dolgozom()) dolgozom()->show();
         }
         ~WaitBox() {
-            if (dolgozom) dolgozom->hide();
+            if (dolgozom()) dolgozom()->hide();
         }
     } wait;
     return articles::swapInRecipes(db::Connection::main(), request, [](const QString& text) {
-        if (dolgozom) dolgozom->progress(text);
+        if (dolgozom()) dolgozom()->progress(text);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Replaces one article by another in the lines of every recipe and column recipe.
 #include "master/codeswapform.h"
+#include "platform/ui/formregistry.h"
 
 class Tcikkszamcsere_receptek : public TCodeSwapForm {
     Q_OBJECT
@@ -12,4 +13,4 @@ class Tcikkszamcsere_receptek : public TCodeSwapForm {
     articles::CodeSwapResult runSwap(const articles::CodeSwapRequest& request) override;
 };
 
-extern Tcikkszamcsere_receptek* cikkszamcsere_receptek;
+inline const registry::FormRef<Tcikkszamcsere_receptek> cikkszamcsere_receptek{"cikkszamcsere_receptek"};

@@ -1,17 +1,5 @@
 #include "master/code_tables.h"
 
-TCodeTable* cikkfej = nullptr;
-TCodeTable* fokszamok = nullptr;
-TCodeTable* korcsoportok = nullptr;
-TCodeTable* etelkaegoria = nullptr;
-TCodeTable* anyagcsoport = nullptr;
-TCodeTable* alergenek = nullptr;
-TCodeTable* ebetusok = nullptr;
-TCodeTable* Fitjsztj = nullptr;
-TCodeTable* Fvarosok = nullptr;
-TCodeTable* belsomozgasok = nullptr;
-TCodeTable* orv_etelkaegoria = nullptr;
-
 namespace codetables {
 
 namespace {
@@ -21,18 +9,19 @@ using Search = CodeTableSpec::ActivationSearch;
 
 const QString kShortQuestion = QStringLiteral(" Valóban akarja törölni  ?");
 
-CodeTableSpec base(const char* name, TCodeTable** global, const QString& caption, const char* table) {
+CodeTableSpec base(const char* name, const QString& caption, const char* table) {
     CodeTableSpec s;
     s.name = QString::fromLatin1(name);
-    s.global = global;
+    s.registered = true;
     s.caption = caption;
     s.table = QString::fromLatin1(table);
     return s;
 }
 
 // The start-set dialog of a member, created on first use when the start set lacks it.
-std::function<TCodeEditDialog*()> startSetDialog(TCodeEditDialog** global, CodeEditSpec (*spec)()) {
-    return [global, spec] { return *global ? *global : createDialog(spec()); };
+std::function<TCodeEditDialog*()> startSetDialog(const registry::FormRef<TCodeEditDialog>& ref,
+                                                CodeEditSpec (*spec)()) {
+    return [ref, spec] { return ref() ? ref() : createDialog(spec()); };
 }
 
 // The customs-code and city forms: sizeable, record filter, guarded search,
@@ -72,12 +61,12 @@ CodeEditSpec dialogSpec(const QString& name, const QString& caption, const QStri
 } // namespace
 
 CodeTableSpec cikkfej() {
-    return base("cikkfej", &::cikkfej, QStringLiteral("Anyag ( cikkszám ) főcsoportok"), "cikkfej");
+    return base("cikkfej", QStringLiteral("Anyag ( cikkszám ) főcsoportok"), "cikkfej");
 }
 
 CodeTableSpec fokszamok() {
     CodeTableSpec s =
-        base("fokszamok", &::fokszamok, QStringLiteral("Fökönyvi kódok táblázata"), "fokszamok");
+        base("fokszamok", QStringLiteral("Fökönyvi kódok táblázata"), "fokszamok");
     s.modifyTrail = QStringLiteral("Módosítás ->");
     s.insertTrail = QStringLiteral("Uj tétel ->");
     s.enterAppends = true;
@@ -88,9 +77,9 @@ CodeTableSpec fokszamok() {
 
 CodeTableSpec korcsoportok() {
     CodeTableSpec s =
-        base("korcsoportok", &::korcsoportok, QStringLiteral("Korcsoportok táblázata"), "kategoriak");
+        base("korcsoportok", QStringLiteral("Korcsoportok táblázata"), "kategoriak");
     s.edit = Edit::Dialog;
-    s.dialog = startSetDialog(&::korinsmod, &codetables::korinsmod);
+    s.dialog = startSetDialog(::korinsmod, &codetables::korinsmod);
     s.modifyTrail = QStringLiteral("Korcsoportok ->");
     s.insertTrail = QStringLiteral("Uj tétel ->");
     s.titles = true;
@@ -106,9 +95,9 @@ CodeTableSpec korcsoportok() {
 
 CodeTableSpec etelkaegoria() {
     CodeTableSpec s =
-        base("etelkaegoria", &::etelkaegoria, QStringLiteral("Ételféleség föcsoportok"), "eteltipus");
+        base("etelkaegoria", QStringLiteral("Ételféleség föcsoportok"), "eteltipus");
     s.edit = Edit::Dialog;
-    s.dialog = startSetDialog(&::tipinsmod, &codetables::tipinsmod);
+    s.dialog = startSetDialog(::tipinsmod, &codetables::tipinsmod);
     s.insertAtEnd = true;
     s.insertTrail.clear();
     s.modifyTrail = QStringLiteral("Ételtipusok módositása ->");
@@ -123,10 +112,10 @@ CodeTableSpec etelkaegoria() {
 }
 
 CodeTableSpec anyagcsoport() {
-    CodeTableSpec s = base("anyagcsoport", &::anyagcsoport, QStringLiteral("Alapanyag csoportok táblázata"),
+    CodeTableSpec s = base("anyagcsoport", QStringLiteral("Alapanyag csoportok táblázata"),
                            "anyagcsoportok");
     s.edit = Edit::Dialog;
-    s.dialog = startSetDialog(&::aginsmod, &codetables::aginsmod);
+    s.dialog = startSetDialog(::aginsmod, &codetables::aginsmod);
     s.insertTrail.clear();
     s.modifyTrail = QStringLiteral("Alapanyag kategoriák módositása ->");
     s.deleteTrail = QStringLiteral("törlés ->");
@@ -142,7 +131,7 @@ CodeTableSpec anyagcsoport() {
 }
 
 CodeTableSpec alergenek() {
-    CodeTableSpec s = base("alergenek", &::alergenek, QStringLiteral("Allergén anyagok"), "alergenek");
+    CodeTableSpec s = base("alergenek", QStringLiteral("Allergén anyagok"), "alergenek");
     s.edit = Edit::Dialog;
     s.dialog = [] { return new TCodeEditDialog(tipinsmod_alergia()); };
     s.dialogPerUse = true;
@@ -166,10 +155,10 @@ CodeTableSpec alergenek() {
 }
 
 CodeTableSpec ebetusok() {
-    CodeTableSpec s = base("ebetusok", &::ebetusok,
+    CodeTableSpec s = base("ebetusok",
                            QStringLiteral("E-betüs adalékok és megnevezéseik táblázata"), "ebetusok");
     s.edit = Edit::Dialog;
-    s.dialog = startSetDialog(&::ebetuinsmod, &codetables::ebetuinsmod);
+    s.dialog = startSetDialog(::ebetuinsmod, &codetables::ebetuinsmod);
     s.dialogPlacedOnModify = true;
     s.insertTrail.clear();
     s.modifyTrail.clear();
@@ -190,7 +179,7 @@ CodeTableSpec ebetusok() {
 
 CodeTableSpec Fitjsztj() {
     CodeTableSpec s =
-        base("Fitjsztj", &::Fitjsztj, QStringLiteral("VTSZ-SZJ számok és értelmezései"), "itjsztj");
+        base("Fitjsztj", QStringLiteral("VTSZ-SZJ számok és értelmezései"), "itjsztj");
     newerKind(s);
     s.keyField = QStringLiteral("kod");
     s.nameField = QStringLiteral("nev");
@@ -219,7 +208,7 @@ CodeTableSpec Fitjsztj() {
 
 CodeTableSpec Fvarosok() {
     CodeTableSpec s =
-        base("Fvarosok", &::Fvarosok, QStringLiteral("Települések és irányitószámaik táblázata"), "varosok");
+        base("Fvarosok", QStringLiteral("Települések és irányitószámaik táblázata"), "varosok");
     newerKind(s);
     s.columns = {{QStringLiteral("KOD"), QStringLiteral("Ir.szám")},
                  {QStringLiteral("NEV"), QStringLiteral("Település megnevezése"), 250}};
@@ -254,7 +243,7 @@ CodeTableSpec Fvarosok() {
 }
 
 CodeTableSpec belsomozgasok() {
-    CodeTableSpec s = base("belsomozgasok", &::belsomozgasok, QStringLiteral("Belső hatáskörü mozgásnemek "),
+    CodeTableSpec s = base("belsomozgasok", QStringLiteral("Belső hatáskörü mozgásnemek "),
                            "belsomozgasok");
     s.gridHint = QStringLiteral("Belső anyagmozgatások ");
     s.columns = {{QStringLiteral("KOD")}, {QStringLiteral("NEV")}};
@@ -266,11 +255,11 @@ CodeTableSpec belsomozgasok() {
 }
 
 CodeTableSpec orv_etelkaegoria() {
-    CodeTableSpec s = base("orv_etelkaegoria", &::orv_etelkaegoria,
+    CodeTableSpec s = base("orv_etelkaegoria",
                            QStringLiteral("Orvosi szempontból kategórizált étel féleségek"), "orv_eteltipus");
     s.redFixed = false;
     s.edit = Edit::Dialog;
-    s.dialog = startSetDialog(&::tipinsmod_adag, &codetables::tipinsmod_adag);
+    s.dialog = startSetDialog(::tipinsmod_adag, &codetables::tipinsmod_adag);
     s.insertTrail = QStringLiteral("Uj tétel ->");
     s.modifyTrail = QStringLiteral("Ételtipusok módositása ->");
     s.deleteTrail = QStringLiteral("törlés ->");
@@ -316,17 +305,17 @@ CodeEditSpec tipinsmod_adag() {
 
 TCodeTable* create(const CodeTableSpec& spec) {
     auto* form = new TCodeTable(spec);
-    if (spec.global) *spec.global = form;
+    if (spec.registered) registry::setForm(spec.name, form);
     return form;
 }
 
 TCodeEditDialog* createDialog(const CodeEditSpec& spec) {
     auto* d = new TCodeEditDialog(spec);
-    if (spec.name == QLatin1String("korinsmod")) ::korinsmod = d;
-    if (spec.name == QLatin1String("tipinsmod")) ::tipinsmod = d;
-    if (spec.name == QLatin1String("aginsmod")) ::aginsmod = d;
-    if (spec.name == QLatin1String("tipinsmod_adag")) ::tipinsmod_adag = d;
-    if (spec.name == QLatin1String("ebetuinsmod")) ::ebetuinsmod = d;
+    if (spec.name == QLatin1String("korinsmod")) ::korinsmod.set(d);
+    if (spec.name == QLatin1String("tipinsmod")) ::tipinsmod.set(d);
+    if (spec.name == QLatin1String("aginsmod")) ::aginsmod.set(d);
+    if (spec.name == QLatin1String("tipinsmod_adag")) ::tipinsmod_adag.set(d);
+    if (spec.name == QLatin1String("ebetuinsmod")) ::ebetuinsmod.set(d);
     return d;
 }
 

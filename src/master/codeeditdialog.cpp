@@ -4,23 +4,6 @@
 
 #include <QGridLayout>
 
-TCodeEditDialog* korinsmod = nullptr;
-TCodeEditDialog* tipinsmod = nullptr;
-TCodeEditDialog* aginsmod = nullptr;
-TCodeEditDialog* tipinsmod_adag = nullptr;
-TCodeEditDialog* ebetuinsmod = nullptr;
-
-namespace {
-TCodeEditDialog** globalOf(const QString& name) {
-    if (name == QLatin1String("korinsmod")) return &korinsmod;
-    if (name == QLatin1String("tipinsmod")) return &tipinsmod;
-    if (name == QLatin1String("aginsmod")) return &aginsmod;
-    if (name == QLatin1String("tipinsmod_adag")) return &tipinsmod_adag;
-    if (name == QLatin1String("ebetuinsmod")) return &ebetuinsmod;
-    return nullptr;
-}
-} // namespace
-
 TCodeEditDialog::TCodeEditDialog(CodeEditSpec spec, QWidget* parent)
     : ui::Form(parent), m_spec(std::move(spec)) {
     setObjectName(m_spec.name);
@@ -49,9 +32,7 @@ TCodeEditDialog::TCodeEditDialog(CodeEditSpec spec, QWidget* parent)
     }
 }
 
-TCodeEditDialog::~TCodeEditDialog() {
-    if (TCodeEditDialog** g = globalOf(m_spec.name); g && *g == this) *g = nullptr;
-}
+TCodeEditDialog::~TCodeEditDialog() = default;
 
 void TCodeEditDialog::bind(db::DataSet* table) {
     edkod->bind(table, m_spec.keyField);

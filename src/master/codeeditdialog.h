@@ -6,12 +6,13 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 struct CodeEditSpec {
-    QString name;    // global instance: "korinsmod"
+    QString name;    // registry name: "korinsmod"
     QString caption; // empty: none
     QString codeLabel, nameLabel;
     QString buttonCaption;
@@ -52,11 +53,11 @@ class TCodeEditDialog : public ui::Form {
 
 // The start-set dialogs of the code tables (the allergen dialog is created
 // for each use by its owner).
-extern TCodeEditDialog* korinsmod;
-extern TCodeEditDialog* tipinsmod;
-extern TCodeEditDialog* aginsmod;
-extern TCodeEditDialog* tipinsmod_adag;
-extern TCodeEditDialog* ebetuinsmod;
+inline const registry::FormRef<TCodeEditDialog> korinsmod{"korinsmod"};
+inline const registry::FormRef<TCodeEditDialog> tipinsmod{"tipinsmod"};
+inline const registry::FormRef<TCodeEditDialog> aginsmod{"aginsmod"};
+inline const registry::FormRef<TCodeEditDialog> tipinsmod_adag{"tipinsmod_adag"};
+inline const registry::FormRef<TCodeEditDialog> ebetuinsmod{"ebetuinsmod"};
 using Tkorinsmod = TCodeEditDialog;
 using Ttipinsmod = TCodeEditDialog;
 using Taginsmod = TCodeEditDialog;

@@ -93,9 +93,7 @@ TCodeTable::TCodeTable(CodeTableSpec spec, QWidget* parent) : ui::Form(parent), 
     buildWindow();
 }
 
-TCodeTable::~TCodeTable() {
-    if (m_spec.global && *m_spec.global == this) *m_spec.global = nullptr;
-}
+TCodeTable::~TCodeTable() = default;
 
 void TCodeTable::buildWindow() {
     auto* outer = new QVBoxLayout(this);
@@ -759,21 +757,21 @@ void TCodeTable::insertRow() {
     case CodeTableSpec::Edit::Inline: {
         Table1->checkBrowseMode();
         Table1->insert();
-        if (!finsmod) {
-            finsmod = new Tfinsmod;
-            finsmod->runCreate();
+        if (!finsmod()) {
+            finsmod.set(new Tfinsmod);
+            finsmod()->runCreate();
         }
-        finsmod->move(x() + 10, y() + height() - 45);
-        finsmod->Edkod->setText(Table1->field(m_spec.keyField).asString());
-        finsmod->Ednev->setText(m_spec.nameField.isEmpty() ? QString()
+        finsmod()->move(x() + 10, y() + height() - 45);
+        finsmod()->Edkod->setText(Table1->field(m_spec.keyField).asString());
+        finsmod()->Ednev->setText(m_spec.nameField.isEmpty() ? QString()
                                                            : Table1->field(m_spec.nameField).asString());
-        finsmod->showModal();
-        if (finsmod->Edkod->text() == QLatin1String("xxx")) {
+        finsmod()->showModal();
+        if (finsmod()->Edkod->text() == QLatin1String("xxx")) {
             Table1->cancel();
         } else {
-            Table1->field(m_spec.keyField).setAsString(finsmod->Edkod->text());
+            Table1->field(m_spec.keyField).setAsString(finsmod()->Edkod->text());
             if (!m_spec.nameField.isEmpty())
-                Table1->field(m_spec.nameField).setAsString(finsmod->Ednev->text());
+                Table1->field(m_spec.nameField).setAsString(finsmod()->Ednev->text());
             storeOrCorrect();
         }
         break;

@@ -56,8 +56,8 @@ struct CodeTableSpec {
     };
 
     // --- identity
-    QString name;                  // global instance and object name ("cikkfej")
-    TCodeTable** global = nullptr; // cleared when the form goes away
+    QString name;            // registry name and object name ("cikkfej")
+    bool registered = false; // created into the registry under its name
     QString caption;
     QString table;
     QString keyField = QStringLiteral("KOD");
@@ -164,7 +164,7 @@ class TCodeTable : public ui::Form {
     bool pick(const QString& preset = QString());
     bool cancelled() const { return betuk->text() == QLatin1String("xxx"); }
     db::Field field(const QString& name) { return Table1->field(name); }
-    // Finds a code-table form of the start set by its global name.
+    // Finds a code-table form of the start set by its registry name.
     static TCodeTable* find(const QString& name);
     // Puts the cursor of the named picker on the first row whose code begins
     // with the text (any case), as callers do before showing it.

@@ -7,8 +7,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-TFbevelaimp* Fbevelaimp = nullptr;
-
 namespace {
 
 enum class Kind { Edit, ReadOnly, Combo, Date };
@@ -132,9 +130,7 @@ TFbevelaimp::TFbevelaimp(QWidget* parent) : ui::Form(parent) {
     resize(860, 560);
 }
 
-TFbevelaimp::~TFbevelaimp() {
-    if (Fbevelaimp == this) Fbevelaimp = nullptr;
-}
+TFbevelaimp::~TFbevelaimp() = default;
 
 ui::DBEdit* TFbevelaimp::edit(const QString& field) const {
     return qobject_cast<ui::DBEdit*>(control(field));

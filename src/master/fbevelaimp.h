@@ -8,6 +8,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QHash>
 #include <QPushButton>
@@ -46,4 +47,4 @@ class TFbevelaimp : public ui::Form {
     bool m_stored = false;
 };
 
-extern TFbevelaimp* Fbevelaimp;
+inline const registry::FormRef<TFbevelaimp> Fbevelaimp{"Fbevelaimp"};

@@ -13,8 +13,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 
-Tfcikkimp* fcikkimp = nullptr;
-
 namespace {
 
 // Runs a handler when a widget loses the focus, gets it from the user, or is clicked.
@@ -179,9 +177,7 @@ Tfcikkimp::Tfcikkimp(QWidget* parent) : ui::Form(parent) {
     new FocusTap(DBanyagkategoria, FocusTap::On::Click, [this] { anyagcsoportValasztas(); });
 }
 
-Tfcikkimp::~Tfcikkimp() {
-    if (fcikkimp == this) fcikkimp = nullptr;
-}
+Tfcikkimp::~Tfcikkimp() = default;
 
 void Tfcikkimp::bind(db::DataSet* table) {
     if (m_table == table) return;

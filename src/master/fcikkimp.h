@@ -9,6 +9,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QHash>
 #include <QLabel>
@@ -87,4 +88,4 @@ class Tfcikkimp : public ui::Form {
     bool m_picking = false;
 };
 
-extern Tfcikkimp* fcikkimp;
+inline const registry::FormRef<Tfcikkimp> fcikkimp{"fcikkimp"};

@@ -12,8 +12,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
-TFdolgozok* Fdolgozok = nullptr;
-
 namespace {
 
 CodeTableSpec makeSpec() {
@@ -141,9 +139,7 @@ TFdolgozok::TFdolgozok(QWidget* parent) : TCodeTable(makeSpec(), parent) {
             [this] { ui::guarded([this] { munkaszamValasztas(); }); });
 }
 
-TFdolgozok::~TFdolgozok() {
-    if (Fdolgozok == this) Fdolgozok = nullptr;
-}
+TFdolgozok::~TFdolgozok() = default;
 
 void TFdolgozok::prepareTable() {
     Table1->addCalcField(QStringLiteral("cfonok"), db::FieldType::String, 10);
@@ -277,7 +273,7 @@ void TFdolgozok::munkaszamValasztas() {
         if (!Table1->isEditing()) Table1->edit();
         Table1->field(QStringLiteral("MUNKASZAM")).setAsString(picked.kod());
     }
-    if (Fmunkaszamok) Fmunkaszamok->betuk->clear();
+    if (Fmunkaszamok()) Fmunkaszamok()->betuk->clear();
 }
 
 #include "moc_fdolgozok.cpp"

@@ -3,6 +3,7 @@
 // new and changed employees (name, password twice, reminder, boss right).
 #include "master/codetable.h"
 #include "platform/ui/dbcheckbox.h"
+#include "platform/ui/formregistry.h"
 
 class TFdolgozok : public TCodeTable {
     Q_OBJECT
@@ -46,4 +47,4 @@ class TFdolgozok : public TCodeTable {
     bool m_panelStoring = false; // the panel's "&OK" is storing its row
 };
 
-extern TFdolgozok* Fdolgozok;
+inline const registry::FormRef<TFdolgozok> Fdolgozok{"Fdolgozok"};

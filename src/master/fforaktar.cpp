@@ -20,8 +20,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-Tfforaktar* fforaktar = nullptr;
-
 namespace {
 
 const char* const kDeleteQuestion = " Valoban akarja törölni az adatsort ?";
@@ -200,9 +198,7 @@ Tfforaktar::Tfforaktar(QWidget* parent) : TCodeTable(makeSpec(), parent) {
     resize(1010, 600);
 }
 
-Tfforaktar::~Tfforaktar() {
-    if (fforaktar == this) fforaktar = nullptr;
-}
+Tfforaktar::~Tfforaktar() = default;
 
 void Tfforaktar::addGrid(const QString& tab, const std::vector<ui::GridColumn>& columns, bool editable) {
     auto* page = new QWidget;
@@ -306,12 +302,12 @@ void Tfforaktar::formDeactivate() {
 }
 
 void Tfforaktar::showDialog() {
-    if (!fcikkimp) {
-        fcikkimp = new Tfcikkimp;
-        fcikkimp->runCreate();
+    if (!fcikkimp()) {
+        fcikkimp.set(new Tfcikkimp);
+        fcikkimp()->runCreate();
     }
-    fcikkimp->bind(Table1);
-    fcikkimp->showModal();
+    fcikkimp()->bind(Table1);
+    fcikkimp()->showModal();
     if (Table1->isEditing()) Table1->cancel();
 }
 
@@ -357,20 +353,20 @@ void Tfforaktar::modifyRow() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     Busy busy(this);
     adatmuvelet = QStringLiteral("MOD");
-    if (!fcikkimp) {
-        fcikkimp = new Tfcikkimp;
-        fcikkimp->runCreate();
+    if (!fcikkimp()) {
+        fcikkimp.set(new Tfcikkimp);
+        fcikkimp()->runCreate();
     }
     // The code of a stored article is never changed here.
-    fcikkimp->EditKOD->link().setReadOnly(true);
+    fcikkimp()->EditKOD->link().setReadOnly(true);
     try {
         Table1->edit();
         showDialog();
     } catch (...) {
-        fcikkimp->EditKOD->link().setReadOnly(false);
+        fcikkimp()->EditKOD->link().setReadOnly(false);
         throw;
     }
-    fcikkimp->EditKOD->link().setReadOnly(false);
+    fcikkimp()->EditKOD->link().setReadOnly(false);
     refreshTable();
 }
 
@@ -436,18 +432,18 @@ void Tfforaktar::feldolgozas() {
     const QStringList header = articles::articleGridHeader();
     std::vector<QStringList> rows{header};
     rows.reserve(size_t(Table1->recordCount()) + 1);
-    if (dolgozom) dolgozom->show();
+    if (dolgozom()) dolgozom()->show();
     const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
     Table1->disableControls();
     auto done = [&] {
         if (mark) Table1->gotoBookmark(mark);
         Table1->enableControls();
-        if (dolgozom) dolgozom->hide();
+        if (dolgozom()) dolgozom()->hide();
     };
     try {
         for (Table1->first(); !Table1->eof(); Table1->next()) {
             const QStringList row = articles::articleGridRow(*Table1);
-            if (dolgozom) dolgozom->progress(row.value(0) + QLatin1Char(' ') + row.value(1));
+            if (dolgozom()) dolgozom()->progress(row.value(0) + QLatin1Char(' ') + row.value(1));
             rows.push_back(row);
         }
     } catch (...) {

@@ -6,6 +6,7 @@
 // changed articles go through the edit dialog fcikkimp; the processing grid
 // feeds the spreadsheet export.
 #include "master/codetable.h"
+#include "platform/ui/formregistry.h"
 #include "platform/ui/texttable.h"
 
 #include <QCheckBox>
@@ -68,4 +69,4 @@ class Tfforaktar : public TCodeTable {
     void buildExportTab();
 };
 
-extern Tfforaktar* fforaktar;
+inline const registry::FormRef<Tfforaktar> fforaktar{"fforaktar"};

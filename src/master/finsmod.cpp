@@ -4,8 +4,6 @@
 
 #include <QHBoxLayout>
 
-Tfinsmod* finsmod = nullptr;
-
 Tfinsmod::Tfinsmod(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("finsmod"));
     setBorder(Border::None);
@@ -33,9 +31,7 @@ Tfinsmod::Tfinsmod(QWidget* parent) : ui::Form(parent) {
     addShortcut(QKeySequence(Qt::Key_Escape), [this] { SpdbnoClick(); });
 }
 
-Tfinsmod::~Tfinsmod() {
-    if (finsmod == this) finsmod = nullptr;
-}
+Tfinsmod::~Tfinsmod() = default;
 
 void Tfinsmod::formActivate() {
     m_confirmed = false;

@@ -3,6 +3,7 @@
 // window with two plain edits. The caller fills and places it, shows it
 // modally and reads Edkod back: "xxx" means cancelled.
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,4 +31,4 @@ class Tfinsmod : public ui::Form {
     bool m_confirmed = false;
 };
 
-extern Tfinsmod* finsmod;
+inline const registry::FormRef<Tfinsmod> finsmod{"finsmod"};

@@ -5,8 +5,6 @@
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
-TFmunkaszamok* Fmunkaszamok = nullptr;
-
 namespace {
 
 // The nutrient ranges that the recommended values give.
@@ -42,8 +40,8 @@ CodeTableSpec makeSpec() {
     s.edit = CodeTableSpec::Edit::Dialog;
     s.insertAtEnd = true;
     s.dialog = [] {
-        if (!munkaszamimp) munkaszamimp = new Tmunkaszamimp;
-        return static_cast<TCodeEditDialog*>(munkaszamimp);
+        if (!munkaszamimp()) munkaszamimp.set(new Tmunkaszamimp);
+        return static_cast<TCodeEditDialog*>(munkaszamimp());
     };
     s.insertTrail = QStringLiteral("Uj tétel ->");
     s.modifyTrail = QStringLiteral("Munkaszám módositása ->");
@@ -80,9 +78,7 @@ TFmunkaszamok::TFmunkaszamok(QWidget* parent) : TCodeTable(makeSpec(), parent) {
             [this] { ui::guarded([this] { nyilvanosValtas(); }); });
 }
 
-TFmunkaszamok::~TFmunkaszamok() {
-    if (Fmunkaszamok == this) Fmunkaszamok = nullptr;
-}
+TFmunkaszamok::~TFmunkaszamok() = default;
 
 void TFmunkaszamok::prepareTable() {
     Table1->addCalcField(QStringLiteral("nyilvanos"), db::FieldType::String, 2);

@@ -2,6 +2,7 @@
 // Work numbers (consumer groups, cost centres): the work-number table and
 // the work-number picker of the whole program.
 #include "master/codetable.h"
+#include "platform/ui/formregistry.h"
 
 class TFmunkaszamok : public TCodeTable {
     Q_OBJECT
@@ -24,4 +25,4 @@ class TFmunkaszamok : public TCodeTable {
     void prepareTable() override;
 };
 
-extern TFmunkaszamok* Fmunkaszamok;
+inline const registry::FormRef<TFmunkaszamok> Fmunkaszamok{"Fmunkaszamok"};

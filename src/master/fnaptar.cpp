@@ -8,8 +8,6 @@
 
 #include <optional>
 
-Tfnaptar* fnaptar = nullptr;
-
 namespace {
 
 CodeTableSpec spec() {
@@ -79,9 +77,7 @@ Tfnaptar::Tfnaptar(QWidget* parent) : TCodeTable(spec(), parent) {
     dbmkod->setReadOnly(true);
 }
 
-Tfnaptar::~Tfnaptar() {
-    if (fnaptar == this) fnaptar = nullptr;
-}
+Tfnaptar::~Tfnaptar() = default;
 
 void Tfnaptar::prepareTable() {
     Table1->addCalcField(QStringLiteral("milyennap"), db::FieldType::String, 10);

@@ -4,6 +4,7 @@
 // when the form is left with "OK".
 #include "master/codetable.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/formregistry.h"
 
 class Tfnaptar : public TCodeTable {
     Q_OBJECT
@@ -27,4 +28,4 @@ class Tfnaptar : public TCodeTable {
     void activate() override;
 };
 
-extern Tfnaptar* fnaptar;
+inline const registry::FormRef<Tfnaptar> fnaptar{"fnaptar"};

@@ -19,8 +19,6 @@
 
 #include <optional>
 
-Tfugyfelek* fugyfelek = nullptr;
-
 namespace {
 
 const char* const kMenuDeleteQuestion = " Valoban akarja törölni az Ügyfelet ?";
@@ -129,9 +127,7 @@ Tfugyfelek::Tfugyfelek(QWidget* parent) : TCodeTable(makeSpec(), parent) {
     buildExportTab();
 }
 
-Tfugyfelek::~Tfugyfelek() {
-    if (fugyfelek == this) fugyfelek = nullptr;
-}
+Tfugyfelek::~Tfugyfelek() = default;
 
 void Tfugyfelek::buildExportTab() {
     const master::ExportPage e = master::buildExportPage(QStringLiteral("Ügyféltörzs feldolgozása"),
@@ -185,12 +181,12 @@ void Tfugyfelek::formDeactivate() {
 }
 
 void Tfugyfelek::showDialog() {
-    if (!Fbevelaimp) {
-        Fbevelaimp = new TFbevelaimp;
-        Fbevelaimp->runCreate();
+    if (!Fbevelaimp()) {
+        Fbevelaimp.set(new TFbevelaimp);
+        Fbevelaimp()->runCreate();
     }
-    Fbevelaimp->bind(Table1);
-    Fbevelaimp->showModal();
+    Fbevelaimp()->bind(Table1);
+    Fbevelaimp()->showModal();
     // Whatever closed the dialog, no row stays half-edited behind it.
     if (Table1->isEditing()) Table1->cancel();
 }
@@ -244,23 +240,23 @@ void Tfugyfelek::feldolgozas() {
     const QStringList header = articles::partnerGridHeader();
     std::vector<QStringList> rows{header};
     rows.reserve(size_t(Table1->recordCount()) + 1);
-    if (dolgozom) dolgozom->show();
+    if (dolgozom()) dolgozom()->show();
     const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
     Table1->disableControls();
     try {
         for (Table1->first(); !Table1->eof(); Table1->next()) {
             const QStringList row = articles::partnerGridRow(*Table1);
-            if (dolgozom) dolgozom->progress(row.value(0) + QLatin1Char(' ') + row.value(1));
+            if (dolgozom()) dolgozom()->progress(row.value(0) + QLatin1Char(' ') + row.value(1));
             rows.push_back(row);
         }
     } catch (...) {
         Table1->enableControls();
-        if (dolgozom) dolgozom->hide();
+        if (dolgozom()) dolgozom()->hide();
         throw;
     }
     if (mark) Table1->gotoBookmark(mark);
     Table1->enableControls();
-    if (dolgozom) dolgozom->hide();
+    if (dolgozom()) dolgozom()->hide();
     // The grid takes every row in one step.
     StringGrid1->cells().reset(std::move(rows), {}, int(header.size()));
     const int widths[] = {80, 400, 400, -1, 200};

@@ -4,6 +4,7 @@
 // receipt, issue, correction and stock-card forms and the article dialog use
 // it as the supplier picker.
 #include "master/codetable.h"
+#include "platform/ui/formregistry.h"
 #include "platform/ui/texttable.h"
 
 #include <QCheckBox>
@@ -48,4 +49,4 @@ class Tfugyfelek : public TCodeTable {
     void buildExportTab();
 };
 
-extern Tfugyfelek* fugyfelek;
+inline const registry::FormRef<Tfugyfelek> fugyfelek{"fugyfelek"};

@@ -7,8 +7,6 @@
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
-Thetek* hetek = nullptr;
-
 namespace {
 
 CodeTableSpec spec() {
@@ -56,9 +54,7 @@ Thetek::Thetek(QWidget* parent) : TCodeTable(spec(), parent) {
             [this] { ui::guarded([this] { aktevExit(); }); });
 }
 
-Thetek::~Thetek() {
-    if (hetek == this) hetek = nullptr;
-}
+Thetek::~Thetek() = default;
 
 void Thetek::prepareTable() {
     Table1->addCalcField(QStringLiteral("cdatumtol"), db::FieldType::String, 15);

@@ -2,6 +2,7 @@
 // The weeks of a year: the picker of the weekly menu prints, with the work
 // number to print beside it. The week dates are computed for the year box.
 #include "master/codetable.h"
+#include "platform/ui/formregistry.h"
 
 class Thetek : public TCodeTable {
     Q_OBJECT
@@ -29,4 +30,4 @@ class Thetek : public TCodeTable {
     bool weekChosenOk();
 };
 
-extern Thetek* hetek;
+inline const registry::FormRef<Thetek> hetek{"hetek"};

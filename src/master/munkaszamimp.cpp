@@ -2,8 +2,6 @@
 
 #include <QGridLayout>
 
-Tmunkaszamimp* munkaszamimp = nullptr;
-
 namespace {
 CodeEditSpec makeSpec() {
     CodeEditSpec s;
@@ -32,9 +30,7 @@ Tmunkaszamimp::Tmunkaszamimp(QWidget* parent) : TCodeEditDialog(makeSpec(), pare
     setEnterMovesFocus(true);
 }
 
-Tmunkaszamimp::~Tmunkaszamimp() {
-    if (munkaszamimp == this) munkaszamimp = nullptr;
-}
+Tmunkaszamimp::~Tmunkaszamimp() = default;
 
 void Tmunkaszamimp::formShow() {
     // The owner binds code and name just before showing; the norm follows the same row.

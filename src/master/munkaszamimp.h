@@ -2,6 +2,7 @@
 // Edit dialog of one work number: code, name and norm value, bound to the
 // work-number form's row. It has no cancel: the form stores the row.
 #include "master/codeeditdialog.h"
+#include "platform/ui/formregistry.h"
 
 class Tmunkaszamimp : public TCodeEditDialog {
     Q_OBJECT
@@ -17,4 +18,4 @@ class Tmunkaszamimp : public TCodeEditDialog {
     void formShow() override;
 };
 
-extern Tmunkaszamimp* munkaszamimp;
+inline const registry::FormRef<Tmunkaszamimp> munkaszamimp{"munkaszamimp"};

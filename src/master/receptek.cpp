@@ -21,8 +21,6 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-Treceptek* receptek = nullptr;
-
 namespace {
 
 // The wait box's text for a line whose article is not in the article master.
@@ -98,9 +96,7 @@ Treceptek::Treceptek(QWidget* parent) : RecipeBrowser(parent) {
     resize(1000, 680);
 }
 
-Treceptek::~Treceptek() {
-    if (receptek == this) receptek = nullptr;
-}
+Treceptek::~Treceptek() = default;
 
 // ---- window
 
@@ -543,13 +539,13 @@ void Treceptek::korszuroClick() {
 // ---- new, copy, change, delete
 
 void Treceptek::tetelbeolv1() {
-    if (!receptimp) return;
-    recipes::loadLines(conn(), currentCode(), *receptimp->Table1);
+    if (!receptimp()) return;
+    recipes::loadLines(conn(), currentCode(), *receptimp()->Table1);
 }
 
 void Treceptek::tetelki1() {
-    if (!receptimp) return;
-    recipes::saveLines(conn(), currentCode(), *receptimp->Table1);
+    if (!receptimp()) return;
+    recipes::saveLines(conn(), currentCode(), *receptimp()->Table1);
     Table2->refresh();
 }
 
@@ -564,9 +560,9 @@ void Treceptek::bontottban_ell() {
 }
 
 void Treceptek::runEditor() {
-    if (!receptimp) throw db::DbError(QStringLiteral("A receptszerkesztő ablak nem érhető el."));
-    receptimp->setHead(Table1);
-    receptimp->showModal();
+    if (!receptimp()) throw db::DbError(QStringLiteral("A receptszerkesztő ablak nem érhető el."));
+    receptimp()->setHead(Table1);
+    receptimp()->showModal();
 }
 
 void Treceptek::storeOrDrop() {
@@ -694,7 +690,7 @@ void Treceptek::egyReceptAr() {
         recipes::priceRecipe(conn(), code, recipes::priceSource(session::current().arforras), articles);
     // The wait box's label says what was marked, whether or not the box shows.
     for (const auto& m : out.missing)
-        if (dolgozom) dolgozom->mitcsinalok->setText(missingArticleText(m));
+        if (dolgozom()) dolgozom()->mitcsinalok->setText(missingArticleText(m));
     refreshTables();
 }
 
@@ -704,13 +700,13 @@ void Treceptek::osszesAr() {
     const auto articles = recipes::ArticleCatalog::load(conn());
     const recipes::PriceSource source = recipes::priceSource(session::current().arforras);
     const QString current = currentCode();
-    if (dolgozom) dolgozom->show();
+    if (dolgozom()) dolgozom()->show();
     const auto out = recipes::priceRecipes(conn(), viewCodes(), source, articles);
     for (const auto& m : out.missing)
-        if (dolgozom) dolgozom->progress(missingArticleText(m));
+        if (dolgozom()) dolgozom()->progress(missingArticleText(m));
     refreshTables();
     locateCode(current);
-    if (dolgozom) dolgozom->hide();
+    if (dolgozom()) dolgozom()->hide();
     ui::showMessage(QStringLiteral("Árak pontositása befejeződött."));
 }
 
@@ -744,13 +740,13 @@ void Treceptek::tapanyagMind() {
     const auto articles = recipes::ArticleCatalog::load(conn());
     const recipes::PriceSource source = recipes::priceSource(session::current().arforras);
     const auto heads = conn().select(QStringLiteral("SELECT KOD, NEV FROM receptfej ORDER BY KOD, id"));
-    if (dolgozom) {
-        dolgozom->Memo1->clear();
-        dolgozom->ScrollBar1->setMaximum(int(heads->rowCount()));
+    if (dolgozom()) {
+        dolgozom()->Memo1->clear();
+        dolgozom()->ScrollBar1->setMaximum(int(heads->rowCount()));
         // In front of the modal browser, not behind it.
-        dolgozom->setWindowModality(Qt::ApplicationModal);
-        dolgozom->show();
-        dolgozom->raise();
+        dolgozom()->setWindowModality(Qt::ApplicationModal);
+        dolgozom()->show();
+        dolgozom()->raise();
     }
     bool problem = false;
     QStringList done;
@@ -758,15 +754,15 @@ void Treceptek::tapanyagMind() {
         const QString code = heads->value(i, 0).toString();
         if (done.contains(recipes::codeKey(code))) continue; // a duplicate head is the same recipe
         done << recipes::codeKey(code);
-        if (dolgozom) {
-            dolgozom->ScrollBar1->setValue(int(i) + 1);
-            dolgozom->progress(code + QLatin1Char(' ') + heads->value(i, 1).toString());
+        if (dolgozom()) {
+            dolgozom()->ScrollBar1->setValue(int(i) + 1);
+            dolgozom()->progress(code + QLatin1Char(' ') + heads->value(i, 1).toString());
         }
         const auto out = recipes::recalcRecipe(conn(), code, source, articles);
         for (const auto& p : out.problems) {
             problem = true;
-            if (dolgozom)
-                dolgozom->Memo1->appendPlainText((p.kind == recipes::LineProblem::MissingArticle
+            if (dolgozom())
+                dolgozom()->Memo1->appendPlainText((p.kind == recipes::LineProblem::MissingArticle
                                                       ? QStringLiteral("Nincs a törzsben : Cikkszám: ")
                                                       : QStringLiteral("Hibás veszteség % : Cikkszám: ")) +
                                                  p.cikkszam + QStringLiteral(" Receptkód: ") + code +
@@ -774,17 +770,17 @@ void Treceptek::tapanyagMind() {
         }
         if (out.allergensOverflow()) {
             problem = true;
-            if (dolgozom)
-                dolgozom->Memo1->appendPlainText(kOverflowHeading + QLatin1Char(' ') +
+            if (dolgozom())
+                dolgozom()->Memo1->appendPlainText(kOverflowHeading + QLatin1Char(' ') +
                                                  overflowLine(code, out));
         }
     }
     refreshTables();
-    if (dolgozom) {
-        dolgozom->hide();
-        dolgozom->setWindowModality(Qt::NonModal);
+    if (dolgozom()) {
+        dolgozom()->hide();
+        dolgozom()->setWindowModality(Qt::NonModal);
     }
-    if (problem && dolgozom) {
+    if (problem && dolgozom()) {
         showProblemList();
         return;
     }
@@ -794,12 +790,12 @@ void Treceptek::tapanyagMind() {
 void Treceptek::showProblemList() {
     // Shown anew at its full height, so that it is placed on the screen whole;
     // modal, so that its button and Esc reach it while the browser waits.
-    dolgozom->expand();
-    dolgozom->setCancelButton(dolgozom->okbutton);
-    dolgozom->okbutton->setFocus();
-    dolgozom->showModal();
-    dolgozom->setCancelButton(nullptr);
-    if (dolgozom->isVisible()) dolgozom->okbuttonClick();
+    dolgozom()->expand();
+    dolgozom()->setCancelButton(dolgozom()->okbutton);
+    dolgozom()->okbutton->setFocus();
+    dolgozom()->showModal();
+    dolgozom()->setCancelButton(nullptr);
+    if (dolgozom()->isVisible()) dolgozom()->okbuttonClick();
 }
 
 void Treceptek::eladasiAr() {

@@ -15,6 +15,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -152,4 +153,4 @@ class Treceptek : public RecipeBrowser {
     recipes::HeadFilter m_filter;
 };
 
-extern Treceptek* receptek;
+inline const registry::FormRef<Treceptek> receptek{"receptek"};

@@ -21,8 +21,6 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-Treceptek_korcsop* receptek_korcsop = nullptr;
-
 namespace {
 
 db::Connection& conn() {
@@ -57,9 +55,7 @@ Treceptek_korcsop::Treceptek_korcsop(QWidget* parent) : RecipeBrowser(parent) {
     buildWindow();
 }
 
-Treceptek_korcsop::~Treceptek_korcsop() {
-    if (receptek_korcsop == this) receptek_korcsop = nullptr;
-}
+Treceptek_korcsop::~Treceptek_korcsop() = default;
 
 void Treceptek_korcsop::buildWindow() {
     auto* top = new QVBoxLayout(this);
@@ -347,7 +343,7 @@ void Treceptek_korcsop::katszuroClick() {
 }
 
 bool Treceptek_korcsop::runEditor() {
-    Treceptimp_korcsop* editor = receptimp_korcsop;
+    Treceptimp_korcsop* editor = receptimp_korcsop();
     if (!editor) throw db::DbError(QStringLiteral("Az oszlopos recept szerkesztő ablaka nem érhető el."));
     editor->bindHead(Table1);
     editor->showModal();
@@ -357,7 +353,7 @@ bool Treceptek_korcsop::runEditor() {
 
 void Treceptek_korcsop::ujRecept() {
     if (!Table1->isActive()) return;
-    Treceptimp_korcsop* editor = receptimp_korcsop;
+    Treceptimp_korcsop* editor = receptimp_korcsop();
     if (!editor) throw db::DbError(QStringLiteral("Az oszlopos recept szerkesztő ablaka nem érhető el."));
     Table1->checkBrowseMode();
     adatmuvelet = QStringLiteral("INS");
@@ -387,7 +383,7 @@ void Treceptek_korcsop::ujRecept() {
 
 void Treceptek_korcsop::javitas() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
-    Treceptimp_korcsop* editor = receptimp_korcsop;
+    Treceptimp_korcsop* editor = receptimp_korcsop();
     if (!editor) throw db::DbError(QStringLiteral("Az oszlopos recept szerkesztő ablaka nem érhető el."));
     Table1->checkBrowseMode();
     adatmuvelet = QStringLiteral("MOD");
@@ -452,10 +448,10 @@ void Treceptek_korcsop::ellenorzes() {
     const QString code = currentCode();
     struct WaitBox {
         WaitBox() {
-            if (dolgozom) dolgozom->show();
+            if (dolgozom()) dolgozom()->show();
         }
         ~WaitBox() {
-            if (dolgozom) dolgozom->hide();
+            if (dolgozom()) dolgozom()->hide();
         }
     };
     colrecipes::CheckResult result;
@@ -466,11 +462,11 @@ void Treceptek_korcsop::ellenorzes() {
         result = colrecipes::checkColumnRecipes(
             conn(), session::current().arforras, [&clock](const QString& text, int position, int maximum) {
                 // A few updates a second are enough to show progress.
-                if (!dolgozom || (clock.elapsed() < 100 && position != maximum)) return;
+                if (!dolgozom() || (clock.elapsed() < 100 && position != maximum)) return;
                 clock.restart();
-                dolgozom->ScrollBar1->setMaximum(maximum);
-                dolgozom->ScrollBar1->setValue(position);
-                dolgozom->progress(text);
+                dolgozom()->ScrollBar1->setMaximum(maximum);
+                dolgozom()->ScrollBar1->setValue(position);
+                dolgozom()->progress(text);
             });
     }
     refreshTables();
@@ -484,21 +480,21 @@ void Treceptek_korcsop::ellenorzes() {
 }
 
 void Treceptek_korcsop::showProblems(const QString& title, const QStringList& problems) {
-    if (!dolgozom) {
+    if (!dolgozom()) {
         ui::showWarning(title + QLatin1Char('\n') + problems.join(QLatin1Char('\n')));
         return;
     }
     // Shown modally: the problem list must be readable and closable while the browser is modal.
-    dolgozom->hide();
+    dolgozom()->hide();
     // The label holds one line; the rest of the explanation heads the list.
     QStringList lines = title.split(QLatin1Char('\n'));
-    dolgozom->mitcsinalok->setText(lines.takeFirst());
+    dolgozom()->mitcsinalok->setText(lines.takeFirst());
     if (!lines.isEmpty()) lines << QString();
-    dolgozom->Memo1->setPlainText((lines + problems).join(QLatin1Char('\n')));
-    dolgozom->expand();
-    dolgozom->okbutton->setFocus();
-    dolgozom->showModal();
-    dolgozom->resize(dolgozom->width(), Tdolgozom::kDesignedHeight);
+    dolgozom()->Memo1->setPlainText((lines + problems).join(QLatin1Char('\n')));
+    dolgozom()->expand();
+    dolgozom()->okbutton->setFocus();
+    dolgozom()->showModal();
+    dolgozom()->resize(dolgozom()->width(), Tdolgozom::kDesignedHeight);
 }
 
 #include "moc_receptek_korcsop.cpp"

@@ -9,6 +9,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,4 +85,4 @@ class Treceptek_korcsop : public RecipeBrowser {
     void showProblems(const QString& title, const QStringList& problems);
 };
 
-extern Treceptek_korcsop* receptek_korcsop;
+inline const registry::FormRef<Treceptek_korcsop> receptek_korcsop{"receptek_korcsop"};

@@ -23,8 +23,6 @@
 
 #include <algorithm>
 
-Treceptimp* receptimp = nullptr;
-
 namespace {
 
 db::Connection& conn() {
@@ -106,9 +104,7 @@ Treceptimp::Treceptimp(QWidget* parent) : ui::Form(parent) {
     resize(960, 680);
 }
 
-Treceptimp::~Treceptimp() {
-    if (receptimp == this) receptimp = nullptr;
-}
+Treceptimp::~Treceptimp() = default;
 
 void Treceptimp::buildWindow() {
     auto* outer = new QVBoxLayout(this);
@@ -334,7 +330,7 @@ void Treceptimp::setHead(db::DataSet* head) {
 
 db::DataSet* Treceptimp::head() const {
     if (m_head) return m_head;
-    return receptek ? receptek->Table1 : nullptr;
+    return receptek() ? receptek()->Table1 : nullptr;
 }
 
 void Treceptimp::bindHead() {
@@ -416,17 +412,17 @@ void Treceptimp::formClose(CloseAction& action) {
     // Closed another way than by OK: nothing is stored.
     if (!m_okChosen) {
         db::DataSet* h = head();
-        if (receptek && receptek->adatmuvelet == QLatin1String("INS") && h &&
+        if (receptek() && receptek()->adatmuvelet == QLatin1String("INS") && h &&
             h->state() == db::DataSetState::Insert)
             h->cancel();
-        if (receptek) receptek->adatmuvelet = QStringLiteral("xxx");
+        if (receptek()) receptek()->adatmuvelet = QStringLiteral("xxx");
     }
     m_okChosen = false;
     m_shown = false;
-    if (fforaktar) {
-        fforaktar->Table1->setFiltered(false);
-        fforaktar->betuk->clear();
-        fforaktar->mszuro->clear();
+    if (fforaktar()) {
+        fforaktar()->Table1->setFiltered(false);
+        fforaktar()->betuk->clear();
+        fforaktar()->mszuro->clear();
     }
     db::DataSet* h = head();
     const QDate datum =
@@ -513,7 +509,7 @@ bool Treceptimp::articleEntered() {
         setRowCode(before);
         mennyi(); // the totals were taken with the typed code
         setColumn(ColCikkszam);
-        if (fforaktar) fforaktar->betuk->clear();
+        if (fforaktar()) fforaktar()->betuk->clear();
         ui::showWarning(articles::unknownCodeMessage(t.typed));
         return false;
     } else {
@@ -526,7 +522,7 @@ bool Treceptimp::articleEntered() {
             recipes::fillRowFromArticle(*Table1, *a, headKod(), before);
     }
     setColumn(ColKeszlet);
-    if (fforaktar) fforaktar->betuk->clear();
+    if (fforaktar()) fforaktar()->betuk->clear();
     mennyi();
     return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -109,4 +110,4 @@ class Treceptimp : public ui::Form {
     QString m_codeBefore;
 };
 
-extern Treceptimp* receptimp;
+inline const registry::FormRef<Treceptimp> receptimp{"receptimp"};

@@ -20,8 +20,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-Treceptimp_korcsop* receptimp_korcsop = nullptr;
-
 namespace {
 
 // Enter in an edit moves the focus to the given control.
@@ -56,9 +54,7 @@ Treceptimp_korcsop::Treceptimp_korcsop(QWidget* parent) : ui::Form(parent) {
     buildWindow();
 }
 
-Treceptimp_korcsop::~Treceptimp_korcsop() {
-    if (receptimp_korcsop == this) receptimp_korcsop = nullptr;
-}
+Treceptimp_korcsop::~Treceptimp_korcsop() = default;
 
 void Treceptimp_korcsop::buildWindow() {
     auto* top = new QVBoxLayout(this);
@@ -398,10 +394,10 @@ void Treceptimp_korcsop::formClose(CloseAction& action) {
         m_aborted = true;
         if (m_head && m_head->isEditing()) m_head->cancel();
     }
-    if (fforaktar) {
-        fforaktar->Table1->setFiltered(false);
-        fforaktar->betuk->clear();
-        fforaktar->mszuro->clear();
+    if (fforaktar()) {
+        fforaktar()->Table1->setFiltered(false);
+        fforaktar()->betuk->clear();
+        fforaktar()->mszuro->clear();
     }
     if (Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); })) Table1->cancel();
     const QDate date =

@@ -13,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -88,4 +89,4 @@ class Treceptimp_korcsop : public ui::Form {
     void restoreArticle(const QString& typed);
 };
 
-extern Treceptimp_korcsop* receptimp_korcsop;
+inline const registry::FormRef<Treceptimp_korcsop> receptimp_korcsop{"receptimp_korcsop"};

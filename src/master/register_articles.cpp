@@ -13,22 +13,22 @@
 #include "master/munkaszamimp.h"
 
 void registerArticleForms() {
-    registry::addStartForm(QStringLiteral("fugyfelek"), [] { return fugyfelek = new Tfugyfelek; });
-    registry::addStartForm(QStringLiteral("Fbevelaimp"), [] { return Fbevelaimp = new TFbevelaimp; });
-    registry::addStartForm(QStringLiteral("fcikkimp"), [] { return fcikkimp = new Tfcikkimp; });
-    registry::addStartForm(QStringLiteral("fforaktar"), [] { return fforaktar = new Tfforaktar; });
-    registry::addStartForm(QStringLiteral("Fmunkaszamok"), [] { return Fmunkaszamok = new TFmunkaszamok; });
-    registry::addStartForm(QStringLiteral("munkaszamimp"), [] { return munkaszamimp = new Tmunkaszamimp; });
-    registry::addStartForm(QStringLiteral("Fdolgozok"), [] { return Fdolgozok = new TFdolgozok; });
+    registry::addStartForm(QStringLiteral("fugyfelek"), [] { return new Tfugyfelek; });
+    registry::addStartForm(QStringLiteral("Fbevelaimp"), [] { return new TFbevelaimp; });
+    registry::addStartForm(QStringLiteral("fcikkimp"), [] { return new Tfcikkimp; });
+    registry::addStartForm(QStringLiteral("fforaktar"), [] { return new Tfforaktar; });
+    registry::addStartForm(QStringLiteral("Fmunkaszamok"), [] { return new TFmunkaszamok; });
+    registry::addStartForm(QStringLiteral("munkaszamimp"), [] { return new Tmunkaszamimp; });
+    registry::addStartForm(QStringLiteral("Fdolgozok"), [] { return new TFdolgozok; });
 
-    registry::addLauncher(QStringLiteral("gyfelek1Click"), [] { launch::startSetForm(fugyfelek); });
+    registry::addLauncher(QStringLiteral("gyfelek1Click"), [] { launch::startSetForm(fugyfelek()); });
     registry::addLauncher(QStringLiteral("Cikktrzsmegnevetsek1Click"),
-                          [] { launch::startSetForm(fforaktar); });
-    registry::addLauncher(QStringLiteral("munkaszmok2Click"), [] { launch::startSetForm(Fmunkaszamok); });
+                          [] { launch::startSetForm(fforaktar()); });
+    registry::addLauncher(QStringLiteral("munkaszmok2Click"), [] { launch::startSetForm(Fmunkaszamok()); });
     registry::addLauncher(QStringLiteral("N119Dolgozk1Click"), [] {
         launch::Options options;
         options.trail = QStringLiteral("dolgozók ->");
-        launch::startSetForm(Fdolgozok, options);
+        launch::startSetForm(Fdolgozok(), options);
     });
     registry::addLauncher(QStringLiteral("Felhassznlsokcikkszmcserje1Click"),
                           [] { launch::onDemand({}, cikkszamcsere); });

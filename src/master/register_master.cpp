@@ -16,24 +16,24 @@ void dialog(const char* name, CodeEditSpec (*spec)()) {
     registry::addStartForm(QString::fromLatin1(name), [spec] { return codetables::createDialog(spec()); });
 }
 
-// A menu item that shows a start-set form (its global read when the item
-// runs), with its status-line trail.
-template <class T> void launcher(const char* handler, T* const* global, const char* trail = "") {
-    registry::addLauncher(QString::fromLatin1(handler), [global, trail] {
+// A menu item that shows a start-set form (read from the registry when the
+// item runs), with its status-line trail.
+template <class T> void launcher(const char* handler, const registry::FormRef<T>& form, const char* trail = "") {
+    registry::addLauncher(QString::fromLatin1(handler), [form, trail] {
         launch::Options options;
         options.trail = QString::fromUtf8(trail);
-        launch::startSetForm(*global, options);
+        launch::startSetForm(form(), options);
     });
 }
 
 } // namespace
 
 void registerMasterForms() {
-    registry::addStartForm(QStringLiteral("fnaptar"), [] { return fnaptar = new Tfnaptar; });
+    registry::addStartForm(QStringLiteral("fnaptar"), [] { return new Tfnaptar; });
     table("Fvarosok", &codetables::Fvarosok);
     table("Fitjsztj", &codetables::Fitjsztj);
     table("alergenek", &codetables::alergenek);
-    registry::addStartForm(QStringLiteral("finsmod"), [] { return finsmod = new Tfinsmod; });
+    registry::addStartForm(QStringLiteral("finsmod"), [] { return new Tfinsmod; });
     table("cikkfej", &codetables::cikkfej);
     table("belsomozgasok", &codetables::belsomozgasok);
     table("fokszamok", &codetables::fokszamok);
@@ -45,21 +45,21 @@ void registerMasterForms() {
     dialog("aginsmod", &codetables::aginsmod);
     table("orv_etelkaegoria", &codetables::orv_etelkaegoria);
     dialog("tipinsmod_adag", &codetables::tipinsmod_adag);
-    registry::addStartForm(QStringLiteral("hetek"), [] { return hetek = new Thetek; });
+    registry::addStartForm(QStringLiteral("hetek"), [] { return new Thetek; });
     table("ebetusok", &codetables::ebetusok);
     dialog("ebetuinsmod", &codetables::ebetuinsmod);
 
-    launcher("Naptr1Click", &fnaptar);
-    launcher("Teleplsek1Click", &Fvarosok);
-    launcher("ITJSZSTJszmok1Click", &Fitjsztj);
-    launcher("Sajthatskrmozgsnemek1Click", &belsomozgasok);
-    launcher("cikkszmokfcsoportjai1Click", &cikkfej);
-    launcher("Cikkszmfokszmkapcsolat1Click", &fokszamok, "Fökönyvi számok ->");
-    launcher("Alapanyagcsoportok1Click", &anyagcsoport, "Etel kategoriák ->");
-    launcher("N117Azvehetei1Click", &hetek);
-    launcher("receptek1Click", &korcsoportok);
-    launcher("Eteltipusok", &etelkaegoria);
-    launcher("N120Alergnanyagok1Click", &alergenek);
-    launcher("N1161Click", &orv_etelkaegoria, "Diéta kategoriák ->");
-    launcher("N120Ekdoksrte4lmezsei1Click", &ebetusok);
+    launcher("Naptr1Click", fnaptar);
+    launcher("Teleplsek1Click", Fvarosok);
+    launcher("ITJSZSTJszmok1Click", Fitjsztj);
+    launcher("Sajthatskrmozgsnemek1Click", belsomozgasok);
+    launcher("cikkszmokfcsoportjai1Click", cikkfej);
+    launcher("Cikkszmfokszmkapcsolat1Click", fokszamok, "Fökönyvi számok ->");
+    launcher("Alapanyagcsoportok1Click", anyagcsoport, "Etel kategoriák ->");
+    launcher("N117Azvehetei1Click", hetek);
+    launcher("receptek1Click", korcsoportok);
+    launcher("Eteltipusok", etelkaegoria);
+    launcher("N120Alergnanyagok1Click", alergenek);
+    launcher("N1161Click", orv_etelkaegoria, "Diéta kategoriák ->");
+    launcher("N120Ekdoksrte4lmezsei1Click", ebetusok);
 }

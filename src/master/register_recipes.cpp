@@ -7,8 +7,8 @@
 #include "master/receptimp.h"
 
 void registerRecipeForms() {
-    registry::addStartForm(QStringLiteral("receptek"), [] { return receptek = new Treceptek; });
-    registry::addStartForm(QStringLiteral("receptimp"), [] { return receptimp = new Treceptimp; });
+    registry::addStartForm(QStringLiteral("receptek"), [] { return new Treceptek; });
+    registry::addStartForm(QStringLiteral("receptimp"), [] { return new Treceptimp; });
 
     // "1.14 Darabjegyzék karbantartása" (Ctrl+R) and the button "Darabjegyzék (CTRL+R)".
     registry::addLauncher(QStringLiteral("Receptekkarbantartsa1Click"), [] {
@@ -16,9 +16,9 @@ void registerRecipeForms() {
         options.button = QStringLiteral("btnreceptek");
         // Read again first: other forms (the column-recipe split) add recipes meanwhile.
         options.beforeShow = [] {
-            receptek->refreshTables();
-            receptek->Table1->last();
+            receptek()->refreshTables();
+            receptek()->Table1->last();
         };
-        launch::startSetForm(receptek, options);
+        launch::startSetForm(receptek(), options);
     });
 }

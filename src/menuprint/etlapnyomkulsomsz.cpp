@@ -16,8 +16,8 @@
 namespace menuprint {
 
 DayChoice DayChoice::current() {
-    if (!datumtol) return {};
-    return {datumtol->dDatumtol->text(), datumtol->mkorcsoport->text()};
+    if (!datumtol()) return {};
+    return {datumtol()->dDatumtol->text(), datumtol()->mkorcsoport->text()};
 }
 
 DayChoice DayChoice::of(const QDate& day, const QString& workNumber) {

@@ -82,10 +82,10 @@ Tetlapnyomkulsomsz_dinamikus::Tetlapnyomkulsomsz_dinamikus(const DynamicMember& 
 }
 
 void Tetlapnyomkulsomsz_dinamikus::gather() {
-    if (dolgozom) dolgozom->show();
+    if (dolgozom()) dolgozom()->show();
     struct Hide {
         ~Hide() {
-            if (dolgozom) dolgozom->hide();
+            if (dolgozom()) dolgozom()->hide();
         }
     } hide;
     std::vector<MenuLine> lines;

@@ -58,7 +58,7 @@ const NewStyleMember* newStyleMember(const QString& form) {
 
 WeekChoice WeekChoice::current() {
     return {session::current().hetdatumtol, session::current().hetdatumig,
-            hetek && hetek->mkorcsoport ? hetek->mkorcsoport->text() : QString()};
+            hetek() && hetek()->mkorcsoport ? hetek()->mkorcsoport->text() : QString()};
 }
 
 } // namespace menuprint
@@ -102,10 +102,10 @@ Tetlapnyomkulsomsz_uj::Tetlapnyomkulsomsz_uj(const NewStyleMember& member, const
 }
 
 void Tetlapnyomkulsomsz_uj::gather() {
-    if (dolgozom) dolgozom->show();
+    if (dolgozom()) dolgozom()->show();
     struct Hide {
         ~Hide() {
-            if (dolgozom) dolgozom->hide();
+            if (dolgozom()) dolgozom()->hide();
         }
     } hide;
     db::Connection& conn = db::Connection::main();

@@ -21,8 +21,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tetlapimp* etlapimp = nullptr;
-
 namespace {
 
 QPushButton* button(QWidget* form, QHBoxLayout* row, const QString& caption, const char* name,
@@ -288,7 +286,7 @@ void Tetlapimp::gridEnter() {
         setColumn(PosNev);
         if (pickRecipe()) {
             setColumn(PosKeszlet);
-            if (receptek) receptek->betuk->clear();
+            if (receptek()) receptek()->betuk->clear();
             BBTmennyiClick();
         }
         break;
@@ -327,9 +325,9 @@ void Tetlapimp::BitbmegszakitClick() {
 
 void Tetlapimp::formClose(CloseAction& action) {
     Q_UNUSED(action)
-    if (receptek) {
-        receptek->Table1->setFiltered(false);
-        receptek->betuk->clear();
+    if (receptek()) {
+        receptek()->Table1->setFiltered(false);
+        receptek()->betuk->clear();
     }
     QDate date;
     if (m_head && m_head->isActive() && !m_head->isEmpty()) {

@@ -7,6 +7,7 @@
 // grid shows the editor's eight columns.
 #include "platform/db/memtable.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QString>
 
@@ -92,4 +93,4 @@ class Tetlapimp : public ui::Form {
     bool m_defined = false;
 };
 
-extern Tetlapimp* etlapimp;
+inline const registry::FormRef<Tetlapimp> etlapimp{"etlapimp"};

@@ -35,7 +35,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-Tetlapkiadas* etlapkiadas = nullptr;
 
 using menus::Part;
 
@@ -131,9 +130,7 @@ Tetlapkiadas::Tetlapkiadas(QWidget* parent) : ui::Form(parent) {
     buildWindow();
 }
 
-Tetlapkiadas::~Tetlapkiadas() {
-    if (etlapkiadas == this) etlapkiadas = nullptr;
-}
+Tetlapkiadas::~Tetlapkiadas() = default;
 
 // ---- building
 
@@ -638,11 +635,11 @@ void Tetlapkiadas::DBEdit1Change() {
     const launch::PickResult picked = launch::pick(QStringLiteral("Fmunkaszamok"));
     if (picked.chosen) {
         chooseWorkNumber(picked.kod(), picked.nev());
-    } else if (m_workNumber.kod.isEmpty() && Fmunkaszamok && Fmunkaszamok->Table1->isActive() &&
-               !Fmunkaszamok->Table1->isEmpty()) {
+    } else if (m_workNumber.kod.isEmpty() && Fmunkaszamok() && Fmunkaszamok()->Table1->isActive() &&
+               !Fmunkaszamok()->Table1->isEmpty()) {
         // A cancelled first pick goes on with the row the picker stands on.
-        chooseWorkNumber(Fmunkaszamok->Table1->field(QStringLiteral("KOD")).asString(),
-                         Fmunkaszamok->Table1->field(QStringLiteral("NEV")).asString());
+        chooseWorkNumber(Fmunkaszamok()->Table1->field(QStringLiteral("KOD")).asString(),
+                         Fmunkaszamok()->Table1->field(QStringLiteral("NEV")).asString());
     }
     showNorms(false);
 }
@@ -664,7 +661,7 @@ void Tetlapkiadas::showNorms(bool general) {
 
 void Tetlapkiadas::recipePick(int n) {
     Cell& c = cell(n);
-    if (receptek && receptek->Table1->isActive()) receptek->Table1->last();
+    if (receptek() && receptek()->Table1->isActive()) receptek()->Table1->last();
     const launch::PickResult picked = launch::pick(QStringLiteral("receptek"));
     if (!picked.chosen) return; // a cancelled pick leaves the cell as it was
     menus::RecipeHead head;
@@ -1077,7 +1074,7 @@ void Tetlapkiadas::Btn_xls_keszitesClick() {
     if (!layout) return;
     etlapforma = layout->code;
     Tetlapnyomtatas_excel_fekvo form(menus::weekSheetRequest(printOptions(), etlapforma), this);
-    etlapnyomtatas_excel_fekvo = &form;
+    etlapnyomtatas_excel_fekvo.set(&form);
     if (form.runCreate()) form.showModal();
 }
 
@@ -1087,9 +1084,9 @@ void Tetlapkiadas::BitBtn_reszletesClick() {
     menus::presetWeekDialogs(monday, m_workNumber.kod);
     menus::DetailChoice choice{hu::editDate(monday), hu::editDate(monday.addDays(6)), m_workNumber.kod,
                                m_workNumber.nev};
-    if (datumtolig) {
+    if (datumtolig()) {
         // The user may change the period and the work number; how the dialog closed does not count.
-        datumtolig->showModal();
+        datumtolig()->showModal();
         choice = menus::DetailChoice::current();
     }
     Thetietlap_reszletes list(choice);

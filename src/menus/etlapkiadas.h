@@ -17,6 +17,7 @@
 #include "common/print_options.h"
 #include "menuprint/print_selection.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <array>
 #include <optional>
@@ -196,4 +197,4 @@ class Tetlapkiadas : public ui::Form {
     WorkNumber m_workNumber;
 };
 
-extern Tetlapkiadas* etlapkiadas;
+inline const registry::FormRef<Tetlapkiadas> etlapkiadas{"etlapkiadas"};

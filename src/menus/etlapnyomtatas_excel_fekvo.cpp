@@ -12,8 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-Tetlapnyomtatas_excel_fekvo* etlapnyomtatas_excel_fekvo = nullptr;
-
 Tetlapnyomtatas_excel_fekvo::Tetlapnyomtatas_excel_fekvo(const menus::WeekSheetRequest& request,
                                                          QWidget* parent)
     : ui::Form(parent), m_request(request) {
@@ -44,9 +42,7 @@ Tetlapnyomtatas_excel_fekvo::Tetlapnyomtatas_excel_fekvo(const menus::WeekSheetR
     setCancelButton(BitBtn8);
 }
 
-Tetlapnyomtatas_excel_fekvo::~Tetlapnyomtatas_excel_fekvo() {
-    if (etlapnyomtatas_excel_fekvo == this) etlapnyomtatas_excel_fekvo = nullptr;
-}
+Tetlapnyomtatas_excel_fekvo::~Tetlapnyomtatas_excel_fekvo() = default;
 
 void Tetlapnyomtatas_excel_fekvo::formCreate() {
     ed_excelnev->setText(menus::weekSheetName(m_request));
@@ -55,10 +51,10 @@ void Tetlapnyomtatas_excel_fekvo::formCreate() {
 void Tetlapnyomtatas_excel_fekvo::BitBtn1Click() {
     struct WaitBox {
         WaitBox() {
-            if (dolgozom) dolgozom->show();
+            if (dolgozom()) dolgozom()->show();
         }
         ~WaitBox() {
-            if (dolgozom) dolgozom->hide();
+            if (dolgozom()) dolgozom()->hide();
         }
     };
     m_result = {};
@@ -67,7 +63,7 @@ void Tetlapnyomtatas_excel_fekvo::BitBtn1Click() {
         try {
             m_result =
                 menus::writeWeekSheet(db::Connection::main(), m_request, m_cells, [](const QString& dish) {
-                    if (dolgozom) dolgozom->progress(dish);
+                    if (dolgozom()) dolgozom()->progress(dish);
                 });
         } catch (const db::DbError& e) {
             m_result.path = menus::weekSheetName(m_request);

@@ -6,6 +6,7 @@
 #include "menuprint/cell_accumulator.h"
 #include "menus/week_sheet.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 class QCheckBox;
 class QLabel;
@@ -39,4 +40,4 @@ class Tetlapnyomtatas_excel_fekvo : public ui::Form {
     menus::SheetResult m_result;
 };
 
-extern Tetlapnyomtatas_excel_fekvo* etlapnyomtatas_excel_fekvo;
+inline const registry::FormRef<Tetlapnyomtatas_excel_fekvo> etlapnyomtatas_excel_fekvo{"etlapnyomtatas_excel_fekvo"};

@@ -30,8 +30,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-Tfetlapok* fetlapok = nullptr;
-
 namespace {
 
 ui::GridColumn col(const char* field, const char* caption, int width = 80) {
@@ -322,10 +320,10 @@ void MenuRegisterBase::issueLines(const std::vector<qint64>& ids, bool all) {
     // The wait box while the documents are made and posted.
     struct Waiting {
         Waiting() {
-            if (dolgozom) dolgozom->show();
+            if (dolgozom()) dolgozom()->show();
         }
         ~Waiting() {
-            if (dolgozom) dolgozom->hide();
+            if (dolgozom()) dolgozom()->hide();
         }
     };
     menus::RegisterIssueResult r;
@@ -415,7 +413,7 @@ void Tfetlapok::formCreate() {
 }
 
 Tetlapimp& Tfetlapok::editor() {
-    if (etlapimp) return *etlapimp;
+    if (etlapimp()) return *etlapimp();
     if (!m_ownEditor) m_ownEditor = std::make_unique<Tetlapimp>();
     return *m_ownEditor;
 }

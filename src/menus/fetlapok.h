@@ -7,6 +7,7 @@
 // register_issue.h; the form binds it to its controls.
 #include "platform/db/table.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 #include "platform/ui/gridcolumn.h"
 
 #include <QDate>
@@ -141,4 +142,4 @@ class Tfetlapok : public MenuRegisterBase {
     std::unique_ptr<Tetlapimp> m_ownEditor;
 };
 
-extern Tfetlapok* fetlapok;
+inline const registry::FormRef<Tfetlapok> fetlapok{"fetlapok"};

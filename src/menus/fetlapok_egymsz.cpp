@@ -17,8 +17,6 @@
 
 #include <memory>
 
-Tfetlapok_egymsz* fetlapok_egymsz = nullptr;
-
 // ---- the editor
 
 Tetlapimp_egymsz::Tetlapimp_egymsz(QWidget* parent) : Tetlapimp(parent) {

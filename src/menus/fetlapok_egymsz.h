@@ -6,6 +6,7 @@
 // its editor has no date to give a new day.
 #include "menus/etlapimp.h"
 #include "menus/fetlapok.h"
+#include "platform/ui/formregistry.h"
 
 class QLineEdit;
 
@@ -54,4 +55,4 @@ class Tfetlapok_egymsz : public MenuRegisterBase {
     QString m_kod, m_nev;
 };
 
-extern Tfetlapok_egymsz* fetlapok_egymsz;
+inline const registry::FormRef<Tfetlapok_egymsz> fetlapok_egymsz{"fetlapok_egymsz"};

@@ -24,13 +24,13 @@ const QString kReady = QStringLiteral("Az étlap xls formátumban elkészült.")
 
 struct WaitBox {
     WaitBox() {
-        if (dolgozom) dolgozom->show();
+        if (dolgozom()) dolgozom()->show();
     }
     ~WaitBox() {
-        if (dolgozom) dolgozom->hide();
+        if (dolgozom()) dolgozom()->hide();
     }
     void progress(const QString& text) {
-        if (dolgozom) dolgozom->progress(text);
+        if (dolgozom()) dolgozom()->progress(text);
     }
 };
 
@@ -166,8 +166,8 @@ void FlyerPage::BitBtn_hetkeresClick() {
     Ed_xlsnev->setText(f.xlsnev);
     Ed_rendelesi_hatarido->setText(f.rendelesiHatarido);
     // The week picker's work number: three characters, a blank, the name.
-    if (hetek && hetek->mkorcsoport && !hetek->mkorcsoport->text().trimmed().isEmpty()) {
-        const QString box = hetek->mkorcsoport->text();
+    if (hetek() && hetek()->mkorcsoport && !hetek()->mkorcsoport->text().trimmed().isEmpty()) {
+        const QString box = hetek()->mkorcsoport->text();
         Ed_mszkod->setText(box);
         Ed_msznev->setText(box.mid(4, 80));
     }

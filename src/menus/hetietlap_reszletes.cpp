@@ -17,13 +17,13 @@ namespace menus {
 
 DetailChoice DetailChoice::current() {
     DetailChoice c;
-    if (datumtolig) {
-        c.fromText = datumtolig->Datumtol->text();
-        c.toText = datumtolig->Datumig->text();
-        c.workNumber = datumtolig->mkorcsoport->text();
+    if (datumtolig()) {
+        c.fromText = datumtolig()->Datumtol->text();
+        c.toText = datumtolig()->Datumig->text();
+        c.workNumber = datumtolig()->mkorcsoport->text();
     }
-    if (Fmunkaszamok && Fmunkaszamok->Table1->isActive() && !Fmunkaszamok->Table1->isEmpty())
-        c.workNumberName = Fmunkaszamok->Table1->field(QStringLiteral("NEV")).asString();
+    if (Fmunkaszamok() && Fmunkaszamok()->Table1->isActive() && !Fmunkaszamok()->Table1->isEmpty())
+        c.workNumberName = Fmunkaszamok()->Table1->field(QStringLiteral("NEV")).asString();
     return c;
 }
 

@@ -17,14 +17,14 @@ QString mealCountProblem(int mealCount) {
 }
 
 void presetWeekDialogs(const QDate& monday, const QString& workNumber) {
-    if (datumtolig) {
-        datumtolig->mkorcsoport->setText(workNumber);
-        datumtolig->Datumtol->setDate(monday);
-        datumtolig->Datumig->setDate(monday.addDays(6));
+    if (datumtolig()) {
+        datumtolig()->mkorcsoport->setText(workNumber);
+        datumtolig()->Datumtol->setDate(monday);
+        datumtolig()->Datumig->setDate(monday.addDays(6));
     }
-    if (datumtol) {
-        datumtol->mkorcsoport->setText(workNumber);
-        datumtol->dDatumtol->setDate(monday);
+    if (datumtol()) {
+        datumtol()->mkorcsoport->setText(workNumber);
+        datumtol()->dDatumtol->setDate(monday);
     }
 }
 

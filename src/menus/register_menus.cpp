@@ -15,8 +15,8 @@ void registerMenusForms() {
     registry::addLauncher(QStringLiteral("tlapszerkesztsanyagkiads1Click"), [] {
         launch::onDemand({.beforeShow =
                               [] {
-                                  etlapkiadas->aktdatum->setDate(QDate::currentDate());
-                                  etlapkiadas->DBEdit1Change();
+                                  etlapkiadas()->aktdatum->setDate(QDate::currentDate());
+                                  etlapkiadas()->DBEdit1Change();
                               }},
                          etlapkiadas);
     });
@@ -24,12 +24,12 @@ void registerMenusForms() {
     // register with its detail editor, on its last day.
     registry::addLauncher(QStringLiteral("Napitlapszerkesztse1Click"), [] {
         launch::onDemand(
-            {.button = QStringLiteral("Button12"), .beforeShow = [] { fetlapok->Table1->last(); }}, fetlapok,
+            {.button = QStringLiteral("Button12"), .beforeShow = [] { fetlapok()->Table1->last(); }}, fetlapok,
             etlapimp);
     });
     registry::addLauncher(QStringLiteral("Btn_szerk_etl_mszkentClick"), [] {
         launch::onDemand({.button = QStringLiteral("Btn_szerk_etl_mszkent"),
-                          .beforeShow = [] { fetlapok_egymsz->Table1->last(); }},
+                          .beforeShow = [] { fetlapok_egymsz()->Table1->last(); }},
                          fetlapok_egymsz);
     });
 }

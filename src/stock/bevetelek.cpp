@@ -15,8 +15,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TBevetelek* Bevetelek = nullptr;
-
 using namespace stock;
 
 namespace {
@@ -53,9 +51,7 @@ TBevetelek::TBevetelek(QWidget* parent) : DocumentBrowser(DocKind::Receipt, pare
     resize(1000, 680);
 }
 
-TBevetelek::~TBevetelek() {
-    if (Bevetelek == this) Bevetelek = nullptr;
-}
+TBevetelek::~TBevetelek() = default;
 
 void TBevetelek::buildWindow() {
     buildCommon();
@@ -141,7 +137,7 @@ void TBevetelek::ujBizonylat() {
     adatmuvelet = QStringLiteral("INS");
     if (!appendNewHead()) return;
     std::unique_ptr<Tfbevetelimp> own;
-    Tfbevetelimp& editor = formOf(fbevetelimp, own);
+    Tfbevetelimp& editor = formOf(fbevetelimp(), own);
     editor.setHead(Table1, adatmuvelet);
     editor.loadLines(*Table2); // a new number has no lines
     editAndPost(editor, DocumentChange(), [this](DocumentChange& c) { deriveHead(c, false); });
@@ -152,7 +148,7 @@ void TBevetelek::javitas() {
     adatmuvelet = QStringLiteral("MOD");
     if (!modifiable()) return;
     std::unique_ptr<Tfbevetelimp> own;
-    Tfbevetelimp& editor = formOf(fbevetelimp, own);
+    Tfbevetelimp& editor = formOf(fbevetelimp(), own);
     editor.setHead(Table1, adatmuvelet);
     editor.loadLines(*Table2);
     DocumentChange c;
@@ -181,7 +177,7 @@ void TBevetelek::sztornozas() {
     adatmuvelet = QStringLiteral("INS");
     const Values kept = headValues();
     std::unique_ptr<Tfbevetelimp> own;
-    Tfbevetelimp& editor = formOf(fbevetelimp, own);
+    Tfbevetelimp& editor = formOf(fbevetelimp(), own);
     editor.setHead(Table1, adatmuvelet);
     editor.loadLines(*Table2);
     const QString kod = proposedNumber();
@@ -220,13 +216,13 @@ void TBevetelek::lezaras() {
 void TBevetelek::nyomtatas() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     std::unique_ptr<Tfpbevetelnyom> own;
-    formOf(fpbevetelnyom, own).print(*Table1, *Table2);
+    formOf(fpbevetelnyom(), own).print(*Table1, *Table2);
 }
 
 void TBevetelek::milyen() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     std::unique_ptr<Tfpbevetelnyom> own;
-    formOf(fpbevetelnyom, own).preview(*Table1, *Table2);
+    formOf(fpbevetelnyom(), own).preview(*Table1, *Table2);
 }
 
 void TBevetelek::felvasarlasiJegy() {
@@ -247,9 +243,9 @@ void TBevetelek::felvasarlasiJegy() {
 
 void TBevetelek::ostermelokListaja() {
     launch::rangeDialog();
-    if (!datumtolig) return;
-    Tostermeloknyom list(datumtolig->Datumtol->date(), datumtolig->Datumig->date(),
-                         datumtolig->Datumtol->text(), datumtolig->Datumig->text());
+    if (!datumtolig()) return;
+    Tostermeloknyom list(datumtolig()->Datumtol->date(), datumtolig()->Datumig->date(),
+                         datumtolig()->Datumtol->text(), datumtolig()->Datumig->text());
     list.preview(this);
 }
 

@@ -4,6 +4,7 @@
 // printed. Its line editor is fbevetelimp, its print fpbevetelnyom.
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/dbnavigator.h"
+#include "platform/ui/formregistry.h"
 #include "stock/document_forms.h"
 
 class TBevetelek : public stock::DocumentBrowser {
@@ -46,4 +47,4 @@ class TBevetelek : public stock::DocumentBrowser {
     void deriveHead(stock::DocumentChange& change, bool reversing);
 };
 
-extern TBevetelek* Bevetelek;
+inline const registry::FormRef<TBevetelek> Bevetelek{"Bevetelek"};

@@ -1,7 +1,5 @@
 #include "stock/dleltar.h"
 
-TDleltar* Dleltar = nullptr;
-
 TDleltar::TDleltar(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("Dleltar"));
     leltar = new db::Table(QStringLiteral("leltar"), this);
@@ -9,8 +7,6 @@ TDleltar::TDleltar(QObject* parent) : QObject(parent) {
     leltar->setIndexFieldNames(QStringLiteral("CIKKSZAM"));
 }
 
-TDleltar::~TDleltar() {
-    if (Dleltar == this) Dleltar = nullptr;
-}
+TDleltar::~TDleltar() = default;
 
 #include "moc_dleltar.cpp"

@@ -1,6 +1,7 @@
 #pragma once
 // The inventory's data module of the start set: the sheet table.
 #include "platform/db/table.h"
+#include "platform/ui/formregistry.h"
 
 #include <QObject>
 
@@ -13,4 +14,4 @@ class TDleltar : public QObject {
     db::Table* leltar;
 };
 
-extern TDleltar* Dleltar;
+inline const registry::FormRef<TDleltar> Dleltar{"Dleltar"};

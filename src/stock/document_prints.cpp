@@ -9,9 +9,6 @@
 #include "stock/document_forms.h"
 #include "stock/receipt_rules.h"
 
-stock::Tfpbevetelnyom* fpbevetelnyom = nullptr;
-stock::Tkeszlethelyesbitesnyom* keszlethelyesbitesnyom = nullptr;
-
 namespace stock {
 
 using report::Band;

@@ -9,8 +9,10 @@
 #include "common/listframe.h"
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
+#include "platform/ui/formregistry.h"
 
 #include <QDate>
+#include <QObject>
 
 #include <memory>
 
@@ -52,8 +54,9 @@ QString copyLabel(double potlFt);
 // reversed receipt exists (its purchase-note number may be empty); else "".
 QString reversalSentence(const QString& storno);
 
-// A print of one document: a head and its lines.
-class DocumentPrint {
+// A print of one document: a head and its lines. A QObject so that the
+// registry can keep the instance a document form uses.
+class DocumentPrint : public QObject {
   public:
     virtual ~DocumentPrint() = default;
     // A report over the lines, for the head's current row.
@@ -92,5 +95,5 @@ class Tostermeloknyom : public ListFrame {
 
 } // namespace stock
 
-extern stock::Tfpbevetelnyom* fpbevetelnyom;
-extern stock::Tkeszlethelyesbitesnyom* keszlethelyesbitesnyom;
+inline const registry::FormRef<stock::Tfpbevetelnyom> fpbevetelnyom{"fpbevetelnyom"};
+inline const registry::FormRef<stock::Tkeszlethelyesbitesnyom> keszlethelyesbitesnyom{"keszlethelyesbitesnyom"};

@@ -20,8 +20,6 @@
 #include <QItemSelectionModel>
 #include <QVBoxLayout>
 
-Tfbevetelimp* fbevetelimp = nullptr;
-
 using stock::LineEditor;
 
 Tfbevetelimp::Tfbevetelimp(QWidget* parent) : LineEditor(parent) {
@@ -34,9 +32,7 @@ Tfbevetelimp::Tfbevetelimp(QWidget* parent) : LineEditor(parent) {
     resize(980, 700);
 }
 
-Tfbevetelimp::~Tfbevetelimp() {
-    if (fbevetelimp == this) fbevetelimp = nullptr;
-}
+Tfbevetelimp::~Tfbevetelimp() = default;
 
 void Tfbevetelimp::buildWindow() {
     auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };

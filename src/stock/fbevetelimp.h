@@ -6,6 +6,7 @@
 #include "platform/ui/dbcombobox.h"
 #include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/formregistry.h"
 #include "stock/document_forms.h"
 
 #include <QLabel>
@@ -57,4 +58,4 @@ class Tfbevetelimp : public stock::LineEditor {
     bool m_choosing = false;
 };
 
-extern Tfbevetelimp* fbevetelimp;
+inline const registry::FormRef<Tfbevetelimp> fbevetelimp{"fbevetelimp"};

@@ -22,8 +22,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-Tfmunkaszamra_kia* fmunkaszamra_kia = nullptr;
-
 using namespace stock;
 
 namespace {
@@ -71,9 +69,7 @@ Tfmunkaszamra_kia::Tfmunkaszamra_kia(QWidget* parent) : DocumentBrowser(DocKind:
     resize(1000, 700);
 }
 
-Tfmunkaszamra_kia::~Tfmunkaszamra_kia() {
-    if (fmunkaszamra_kia == this) fmunkaszamra_kia = nullptr;
-}
+Tfmunkaszamra_kia::~Tfmunkaszamra_kia() = default;
 
 void Tfmunkaszamra_kia::buildWindow() {
     buildCommon();
@@ -189,7 +185,7 @@ void Tfmunkaszamra_kia::ujBizonylat() {
     szurokTorlese();
     if (!appendNewHead()) return;
     std::unique_ptr<Tmszkiimp> own;
-    Tmszkiimp& editor = formOf(mszkiimp, own);
+    Tmszkiimp& editor = formOf(mszkiimp(), own);
     editor.setHead(Table1, adatmuvelet);
     editor.loadLines(*Table2); // a new number has no lines
     editAndPost(editor, DocumentChange(), [this](DocumentChange& c) { deriveHead(c); });
@@ -201,7 +197,7 @@ void Tfmunkaszamra_kia::javitas() {
     adatmuvelet = QStringLiteral("MOD");
     if (!modifiable()) return;
     std::unique_ptr<Tmszkiimp> own;
-    Tmszkiimp& editor = formOf(mszkiimp, own);
+    Tmszkiimp& editor = formOf(mszkiimp(), own);
     editor.setHead(Table1, adatmuvelet);
     editor.loadLines(*Table2);
     DocumentChange c;
@@ -222,7 +218,7 @@ void Tfmunkaszamra_kia::ujMasolva() {
     const QString original = currentNumber();
     const Values kept = headValues();
     std::unique_ptr<Tmszkiimp> own;
-    Tmszkiimp& editor = formOf(mszkiimp, own);
+    Tmszkiimp& editor = formOf(mszkiimp(), own);
     editor.setHead(Table1, adatmuvelet);
     editor.loadLines(*Table2);
     const QString kod = proposedNumber();
@@ -336,7 +332,7 @@ void Tfmunkaszamra_kia::Button1Click() {
     }
     const launch::PickResult wn = launch::pick(QStringLiteral("Fmunkaszamok"));
     if (!wn.chosen) return;
-    Tdatumtolig* d = datumtolig;
+    Tdatumtolig* d = datumtolig();
     if (!d) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
     // The period only: the work number was picked above.
     d->mkorcsoport->hide();

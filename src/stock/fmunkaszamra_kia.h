@@ -11,6 +11,7 @@
 // work number and note columns). A new document or a modification starts
 // from unfiltered tables. The grids' layouts are kept in the program's
 // property file between showings and runs.
+#include "platform/ui/formregistry.h"
 #include "stock/document_forms.h"
 
 #include <array>
@@ -69,4 +70,4 @@ class Tfmunkaszamra_kia : public stock::DocumentBrowser {
     void fromCurrent(const std::function<void(const QString& kod)>& action);
 };
 
-extern Tfmunkaszamra_kia* fmunkaszamra_kia;
+inline const registry::FormRef<Tfmunkaszamra_kia> fmunkaszamra_kia{"fmunkaszamra_kia"};

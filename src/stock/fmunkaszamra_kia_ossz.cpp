@@ -8,8 +8,6 @@
 #include "stock/issue_summary.h"
 #include "stock/mszkiimp_ossz.h"
 
-Tfmunkaszamra_kia_ossz* fmunkaszamra_kia_ossz = nullptr;
-
 using namespace stock;
 
 namespace {
@@ -29,9 +27,7 @@ Tfmunkaszamra_kia_ossz::Tfmunkaszamra_kia_ossz(QWidget* parent)
     resize(900, 680);
 }
 
-Tfmunkaszamra_kia_ossz::~Tfmunkaszamra_kia_ossz() {
-    if (fmunkaszamra_kia_ossz == this) fmunkaszamra_kia_ossz = nullptr;
-}
+Tfmunkaszamra_kia_ossz::~Tfmunkaszamra_kia_ossz() = default;
 
 void Tfmunkaszamra_kia_ossz::buildWindow() {
     buildCommon();
@@ -83,7 +79,7 @@ void Tfmunkaszamra_kia_ossz::javitas() {
         return;
     }
     std::unique_ptr<Tmszkiimp_ossz> own;
-    Tmszkiimp_ossz& editor = formOf(mszkiimp_ossz, own);
+    Tmszkiimp_ossz& editor = formOf(mszkiimp_ossz(), own);
     editor.load(kod);
     editor.showModal();
     if (editor.accepted()) {

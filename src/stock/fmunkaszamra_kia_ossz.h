@@ -5,6 +5,7 @@
 // the day's issue lines too), recollected from the day's documents,
 // valued, printed; the stock follows a correction when "A változások
 // érvényesítése a raktári készletben. " regenerates it.
+#include "platform/ui/formregistry.h"
 #include "stock/document_forms.h"
 
 class Tfmunkaszamra_kia_ossz : public stock::DocumentBrowser {
@@ -35,4 +36,4 @@ class Tfmunkaszamra_kia_ossz : public stock::DocumentBrowser {
     void buildWindow();
 };
 
-extern Tfmunkaszamra_kia_ossz* fmunkaszamra_kia_ossz;
+inline const registry::FormRef<Tfmunkaszamra_kia_ossz> fmunkaszamra_kia_ossz{"fmunkaszamra_kia_ossz"};

@@ -14,8 +14,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TForakkarton* Forakkarton = nullptr;
-
 using namespace stock;
 
 namespace {
@@ -134,9 +132,7 @@ TForakkarton::TForakkarton(const Request& request, QWidget* parent) : ui::Form(p
     resize(1000, 640);
 }
 
-TForakkarton::~TForakkarton() {
-    if (Forakkarton == this) Forakkarton = nullptr;
-}
+TForakkarton::~TForakkarton() = default;
 
 void TForakkarton::buildWindow() {
     auto* outer = new QVBoxLayout(this);

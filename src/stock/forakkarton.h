@@ -9,6 +9,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 #include "stock/stock_card.h"
 
 #include <QDate>
@@ -99,4 +100,4 @@ class TForakkarton : public ui::Form {
     bool m_balanced = false;
 };
 
-extern TForakkarton* Forakkarton;
+inline const registry::FormRef<TForakkarton> Forakkarton{"Forakkarton"};

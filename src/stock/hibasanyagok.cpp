@@ -11,8 +11,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-Thibasanyagok* hibasanyagok = nullptr;
-
 namespace {
 
 // Runs an action when the widget loses the focus.
@@ -61,9 +59,7 @@ Thibasanyagok::Thibasanyagok(QWidget* parent) : ui::Form(parent) {
     resize(900, 600);
 }
 
-Thibasanyagok::~Thibasanyagok() {
-    if (hibasanyagok == this) hibasanyagok = nullptr;
-}
+Thibasanyagok::~Thibasanyagok() = default;
 
 void Thibasanyagok::buildWindow() {
     auto* outer = new QVBoxLayout(this);

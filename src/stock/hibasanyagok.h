@@ -6,6 +6,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QPushButton>
 
@@ -41,4 +42,4 @@ class Thibasanyagok : public ui::Form {
     void readTables();
 };
 
-extern Thibasanyagok* hibasanyagok;
+inline const registry::FormRef<Thibasanyagok> hibasanyagok{"hibasanyagok"};

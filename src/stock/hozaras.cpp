@@ -11,8 +11,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-Thozaras* hozaras = nullptr;
-
 Thozaras::Thozaras(QWidget* parent) : ui::Form(parent), m_month(session::current().akthonap.trimmed()) {
     setObjectName(QStringLiteral("hozaras"));
     setCaption(QStringLiteral("Havi zárás összesitése"));
@@ -70,9 +68,7 @@ Thozaras::Thozaras(QWidget* parent) : ui::Form(parent), m_month(session::current
     resize(380, 320);
 }
 
-Thozaras::~Thozaras() {
-    if (::hozaras == this) ::hozaras = nullptr;
-}
+Thozaras::~Thozaras() = default;
 
 void Thozaras::formShow() {
     showRow();

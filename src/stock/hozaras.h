@@ -5,6 +5,7 @@
 #include "platform/db/table.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 #include "stock/closing_table.h"
 
 #include <QLabel>
@@ -49,4 +50,4 @@ class Thozaras : public ui::Form {
     std::vector<std::pair<QLabel*, QString>> m_figures; // label, field of the row
 };
 
-extern Thozaras* hozaras;
+inline const registry::FormRef<Thozaras> hozaras{"hozaras"};

@@ -7,8 +7,6 @@
 
 #include <memory>
 
-Tkeszlethelyesbites* keszlethelyesbites = nullptr;
-
 using namespace stock;
 
 Tkeszlethelyesbites::Tkeszlethelyesbites(QWidget* parent) : DocumentBrowser(DocKind::Correction, parent) {
@@ -30,9 +28,7 @@ Tkeszlethelyesbites::Tkeszlethelyesbites(QWidget* parent) : DocumentBrowser(DocK
     resize(960, 660);
 }
 
-Tkeszlethelyesbites::~Tkeszlethelyesbites() {
-    if (keszlethelyesbites == this) keszlethelyesbites = nullptr;
-}
+Tkeszlethelyesbites::~Tkeszlethelyesbites() = default;
 
 void Tkeszlethelyesbites::buildWindow() {
     buildCommon();
@@ -67,7 +63,7 @@ void Tkeszlethelyesbites::ujBizonylat() {
     if (!appendNewHead()) return;
     Table1->field(QStringLiteral("RAKTARSZAM")).setAsString(session::current().foraktarszam);
     std::unique_ptr<Tkeszletjavimp> own;
-    Tkeszletjavimp& editor = formOf(keszletjavimp, own);
+    Tkeszletjavimp& editor = formOf(keszletjavimp(), own);
     editor.setHead(Table1, adatmuvelet);
     editor.loadLines(*Table2);
     editAndPost(editor, DocumentChange());
@@ -78,7 +74,7 @@ void Tkeszlethelyesbites::javitas() {
     if (!modifiable()) return;
     const Values stored = headValues();
     std::unique_ptr<Tkeszletjavimp> own;
-    Tkeszletjavimp& editor = formOf(keszletjavimp, own);
+    Tkeszletjavimp& editor = formOf(keszletjavimp(), own);
     editor.setHead(Table1, adatmuvelet);
     editor.loadLines(*Table2);
     DocumentChange c;
@@ -100,13 +96,13 @@ void Tkeszlethelyesbites::javitas() {
 void Tkeszlethelyesbites::nyomtatas() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     std::unique_ptr<Tkeszlethelyesbitesnyom> own;
-    formOf(keszlethelyesbitesnyom, own).print(*Table1, *Table2);
+    formOf(keszlethelyesbitesnyom(), own).print(*Table1, *Table2);
 }
 
 void Tkeszlethelyesbites::milyen() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     std::unique_ptr<Tkeszlethelyesbitesnyom> own;
-    formOf(keszlethelyesbitesnyom, own).preview(*Table1, *Table2);
+    formOf(keszlethelyesbitesnyom(), own).preview(*Table1, *Table2);
 }
 
 #include "moc_keszlethelyesbites.cpp"

@@ -3,6 +3,7 @@
 // stock corrections of the movement kinds, made and changed through the
 // line editor keszletjavimp and printed by keszlethelyesbitesnyom. There is
 // no deletion, reversal or closing here: the month closing closes them.
+#include "platform/ui/formregistry.h"
 #include "stock/document_forms.h"
 
 class Tkeszlethelyesbites : public stock::DocumentBrowser {
@@ -29,4 +30,4 @@ class Tkeszlethelyesbites : public stock::DocumentBrowser {
     void buildWindow();
 };
 
-extern Tkeszlethelyesbites* keszlethelyesbites;
+inline const registry::FormRef<Tkeszlethelyesbites> keszlethelyesbites{"keszlethelyesbites"};

@@ -16,8 +16,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-Tkeszletjavimp* keszletjavimp = nullptr;
-
 using stock::LineEditor;
 
 Tkeszletjavimp::Tkeszletjavimp(QWidget* parent) : LineEditor(parent) {
@@ -36,9 +34,7 @@ Tkeszletjavimp::Tkeszletjavimp(QWidget* parent) : LineEditor(parent) {
     resize(940, 680);
 }
 
-Tkeszletjavimp::~Tkeszletjavimp() {
-    if (keszletjavimp == this) keszletjavimp = nullptr;
-}
+Tkeszletjavimp::~Tkeszletjavimp() = default;
 
 void Tkeszletjavimp::buildWindow() {
     auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };

@@ -5,6 +5,7 @@
 // row's code; the proposed price (the article's average) may be typed over.
 #include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/formregistry.h"
 #include "stock/document_forms.h"
 
 #include <QLineEdit>
@@ -44,4 +45,4 @@ class Tkeszletjavimp : public stock::LineEditor {
     bool m_choosing = false;
 };
 
-extern Tkeszletjavimp* keszletjavimp;
+inline const registry::FormRef<Tkeszletjavimp> keszletjavimp{"keszletjavimp"};

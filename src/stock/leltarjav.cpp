@@ -7,8 +7,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-Tleltarjav* leltarjav = nullptr;
-
 Tleltarjav::Tleltarjav(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("leltarjav"));
     setCaption(QStringLiteral("Leltáreltérések rögzítése"));
@@ -68,9 +66,7 @@ Tleltarjav::Tleltarjav(QWidget* parent) : ui::Form(parent) {
     resize(560, 520);
 }
 
-Tleltarjav::~Tleltarjav() {
-    if (leltarjav == this) leltarjav = nullptr;
-}
+Tleltarjav::~Tleltarjav() = default;
 
 void Tleltarjav::formShow() {
     if (!cikktorzs->isActive()) cikktorzs->open();

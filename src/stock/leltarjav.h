@@ -5,6 +5,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QPushButton>
 #include <QVariant>
@@ -33,4 +34,4 @@ class Tleltarjav : public ui::Form {
     QVariant m_countAtEdit; // the row's count when its edit began
 };
 
-extern Tleltarjav* leltarjav;
+inline const registry::FormRef<Tleltarjav> leltarjav{"leltarjav"};

@@ -18,8 +18,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-Tmszkiimp* mszkiimp = nullptr;
-
 using stock::LineEditor;
 namespace issue = stock::issue;
 
@@ -63,9 +61,7 @@ Tmszkiimp::Tmszkiimp(QWidget* parent) : LineEditor(parent) {
     resize(900, 680);
 }
 
-Tmszkiimp::~Tmszkiimp() {
-    if (mszkiimp == this) mszkiimp = nullptr;
-}
+Tmszkiimp::~Tmszkiimp() = default;
 
 void Tmszkiimp::buildWindow() {
     GradPan1 = new TGradPan(this);

@@ -8,6 +8,7 @@
 // nutrients net of waste and the head its sums and the recipe's allergens.
 #include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/formregistry.h"
 #include "stock/document_forms.h"
 
 #include <QCheckBox>
@@ -81,4 +82,4 @@ class Tmszkiimp : public stock::LineEditor {
     bool m_choosing = false;
 };
 
-extern Tmszkiimp* mszkiimp;
+inline const registry::FormRef<Tmszkiimp> mszkiimp{"mszkiimp"};

@@ -12,8 +12,6 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-Tmszkiimp_ossz* mszkiimp_ossz = nullptr;
-
 namespace {
 
 db::Connection& conn() {
@@ -81,9 +79,7 @@ Tmszkiimp_ossz::Tmszkiimp_ossz(QWidget* parent) : ui::Form(parent) {
     resize(900, 640);
 }
 
-Tmszkiimp_ossz::~Tmszkiimp_ossz() {
-    if (mszkiimp_ossz == this) mszkiimp_ossz = nullptr;
-}
+Tmszkiimp_ossz::~Tmszkiimp_ossz() = default;
 
 void Tmszkiimp_ossz::buildWindow() {
     using stock::maskedColumn;

@@ -8,6 +8,7 @@
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 #include "stock/issue_summary.h"
 
 #include <QLineEdit>
@@ -50,4 +51,4 @@ class Tmszkiimp_ossz : public ui::Form {
     bool m_accepted = false;
 };
 
-extern Tmszkiimp_ossz* mszkiimp_ossz;
+inline const registry::FormRef<Tmszkiimp_ossz> mszkiimp_ossz{"mszkiimp_ossz"};

@@ -74,14 +74,14 @@ void status(const QString& text) {
 // The wait box, holding back the user's input while a command runs.
 struct Wait {
     Wait() {
-        if (!dolgozom) return;
-        dolgozom->setWindowModality(Qt::ApplicationModal);
-        dolgozom->show();
+        if (!dolgozom()) return;
+        dolgozom()->setWindowModality(Qt::ApplicationModal);
+        dolgozom()->show();
     }
     ~Wait() {
-        if (!dolgozom) return;
-        dolgozom->hide();
-        dolgozom->setWindowModality(Qt::NonModal);
+        if (!dolgozom()) return;
+        dolgozom()->hide();
+        dolgozom()->setWindowModality(Qt::NonModal);
     }
     Wait(const Wait&) = delete;
     Wait& operator=(const Wait&) = delete;
@@ -99,7 +99,7 @@ void buildClosing(stock::ClosingBuilder builder) {
         r = stock::buildClosingStock(db::Connection::main(), builder, session::current().akthonap,
                                      [](const QString& t) {
                                          status(t);
-                                         if (dolgozom && dolgozom->isVisible()) dolgozom->progress(t);
+                                         if (dolgozom() && dolgozom()->isVisible()) dolgozom()->progress(t);
                                      });
     }
     if (!r.ok) {
@@ -152,8 +152,8 @@ void unlock() {
 }
 
 void examinedMonth() {
-    if (!evho) return;
-    evho->showModal();
+    if (!evho()) return;
+    evho()->showModal();
     stock::applyExaminedMonth(session::current().akthonap, stock::programOpenMonth());
 }
 
@@ -185,7 +185,7 @@ void purge() {
     {
         Wait wait;
         r = stock::purgeYear(conn, year, &stock::yearChangeBackup, [](const QString& t) {
-            if (dolgozom) dolgozom->progress(t);
+            if (dolgozom()) dolgozom()->progress(t);
         });
     }
     if (!r.ok) {
@@ -260,7 +260,7 @@ void printSheets() {
 
 void enterCounts() {
     std::unique_ptr<Tleltarjav> form(new Tleltarjav);
-    leltarjav = form.get();
+    leltarjav.set(form.get());
     if (!form->runCreate()) return;
     form->showModal();
 }
@@ -307,7 +307,7 @@ void book() {
 
 void registerClosingForms() {
     using registry::addLauncher;
-    registry::addStartForm(QStringLiteral("Dleltar"), [] { return Dleltar = new TDleltar; });
+    registry::addStartForm(QStringLiteral("Dleltar"), [] { return new TDleltar; });
     // "7.1 Zárókészlet szerkesztése (b)" and "Zárókészlet szerkesztése (1)".
     addLauncher(QStringLiteral("Zrkszletszerkesztseb1Click"),
                 [] { buildClosing(stock::ClosingBuilder::FromLastClosing); });

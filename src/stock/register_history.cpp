@@ -49,19 +49,19 @@ void runMonthPriceCheck() {
 void runPurchasePriceRebuild() {
     struct Wait {
         Wait() {
-            if (!dolgozom) return;
-            dolgozom->setWindowModality(Qt::ApplicationModal);
-            dolgozom->show();
+            if (!dolgozom()) return;
+            dolgozom()->setWindowModality(Qt::ApplicationModal);
+            dolgozom()->show();
         }
         ~Wait() {
-            if (!dolgozom) return;
-            dolgozom->hide();
-            dolgozom->setWindowModality(Qt::NonModal);
+            if (!dolgozom()) return;
+            dolgozom()->hide();
+            dolgozom()->setWindowModality(Qt::NonModal);
         }
     } wait;
     rebuildPurchasePrices(db::Connection::main(), [](const QString& text) {
         status(text);
-        if (dolgozom) dolgozom->progress(text);
+        if (dolgozom()) dolgozom()->progress(text);
     });
 }
 
@@ -78,10 +78,10 @@ void showStockCard() {
     TForakkarton::Request r;
     r.cikkszam = article.kod();
     r.nev = article.nev();
-    r.from = datumtolig->Datumtol->date();
-    r.to = datumtolig->Datumig->date();
-    r.fromText = datumtolig->Datumtol->text();
-    r.toText = datumtolig->Datumig->text();
+    r.from = datumtolig()->Datumtol->date();
+    r.to = datumtolig()->Datumig->date();
+    r.fromText = datumtolig()->Datumtol->text();
+    r.toText = datumtolig()->Datumig->text();
     r.year = session::current().aktualisev.toInt();
     if (!r.from.isValid() || !r.to.isValid()) {
         ui::showError(QStringLiteral("Az anyagkartonhoz adja meg a kezdő és a záró dátumot."));
@@ -94,7 +94,7 @@ void showStockCard() {
         return;
     }
     std::unique_ptr<TForakkarton> card(new TForakkarton(r));
-    Forakkarton = card.get();
+    Forakkarton.set(card.get());
     if (!card->runCreate()) return;
     card->showModal();
     card->hide();
@@ -115,6 +115,6 @@ void registerStockHistoryForms() {
     // "7.2 Árak ellenörzése" (Zárás).
     registry::addLauncher(QStringLiteral("rakellenrzse1Click"), [] { stock::runMonthPriceCheck(); });
     // "7.3 Hibajavitás": the error lists, a form of the start set.
-    registry::addStartForm(QStringLiteral("hibasanyagok"), [] { return hibasanyagok = new Thibasanyagok; });
-    registry::addLauncher(QStringLiteral("Hibajavits1Click"), [] { launch::startSetForm(hibasanyagok); });
+    registry::addStartForm(QStringLiteral("hibasanyagok"), [] { return new Thibasanyagok; });
+    registry::addLauncher(QStringLiteral("Hibajavits1Click"), [] { launch::startSetForm(hibasanyagok()); });
 }

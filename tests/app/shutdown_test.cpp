@@ -78,7 +78,7 @@ TEST(ShutdownChild, DISABLED_Program) {
     QTimer ready;
     ready.setInterval(20);
     QObject::connect(&ready, &QTimer::timeout, [&] {
-        if (!Fooldal || !Fooldal->isVisible()) return;
+        if (!Fooldal() || !Fooldal()->isVisible()) return;
         ready.stop();
         db::Table posted("cikktorzs");
         posted.open();

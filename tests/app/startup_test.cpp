@@ -1,7 +1,17 @@
 #include "app/aboutbox.h"
 #include "common/backuppending.h"
 #include "app/fbetoltes_zip.h"
+#include "common/datumtol.h"
+#include "common/datumtolig.h"
 #include "common/dolgozom.h"
+#include "common/evho.h"
+#include "common/registry.h"
+#include "data/adat.h"
+#include "master/code_tables.h"
+#include "master/hetek.h"
+#include "master/receptek.h"
+#include "stock/dleltar.h"
+#include "stock/hibasanyagok.h"
 #include "app/fooldal.h"
 #include "app/jelszobekeres.h"
 #include "app/login.h"
@@ -23,6 +33,9 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Starts the program against its own database in the test's working directory.
@@ -41,8 +54,8 @@ class StartupTest : public ::testing::Test {
     }
     void typePassword(const QString& text) {
         for (QChar c : text)
-            Jelszobekeres->FormKeyPress(c);
-        Jelszobekeres->Button1Click();
+            Jelszobekeres()->FormKeyPress(c);
+        Jelszobekeres()->Button1Click();
     }
     QString name;
     static inline int counter = 0;
@@ -51,47 +64,47 @@ class StartupTest : public ::testing::Test {
 TEST_F(StartupTest, ShowsTheMainWindowWithTheSettingsLoaded) {
     ScriptedModal modal;
     ASSERT_TRUE(startup::start(*qApp));
-    ASSERT_TRUE(Fooldal);
-    EXPECT_TRUE(Fooldal->isVisible());
-    EXPECT_TRUE(Fooldal->databaseReady());
+    ASSERT_TRUE(Fooldal());
+    EXPECT_TRUE(Fooldal()->isVisible());
+    EXPECT_TRUE(Fooldal()->databaseReady());
     EXPECT_TRUE(modal.saw("új, üres adatbázis")); // first start of this database
     const QDate today = QDate::currentDate();
-    EXPECT_EQ(Fooldal->lakthonap->text(), today.toString("yyyy.MM"));
+    EXPECT_EQ(Fooldal()->lakthonap->text(), today.toString("yyyy.MM"));
     EXPECT_EQ(session::current().akthonap, today.toString("yyyy.MM"));
-    EXPECT_EQ(Fooldal->Llogin_emb->text(), name);
-    EXPECT_TRUE(Fooldal->Ladatbazis_path->text().endsWith("data/" + name + "/"));
-    EXPECT_TRUE(Fooldal->Labtulajdonos->text().startsWith("Konyha"));
-    EXPECT_EQ(Fooldal->Ldolgkod->text(), "000");
+    EXPECT_EQ(Fooldal()->Llogin_emb->text(), name);
+    EXPECT_TRUE(Fooldal()->Ladatbazis_path->text().endsWith("data/" + name + "/"));
+    EXPECT_TRUE(Fooldal()->Labtulajdonos->text().startsWith("Konyha"));
+    EXPECT_EQ(Fooldal()->Ldolgkod->text(), "000");
     EXPECT_EQ(session::current().aktdolgozokod, "nem kell");
-    EXPECT_EQ(Fooldal->Cmb_vcl_stilusok->currentText(), ui::defaultStyleName());
+    EXPECT_EQ(Fooldal()->Cmb_vcl_stilusok->currentText(), ui::defaultStyleName());
     // The style chooser: an unknown name is refused and the look stays.
-    Fooldal->Cmb_vcl_stilusok->addItem("Nincs ilyen stílus");
-    Fooldal->Cmb_vcl_stilusok->setCurrentText("Nincs ilyen stílus");
-    Fooldal->Cmb_vcl_stilusokChange();
+    Fooldal()->Cmb_vcl_stilusok->addItem("Nincs ilyen stílus");
+    Fooldal()->Cmb_vcl_stilusok->setCurrentText("Nincs ilyen stílus");
+    Fooldal()->Cmb_vcl_stilusokChange();
     EXPECT_TRUE(modal.saw("stílus nem alkalmazható"));
-    EXPECT_EQ(Fooldal->Cmb_vcl_stilusok->currentText(), ui::defaultStyleName());
-    EXPECT_EQ(Fooldal->Lstilus->text(), "Stilus: " + ui::defaultStyleName());
+    EXPECT_EQ(Fooldal()->Cmb_vcl_stilusok->currentText(), ui::defaultStyleName());
+    EXPECT_EQ(Fooldal()->Lstilus->text(), "Stilus: " + ui::defaultStyleName());
     // A dark style backs the labels that lie on the light background picture.
-    EXPECT_FALSE(Fooldal->Labtulajdonos->autoFillBackground());
-    Fooldal->Cmb_vcl_stilusok->setCurrentText("Graphite Dark");
-    Fooldal->Cmb_vcl_stilusokChange();
-    EXPECT_TRUE(Fooldal->Labtulajdonos->autoFillBackground());
-    EXPECT_TRUE(Fooldal->dolgozo_panel->autoFillBackground());
-    Fooldal->Cmb_vcl_stilusok->setCurrentText(ui::defaultStyleName());
-    Fooldal->Cmb_vcl_stilusokChange();
-    EXPECT_FALSE(Fooldal->Labtulajdonos->autoFillBackground());
-    EXPECT_FALSE(Fooldal->topMenus.value(11)->menuAction()->isVisible());
+    EXPECT_FALSE(Fooldal()->Labtulajdonos->autoFillBackground());
+    Fooldal()->Cmb_vcl_stilusok->setCurrentText("Graphite Dark");
+    Fooldal()->Cmb_vcl_stilusokChange();
+    EXPECT_TRUE(Fooldal()->Labtulajdonos->autoFillBackground());
+    EXPECT_TRUE(Fooldal()->dolgozo_panel->autoFillBackground());
+    Fooldal()->Cmb_vcl_stilusok->setCurrentText(ui::defaultStyleName());
+    Fooldal()->Cmb_vcl_stilusokChange();
+    EXPECT_FALSE(Fooldal()->Labtulajdonos->autoFillBackground());
+    EXPECT_FALSE(Fooldal()->topMenus.value(11)->menuAction()->isVisible());
     EXPECT_EQ(db::Connection::main().scalar("SELECT PRG_VER FROM `system`").toString(), "222");
 
     // Ten clicks on the background go round the ten pictures.
     QStringList seen;
     for (int i = 0; i < 10; ++i) {
-        Fooldal->Image1Click();
+        Fooldal()->Image1Click();
         seen << QString::number(session::current().hatterkepszam);
     }
     EXPECT_EQ(seen.join(""), "1234567890");
-    Fooldal->Image2DblClick();
-    EXPECT_TRUE(Fooldal->topMenus.value(11)->menuAction()->isVisible());
+    Fooldal()->Image2DblClick();
+    EXPECT_TRUE(Fooldal()->topMenus.value(11)->menuAction()->isVisible());
     EXPECT_TRUE(session::current().progmod);
 }
 
@@ -103,13 +116,42 @@ TEST_F(StartupTest, AGeneratedKitchenOpensAsItsOwnDatabase) {
     db::Connection::main().close();
     ScriptedModal modal;
     ASSERT_TRUE(startup::start(*qApp));
-    EXPECT_TRUE(Fooldal->databaseReady());
+    EXPECT_TRUE(Fooldal()->databaseReady());
     EXPECT_TRUE(modal.texts().isEmpty()) << modal.texts().join('|').toStdString();
     EXPECT_EQ(session::current().akthonap, "2019.06");
     db::Connection& conn = db::Connection::main();
     EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM cikktorzs").toInt(), 300);
     EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM receptfej").toInt(), 200);
     EXPECT_GT(conn.scalar("SELECT COUNT(*) FROM mktet WHERE DATUM BETWEEN '2019-06-01' AND '2019-06-28'").toInt(), 0);
+}
+
+// The start set lives in the registry: each form under the name its callers
+// use, read the same through its header's reference, and null once closed.
+TEST_F(StartupTest, TheStartSetIsReachedThroughTheRegistryUntilItCloses) {
+    ScriptedModal modal;
+    ASSERT_TRUE(startup::start(*qApp));
+    const std::vector<std::pair<QString, QObject*>> forms = {
+        {"Fooldal", Fooldal()},   {"adat", adat()},           {"receptek", receptek()},
+        {"datumtol", datumtol()}, {"datumtolig", datumtolig()}, {"evho", evho()},
+        {"cikkfej", cikkfej()},   {"alergenek", alergenek()}, {"korinsmod", korinsmod()},
+        {"hetek", hetek()},       {"Dleltar", Dleltar()},     {"hibasanyagok", hibasanyagok()},
+    };
+    for (const auto& [name, form] : forms) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(registry::form(name), form);
+        EXPECT_TRUE(registry::liveForms().contains(name));
+    }
+    // Two code tables of one class are two forms.
+    EXPECT_NE(static_cast<QObject*>(cikkfej()), static_cast<QObject*>(alergenek()));
+
+    startup::closeForms();
+    for (const auto& [name, form] : forms) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(registry::form(name), nullptr);
+    }
+    EXPECT_EQ(Fooldal(), nullptr);
+    EXPECT_EQ(receptek(), nullptr);
 }
 
 TEST_F(StartupTest, RefusesADatabaseWithoutItsSettingsRowAndOffersARestore) {
@@ -139,8 +181,8 @@ TEST_F(StartupTest, RefusesADatabaseWithoutItsSettingsRowAndOffersARestore) {
     modal.answer(QMessageBox::Ok);
     modal.answer(QMessageBox::Yes);
     modal.onDialog = [&](QDialog&) {
-        Fbetoltes_zip->tartalom->setFileName(saved.path);
-        Fbetoltes_zip->beolvasasClick();
+        Fbetoltes_zip()->tartalom->setFileName(saved.path);
+        Fbetoltes_zip()->beolvasasClick();
         return QDialog::Accepted;
     };
     EXPECT_FALSE(startup::start(*qApp));
@@ -168,12 +210,12 @@ TEST_F(StartupTest, PasswordProtectionAsksAtActivation) {
         return QDialog::Accepted;
     });
     ASSERT_TRUE(startup::start(*qApp));
-    Fooldal->activateWindow();
+    Fooldal()->activateWindow();
     QApplication::processEvents();
     EXPECT_EQ(modal.dialogCount, 2);
     EXPECT_EQ(modal.texts().mid(0, 2), QStringList({login::kNotice, login::kWrong}));
-    EXPECT_EQ(Fooldal->Ldolgkod->text(), "002");
-    EXPECT_EQ(Fooldal->Ldolgnev->text(), "Konyhai dolgozó");
+    EXPECT_EQ(Fooldal()->Ldolgkod->text(), "002");
+    EXPECT_EQ(Fooldal()->Ldolgnev->text(), "Konyhai dolgozó");
     EXPECT_EQ(session::current().aktdolgozokod, "002");
 }
 
@@ -191,12 +233,12 @@ TEST_F(StartupTest, ThreeWrongPasswordsEndTheProgram) {
         return QDialog::Accepted;
     };
     ASSERT_TRUE(startup::start(*qApp));
-    Fooldal->activateWindow();
+    Fooldal()->activateWindow();
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(modal.dialogCount, 3);
     EXPECT_TRUE(modal.saw(login::kGiveUp));
-    EXPECT_FALSE(Fooldal->isVisible());
+    EXPECT_FALSE(Fooldal()->isVisible());
 }
 
 TEST_F(StartupTest, AnotherDateFormatIsWarnedAboutAndTheProgramGoesOn) {
@@ -206,13 +248,13 @@ TEST_F(StartupTest, AnotherDateFormatIsWarnedAboutAndTheProgramGoesOn) {
     EXPECT_FALSE(modal.saw("dátum formátum")); // the house format passes
     hu::setShortDateFormat("dd/MM/yyyy");
     {
-        TAboutBox about(Fooldal); // the main window is activated again after it
+        TAboutBox about(Fooldal()); // the main window is activated again after it
         about.showModal();
     }
     hu::setShortDateFormat("yyyy.MM.dd.");
     EXPECT_TRUE(modal.saw("Hibás az operációs rendszer dátum formátuma."));
     EXPECT_TRUE(modal.saw("Hibás az operációs rendszer dátum formátumában az elválasztó jel (.)"));
-    EXPECT_TRUE(Fooldal->isVisible());
+    EXPECT_TRUE(Fooldal()->isVisible());
 }
 
 TEST_F(StartupTest, EscShowsTheAboutBoxClosesAndWritesTheDailyBackupOnce) {
@@ -222,17 +264,17 @@ TEST_F(StartupTest, EscShowsTheAboutBoxClosesAndWritesTheDailyBackupOnce) {
     QApplication::processEvents();
     QWidget* focus = QApplication::focusWidget();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(focus && focus->window() == Fooldal ? focus : Fooldal, &esc);
+    QApplication::sendEvent(focus && focus->window() == Fooldal() ? focus : Fooldal(), &esc);
     QApplication::processEvents();
     EXPECT_TRUE(modal.dialogTitles.contains("Impressum"));
-    EXPECT_FALSE(Fooldal->isVisible());
+    EXPECT_FALSE(Fooldal()->isVisible());
     const QString today = "A" + QDate::currentDate().toString("yyMMdd") + "_pelvar222.zip";
     EXPECT_EQ(QDir("mentes").entryList({"*.zip"}), QStringList{today});
     const QDateTime written = QFileInfo("mentes/" + today).lastModified();
     // A second close on the same day finds the day's file and writes none.
     startup::closeForms();
     ASSERT_TRUE(startup::start(*qApp));
-    Fooldal->close();
+    Fooldal()->close();
     EXPECT_EQ(QDir("mentes").entryList({"*.zip"}), QStringList{today});
     EXPECT_EQ(QFileInfo("mentes/" + today).lastModified(), written);
 }

@@ -201,13 +201,13 @@ TEST_F(BackupFormsTest, ARestoreThatStagesNothingKeepsTheProgramRunning) {
     const QString savedDir = QDir::currentPath();
     const auto restore = qScopeGuard([&] {
         QDir::setCurrent(savedDir);
-        delete Fooldal;
-        Fooldal = nullptr;
+        delete Fooldal();
+        Fooldal.set(nullptr);
     });
     QDir::setCurrent(site.workDir);
     registry::registerAll();
-    Fooldal = new TFooldal;
-    Fooldal->show();
+    Fooldal.set(new TFooldal);
+    Fooldal()->show();
 
     const auto good = zipbackup::writeBackup(*conn, site, site.backupDir(), "A190602K01_pelvar222.zip");
     ASSERT_EQ(good.status, zipbackup::Outcome::Written);
@@ -237,7 +237,7 @@ TEST_F(BackupFormsTest, ARestoreThatStagesNothingKeepsTheProgramRunning) {
             return int(QDialog::Rejected);
         });
         EXPECT_TRUE(registry::runLauncher("Adatmentsbetltse1Click"));
-        EXPECT_TRUE(Fooldal->isVisible());
+        EXPECT_TRUE(Fooldal()->isVisible());
         ASSERT_EQ(modal.messages.size(), 1u);
         EXPECT_EQ(modal.messages[0].icon, ui::MsgIcon::Error);
         EXPECT_EQ(modal.texts()[0], QString("A betöltés nem sikerült.\n") + b.reason +
@@ -255,7 +255,7 @@ TEST_F(BackupFormsTest, ARestoreThatStagesNothingKeepsTheProgramRunning) {
     EXPECT_TRUE(registry::runLauncher("Adatmentsbetltse1Click"));
     EXPECT_EQ(modal.texts(), QStringList{backuppending::preparedMessage(6)});
     EXPECT_TRUE(modal.texts()[0].contains("A program most befejeződik"));
-    EXPECT_FALSE(Fooldal->isVisible());
+    EXPECT_FALSE(Fooldal()->isVisible());
 }
 
 TEST_F(BackupFormsTest, DataBackupRoundTripThroughTheBckForms) {

@@ -69,7 +69,7 @@ class DeliveryFormsDb : public DeliveryDb {
   protected:
     void SetUp() override {
         DeliveryDb::SetUp();
-        datumtolig = new Tdatumtolig;
+        datumtolig.set(new Tdatumtolig);
         static bool registered = false;
         if (!registered) {
             registerDeliveriesForms();
@@ -79,7 +79,7 @@ class DeliveryFormsDb : public DeliveryDb {
         conn->exec("UPDATE system SET BDENEV = '2024.03.04.'");
     }
     void TearDown() override {
-        delete datumtolig;
+        delete datumtolig();
         DeliveryDb::TearDown();
     }
 };

@@ -22,8 +22,8 @@ class Forms : public DeliveryDb {
   protected:
     void SetUp() override {
         DeliveryDb::SetUp();
-        datumtol = new Tdatumtol;
-        datumtol_etktip_kisz = new Tdatumtol_etktip_kisz;
+        datumtol.set(new Tdatumtol);
+        datumtol_etktip_kisz.set(new Tdatumtol_etktip_kisz);
         static bool registered = false;
         if (!registered) {
             registerDeliveriesForms();
@@ -31,8 +31,8 @@ class Forms : public DeliveryDb {
         }
     }
     void TearDown() override {
-        delete datumtol;
-        delete datumtol_etktip_kisz;
+        delete datumtol();
+        delete datumtol_etktip_kisz();
         DeliveryDb::TearDown();
     }
     ScriptedModal modal;
@@ -90,8 +90,8 @@ TEST_F(Forms, PlannerSavesTheGridOfTheChosenDayAndMeals) {
     recipe("R1", "Gulyás", 0.5);
     menuLine("2018.01.08", "001", "3 Ebéd ", "R1", "Gulyás", 20);
     modal.dialogs.push_back([](QDialog&) {
-        datumtol_etktip_kisz->dDatumtol->setDate(QDate(2018, 1, 8));
-        datumtol_etktip_kisz->Checkr->setChecked(false);
+        datumtol_etktip_kisz()->dDatumtol->setDate(QDate(2018, 1, 8));
+        datumtol_etktip_kisz()->Checkr->setChecked(false);
         return int(QDialog::Accepted);
     });
     modal.dialogs.push_back([&](QDialog& d) {
@@ -112,7 +112,7 @@ TEST_F(Forms, PlannerSavesTheGridOfTheChosenDayAndMeals) {
     EXPECT_EQ(
         num("SELECT KESZLET FROM szerkesztett_kiszallitasok WHERE KISZALLITO = '00002' AND ETK_TIP = 'TEUV'"),
         12);
-    EXPECT_EQ(datumtol->dDatumtol->date(), QDate(2018, 1, 8));
+    EXPECT_EQ(datumtol()->dDatumtol->date(), QDate(2018, 1, 8));
 }
 
 TEST_F(Forms, CorrectingInTheEditorRecomputesTheTotalAndSavesTheLines) {

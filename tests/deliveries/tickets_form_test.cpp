@@ -82,7 +82,7 @@ TEST_F(TicketsForm, RecipientsTicketsAndReloadFromTheForm) {
             // A cancelled period dialog opens no preview.
             dialogsBeforeCancel = modal.dialogCount;
             modal.dialogs.push_back([](QDialog&) {
-                datumtolig->BitBtn3->click();
+                datumtolig()->BitBtn3->click();
                 return int(QDialog::Rejected);
             });
             form->Btolig->click();

@@ -31,10 +31,10 @@ class Launchers : public ListDb {
     void SetUp() override {
         ListDb::SetUp();
         session::current().aktualisev = "2019";
-        datumtol = new Tdatumtol;
-        datumtolig = new Tdatumtolig;
-        datumtol_etktip = new Tdatumtol_etktip;
-        munkaszamtolig = new Tmunkaszamtolig;
+        datumtol.set(new Tdatumtol);
+        datumtolig.set(new Tdatumtolig);
+        datumtol_etktip.set(new Tdatumtol_etktip);
+        munkaszamtolig.set(new Tmunkaszamtolig);
         static bool registered = false;
         if (!registered) {
             registerListsForms();
@@ -50,10 +50,10 @@ class Launchers : public ListDb {
         menuLine("2019.06.03", "124", "5 Vacsora", "R1", "Főzelék", 12.5);
     }
     void TearDown() override {
-        delete datumtol;
-        delete datumtolig;
-        delete datumtol_etktip;
-        delete munkaszamtolig;
+        delete datumtol();
+        delete datumtolig();
+        delete datumtol_etktip();
+        delete munkaszamtolig();
         ListDb::TearDown();
     }
     // The next modal form is the dialog: it is accepted as it stands after `set`.
@@ -93,7 +93,7 @@ TEST_F(Launchers, EveryItemIsRegistered) {
 
 TEST_F(Launchers, CookingSheetFillsTheDayAndPreviews) {
     conn->exec("UPDATE receptfej SET FKOD = 3");
-    acceptDialog([] { datumtol->dDatumtol->setDate(QDate(2019, 6, 3)); });
+    acceptDialog([] { datumtol()->dDatumtol->setDate(QDate(2019, 6, 3)); });
     expectPreview();
     EXPECT_TRUE(registry::runLauncher("Fzsilap1Click"));
     EXPECT_EQ(num("SELECT FKOD FROM receptfej WHERE KOD = 'R1'"), 24);
@@ -104,7 +104,7 @@ TEST_F(Launchers, CookingSheetFillsTheDayAndPreviews) {
     // "Mégse" leaves the date empty: nothing is reset or shown.
     conn->exec("UPDATE receptfej SET FKOD = 3");
     modal.dialogs.push_back([](QDialog&) {
-        datumtol->BitBtn3->click();
+        datumtol()->BitBtn3->click();
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(registry::runLauncher("Fzsilap1Click"));
@@ -156,14 +156,14 @@ TEST_F(Launchers, TheDaysIssueListOpensOnTheLastDayWithDocuments) {
 TEST_F(Launchers, ACancelledRangeResetsNothing) {
     conn->exec("UPDATE cikktorzs SET RAKMIN = 5000");
     modal.dialogs.push_back([](QDialog&) {
-        datumtolig->BitBtn3->click();
+        datumtolig()->BitBtn3->click();
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(registry::runLauncher("Napirendelsekdtumtoligsszesitvecikkszmonknt1Click"));
     EXPECT_EQ(num("SELECT RAKMIN FROM cikktorzs"), 5000);
     EXPECT_EQ(modal.dialogCount, 1);
 
-    acceptDialog([] { datumtolig->setRange("2019.06.01", "2019.06.30"); });
+    acceptDialog([] { datumtolig()->setRange("2019.06.01", "2019.06.30"); });
     expectPreview();
     EXPECT_TRUE(registry::runLauncher("Napirendelsekdtumtoligsszesitvecikkszmonknt1Click"));
     EXPECT_EQ(num("SELECT RAKMIN FROM cikktorzs"), 5000); // 2 / 10 x 25 x 1000
@@ -172,10 +172,10 @@ TEST_F(Launchers, ACancelledRangeResetsNothing) {
 
 TEST_F(Launchers, VoucherTakesTheTickedMealsAndTheWorkNumberRange) {
     acceptDialog([] {
-        datumtol_etktip->dDatumtol->setDate(QDate(2019, 6, 3));
-        datumtol_etktip->Checkv->setChecked(false);
+        datumtol_etktip()->dDatumtol->setDate(QDate(2019, 6, 3));
+        datumtol_etktip()->Checkv->setChecked(false);
     });
-    acceptDialog([] { munkaszamtolig->Edig->setText("123"); });
+    acceptDialog([] { munkaszamtolig()->Edig->setText("123"); });
     expectPreview();
     EXPECT_TRUE(registry::runLauncher("Napianyagkiszabatcikkszmsszesen1Click"));
     EXPECT_DOUBLE_EQ(num("SELECT SZAM1 FROM cikktorzs WHERE KOD = 'A1'"), 2.5);
@@ -184,7 +184,7 @@ TEST_F(Launchers, VoucherTakesTheTickedMealsAndTheWorkNumberRange) {
 }
 
 TEST_F(Launchers, LandscapeSheetAlwaysCoversSeventeenDays) {
-    acceptDialog([] { datumtolig->setRange("2019.06.01", "2019.06.05"); });
+    acceptDialog([] { datumtolig()->setRange("2019.06.01", "2019.06.05"); });
     modal.dialogs.push_back([](QDialog& d) {
         auto* form = dynamic_cast<NeedSheetForm*>(&d);
         EXPECT_NE(form, nullptr);
@@ -196,12 +196,12 @@ TEST_F(Launchers, LandscapeSheetAlwaysCoversSeventeenDays) {
         return 0;
     });
     EXPECT_TRUE(registry::runLauncher("Korbbanelkszitettkimutatsxlsbekiirsa292pontllelrendezs1Click"));
-    EXPECT_EQ(datumtolig->Datumig->text(), "2019.06.17");
+    EXPECT_EQ(datumtolig()->Datumig->text(), "2019.06.17");
 }
 
 TEST_F(Launchers, AMonthSheetThatAScreenReaderWalkedClosesAtOnce) {
     // The landscape sheet holds 1000 rows of 17 day columns and 7 more.
-    acceptDialog([] { datumtolig->setRange("2019.06.01", "2019.06.30"); });
+    acceptDialog([] { datumtolig()->setRange("2019.06.01", "2019.06.30"); });
     QElapsedTimer clock;
     modal.dialogs.push_back([&clock](QDialog& d) {
         auto* form = dynamic_cast<NeedSheetForm*>(&d);

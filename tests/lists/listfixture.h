@@ -21,8 +21,8 @@ class ListDb : public SchemaTest {
   protected:
     void SetUp() override {
         SchemaTest::SetUp();
-        adat = new Tadat;
-        data.reset(adat);
+        adat.set(new Tadat);
+        data.reset(adat());
         session::current().tulajnev = QStringLiteral("Próba Konyha");
         session::current().lablecszoveg = QStringLiteral("Pelvar lábléc");
     }

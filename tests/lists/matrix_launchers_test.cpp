@@ -20,9 +20,9 @@ class MatrixLaunchers : public ListDb {
   protected:
     void SetUp() override {
         ListDb::SetUp();
-        datumtol = new Tdatumtol;
-        datumtolig = new Tdatumtolig;
-        munkaszamtolig = new Tmunkaszamtolig;
+        datumtol.set(new Tdatumtol);
+        datumtolig.set(new Tdatumtolig);
+        munkaszamtolig.set(new Tmunkaszamtolig);
         registerMatrixListsForms();
         article("A1", "Liszt", 100);
         recipe("R1", "Főzelék", 10);
@@ -30,12 +30,12 @@ class MatrixLaunchers : public ListDb {
         menuLine("2019.06.03", "123", "3 Ebéd ", "R1", "Főzelék", 12.5);
     }
     void TearDown() override {
-        delete datumtol;
-        delete datumtolig;
-        delete munkaszamtolig;
-        datumtol = nullptr;
-        datumtolig = nullptr;
-        munkaszamtolig = nullptr;
+        delete datumtol();
+        delete datumtolig();
+        delete munkaszamtolig();
+        datumtol.set(nullptr);
+        datumtolig.set(nullptr);
+        munkaszamtolig.set(nullptr);
         ListDb::TearDown();
     }
     void acceptDialog(std::function<void()> set = {}) {
@@ -76,20 +76,20 @@ TEST_F(MatrixLaunchers, DayByDayIssueMatricesFollowTheRange) {
         SCOPED_TRACE(c.what);
         previews = 0;
         previewTexts.clear();
-        datumtol->dDatumtol->clear();
-        acceptDialog([&] { datumtolig->setRange(c.from, c.to); });
+        datumtol()->dDatumtol->clear();
+        acceptDialog([&] { datumtolig()->setRange(c.from, c.to); });
         countPreviews();
         EXPECT_TRUE(registry::runLauncher("N443ANapianyagkiadsoktblzatosformban1Click"));
         EXPECT_EQ(previews, c.previews);
         if (c.previews) {
             EXPECT_TRUE(previewTexts.contains(c.lastDay));
-            EXPECT_EQ(datumtol->dDatumtol->text(), c.lastDay); // the dialog keeps the last day
+            EXPECT_EQ(datumtol()->dDatumtol->text(), c.lastDay); // the dialog keeps the last day
         }
     }
     // "Mégse" shows nothing.
     previews = 0;
     modal.dialogs.push_back([](QDialog&) {
-        datumtolig->BitBtn3->click();
+        datumtolig()->BitBtn3->click();
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(registry::runLauncher("N443ANapianyagkiadsoktblzatosformban1Click"));
@@ -122,7 +122,7 @@ TEST_F(MatrixLaunchers, EveryItemPreviewsItsList) {
         previews = 0;
         previewTexts.clear();
         for (int i = 0; i < c.dialogs; ++i)
-            acceptDialog([] { datumtol->dDatumtol->setDate(QDate(2019, 6, 3)); });
+            acceptDialog([] { datumtol()->dDatumtol->setDate(QDate(2019, 6, 3)); });
         countPreviews();
         EXPECT_TRUE(registry::runLauncher(c.handler));
         EXPECT_EQ(previews, 1);
@@ -137,7 +137,7 @@ TEST_F(MatrixLaunchers, AnEmptyDayDialogBuildsNothing) {
          {"Napianyagkiadsoktblzatosformban1Click", "N443Napianyagkiadsoktblzatosformban1Click",
           "N444Napianyagkiadslistjanapszerint1Click"}) {
         SCOPED_TRACE(handler);
-        acceptDialog([] { datumtol->dDatumtol->clear(); });
+        acceptDialog([] { datumtol()->dDatumtol->clear(); });
         EXPECT_TRUE(registry::runLauncher(handler));
     }
     EXPECT_EQ(previews, 0);

@@ -102,7 +102,7 @@ TEST_F(NormLists, RegisterTotalsComeFromTheNumbers) {
 }
 
 TEST_F(NormLists, ACancelledRangeChangesNothing) {
-    datumtolig = new Tdatumtolig;
+    datumtolig.set(new Tdatumtolig);
     static bool registered = false;
     if (!registered) {
         registerNormListsForms();
@@ -116,7 +116,7 @@ TEST_F(NormLists, ACancelledRangeChangesNothing) {
         SCOPED_TRACE(h);
         if (modal.dialogs.empty())
             modal.dialogs.push_back([](QDialog&) {
-                datumtolig->BitBtn3->click();
+                datumtolig()->BitBtn3->click();
                 return int(QDialog::Rejected);
             });
         EXPECT_TRUE(registry::runLauncher(h));
@@ -126,8 +126,8 @@ TEST_F(NormLists, ACancelledRangeChangesNothing) {
     EXPECT_EQ(modal.dialogCount, 3); // the dialogs only, no preview
     // A range given: the list is made and previewed.
     modal.dialogs.push_back([](QDialog&) {
-        datumtolig->Datumtol->setDate(QDate(2019, 6, 3));
-        datumtolig->Datumig->setDate(QDate(2019, 6, 3));
+        datumtolig()->Datumtol->setDate(QDate(2019, 6, 3));
+        datumtolig()->Datumig->setDate(QDate(2019, 6, 3));
         return int(QDialog::Accepted);
     });
     int previews = 0;
@@ -139,8 +139,8 @@ TEST_F(NormLists, ACancelledRangeChangesNothing) {
     EXPECT_TRUE(registry::runLauncher("Nomaszmitsakiadsiltszmokalapjn1Click"));
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(scratch("101", "EBED_FO"), 40);
-    delete datumtolig;
-    datumtolig = nullptr;
+    delete datumtolig();
+    datumtolig.set(nullptr);
 }
 
 TEST_F(NormLists, LaunchersAreRegisteredAndRefuseABadDayCount) {
@@ -155,25 +155,25 @@ TEST_F(NormLists, LaunchersAreRegisteredAndRefuseABadDayCount) {
                           "NormaszmitssszesitUJ1Click", "Munkaszmanyagcsoportnorma1Click"})
         EXPECT_TRUE(registry::hasLauncher(h)) << h;
     // 2.7.5 with a day count that is no whole number: a message, no list.
-    datumtol = new Tdatumtol;
-    inputdlg1 = new Tinputdlg1;
+    datumtol.set(new Tdatumtol);
+    inputdlg1.set(new Tinputdlg1);
     ScriptedModal modal;
     modal.dialogs.push_back([](QDialog&) {
-        datumtol->dDatumtol->setDate(QDate(2019, 6, 3));
+        datumtol()->dDatumtol->setDate(QDate(2019, 6, 3));
         return int(QDialog::Accepted);
     });
     modal.dialogs.push_back([](QDialog&) {
-        EXPECT_EQ(inputdlg1->inputdlg1->text(), "30");
-        inputdlg1->inputdlg1->setText("tíz");
+        EXPECT_EQ(inputdlg1()->inputdlg1->text(), "30");
+        inputdlg1()->inputdlg1->setText("tíz");
         return int(QDialog::Accepted);
     });
     EXPECT_TRUE(registry::runLauncher("NapianyagkiadsanyagcoportszerintXnapsszesitveCsakmunkaszm1Click"));
     EXPECT_EQ(modal.dialogCount, 2);
     EXPECT_TRUE(modal.saw("nem egész szám: \"tíz\""));
-    delete datumtol;
-    datumtol = nullptr;
-    delete inputdlg1;
-    inputdlg1 = nullptr;
+    delete datumtol();
+    datumtol.set(nullptr);
+    delete inputdlg1();
+    inputdlg1.set(nullptr);
 }
 
 TEST(NormParams, TypedWholeNumbers) {

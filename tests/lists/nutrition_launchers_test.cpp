@@ -21,8 +21,8 @@ class NutritionLaunchers : public ListDb {
   protected:
     void SetUp() override {
         ListDb::SetUp();
-        datumtol = new Tdatumtol;
-        inputdlg1_tapkalk = new Tinputdlg1_tapkalk;
+        datumtol.set(new Tdatumtol);
+        inputdlg1_tapkalk.set(new Tinputdlg1_tapkalk);
         registerNutritionListsForms();
         menuLine("2019.06.03", "100", "3 Ebéd", "R1", "Főzelék", 10);
         menuLine("2019.06.04", "100", "3 Ebéd", "R1", "Főzelék", 10);
@@ -31,20 +31,20 @@ class NutritionLaunchers : public ListDb {
             "INSERT INTO munkaszamok (kod, nev, ener_tol, ener_ig) VALUES ('100', 'Óvoda', 1500, 2500)");
     }
     void TearDown() override {
-        delete datumtol;
-        datumtol = nullptr;
-        delete inputdlg1_tapkalk;
-        inputdlg1_tapkalk = nullptr;
+        delete datumtol();
+        datumtol.set(nullptr);
+        delete inputdlg1_tapkalk();
+        inputdlg1_tapkalk.set(nullptr);
         ListDb::TearDown();
     }
     // The period dialog is closed with OK after its start, end and counts are set.
     void acceptPeriod(const QDate& from, const QDate& to, const QString& count) {
         modal.dialogs.push_back([from, to, count](QDialog&) {
-            inputdlg1_tapkalk->dDatumtol->setDate(from);
-            inputdlg1_tapkalk->dDatumig->setDate(to);
-            inputdlg1_tapkalk->bitbtn1Click();
-            inputdlg1_tapkalk->Ed_napokszama->setText(count);
-            inputdlg1_tapkalk->inputdlg1->setText(count);
+            inputdlg1_tapkalk()->dDatumtol->setDate(from);
+            inputdlg1_tapkalk()->dDatumig->setDate(to);
+            inputdlg1_tapkalk()->bitbtn1Click();
+            inputdlg1_tapkalk()->Ed_napokszama->setText(count);
+            inputdlg1_tapkalk()->inputdlg1->setText(count);
             return int(QDialog::Accepted);
         });
     }
@@ -121,7 +121,7 @@ TEST_F(NutritionLaunchers, TheEditorsSummaryListsTheWorkingDay) {
     modal.answer(QMessageBox::No);
     expectPreview();
     nutrition::previewDayIntake(QDate(2019, 6, 3), "100", "Óvoda");
-    EXPECT_EQ(datumtol->mkorcsoport->text(), "100 Óvoda");
+    EXPECT_EQ(datumtol()->mkorcsoport->text(), "100 Óvoda");
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(previewTexts.contains("Napi energia és tápanyag összesités listája receptúra alapján"));
     EXPECT_TRUE(previewTexts.contains("2000,00"));

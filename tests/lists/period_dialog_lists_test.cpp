@@ -19,8 +19,8 @@ class PeriodDialogLists : public ListDb {
   protected:
     void SetUp() override {
         ListDb::SetUp();
-        datumtol = new Tdatumtol;
-        inputdlg1_tapkalk = new Tinputdlg1_tapkalk;
+        datumtol.set(new Tdatumtol);
+        inputdlg1_tapkalk.set(new Tinputdlg1_tapkalk);
         registerNutritionListsForms();
         registerNormListsForms();
         conn->exec("INSERT INTO munkaszamok (kod, nev) VALUES ('100', 'Óvoda'), ('200', 'Iskola')");
@@ -29,12 +29,12 @@ class PeriodDialogLists : public ListDb {
         menuLine("2019.06.20", "200", "3 Ebéd", "R1", "Főzelék", 10);
         conn->exec("UPDATE etlaptet SET ENERGIA = 4180");
         // What an earlier list left in the dialogs.
-        datumtol->dDatumtol->setDate(QDate(2019, 6, 20));
-        inputdlg1_tapkalk->dDatumtol->setDate(QDate(2019, 6, 20));
-        inputdlg1_tapkalk->dDatumig->setDate(QDate(2019, 7, 19));
-        inputdlg1_tapkalk->mkorcsoport->setText("200");
-        inputdlg1_tapkalk->inputdlg1->setText("30");
-        inputdlg1_tapkalk->Ed_napokszama->setText("30");
+        datumtol()->dDatumtol->setDate(QDate(2019, 6, 20));
+        inputdlg1_tapkalk()->dDatumtol->setDate(QDate(2019, 6, 20));
+        inputdlg1_tapkalk()->dDatumig->setDate(QDate(2019, 7, 19));
+        inputdlg1_tapkalk()->mkorcsoport->setText("200");
+        inputdlg1_tapkalk()->inputdlg1->setText("30");
+        inputdlg1_tapkalk()->Ed_napokszama->setText("30");
         modal.onDialog = [this](QDialog& d) {
             if (auto* p = qobject_cast<report::PreviewDialog*>(&d)) {
                 shown << p->document().allTexts();
@@ -44,25 +44,25 @@ class PeriodDialogLists : public ListDb {
         };
     }
     void TearDown() override {
-        delete datumtol;
-        datumtol = nullptr;
-        delete inputdlg1_tapkalk;
-        inputdlg1_tapkalk = nullptr;
+        delete datumtol();
+        datumtol.set(nullptr);
+        delete inputdlg1_tapkalk();
+        inputdlg1_tapkalk.set(nullptr);
         ListDb::TearDown();
     }
     // Whichever dialog the list shows is closed with OK on the days and work
     // number the user gives it (a day dialog takes the first day).
     void acceptPeriod(const QDate& from, const QDate& to, const QString& workNumber) {
         modal.dialogs.push_back([=](QDialog& d) {
-            if (&d == datumtol) {
-                datumtol->dDatumtol->setDate(from);
-                datumtol->mkorcsoport->setText(workNumber);
+            if (&d == datumtol()) {
+                datumtol()->dDatumtol->setDate(from);
+                datumtol()->mkorcsoport->setText(workNumber);
                 return int(QDialog::Accepted);
             }
-            inputdlg1_tapkalk->dDatumtol->setDate(from);
-            inputdlg1_tapkalk->dDatumig->setDate(to);
-            inputdlg1_tapkalk->mkorcsoport->setText(workNumber);
-            inputdlg1_tapkalk->bitbtn1Click();
+            inputdlg1_tapkalk()->dDatumtol->setDate(from);
+            inputdlg1_tapkalk()->dDatumig->setDate(to);
+            inputdlg1_tapkalk()->mkorcsoport->setText(workNumber);
+            inputdlg1_tapkalk()->bitbtn1Click();
             return int(QDialog::Accepted);
         });
     }

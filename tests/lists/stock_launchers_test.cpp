@@ -33,13 +33,13 @@ class StockLaunchersTest : public StockListsTest {
     void SetUp() override {
         StockListsTest::SetUp();
         registerListsForms();
-        datumtolig = new Tdatumtolig;
-        datumtol = new Tdatumtol;
-        szamlaszamtol_ig = new Tszamlaszamtol_ig;
+        datumtolig.set(new Tdatumtolig);
+        datumtol.set(new Tdatumtol);
+        szamlaszamtol_ig.set(new Tszamlaszamtol_ig);
         dialogs.reset(new Dialogs);
-        dialogs->range.reset(datumtolig);
-        dialogs->day.reset(datumtol);
-        dialogs->accounts.reset(szamlaszamtol_ig);
+        dialogs->range.reset(datumtolig());
+        dialogs->day.reset(datumtol());
+        dialogs->accounts.reset(szamlaszamtol_ig());
         launch::addPicker("fugyfelek", [this](const QString&) {
             return supplierChosen ? picked("00001", "NEV1", "Zöldséges Kft.") : launch::PickResult{};
         });
@@ -53,18 +53,18 @@ class StockLaunchersTest : public StockListsTest {
                 lastTexts = p->document().allTexts();
                 return 0;
             }
-            if (&d == datumtolig) {
-                datumtolig->Datumtol->setDate(from);
-                datumtolig->Datumig->setDate(to);
+            if (&d == datumtolig()) {
+                datumtolig()->Datumtol->setDate(from);
+                datumtolig()->Datumig->setDate(to);
                 return rangeResult;
             }
-            if (&d == datumtol) {
-                datumtol->dDatumtol->setDate(day);
+            if (&d == datumtol()) {
+                datumtol()->dDatumtol->setDate(day);
                 return int(QDialog::Accepted);
             }
-            if (&d == szamlaszamtol_ig) {
-                szamlaszamtol_ig->edszamlaszamtol->setText(accountFrom);
-                szamlaszamtol_ig->Edszamlaszamig->setText("262");
+            if (&d == szamlaszamtol_ig()) {
+                szamlaszamtol_ig()->edszamlaszamtol->setText(accountFrom);
+                szamlaszamtol_ig()->Edszamlaszamig->setText("262");
                 return int(QDialog::Accepted);
             }
             if (qobject_cast<Trakkeszletlist_gyujtes_excel*>(&d)) ++workbookForms;
@@ -73,9 +73,9 @@ class StockLaunchersTest : public StockListsTest {
     }
     void TearDown() override {
         dialogs.reset();
-        datumtolig = nullptr;
-        datumtol = nullptr;
-        szamlaszamtol_ig = nullptr;
+        datumtolig.set(nullptr);
+        datumtol.set(nullptr);
+        szamlaszamtol_ig.set(nullptr);
         StockListsTest::TearDown();
     }
 

@@ -18,7 +18,7 @@ class EmployeePanel : public SchemaTest {
         conn->exec("INSERT INTO dolgozok (KOD, NEV, JELSZO) VALUES ('00001', 'Kati', 'k1'), ('00002', "
                    "'Juli', 'j2'), "
                    "('00003', 'Feri', 'f3')");
-        Fdolgozok = &employees;
+        Fdolgozok.set(&employees);
         ASSERT_TRUE(employees.runCreate());
     }
     int rows() { return conn->scalar("SELECT COUNT(*) FROM dolgozok").toInt(); }

@@ -103,10 +103,10 @@ TEST_F(ArticleExport, ExportGridsOfTheFormsAreWrittenOnlyWhenFilled) {
     conn->exec("INSERT INTO cikktorzs (KOD, NEV) VALUES ('00100000020', 'Liszt')");
     ScriptedModal modal;
     Tfugyfelek partners;
-    fugyfelek = &partners;
+    fugyfelek.set(&partners);
     ASSERT_TRUE(partners.runCreate());
     Tfforaktar browser;
-    fforaktar = &browser;
+    fforaktar.set(&browser);
     ASSERT_TRUE(browser.runCreate());
 
     // Before processing there is nothing to write, and no file is made.
@@ -135,7 +135,7 @@ TEST_F(ArticleExport, BrowserPrintsTheArticlesInItsOrder) {
                "('00100000010', 'Zab', 'kg', '5', 0, 80, 'A')");
     ScriptedModal modal;
     Tfforaktar browser;
-    fforaktar = &browser;
+    fforaktar.set(&browser);
     ASSERT_TRUE(browser.runCreate());
     browser.setOrder(2);
     browser.print(); // previewed through the modal seam

@@ -31,8 +31,8 @@ class ArticleForms : public SchemaTest {
   protected:
     void TearDown() override {
         // Dialogs the forms created on first use.
-        delete Fbevelaimp;
-        delete fcikkimp;
+        delete Fbevelaimp();
+        delete fcikkimp();
         SchemaTest::TearDown();
     }
     QString text(const QString& sql) { return conn->scalar(sql).toString(); }
@@ -42,7 +42,7 @@ TEST_F(ArticleForms, SupplierPickerFillsTheArticleDialog) {
     conn->exec("INSERT INTO ugyfelek (KOD, NEV1) VALUES ('00001', 'Alfa Kft.'), ('00002', 'Béta Bt.')");
     conn->exec("INSERT INTO cikktorzs (KOD, NEV, MEGYSEG) VALUES ('00100000020', 'Liszt', 'kg')");
     Tfugyfelek partners;
-    fugyfelek = &partners;
+    fugyfelek.set(&partners);
     ASSERT_TRUE(partners.runCreate());
     Tfcikkimp dialog;
     ASSERT_TRUE(dialog.runCreate());
@@ -104,7 +104,7 @@ TEST_F(ArticleForms, NewPartnerIsNumberedFromTheWholeTable) {
     conn->exec("INSERT INTO ugyfelek (KOD, NEV1) VALUES ('00041', 'Alfa'), ('ABC', 'Szöveges kód'), "
                "('00007', 'Béta')");
     Tfugyfelek partners;
-    fugyfelek = &partners;
+    fugyfelek.set(&partners);
     ASSERT_TRUE(partners.runCreate());
     // The filter shows only 00007; the numbering still sees 00041.
     partners.mszuro->setText("Béta");
@@ -142,7 +142,7 @@ TEST_F(ArticleForms, NewArticleFollowsTheCurrentRowAndBoughtArticlesStay) {
                "('00200000150', 'Alma', '05', '2611', 0), ('00200000160', 'Körte', '05', '2611', 120), "
                "('00300000010', 'Szilva', '07', '2612', 0)");
     Tfforaktar browser;
-    fforaktar = &browser;
+    fforaktar.set(&browser);
     ASSERT_TRUE(browser.runCreate());
     browser.show();
     browser.activateWindow();
@@ -222,7 +222,7 @@ TEST_F(ArticleForms, NewArticleFollowsTheCurrentRowAndBoughtArticlesStay) {
 TEST_F(ArticleForms, EmployeePanelKeepsMismatchedPasswordsOpen) {
     conn->exec("INSERT INTO dolgozok (KOD, NEV, JELSZO) VALUES ('00007', 'Kati', 'regi')");
     TFdolgozok employees;
-    Fdolgozok = &employees;
+    Fdolgozok.set(&employees);
     ASSERT_TRUE(employees.runCreate());
     ScriptedModal modal;
 
@@ -249,7 +249,7 @@ TEST_F(ArticleForms, EmployeePanelKeepsMismatchedPasswordsOpen) {
 TEST_F(ArticleForms, EmployeePanelWalksInOrderAndEnterLeavesTheBossRightAlone) {
     conn->exec("INSERT INTO dolgozok (KOD, NEV, JELSZO, FONOK) VALUES ('00001', 'Kati', 'regi', 0)");
     TFdolgozok employees;
-    Fdolgozok = &employees;
+    Fdolgozok.set(&employees);
     ASSERT_TRUE(employees.runCreate());
     ScriptedModal modal;
     auto press = [](int key) {
@@ -284,7 +284,7 @@ TEST_F(ArticleForms, WorkNumbersPreselectNumberCopyRangesAndFlag) {
     conn->exec("INSERT INTO munkaszamok (kod, nev) VALUES ('010', 'Bölcsőde'), ('011', 'Óvoda'), "
                "('020', 'Iskola')");
     TFmunkaszamok form;
-    Fmunkaszamok = &form;
+    Fmunkaszamok.set(&form);
     ASSERT_TRUE(form.runCreate());
     ScriptedModal modal;
 
@@ -334,7 +334,7 @@ TEST_F(ArticleForms, WorkNumbersPreselectNumberCopyRangesAndFlag) {
     EXPECT_EQ(form.field("nyilvanos").asString(), "NY");
     form.nyilvanosValtas();
     EXPECT_EQ(form.field("nyilvanos").asString(), "--");
-    delete munkaszamimp;
+    delete munkaszamimp();
 }
 
 TEST_F(ArticleForms, EveryMenuHandlerOpensItsForm) {
@@ -349,7 +349,7 @@ TEST_F(ArticleForms, EveryMenuHandlerOpensItsForm) {
         SCOPED_TRACE(name);
         const registry::Factory create = registry::startForm(QString::fromLatin1(name));
         ASSERT_TRUE(bool(create));
-        forms.emplace_back(create());
+        forms.emplace_back(registry::setForm(QString::fromLatin1(name), create())); // as the start does
         ASSERT_TRUE(qobject_cast<ui::Form*>(forms.back().get())->runCreate());
     }
     ScriptedModal modal;
@@ -371,11 +371,11 @@ TEST_F(ArticleForms, EveryMenuHandlerOpensItsForm) {
                            "Cikkszámok cseréje a recepturáknál",
                            "Cikkszámok mennyiségi egység cseréje a ( cikktörzsben és receptúrában )"}));
     EXPECT_TRUE(modal.messages.empty()) << modal.texts().join('\n').toStdString();
-    // Freed in reverse order; each clears its global.
+    // Freed in reverse order; the registry reads each as null.
     while (!forms.empty())
         forms.pop_back();
-    EXPECT_EQ(fugyfelek, nullptr);
-    EXPECT_EQ(fforaktar, nullptr);
+    EXPECT_EQ(fugyfelek(), nullptr);
+    EXPECT_EQ(fforaktar(), nullptr);
 }
 
 } // namespace
@@ -385,7 +385,7 @@ TEST_F(ArticleForms, EveryMenuHandlerOpensItsForm) {
 TEST_F(ArticleForms, InventoryCellEditorKeepsTheBrowserOpen) {
     conn->exec("INSERT INTO cikktorzs (KOD, NEV) VALUES ('00100000010', 'Liszt'), ('00100000020', 'Cukor')");
     Tfforaktar browser;
-    fforaktar = &browser;
+    fforaktar.set(&browser);
     ASSERT_TRUE(browser.runCreate());
     browser.show();
     browser.activateWindow();
@@ -417,7 +417,7 @@ TEST_F(ArticleForms, InventoryCellEditorKeepsTheBrowserOpen) {
 TEST_F(ArticleForms, PartnerPickerOpensOnTheGrid) {
     conn->exec("INSERT INTO ugyfelek (KOD, NEV1) VALUES ('00001', 'Alfa Kft.')");
     Tfugyfelek partners;
-    fugyfelek = &partners;
+    fugyfelek.set(&partners);
     ASSERT_TRUE(partners.runCreate());
     partners.PageControl1->setCurrentIndex(1);
     ScriptedModal modal;
@@ -439,7 +439,7 @@ TEST_F(ArticleForms, TypingInTheGridStartsAFreshSearch) {
     conn->exec("INSERT INTO cikktorzs (KOD, NEV) VALUES ('00100000010', 'Zeller'), "
                "('00100000020', 'Paprika'), ('00100000030', 'Paradicsom')");
     Tfforaktar browser;
-    fforaktar = &browser;
+    fforaktar.set(&browser);
     ASSERT_TRUE(browser.runCreate());
     ScriptedModal modal;
     modal.dialogs.push_back([&](QDialog&) {
@@ -477,10 +477,10 @@ TEST_F(ArticleForms, TypedSearchAfterACancelFindsTheWholeCode) {
         "INSERT INTO cikktorzs (KOD, NEV) VALUES ('00100000010', 'Liszt'), ('00600000016', 'Burgonya')");
     conn->exec("INSERT INTO ugyfelek (KOD, NEV1) VALUES ('00001', 'Alfa Kft.'), ('00002', 'Béta Bt.')");
     Tfforaktar browser;
-    fforaktar = &browser;
+    fforaktar.set(&browser);
     ASSERT_TRUE(browser.runCreate());
     Tfugyfelek partners;
-    fugyfelek = &partners;
+    fugyfelek.set(&partners);
     ASSERT_TRUE(partners.runCreate());
     ScriptedModal modal;
     modal.onDialog = [](QDialog& d) {

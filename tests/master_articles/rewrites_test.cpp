@@ -158,7 +158,7 @@ TEST_F(Rewrites, SwapFormPicksFromTheTypedCodeAndSaysARefusal) {
     conn->exec("INSERT INTO recepttet (KOD, CIKKSZAM, NEV) VALUES ('00001', '00100000010', 'Alma')");
     ScriptedModal modal;
     Tfforaktar browser;
-    fforaktar = &browser;
+    fforaktar.set(&browser);
     ASSERT_TRUE(browser.runCreate());
     Tcikkszamcsere_receptek form;
     ASSERT_TRUE(form.runCreate());

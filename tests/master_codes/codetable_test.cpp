@@ -18,15 +18,15 @@ class CikkfejForm : public CodeFormTest {
         insertRows(
             *conn, "cikkfej",
             {{"11", "Tej"}, {"12", "Kolbász"}, {"121", "Vaj"}, {"30", "sonka", "füstölt"}, {"40", "Sajt"}});
-        finsmod = new Tfinsmod;
-        finsmod->runCreate();
+        finsmod.set(new Tfinsmod);
+        finsmod()->runCreate();
         form = codetables::create(codetables::cikkfej());
         ASSERT_TRUE(form->runCreate());
         QObject::connect(form, &TCodeTable::soundPlayed, [this](const QString& k) { sounds << k; });
     }
     void TearDown() override {
         delete form;
-        delete finsmod;
+        delete finsmod();
         CodeFormTest::TearDown();
     }
     QString current() const { return form->currentCode(); }
@@ -60,7 +60,7 @@ TEST_F(CikkfejForm, TypeAheadAndThePickProtocol) {
     });
     EXPECT_TRUE(form->pick());
     EXPECT_EQ(form->betuk->text(), "40");
-    EXPECT_EQ(Fooldal->mkodverem, "40");
+    EXPECT_EQ(Fooldal()->mkodverem, "40");
 
     // The next showing opens on the chosen code; "Mégse" cancels.
     form->Table1->first();
@@ -71,7 +71,7 @@ TEST_F(CikkfejForm, TypeAheadAndThePickProtocol) {
     });
     EXPECT_FALSE(form->pick());
     EXPECT_EQ(form->betuk->text(), "xxx");
-    EXPECT_EQ(Fooldal->mkodverem, "40"); // the current row's code, also after a cancel
+    EXPECT_EQ(Fooldal()->mkodverem, "40"); // the current row's code, also after a cancel
 
     // After a cancel the mark is neither shown nor searched for; Esc cancels again.
     sounds.clear();
@@ -126,19 +126,19 @@ TEST_F(CikkfejForm, InsertThroughTheStripRefusesEmptyAndDoubledCodes) {
         modal.messages.clear();
         QString trail;
         modal.dialogs.push_back([&](QDialog& d) {
-            EXPECT_EQ(&d, finsmod);
-            trail = Fooldal->muveletsor->message();
-            finsmod->Edkod->setText(QString::fromUtf8(c.kod));
-            finsmod->Ednev->setText(QString::fromUtf8(c.nev));
+            EXPECT_EQ(&d, finsmod());
+            trail = Fooldal()->muveletsor->message();
+            finsmod()->Edkod->setText(QString::fromUtf8(c.kod));
+            finsmod()->Ednev->setText(QString::fromUtf8(c.nev));
             if (c.escape)
-                key(finsmod->Edkod, Qt::Key_Escape);
+                key(finsmod()->Edkod, Qt::Key_Escape);
             else
-                finsmod->BitBtok->click();
+                finsmod()->BitBtok->click();
             return 0;
         });
         form->insertRow();
         EXPECT_EQ(trail, "->Uj téteI ->");
-        EXPECT_EQ(Fooldal->muveletsor->message(), "->");
+        EXPECT_EQ(Fooldal()->muveletsor->message(), "->");
         const bool refused = !c.escape && (!c.stored || c.corrected);
         EXPECT_EQ(!modal.messages.empty(), refused);
         if (refused) {
@@ -236,9 +236,9 @@ TEST_F(CikkfejForm, FlagFilterNarrowsUntilTheNextActivation) {
 
     // A row added under the filter stays in sight.
     modal.dialogs.push_back([&](QDialog&) {
-        finsmod->Edkod->setText("31");
-        finsmod->Ednev->setText("sonkás");
-        finsmod->BitBtok->click();
+        finsmod()->Edkod->setText("31");
+        finsmod()->Ednev->setText("sonkás");
+        finsmod()->BitBtok->click();
         return 0;
     });
     form->insertRow();
@@ -273,9 +273,9 @@ TEST_F(CodeFormTest, MovementKindsKeepTheirFilterBetweenShowings) {
         return 0;
     });
     EXPECT_TRUE(form->pick());
-    EXPECT_EQ(belsomozgasok, form.get());
+    EXPECT_EQ(belsomozgasok(), form.get());
     form.reset();
-    EXPECT_EQ(belsomozgasok, nullptr); // the global goes with the form
+    EXPECT_EQ(belsomozgasok(), nullptr); // the registry forgets the destroyed form
 }
 
 TEST_F(CodeFormTest, EditDialogVariantStoresTheTypedRowUnlessItsCodeIsRefused) {
@@ -343,14 +343,14 @@ TEST_F(CodeFormTest, EditDialogVariantStoresTheTypedRowUnlessItsCodeIsRefused) {
 TEST_F(CikkfejForm, EnterWalksTheStripAndTheDialogsUntilTheButton) {
     bool openAfterNameEnter = false;
     modal.dialogs.push_back([&](QDialog& d) {
-        typeText(finsmod->Edkod, "13");
-        key(finsmod->Edkod, Qt::Key_Return);
-        EXPECT_TRUE(finsmod->Ednev->hasFocus());
-        typeText(finsmod->Ednev, "Hal");
-        key(finsmod->Ednev, Qt::Key_Return);
+        typeText(finsmod()->Edkod, "13");
+        key(finsmod()->Edkod, Qt::Key_Return);
+        EXPECT_TRUE(finsmod()->Ednev->hasFocus());
+        typeText(finsmod()->Ednev, "Hal");
+        key(finsmod()->Ednev, Qt::Key_Return);
         openAfterNameEnter = d.isVisible();
-        EXPECT_TRUE(finsmod->BitBtok->hasFocus());
-        key(finsmod->BitBtok, Qt::Key_Return);
+        EXPECT_TRUE(finsmod()->BitBtok->hasFocus());
+        key(finsmod()->BitBtok, Qt::Key_Return);
         EXPECT_FALSE(d.isVisible());
         return 0;
     });

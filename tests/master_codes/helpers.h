@@ -60,11 +60,11 @@ class CodeFormTest : public SchemaTest {
     void SetUp() override {
         SchemaTest::SetUp();
         session::current().hangkell = true;
-        Fooldal = new TFooldal;
-        Fooldal->muveletsor->setMessage(QStringLiteral("->"));
+        Fooldal.set(new TFooldal);
+        Fooldal()->muveletsor->setMessage(QStringLiteral("->"));
     }
     void TearDown() override {
-        delete Fooldal;
+        delete Fooldal();
         session::current().hangkell = false;
         SchemaTest::TearDown();
     }

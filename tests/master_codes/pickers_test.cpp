@@ -67,7 +67,7 @@ TEST_F(CodeFormTest, CityPickerFillsAnotherDialogAndItsCancelKeepsIt) {
     address.showModal();
     EXPECT_EQ(address.irszam->text(), "7200");
     EXPECT_EQ(address.varos->text(), "Dombóvár");
-    EXPECT_EQ(Fooldal->mkodverem, ""); // the city picker leaves it alone
+    EXPECT_EQ(Fooldal()->mkodverem, ""); // the city picker leaves it alone
 
     modal.dialogs.push_back([&](QDialog&) {
         address.button->click();
@@ -95,8 +95,8 @@ TEST_F(CodeFormTest, WeeksShowTheDatesOfTheChosenYearAndTakeAWorkNumber) {
     ws.nameField = "nev";
     std::unique_ptr<TCodeTable> workNumbers(new TCodeTable(ws));
     ASSERT_TRUE(workNumbers->runCreate());
-    hetek = new Thetek;
-    std::unique_ptr<Thetek> form(hetek);
+    hetek.set(new Thetek);
+    std::unique_ptr<Thetek> form(hetek());
     ASSERT_TRUE(form->runCreate());
     EXPECT_EQ(form->Table1->recordCount(), 53); // filled on the first creation
     EXPECT_EQ(form->mkorcsoport->text(), "001 Óvoda");
@@ -139,8 +139,8 @@ TEST_F(CodeFormTest, WeeksShowTheDatesOfTheChosenYearAndTakeAWorkNumber) {
 TEST_F(CodeFormTest, WeeksFilterTheirCodesAndRefuseAWeekTheYearLacks) {
     ScriptedModal modal;
     session::current().aktualisev = "2021";
-    hetek = new Thetek;
-    std::unique_ptr<Thetek> form(hetek);
+    hetek.set(new Thetek);
+    std::unique_ptr<Thetek> form(hetek());
     ASSERT_TRUE(form->runCreate());
     modal.dialogs.push_back([&](QDialog& d) {
         // The table has no name column: the filter works on the week codes.
@@ -181,8 +181,8 @@ TEST_F(CodeFormTest, CalendarShowsWeekdaysAndSetsTheYearOnlyOnOk) {
     ScriptedModal modal;
     fixtures::generateCodes(*conn, 7);
     session::current().aktualisev = "2019";
-    fnaptar = new Tfnaptar;
-    std::unique_ptr<Tfnaptar> form(fnaptar);
+    fnaptar.set(new Tfnaptar);
+    std::unique_ptr<Tfnaptar> form(fnaptar());
     ASSERT_TRUE(form->runCreate());
     EXPECT_EQ(form->caption(), "Naptár  ");
     EXPECT_EQ(form->Table1->recordCount(), 366);
@@ -226,6 +226,6 @@ TEST_F(CodeFormTest, CalendarShowsWeekdaysAndSetsTheYearOnlyOnOk) {
     EXPECT_TRUE(form->pick());
     EXPECT_EQ(session::current().aktualisev, "2010");
     EXPECT_TRUE(modal.saw("20x0"));
-    EXPECT_EQ(Fooldal->mkodverem, ""); // the calendar leaves it alone
+    EXPECT_EQ(Fooldal()->mkodverem, ""); // the calendar leaves it alone
     session::current().aktualisev.clear();
 }

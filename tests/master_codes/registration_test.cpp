@@ -1,4 +1,4 @@
-// Every form of the code tables is registered under its global name and
+// Every form of the code tables is registered under its registry name and
 // opens from its menu item, on a database filled by the generator.
 #include "app/register_all.h"
 #include "common/registry.h"
@@ -51,7 +51,7 @@ TEST_F(CodeFormTest, EveryMenuItemOpensItsFormOnGeneratedData) {
         SCOPED_TRACE(name);
         const registry::Factory create = registry::startForm(QString::fromLatin1(name));
         ASSERT_TRUE(create);
-        QObject* obj = create();
+        QObject* obj = registry::setForm(QString::fromLatin1(name), create()); // as the start does
         ASSERT_TRUE(obj);
         EXPECT_EQ(obj->objectName(), QString::fromLatin1(name));
         forms.emplace_back(obj);
@@ -66,7 +66,7 @@ TEST_F(CodeFormTest, EveryMenuItemOpensItsFormOnGeneratedData) {
         QString trail;
         int rows = -1;
         modal.dialogs.push_back([&](QDialog& d) {
-            trail = Fooldal->muveletsor->message();
+            trail = Fooldal()->muveletsor->message();
             if (auto* t = d.findChild<db::DataSet*>("Table1")) rows = t->recordCount();
             return 0;
         });
@@ -75,7 +75,7 @@ TEST_F(CodeFormTest, EveryMenuItemOpensItsFormOnGeneratedData) {
         EXPECT_EQ(modal.dialogCount, before + 1);
         EXPECT_EQ(modal.dialogTitles.value(before), QString::fromUtf8(m.caption));
         EXPECT_EQ(trail, QString::fromUtf8(m.trail));
-        EXPECT_EQ(Fooldal->muveletsor->message(), "->");
+        EXPECT_EQ(Fooldal()->muveletsor->message(), "->");
         EXPECT_EQ(rows > 0, m.generated) << rows;
     }
     EXPECT_TRUE(modal.messages.empty()) << modal.texts().join('\n').toStdString();

@@ -52,16 +52,16 @@ class ColRecipeForms : public ColRecipeTest {
                 return r;
             });
         addArticle({"00000123456", "Bab", 300, 120, 0, 1000, 0, 0, 0, {"07"}});
-        receptek_korcsop = new Treceptek_korcsop;
-        receptimp_korcsop = new Treceptimp_korcsop;
-        ASSERT_TRUE(receptek_korcsop->runCreate());
-        ASSERT_TRUE(receptimp_korcsop->runCreate());
-        browser = receptek_korcsop;
-        editor = receptimp_korcsop;
+        receptek_korcsop.set(new Treceptek_korcsop);
+        receptimp_korcsop.set(new Treceptimp_korcsop);
+        ASSERT_TRUE(receptek_korcsop()->runCreate());
+        ASSERT_TRUE(receptimp_korcsop()->runCreate());
+        browser = receptek_korcsop();
+        editor = receptimp_korcsop();
     }
     void TearDown() override {
-        delete receptimp_korcsop;
-        delete receptek_korcsop;
+        delete receptimp_korcsop();
+        delete receptek_korcsop();
         ColRecipeTest::TearDown();
     }
     // Types an article code into the current row's code cell and presses Enter.
@@ -202,7 +202,7 @@ TEST_F(ColRecipeForms, TheCategoryFilterNarrowsAndIsRemovedAgain) {
 
 TEST_F(ColRecipeForms, TheCheckListsUnknownArticlesInTheWaitBox) {
     Tdolgozom box;
-    dolgozom = &box;
+    dolgozom.set(&box);
     addHead("00001", "Bableves", 10);
     addLine("00001", "00900000009", "Titok", {{1, 1}});
     browser->refreshTables();
@@ -217,7 +217,7 @@ TEST_F(ColRecipeForms, TheCheckListsUnknownArticlesInTheWaitBox) {
         return int(QDialog::Accepted);
     });
     browser->ellenorzes();
-    dolgozom = nullptr;
+    dolgozom.set(nullptr);
     EXPECT_TRUE(listed.contains("00900000009"));
     EXPECT_TRUE(listed.startsWith("A program receptben szereplő anyag nevéhez hozzáfűzött (#) jelet."));
     EXPECT_TRUE(modal.saw("Receptek ellenőrzése befejeződött."));
@@ -225,20 +225,20 @@ TEST_F(ColRecipeForms, TheCheckListsUnknownArticlesInTheWaitBox) {
 }
 
 TEST_F(ColRecipeForms, TheMainWindowButtonShowsTheBrowserAndFreesBoth) {
-    delete receptimp_korcsop;
-    delete receptek_korcsop;
+    delete receptimp_korcsop();
+    delete receptek_korcsop();
     registerColumnRecipeForms();
     ASSERT_TRUE(registry::hasLauncher("ButtonClick"));
     ScriptedModal modal;
     modal.dialogs.push_back([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Anyagkiszabatok - receptúrák korcsoport oszlopos elrendezésben");
-        EXPECT_NE(receptimp_korcsop, nullptr);
+        EXPECT_NE(receptimp_korcsop(), nullptr);
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(registry::runLauncher("ButtonClick"));
     EXPECT_EQ(modal.dialogCount, 1);
-    EXPECT_EQ(receptek_korcsop, nullptr);
-    EXPECT_EQ(receptimp_korcsop, nullptr);
+    EXPECT_EQ(receptek_korcsop(), nullptr);
+    EXPECT_EQ(receptimp_korcsop(), nullptr);
 }
 
 } // namespace

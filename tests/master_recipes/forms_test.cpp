@@ -56,27 +56,27 @@ class RecipeForms : public RecipeDbTest {
         addArticle(*conn, {"A2", "Tej", 10, 200, 0, {"07", "01"}});
     }
     void TearDown() override {
-        delete receptek;
-        delete receptimp;
+        delete receptek();
+        delete receptimp();
         session::current().receptkorcsoport.clear();
         session::current().hangkell = false;
         SchemaTest::TearDown();
     }
     void makeForms() {
-        receptimp = new Treceptimp;
-        ASSERT_TRUE(receptimp->runCreate());
-        receptek = new Treceptek;
-        ASSERT_TRUE(receptek->runCreate());
+        receptimp.set(new Treceptimp);
+        ASSERT_TRUE(receptimp()->runCreate());
+        receptek.set(new Treceptek);
+        ASSERT_TRUE(receptek()->runCreate());
     }
     // Types into the current row's cell of the entry grid and confirms it with Enter.
     void enterCell(int column, const QVariant& v) {
-        db::MemTable& rows = *receptimp->Table1;
+        db::MemTable& rows = *receptimp()->Table1;
         const char* field = column == Treceptimp::ColCikkszam ? "CIKKSZAM" : "KESZLET";
         rows.edit();
         rows.field(QLatin1String(field)).setValue(v);
         rows.post();
-        receptimp->setColumn(column);
-        receptimp->gridEnter();
+        receptimp()->setColumn(column);
+        receptimp()->gridEnter();
     }
     ScriptedModal modal;
 };
@@ -84,33 +84,33 @@ class RecipeForms : public RecipeDbTest {
 TEST_F(RecipeForms, NewRecipeThroughTheEditorStoresItsTypedLines) {
     makeForms();
     modal.dialogs.push_back([&](QDialog& d) {
-        EXPECT_EQ(&d, receptimp);
-        db::DataSet& head = *receptek->Table1;
+        EXPECT_EQ(&d, receptimp());
+        db::DataSet& head = *receptek()->Table1;
         EXPECT_EQ(head.field("KOD").asString(), "00001");
         EXPECT_EQ(head.field("NEV").asString(), "Név");
         EXPECT_EQ(head.field("KATEGORIA").asString(), "01");
         EXPECT_EQ(head.field("KORCSOPORT").asString(), "01");
         EXPECT_EQ(head.field("ADAGSZAM").asInteger(), 100);
-        EXPECT_EQ(receptimp->Table1->recordCount(), 40);
-        receptimp->Table1->first();
+        EXPECT_EQ(receptimp()->Table1->recordCount(), 40);
+        receptimp()->Table1->first();
         enterCell(Treceptimp::ColCikkszam, "123456"); // six characters: completed to eleven
-        EXPECT_EQ(receptimp->Table1->field("CIKKSZAM").asString(), "00000123456");
-        EXPECT_EQ(receptimp->Table1->field("NEV").asString(), "Liszt");
-        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColKeszlet));
+        EXPECT_EQ(receptimp()->Table1->field("CIKKSZAM").asString(), "00000123456");
+        EXPECT_EQ(receptimp()->Table1->field("NEV").asString(), "Liszt");
+        EXPECT_EQ(receptimp()->column(), int(Treceptimp::ColKeszlet));
         enterCell(Treceptimp::ColKeszlet, 2.5);
-        EXPECT_EQ(receptimp->Table1->recNo(), 2); // on to the next row's code
-        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColCikkszam));
+        EXPECT_EQ(receptimp()->Table1->recNo(), 2); // on to the next row's code
+        EXPECT_EQ(receptimp()->column(), int(Treceptimp::ColCikkszam));
         queuePick("A2", "Tej");
         enterCell(Treceptimp::ColCikkszam, "B"); // a code no article begins with is refused by name
         EXPECT_TRUE(modal.saw("A(z) B cikkszám nincs a cikktörzsben."));
-        EXPECT_EQ(receptimp->Table1->field("CIKKSZAM").asString(), ""); // the new line is empty again
-        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColCikkszam));
+        EXPECT_EQ(receptimp()->Table1->field("CIKKSZAM").asString(), ""); // the new line is empty again
+        EXPECT_EQ(receptimp()->column(), int(Treceptimp::ColCikkszam));
         EXPECT_EQ(picks().size(), 1u);           // no picker
         enterCell(Treceptimp::ColCikkszam, "A"); // a begun code opens the picker
         EXPECT_TRUE(picks().empty());
         enterCell(Treceptimp::ColKeszlet, 1);
         // A waste percentage that cannot be applied is refused.
-        db::MemTable& rows = *receptimp->Table1;
+        db::MemTable& rows = *receptimp()->Table1;
         rows.first();
         rows.edit();
         rows.field("HULLADEK").setAsFloat(100);
@@ -118,17 +118,17 @@ TEST_F(RecipeForms, NewRecipeThroughTheEditorStoresItsTypedLines) {
         EXPECT_TRUE(modal.saw("100-nál kisebb"));
         EXPECT_EQ(rows.field("HULLADEK").asFloat(), 0);
         head.field("ADAGSZAM").setAsInteger(3);
-        receptimp->mennyi();
-        EXPECT_EQ(receptimp->DBEdit3->text(), "86,67"); // 260 Ft for 3 portions
+        receptimp()->mennyi();
+        EXPECT_EQ(receptimp()->DBEdit3->text(), "86,67"); // 260 Ft for 3 portions
         head.field("ADAGSZAM").setAsInteger(-4);        // refused: the editor stays open
-        receptimp->okClick();
+        receptimp()->okClick();
         EXPECT_TRUE(modal.saw("Az adagszám 0 és 32767 közötti egész szám lehet."));
-        EXPECT_TRUE(receptimp->isVisible());
+        EXPECT_TRUE(receptimp()->isVisible());
         head.field("ADAGSZAM").setAsInteger(2);
-        receptimp->okClick();
+        receptimp()->okClick();
         return int(QDialog::Accepted);
     });
-    receptek->ujRecept();
+    receptek()->ujRecept();
     EXPECT_EQ(modal.dialogCount, 1);
     EXPECT_EQ(num("SELECT COUNT(*) FROM receptfej"), 1);
     EXPECT_EQ(num("SELECT COUNT(*) FROM recepttet WHERE KOD = '00001'"), 2);
@@ -139,7 +139,7 @@ TEST_F(RecipeForms, NewRecipeThroughTheEditorStoresItsTypedLines) {
     EXPECT_DOUBLE_EQ(num("SELECT EGYSEGAR FROM receptfej"), (2.5 * 100 + 10) / 2);
     EXPECT_EQ(text("SELECT CONCAT_WS('/', ALER1, ALER2, ALER3) FROM receptfej"), "01/07/");
     EXPECT_EQ(text("SELECT DATUM FROM recepttet LIMIT 1"), text("SELECT DATUM FROM receptfej"));
-    EXPECT_EQ(receptek->currentCode(), "00001");
+    EXPECT_EQ(receptek()->currentCode(), "00001");
     EXPECT_TRUE(picks().empty());
 }
 
@@ -152,15 +152,15 @@ TEST_F(RecipeForms, LinesAreNeverDroppedWithoutAWord) {
     addLine(*conn, "00201", "A2", 0.5, 0, "Tej");
     conn->exec("UPDATE recepttet SET MEGYSEG = 'kg'");
     makeForms();
-    ASSERT_TRUE(receptek->Table1->locateExact("KOD", "00201"));
+    ASSERT_TRUE(receptek()->Table1->locateExact("KOD", "00201"));
     modal.dialogs.push_back([&](QDialog&) {
-        db::MemTable& rows = *receptimp->Table1;
+        db::MemTable& rows = *receptimp()->Table1;
         rows.first();
-        receptimp->setColumn(Treceptimp::ColCikkszam);
-        receptimp->gridEnter(); // Enter on the code, nothing typed
+        receptimp()->setColumn(Treceptimp::ColCikkszam);
+        receptimp()->gridEnter(); // Enter on the code, nothing typed
         EXPECT_DOUBLE_EQ(rows.field("KESZLET").asFloat(), 0.8);
         EXPECT_EQ(rows.field("NEV").asString(), "Liszt");
-        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColKeszlet));
+        EXPECT_EQ(receptimp()->column(), int(Treceptimp::ColKeszlet));
 
         rows.next();
         queuePick("00000123456", "Liszt");
@@ -169,22 +169,22 @@ TEST_F(RecipeForms, LinesAreNeverDroppedWithoutAWord) {
         EXPECT_EQ(rows.field("CIKKSZAM").asString(), "A2");
         EXPECT_EQ(rows.field("NEV").asString(), "Tej");
         EXPECT_DOUBLE_EQ(rows.field("KESZLET").asFloat(), 0.5);
-        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColCikkszam));
+        EXPECT_EQ(receptimp()->column(), int(Treceptimp::ColCikkszam));
         EXPECT_EQ(picks().size(), 1u); // the typed code decided: no picker
         picks().clear();
 
         enterCell(Treceptimp::ColKeszlet, 0);
-        receptimp->okClick(); // the question's default is No: the editor stays on the line
+        receptimp()->okClick(); // the question's default is No: the editor stays on the line
         EXPECT_TRUE(modal.saw("A(z) Tej sor mennyisége 0: törli?"));
         EXPECT_EQ(modal.messages.back().defaultButton, QMessageBox::No);
-        EXPECT_TRUE(receptimp->isVisible());
+        EXPECT_TRUE(receptimp()->isVisible());
         EXPECT_EQ(rows.recNo(), 2);
-        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColKeszlet));
+        EXPECT_EQ(receptimp()->column(), int(Treceptimp::ColKeszlet));
         modal.answer(QMessageBox::Yes);
-        receptimp->okClick();
+        receptimp()->okClick();
         return int(QDialog::Accepted);
     });
-    receptek->javitas();
+    receptek()->javitas();
     EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, '=', KESZLET) ORDER BY id) FROM recepttet "
                    "WHERE KOD = '00201'"),
               "00000123456=0.8");
@@ -200,12 +200,12 @@ TEST_F(RecipeForms, SavingARecipeWithMoreAllergensThanItsHeadKeepsSaysSoOnce) {
     conn->exec(
         "UPDATE recepttet SET ALER1 = '7', ALER2 = '9', ALER3 = '10', ALER4 = '8' WHERE NEV LIKE 'Citrom%'");
     makeForms();
-    ASSERT_TRUE(receptek->Table1->locateExact("KOD", "00740"));
+    ASSERT_TRUE(receptek()->Table1->locateExact("KOD", "00740"));
     modal.dialogs.push_back([&](QDialog&) {
-        receptimp->okClick();
+        receptimp()->okClick();
         return int(QDialog::Accepted);
     });
-    receptek->javitas();
+    receptek()->javitas();
     const QString notice = "A(z) 00740 Paradicsomleves (Felnőtt) recept soraiban 10 különböző allergén van "
                            "(1, 2, 3, 4, 5, 6, 7, 9, 10, 8), a receptfejben csak 9 fér el.";
     int told = 0;
@@ -218,28 +218,28 @@ TEST_F(RecipeForms, SavingARecipeWithMoreAllergensThanItsHeadKeepsSaysSoOnce) {
 TEST_F(RecipeForms, AbortedNewRecipeLeavesNothingAndAbortedChangeKeepsTheOld) {
     makeForms();
     modal.dialogs.push_back([&](QDialog&) {
-        receptek->Table1->field("NEV").setAsString("Eldobott");
+        receptek()->Table1->field("NEV").setAsString("Eldobott");
         enterCell(Treceptimp::ColCikkszam, "A2");
         enterCell(Treceptimp::ColKeszlet, 3);
-        receptimp->megszakitas();
+        receptimp()->megszakitas();
         return int(QDialog::Rejected);
     });
-    receptek->ujRecept();
-    EXPECT_EQ(receptek->adatmuvelet, "xxx");
+    receptek()->ujRecept();
+    EXPECT_EQ(receptek()->adatmuvelet, "xxx");
     EXPECT_EQ(num("SELECT COUNT(*) FROM receptfej"), 0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM recepttet"), 0);
 
     addHead(*conn, "00005", "Régi név", 4);
     addLine(*conn, "00005", "A2", 1);
-    receptek->refreshTables();
-    receptek->Table1->first();
+    receptek()->refreshTables();
+    receptek()->Table1->first();
     modal.dialogs.push_back([&](QDialog&) {
-        receptek->Table1->field("NEV").setAsString("Új név");
+        receptek()->Table1->field("NEV").setAsString("Új név");
         enterCell(Treceptimp::ColCikkszam, "A2");
-        receptimp->megszakitas();
+        receptimp()->megszakitas();
         return int(QDialog::Rejected);
     });
-    receptek->javitas();
+    receptek()->javitas();
     EXPECT_EQ(text("SELECT NEV FROM receptfej"), "Régi név");
     EXPECT_EQ(num("SELECT COUNT(*) FROM recepttet"), 1);
 }
@@ -250,18 +250,18 @@ TEST_F(RecipeForms, ChangeAndCopyOfALongRecipeKeepEveryLine) {
     for (int i = 0; i < 120; ++i)
         addLine(*conn, "00003", "A2", i + 1);
     makeForms();
-    receptek->Table1->first();
+    receptek()->Table1->first();
     modal.onDialog = [&](QDialog&) {
-        EXPECT_EQ(receptimp->Table1->recordCount(), 120);
-        receptimp->okClick();
+        EXPECT_EQ(receptimp()->Table1->recordCount(), 120);
+        receptimp()->okClick();
         return int(QDialog::Accepted);
     };
-    receptek->javitas();
+    receptek()->javitas();
     EXPECT_EQ(num("SELECT COUNT(*) FROM recepttet WHERE KOD = '00003'"), 120);
     EXPECT_EQ(num("SELECT SUM(KESZLET) FROM recepttet WHERE KOD = '00003'"), 120 * 121 / 2);
     EXPECT_FALSE(modal.saw("Csonkitva"));
 
-    receptek->masolas();
+    receptek()->masolas();
     EXPECT_EQ(num("SELECT COUNT(*) FROM recepttet WHERE KOD = '00004'"), 120);
     EXPECT_EQ(num("SELECT COUNT(*) FROM recepttet WHERE KOD = '00003'"), 120);
     EXPECT_EQ(
@@ -271,7 +271,7 @@ TEST_F(RecipeForms, ChangeAndCopyOfALongRecipeKeepEveryLine) {
     EXPECT_EQ(num("SELECT ADAGSZAM FROM receptfej WHERE KOD = '00004'"), 10);
     EXPECT_NEAR(num("SELECT EGYSEGAR FROM receptfej WHERE KOD = '00004'"),
                 num("SELECT EGYSEGAR FROM receptfej WHERE KOD = '00003'"), 1e-9);
-    EXPECT_EQ(receptek->currentCode(), "00004");
+    EXPECT_EQ(receptek()->currentCode(), "00004");
 }
 
 TEST_F(RecipeForms, PickerRoleWithTheSharedAgeGroupFilter) {
@@ -283,42 +283,42 @@ TEST_F(RecipeForms, PickerRoleWithTheSharedAgeGroupFilter) {
     modal.dialogs.push_back([&](QDialog& d) {
         static_cast<QWidget&>(d).activateWindow();
         QApplication::processEvents();
-        EXPECT_EQ(receptek->viewCodes(), (QStringList{"00001", "00003"}));
-        receptek->mszuro->setText("Felsős"); // the shared filter wins over the substring
-        receptek->mszuroEnter();
-        EXPECT_EQ(receptek->Table1->recordCount(), 2);
-        receptek->Table1->last();
-        receptek->okExit();
+        EXPECT_EQ(receptek()->viewCodes(), (QStringList{"00001", "00003"}));
+        receptek()->mszuro->setText("Felsős"); // the shared filter wins over the substring
+        receptek()->mszuroEnter();
+        EXPECT_EQ(receptek()->Table1->recordCount(), 2);
+        receptek()->Table1->last();
+        receptek()->okExit();
         return int(QDialog::Accepted);
     });
     const launch::PickResult r = launch::pick("receptek");
     ASSERT_TRUE(r.chosen);
     EXPECT_EQ(r.kod(), "00003");
-    EXPECT_EQ(receptek->betuk->text(), "00003");
-    EXPECT_EQ(receptek->Table2->masterSource(), receptek->Table1);
+    EXPECT_EQ(receptek()->betuk->text(), "00003");
+    EXPECT_EQ(receptek()->Table2->masterSource(), receptek()->Table1);
 
     modal.dialogs.push_back([&](QDialog&) {
-        receptek->cancelExit();
+        receptek()->cancelExit();
         return int(QDialog::Rejected);
     });
     EXPECT_FALSE(launch::pick("receptek").chosen);
-    EXPECT_EQ(receptek->betuk->text(), "xxx");
+    EXPECT_EQ(receptek()->betuk->text(), "xxx");
 
     // The next picker ("Recept beemelése" opens this one) shows no cancel mark,
     // and letters typed into the grid search from a text of their own.
     modal.dialogs.push_back([&](QDialog& d) {
         static_cast<QWidget&>(d).activateWindow();
         QApplication::processEvents();
-        EXPECT_EQ(receptek->betuk->text(), "");
-        receptek->betuk->setText("Fel");
-        receptek->dbgrid1->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(receptek()->betuk->text(), "");
+        receptek()->betuk->setText("Fel");
+        receptek()->dbgrid1->setFocus(Qt::MouseFocusReason);
         for (QChar c : QStringLiteral("Alsós f")) {
             QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-            QApplication::sendEvent(receptek->dbgrid1, &press);
+            QApplication::sendEvent(receptek()->dbgrid1, &press);
         }
-        EXPECT_EQ(receptek->betuk->text(), "Alsós f");
-        EXPECT_EQ(receptek->currentCode(), "00003");
-        receptek->okExit();
+        EXPECT_EQ(receptek()->betuk->text(), "Alsós f");
+        EXPECT_EQ(receptek()->currentCode(), "00003");
+        receptek()->okExit();
         return int(QDialog::Accepted);
     });
     EXPECT_EQ(launch::pick("receptek").kod(), "00003");
@@ -331,20 +331,20 @@ TEST_F(RecipeForms, TypeAheadFindsCodesThenNames) {
     makeForms();
     session::current().hangkell = true;
     QStringList sounds;
-    QObject::connect(receptek, &Treceptek::soundPlayed, [&](const QString& s) { sounds << s; });
+    QObject::connect(receptek(), &Treceptek::soundPlayed, [&](const QString& s) { sounds << s; });
     for (QChar c : QStringLiteral("001"))
-        receptek->searchStep(c);
-    EXPECT_EQ(receptek->currentCode(), "00100");
-    receptek->betuk->clear();
+        receptek()->searchStep(c);
+    EXPECT_EQ(receptek()->currentCode(), "00100");
+    receptek()->betuk->clear();
     for (QChar c : QStringLiteral("BAB"))
-        receptek->searchStep(c);
-    EXPECT_EQ(receptek->currentCode(), "00012");
-    EXPECT_EQ(receptek->betuk->text(), "BAB");
-    receptek->searchStep('x');
-    EXPECT_EQ(receptek->betuk->text(), "");
+        receptek()->searchStep(c);
+    EXPECT_EQ(receptek()->currentCode(), "00012");
+    EXPECT_EQ(receptek()->betuk->text(), "BAB");
+    receptek()->searchStep('x');
+    EXPECT_EQ(receptek()->betuk->text(), "");
     EXPECT_EQ(sounds, QStringList{"nincs"});
-    EXPECT_EQ(receptek->currentCode(), "00012");
-    EXPECT_EQ(receptek->Table1->indexFieldNames(), "kod");
+    EXPECT_EQ(receptek()->currentCode(), "00012");
+    EXPECT_EQ(receptek()->Table1->indexFieldNames(), "kod");
 }
 
 TEST_F(RecipeForms, CategoryFilterAndAgeGroupDelete) {
@@ -355,26 +355,26 @@ TEST_F(RecipeForms, CategoryFilterAndAgeGroupDelete) {
     addLine(*conn, "00003", "A2", 1);
     makeForms();
     // A cancelled category choice sets no filter.
-    receptek->katszuroClick();
-    EXPECT_FALSE(receptek->Table1->filtered());
-    EXPECT_EQ(receptek->katszuro->text(), "Kategoria szürés");
+    receptek()->katszuroClick();
+    EXPECT_FALSE(receptek()->Table1->filtered());
+    EXPECT_EQ(receptek()->katszuro->text(), "Kategoria szürés");
 
     queuePick("01", "Levesek");
-    receptek->katszuroClick();
-    EXPECT_TRUE(receptek->Table1->filtered());
-    EXPECT_FALSE(receptek->BitBtn7->isEnabled());
-    EXPECT_EQ(receptek->viewCodes(), (QStringList{"00001", "00002"}));
+    receptek()->katszuroClick();
+    EXPECT_TRUE(receptek()->Table1->filtered());
+    EXPECT_FALSE(receptek()->BitBtn7->isEnabled());
+    EXPECT_EQ(receptek()->viewCodes(), (QStringList{"00001", "00002"}));
 
     queuePick("02", "Óvoda");
     modal.answer(QMessageBox::Yes);
-    receptek->korcsoportTorles();
+    receptek()->korcsoportTorles();
     EXPECT_EQ(text("SELECT GROUP_CONCAT(KOD ORDER BY KOD) FROM receptfej"), "00002,00003");
     EXPECT_EQ(text("SELECT GROUP_CONCAT(KOD) FROM recepttet"), "00003");
 
-    receptek->katszuroClick(); // removes the filter
-    EXPECT_FALSE(receptek->Table1->filtered());
-    EXPECT_TRUE(receptek->BitBtn7->isEnabled());
-    EXPECT_EQ(receptek->Table1->recordCount(), 2);
+    receptek()->katszuroClick(); // removes the filter
+    EXPECT_FALSE(receptek()->Table1->filtered());
+    EXPECT_TRUE(receptek()->BitBtn7->isEnabled());
+    EXPECT_EQ(receptek()->Table1->recordCount(), 2);
 }
 
 // Every tool button of the browser, clicked as the user does: each runs on
@@ -387,16 +387,16 @@ TEST_F(RecipeForms, TheToolButtonsWorkOnTheView) {
     addLine(*conn, "", "A2", 1); // a line without a recipe
     makeForms();
     session::current().arforras = "ELS Elszámolói egységár";
-    receptek->Table1->first();
+    receptek()->Table1->first();
     struct Step {
         QPushButton* button;
         QString done; // the closing message
-    } steps[] = {{receptek->Btn_egyar, QString()},
-                 {receptek->Btn_osszesar, "Árak pontositása befejeződött."},
-                 {receptek->Btn_tapanyag, "A számitás befejeződött."},
-                 {receptek->Btn_tapanyag_b, "A számítás befejeződött."},
-                 {receptek->Btn_eladasiar, "Az árszámítás befejeződött."},
-                 {receptek->Btn_ellenorzes, "Az ellenőrzés befejződött."}};
+    } steps[] = {{receptek()->Btn_egyar, QString()},
+                 {receptek()->Btn_osszesar, "Árak pontositása befejeződött."},
+                 {receptek()->Btn_tapanyag, "A számitás befejeződött."},
+                 {receptek()->Btn_tapanyag_b, "A számítás befejeződött."},
+                 {receptek()->Btn_eladasiar, "Az árszámítás befejeződött."},
+                 {receptek()->Btn_ellenorzes, "Az ellenőrzés befejződött."}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.button->text().toStdString());
         modal.messages.clear();
@@ -412,26 +412,26 @@ TEST_F(RecipeForms, TheToolButtonsWorkOnTheView) {
     EXPECT_EQ(num("SELECT ELADAR FROM receptfej WHERE KOD = '00001'"), 24); // 20 % on 20
     EXPECT_EQ(text("SELECT NEV FROM receptfej WHERE KOD = '00002'"), "(#) Főzelék");
     EXPECT_EQ(num("SELECT COUNT(*) FROM recepttet"), 2);
-    EXPECT_EQ(receptek->Ed_akttetel->text(), "00003");
+    EXPECT_EQ(receptek()->Ed_akttetel->text(), "00003");
 
     // A margin that is no whole number changes nothing.
-    receptek->Ed_arszorzo->setText("1,5");
+    receptek()->Ed_arszorzo->setText("1,5");
     modal.messages.clear();
-    receptek->Btn_eladasiar->click();
+    receptek()->Btn_eladasiar->click();
     EXPECT_TRUE(modal.saw("egész szám"));
     EXPECT_EQ(num("SELECT ELADAR FROM receptfej WHERE KOD = '00001'"), 24);
 
     // Printing all is asked first; No prints nothing. Delete asks too.
     const int shown = modal.dialogCount;
     modal.answer(QMessageBox::No);
-    receptek->Btn_osszesnyomtat->click();
+    receptek()->Btn_osszesnyomtat->click();
     EXPECT_EQ(modal.dialogCount, shown);
-    receptek->Table1->first();
+    receptek()->Table1->first();
     modal.answer(QMessageBox::No);
-    receptek->delbt->click();
+    receptek()->delbt->click();
     EXPECT_EQ(num("SELECT COUNT(*) FROM receptfej"), 2);
     modal.answer(QMessageBox::Yes);
-    receptek->delbt->click();
+    receptek()->delbt->click();
     EXPECT_TRUE(modal.saw("A recept törlése megtörtént."));
     EXPECT_EQ(text("SELECT GROUP_CONCAT(KOD) FROM receptfej"), "00002");
     EXPECT_EQ(text("SELECT GROUP_CONCAT(CIKKSZAM) FROM recepttet"), "A9");
@@ -441,14 +441,14 @@ TEST_F(RecipeForms, TheToolButtonsWorkOnTheView) {
 TEST_F(RecipeForms, EnterInTheGridEditorWalksOn) {
     makeForms();
     modal.dialogs.push_back([&](QDialog&) {
-        receptimp->Table1->first();
-        receptimp->activateWindow();
+        receptimp()->Table1->first();
+        receptimp()->activateWindow();
         QApplication::processEvents();
         auto type = [&](int column, const QString& text, Qt::Key confirm) {
-            ASSERT_TRUE(receptimp->DBGrid1->editCell(column));
+            ASSERT_TRUE(receptimp()->DBGrid1->editCell(column));
             // The newest editor; a closed one is only deleted later.
             const auto editors =
-                receptimp->DBGrid1->viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
+                receptimp()->DBGrid1->viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
             ASSERT_FALSE(editors.isEmpty());
             QLineEdit* editor = editors.last();
             editor->setText(text);
@@ -458,32 +458,32 @@ TEST_F(RecipeForms, EnterInTheGridEditorWalksOn) {
                 QApplication::processEvents(); // the editor closes, then the walk
         };
         type(Treceptimp::ColCikkszam, "A2", Qt::Key_Return);
-        EXPECT_EQ(receptimp->Table1->field("NEV").asString(), "Tej");
-        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColKeszlet));
+        EXPECT_EQ(receptimp()->Table1->field("NEV").asString(), "Tej");
+        EXPECT_EQ(receptimp()->column(), int(Treceptimp::ColKeszlet));
         type(Treceptimp::ColKeszlet, "4", Qt::Key_Return);
-        EXPECT_EQ(receptimp->Table1->recNo(), 2);
+        EXPECT_EQ(receptimp()->Table1->recNo(), 2);
         // Tab completes the line as Enter does and the focus stays in the grid.
         type(Treceptimp::ColCikkszam, "123456", Qt::Key_Tab);
-        EXPECT_EQ(receptimp->Table1->field("NEV").asString(), "Liszt");
-        EXPECT_EQ(receptimp->Table1->field("MEGYSEG").asString(), "kg");
-        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColKeszlet));
-        EXPECT_TRUE(receptimp->DBGrid1->hasFocus());
+        EXPECT_EQ(receptimp()->Table1->field("NEV").asString(), "Liszt");
+        EXPECT_EQ(receptimp()->Table1->field("MEGYSEG").asString(), "kg");
+        EXPECT_EQ(receptimp()->column(), int(Treceptimp::ColKeszlet));
+        EXPECT_TRUE(receptimp()->DBGrid1->hasFocus());
         type(Treceptimp::ColKeszlet, "3", Qt::Key_Tab);
-        EXPECT_EQ(receptimp->Table1->recNo(), 3);
-        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColCikkszam));
-        EXPECT_TRUE(receptimp->DBGrid1->hasFocus());
+        EXPECT_EQ(receptimp()->Table1->recNo(), 3);
+        EXPECT_EQ(receptimp()->column(), int(Treceptimp::ColCikkszam));
+        EXPECT_TRUE(receptimp()->DBGrid1->hasFocus());
         // Tab on the grid itself walks on as well.
-        receptimp->Table1->prior();
-        receptimp->setColumn(Treceptimp::ColKeszlet);
+        receptimp()->Table1->prior();
+        receptimp()->setColumn(Treceptimp::ColKeszlet);
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(receptimp->DBGrid1, &tab);
-        EXPECT_EQ(receptimp->Table1->recNo(), 3);
-        EXPECT_EQ(receptimp->column(), int(Treceptimp::ColCikkszam));
-        EXPECT_TRUE(receptimp->DBGrid1->hasFocus());
-        receptimp->okClick();
+        QApplication::sendEvent(receptimp()->DBGrid1, &tab);
+        EXPECT_EQ(receptimp()->Table1->recNo(), 3);
+        EXPECT_EQ(receptimp()->column(), int(Treceptimp::ColCikkszam));
+        EXPECT_TRUE(receptimp()->DBGrid1->hasFocus());
+        receptimp()->okClick();
         return int(QDialog::Accepted);
     });
-    receptek->ujRecept();
+    receptek()->ujRecept();
     EXPECT_EQ(num("SELECT KESZLET FROM recepttet WHERE CIKKSZAM = 'A2'"), 4);
     EXPECT_EQ(num("SELECT KESZLET FROM recepttet WHERE CIKKSZAM = '00000123456'"), 3);
     EXPECT_EQ(text("SELECT NEV FROM receptfej"), "Név"); // no head field took a typed number
@@ -494,17 +494,17 @@ TEST_F(RecipeForms, MenuItemShowsTheBrowserOnItsLastRecipe) {
     addHead(*conn, "00002", "Utolsó", 1);
     registry::registerAll(); // as the program starts: the shell's registration knows the recipe forms
     ASSERT_TRUE(registry::startForm("receptek") && registry::startForm("receptimp"));
-    receptimp = static_cast<Treceptimp*>(registry::startForm("receptimp")());
-    receptek = static_cast<Treceptek*>(registry::startForm("receptek")());
-    ASSERT_TRUE(receptimp->runCreate() && receptek->runCreate());
-    receptek->Table1->first();
+    receptimp.set(static_cast<Treceptimp*>(registry::startForm("receptimp")()));
+    receptek.set(static_cast<Treceptek*>(registry::startForm("receptek")()));
+    ASSERT_TRUE(receptimp()->runCreate() && receptek()->runCreate());
+    receptek()->Table1->first();
     // Written meanwhile by another form (the column-recipe split adds recipes so).
     addHead(*conn, "00003", "Bontásból", 1);
     QString shown;
     modal.dialogs.push_back([&](QDialog& d) {
-        EXPECT_EQ(&d, receptek);
-        shown = receptek->currentCode();
-        receptek->okExit();
+        EXPECT_EQ(&d, receptek());
+        shown = receptek()->currentCode();
+        receptek()->okExit();
         return int(QDialog::Accepted);
     });
     ASSERT_TRUE(registry::runLauncher("Receptekkarbantartsa1Click"));
@@ -513,18 +513,18 @@ TEST_F(RecipeForms, MenuItemShowsTheBrowserOnItsLastRecipe) {
 
 TEST_F(RecipeForms, EntryFieldsAreShownWhole) {
     makeForms();
-    receptek->show();
-    receptimp->show();
+    receptek()->show();
+    receptimp()->show();
     QApplication::processEvents();
     // The Enter walk of the entry grid never scrolls the article code out of sight.
-    EXPECT_EQ(receptimp->DBGrid1->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(receptimp()->DBGrid1->horizontalScrollBar()->maximum(), 0);
     // The filter edits show a whole age-group or category text.
-    for (QLineEdit* e : {receptek->mszuro, receptek->kategoriaszuro, receptek->korcsoportszuro}) {
+    for (QLineEdit* e : {receptek()->mszuro, receptek()->kategoriaszuro, receptek()->korcsoportszuro}) {
         const int text = e->fontMetrics().horizontalAdvance(QStringLiteral("04 Felső tag."));
         EXPECT_GE(e->width(), text + 8) << e->objectName().toStdString();
     }
-    receptimp->hide();
-    receptek->hide();
+    receptimp()->hide();
+    receptek()->hide();
 }
 
 TEST_F(RecipeForms, EveryRecipeFormFitsTheSmallestScreen) {
@@ -532,7 +532,7 @@ TEST_F(RecipeForms, EveryRecipeFormFitsTheSmallestScreen) {
     Treceptek_korcsop columnBrowser;
     Treceptimp_korcsop columnEditor;
     ASSERT_TRUE(columnBrowser.runCreate() && columnEditor.runCreate());
-    for (QWidget* w : std::initializer_list<QWidget*>{receptek, receptimp, &columnBrowser, &columnEditor}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{receptek(), receptimp(), &columnBrowser, &columnEditor}) {
         w->show();
         QApplication::processEvents();
         EXPECT_LE(w->width(), 1024) << w->objectName().toStdString();
@@ -568,32 +568,32 @@ TEST_F(RecipeForms, MessagesLeaveTheBrowserWhereItWasAndTheDeleteNamesTheMenus) 
         "('2019-06-05', '0001')");
     makeForms();
     modal.dialogs.push_back([&](QDialog&) {
-        reactivate(receptek);
-        EXPECT_EQ(receptek->lapvezerles->currentIndex(), 0); // shown on the first tab
-        receptek->lapvezerles->setCurrentIndex(2);
-        receptek->uresSorok();
+        reactivate(receptek());
+        EXPECT_EQ(receptek()->lapvezerles->currentIndex(), 0); // shown on the first tab
+        receptek()->lapvezerles->setCurrentIndex(2);
+        receptek()->uresSorok();
         EXPECT_TRUE(modal.saw("Az ellenőrzés befejződött."));
-        reactivate(receptek);
-        EXPECT_EQ(receptek->lapvezerles->currentIndex(), 2);
+        reactivate(receptek());
+        EXPECT_EQ(receptek()->lapvezerles->currentIndex(), 2);
 
-        EXPECT_TRUE(receptek->Table1->locateExact("KOD", "00001"));
-        receptek->torles(); // the default answer: No
+        EXPECT_TRUE(receptek()->Table1->locateExact("KOD", "00001"));
+        receptek()->torles(); // the default answer: No
         EXPECT_EQ(modal.messages.back().text,
                   "Ezt a receptet 2 étlapsor használja.\nValóban akarja törölni a receptet ?");
         EXPECT_EQ(modal.messages.back().defaultButton, QMessageBox::No);
-        reactivate(receptek);
-        EXPECT_EQ(receptek->lapvezerles->currentIndex(), 2);
-        EXPECT_EQ(receptek->currentCode(), "00001");
-        receptek->cancelExit();
+        reactivate(receptek());
+        EXPECT_EQ(receptek()->lapvezerles->currentIndex(), 2);
+        EXPECT_EQ(receptek()->currentCode(), "00001");
+        receptek()->cancelExit();
         return int(QDialog::Rejected);
     });
-    receptek->showModal();
+    receptek()->showModal();
     EXPECT_EQ(num("SELECT COUNT(*) FROM receptfej"), 2);
 }
 
 TEST_F(RecipeForms, TheProblemListOpensInFrontOnScreenAndClosesWithEsc) {
     Tdolgozom box;
-    dolgozom = &box;
+    dolgozom.set(&box);
     ASSERT_TRUE(box.runCreate());
     addHead(*conn, "00740", "Paradicsomleves (Felnőtt)", 10);
     addArticle(*conn, {"A10", "Sokféle", 10, 0, 0, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}});
@@ -621,9 +621,9 @@ TEST_F(RecipeForms, TheProblemListOpensInFrontOnScreenAndClosesWithEsc) {
         EXPECT_FALSE(box.isVisible());
         return int(QDialog::Rejected);
     });
-    receptek->tapanyagMind();
+    receptek()->tapanyagMind();
     EXPECT_TRUE(shown);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.windowModality(), Qt::NonModal);
-    dolgozom = nullptr;
+    dolgozom.set(nullptr);
 }

@@ -74,19 +74,19 @@ TEST_F(RecipePrint, BrowserPrintsThroughThePreviewAndTheListFollowsItsFilter) {
     addHead(*conn, "00002", "Bableves", 4, "02 Óvoda", "01 Levesek");
     addHead(*conn, "00003", "Babfőzelék", 4, "02 Óvoda", "02 Főzelékek");
     conn->exec("UPDATE receptfej SET ENERGIA = 418 WHERE KOD = '00002'");
-    receptimp = new Treceptimp;
-    receptimp->runCreate();
-    receptek = new Treceptek;
-    receptek->runCreate();
+    receptimp.set(new Treceptimp);
+    receptimp()->runCreate();
+    receptek.set(new Treceptek);
+    receptek()->runCreate();
     ScriptedModal modal;
-    receptek->Table1->first();
-    receptek->egyReceptNyomtatas();
+    receptek()->Table1->first();
+    receptek()->egyReceptNyomtatas();
     EXPECT_EQ(modal.dialogCount, 1); // the preview, through the modal seam
-    EXPECT_EQ(receptek->areport, nullptr);
+    EXPECT_EQ(receptek()->areport, nullptr);
 
-    receptek->mszuro->setText("bab");
-    receptek->mszuroEnter();
-    Treceptnyom_fejsor list(*receptek->Table1);
+    receptek()->mszuro->setText("bab");
+    receptek()->mszuroEnter();
+    Treceptnyom_fejsor list(*receptek()->Table1);
     ASSERT_TRUE(list.szamlanyomtatas.prepare());
     std::vector<QString> codes;
     for (const auto* item : list.szamlanyomtatas.document().findAll("kod"))
@@ -95,8 +95,8 @@ TEST_F(RecipePrint, BrowserPrintsThroughThePreviewAndTheListFollowsItsFilter) {
     const auto kcal = list.szamlanyomtatas.document().findAll("energia_kcal");
     EXPECT_EQ(kcal[0]->text, "100,0");
     EXPECT_EQ(kcal[1]->text, ""); // no energy: nothing to convert
-    delete receptek;
-    delete receptimp;
+    delete receptek();
+    delete receptimp();
 }
 
 // The one-line texts of a page that are wider than their boxes (cut off or

@@ -113,8 +113,8 @@ TEST_F(WeeklyChCalPrint, ASecondRunReplacesTheFirst) {
 
 TEST_F(WeeklyChCalPrint, LauncherAndAFailedWrite) {
     registerMenuprintForms();
-    datumtol = new Tdatumtol;
-    std::unique_ptr<Tdatumtol> dialog(datumtol);
+    datumtol.set(new Tdatumtol);
+    std::unique_ptr<Tdatumtol> dialog(datumtol());
     ScriptedModal modal;
     auto chooseDay = [&](QDialog&) {
         dialog->dDatumtol->setDate(QDate(2019, 6, 3));

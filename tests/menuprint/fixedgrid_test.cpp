@@ -284,8 +284,8 @@ TEST_F(FixedGridPrint, AnUnreadableMenuIsReportedAndNothingPreviewed) {
 
 TEST_F(FixedGridPrint, LaunchersAndTheEditorsEntries) {
     registerMenuprintForms();
-    datumtol = new Tdatumtol;
-    std::unique_ptr<Tdatumtol> dialog(datumtol);
+    datumtol.set(new Tdatumtol);
+    std::unique_ptr<Tdatumtol> dialog(datumtol());
     ScriptedModal modal;
     QStringList periods;
     auto preview = [&](QDialog& d) {

@@ -197,8 +197,8 @@ TEST_F(NewStylePrint, ABlockHeaderNeverEndsAPage) {
 TEST_F(NewStylePrint, LaunchersPickAWeekAndPreview) {
     registerMenuprintForms();
     session::current().aktualisev = "2019";
-    hetek = new Thetek;
-    std::unique_ptr<Thetek> picker(hetek);
+    hetek.set(new Thetek);
+    std::unique_ptr<Thetek> picker(hetek());
     ASSERT_TRUE(picker->runCreate());
     ScriptedModal modal;
     int previews = 0;

@@ -392,7 +392,7 @@ class DayIssueEditor : public DayIssue {
         recipe("00002", 10);
         recipeLine("00002", "A1", 0.5);
         form = new Tetlapkiadas;
-        etlapkiadas = form;
+        etlapkiadas.set(form);
         ASSERT_TRUE(form->runCreate());
         form->aktdatum->setDate(kDay);
         form->chooseWorkNumber("101", "Bölcsőde 1");

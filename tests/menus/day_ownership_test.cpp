@@ -50,14 +50,14 @@ class DayOwnership : public MenuDb {
             return r;
         });
         form = new Tetlapkiadas;
-        etlapkiadas = form;
+        etlapkiadas.set(form);
         ASSERT_TRUE(form->runCreate());
         form->aktdatum->setDate(kDay);
         form->chooseWorkNumber("101", "Bölcsőde 1");
     }
     void TearDown() override {
         delete form;
-        etlapkiadas = nullptr;
+        etlapkiadas.set(nullptr);
         session::current().receptkorcsoport.clear();
         MenuDb::TearDown();
     }

@@ -71,7 +71,7 @@ class Editor : public MenuDb {
         addWorkNumber("1015", "Bölcsőde 15", 999);
         conn->exec("INSERT INTO munkaszamok_referencia (kod, ener_ig) VALUES ('999', 7000), ('101', 2500)");
         form = new Tetlapkiadas;
-        etlapkiadas = form;
+        etlapkiadas.set(form);
         ASSERT_TRUE(form->runCreate());
         form->aktdatum->setDate(kDay);
         queuePick("Fmunkaszamok", "101", "Bölcsőde 1");
@@ -334,7 +334,7 @@ TEST_F(Editor, TheLauncherPicksTheWorkNumberBeforeTheEditorShows) {
     queuePick("Fmunkaszamok", "1015", "Bölcsőde 15");
     Tetlapkiadas* shown = nullptr;
     modal.dialogs.push_back([&](QDialog& d) {
-        shown = etlapkiadas;
+        shown = etlapkiadas();
         EXPECT_EQ(&d, shown);
         EXPECT_EQ(shown->DBEdit1->text(), "Bölcsőde 15");
         EXPECT_EQ(shown->onk_aja->text(), "   999,00");
@@ -344,8 +344,8 @@ TEST_F(Editor, TheLauncherPicksTheWorkNumberBeforeTheEditorShows) {
     });
     EXPECT_TRUE(registry::runLauncher("tlapszerkesztsanyagkiads1Click"));
     EXPECT_TRUE(shown);
-    EXPECT_EQ(etlapkiadas, nullptr); // freed when closed
-    etlapkiadas = form;
+    EXPECT_EQ(etlapkiadas(), nullptr); // freed when closed
+    etlapkiadas.set(form);
 }
 
 TEST_F(Editor, TheEnergyNormIsTheWorkNumbersOwnRowElseTheCommonFirstRow) {

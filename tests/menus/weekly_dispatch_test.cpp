@@ -70,22 +70,22 @@ class Dispatch : public SchemaTest {
                   {"2019.06.09", "001", "5 Vacsora", "R2", "Vasárnap", 418, 0, 0, 0, 0, 0, 0, 0},
                   {"2019.06.10", "001", "1 Reggeli", "R2", "Jövő hét", 418}});
         folder = freshTemplates();
-        datumtol = new Tdatumtol;
-        datumtolig = new Tdatumtolig;
-        ASSERT_TRUE(datumtol->runCreate());
-        ASSERT_TRUE(datumtolig->runCreate());
+        datumtol.set(new Tdatumtol);
+        datumtolig.set(new Tdatumtolig);
+        ASSERT_TRUE(datumtol()->runCreate());
+        ASSERT_TRUE(datumtolig()->runCreate());
         form = new Tetlapkiadas;
-        etlapkiadas = form;
+        etlapkiadas.set(form);
         ASSERT_TRUE(form->runCreate());
         form->aktdatum->setDate(QDate(2019, 6, 9)); // a Sunday
         form->chooseWorkNumber(QStringLiteral("001"), QStringLiteral("Óvoda"));
     }
     void TearDown() override {
         delete form;
-        delete datumtol;
-        delete datumtolig;
-        datumtol = nullptr;
-        datumtolig = nullptr;
+        delete datumtol();
+        delete datumtolig();
+        datumtol.set(nullptr);
+        datumtolig.set(nullptr);
         QDir(folder).removeRecursively();
         SchemaTest::TearDown();
     }
@@ -151,17 +151,17 @@ TEST_F(Dispatch, ThePanelChecksTheMealsAndWritesTheWeeksSpreadsheet) {
     EXPECT_EQ(book.text(8, 3), "Bableves, ");
     EXPECT_EQ(book.text(6, 2), "Kenyér, ");
     // The week is left in the date dialogs.
-    EXPECT_EQ(datumtolig->Datumtol->date(), QDate(2019, 6, 3));
-    EXPECT_EQ(datumtolig->Datumig->date(), QDate(2019, 6, 9));
-    EXPECT_EQ(datumtolig->mkorcsoport->text(), "001");
-    EXPECT_EQ(datumtol->dDatumtol->date(), QDate(2019, 6, 3));
-    EXPECT_EQ(datumtol->mkorcsoport->text(), "001");
+    EXPECT_EQ(datumtolig()->Datumtol->date(), QDate(2019, 6, 3));
+    EXPECT_EQ(datumtolig()->Datumig->date(), QDate(2019, 6, 9));
+    EXPECT_EQ(datumtolig()->mkorcsoport->text(), "001");
+    EXPECT_EQ(datumtol()->dDatumtol->date(), QDate(2019, 6, 3));
+    EXPECT_EQ(datumtol()->mkorcsoport->text(), "001");
 }
 
 TEST_F(Dispatch, TheDetailedReportPrintsEachLineWithItsEnergyShares) {
     modal.dialogs.push_back([&](QDialog& d) {
-        EXPECT_EQ(&d, datumtolig); // the period can be changed first
-        EXPECT_EQ(datumtolig->Datumtol->text(), "2019.06.03");
+        EXPECT_EQ(&d, datumtolig()); // the period can be changed first
+        EXPECT_EQ(datumtolig()->Datumtol->text(), "2019.06.03");
         return int(QDialog::Accepted);
     });
     const report::Document* doc = nullptr;

@@ -66,48 +66,48 @@ class DialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         session::current().aktualisev = "2019";
-        datumtol = new Tdatumtol;
+        datumtol.set(new Tdatumtol);
     }
-    void TearDown() override { delete datumtol; }
+    void TearDown() override { delete datumtol(); }
     ScriptedModal modal;
 };
 
 TEST_F(DialogTest, DayDialogYearSnapsBackAndMonthAndQuarterGiveFirstDays) {
-    datumtol->dDatumtol->setDate(QDate(2019, 6, 2));
-    datumtol->ev->setCurrentText("2021"); // a year picked from the list does not stick
-    datumtol->evChange();
-    EXPECT_EQ(datumtol->ev->currentText(), "2019");
-    EXPECT_EQ(datumtol->dDatumtol->text(), "2019.01.01");
-    datumtol->honapok->setCurrentIndex(2);
-    datumtol->honapokChange();
-    EXPECT_EQ(datumtol->dDatumtol->text(), "2019.03.01");
-    datumtol->negyedev->setCurrentIndex(3);
-    datumtol->negyedevChange();
-    EXPECT_EQ(datumtol->dDatumtol->text(), "2019.10.01");
-    datumtol->honapok->setCurrentIndex(12); // the empty item changes nothing
-    datumtol->honapokChange();
-    EXPECT_EQ(datumtol->dDatumtol->text(), "2019.10.01");
+    datumtol()->dDatumtol->setDate(QDate(2019, 6, 2));
+    datumtol()->ev->setCurrentText("2021"); // a year picked from the list does not stick
+    datumtol()->evChange();
+    EXPECT_EQ(datumtol()->ev->currentText(), "2019");
+    EXPECT_EQ(datumtol()->dDatumtol->text(), "2019.01.01");
+    datumtol()->honapok->setCurrentIndex(2);
+    datumtol()->honapokChange();
+    EXPECT_EQ(datumtol()->dDatumtol->text(), "2019.03.01");
+    datumtol()->negyedev->setCurrentIndex(3);
+    datumtol()->negyedevChange();
+    EXPECT_EQ(datumtol()->dDatumtol->text(), "2019.10.01");
+    datumtol()->honapok->setCurrentIndex(12); // the empty item changes nothing
+    datumtol()->honapokChange();
+    EXPECT_EQ(datumtol()->dDatumtol->text(), "2019.10.01");
 }
 
 TEST_F(DialogTest, DayPreambleProposesTodayHidesTheFieldAndStopsOnCancel) {
-    datumtol->dDatumtol->clear();
+    datumtol()->dDatumtol->clear();
     bool fieldHidden = false;
     modal.dialogs.push_back([&](QDialog&) {
         fieldHidden =
-            !datumtol->mkorcsoport->isVisibleTo(datumtol) && datumtol->Button2->isVisibleTo(datumtol);
+            !datumtol()->mkorcsoport->isVisibleTo(datumtol()) && datumtol()->Button2->isVisibleTo(datumtol());
         return int(QDialog::Accepted);
     });
     EXPECT_TRUE(launch::dayDialog(launch::Hide::Field));
     EXPECT_TRUE(fieldHidden);
-    EXPECT_TRUE(datumtol->mkorcsoport->isVisibleTo(datumtol));
-    EXPECT_EQ(datumtol->dDatumtol->date(), QDate::currentDate());
+    EXPECT_TRUE(datumtol()->mkorcsoport->isVisibleTo(datumtol()));
+    EXPECT_EQ(datumtol()->dDatumtol->date(), QDate::currentDate());
 
     modal.dialogs.push_back([&](QDialog&) {
-        datumtol->BitBtn3->click(); // "Mégse" empties the date
+        datumtol()->BitBtn3->click(); // "Mégse" empties the date
         return int(QDialog::Rejected);
     });
     EXPECT_FALSE(launch::plainDayDialog());
-    EXPECT_TRUE(datumtol->dDatumtol->text().startsWith(' '));
+    EXPECT_TRUE(datumtol()->dDatumtol->text().startsWith(' '));
 }
 
 TEST_F(DialogTest, RangeDialogMonthCalendarPickersAndCancel) {
@@ -166,32 +166,32 @@ TEST_F(DialogTest, RangeDialogShowsItsLastRangeAgainUntilTheYearBoxIsEntered) {
 
     // The stock card's preamble always proposes the whole current year.
     d.setRange("2019.03.01", "2019.03.31");
-    datumtolig = &d;
+    datumtolig.set(&d);
     modal.dialogs.push_back([&](QDialog&) {
         shown = d.Datumtol->text() + " " + d.Datumig->text();
         return int(QDialog::Accepted);
     });
     launch::yearRangeDialog();
-    datumtolig = nullptr;
+    datumtolig.set(nullptr);
     EXPECT_EQ(shown, "2019.01.01 2019.12.31");
 }
 
 TEST_F(DialogTest, NutrientPeriodCountsDaysAndKeepsChosenDates) {
-    inputdlg1_tapkalk = new Tinputdlg1_tapkalk;
+    inputdlg1_tapkalk.set(new Tinputdlg1_tapkalk);
     launch::nutrientPeriodDialog(30, "30", "30");
     const QDate today = QDate::currentDate();
-    EXPECT_EQ(inputdlg1_tapkalk->dDatumtol->date(), today);
-    EXPECT_EQ(inputdlg1_tapkalk->dDatumig->date(), today.addDays(30));
-    EXPECT_EQ(inputdlg1_tapkalk->Ed_napokszama->text(), "30");
+    EXPECT_EQ(inputdlg1_tapkalk()->dDatumtol->date(), today);
+    EXPECT_EQ(inputdlg1_tapkalk()->dDatumig->date(), today.addDays(30));
+    EXPECT_EQ(inputdlg1_tapkalk()->Ed_napokszama->text(), "30");
 
-    inputdlg1_tapkalk->dDatumtol->setDate(QDate(2019, 6, 1));
-    inputdlg1_tapkalk->dDatumig->setDate(QDate(2019, 6, 10));
-    EXPECT_EQ(inputdlg1_tapkalk->Ed_napokszama->text(), "9");
+    inputdlg1_tapkalk()->dDatumtol->setDate(QDate(2019, 6, 1));
+    inputdlg1_tapkalk()->dDatumig->setDate(QDate(2019, 6, 10));
+    EXPECT_EQ(inputdlg1_tapkalk()->Ed_napokszama->text(), "9");
     launch::nutrientPeriodDialog(10); // a chosen start stays
-    EXPECT_EQ(inputdlg1_tapkalk->dDatumig->date(), QDate(2019, 6, 10));
-    inputdlg1_tapkalk->bitbtn1Click(); // OK hands the start day on
-    EXPECT_EQ(datumtol->dDatumtol->text(), "2019.06.01");
-    delete inputdlg1_tapkalk;
+    EXPECT_EQ(inputdlg1_tapkalk()->dDatumig->date(), QDate(2019, 6, 10));
+    inputdlg1_tapkalk()->bitbtn1Click(); // OK hands the start day on
+    EXPECT_EQ(datumtol()->dDatumtol->text(), "2019.06.01");
+    delete inputdlg1_tapkalk();
 }
 
 TEST_F(DialogTest, ExaminedMonthOpensOnTheMonthAndOkStoresIt) {

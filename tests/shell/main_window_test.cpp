@@ -19,21 +19,21 @@ class ShellWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         registry::registerAll();
-        Fooldal = new TFooldal;
+        Fooldal.set(new TFooldal);
     }
     void TearDown() override {
-        delete Fooldal;
+        delete Fooldal();
         stock::setExaminedMonth(QString(), QString());
     }
     ScriptedModal modal;
 };
 
 TEST_F(ShellWindowTest, TheMainWindowAnswersWhileItExists) {
-    EXPECT_EQ(shell::window(), static_cast<shell::Window*>(Fooldal));
-    Fooldal->lakthonap->setText(QStringLiteral("2018.05"));
+    EXPECT_EQ(shell::window(), static_cast<shell::Window*>(Fooldal()));
+    Fooldal()->lakthonap->setText(QStringLiteral("2018.05"));
     EXPECT_EQ(stock::programOpenMonth(), QStringLiteral("2018.05"));
-    delete Fooldal;
-    EXPECT_EQ(Fooldal, nullptr);
+    delete Fooldal();
+    EXPECT_EQ(Fooldal(), nullptr);
     EXPECT_EQ(shell::window(), nullptr);
 }
 
@@ -42,7 +42,7 @@ TEST_F(ShellWindowTest, AnotherMonthThanTheOpenOneLeavesOnlyTheClosingMenusOpen)
     const QStringList closingEntries = {"Zrkszletszerkesztseb1Click", "rakellenrzse1Click",
                                         "Hibajavits1Click"};
     QHash<QAction*, bool> before;
-    for (QAction* a : Fooldal->MainMenu1->actions())
+    for (QAction* a : Fooldal()->MainMenu1->actions())
         before.insert(a, a->isEnabled());
     struct Case {
         const char* examined;
@@ -51,12 +51,12 @@ TEST_F(ShellWindowTest, AnotherMonthThanTheOpenOneLeavesOnlyTheClosingMenusOpen)
     for (const Case c : {Case{"2018.04", false}, Case{"2018.05", true}, Case{"2017.12", false}}) {
         SCOPED_TRACE(c.examined);
         stock::applyExaminedMonth(QString::fromLatin1(c.examined), QStringLiteral("2018.05"));
-        for (QAction* a : Fooldal->MainMenu1->actions())
+        for (QAction* a : Fooldal()->MainMenu1->actions())
             EXPECT_EQ(a->isEnabled(), untouched.contains(a->text()) ? before.value(a) : c.open)
                 << a->text().toStdString();
         for (const QString& h : closingEntries) {
-            ASSERT_FALSE(Fooldal->actionsFor(h).isEmpty()) << h.toStdString();
-            for (QAction* a : Fooldal->actionsFor(h))
+            ASSERT_FALSE(Fooldal()->actionsFor(h).isEmpty()) << h.toStdString();
+            for (QAction* a : Fooldal()->actionsFor(h))
                 EXPECT_EQ(a->isEnabled(), c.open && registry::hasLauncher(h)) << h.toStdString();
         }
     }

@@ -22,9 +22,9 @@ class MainMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
         registry::registerAll();
-        Fooldal = new TFooldal;
+        Fooldal.set(new TFooldal);
     }
-    void TearDown() override { delete Fooldal; }
+    void TearDown() override { delete Fooldal(); }
     ScriptedModal modal;
 };
 
@@ -53,12 +53,12 @@ void compare(const QList<QAction*>& actions, const std::vector<mainmenu::Item>& 
 
 TEST_F(MainMenuTest, EveryItemAndButtonIsThereEnabledOnlyWithItsHandler) {
     QStringList tops;
-    for (QAction* a : Fooldal->MainMenu1->actions())
+    for (QAction* a : Fooldal()->MainMenu1->actions())
         tops << a->text();
     EXPECT_EQ(tops, (QStringList{"Alapadatok", "Előkalkuláció", "Forgalmazás", "Utókalkuláció", "Listák",
                                  "&Tecnikai prg.", "Zárás", "Mentések kezelése", "Receptek mozgatása",
                                  "&Súgó", "&Vége", "Prog"}));
-    compare(Fooldal->MainMenu1->actions(), mainmenu::tree(), QString());
+    compare(Fooldal()->MainMenu1->actions(), mainmenu::tree(), QString());
     const struct {
         const char* handler;
         const char* key;
@@ -72,32 +72,32 @@ TEST_F(MainMenuTest, EveryItemAndButtonIsThereEnabledOnlyWithItsHandler) {
                      {"Anyagkiadsmunkaszmra1Click", "Alt+A"},
                      {"Anyagkartonmegtekntse1Click", "Ctrl+A"}};
     for (const auto& s : shortcuts)
-        EXPECT_EQ(Fooldal->actionsFor(s.handler).value(0)->shortcut(), QKeySequence(s.key)) << s.handler;
-    EXPECT_EQ(Fooldal->Vge1->shortcut(), QKeySequence(Qt::Key_Escape));
+        EXPECT_EQ(Fooldal()->actionsFor(s.handler).value(0)->shortcut(), QKeySequence(s.key)) << s.handler;
+    EXPECT_EQ(Fooldal()->Vge1->shortcut(), QKeySequence(Qt::Key_Escape));
     // Items whose forms are built: the shell's own and those of the master data and recipes.
     for (const char* own :
          {"N64Rendszeralapadatok1Click", "N671Bizonylatoktrlse1Click", "Databasedesktop1Click",
           "Cikktrzsfloatdecimal1Click", "Sug1Click", "Vge1Click", "gyfelek1Click",
           "Receptekkarbantartsa1Click", "N119Dolgozk1Click", "Receptekanyagtteleinekcserje1Click"})
-        EXPECT_TRUE(Fooldal->actionsFor(own).value(0)->isEnabled()) << own;
+        EXPECT_TRUE(Fooldal()->actionsFor(own).value(0)->isEnabled()) << own;
 
     ASSERT_EQ(mainmenu::buttons().size(), 24u);
     for (const mainmenu::Button& b : mainmenu::buttons()) {
-        QPushButton* button = Fooldal->launchButton(b.name);
+        QPushButton* button = Fooldal()->launchButton(b.name);
         ASSERT_TRUE(button) << b.name.toStdString();
         EXPECT_EQ(button->text(), mainmenu::shownCaption(b.caption));
         EXPECT_EQ(button->isEnabled(), registry::hasLauncher(b.handler)) << b.name.toStdString();
     }
-    EXPECT_EQ(Fooldal->Button4->text(), "Bevételezés (Alt+B)");
-    EXPECT_TRUE(Fooldal->btnreceptek->isEnabled());
+    EXPECT_EQ(Fooldal()->Button4->text(), "Bevételezés (Alt+B)");
+    EXPECT_TRUE(Fooldal()->btnreceptek->isEnabled());
 
     // A handler registered later enables its items at the next refresh.
     for (const QString& h : mainmenu::handlers()) {
-        if (registry::hasLauncher(h) || Fooldal->actionsFor(h).isEmpty()) continue;
-        EXPECT_FALSE(Fooldal->actionsFor(h).value(0)->isEnabled());
+        if (registry::hasLauncher(h) || Fooldal()->actionsFor(h).isEmpty()) continue;
+        EXPECT_FALSE(Fooldal()->actionsFor(h).value(0)->isEnabled());
         registry::addLauncher(h, [] {});
-        Fooldal->refreshLaunchers();
-        EXPECT_TRUE(Fooldal->actionsFor(h).value(0)->isEnabled());
+        Fooldal()->refreshLaunchers();
+        EXPECT_TRUE(Fooldal()->actionsFor(h).value(0)->isEnabled());
         break;
     }
 }
@@ -106,16 +106,16 @@ TEST_F(MainMenuTest, EveryKeyThatACaptionNamesRunsItsCommandAndNoKeyStandsForTwo
     // The items record what they would run instead of opening their forms.
     QStringList fired;
     for (const QString& h : mainmenu::handlers())
-        for (QAction* a : Fooldal->actionsFor(h)) {
-            QObject::disconnect(a, &QAction::triggered, Fooldal, nullptr);
-            QObject::connect(a, &QAction::triggered, Fooldal, [&fired, h] { fired << h; });
+        for (QAction* a : Fooldal()->actionsFor(h)) {
+            QObject::disconnect(a, &QAction::triggered, Fooldal(), nullptr);
+            QObject::connect(a, &QAction::triggered, Fooldal(), [&fired, h] { fired << h; });
             a->setEnabled(true);
         }
-    Fooldal->show();
+    Fooldal()->show();
     auto press = [&](const QKeySequence& key) {
         fired.clear();
         QWidget* focus = QApplication::focusWidget();
-        QWidget* target = focus && focus->window() == Fooldal ? focus : Fooldal;
+        QWidget* target = focus && focus->window() == Fooldal() ? focus : Fooldal();
         QKeyEvent e(QEvent::KeyPress, key[0].key(), key[0].keyboardModifiers());
         QApplication::sendEvent(target, &e);
         return fired;
@@ -154,10 +154,10 @@ TEST_F(MainMenuTest, EveryKeyThatACaptionNamesRunsItsCommandAndNoKeyStandsForTwo
         }
     };
     walk(mainmenu::tree());
-    for (QAction* a : Fooldal->MainMenu1->actions())
+    for (QAction* a : Fooldal()->MainMenu1->actions())
         bind(mainmenu::mnemonicKey(a->text()), a->text());
     for (const mainmenu::Button& b : mainmenu::buttons())
-        bind(mainmenu::mnemonicKey(Fooldal->launchButton(b.name)->text()), b.caption);
+        bind(mainmenu::mnemonicKey(Fooldal()->launchButton(b.name)->text()), b.caption);
     EXPECT_TRUE(bound.contains(QStringLiteral("Alt+T"))); // "&Tecnikai prg." keeps its mnemonic
 }
 
@@ -167,12 +167,12 @@ class ProbeForm : public ui::Form {
     ~ProbeForm() override { --alive; }
     static inline int alive = 0;
 };
-ProbeForm* probe = nullptr;
-ProbeForm* probeDetail = nullptr;
+const registry::FormRef<ProbeForm> probe{"probe"};
+const registry::FormRef<ProbeForm> probeDetail{"probeDetail"};
 
 TEST_F(MainMenuTest, AFailingLauncherFreesItsFormsRestoresTheTrailAndReenablesItsButton) {
-    Fooldal->muveletsor->setMessage("->");
-    Fooldal->Button7->setEnabled(true);
+    Fooldal()->muveletsor->setMessage("->");
+    Fooldal()->Button7->setEnabled(true);
     QString trailWhileOpen;
     bool buttonWhileOpen = true;
     const bool ok = ui::guarded([&] {
@@ -180,8 +180,8 @@ TEST_F(MainMenuTest, AFailingLauncherFreesItsFormsRestoresTheTrailAndReenablesIt
                           .trail = "Vásárlások->",
                           .beforeShow =
                               [&] {
-                                  trailWhileOpen = Fooldal->muveletsor->message();
-                                  buttonWhileOpen = Fooldal->Button7->isEnabled();
+                                  trailWhileOpen = Fooldal()->muveletsor->message();
+                                  buttonWhileOpen = Fooldal()->Button7->isEnabled();
                                   throw std::runtime_error("a form's table cannot be opened");
                               }},
                          probe, probeDetail);
@@ -192,15 +192,15 @@ TEST_F(MainMenuTest, AFailingLauncherFreesItsFormsRestoresTheTrailAndReenablesIt
     EXPECT_EQ(session::current().mentettmuvelet, "->");
     EXPECT_FALSE(buttonWhileOpen);
     EXPECT_EQ(ProbeForm::alive, 0);
-    EXPECT_EQ(probe, nullptr);
-    EXPECT_EQ(probeDetail, nullptr);
-    EXPECT_TRUE(Fooldal->Button7->isEnabled());
-    EXPECT_EQ(Fooldal->muveletsor->message(), "->");
+    EXPECT_EQ(probe(), nullptr);
+    EXPECT_EQ(probeDetail(), nullptr);
+    EXPECT_TRUE(Fooldal()->Button7->isEnabled());
+    EXPECT_EQ(Fooldal()->muveletsor->message(), "->");
 
     // The normal road: the first form is shown modally, then both are freed.
     modal.dialogs.push_back([](QDialog& d) {
-        EXPECT_EQ(&d, probe);
-        EXPECT_TRUE(probeDetail);
+        EXPECT_EQ(&d, probe());
+        EXPECT_TRUE(probeDetail());
         return int(QDialog::Accepted);
     });
     EXPECT_EQ(launch::onDemand({}, probe, probeDetail), int(QDialog::Accepted));
@@ -215,7 +215,7 @@ struct PlainList { // a list frame: no QObject
 class ReportForm : public QObject {
   public:
     bool preview() {
-        offered = Fooldal->areport1 == this;
+        offered = Fooldal()->areport1 == this;
         return true;
     }
     static inline bool offered = false;
@@ -225,10 +225,10 @@ TEST_F(MainMenuTest, ReportPreviewSetsTheStatusOffersTheReportAndFreesIt) {
     EXPECT_TRUE(launch::reportPreview<PlainList>({.status = "Napi anyagkiadások nyomtatása"},
                                                  [](PlainList& l) { EXPECT_EQ(l.shown, 0); }));
     EXPECT_EQ(PlainList::shown, 1);
-    EXPECT_EQ(Fooldal->muveletsor->message(), "Napi anyagkiadások nyomtatása");
+    EXPECT_EQ(Fooldal()->muveletsor->message(), "Napi anyagkiadások nyomtatása");
     EXPECT_TRUE(launch::reportPreview<ReportForm>({}));
     EXPECT_TRUE(ReportForm::offered);
-    EXPECT_EQ(Fooldal->areport1, nullptr);
+    EXPECT_EQ(Fooldal()->areport1, nullptr);
 }
 
 } // namespace

@@ -42,18 +42,18 @@ TEST_F(MaintenanceTest, DocumentDeletionAsksAndChecksTheMonthBeforeDeletingAnyth
         conn->exec(QStringLiteral("INSERT INTO %1 (id) VALUES (NULL)").arg(t));
     article("100", "27", 5, 1234.5);
     registry::registerAll();
-    inputdlg1 = new Tinputdlg1;
+    inputdlg1.set(new Tinputdlg1);
     ScriptedModal modal;
     modal.answer(QMessageBox::Yes);
     modal.dialogs.push_back([](QDialog&) {
-        inputdlg1->inputdlg1->setText("2019.3"); // not yyyy.mm
+        inputdlg1()->inputdlg1->setText("2019.3"); // not yyyy.mm
         return int(QDialog::Accepted);
     });
     registry::runLauncher("N671Bizonylatoktrlse1Click");
     EXPECT_TRUE(modal.saw("Hibás kezdő év és hónap"));
     for (const QString& t : maintenance::documentTables())
         EXPECT_EQ(count(t), 1) << t.toStdString();
-    EXPECT_EQ(inputdlg1->caption(),
+    EXPECT_EQ(inputdlg1()->caption(),
               QString::fromUtf8("Összesítendo napok száma")); // the dialog is left as it was
 
     modal.answer(QMessageBox::Yes);
@@ -66,7 +66,7 @@ TEST_F(MaintenanceTest, DocumentDeletionAsksAndChecksTheMonthBeforeDeletingAnyth
     session::current().adatbazisutvonal = QDir::current().filePath("nincs_ilyen/");
     modal.answer(QMessageBox::Yes);
     modal.dialogs.push_back([](QDialog&) {
-        inputdlg1->inputdlg1->setText("2019.03");
+        inputdlg1()->inputdlg1->setText("2019.03");
         return int(QDialog::Accepted);
     });
     registry::runLauncher("N671Bizonylatoktrlse1Click");
@@ -78,7 +78,7 @@ TEST_F(MaintenanceTest, DocumentDeletionAsksAndChecksTheMonthBeforeDeletingAnyth
     QDir(QDir::current().filePath("mentes")).removeRecursively();
     modal.answer(QMessageBox::Yes);
     modal.dialogs.push_back([](QDialog&) {
-        inputdlg1->inputdlg1->setText("2019.03");
+        inputdlg1()->inputdlg1->setText("2019.03");
         return int(QDialog::Accepted);
     });
     registry::runLauncher("N671Bizonylatoktrlse1Click");
@@ -96,7 +96,7 @@ TEST_F(MaintenanceTest, DocumentDeletionAsksAndChecksTheMonthBeforeDeletingAnyth
     article("200");
     registry::runLauncher("N678Cikktrzstrlse1Click");
     EXPECT_EQ(count("cikktorzs"), 2);
-    delete inputdlg1;
+    delete inputdlg1();
 }
 
 TEST_F(MaintenanceTest, DeletionItemsAskThenEmptyTheirTablesOnly) {

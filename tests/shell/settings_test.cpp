@@ -185,16 +185,16 @@ TEST_F(SettingsFormTest, ColourButtonsChangeOnlyTheirColumn) {
 
 TEST_F(SettingsFormTest, TheProgramEndsAfterTheSettingsForm) {
     registry::registerAll();
-    Fooldal = new TFooldal;
-    Fooldal->show();
+    Fooldal.set(new TFooldal);
+    Fooldal()->show();
     modal.dialogs.push_back([](QDialog& d) {
-        EXPECT_EQ(&d, Fregistracio);
+        EXPECT_EQ(&d, Fregistracio());
         return int(QDialog::Accepted);
     });
     EXPECT_TRUE(registry::runLauncher("N64Rendszeralapadatok1Click"));
-    EXPECT_EQ(Fregistracio, nullptr);
-    EXPECT_FALSE(Fooldal->isVisible());
-    delete Fooldal;
+    EXPECT_EQ(Fregistracio(), nullptr);
+    EXPECT_FALSE(Fooldal()->isVisible());
+    delete Fooldal();
 }
 
 } // namespace

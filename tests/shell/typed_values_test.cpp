@@ -59,7 +59,7 @@ enum class Leave { Tab, Enter, Mouse, Ok };
 TEST(TypedDates, TheRangeDialogHandsOverTheDatesItShowsHoweverTheyWereLeft) {
     session::current().aktualisev = "2026";
     Tdatumtolig dialog;
-    datumtolig = &dialog;
+    datumtolig.set(&dialog);
     ScriptedModal modal;
     const struct {
         const char* name;
@@ -119,7 +119,7 @@ TEST(TypedDates, TheRangeDialogHandsOverTheDatesItShowsHoweverTheyWereLeft) {
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(picked->to, QDate(2026, 7, 5));
     EXPECT_TRUE(modal.messages.empty());
-    datumtolig = nullptr;
+    datumtolig.set(nullptr);
 }
 
 TEST(TypedDates, AYearIsFourDigitsNothingElse) {

@@ -46,8 +46,8 @@ class ClosedMonths : public StockTest {
         ASSERT_EQ(num("SELECT COUNT(*) FROM kulbefej WHERE LEZARVA = 'L'"), 0);
     }
     void TearDown() override {
-        delete Bevetelek;
-        delete fbevetelimp;
+        delete Bevetelek();
+        delete fbevetelimp();
         StockTest::TearDown();
     }
     QString checksums() {
@@ -99,12 +99,12 @@ TEST_F(ClosedMonths, AnUnlockedDocumentOfAClosedMonthStaysInIt) {
 
     // The browser refuses before its editor opens, and says why.
     ScriptedModal modal;
-    fbevetelimp = new Tfbevetelimp;
-    Bevetelek = new TBevetelek;
-    ASSERT_TRUE(fbevetelimp->runCreate());
-    ASSERT_TRUE(Bevetelek->runCreate());
-    ASSERT_TRUE(Bevetelek->locateNumber(receiptNo));
-    Bevetelek->javitas();
+    fbevetelimp.set(new Tfbevetelimp);
+    Bevetelek.set(new TBevetelek);
+    ASSERT_TRUE(fbevetelimp()->runCreate());
+    ASSERT_TRUE(Bevetelek()->runCreate());
+    ASSERT_TRUE(Bevetelek()->locateNumber(receiptNo));
+    Bevetelek()->javitas();
     EXPECT_EQ(modal.dialogCount, 0);
     EXPECT_TRUE(modal.saw("2019.05.20.")) << modal.texts().join('\n').toStdString();
     EXPECT_EQ(checksums(), before);

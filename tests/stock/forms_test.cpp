@@ -72,23 +72,23 @@ class Forms : public StockTest {
         conn->exec("UPDATE cikktorzs SET NEV = 'Tej', BESZAR = 120, AFA = '' WHERE KOD = 'A2'");
     }
     void TearDown() override {
-        delete Bevetelek;
-        delete fbevetelimp;
-        delete keszlethelyesbites;
-        delete keszletjavimp;
+        delete Bevetelek();
+        delete fbevetelimp();
+        delete keszlethelyesbites();
+        delete keszletjavimp();
         StockTest::TearDown();
     }
     void makeReceiptForms() {
-        fbevetelimp = new Tfbevetelimp;
-        ASSERT_TRUE(fbevetelimp->runCreate());
-        Bevetelek = new TBevetelek;
-        ASSERT_TRUE(Bevetelek->runCreate());
+        fbevetelimp.set(new Tfbevetelimp);
+        ASSERT_TRUE(fbevetelimp()->runCreate());
+        Bevetelek.set(new TBevetelek);
+        ASSERT_TRUE(Bevetelek()->runCreate());
     }
     void makeCorrectionForms() {
-        keszletjavimp = new Tkeszletjavimp;
-        ASSERT_TRUE(keszletjavimp->runCreate());
-        keszlethelyesbites = new Tkeszlethelyesbites;
-        ASSERT_TRUE(keszlethelyesbites->runCreate());
+        keszletjavimp.set(new Tkeszletjavimp);
+        ASSERT_TRUE(keszletjavimp()->runCreate());
+        keszlethelyesbites.set(new Tkeszlethelyesbites);
+        ASSERT_TRUE(keszlethelyesbites()->runCreate());
     }
     // Types into a cell of the current work row and presses Enter there.
     static void enterCell(LineEditor& e, int column, const QVariant& v) {
@@ -125,9 +125,9 @@ TEST_F(Forms, ReceiptEditorWalkConvertsGrossAmountsAndPostsOnOk) {
     makeReceiptForms();
     const QString before = checksums();
     modal.dialogs.push_back([&](QDialog& d) {
-        EXPECT_EQ(&d, fbevetelimp);
-        Tfbevetelimp& e = *fbevetelimp;
-        db::DataSet& head = *Bevetelek->Table1;
+        EXPECT_EQ(&d, fbevetelimp());
+        Tfbevetelimp& e = *fbevetelimp();
+        db::DataSet& head = *Bevetelek()->Table1;
         EXPECT_EQ(head.field("KOD").asString(), "19-00001");
         EXPECT_EQ(e.Table1->recordCount(), 40);
         // The supplier picker opened first; a transfer supplier sets the deadline from the invoice date.
@@ -213,8 +213,8 @@ TEST_F(Forms, ReceiptEditorWalkConvertsGrossAmountsAndPostsOnOk) {
         return int(QDialog::Accepted);
     });
     queuePick("fugyfelek", supplier("00001"));
-    Bevetelek->ujBizonylat();
-    ASSERT_TRUE(Bevetelek->lastResult().ok) << Bevetelek->lastResult().error.toStdString();
+    Bevetelek()->ujBizonylat();
+    ASSERT_TRUE(Bevetelek()->lastResult().ok) << Bevetelek()->lastResult().error.toStdString();
     EXPECT_EQ(
         text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, ':', KESZLET, ':', EGYSEGAR) ORDER BY id) FROM kbtet"),
         "00000123456:10:100,A2:4:25,A2:3:33.333");
@@ -224,7 +224,7 @@ TEST_F(Forms, ReceiptEditorWalkConvertsGrossAmountsAndPostsOnOk) {
     EXPECT_DOUBLE_EQ(article("00000123456", "OKESZLET"), 20);
     EXPECT_NEAR(article("A2", "OKESZLET"), 11, 1e-9);
     EXPECT_NEAR(article("A2", "OERTEK"), 400 + 100 + 99.999, 1e-9); // quantity × price, not the typed value
-    EXPECT_EQ(Bevetelek->currentNumber(), "19-00001");
+    EXPECT_EQ(Bevetelek()->currentNumber(), "19-00001");
     EXPECT_EQ(seeds.first(), "fugyfelek:"); // a new receipt starts with an empty supplier search
 }
 
@@ -233,41 +233,41 @@ TEST_F(Forms, CancelledEditorsWriteNothingAndNumbersAreNotConsumed) {
     conn->exec("UPDATE `system` SET OSTERMKOD = '00006'");
     const QString before = checksums();
     modal.dialogs.push_back([&](QDialog&) {
-        fbevetelimp->Table1->first();
-        enterCell(*fbevetelimp, LineEditor::PosCikkszam, "123456");
+        fbevetelimp()->Table1->first();
+        enterCell(*fbevetelimp(), LineEditor::PosCikkszam, "123456");
         return int(QDialog::Rejected);
     });
     queuePick("fugyfelek", {{"KOD", "00002"}, {"FIZMOD", "Készpénz"}}); // a primary producer
-    Bevetelek->ujBizonylat();
-    EXPECT_EQ(Bevetelek->adatmuvelet, "xxx");
+    Bevetelek()->ujBizonylat();
+    EXPECT_EQ(Bevetelek()->adatmuvelet, "xxx");
     EXPECT_EQ(checksums(), before);
-    EXPECT_TRUE(Bevetelek->Table1->isEmpty());
+    EXPECT_TRUE(Bevetelek()->Table1->isEmpty());
 
     // Confirmed, the producer's receipt draws its purchase number; cash pays on the invoice date.
     modal.dialogs.push_back([&](QDialog&) {
-        Bevetelek->Table1->field("DATUM").setAsDate(QDate(2019, 6, 14));
-        Bevetelek->Table1->field("TELJ_DAT").setAsDate(QDate(2019, 6, 13));
-        fbevetelimp->Table1->first();
-        enterCell(*fbevetelimp, LineEditor::PosCikkszam, "123456");
-        fbevetelimp->okClick();
+        Bevetelek()->Table1->field("DATUM").setAsDate(QDate(2019, 6, 14));
+        Bevetelek()->Table1->field("TELJ_DAT").setAsDate(QDate(2019, 6, 13));
+        fbevetelimp()->Table1->first();
+        enterCell(*fbevetelimp(), LineEditor::PosCikkszam, "123456");
+        fbevetelimp()->okClick();
         return int(QDialog::Accepted);
     });
     queuePick("fugyfelek", {{"KOD", "00002"}, {"FIZMOD", "Készpénz"}});
-    Bevetelek->ujBizonylat();
-    ASSERT_TRUE(Bevetelek->lastResult().ok) << Bevetelek->lastResult().error.toStdString();
+    Bevetelek()->ujBizonylat();
+    ASSERT_TRUE(Bevetelek()->lastResult().ok) << Bevetelek()->lastResult().error.toStdString();
     EXPECT_EQ(text("SELECT CONCAT_WS('/', KOD, DCSEKKSZAM, TELJESITVE, FIZMOD) FROM kulbefej"),
               "19-00001/2019-00007/2019-06-13/Készpénz");
-    EXPECT_EQ(Bevetelek->Table1->field("ost").asString(), "Ö");
+    EXPECT_EQ(Bevetelek()->Table1->field("ost").asString(), "Ö");
 
     // A cancelled modification leaves the receipt as it was.
     const QString stored = checksums();
     modal.dialogs.push_back([&](QDialog&) {
-        Bevetelek->Table1->field("BIZSZAM").setAsString("ELDOBVA");
-        fbevetelimp->Table1->first();
-        enterCell(*fbevetelimp, LineEditor::PosKeszlet, 50);
+        Bevetelek()->Table1->field("BIZSZAM").setAsString("ELDOBVA");
+        fbevetelimp()->Table1->first();
+        enterCell(*fbevetelimp(), LineEditor::PosKeszlet, 50);
         return int(QDialog::Rejected);
     });
-    Bevetelek->javitas();
+    Bevetelek()->javitas();
     EXPECT_EQ(checksums(), stored);
     EXPECT_EQ(seeds.last(), "fugyfelek:00002"); // a modification starts on its supplier
 }
@@ -278,68 +278,68 @@ TEST_F(Forms, ModificationReversalClosingAndThePurchaseNote) {
     c.head.insert("AVKOD", "00002");
     c.producerYear = "2019";
     const QString k = posted(c);
-    Bevetelek->refreshTables();
-    ASSERT_TRUE(Bevetelek->locateNumber(k));
+    Bevetelek()->refreshTables();
+    ASSERT_TRUE(Bevetelek()->locateNumber(k));
 
     // Modified twice: the modification count goes on in the head.
     for (int i = 0; i < 2; ++i) {
         modal.dialogs.push_back([&](QDialog&) {
-            fbevetelimp->Table1->first();
-            EXPECT_EQ(fbevetelimp->Table1->field("KESZLET").asFloat(), 10);
-            EXPECT_EQ(fbevetelimp->Table1->field("ertek").asFloat(), 1000);
-            fbevetelimp->okClick();
+            fbevetelimp()->Table1->first();
+            EXPECT_EQ(fbevetelimp()->Table1->field("KESZLET").asFloat(), 10);
+            EXPECT_EQ(fbevetelimp()->Table1->field("ertek").asFloat(), 1000);
+            fbevetelimp()->okClick();
             return int(QDialog::Accepted);
         });
-        Bevetelek->javitas();
+        Bevetelek()->javitas();
     }
     EXPECT_EQ(text("SELECT UTTORES FROM kulbefej"), "2");
     EXPECT_EQ(article("00000123456", "OKESZLET"), 20);
 
     // The reversing receipt: the next number, negated lines and totals, the stock back.
     modal.dialogs.push_back([&](QDialog&) {
-        db::DataSet& head = *Bevetelek->Table1;
+        db::DataSet& head = *Bevetelek()->Table1;
         EXPECT_EQ(head.field("KOD").asString(), "19-00002");
         EXPECT_EQ(head.field("STORNO").asString(), k);
-        fbevetelimp->Table1->first();
-        EXPECT_EQ(fbevetelimp->Table1->field("KESZLET").asFloat(), -10);
-        fbevetelimp->okClick();
+        fbevetelimp()->Table1->first();
+        EXPECT_EQ(fbevetelimp()->Table1->field("KESZLET").asFloat(), -10);
+        fbevetelimp()->okClick();
         return int(QDialog::Accepted);
     });
-    Bevetelek->sztornozas();
-    ASSERT_TRUE(Bevetelek->lastResult().ok) << Bevetelek->lastResult().error.toStdString();
+    Bevetelek()->sztornozas();
+    ASSERT_TRUE(Bevetelek()->lastResult().ok) << Bevetelek()->lastResult().error.toStdString();
     EXPECT_EQ(seeds.last(), "fugyfelek:00002"); // a negative total starts on the supplier
     EXPECT_EQ(text("SELECT CONCAT_WS('/', STORNO, SZAMLFT, DCSEKKSZAM) FROM kulbefej WHERE KOD = '19-00002'"),
               "19-00001/-1100/2019-00002");
     EXPECT_EQ(article("00000123456", "OKESZLET"), 10);
     EXPECT_EQ(article("A2", "OKESZLET"), 4);
     // A receipt is reversed once. (Its lines show their values when the browser moves to it.)
-    ASSERT_TRUE(Bevetelek->locateNumber(k));
-    EXPECT_EQ(Bevetelek->Table2->field("ertek").asFloat(), 1000);
-    Bevetelek->sztornozas();
+    ASSERT_TRUE(Bevetelek()->locateNumber(k));
+    EXPECT_EQ(Bevetelek()->Table2->field("ertek").asFloat(), 1000);
+    Bevetelek()->sztornozas();
     EXPECT_TRUE(modal.saw("már sztornózták"));
     EXPECT_EQ(num("SELECT COUNT(*) FROM kulbefej"), 2);
 
     // The purchase note: closes the receipt and counts its prints.
-    ASSERT_TRUE(Bevetelek->locateNumber(k));
-    Bevetelek->felvasarlasiJegy();
-    Bevetelek->felvasarlasiJegy();
+    ASSERT_TRUE(Bevetelek()->locateNumber(k));
+    Bevetelek()->felvasarlasiJegy();
+    Bevetelek()->felvasarlasiJegy();
     EXPECT_EQ(text("SELECT CONCAT(LEZARVA, POTL_FT) FROM kulbefej WHERE KOD = ?", {k}), "L2");
-    Bevetelek->javitas();
+    Bevetelek()->javitas();
     EXPECT_TRUE(modal.saw("A bevételi bizonylat lezárt,nem módosítható. "));
     // "Lezárás" on the reversing receipt; a receipt without producer number prints no note.
-    ASSERT_TRUE(Bevetelek->locateNumber("19-00002"));
+    ASSERT_TRUE(Bevetelek()->locateNumber("19-00002"));
     conn->exec("UPDATE kulbefej SET DCSEKKSZAM = '' WHERE KOD = '19-00002'");
-    Bevetelek->refreshTables();
-    Bevetelek->felvasarlasiJegy();
+    Bevetelek()->refreshTables();
+    Bevetelek()->felvasarlasiJegy();
     EXPECT_TRUE(modal.saw("Itt nem nyomtatható a felváslási jegy.\nNem östermelő a beszállító."));
-    Bevetelek->lezaras();
+    Bevetelek()->lezaras();
     EXPECT_EQ(text("SELECT LEZARVA FROM kulbefej WHERE KOD = '19-00002'"), "L");
 
     // Header totals from the current head on.
     conn->exec("UPDATE kulbefej SET SZAMLFT = 0, AFA_ERTEK = 0");
-    Bevetelek->refreshTables();
-    ASSERT_TRUE(Bevetelek->locateNumber("19-00002"));
-    Bevetelek->fejsorOsszesen();
+    Bevetelek()->refreshTables();
+    ASSERT_TRUE(Bevetelek()->locateNumber("19-00002"));
+    Bevetelek()->fejsorOsszesen();
     EXPECT_EQ(
         text("SELECT GROUP_CONCAT(CONCAT(SZAMLFT, '/', ROUND(AFA_ERTEK, 2)) ORDER BY KOD) FROM kulbefej"),
         "0/0.00,-1100/-297.00");
@@ -350,9 +350,9 @@ TEST_F(Forms, CorrectionEditorKindPickerWalkAndTheKeptFieldsOfACancel) {
     makeCorrectionForms();
     // OK without a movement kind is refused; the picker opens with the editor.
     modal.dialogs.push_back([&](QDialog&) {
-        Tkeszletjavimp& e = *keszletjavimp;
-        keszlethelyesbites->Table1->field("DATUM").setAsDate(QDate(2019, 6, 14));
-        EXPECT_EQ(keszlethelyesbites->Table1->field("RAKTARSZAM").asString(), "00001");
+        Tkeszletjavimp& e = *keszletjavimp();
+        keszlethelyesbites()->Table1->field("DATUM").setAsDate(QDate(2019, 6, 14));
+        EXPECT_EQ(keszlethelyesbites()->Table1->field("RAKTARSZAM").asString(), "00001");
         e.Table1->first();
         queuePick("fforaktar", {{"KOD", "00000123456"}});
         enterCell(e, LineEditor::PosCikkszam, "0000012");
@@ -370,8 +370,8 @@ TEST_F(Forms, CorrectionEditorKindPickerWalkAndTheKeptFieldsOfACancel) {
         return int(QDialog::Accepted);
     });
     queueCancel("belsomozgasok");
-    keszlethelyesbites->ujBizonylat();
-    ASSERT_TRUE(keszlethelyesbites->lastResult().ok) << keszlethelyesbites->lastResult().error.toStdString();
+    keszlethelyesbites()->ujBizonylat();
+    ASSERT_TRUE(keszlethelyesbites()->lastResult().ok) << keszlethelyesbites()->lastResult().error.toStdString();
     EXPECT_EQ(seeds.value(1), "fforaktar:0000012"); // the article picker always opens, on the typed code
     EXPECT_EQ(article("00000123456", "KESZLET"), 5);
     EXPECT_EQ(text("SELECT CONCAT_WS('/', KOD, AVKOD, RAKTARSZAM) FROM helytet"), "19-00001/201/00001");
@@ -379,17 +379,17 @@ TEST_F(Forms, CorrectionEditorKindPickerWalkAndTheKeptFieldsOfACancel) {
     // A cancelled modification keeps a typed paper number and date, not a changed kind; stock stays.
     const double stock = article("00000123456", "OKESZLET");
     modal.dialogs.push_back([&](QDialog&) {
-        keszlethelyesbites->Table1->field("BIZSZAM").setAsString("P-9");
-        keszlethelyesbites->Table1->field("DATUM").setAsDate(QDate(2019, 6, 20));
+        keszlethelyesbites()->Table1->field("BIZSZAM").setAsString("P-9");
+        keszlethelyesbites()->Table1->field("DATUM").setAsDate(QDate(2019, 6, 20));
         queuePick("belsomozgasok", {{"KOD", "101"}});
-        keszletjavimp->jogcimValasztas();
-        keszletjavimp->Table1->first();
-        enterCell(*keszletjavimp, LineEditor::PosKeszlet, 1);
+        keszletjavimp()->jogcimValasztas();
+        keszletjavimp()->Table1->first();
+        enterCell(*keszletjavimp(), LineEditor::PosKeszlet, 1);
         return int(QDialog::Rejected);
     });
     queueCancel("belsomozgasok");
     const int asked = int(seeds.size());
-    keszlethelyesbites->javitas();
+    keszlethelyesbites()->javitas();
     EXPECT_EQ(seeds.value(asked), "belsomozgasok:201"); // a modification starts on its kind
     EXPECT_EQ(text("SELECT CONCAT_WS('/', BIZSZAM, DATUM, AVKOD) FROM helyfej"), "P-9/2019-06-20/201");
     EXPECT_EQ(article("00000123456", "OKESZLET"), stock);
@@ -397,18 +397,18 @@ TEST_F(Forms, CorrectionEditorKindPickerWalkAndTheKeptFieldsOfACancel) {
 
     // Modified from 5 to 3 units of kind 201: 3 lower than before the correction.
     modal.dialogs.push_back([&](QDialog&) {
-        keszletjavimp->Table1->first();
-        enterCell(*keszletjavimp, LineEditor::PosKeszlet, 3);
-        keszletjavimp->okClick();
+        keszletjavimp()->Table1->first();
+        enterCell(*keszletjavimp(), LineEditor::PosKeszlet, 3);
+        keszletjavimp()->okClick();
         return int(QDialog::Accepted);
     });
     queueCancel("belsomozgasok");
-    keszlethelyesbites->javitas();
+    keszlethelyesbites()->javitas();
     EXPECT_EQ(article("00000123456", "OKESZLET"), 7);
     EXPECT_EQ(article("00000123456", "KESZLET"), 7);
     conn->exec("UPDATE helyfej SET LEZARVA = 'L'");
-    keszlethelyesbites->refreshTables();
-    keszlethelyesbites->javitas();
+    keszlethelyesbites()->refreshTables();
+    keszlethelyesbites()->javitas();
     EXPECT_TRUE(modal.saw("A helyesbitő bizonylat lezárt,nem módosítható. "));
 }
 

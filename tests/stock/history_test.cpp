@@ -509,7 +509,7 @@ TEST_F(CardForm, ProgramModeWritesTheRowIntoItsDocument) {
 TEST_F(CardForm, LauncherStopsOnACancelledPickAndAReversedRange) {
     registry::registerAll();
     Tdatumtolig range;
-    datumtolig = &range;
+    datumtolig.set(&range);
     // Cancelled article pick: no dialog at all.
     ASSERT_TRUE(registry::runLauncher("Anyagkartonmegtekntse1Click"));
     EXPECT_EQ(modal.dialogCount, 0);
@@ -533,7 +533,7 @@ TEST_F(CardForm, LauncherStopsOnACancelledPickAndAReversedRange) {
         return int(QDialog::Rejected);
     });
     ASSERT_TRUE(registry::runLauncher("Anyagkartonmegtekntse1Click"));
-    datumtolig = nullptr;
+    datumtolig.set(nullptr);
     EXPECT_EQ(caption, "Anyagkarton");
     EXPECT_EQ(rows, 4);
 }

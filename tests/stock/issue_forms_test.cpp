@@ -69,16 +69,16 @@ class IssueForms : public StockTest {
                    "('00008', 'Leves', 0, '')");
         conn->exec("INSERT INTO recepttet (KOD, CIKKSZAM, NEV, KESZLET, AFA, HULLADEK) VALUES "
                    "('00007', '00000123456', 'Liszt', 1.3, 5, 0), ('00007', 'A2', 'Tej', 2, 27, 20)");
-        mszkiimp = new Tmszkiimp;
-        ASSERT_TRUE(mszkiimp->runCreate());
-        fmunkaszamra_kia = new Tfmunkaszamra_kia;
-        ASSERT_TRUE(fmunkaszamra_kia->runCreate());
+        mszkiimp.set(new Tmszkiimp);
+        ASSERT_TRUE(mszkiimp()->runCreate());
+        fmunkaszamra_kia.set(new Tfmunkaszamra_kia);
+        ASSERT_TRUE(fmunkaszamra_kia()->runCreate());
     }
     void TearDown() override {
-        delete fmunkaszamra_kia;
-        delete mszkiimp;
-        delete fmunkaszamra_kia_ossz;
-        delete mszkiimp_ossz;
+        delete fmunkaszamra_kia();
+        delete mszkiimp();
+        delete fmunkaszamra_kia_ossz();
+        delete mszkiimp_ossz();
         StockTest::TearDown();
     }
     static void enterCell(Tmszkiimp& e, int column, const char* field, const QVariant& v) {
@@ -103,15 +103,15 @@ class IssueForms : public StockTest {
 
 TEST_F(IssueForms, EditorWalkRoundsWarnsAndPostsTheDocument) {
     const QString before = checksums();
-    Tmszkiimp& e = *mszkiimp;
+    Tmszkiimp& e = *mszkiimp();
     // A cancelled editor leaves nothing behind.
     modal.dialogs.push_back([&](QDialog&) { return int(QDialog::Rejected); });
-    fmunkaszamra_kia->ujBizonylat();
-    EXPECT_EQ(fmunkaszamra_kia->adatmuvelet, "xxx");
+    fmunkaszamra_kia()->ujBizonylat();
+    EXPECT_EQ(fmunkaszamra_kia()->adatmuvelet, "xxx");
     EXPECT_EQ(checksums(), before);
 
     modal.dialogs.push_back([&](QDialog&) {
-        db::DataSet& head = *fmunkaszamra_kia->Table1;
+        db::DataSet& head = *fmunkaszamra_kia()->Table1;
         EXPECT_EQ(head.field("KOD").asString(), "19-00001");
         EXPECT_EQ(e.Table1->recordCount(), 40);
         EXPECT_TRUE(e.Chk_kell_kerekiteni->isChecked());
@@ -162,8 +162,8 @@ TEST_F(IssueForms, EditorWalkRoundsWarnsAndPostsTheDocument) {
         return int(QDialog::Accepted);
     });
     queuePick("Fmunkaszamok", {{"KOD", "001"}, {"SZAM", 350}});
-    fmunkaszamra_kia->ujBizonylat();
-    ASSERT_TRUE(fmunkaszamra_kia->lastResult().ok) << fmunkaszamra_kia->lastResult().error.toStdString();
+    fmunkaszamra_kia()->ujBizonylat();
+    ASSERT_TRUE(fmunkaszamra_kia()->lastResult().ok) << fmunkaszamra_kia()->lastResult().error.toStdString();
     EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, ':', KESZLET, ':', AVKOD, ':', DATUM) ORDER BY id) "
                    "FROM mktet"),
               "00000123456:11.5:001:2019-06-14,A2:2:001:2019-06-14");
@@ -185,37 +185,37 @@ TEST_F(IssueForms, EditorWalkRoundsWarnsAndPostsTheDocument) {
         return int(QDialog::Accepted);
     });
     queuePick("Fmunkaszamok", {{"KOD", "001"}, {"SZAM", 350}});
-    fmunkaszamra_kia->javitas();
-    ASSERT_TRUE(fmunkaszamra_kia->lastResult().ok) << fmunkaszamra_kia->lastResult().error.toStdString();
+    fmunkaszamra_kia()->javitas();
+    ASSERT_TRUE(fmunkaszamra_kia()->lastResult().ok) << fmunkaszamra_kia()->lastResult().error.toStdString();
     EXPECT_DOUBLE_EQ(article("A2", "KESZLET"), 0);
     EXPECT_EQ(text("SELECT UTTORES FROM mszkifej"), "1");
     EXPECT_EQ(text("SELECT GROUP_CONCAT(KESZLET ORDER BY CIKKSZAM) FROM mktet_ossz"), "11.5,6");
 
     // "Új másolva" makes a new document of the same lines; the original stays.
     modal.dialogs.push_back([&](QDialog&) {
-        EXPECT_EQ(fmunkaszamra_kia->Table1->field("KOD").asString(), "19-00002");
-        fmunkaszamra_kia->Table1->field("DATUM").setAsDate(QDate(2019, 6, 15));
+        EXPECT_EQ(fmunkaszamra_kia()->Table1->field("KOD").asString(), "19-00002");
+        fmunkaszamra_kia()->Table1->field("DATUM").setAsDate(QDate(2019, 6, 15));
         e.okClick();
         return int(QDialog::Accepted);
     });
     queuePick("Fmunkaszamok", {{"KOD", "001"}, {"SZAM", 350}});
-    fmunkaszamra_kia->ujMasolva();
-    ASSERT_TRUE(fmunkaszamra_kia->lastResult().ok) << fmunkaszamra_kia->lastResult().error.toStdString();
+    fmunkaszamra_kia()->ujMasolva();
+    ASSERT_TRUE(fmunkaszamra_kia()->lastResult().ok) << fmunkaszamra_kia()->lastResult().error.toStdString();
     EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(KOD, ':', CIKKSZAM, ':', KESZLET) ORDER BY id) FROM mktet"),
               "19-00001:00000123456:11.5,19-00001:A2:6,19-00002:00000123456:11.5,19-00002:A2:6");
     EXPECT_DOUBLE_EQ(article("A2", "KESZLET"), -6);
 
     // A closed document is not modified.
     conn->exec("UPDATE mszkifej SET LEZARVA = 'L'");
-    fmunkaszamra_kia->refreshTables();
-    fmunkaszamra_kia->javitas();
+    fmunkaszamra_kia()->refreshTables();
+    fmunkaszamra_kia()->javitas();
     EXPECT_TRUE(modal.saw("A bizonylat lezárt,nem módositható. "));
 }
 
 TEST_F(IssueForms, RecipeFillScalesMarksShortStockAndNeverDropsLines) {
-    Tmszkiimp& e = *mszkiimp;
+    Tmszkiimp& e = *mszkiimp();
     modal.dialogs.push_back([&](QDialog&) {
-        db::DataSet& head = *fmunkaszamra_kia->Table1;
+        db::DataSet& head = *fmunkaszamra_kia()->Table1;
         head.field("DATUM").setAsDate(QDate(2019, 6, 14));
         // Without portions there is no fill.
         e.Button1Click();
@@ -251,7 +251,7 @@ TEST_F(IssueForms, RecipeFillScalesMarksShortStockAndNeverDropsLines) {
         return int(QDialog::Rejected);
     });
     queuePick("Fmunkaszamok", {{"KOD", "001"}, {"SZAM", 350}});
-    fmunkaszamra_kia->ujBizonylat();
+    fmunkaszamra_kia()->ujBizonylat();
 }
 
 TEST_F(IssueForms, SummaryCorrectionThroughItsEditor) {
@@ -262,12 +262,12 @@ TEST_F(IssueForms, SummaryCorrectionThroughItsEditor) {
         c.lines = {line("A2", q, 100)};
         posted(c);
     }
-    mszkiimp_ossz = new Tmszkiimp_ossz;
-    ASSERT_TRUE(mszkiimp_ossz->runCreate());
-    fmunkaszamra_kia_ossz = new Tfmunkaszamra_kia_ossz;
-    ASSERT_TRUE(fmunkaszamra_kia_ossz->runCreate());
+    mszkiimp_ossz.set(new Tmszkiimp_ossz);
+    ASSERT_TRUE(mszkiimp_ossz()->runCreate());
+    fmunkaszamra_kia_ossz.set(new Tfmunkaszamra_kia_ossz);
+    ASSERT_TRUE(fmunkaszamra_kia_ossz()->runCreate());
     modal.dialogs.push_back([&](QDialog&) {
-        Tmszkiimp_ossz& e = *mszkiimp_ossz;
+        Tmszkiimp_ossz& e = *mszkiimp_ossz();
         EXPECT_EQ(e.Table1->recordCount(), 1);
         EXPECT_EQ(e.Tet->recordCount(), 2);
         EXPECT_EQ(e.Tet->field("recnev").asString(), "Főzelék");
@@ -279,15 +279,15 @@ TEST_F(IssueForms, SummaryCorrectionThroughItsEditor) {
         e.okClick();
         return int(QDialog::Accepted);
     });
-    fmunkaszamra_kia_ossz->javitas();
+    fmunkaszamra_kia_ossz()->javitas();
     EXPECT_EQ(text("SELECT GROUP_CONCAT(KESZLET ORDER BY id) FROM mktet"), "5,5");
     EXPECT_EQ(text("SELECT CONCAT(KESZLET, '/', AVKOD) FROM mktet_ossz"), "10/00000");
     EXPECT_EQ(text("SELECT GROUP_CONCAT(SZAMLFT ORDER BY KOD) FROM mszkifej"), "500,500");
-    EXPECT_EQ(fmunkaszamra_kia_ossz->Table1->field("UTTORES").asString(), "1");
+    EXPECT_EQ(fmunkaszamra_kia_ossz()->Table1->field("UTTORES").asString(), "1");
     // A closed day is refused.
     conn->exec("UPDATE mszkifej_ossz SET LEZARVA = 'L'");
-    fmunkaszamra_kia_ossz->refreshTables();
-    fmunkaszamra_kia_ossz->javitas();
+    fmunkaszamra_kia_ossz()->refreshTables();
+    fmunkaszamra_kia_ossz()->javitas();
     EXPECT_TRUE(modal.saw("A bizonylat lezárt,nem módositható. "));
     EXPECT_EQ(modal.dialogCount, 1);
 }
@@ -307,31 +307,31 @@ TEST_F(IssueForms, UsagesRecalculateTheStockBeforeTheArticlesArePriced) {
     posted(c);
     // Stock and price spoilt: priced before the regeneration, the price would be 0.
     conn->exec("UPDATE cikktorzs SET KESZLET = 0, OKESZLET = 0, EGYSEGAR = 1, OERTEK = 0 WHERE KOD = 'A2'");
-    fmunkaszamra_kia->refreshTables();
-    fmunkaszamra_kia->Table1->last();
+    fmunkaszamra_kia()->refreshTables();
+    fmunkaszamra_kia()->Table1->last();
 
     // "No": no recalculation, straight to the work number (cancelled here).
     const QString before = checksums();
     modal.answer(QMessageBox::No);
-    fmunkaszamra_kia->Button1Click();
+    fmunkaszamra_kia()->Button1Click();
     EXPECT_TRUE(modal.saw(" Kivánja előtte átszámitásokat elvégezni ?"));
     EXPECT_EQ(checksums(), before);
 
     modal.messages.clear();
     modal.answer(QMessageBox::Yes);
-    fmunkaszamra_kia->Button1Click();
+    fmunkaszamra_kia()->Button1Click();
     EXPECT_DOUBLE_EQ(article("A2", "KESZLET"), 10);
     EXPECT_DOUBLE_EQ(article("A2", "OKESZLET"), 10);
     EXPECT_DOUBLE_EQ(article("A2", "EGYSEGAR"), 115);
     EXPECT_DOUBLE_EQ(article("A2", "OERTEK"), 1150);
     // Then the cost recalculation and the header totals, back on the same document.
     EXPECT_TRUE(modal.saw("Bizonylatok összértékének ujraszámitása befejeződött."));
-    EXPECT_EQ(fmunkaszamra_kia->currentNumber(), "19-00001");
+    EXPECT_EQ(fmunkaszamra_kia()->currentNumber(), "19-00001");
 }
 
 TEST_F(IssueForms, LaunchersOpenTheFormsOnTheirLastDocument) {
-    delete fmunkaszamra_kia;
-    delete mszkiimp;
+    delete fmunkaszamra_kia();
+    delete mszkiimp();
     for (const QDate& d : {QDate(2019, 6, 3), QDate(2019, 6, 4)}) {
         stock::DocumentChange c;
         c.kind = stock::DocKind::Issue;
@@ -341,22 +341,22 @@ TEST_F(IssueForms, LaunchersOpenTheFormsOnTheirLastDocument) {
     }
     registry::registerAll();
     modal.dialogs.push_back([&](QDialog& d) {
-        EXPECT_EQ(&d, fmunkaszamra_kia);
-        EXPECT_NE(mszkiimp, nullptr);
-        EXPECT_EQ(fmunkaszamra_kia->currentNumber(), "19-00002");
+        EXPECT_EQ(&d, fmunkaszamra_kia());
+        EXPECT_NE(mszkiimp(), nullptr);
+        EXPECT_EQ(fmunkaszamra_kia()->currentNumber(), "19-00002");
         return int(QDialog::Rejected);
     });
     modal.dialogs.push_back([&](QDialog& d) {
-        EXPECT_EQ(&d, fmunkaszamra_kia_ossz);
-        EXPECT_NE(mszkiimp_ossz, nullptr);
-        EXPECT_EQ(fmunkaszamra_kia_ossz->currentNumber(), "19-00002");
+        EXPECT_EQ(&d, fmunkaszamra_kia_ossz());
+        EXPECT_NE(mszkiimp_ossz(), nullptr);
+        EXPECT_EQ(fmunkaszamra_kia_ossz()->currentNumber(), "19-00002");
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(registry::runLauncher("Anyagkiadsmunkaszmra1Click"));
     EXPECT_TRUE(registry::runLauncher("Anyagkiadsnapontasszesitve1Click"));
     EXPECT_EQ(modal.dialogCount, 2);
-    EXPECT_EQ(fmunkaszamra_kia, nullptr);
-    EXPECT_EQ(fmunkaszamra_kia_ossz, nullptr);
+    EXPECT_EQ(fmunkaszamra_kia(), nullptr);
+    EXPECT_EQ(fmunkaszamra_kia_ossz(), nullptr);
 }
 
 
@@ -380,7 +380,7 @@ TEST_F(IssueForms, GridsFilterByBarResetAndKeepTheirLayoutBetweenRuns) {
     file->setUseAsGlobalFile(true);
     file->LoadFile(ini);
 
-    Tfmunkaszamra_kia* f = fmunkaszamra_kia;
+    Tfmunkaszamra_kia* f = fmunkaszamra_kia();
     f->show();
     QApplication::processEvents();
     auto* g1 = qobject_cast<TrDBGrid*>(f->dbgrid1);
@@ -443,16 +443,16 @@ TEST_F(IssueForms, GridsFilterByBarResetAndKeepTheirLayoutBetweenRuns) {
     EXPECT_EQ(file->ReadString(key + "FieldsFilterButton", "Item4", ""), "AVNEV")
         << file->IniFile()->ReadSections().join(",").toStdString();
     file->SaveFile(ini);
-    delete fmunkaszamra_kia;
+    delete fmunkaszamra_kia();
     file = std::make_unique<TPropSaveFile>();
     file->setUseAsGlobalFile(true);
     file->LoadFile(ini);
 
     // The next run: the stored layout comes back; "Ablakoszlop szélesség
     // alaphelyzetbe állítása" brings the designed one.
-    fmunkaszamra_kia = new Tfmunkaszamra_kia;
-    ASSERT_TRUE(fmunkaszamra_kia->runCreate());
-    f = fmunkaszamra_kia;
+    fmunkaszamra_kia.set(new Tfmunkaszamra_kia);
+    ASSERT_TRUE(fmunkaszamra_kia()->runCreate());
+    f = fmunkaszamra_kia();
     f->show();
     QApplication::processEvents();
     g1 = qobject_cast<TrDBGrid*>(f->dbgrid1);

@@ -59,23 +59,23 @@ class LineEntry : public StockTest {
         launch::addPicker(QStringLiteral("fugyfelek"), [](const QString&) { return chosen("00001"); });
         launch::addPicker(QStringLiteral("belsomozgasok"), [](const QString&) { return chosen("201"); });
         launch::addPicker(QStringLiteral("Fmunkaszamok"), [](const QString&) { return chosen("001"); });
-        fbevetelimp = new Tfbevetelimp;
-        Bevetelek = new TBevetelek;
-        mszkiimp = new Tmszkiimp;
-        fmunkaszamra_kia = new Tfmunkaszamra_kia;
-        keszletjavimp = new Tkeszletjavimp;
-        keszlethelyesbites = new Tkeszlethelyesbites;
+        fbevetelimp.set(new Tfbevetelimp);
+        Bevetelek.set(new TBevetelek);
+        mszkiimp.set(new Tmszkiimp);
+        fmunkaszamra_kia.set(new Tfmunkaszamra_kia);
+        keszletjavimp.set(new Tkeszletjavimp);
+        keszlethelyesbites.set(new Tkeszlethelyesbites);
         for (ui::Form* f : std::initializer_list<ui::Form*>{
-                 fbevetelimp, Bevetelek, mszkiimp, fmunkaszamra_kia, keszletjavimp, keszlethelyesbites})
+                 fbevetelimp(), Bevetelek(), mszkiimp(), fmunkaszamra_kia(), keszletjavimp(), keszlethelyesbites()})
             ASSERT_TRUE(f->runCreate());
     }
     void TearDown() override {
-        delete Bevetelek;
-        delete fbevetelimp;
-        delete fmunkaszamra_kia;
-        delete mszkiimp;
-        delete keszlethelyesbites;
-        delete keszletjavimp;
+        delete Bevetelek();
+        delete fbevetelimp();
+        delete fmunkaszamra_kia();
+        delete mszkiimp();
+        delete keszlethelyesbites();
+        delete keszletjavimp();
         StockTest::TearDown();
     }
     static launch::PickResult chosen(const QString& kod) {
@@ -97,14 +97,14 @@ struct EditorUnderTest {
 };
 
 const EditorUnderTest kEditors[] = {
-    {"receipt", []() -> stock::DocumentBrowser* { return Bevetelek; },
-     []() -> LineEditor* { return fbevetelimp; }, LineEditor::PosCikkszam, LineEditor::PosKeszlet, "kbtet",
+    {"receipt", []() -> stock::DocumentBrowser* { return Bevetelek(); },
+     []() -> LineEditor* { return fbevetelimp(); }, LineEditor::PosCikkszam, LineEditor::PosKeszlet, "kbtet",
      false},
-    {"issue", []() -> stock::DocumentBrowser* { return fmunkaszamra_kia; },
-     []() -> LineEditor* { return mszkiimp; }, Tmszkiimp::IPosCikkszam, Tmszkiimp::IPosKeszlet, "mktet",
+    {"issue", []() -> stock::DocumentBrowser* { return fmunkaszamra_kia(); },
+     []() -> LineEditor* { return mszkiimp(); }, Tmszkiimp::IPosCikkszam, Tmszkiimp::IPosKeszlet, "mktet",
      false},
-    {"correction", []() -> stock::DocumentBrowser* { return keszlethelyesbites; },
-     []() -> LineEditor* { return keszletjavimp; }, LineEditor::PosCikkszam, LineEditor::PosKeszlet,
+    {"correction", []() -> stock::DocumentBrowser* { return keszlethelyesbites(); },
+     []() -> LineEditor* { return keszletjavimp(); }, LineEditor::PosCikkszam, LineEditor::PosKeszlet,
      "helytet", true},
 };
 
@@ -169,7 +169,7 @@ TEST_F(LineEntry, TheTypedCodeDecidesTheArticleInEveryLineEditor) {
 
 TEST_F(LineEntry, TheIssueEditorNamesAnUnknownArticleInsteadOfShortStock) {
     modal.dialogs.push_back([&](QDialog&) {
-        Tmszkiimp& e = *mszkiimp;
+        Tmszkiimp& e = *mszkiimp();
         e.Table1->first();
         e.Table1->edit();
         e.Table1->field("CIKKSZAM").setAsString("99999999999");
@@ -181,12 +181,12 @@ TEST_F(LineEntry, TheIssueEditorNamesAnUnknownArticleInsteadOfShortStock) {
         EXPECT_FALSE(modal.saw("Nincs elegendő anyag"));
         return int(QDialog::Rejected);
     });
-    fmunkaszamra_kia->ujBizonylat();
+    fmunkaszamra_kia()->ujBizonylat();
 }
 
 TEST_F(LineEntry, ThePickerOpensOnTheRowTheTypedCodeFinds) {
     Tfforaktar picker;
-    fforaktar = &picker;
+    fforaktar.set(&picker);
     ASSERT_TRUE(picker.runCreate());
     const struct {
         const char* typed;
@@ -204,7 +204,7 @@ TEST_F(LineEntry, ThePickerOpensOnTheRowTheTypedCodeFinds) {
         EXPECT_TRUE(picker.pick(QString::fromLatin1(c.typed)));
         EXPECT_EQ(picker.betuk->text(), c.row);
     }
-    fforaktar = nullptr;
+    fforaktar.set(nullptr);
 }
 
 // Quantity, price and value are one triple: value = quantity × price (the
@@ -271,7 +271,7 @@ TEST_F(LineEntry, AReturnKeepsQuantityPriceAndValueOneTripleInEveryOrderOfTyping
         SCOPED_TRACE(c.name);
         modal.messages.clear();
         modal.dialogs.push_back([&](QDialog&) {
-            Tfbevetelimp& e = *fbevetelimp;
+            Tfbevetelimp& e = *fbevetelimp();
             e.Table1->first();
             typeInto(e, P::PosCikkszam, "CIKKSZAM", "00100000046");
             expectTriple(e);
@@ -288,7 +288,7 @@ TEST_F(LineEntry, AReturnKeepsQuantityPriceAndValueOneTripleInEveryOrderOfTyping
             modal.answers.clear();
             return int(QDialog::Rejected);
         });
-        Bevetelek->ujBizonylat();
+        Bevetelek()->ujBizonylat();
     }
 }
 
@@ -378,7 +378,7 @@ void pressEnter(QWidget* w) {
 // editable payment method by, and a bad number takes the focus back after its message.
 TEST_F(LineEntry, TheNextKeysLandWhereTheyBelong) {
     modal.dialogs.push_back([&](QDialog& d) {
-        Tfbevetelimp& e = *fbevetelimp;
+        Tfbevetelimp& e = *fbevetelimp();
         d.activateWindow();
         e.CBMegrendeles->setFocus();
         QApplication::processEvents();
@@ -390,14 +390,14 @@ TEST_F(LineEntry, TheNextKeysLandWhereTheyBelong) {
         pressEnter(e.CBMegrendeles);
         EXPECT_EQ(QApplication::focusWidget(), e.DBEbizszam);
         pressKeys(QApplication::focusWidget(), "SZ1");
-        EXPECT_EQ(Bevetelek->Table1->field("BIZSZAM").asString(), "SZ1");
-        EXPECT_EQ(Bevetelek->Table1->field("FIZMOD").asString(), "Készpénz");
+        EXPECT_EQ(Bevetelek()->Table1->field("BIZSZAM").asString(), "SZ1");
+        EXPECT_EQ(Bevetelek()->Table1->field("FIZMOD").asString(), "Készpénz");
         return int(QDialog::Rejected);
     });
-    Bevetelek->ujBizonylat();
+    Bevetelek()->ujBizonylat();
 
     modal.dialogs.push_back([&](QDialog& d) {
-        Tmszkiimp& e = *mszkiimp;
+        Tmszkiimp& e = *mszkiimp();
         d.activateWindow();
         e.DBEadagszam->setFocus();
         QApplication::processEvents();
@@ -407,11 +407,11 @@ TEST_F(LineEntry, TheNextKeysLandWhereTheyBelong) {
         EXPECT_TRUE(modal.saw("'abc' nem érvényes szám."));
         EXPECT_EQ(QApplication::focusWidget(), e.DBEadagszam);
         pressKeys(QApplication::focusWidget(), "40");
-        EXPECT_EQ(fmunkaszamra_kia->Table1->field("ADAGSZAM").asFloat(), 40);
-        EXPECT_EQ(fmunkaszamra_kia->Table1->field("NORMA").asFloat(), 0); // nothing landed in "Normadij"
+        EXPECT_EQ(fmunkaszamra_kia()->Table1->field("ADAGSZAM").asFloat(), 40);
+        EXPECT_EQ(fmunkaszamra_kia()->Table1->field("NORMA").asFloat(), 0); // nothing landed in "Normadij"
         return int(QDialog::Rejected);
     });
-    fmunkaszamra_kia->ujBizonylat();
+    fmunkaszamra_kia()->ujBizonylat();
 }
 
 } // namespace

@@ -11,8 +11,6 @@
 
 using namespace deliveries;
 
-TFkiszallitas_szerkesztes* Fkiszallitas_szerkesztes = nullptr;
-
 TFkiszallitas_szerkesztes::TFkiszallitas_szerkesztes(PlannerInput input, QString mealNames, QWidget* parent)
     : ui::Form(parent), m_input(std::move(input)), m_mealNames(std::move(mealNames)) {
     setObjectName(QStringLiteral("Fkiszallitas_szerkesztes"));
@@ -56,9 +54,7 @@ TFkiszallitas_szerkesztes::TFkiszallitas_szerkesztes(PlannerInput input, QString
             [this](const QModelIndex& i) { findDishColumn(DBGrid1->text(i.row(), 0)); });
 }
 
-TFkiszallitas_szerkesztes::~TFkiszallitas_szerkesztes() {
-    if (Fkiszallitas_szerkesztes == this) Fkiszallitas_szerkesztes = nullptr;
-}
+TFkiszallitas_szerkesztes::~TFkiszallitas_szerkesztes() = default;
 
 void TFkiszallitas_szerkesztes::formCreate() {
     setCaption(QStringLiteral("Adott napra tervezett kiszállítások szerkesztése (") +

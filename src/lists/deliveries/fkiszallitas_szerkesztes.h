@@ -3,6 +3,7 @@
 // dishes, the places × dishes grid, saving it and generating the documents.
 #include "lists/deliveries/day_planner.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 #include "platform/ui/texttable.h"
 
 #include <QLabel>
@@ -41,4 +42,4 @@ class TFkiszallitas_szerkesztes : public ui::Form {
     deliveries::DayPlan m_plan;
 };
 
-extern TFkiszallitas_szerkesztes* Fkiszallitas_szerkesztes;
+inline const registry::FormRef<TFkiszallitas_szerkesztes> Fkiszallitas_szerkesztes{"Fkiszallitas_szerkesztes"};

@@ -21,9 +21,6 @@
 
 using namespace deliveries;
 
-Tfmunkaszamra_kia_kiszal1* fmunkaszamra_kia_kiszal = nullptr;
-Tfmunkaszamra_kia_kiszal2* fmunkaszamra_kia_kiszal2 = nullptr;
-
 Tfmunkaszamra_kia_kiszal::Tfmunkaszamra_kia_kiszal(Version version, QWidget* parent)
     : ui::Form(parent), m_version(version) {
     const bool second = version == Version::Second;
@@ -144,10 +141,10 @@ Tfmunkaszamra_kia_kiszal::Tfmunkaszamra_kia_kiszal(Version version, QWidget* par
 }
 
 Tfmunkaszamra_kia_kiszal::~Tfmunkaszamra_kia_kiszal() {
-    if (static_cast<Tfmunkaszamra_kia_kiszal*>(fmunkaszamra_kia_kiszal) == this)
-        fmunkaszamra_kia_kiszal = nullptr;
-    if (static_cast<Tfmunkaszamra_kia_kiszal*>(fmunkaszamra_kia_kiszal2) == this)
-        fmunkaszamra_kia_kiszal2 = nullptr;
+    if (static_cast<Tfmunkaszamra_kia_kiszal*>(fmunkaszamra_kia_kiszal()) == this)
+        fmunkaszamra_kia_kiszal.set(nullptr);
+    if (static_cast<Tfmunkaszamra_kia_kiszal*>(fmunkaszamra_kia_kiszal2()) == this)
+        fmunkaszamra_kia_kiszal2.set(nullptr);
 }
 
 void Tfmunkaszamra_kia_kiszal::formCreate() {

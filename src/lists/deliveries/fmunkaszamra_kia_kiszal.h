@@ -7,6 +7,7 @@
 #include "platform/db/table.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QHash>
 #include <QLineEdit>
@@ -70,5 +71,5 @@ class Tfmunkaszamra_kia_kiszal2 : public Tfmunkaszamra_kia_kiszal {
         : Tfmunkaszamra_kia_kiszal(deliveries::Version::Second, parent) {}
 };
 
-extern Tfmunkaszamra_kia_kiszal1* fmunkaszamra_kia_kiszal;
-extern Tfmunkaszamra_kia_kiszal2* fmunkaszamra_kia_kiszal2;
+inline const registry::FormRef<Tfmunkaszamra_kia_kiszal1> fmunkaszamra_kia_kiszal{"fmunkaszamra_kia_kiszal"};
+inline const registry::FormRef<Tfmunkaszamra_kia_kiszal2> fmunkaszamra_kia_kiszal2{"fmunkaszamra_kia_kiszal2"};

@@ -8,9 +8,6 @@
 
 #include <memory>
 
-Tkiszallitasok* kiszallitasok = nullptr;
-TKiszallitasimp* Kiszallitasimp = nullptr;
-
 namespace {
 
 CodeEditSpec dialogSpec() {
@@ -45,8 +42,8 @@ CodeTableSpec formSpec() {
     s.edit = CodeTableSpec::Edit::Dialog;
     s.insertAtEnd = true;
     s.dialog = [] {
-        if (!Kiszallitasimp) Kiszallitasimp = new TKiszallitasimp;
-        return static_cast<TCodeEditDialog*>(Kiszallitasimp);
+        if (!Kiszallitasimp()) Kiszallitasimp.set(new TKiszallitasimp);
+        return static_cast<TCodeEditDialog*>(Kiszallitasimp());
     };
     s.dialogPerUse = true;
     s.deleteQuestion = QStringLiteral(" Valóban akarja törölni a kiszállítási címet ?");
@@ -106,9 +103,7 @@ TKiszallitasimp::TKiszallitasimp(QWidget* parent) : TCodeEditDialog(dialogSpec()
     setEnterMovesFocus(true);
 }
 
-TKiszallitasimp::~TKiszallitasimp() {
-    if (Kiszallitasimp == this) Kiszallitasimp = nullptr;
-}
+TKiszallitasimp::~TKiszallitasimp() = default;
 
 void TKiszallitasimp::formShow() {
     db::DataSet* ds = edkod->link().dataSet();
@@ -142,9 +137,7 @@ Tkiszallitasok::Tkiszallitasok(QWidget* parent) : TCodeTable(formSpec(), parent)
     BitBtn3->setToolTip(QStringLiteral("Uj tétel felvitele"));
 }
 
-Tkiszallitasok::~Tkiszallitasok() {
-    if (kiszallitasok == this) kiszallitasok = nullptr;
-}
+Tkiszallitasok::~Tkiszallitasok() = default;
 
 void Tkiszallitasok::cancelExit() {
     closeWith(Table1->isEmpty() ? QStringLiteral("xxx") : currentCode(), QDialog::Rejected);

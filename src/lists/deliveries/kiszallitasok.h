@@ -4,6 +4,7 @@
 // editors and of the delivery dialog.
 #include "master/codeeditdialog.h"
 #include "master/codetable.h"
+#include "platform/ui/formregistry.h"
 
 class TKiszallitasimp : public TCodeEditDialog {
     Q_OBJECT
@@ -34,8 +35,8 @@ class Tkiszallitasok : public TCodeTable {
     void cancelExit() override;
 };
 
-extern Tkiszallitasok* kiszallitasok;
-extern TKiszallitasimp* Kiszallitasimp;
+inline const registry::FormRef<Tkiszallitasok> kiszallitasok{"kiszallitasok"};
+inline const registry::FormRef<TKiszallitasimp> Kiszallitasimp{"Kiszallitasimp"};
 
 namespace deliveries {
 // Registers the place picker "Tkiszallitasok" (pick protocol of launch.h).

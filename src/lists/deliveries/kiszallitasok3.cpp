@@ -23,9 +23,6 @@
 using namespace deliveries;
 namespace tk = deliveries::tickets;
 
-Tkiszallitasok3* kiszallitasok3 = nullptr;
-TKiszallitasimp3* Kiszallitasimp3 = nullptr;
-
 namespace {
 
 const char* const kPortionFields[] = {"reggeli", "tizorai", "ebed", "uzsonna", "vacsora"};
@@ -117,9 +114,7 @@ TKiszallitasimp3::TKiszallitasimp3(db::Table* table, const QDate& workingDate, Q
     setEnterMovesFocus(true);
 }
 
-TKiszallitasimp3::~TKiszallitasimp3() {
-    if (Kiszallitasimp3 == this) Kiszallitasimp3 = nullptr;
-}
+TKiszallitasimp3::~TKiszallitasimp3() = default;
 
 void TKiszallitasimp3::formActivate() {
     if (!m_table->field(QStringLiteral("KOD")).asString().trimmed().isEmpty()) Editmszkod_uj->setFocus();
@@ -352,9 +347,7 @@ Tkiszallitasok3::Tkiszallitasok3(QWidget* parent) : ui::Form(parent) {
     connect(Table1, &db::DataSet::currentChanged, this, &Tkiszallitasok3::showPortions);
 }
 
-Tkiszallitasok3::~Tkiszallitasok3() {
-    if (kiszallitasok3 == this) kiszallitasok3 = nullptr;
-}
+Tkiszallitasok3::~Tkiszallitasok3() = default;
 
 void Tkiszallitasok3::formCreate() {
     Table1->open();
@@ -494,9 +487,9 @@ void Tkiszallitasok3::printDay() {
 }
 
 void Tkiszallitasok3::printPeriod(bool byEater) {
-    if (!datumtolig) return;
+    if (!datumtolig()) return;
     launch::rangeDialog();
-    const QDate from = datumtolig->Datumtol->date(), to = datumtolig->Datumig->date();
+    const QDate from = datumtolig()->Datumtol->date(), to = datumtolig()->Datumig->date();
     if (!from.isValid() || from.year() == 2000 || !to.isValid()) return;
     tk::SummaryPrint print(db::Connection::main(), from, to,
                            byEater ? tk::PeriodKey::Eater : tk::PeriodKey::Place);
@@ -505,11 +498,11 @@ void Tkiszallitasok3::printPeriod(bool byEater) {
 
 void Tkiszallitasok3::runDialog() {
     TKiszallitasimp3 dialog(Table1, workingDate(), this);
-    Kiszallitasimp3 = &dialog;
+    Kiszallitasimp3.set(&dialog);
     dialog.runCreate();
     dialog.showModal();
     if (Table1->isEditing()) Table1->cancel();
-    Kiszallitasimp3 = nullptr;
+    Kiszallitasimp3.set(nullptr);
     showPortions();
     DBGrid1->setFocus();
 }

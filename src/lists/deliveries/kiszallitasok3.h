@@ -10,6 +10,7 @@
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -96,5 +97,5 @@ class Tkiszallitasok3 : public ui::Form {
     bool m_settingDate = false;
 };
 
-extern Tkiszallitasok3* kiszallitasok3;
-extern TKiszallitasimp3* Kiszallitasimp3;
+inline const registry::FormRef<Tkiszallitasok3> kiszallitasok3{"kiszallitasok3"};
+inline const registry::FormRef<TKiszallitasimp3> Kiszallitasimp3{"Kiszallitasimp3"};

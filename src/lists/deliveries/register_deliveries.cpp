@@ -18,18 +18,18 @@ void places() {
     launch::onDemand({}, kiszallitasok);
 }
 
-template <class B> void browser(const QString& button, B*& global) {
+template <class B> void browser(const QString& button, const registry::FormRef<B>& form) {
     // The places form lives as long as the browser: its editor picks receivers from it.
-    launch::onDemand({.button = button, .beforeShow = [&global] { global->Table1->last(); }}, global,
+    launch::onDemand({.button = button, .beforeShow = [&form] { form()->Table1->last(); }}, form,
                      kiszallitasok);
 }
 
 void planner() {
-    Tdatumtol_etktip_kisz* d = datumtol_etktip_kisz;
+    Tdatumtol_etktip_kisz* d = datumtol_etktip_kisz();
     if (!d) throw std::runtime_error("A paraméter ablak nem érhető el.");
     d->showModal();
     if (d->dDatumtol->text().trimmed().isEmpty() || !d->dDatumtol->date().isValid()) return;
-    if (datumtol) datumtol->dDatumtol->setDate(d->dDatumtol->date());
+    if (datumtol()) datumtol()->dDatumtol->setDate(d->dDatumtol->date());
     const bool r = d->Checkr->isChecked(), t = d->Checkt->isChecked(), e = d->Checke->isChecked(),
                u = d->Checku->isChecked(), v = d->Checkv->isChecked();
     deliveries::PlannerInput input{d->dDatumtol->date(), deliveries::mealLetters(r, t, e, u, v),
@@ -38,7 +38,7 @@ void planner() {
     launch::ButtonLock lock(QStringLiteral("Button_kiszallitas_szerkesztese"));
     std::unique_ptr<TFkiszallitas_szerkesztes> form(
         new TFkiszallitas_szerkesztes(input, deliveries::mealNames(r, t, e, u, v)));
-    Fkiszallitas_szerkesztes = form.get();
+    Fkiszallitas_szerkesztes.set(form.get());
     if (!form->runCreate()) return;
     form->showModal();
 }

@@ -26,8 +26,8 @@ struct Day {
 };
 
 Tdatumtol& dayDialog() {
-    if (!datumtol) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    return *datumtol;
+    if (!datumtol()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    return *datumtol();
 }
 
 std::optional<Day> dayOfDialog() {
@@ -73,10 +73,10 @@ void workNumberMatrix() {
 void rangeMatrix() {
     const auto d = hiddenDay();
     if (!d) return;
-    if (!munkaszamtolig) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    munkaszamtolig->showModal();
+    if (!munkaszamtolig()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    munkaszamtolig()->showModal();
     preview<Tnapikiadaslistaelokalk_ciksz_matrix_msz16>(
-        QString(), d->date, d->text, munkaszamtolig->Edtol->text(), munkaszamtolig->Edig->text());
+        QString(), d->date, d->text, munkaszamtolig()->Edtol->text(), munkaszamtolig()->Edig->text());
 }
 
 void issueMatrix() {

@@ -154,9 +154,9 @@ void Tmszdatumletszam::osszesitesClick() {
 
 void Tmszdatumletszam::nyomtatasClick() {
     if (!dayChosen()) return;
-    if (datumtolig) {
-        datumtolig->Datumtol->setDate(aktdatum->date());
-        datumtolig->Datumig->setDate(aktdatum->date());
+    if (datumtolig()) {
+        datumtolig()->Datumtol->setDate(aktdatum->date());
+        datumtolig()->Datumig->setDate(aktdatum->date());
     }
     launch::status(QStringLiteral("Normaösszesítő"));
     const QString text = aktdatum->text();

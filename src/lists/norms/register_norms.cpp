@@ -65,7 +65,7 @@ template <class T> void showForm() {
 // beginning with "2" that is a date.
 std::optional<std::pair<QDate, QString>> hiddenDay() {
     if (!launch::dayDialog(launch::Hide::Field)) return std::nullopt;
-    const QString text = dialog(datumtol)->dDatumtol->text();
+    const QString text = dialog(datumtol())->dDatumtol->text();
     if (!text.startsWith(QLatin1Char('2'))) return std::nullopt;
     const std::optional<QDate> d = lists::dayOf(text);
     if (!d) return std::nullopt;
@@ -74,7 +74,7 @@ std::optional<std::pair<QDate, QString>> hiddenDay() {
 
 std::optional<std::pair<QDate, QString>> plainDay() {
     if (!launch::plainDayDialog()) return std::nullopt;
-    const QString text = dialog(datumtol)->dDatumtol->text();
+    const QString text = dialog(datumtol())->dDatumtol->text();
     const std::optional<QDate> d = lists::dayOf(text);
     if (!d) return std::nullopt;
     return std::make_pair(*d, text);
@@ -84,7 +84,7 @@ std::optional<std::pair<QDate, QString>> plainDay() {
 void menuPeriod(int presetDays, const AgeGroupList::Member& member) {
     // The title's day count is the list's own, not what an earlier list left in the dialog.
     launch::nutrientPeriodDialog(presetDays, QString::number(presetDays));
-    Tinputdlg1_tapkalk* d = dialog(inputdlg1_tapkalk);
+    Tinputdlg1_tapkalk* d = dialog(inputdlg1_tapkalk());
     const std::optional<QDate> from = lists::dayOf(d->dDatumtol->text());
     if (!from) return;
     const std::optional<int> days = norms::typedWholeNumber(d->Ed_napokszama->text(), 1, kDays);
@@ -100,7 +100,7 @@ void menuPeriod(int presetDays, const AgeGroupList::Member& member) {
 
 // The issue-based age-group period: the dialog's dates, both included.
 void issueAgeGroupPeriod(const AgeGroupList::Member& member, bool askPortions) {
-    Tinputdlg1_tapkalk* d = dialog(inputdlg1_tapkalk);
+    Tinputdlg1_tapkalk* d = dialog(inputdlg1_tapkalk());
     if (askPortions) d->Chk_adagosztas->show();
     launch::nutrientPeriodDialog(10);
     if (askPortions) d->Chk_adagosztas->hide();
@@ -141,7 +141,7 @@ void workGroupDay() {
 void workGroupPeriod() {
     const auto d = hiddenDay();
     if (!d) return;
-    Tinputdlg1* n = dialog(inputdlg1);
+    Tinputdlg1* n = dialog(inputdlg1());
     n->inputdlg1->setText(QStringLiteral("30"));
     n->showModal();
     const std::optional<int> days = norms::typedWholeNumber(n->inputdlg1->text(), 1, kDays);
@@ -152,8 +152,8 @@ void workGroupPeriod() {
 }
 
 void normFromMenus() {
-    if (dolgozom) dolgozom->mitcsinalok->clear();
-    Tdatumtolig* d = dialog(datumtolig);
+    if (dolgozom()) dolgozom()->mitcsinalok->clear();
+    Tdatumtolig* d = dialog(datumtolig());
     d->mkorcsoport->hide();
     std::optional<lists::DayRange> r;
     try {

@@ -32,13 +32,13 @@ std::optional<int> dayCountOf(const QString& text) {
 namespace {
 
 Tdatumtol* dayDialogForm() {
-    if (!datumtol) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    return datumtol;
+    if (!datumtol()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    return datumtol();
 }
 
 Tinputdlg1_tapkalk* periodForm() {
-    if (!inputdlg1_tapkalk) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    return inputdlg1_tapkalk;
+    if (!inputdlg1_tapkalk()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    return inputdlg1_tapkalk();
 }
 
 template <class T, class C> void preview(const QString& status, const C& choice, QWidget* parent = nullptr) {

@@ -22,10 +22,10 @@
 namespace lists {
 
 bool checkedRange(ListParams& p) {
-    if (!datumtolig) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    const int result = datumtolig->showModal();
-    const QDate from = datumtolig->Datumtol->date();
-    const QDate to = datumtolig->Datumig->date();
+    if (!datumtolig()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    const int result = datumtolig()->showModal();
+    const QDate from = datumtolig()->Datumtol->date();
+    const QDate to = datumtolig()->Datumig->date();
     if (result != QDialog::Accepted) {
         ui::showMessage(QStringLiteral("Az időszak választása elmaradt; a lista nem készül el."));
         return false;
@@ -37,21 +37,21 @@ bool checkedRange(ListParams& p) {
     if (from > to) {
         ui::showError(
             QStringLiteral("A kezdő dátum (%1) későbbi, mint a záró dátum (%2); a lista nem készül el.")
-                .arg(datumtolig->Datumtol->text(), datumtolig->Datumig->text()));
+                .arg(datumtolig()->Datumtol->text(), datumtolig()->Datumig->text()));
         return false;
     }
     p.from = from;
     p.to = to;
-    p.fromText = datumtolig->Datumtol->text();
-    p.toText = datumtolig->Datumig->text();
+    p.fromText = datumtolig()->Datumtol->text();
+    p.toText = datumtolig()->Datumig->text();
     return true;
 }
 
 bool checkedAccountRange(ListParams& p) {
-    if (!szamlaszamtol_ig) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    const int result = szamlaszamtol_ig->showModal();
-    const QString from = szamlaszamtol_ig->edszamlaszamtol->text();
-    const QString to = szamlaszamtol_ig->Edszamlaszamig->text();
+    if (!szamlaszamtol_ig()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    const int result = szamlaszamtol_ig()->showModal();
+    const QString from = szamlaszamtol_ig()->edszamlaszamtol->text();
+    const QString to = szamlaszamtol_ig()->Edszamlaszamig->text();
     if (result != QDialog::Accepted) {
         ui::showMessage(QStringLiteral("A számlaszámok választása elmaradt; a lista nem készül el."));
         return false;
@@ -150,7 +150,7 @@ void collection(lists::Collection kind) {
     show<Trakkeszletlist_gyujtes>(QStringLiteral("Raktárkészlet nyomtatása"));
     if (kind == lists::Collection::PurchasesByLines && launch::askExcel()) {
         auto form = std::make_unique<Trakkeszletlist_gyujtes_excel>();
-        rakkeszletlist_gyujtes_excel = form.get();
+        rakkeszletlist_gyujtes_excel.set(form.get());
         form->showModal();
     }
 }
@@ -187,7 +187,7 @@ void registerListsMenu() {
             ui::showMessage(QStringLiteral("Nincs megadva a nap; a lista nem készül el."));
             return;
         }
-        p.setDay(datumtol->dDatumtol->date());
+        p.setDay(datumtol()->dDatumtol->date());
         p.abc = launch::askAbc();
         show<Tcikktorzslista_egynapra>(QString());
     });

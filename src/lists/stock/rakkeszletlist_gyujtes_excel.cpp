@@ -18,8 +18,6 @@
 
 #include <exception>
 
-Trakkeszletlist_gyujtes_excel* rakkeszletlist_gyujtes_excel = nullptr;
-
 namespace lists {
 
 namespace {
@@ -167,9 +165,7 @@ Trakkeszletlist_gyujtes_excel::Trakkeszletlist_gyujtes_excel(QWidget* parent) : 
     setCancelButton(Button4);
 }
 
-Trakkeszletlist_gyujtes_excel::~Trakkeszletlist_gyujtes_excel() {
-    if (rakkeszletlist_gyujtes_excel == this) rakkeszletlist_gyujtes_excel = nullptr;
-}
+Trakkeszletlist_gyujtes_excel::~Trakkeszletlist_gyujtes_excel() = default;
 
 void Trakkeszletlist_gyujtes_excel::putRow(int row, const lists::SheetRow& cells) {
     for (int c = 0; c < int(cells.size()); ++c) {

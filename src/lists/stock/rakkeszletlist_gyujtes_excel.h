@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/sheet/workbook.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,4 +67,4 @@ class Trakkeszletlist_gyujtes_excel : public ui::Form {
     std::vector<lists::SheetRow> gridRows() const;
 };
 
-extern Trakkeszletlist_gyujtes_excel* rakkeszletlist_gyujtes_excel;
+inline const registry::FormRef<Trakkeszletlist_gyujtes_excel> rakkeszletlist_gyujtes_excel{"rakkeszletlist_gyujtes_excel"};

@@ -1,0 +1,36 @@
+#include "platform/ui/formregistry.h"
+
+#include <map>
+
+namespace registry {
+
+namespace {
+// A node map: the slots never move once made.
+std::map<QString, FormSlot>& formSlots() {
+    static std::map<QString, FormSlot> entries;
+    return entries;
+}
+} // namespace
+
+FormSlot& formSlot(const QString& name) {
+    return formSlots()[name];
+}
+
+QObject* setForm(const QString& name, QObject* form) {
+    formSlot(name).set(form);
+    return form;
+}
+
+QObject* form(const QString& name) {
+    auto it = formSlots().find(name);
+    return it == formSlots().end() ? nullptr : it->second.get();
+}
+
+QStringList liveForms() {
+    QStringList names;
+    for (const auto& [name, slot] : formSlots())
+        if (slot.get()) names << name;
+    return names;
+}
+
+} // namespace registry

@@ -1,0 +1,66 @@
+#pragma once
+// The live forms of the running program, each under the name its callers
+// know it by. An entry holds a guarded pointer: a form that is destroyed
+// reads as null, so no form has to clear its own entry.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+namespace registry {
+
+// One name's entry. Its address stays valid for the whole run, so an
+// accessor looks its slot up once and reads it on every call.
+class FormSlot {
+  public:
+    QObject* get() const { return form_.data(); }
+    void set(QObject* form) { form_ = form; }
+
+  private:
+    QPointer<QObject> form_;
+};
+
+FormSlot& formSlot(const QString& name);
+
+// Stores (or replaces, or with nullptr forgets) the form under a name and
+// returns it, so that a factory can store what it makes in one step.
+QObject* setForm(const QString& name, QObject* form);
+QObject* form(const QString& name);
+
+template <class T>
+T* form(const QString& name) {
+    return dynamic_cast<T*>(form(name));
+}
+
+// The names whose form is alive now, sorted.
+QStringList liveForms();
+
+// A form's name with its type, declared once in the form's header:
+//
+//   inline const registry::FormRef<Treceptek> receptek{"receptek"};
+//
+// `receptek()` is the live form or null, `receptek.set(form)` stores one
+// (or replaces it, or with nullptr forgets it). Launchers that create forms
+// on demand take the reference itself.
+template <class T>
+class FormRef {
+  public:
+    constexpr explicit FormRef(const char* name) : m_name(name) {}
+
+    T* operator()() const { return static_cast<T*>(slot().get()); }
+    T* set(T* form) const {
+        slot().set(form);
+        return form;
+    }
+    QString name() const { return QString::fromLatin1(m_name); }
+
+  private:
+    FormSlot& slot() const {
+        if (!m_slot) m_slot = &formSlot(name());
+        return *m_slot;
+    }
+    const char* m_name;
+    mutable FormSlot* m_slot = nullptr;
+};
+
+} // namespace registry
