@@ -140,12 +140,7 @@ Tfmunkaszamra_kia_kiszal::Tfmunkaszamra_kia_kiszal(Version version, QWidget* par
     editor = new Tmszkiimp_kiszal(version, this);
 }
 
-Tfmunkaszamra_kia_kiszal::~Tfmunkaszamra_kia_kiszal() {
-    if (static_cast<Tfmunkaszamra_kia_kiszal*>(fmunkaszamra_kia_kiszal()) == this)
-        fmunkaszamra_kia_kiszal.set(nullptr);
-    if (static_cast<Tfmunkaszamra_kia_kiszal*>(fmunkaszamra_kia_kiszal2()) == this)
-        fmunkaszamra_kia_kiszal2.set(nullptr);
-}
+Tfmunkaszamra_kia_kiszal::~Tfmunkaszamra_kia_kiszal() = default;
 
 void Tfmunkaszamra_kia_kiszal::formCreate() {
     betuk->clear();
