@@ -26,7 +26,8 @@ QString failureText(const zipbackup::Outcome& o) {
 void writeWithWaitBox(const std::function<zipbackup::Outcome(const zipbackup::Progress&)>& write,
                       bool tellExisting = false) {
     if (dolgozom()) {
-        dolgozom()->progress(QStringLiteral("Automatikus, napi egyszeri mentés folyamatban... Kérem várjon."));
+        dolgozom()->progress(
+            QStringLiteral("Automatikus, napi egyszeri mentés folyamatban... Kérem várjon."));
         dolgozom()->show();
     }
     const zipbackup::Outcome o = write([](int done, int total) {

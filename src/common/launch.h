@@ -102,7 +102,8 @@ int startSetForm(ui::Form* form, const Options& options = {});
 // modally and frees them all. Returns the modal result (0 when a form could
 // not be created).
 template <class First, class... Rest>
-int onDemand(const Options& options, const registry::FormRef<First>& first, const registry::FormRef<Rest>&... rest) {
+int onDemand(const Options& options, const registry::FormRef<First>& first,
+             const registry::FormRef<Rest>&... rest) {
     ButtonLock lock(options.button);
     FormSet forms;
     if (!forms.create(first)) return 0;

@@ -18,7 +18,8 @@ void dialog(const char* name, CodeEditSpec (*spec)()) {
 
 // A menu item that shows a start-set form (read from the registry when the
 // item runs), with its status-line trail.
-template <class T> void launcher(const char* handler, const registry::FormRef<T>& form, const char* trail = "") {
+template <class T>
+void launcher(const char* handler, const registry::FormRef<T>& form, const char* trail = "") {
     registry::addLauncher(QString::fromLatin1(handler), [form, trail] {
         launch::Options options;
         options.trail = QString::fromUtf8(trail);

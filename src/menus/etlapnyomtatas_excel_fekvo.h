@@ -40,4 +40,5 @@ class Tetlapnyomtatas_excel_fekvo : public ui::Form {
     menus::SheetResult m_result;
 };
 
-inline const registry::FormRef<Tetlapnyomtatas_excel_fekvo> etlapnyomtatas_excel_fekvo{"etlapnyomtatas_excel_fekvo"};
+inline const registry::FormRef<Tetlapnyomtatas_excel_fekvo> etlapnyomtatas_excel_fekvo{
+    "etlapnyomtatas_excel_fekvo"};

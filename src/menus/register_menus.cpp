@@ -24,8 +24,8 @@ void registerMenusForms() {
     // register with its detail editor, on its last day.
     registry::addLauncher(QStringLiteral("Napitlapszerkesztse1Click"), [] {
         launch::onDemand(
-            {.button = QStringLiteral("Button12"), .beforeShow = [] { fetlapok()->Table1->last(); }}, fetlapok,
-            etlapimp);
+            {.button = QStringLiteral("Button12"), .beforeShow = [] { fetlapok()->Table1->last(); }},
+            fetlapok, etlapimp);
     });
     registry::addLauncher(QStringLiteral("Btn_szerk_etl_mszkentClick"), [] {
         launch::onDemand({.button = QStringLiteral("Btn_szerk_etl_mszkent"),

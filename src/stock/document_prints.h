@@ -96,4 +96,5 @@ class Tostermeloknyom : public ListFrame {
 } // namespace stock
 
 inline const registry::FormRef<stock::Tfpbevetelnyom> fpbevetelnyom{"fpbevetelnyom"};
-inline const registry::FormRef<stock::Tkeszlethelyesbitesnyom> keszlethelyesbitesnyom{"keszlethelyesbitesnyom"};
+inline const registry::FormRef<stock::Tkeszlethelyesbitesnyom> keszlethelyesbitesnyom{
+    "keszlethelyesbitesnyom"};

@@ -532,7 +532,8 @@ TEST_F(RecipeForms, EveryRecipeFormFitsTheSmallestScreen) {
     Treceptek_korcsop columnBrowser;
     Treceptimp_korcsop columnEditor;
     ASSERT_TRUE(columnBrowser.runCreate() && columnEditor.runCreate());
-    for (QWidget* w : std::initializer_list<QWidget*>{receptek(), receptimp(), &columnBrowser, &columnEditor}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{receptek(), receptimp(), &columnBrowser, &columnEditor}) {
         w->show();
         QApplication::processEvents();
         EXPECT_LE(w->width(), 1024) << w->objectName().toStdString();

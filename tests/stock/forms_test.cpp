@@ -371,7 +371,8 @@ TEST_F(Forms, CorrectionEditorKindPickerWalkAndTheKeptFieldsOfACancel) {
     });
     queueCancel("belsomozgasok");
     keszlethelyesbites()->ujBizonylat();
-    ASSERT_TRUE(keszlethelyesbites()->lastResult().ok) << keszlethelyesbites()->lastResult().error.toStdString();
+    ASSERT_TRUE(keszlethelyesbites()->lastResult().ok)
+        << keszlethelyesbites()->lastResult().error.toStdString();
     EXPECT_EQ(seeds.value(1), "fforaktar:0000012"); // the article picker always opens, on the typed code
     EXPECT_EQ(article("00000123456", "KESZLET"), 5);
     EXPECT_EQ(text("SELECT CONCAT_WS('/', KOD, AVKOD, RAKTARSZAM) FROM helytet"), "19-00001/201/00001");

@@ -65,8 +65,9 @@ class LineEntry : public StockTest {
         fmunkaszamra_kia.set(new Tfmunkaszamra_kia);
         keszletjavimp.set(new Tkeszletjavimp);
         keszlethelyesbites.set(new Tkeszlethelyesbites);
-        for (ui::Form* f : std::initializer_list<ui::Form*>{
-                 fbevetelimp(), Bevetelek(), mszkiimp(), fmunkaszamra_kia(), keszletjavimp(), keszlethelyesbites()})
+        for (ui::Form* f :
+             std::initializer_list<ui::Form*>{fbevetelimp(), Bevetelek(), mszkiimp(), fmunkaszamra_kia(),
+                                              keszletjavimp(), keszlethelyesbites()})
             ASSERT_TRUE(f->runCreate());
     }
     void TearDown() override {

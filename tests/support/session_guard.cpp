@@ -35,8 +35,8 @@ class SessionGuard : public testing::EmptyTestEventListener {
         if (left.isEmpty()) return;
         for (const QString& name : left)
             registry::setForm(name, nullptr);
-        ADD_FAILURE() << test.test_suite_name() << "." << test.name()
-                      << " left forms alive in the registry: " << left.join(QStringLiteral(", ")).toStdString();
+        ADD_FAILURE() << test.test_suite_name() << "." << test.name() << " left forms alive in the registry: "
+                      << left.join(QStringLiteral(", ")).toStdString();
     }
     void restore() {
         if (saved_.empty()) return;

@@ -42,4 +42,5 @@ class TFkiszallitas_szerkesztes : public ui::Form {
     deliveries::DayPlan m_plan;
 };
 
-inline const registry::FormRef<TFkiszallitas_szerkesztes> Fkiszallitas_szerkesztes{"Fkiszallitas_szerkesztes"};
+inline const registry::FormRef<TFkiszallitas_szerkesztes> Fkiszallitas_szerkesztes{
+    "Fkiszallitas_szerkesztes"};

@@ -72,4 +72,5 @@ class Tfmunkaszamra_kia_kiszal2 : public Tfmunkaszamra_kia_kiszal {
 };
 
 inline const registry::FormRef<Tfmunkaszamra_kia_kiszal1> fmunkaszamra_kia_kiszal{"fmunkaszamra_kia_kiszal"};
-inline const registry::FormRef<Tfmunkaszamra_kia_kiszal2> fmunkaszamra_kia_kiszal2{"fmunkaszamra_kia_kiszal2"};
+inline const registry::FormRef<Tfmunkaszamra_kia_kiszal2> fmunkaszamra_kia_kiszal2{
+    "fmunkaszamra_kia_kiszal2"};

@@ -67,4 +67,5 @@ class Trakkeszletlist_gyujtes_excel : public ui::Form {
     std::vector<lists::SheetRow> gridRows() const;
 };
 
-inline const registry::FormRef<Trakkeszletlist_gyujtes_excel> rakkeszletlist_gyujtes_excel{"rakkeszletlist_gyujtes_excel"};
+inline const registry::FormRef<Trakkeszletlist_gyujtes_excel> rakkeszletlist_gyujtes_excel{
+    "rakkeszletlist_gyujtes_excel"};
