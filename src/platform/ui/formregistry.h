@@ -13,11 +13,11 @@ namespace registry {
 // accessor looks its slot up once and reads it on every call.
 class FormSlot {
   public:
-    QObject* get() const { return form_.data(); }
-    void set(QObject* form) { form_ = form; }
+    QObject* get() const { return m_form.data(); }
+    void set(QObject* form) { m_form = form; }
 
   private:
-    QPointer<QObject> form_;
+    QPointer<QObject> m_form;
 };
 
 FormSlot& formSlot(const QString& name);
