@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QScopeGuard>
 
 TFbetoltes_zip::TFbetoltes_zip(QWidget* parent)
     : RestoreFormBase(
@@ -45,8 +44,7 @@ void TFbetoltes_zip::beolvasasClick() {
 
 bool TFbetoltes_zip::launch() {
     TFbetoltes_zip form;
-    Fbetoltes_zip.set(&form);
-    const auto forget = qScopeGuard([] { Fbetoltes_zip.set(nullptr); });
+    Fbetoltes_zip.set(&form); // read as null again once the form is gone
     form.showModal();
     return form.staged();
 }

@@ -502,7 +502,6 @@ void Tkiszallitasok3::runDialog() {
     dialog.runCreate();
     dialog.showModal();
     if (Table1->isEditing()) Table1->cancel();
-    Kiszallitasimp3.set(nullptr);
     showPortions();
     DBGrid1->setFocus();
 }
