@@ -145,6 +145,11 @@ TEST_F(StartupTest, TheStartSetIsReachedThroughTheRegistryUntilItCloses) {
     // Two code tables of one class are two forms.
     EXPECT_NE(static_cast<QObject*>(cikkfej()), static_cast<QObject*>(alergenek()));
 
+    // A start-set form destroyed before the end reads as null at once, and
+    // the close does not delete it a second time.
+    delete hetek();
+    EXPECT_EQ(hetek(), nullptr);
+    EXPECT_EQ(registry::form("hetek"), nullptr);
     startup::closeForms();
     for (const auto& [name, form] : forms) {
         SCOPED_TRACE(name.toStdString());
