@@ -203,8 +203,10 @@ Matrix byMeal(db::Connection& conn, const QDate& day, const QString& workNumber)
 // ---- the scratch table
 
 void write(db::Connection& conn, const Matrix& m) {
+    // The columns past the matrix's own stay NULL, as the table has them.
+    const int used = m.columnCount();
     QStringList columns{QStringLiteral("CIKKSZAM"), QStringLiteral("RECEPTKOD")};
-    for (int k = 1; k <= kMaxColumns; ++k)
+    for (int k = 1; k <= used; ++k)
         columns << QStringLiteral("KESZLET%1").arg(k);
     columns << QStringLiteral("KESZLET");
     std::vector<QVariantList> values;
@@ -212,8 +214,11 @@ void write(db::Connection& conn, const Matrix& m) {
     const QVariant none(QMetaType(QMetaType::Double));
     for (const Row& r : m.rows()) {
         QVariantList v{r.article.left(11), r.source.left(11)};
-        for (const std::optional<double>& c : r.columns)
+        v.reserve(used + 3);
+        for (int k = 0; k < used; ++k) {
+            const std::optional<double>& c = r.columns[size_t(k)];
             v << (c ? QVariant(*c) : none);
+        }
         v << (r.total ? QVariant(*r.total) : none);
         values.push_back(std::move(v));
     }
