@@ -60,6 +60,16 @@ TEST_F(NormLists, IssuesCountTheLargestPortionsAndSumTheValues) {
     EXPECT_EQ(named(doc, "nft_ertek").value(0), "35 200,-");
     EXPECT_EQ(named(doc, "kulonbozet"), QStringList({"-15 695,-"}));
     EXPECT_EQ(named(doc, "norma_ebed_fo"), QStringList({"88"})); // headcounts are no money
+
+    // Fractions are stored as they are, whatever the other rows hold.
+    norms::NormRun run = norms::collectFromIssues(*conn, day("2019.06.03"), day("2019.06.04"));
+    ASSERT_FALSE(run.rows.empty());
+    run.rows[0].fo[0] = 2.5;
+    run.rows[0].ft[4] = 1234.56;
+    norms::writeScratch(*conn, run);
+    const QByteArray kod = run.rows[0].kod.toUtf8();
+    EXPECT_DOUBLE_EQ(scratch(kod.constData(), "REGGELI_FO"), 2.5);
+    EXPECT_DOUBLE_EQ(scratch(kod.constData(), "VACSORA_FT"), 1234.56);
 }
 
 TEST_F(NormLists, MenusArePricedFromTheirRecipeByWholeCode) {
