@@ -49,7 +49,7 @@ std::vector<ScratchSum> sumPerArticle(db::Connection& conn, const QString& group
 }
 
 QString groupedPerCode(const QString& lines) {
-    return QStringLiteral("SELECT m.k, SUM(m.q) AS q, SUM(m.v) AS v FROM (%1) m GROUP BY m.k").arg(lines);
+    return QStringLiteral("SELECT m.k, SUM(m.q) AS q, SUM(m.v) AS v FROM (%1) m GROUP BY BINARY m.k").arg(lines);
 }
 
 void writeArticleScratch(db::Connection& conn, const std::vector<ScratchSum>& sums) {

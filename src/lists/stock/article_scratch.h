@@ -21,7 +21,8 @@ struct ScratchSum {
 };
 
 // The sums per article row of `grouped`, a SELECT of the lines already
-// summed per code: columns `k` (the code), `q` and `v` (the sums). With
+// summed per code: columns `k` (the code), `q` and `v` (the sums); several
+// groups may stand for one code (grouped by its exact bytes). With
 // withSkipped it also gives `x`, 1 on a group of lines to leave out, and
 // `n`, the lines of the group; such a group is counted, not summed. The
 // server groups the lines itself: summing the few groups per article is

@@ -25,18 +25,21 @@ bool keepsFigures(Collection kind) {
 CollectionResult collect(db::Connection& conn, Collection kind, const QDate& from, const QDate& to,
                          const QString& supplier) {
     CollectionResult result;
+    // The lines are grouped by their codes' exact bytes, which the server
+    // compares far faster than by the collation; sumPerArticle adds up the
+    // groups of one article ("A011" and "a011 ").
     QString grouped;
     QVariantList params{from, to};
     switch (kind) {
     case Collection::Usage:
         grouped = QStringLiteral("SELECT CIKKSZAM AS k, SUM(KESZLET) AS q, SUM(EGYSEGAR * KESZLET) AS v FROM mktet "
-                                 "WHERE DATUM >= ? AND DATUM <= ? GROUP BY CIKKSZAM");
+                                 "WHERE DATUM >= ? AND DATUM <= ? GROUP BY BINARY CIKKSZAM");
         break;
     case Collection::UsageByLines:
         // One pass: the extreme lines form groups of their own, counted, not summed.
         grouped = QStringLiteral("SELECT CIKKSZAM AS k, COALESCE(EGYSEGAR, 0) >= ? AS x, SUM(KESZLET) AS q, "
                                  "SUM(EGYSEGAR * KESZLET) AS v, COUNT(*) AS n FROM mktet "
-                                 "WHERE DATUM >= ? AND DATUM <= ? GROUP BY CIKKSZAM, x");
+                                 "WHERE DATUM >= ? AND DATUM <= ? GROUP BY BINARY CIKKSZAM, x");
         params = {kExtremePrice, from, to};
         break;
     case Collection::Purchases:
@@ -51,7 +54,7 @@ CollectionResult collect(db::Connection& conn, Collection kind, const QDate& fro
             grouped += QStringLiteral(" AND h.AVKOD = ?");
             params << supplier;
         }
-        grouped += QStringLiteral(" GROUP BY l.CIKKSZAM");
+        grouped += QStringLiteral(" GROUP BY BINARY l.CIKKSZAM");
         break;
     case Collection::PurchasesByLines:
         // The line's own supplier.
@@ -61,7 +64,7 @@ CollectionResult collect(db::Connection& conn, Collection kind, const QDate& fro
             grouped += QStringLiteral(" AND AVKOD = ?");
             params << supplier;
         }
-        grouped += QStringLiteral(" GROUP BY CIKKSZAM");
+        grouped += QStringLiteral(" GROUP BY BINARY CIKKSZAM");
         break;
     }
     const bool limited = kind == Collection::UsageByLines;
