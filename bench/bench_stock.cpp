@@ -313,8 +313,9 @@ int main(int argc, char** argv) {
     const QString groupSql = QStringLiteral("SELECT SQL_NO_CACHE l.CIKKSZAM, SUM(l.KESZLET), MAX(l.EGYSEGAR) "
                                             "FROM mszkifej h JOIN mktet l ON l.KOD = "
                                             "h.KOD WHERE h.DATUM = ? GROUP BY l.CIKKSZAM");
-    const QString storedSql = QStringLiteral("SELECT SQL_NO_CACHE id, CIKKSZAM, KESZLET, EGYSEGAR, NEV, MEGYSEG "
-                                             "FROM mktet_ossz WHERE KOD = ?");
+    const QString storedSql =
+        QStringLiteral("SELECT SQL_NO_CACHE id, CIKKSZAM, KESZLET, EGYSEGAR, NEV, MEGYSEG "
+                       "FROM mktet_ossz WHERE KOD = ?");
     std::vector<double> recollectTimes, baseTimes, groupTimes;
     for (int run = 0; run < 8; ++run) {
         timed(recollectTimes, [&] {

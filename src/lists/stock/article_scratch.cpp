@@ -23,15 +23,17 @@ QString number(double v) {
 
 } // namespace
 
-std::vector<ScratchSum> sumPerArticle(db::Connection& conn, const QString& grouped, const QVariantList& params,
-                                      bool withSkipped) {
+std::vector<ScratchSum> sumPerArticle(db::Connection& conn, const QString& grouped,
+                                      const QVariantList& params, bool withSkipped) {
     // The few groups per code are matched to the articles and summed per article row.
-    const QString sums = withSkipped ? QStringLiteral("SUM(IF(g.x, 0, g.q)), SUM(IF(g.x, 0, g.v)), SUM(IF(g.x, g.n, 0))")
-                                     : QStringLiteral("SUM(g.q), SUM(g.v)");
-    const QString sql = QStringLiteral("SELECT ck.mid, %2 FROM (%1) g "
-                                       "JOIN (SELECT KOD AS k, MIN(id) AS mid FROM cikktorzs GROUP BY KOD) ck "
-                                       "ON ck.k = g.k GROUP BY ck.mid ORDER BY ck.mid")
-                            .arg(grouped, sums);
+    const QString sums =
+        withSkipped ? QStringLiteral("SUM(IF(g.x, 0, g.q)), SUM(IF(g.x, 0, g.v)), SUM(IF(g.x, g.n, 0))")
+                    : QStringLiteral("SUM(g.q), SUM(g.v)");
+    const QString sql =
+        QStringLiteral("SELECT ck.mid, %2 FROM (%1) g "
+                       "JOIN (SELECT KOD AS k, MIN(id) AS mid FROM cikktorzs GROUP BY KOD) ck "
+                       "ON ck.k = g.k GROUP BY ck.mid ORDER BY ck.mid")
+            .arg(grouped, sums);
     auto r = conn.select(sql, params);
     std::vector<ScratchSum> out;
     out.reserve(r->rowCount());
@@ -49,12 +51,14 @@ std::vector<ScratchSum> sumPerArticle(db::Connection& conn, const QString& group
 }
 
 QString groupedPerCode(const QString& lines) {
-    return QStringLiteral("SELECT m.k, SUM(m.q) AS q, SUM(m.v) AS v FROM (%1) m GROUP BY BINARY m.k").arg(lines);
+    return QStringLiteral("SELECT m.k, SUM(m.q) AS q, SUM(m.v) AS v FROM (%1) m GROUP BY BINARY m.k")
+        .arg(lines);
 }
 
 void writeArticleScratch(db::Connection& conn, const std::vector<ScratchSum>& sums) {
-    const QString zero = QStringLiteral("UPDATE cikktorzs SET MKESZLET = 0, MERTEK = 0 WHERE MKESZLET <> 0 OR "
-                                        "MERTEK <> 0 OR MKESZLET IS NULL OR MERTEK IS NULL");
+    const QString zero =
+        QStringLiteral("UPDATE cikktorzs SET MKESZLET = 0, MERTEK = 0 WHERE MKESZLET <> 0 OR "
+                       "MERTEK <> 0 OR MKESZLET IS NULL OR MERTEK IS NULL");
     if (sums.empty()) {
         db::TableLock lock(conn, {QStringLiteral("cikktorzs")});
         conn.exec(zero);

@@ -27,8 +27,8 @@ struct ScratchSum {
 // `n`, the lines of the group; such a group is counted, not summed. The
 // server groups the lines itself: summing the few groups per article is
 // cheap, matching a million lines to the articles is not.
-std::vector<ScratchSum> sumPerArticle(db::Connection& conn, const QString& grouped, const QVariantList& params,
-                                      bool withSkipped = false);
+std::vector<ScratchSum> sumPerArticle(db::Connection& conn, const QString& grouped,
+                                      const QVariantList& params, bool withSkipped = false);
 // `lines` (a SELECT of `k`, `q` and `v` rows, a UNION ALL of several tables
 // too) grouped per code, for sumPerArticle.
 QString groupedPerCode(const QString& lines);

@@ -32,8 +32,9 @@ CollectionResult collect(db::Connection& conn, Collection kind, const QDate& fro
     QVariantList params{from, to};
     switch (kind) {
     case Collection::Usage:
-        grouped = QStringLiteral("SELECT CIKKSZAM AS k, SUM(KESZLET) AS q, SUM(EGYSEGAR * KESZLET) AS v FROM mktet "
-                                 "WHERE DATUM >= ? AND DATUM <= ? GROUP BY BINARY CIKKSZAM");
+        grouped =
+            QStringLiteral("SELECT CIKKSZAM AS k, SUM(KESZLET) AS q, SUM(EGYSEGAR * KESZLET) AS v FROM mktet "
+                           "WHERE DATUM >= ? AND DATUM <= ? GROUP BY BINARY CIKKSZAM");
         break;
     case Collection::UsageByLines:
         // One pass: the extreme lines form groups of their own, counted, not summed.
@@ -47,8 +48,8 @@ CollectionResult collect(db::Connection& conn, Collection kind, const QDate& fro
         grouped = QStringLiteral(
             "SELECT l.CIKKSZAM AS k, SUM(l.KESZLET) AS q, SUM(l.EGYSEGAR * l.KESZLET) AS v FROM kbtet l");
         if (!supplier.isEmpty())
-            grouped += sql::firstRowJoin(QStringLiteral("kulbefej"), QStringLiteral("KOD"), QStringLiteral("h"),
-                                         QStringLiteral("l.KOD"));
+            grouped += sql::firstRowJoin(QStringLiteral("kulbefej"), QStringLiteral("KOD"),
+                                         QStringLiteral("h"), QStringLiteral("l.KOD"));
         grouped += QStringLiteral(" WHERE l.DATUM >= ? AND l.DATUM <= ?");
         if (!supplier.isEmpty()) {
             grouped += QStringLiteral(" AND h.AVKOD = ?");
@@ -58,8 +59,9 @@ CollectionResult collect(db::Connection& conn, Collection kind, const QDate& fro
         break;
     case Collection::PurchasesByLines:
         // The line's own supplier.
-        grouped = QStringLiteral("SELECT CIKKSZAM AS k, SUM(KESZLET) AS q, SUM(EGYSEGAR * KESZLET) AS v FROM kbtet "
-                                 "WHERE DATUM >= ? AND DATUM <= ?");
+        grouped =
+            QStringLiteral("SELECT CIKKSZAM AS k, SUM(KESZLET) AS q, SUM(EGYSEGAR * KESZLET) AS v FROM kbtet "
+                           "WHERE DATUM >= ? AND DATUM <= ?");
         if (!supplier.isEmpty()) {
             grouped += QStringLiteral(" AND AVKOD = ?");
             params << supplier;
