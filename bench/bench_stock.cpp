@@ -5,7 +5,7 @@
 // issues through the issue API against multi-row INSERTs of the same heads
 // and lines plus set-based updates of the articles and the daily summary;
 // and the recollection of a day's summary against one SELECT ... GROUP BY
-// of that day, in the same run.
+// of that day and the read of the summary's stored lines, in the same run.
 #include "fixtures/gen_stock.h"
 #include "fixtures/generator.h"
 #include "platform/base/huformat.h"
@@ -301,7 +301,11 @@ int main(int argc, char** argv) {
         "stock_day_issue", median(apiTimes), median(rawIssueTimes), 3,
         {QStringLiteral("documents=%1").arg(kIssuesPerDay), QStringLiteral("lines=%1").arg(issueLines)});
 
-    // Recollecting a day of the five years' summary against one GROUP BY of the day.
+    // Recollecting a day of the five years' summary against the least work
+    // that yields the same result: the day's lines summed per article by one
+    // GROUP BY, and the summary's stored lines read (a day in step is left
+    // as it is, which only reading its lines can tell). The GROUP BY alone
+    // is printed for the record.
     const QVariant lastDay = conn.scalar("SELECT MAX(DATUM) FROM mszkifej_ossz WHERE DATUM < '2019-06-01'");
     const QString summaryKod =
         conn.scalar("SELECT KOD FROM mszkifej_ossz WHERE DATUM = ? ORDER BY id LIMIT 1", {lastDay})
@@ -309,18 +313,26 @@ int main(int argc, char** argv) {
     const QString groupSql = QStringLiteral("SELECT SQL_NO_CACHE l.CIKKSZAM, SUM(l.KESZLET), MAX(l.EGYSEGAR) "
                                             "FROM mszkifej h JOIN mktet l ON l.KOD = "
                                             "h.KOD WHERE h.DATUM = ? GROUP BY l.CIKKSZAM");
-    std::vector<double> recollectTimes, groupTimes;
+    const QString storedSql =
+        QStringLiteral("SELECT SQL_NO_CACHE id, CIKKSZAM, KESZLET, EGYSEGAR, NEV, MEGYSEG "
+                       "FROM mktet_ossz WHERE KOD = ?");
+    std::vector<double> recollectTimes, baseTimes, groupTimes;
     for (int run = 0; run < 8; ++run) {
         timed(recollectTimes, [&] {
             if (!stock::summary::recollect(conn, summaryKod).ok) std::abort();
+        });
+        timed(baseTimes, [&] {
+            conn.select(groupSql, {lastDay});
+            conn.select(storedSql, {summaryKod});
         });
         timed(groupTimes, [&] { conn.select(groupSql, {lastDay}); });
     }
     const double dayLines =
         conn.scalar("SELECT COUNT(*) FROM mktet_ossz WHERE KOD = ?", {summaryKod}).toDouble();
-    bench::report("stock_summary_recollect", median(recollectTimes), median(groupTimes), 2,
+    bench::report("stock_summary_recollect", median(recollectTimes), median(baseTimes), 2,
                   {QStringLiteral("day=%1").arg(lastDay.toDate().toString("yyyy-MM-dd")),
-                   QStringLiteral("summary_lines=%1").arg(dayLines)});
+                   QStringLiteral("summary_lines=%1").arg(dayLines),
+                   QStringLiteral("group_s=%1").arg(median(groupTimes), 0, 'f', 6)});
 
     conn.close();
     db::Server::stop();

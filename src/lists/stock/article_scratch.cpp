@@ -23,16 +23,17 @@ QString number(double v) {
 
 } // namespace
 
-std::vector<ScratchSum> sumPerArticle(db::Connection& conn, const QString& lines, const QVariantList& params,
-                                      bool withSkipped) {
+std::vector<ScratchSum> sumPerArticle(db::Connection& conn, const QString& grouped,
+                                      const QVariantList& params, bool withSkipped) {
+    // The few groups per code are matched to the articles and summed per article row.
+    const QString sums =
+        withSkipped ? QStringLiteral("SUM(IF(g.x, 0, g.q)), SUM(IF(g.x, 0, g.v)), SUM(IF(g.x, g.n, 0))")
+                    : QStringLiteral("SUM(g.q), SUM(g.v)");
     const QString sql =
-        // The lines are summed per code first, then the few sums are matched to the articles.
-        QStringLiteral("SELECT ck.mid, SUM(g.q), SUM(g.v)%2 FROM (SELECT m.k, SUM(m.q) AS q, SUM(m.v) AS v%3 "
-                       "FROM (%1) m GROUP BY m.k) g "
-                       "JOIN (SELECT KOD AS k, MIN(id) AS mid FROM cikktorzs GROUP BY KOD) ck ON ck.k = g.k "
-                       "GROUP BY ck.mid ORDER BY ck.mid")
-            .arg(lines, withSkipped ? QStringLiteral(", SUM(g.x)") : QString(),
-                 withSkipped ? QStringLiteral(", SUM(m.x) AS x") : QString());
+        QStringLiteral("SELECT ck.mid, %2 FROM (%1) g "
+                       "JOIN (SELECT KOD AS k, MIN(id) AS mid FROM cikktorzs GROUP BY KOD) ck "
+                       "ON ck.k = g.k GROUP BY ck.mid ORDER BY ck.mid")
+            .arg(grouped, sums);
     auto r = conn.select(sql, params);
     std::vector<ScratchSum> out;
     out.reserve(r->rowCount());
@@ -49,25 +50,45 @@ std::vector<ScratchSum> sumPerArticle(db::Connection& conn, const QString& lines
     return out;
 }
 
+QString groupedPerCode(const QString& lines) {
+    return QStringLiteral("SELECT m.k, SUM(m.q) AS q, SUM(m.v) AS v FROM (%1) m GROUP BY BINARY m.k")
+        .arg(lines);
+}
+
 void writeArticleScratch(db::Connection& conn, const std::vector<ScratchSum>& sums) {
-    db::TableLock lock(conn, {QStringLiteral("cikktorzs")});
-    conn.exec(
-        QStringLiteral("UPDATE cikktorzs SET MKESZLET = 0, MERTEK = 0 WHERE MKESZLET <> 0 OR MERTEK <> 0 "
-                       "OR MKESZLET IS NULL OR MERTEK IS NULL"));
-    const size_t slice = 500;
-    for (size_t from = 0; from < sums.size(); from += slice) {
-        QString q = QStringLiteral("UPDATE cikktorzs SET MKESZLET = CASE id");
-        QString v = QStringLiteral(", MERTEK = CASE id");
-        QStringList ids;
-        for (size_t i = from; i < std::min(sums.size(), from + slice); ++i) {
-            const QString id = QString::number(sums[i].id);
-            q += QStringLiteral(" WHEN %1 THEN %2").arg(id, number(sums[i].quantity));
-            v += QStringLiteral(" WHEN %1 THEN %2").arg(id, number(sums[i].value));
-            ids << id;
-        }
-        conn.exec(q + QStringLiteral(" END") + v + QStringLiteral(" END WHERE id IN (") +
-                  ids.join(QLatin1Char(',')) + QLatin1Char(')'));
+    const QString zero =
+        QStringLiteral("UPDATE cikktorzs SET MKESZLET = 0, MERTEK = 0 WHERE MKESZLET <> 0 OR "
+                       "MERTEK <> 0 OR MKESZLET IS NULL OR MERTEK IS NULL");
+    if (sums.empty()) {
+        db::TableLock lock(conn, {QStringLiteral("cikktorzs")});
+        conn.exec(zero);
+        return;
     }
+    // The sums go into a work table of this session, then one pass over the
+    // articles writes each figure and zeroes the rest: the server reads and
+    // writes every article row once, and leaves a row that keeps its
+    // figures unwritten.
+    conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS article_scratch_sums"));
+    conn.exec(QStringLiteral("CREATE TEMPORARY TABLE article_scratch_sums (id INT PRIMARY KEY, q DOUBLE, "
+                             "v DOUBLE) ENGINE=MEMORY"));
+    const size_t slice = 2000;
+    for (size_t from = 0; from < sums.size(); from += slice) {
+        QString values;
+        for (size_t i = from; i < std::min(sums.size(), from + slice); ++i)
+            values += QStringLiteral("(%1,%2,%3),")
+                          .arg(QString::number(sums[i].id), number(sums[i].quantity), number(sums[i].value));
+        values.chop(1);
+        conn.exec(QStringLiteral("INSERT INTO article_scratch_sums VALUES ") + values);
+    }
+    {
+        db::TableLock lock(conn, {QStringLiteral("cikktorzs")});
+        // Locked tables are named as locked, without aliases.
+        conn.exec(QStringLiteral(
+            "UPDATE cikktorzs LEFT JOIN article_scratch_sums ON article_scratch_sums.id = cikktorzs.id "
+            "SET cikktorzs.MKESZLET = COALESCE(article_scratch_sums.q, 0), "
+            "cikktorzs.MERTEK = COALESCE(article_scratch_sums.v, 0)"));
+    }
+    conn.exec(QStringLiteral("DROP TEMPORARY TABLE article_scratch_sums"));
 }
 
 void clearArticleScratch(db::Connection& conn) {

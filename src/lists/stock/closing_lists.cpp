@@ -149,9 +149,10 @@ ListSource closingList(ClosingMember member, const ListParams& p) {
         d.summaryLabel = QStringLiteral("Mindösszesen");
         d.summary = {{QStringLiteral("akt_ertek"), kGroupTotal}};
         const QString price = actualPrice(p, QStringLiteral("z.EGYSEGAR"), QStringLiteral("z.AFA"));
-        const QString sql = QStringLiteral("SELECT z.*, %1 AS akt_egysegar, z.KESZLET * %1 AS akt_ertek "
-                                           "FROM zarotetgyujto_uj z ORDER BY z.SZAMLASZAM, z.KOD, z.id")
-                                .arg(price);
+        const QString sql =
+            sql::sortedWhole(QStringLiteral("SELECT z.*, %1 AS akt_egysegar, z.KESZLET * %1 AS akt_ertek "
+                                            "FROM zarotetgyujto_uj z ORDER BY z.SZAMLASZAM, z.KOD, z.id")
+                                 .arg(price));
         return {d, sql};
     }
     case ClosingMember::ByWorkNumber: {
@@ -177,9 +178,10 @@ ListSource closingList(ClosingMember member, const ListParams& p) {
         d.summary = {
             {QStringLiteral("ERTEK"), kGroupTotal, {}, QStringLiteral("Nettó mindösssesen:")},
             {QStringLiteral("brutto_ertek"), kGroupTotal, {}, QStringLiteral("Bruttó mindösszesen")}};
-        const QString sql = QStringLiteral("SELECT z.*, z.EGYSEGAR * (z.AFA + 100) / 100 AS brutto_egysegar, "
-                                           "z.KESZLET * z.EGYSEGAR * (z.AFA + 100) / 100 AS brutto_ertek "
-                                           "FROM zarotetgyujto_uj z ORDER BY z.MUNKASZAM, z.CIKKSZAM, z.id");
+        const QString sql = sql::sortedWhole(
+            QStringLiteral("SELECT z.*, z.EGYSEGAR * (z.AFA + 100) / 100 AS brutto_egysegar, "
+                           "z.KESZLET * z.EGYSEGAR * (z.AFA + 100) / 100 AS brutto_ertek "
+                           "FROM zarotetgyujto_uj z ORDER BY z.MUNKASZAM, z.CIKKSZAM, z.id"));
         return {d, sql};
     }
     case ClosingMember::WorkNumberTotals: {
@@ -200,7 +202,8 @@ ListSource closingList(ClosingMember member, const ListParams& p) {
                      false}};
         d.summaryLabel = QStringLiteral("Összértéke ");
         d.summary = {{QStringLiteral("ERTEK"), QStringLiteral("0.00 Ft")}};
-        return {d, QStringLiteral("SELECT z.* FROM zarotetgyujto_uj z ORDER BY z.MUNKASZAM, z.id")};
+        return {d, sql::sortedWhole(
+                       QStringLiteral("SELECT z.* FROM zarotetgyujto_uj z ORDER BY z.MUNKASZAM, z.id"))};
     }
     case ClosingMember::Corrections: {
         d.title = QStringLiteral("Készlet helyesbitések");
@@ -348,9 +351,10 @@ ListSource datumlista(bool receipts, const ListParams& p) {
              {{QStringLiteral("ERTEK"), kGroupTotal}, {QStringLiteral("brutto_ertek"), kGroupTotal}}});
     d.summary = {{QStringLiteral("ERTEK"), kGroupTotal, {}, QStringLiteral("Nettó mindösssesen:")},
                  {QStringLiteral("brutto_ertek"), kGroupTotal, {}, QStringLiteral("Bruttó mindösszesen")}};
-    const QString sql = QStringLiteral("SELECT z.*, (z.AFA + 100) / 100 * z.EGYSEGAR AS brutto_egysegar, "
-                                       "(z.AFA + 100) / 100 * z.EGYSEGAR * z.KESZLET AS brutto_ertek "
-                                       "FROM zarotetgyujto_uj z ORDER BY z.MUNKASZAM, z.CIKKSZAM, z.id");
+    const QString sql =
+        sql::sortedWhole(QStringLiteral("SELECT z.*, (z.AFA + 100) / 100 * z.EGYSEGAR AS brutto_egysegar, "
+                                        "(z.AFA + 100) / 100 * z.EGYSEGAR * z.KESZLET AS brutto_ertek "
+                                        "FROM zarotetgyujto_uj z ORDER BY z.MUNKASZAM, z.CIKKSZAM, z.id"));
     return {d, sql};
 }
 

@@ -25,47 +25,52 @@ bool keepsFigures(Collection kind) {
 CollectionResult collect(db::Connection& conn, Collection kind, const QDate& from, const QDate& to,
                          const QString& supplier) {
     CollectionResult result;
-    QString lines;
+    // The lines are grouped by their codes' exact bytes, which the server
+    // compares far faster than by the collation; sumPerArticle adds up the
+    // groups of one article ("A011" and "a011 ").
+    QString grouped;
     QVariantList params{from, to};
     switch (kind) {
     case Collection::Usage:
-        lines = QStringLiteral("SELECT CIKKSZAM AS k, KESZLET AS q, EGYSEGAR * KESZLET AS v FROM mktet "
-                               "WHERE DATUM >= ? AND DATUM <= ?");
+        grouped =
+            QStringLiteral("SELECT CIKKSZAM AS k, SUM(KESZLET) AS q, SUM(EGYSEGAR * KESZLET) AS v FROM mktet "
+                           "WHERE DATUM >= ? AND DATUM <= ? GROUP BY BINARY CIKKSZAM");
         break;
     case Collection::UsageByLines:
-        // One pass: the extreme lines are counted, not summed.
-        lines = QStringLiteral("SELECT CIKKSZAM AS k, IF(COALESCE(EGYSEGAR, 0) < ?, KESZLET, 0) AS q, "
-                               "IF(COALESCE(EGYSEGAR, 0) < ?, EGYSEGAR * KESZLET, 0) AS v, "
-                               "IF(COALESCE(EGYSEGAR, 0) < ?, 0, 1) AS x "
-                               "FROM mktet "
-                               "WHERE DATUM >= ? AND DATUM <= ?");
-        params = {kExtremePrice, kExtremePrice, kExtremePrice, from, to};
+        // One pass: the extreme lines form groups of their own, counted, not summed.
+        grouped = QStringLiteral("SELECT CIKKSZAM AS k, COALESCE(EGYSEGAR, 0) >= ? AS x, SUM(KESZLET) AS q, "
+                                 "SUM(EGYSEGAR * KESZLET) AS v, COUNT(*) AS n FROM mktet "
+                                 "WHERE DATUM >= ? AND DATUM <= ? GROUP BY BINARY CIKKSZAM, x");
+        params = {kExtremePrice, from, to};
         break;
     case Collection::Purchases:
         // The supplier of the receipt's head.
-        lines = QStringLiteral(
-            "SELECT l.CIKKSZAM AS k, l.KESZLET AS q, l.EGYSEGAR * l.KESZLET AS v FROM kbtet l");
+        grouped = QStringLiteral(
+            "SELECT l.CIKKSZAM AS k, SUM(l.KESZLET) AS q, SUM(l.EGYSEGAR * l.KESZLET) AS v FROM kbtet l");
         if (!supplier.isEmpty())
-            lines += sql::firstRowJoin(QStringLiteral("kulbefej"), QStringLiteral("KOD"), QStringLiteral("h"),
-                                       QStringLiteral("l.KOD"));
-        lines += QStringLiteral(" WHERE l.DATUM >= ? AND l.DATUM <= ?");
+            grouped += sql::firstRowJoin(QStringLiteral("kulbefej"), QStringLiteral("KOD"),
+                                         QStringLiteral("h"), QStringLiteral("l.KOD"));
+        grouped += QStringLiteral(" WHERE l.DATUM >= ? AND l.DATUM <= ?");
         if (!supplier.isEmpty()) {
-            lines += QStringLiteral(" AND h.AVKOD = ?");
+            grouped += QStringLiteral(" AND h.AVKOD = ?");
             params << supplier;
         }
+        grouped += QStringLiteral(" GROUP BY BINARY l.CIKKSZAM");
         break;
     case Collection::PurchasesByLines:
         // The line's own supplier.
-        lines = QStringLiteral("SELECT CIKKSZAM AS k, KESZLET AS q, EGYSEGAR * KESZLET AS v FROM kbtet "
-                               "WHERE DATUM >= ? AND DATUM <= ?");
+        grouped =
+            QStringLiteral("SELECT CIKKSZAM AS k, SUM(KESZLET) AS q, SUM(EGYSEGAR * KESZLET) AS v FROM kbtet "
+                           "WHERE DATUM >= ? AND DATUM <= ?");
         if (!supplier.isEmpty()) {
-            lines += QStringLiteral(" AND AVKOD = ?");
+            grouped += QStringLiteral(" AND AVKOD = ?");
             params << supplier;
         }
+        grouped += QStringLiteral(" GROUP BY BINARY CIKKSZAM");
         break;
     }
     const bool limited = kind == Collection::UsageByLines;
-    const std::vector<ScratchSum> sums = sumPerArticle(conn, lines, params, limited);
+    const std::vector<ScratchSum> sums = sumPerArticle(conn, grouped, params, limited);
     QStringList withSkipped;
     for (const ScratchSum& s : sums)
         if (s.skipped > 0) withSkipped << QString::number(s.id);

@@ -290,6 +290,10 @@ QString correctionQuantity(const QString& alias) {
     return QStringLiteral("IF(LEFT(TRIM(%1.AVKOD), 1) = '1', %1.KESZLET, -%1.KESZLET)").arg(alias);
 }
 
+QString sortedWhole(const QString& select) {
+    return QStringLiteral("SET STATEMENT max_length_for_sort_data = 65536 FOR ") + select;
+}
+
 } // namespace sql
 
 } // namespace lists

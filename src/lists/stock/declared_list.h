@@ -113,6 +113,11 @@ QString firstRowJoin(const QString& table, const QString& key, const QString& al
 QString shortDate(const QString& expr);
 // The signed quantity of a correction line: kinds beginning with "1" raise the stock.
 QString correctionQuantity(const QString& alias);
+// A SELECT whose ORDER BY ends in a unique key, its rows sorted whole: the
+// server keeps their fields in the sort instead of reading every sorted row
+// again by its position, one read of the table file a row. Only for a
+// unique order: rows sorted whole keep no physical order among equals.
+QString sortedWhole(const QString& select);
 } // namespace sql
 
 } // namespace lists

@@ -204,7 +204,7 @@ void computeDayStock(db::Connection& conn, const QDate& day) {
                        "UNION ALL SELECT CIKKSZAM, -KESZLET, -KESZLET * EGYSEGAR FROM mktet WHERE DATUM <= ? "
                        "UNION ALL SELECT h.CIKKSZAM, %1, %1 * h.EGYSEGAR FROM helytet h WHERE h.DATUM <= ?")
             .arg(sql::correctionQuantity(QStringLiteral("h")));
-    writeArticleScratch(conn, sumPerArticle(conn, lines, {day, day, day}));
+    writeArticleScratch(conn, sumPerArticle(conn, groupedPerCode(lines), {day, day, day}));
 }
 
 } // namespace lists
