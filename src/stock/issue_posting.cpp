@@ -41,10 +41,13 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
                              const QString& month) {
     PreparedIssues out;
     QStringList codes;
-    for (const IssueDocument& d : documents)
+    bool valuesGiven = true; // no document needs the articles' waste and nutrients
+    for (const IssueDocument& d : documents) {
+        valuesGiven = valuesGiven && d.valuesGiven;
         for (const Values& l : d.lines)
             codes << valueOf(l, QStringLiteral("CIKKSZAM")).toString();
-    const issue::Articles articles = issue::Articles::load(conn, codes, month);
+    }
+    const issue::Articles articles = issue::Articles::load(conn, codes, month, !valuesGiven);
     QHash<QString, std::array<QString, 9>> allergens;
 
     for (const IssueDocument& d : documents) {

@@ -63,7 +63,8 @@ QString vatMessage(const QString& kod, const QString& nev, const QString& afa) {
         .arg(kod.trimmed(), nev.trimmed(), afa);
 }
 
-Articles Articles::load(db::Connection& conn, const QStringList& codes, const QString& month) {
+Articles Articles::load(db::Connection& conn, const QStringList& codes, const QString& month,
+                        bool withNutrients) {
     Articles out;
     QStringList wanted;
     QSet<QString> keys;
@@ -74,13 +75,14 @@ Articles Articles::load(db::Connection& conn, const QStringList& codes, const QS
         wanted << c;
     }
     const QString wasteColumn = routines::szarkeresoColumn(month);
-    QStringList cols{QStringLiteral("KOD"),      QStringLiteral("NEV"),
-                     QStringLiteral("MEGYSEG"),  QStringLiteral("ITJSZTJ"),
-                     QStringLiteral("AFA"),      QStringLiteral("KESZLET"),
-                     QStringLiteral("EGYSEGAR"), QStringLiteral("KIAD_ME"),
-                     QStringLiteral("HULLADEK"), db::Connection::quoteIdent(wasteColumn)};
-    for (const QString& n : nutrientColumns())
-        cols << n;
+    QStringList cols{QStringLiteral("KOD"),      QStringLiteral("NEV"),     QStringLiteral("MEGYSEG"),
+                     QStringLiteral("ITJSZTJ"),  QStringLiteral("AFA"),     QStringLiteral("KESZLET"),
+                     QStringLiteral("EGYSEGAR"), QStringLiteral("KIAD_ME")};
+    if (withNutrients) {
+        cols << QStringLiteral("HULLADEK") << db::Connection::quoteIdent(wasteColumn);
+        for (const QString& n : nutrientColumns())
+            cols << n;
+    }
     cols << QStringLiteral("id");
     const int idCol = int(cols.size()) - 1;
     QHash<QString, qint64> ids; // the row kept for a key: the first by id
@@ -114,9 +116,11 @@ Articles Articles::load(db::Connection& conn, const QStringList& codes, const QS
             a.keszlet = r->value(i, 5).toDouble();
             a.egysegar = r->value(i, 6).toDouble();
             a.kiadMe = r->value(i, 7).toDouble();
-            a.waste = routines::szarkeresoRate(r->value(i, 9), r->value(i, 8));
-            for (int n = 0; n < kNutrients; ++n)
-                a.nutrients[size_t(n)] = r->value(i, 10 + n).toDouble();
+            if (withNutrients) {
+                a.waste = routines::szarkeresoRate(r->value(i, 9), r->value(i, 8));
+                for (int n = 0; n < kNutrients; ++n)
+                    a.nutrients[size_t(n)] = r->value(i, 10 + n).toDouble();
+            }
             if (const auto at = out.m_index.constFind(k); at != out.m_index.constEnd()) {
                 out.m_rows[size_t(*at)] = std::move(a);
                 continue;
