@@ -70,6 +70,8 @@ TEST_F(TicketPrints, PeriodSumsTakeEachHeadsOwnMealByWholeCode) {
     head("2024.03.05", 'E', "00001", "00001", 10, {0, 0, 10, 0, 0});
     // "0001" is not "00001": another place, not merged by a prefix.
     head("2024.03.05", 'E', "0001", "0001", 7, {0, 0, 7, 0, 0});
+    // A lower-case letter names no meal: the head is counted under none.
+    head("2024.03.06", 'e', "0001", "0001", 5, {0, 0, 5, 0, 0});
     head("2024.03.09", 'E', "00001", "00001", 99, {0, 0, 99, 0, 0}); // after the period
 
     const QDate to(2024, 3, 8);
@@ -78,6 +80,7 @@ TEST_F(TicketPrints, PeriodSumsTakeEachHeadsOwnMealByWholeCode) {
     EXPECT_EQ(byEater[0].etkezokod, "00001");
     EXPECT_EQ(byEater[1].etkezokod, "00001-1");
     EXPECT_EQ(byEater[2].etkezokod, "0001");
+    EXPECT_EQ(byEater[2].portions, (std::array<qint64, 5>{0, 0, 7, 0, 0}));
     EXPECT_EQ(byEater[1].portions, (std::array<qint64, 5>{0, 0, 4, 0, 16}));
 
     const auto byPlace = tk::periodRows(*conn, kDay, to, tk::PeriodKey::Place);
@@ -87,7 +90,7 @@ TEST_F(TicketPrints, PeriodSumsTakeEachHeadsOwnMealByWholeCode) {
     EXPECT_EQ(place.kod, "00001");
     EXPECT_EQ(place.etkezokod, "00001-1");
     EXPECT_EQ(place.portions, (std::array<qint64, 5>{0, 0, 14, 0, 16}));
-    EXPECT_EQ(byPlace[1].portions[2], 7);
+    EXPECT_EQ(byPlace[1].portions, (std::array<qint64, 5>{0, 0, 7, 0, 0}));
 
     tk::SummaryPrint print(*conn, kDay, to, tk::PeriodKey::Place);
     EXPECT_EQ(print.totals(), (std::array<qint64, 5>{0, 0, 21, 0, 16}));

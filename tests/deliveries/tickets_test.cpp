@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 using namespace deliverytest;
 using namespace deliveries;
@@ -207,3 +208,28 @@ TEST_F(Tickets, RecipientsWorkingDateAndReload) {
 }
 
 } // namespace
+
+TEST_F(Tickets, DeletingIdsTakesRunsSinglesAndRepeats) {
+    // Rows 1 … 2600; runs, single ids, a repeat and an unsorted list, and
+    // more single ids than one statement takes.
+    for (int start = 0; start < 2600; start += 200) {
+        QStringList values;
+        for (int i = start + 1; i <= start + 200; ++i)
+            values << QStringLiteral("(%1, 'k%1')").arg(i);
+        conn->exec("INSERT INTO mktet_kiszal3 (id, kod) VALUES " + values.join(','));
+    }
+    std::vector<qint64> ids{9, 3, 4, 5, 5, 11, 1, 20, 21};
+    for (qint64 i = 101; i <= 2600; i += 2)
+        ids.push_back(i); // 1,250 single ids
+    deleteIds(*conn, "mktet_kiszal3", ids);
+    std::set<qint64> gone(ids.begin(), ids.end());
+    const db::ResultPtr left = conn->select("SELECT id FROM mktet_kiszal3 ORDER BY id");
+    std::vector<qint64> kept, expected;
+    for (size_t i = 0; i < left->rowCount(); ++i)
+        kept.push_back(left->value(i, 0).toLongLong());
+    for (qint64 i = 1; i <= 2600; ++i)
+        if (!gone.count(i)) expected.push_back(i);
+    EXPECT_EQ(kept, expected);
+    deleteIds(*conn, "mktet_kiszal3", {});
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM mktet_kiszal3").toInt(), int(expected.size()));
+}

@@ -60,6 +60,16 @@ TEST_F(NormLists, IssuesCountTheLargestPortionsAndSumTheValues) {
     EXPECT_EQ(named(doc, "nft_ertek").value(0), "35 200,-");
     EXPECT_EQ(named(doc, "kulonbozet"), QStringList({"-15 695,-"}));
     EXPECT_EQ(named(doc, "norma_ebed_fo"), QStringList({"88"})); // headcounts are no money
+
+    // Fractions are stored as they are, whatever the other rows hold.
+    norms::NormRun run = norms::collectFromIssues(*conn, day("2019.06.03"), day("2019.06.04"));
+    ASSERT_FALSE(run.rows.empty());
+    run.rows[0].fo[0] = 2.5;
+    run.rows[0].ft[4] = 1234.56;
+    norms::writeScratch(*conn, run);
+    const QByteArray kod = run.rows[0].kod.toUtf8();
+    EXPECT_DOUBLE_EQ(scratch(kod.constData(), "REGGELI_FO"), 2.5);
+    EXPECT_DOUBLE_EQ(scratch(kod.constData(), "VACSORA_FT"), 1234.56);
 }
 
 TEST_F(NormLists, MenusArePricedFromTheirRecipeByWholeCode) {
@@ -108,7 +118,7 @@ TEST_F(NormLists, ACancelledRangeChangesNothing) {
         registerNormListsForms();
         registered = true;
     }
-    conn->exec("UPDATE munkaszamok SET EBED_FO = 7, EBED_FT = 8");
+    conn->exec("UPDATE munkaszamok SET EBED_FO = 7, EBED_FT = 8, REGGELI_FO = 9");
     head("00001", "2019.06.03", "101", "3 Ebéd ", 40, 16000);
     ScriptedModal modal;
     for (const char* h :
@@ -139,6 +149,16 @@ TEST_F(NormLists, ACancelledRangeChangesNothing) {
     EXPECT_TRUE(registry::runLauncher("Nomaszmitsakiadsiltszmokalapjn1Click"));
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(scratch("101", "EBED_FO"), 40);
+    EXPECT_EQ(scratch("101", "EBED_FT"), 16000);
+    // The figures of the run before are gone: from the other meals of the
+    // work number and from the work numbers without figures.
+    EXPECT_EQ(scratch("101", "REGGELI_FO"), 0);
+    EXPECT_EQ(scratch("102", "EBED_FO"), 0);
+    EXPECT_EQ(scratch("102", "EBED_FT"), 0);
+    // A range without issues zeros every work number.
+    norms::writeScratch(*conn, norms::collectFromIssues(*conn, QDate(2019, 7, 1), QDate(2019, 7, 2)));
+    EXPECT_EQ(scratch("101", "EBED_FO"), 0);
+    EXPECT_EQ(scratch("101", "EBED_FT"), 0);
     delete datumtolig;
     datumtolig = nullptr;
 }

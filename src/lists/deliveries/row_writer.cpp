@@ -56,14 +56,32 @@ std::vector<qint64> insertRows(db::Connection& conn, const RowBatch& batch) {
 }
 
 void deleteIds(db::Connection& conn, const QString& table, const std::vector<qint64>& ids) {
-    for (size_t start = 0; start < ids.size(); start += 1000) {
-        const size_t end = std::min(ids.size(), start + 1000);
-        QStringList list;
-        for (size_t i = start; i < end; ++i)
-            list << QString::number(ids[i]);
-        conn.exec(QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
-                      .arg(db::Connection::quoteIdent(table), list.join(QLatin1Char(','))));
+    // Rows written together hold consecutive ids: a run is one range of the
+    // primary key, read in order, instead of a look-up per id.
+    std::vector<qint64> sorted(ids);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    QStringList terms, singles;
+    auto flush = [&] {
+        if (!singles.isEmpty()) terms << QStringLiteral("id IN (%1)").arg(singles.join(QLatin1Char(',')));
+        singles.clear();
+        if (terms.isEmpty()) return;
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2")
+                      .arg(db::Connection::quoteIdent(table), terms.join(QStringLiteral(" OR "))));
+        terms.clear();
+    };
+    for (size_t i = 0; i < sorted.size();) {
+        size_t j = i + 1;
+        while (j < sorted.size() && sorted[j] == sorted[j - 1] + 1)
+            ++j;
+        if (j - i > 1)
+            terms << QStringLiteral("id BETWEEN %1 AND %2").arg(sorted[i]).arg(sorted[j - 1]);
+        else
+            singles << QString::number(sorted[i]);
+        if (terms.size() + singles.size() >= 1000) flush();
+        i = j;
     }
+    flush();
 }
 
 void replaceRows(db::Connection& conn, const std::vector<RowBatch>& inserts,

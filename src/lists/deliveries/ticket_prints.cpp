@@ -298,27 +298,40 @@ bool TicketPrint::preview(QWidget* parent) {
 std::vector<SummaryRow> periodRows(db::Connection& conn, const QDate& from, const QDate& to, PeriodKey key) {
     // Grouped by the whole code (the column's collation ignores case and
     // trailing blanks); each head adds the portion column of its own meal.
+    // The heads are grouped by meal letter too, so that a row picks its
+    // column once; the roll-up row closing each code carries the code's
+    // first head.
     const QString column = key == PeriodKey::Place ? QStringLiteral("avkod") : QStringLiteral("etkezokod");
-    QStringList sums;
+    QString pick = QStringLiteral("CASE BINARY LEFT(etk_tip, 1)");
     for (size_t m = 0; m < 5; ++m)
-        sums << QStringLiteral("SUM(CASE WHEN BINARY LEFT(etk_tip, 1) = '%1' THEN %2 ELSE 0 END)")
+        pick += QStringLiteral(" WHEN '%1' THEN %2")
                     .arg(QString(QLatin1Char(kMeals[m])), QString::fromLatin1(kPortionCols[m]).toLower());
+    pick += QStringLiteral(" ELSE 0 END");
     std::vector<SummaryRow> rows;
     db::DbThread::instance().call([&] {
         const db::ResultPtr g = conn.select(
-            QStringLiteral("SELECT MIN(id), %1 FROM mszkifej_kiszal3 WHERE datum >= ? AND datum <= ? "
-                           "GROUP BY %2")
-                .arg(sums.join(QStringLiteral(", ")), column),
+            QStringLiteral("SELECT MIN(id), COALESCE(BINARY LEFT(etk_tip, 1), '') AS meal, SUM(%1) "
+                           "FROM mszkifej_kiszal3 WHERE datum >= ? AND datum <= ? "
+                           "GROUP BY %2, meal WITH ROLLUP")
+                .arg(pick, column),
             {from, to});
         QHash<qint64, size_t> byFirst;
         QStringList ids;
-        rows.resize(g->rowCount());
-        for (size_t i = 0; i < g->rowCount(); ++i) {
+        std::array<qint64, 5> portions{};
+        // The last row is the grand total.
+        for (size_t i = 0; i + 1 < g->rowCount(); ++i) {
+            if (!g->value(i, 1).isNull()) {
+                const QString meal = g->value(i, 1).toString();
+                for (size_t m = 0; m < 5; ++m)
+                    if (meal == QLatin1Char(kMeals[m])) portions[m] += g->value(i, 2).toLongLong();
+                continue;
+            }
             const qint64 first = g->value(i, 0).toLongLong();
-            byFirst.insert(first, i);
+            byFirst.insert(first, rows.size());
             ids << QString::number(first);
-            for (size_t m = 0; m < 5; ++m)
-                rows[i].portions[m] = g->value(i, int(m) + 1).toLongLong();
+            rows.emplace_back();
+            rows.back().portions = portions;
+            portions = {};
         }
         // A line is named after the first head met.
         for (qsizetype start = 0; start < ids.size(); start += 1000) {

@@ -98,20 +98,21 @@ int collectWeek(db::Connection& conn, const QDate& today) {
                         .arg(nineFields("h", "ALER")),
                     {today, today.addDays(6)});
     QSet<QString> seen;
-    QStringList values;
+    std::vector<QVariantList> values;
     for (size_t i = 0; i < r->rowCount(); ++i) {
         // The first head of a recipe code speaks for it, once.
         const QString key = recipes::codeKey(r->value(i, 11).toString());
         if (seen.contains(key)) continue;
         seen.insert(key);
-        QStringList v{conn.quote(r->value(i, 0).toString().left(5)),
-                      conn.quote(r->value(i, 1).toString().left(60))};
+        QVariantList v{r->value(i, 0).toString().left(5), r->value(i, 1).toString().left(60)};
         for (int k = 0; k < 9; ++k)
-            v << conn.quote(r->value(i, 2 + k).toString().left(2));
-        values << QLatin1Char('(') + v.join(QLatin1Char(',')) + QLatin1Char(')');
+            v << r->value(i, 2 + k).toString().left(2);
+        values.push_back(std::move(v));
     }
     scratch::replace(conn, QStringLiteral("etlapgyujto_alergen"),
-                     QStringLiteral("RECKOD, RECNEV, ") + nineFields("etlapgyujto_alergen", "ALER"), values);
+                     QStringList{QStringLiteral("RECKOD"), QStringLiteral("RECNEV")} +
+                         nineFields("etlapgyujto_alergen", "ALER").split(QStringLiteral(", ")),
+                     values);
     return int(values.size());
 }
 

@@ -60,14 +60,15 @@ Month collect(db::Connection& conn, const QString& dateText) {
 }
 
 void write(db::Connection& conn, const Month& month) {
-    QStringList values;
+    std::vector<QVariantList> values;
+    values.reserve(month.rows.size());
     for (const Row& r : month.rows)
-        values << QStringLiteral("(%1,%2,%3,%4,%5,%6)")
-                      .arg(conn.quote(r.recipe.left(5)), conn.quote(r.name.left(40)),
-                           conn.quote(r.category.left(5)), conn.quote(r.category.left(20)),
-                           conn.quote(r.count), conn.quote(r.grid));
+        values.push_back({r.recipe.left(5), r.name.left(40), r.category.left(5), r.category.left(20), r.count,
+                          r.grid});
     scratch::replace(conn, QStringLiteral("gyakorisag"),
-                     QStringLiteral("RECEPTKOD, RECEPTNEV, KATKOD, KATNEV, GYAKORISAG, H01"), values);
+                     {QStringLiteral("RECEPTKOD"), QStringLiteral("RECEPTNEV"), QStringLiteral("KATKOD"),
+                      QStringLiteral("KATNEV"), QStringLiteral("GYAKORISAG"), QStringLiteral("H01")},
+                     values);
 }
 
 } // namespace frequency

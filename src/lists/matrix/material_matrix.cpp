@@ -203,20 +203,26 @@ Matrix byMeal(db::Connection& conn, const QDate& day, const QString& workNumber)
 // ---- the scratch table
 
 void write(db::Connection& conn, const Matrix& m) {
+    // The columns past the matrix's own stay NULL, as the table has them.
+    const int used = m.columnCount();
     QStringList columns{QStringLiteral("CIKKSZAM"), QStringLiteral("RECEPTKOD")};
-    for (int k = 1; k <= kMaxColumns; ++k)
+    for (int k = 1; k <= used; ++k)
         columns << QStringLiteral("KESZLET%1").arg(k);
     columns << QStringLiteral("KESZLET");
-    QStringList values;
-    values.reserve(int(m.rows().size()));
+    std::vector<QVariantList> values;
+    values.reserve(m.rows().size());
+    const QVariant none(QMetaType(QMetaType::Double));
     for (const Row& r : m.rows()) {
-        QStringList v{conn.quote(r.article.left(11)), conn.quote(r.source.left(11))};
-        for (const std::optional<double>& c : r.columns)
-            v << (c ? conn.quote(*c) : QStringLiteral("NULL"));
-        v << (r.total ? conn.quote(*r.total) : QStringLiteral("NULL"));
-        values << QLatin1Char('(') + v.join(QLatin1Char(',')) + QLatin1Char(')');
+        QVariantList v{r.article.left(11), r.source.left(11)};
+        v.reserve(used + 3);
+        for (int k = 0; k < used; ++k) {
+            const std::optional<double>& c = r.columns[size_t(k)];
+            v << (c ? QVariant(*c) : none);
+        }
+        v << (r.total ? QVariant(*r.total) : none);
+        values.push_back(std::move(v));
     }
-    scratch::replace(conn, QStringLiteral("napikiadas_matrix"), columns.join(QLatin1Char(',')), values);
+    scratch::replace(conn, QStringLiteral("napikiadas_matrix"), columns, values);
 }
 
 QString columnHead(int column, bool menuLineStyle) {

@@ -5,14 +5,38 @@
 
 namespace scratch {
 
-void replace(db::Connection& conn, const QString& table, const QString& columns, const QStringList& rows) {
-    const QString insert = rows.isEmpty() ? QString()
-                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                                                .arg(table, columns, rows.join(QLatin1Char(',')));
+namespace {
+
+// Rows per statement, a power of two: the rest goes in ever halved
+// statements, so that a table needs a handful of prepared texts whatever
+// the count of its rows.
+constexpr size_t kMostRows = 64;
+
+} // namespace
+
+void replace(db::Connection& conn, const QString& table, const QStringList& columns,
+             const std::vector<QVariantList>& rows) {
+    const QString tuple =
+        QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+        QLatin1Char(')');
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
+    // The values are bound to prepared statements kept by the connection:
+    // nothing of them is parsed, and the texts are parsed once a session.
     db::DbThread::instance().call([&] {
         db::TableLock lock(conn, {table});
         conn.exec(QStringLiteral("DELETE FROM ") + table);
-        if (!insert.isEmpty()) conn.exec(insert);
+        size_t start = 0;
+        for (size_t n = kMostRows; n > 0; n /= 2) {
+            if (rows.size() - start < n) continue;
+            const QString sql = head + QStringList(qsizetype(n), tuple).join(QLatin1Char(','));
+            for (; rows.size() - start >= n; start += n) {
+                QVariantList params;
+                params.reserve(qsizetype(n) * columns.size());
+                for (size_t r = start; r < start + n; ++r)
+                    params << rows[r];
+                conn.execPrepared(sql, params);
+            }
+        }
     });
 }
 

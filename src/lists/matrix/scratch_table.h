@@ -3,11 +3,15 @@
 #include "platform/db/connection.h"
 
 #include <QStringList>
+#include <QVariantList>
+
+#include <vector>
 
 namespace scratch {
 
-// Replaces every row of `table` by `rows` (each a quoted "(...)" tuple of
-// `columns`) in one INSERT, under the table's lock; throws db::DbError.
-void replace(db::Connection& conn, const QString& table, const QString& columns, const QStringList& rows);
+// Replaces every row of `table` by `rows` (each one value per column of
+// `columns`), under the table's lock; throws db::DbError.
+void replace(db::Connection& conn, const QString& table, const QStringList& columns,
+             const std::vector<QVariantList>& rows);
 
 } // namespace scratch

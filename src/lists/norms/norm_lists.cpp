@@ -205,29 +205,38 @@ NormRun collectFromIssues(db::Connection& conn, const QDate& from, const QDate& 
 }
 
 void writeScratch(db::Connection& conn, const NormRun& run) {
-    QStringList zero, set;
-    for (const QString& m : mealFields())
-        for (const char* s : {"_FO", "_FT"}) {
-            zero << m + QLatin1String(s) + QStringLiteral(" = 0");
-            set << m + QLatin1String(s) + QStringLiteral(" = ?");
-        }
-    db::DbThread::instance().call([&] {
-        db::TableLock lock(conn, {QStringLiteral("munkaszamok")});
-        conn.exec(QStringLiteral("UPDATE munkaszamok SET ") + zero.join(QStringLiteral(", ")));
-        for (const NormRow& r : run.rows) {
-            QVariantList p;
-            bool any = false;
-            for (int m = 0; m < kMeals; ++m) {
-                p << r.fo[size_t(m)] << r.ft[size_t(m)];
-                any = any || r.fo[size_t(m)] != 0 || r.ft[size_t(m)] != 0;
+    // One statement: the work numbers with figures take theirs, every other
+    // one zeros. Its text depends only on how many have figures, so it is
+    // prepared once a session and bound each time.
+    std::vector<const NormRow*> taken;
+    for (const NormRow& r : run.rows)
+        for (int m = 0; m < kMeals; ++m)
+            if (r.fo[size_t(m)] != 0 || r.ft[size_t(m)] != 0) {
+                taken.push_back(&r);
+                break;
             }
-            if (!any) continue;
-            p << r.id;
-            conn.exec(QStringLiteral("UPDATE munkaszamok SET ") + set.join(QStringLiteral(", ")) +
-                          QStringLiteral(" WHERE id = ?"),
-                      p);
+    QString whens;
+    for (size_t i = 0; i < taken.size(); ++i)
+        whens += QStringLiteral(" WHEN ? THEN ?");
+    QStringList set;
+    QVariantList params;
+    for (int m = 0; m < kMeals; ++m)
+        for (const char* s : {"_FO", "_FT"}) {
+            const QString field = mealFields()[size_t(m)] + QLatin1String(s);
+            if (taken.empty()) {
+                set << field + QStringLiteral(" = 0");
+                continue;
+            }
+            set << field + QStringLiteral(" = CASE id") + whens + QStringLiteral(" ELSE 0 END");
+            const bool people = s[2] == 'O';
+            for (const NormRow* r : taken)
+                params << r->id << (people ? r->fo[size_t(m)] : r->ft[size_t(m)]);
         }
-    });
+    const QString update = QStringLiteral("UPDATE munkaszamok SET ") + set.join(QStringLiteral(", "));
+    if (taken.empty())
+        conn.exec(update);
+    else
+        conn.execPrepared(update, params);
 }
 
 } // namespace norms

@@ -81,10 +81,10 @@ DayValues IntakeChart::compute(int category, const QString& workNumber) const {
     const size_t slotCount = size_t(m_span) + 1;
     v.values.assign(slotCount, 0);
     std::vector<double> sz(slotCount, 0), part(slotCount, 0);
-    const QString prefix = workNumber.left(3);
+    const QStringView prefix = QStringView(workNumber).left(3);
     const bool sum = category == 1 || category >= 6;
     for (const ChartLine& l : m_data) {
-        if (l.munkaszam.left(3) != prefix) continue;
+        if (QStringView(l.munkaszam).left(3) != prefix) continue;
         // A day past the chart's span has no slot: noted, never written.
         if (l.day < 0 || l.day > m_span) {
             ++v.unslotted;

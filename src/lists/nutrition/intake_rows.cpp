@@ -1,5 +1,10 @@
 #include "lists/nutrition/intake_rows.h"
 
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace nutrition {
 
 namespace {
@@ -25,87 +30,114 @@ void addFloats(db::DataSet& ds, const char* const* names, size_t count) {
             ds.addCalcField(QString::fromLatin1(names[i]), db::FieldType::Float);
 }
 
-double num(db::DataSet& ds, const char* name) {
-    return ds.field(QString::fromLatin1(name)).asFloat();
+// Field positions by name, found once per dataset and field list: the
+// calculation runs for every row fetched.
+class FieldPositions {
+  public:
+    int at(db::DataSet& ds, const char* name) {
+        if (&ds != m_ds || ds.fieldCount() != m_count) {
+            m_positions.clear();
+            m_ds = &ds;
+            m_count = ds.fieldCount();
+        }
+        for (const auto& [n, i] : m_positions)
+            if (n == name) return i;
+        const int i = ds.field(QString::fromLatin1(name)).index(); // throws when absent
+        m_positions.emplace_back(name, i);
+        return i;
+    }
+
+  private:
+    const db::DataSet* m_ds = nullptr;
+    int m_count = -1;
+    std::vector<std::pair<const char*, int>> m_positions;
+};
+
+// The row being calculated, its fields by name.
+struct Calc {
+    db::DataSet& ds;
+    FieldPositions& at;
+    double num(const char* name) const { return ds.field(at.at(ds, name)).asFloat(); }
+    void put(const char* name, const std::optional<double>& v) const {
+        ds.setValue(at.at(ds, name), v ? QVariant(*v) : QVariant());
+    }
+};
+
+void putDerived(const Calc& c, const Derived& d) {
+    c.put("feherjeenergia", d.feherjeenergia);
+    c.put("zsirenergia", d.zsirenergia);
+    c.put("szenhidratenergia", d.szenhidratenergia);
+    c.put("cukorenergia", d.cukorenergia);
+    c.put("szenergia", d.szenergia);
+    c.put("feherjeenergia_sz", d.feherjeenergia_sz);
+    c.put("zsirenergia_sz", d.zsirenergia_sz);
+    c.put("szenhidratenergia_sz", d.szenhidratenergia_sz);
+    c.put("cukorenergia_sz", d.cukorenergia_sz);
+    c.put("energia_kcal", d.energia_kcal);
+    c.put("cso", d.cso);
 }
 
-void put(db::DataSet& ds, const char* name, const std::optional<double>& v) {
-    ds.field(QString::fromLatin1(name)).setValue(v ? QVariant(*v) : QVariant());
-}
-
-void putDerived(db::DataSet& ds, const Derived& d) {
-    put(ds, "feherjeenergia", d.feherjeenergia);
-    put(ds, "zsirenergia", d.zsirenergia);
-    put(ds, "szenhidratenergia", d.szenhidratenergia);
-    put(ds, "cukorenergia", d.cukorenergia);
-    put(ds, "szenergia", d.szenergia);
-    put(ds, "feherjeenergia_sz", d.feherjeenergia_sz);
-    put(ds, "zsirenergia_sz", d.zsirenergia_sz);
-    put(ds, "szenhidratenergia_sz", d.szenhidratenergia_sz);
-    put(ds, "cukorenergia_sz", d.cukorenergia_sz);
-    put(ds, "energia_kcal", d.energia_kcal);
-    put(ds, "cso", d.cso);
-}
-
-Amounts amounts(db::DataSet& ds, const char* energy) {
+Amounts amounts(const Calc& c, const char* energy) {
     Amounts a;
-    a.kaloria = num(ds, energy);
-    a.feherje = num(ds, "FEHERJE");
-    a.zsir = num(ds, "ZSIR");
-    a.szenhidrat = num(ds, "SZENHIDRAT");
-    a.cukor = num(ds, "CUKOR");
-    a.koleszteri = num(ds, "KOLESZTERI");
-    a.so = num(ds, "SO");
-    a.t1 = num(ds, "T1");
-    a.t2 = num(ds, "T2");
-    a.teleZsir = num(ds, "TELE_ZSIR");
-    a.tranZsir = num(ds, "TRAN_ZSIR");
+    a.kaloria = c.num(energy);
+    a.feherje = c.num("FEHERJE");
+    a.zsir = c.num("ZSIR");
+    a.szenhidrat = c.num("SZENHIDRAT");
+    a.cukor = c.num("CUKOR");
+    a.koleszteri = c.num("KOLESZTERI");
+    a.so = c.num("SO");
+    a.t1 = c.num("T1");
+    a.t2 = c.num("T2");
+    a.teleZsir = c.num("TELE_ZSIR");
+    a.tranZsir = c.num("TRAN_ZSIR");
     return a;
 }
 
-void putPortion(db::DataSet& ds, const Portion& p) {
-    put(ds, "kaloria_adag", p.kaloria);
-    put(ds, "feherje_adag", p.feherje);
-    put(ds, "zsir_adag", p.zsir);
-    put(ds, "szenhidrat_adag", p.szenhidrat);
-    put(ds, "cukor_adag", p.cukor);
-    put(ds, "koleszterin_adag", p.koleszterin);
-    put(ds, "so_adag", p.so);
-    put(ds, "tele_zsir_adag", p.teleZsir);
-    put(ds, "tran_zsir_adag", p.tranZsir);
-    put(ds, "cso_adag", p.cso);
+void putPortion(const Calc& c, const Portion& p) {
+    c.put("kaloria_adag", p.kaloria);
+    c.put("feherje_adag", p.feherje);
+    c.put("zsir_adag", p.zsir);
+    c.put("szenhidrat_adag", p.szenhidrat);
+    c.put("cukor_adag", p.cukor);
+    c.put("koleszterin_adag", p.koleszterin);
+    c.put("so_adag", p.so);
+    c.put("tele_zsir_adag", p.teleZsir);
+    c.put("tran_zsir_adag", p.tranZsir);
+    c.put("cso_adag", p.cso);
 }
 
 } // namespace
 
 void addMenuLineFields(db::DataSet& ds, const Variant& v) {
     addFloats(ds, kDerived, std::size(kDerived));
-    ds.onCalcFields = [v](db::DataSet& d) {
+    ds.onCalcFields = [v, at = std::make_shared<FieldPositions>()](db::DataSet& d) {
+        const Calc c{d, *at};
         Stored s;
-        s.energia = num(d, "ENERGIA");
-        s.feherje = num(d, "FEHERJE");
-        s.zsir = num(d, "ZSIR");
-        s.szenhidrat = num(d, "SZENHIDRAT");
-        s.cukor = num(d, "CUKOR");
-        s.so = num(d, "SO");
-        s.t2 = num(d, "T2");
-        putDerived(d, derive(s, v));
+        s.energia = c.num("ENERGIA");
+        s.feherje = c.num("FEHERJE");
+        s.zsir = c.num("ZSIR");
+        s.szenhidrat = c.num("SZENHIDRAT");
+        s.cukor = c.num("CUKOR");
+        s.so = c.num("SO");
+        s.t2 = c.num("T2");
+        putDerived(c, derive(s, v));
     };
 }
 
 void addIssueHeadFields(db::DataSet& ds, const Variant& v, bool divide) {
     addFloats(ds, kPortion, std::size(kPortion));
     addFloats(ds, kDerived, std::size(kDerived));
-    ds.onCalcFields = [v, divide](db::DataSet& d) {
-        const double portions = divide ? num(d, "ADAGSZAM") : 1;
+    ds.onCalcFields = [v, divide, at = std::make_shared<FieldPositions>()](db::DataSet& d) {
+        const Calc c{d, *at};
+        const double portions = divide ? c.num("ADAGSZAM") : 1;
         // A document of no portions prints zeros.
         if (portions == 0) {
-            putDerived(d, derive(Stored{}, v));
-            put(d, "cso", std::nullopt);
+            putDerived(c, derive(Stored{}, v));
+            c.put("cso", std::nullopt);
             return;
         }
-        const Portion p = perPortion(amounts(d, "KALORIA"), portions);
-        putPortion(d, p);
+        const Portion p = perPortion(amounts(c, "KALORIA"), portions);
+        putPortion(c, p);
         Stored s;
         s.energia = p.kaloria;
         s.feherje = p.feherje;
@@ -114,7 +146,7 @@ void addIssueHeadFields(db::DataSet& ds, const Variant& v, bool divide) {
         s.cukor = p.cukor;
         Derived r = derive(s, v);
         r.cso = p.cso;
-        putDerived(d, r);
+        putDerived(c, r);
     };
 }
 
@@ -122,16 +154,17 @@ void addIssueLineFields(db::DataSet& ds) {
     addFloats(ds, kPortion, std::size(kPortion));
     const char* const energies[] = {"feherjeenergia", "zsirenergia", "szenhidratenergia", "cukorenergia"};
     addFloats(ds, energies, std::size(energies));
-    ds.onCalcFields = [](db::DataSet& d) {
-        double portions = num(d, "adagszam");
+    ds.onCalcFields = [at = std::make_shared<FieldPositions>()](db::DataSet& d) {
+        const Calc c{d, *at};
+        double portions = c.num("adagszam");
         if (portions == 0) portions = 1;
-        const Portion p = perPortion(amounts(d, "KALORIA"), portions);
-        putPortion(d, p);
+        const Portion p = perPortion(amounts(c, "KALORIA"), portions);
+        putPortion(c, p);
         const LineEnergy e = lineEnergy(p, d.field(QStringLiteral("NEV")).asString());
-        put(d, "feherjeenergia", e.feherje);
-        put(d, "zsirenergia", e.zsir);
-        put(d, "szenhidratenergia", e.szenhidrat);
-        put(d, "cukorenergia", e.cukor);
+        c.put("feherjeenergia", e.feherje);
+        c.put("zsirenergia", e.zsir);
+        c.put("szenhidratenergia", e.szenhidrat);
+        c.put("cukorenergia", e.cukor);
     };
 }
 
