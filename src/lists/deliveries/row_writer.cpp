@@ -56,14 +56,33 @@ std::vector<qint64> insertRows(db::Connection& conn, const RowBatch& batch) {
 }
 
 void deleteIds(db::Connection& conn, const QString& table, const std::vector<qint64>& ids) {
-    for (size_t start = 0; start < ids.size(); start += 1000) {
-        const size_t end = std::min(ids.size(), start + 1000);
-        QStringList list;
-        for (size_t i = start; i < end; ++i)
-            list << QString::number(ids[i]);
-        conn.exec(QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
-                      .arg(db::Connection::quoteIdent(table), list.join(QLatin1Char(','))));
+    // Rows written together have consecutive ids: a run of them is one range
+    // for the server to walk instead of a look-up for every id.
+    std::vector<qint64> sorted(ids);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    QStringList singles, runs;
+    auto flush = [&] {
+        if (singles.isEmpty() && runs.isEmpty()) return;
+        if (!singles.isEmpty())
+            runs << QStringLiteral("id IN (%1)").arg(singles.join(QLatin1Char(',')));
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2")
+                      .arg(db::Connection::quoteIdent(table), runs.join(QStringLiteral(" OR "))));
+        singles.clear();
+        runs.clear();
+    };
+    for (size_t i = 0; i < sorted.size();) {
+        size_t last = i;
+        while (last + 1 < sorted.size() && sorted[last + 1] == sorted[last] + 1)
+            ++last;
+        if (last == i)
+            singles << QString::number(sorted[i]);
+        else
+            runs << QStringLiteral("id BETWEEN %1 AND %2").arg(sorted[i]).arg(sorted[last]);
+        i = last + 1;
+        if (singles.size() + runs.size() >= 1000) flush();
     }
+    flush();
 }
 
 void replaceRows(db::Connection& conn, const std::vector<RowBatch>& inserts,
