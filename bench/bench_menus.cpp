@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 
 #include <algorithm>
 #include <cstdlib>
@@ -279,8 +280,8 @@ void benchWeeklyOutputs(db::Connection& conn, const QDate& lastDay) {
 // ---- the day's material issue
 // - a day of 10 work numbers × 5 meals × 3 dishes issued from the cells
 //   (plan, documents, stock, daily summary, menu lines in one posting),
-//   against multi-row INSERTs of the same heads and lines and one UPDATE of
-//   the stock;
+//   against the raw SQL of the same rows: multi-row INSERTs of the heads,
+//   lines and menu lines, set-based UPDATEs of the stock and the summary;
 // - the same issue on the five-year database against a fresh one that holds
 //   only the articles, recipes and work numbers.
 
@@ -340,19 +341,99 @@ size_t issue(db::Connection& conn, const IssueDay& d) {
     return lines;
 }
 
-// The plan's heads and lines by multi-row INSERTs (numbers 90-…) and the
-// stock lowered by one UPDATE; undo() takes them out again.
+// The rows the posting writes, by the least SQL that writes them: the
+// plan's heads and lines by multi-row INSERTs (numbers 90-…), the stock
+// lowered by one UPDATE, the day's summary lines raised and the missing ones
+// added from the new lines, its head's value summed again, and the day's
+// menu lines carrying the new numbers by one INSERT. prepare() makes the
+// rows untimed (the numbers, the menu lines, the summary's number);
+// undo() takes them out again.
 struct RawIssue {
-    std::vector<menus::DayIssuePlan> plans;
     QStringList numbers;
     int counter = 0;
+    std::vector<menus::MenuLine> menuLines;
+    qint64 firstMenuLine = 0;
+    QString summary;             // the day's summary document
+    qint64 summaryLinesBefore = 0; // its lines' highest id before the write
+
+    void prepare(db::Connection& conn, const menus::DayIssuePlan& plan,
+                 const std::vector<menus::MenuLineSave>& saves, const QDate& day) {
+        numbers.clear();
+        for (size_t i = 0; i < plan.issues.size(); ++i)
+            numbers << QStringLiteral("90-%1").arg(++counter, 5, 10, QChar('0'));
+        menuLines.clear();
+        for (const menus::MenuLineSave& s : saves) {
+            menus::SaveRequest request = s.request;
+            request.givenNow = numbers;
+            for (menus::CellEntry& e : request.cells)
+                for (size_t i = 0; i < plan.issues.size(); ++i)
+                    if (plan.issues[i].cell.cell == e.cell &&
+                        plan.issues[i].cell.workNumber == request.workNumber)
+                        e.docNumber = numbers[int(i)];
+            for (const menus::MenuLine& l : menus::planDay(conn, request).lines)
+                menuLines.push_back(l);
+        }
+        summary = conn.scalar(QStringLiteral("SELECT KOD FROM mszkifej_ossz WHERE cdatum = ? ORDER BY id LIMIT 1"),
+                              {hu::shortDate(day)})
+                      .toString();
+        // The measured side's issues of the month made it.
+        if (summary.isEmpty()) std::abort();
+        summaryLinesBefore = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM mktet_ossz")).toLongLong();
+        // The summary's lines as the new lines leave them: stored ones raised, missing ones added.
+        QHash<QString, qint64> lineOf;
+        QHash<qint64, double> stored;
+        const auto r = conn.select(
+            QStringLiteral("SELECT id, CIKKSZAM, KESZLET, EGYSEGAR FROM mktet_ossz WHERE KOD = ?"), {summary});
+        double total = 0;
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            lineOf.insert(r->value(i, 1).toString(), r->value(i, 0).toLongLong());
+            stored.insert(r->value(i, 0).toLongLong(), r->value(i, 2).toDouble());
+            total += r->value(i, 2).toDouble() * r->value(i, 3).toDouble();
+        }
+        summaryTotalBefore = conn.scalar(QStringLiteral("SELECT SZAMLFT FROM mszkifej_ossz WHERE KOD = ?"), {summary});
+        raisedPrice.clear();
+        QHash<qint64, double> raised;
+        QHash<QString, double> added;
+        QHash<QString, QString> addedText;
+        for (const menus::PlannedIssue& p : plan.issues)
+            for (const stock::Values& l : p.document.lines) {
+                const QString code = l.value(QStringLiteral("CIKKSZAM")).toString();
+                const double q = l.value(QStringLiteral("KESZLET")).toDouble();
+                const double price = l.value(QStringLiteral("EGYSEGAR"), 0.0).toDouble();
+                total += q * price;
+                if (const auto it = lineOf.constFind(code); it != lineOf.constEnd()) {
+                    raised[*it] = raised.value(*it, stored.value(*it)) + q;
+                    raisedPrice[*it] = price;
+                } else {
+                    added[code] += q;
+                    addedText[code] = QStringLiteral("%1,%2,%3")
+                                          .arg(conn.quote(l.value(QStringLiteral("NEV"))),
+                                               conn.quote(l.value(QStringLiteral("MEGYSEG"))), conn.quote(price));
+                }
+            }
+        summaryUpdates.clear();
+        summaryRestores.clear();
+        for (auto it = raised.cbegin(); it != raised.cend(); ++it) {
+            summaryUpdates << QStringLiteral("(%1,%2,%3)").arg(it.key()).arg(conn.quote(it.value()), conn.quote(raisedPrice.value(it.key())));
+            summaryRestores << QStringLiteral("(%1,%2)").arg(it.key()).arg(conn.quote(stored.value(it.key())));
+        }
+        summaryInserts.clear();
+        for (auto it = added.cbegin(); it != added.cend(); ++it)
+            summaryInserts << QStringLiteral("(%1,%2,%3,%4)")
+                                  .arg(conn.quote(summary), conn.quote(it.key()), conn.quote(it.value()),
+                                       addedText.value(it.key()));
+        summaryTotal = total;
+    }
+    QHash<qint64, double> raisedPrice;
+    QStringList summaryUpdates, summaryRestores, summaryInserts;
+    double summaryTotal = 0;
+    QVariant summaryTotalBefore;
 
     void write(db::Connection& conn, const menus::DayIssuePlan& plan) {
-        numbers.clear();
         QStringList headCols, lineCols, heads, lines;
-        for (const menus::PlannedIssue& p : plan.issues) {
-            const QString kod = QStringLiteral("90-%1").arg(++counter, 5, 10, QChar('0'));
-            numbers << kod;
+        for (size_t i = 0; i < plan.issues.size(); ++i) {
+            const menus::PlannedIssue& p = plan.issues[i];
+            const QString kod = numbers[int(i)];
             stock::Values h = p.document.head;
             h.insert(QStringLiteral("KOD"), kod);
             if (headCols.isEmpty()) headCols = h.keys();
@@ -374,24 +455,41 @@ struct RawIssue {
             QStringLiteral("INSERT INTO mszkifej (%1) VALUES %2").arg(headCols.join(','), heads.join(',')));
         conn.exec(
             QStringLiteral("INSERT INTO mktet (%1) VALUES %2").arg(lineCols.join(','), lines.join(',')));
+        const QVariantList range{numbers.first(), numbers.last()};
         conn.exec(
             QStringLiteral("UPDATE cikktorzs a JOIN (SELECT CIKKSZAM, SUM(KESZLET) q FROM mktet WHERE KOD "
                            "BETWEEN ? AND ? GROUP BY CIKKSZAM) s ON s.CIKKSZAM = a.KOD SET a.KESZLET = "
                            "a.KESZLET - s.q, a.OKESZLET = a.OKESZLET - s.q, a.OERTEK = a.OERTEK - s.q * "
                            "a.EGYSEGAR"),
-            {numbers.first(), numbers.last()});
+            range);
+        if (!summaryUpdates.isEmpty())
+            conn.exec(QStringLiteral("INSERT INTO mktet_ossz (id, KESZLET, EGYSEGAR) VALUES %1 ON DUPLICATE KEY "
+                                     "UPDATE KESZLET = VALUES(KESZLET), EGYSEGAR = VALUES(EGYSEGAR)")
+                          .arg(summaryUpdates.join(',')));
+        if (!summaryInserts.isEmpty())
+            conn.exec(QStringLiteral("INSERT INTO mktet_ossz (KOD, CIKKSZAM, KESZLET, NEV, MEGYSEG, EGYSEGAR) VALUES %1")
+                          .arg(summaryInserts.join(',')));
+        conn.exec(QStringLiteral("UPDATE mszkifej_ossz SET SZAMLFT = ? WHERE KOD = ?"), {summaryTotal, summary});
+        firstMenuLine = menus::insertLines(conn, menuLines);
     }
     void undo(db::Connection& conn) {
+        const QVariantList range{numbers.first(), numbers.last()};
+        conn.exec(QStringLiteral("DELETE FROM etlaptet WHERE id >= ? AND id < ?"),
+                  {firstMenuLine, firstMenuLine + qint64(menuLines.size())});
+        conn.exec(QStringLiteral("DELETE FROM mktet_ossz WHERE id > ?"), {summaryLinesBefore});
+        if (!summaryRestores.isEmpty())
+            conn.exec(QStringLiteral("INSERT INTO mktet_ossz (id, KESZLET) VALUES %1 ON DUPLICATE KEY UPDATE "
+                                     "KESZLET = VALUES(KESZLET)")
+                          .arg(summaryRestores.join(',')));
+        conn.exec(QStringLiteral("UPDATE mszkifej_ossz SET SZAMLFT = ? WHERE KOD = ?"), {summaryTotalBefore, summary});
         conn.exec(
             QStringLiteral("UPDATE cikktorzs a JOIN (SELECT CIKKSZAM, SUM(KESZLET) q FROM mktet WHERE KOD "
                            "BETWEEN ? AND ? GROUP BY CIKKSZAM) s ON s.CIKKSZAM = a.KOD SET a.KESZLET = "
                            "a.KESZLET + s.q, a.OKESZLET = a.OKESZLET + s.q, a.OERTEK = a.OERTEK + s.q * "
                            "a.EGYSEGAR"),
-            {numbers.first(), numbers.last()});
-        conn.exec(QStringLiteral("DELETE FROM mktet WHERE KOD BETWEEN ? AND ?"),
-                  {numbers.first(), numbers.last()});
-        conn.exec(QStringLiteral("DELETE FROM mszkifej WHERE KOD BETWEEN ? AND ?"),
-                  {numbers.first(), numbers.last()});
+            range);
+        conn.exec(QStringLiteral("DELETE FROM mktet WHERE KOD BETWEEN ? AND ?"), range);
+        conn.exec(QStringLiteral("DELETE FROM mszkifej WHERE KOD BETWEEN ? AND ?"), range);
     }
 };
 
@@ -424,8 +522,9 @@ IssueTimes measureDayIssue(db::Connection& conn, const QDate& lastDay) {
         ++next;
     };
     auto rawNext = [&] {
-        const menus::DayIssuePlan plan =
-            menus::planDayIssue(conn, issueDay(kitchen, days[0], quint32(next)).request);
+        const IssueDay d = issueDay(kitchen, days[0], quint32(next));
+        const menus::DayIssuePlan plan = menus::planDayIssue(conn, d.request);
+        raw.prepare(conn, plan, d.saves, days[0]);
         QElapsedTimer t;
         t.start();
         raw.write(conn, plan);

@@ -10,13 +10,24 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <QThread>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace zipbackup {
 
@@ -50,6 +61,212 @@ using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 bool isBareName(const QString& name) {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
            name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+// Table files compressed ahead of the archive on worker threads: deflate is
+// nearly all of a backup's time, and the archive itself is written in one
+// sequence. Each file becomes the raw deflate stream the archive stores (at
+// the archive's level), with its size, checksum and time; the archive takes
+// it as it is. At most a few files wait compressed in memory.
+class Packer {
+  public:
+    struct Packed {
+        bool done = false;
+        int zipError = ZIP_ER_OK; // with the system's errno in sysError
+        int sysError = 0;
+        QByteArray data;
+        zip_uint64_t size = 0;
+        zip_uint32_t crc = 0;
+        time_t mtime = 0;
+    };
+
+    // Files larger than this are left to the archive's own streaming.
+    static constexpr qint64 kLargestPacked = 32 * 1024 * 1024;
+
+    Packer(const QStringList& files, int threads) : m_files(files), m_packed(size_t(files.size())) {
+        m_window = 2 * threads;
+        for (int i = 0; i < threads; ++i)
+            m_workers.emplace_back([this] { work(); });
+    }
+    ~Packer() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_cv.notify_all();
+        for (std::thread& t : m_workers)
+            t.join();
+    }
+    Packer(const Packer&) = delete;
+    Packer& operator=(const Packer&) = delete;
+
+    // Blocks until file i is compressed.
+    const Packed& wait(int i) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // Asked out of order, the window widens rather than wait for ever.
+        if (i >= m_released + m_window) {
+            m_window = i - m_released + 1;
+            m_cv.notify_all();
+        }
+        m_cv.wait(lock, [&] { return m_packed[size_t(i)].done; });
+        return m_packed[size_t(i)];
+    }
+    // File i is written: its data goes, its description stays.
+    void release(int i) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_packed[size_t(i)].data = QByteArray();
+            m_released = std::max(m_released, i + 1);
+        }
+        m_cv.notify_all();
+    }
+
+  private:
+    void work() {
+        for (;;) {
+            int i;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_cv.wait(lock, [&] {
+                    return m_stop || (m_next < int(m_files.size()) && m_next < m_released + m_window);
+                });
+                if (m_stop) return;
+                i = m_next++;
+            }
+            Packed p = pack(m_files[i]);
+            p.done = true;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_packed[size_t(i)] = std::move(p);
+            }
+            m_cv.notify_all();
+        }
+    }
+
+    static Packed pack(const QString& file) {
+        Packed p;
+        auto fail = [&p](int code) {
+            p.zipError = code;
+            p.sysError = errno;
+            return p;
+        };
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return fail(ZIP_ER_OPEN);
+        struct stat st;
+        if (::fstat(fd, &st) != 0) {
+            ::close(fd);
+            return fail(ZIP_ER_READ);
+        }
+        QByteArray raw(qsizetype(st.st_size), Qt::Uninitialized);
+        qsizetype got = 0;
+        while (got < raw.size()) {
+            const ssize_t n = ::read(fd, raw.data() + got, size_t(raw.size() - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += n;
+        }
+        const int readErrno = errno;
+        ::close(fd);
+        if (got != raw.size()) {
+            errno = got < raw.size() && readErrno ? readErrno : 0;
+            return fail(ZIP_ER_READ);
+        }
+        p.size = zip_uint64_t(raw.size());
+        p.mtime = st.st_mtime;
+        p.crc = zip_uint32_t(crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(raw.constData()),
+                                     size_t(raw.size())));
+        // As the archive deflates: raw stream, level 6, the largest memory level.
+        z_stream z{};
+        if (deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) {
+            errno = 0;
+            return fail(ZIP_ER_MEMORY);
+        }
+        p.data.resize(qsizetype(deflateBound(&z, uLong(raw.size()))));
+        z.next_in = reinterpret_cast<Bytef*>(raw.data());
+        z.avail_in = uInt(raw.size());
+        z.next_out = reinterpret_cast<Bytef*>(p.data.data());
+        z.avail_out = uInt(p.data.size());
+        const int rc = deflate(&z, Z_FINISH);
+        p.data.resize(qsizetype(z.total_out));
+        deflateEnd(&z);
+        if (rc != Z_STREAM_END) {
+            errno = 0;
+            p.data = QByteArray();
+            return fail(ZIP_ER_ZLIB);
+        }
+        return p;
+    }
+
+    const QStringList m_files;
+    std::vector<Packed> m_packed;
+    std::vector<std::thread> m_workers;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    int m_next = 0;
+    int m_released = 0;
+    int m_window = 1;
+    bool m_stop = false;
+};
+
+// The archive's source of one packed file: the deflate stream as stored.
+struct PackedSource {
+    Packer* packer;
+    int index;
+    qsizetype pos = 0;
+    zip_error_t error;
+};
+
+zip_int64_t packedSource(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* s = static_cast<PackedSource*>(state);
+    auto failed = [s](const Packer::Packed& p) {
+        if (p.zipError == ZIP_ER_OK) return false;
+        zip_error_set(&s->error, p.zipError, p.sysError);
+        return true;
+    };
+    switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+        if (failed(s->packer->wait(s->index))) return -1;
+        s->pos = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const Packer::Packed& p = s->packer->wait(s->index);
+        const qsizetype n = qsizetype(std::min<zip_uint64_t>(len, zip_uint64_t(p.data.size() - s->pos)));
+        std::memcpy(data, p.data.constData() + s->pos, size_t(n));
+        s->pos += n;
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        s->packer->release(s->index);
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        const Packer::Packed& p = s->packer->wait(s->index);
+        if (failed(p)) return -1;
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME |
+                    ZIP_STAT_ENCRYPTION_METHOD;
+        st->size = p.size;
+        st->comp_size = zip_uint64_t(p.data.size());
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->crc = p.crc;
+        st->mtime = p.mtime;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&s->error, data, len);
+    case ZIP_SOURCE_FREE:
+        s->packer->release(s->index);
+        zip_error_fini(&s->error);
+        delete s;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
 }
 
 } // namespace
@@ -194,14 +411,39 @@ void writeZip(const QStringList& files, const QString& target, const Progress& p
     const QString tmp = target + QStringLiteral(".tmp");
     QFile::remove(tmp);
     int err = 0;
+    // Small files are packed ahead on worker threads; larger ones the
+    // archive deflates itself as it closes, a piece at a time.
+    QStringList packed;
+    std::vector<bool> isPacked;
+    for (const QString& f : files) {
+        const QFileInfo info(f);
+        isPacked.push_back(info.isFile() && info.size() <= Packer::kLargestPacked);
+        if (isPacked.back()) packed << f;
+    }
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, 4);
+    // Declared before the archive: its sources read from the packer until it is discarded.
+    Packer packer(packed, std::min(threads, int(packed.size())));
+    int packedIndex = 0;
     ZipPtr za(zip_open(QFile::encodeName(tmp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err));
     if (!za) throw zipFailure(err);
-    for (const QString& f : files) {
+    for (size_t i = 0; i < size_t(files.size()); ++i) {
+        const QString& f = files[qsizetype(i)];
         zip_error_t ze;
         zip_error_init(&ze);
-        zip_source_t* src = zip_source_file_create(QFile::encodeName(f).constData(), 0, -1, &ze);
+        zip_source_t* src;
+        if (isPacked[i]) {
+            auto* state = new PackedSource{&packer, packedIndex++, 0, {}};
+            zip_error_init(&state->error);
+            src = zip_source_function(za.get(), packedSource, state);
+            if (!src) {
+                zip_error_fini(&state->error);
+                delete state;
+            }
+        } else {
+            src = zip_source_file_create(QFile::encodeName(f).constData(), 0, -1, &ze);
+        }
         if (!src) {
-            const BackupError failure = zipFailure(&ze);
+            const BackupError failure = isPacked[i] ? zipFailure(zip_get_error(za.get())) : zipFailure(&ze);
             zip_error_fini(&ze);
             throw failure;
         }
@@ -216,7 +458,7 @@ void writeZip(const QStringList& files, const QString& target, const Progress& p
         if (zip_set_file_compression(za.get(), zip_uint64_t(idx), ZIP_CM_DEFLATE, 6) != 0)
             throw zipFailure(zip_get_error(za.get()));
     }
-    // The entries are compressed while the archive closes.
+    // The entries are written (the large ones compressed) while the archive closes.
     struct ProgressState {
         const Progress* progress;
         int count;

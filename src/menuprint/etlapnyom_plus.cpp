@@ -5,6 +5,7 @@
 #include "menuprint/print_parts.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dbthread.h"
 
 using namespace menuprint;
 using report::Element;
@@ -40,16 +41,19 @@ Tetlapnyom_plus::Tetlapnyom_plus(const DayChoice& choice)
     const auto from = hu::parseDate(choice.dayText);
     std::vector<MenuLine> lines;
     try {
-        m_workNumberName = workNumberNameByWholeCode(conn, m_workNumber);
-        if (from) {
-            WeekRequest request;
-            request.from = *from;
-            request.to = from->addDays(kPlusDays - 1);
-            request.workNumber = m_workNumber;
-            request.match = WorkNumberMatch::WholeCode;
-            request.order = LineOrder::DateMealId;
-            lines = gatherWeek(conn, request);
-        }
+        // Both reads in one visit of the database thread.
+        db::DbThread::instance().call([&] {
+            m_workNumberName = workNumberNameByWholeCode(conn, m_workNumber);
+            if (from) {
+                WeekRequest request;
+                request.from = *from;
+                request.to = from->addDays(kPlusDays - 1);
+                request.workNumber = m_workNumber;
+                request.match = WorkNumberMatch::WholeCode;
+                request.order = LineOrder::DateMealId;
+                lines = gatherWeek(conn, request);
+            }
+        });
     } catch (const db::DbError& e) {
         throw db::DbError(QStringLiteral("Az étlap sorait nem sikerült beolvasni.\n%1").arg(e.text()),
                           e.code());

@@ -7,6 +7,7 @@
 #include "menuprint/week_blocks.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dbthread.h"
 #include "platform/report/preview.h"
 #include "platform/ui/guarded.h"
 
@@ -93,19 +94,23 @@ void Tetlapnyomkulsomsz_dinamikus::gather() {
         db::Connection& conn = db::Connection::main();
         // The editor found the name by the code when the work number was chosen.
         m_workNumberName = m_options.workNumberName;
-        if (m_workNumberName.isEmpty())
-            m_workNumberName = workNumberNameByWholeCode(conn, m_options.workNumber);
-        if (m_monday.isValid()) {
-            // Every layout gathers Monday to Sunday, whatever it prints.
-            WeekRequest request;
-            request.from = m_monday;
-            request.to = m_monday.addDays(6);
-            request.workNumber = m_options.workNumber;
-            lines = gatherWeek(conn, request);
-        }
-        // One visit of the database thread.
-        m_names = menus::allergenNames(
-            *conn.select(QStringLiteral("SELECT KOD, ROVIDITES FROM alergenek ORDER BY id")));
+        // The statements below run in one visit of the database thread:
+        // each hand-over costs a wake-up, more on a busy machine.
+        db::ResultPtr names;
+        db::DbThread::instance().call([&] {
+            if (m_workNumberName.isEmpty())
+                m_workNumberName = workNumberNameByWholeCode(conn, m_options.workNumber);
+            if (m_monday.isValid()) {
+                // Every layout gathers Monday to Sunday, whatever it prints.
+                WeekRequest request;
+                request.from = m_monday;
+                request.to = m_monday.addDays(6);
+                request.workNumber = m_options.workNumber;
+                lines = gatherWeek(conn, request);
+            }
+            names = conn.select(QStringLiteral("SELECT KOD, ROVIDITES FROM alergenek ORDER BY id"));
+        });
+        m_names = menus::allergenNames(*names);
     } catch (const db::DbError& e) {
         throw db::DbError(QStringLiteral("Az étlap sorait nem sikerült beolvasni.\n%1").arg(e.text()),
                           e.code());

@@ -3,6 +3,7 @@
 #include "master/exact_keys.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dbthread.h"
 
 namespace menuprint {
 
@@ -70,13 +71,16 @@ void writePlusTable(db::Connection& conn, const std::vector<PlusDay>& days) {
         rows << marks;
     }
     try {
-        // Emptied and filled in one step: no one sees a half table.
-        articles::TableLock lock(conn, {QStringLiteral("etlap_plus")});
-        conn.exec(QStringLiteral("DELETE FROM etlap_plus"));
-        if (!rows.isEmpty())
-            conn.exec(QStringLiteral("INSERT INTO etlap_plus (%1) VALUES %2")
-                          .arg(columns.join(QStringLiteral(", ")), rows.join(QStringLiteral(", "))),
-                      params);
+        // The lock, the emptying and the filling in one visit of the database thread.
+        db::DbThread::instance().call([&] {
+            // Emptied and filled in one step: no one sees a half table.
+            articles::TableLock lock(conn, {QStringLiteral("etlap_plus")});
+            conn.exec(QStringLiteral("DELETE FROM etlap_plus"));
+            if (!rows.isEmpty())
+                conn.exec(QStringLiteral("INSERT INTO etlap_plus (%1) VALUES %2")
+                              .arg(columns.join(QStringLiteral(", ")), rows.join(QStringLiteral(", "))),
+                          params);
+        });
     } catch (const db::DbError& e) {
         throw db::DbError(kPlusWriteFailed + QLatin1Char('\n') + e.text(), e.code());
     }

@@ -176,8 +176,9 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
             for (const RecipeLine& l : it->lines)
                 articleCodes << l.cikkszam;
         }
+        // Waste and nutrients come from the recipe lines and the month's rates (MonthWaste).
         const stock::issue::Articles articles = stock::issue::Articles::load(
-            conn, articleCodes, request.date.toString(QStringLiteral("yyyy.MM")));
+            conn, articleCodes, request.date.toString(QStringLiteral("yyyy.MM")), false);
         // The nutrients take the waste of the month the menu lines take it from.
         const MonthWaste waste = MonthWaste::load(
             conn, articleCodes,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace menus {
 
@@ -159,13 +160,32 @@ std::vector<int> freeCells(const std::array<bool, kCellCount>& occupied, int cou
     return out;
 }
 
+namespace {
+
+// "%9.<decimals>f" (0 or 2 decimals) as QString::asprintf writes it. Qt's
+// formatter builds the text a character at a time, a list's hot spot; the C
+// library gives the same digits except on exact halves (Qt rounds them away
+// from zero), negative zero and huge values, which keep Qt's way.
+QString cellFixedText(double x, int decimals) {
+    const char* format = decimals == 0 ? "%9.0f" : "%9.2f";
+    const double twice = std::ldexp(x, decimals == 0 ? 1 : 3); // an odd whole number: x is a half
+    const bool half = twice == std::floor(twice) && std::fmod(twice, 2.0) != 0;
+    if (!std::isfinite(x) || std::fabs(x) >= 1e15 || (x == 0 && std::signbit(x)) || half)
+        return QString::asprintf(format, x);
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, format, x);
+    return QString::fromLatin1(text, n);
+}
+
+} // namespace
+
 QString floattostr_kz(double x) {
     const double r = hu::roundHalfEven(x * 100) / 100;
-    return QString::asprintf("%9.2f", r).replace('.', ',');
+    return cellFixedText(r, 2).replace('.', ',');
 }
 
 QString wholeText(double x) {
-    QString s = QString::asprintf("%9.0f", x);
+    QString s = cellFixedText(x, 0);
     // No negative zero: a tiny negative value reads " -0".
     if (s.trimmed() == QLatin1String("-0")) s = QString::asprintf("%9.0f", 0.0);
     return s;

@@ -3,6 +3,7 @@
 #include "menus/menu_cells.h"
 #include "menus/menu_save.h"
 #include "platform/base/huformat.h"
+#include "platform/db/dbthread.h"
 
 #include <QHash>
 
@@ -53,13 +54,22 @@ std::vector<Record> recordsOf(const db::Result& r, int codeCol, int headCol, int
     return out;
 }
 
+std::vector<ReloadRecord> readMenuLinesOfDay(db::Connection& conn, const QDate& date, const QString& workNumber);
+
 } // namespace
 
 // The rows are ordered here, not by the server: sorting them there costs
-// more than the reading.
+// more than the reading. On the database thread as a whole: one hand-over
+// instead of one per query and result.
 std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date, const QString& workNumber) {
+    if (!date.isValid() || workNumber.trimmed().isEmpty()) return {};
+    return db::DbThread::instance().call([&] { return readMenuLinesOfDay(conn, date, workNumber); });
+}
+
+namespace {
+
+std::vector<ReloadRecord> readMenuLinesOfDay(db::Connection& conn, const QDate& date, const QString& workNumber) {
     std::vector<ReloadRecord> out;
-    if (!date.isValid() || workNumber.trimmed().isEmpty()) return out;
     const auto r = conn.select(
         QStringLiteral(
             "SELECT l.id, l.MUNKASZAM, l.RECEPTKOD, l.NEV, l.KESZLET, l.BIZSZAM, l.ETKNAPSZAK, l.ENERGIA, "
@@ -115,6 +125,8 @@ std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date
         }
     return out;
 }
+
+} // namespace
 
 std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& date,
                                             const QString& workNumber) {

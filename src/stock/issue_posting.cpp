@@ -9,6 +9,8 @@ namespace stock {
 namespace {
 
 QVariant valueOf(const Values& v, const QString& column) {
+    // The caller's spelling is mostly the column's own: found without the scan.
+    if (auto exact = v.constFind(column); exact != v.cend()) return exact.value();
     for (auto it = v.cbegin(); it != v.cend(); ++it)
         if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
     return QVariant();
@@ -16,6 +18,10 @@ QVariant valueOf(const Values& v, const QString& column) {
 
 // Sets a column whatever case the caller used for it.
 void put(Values& v, const QString& column, const QVariant& value) {
+    if (auto exact = v.find(column); exact != v.end()) {
+        exact.value() = value;
+        return;
+    }
     for (auto it = v.begin(); it != v.end(); ++it)
         if (it.key().compare(column, Qt::CaseInsensitive) == 0) {
             v.erase(it);
@@ -35,10 +41,13 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
                              const QString& month) {
     PreparedIssues out;
     QStringList codes;
-    for (const IssueDocument& d : documents)
+    bool valuesGiven = true; // no document needs the articles' waste and nutrients
+    for (const IssueDocument& d : documents) {
+        valuesGiven = valuesGiven && d.valuesGiven;
         for (const Values& l : d.lines)
             codes << valueOf(l, QStringLiteral("CIKKSZAM")).toString();
-    const issue::Articles articles = issue::Articles::load(conn, codes, month);
+    }
+    const issue::Articles articles = issue::Articles::load(conn, codes, month, !valuesGiven);
     QHash<QString, std::array<QString, 9>> allergens;
 
     for (const IssueDocument& d : documents) {

@@ -63,7 +63,8 @@ QString vatMessage(const QString& kod, const QString& nev, const QString& afa) {
         .arg(kod.trimmed(), nev.trimmed(), afa);
 }
 
-Articles Articles::load(db::Connection& conn, const QStringList& codes, const QString& month) {
+Articles Articles::load(db::Connection& conn, const QStringList& codes, const QString& month,
+                        bool withNutrients) {
     Articles out;
     QStringList wanted;
     QSet<QString> keys;
@@ -74,13 +75,17 @@ Articles Articles::load(db::Connection& conn, const QStringList& codes, const QS
         wanted << c;
     }
     const QString wasteColumn = routines::szarkeresoColumn(month);
-    QStringList cols{QStringLiteral("KOD"),      QStringLiteral("NEV"),
-                     QStringLiteral("MEGYSEG"),  QStringLiteral("ITJSZTJ"),
-                     QStringLiteral("AFA"),      QStringLiteral("KESZLET"),
-                     QStringLiteral("EGYSEGAR"), QStringLiteral("KIAD_ME"),
-                     QStringLiteral("HULLADEK"), db::Connection::quoteIdent(wasteColumn)};
-    for (const QString& n : nutrientColumns())
-        cols << n;
+    QStringList cols{QStringLiteral("KOD"),      QStringLiteral("NEV"),     QStringLiteral("MEGYSEG"),
+                     QStringLiteral("ITJSZTJ"),  QStringLiteral("AFA"),     QStringLiteral("KESZLET"),
+                     QStringLiteral("EGYSEGAR"), QStringLiteral("KIAD_ME")};
+    if (withNutrients) {
+        cols << QStringLiteral("HULLADEK") << db::Connection::quoteIdent(wasteColumn);
+        for (const QString& n : nutrientColumns())
+            cols << n;
+    }
+    cols << QStringLiteral("id");
+    const int idCol = int(cols.size()) - 1;
+    QHash<QString, qint64> ids; // the row kept for a key: the first by id
     constexpr int kSlice = 500;
     for (int from = 0; from < wanted.size(); from += kSlice) {
         const QStringList part = wanted.mid(from, kSlice);
@@ -90,15 +95,20 @@ Articles Articles::load(db::Connection& conn, const QStringList& codes, const QS
             marks << QStringLiteral("?");
             params << c;
         }
-        auto r = conn.select(QStringLiteral("SELECT %1 FROM cikktorzs WHERE KOD IN (%2) ORDER BY id")
+        // Unsorted: the server's sort of the rows cost more than finding them.
+        auto r = conn.select(QStringLiteral("SELECT %1 FROM cikktorzs WHERE KOD IN (%2)")
                                  .arg(cols.join(','), marks.join(',')),
                              params);
         for (size_t i = 0; i < r->rowCount(); ++i) {
             Article a;
             a.kod = r->value(i, 0).toString();
             const QString k = keyOf(a.kod);
-            // The server's match ignores accents; the whole key counts them. The first row wins.
-            if (!keys.contains(k) || out.m_index.contains(k)) continue;
+            // The server's match ignores accents; the whole key counts them. The first row by id wins.
+            if (!keys.contains(k)) continue;
+            const qint64 id = r->value(i, idCol).toLongLong();
+            const auto kept = ids.constFind(k);
+            if (kept != ids.constEnd() && *kept < id) continue;
+            ids.insert(k, id);
             a.nev = r->value(i, 1).toString();
             a.megyseg = r->value(i, 2).toString();
             a.itj = r->value(i, 3).toString();
@@ -106,9 +116,15 @@ Articles Articles::load(db::Connection& conn, const QStringList& codes, const QS
             a.keszlet = r->value(i, 5).toDouble();
             a.egysegar = r->value(i, 6).toDouble();
             a.kiadMe = r->value(i, 7).toDouble();
-            a.waste = routines::szarkeresoRate(r->value(i, 9), r->value(i, 8));
-            for (int n = 0; n < kNutrients; ++n)
-                a.nutrients[size_t(n)] = r->value(i, 10 + n).toDouble();
+            if (withNutrients) {
+                a.waste = routines::szarkeresoRate(r->value(i, 9), r->value(i, 8));
+                for (int n = 0; n < kNutrients; ++n)
+                    a.nutrients[size_t(n)] = r->value(i, 10 + n).toDouble();
+            }
+            if (const auto at = out.m_index.constFind(k); at != out.m_index.constEnd()) {
+                out.m_rows[size_t(*at)] = std::move(a);
+                continue;
+            }
             out.m_index.insert(k, int(out.m_rows.size()));
             out.m_rows.push_back(std::move(a));
         }

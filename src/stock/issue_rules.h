@@ -50,8 +50,10 @@ struct Article {
 
 class Articles {
   public:
-    // The articles with these codes; waste rates of the month yyyy.mm.
-    static Articles load(db::Connection& conn, const QStringList& codes, const QString& month);
+    // The articles with these codes; waste rates of the month yyyy.mm. Without
+    // nutrients (withNutrients false) their waste and nutrients stay 0.
+    static Articles load(db::Connection& conn, const QStringList& codes, const QString& month,
+                         bool withNutrients = true);
     const Article* find(const QString& code) const;
 
   private:

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -90,8 +91,14 @@ class Columns {
     Columns(db::Connection& conn, const QString& table) : m_table(table) {
         for (const auto& c : conn.columns(table))
             m_cols.insert(c.name.toLower(), c);
+        for (auto it = m_cols.cbegin(); it != m_cols.cend(); ++it)
+            m_spelled.insert(it->name, &*it);
     }
+    Columns(const Columns&) = delete; // m_spelled points into m_cols
+    Columns& operator=(const Columns&) = delete;
     const db::ColumnInfo* find(const QString& name) const {
+        // Callers mostly give the table's own spelling: no lower-case copy then.
+        if (auto it = m_spelled.constFind(name); it != m_spelled.constEnd()) return *it;
         auto it = m_cols.constFind(name.toLower());
         return it == m_cols.constEnd() ? nullptr : &*it;
     }
@@ -159,9 +166,12 @@ class Columns {
   private:
     QString m_table;
     QHash<QString, db::ColumnInfo> m_cols;
+    QHash<QString, const db::ColumnInfo*> m_spelled; // into m_cols, by the table's spelling
 };
 
 QVariant valueOf(const Values& v, const QString& column) {
+    // The caller's spelling is mostly the column's own: found without the scan.
+    if (auto exact = v.constFind(column); exact != v.cend()) return exact.value();
     for (auto it = v.cbegin(); it != v.cend(); ++it)
         if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
     return QVariant();
@@ -307,16 +317,23 @@ class Plan {
             QStringList cols{QStringLiteral("id"), QStringLiteral("KOD")};
             for (const char* c : kStockColumns)
                 cols << QLatin1String(c);
-            auto r = m_conn.select(QStringLiteral("SELECT %1 FROM cikktorzs WHERE KOD IN (%2) ORDER BY id")
+            // Put in id order here: the server's sort of the rows cost more than finding them.
+            auto r = m_conn.select(QStringLiteral("SELECT %1 FROM cikktorzs WHERE KOD IN (%2)")
                                        .arg(cols.join(','), marks.join(',')),
                                    params);
-            for (size_t i = 0; i < r->rowCount(); ++i) {
+            std::vector<std::pair<qint64, size_t>> byId;
+            byId.reserve(r->rowCount());
+            for (size_t i = 0; i < r->rowCount(); ++i)
+                byId.emplace_back(r->value(i, 0).toLongLong(), i);
+            std::sort(byId.begin(), byId.end());
+            for (const auto& [rowId, row] : byId) {
+                const size_t i = row;
                 const QString kod = r->value(i, 1).toString();
                 const QString key = folded(kod);
                 // The server's match ignores accents; a whole key counts them. The first row wins.
                 if (m_articles.count(key) || !keys.contains(key)) continue;
                 auto a = std::make_unique<ArticleRow>();
-                a->id = r->value(i, 0).toLongLong();
+                a->id = rowId;
                 a->kod = kod;
                 auto num = [&](int col) { return r->value(i, col).toDouble(); };
                 ArticleStock& s = a->before;

@@ -114,20 +114,26 @@ struct TableImage {
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         count = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(name))).toLongLong();
         inSlices(ids, [&](const QList<qint64>& part) {
-            auto r = conn.select(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2) ORDER BY id")
-                                     .arg(quoted(name), idList(part)));
+            // Put in id order here: the server sorted them by reading each row twice.
+            auto r = conn.select(
+                QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(quoted(name), idList(part)));
             if (columns.isEmpty())
                 for (int c = 0; c < int(r->columns().size()); ++c) {
                     columns << r->columns()[size_t(c)].name;
                     if (r->columns()[size_t(c)].type == db::FieldType::Blob) blobs.insert(c);
                 }
             const int idCol = idColumn();
-            for (size_t i = 0; i < r->rowCount(); ++i) {
+            std::vector<std::pair<qint64, size_t>> byId;
+            byId.reserve(r->rowCount());
+            for (size_t i = 0; i < r->rowCount(); ++i)
+                byId.emplace_back(QString::fromLatin1(r->raw(i, idCol)).toLongLong(), i);
+            std::sort(byId.begin(), byId.end());
+            for (const auto& [rowId, i] : byId) {
                 QJsonArray row;
                 for (int c = 0; c < int(r->columns().size()); ++c)
                     row << rawValue(*r, i, c);
                 rows << row;
-                rowIds << QString::fromLatin1(r->raw(i, idCol)).toLongLong();
+                rowIds << rowId;
             }
         });
         if (rowIds.size() != ids.size())

@@ -276,6 +276,59 @@ TEST_F(ZipBackupTest, AFailedBackupLeavesNoArchive) {
     EXPECT_THROW(zipbackup::writeZip({}, target), zipbackup::BackupError);
 }
 
+// Small files are deflated ahead on worker threads, large ones by the
+// archive as it closes: each entry holds its file's bytes, size and time,
+// whichever way it went, and in the order given.
+TEST(ZipWrite, EveryEntryHoldsItsFileWhicheverWayItWasDeflated) {
+    QTemporaryDir tmp;
+    QByteArray large;
+    for (int i = 0; large.size() <= 33 * 1024 * 1024; ++i)
+        large += QByteArray::number(i * 7919 % 100003) + ',';
+    QList<QPair<QString, QByteArray>> files = {{"a.MYD", large.left(70000)}, {"b.frm", QByteArray()},
+                                               {"c.MYD", large},             {"d.MYI", QByteArray(3000, 'x')}};
+    for (int i = 0; i < 20; ++i)
+        files.append({QStringLiteral("t%1.MYD").arg(i), large.mid(i * 1000, 5000 + i * 300)});
+    QStringList paths;
+    for (const auto& [name, data] : files) {
+        paths << tmp.filePath(name);
+        put(paths.last(), data);
+    }
+    const QDateTime mtime(QDate(2019, 6, 2), QTime(10, 0, 0));
+    {
+        QFile first(paths.first());
+        ASSERT_TRUE(first.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(first.setFileTime(mtime, QFileDevice::FileModificationTime));
+    }
+
+    const QString target = tmp.filePath("w.zip");
+    zipbackup::writeZip(paths, target);
+    bool deflated = false;
+    QStringList names;
+    for (const auto& f : files)
+        names << f.first;
+    EXPECT_EQ(zipEntries(target, &deflated), names);
+    EXPECT_TRUE(deflated);
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(target).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    ASSERT_NE(za, nullptr);
+    for (const auto& [name, data] : files) {
+        SCOPED_TRACE(name.toStdString());
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat(za, name.toUtf8().constData(), 0, &st), 0);
+        EXPECT_EQ(st.size, zip_uint64_t(data.size()));
+        EXPECT_LT(st.comp_size, zip_uint64_t(data.size()) + 16);
+        if (name == "a.MYD") EXPECT_EQ(QDateTime::fromSecsSinceEpoch(st.mtime), mtime);
+        zip_file_t* zf = zip_fopen(za, name.toUtf8().constData(), 0);
+        ASSERT_NE(zf, nullptr);
+        QByteArray back(data.size() + 1, '\0');
+        const zip_int64_t n = zip_fread(zf, back.data(), zip_uint64_t(back.size()));
+        EXPECT_EQ(zip_fclose(zf), 0); // the checksum holds
+        back.truncate(qsizetype(std::max<zip_int64_t>(n, 0)));
+        EXPECT_TRUE(back == data);
+    }
+    zip_discard(za);
+}
+
 TEST(ZipRestore, CraftedArchivesAreRefusedBeforeAnythingChanges) {
     QTemporaryDir tmp;
     const QString work = tmp.filePath("work"), data = tmp.filePath("data");

@@ -266,4 +266,35 @@ TEST_F(Documents, WideningTheKeysKeepsTheRowsOfAnOlderDatabase) {
     EXPECT_EQ(str("SELECT KOD_ROVID FROM mszkifej_kiszal2"), "18.01.08001E");
 }
 
+// Old rows go by their ids, whether they run on one after another or not,
+// listed in any order and more than once; the others stay.
+TEST_F(Documents, DeletingByIdsTakesExactlyTheRowsNamed) {
+    deliveries::RowBatch batch;
+    batch.table = "mktet_kiszal2";
+    batch.columns = {"KOD", "NEV"};
+    for (int i = 0; i < 2600; ++i)
+        batch.rows.push_back({QStringLiteral("K%1").arg(i), QStringLiteral("Sor %1").arg(i)});
+    const std::vector<qint64> ids = deliveries::insertRows(*conn, batch);
+    ASSERT_EQ(ids.size(), batch.rows.size());
+    std::vector<qint64> gone;
+    QSet<qint64> kept;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        // Runs of several lengths, single rows between kept ones, and the last row.
+        if ((i % 7 < 3 || i % 11 == 0 || i == ids.size() - 1) && i % 500 != 1)
+            gone.push_back(ids[i]);
+        else
+            kept.insert(ids[i]);
+    }
+    std::vector<qint64> asked(gone.rbegin(), gone.rend());
+    asked.insert(asked.end(), gone.begin(), gone.begin() + 40);
+    deliveries::deleteIds(*conn, "mktet_kiszal2", asked);
+    const db::ResultPtr left = conn->select("SELECT id FROM mktet_kiszal2");
+    QSet<qint64> still;
+    for (size_t r = 0; r < left->rowCount(); ++r)
+        still.insert(left->value(r, 0).toLongLong());
+    EXPECT_EQ(still, kept);
+    deliveries::deleteIds(*conn, "mktet_kiszal2", {});
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM mktet_kiszal2").toInt(), kept.size());
+}
+
 } // namespace

@@ -135,3 +135,30 @@ TEST_F(QueryTest, RowWritesBindEveryTypeAndSurviveRefusalsAndSchemaChanges) {
 }
 
 } // namespace
+
+namespace {
+
+// Bound texts reach the table as given: every character the escaping
+// touches, at the ends and in runs, accents and characters beyond the BMP.
+TEST_F(QueryTest, BoundTextsRoundTripWithEveryEscapedCharacter) {
+    conn->exec("CREATE TABLE szoveg (id INT AUTO_INCREMENT PRIMARY KEY, T TEXT) ENGINE=MyISAM");
+    const QString texts[] = {QString(),
+                             QStringLiteral("'"),
+                             QStringLiteral("a'b''c'"),
+                             QStringLiteral("\\x\\\\"),
+                             QStringLiteral("\"idéző\" \"\""),
+                             QStringLiteral("sor\nvége\r\n"),
+                             QStringLiteral("nulla") + QChar(0) + QStringLiteral("után") + QChar(0),
+                             QString(QChar(0x1a)) + QStringLiteral("Z"),
+                             QStringLiteral("Őrült Ű ✓ \U0001F600 ?"),
+                             QStringLiteral("{\"a\":[1,\"b\\\\\"],\"c\":null}")};
+    for (const QString& t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        conn->exec("DELETE FROM szoveg");
+        conn->exec("INSERT INTO szoveg (T) VALUES (?)", {t});
+        EXPECT_EQ(conn->scalar("SELECT T FROM szoveg").toString(), t);
+        EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM szoveg WHERE T = ?", {t}).toInt(), 1);
+    }
+}
+
+} // namespace

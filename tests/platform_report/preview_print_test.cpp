@@ -183,3 +183,49 @@ TEST(PreviewPrint, ThePreviewShowsWhatThePdfPrintsAtEveryZoom) {
 }
 
 } // namespace
+
+namespace {
+
+// Only a text that needs more room than its box is cut: one that fits is
+// drawn whole, in the PDF and at every zoom of the preview alike.
+TEST(PreviewPrint, OnlyTheTextThatOverflowsItsBoxIsCut) {
+    report::Document doc;
+    doc.pages.emplace_back();
+    auto text = [&](const QString& name, const QString& s, QRectF rect, bool wrap) {
+        report::PageItem it;
+        it.name = name;
+        it.text = s;
+        it.rect = rect;
+        it.wordWrap = wrap;
+        doc.pages[0].items.push_back(it);
+    };
+    const QString words = "egy kettő három négy öt hat hét nyolc kilenc tíz tizenegy tizenkettő";
+    text("kivago", words, {10, 10, 30, 4}, true);
+    text("elfer", words, {10, 30, 30, 40}, true);
+    text("sor", "Rántott sajt", {10, 80, 40, 5}, false);
+    for (double px : {1200 / 25.4, 96 / 25.4 * 0.75}) {
+        SCOPED_TRACE(px);
+        TextRecorder rec(QPointF(0, 0), px);
+        QPainter p(&rec);
+        report::drawPage(p, doc, 0, px);
+        p.end();
+        QString cut, whole, line;
+        for (const auto& d : rec.drawn) {
+            if (d.at.y() < 20)
+                cut += d.text;
+            else if (d.at.y() < 75)
+                whole += d.text;
+            else
+                line += d.text;
+        }
+        // Lines are drawn one by one: compare the texts without their breaks.
+        const QString all = QString(words).remove(' ');
+        cut.remove(' ');
+        EXPECT_TRUE(!cut.isEmpty() && all.startsWith(cut)) << cut.toStdString();
+        EXPECT_LT(cut.size(), all.size() / 2);
+        EXPECT_EQ(whole.remove(' '), all);
+        EXPECT_EQ(line, "Rántott sajt");
+    }
+}
+
+} // namespace

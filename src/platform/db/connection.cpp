@@ -433,6 +433,33 @@ QString Connection::quote(const QVariant& v) const {
                            : QStringLiteral("X'") + QString::fromLatin1(b.toHex()) + '\'';
     }
     default: {
+        if (m_mysql && !(m_mysql->server_status & SERVER_STATUS_NO_BACKSLASH_ESCAPES)) {
+            // What mysql_real_escape_string does to UTF-8, done on the text itself:
+            // a long text (a posting's journal) is not converted there and back.
+            const QString s = v.toString();
+            QString out;
+            out.reserve(s.size() + s.size() / 8 + 2);
+            out += QLatin1Char('\'');
+            qsizetype from = 0; // the start of the run not yet copied
+            for (qsizetype i = 0; i < s.size(); ++i) {
+                const char16_t c = s.at(i).unicode();
+                const char* escaped = c == 0      ? "\\0"
+                                      : c == '\n' ? "\\n"
+                                      : c == '\r' ? "\\r"
+                                      : c == '\\' ? "\\\\"
+                                      : c == '\'' ? "\\'"
+                                      : c == '"'  ? "\\\""
+                                      : c == 0x1a ? "\\Z"
+                                                  : nullptr;
+                if (!escaped) continue;
+                out.append(QStringView(s).sliced(from, i - from));
+                out += QLatin1String(escaped);
+                from = i + 1;
+            }
+            out.append(QStringView(s).sliced(from));
+            out += QLatin1Char('\'');
+            return out;
+        }
         const QByteArray s = v.toString().toUtf8();
         QByteArray out(s.size() * 2 + 1, Qt::Uninitialized);
         unsigned long n;

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <array>
+#include <cmath>
 #include <memory>
 
 namespace report {
@@ -181,11 +183,25 @@ QString heightKey(const PageItem& item) {
 double quickTextWidth(const PageItem& item) {
     static thread_local TextStyle lastStyle;
     static thread_local std::unique_ptr<QFontMetricsF> metrics;
+    // The advances of the Latin letters in the last font, each found once:
+    // without kerning (see fontFor()) a text of them is as wide as their
+    // sum, and shaping every text again cost more than its drawing.
+    static thread_local std::array<double, 0x250> advances;
     if (!metrics || !sameFont(item.style, lastStyle)) {
         metrics = std::make_unique<QFontMetricsF>(fontFor(item.style), &measureDevice());
         lastStyle = item.style;
+        advances.fill(-1);
     }
-    return metrics->horizontalAdvance(item.text) / (measureDevice().logicalDpiX() / 25.4);
+    const double pxPerMm = measureDevice().logicalDpiX() / 25.4;
+    double w = 0;
+    for (const QChar c : item.text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= advances.size()) return metrics->horizontalAdvance(item.text) / pxPerMm;
+        double& a = advances[u];
+        if (a < 0) a = metrics->horizontalAdvance(c);
+        w += a;
+    }
+    return w / pxPerMm;
 }
 
 double textWidth(const PageItem& item) {
@@ -268,12 +284,27 @@ void drawItem(QPainter& painter, const PageItem& item, double pxPerMm) {
             top = (box.height() - h) / 2;
         else if (item.alignment & Qt::AlignBottom)
             top = box.height() - h;
+        const double slack = 0.1 * mPx; // glyphs that overhang their advance (italics)
+        // The clip and the change of transform each cost a graphics state in
+        // a PDF or on a printer: a text that fits its box needs no clip, and
+        // where the device measures like the measuring image no scaling.
+        bool fits = top >= -slack && top + h <= box.height() + slack;
+        for (size_t i = 0; fits && i < layouts.size(); ++i)
+            for (int l = 0; fits && l < layouts[i]->lineCount(); ++l) {
+                const QRectF t = layouts[i]->lineAt(l).naturalTextRect();
+                fits = t.left() >= -slack && t.right() <= box.width() + slack;
+            }
+        const double scale = pxPerMm / mPx;
+        painter.setPen(item.style.color);
+        if (fits && std::abs(scale - 1.0) < 1e-9) {
+            for (const auto& layout : layouts)
+                layout->draw(&painter, r.topLeft() + QPointF(0, top));
+            break;
+        }
         painter.save();
         painter.translate(r.topLeft());
-        painter.scale(pxPerMm / mPx, pxPerMm / mPx);
-        const double slack = 0.1 * mPx; // glyphs that overhang their advance (italics)
-        painter.setClipRect(box.adjusted(-slack, -slack, slack, slack), Qt::IntersectClip);
-        painter.setPen(item.style.color);
+        painter.scale(scale, scale);
+        if (!fits) painter.setClipRect(box.adjusted(-slack, -slack, slack, slack), Qt::IntersectClip);
         for (const auto& layout : layouts)
             layout->draw(&painter, QPointF(0, top));
         painter.restore();
