@@ -567,6 +567,25 @@ QString rowLabel(const Values& stored, const Values& now) {
     return parts.join(QLatin1Char(' '));
 }
 
+// Whether the stored row already holds the value, exactly (a text differing
+// only in case or accents is a change).
+bool sameStoredValue(const StoredRow& row, const QString& column, const QVariant& now) {
+    auto at = row.values.constFind(column);
+    if (at == row.values.cend())
+        for (at = row.values.cbegin(); at != row.values.cend(); ++at)
+            if (at.key().compare(column, Qt::CaseInsensitive) == 0) break;
+    if (at == row.values.cend()) return false;
+    const QVariant& before = at.value();
+    if (before.isNull() || now.isNull()) return before.isNull() && now.isNull();
+    if (before.typeId() == now.typeId()) return before == now;
+    auto number = [](const QVariant& v) {
+        const int t = v.typeId();
+        return t == QMetaType::Double || t == QMetaType::Float || t == QMetaType::LongLong ||
+               t == QMetaType::Int || t == QMetaType::ULongLong || t == QMetaType::UInt;
+    };
+    return number(before) && number(now) && before.toDouble() == now.toDouble();
+}
+
 // The caller's own rows, into the plan. Returns the rows' labels, for the
 // journal's description.
 QStringList planExtraWrites(Plan& plan, const RowWrites& writes,
@@ -578,6 +597,18 @@ QStringList planExtraWrites(Plan& plan, const RowWrites& writes,
     QHash<QString, std::map<qint64, StoredRow>> stored;
     for (auto it = read.cbegin(); it != read.cend(); ++it)
         stored.insert(it.key(), rowsById(plan.conn(), it.key(), it.value()));
+    // A row written more than once is written as asked: a later write may
+    // set back what an earlier one changed.
+    QHash<std::pair<QString, qint64>, int> writtenOnce;
+    for (const RowWrites::Write& w : writes.writes())
+        if (w.op != RowWrites::Write::Op::Insert) ++writtenOnce[{w.table.toLower(), w.id}];
+    struct TrimmedUpdate {
+        QString table;
+        qint64 id;
+        const StoredRow* stored;
+        Values now;
+    };
+    std::vector<TrimmedUpdate> updates;
     for (const RowWrites::Write& w : writes.writes()) {
         const std::shared_ptr<Columns> cols = columns.value(w.table.toLower());
         if (!cols)
@@ -590,9 +621,13 @@ QStringList planExtraWrites(Plan& plan, const RowWrites& writes,
             break;
         }
         case RowWrites::Write::Op::Update: {
-            const Values now = cols->fitAll(w.values);
-            labels << rowLabel(stored[w.table.toLower()].at(w.id).values, now);
-            plan.updateRow(cols->table(), w.id, now);
+            Values now = cols->fitAll(w.values);
+            const StoredRow& row = stored[w.table.toLower()].at(w.id);
+            labels << rowLabel(row.values, now);
+            if (writtenOnce.value({w.table.toLower(), w.id}) == 1)
+                updates.push_back({cols->table(), w.id, &row, std::move(now)});
+            else
+                plan.updateRow(cols->table(), w.id, now);
             break;
         }
         case RowWrites::Write::Op::Remove: {
@@ -601,6 +636,30 @@ QStringList planExtraWrites(Plan& plan, const RowWrites& writes,
             plan.deleteRow(cols->table(), row);
             break;
         }
+        }
+    }
+    // Rows written once keep only the columns whose value changes in some
+    // row of the same set of columns (one statement still), and a row that
+    // changes nothing is not written nor journalled: its write, index
+    // updates and before-image would all be for nothing.
+    std::map<std::pair<QString, QString>, std::vector<TrimmedUpdate*>> sameColumns;
+    for (TrimmedUpdate& u : updates)
+        sameColumns[{u.table, u.now.keys().join(',')}].push_back(&u);
+    for (const auto& [key, rows] : sameColumns) {
+        QSet<QString> changing;
+        for (const TrimmedUpdate* u : rows)
+            for (auto it = u->now.cbegin(); it != u->now.cend(); ++it)
+                if (!changing.contains(it.key()) && !sameStoredValue(*u->stored, it.key(), it.value()))
+                    changing.insert(it.key());
+        for (TrimmedUpdate* u : rows) {
+            Values now;
+            bool changes = false;
+            for (auto it = u->now.cbegin(); it != u->now.cend(); ++it)
+                if (changing.contains(it.key())) {
+                    now.insert(it.key(), it.value());
+                    changes = changes || !sameStoredValue(*u->stored, it.key(), it.value());
+                }
+            if (changes) plan.updateRow(u->table, u->id, now);
         }
     }
     labels.removeAll(QString());

@@ -1,6 +1,7 @@
 // The posting service: what it refuses (nothing written), what it skips,
 // how a failed write and a cut posting are taken back, and random
 // sequences after which the stock equals the documents' sums.
+#include "stock/posting_journal.h"
 #include "stock/regeneration.h"
 #include "stockfixture.h"
 
@@ -220,6 +221,64 @@ TEST_F(Posting, RandomDocumentsLeaveTheStockTheDocumentsSay) {
     for (const QString& c : codes) {
         EXPECT_NEAR(article(c, "OKESZLET"), documentStock(c), 1e-6) << c.toStdString();
         EXPECT_NEAR(article(c, "KESZLET"), documentStock(c), 1e-6) << c.toStdString();
+    }
+}
+
+// Rewrites of stored rows end as the writes say, whatever columns keep their
+// value: a change of case alone is a change, and a row written twice ends
+// as the later write sets it back. A posting cut after its first statement
+// takes every row back whole.
+TEST_F(Posting, RewrittenRowsEndAsWrittenAndACutOneComesBackWhole) {
+    conn->exec("INSERT INTO etlaptet (DATUM, ETKNAPSZAK, MUNKASZAM, NEV, KESZLET, BIZSZAM) VALUES "
+               "('2019-06-14', '3 Ebéd', '101', 'gulyásleves', 10, '19-00001'), "
+               "('2019-06-14', '3 Ebéd', '101', 'Rakott krumpli', 20, '19-00002'), "
+               "('2019-06-14', '3 Ebéd', '101', 'Almás pite', 30, NULL)");
+    auto stored = [&] {
+        auto r = conn->select("SELECT id, NEV, KESZLET, BIZSZAM, MUNKASZAM FROM etlaptet ORDER BY id");
+        QStringList out;
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            out << QStringLiteral("%1|%2|%3|%4")
+                       .arg(r->value(i, 1).toString())
+                       .arg(r->value(i, 2).toDouble())
+                       .arg(r->value(i, 3).isNull() ? QStringLiteral("NULL") : r->value(i, 3).toString(),
+                            r->value(i, 4).toString());
+        return out;
+    };
+    QList<qint64> ids;
+    auto r = conn->select("SELECT id FROM etlaptet ORDER BY id");
+    for (size_t i = 0; i < r->rowCount(); ++i)
+        ids << r->value(i, 0).toLongLong();
+    const QStringList before = stored();
+    stock::ExtraWrites menu;
+    menu.what = "Étlap kiírása";
+    menu.tables = {"etlaptet"};
+    menu.build = [&](const QStringList&, stock::RowWrites& rows) {
+        rows.update("etlaptet", ids[0],
+                    {{"NEV", "Gulyásleves"}, {"KESZLET", 10}, {"BIZSZAM", "19-00001"}, {"MUNKASZAM", "102"}});
+        rows.update("etlaptet", ids[1],
+                    {{"NEV", "Rakott krumpli"}, {"KESZLET", 25}, {"BIZSZAM", QVariant()}, {"MUNKASZAM", "101"}});
+        rows.update("etlaptet", ids[1],
+                    {{"NEV", "Rakott krumpli"}, {"KESZLET", 20}, {"BIZSZAM", "19-00002"}, {"MUNKASZAM", "101"}});
+        rows.update("etlaptet", ids[2],
+                    {{"NEV", "Almás pite"}, {"KESZLET", 30}, {"BIZSZAM", QVariant()}, {"MUNKASZAM", "101"}});
+        return QString();
+    };
+    for (bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut" : "whole");
+        if (cut)
+            stock::PostingService::afterWriteStep() = [](int step) {
+                if (step == 1) throw StepCrash{step};
+            };
+        if (cut) {
+            EXPECT_THROW(stock::PostingService(*conn).post({}, menu), StepCrash);
+            stock::PostingService::afterWriteStep() = nullptr;
+            stock::repairUnfinishedPostings(*conn);
+            EXPECT_EQ(stored(), before);
+        } else {
+            EXPECT_TRUE(stock::PostingService(*conn).post({}, menu).ok);
+            EXPECT_EQ(stored(), QStringList({"Gulyásleves|10|19-00001|102", "Rakott krumpli|20|19-00002|101",
+                                             "Almás pite|30|NULL|101"}));
+        }
     }
 }
 
