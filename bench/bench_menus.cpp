@@ -493,82 +493,95 @@ struct RawIssue {
     }
 };
 
-// Median seconds of the issue of a series of days and of the raw writes of
-// the same plans, in turns.
-struct IssueTimes {
-    double issue = 0, raw = 0;
-    size_t lines = 0;
-};
-
-IssueTimes measureDayIssue(db::Connection& conn, const QDate& lastDay) {
-    // What the kitchen's generation left unwritten reaches the disk first:
-    // its write-back would otherwise fall into one side's timing.
-    conn.exec(QStringLiteral("FLUSH TABLES"));
-    ::sync();
-    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM `system`")).toInt() == 0)
-        schema::insertDefaultRows(conn, lastDay);
-    conn.exec(QStringLiteral("UPDATE `system` SET BIZELOSZAM = '19', LEZARTHO = ?"),
-              {QDate(lastDay.year(), lastDay.month(), 1).addDays(-1)});
-    const IssueKitchen kitchen = IssueKitchen::load(conn);
-    std::vector<QDate> days;
-    for (QDate d = QDate(lastDay.year(), lastDay.month(), 1); d <= lastDay; d = d.addDays(1))
-        if (d.dayOfWeek() <= 5) days.push_back(d);
-    RawIssue raw;
-    size_t next = 0;
-    IssueTimes out;
-    auto issueNext = [&] {
-        const QDate d = days[next % days.size()];
-        out.lines = issue(conn, issueDay(kitchen, d, quint32(next) + 1));
-        ++next;
-    };
-    auto rawNext = [&] {
-        const IssueDay d = issueDay(kitchen, days[0], quint32(next));
-        const menus::DayIssuePlan plan = menus::planDayIssue(conn, d.request);
-        raw.prepare(conn, plan, d.saves, days[0]);
-        QElapsedTimer t;
-        t.start();
-        raw.write(conn, plan);
-        return t.nsecsElapsed() / 1e9;
-    };
-    issueNext(); // warm-up
-    std::vector<double> a, b;
-    for (int i = 0; i < kSamples; ++i) {
+// The issues of a series of days on one database, and the raw writes of
+// the same plans, a sample at a time, so that two databases can be measured
+// in turns and meet the same state of the machine and its disk.
+class IssueRun {
+  public:
+    IssueRun(db::Connection& conn, const QDate& lastDay) : m_conn(conn) {
+        // What the kitchen's generation left unwritten reaches the disk first:
+        // its write-back would otherwise fall into one side's timing.
+        conn.exec(QStringLiteral("FLUSH TABLES"));
+        ::sync();
+        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM `system`")).toInt() == 0)
+            schema::insertDefaultRows(conn, lastDay);
+        conn.exec(QStringLiteral("UPDATE `system` SET BIZELOSZAM = '19', LEZARTHO = ?"),
+                  {QDate(lastDay.year(), lastDay.month(), 1).addDays(-1)});
+        m_kitchen = IssueKitchen::load(conn);
+        for (QDate d = QDate(lastDay.year(), lastDay.month(), 1); d <= lastDay; d = d.addDays(1))
+            if (d.dayOfWeek() <= 5) m_days.push_back(d);
+        issueNext(); // warm-up
+    }
+    double issueSample() {
         QElapsedTimer t;
         t.start();
         issueNext();
-        a.push_back(t.nsecsElapsed() / 1e9);
-        b.push_back(rawNext());
-        raw.undo(conn);
+        return t.nsecsElapsed() / 1e9;
     }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    out.issue = a[a.size() / 2];
-    out.raw = b[b.size() / 2];
-    return out;
+    double rawSample() {
+        const IssueDay d = issueDay(m_kitchen, m_days[0], quint32(m_next));
+        const menus::DayIssuePlan plan = menus::planDayIssue(m_conn, d.request);
+        m_raw.prepare(m_conn, plan, d.saves, m_days[0]);
+        QElapsedTimer t;
+        t.start();
+        m_raw.write(m_conn, plan);
+        const double s = t.nsecsElapsed() / 1e9;
+        m_raw.undo(m_conn);
+        return s;
+    }
+    size_t lines() const { return m_lines; }
+
+  private:
+    void issueNext() {
+        const QDate d = m_days[m_next % m_days.size()];
+        m_lines = issue(m_conn, issueDay(m_kitchen, d, quint32(m_next) + 1));
+        ++m_next;
+    }
+    db::Connection& m_conn;
+    IssueKitchen m_kitchen;
+    std::vector<QDate> m_days;
+    RawIssue m_raw;
+    size_t m_next = 0;
+    size_t m_lines = 0;
+};
+
+double medianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace
 
 void benchDayIssue(db::Connection& conn, const fixtures::KitchenSize& size) {
-    const IssueTimes fiveYears = measureDayIssue(conn, size.lastDay);
-    const qint64 heads = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mszkifej")).toLongLong();
-    bench::report("menu_day_issue", fiveYears.issue, fiveYears.raw, 3,
-                  {QStringLiteral("cells=150"), QStringLiteral("lines=%1").arg(fiveYears.lines),
-                   QStringLiteral("issue_ms=%1").arg(fiveYears.issue * 1000, 0, 'f', 1),
-                   QStringLiteral("raw_ms=%1").arg(fiveYears.raw * 1000, 0, 'f', 1)});
-
-    conn.close();
-    conn.openEmbedded(QStringLiteral("bench_menus_fresh"), true);
-    schema::ensureSchema(conn);
+    // The fresh kitchen: only the articles, recipes and work numbers.
+    db::Connection freshConn;
+    freshConn.openEmbedded(QStringLiteral("bench_menus_fresh"), true);
+    schema::ensureSchema(freshConn);
     fixtures::KitchenSize fresh = size;
     fresh.years = 0;
     fresh.months = 0;
     fresh.menus = false;
-    bench::kitchen(conn, fresh, 11);
-    const IssueTimes empty = measureDayIssue(conn, size.lastDay);
-    bench::report("menu_day_issue_5y", fiveYears.issue, empty.issue, 1.3,
+    bench::kitchen(freshConn, fresh, 11);
+
+    IssueRun fiveYears(conn, size.lastDay);
+    IssueRun empty(freshConn, size.lastDay);
+    // In turns: the five years' issue, its raw writes, the fresh kitchen's issue.
+    std::vector<double> issue5y, raw5y, issueFresh;
+    for (int i = 0; i < kSamples; ++i) {
+        issue5y.push_back(fiveYears.issueSample());
+        raw5y.push_back(fiveYears.rawSample());
+        issueFresh.push_back(empty.issueSample());
+    }
+    const double issue = medianOf(issue5y), raw = medianOf(raw5y), freshIssue = medianOf(issueFresh);
+    const qint64 heads = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mszkifej")).toLongLong();
+    bench::report("menu_day_issue", issue, raw, 3,
+                  {QStringLiteral("cells=150"), QStringLiteral("lines=%1").arg(fiveYears.lines()),
+                   QStringLiteral("issue_ms=%1").arg(issue * 1000, 0, 'f', 1),
+                   QStringLiteral("raw_ms=%1").arg(raw * 1000, 0, 'f', 1)});
+    bench::report("menu_day_issue_5y", issue, freshIssue, 1.3,
                   {QStringLiteral("issue_heads_5y=%1").arg(heads),
-                   QStringLiteral("fresh_ms=%1").arg(empty.issue * 1000, 0, 'f', 1),
-                   QStringLiteral("five_years_ms=%1").arg(fiveYears.issue * 1000, 0, 'f', 1),
-                   QStringLiteral("fresh_lines=%1").arg(empty.lines)});
+                   QStringLiteral("fresh_ms=%1").arg(freshIssue * 1000, 0, 'f', 1),
+                   QStringLiteral("five_years_ms=%1").arg(issue * 1000, 0, 'f', 1),
+                   QStringLiteral("fresh_lines=%1").arg(empty.lines())});
+    freshConn.close();
 }
