@@ -562,6 +562,12 @@ void benchDayIssue(db::Connection& conn, const fixtures::KitchenSize& size) {
     fresh.months = 0;
     fresh.menus = false;
     bench::kitchen(freshConn, fresh, 11);
+    // The issue rewrites the day's stored menu lines: the fresh kitchen
+    // holds the same month's lines as the five years, so that both sides
+    // write the same rows and only the years differ.
+    freshConn.exec(QStringLiteral("INSERT INTO etlaptet SELECT * FROM bench_menus.etlaptet "
+                                  "WHERE DATUM BETWEEN ? AND ?"),
+                   {QDate(size.lastDay.year(), size.lastDay.month(), 1), size.lastDay});
 
     IssueRun fiveYears(conn, size.lastDay);
     IssueRun empty(freshConn, size.lastDay);
