@@ -39,10 +39,6 @@ struct OrdinaryRecipe {
     recipes::AllergenCodes allergens;
 };
 
-QString placeholders(int n) {
-    return QStringLiteral("(") + QStringLiteral("?,").repeated(n).chopped(1) + QStringLiteral(")");
-}
-
 // "nn NAME" of the age group whose code is nn; the bare code when there is none.
 QString ageGroupText(db::Connection& conn, int nn) {
     const QString code = columnCode(nn);
@@ -258,7 +254,8 @@ SplitResult splitColumnRecipe(db::Connection& conn, const QString& headCode, con
             hv << a;
         if (keep.isNull()) {
             conn.exec(QStringLiteral("INSERT INTO receptfej (%1) VALUES %2")
-                          .arg(headInsert.join(QLatin1Char(',')), placeholders(int(headInsert.size()))),
+                          .arg(headInsert.join(QLatin1Char(',')),
+                               db::Connection::rowPlaceholders(headInsert.size())),
                       hv);
         } else {
             hv << keep;
@@ -270,7 +267,7 @@ SplitResult splitColumnRecipe(db::Connection& conn, const QString& headCode, con
         QStringList groups;
         QVariantList lv;
         for (const OrdinaryLine& o : rec.lines) {
-            groups << placeholders(int(lineInsert.size()));
+            groups << db::Connection::rowPlaceholders(lineInsert.size());
             lv << rec.kod << o.cikkszam << o.nev << o.megyseg << o.keszlet << o.afa << o.hulladek << o.price
                << o.value;
             for (int n = 0; n < recipes::kNutrientCount; ++n)

@@ -282,7 +282,7 @@ void storeFlyer(db::Connection& conn, const FlyerWeeks& weeks) {
                         QStringLiteral("DATUM"), QStringLiteral("NEV"),        QStringLiteral("ALERGENEK")};
     for (const ValueColumn& v : kValues)
         columns << QString::fromLatin1(v.column);
-    const QString marks = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(',') + ')';
+    const QString marks = db::Connection::rowPlaceholders(columns.size());
     QStringList set;
     for (const QString& c : columns.mid(1))
         set << QStringLiteral("%1 = VALUES(%1)").arg(c);

@@ -1,5 +1,7 @@
 #pragma once
 // Small SQL text helpers of the menu routines.
+#include "platform/db/connection.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,10 +9,7 @@ namespace menus {
 
 // "?, ?, ?" for n bound values.
 inline QString placeholders(qsizetype n) {
-    QStringList marks;
-    for (qsizetype i = 0; i < n; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
+    return db::Connection::placeholders(n);
 }
 
 // Prefix of a SELECT with a long IN list over an indexed column: the server

@@ -8,13 +8,6 @@ namespace {
 
 constexpr size_t kRowsPerStatement = 400;
 
-QString rowPlaceholders(int columns) {
-    QStringList marks;
-    for (int i = 0; i < columns; ++i)
-        marks << QStringLiteral("?");
-    return QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
 } // namespace
 
 std::function<void(int step)>& afterWriteStep() {
@@ -31,7 +24,7 @@ std::vector<qint64> insertRows(db::Connection& conn, const RowBatch& batch) {
         cols << db::Connection::quoteIdent(c);
     const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
                              .arg(db::Connection::quoteIdent(batch.table), cols.join(QLatin1Char(',')));
-    const QString one = rowPlaceholders(int(batch.columns.size()));
+    const QString one = db::Connection::rowPlaceholders(batch.columns.size());
     for (size_t start = 0; start < batch.rows.size(); start += kRowsPerStatement) {
         const size_t end = std::min(batch.rows.size(), start + kRowsPerStatement);
         QStringList values;

@@ -397,6 +397,14 @@ QString Connection::quoteIdent(const QString& name) {
     return '`' + n + '`';
 }
 
+QString Connection::placeholders(qsizetype n) {
+    return n <= 0 ? QString() : QStringLiteral("?, ").repeated(n).chopped(2);
+}
+
+QString Connection::rowPlaceholders(qsizetype n) {
+    return QLatin1Char('(') + placeholders(n) + QLatin1Char(')');
+}
+
 QString Connection::likeEscaped(const QString& text) {
     QString out = text;
     out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));

@@ -96,6 +96,10 @@ public:
     static QString likeEscaped(const QString& text);
     // Replaces "?" placeholders outside quotes with literals.
     QString bind(const QString& sql, const QVariantList& params) const;
+    // "?, ?, ?" for n bound values; rowPlaceholders(n) is the same in brackets,
+    // one row of a multi-row INSERT.
+    static QString placeholders(qsizetype n);
+    static QString rowPlaceholders(qsizetype n);
 
 private:
     void check(int rc, const QString& sql);
