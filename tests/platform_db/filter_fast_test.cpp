@@ -88,6 +88,8 @@ TEST_F(FastFilterTest, KeepsWhatThePlainEvaluationKeeps) {
         "NEV <> 'alma' AND DB > 100",
         "NEV = ' ' OR NEV = 'körte'",
         "NOT (NEV = NULL) AND NEV <> 'ÁRPA'",
+        "' ' = NULL AND DB > 100",
+        "NOT ('  ' IS NULL) OR DB < 0",
     };
     db::Table t("fej");
     t.open();
