@@ -571,12 +571,16 @@ void benchDayIssue(db::Connection& conn, const fixtures::KitchenSize& size) {
 
     IssueRun fiveYears(conn, size.lastDay);
     IssueRun empty(freshConn, size.lastDay);
-    // In turns: the five years' issue, its raw writes, the fresh kitchen's issue.
-    std::vector<double> issue5y, raw5y, issueFresh;
+    // In turns: the five years' issue and its raw writes, then the same on the
+    // fresh kitchen. The raw writes are taken out again by DELETEs, which leave
+    // gaps in the data files that the next inserts fill row by row (no write
+    // cache): both kitchens get them, so that only the years differ.
+    std::vector<double> issue5y, raw5y, issueFresh, rawFresh;
     for (int i = 0; i < kSamples; ++i) {
         issue5y.push_back(fiveYears.issueSample());
         raw5y.push_back(fiveYears.rawSample());
         issueFresh.push_back(empty.issueSample());
+        rawFresh.push_back(empty.rawSample());
     }
     const double issue = medianOf(issue5y), raw = medianOf(raw5y), freshIssue = medianOf(issueFresh);
     const qint64 heads = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mszkifej")).toLongLong();
@@ -588,6 +592,7 @@ void benchDayIssue(db::Connection& conn, const fixtures::KitchenSize& size) {
                   {QStringLiteral("issue_heads_5y=%1").arg(heads),
                    QStringLiteral("fresh_ms=%1").arg(freshIssue * 1000, 0, 'f', 1),
                    QStringLiteral("five_years_ms=%1").arg(issue * 1000, 0, 'f', 1),
-                   QStringLiteral("fresh_lines=%1").arg(empty.lines())});
+                   QStringLiteral("fresh_lines=%1").arg(empty.lines()),
+                   QStringLiteral("raw_fresh_ms=%1").arg(medianOf(rawFresh) * 1000, 0, 'f', 1)});
     freshConn.close();
 }
