@@ -41,6 +41,14 @@ int main(int argc, char** argv) {
                          conn.scalar("SELECT COUNT(*) FROM kbtet WHERE DATUM >= ?", {from}).toLongLong() +
                          conn.scalar("SELECT COUNT(*) FROM helytet WHERE DATUM >= ?", {from}).toLongLong();
 
+    // The first repricing after the generation writes nearly every issue
+    // price; the samples then reprice documents that did not change, as a
+    // kitchen's repeated month-end check mostly does.
+    QElapsedTimer firstRun;
+    firstRun.start();
+    const stock::RepriceResult firstResult = stock::repriceArticles(conn, months);
+    const double first = firstRun.nsecsElapsed() / 1e9;
+    if (firstResult.issueLines != issueLines) std::abort();
     const auto [reprice, ordered] =
         bench::inTurns([&] { stock::repriceArticles(conn, months); },
                 [&] {
@@ -66,6 +74,7 @@ int main(int argc, char** argv) {
                 3);
     bench::report("stock_repricing_year", reprice, ordered, 2,
                   {QStringLiteral("lines=%1").arg(lines), QStringLiteral("issue_lines=%1").arg(issueLines),
+                   QStringLiteral("first_run_s=%1").arg(first, 0, 'f', 3),
                    QStringLiteral("generated_s=%1").arg(generated, 0, 'f', 1)});
 
     // The card of the article with the most lines over the five years.

@@ -218,6 +218,7 @@ void MovementJournal::addDocuments(db::Connection& conn, const DocumentPeriod& p
             m.datum = raw.date(i, 6);
             m.avkod = raw.text(i, 3);
             m.price = raw.num(i, 5);
+            m.noPrice = !r->raw(i, 5);
             m.sign = s.source == MoveSource::Issue        ? -1.0
                      : s.source == MoveSource::Correction ? correctionSign(m.avkod)
                                                           : 1.0;

@@ -52,6 +52,7 @@ struct Movement {
     double keszlet = 0; // quantity as stored on the source row
     double sign = 1;    // +1 raises the stock, -1 lowers it (corrections by their kind)
     double price = 0;   // own price: opening, receipt and correction; the issue line's stored price
+    bool noPrice = false; // the row's stored price is NULL
     qint64 id = 0;      // id of the source row
     // Set by the replay:
     double egysegar = 0; // running average price after the row

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <bit>
 #include <cstdlib>
 #include <optional>
 
@@ -100,6 +101,13 @@ QHash<QString, QString> articleNames(db::Connection& conn, const QStringList& co
     return names;
 }
 
+// Whether an issue line already holds its new price, bit for bit (the
+// server's text of a stored double reads back exactly): such a line is left
+// unwritten, as the server would leave it.
+bool holdsItsPrice(const Movement& m) {
+    return !m.noPrice && std::bit_cast<quint64>(m.price) == std::bit_cast<quint64>(m.egysegar);
+}
+
 // The issue heads whose lines were repriced take their lines' value and VAT
 // again, so that every head stays the sum of its lines.
 void retotalIssueHeads(db::Connection& conn, const QSet<QString>& kods) {
@@ -174,15 +182,17 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
         IdValues issues({QStringLiteral("EGYSEGAR")});
         IdValues closing({QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")});
         QSet<QString> issueHeads;
+        int issueLines = 0;
         for (const Movement& m : rows) {
             if (m.source == MoveSource::Issue) {
-                issues.add(m.id, {m.egysegar});
+                ++issueLines;
+                if (!holdsItsPrice(m)) issues.add(m.id, {m.egysegar});
                 issueHeads.insert(m.kod);
             }
             if (m.source == MoveSource::Closing)
                 closing.add(m.id, {m.egysegar, roundQuantity(m.keszlet * m.egysegar)});
         }
-        result.issueLines = issues.size();
+        result.issueLines = issueLines;
         result.closingRows = closing.size();
 
         // Faulty articles: a zero or negative running price first, then a negative closing stock.
@@ -294,10 +304,10 @@ RepriceResult repriceArticles(db::Connection& conn, const PriceCheckMonths& mont
         QSet<QString> issueHeads;
         for (const Movement& m : journal.rows())
             if (m.source == MoveSource::Issue) {
-                issues.add(m.id, {m.egysegar});
+                ++result.issueLines;
+                if (!holdsItsPrice(m)) issues.add(m.id, {m.egysegar});
                 issueHeads.insert(m.kod);
             }
-        result.issueLines = issues.size();
 
         // Every article: its last running price, or 0 without journal rows
         // (whose purchase price then stays).

@@ -156,9 +156,20 @@ TEST_F(PriceCheck, RepricingReproducesWhatThePostingsKept) {
         EXPECT_NEAR(article(c, "OERTEK"), kept[c].second, 0.005);
     }
     EXPECT_EQ(column("SELECT id, EGYSEGAR FROM mktet ORDER BY id"), issuePrices);
-    const QString once = checksum("mktet, cikktorzs");
+    const QString once = checksum("mktet, cikktorzs, mszkifej");
     stock::repriceArticles(*conn, kJune);
-    EXPECT_EQ(checksum("mktet, cikktorzs"), once);
+    EXPECT_EQ(checksum("mktet, cikktorzs, mszkifej"), once);
+
+    // Lines that already hold their price are left alone; a line off by a
+    // little, one without a price and a head whose total was spoilt (its
+    // lines right) are all put right again.
+    const qint64 first = qint64(num("SELECT MIN(id) FROM mktet")), last = qint64(num("SELECT MAX(id) FROM mktet"));
+    conn->exec("UPDATE mktet SET EGYSEGAR = EGYSEGAR + 1e-9 WHERE id = ?", {first});
+    conn->exec("UPDATE mktet SET EGYSEGAR = NULL WHERE id = ?", {last});
+    conn->exec("UPDATE mszkifej SET SZAMLFT = SZAMLFT + 5 WHERE id = ?", {qint64(num("SELECT MAX(id) FROM mszkifej"))});
+    const stock::RepriceResult again = stock::repriceArticles(*conn, kJune);
+    EXPECT_EQ(again.issueLines, int(num("SELECT COUNT(*) FROM mktet")));
+    EXPECT_EQ(checksum("mktet, cikktorzs, mszkifej"), once);
 }
 
 TEST_F(PriceCheck, RepricingOfArticlesWithoutMovementsOrStock) {
@@ -194,6 +205,13 @@ TEST_F(PriceCheck, RepricingOfArticlesWithoutMovementsOrStock) {
         EXPECT_DOUBLE_EQ(article(c.code, "ERTEK"), c.ertek);
     }
     EXPECT_EQ(checksum("zkeszlet, hibafej, hibatet"), closing);
+
+    // An issue line without a price whose running price is 0 takes the 0.
+    conn->exec("UPDATE mktet SET EGYSEGAR = NULL WHERE CIKKSZAM = 'N4'");
+    conn->exec("UPDATE zkeszlet SET EGYSEGAR = 0 WHERE CIKKSZAM = 'N4'");
+    conn->exec("DELETE FROM kbtet WHERE CIKKSZAM = 'N4'");
+    stock::repriceArticles(*conn, kJune);
+    EXPECT_EQ(column("SELECT EGYSEGAR FROM mktet WHERE CIKKSZAM = 'N4'"), QStringList{"0"});
 }
 
 TEST_F(PriceCheck, AnAbortedRepricingKeepsTheOldPrices) {
