@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -321,13 +320,7 @@ class Plan {
             auto r = m_conn.select(QStringLiteral("SELECT %1 FROM cikktorzs WHERE KOD IN (%2)")
                                        .arg(cols.join(','), marks.join(',')),
                                    params);
-            std::vector<std::pair<qint64, size_t>> byId;
-            byId.reserve(r->rowCount());
-            for (size_t i = 0; i < r->rowCount(); ++i)
-                byId.emplace_back(r->value(i, 0).toLongLong(), i);
-            std::sort(byId.begin(), byId.end());
-            for (const auto& [rowId, row] : byId) {
-                const size_t i = row;
+            for (const auto& [rowId, i] : r->rowsByInteger(0)) {
                 const QString kod = r->value(i, 1).toString();
                 const QString key = folded(kod);
                 // The server's match ignores accents; a whole key counts them. The first row wins.

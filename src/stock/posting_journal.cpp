@@ -122,13 +122,7 @@ struct TableImage {
                     columns << r->columns()[size_t(c)].name;
                     if (r->columns()[size_t(c)].type == db::FieldType::Blob) blobs.insert(c);
                 }
-            const int idCol = idColumn();
-            std::vector<std::pair<qint64, size_t>> byId;
-            byId.reserve(r->rowCount());
-            for (size_t i = 0; i < r->rowCount(); ++i)
-                byId.emplace_back(QString::fromLatin1(r->raw(i, idCol)).toLongLong(), i);
-            std::sort(byId.begin(), byId.end());
-            for (const auto& [rowId, i] : byId) {
+            for (const auto& [rowId, i] : r->rowsByInteger(idColumn())) {
                 QJsonArray row;
                 for (int c = 0; c < int(r->columns().size()); ++c)
                     row << rawValue(*r, i, c);

@@ -182,17 +182,15 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
         IdValues issues({QStringLiteral("EGYSEGAR")});
         IdValues closing({QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")});
         QSet<QString> issueHeads;
-        int issueLines = 0;
         for (const Movement& m : rows) {
             if (m.source == MoveSource::Issue) {
-                ++issueLines;
+                ++result.issueLines;
                 if (!holdsItsPrice(m)) issues.add(m.id, {m.egysegar});
                 issueHeads.insert(m.kod);
             }
             if (m.source == MoveSource::Closing)
                 closing.add(m.id, {m.egysegar, roundQuantity(m.keszlet * m.egysegar)});
         }
-        result.issueLines = issueLines;
         result.closingRows = closing.size();
 
         // Faulty articles: a zero or negative running price first, then a negative closing stock.

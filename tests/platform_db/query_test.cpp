@@ -161,4 +161,14 @@ TEST_F(QueryTest, BoundTextsRoundTripWithEveryEscapedCharacter) {
     }
 }
 
+// Rows put in order by a whole-number column: by value, not by text, a
+// NULL as 0, and equal values in the order fetched.
+TEST_F(QueryTest, RowsComeInTheOrderOfAWholeNumberColumn) {
+    conn->exec("CREATE TABLE szamok (id INT AUTO_INCREMENT PRIMARY KEY, N INT) ENGINE=MyISAM");
+    conn->exec("INSERT INTO szamok (N) VALUES (10), (9), (NULL), (-3), (9), (100)");
+    const db::ResultPtr r = conn->select("SELECT id, N FROM szamok ORDER BY id");
+    std::vector<std::pair<qint64, size_t>> expected{{-3, 3}, {0, 2}, {9, 1}, {9, 4}, {10, 0}, {100, 5}};
+    EXPECT_EQ(r->rowsByInteger(1), expected);
+}
+
 } // namespace

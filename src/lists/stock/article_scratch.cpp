@@ -1,6 +1,7 @@
 #include "lists/stock/article_scratch.h"
 
 #include "platform/db/tablelock.h"
+#include "stock/movement_journal.h"
 
 #include <QStringList>
 
@@ -15,10 +16,6 @@ namespace {
 double round6(double v) {
     const double r = std::round(v * 1e6) / 1e6;
     return r == 0 ? 0.0 : r;
-}
-
-QString number(double v) {
-    return QString::number(v, 'g', 17);
 }
 
 } // namespace
@@ -68,18 +65,10 @@ void writeArticleScratch(db::Connection& conn, const std::vector<ScratchSum>& su
     // articles writes each figure and zeroes the rest: the server reads and
     // writes every article row once, and leaves a row that keeps its
     // figures unwritten.
-    conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS article_scratch_sums"));
-    conn.exec(QStringLiteral("CREATE TEMPORARY TABLE article_scratch_sums (id INT PRIMARY KEY, q DOUBLE, "
-                             "v DOUBLE) ENGINE=MEMORY"));
-    const size_t slice = 2000;
-    for (size_t from = 0; from < sums.size(); from += slice) {
-        QString values;
-        for (size_t i = from; i < std::min(sums.size(), from + slice); ++i)
-            values += QStringLiteral("(%1,%2,%3),")
-                          .arg(QString::number(sums[i].id), number(sums[i].quantity), number(sums[i].value));
-        values.chop(1);
-        conn.exec(QStringLiteral("INSERT INTO article_scratch_sums VALUES ") + values);
-    }
+    stock::IdValues figures({QStringLiteral("q"), QStringLiteral("v")});
+    for (const ScratchSum& sum : sums)
+        figures.add(sum.id, {sum.quantity, sum.value});
+    figures.fill(conn, QStringLiteral("article_scratch_sums"));
     {
         db::TableLock lock(conn, {QStringLiteral("cikktorzs")});
         // Locked tables are named as locked, without aliases.

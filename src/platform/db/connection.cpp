@@ -6,6 +6,7 @@
 
 #include <mysql.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -98,6 +99,17 @@ Result::~Result() {
             // The server is gone with its memory.
         }
     }
+}
+
+std::vector<std::pair<qint64, size_t>> Result::rowsByInteger(int col) const {
+    std::vector<std::pair<qint64, size_t>> out;
+    out.reserve(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const char* v = m_rows[i][col];
+        out.emplace_back(v ? qint64(std::strtoll(v, nullptr, 10)) : 0, i);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 QVariant Result::value(size_t row, int col) const {

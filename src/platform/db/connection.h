@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 typedef struct st_mysql MYSQL;
@@ -40,6 +41,10 @@ public:
     const char* raw(size_t row, int col) const { return m_rows[row][col]; }
     quint32 length(size_t row, int col) const { return m_lengths[row * m_columns.size() + col]; }
     QVariant value(size_t row, int col) const;
+    // (value, row) pairs in the order of a whole-number column (an id): rows
+    // put in order here cost less than the server's sort, which reads every
+    // sorted row a second time.
+    std::vector<std::pair<qint64, size_t>> rowsByInteger(int col) const;
 
 private:
     friend class Connection;
