@@ -11,6 +11,7 @@
 #include "support/harness.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <mysql.h>
 
@@ -47,19 +48,24 @@ QByteArray escaped(const QString& text) {
 }
 
 // Median time of a start-set form's creation step (its table opened and
-// bound to its grids) over forms built beforehand.
+// bound to its grids) over forms built beforehand. Each form is closed again
+// untimed after its open, as the raw read frees its rows: every open then
+// meets the same memory state as the baseline's read.
 template <class Form> double openForms(int rows) {
     constexpr int kRuns = 9;
     std::vector<std::unique_ptr<Form>> forms;
     for (int i = 0; i <= kRuns; ++i)
         forms.push_back(std::make_unique<Form>());
-    size_t next = 0;
-    return bench::medianSeconds(
-        [&] {
-            Form& form = *forms[next++];
-            if (!form.runCreate() || form.Table1->recordCount() != rows) std::abort();
-        },
-        kRuns);
+    std::vector<double> t;
+    for (auto& form : forms) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!form->runCreate() || form->Table1->recordCount() != rows) std::abort();
+        t.push_back(timer.nsecsElapsed() / 1e9);
+        form.reset();
+    }
+    t.erase(t.begin()); // the warm-up
+    return bench::median(t);
 }
 
 } // namespace
