@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
                 "WHERE EVHO = ?) t JOIN cikktorzs c ON c.KOD = t.CIKKSZAM GROUP BY c.SZAMLASZAM, t.CIKKSZAM",
                 {before, from, until, from, until, from, until, month});
         },
-        3);
+        7); // short beside the purge: more turns steady the median
     bench::report("closing_busiest_month", closing, aggregate, 2,
                   {QStringLiteral("month=%1").arg(month), QStringLiteral("lines=%1").arg(lines),
                    QStringLiteral("closing_rows=%1").arg(counts.closingRows),
