@@ -11,7 +11,6 @@
 #include "support/harness.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <mysql.h>
 
@@ -56,16 +55,13 @@ template <class Form> double openForms(int rows) {
     std::vector<std::unique_ptr<Form>> forms;
     for (int i = 0; i <= kRuns; ++i)
         forms.push_back(std::make_unique<Form>());
-    std::vector<double> t;
-    for (auto& form : forms) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!form->runCreate() || form->Table1->recordCount() != rows) std::abort();
-        t.push_back(timer.nsecsElapsed() / 1e9);
-        form.reset();
-    }
-    t.erase(t.begin()); // the warm-up
-    return bench::median(t);
+    size_t next = 0;
+    return bench::medianSeconds(
+        [&] {
+            Form& form = *forms[next];
+            if (!form.runCreate() || form.Table1->recordCount() != rows) std::abort();
+        },
+        kRuns, true, [&] { forms[next++].reset(); });
 }
 
 } // namespace

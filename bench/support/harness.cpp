@@ -60,12 +60,17 @@ double timedRun(const std::function<void()>& f, const QByteArray& label) {
 
 } // namespace
 
-double medianSeconds(const std::function<void()>& f, int runs, bool warmUp) {
-    if (warmUp) f();
+double medianSeconds(const std::function<void()>& f, int runs, bool warmUp, const std::function<void()>& after) {
+    if (warmUp) {
+        f();
+        if (after) after();
+    }
     const QByteArray label = QByteArray::number(++g_blockCall);
     std::vector<double> t;
-    for (int i = 0; i < runs; ++i)
+    for (int i = 0; i < runs; ++i) {
         t.push_back(timedRun(f, label));
+        if (after) after();
+    }
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
 }

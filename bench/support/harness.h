@@ -23,8 +23,10 @@ typedef struct st_mysql MYSQL;
 
 namespace bench {
 
-// Median wall time in seconds of `runs` runs of f (after one warm-up run when warmUp).
-double medianSeconds(const std::function<void()>& f, int runs, bool warmUp = true);
+// Median wall time in seconds of `runs` runs of f (after one warm-up run when
+// warmUp); after (when given) runs untimed after every run, the warm-up's too.
+double medianSeconds(const std::function<void()>& f, int runs, bool warmUp = true,
+                     const std::function<void()>& after = {});
 
 // Median times in seconds of the two sides over `samples` turns, measured in
 // turns so that both see the same load of the machine; after (when given) runs
