@@ -46,22 +46,20 @@ int main(int argc, char** argv) {
 
     fill(conn);
     int run = 0; // every run writes new values, so no update is a no-op
-    const double layer = bench::medianSeconds(
-        [&] {
-            ++run;
-            db::Table t("cikk");
-            t.setIndexFieldNames("KOD");
-            t.open();
-            for (int n = 0; n < kRows; ++n) {
-                const int i = order[n];
-                if (!t.locateExact("KOD", code(i))) std::abort();
-                t.edit();
-                t.field("KESZLET").setAsFloat(n * 0.5 + run);
-                t.field("ERTEK").setAsFloat(n * 50.0 + run);
-                t.post();
-            }
-        },
-        3);
+    auto throughLayer = [&] {
+        ++run;
+        db::Table t("cikk");
+        t.setIndexFieldNames("KOD");
+        t.open();
+        for (int n = 0; n < kRows; ++n) {
+            const int i = order[n];
+            if (!t.locateExact("KOD", code(i))) std::abort();
+            t.edit();
+            t.field("KESZLET").setAsFloat(n * 0.5 + run);
+            t.field("ERTEK").setAsFloat(n * 50.0 + run);
+            t.post();
+        }
+    };
 
     // The same updates by id (which the cursor knows) with one prepared statement.
     auto ids = conn.select("SELECT KOD, id FROM cikk");
@@ -72,33 +70,35 @@ int main(int argc, char** argv) {
 
     std::optional<bench::RawClient> client(std::in_place, "bench_cursor");
     MYSQL* mysql = client->handle();
-    const double raw = bench::medianSeconds(
-        [&] {
-            ++run;
-            db::DbThread::instance().call([&] {
-                MYSQL_STMT* st = mysql_stmt_init(mysql);
-                const char* sql = "UPDATE cikk SET KESZLET = ?, ERTEK = ? WHERE id = ?";
-                if (mysql_stmt_prepare(st, sql, std::strlen(sql))) std::abort();
-                double keszlet = 0, ertek = 0;
-                long long id = 0;
-                MYSQL_BIND b[3] = {};
-                b[0].buffer_type = MYSQL_TYPE_DOUBLE;
-                b[0].buffer = &keszlet;
-                b[1].buffer_type = MYSQL_TYPE_DOUBLE;
-                b[1].buffer = &ertek;
-                b[2].buffer_type = MYSQL_TYPE_LONGLONG;
-                b[2].buffer = &id;
-                mysql_stmt_bind_param(st, b);
-                for (int n = 0; n < kRows; ++n) {
-                    keszlet = n * 0.5 + run;
-                    ertek = n * 50.0 + run;
-                    id = idOrder[n];
-                    if (mysql_stmt_execute(st)) std::abort();
-                }
-                mysql_stmt_close(st);
-            });
-        },
-        3);
+    auto prepared = [&] {
+        ++run;
+        db::DbThread::instance().call([&] {
+            MYSQL_STMT* st = mysql_stmt_init(mysql);
+            const char* sql = "UPDATE cikk SET KESZLET = ?, ERTEK = ? WHERE id = ?";
+            if (mysql_stmt_prepare(st, sql, std::strlen(sql))) std::abort();
+            double keszlet = 0, ertek = 0;
+            long long id = 0;
+            MYSQL_BIND b[3] = {};
+            b[0].buffer_type = MYSQL_TYPE_DOUBLE;
+            b[0].buffer = &keszlet;
+            b[1].buffer_type = MYSQL_TYPE_DOUBLE;
+            b[1].buffer = &ertek;
+            b[2].buffer_type = MYSQL_TYPE_LONGLONG;
+            b[2].buffer = &id;
+            mysql_stmt_bind_param(st, b);
+            for (int n = 0; n < kRows; ++n) {
+                keszlet = n * 0.5 + run;
+                ertek = n * 50.0 + run;
+                id = idOrder[n];
+                if (mysql_stmt_execute(st)) std::abort();
+            }
+            mysql_stmt_close(st);
+        });
+    };
+    // In turns, so that both sides meet the same load of the machine: the
+    // layer's ten thousand visits of the database thread feel another
+    // program's load more than the one visit of the prepared updates.
+    const auto [layer, raw] = bench::inTurns(throughLayer, prepared, 5);
     client.reset();
     bench::report("cursor_locate_edit_post", layer, raw, 2,
                   {QStringLiteral("rows=%1").arg(kRows), QStringLiteral("per_update_us=%1").arg(layer / kRows * 1e6, 0, 'f', 1)});
