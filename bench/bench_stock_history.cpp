@@ -44,10 +44,9 @@ int main(int argc, char** argv) {
     // The first repricing after the generation writes nearly every issue
     // price; the samples then reprice documents that did not change, as a
     // kitchen's repeated month-end check mostly does.
-    QElapsedTimer firstRun;
-    firstRun.start();
-    const stock::RepriceResult firstResult = stock::repriceArticles(conn, months);
-    const double first = firstRun.nsecsElapsed() / 1e9;
+    stock::RepriceResult firstResult;
+    const double first =
+        bench::medianSeconds([&] { firstResult = stock::repriceArticles(conn, months); }, 1, false);
     if (firstResult.issueLines != issueLines) std::abort();
     const auto [reprice, ordered] =
         bench::inTurns([&] { stock::repriceArticles(conn, months); },

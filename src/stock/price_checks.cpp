@@ -131,6 +131,28 @@ void retotalIssueHeads(db::Connection& conn, const QSet<QString>& kods) {
     }
 }
 
+// The issue lines of a replayed journal at their running price: every line
+// counts and its head is totalled again; only the lines whose price changes
+// are written.
+struct IssuePrices {
+    IdValues lines{{QStringLiteral("EGYSEGAR")}};
+    QSet<QString> heads;
+    int count = 0;
+
+    void take(const Movement& m) {
+        ++count;
+        if (!holdsItsPrice(m)) lines.add(m.id, {m.egysegar});
+        heads.insert(m.kod);
+    }
+    void fill(db::Connection& conn) const { lines.fill(conn, QStringLiteral("arell_kiadas")); }
+    // After fill(): the new prices into the lines, the heads' totals again.
+    void write(db::Connection& conn) const {
+        IdValues::update(conn, QStringLiteral("mktet"), QStringLiteral("arell_kiadas"),
+                         {QStringLiteral("EGYSEGAR")});
+        retotalIssueHeads(conn, heads);
+    }
+};
+
 } // namespace
 
 std::function<void(int)>& priceCheckWriteStep() {
@@ -179,18 +201,14 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
         result.journalRows = int(rows.size());
 
         // Issue lines at the running price; closing rows at the article's last price.
-        IdValues issues({QStringLiteral("EGYSEGAR")});
+        IssuePrices issues;
         IdValues closing({QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")});
-        QSet<QString> issueHeads;
         for (const Movement& m : rows) {
-            if (m.source == MoveSource::Issue) {
-                ++result.issueLines;
-                if (!holdsItsPrice(m)) issues.add(m.id, {m.egysegar});
-                issueHeads.insert(m.kod);
-            }
+            if (m.source == MoveSource::Issue) issues.take(m);
             if (m.source == MoveSource::Closing)
                 closing.add(m.id, {m.egysegar, roundQuantity(m.keszlet * m.egysegar)});
         }
+        result.issueLines = issues.count;
         result.closingRows = closing.size();
 
         // Faulty articles: a zero or negative running price first, then a negative closing stock.
@@ -243,12 +261,10 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
         }
 
         // Everything is computed: the writes.
-        issues.fill(conn, QStringLiteral("arell_kiadas"));
+        issues.fill(conn);
         closing.fill(conn, QStringLiteral("arell_zaro"));
         step(1);
-        IdValues::update(conn, QStringLiteral("mktet"), QStringLiteral("arell_kiadas"),
-                         {QStringLiteral("EGYSEGAR")});
-        retotalIssueHeads(conn, issueHeads);
+        issues.write(conn);
         step(2);
         IdValues::update(conn, QStringLiteral("zkeszlet"), QStringLiteral("arell_zaro"),
                          {QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")});
@@ -298,14 +314,10 @@ RepriceResult repriceArticles(db::Connection& conn, const PriceCheckMonths& mont
         journal.replay();
         result.journalRows = int(journal.rows().size());
 
-        IdValues issues({QStringLiteral("EGYSEGAR")});
-        QSet<QString> issueHeads;
+        IssuePrices issues;
         for (const Movement& m : journal.rows())
-            if (m.source == MoveSource::Issue) {
-                ++result.issueLines;
-                if (!holdsItsPrice(m)) issues.add(m.id, {m.egysegar});
-                issueHeads.insert(m.kod);
-            }
+            if (m.source == MoveSource::Issue) issues.take(m);
+        result.issueLines = issues.count;
 
         // Every article: its last running price, or 0 without journal rows
         // (whose purchase price then stays).
@@ -328,12 +340,10 @@ RepriceResult repriceArticles(db::Connection& conn, const PriceCheckMonths& mont
         }
         result.articles = articles.size();
 
-        issues.fill(conn, QStringLiteral("arell_kiadas"));
+        issues.fill(conn);
         articles.fill(conn, QStringLiteral("arell_cikk"));
         step(1);
-        IdValues::update(conn, QStringLiteral("mktet"), QStringLiteral("arell_kiadas"),
-                         {QStringLiteral("EGYSEGAR")});
-        retotalIssueHeads(conn, issueHeads);
+        issues.write(conn);
         step(2);
         IdValues::update(conn, QStringLiteral("cikktorzs"), QStringLiteral("arell_cikk"),
                          {QStringLiteral("BESZAR"), QStringLiteral("EGYSEGAR"), QStringLiteral("OERTEK"),
