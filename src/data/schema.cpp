@@ -59,29 +59,52 @@ QStringList notationItems(const QString& notation) {
     return items;
 }
 
-// Adds the indexes over several columns that a table lacks.
+// "table.column" (lower case) of the key columns whose look-ups a key over
+// several columns answers: they get no single-column key.
+QSet<QString> ledColumns() {
+    QSet<QString> led;
+    for (const KeyDef& k : allKeys()) {
+        const QString first = k.columns.section(',', 0, 0).trimmed().toLower();
+        if (k.leadsColumn && k.name.compare(first, Qt::CaseInsensitive) != 0)
+            led.insert(k.table.toLower() + '.' + first);
+    }
+    return led;
+}
+
+// Adds the indexes over several columns that a table lacks, and drops the
+// single-column keys that they stand in for (an earlier version made them).
 void ensureKeys(db::Connection& conn) {
-    QSet<QString> have;
+    QHash<QString, QStringList> have; // "table.index" -> its columns in order
     auto rows = conn.select(
-        QStringLiteral("SELECT DISTINCT TABLE_NAME, INDEX_NAME FROM information_schema.STATISTICS "
-                       "WHERE TABLE_SCHEMA = DATABASE()"));
+        QStringLiteral("SELECT TABLE_NAME, INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS "
+                       "WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX"));
     for (size_t i = 0; i < rows->rowCount(); ++i)
-        have.insert(rows->value(i, 0).toString().toLower() + '.' + rows->value(i, 1).toString().toLower());
-    QHash<QString, QStringList> adds;
+        have[rows->value(i, 0).toString().toLower() + '.' + rows->value(i, 1).toString().toLower()]
+            << rows->value(i, 2).toString().toLower();
+    QHash<QString, QStringList> changes;
     QStringList order;
+    auto change = [&](const QString& table, const QString& what) {
+        if (!changes.contains(table)) order << table;
+        changes[table] << what;
+    };
     for (const KeyDef& k : allKeys()) {
         const QString table = k.table.toLower();
         if (have.contains(table + '.' + k.name.toLower())) continue;
         QStringList cols;
         for (const QString& c : k.columns.split(',', Qt::SkipEmptyParts))
             cols << db::Connection::quoteIdent(c.trimmed());
-        if (!adds.contains(table)) order << table;
-        adds[table]
-            << QStringLiteral("ADD KEY %1 (%2)").arg(db::Connection::quoteIdent(k.name), cols.join(','));
+        change(table,
+               QStringLiteral("ADD KEY %1 (%2)").arg(db::Connection::quoteIdent(k.name), cols.join(',')));
+    }
+    for (const QString& led : ledColumns()) {
+        const auto old = have.constFind(led);
+        if (old == have.constEnd() || *old != QStringList{led.section('.', 1)}) continue;
+        change(led.section('.', 0, 0),
+               QStringLiteral("DROP KEY %1").arg(db::Connection::quoteIdent(led.section('.', 1))));
     }
     for (const QString& table : order)
         conn.exec(QStringLiteral("ALTER TABLE %1 %2")
-                      .arg(db::Connection::quoteIdent(table), adds[table].join(", ")));
+                      .arg(db::Connection::quoteIdent(table), changes[table].join(", ")));
 }
 
 } // namespace
@@ -197,9 +220,10 @@ QStringList ensureSchema(db::Connection& conn) {
         if (!have.contains(name)) {
             QStringList defs{QStringLiteral("`id` INT AUTO_INCREMENT PRIMARY KEY")};
             QStringList keys;
+            static const QSet<QString> led = ledColumns();
             for (const auto& c : cols) {
                 defs << db::Connection::quoteIdent(c.name) + ' ' + c.sqlType + QStringLiteral(" NULL");
-                if (indexed(c.name))
+                if (indexed(c.name) && !led.contains(name + '.' + c.name.toLower()))
                     keys << QStringLiteral("KEY %1 (%1%2)")
                                 .arg(db::Connection::quoteIdent(c.name),
                                      c.sqlType == QLatin1String("MEDIUMTEXT") ? QStringLiteral("(20)")

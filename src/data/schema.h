@@ -17,11 +17,14 @@ struct TableDef {
 };
 
 // A server index over several columns ("KOD,id"), besides the single-column
-// keys every table gets on its key columns.
+// keys every table gets on its key columns. A key that leads with such a
+// column and answers its look-ups (leadsColumn) stands in for that column's
+// own key: the table has one index less to keep on every write.
 struct KeyDef {
     QString table;
     QString name;
     QString columns;
+    bool leadsColumn = false;
 };
 
 struct ColumnDef {

@@ -52,16 +52,19 @@ std::vector<TableDef> stockTables() {
 
 std::vector<KeyDef> stockKeys() {
     std::vector<KeyDef> keys;
-    // Lines are read per document in entry order and per article in date order.
+    // Lines are read per document in entry order and per article in date
+    // order. These keys answer the look-ups by document number and by article
+    // too, so the lines keep no index of their own on KOD and CIKKSZAM: each
+    // posting's lines go into two indexes fewer.
     for (const char* lines : {"kbtet", "mktet", "helytet", "mktet_ossz"}) {
-        keys.push_back({lines, "kod_id", "KOD,id"});
-        keys.push_back({lines, "cikkszam_datum", "CIKKSZAM,DATUM"});
+        keys.push_back({lines, "kod_id", "KOD,id", true});
+        keys.push_back({lines, "cikkszam_datum", "CIKKSZAM,DATUM", true});
     }
     // The closing stock sums the quantities of a period's receipts and issues
-    // by article: these indexes answer that alone. Prices stay out of them,
-    // as repricing rewrites every line's price.
+    // by article: these indexes answer that alone, and the look-ups by date.
+    // Prices stay out of them, as repricing rewrites every line's price.
     for (const char* lines : {"kbtet", "mktet"})
-        keys.push_back({lines, "datum_cikkszam_keszlet", "DATUM,CIKKSZAM,KESZLET"});
+        keys.push_back({lines, "datum_cikkszam_keszlet", "DATUM,CIKKSZAM,KESZLET", true});
     // The daily summary document is found by its date text.
     keys.push_back({"mszkifej_ossz", "cdatum", "cdatum"});
     // A month's closing stock, and the closing matrix by month and account.

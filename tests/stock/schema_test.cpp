@@ -35,4 +35,46 @@ TEST_F(StockSchema, OlderDatabaseGetsItsKeysAndWiderCounter) {
     EXPECT_TRUE(schema::ensureSchema(*conn).isEmpty()); // a second run changes nothing
 }
 
+// The line tables' keys over several columns answer the look-ups by document,
+// article and date: the single-column keys an earlier version kept beside
+// them go, the rows stay, and the look-ups still find an index.
+TEST_F(StockSchema, LineTablesKeepNoSingleColumnKeysBesideTheirLongerOnes) {
+    conn->exec("CREATE TABLE mktet (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(8), CIKKSZAM VARCHAR(11), "
+               "DATUM DATE, KESZLET DOUBLE, KEY KOD (KOD), KEY CIKKSZAM (CIKKSZAM), KEY DATUM (DATUM)) "
+               "ENGINE=MyISAM");
+    conn->exec(
+        "INSERT INTO mktet (KOD, CIKKSZAM, DATUM, KESZLET) VALUES ('19-00001', 'A1', '2019-06-03', 2), "
+        "('19-00001', 'A2', '2019-06-03', 1), ('19-00002', 'A1', '2019-06-04', 3)");
+    schema::ensureSchema(*conn);
+    auto keysOf = [&](const char* table) {
+        QStringList keys;
+        auto r =
+            conn->select("SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA "
+                         "= DATABASE() AND TABLE_NAME = ? ORDER BY INDEX_NAME",
+                         {QString::fromLatin1(table)});
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            keys << r->value(i, 0).toString();
+        return keys;
+    };
+    EXPECT_EQ(keysOf("mktet"),
+              (QStringList{"cikkszam_datum", "datum_cikkszam_keszlet", "kod_id", "PRIMARY"}));
+    // Made new: the same keys.
+    EXPECT_EQ(keysOf("kbtet"),
+              (QStringList{"cikkszam_datum", "datum_cikkszam_keszlet", "kod_id", "PRIMARY"}));
+    EXPECT_EQ(keysOf("mktet_ossz"), (QStringList{"cikkszam_datum", "DATUM", "kod_id", "PRIMARY"}));
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM mktet WHERE KOD = '19-00001' AND CIKKSZAM = 'A1'").toInt(),
+              1);
+    for (const char* where : {"KOD = 'x'", "CIKKSZAM = 'x'", "DATUM BETWEEN '2019-06-01' AND '2019-06-30'"}) {
+        auto plan =
+            conn->select(QStringLiteral("EXPLAIN SELECT * FROM mktet WHERE %1").arg(QLatin1String(where)));
+        int keys = -1;
+        for (size_t c = 0; c < plan->columns().size(); ++c)
+            if (plan->columns()[c].name == QLatin1String("possible_keys")) keys = int(c);
+        ASSERT_GE(keys, 0);
+        EXPECT_FALSE(plan->value(0, keys).toString().isEmpty()) << where;
+    }
+    EXPECT_TRUE(schema::ensureSchema(*conn).isEmpty());
+    EXPECT_EQ(keysOf("mktet").size(), 4);
+}
+
 } // namespace
