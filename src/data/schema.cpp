@@ -61,9 +61,9 @@ QStringList notationItems(const QString& notation) {
 
 // "table.column" (lower case) of the key columns whose look-ups a key over
 // several columns answers: they get no single-column key.
-QSet<QString> ledColumns() {
+QSet<QString> ledColumns(const std::vector<KeyDef>& keys) {
     QSet<QString> led;
-    for (const KeyDef& k : allKeys()) {
+    for (const KeyDef& k : keys) {
         const QString first = k.columns.section(',', 0, 0).trimmed().toLower();
         if (k.leadsColumn && k.name.compare(first, Qt::CaseInsensitive) != 0)
             led.insert(k.table.toLower() + '.' + first);
@@ -73,7 +73,7 @@ QSet<QString> ledColumns() {
 
 // Adds the indexes over several columns that a table lacks, and drops the
 // single-column keys that they stand in for (an earlier version made them).
-void ensureKeys(db::Connection& conn) {
+void ensureKeys(db::Connection& conn, const std::vector<KeyDef>& keys, const QSet<QString>& led) {
     QHash<QString, QStringList> have; // "table.index" -> its columns in order
     auto rows = conn.select(
         QStringLiteral("SELECT TABLE_NAME, INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS "
@@ -87,7 +87,7 @@ void ensureKeys(db::Connection& conn) {
         if (!changes.contains(table)) order << table;
         changes[table] << what;
     };
-    for (const KeyDef& k : allKeys()) {
+    for (const KeyDef& k : keys) {
         const QString table = k.table.toLower();
         if (have.contains(table + '.' + k.name.toLower())) continue;
         QStringList cols;
@@ -96,11 +96,11 @@ void ensureKeys(db::Connection& conn) {
         change(table,
                QStringLiteral("ADD KEY %1 (%2)").arg(db::Connection::quoteIdent(k.name), cols.join(',')));
     }
-    for (const QString& led : ledColumns()) {
-        const auto old = have.constFind(led);
-        if (old == have.constEnd() || *old != QStringList{led.section('.', 1)}) continue;
-        change(led.section('.', 0, 0),
-               QStringLiteral("DROP KEY %1").arg(db::Connection::quoteIdent(led.section('.', 1))));
+    for (const QString& column : led) {
+        const auto old = have.constFind(column);
+        if (old == have.constEnd() || *old != QStringList{column.section('.', 1)}) continue;
+        change(column.section('.', 0, 0),
+               QStringLiteral("DROP KEY %1").arg(db::Connection::quoteIdent(column.section('.', 1))));
     }
     for (const QString& table : order)
         conn.exec(QStringLiteral("ALTER TABLE %1 %2")
@@ -195,6 +195,8 @@ std::vector<KeyDef> allKeys() {
 
 QStringList ensureSchema(db::Connection& conn) {
     QStringList created;
+    const std::vector<KeyDef> keys = allKeys();
+    const QSet<QString> led = ledColumns(keys);
     // The columns of every table in one read: opening each table to learn
     // its columns would cost the start-up dearly.
     QHash<QString, QSet<QString>> columnsOf;
@@ -219,17 +221,16 @@ QStringList ensureSchema(db::Connection& conn) {
         const auto cols = parseColumns(t.columns);
         if (!have.contains(name)) {
             QStringList defs{QStringLiteral("`id` INT AUTO_INCREMENT PRIMARY KEY")};
-            QStringList keys;
-            static const QSet<QString> led = ledColumns();
+            QStringList columnKeys;
             for (const auto& c : cols) {
                 defs << db::Connection::quoteIdent(c.name) + ' ' + c.sqlType + QStringLiteral(" NULL");
                 if (indexed(c.name) && !led.contains(name + '.' + c.name.toLower()))
-                    keys << QStringLiteral("KEY %1 (%1%2)")
-                                .arg(db::Connection::quoteIdent(c.name),
-                                     c.sqlType == QLatin1String("MEDIUMTEXT") ? QStringLiteral("(20)")
-                                                                              : QString());
+                    columnKeys << QStringLiteral("KEY %1 (%1%2)")
+                                      .arg(db::Connection::quoteIdent(c.name),
+                                           c.sqlType == QLatin1String("MEDIUMTEXT") ? QStringLiteral("(20)")
+                                                                                    : QString());
             }
-            defs << keys;
+            defs << columnKeys;
             conn.exec(QStringLiteral("CREATE TABLE %1 (%2) ENGINE=MyISAM DEFAULT CHARSET=utf8mb4")
                           .arg(db::Connection::quoteIdent(name), defs.join(QStringLiteral(", "))));
             have.insert(name);
@@ -279,7 +280,7 @@ QStringList ensureSchema(db::Connection& conn) {
             conn.invalidateColumns(name);
         }
     }
-    ensureKeys(conn);
+    ensureKeys(conn, keys, led);
     return created;
 }
 

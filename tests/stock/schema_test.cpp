@@ -5,7 +5,20 @@
 
 namespace {
 
-class StockSchema : public DbTest {};
+class StockSchema : public DbTest {
+  protected:
+    // The names of a table's indexes, in order.
+    QStringList keysOf(const QString& table) {
+        QStringList keys;
+        auto r =
+            conn->select("SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA "
+                         "= DATABASE() AND TABLE_NAME = ? ORDER BY INDEX_NAME",
+                         {table});
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            keys << r->value(i, 0).toString();
+        return keys;
+    }
+};
 
 TEST_F(StockSchema, OlderDatabaseGetsItsKeysAndWiderCounter) {
     conn->exec(
@@ -23,13 +36,7 @@ TEST_F(StockSchema, OlderDatabaseGetsItsKeysAndWiderCounter) {
     for (const char* key : {"kbtet.kod_id", "kbtet.cikkszam_datum", "helytet.kod_id", "mktet.cikkszam_datum",
                             "mktet_ossz.kod_id", "mszkifej_ossz.cdatum"}) {
         const QStringList parts = QString::fromLatin1(key).split('.');
-        EXPECT_GT(
-            conn->scalar("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
-                         "AND TABLE_NAME = ? AND INDEX_NAME = ?",
-                         {parts[0], parts[1]})
-                .toInt(),
-            0)
-            << key;
+        EXPECT_TRUE(keysOf(parts[0]).contains(parts[1], Qt::CaseInsensitive)) << key;
     }
     EXPECT_TRUE(conn->tableExists("konyvnaplo"));
     EXPECT_TRUE(schema::ensureSchema(*conn).isEmpty()); // a second run changes nothing
@@ -46,16 +53,6 @@ TEST_F(StockSchema, LineTablesKeepNoSingleColumnKeysBesideTheirLongerOnes) {
         "INSERT INTO mktet (KOD, CIKKSZAM, DATUM, KESZLET) VALUES ('19-00001', 'A1', '2019-06-03', 2), "
         "('19-00001', 'A2', '2019-06-03', 1), ('19-00002', 'A1', '2019-06-04', 3)");
     schema::ensureSchema(*conn);
-    auto keysOf = [&](const char* table) {
-        QStringList keys;
-        auto r =
-            conn->select("SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA "
-                         "= DATABASE() AND TABLE_NAME = ? ORDER BY INDEX_NAME",
-                         {QString::fromLatin1(table)});
-        for (size_t i = 0; i < r->rowCount(); ++i)
-            keys << r->value(i, 0).toString();
-        return keys;
-    };
     EXPECT_EQ(keysOf("mktet"),
               (QStringList{"cikkszam_datum", "datum_cikkszam_keszlet", "kod_id", "PRIMARY"}));
     // Made new: the same keys.
