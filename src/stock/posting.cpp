@@ -13,7 +13,10 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -144,6 +147,10 @@ class Columns {
     void put(Values& values, const QString& column, const QVariant& value) const {
         const db::ColumnInfo* c = find(column);
         if (!c) return;
+        if (auto exact = values.find(c->name); exact != values.end()) {
+            exact.value() = fit(*c, value);
+            return;
+        }
         for (auto it = values.begin(); it != values.end(); ++it)
             if (it.key().compare(column, Qt::CaseInsensitive) == 0) {
                 values.erase(it);
@@ -157,7 +164,8 @@ class Columns {
         Values out;
         for (auto it = in.cbegin(); it != in.cend(); ++it) {
             if (it.key().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) continue;
-            if (const db::ColumnInfo* c = find(it.key())) out.insert(c->name, fit(*c, it.value()));
+            // In key order as a rule: each insert lands at the end.
+            if (const db::ColumnInfo* c = find(it.key())) out.insert(out.cend(), c->name, fit(*c, it.value()));
         }
         return out;
     }
@@ -313,22 +321,31 @@ class Plan {
                 marks << QStringLiteral("?");
                 params << c;
             }
-            QStringList cols{QStringLiteral("id"), QStringLiteral("KOD")};
-            for (const char* c : kStockColumns)
-                cols << QLatin1String(c);
+            // Whole rows: the journal's images of the articles are these (read under the same lock).
+            auto r = m_conn.select(
+                QStringLiteral("SELECT * FROM cikktorzs WHERE KOD IN (%1)").arg(marks.join(',')), params);
+            m_wholeArticles.push_back(r);
+            std::array<int, 2 + std::size(kStockColumns)> at; // id, KOD, the stock columns
+            at.fill(-1);
+            for (int c = 0; c < int(r->columns().size()); ++c) {
+                const QString& name = r->columns()[size_t(c)].name;
+                if (name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) at[0] = c;
+                if (name.compare(QLatin1String("KOD"), Qt::CaseInsensitive) == 0) at[1] = c;
+                for (size_t k = 0; k < std::size(kStockColumns); ++k)
+                    if (name.compare(QLatin1String(kStockColumns[k]), Qt::CaseInsensitive) == 0) at[2 + k] = c;
+            }
+            if (std::find(at.begin(), at.end(), -1) != at.end())
+                throw db::DbError(QStringLiteral("A cikktörzs (cikktorzs) tábla egy készletoszlopa hiányzik."));
             // Put in id order here: the server's sort of the rows cost more than finding them.
-            auto r = m_conn.select(QStringLiteral("SELECT %1 FROM cikktorzs WHERE KOD IN (%2)")
-                                       .arg(cols.join(','), marks.join(',')),
-                                   params);
-            for (const auto& [rowId, i] : r->rowsByInteger(0)) {
-                const QString kod = r->value(i, 1).toString();
+            for (const auto& [rowId, i] : r->rowsByInteger(at[0])) {
+                const QString kod = r->value(i, at[1]).toString();
                 const QString key = folded(kod);
                 // The server's match ignores accents; a whole key counts them. The first row wins.
                 if (m_articles.count(key) || !keys.contains(key)) continue;
                 auto a = std::make_unique<ArticleRow>();
                 a->id = rowId;
                 a->kod = kod;
-                auto num = [&](int col) { return r->value(i, col).toDouble(); };
+                auto num = [&](int col) { return r->value(i, at[size_t(col)]).toDouble(); };
                 ArticleStock& s = a->before;
                 s.keszlet = num(2);
                 s.okeszlet = num(3);
@@ -340,7 +357,7 @@ class Plan {
                 s.eutbeszar = num(9);
                 s.maxbeszar = num(10);
                 s.emaxbeszar = num(11);
-                s.szavLejar = r->value(i, 12).toDate();
+                s.szavLejar = r->value(i, at[12]).toDate();
                 a->now = a->before;
                 m_articleOrder.push_back(a.get());
                 m_articles.emplace(key, std::move(a));
@@ -369,9 +386,15 @@ class Plan {
                 const QString& t = it.key();
                 const auto& rows = it.value();
                 QStringList cols{QStringLiteral("id")};
+                QSet<QString> spelled, lower{QStringLiteral("id")};
                 for (const auto& row : rows)
-                    for (auto c = row.second.cbegin(); c != row.second.cend(); ++c)
-                        if (!cols.contains(c.key(), Qt::CaseInsensitive)) cols << c.key();
+                    for (auto c = row.second.cbegin(); c != row.second.cend(); ++c) {
+                        if (spelled.contains(c.key())) continue;
+                        spelled.insert(c.key());
+                        if (lower.contains(c.key().toLower())) continue;
+                        lower.insert(c.key().toLower());
+                        cols << c.key();
+                    }
                 QStringList tuples;
                 for (const auto& row : rows) {
                     QStringList vals{QString::number(row.first)};
@@ -445,6 +468,7 @@ class Plan {
                 byColumns[a->moved].push_back(a);
                 entry.changed[kArticles] << a->id;
             }
+        if (!byColumns.empty()) entry.readWhole[kArticles] = m_wholeArticles;
         for (const auto& [moved, rows] : byColumns) {
             const QStringList cols = columnsOf(moved);
             QStringList tuples, updates;
@@ -481,6 +505,7 @@ class Plan {
     std::vector<Update> m_updates;
     std::map<QString, std::unique_ptr<ArticleRow>> m_articles;
     std::vector<ArticleRow*> m_articleOrder;
+    std::vector<db::ResultPtr> m_wholeArticles; // the articles' rows as read, every column
     QSet<QString> m_headTables;
 };
 

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
 
 namespace stock::journal {
 
@@ -43,9 +44,69 @@ template <typename F> void inSlices(const QList<qint64>& ids, F f) {
         f(ids.mid(from, kIdsPerStatement));
 }
 
-QString compact(const QJsonObject& o) {
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+QByteArray compact(const QJsonObject& o) {
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
+
+// JSON text written straight from the server's bytes: the images hold tens of
+// thousands of cells, and a JSON value made of each cost more than reading
+// the rows. Images::fromJson reads it back.
+class JsonText {
+  public:
+    QByteArray out;
+
+    void put(const char* s) { out.append(s); }
+    void number(qint64 n) { out.append(QByteArray::number(n)); }
+    void numbers(const QList<qint64>& list) {
+        out.append('[');
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (i) out.append(',');
+            number(list[i]);
+        }
+        out.append(']');
+    }
+    void string(const QString& s) { string(QByteArrayView(s.toUtf8())); }
+    // A text given in UTF-8; what is not UTF-8 is read as QString reads it.
+    void string(QByteArrayView s) {
+        QByteArray mended;
+        if (!s.isValidUtf8()) {
+            mended = QString::fromUtf8(s).toUtf8();
+            s = mended;
+        }
+        out.append('"');
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const uchar c = uchar(s[i]);
+            if (c >= 0x20 && c != '"' && c != '\\') continue;
+            out.append(s.sliced(from, i - from));
+            from = i + 1;
+            switch (c) {
+            case '"':
+                out.append("\\\"");
+                break;
+            case '\\':
+                out.append("\\\\");
+                break;
+            case '\n':
+                out.append("\\n");
+                break;
+            case '\r':
+                out.append("\\r");
+                break;
+            case '\t':
+                out.append("\\t");
+                break;
+            default: {
+                static const char hex[] = "0123456789abcdef";
+                const char code[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15], 0};
+                out.append(code);
+            }
+            }
+        }
+        out.append(s.sliced(from));
+        out.append('"');
+    }
+};
 
 // A column's stored value as the server gives it (NULL stays null; binary as hex).
 QJsonValue rawValue(const db::Result& r, size_t row, int col) {
@@ -66,23 +127,6 @@ struct TableImage {
     QList<QJsonArray> rows;
     QList<qint64> rowIds;
     QList<qint64> added;
-
-    QJsonObject toJson() const {
-        QJsonArray blobList, rowList;
-        for (int b : blobs)
-            blobList << b;
-        for (const QJsonArray& r : rows)
-            rowList << r;
-        QJsonArray addedList;
-        for (qint64 id : added)
-            addedList << double(id);
-        return {{QStringLiteral("name"), name},
-                {QStringLiteral("count"), double(count)},
-                {QStringLiteral("columns"), QJsonArray::fromStringList(columns)},
-                {QStringLiteral("blobs"), blobList},
-                {QStringLiteral("rows"), rowList},
-                {QStringLiteral("added"), addedList}};
-    }
 
     static TableImage fromJson(const QJsonObject& o) {
         TableImage t;
@@ -106,32 +150,6 @@ struct TableImage {
         for (int i = 0; i < columns.size(); ++i)
             if (columns[i].compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) return i;
         return -1;
-    }
-
-    // Reads the rows of the ids whole, and the table's row count.
-    void read(db::Connection& conn, QList<qint64> ids) {
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        count = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(name))).toLongLong();
-        inSlices(ids, [&](const QList<qint64>& part) {
-            // Put in id order here: the server sorted them by reading each row twice.
-            auto r = conn.select(
-                QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(quoted(name), idList(part)));
-            if (columns.isEmpty())
-                for (int c = 0; c < int(r->columns().size()); ++c) {
-                    columns << r->columns()[size_t(c)].name;
-                    if (r->columns()[size_t(c)].type == db::FieldType::Blob) blobs.insert(c);
-                }
-            for (const auto& [rowId, i] : r->rowsByInteger(idColumn())) {
-                QJsonArray row;
-                for (int c = 0; c < int(r->columns().size()); ++c)
-                    row << rawValue(*r, i, c);
-                rows << row;
-                rowIds << rowId;
-            }
-        });
-        if (rowIds.size() != ids.size())
-            throw db::DbError(QStringLiteral("A(z) %1 tábla egy sora közben eltűnt.").arg(name));
     }
 
     QString literal(const db::Connection& conn, int col, const QJsonValue& v) const {
@@ -234,12 +252,6 @@ struct Images {
     QString what;
     std::vector<TableImage> tables;
 
-    QJsonObject toJson() const {
-        QJsonArray list;
-        for (const TableImage& t : tables)
-            list << t.toJson();
-        return {{QStringLiteral("what"), what}, {QStringLiteral("tables"), list}};
-    }
     static Images fromJson(const QJsonObject& o) {
         Images im;
         im.what = o.value(QStringLiteral("what")).toString();
@@ -263,28 +275,112 @@ struct Images {
     }
 };
 
-Images readImages(db::Connection& conn, const Entry& entry) {
-    Images im;
-    im.what = entry.what;
+// The id column of a result, -1 if it has none.
+int idColumn(const db::Result& r) {
+    for (int c = 0; c < int(r.columns().size()); ++c)
+        if (r.columns()[size_t(c)].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) return c;
+    return -1;
+}
+
+// A table's image in the journal's text: its row count, and the rows of the
+// ids whole (every column, NULL as null, binary as hex) in id order. Rows
+// found in whole (read under the same lock) are not read again.
+void writeImage(db::Connection& conn, const QString& name, QList<qint64> ids, const QList<qint64>& added,
+                const std::vector<db::ResultPtr>& whole, JsonText& j) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    struct Found {
+        const db::Result* result;
+        size_t row;
+    };
+    std::map<qint64, Found> found;
+    QSet<qint64> wanted(ids.cbegin(), ids.cend());
+    for (const db::ResultPtr& r : whole)
+        for (const auto& [rowId, i] : r->rowsByInteger(idColumn(*r)))
+            if (wanted.contains(rowId)) found.emplace(rowId, Found{r.get(), i});
+    QList<qint64> missing;
+    for (qint64 id : ids)
+        if (!found.count(id)) missing << id;
+    std::vector<db::ResultPtr> read;
+    inSlices(missing, [&](const QList<qint64>& part) {
+        auto r = conn.select(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(quoted(name), idList(part)));
+        for (const auto& [rowId, i] : r->rowsByInteger(idColumn(*r)))
+            found.emplace(rowId, Found{r.get(), i});
+        read.push_back(std::move(r));
+    });
+    if (qsizetype(found.size()) != ids.size())
+        throw db::DbError(QStringLiteral("A(z) %1 tábla egy sora közben eltűnt.").arg(name));
+
+    j.put("{\"name\":");
+    j.string(name);
+    j.put(",\"count\":");
+    j.number(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(name))).toLongLong());
+    j.put(",\"rows\":[");
+    const db::Result* shape = found.empty() ? nullptr : found.begin()->second.result;
+    bool first = true;
+    for (const auto& [rowId, at] : found) {
+        const auto& cols = at.result->columns();
+        j.put(first ? "[" : ",[");
+        first = false;
+        for (int c = 0; c < int(cols.size()); ++c) {
+            if (c) j.put(",");
+            const char* data = at.result->raw(at.row, c);
+            if (!data) {
+                j.put("null");
+                continue;
+            }
+            const QByteArrayView bytes(data, qsizetype(at.result->length(at.row, c)));
+            if (cols[size_t(c)].type == db::FieldType::Blob)
+                j.string(QByteArrayView(bytes.toByteArray().toHex()));
+            else
+                j.string(bytes);
+        }
+        j.put("]");
+    }
+    j.put("],\"columns\":[");
+    QList<qint64> blobs;
+    if (shape)
+        for (int c = 0; c < int(shape->columns().size()); ++c) {
+            if (c) j.put(",");
+            j.string(shape->columns()[size_t(c)].name);
+            if (shape->columns()[size_t(c)].type == db::FieldType::Blob) blobs << c;
+        }
+    j.put("],\"blobs\":");
+    j.numbers(blobs);
+    j.put(",\"added\":");
+    j.numbers(added);
+    j.put("}");
+}
+
+// The journal row's content, read under the posting's lock: the description
+// and the image of every table the posting writes.
+QByteArray imagesText(db::Connection& conn, const Entry& entry) {
     QStringList names = entry.tables;
     for (const auto& [t, ids] : entry.changed)
         if (!names.contains(t, Qt::CaseInsensitive)) names << t;
     for (const auto& [t, ids] : entry.added)
         if (!names.contains(t, Qt::CaseInsensitive)) names << t;
+    JsonText j;
+    j.put("{\"what\":");
+    j.string(entry.what);
+    j.put(",\"tables\":[");
+    bool first = true;
     for (const QString& name : names) {
         if (name.compare(kTable, Qt::CaseInsensitive) == 0) continue;
-        TableImage t;
-        t.name = name;
         QList<qint64> changed, added;
         for (const auto& [n, ids] : entry.changed)
             if (n.compare(name, Qt::CaseInsensitive) == 0) changed << ids;
         for (const auto& [n, ids] : entry.added)
             if (n.compare(name, Qt::CaseInsensitive) == 0) added << ids;
-        t.read(conn, changed);
-        t.added = added;
-        im.tables.push_back(std::move(t));
+        std::vector<db::ResultPtr> whole;
+        for (const auto& [n, results] : entry.readWhole)
+            if (n.compare(name, Qt::CaseInsensitive) == 0) whole.insert(whole.end(), results.begin(), results.end());
+        if (!first) j.put(",");
+        first = false;
+        writeImage(conn, name, changed, added, whole, j);
     }
-    return im;
+    j.put("]}");
+    return j.out;
 }
 
 // Runs statements; false at the first one the server refuses (its text in error).
@@ -349,13 +445,15 @@ std::vector<Row> readJournal(db::Connection& conn) {
     return out;
 }
 
-void insertRow(db::Connection& conn, const QString& what, const QStringList& tables, const QString& payload,
+void insertRow(db::Connection& conn, const QString& what, const QStringList& tables, const QByteArray& payload,
                qint64* id = nullptr) {
-    conn.exec(
+    // Bound, not spliced: the text runs to megabytes, which would be escaped and parsed again.
+    const QString text = QString::fromUtf8(payload);
+    conn.execPrepared(
         QStringLiteral("INSERT INTO %1 (MUVELET, KEZDVE, TABLAK, HOSSZ, LEPESEK) VALUES (?, ?, ?, ?, ?)")
             .arg(quoted(kTable)),
         {shortWhat(what), QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")),
-         tables.join(QLatin1Char(',')).left(250), int(payload.size()), payload});
+         tables.join(QLatin1Char(',')).left(250), int(text.size()), text});
     if (id) *id = qint64(conn.lastInsertId());
 }
 
@@ -372,11 +470,11 @@ bool leftAsBefore(const QString& line) {
 
 bool run(db::Connection& conn, const Entry& entry, const QStringList& redo,
          const std::function<void(int)>& hook, QString& failure) {
-    Images im;
+    QByteArray payload;
     qint64 id = 0;
     try {
-        im = readImages(conn, entry);
-        insertRow(conn, entry.what, entry.tables, compact(im.toJson()), &id);
+        payload = imagesText(conn, entry);
+        insertRow(conn, entry.what, entry.tables, payload, &id);
     } catch (const db::DbError& e) {
         failure = QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(e.text());
         return false;
@@ -386,7 +484,8 @@ bool run(db::Connection& conn, const Entry& entry, const QStringList& redo,
     if (!runAll(conn, redo, error, hook, 1)) {
         QString outcome;
         try {
-            outcome = takeBack(conn, im);
+            // From the row as written, as a start would take it back.
+            outcome = takeBack(conn, Images::fromJson(QJsonDocument::fromJson(payload).object()));
         } catch (const db::DbError& e) {
             outcome = e.text();
         }

@@ -31,6 +31,9 @@ struct Entry {
     QStringList tables;                       // the tables the caller has locked for writing
     std::map<QString, QList<qint64>> changed; // rows updated or deleted, by table and id
     std::map<QString, QList<qint64>> added;   // rows inserted under these ids
+    // Rows the posting read whole (every column) under its lock, by table:
+    // the images take the changed rows from these instead of reading them again.
+    std::map<QString, std::vector<db::ResultPtr>> readWhole;
 };
 
 // Runs a posting under the caller's lock (which includes the journal): the

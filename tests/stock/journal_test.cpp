@@ -22,22 +22,27 @@ struct StepCrash {
 class Journal : public StockTest {
   protected:
     // Articles with a description and their earlier purchase prices NULL: a
-    // receipt turns those into values, and the rows grow.
+    // receipt turns those into values, and the rows grow. The description
+    // holds what a text must keep through the journal (quotes, backslash,
+    // line breaks, a control character, letters of four UTF-8 bytes), and a
+    // binary column holds bytes that are no text.
     void SetUp() override {
         StockTest::SetUp();
         for (const char* a : {"A1", "A2", "A3"})
             addArticle({a, 10, 100, -1, -1, 10, 10});
-        conn->exec(
-            "UPDATE cikktorzs SET EUTBESZAR = NULL, EMAXBESZAR = NULL, INFORMACIO = 'Hűtve tárolandó.'");
+        conn->exec("ALTER TABLE cikktorzs ADD KEP LONGBLOB");
+        conn->exec("UPDATE cikktorzs SET EUTBESZAR = NULL, EMAXBESZAR = NULL, INFORMACIO = ?, KEP = ?",
+                   {QString::fromUtf8("Hűtve \"tárolandó\"\\ 2–8 °C\n\tlásd: \x01 \xF0\x9F\xA5\x95."),
+                    QByteArray("\x00\xff\"\\'x\x80", 7)});
     }
-    // A table's rows as the server gives them, NULL written as such.
+    // A table's rows as the server gives them (bytes in hex), NULL written as such.
     QStringList rows(const char* table) {
         auto r = conn->select(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(table)));
         QStringList out;
         for (size_t i = 0; i < r->rowCount(); ++i) {
             QStringList row;
             for (int c = 0; c < int(r->columns().size()); ++c)
-                row << (r->raw(i, c) ? QString::fromUtf8(r->raw(i, c), int(r->length(i, c)))
+                row << (r->raw(i, c) ? QString::fromLatin1(QByteArray(r->raw(i, c), int(r->length(i, c))).toHex())
                                      : QStringLiteral("NULL"));
             out << row.join('|');
         }
