@@ -63,6 +63,28 @@ QString vatMessage(const QString& kod, const QString& nev, const QString& afa) {
         .arg(kod.trimmed(), nev.trimmed(), afa);
 }
 
+std::vector<db::ResultPtr> articleRows(db::Connection& conn, const QString& columns, const QStringList& codes) {
+    std::vector<db::ResultPtr> out;
+    if (codes.isEmpty()) return out;
+    // Unsorted: the server's sort of the rows cost more than finding them.
+    const QString sql = QStringLiteral("SELECT %1 FROM cikktorzs").arg(columns);
+    if (qint64(codes.size()) * 2 >= conn.scalar(QStringLiteral("SELECT COUNT(*) FROM cikktorzs")).toLongLong()) {
+        out.push_back(conn.select(sql));
+        return out;
+    }
+    constexpr int kSlice = 500;
+    for (int from = 0; from < codes.size(); from += kSlice) {
+        QStringList marks;
+        QVariantList params;
+        for (const QString& c : codes.mid(from, kSlice)) {
+            marks << QStringLiteral("?");
+            params << c;
+        }
+        out.push_back(conn.select(sql + QStringLiteral(" WHERE KOD IN (%1)").arg(marks.join(',')), params));
+    }
+    return out;
+}
+
 Articles Articles::load(db::Connection& conn, const QStringList& codes, const QString& month,
                         bool withNutrients) {
     Articles out;
@@ -86,19 +108,7 @@ Articles Articles::load(db::Connection& conn, const QStringList& codes, const QS
     cols << QStringLiteral("id");
     const int idCol = int(cols.size()) - 1;
     QHash<QString, qint64> ids; // the row kept for a key: the first by id
-    constexpr int kSlice = 500;
-    for (int from = 0; from < wanted.size(); from += kSlice) {
-        const QStringList part = wanted.mid(from, kSlice);
-        QStringList marks;
-        QVariantList params;
-        for (const QString& c : part) {
-            marks << QStringLiteral("?");
-            params << c;
-        }
-        // Unsorted: the server's sort of the rows cost more than finding them.
-        auto r = conn.select(QStringLiteral("SELECT %1 FROM cikktorzs WHERE KOD IN (%2)")
-                                 .arg(cols.join(','), marks.join(',')),
-                             params);
+    for (const db::ResultPtr& r : articleRows(conn, cols.join(','), wanted)) {
         for (size_t i = 0; i < r->rowCount(); ++i) {
             Article a;
             a.kod = r->value(i, 0).toString();

@@ -48,6 +48,13 @@ struct Article {
     Nutrients nutrients{};
 };
 
+// The rows of cikktorzs the server matches to the codes (case, accents and
+// trailing blanks ignored; the caller keeps the whole keys it wants), in the
+// given columns: by the codes, or the whole table when the codes are half of
+// it or more (finding each costs more than reading them all). Codes in
+// slices of 500, one result per statement.
+std::vector<db::ResultPtr> articleRows(db::Connection& conn, const QString& columns, const QStringList& codes);
+
 class Articles {
   public:
     // The articles with these codes; waste rates of the month yyyy.mm. Without

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
+#include "stock/issue_rules.h"
 #include "stock/issue_summary.h"
 #include "stock/month_check.h"
 #include "stock/numbering.h"
@@ -312,18 +313,8 @@ class Plan {
             keys.insert(key);
             wanted << c;
         }
-        constexpr int kSlice = 500;
-        for (int from = 0; from < wanted.size(); from += kSlice) {
-            const QStringList part = wanted.mid(from, kSlice);
-            QStringList marks;
-            QVariantList params;
-            for (const QString& c : part) {
-                marks << QStringLiteral("?");
-                params << c;
-            }
-            // Whole rows: the journal's images of the articles are these (read under the same lock).
-            auto r = m_conn.select(
-                QStringLiteral("SELECT * FROM cikktorzs WHERE KOD IN (%1)").arg(marks.join(',')), params);
+        // Whole rows: the journal's images of the articles are these (read under the same lock).
+        for (const db::ResultPtr& r : issue::articleRows(m_conn, QStringLiteral("*"), wanted)) {
             m_wholeArticles.push_back(r);
             std::array<int, 2 + std::size(kStockColumns)> at; // id, KOD, the stock columns
             at.fill(-1);
@@ -367,12 +358,18 @@ class Plan {
 
     // An SQL literal; numbers in their shortest exact form.
     QString literal(const QVariant& v) const {
+        QString out;
+        appendLiteral(out, v);
+        return out;
+    }
+    void appendLiteral(QString& out, const QVariant& v) const {
         if (v.typeId() == QMetaType::Double && std::isfinite(v.toDouble())) {
             char buf[32];
             const auto r = std::to_chars(buf, buf + sizeof buf, v.toDouble());
-            return QString::fromLatin1(buf, int(r.ptr - buf));
+            out += QLatin1String(buf, int(r.ptr - buf));
+            return;
         }
-        return m_conn.quote(v);
+        out += m_conn.quote(v);
     }
 
     // The statements to run, and the rows they add and change for the journal
@@ -395,20 +392,33 @@ class Plan {
                         lower.insert(c.key().toLower());
                         cols << c.key();
                     }
-                QStringList tuples;
-                for (const auto& row : rows) {
-                    QStringList vals{QString::number(row.first)};
-                    // The rows' keys are the table's own spellings (Columns::fitAll).
-                    for (int c = 1; c < cols.size(); ++c)
-                        vals << literal(row.second.value(cols[c]));
-                    tuples << QLatin1Char('(') + vals.join(',') + QLatin1Char(')');
-                }
                 QStringList quoted;
                 for (const QString& c : cols)
                     quoted << db::Connection::quoteIdent(c);
                 // A row already there under its id is this posting's own, from an earlier run.
-                redo << QStringLiteral("INSERT IGNORE INTO %1 (%2) VALUES %3")
-                            .arg(db::Connection::quoteIdent(t), quoted.join(','), tuples.join(','));
+                QString sql = QStringLiteral("INSERT IGNORE INTO %1 (%2) VALUES ")
+                                  .arg(db::Connection::quoteIdent(t), quoted.join(','));
+                sql.reserve(sql.size() + qsizetype(rows.size()) * cols.size() * 12);
+                for (size_t r = 0; r < rows.size(); ++r) {
+                    const Values& row = rows[r].second;
+                    sql += QLatin1String(r ? ",(" : "(");
+                    sql += QString::number(rows[r].first);
+                    // The rows' keys are the table's own spellings (Columns::fitAll), as a
+                    // rule the same in each row: walked along with the columns, not looked up.
+                    auto at = row.cbegin();
+                    for (int c = 1; c < cols.size(); ++c) {
+                        sql += QLatin1Char(',');
+                        if (at == row.cend() || at.key() != cols[c]) at = row.constFind(cols[c]);
+                        if (at == row.cend()) {
+                            appendLiteral(sql, QVariant());
+                            continue;
+                        }
+                        appendLiteral(sql, at.value());
+                        ++at;
+                    }
+                    sql += QLatin1Char(')');
+                }
+                redo << sql;
                 for (const auto& row : rows)
                     entry.added[t] << row.first;
             }

@@ -161,6 +161,21 @@ TEST_F(QueryTest, BoundTextsRoundTripWithEveryEscapedCharacter) {
     }
 }
 
+TEST_F(QueryTest, BoundDatesRoundTripOnEveryYearAndMonthBoundary) {
+    conn->exec("CREATE TABLE nap (id INT AUTO_INCREMENT PRIMARY KEY, D DATE) ENGINE=MyISAM");
+    const QDate dates[] = {QDate(2019, 6, 2),  QDate(2000, 1, 1),  QDate(1999, 12, 31), QDate(2024, 2, 29),
+                           QDate(1000, 1, 1),  QDate(9999, 12, 31), QDate(999, 12, 31),  QDate(1, 1, 1)};
+    for (const QDate& d : dates) {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(conn->quote(d), QStringLiteral("'%1'").arg(d.toString(QStringLiteral("yyyy-MM-dd"))));
+        conn->exec("DELETE FROM nap");
+        conn->exec("INSERT INTO nap (D) VALUES (?)", {d});
+        EXPECT_EQ(conn->scalar("SELECT D FROM nap").toDate(), d);
+    }
+    // No date is written as an empty text, not as a date of its own.
+    EXPECT_EQ(conn->quote(QDate()), QStringLiteral("''"));
+}
+
 // Rows put in order by a whole-number column: by value, not by text, a
 // NULL as 0, and equal values in the order fetched.
 TEST_F(QueryTest, RowsComeInTheOrderOfAWholeNumberColumn) {

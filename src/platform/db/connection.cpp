@@ -443,8 +443,22 @@ QString Connection::quote(const QVariant& v) const {
         if (!std::isfinite(d)) return QStringLiteral("0");
         return QString::number(d, 'g', 17);
     }
-    case QMetaType::QDate:
-        return '\'' + v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + '\'';
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        if (d.year() < 1000 || d.year() > 9999)
+            return '\'' + d.toString(QStringLiteral("yyyy-MM-dd")) + '\'';
+        // Written by hand: the format string is parsed anew on every call, and
+        // a posting quotes a date on each of thousands of lines.
+        char text[] = "'0000-00-00'";
+        auto digits = [&](int at, int n, int width) {
+            for (int i = at + width - 1; i >= at; --i, n /= 10)
+                text[i] = char('0' + n % 10);
+        };
+        digits(1, d.year(), 4);
+        digits(6, d.month(), 2);
+        digits(9, d.day(), 2);
+        return QString::fromLatin1(text, 12);
+    }
     case QMetaType::QDateTime:
         return '\'' + v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + '\'';
     case QMetaType::QByteArray: {
