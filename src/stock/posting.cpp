@@ -162,11 +162,23 @@ class Columns {
 
     // Values of the table's own columns, under the table's spelling.
     Values fitAll(const Values& in) const {
-        Values out;
+        // A copy of the caller's values, shared until one of them changes:
+        // most are already as the columns take them.
+        Values out = in;
         for (auto it = in.cbegin(); it != in.cend(); ++it) {
-            if (it.key().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) continue;
-            // In key order as a rule: each insert lands at the end.
-            if (const db::ColumnInfo* c = find(it.key())) out.insert(out.cend(), c->name, fit(*c, it.value()));
+            const db::ColumnInfo* c =
+                it.key().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0 ? nullptr : find(it.key());
+            if (!c) {
+                out.remove(it.key());
+                continue;
+            }
+            QVariant fitted = fit(*c, it.value());
+            if (c->name != it.key()) {
+                out.remove(it.key());
+                out.insert(c->name, std::move(fitted));
+            } else if (fitted.typeId() != it.value().typeId() || fitted != it.value()) {
+                out.insert(c->name, std::move(fitted));
+            }
         }
         return out;
     }
