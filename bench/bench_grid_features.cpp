@@ -96,12 +96,6 @@ int main(int argc, char** argv) {
         grid.viewport()->render(&image);
     };
     const int screens = 50;
-    const double plain = bench::medianSeconds(
-        [&] {
-            for (int i = 0; i < screens; ++i)
-                paint();
-        },
-        5);
     auto add = [&](const char* field, TCellParamsCondOperators op, const char* value, TCellParamsCondActions a,
                    TColor font, bool bold, bool wholeRow) {
         TCellParamsCond c;
@@ -119,14 +113,16 @@ int main(int argc, char** argv) {
     add("NEV", cpoStart, "alma", cpaSet, clBlue, true, true);
     add("DATUM", cpoGreaterOrEq, "2019.06.01.", cpaSet, clGreen, false, false);
     add("KOD", cpoContain, "7", cpaSet, clNone, true, false);
-    grid.OptionsEx2().CellCondition.SetActive(true);
-    paint();
-    const double withConds = bench::medianSeconds(
-        [&] {
+    // The same screens with the conditions on and off, in turns, so that both
+    // sides meet the same load of the machine.
+    auto screensWith = [&](bool conditions) {
+        return [&, conditions] {
+            grid.OptionsEx2().CellCondition.SetActive(conditions);
             for (int i = 0; i < screens; ++i)
                 paint();
-        },
-        5);
+        };
+    };
+    const auto [withConds, plain] = bench::inTurns(screensWith(true), screensWith(false), 5);
     for (int i = 0; i < grid.CellParamsCondList().Count(); ++i)
         if (grid.CellParamsCondList()[i].Deactive) std::abort();
     bench::report("grid_conditions", withConds, plain, 1.5,

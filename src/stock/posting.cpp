@@ -204,8 +204,10 @@ struct StoredRow {
 };
 
 // The rows whose key column holds one of the keys as a whole key.
+// The results read are added to keep, when given (the journal's images of
+// rows to change are taken from them).
 std::vector<StoredRow> readRows(db::Connection& conn, const QString& table, const QString& keyColumn,
-                                const QStringList& keys) {
+                                const QStringList& keys, std::vector<db::ResultPtr>* keep = nullptr) {
     std::vector<StoredRow> out;
     if (keys.isEmpty()) return out;
     QSet<QString> wanted;
@@ -220,6 +222,7 @@ std::vector<StoredRow> readRows(db::Connection& conn, const QString& table, cons
         QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY id")
             .arg(db::Connection::quoteIdent(table), db::Connection::quoteIdent(keyColumn), marks.join(',')),
         params);
+    if (keep) keep->push_back(r);
     int keyCol = -1, idCol = -1;
     for (int c = 0; c < int(r->columns().size()); ++c) {
         if (r->columns()[size_t(c)].name.compare(keyColumn, Qt::CaseInsensitive) == 0) keyCol = c;
@@ -238,8 +241,8 @@ std::vector<StoredRow> readRows(db::Connection& conn, const QString& table, cons
 }
 
 std::vector<StoredRow> readRows(db::Connection& conn, const QString& table, const QString& keyColumn,
-                                const QString& key) {
-    return readRows(conn, table, keyColumn, QStringList{key});
+                                const QString& key, std::vector<db::ResultPtr>* keep = nullptr) {
+    return readRows(conn, table, keyColumn, QStringList{key}, keep);
 }
 
 // One article under posting: its stock before and now, and what moved.
@@ -327,7 +330,7 @@ class Plan {
         }
         // Whole rows: the journal's images of the articles are these (read under the same lock).
         for (const db::ResultPtr& r : issue::articleRows(m_conn, QStringLiteral("*"), wanted)) {
-            m_wholeArticles.push_back(r);
+            keepWhole(kArticles, r);
             std::array<int, 2 + std::size(kStockColumns)> at; // id, KOD, the stock columns
             at.fill(-1);
             for (int c = 0; c < int(r->columns().size()); ++c) {
@@ -490,7 +493,6 @@ class Plan {
                 byColumns[a->moved].push_back(a);
                 entry.changed[kArticles] << a->id;
             }
-        if (!byColumns.empty()) entry.readWhole[kArticles] = m_wholeArticles;
         for (const auto& [moved, rows] : byColumns) {
             const QStringList cols = columnsOf(moved);
             QStringList tuples, updates;
@@ -510,7 +512,13 @@ class Plan {
                         .arg(literal(counterNow), QString::number(settingsId));
             entry.changed[kSettings] << settingsId;
         }
+        entry.readWhole = m_whole;
     }
+
+    // Rows of a table read whole (every column) under the posting's lock: the
+    // journal's images of the rows it changes are taken from these.
+    std::vector<db::ResultPtr>& wholeOf(const QString& table) { return m_whole[table.toLower()]; }
+    void keepWhole(const QString& table, const db::ResultPtr& rows) { wholeOf(table).push_back(rows); }
 
     void markHeadTable(const QString& t) { m_headTables.insert(t); }
 
@@ -527,7 +535,7 @@ class Plan {
     std::vector<Update> m_updates;
     std::map<QString, std::unique_ptr<ArticleRow>> m_articles;
     std::vector<ArticleRow*> m_articleOrder;
-    std::vector<db::ResultPtr> m_wholeArticles; // the articles' rows as read, every column
+    std::map<QString, std::vector<db::ResultPtr>> m_whole; // by lower-case table
     QSet<QString> m_headTables;
 };
 
@@ -566,14 +574,15 @@ const QString kSummaryHeads = QStringLiteral("mszkifej_ossz");
 const QString kSummaryLines = QStringLiteral("mktet_ossz");
 
 // The stored rows of a table by id, whole; a missing id is refused.
-std::map<qint64, StoredRow> rowsById(db::Connection& conn, const QString& table, const QList<qint64>& ids) {
+std::map<qint64, StoredRow> rowsById(Plan& plan, const QString& table, const QList<qint64>& ids) {
     std::map<qint64, StoredRow> out;
     if (ids.isEmpty()) return out;
     QStringList list;
     for (qint64 id : ids)
         list << QString::number(id);
-    auto r = conn.select(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)")
-                             .arg(db::Connection::quoteIdent(table), list.join(',')));
+    auto r = plan.conn().select(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)")
+                                    .arg(db::Connection::quoteIdent(table), list.join(',')));
+    plan.keepWhole(table, r);
     int idCol = -1;
     for (int c = 0; c < int(r->columns().size()); ++c)
         if (r->columns()[size_t(c)].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) idCol = c;
@@ -636,7 +645,7 @@ QStringList planExtraWrites(Plan& plan, const RowWrites& writes,
         if (w.op != RowWrites::Write::Op::Insert) read[w.table.toLower()] << w.id;
     QHash<QString, std::map<qint64, StoredRow>> stored;
     for (auto it = read.cbegin(); it != read.cend(); ++it)
-        stored.insert(it.key(), rowsById(plan.conn(), it.key(), it.value()));
+        stored.insert(it.key(), rowsById(plan, it.key(), it.value()));
     // A row written more than once is written as asked: a later write may
     // set back what an earlier one changed.
     QHash<std::pair<QString, qint64>, int> writtenOnce;
@@ -826,7 +835,8 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
                     headCols.put(p.head, QStringLiteral("KOD"), p.number);
                     freeNumbers[k.lineTable] << p.number;
                 } else {
-                    const auto heads = readRows(m_conn, k.headTable, QStringLiteral("KOD"), c.kod);
+                    const auto heads =
+                        readRows(m_conn, k.headTable, QStringLiteral("KOD"), c.kod, &plan.wholeOf(k.headTable));
                     if (c.kod.trimmed().isEmpty() || heads.empty())
                         throw Refused{QStringLiteral("A(z) %1 számú bizonylat nem található.").arg(c.kod)};
                     p.number = valueOf(heads.front().values, QStringLiteral("KOD")).toString();
@@ -837,7 +847,8 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
                         throw Refused{k.closedMessage};
                     p.head.remove(QStringLiteral("KOD"));
                     if (!c.headOnly || c.op == DocumentChange::Op::Remove)
-                        p.oldLines = readRows(m_conn, k.lineTable, QStringLiteral("KOD"), p.number);
+                        p.oldLines = readRows(m_conn, k.lineTable, QStringLiteral("KOD"), p.number,
+                                              &plan.wholeOf(k.lineTable));
                     if (c.op == DocumentChange::Op::Remove) plan.deleteRow(k.headTable, heads.front());
                 }
                 auto final = [&](const QString& col) {
@@ -924,7 +935,8 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
 
             // Lines left under a free number by an earlier failure go.
             for (auto it = freeNumbers.cbegin(); it != freeNumbers.cend(); ++it)
-                for (const StoredRow& r : readRows(m_conn, it.key(), QStringLiteral("KOD"), it.value()))
+                for (const StoredRow& r :
+                     readRows(m_conn, it.key(), QStringLiteral("KOD"), it.value(), &plan.wholeOf(it.key())))
                     plan.deleteRow(it.key(), r);
             plan.loadArticles(codes);
             for (Prepared& p : prepared) {
