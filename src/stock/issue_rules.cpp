@@ -63,12 +63,14 @@ QString vatMessage(const QString& kod, const QString& nev, const QString& afa) {
         .arg(kod.trimmed(), nev.trimmed(), afa);
 }
 
-std::vector<db::ResultPtr> articleRows(db::Connection& conn, const QString& columns, const QStringList& codes) {
+std::vector<db::ResultPtr> articleRows(db::Connection& conn, const QString& columns,
+                                       const QStringList& codes) {
     std::vector<db::ResultPtr> out;
     if (codes.isEmpty()) return out;
     // Unsorted: the server's sort of the rows cost more than finding them.
     const QString sql = QStringLiteral("SELECT %1 FROM cikktorzs").arg(columns);
-    if (qint64(codes.size()) * 2 >= conn.scalar(QStringLiteral("SELECT COUNT(*) FROM cikktorzs")).toLongLong()) {
+    if (qint64(codes.size()) * 2 >=
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM cikktorzs")).toLongLong()) {
         out.push_back(conn.select(sql));
         return out;
     }

@@ -53,7 +53,8 @@ struct Article {
 // given columns: by the codes, or the whole table when the codes are half of
 // it or more (finding each costs more than reading them all). Codes in
 // slices of 500, one result per statement.
-std::vector<db::ResultPtr> articleRows(db::Connection& conn, const QString& columns, const QStringList& codes);
+std::vector<db::ResultPtr> articleRows(db::Connection& conn, const QString& columns,
+                                       const QStringList& codes);
 
 class Articles {
   public:

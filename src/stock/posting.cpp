@@ -338,10 +338,12 @@ class Plan {
                 if (name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) at[0] = c;
                 if (name.compare(QLatin1String("KOD"), Qt::CaseInsensitive) == 0) at[1] = c;
                 for (size_t k = 0; k < std::size(kStockColumns); ++k)
-                    if (name.compare(QLatin1String(kStockColumns[k]), Qt::CaseInsensitive) == 0) at[2 + k] = c;
+                    if (name.compare(QLatin1String(kStockColumns[k]), Qt::CaseInsensitive) == 0)
+                        at[2 + k] = c;
             }
             if (std::find(at.begin(), at.end(), -1) != at.end())
-                throw db::DbError(QStringLiteral("A cikktörzs (cikktorzs) tábla egy készletoszlopa hiányzik."));
+                throw db::DbError(
+                    QStringLiteral("A cikktörzs (cikktorzs) tábla egy készletoszlopa hiányzik."));
             // Put in id order here: the server's sort of the rows cost more than finding them.
             for (const auto& [rowId, i] : r->rowsByInteger(at[0])) {
                 const QString kod = r->value(i, at[1]).toString();
@@ -835,8 +837,8 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
                     headCols.put(p.head, QStringLiteral("KOD"), p.number);
                     freeNumbers[k.lineTable] << p.number;
                 } else {
-                    const auto heads =
-                        readRows(m_conn, k.headTable, QStringLiteral("KOD"), c.kod, &plan.wholeOf(k.headTable));
+                    const auto heads = readRows(m_conn, k.headTable, QStringLiteral("KOD"), c.kod,
+                                                &plan.wholeOf(k.headTable));
                     if (c.kod.trimmed().isEmpty() || heads.empty())
                         throw Refused{QStringLiteral("A(z) %1 számú bizonylat nem található.").arg(c.kod)};
                     p.number = valueOf(heads.front().values, QStringLiteral("KOD")).toString();

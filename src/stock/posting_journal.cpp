@@ -108,6 +108,13 @@ class JsonText {
     }
 };
 
+// The id column of a result, -1 if it has none.
+int idColumnOf(const db::Result& r) {
+    for (int c = 0; c < int(r.columns().size()); ++c)
+        if (r.columns()[size_t(c)].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) return c;
+    return -1;
+}
+
 // A column's stored value as the server gives it (NULL stays null; binary as hex).
 QJsonValue rawValue(const db::Result& r, size_t row, int col) {
     const char* data = r.raw(row, col);
@@ -200,10 +207,7 @@ struct TableImage {
         inSlices(rowIds, [&](const QList<qint64>& part) {
             auto r = conn.select(
                 QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(quoted(name), idList(part)));
-            int idCol = -1;
-            for (int c = 0; c < int(r->columns().size()); ++c)
-                if (r->columns()[size_t(c)].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
-                    idCol = c;
+            const int idCol = idColumnOf(*r);
             for (size_t i = 0; i < r->rowCount(); ++i) {
                 auto& row = now[QString::fromLatin1(r->raw(i, idCol)).toLongLong()];
                 for (int c = 0; c < int(r->columns().size()); ++c)
@@ -275,13 +279,6 @@ struct Images {
     }
 };
 
-// The id column of a result, -1 if it has none.
-int idColumn(const db::Result& r) {
-    for (int c = 0; c < int(r.columns().size()); ++c)
-        if (r.columns()[size_t(c)].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) return c;
-    return -1;
-}
-
 // A table's image in the journal's text: its row count, and the rows of the
 // ids whole (every column, NULL as null, binary as hex) in id order. Rows
 // found in whole (read under the same lock) are not read again.
@@ -296,15 +293,19 @@ void writeImage(db::Connection& conn, const QString& name, QList<qint64> ids, co
     std::map<qint64, Found> found;
     QSet<qint64> wanted(ids.cbegin(), ids.cend());
     for (const db::ResultPtr& r : whole)
-        for (const auto& [rowId, i] : r->rowsByInteger(idColumn(*r)))
-            if (wanted.contains(rowId)) found.emplace(rowId, Found{r.get(), i});
+        if (idColumnOf(*r) >= 0)
+            for (const auto& [rowId, i] : r->rowsByInteger(idColumnOf(*r)))
+                if (wanted.contains(rowId)) found.emplace(rowId, Found{r.get(), i});
     QList<qint64> missing;
     for (qint64 id : ids)
         if (!found.count(id)) missing << id;
     std::vector<db::ResultPtr> read;
     inSlices(missing, [&](const QList<qint64>& part) {
-        auto r = conn.select(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(quoted(name), idList(part)));
-        for (const auto& [rowId, i] : r->rowsByInteger(idColumn(*r)))
+        auto r =
+            conn.select(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(quoted(name), idList(part)));
+        if (idColumnOf(*r) < 0)
+            throw db::DbError(QStringLiteral("A(z) %1 táblának nincs id oszlopa.").arg(name));
+        for (const auto& [rowId, i] : r->rowsByInteger(idColumnOf(*r)))
             found.emplace(rowId, Found{r.get(), i});
         read.push_back(std::move(r));
     });
@@ -374,7 +375,8 @@ QByteArray imagesText(db::Connection& conn, const Entry& entry) {
             if (n.compare(name, Qt::CaseInsensitive) == 0) added << ids;
         std::vector<db::ResultPtr> whole;
         for (const auto& [n, results] : entry.readWhole)
-            if (n.compare(name, Qt::CaseInsensitive) == 0) whole.insert(whole.end(), results.begin(), results.end());
+            if (n.compare(name, Qt::CaseInsensitive) == 0)
+                whole.insert(whole.end(), results.begin(), results.end());
         if (!first) j.put(",");
         first = false;
         writeImage(conn, name, changed, added, whole, j);
@@ -445,8 +447,8 @@ std::vector<Row> readJournal(db::Connection& conn) {
     return out;
 }
 
-void insertRow(db::Connection& conn, const QString& what, const QStringList& tables, const QByteArray& payload,
-               qint64* id = nullptr) {
+void insertRow(db::Connection& conn, const QString& what, const QStringList& tables,
+               const QByteArray& payload, qint64* id = nullptr) {
     // Bound, not spliced: the text runs to megabytes, which would be escaped and parsed again.
     const QString text = QString::fromUtf8(payload);
     conn.execPrepared(

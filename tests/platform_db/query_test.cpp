@@ -163,8 +163,8 @@ TEST_F(QueryTest, BoundTextsRoundTripWithEveryEscapedCharacter) {
 
 TEST_F(QueryTest, BoundDatesRoundTripOnEveryYearAndMonthBoundary) {
     conn->exec("CREATE TABLE nap (id INT AUTO_INCREMENT PRIMARY KEY, D DATE) ENGINE=MyISAM");
-    const QDate dates[] = {QDate(2019, 6, 2),  QDate(2000, 1, 1),  QDate(1999, 12, 31), QDate(2024, 2, 29),
-                           QDate(1000, 1, 1),  QDate(9999, 12, 31), QDate(999, 12, 31),  QDate(1, 1, 1)};
+    const QDate dates[] = {QDate(2019, 6, 2), QDate(2000, 1, 1),   QDate(1999, 12, 31), QDate(2024, 2, 29),
+                           QDate(1000, 1, 1), QDate(9999, 12, 31), QDate(999, 12, 31),  QDate(1, 1, 1)};
     for (const QDate& d : dates) {
         SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
         EXPECT_EQ(conn->quote(d), QStringLiteral("'%1'").arg(d.toString(QStringLiteral("yyyy-MM-dd"))));

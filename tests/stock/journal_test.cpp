@@ -42,8 +42,9 @@ class Journal : public StockTest {
         for (size_t i = 0; i < r->rowCount(); ++i) {
             QStringList row;
             for (int c = 0; c < int(r->columns().size()); ++c)
-                row << (r->raw(i, c) ? QString::fromLatin1(QByteArray(r->raw(i, c), int(r->length(i, c))).toHex())
-                                     : QStringLiteral("NULL"));
+                row << (r->raw(i, c)
+                            ? QString::fromLatin1(QByteArray(r->raw(i, c), int(r->length(i, c))).toHex())
+                            : QStringLiteral("NULL"));
             out << row.join('|');
         }
         return out;

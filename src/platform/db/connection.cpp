@@ -445,8 +445,7 @@ QString Connection::quote(const QVariant& v) const {
     }
     case QMetaType::QDate: {
         const QDate d = v.toDate();
-        if (d.year() < 1000 || d.year() > 9999)
-            return '\'' + d.toString(QStringLiteral("yyyy-MM-dd")) + '\'';
+        if (d.year() < 1000 || d.year() > 9999) return '\'' + d.toString(QStringLiteral("yyyy-MM-dd")) + '\'';
         // Written by hand: the format string is parsed anew on every call, and
         // a posting quotes a date on each of thousands of lines.
         char text[] = "'0000-00-00'";
