@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -46,22 +47,30 @@ QByteArray escaped(const QString& text) {
     return out;
 }
 
-// Median time of a start-set form's creation step (its table opened and
-// bound to its grids) over forms built beforehand. Each form is closed again
-// untimed after its open, as the raw read frees its rows: every open then
-// meets the same memory state as the baseline's read.
-template <class Form> double openForms(int rows) {
+// Median times of a start-set form's creation step (its table opened and
+// bound to its grids) over forms built beforehand, and of the baseline, in
+// turns so that both sides meet the same load of the machine. Each form is
+// closed again untimed after its open, as the raw read frees its rows:
+// every open then meets the same memory state as the baseline's read.
+template <class Form> std::pair<double, double> openForms(int rows, const std::function<void()>& baseline) {
     constexpr int kRuns = 9;
-    std::vector<std::unique_ptr<Form>> forms;
+    std::vector<std::unique_ptr<Form>> forms; // the warm-up's and each run's
     for (int i = 0; i <= kRuns; ++i)
         forms.push_back(std::make_unique<Form>());
     size_t next = 0;
-    return bench::medianSeconds(
+    bool opened = false;
+    return bench::inTurns(
         [&] {
             Form& form = *forms[next];
             if (!form.runCreate() || form.Table1->recordCount() != rows) std::abort();
+            opened = true;
         },
-        kRuns, true, [&] { forms[next++].reset(); });
+        baseline, kRuns,
+        [&] {
+            if (!opened) return;
+            forms[next++].reset();
+            opened = false;
+        });
 }
 
 } // namespace
@@ -79,9 +88,8 @@ int main(int argc, char** argv) {
 
     // Opening the article browser: its table read and seven grids bound. The
     // window itself is built once at program start, so it is built beforehand.
-    const double openLayer = openForms<Tfforaktar>(kArticles);
-    const double openRaw =
-        bench::medianSeconds([] { rawSelect("SELECT SQL_NO_CACHE * FROM cikktorzs ORDER BY id"); }, 9);
+    const auto [openLayer, openRaw] = openForms<Tfforaktar>(
+        kArticles, [] { rawSelect("SELECT SQL_NO_CACHE * FROM cikktorzs ORDER BY id"); });
     bench::report("master_article_open", openLayer, openRaw, 2,
                   {QStringLiteral("articles=%1").arg(kArticles)});
 
@@ -99,7 +107,7 @@ int main(int argc, char** argv) {
     }
     Tfforaktar browser;
     browser.runCreate();
-    const double searchLayer = bench::medianSeconds(
+    const auto [searchLayer, searchRaw] = bench::inTurns(
         [&] {
             for (const QString& name : names) {
                 browser.betuk->clear();
@@ -107,8 +115,6 @@ int main(int argc, char** argv) {
                     browser.typeAhead(c);
             }
         },
-        3);
-    const double searchRaw = bench::medianSeconds(
         [&] {
             for (const QString& name : names)
                 for (int n = 1; n <= name.size(); ++n) {
@@ -126,9 +132,8 @@ int main(int argc, char** argv) {
          QStringLiteral("per_step_us=%1").arg(searchLayer / (kSearches * kTyped) * 1e6, 0, 'f', 1)});
 
     // Opening the partner form.
-    const double partnerLayer = openForms<Tfugyfelek>(kPartners);
-    const double partnerRaw =
-        bench::medianSeconds([] { rawSelect("SELECT SQL_NO_CACHE * FROM ugyfelek ORDER BY id"); }, 9);
+    const auto [partnerLayer, partnerRaw] = openForms<Tfugyfelek>(
+        kPartners, [] { rawSelect("SELECT SQL_NO_CACHE * FROM ugyfelek ORDER BY id"); });
     bench::report("master_partner_open", partnerLayer, partnerRaw, 2,
                   {QStringLiteral("partners=%1").arg(kPartners)});
 
