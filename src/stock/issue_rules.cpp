@@ -76,13 +76,12 @@ std::vector<db::ResultPtr> articleRows(db::Connection& conn, const QString& colu
     }
     constexpr int kSlice = 500;
     for (int from = 0; from < codes.size(); from += kSlice) {
-        QStringList marks;
         QVariantList params;
-        for (const QString& c : codes.mid(from, kSlice)) {
-            marks << QStringLiteral("?");
+        for (const QString& c : codes.mid(from, kSlice))
             params << c;
-        }
-        out.push_back(conn.select(sql + QStringLiteral(" WHERE KOD IN (%1)").arg(marks.join(',')), params));
+        out.push_back(conn.select(
+            sql + QStringLiteral(" WHERE KOD IN (%1)").arg(db::Connection::placeholders(params.size())),
+            params));
     }
     return out;
 }

@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -223,11 +223,7 @@ std::vector<StoredRow> readRows(db::Connection& conn, const QString& table, cons
             .arg(db::Connection::quoteIdent(table), db::Connection::quoteIdent(keyColumn), marks.join(',')),
         params);
     if (keep) keep->push_back(r);
-    int keyCol = -1, idCol = -1;
-    for (int c = 0; c < int(r->columns().size()); ++c) {
-        if (r->columns()[size_t(c)].name.compare(keyColumn, Qt::CaseInsensitive) == 0) keyCol = c;
-        if (r->columns()[size_t(c)].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) idCol = c;
-    }
+    const int keyCol = r->columnIndex(keyColumn), idCol = r->columnIndex(QStringLiteral("id"));
     for (size_t i = 0; i < r->rowCount(); ++i) {
         // The server's match ignores accents too; a whole key counts them.
         if (!wanted.contains(folded(r->value(i, keyCol).toString()))) continue;
@@ -330,17 +326,12 @@ class Plan {
         }
         // Whole rows: the journal's images of the articles are these (read under the same lock).
         for (const db::ResultPtr& r : issue::articleRows(m_conn, QStringLiteral("*"), wanted)) {
-            keepWhole(kArticles, r);
+            wholeOf(kArticles).push_back(r);
             std::array<int, 2 + std::size(kStockColumns)> at; // id, KOD, the stock columns
-            at.fill(-1);
-            for (int c = 0; c < int(r->columns().size()); ++c) {
-                const QString& name = r->columns()[size_t(c)].name;
-                if (name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) at[0] = c;
-                if (name.compare(QLatin1String("KOD"), Qt::CaseInsensitive) == 0) at[1] = c;
-                for (size_t k = 0; k < std::size(kStockColumns); ++k)
-                    if (name.compare(QLatin1String(kStockColumns[k]), Qt::CaseInsensitive) == 0)
-                        at[2 + k] = c;
-            }
+            at[0] = r->columnIndex(QStringLiteral("id"));
+            at[1] = r->columnIndex(QStringLiteral("KOD"));
+            for (size_t k = 0; k < std::size(kStockColumns); ++k)
+                at[2 + k] = r->columnIndex(QLatin1String(kStockColumns[k]));
             if (std::find(at.begin(), at.end(), -1) != at.end())
                 throw db::DbError(
                     QStringLiteral("A cikktörzs (cikktorzs) tábla egy készletoszlopa hiányzik."));
@@ -520,7 +511,6 @@ class Plan {
     // Rows of a table read whole (every column) under the posting's lock: the
     // journal's images of the rows it changes are taken from these.
     std::vector<db::ResultPtr>& wholeOf(const QString& table) { return m_whole[table.toLower()]; }
-    void keepWhole(const QString& table, const db::ResultPtr& rows) { wholeOf(table).push_back(rows); }
 
     void markHeadTable(const QString& t) { m_headTables.insert(t); }
 
@@ -575,19 +565,19 @@ QString describe(const DocumentChange& c, const QString& number) {
 const QString kSummaryHeads = QStringLiteral("mszkifej_ossz");
 const QString kSummaryLines = QStringLiteral("mktet_ossz");
 
-// The stored rows of a table by id, whole; a missing id is refused.
-std::map<qint64, StoredRow> rowsById(Plan& plan, const QString& table, const QList<qint64>& ids) {
+// The stored rows of a table by id, whole; a missing id is refused. The
+// result read is added to keep (as readRows does).
+std::map<qint64, StoredRow> rowsById(db::Connection& conn, const QString& table, const QList<qint64>& ids,
+                                     std::vector<db::ResultPtr>& keep) {
     std::map<qint64, StoredRow> out;
     if (ids.isEmpty()) return out;
     QStringList list;
     for (qint64 id : ids)
         list << QString::number(id);
-    auto r = plan.conn().select(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)")
-                                    .arg(db::Connection::quoteIdent(table), list.join(',')));
-    plan.keepWhole(table, r);
-    int idCol = -1;
-    for (int c = 0; c < int(r->columns().size()); ++c)
-        if (r->columns()[size_t(c)].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) idCol = c;
+    auto r = conn.select(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)")
+                             .arg(db::Connection::quoteIdent(table), list.join(',')));
+    keep.push_back(r);
+    const int idCol = r->columnIndex(QStringLiteral("id"));
     for (size_t i = 0; i < r->rowCount(); ++i) {
         StoredRow row;
         row.id = r->value(i, idCol).toLongLong();
@@ -647,7 +637,7 @@ QStringList planExtraWrites(Plan& plan, const RowWrites& writes,
         if (w.op != RowWrites::Write::Op::Insert) read[w.table.toLower()] << w.id;
     QHash<QString, std::map<qint64, StoredRow>> stored;
     for (auto it = read.cbegin(); it != read.cend(); ++it)
-        stored.insert(it.key(), rowsById(plan, it.key(), it.value()));
+        stored.insert(it.key(), rowsById(plan.conn(), it.key(), it.value(), plan.wholeOf(it.key())));
     // A row written more than once is written as asked: a later write may
     // set back what an earlier one changed.
     QHash<std::pair<QString, qint64>, int> writtenOnce;

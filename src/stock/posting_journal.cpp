@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace stock::journal {
 
@@ -80,48 +81,38 @@ class JsonText {
             if (c >= 0x20 && c != '"' && c != '\\') continue;
             out.append(s.sliced(from, i - from));
             from = i + 1;
-            switch (c) {
-            case '"':
-                out.append("\\\"");
-                break;
-            case '\\':
-                out.append("\\\\");
-                break;
-            case '\n':
-                out.append("\\n");
-                break;
-            case '\r':
-                out.append("\\r");
-                break;
-            case '\t':
-                out.append("\\t");
-                break;
-            default: {
-                static const char hex[] = "0123456789abcdef";
-                const char code[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15], 0};
-                out.append(code);
+            const char* named = c == '"'    ? "\\\""
+                                : c == '\\' ? "\\\\"
+                                : c == '\n' ? "\\n"
+                                : c == '\r' ? "\\r"
+                                : c == '\t' ? "\\t"
+                                            : nullptr;
+            if (named) {
+                out.append(named);
+                continue;
             }
-            }
+            static const char hex[] = "0123456789abcdef";
+            const char code[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15], 0};
+            out.append(code);
         }
         out.append(s.sliced(from));
         out.append('"');
     }
 };
 
-// The id column of a result, -1 if it has none.
-int idColumnOf(const db::Result& r) {
-    for (int c = 0; c < int(r.columns().size()); ++c)
-        if (r.columns()[size_t(c)].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) return c;
-    return -1;
+// A column's stored value as the journal keeps it: the server's text, binary
+// as hex; nullopt for NULL. Text is not copied.
+std::optional<QByteArray> storedText(const db::Result& r, size_t row, int col) {
+    const char* data = r.raw(row, col);
+    if (!data) return std::nullopt;
+    const qsizetype n = qsizetype(r.length(row, col));
+    if (r.columns()[size_t(col)].type == db::FieldType::Blob) return QByteArray(data, n).toHex();
+    return QByteArray::fromRawData(data, n);
 }
 
-// A column's stored value as the server gives it (NULL stays null; binary as hex).
 QJsonValue rawValue(const db::Result& r, size_t row, int col) {
-    const char* data = r.raw(row, col);
-    if (!data) return QJsonValue::Null;
-    const QByteArray bytes(data, int(r.length(row, col)));
-    if (r.columns()[size_t(col)].type == db::FieldType::Blob) return QString::fromLatin1(bytes.toHex());
-    return QString::fromUtf8(bytes);
+    const std::optional<QByteArray> text = storedText(r, row, col);
+    return text ? QJsonValue(QString::fromUtf8(*text)) : QJsonValue(QJsonValue::Null);
 }
 
 // The image of a table's rows: its columns, which hold binary data, and
@@ -207,7 +198,7 @@ struct TableImage {
         inSlices(rowIds, [&](const QList<qint64>& part) {
             auto r = conn.select(
                 QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(quoted(name), idList(part)));
-            const int idCol = idColumnOf(*r);
+            const int idCol = r->columnIndex(QStringLiteral("id"));
             for (size_t i = 0; i < r->rowCount(); ++i) {
                 auto& row = now[QString::fromLatin1(r->raw(i, idCol)).toLongLong()];
                 for (int c = 0; c < int(r->columns().size()); ++c)
@@ -293,8 +284,8 @@ void writeImage(db::Connection& conn, const QString& name, QList<qint64> ids, co
     std::map<qint64, Found> found;
     QSet<qint64> wanted(ids.cbegin(), ids.cend());
     for (const db::ResultPtr& r : whole)
-        if (idColumnOf(*r) >= 0)
-            for (const auto& [rowId, i] : r->rowsByInteger(idColumnOf(*r)))
+        if (const int idCol = r->columnIndex(QStringLiteral("id")); idCol >= 0)
+            for (const auto& [rowId, i] : r->rowsByInteger(idCol))
                 if (wanted.contains(rowId)) found.emplace(rowId, Found{r.get(), i});
     QList<qint64> missing;
     for (qint64 id : ids)
@@ -303,9 +294,9 @@ void writeImage(db::Connection& conn, const QString& name, QList<qint64> ids, co
     inSlices(missing, [&](const QList<qint64>& part) {
         auto r =
             conn.select(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(quoted(name), idList(part)));
-        if (idColumnOf(*r) < 0)
-            throw db::DbError(QStringLiteral("A(z) %1 táblának nincs id oszlopa.").arg(name));
-        for (const auto& [rowId, i] : r->rowsByInteger(idColumnOf(*r)))
+        const int idCol = r->columnIndex(QStringLiteral("id"));
+        if (idCol < 0) throw db::DbError(QStringLiteral("A(z) %1 táblának nincs id oszlopa.").arg(name));
+        for (const auto& [rowId, i] : r->rowsByInteger(idCol))
             found.emplace(rowId, Found{r.get(), i});
         read.push_back(std::move(r));
     });
@@ -325,16 +316,10 @@ void writeImage(db::Connection& conn, const QString& name, QList<qint64> ids, co
         first = false;
         for (int c = 0; c < int(cols.size()); ++c) {
             if (c) j.put(",");
-            const char* data = at.result->raw(at.row, c);
-            if (!data) {
-                j.put("null");
-                continue;
-            }
-            const QByteArrayView bytes(data, qsizetype(at.result->length(at.row, c)));
-            if (cols[size_t(c)].type == db::FieldType::Blob)
-                j.string(QByteArrayView(bytes.toByteArray().toHex()));
+            if (const std::optional<QByteArray> text = storedText(*at.result, at.row, c))
+                j.string(QByteArrayView(*text));
             else
-                j.string(bytes);
+                j.put("null");
         }
         j.put("]");
     }

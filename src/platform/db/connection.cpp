@@ -101,6 +101,12 @@ Result::~Result() {
     }
 }
 
+int Result::columnIndex(const QString& name) const {
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].name.compare(name, Qt::CaseInsensitive) == 0) return int(c);
+    return -1;
+}
+
 std::vector<std::pair<qint64, size_t>> Result::rowsByInteger(int col) const {
     std::vector<std::pair<qint64, size_t>> out;
     out.reserve(m_rows.size());

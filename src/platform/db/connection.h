@@ -41,6 +41,8 @@ public:
     const char* raw(size_t row, int col) const { return m_rows[row][col]; }
     quint32 length(size_t row, int col) const { return m_lengths[row * m_columns.size() + col]; }
     QVariant value(size_t row, int col) const;
+    // The first column of the name (letter case aside); -1 if there is none.
+    int columnIndex(const QString& name) const;
     // (value, row) pairs in the order of a whole-number column (an id): rows
     // put in order here cost less than the server's sort, which reads every
     // sorted row a second time.
