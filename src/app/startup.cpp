@@ -62,6 +62,17 @@ void closeWhenUnwound(int tries = 0) {
     QCoreApplication::quit();
 }
 
+// The message loop runs until the main window closes, also while another
+// window of the program is still shown; closed under a modal window (which
+// only an accessibility action can do), it ends once that window has closed.
+void quitWhenUnwound() {
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(50, qApp, quitWhenUnwound);
+        return;
+    }
+    QCoreApplication::quit();
+}
+
 void endSession() {
     ui::rejectOpenWindows(Fooldal());
     closeWhenUnwound();
@@ -107,6 +118,7 @@ bool start(QApplication& app) {
     delete splash;
     if (!ok) return false;
     registry::runStartChecks();
+    QObject::connect(Fooldal(), &QDialog::finished, qApp, quitWhenUnwound);
     Fooldal()->show();
     return true;
 }

@@ -2,10 +2,10 @@
 
 #include "components/rdlg.h"
 #include "components/rtools.h"
+#include "platform/ui/pasteguard.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -38,8 +38,7 @@ void TMemoTools::MenuPopup() {
     };
     const bool selected = m_memo->textCursor().hasSelection();
     const bool changeable = !m_memo->isReadOnly() && (!CanChangeText || CanChangeText());
-    const QClipboard* clipboard = QApplication::clipboard();
-    const bool clipText = clipboard && clipboard->mimeData() && clipboard->mimeData()->hasText();
+    const bool clipText = ui::clipboardText().has_value();
     item(1)->setEnabled(m_memo->document()->isUndoAvailable() && changeable);
     item(2)->setEnabled(selected && changeable);
     item(3)->setEnabled(selected);
@@ -62,7 +61,8 @@ void TMemoTools::MenuCommand(int tag) {
         m->copy();
         break;
     case 4:
-        m->paste();
+        // The clipboard may have lost its owner since the menu opened.
+        if (ui::clipboardHasData()) m->paste();
         break;
     case 5:
         if (!m->isReadOnly() && (!CanChangeText || CanChangeText())) m->textCursor().removeSelectedText();

@@ -8,6 +8,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/guarded.h"
+#include "platform/ui/pasteguard.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -808,10 +809,12 @@ void TrDBRecView::clearField(int row) {
 
 void TrDBRecView::pasteField(int row) {
     if (!CanEditField(row, true)) return;
-    const QClipboard* c = QApplication::clipboard();
+    // A clipboard without text (no owner, a picture) pastes nothing.
+    const std::optional<QString> text = ui::clipboardText();
+    if (!text) return;
     ui::guarded([&] {
         WritePendingEdit();
-        GetField(row).setAsString(c ? c->text() : QString());
+        GetField(row).setAsString(*text);
     });
     RefreshData();
 }

@@ -10,6 +10,7 @@
 #include "components/html/rhtmlhint.h"
 #include "components/shellopen.h"
 #include "platform/ui/guarded.h"
+#include "platform/ui/pasteguard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -532,8 +533,11 @@ bool TrDBGrid::handleGridKey(QKeyEvent* e) {
     }
     if ((mods == Qt::ControlModifier && key == Qt::Key_V) ||
         (mods == Qt::ShiftModifier && key == Qt::Key_Insert)) {
+        // A clipboard without text (no owner, a picture) pastes nothing.
+        std::optional<QString> clip = ui::clipboardText();
+        if (!clip) return true;
         if (!BeginCellEdit()) return false;
-        QString text = QApplication::clipboard()->text();
+        QString text = *clip;
         if (text.endsWith(QStringLiteral("\r\n"))) text.chop(2);
         try {
             SelectedField().setAsString(text);
