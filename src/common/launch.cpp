@@ -167,26 +167,32 @@ QHash<QString, Picker>& pickers() {
     return p;
 }
 
-ui::Form* startSetPicker(const QString& name) {
+} // namespace
+
+QStringList pickerNames() {
+    QStringList names = pickers().keys();
+    names.sort();
+    return names;
+}
+
+ui::Form* pickerForm(const QString& name) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == name)
             if (auto* form = qobject_cast<ui::Form*>(w)) return form;
     return nullptr;
 }
 
-} // namespace
-
 void addPicker(const QString& name, Picker picker) {
     pickers().insert(name, std::move(picker));
 }
 
 bool hasPicker(const QString& name) {
-    return pickers().contains(name) || startSetPicker(name);
+    return pickers().contains(name) || pickerForm(name);
 }
 
 PickResult pick(const QString& name, const QString& seed) {
     if (auto it = pickers().constFind(name); it != pickers().constEnd()) return (*it)(seed);
-    ui::Form* form = startSetPicker(name);
+    ui::Form* form = pickerForm(name);
     if (!form) throw db::DbError(QStringLiteral("A választó ablak (%1) nem érhető el.").arg(name));
     auto* betuk = form->findChild<QLineEdit*>(QStringLiteral("betuk"));
     if (betuk && !seed.isEmpty()) betuk->setText(seed);

@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -196,5 +197,10 @@ void addPicker(const QString& name, Picker picker);
 // afterwards means cancelled.
 bool hasPicker(const QString& name);
 PickResult pick(const QString& name, const QString& seed = QString());
+// The names registered with addPicker, sorted.
+QStringList pickerNames();
+// The start-set form that pick() shows for a name not registered with
+// addPicker; null when there is none.
+ui::Form* pickerForm(const QString& name);
 
 } // namespace launch

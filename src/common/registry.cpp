@@ -38,6 +38,11 @@ void addStartForm(const QString& name, Factory create) {
 Factory startForm(const QString& name) {
     return forms().value(name);
 }
+QStringList startFormNames() {
+    QStringList names = forms().keys();
+    names.sort();
+    return names;
+}
 
 void addLauncher(const QString& handler, Launcher run) {
     launchers().insert(handler, std::move(run));

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -20,6 +21,8 @@ using Launcher = std::function<void()>;
 // the registry under the name.
 void addStartForm(const QString& name, Factory create);
 Factory startForm(const QString& name);
+// The names of the start-set forms registered, sorted.
+QStringList startFormNames();
 
 void addLauncher(const QString& handler, Launcher run);
 bool hasLauncher(const QString& handler);

@@ -166,7 +166,7 @@ std::vector<TableDef> allTables() {
     std::vector<TableDef> all = shellTables();
     // recipeTables adds columns to tables that dataModuleTables declares, so it follows them.
     for (auto group :
-         {dataModuleTables, masterTables, articleTables, recipeTables, stockTables, menusTables, listsTables,
+         {dataModuleTables, masterTables, recipeTables, stockTables, menusTables, listsTables,
           deliveriesTables})
         for (auto& t : group())
             all.push_back(std::move(t));

@@ -41,7 +41,6 @@ std::vector<ColumnDef> parseColumns(const QString& notation);
 std::vector<TableDef> shellTables();
 std::vector<TableDef> dataModuleTables();
 std::vector<TableDef> masterTables();
-std::vector<TableDef> articleTables();
 std::vector<TableDef> stockTables();
 std::vector<TableDef> menusTables();
 std::vector<TableDef> listsTables();

@@ -32,33 +32,35 @@ std::vector<TableDef> listsTables() {
         // of the last run (issue lines or recipe lines of the day's menus).
         {"napikiadas", "KOD S(8), CIKKSZAM S(11), RECEPT S(5), KESZLET F, EGYSEGAR F, ERTEK F, MEGJEGYZES "
                        "S(10), MEGYSEG S(10)"},
-        // Work tables of the material matrices, the monthly recipe frequency
-        // and the menu allergen list: the last run's rows.
+        // Work table of the material matrices: the last run's quantities per article and column.
         {"napikiadas_matrix",
          "CIKKSZAM S(11), RECEPTKOD S(11), KESZLET1-KESZLET23 F, KESZLET25 F, KESZLET F"},
+        // Work table of the monthly recipe frequency: the last run's count per recipe.
         {"gyakorisag",
          "RECEPTKOD S(5), RECEPTNEV S(40), KATKOD S(5), KATNEV S(20), GYAKORISAG F, H01 S(150)"},
+        // Work table of the menu allergen list: the last run's recipes and allergen codes.
         {"etlapgyujto_alergen", "RECKOD S(5), RECNEV S(60), ALER1-ALER9 S(2)"},
     };
-    // Work tables of the closing lists: the document lines of one run of a list.
     const QString lines =
         QStringLiteral("CIKKSZAM S(11), KESZLET F, EGYSEGAR F, ERTEK F, KOD S(8), SZAMLASZAM S(6), "
                        "MUNKASZAM S(11), AVKOD S(5)");
+    // Work table of the closing lists: the document lines of one run of a list.
     tables.push_back({QStringLiteral("zarotetgyujto"), lines + QStringLiteral(", ENERGIA F")});
+    // The same with VAT, gross price, unit and the article, partner and account names.
     tables.push_back(
         {QStringLiteral("zarotetgyujto_uj"),
          lines + QStringLiteral(", AFA SI, BEGYSEGAR F, MEGYSEG S(80), CIKKNEV S(80), AVNEV S(80), "
                                 "SZAMLANEV S(80)")});
-    // The statutory recommendation per work number (material groups 01-22),
-    // and the headcounts per work number, day and meal: the register and the
-    // one-day work table with the issue document each count was read from.
+    // The statutory recommendation per work number (material groups 01-22).
     tables.push_back({QStringLiteral("msz_agcsoport_norma"),
                       QStringLiteral("MUNKASZAM S(11), MSZNEV S(40), AG01-AG22 F")});
     const QString meals =
         QStringLiteral("MUNKASZAM S(%1), DATUM D, LETSZAM F, REGGELI_FO F, TIZORAI_FO F, EBED_FO F, "
                        "UZSONNA_FO F, VACSORA_FO F, REGGELI_FT F, TIZORAI_FT F, EBED_FT F, "
                        "UZSONNA_FT F, VACSORA_FT F");
+    // The headcounts (people and money) per work number, day and meal: the register.
     tables.push_back({QStringLiteral("munkaszam_letszam_elok"), meals.arg(11)});
+    // The headcounts' one-day work table, with the issue document each count was read from.
     tables.push_back({QStringLiteral("munkaszam_letszam_elok_uj"),
                       meals.arg(3) + QStringLiteral(", msznev S(80), reggeli_bsz S(10), tizorai_bsz S(10), "
                                                     "ebed_bsz S(10), uzsonna_bsz S(10), vacsora_bsz S(10)")});

@@ -7,6 +7,7 @@ std::vector<TableDef> menusTables() {
     return {
         // Allergen codes of one portion, copied from the recipe head.
         {"etlaptet", "ALER1-ALER9 S(2)"},
+        // E-number columns of a menu head.
         {"etlapok", "EKOD1-EKOD9 S(10)"},
     };
 }

@@ -18,8 +18,9 @@ std::vector<TableDef> stockTables() {
          "CIKKSZAM S(11), RAKTARSZAM S(5), MUNKASZAM S(11), KESZLET F, EGYSEGAR F, ALLOMANY S(15), IDOKOD S(9), "
          "DATUM D, AVKOD S(11), ERTEK F, BIZSZAM S(10), KOD S(8), BESZAR F, ELADAR F, AVNEV S(80), GERTEK F, "
          "GKESZLET F, mutato LW, SZAMLASZAM S(6)"},
-        // The faulty articles of the month's price check and their journal rows.
+        // The faulty articles of the month's price check, with the reason.
         {"hibafej", "EVHO S(7), CIKKSZAM S(11), CIKKNEV S(50), HIBA_OKA S(30), EVHOCIKK S(18)"},
+        // The journal rows of those faulty articles.
         {"hibatet",
          "EVHO S(7), ALLOMANY S(10), KOD S(8), NEV S(50), ITJ S(15), AVKOD S(11), KESZLET F, BESZAR F, "
          "EGYSEGAR F, AFA F, DATUM D, MEGYSEG S(5), CIKKSZAM S(11), ERTEK F, SZURO B, RAKTARSZAM S(5), "
@@ -34,17 +35,20 @@ std::vector<TableDef> stockTables() {
         {"bizszamlalo", "TABLA S(20), ELOTAG S(4), SZAMLALO I"},
         // Headcount of a work number on a day, read by the norm settlement.
         {"munkaszam_letszam", "MUNKASZAM S(11), DATUM D, LETSZAM F"},
-        // The monthly closing: the closing stock's article data, the inventory
-        // sheet's finding and origin columns, the month's summary row and its
-        // breakdowns by ledger account and by article (values and quantities).
+        // The closing stock's article data: name, VAT rate and unit.
         {"zkeszlet", "cikknev S(80), afa LW, megyseg S(15)"},
+        // The inventory sheet's finding and origin columns.
         {"leltar", "AVKOD S(5), UTBSZ S(8), BIZSZAM S(30), HELYSEG S(20), POLC S(20), SORSZAMA S(20)"},
+        // The monthly closing's summary row: opening stock, receipts, issues, corrections, closing.
         {"hozaras",
          "EVHO S(7), NYITO F, BESZERZES F, FORAKFELH F, FELHASZNAL F, MSELEJT F, MATMIN F, MLELTAR F, M999 F, "
          "ZARO F, SZ_ZARO F, ELTERES F, ELADAS F, FORAKFELHV F, ALRAKFELH F, NEVESFELH F"},
+        // The monthly closing by ledger account, kept per month.
         {"matrix", QStringLiteral("SZAMLASZAM S(6), EVHO S(7), KERKULCS S(13), ") + matrixColumns()},
+        // The last computed monthly closing by article: values.
         {"cikkmatrix", QStringLiteral("SZAMLASZAM S(6), EVHO S(7), KERKULCS S(13), CIKKSZAM S(11), ") +
                            matrixColumns()},
+        // The last computed monthly closing by article: quantities.
         {"cikkmatrix_keszlet", QStringLiteral("SZAMLASZAM S(6), EVHO S(7), KERKULCS S(13), CIKKSZAM S(11), ") +
                                    matrixColumns()},
     };

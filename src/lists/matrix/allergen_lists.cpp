@@ -1,8 +1,8 @@
 #include "lists/matrix/allergen_lists.h"
 
 #include "common/list_support.h"
+#include "lists/declared_list.h"
 #include "lists/matrix/scratch_table.h"
-#include "lists/stock/declared_list.h"
 #include "master/recipe_calc.h"
 #include "platform/db/query.h"
 

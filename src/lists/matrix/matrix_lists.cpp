@@ -1,7 +1,7 @@
 #include "lists/matrix/matrix_lists.h"
 
 #include "common/list_support.h"
-#include "lists/stock/declared_list.h"
+#include "lists/declared_list.h"
 #include "platform/base/huformat.h"
 #include "platform/db/query.h"
 

@@ -1,7 +1,7 @@
 #include "lists/nutrition/intake_list.h"
 
 #include "common/list_support.h"
-#include "lists/stock/declared_list.h"
+#include "lists/declared_list.h"
 #include "platform/report/formatter.h"
 
 #include <QSet>

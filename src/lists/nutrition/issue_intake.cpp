@@ -1,7 +1,7 @@
 #include "lists/nutrition/issue_intake.h"
 
+#include "lists/declared_list.h"
 #include "lists/nutrition/intake_rows.h"
-#include "lists/stock/declared_list.h"
 
 namespace nutrition {
 

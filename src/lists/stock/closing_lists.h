@@ -13,7 +13,7 @@
 // come from the master tables by whole key, a missing name prints empty.
 // Corrections follow the one sign rule; a VAT text that is not a whole
 // number counts 0.
-#include "lists/stock/declared_list.h"
+#include "lists/declared_list.h"
 #include "lists/stock/list_params.h"
 
 namespace lists {

@@ -6,7 +6,7 @@
 // (Thozarellmatrixnyom), the opening or closing stock of a month by ledger
 // account (Thozarasfokszamlista), and the two check lists of the movement
 // journal (Thozarelllista, Thozarellfoklista).
-#include "lists/stock/declared_list.h"
+#include "lists/declared_list.h"
 #include "lists/stock/list_params.h"
 
 namespace lists {

@@ -1,7 +1,7 @@
 #include "lists/stock/collections.h"
 
+#include "lists/declared_list.h"
 #include "lists/stock/article_scratch.h"
-#include "lists/stock/declared_list.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
 

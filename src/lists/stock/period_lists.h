@@ -4,7 +4,7 @@
 // the suppliers' turnover (Tbeszforgnyom, over ugyfelek.SZAM), the issue
 // documents (Tfelhasznalasoknyom) and the receipt documents, portrait
 // (Tfpbeveteleknyom) and landscape (Tfpbeveteleknyom_fekvo).
-#include "lists/stock/declared_list.h"
+#include "lists/declared_list.h"
 #include "lists/stock/list_params.h"
 
 namespace lists {

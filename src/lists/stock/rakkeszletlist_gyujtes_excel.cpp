@@ -1,6 +1,6 @@
 #include "lists/stock/rakkeszletlist_gyujtes_excel.h"
 
-#include "lists/stock/declared_list.h"
+#include "lists/declared_list.h"
 #include "platform/report/formatter.h"
 #include "platform/sheet/workbook.h"
 #include "platform/ui/modal.h"

@@ -6,7 +6,7 @@
 // storage place (Trakkeszletlist_tarolas), and the stock computed back to a
 // day (Tcikktorzslista_egynapra). A stock list shows the rows whose shown
 // quantity is not 0.
-#include "lists/stock/declared_list.h"
+#include "lists/declared_list.h"
 #include "lists/stock/list_params.h"
 
 namespace db {

@@ -1,4 +1,4 @@
-#include "lists/stock/declared_list.h"
+#include "lists/declared_list.h"
 
 #include "common/list_support.h"
 #include "platform/ui/modal.h"
