@@ -113,9 +113,10 @@ QHash<QString, Recipe> loadRecipes(db::Connection& conn, const QStringList& code
 QString cellName(const IssueCell& c, const QDate& day) {
     if (!c.place.isEmpty())
         return QStringLiteral("%1 %2: %3").arg(hu::shortDate(day), c.place, c.recipeText.trimmed());
-    const QString meal = c.workNumber.trimmed().isEmpty()
-                             ? c.meal.trimmed()
-                             : QStringLiteral("%1 (munkaszám: %2)").arg(c.meal.trimmed(), c.workNumber.trimmed());
+    const QString meal =
+        c.workNumber.trimmed().isEmpty()
+            ? c.meal.trimmed()
+            : QStringLiteral("%1 (munkaszám: %2)").arg(c.meal.trimmed(), c.workNumber.trimmed());
     return dishName(0, c.recipeText, day, meal);
 }
 
@@ -309,9 +310,10 @@ IssueSelection selectIssue(db::Connection& conn, const SaveRequest& grid, const 
     QHash<QString, QString> carried;
     if (grid.date.isValid() && !grid.workNumber.trimmed().isEmpty() && !wanted.empty())
         db::DbThread::instance().call([&] {
-            const auto r = conn.select(QStringLiteral("SELECT MUNKASZAM, RECEPTKOD, ETKNAPSZAK, BIZSZAM FROM "
-                                                      "etlaptet WHERE DATUM = ? AND MUNKASZAM = ? ORDER BY id"),
-                                       {grid.date, grid.workNumber});
+            const auto r =
+                conn.select(QStringLiteral("SELECT MUNKASZAM, RECEPTKOD, ETKNAPSZAK, BIZSZAM FROM "
+                                           "etlaptet WHERE DATUM = ? AND MUNKASZAM = ? ORDER BY id"),
+                            {grid.date, grid.workNumber});
             std::vector<NumberCheck> checks;
             std::vector<size_t> rows;
             for (size_t i = 0; i < r->rowCount(); ++i) {
@@ -324,12 +326,14 @@ IssueSelection selectIssue(db::Connection& conn, const SaveRequest& grid, const 
             const std::vector<bool> own = numbersBelong(conn, grid.date, grid.workNumber, checks);
             for (size_t k = 0; k < rows.size(); ++k) {
                 const QString key = dishKey(r->value(rows[k], 1).toString(), r->value(rows[k], 2).toString());
-                if (own[k] && !carried.contains(key)) carried.insert(key, r->value(rows[k], 3).toString().trimmed());
+                if (own[k] && !carried.contains(key))
+                    carried.insert(key, r->value(rows[k], 3).toString().trimmed());
             }
         });
     QSet<QString> issuedNow;
     for (int n : wanted) {
-        auto cell = std::find_if(out.grid.begin(), out.grid.end(), [n](const CellEntry& e) { return e.cell == n; });
+        auto cell =
+            std::find_if(out.grid.begin(), out.grid.end(), [n](const CellEntry& e) { return e.cell == n; });
         if (cell == out.grid.end()) continue;
         const QString key = dishKey(recipeCodeOf(cell->recipeText), cell->meal);
         if (const auto it = shownFor.constFind(key); it != shownFor.constEnd()) {
@@ -358,7 +362,8 @@ IssueSelection selectIssue(db::Connection& conn, const SaveRequest& grid, const 
 QString issuedAlreadyMessage(const IssueSelection::Issued& issued, const CellEntry& cell, const QDate& day) {
     const QString dish = dishName(cell.cell, cell.recipeText, day, cell.meal);
     if (issued.number.isEmpty())
-        return QStringLiteral("%1\nEz a fogás ezen a napon már ki van adva; nem került újra kiadásra.").arg(dish);
+        return QStringLiteral("%1\nEz a fogás ezen a napon már ki van adva; nem került újra kiadásra.")
+            .arg(dish);
     return QStringLiteral("%1\nEz a fogás ezen a napon már ki van adva a(z) %2 számú bizonylaton; nem került "
                           "újra kiadásra.")
         .arg(dish, issued.number);
@@ -532,7 +537,8 @@ QString takeBackRefusal(db::Connection& conn, const QDate& date, const QString& 
             const bool stored =
                 conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mszkifej WHERE KOD = ?"), {n}).toLongLong() >
                 0;
-            if (stored) foreign << QStringLiteral("%1 – %2").arg(dishName(cells[i].cell, cells[i].recipeText), n);
+            if (stored)
+                foreign << QStringLiteral("%1 – %2").arg(dishName(cells[i].cell, cells[i].recipeText), n);
         }
     });
     if (foreign.isEmpty()) return QString();

@@ -85,11 +85,11 @@ QString skippedIssueCellsMessage(const DayIssuePlan& plan);
 // earlier wanted cell of its dish is issued. A cell whose dish's stored
 // number no cell shows takes that number (one document, one cell).
 struct IssueSelection {
-    std::vector<CellEntry> grid;  // the cells, with the numbers taken
-    std::vector<int> toIssue;     // in the order wanted
+    std::vector<CellEntry> grid; // the cells, with the numbers taken
+    std::vector<int> toIssue;    // in the order wanted
     struct Issued {
         int cell = 0;
-        QString number; // the document the dish is on; empty: an earlier cell of the dish is issued now
+        QString number;     // the document the dish is on; empty: an earlier cell of the dish is issued now
         bool taken = false; // the cell takes the number
     };
     std::vector<Issued> issuedAlready; // wanted cells left out, in the order wanted

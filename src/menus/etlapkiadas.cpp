@@ -37,7 +37,6 @@
 
 #include <algorithm>
 
-
 using menus::Part;
 
 namespace {
@@ -733,8 +732,9 @@ bool Tetlapkiadas::takeTypedRecipe(int n) {
         return true;
     }
     c.edit->setText(c.recipeShown);
-    ui::showWarning(QStringLiteral("%1\nA(z) „%2” kódú recept nincs a receptek között; a sor változatlan maradt.")
-                        .arg(menus::dishName(n, QString(), aktdatum->date()), code));
+    ui::showWarning(
+        QStringLiteral("%1\nA(z) „%2” kódú recept nincs a receptek között; a sor változatlan maradt.")
+            .arg(menus::dishName(n, QString(), aktdatum->date()), code));
     focusComponent(Part::Recipe, n);
     c.edit->selectAll();
     return false;
@@ -839,7 +839,8 @@ void Tetlapkiadas::placeRecords(const std::vector<menus::ReloadRecord>& read, bo
     }
     const QString overflow = menus::overflowMessage(left);
     if (!overflow.isEmpty()) ui::showMessage(overflow);
-    if (const QString shown = menus::shownDocumentsMessage(split.shown); !shown.isEmpty()) ui::showMessage(shown);
+    if (const QString shown = menus::shownDocumentsMessage(split.shown); !shown.isEmpty())
+        ui::showMessage(shown);
 }
 
 void Tetlapkiadas::Button2Click() {
@@ -977,10 +978,13 @@ void Tetlapkiadas::Button1Click() {
     }
     db::Connection& conn = db::Connection::main();
     // The filled cells without a number; of them, the dishes not on a document of the day yet.
-    auto hasRecipe = [](const menus::CellEntry& e) { return !menus::recipeCodeOf(e.recipeText).trimmed().isEmpty(); };
+    auto hasRecipe = [](const menus::CellEntry& e) {
+        return !menus::recipeCodeOf(e.recipeText).trimmed().isEmpty();
+    };
     std::vector<int> wanted;
     for (const menus::CellEntry& e : grid.cells)
-        if (e.docNumber.trimmed().isEmpty() && !e.portions.isEmpty() && hasRecipe(e)) wanted.push_back(e.cell);
+        if (e.docNumber.trimmed().isEmpty() && !e.portions.isEmpty() && hasRecipe(e))
+            wanted.push_back(e.cell);
     const menus::IssueSelection chosen = menus::selectIssue(conn, grid, wanted);
     menus::SaveRequest save = grid;
     save.cells = chosen.grid;
@@ -988,7 +992,8 @@ void Tetlapkiadas::Button1Click() {
         aktdatum->date(), Chk_kell_kerekiteni->isChecked(), {}, session::current().akthonap};
     for (const menus::CellEntry& e : save.cells) {
         if (!e.docNumber.trimmed().isEmpty() || e.portions.isEmpty()) continue;
-        if (hasRecipe(e) && std::find(chosen.toIssue.begin(), chosen.toIssue.end(), e.cell) == chosen.toIssue.end())
+        if (hasRecipe(e) &&
+            std::find(chosen.toIssue.begin(), chosen.toIssue.end(), e.cell) == chosen.toIssue.end())
             continue;
         request.cells.push_back(issueCell(e));
     }

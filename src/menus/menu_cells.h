@@ -40,7 +40,8 @@ QString cellPlace(int cell);
 // A dish as messages name it: the day when given, where the grid shows it
 // and its recipe text ("2019.06.03. Ebéd 2. sor: 00001 Rakott krumpli").
 // A number that is no cell is named by its meal text instead.
-QString dishName(int cell, const QString& recipeText, const QDate& day = QDate(), const QString& meal = QString());
+QString dishName(int cell, const QString& recipeText, const QDate& day = QDate(),
+                 const QString& meal = QString());
 
 // The components of a cell; the seven value edits follow the recipe's edits
 // in the order of the value columns.

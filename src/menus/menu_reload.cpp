@@ -182,8 +182,9 @@ QString shownDocumentsMessage(const std::vector<ReloadRecord>& shown) {
     for (const ReloadRecord& r : shown)
         cases << (r.meal ? r.meal->trimmed() + QStringLiteral(": ") : QString()) + r.recipeText.trimmed() +
                      QStringLiteral(" – ") + r.docNumber.trimmed();
-    return QStringLiteral("Ezek a fogások a kiadási bizonylatukkal már a munkatáblában vannak, nem kerültek be "
-                          "újra:\n") +
+    return QStringLiteral(
+               "Ezek a fogások a kiadási bizonylatukkal már a munkatáblában vannak, nem kerültek be "
+               "újra:\n") +
            cases.join(QLatin1Char('\n'));
 }
 

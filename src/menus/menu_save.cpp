@@ -193,19 +193,20 @@ struct StoredDay {
 StoredDay storedDay(db::Connection& conn, const DayPlan& p, Replace replace) {
     StoredDay out;
     const bool whole = replace == Replace::WholeDay;
-    const auto r = conn.select(QStringLiteral("SELECT 0, id, KOD, NULL, NULL, NULL FROM etlapok WHERE KOD = ? "
-                                              "UNION ALL SELECT 1, id, MUNKASZAM, RECEPTKOD, ETKNAPSZAK, BIZSZAM "
-                                              "FROM etlaptet WHERE %1 = ? AND MUNKASZAM = ?")
-                                   .arg(whole ? QStringLiteral("KOD") : QStringLiteral("DATUM")),
-                               {p.dayKey, whole ? QVariant(p.dayKey) : QVariant(p.date), p.workNumber});
+    const auto r =
+        conn.select(QStringLiteral("SELECT 0, id, KOD, NULL, NULL, NULL FROM etlapok WHERE KOD = ? "
+                                   "UNION ALL SELECT 1, id, MUNKASZAM, RECEPTKOD, ETKNAPSZAK, BIZSZAM "
+                                   "FROM etlaptet WHERE %1 = ? AND MUNKASZAM = ?")
+                        .arg(whole ? QStringLiteral("KOD") : QStringLiteral("DATUM")),
+                    {p.dayKey, whole ? QVariant(p.dayKey) : QVariant(p.date), p.workNumber});
     for (size_t i = 0; i < r->rowCount(); ++i) {
         const QString key = r->value(i, 2).toString();
         const qint64 id = r->value(i, 1).toLongLong();
         if (r->value(i, 0).toInt() == 0) {
             if (hu::sameKey(key, p.dayKey) && (out.headId == 0 || id < out.headId)) out.headId = id;
         } else if (hu::sameKey(key, p.workNumber)) {
-            out.lines.push_back(
-                {id, r->value(i, 3).toString(), r->value(i, 4).toString(), r->value(i, 5).toString().trimmed()});
+            out.lines.push_back({id, r->value(i, 3).toString(), r->value(i, 4).toString(),
+                                 r->value(i, 5).toString().trimmed()});
         }
     }
     // In entry order, as sorting by the server would cost more than the reading.
@@ -223,7 +224,8 @@ QString lineKey(const QString& receptkod, const QString& meal) {
 // line without a number takes it (unless another line of the plan carries
 // it: the dish was moved to another meal); a line given a new number by
 // the same posting is a conflict the posting refuses.
-void keepCarriedNumbers(db::Connection& conn, DayPlan& p, const StoredDay& stored, const QStringList& givenNow) {
+void keepCarriedNumbers(db::Connection& conn, DayPlan& p, const StoredDay& stored,
+                        const QStringList& givenNow) {
     std::vector<NumberCheck> checks;
     for (const StoredLine& l : stored.lines)
         checks.push_back({l.receptkod, l.bizszam});
@@ -507,7 +509,8 @@ void savePlan(db::Connection& conn, const DayPlan& plan) {
 QString missingRecipesMessage(const DayPlan& plan) {
     QStringList cases;
     for (int cell : plan.missingRecipeCells)
-        cases << QStringLiteral("%1: a(z) %2 kódú recept nincs a receptek között; a fogás nem került mentésre.")
+        cases << QStringLiteral(
+                     "%1: a(z) %2 kódú recept nincs a receptek között; a fogás nem került mentésre.")
                      .arg(dishName(cell, QString(), plan.date),
                           recipeCodeOf(plan.recipeTexts.value(cell)).trimmed());
     return cases.join(QLatin1Char('\n'));
@@ -517,7 +520,8 @@ QString droppedNumbersMessage(const DayPlan& plan) {
     if (plan.droppedNumbers.empty()) return QString();
     QStringList cases;
     for (const DayPlan::DroppedNumber& d : plan.droppedNumbers)
-        cases << QStringLiteral("%1 – %2").arg(dishName(d.cell, plan.recipeTexts.value(d.cell), plan.date), d.number);
+        cases << QStringLiteral("%1 – %2").arg(dishName(d.cell, plan.recipeTexts.value(d.cell), plan.date),
+                                               d.number);
     return QStringLiteral("Ezek a kiadási bizonylatok nem ennek a napnak, munkaszámnak és receptnek a "
                           "bizonylatai; a cellák bizonylatszám nélkül kerültek mentésre:\n") +
            cases.join(QLatin1Char('\n'));
@@ -536,9 +540,11 @@ QString displacedNumbersMessage(const DayPlan& plan) {
     if (plan.displacedNumbers.empty()) return QString();
     QStringList cases;
     for (const DayPlan::DroppedNumber& d : plan.displacedNumbers)
-        cases << QStringLiteral("%1 – %2").arg(dishName(d.cell, plan.recipeTexts.value(d.cell), plan.date), d.number);
-    return QStringLiteral("Ezek a fogások ezen a napon már ki vannak adva, a menüsoruk a kiadási bizonylatukra "
-                          "hivatkozik:\n%1\nSemmi sem került kiadásra.")
+        cases << QStringLiteral("%1 – %2").arg(dishName(d.cell, plan.recipeTexts.value(d.cell), plan.date),
+                                               d.number);
+    return QStringLiteral(
+               "Ezek a fogások ezen a napon már ki vannak adva, a menüsoruk a kiadási bizonylatukra "
+               "hivatkozik:\n%1\nSemmi sem került kiadásra.")
         .arg(cases.join(QLatin1Char('\n')));
 }
 

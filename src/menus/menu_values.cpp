@@ -130,8 +130,9 @@ DayTotals szamoldossze(const std::vector<TotalsCell>& cells) {
             if (text.trimmed().isEmpty()) continue; // an emptied edit counts 0
             const auto v = hu::parseNumber(text);
             if (!v) {
-                t.message = QStringLiteral("%1\nA(z) „%2” oszlop értéke nem szám: „%3”. Az összesítés nem változott.")
-                                .arg(dishName(c.cell, c.recipeText), valueHeading(int(col)), text.trimmed());
+                t.message =
+                    QStringLiteral("%1\nA(z) „%2” oszlop értéke nem szám: „%3”. Az összesítés nem változott.")
+                        .arg(dishName(c.cell, c.recipeText), valueHeading(int(col)), text.trimmed());
                 return t;
             }
             t.sums[col] += *v;

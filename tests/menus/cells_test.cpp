@@ -88,7 +88,8 @@ TEST(MenuCells, NamesOrdersAndMeals) {
     EXPECT_EQ(cellPlace(66), "Ebéd B 6. sor");
     EXPECT_EQ(cellPlace(72), "Utóvacsora 2. sor");
     EXPECT_EQ(cellPlace(37), "");
-    EXPECT_EQ(dishName(23, "00003 Tejbegríz ", QDate(2019, 6, 3)), "2019.06.03. Tizórai 3. sor: 00003 Tejbegríz");
+    EXPECT_EQ(dishName(23, "00003 Tejbegríz ", QDate(2019, 6, 3)),
+              "2019.06.03. Tizórai 3. sor: 00003 Tejbegríz");
     EXPECT_EQ(dishName(2, "00003 Tejbegríz", QDate(), "3 Ebéd "), "3 Ebéd: 00003 Tejbegríz");
     struct Case {
         Part part;

@@ -174,7 +174,8 @@ TEST_F(DayOwnership, ANumberOfAnotherDayIsNeitherPlacedSavedNorTakenBack) {
     form->cell(11).kod->setText("19-00001");
     modal.messages.clear();
     form->TClick(11);
-    EXPECT_TRUE(modal.saw("Reggeli 1. sor: 00001 Rakott krumpli – 19-00001")) << modal.texts().join('|').toStdString();
+    EXPECT_TRUE(modal.saw("Reggeli 1. sor: 00001 Rakott krumpli – 19-00001"))
+        << modal.texts().join('|').toStdString();
     EXPECT_FALSE(modal.saw("Visszaveszi"));
     EXPECT_EQ(number(11), "19-00001");
     form->Button37Click();
@@ -301,8 +302,8 @@ TEST_F(DayOwnership, BadCellsAreNamedAndNothingElseIsLost) {
     form->Button3Click();
     EXPECT_EQ(lines(kDay), QStringList{"00001|1 Reggeli|10.0000|"});
     // Named by its code, as the whole-day issue names it.
-    EXPECT_TRUE(modal.saw(
-        "2019.06.03. Reggeli 2. sor: a(z) 99999 kódú recept nincs a receptek között; a fogás nem került mentésre."));
+    EXPECT_TRUE(modal.saw("2019.06.03. Reggeli 2. sor: a(z) 99999 kódú recept nincs a receptek között; a "
+                          "fogás nem került mentésre."));
     EXPECT_EQ(modal.texts().last(), "Étlap kiírása befejezödött.");
 }
 
@@ -318,7 +319,8 @@ TEST_F(DayOwnership, ADayIsIssuedOnce) {
     auto filled = [&] {
         QStringList out;
         for (int n : menus::cellOrder())
-            if (!form->cell(n).edit->text().isEmpty()) out << form->cell(n).edit->text().left(5) + '=' + number(n);
+            if (!form->cell(n).edit->text().isEmpty())
+                out << form->cell(n).edit->text().left(5) + '=' + number(n);
         return out;
     };
     auto awayAndBack = [&] {
@@ -333,7 +335,7 @@ TEST_F(DayOwnership, ADayIsIssuedOnce) {
     struct Case {
         const char* what;
         std::function<void()> steps;
-        bool wholeDay; // Alt+K, else K of each cell
+        bool wholeDay;    // Alt+K, else K of each cell
         QStringList grid; // the filled cells afterwards: recipe = number
     } cases[] = {
         {"the menu lines reloaded into the filled grid, the date away and back",
@@ -343,19 +345,33 @@ TEST_F(DayOwnership, ADayIsIssuedOnce) {
              EXPECT_TRUE(modal.saw("már a munkatáblában vannak"));
              awayAndBack();
          },
-         true, {"00001=19-00001", "00002=19-00002"}},
+         true,
+         {"00001=19-00001", "00002=19-00002"}},
         {"the issue documents reloaded into the filled grid, the date away and back",
          [&] {
              form->BujraolvasClick();
              EXPECT_EQ(filled().size(), 2);
              awayAndBack();
          },
-         true, {"00001=19-00001", "00002=19-00002"}},
-        {"the grid cleared and the dishes entered again", [&] { enterAgain({31, 32}); }, true,
+         true,
          {"00001=19-00001", "00002=19-00002"}},
-        {"the dishes entered again, one of them twice", [&] { enterAgain({31, 32, 33}); }, true,
+        {"the grid cleared and the dishes entered again",
+         [&] {
+             enterAgain({31, 32});
+         },
+         true,
+         {"00001=19-00001", "00002=19-00002"}},
+        {"the dishes entered again, one of them twice",
+         [&] {
+             enterAgain({31, 32, 33});
+         },
+         true,
          {"00001=19-00001", "00002=19-00002", "00001="}},
-        {"K on the dishes entered again", [&] { enterAgain({31, 32}); }, false,
+        {"K on the dishes entered again",
+         [&] {
+             enterAgain({31, 32});
+         },
+         false,
          {"00001=19-00001", "00002=19-00002"}},
     };
     for (const Case& c : cases) {
@@ -370,8 +386,9 @@ TEST_F(DayOwnership, ADayIsIssuedOnce) {
         } else {
             for (int n : {31, 32})
                 form->ButClick(n);
-            EXPECT_TRUE(modal.saw("2019.06.03. Ebéd 1. sor: 00001 Rakott krumpli\nEz a fogás ezen a napon már ki "
-                                  "van adva a(z) 19-00001 számú bizonylaton; nem került újra kiadásra."))
+            EXPECT_TRUE(
+                modal.saw("2019.06.03. Ebéd 1. sor: 00001 Rakott krumpli\nEz a fogás ezen a napon már ki "
+                          "van adva a(z) 19-00001 számú bizonylaton; nem került újra kiadásra."))
                 << modal.texts().join('|').toStdString();
         }
         EXPECT_EQ(filled(), c.grid);

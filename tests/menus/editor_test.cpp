@@ -144,23 +144,25 @@ TEST_F(Editor, APickFillsTheCellAndTheTotalsACancelLeavesIt) {
     EXPECT_EQ(form->ener->text(), "   250,00");
     form->cell(12).values[1]->setText("sok");
     EXPECT_FALSE(form->szamoldossze());
-    EXPECT_TRUE(modal.saw("Reggeli 2. sor: 00002 Rakott krumpli\nA(z) „Önk.eár” oszlop értéke nem szám: „sok”."))
+    EXPECT_TRUE(
+        modal.saw("Reggeli 2. sor: 00002 Rakott krumpli\nA(z) „Önk.eár” oszlop értéke nem szám: „sok”."))
         << modal.texts().join('|').toStdString();
     EXPECT_EQ(form->onk->text(), "   433,50");
 }
 
 TEST_F(Editor, ATypedRecipeCodeIsTheSameChoiceAsAPick) {
     show();
-    const Part parts[] = {Part::Recipe, Part::Portions, Part::Salt,    Part::Cost,
-                          Part::Energy, Part::Carb,     Part::Protein, Part::Fat, Part::Calcium};
+    const Part parts[] = {Part::Recipe, Part::Portions, Part::Salt, Part::Cost,   Part::Energy,
+                          Part::Carb,   Part::Protein,  Part::Fat,  Part::Calcium};
     auto cellText = [&](int n) {
         QStringList out;
         for (Part p : parts)
             out << text(p, n);
         return out << form->ener->text() << form->onk->text();
     };
-    const QString lineSql = "SELECT CONCAT_WS('|', RECEPTKOD, NEV, ETKNAPSZAK, KESZLET, ENERGIA, FEHERJE, ZSIR, "
-                            "SO, T1, T2, ALER1) FROM etlaptet WHERE MUNKASZAM = '101'";
+    const QString lineSql =
+        "SELECT CONCAT_WS('|', RECEPTKOD, NEV, ETKNAPSZAK, KESZLET, ENERGIA, FEHERJE, ZSIR, "
+        "SO, T1, T2, ALER1) FROM etlaptet WHERE MUNKASZAM = '101'";
     queuePick("receptek", "00001");
     form->recipePick(11);
     const QStringList picked = cellText(11);

@@ -57,7 +57,8 @@ TEST_F(GeneratedMenus, DaysAreKeyedAndReloadAndSaveAsTheEditorDoes) {
     const menus::Norms norms = menus::workNumberNorms(*conn, "001");
     EXPECT_GT(norms.energy, dayKcal / 2) << dayKcal;
     EXPECT_LT(norms.energy, dayKcal * 2) << dayKcal;
-    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM munkaszamok_referencia WHERE ENER_TOL > ENER_IG").toInt(), 0);
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM munkaszamok_referencia WHERE ENER_TOL > ENER_IG").toInt(),
+              0);
 
     // A day reloaded into the cells and saved again keeps its dishes.
     const auto day = conn->select("SELECT DATUM, MUNKASZAM FROM etlaptet ORDER BY id DESC LIMIT 1");

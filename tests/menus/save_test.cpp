@@ -157,30 +157,54 @@ TEST_F(MenuSave, ACellKeepsOnlyItsOwnIssueNumber) {
 }
 
 TEST_F(MenuSave, AStoredLineNeverMovesFromItsLiveDocument) {
-    conn->exec("INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT) VALUES ('19-00001', ?, '101', '00001')", {kDay});
+    conn->exec("INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT) VALUES ('19-00001', ?, '101', '00001')",
+               {kDay});
     struct Case {
         const char* what;
         std::vector<CellEntry> cells;
         bool wholeDay;
         QStringList givenNow;
-        QStringList lines;                           // meal=number of the stored lines after the save
-        std::vector<std::pair<int, QString>> kept;   // cells that take the stored number
-        bool displaced;                              // the posting is refused
+        QStringList lines;                         // meal=number of the stored lines after the save
+        std::vector<std::pair<int, QString>> kept; // cells that take the stored number
+        bool displaced;                            // the posting is refused
     } cases[] = {
         {"a cell of the dish without a number takes it",
-         {{11, "00001 Rakott krumpli", "25", "1 Reggeli", ""}}, true, {}, {"1 Reggeli=19-00001"},
-         {{11, "19-00001"}}, false},
+         {{11, "00001 Rakott krumpli", "25", "1 Reggeli", ""}},
+         true,
+         {},
+         {"1 Reggeli=19-00001"},
+         {{11, "19-00001"}},
+         false},
         {"the same, saved cell by cell",
-         {{11, "00001 Rakott krumpli", "25", "1 Reggeli", ""}}, false, {}, {"1 Reggeli=19-00001"},
-         {{11, "19-00001"}}, false},
+         {{11, "00001 Rakott krumpli", "25", "1 Reggeli", ""}},
+         false,
+         {},
+         {"1 Reggeli=19-00001"},
+         {{11, "19-00001"}},
+         false},
         {"a later cell of the dish without a number keeps the earlier cell's",
-         {{11, "00001 Rakott krumpli", "25", "1 Reggeli", "19-00001"}, {12, "00001 Rakott krumpli", "25", "1 Reggeli", ""}},
-         true, {}, {"1 Reggeli=19-00001"}, {}, false},
+         {{11, "00001 Rakott krumpli", "25", "1 Reggeli", "19-00001"},
+          {12, "00001 Rakott krumpli", "25", "1 Reggeli", ""}},
+         true,
+         {},
+         {"1 Reggeli=19-00001"},
+         {},
+         false},
         {"the dish moved to another meal with its number; the old meal's new cell has none",
-         {{11, "00001 Rakott krumpli", "25", "2 Tizórai", "19-00001"}, {12, "00001 Rakott krumpli", "25", "1 Reggeli", ""}},
-         true, {}, {"2 Tizórai=19-00001", "1 Reggeli="}, {}, false},
+         {{11, "00001 Rakott krumpli", "25", "2 Tizórai", "19-00001"},
+          {12, "00001 Rakott krumpli", "25", "1 Reggeli", ""}},
+         true,
+         {},
+         {"2 Tizórai=19-00001", "1 Reggeli="},
+         {},
+         false},
         {"a new number given by the same posting",
-         {{11, "00001 Rakott krumpli", "25", "1 Reggeli", "19-00002"}}, false, {"19-00002"}, {}, {}, true},
+         {{11, "00001 Rakott krumpli", "25", "1 Reggeli", "19-00002"}},
+         false,
+         {"19-00002"},
+         {},
+         {},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,19 +213,22 @@ TEST_F(MenuSave, AStoredLineNeverMovesFromItsLiveDocument) {
         conn->exec("UPDATE etlaptet SET BIZSZAM = '19-00001'");
         menus::SaveRequest request{kDay, "101", session::current().akthonap, c.cells};
         request.givenNow = c.givenNow;
-        const menus::DayPlan plan = c.wholeDay ? menus::planDay(*conn, request) : menus::planCells(*conn, request);
+        const menus::DayPlan plan =
+            c.wholeDay ? menus::planDay(*conn, request) : menus::planCells(*conn, request);
         std::vector<std::pair<int, QString>> kept;
         for (const auto& k : plan.keptNumbers)
             kept.emplace_back(k.cell, k.number);
         EXPECT_EQ(kept, c.kept);
         EXPECT_EQ(plan.displacedNumbers.empty(), !c.displaced);
         if (c.displaced) {
-            EXPECT_TRUE(menus::displacedNumbersMessage(plan).contains("Reggeli 1. sor: 00001 Rakott krumpli – 19-00001"))
+            EXPECT_TRUE(menus::displacedNumbersMessage(plan).contains(
+                "Reggeli 1. sor: 00001 Rakott krumpli – 19-00001"))
                 << menus::displacedNumbersMessage(plan).toStdString();
             continue;
         }
         menus::savePlan(*conn, plan);
-        EXPECT_EQ(column("SELECT CONCAT(ETKNAPSZAK, '=', IFNULL(BIZSZAM, '')) FROM etlaptet ORDER BY id"), c.lines);
+        EXPECT_EQ(column("SELECT CONCAT(ETKNAPSZAK, '=', IFNULL(BIZSZAM, '')) FROM etlaptet ORDER BY id"),
+                  c.lines);
     }
 }
 
@@ -285,7 +312,8 @@ TEST_F(MenuSave, BadPortionsAreRefusedBeforeAnythingIsRead) {
         const QString fault = menus::checkRequest(request);
         EXPECT_EQ(fault.isEmpty(), c.ok);
         if (!c.ok) {
-            EXPECT_TRUE(fault.startsWith("2019.06.03. Tizórai 3. sor: 00001 Rakott krumpli\n")) << fault.toStdString();
+            EXPECT_TRUE(fault.startsWith("2019.06.03. Tizórai 3. sor: 00001 Rakott krumpli\n"))
+                << fault.toStdString();
             EXPECT_THROW(menus::planDay(*conn, request), db::DbError);
         }
     }
