@@ -720,7 +720,7 @@ bool Tetlapkiadas::takeTypedRecipe(int n) {
     const QString typed = c.edit->text();
     if (typed.trimmed().isEmpty()) {
         // An emptied recipe: a free cell, whose figures no longer count.
-        c.edit->clear();
+        c.edit->setText(QString());
         setCellValues(n, menus::zeroValues());
         szamoldossze();
         return true;
@@ -751,7 +751,7 @@ void Tetlapkiadas::tablatorlesClick() {
     for (Cell& c : m_cells) {
         for (QLineEdit* v : c.values)
             v->setText(QStringLiteral("0"));
-        c.edit->clear();
+        c.edit->setText(QString()); // not clear(): that counts as typed
         c.adag->clear();
         setNumber(c, QString());
     }

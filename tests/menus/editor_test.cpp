@@ -227,6 +227,12 @@ TEST_F(Editor, ATypedRecipeCodeIsTheSameChoiceAsAPick) {
         EXPECT_TRUE(edit->hasFocus());
         EXPECT_EQ(checksum("etlaptet"), saved);
     }
+    // After the grid's clearing the cell it keeps is the empty one.
+    form->tablatorlesClick();
+    form->cell(11).edit->setFocus();
+    type(form->cell(11).edit, "00404");
+    key(form->cell(11).edit, Qt::Key_Return);
+    EXPECT_EQ(text(Part::Recipe, 11), "");
 }
 
 TEST_F(Editor, EnterUpAndDownWalkTheCells) {
