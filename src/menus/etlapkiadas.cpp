@@ -372,6 +372,8 @@ bool Tetlapkiadas::walkKey(Part part, int n, QKeyEvent& e) {
 void Tetlapkiadas::focusComponent(Part part, int n) {
     if (QWidget* w = component(part, n)) {
         w->setFocus(Qt::OtherFocusReason);
+        // What is typed next replaces the text (the "1" a pick writes into the portions).
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
         grid->ensureWidgetVisible(w);
     }
 }

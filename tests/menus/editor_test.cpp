@@ -193,7 +193,10 @@ TEST_F(Editor, ATypedRecipeCodeIsTheSameChoiceAsAPick) {
         if (*c.how != 'A') {
             EXPECT_EQ(cellText(11), picked);
             EXPECT_EQ(form->cell(11).adag->hasFocus(), c.focusOnPortions);
-            form->cell(11).adag->setText("25");
+            if (c.focusOnPortions)
+                type(form->cell(11).adag, "25"); // in place of the "1"
+            else
+                form->cell(11).adag->setText("25");
         } else {
             form->cell(11).adag->setText("25"); // portions typed before the code stay
             form->cell(11).edit->setFocus();
