@@ -319,8 +319,11 @@ void Tetlapkiadas::buildCell(Cell& c, QGridLayout* g, int row) {
         Cell& own = cell(n);
         if (!own.edit->isModified()) own.recipeShown = text;
     });
+    // Leaving the edit within the editor; a code still pending when the
+    // window loses focus or closes waits for the next command, or is dropped.
     connect(c.edit, &QLineEdit::editingFinished, this, [this, n] {
-        if (cell(n).edit->isModified()) guardedHandler([this, n] { takeTypedRecipe(n); });
+        if (cell(n).edit->isModified() && isVisible() && isActiveWindow())
+            guardedHandler([this, n] { takeTypedRecipe(n); });
     });
     cellKeys(c);
 }

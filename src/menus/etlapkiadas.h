@@ -162,7 +162,9 @@ class Tetlapkiadas : public ui::Form {
     // number and recipe), its K enabled again; Button1 (Alt+K): every filled
     // cell without a number, then the day's lines of the work number
     // rewritten (asked first when the grid saves nothing but the day has
-    // lines); Button37: every cell's document taken back.
+    // lines); Button37: every cell's document taken back. K and Alt+K issue
+    // a dish once a day (menus::selectIssue): a cell whose dish is on a
+    // document already takes its number instead, or is left out.
     void ButClick(int cell);
     void TClick(int cell);
     void Button1Click();
