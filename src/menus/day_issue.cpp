@@ -1,5 +1,6 @@
 #include "menus/day_issue.h"
 
+#include "menus/menu_cells.h"
 #include "menus/menu_sql.h"
 #include "menus/menu_values.h"
 #include "menus/waste_once.h"
@@ -12,6 +13,8 @@
 
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace menus {
 
@@ -106,10 +109,15 @@ QHash<QString, Recipe> loadRecipes(db::Connection& conn, const QStringList& code
     return out;
 }
 
-QString cellName(const IssueCell& c) {
-    return c.workNumber.trimmed().isEmpty()
-               ? QStringLiteral("A(z) %1. cella").arg(c.cell)
-               : QStringLiteral("A(z) %1. cella (munkaszám: %2)").arg(c.cell).arg(c.workNumber.trimmed());
+// A cell as the messages name it: where the editor shows it, or its meal and work number.
+QString cellName(const IssueCell& c, const QDate& day) {
+    if (!c.place.isEmpty())
+        return QStringLiteral("%1 %2: %3").arg(hu::shortDate(day), c.place, c.recipeText.trimmed());
+    const QString meal =
+        c.workNumber.trimmed().isEmpty()
+            ? c.meal.trimmed()
+            : QStringLiteral("%1 (munkaszám: %2)").arg(c.meal.trimmed(), c.workNumber.trimmed());
+    return dishName(0, c.recipeText, day, meal);
 }
 
 const QString kNothing = QStringLiteral("\nSemmi sem került kiadásra.");
@@ -128,8 +136,8 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
     for (const IssueCell& c : request.cells) {
         int portions = 0;
         if (!parsePortions(c.portions, &portions)) {
-            plan.error = QStringLiteral("%1 adagszáma („%2”) nem 0 és %3 közötti egész szám.")
-                             .arg(cellName(c), c.portions.trimmed())
+            plan.error = QStringLiteral("%1\nAz adagszám („%2”) nem 0 és %3 közötti egész szám.")
+                             .arg(cellName(c, request.date), c.portions.trimmed())
                              .arg(kMaxPortions) +
                          kNothing;
             return plan;
@@ -168,8 +176,8 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
         for (const auto& [c, portions] : cells) {
             const auto it = recipesByKey.constFind(recipes::codeKey(recipeCodeOf(c->recipeText)));
             if (it == recipesByKey.constEnd()) {
-                plan.error = QStringLiteral("%1 receptje („%2”) nincs a receptek között.")
-                                 .arg(cellName(*c), c->recipeText.trimmed()) +
+                plan.error = QStringLiteral("%1\nA(z) %2 kódú recept nincs a receptek között.")
+                                 .arg(cellName(*c, request.date), recipeCodeOf(c->recipeText).trimmed()) +
                              kNothing;
                 return plan;
             }
@@ -237,7 +245,7 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
                 if (a) {
                     const std::optional<int> afa = stock::issue::vatPercent(a->afa);
                     if (!afa) {
-                        plan.error = cellName(*c) + QStringLiteral(": ") +
+                        plan.error = cellName(*c, request.date) + QStringLiteral("\n") +
                                      stock::issue::vatMessage(a->kod, a->nev, a->afa) + kNothing;
                         plan.issues.clear();
                         return plan;
@@ -278,10 +286,87 @@ QString shortageMessage(const DayIssuePlan& plan) {
 QString skippedIssueCellsMessage(const DayIssuePlan& plan) {
     if (plan.skippedCells.empty()) return QString();
     QStringList cells;
-    for (int c : plan.skippedCells)
-        cells << QString::number(c);
-    return QStringLiteral("Adag recept nélkül, ezek a cellák nem kerültek kiadásra: %1")
+    for (int c : plan.skippedCells) {
+        const QString place = cellPlace(c);
+        cells << (place.isEmpty() ? QString::number(c) : place);
+    }
+    return QStringLiteral("Adag recept nélkül, ezek a sorok nem kerültek kiadásra: %1")
         .arg(cells.join(QStringLiteral(", ")));
+}
+
+IssueSelection selectIssue(db::Connection& conn, const SaveRequest& grid, const std::vector<int>& wanted) {
+    IssueSelection out;
+    out.grid = grid.cells;
+    // The numbers the cells show, and the dish each is shown for.
+    QSet<QString> shown;
+    QHash<QString, QString> shownFor;
+    for (const CellEntry& c : out.grid) {
+        const QString n = c.docNumber.trimmed();
+        if (n.isEmpty()) continue;
+        shown.insert(hu::foldCase(n));
+        shownFor.insert(dishKey(recipeCodeOf(c.recipeText), c.meal), n);
+    }
+    // The live documents of their own that the day's stored lines of the work number carry, by dish.
+    QHash<QString, QString> carried;
+    if (grid.date.isValid() && !grid.workNumber.trimmed().isEmpty() && !wanted.empty())
+        db::DbThread::instance().call([&] {
+            const auto r =
+                conn.select(QStringLiteral("SELECT MUNKASZAM, RECEPTKOD, ETKNAPSZAK, BIZSZAM FROM "
+                                           "etlaptet WHERE DATUM = ? AND MUNKASZAM = ? ORDER BY id"),
+                            {grid.date, grid.workNumber});
+            std::vector<NumberCheck> checks;
+            std::vector<size_t> rows;
+            for (size_t i = 0; i < r->rowCount(); ++i) {
+                if (!hu::sameKey(r->value(i, 0).toString(), grid.workNumber) ||
+                    r->value(i, 3).toString().trimmed().isEmpty())
+                    continue;
+                checks.push_back({r->value(i, 1).toString(), r->value(i, 3).toString()});
+                rows.push_back(i);
+            }
+            const std::vector<bool> own = numbersBelong(conn, grid.date, grid.workNumber, checks);
+            for (size_t k = 0; k < rows.size(); ++k) {
+                const QString key = dishKey(r->value(rows[k], 1).toString(), r->value(rows[k], 2).toString());
+                if (own[k] && !carried.contains(key))
+                    carried.insert(key, r->value(rows[k], 3).toString().trimmed());
+            }
+        });
+    QSet<QString> issuedNow;
+    for (int n : wanted) {
+        auto cell =
+            std::find_if(out.grid.begin(), out.grid.end(), [n](const CellEntry& e) { return e.cell == n; });
+        if (cell == out.grid.end()) continue;
+        const QString key = dishKey(recipeCodeOf(cell->recipeText), cell->meal);
+        if (const auto it = shownFor.constFind(key); it != shownFor.constEnd()) {
+            out.issuedAlready.push_back({n, *it, false});
+            continue;
+        }
+        if (issuedNow.contains(key)) {
+            out.issuedAlready.push_back({n, QString(), false});
+            continue;
+        }
+        // A stored number that another dish's cell shows went with that dish (its meal was changed).
+        const QString stored = carried.value(key);
+        if (!stored.isEmpty() && !shown.contains(hu::foldCase(stored))) {
+            cell->docNumber = stored;
+            shown.insert(hu::foldCase(stored));
+            shownFor.insert(key, stored);
+            out.issuedAlready.push_back({n, stored, true});
+            continue;
+        }
+        issuedNow.insert(key);
+        out.toIssue.push_back(n);
+    }
+    return out;
+}
+
+QString issuedAlreadyMessage(const IssueSelection::Issued& issued, const CellEntry& cell, const QDate& day) {
+    const QString dish = dishName(cell.cell, cell.recipeText, day, cell.meal);
+    if (issued.number.isEmpty())
+        return QStringLiteral("%1\nEz a fogás ezen a napon már ki van adva; nem került újra kiadásra.")
+            .arg(dish);
+    return QStringLiteral("%1\nEz a fogás ezen a napon már ki van adva a(z) %2 számú bizonylaton; nem került "
+                          "újra kiadásra.")
+        .arg(dish, issued.number);
 }
 
 namespace {
@@ -353,6 +438,8 @@ DayIssueResult postDayIssue(db::Connection& conn, const DayIssuePlan& plan, cons
                     }
                 try {
                     DayPlan p = s.wholeDay ? planDay(conn, request) : planCells(conn, request);
+                    // Under the lock: a dish issued meanwhile keeps its document, nothing is issued.
+                    if (const QString e = displacedNumbersMessage(p); !e.isEmpty()) return e;
                     menuWrites(p, rows, newHeads);
                     result.menuPlans.push_back(std::move(p));
                 } catch (const db::DbError& e) {
@@ -450,7 +537,8 @@ QString takeBackRefusal(db::Connection& conn, const QDate& date, const QString& 
             const bool stored =
                 conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mszkifej WHERE KOD = ?"), {n}).toLongLong() >
                 0;
-            if (stored) foreign << QStringLiteral("%1. cella: %2").arg(cells[i].cell).arg(n);
+            if (stored)
+                foreign << QStringLiteral("%1 – %2").arg(dishName(cells[i].cell, cells[i].recipeText), n);
         }
     });
     if (foreign.isEmpty()) return QString();

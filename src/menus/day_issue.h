@@ -37,6 +37,9 @@ struct IssueCell {
     QString recipeText; // its first five characters are the recipe code
     QString portions;   // as typed
     QString meal;       // meal text; its first character is the meal code
+    // Where the editor shows it ("Ebéd 2. sor", menus::cellPlace), for the
+    // messages; empty: the dish is named by its meal and work number.
+    QString place = {};
 };
 
 struct DayIssueRequest {
@@ -74,6 +77,28 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request);
 QString shortageMessage(const DayIssuePlan& plan);
 // The cells left out for want of a recipe; empty when none.
 QString skippedIssueCellsMessage(const DayIssuePlan& plan);
+
+// Which cells of the editor's grid an issue takes. A dish (recipe code and
+// meal: one menu line) is issued once a day: a wanted cell is not issued
+// when a cell of its dish shows a number, when the day's stored line of the
+// dish carries a live document of its own (numbersBelong), or when an
+// earlier wanted cell of its dish is issued. A cell whose dish's stored
+// number no cell shows takes that number (one document, one cell).
+struct IssueSelection {
+    std::vector<CellEntry> grid; // the cells, with the numbers taken
+    std::vector<int> toIssue;    // in the order wanted
+    struct Issued {
+        int cell = 0;
+        QString number;     // the document the dish is on; empty: an earlier cell of the dish is issued now
+        bool taken = false; // the cell takes the number
+    };
+    std::vector<Issued> issuedAlready; // wanted cells left out, in the order wanted
+};
+// grid: the date, work number and every cell; wanted: the cells to issue
+// (each with a recipe and portions and no number).
+IssueSelection selectIssue(db::Connection& conn, const SaveRequest& grid, const std::vector<int>& wanted);
+// What a K on a cell whose dish is issued already says.
+QString issuedAlreadyMessage(const IssueSelection::Issued& issued, const CellEntry& cell, const QDate& day);
 
 // Menu lines written by the same posting: the cells of the request, those
 // issued here (same cell number and work number) with their new number.
@@ -118,6 +143,7 @@ struct TakeBackCell {
     int cell = 0;
     QString number;
     QString recipeCode;
+    QString recipeText = {}; // for the messages
 };
 // Why the cells' numbers may not be taken back: a number's document is
 // there but is not the cell's own (another day, work number or recipe); the

@@ -35,6 +35,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 
 using menus::Part;
 
@@ -314,6 +315,16 @@ void Tetlapkiadas::buildCell(Cell& c, QGridLayout* g, int row) {
     connect(c.but, &QPushButton::clicked, this, [this, n] { guardedHandler([this, n] { ButClick(n); }); });
     connect(c.t, &QPushButton::clicked, this, [this, n] { guardedHandler([this, n] { TClick(n); }); });
     new DoubleClick(c.edit, [this, n] { recipePick(n); });
+    connect(c.edit, &QLineEdit::textChanged, this, [this, n](const QString& text) {
+        Cell& own = cell(n);
+        if (!own.edit->isModified()) own.recipeShown = text;
+    });
+    // Leaving the edit within the editor; a code still pending when the
+    // window loses focus or closes waits for the next command, or is dropped.
+    connect(c.edit, &QLineEdit::editingFinished, this, [this, n] {
+        if (cell(n).edit->isModified() && isVisible() && isActiveWindow())
+            guardedHandler([this, n] { takeTypedRecipe(n); });
+    });
     cellKeys(c);
 }
 
@@ -345,6 +356,12 @@ bool Tetlapkiadas::walkKey(Part part, int n, QKeyEvent& e) {
         focusComponent(step.part, step.cell);
         return true;
     case menus::WalkStep::Pick:
+        // Enter on a typed code takes it as the pick's choice would be.
+        if (step.cell == n && part == Part::Recipe && cell(n).edit->isModified() &&
+            !cell(n).edit->text().trimmed().isEmpty()) {
+            if (takeTypedRecipe(n)) focusComponent(Part::Portions, n);
+            return true;
+        }
         recipePick(step.cell);
         return true;
     case menus::WalkStep::Stay:
@@ -358,6 +375,8 @@ bool Tetlapkiadas::walkKey(Part part, int n, QKeyEvent& e) {
 void Tetlapkiadas::focusComponent(Part part, int n) {
     if (QWidget* w = component(part, n)) {
         w->setFocus(Qt::OtherFocusReason);
+        // What is typed next replaces the text (the "1" a pick writes into the portions).
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
         grid->ensureWidgetVisible(w);
     }
 }
@@ -570,9 +589,15 @@ void Tetlapkiadas::forgetForeignNumbers() {
             setNumber(c, QString());
 }
 
-void Tetlapkiadas::forgetDroppedNumbers(const menus::DayPlan& plan) {
+void Tetlapkiadas::applyPlanNumbers(const menus::DayPlan& plan) {
     for (const menus::DayPlan::DroppedNumber& d : plan.droppedNumbers)
         if (const int i = menus::cellIndex(d.cell); i >= 0) setNumber(m_cells[size_t(i)], QString());
+    for (const menus::DayPlan::DroppedNumber& k : plan.keptNumbers)
+        if (const int i = menus::cellIndex(k.cell); i >= 0) setNumber(m_cells[size_t(i)], k.number);
+}
+
+menus::IssueCell Tetlapkiadas::issueCell(const menus::CellEntry& e) const {
+    return {e.cell, m_workNumber.kod, e.recipeText, e.portions, e.meal, menus::cellPlace(e.cell)};
 }
 
 std::vector<menus::CellEntry> Tetlapkiadas::cellEntries() const {
@@ -660,7 +685,6 @@ void Tetlapkiadas::showNorms(bool general) {
 // ---- entry
 
 void Tetlapkiadas::recipePick(int n) {
-    Cell& c = cell(n);
     if (receptek() && receptek()->Table1->isActive()) receptek()->Table1->last();
     const launch::PickResult picked = launch::pick(QStringLiteral("receptek"));
     if (!picked.chosen) return; // a cancelled pick leaves the cell as it was
@@ -681,13 +705,50 @@ void Tetlapkiadas::recipePick(int n) {
         head.t2 = num("T2");
         head.t3 = num("T3");
     }
+    fillFromRecipe(n, head);
+    focusComponent(Part::Portions, n);
+}
+
+void Tetlapkiadas::fillFromRecipe(int n, const menus::RecipeHead& head, bool keepPortions) {
+    Cell& c = cell(n);
     c.edit->setText(menus::recipeText(head));
     if (shell::Window* w = shell::window(); (n == 61 || n == 66 || n == 85) && w)
         w->statusLine()->setMessage(session::current().mentettmuvelet);
-    c.adag->setText(QStringLiteral("1"));
+    if (!keepPortions || c.adag->text().trimmed().isEmpty()) c.adag->setText(QStringLiteral("1"));
     setCellValues(n, menus::pickValues(head));
     szamoldossze();
-    focusComponent(Part::Portions, n);
+}
+
+bool Tetlapkiadas::takeTypedRecipe(int n) {
+    Cell& c = cell(n);
+    if (!c.edit->isModified()) return true;
+    const QString typed = c.edit->text();
+    if (typed.trimmed().isEmpty()) {
+        // An emptied recipe: a free cell, whose figures no longer count.
+        c.edit->setText(QString());
+        setCellValues(n, menus::zeroValues());
+        szamoldossze();
+        return true;
+    }
+    const QString code = menus::recipeCodeOf(typed).trimmed();
+    if (const auto head = menus::findRecipe(db::Connection::main(), code)) {
+        // Portions typed before the code stay: the cell may be saved at once (Alt+E).
+        fillFromRecipe(n, *head, true);
+        return true;
+    }
+    c.edit->setText(c.recipeShown);
+    ui::showWarning(
+        QStringLiteral("%1\nA(z) „%2” kódú recept nincs a receptek között; a sor változatlan maradt.")
+            .arg(menus::dishName(n, QString(), aktdatum->date()), code));
+    focusComponent(Part::Recipe, n);
+    c.edit->selectAll();
+    return false;
+}
+
+bool Tetlapkiadas::takeTypedRecipes() {
+    for (int n : menus::screenOrder())
+        if (cell(n).edit->isModified() && !takeTypedRecipe(n)) return false;
+    return true;
 }
 
 void Tetlapkiadas::tablatorlesClick() {
@@ -695,7 +756,7 @@ void Tetlapkiadas::tablatorlesClick() {
     for (Cell& c : m_cells) {
         for (QLineEdit* v : c.values)
             v->setText(QStringLiteral("0"));
-        c.edit->clear();
+        c.edit->setText(QString()); // not clear(): that counts as typed
         c.adag->clear();
         setNumber(c, QString());
     }
@@ -719,10 +780,10 @@ void Tetlapkiadas::BitBtn_hetekeresesClick() {
 // ---- day totals
 
 bool Tetlapkiadas::szamoldossze() {
-    std::vector<std::pair<int, menus::CellValues>> cells;
+    std::vector<menus::TotalsCell> cells;
     cells.reserve(m_cells.size());
     for (const Cell& c : m_cells)
-        cells.emplace_back(c.number, cellValues(c.number));
+        cells.push_back({c.number, cellValues(c.number), c.edit->text()});
     const menus::DayTotals t = menus::szamoldossze(cells);
     if (!t.ok) {
         ui::showError(t.message);
@@ -738,8 +799,14 @@ bool Tetlapkiadas::szamoldossze() {
 
 // ---- reloads
 
-void Tetlapkiadas::placeRecords(const std::vector<menus::ReloadRecord>& records, bool issueDocuments) {
+void Tetlapkiadas::placeRecords(const std::vector<menus::ReloadRecord>& read, bool issueDocuments) {
     forgetForeignNumbers();
+    QStringList gridNumbers;
+    for (const Cell& c : m_cells)
+        gridNumbers << c.kod->text();
+    // One document, one cell: what the grid shows already is not brought in again.
+    const menus::ReloadSplit split = menus::withoutShownDocuments(read, gridNumbers);
+    const std::vector<menus::ReloadRecord>& records = split.place;
     std::array<bool, menus::kCellCount> occupied{};
     for (size_t i = 0; i < m_cells.size(); ++i)
         occupied[i] = !m_cells[i].edit->text().isEmpty();
@@ -777,6 +844,8 @@ void Tetlapkiadas::placeRecords(const std::vector<menus::ReloadRecord>& records,
     }
     const QString overflow = menus::overflowMessage(left);
     if (!overflow.isEmpty()) ui::showMessage(overflow);
+    if (const QString shown = menus::shownDocumentsMessage(split.shown); !shown.isEmpty())
+        ui::showMessage(shown);
 }
 
 void Tetlapkiadas::Button2Click() {
@@ -810,6 +879,7 @@ const QString kEmptyGridQuestion = QStringLiteral("A munkatábla üres; törli a
 } // namespace
 
 void Tetlapkiadas::Button3Click() {
+    if (!takeTypedRecipes()) return;
     const menus::SaveRequest request = saveRequest(cellEntries());
     const QString fault = menus::checkRequest(request);
     if (!fault.isEmpty()) {
@@ -831,7 +901,7 @@ void Tetlapkiadas::Button3Click() {
         ui::showError(QStringLiteral("Mentés nem sikerült.\n") + e.text());
         return;
     }
-    forgetDroppedNumbers(plan);
+    applyPlanNumbers(plan);
     tellLeftOut(plan);
     ui::showMessage(QStringLiteral("Étlap kiírása befejezödött."));
 }
@@ -855,20 +925,31 @@ void Tetlapkiadas::fejkiiras(const QString& mmsz, const QString& mrecept, int ma
 // ---- material issue
 
 void Tetlapkiadas::ButClick(int n) {
+    if (!cell(n).kod->text().trimmed().isEmpty()) return; // issued already
+    if (!takeTypedRecipes()) return;
     Cell& c = cell(n);
-    if (!c.kod->text().trimmed().isEmpty()) return; // issued already
     const menus::CellEntry entry{n, c.edit->text(), c.adag->text(), c.etk->currentText(), QString()};
     const menus::SaveRequest save = saveRequest({entry});
     if (const QString fault = menus::checkRequest(save, true); !fault.isEmpty() || entry.portions.isEmpty()) {
-        ui::showWarning(!fault.isEmpty()
-                            ? fault
-                            : QStringLiteral("A(z) %1. cellának nincs adagszáma: nincs mit kiadni.").arg(n));
+        ui::showWarning(!fault.isEmpty() ? fault
+                                         : QStringLiteral("%1\nNincs adagszáma: nincs mit kiadni.")
+                                               .arg(menus::dishName(n, entry.recipeText, aktdatum->date())));
         return;
     }
     db::Connection& conn = db::Connection::main();
+    // A dish is issued once a day: the grid's numbers and the day's stored lines decide.
+    if (!menus::recipeCodeOf(entry.recipeText).trimmed().isEmpty()) {
+        const menus::IssueSelection chosen = menus::selectIssue(conn, saveRequest(cellEntries()), {n});
+        if (!chosen.issuedAlready.empty()) {
+            const menus::IssueSelection::Issued& already = chosen.issuedAlready.front();
+            if (already.taken) setNumber(c, already.number);
+            ui::showMessage(menus::issuedAlreadyMessage(already, entry, aktdatum->date()));
+            return;
+        }
+    }
     menus::DayIssueRequest request{
         aktdatum->date(), Chk_kell_kerekiteni->isChecked(), {}, session::current().akthonap};
-    request.cells.push_back({n, m_workNumber.kod, entry.recipeText, entry.portions, entry.meal});
+    request.cells.push_back(issueCell(entry));
     const menus::DayIssuePlan plan = menus::planDayIssue(conn, request);
     if (!plan.ok()) {
         ui::showWarning(plan.error);
@@ -888,22 +969,39 @@ void Tetlapkiadas::ButClick(int n) {
         return;
     }
     setNumber(c, r.numbers.value(0));
+    for (const menus::DayPlan& p : r.menuPlans)
+        applyPlanNumbers(p);
     if (!r.skippedText.isEmpty()) ui::showWarning(r.skippedText);
 }
 
 void Tetlapkiadas::Button1Click() {
-    const std::vector<menus::CellEntry> entries = cellEntries();
-    const menus::SaveRequest save = saveRequest(entries);
-    if (const QString fault = menus::checkRequest(save, true); !fault.isEmpty()) {
+    if (!takeTypedRecipes()) return;
+    const menus::SaveRequest grid = saveRequest(cellEntries());
+    if (const QString fault = menus::checkRequest(grid, true); !fault.isEmpty()) {
         ui::showWarning(fault);
         return;
     }
+    db::Connection& conn = db::Connection::main();
+    // The filled cells without a number; of them, the dishes not on a document of the day yet.
+    auto hasRecipe = [](const menus::CellEntry& e) {
+        return !menus::recipeCodeOf(e.recipeText).trimmed().isEmpty();
+    };
+    std::vector<int> wanted;
+    for (const menus::CellEntry& e : grid.cells)
+        if (e.docNumber.trimmed().isEmpty() && !e.portions.isEmpty() && hasRecipe(e))
+            wanted.push_back(e.cell);
+    const menus::IssueSelection chosen = menus::selectIssue(conn, grid, wanted);
+    menus::SaveRequest save = grid;
+    save.cells = chosen.grid;
     menus::DayIssueRequest request{
         aktdatum->date(), Chk_kell_kerekiteni->isChecked(), {}, session::current().akthonap};
-    for (const menus::CellEntry& e : entries)
-        if (e.docNumber.trimmed().isEmpty() && !e.portions.isEmpty())
-            request.cells.push_back({e.cell, m_workNumber.kod, e.recipeText, e.portions, e.meal});
-    db::Connection& conn = db::Connection::main();
+    for (const menus::CellEntry& e : save.cells) {
+        if (!e.docNumber.trimmed().isEmpty() || e.portions.isEmpty()) continue;
+        if (hasRecipe(e) &&
+            std::find(chosen.toIssue.begin(), chosen.toIssue.end(), e.cell) == chosen.toIssue.end())
+            continue;
+        request.cells.push_back(issueCell(e));
+    }
     const menus::DayIssuePlan plan = menus::planDayIssue(conn, request);
     if (!plan.ok()) {
         ui::showWarning(plan.error);
@@ -928,9 +1026,11 @@ void Tetlapkiadas::Button1Click() {
     }
     for (size_t i = 0; i < plan.issues.size(); ++i)
         setNumber(cell(plan.issues[i].cell.cell), r.numbers.value(int(i)));
+    for (const menus::IssueSelection::Issued& a : chosen.issuedAlready)
+        if (a.taken) setNumber(cell(a.cell), a.number);
     if (!r.skippedText.isEmpty()) ui::showWarning(r.skippedText);
     for (const menus::DayPlan& p : r.menuPlans) {
-        forgetDroppedNumbers(p);
+        applyPlanNumbers(p);
         tellLeftOut(p);
     }
     ui::showMessage(QStringLiteral("Étlap kiirása befejezödött."));
@@ -944,7 +1044,7 @@ void Tetlapkiadas::takeBack(const std::vector<int>& cells) {
         const Cell& c = cell(n);
         const QString number = c.kod->text().trimmed();
         if (number.isEmpty()) continue;
-        wanted.push_back({n, number, menus::recipeCodeOf(c.edit->text())});
+        wanted.push_back({n, number, menus::recipeCodeOf(c.edit->text()), c.edit->text()});
         numbers << number;
     }
     if (wanted.empty()) return;
@@ -991,6 +1091,7 @@ void Tetlapkiadas::BitBtn_recepkorkivalasztoClick() {
 }
 
 void Tetlapkiadas::BitBtn1Click() {
+    if (!takeTypedRecipes()) return;
     if (session::current().receptkorcsoport.isEmpty()) {
         ui::showWarning(QStringLiteral("Nincs kiválasztott korcsoport: a receptcsere előtt válasszon "
                                        "korcsoportot („Recept korcsoportok ->”)."));

@@ -10,6 +10,7 @@
 // the print buttons open the week's outputs (print_dispatch.h): the weekly
 // spreadsheet, the dynamic weekly prints (plain and with allergens), the
 // detailed weekly report and the fixed-grid weekly prints.
+#include "menus/day_issue.h"
 #include "menus/menu_cells.h"
 #include "menus/menu_reload.h"
 #include "menus/menu_save.h"
@@ -99,6 +100,9 @@ class Tetlapkiadas : public ui::Form {
         // another day's number never stays in the cell.
         QDate kodDay;
         QString kodWork;
+        // The recipe text last written by the program: a typed text that
+        // names no recipe goes back to it.
+        QString recipeShown;
     };
     Cell& cell(int number);
     const Cell& cell(int number) const;
@@ -117,6 +121,13 @@ class Tetlapkiadas : public ui::Form {
     void DBEdit1Change();           // picks the work number, shows its norms
     void DBEdit1KeyPress();         // Enter: the norms in general format, on to cell 11
     void recipePick(int cell);      // EditNNClick: double click or Enter in a recipe edit
+    // A recipe code typed into the cell (Enter, leaving the edit, or a
+    // command while it is pending) is looked up as a pick's choice: the
+    // cell is filled from the recipe (portions typed before are kept), or
+    // the code is refused by name and the cell keeps what it held. False
+    // when refused.
+    bool takeTypedRecipe(int cell);
+    bool takeTypedRecipes();
     void tablatorlesClick();        // grid clearing
     void BitBtn_hetekeresesClick(); // week search
     bool szamoldossze();            // day totals; false when a value is no number
@@ -151,7 +162,9 @@ class Tetlapkiadas : public ui::Form {
     // number and recipe), its K enabled again; Button1 (Alt+K): every filled
     // cell without a number, then the day's lines of the work number
     // rewritten (asked first when the grid saves nothing but the day has
-    // lines); Button37: every cell's document taken back.
+    // lines); Button37: every cell's document taken back. K and Alt+K issue
+    // a dish once a day (menus::selectIssue): a cell whose dish is on a
+    // document already takes its number instead, or is left out.
     void ButClick(int cell);
     void TClick(int cell);
     void Button1Click();
@@ -185,8 +198,14 @@ class Tetlapkiadas : public ui::Form {
     // Empties the numbers that were not read or issued for the working day
     // and work number (after the day or the work number changed).
     void forgetForeignNumbers();
-    // Empties the numbers a save left out as not the cells' own.
-    void forgetDroppedNumbers(const menus::DayPlan& plan);
+    // Empties the numbers a save left out as not the cells' own and shows
+    // the numbers the dishes' stored lines kept.
+    void applyPlanNumbers(const menus::DayPlan& plan);
+    // The cell filled from a recipe, as a pick fills it; keepPortions: the
+    // portions are set to 1 only when empty (a typed code).
+    void fillFromRecipe(int cell, const menus::RecipeHead& head, bool keepPortions = false);
+    // A cell as the issue and its messages take it.
+    menus::IssueCell issueCell(const menus::CellEntry& entry) const;
     // The take-back of the cells' documents (T, "Kiad.b. törlés mind").
     void takeBack(const std::vector<int>& cells);
     // Places reloaded records into the free cells; the ones left over are listed.

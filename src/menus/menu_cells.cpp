@@ -77,6 +77,26 @@ QStringList mealTexts() {
     return out;
 }
 
+QString cellPlace(int cell) {
+    const GridRow* r = rowOf(cell);
+    if (!r) return QString();
+    // "3 Ebéd " without its digit: the meal as the row's boxes start.
+    const QString meal = QString::fromUtf8(r->meal).mid(2).trimmed();
+    return QStringLiteral("%1 %2. sor").arg(meal).arg(cell % 10);
+}
+
+QString dishName(int cell, const QString& recipeText, const QDate& day, const QString& meal) {
+    QString place = cellPlace(cell);
+    if (place.isEmpty()) place = meal.trimmed();
+    QStringList parts;
+    if (day.isValid()) parts << hu::shortDate(day);
+    if (!place.isEmpty()) parts << place;
+    QString out = parts.join(QLatin1Char(' '));
+    const QString recipe = recipeText.trimmed();
+    if (!recipe.isEmpty()) out += (out.isEmpty() ? QString() : QStringLiteral(": ")) + recipe;
+    return out;
+}
+
 QString componentName(Part part, int cell) {
     const QString n = QString::number(cell);
     switch (part) {

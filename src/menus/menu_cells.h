@@ -2,6 +2,7 @@
 // The 42 cells of the day menu editor: their rows and meals, the names of
 // their components, the two orders they are walked in, the Enter/Up/Down
 // walk between them, and the number texts their edits hold.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,15 @@ int cellIndex(int cell);
 QString rowMeal(int cell);
 // The items of the meal boxes, with their trailing blanks.
 QStringList mealTexts();
+
+// Where the grid shows a cell, as messages name it: its row's meal and its
+// line in that row ("Ebéd 2. sor"); empty for a number that is no cell.
+QString cellPlace(int cell);
+// A dish as messages name it: the day when given, where the grid shows it
+// and its recipe text ("2019.06.03. Ebéd 2. sor: 00001 Rakott krumpli").
+// A number that is no cell is named by its meal text instead.
+QString dishName(int cell, const QString& recipeText, const QDate& day = QDate(),
+                 const QString& meal = QString());
 
 // The components of a cell; the seven value edits follow the recipe's edits
 // in the order of the value columns.

@@ -6,6 +6,7 @@
 #include "platform/db/dbthread.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -156,6 +157,35 @@ std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& d
         out.push_back(std::move(rec));
     }
     return out;
+}
+
+ReloadSplit withoutShownDocuments(const std::vector<ReloadRecord>& records, const QStringList& gridNumbers) {
+    ReloadSplit out;
+    QSet<QString> shown;
+    for (const QString& n : gridNumbers)
+        if (!n.trimmed().isEmpty()) shown.insert(hu::foldCase(n.trimmed()));
+    for (const ReloadRecord& r : records) {
+        const QString n = hu::foldCase(r.docNumber.trimmed());
+        if (!n.isEmpty() && shown.contains(n)) {
+            out.shown.push_back(r);
+            continue;
+        }
+        if (!n.isEmpty()) shown.insert(n);
+        out.place.push_back(r);
+    }
+    return out;
+}
+
+QString shownDocumentsMessage(const std::vector<ReloadRecord>& shown) {
+    if (shown.empty()) return QString();
+    QStringList cases;
+    for (const ReloadRecord& r : shown)
+        cases << (r.meal ? r.meal->trimmed() + QStringLiteral(": ") : QString()) + r.recipeText.trimmed() +
+                     QStringLiteral(" – ") + r.docNumber.trimmed();
+    return QStringLiteral(
+               "Ezek a fogások a kiadási bizonylatukkal már a munkatáblában vannak, nem kerültek be "
+               "újra:\n") +
+           cases.join(QLatin1Char('\n'));
 }
 
 QString missingRecipesMessage(const std::vector<ReloadRecord>& records) {

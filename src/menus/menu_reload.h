@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -31,6 +32,17 @@ std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date
 // Issue heads in document-number order.
 std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& date,
                                             const QString& workNumber);
+
+// A reload into a grid that is not empty brings no second cell of one
+// document: the records whose document a cell shows already (gridNumbers),
+// or an earlier record brings, are left out (shown), the others are placed.
+struct ReloadSplit {
+    std::vector<ReloadRecord> place;
+    std::vector<ReloadRecord> shown;
+};
+ReloadSplit withoutShownDocuments(const std::vector<ReloadRecord>& records, const QStringList& gridNumbers);
+// The records left out as their document is in the grid already; empty when none.
+QString shownDocumentsMessage(const std::vector<ReloadRecord>& shown);
 
 // "Recept hiány." and the records whose recipe is gone; empty when none.
 QString missingRecipesMessage(const std::vector<ReloadRecord>& records);

@@ -2,6 +2,7 @@
 
 #include "data/schema.h"
 #include "master/exact_keys.h"
+#include "menus/menu_cells.h"
 #include "menus/menu_sql.h"
 #include "menus/menu_values.h"
 #include "menus/waste_once.h"
@@ -57,9 +58,9 @@ QString checkRequest(const SaveRequest& request, bool forIssue) {
         return QStringLiteral("Nincs kiválasztott munkaszám: %1.").arg(what);
     for (const CellEntry& c : request.cells) {
         if (c.portions.isEmpty() || parsePortions(c.portions, nullptr)) continue;
-        return QStringLiteral("A(z) %1. cella adagszáma („%2”) nem 0 és %3 közötti egész szám.\n"
+        return QStringLiteral("%1\nAz adagszám („%2”) nem 0 és %3 közötti egész szám.\n"
                               "Semmi sem került %4.")
-            .arg(c.cell)
+            .arg(dishName(c.cell, c.recipeText, request.date, c.meal))
             .arg(c.portions.trimmed())
             .arg(kMaxPortions)
             .arg(forIssue ? QStringLiteral("kiadásra") : QStringLiteral("mentésre"));
@@ -96,6 +97,10 @@ std::vector<bool> numbersBelong(db::Connection& conn, const QDate& date, const Q
         out[i] = own;
     }
     return out;
+}
+
+QString dishKey(const QString& recipeCode, const QString& meal) {
+    return recipes::codeKey(recipeCode) + QChar(0x1f) + recipes::codeKey(meal.left(10));
 }
 
 namespace {
@@ -176,7 +181,7 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
 
 struct StoredLine {
     qint64 id = 0;
-    QString receptkod, etknapszak;
+    QString receptkod, etknapszak, bizszam;
 };
 struct StoredDay {
     qint64 headId = 0;
@@ -188,18 +193,20 @@ struct StoredDay {
 StoredDay storedDay(db::Connection& conn, const DayPlan& p, Replace replace) {
     StoredDay out;
     const bool whole = replace == Replace::WholeDay;
-    const auto r = conn.select(QStringLiteral("SELECT 0, id, KOD, NULL, NULL FROM etlapok WHERE KOD = ? "
-                                              "UNION ALL SELECT 1, id, MUNKASZAM, RECEPTKOD, ETKNAPSZAK "
-                                              "FROM etlaptet WHERE %1 = ? AND MUNKASZAM = ?")
-                                   .arg(whole ? QStringLiteral("KOD") : QStringLiteral("DATUM")),
-                               {p.dayKey, whole ? QVariant(p.dayKey) : QVariant(p.date), p.workNumber});
+    const auto r =
+        conn.select(QStringLiteral("SELECT 0, id, KOD, NULL, NULL, NULL FROM etlapok WHERE KOD = ? "
+                                   "UNION ALL SELECT 1, id, MUNKASZAM, RECEPTKOD, ETKNAPSZAK, BIZSZAM "
+                                   "FROM etlaptet WHERE %1 = ? AND MUNKASZAM = ?")
+                        .arg(whole ? QStringLiteral("KOD") : QStringLiteral("DATUM")),
+                    {p.dayKey, whole ? QVariant(p.dayKey) : QVariant(p.date), p.workNumber});
     for (size_t i = 0; i < r->rowCount(); ++i) {
         const QString key = r->value(i, 2).toString();
         const qint64 id = r->value(i, 1).toLongLong();
         if (r->value(i, 0).toInt() == 0) {
             if (hu::sameKey(key, p.dayKey) && (out.headId == 0 || id < out.headId)) out.headId = id;
         } else if (hu::sameKey(key, p.workNumber)) {
-            out.lines.push_back({id, r->value(i, 3).toString(), r->value(i, 4).toString()});
+            out.lines.push_back({id, r->value(i, 3).toString(), r->value(i, 4).toString(),
+                                 r->value(i, 5).toString().trimmed()});
         }
     }
     // In entry order, as sorting by the server would cost more than the reading.
@@ -208,10 +215,44 @@ StoredDay storedDay(db::Connection& conn, const DayPlan& p, Replace replace) {
     return out;
 }
 
-// The whole key of a line of the day and work number: recipe code and meal
-// text, case and trailing blanks ignored.
 QString lineKey(const QString& receptkod, const QString& meal) {
-    return recipes::codeKey(receptkod) + QChar(0x1f) + recipes::codeKey(meal);
+    return dishKey(receptkod, meal);
+}
+
+// A stored line never moves from one live document to another: a dish
+// whose stored line carries a live document of its own keeps its number. A
+// line without a number takes it (unless another line of the plan carries
+// it: the dish was moved to another meal); a line given a new number by
+// the same posting is a conflict the posting refuses.
+void keepCarriedNumbers(db::Connection& conn, DayPlan& p, const StoredDay& stored,
+                        const QStringList& givenNow) {
+    std::vector<NumberCheck> checks;
+    for (const StoredLine& l : stored.lines)
+        checks.push_back({l.receptkod, l.bizszam});
+    const std::vector<bool> own = numbersBelong(conn, p.date, p.workNumber, checks);
+    QHash<QString, QString> carried; // line key -> number, the first stored line's (entry order)
+    for (size_t i = 0; i < stored.lines.size(); ++i) {
+        const StoredLine& l = stored.lines[i];
+        const QString key = lineKey(l.receptkod, l.etknapszak);
+        if (!l.bizszam.isEmpty() && own[i] && !carried.contains(key)) carried.insert(key, l.bizszam);
+    }
+    if (carried.isEmpty()) return;
+    QSet<QString> used;
+    for (const MenuLine& l : p.lines)
+        if (!l.bizszam.isEmpty()) used.insert(hu::foldCase(l.bizszam));
+    for (MenuLine& l : p.lines) {
+        const QString number = carried.value(lineKey(l.receptkod, l.etknapszak));
+        if (number.isEmpty() || hu::sameKey(number, l.bizszam)) continue;
+        if (!l.bizszam.isEmpty() && givenNow.contains(l.bizszam, Qt::CaseInsensitive)) {
+            p.displacedNumbers.push_back({l.cell, number});
+            continue;
+        }
+        if (used.contains(hu::foldCase(number))) continue;
+        if (!l.bizszam.isEmpty()) used.remove(hu::foldCase(l.bizszam));
+        l.bizszam = number;
+        used.insert(hu::foldCase(number));
+        p.keptNumbers.push_back({l.cell, number});
+    }
 }
 
 DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) {
@@ -227,6 +268,7 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
     QStringList codes;
     for (const CellEntry& c : request.cells) {
         if (c.portions.isEmpty()) continue;
+        p.recipeTexts.insert(c.cell, c.recipeText);
         if (recipeCodeOf(c.recipeText).trimmed().isEmpty()) {
             p.skippedCells.push_back(c.cell);
             continue;
@@ -278,6 +320,8 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
         // cell of the same recipe and meal rewrites the earlier one's line.
         const QString key = lineKey(line.receptkod, line.etknapszak);
         if (const auto same = lineOf.constFind(key); same != lineOf.constEnd()) {
+            // Without a number of its own it keeps the earlier cell's: the dish's document stays its line's.
+            if (line.bizszam.isEmpty()) line.bizszam = p.lines[*same].bizszam;
             p.lines[*same] = std::move(line);
         } else {
             lineOf.insert(key, p.lines.size());
@@ -287,6 +331,7 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
 
     const StoredDay stored = storedDay(conn, p, replace);
     p.headId = stored.headId;
+    keepCarriedNumbers(conn, p, stored, request.givenNow);
     if (replace == Replace::WholeDay) {
         for (const StoredLine& l : stored.lines)
             p.replacedLines.push_back(l.id);
@@ -465,8 +510,9 @@ QString missingRecipesMessage(const DayPlan& plan) {
     QStringList cases;
     for (int cell : plan.missingRecipeCells)
         cases << QStringLiteral(
-                     "A(z) %1. cella receptje nincs a receptek között; a cella nem került mentésre.")
-                     .arg(cell);
+                     "%1: a(z) %2 kódú recept nincs a receptek között; a fogás nem került mentésre.")
+                     .arg(dishName(cell, QString(), plan.date),
+                          recipeCodeOf(plan.recipeTexts.value(cell)).trimmed());
     return cases.join(QLatin1Char('\n'));
 }
 
@@ -474,7 +520,8 @@ QString droppedNumbersMessage(const DayPlan& plan) {
     if (plan.droppedNumbers.empty()) return QString();
     QStringList cases;
     for (const DayPlan::DroppedNumber& d : plan.droppedNumbers)
-        cases << QStringLiteral("%1. cella: %2").arg(d.cell).arg(d.number);
+        cases << QStringLiteral("%1 – %2").arg(dishName(d.cell, plan.recipeTexts.value(d.cell), plan.date),
+                                               d.number);
     return QStringLiteral("Ezek a kiadási bizonylatok nem ennek a napnak, munkaszámnak és receptnek a "
                           "bizonylatai; a cellák bizonylatszám nélkül kerültek mentésre:\n") +
            cases.join(QLatin1Char('\n'));
@@ -484,9 +531,21 @@ QString skippedCellsMessage(const DayPlan& plan) {
     if (plan.skippedCells.empty()) return QString();
     QStringList cells;
     for (int c : plan.skippedCells)
-        cells << QString::number(c);
-    return QStringLiteral("Adag recept nélkül, ezek a cellák nem kerültek mentésre: %1")
-        .arg(cells.join(QStringLiteral(", ")));
+        cells << dishName(c, QString());
+    return QStringLiteral("Adag recept nélkül, ezek a sorok nem kerültek mentésre (%1): %2")
+        .arg(hu::shortDate(plan.date), cells.join(QStringLiteral(", ")));
+}
+
+QString displacedNumbersMessage(const DayPlan& plan) {
+    if (plan.displacedNumbers.empty()) return QString();
+    QStringList cases;
+    for (const DayPlan::DroppedNumber& d : plan.displacedNumbers)
+        cases << QStringLiteral("%1 – %2").arg(dishName(d.cell, plan.recipeTexts.value(d.cell), plan.date),
+                                               d.number);
+    return QStringLiteral(
+               "Ezek a fogások ezen a napon már ki vannak adva, a menüsoruk a kiadási bizonylatukra "
+               "hivatkozik:\n%1\nSemmi sem került kiadásra.")
+        .arg(cases.join(QLatin1Char('\n')));
 }
 
 QString overwriteQuestion() {

@@ -20,6 +20,7 @@
 #include "platform/db/connection.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -87,6 +88,15 @@ struct DayPlan {
         QString number;
     };
     std::vector<DroppedNumber> droppedNumbers;
+    // A dish's stored line keeps the live issue document of its own that it
+    // carries: a cell of the dish without a number (or with one dropped)
+    // takes that number (the cell, the number).
+    std::vector<DroppedNumber> keptNumbers;
+    // Numbers given by the same posting to dishes whose stored line carries
+    // another live document (the cell, the stored number): the posting is
+    // refused, a line never moves from one live document to another.
+    std::vector<DroppedNumber> displacedNumbers;
+    QHash<int, QString> recipeTexts; // each saved or named cell's recipe text, for the messages
 };
 
 // The day key of a date: the first ten characters of its short date ("2019.06.03").
@@ -115,11 +125,19 @@ struct NumberCheck {
 std::vector<bool> numbersBelong(db::Connection& conn, const QDate& date, const QString& workNumber,
                                 const std::vector<NumberCheck>& cells);
 
+// The key of a dish of the day and work number, one menu line each: its
+// recipe code and its meal as stored (ten characters), case and trailing
+// blanks ignored.
+QString dishKey(const QString& recipeCode, const QString& meal);
+
 // The whole day of the work number: the plan replaces every stored line of
 // the day key and the work number (lines of other work numbers stay). Cells
 // whose portions edit is empty are not saved; two cells of the same recipe
-// and meal make one line, the later cell's. Throws db::DbError with
-// checkRequest's message, or the server's.
+// and meal make one line, the later cell's (its number when it has one,
+// else the earlier cell's). A line whose stored line of the same recipe and
+// meal carries a live document of its own keeps that number (keptNumbers,
+// displacedNumbers). Throws db::DbError with checkRequest's message, or the
+// server's.
 DayPlan planDay(db::Connection& conn, const SaveRequest& request);
 // Single cells (a cell's own save after its issue): each line rewrites the
 // stored line of the same date, recipe, meal and work number, or is added.
@@ -150,11 +168,15 @@ QVariantMap lineValues(const MenuLine& line, bool emptyOthers);
 // writePlan under its own lock of the menu tables.
 void savePlan(db::Connection& conn, const DayPlan& plan);
 
-// The texts of what the plan leaves out or saves without its issue number;
-// empty when there is nothing to tell.
+// The texts of what the plan leaves out or saves without its issue number,
+// each dish named by the day, where it stands and its recipe; empty when
+// there is nothing to tell.
 QString missingRecipesMessage(const DayPlan& plan);
 QString skippedCellsMessage(const DayPlan& plan);
 QString droppedNumbersMessage(const DayPlan& plan);
+// The refusal of a posting whose new numbers would displace the live ones
+// of stored lines; empty when there are none.
+QString displacedNumbersMessage(const DayPlan& plan);
 
 // The question asked before stored lines of the day and work number are replaced.
 QString overwriteQuestion();

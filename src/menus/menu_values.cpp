@@ -122,18 +122,17 @@ CellValues reloadValues(const LineValues& l) {
             floattostr_kz(l.t1)};
 }
 
-DayTotals szamoldossze(const std::vector<std::pair<int, CellValues>>& cells) {
+DayTotals szamoldossze(const std::vector<TotalsCell>& cells) {
     DayTotals t;
     for (size_t col = 0; col < 7; ++col) {
-        for (const auto& [cell, values] : cells) {
-            const QString& text = values[col];
+        for (const TotalsCell& c : cells) {
+            const QString& text = c.values[col];
             if (text.trimmed().isEmpty()) continue; // an emptied edit counts 0
             const auto v = hu::parseNumber(text);
             if (!v) {
                 t.message =
-                    QStringLiteral("A(z) %1. cella „%2” értéke nem szám: „%3”. Az összesítés nem változott.")
-                        .arg(cell)
-                        .arg(valueHeading(int(col)), text.trimmed());
+                    QStringLiteral("%1\nA(z) „%2” oszlop értéke nem szám: „%3”. Az összesítés nem változott.")
+                        .arg(dishName(c.cell, c.recipeText), valueHeading(int(col)), text.trimmed());
                 return t;
             }
             t.sums[col] += *v;
@@ -205,6 +204,7 @@ SwapPlan planSwap(const SameNameRecipes& recipes, const std::vector<SwapCell>& c
     SwapPlan p;
     for (const SwapCell& c : cells) {
         if (c.recipeText.isEmpty()) continue;
+        p.texts.insert(c.cell, c.recipeText);
         if (c.issued) {
             p.issued.push_back(c.cell);
         } else if (const auto found = recipes.find(c.recipeText, ageGroup)) {
@@ -220,12 +220,16 @@ SwapPlan planSwap(const SameNameRecipes& recipes, const std::vector<SwapCell>& c
 }
 
 QString SwapPlan::message() const {
-    auto list = [](std::vector<int> cells) {
-        std::sort(cells.begin(), cells.end());
+    // The dishes in screen order, one a line.
+    auto list = [this](std::vector<int> cells) {
+        std::sort(cells.begin(), cells.end(), [](int a, int b) {
+            const auto& order = screenOrder();
+            return std::find(order.begin(), order.end(), a) < std::find(order.begin(), order.end(), b);
+        });
         QStringList out;
         for (int c : cells)
-            out << QString::number(c);
-        return out.join(QStringLiteral(", "));
+            out << QStringLiteral("  ") + dishName(c, texts.value(c));
+        return out.join(QLatin1Char('\n'));
     };
     QStringList lines;
     if (swapped.empty() && already.empty()) {
@@ -238,14 +242,14 @@ QString SwapPlan::message() const {
         for (const auto& s : swapped)
             cells.push_back(s.first);
         lines << QStringLiteral("Ahol lehetett, a receptek lecserélése megtörtént.")
-              << QStringLiteral("Lecserélve: %1").arg(list(cells));
+              << QStringLiteral("Lecserélve:") << list(cells);
     }
     if (!already.empty())
-        lines << QStringLiteral("Már a választott korcsoport receptje: %1 (változatlan)").arg(list(already));
+        lines << QStringLiteral("Már a választott korcsoport receptje (változatlan):") << list(already);
     if (!unmatched.empty())
-        lines << QStringLiteral("Nincs megfelelő recept: %1 (változatlan)").arg(list(unmatched));
+        lines << QStringLiteral("Nincs megfelelő recept a korcsoportban (változatlan):") << list(unmatched);
     if (!issued.empty())
-        lines << QStringLiteral("Kiadott cella, a receptje marad: %1 (változatlan)").arg(list(issued));
+        lines << QStringLiteral("Kiadott fogás, a receptje marad (változatlan):") << list(issued);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -67,9 +67,15 @@ struct DayTotals {
     std::array<QString, 7> texts; // floattostr_kz of the sums
     QString message;              // when not ok: the cell and text that is no number
 };
-// Sums the value edits of the cells (cell number, values); an empty edit
-// counts 0, a text that is no number stops with a message naming the cell.
-DayTotals szamoldossze(const std::vector<std::pair<int, CellValues>>& cells);
+// A cell's value edits, with its recipe text for the messages.
+struct TotalsCell {
+    int cell = 0;
+    CellValues values;
+    QString recipeText = {};
+};
+// Sums the value edits of the cells; an empty edit counts 0, a text that is
+// no number stops with a message naming the dish and where it stands.
+DayTotals szamoldossze(const std::vector<TotalsCell>& cells);
 
 // ---- norms
 
@@ -110,8 +116,10 @@ struct SwapPlan {
     std::vector<int> already;                        // the recipe found is the cell's own
     std::vector<int> unmatched;                      // no recipe of the name in the age group
     std::vector<int> issued;                         // issued cells, left as they are
-    // "Ahol lehetett, ..." with the cells swapped and those kept; when none
-    // was swapped, that nothing changed.
+    QHash<int, QString> texts;                       // each cell's recipe text before the swap
+    // "Ahol lehetett, ..." with the dishes swapped and those kept, each named
+    // by where it stands and its recipe; when none was swapped, that nothing
+    // changed.
     QString message() const;
 };
 SwapPlan planSwap(const SameNameRecipes& recipes, const std::vector<SwapCell>& cells,

@@ -329,7 +329,7 @@ TEST_F(ArticleForms, WorkNumbersPreselectNumberCopyRangesAndFlag) {
     EXPECT_EQ(conn->scalar("SELECT CONCAT(ENER_TOL, '-', ENER_IG, '/', ZSIRSZ_IG) FROM munkaszamok "
                            "WHERE kod = '020'")
                   .toString(),
-              "6500-9200/30");
+              "1550-2200/30");
     form.nyilvanosValtas();
     EXPECT_EQ(form.field("nyilvanos").asString(), "NY");
     form.nyilvanosValtas();

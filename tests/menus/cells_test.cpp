@@ -69,7 +69,7 @@ TEST(MenuCells, ValuesOfAPickAndTheDayTotals) {
     other[4] = QStringLiteral("12a");
     const DayTotals bad = szamoldossze({{11, v}, {25, other}});
     EXPECT_FALSE(bad.ok);
-    EXPECT_TRUE(bad.message.contains("25. cella")) << bad.message.toStdString();
+    EXPECT_TRUE(bad.message.startsWith("Tizórai 5. sor\n")) << bad.message.toStdString();
     EXPECT_TRUE(bad.message.contains("Feh.(g)")) << bad.message.toStdString();
 }
 
@@ -83,6 +83,14 @@ TEST(MenuCells, NamesOrdersAndMeals) {
     EXPECT_EQ(rowMeal(72), QString::fromUtf8("7 Utóvacsora "));
     EXPECT_EQ(mealTexts().size(), 8);
     EXPECT_EQ(mealTexts()[5], QString::fromUtf8("6 Ebéd B "));
+    // Messages name a cell by its row's meal and its line in the row.
+    EXPECT_EQ(cellPlace(31), "Ebéd 1. sor");
+    EXPECT_EQ(cellPlace(66), "Ebéd B 6. sor");
+    EXPECT_EQ(cellPlace(72), "Utóvacsora 2. sor");
+    EXPECT_EQ(cellPlace(37), "");
+    EXPECT_EQ(dishName(23, "00003 Tejbegríz ", QDate(2019, 6, 3)),
+              "2019.06.03. Tizórai 3. sor: 00003 Tejbegríz");
+    EXPECT_EQ(dishName(2, "00003 Tejbegríz", QDate(), "3 Ebéd "), "3 Ebéd: 00003 Tejbegríz");
     struct Case {
         Part part;
         int cell;

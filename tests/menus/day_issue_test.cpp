@@ -279,18 +279,24 @@ TEST_F(DayIssue, RefusalsAndFailuresLeaveEveryTableAsItWas) {
     } cases[] = {
         {"portions no whole number",
          {cell(11, "101", "00001", "10"), cell(12, "101", "00001", "2,5")},
-         "12. cella (munkaszám: 101) adagszáma („2,5”)",
+         "3 Ebéd (munkaszám: 101): 00001 Étel 00001\nAz adagszám („2,5”)",
          {},
          {}},
         {"negative portions", {cell(11, "101", "00001", "-3")}, "nem 0 és", {}, {}},
+        // Under the posting's lock: a dish whose menu line carries its live document is not issued again.
+        {"the dish issued already",
+         {cell(21, "101", "00001", "10", "2 Tizórai")},
+         "Ezek a fogások ezen a napon már ki vannak adva",
+         {},
+         {}},
         {"recipe not there",
          {cell(11, "101", "00001", "10"), cell(13, "101", "0000", "10")},
-         "13. cella (munkaszám: 101) receptje",
+         "(munkaszám: 101): 0000 Étel 0000\nA(z) 0000 kódú recept nincs a receptek között.",
          {},
          {}},
         {"VAT text no whole number",
          {cell(11, "101", "00001", "10"), cell(14, "101", "00009", "10")},
-         "14. cella (munkaszám: 101): ",
+         "(munkaszám: 101): 00009 Étel 00009\n",
          {},
          {}},
         {"closed month",
@@ -341,8 +347,9 @@ TEST_F(DayIssue, ACrashAfterAnyStepIsTakenBackAtTheNextStart) {
     recipe("00001", 10);
     recipeLine("00001", "A1", 1);
     recipeLine("00001", "A2", 0.5);
-    // The day has its summary and a menu line already: the cut issue updates both.
-    ASSERT_TRUE(issue({cell(11, "101", "00001", "10")}).ok);
+    // The day has its summary and a menu line already: the cut issue updates both (another
+    // meal: the dish of an issued line is not issued again).
+    ASSERT_TRUE(issue({cell(11, "101", "00001", "10", "1 Reggeli")}).ok);
     const QString before = checksums();
     for (int cut = 1;; ++cut) {
         SCOPED_TRACE(cut);
@@ -376,7 +383,7 @@ TEST_F(DayIssue, CellsWithoutRecipeAreSkippedAndListed) {
     ASSERT_TRUE(p.ok());
     EXPECT_EQ(p.issues.size(), 1u);
     EXPECT_EQ(p.skippedCells, std::vector<int>{12});
-    EXPECT_TRUE(menus::skippedIssueCellsMessage(p).endsWith(": 12"));
+    EXPECT_TRUE(menus::skippedIssueCellsMessage(p).endsWith(": Reggeli 2. sor"));
 }
 
 // The editor: T takes the document back (stock and summary restored, head

@@ -5,6 +5,7 @@
 #include "common/launch.h"
 #include "data/schema.h"
 #include "menufixture.h"
+#include "menus/menu_cells.h"
 #include "menus/etlapkiadas.h"
 #include "platform/ui/dateedit.h"
 #include "support/scripted_modal.h"
@@ -173,7 +174,8 @@ TEST_F(DayOwnership, ANumberOfAnotherDayIsNeitherPlacedSavedNorTakenBack) {
     form->cell(11).kod->setText("19-00001");
     modal.messages.clear();
     form->TClick(11);
-    EXPECT_TRUE(modal.saw("11. cella: 19-00001")) << modal.texts().join('|').toStdString();
+    EXPECT_TRUE(modal.saw("Reggeli 1. sor: 00001 Rakott krumpli – 19-00001"))
+        << modal.texts().join('|').toStdString();
     EXPECT_FALSE(modal.saw("Visszaveszi"));
     EXPECT_EQ(number(11), "19-00001");
     form->Button37Click();
@@ -182,7 +184,7 @@ TEST_F(DayOwnership, ANumberOfAnotherDayIsNeitherPlacedSavedNorTakenBack) {
     modal.answer(QMessageBox::Yes); // the day has its line: replaced
     form->Button3Click();
     EXPECT_EQ(lines(later), QStringList{"00001|1 Reggeli|20.0000|"});
-    EXPECT_TRUE(modal.saw("11. cella: 19-00001"));
+    EXPECT_TRUE(modal.saw("2019.06.10. Reggeli 1. sor: 00001 Rakott krumpli – 19-00001"));
     EXPECT_EQ(number(11), "");
     EXPECT_EQ(lines(kDay), QStringList{"00001|1 Reggeli|20.0000|19-00001"});
 }
@@ -200,7 +202,9 @@ TEST_F(DayOwnership, ASwapWithoutAMatchChangesNothing) {
     EXPECT_EQ(form->cell(11).edit->text(), "00001 Rakott krumpli");
     EXPECT_EQ(form->cell(13).edit->text(), "00002 Tejbegríz");
     EXPECT_TRUE(modal.saw("Egyik cellának sincs megfelelő receptje"));
-    EXPECT_TRUE(modal.saw("Nincs megfelelő recept: 11, 12, 13 (változatlan)"));
+    EXPECT_TRUE(modal.saw("Nincs megfelelő recept a korcsoportban (változatlan):\n"
+                          "  Reggeli 1. sor: 00001 Rakott krumpli\n  Reggeli 2. sor: 00009 Rakott krumpli\n"
+                          "  Reggeli 3. sor: 00002 Tejbegríz"));
     EXPECT_FALSE(modal.saw("Ahol lehetett"));
     modal.answer(QMessageBox::Yes);
     form->Button3Click();
@@ -213,9 +217,12 @@ TEST_F(DayOwnership, ASwapWithoutAMatchChangesNothing) {
     EXPECT_EQ(form->cell(11).edit->text(), "00009 Rakott krumpli");
     EXPECT_EQ(form->cell(12).edit->text(), "00009 Rakott krumpli");
     EXPECT_EQ(form->cell(13).edit->text(), "00002 Tejbegríz");
-    EXPECT_EQ(modal.texts().value(0), "Ahol lehetett, a receptek lecserélése megtörtént.\nLecserélve: 11\n"
-                                      "Már a választott korcsoport receptje: 12 (változatlan)\n"
-                                      "Nincs megfelelő recept: 13 (változatlan)");
+    EXPECT_EQ(modal.texts().value(0), "Ahol lehetett, a receptek lecserélése megtörtént.\nLecserélve:\n"
+                                      "  Reggeli 1. sor: 00001 Rakott krumpli\n"
+                                      "Már a választott korcsoport receptje (változatlan):\n"
+                                      "  Reggeli 2. sor: 00009 Rakott krumpli\n"
+                                      "Nincs megfelelő recept a korcsoportban (változatlan):\n"
+                                      "  Reggeli 3. sor: 00002 Tejbegríz");
 }
 
 TEST_F(DayOwnership, TheWholeDayIssueOfAnIssuedDayRewritesItsLinesAndIssuesNothing) {
@@ -269,11 +276,14 @@ TEST_F(DayOwnership, BadCellsAreNamedAndNothingElseIsLost) {
         const char* message;
     } cases[] = {
         {"K with portions that are no number", [&] { form->ButClick(12); },
-         "A(z) 12. cella adagszáma („2,5”) nem 0 és 999999 közötti egész szám.\nSemmi sem került kiadásra."},
+         "2019.06.03. Reggeli 2. sor: 00002 Tejbegríz\nAz adagszám („2,5”) nem 0 és 999999 közötti egész "
+         "szám.\nSemmi sem került kiadásra."},
         {"Alt+K with portions that are no number", [&] { form->Button1Click(); },
-         "A(z) 12. cella adagszáma („2,5”) nem 0 és 999999 közötti egész szám.\nSemmi sem került kiadásra."},
+         "2019.06.03. Reggeli 2. sor: 00002 Tejbegríz\nAz adagszám („2,5”) nem 0 és 999999 közötti egész "
+         "szám.\nSemmi sem került kiadásra."},
         {"Alt+E with portions that are no number", [&] { form->Button3Click(); },
-         "A(z) 12. cella adagszáma („2,5”) nem 0 és 999999 közötti egész szám.\nSemmi sem került mentésre."},
+         "2019.06.03. Reggeli 2. sor: 00002 Tejbegríz\nAz adagszám („2,5”) nem 0 és 999999 közötti egész "
+         "szám.\nSemmi sem került mentésre."},
     };
     fill(11, "00001 Rakott krumpli", "10");
     fill(12, "00002 Tejbegríz", "2,5");
@@ -291,8 +301,106 @@ TEST_F(DayOwnership, BadCellsAreNamedAndNothingElseIsLost) {
     modal.messages.clear();
     form->Button3Click();
     EXPECT_EQ(lines(kDay), QStringList{"00001|1 Reggeli|10.0000|"});
-    EXPECT_TRUE(modal.saw("A(z) 12. cella receptje nincs a receptek között; a cella nem került mentésre."));
+    // Named by its code, as the whole-day issue names it.
+    EXPECT_TRUE(modal.saw("2019.06.03. Reggeli 2. sor: a(z) 99999 kódú recept nincs a receptek között; a "
+                          "fogás nem került mentésre."));
     EXPECT_EQ(modal.texts().last(), "Étlap kiírása befejezödött.");
+}
+
+TEST_F(DayOwnership, ADayIsIssuedOnce) {
+    fill(31, "00001 Rakott krumpli", "25");
+    fill(32, "00002 Tejbegríz", "80");
+    form->Button1Click();
+    ASSERT_EQ(number(31), "19-00001");
+    ASSERT_EQ(number(32), "19-00002");
+    const QString tables = "mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, etlaptet";
+    const QString issued = checksum(tables);
+    const QStringList issuedLines = lines(kDay);
+    auto filled = [&] {
+        QStringList out;
+        for (int n : menus::cellOrder())
+            if (!form->cell(n).edit->text().isEmpty())
+                out << form->cell(n).edit->text().left(5) + '=' + number(n);
+        return out;
+    };
+    auto awayAndBack = [&] {
+        form->aktdatum->setDate(kDay.addDays(6));
+        form->aktdatum->setDate(kDay);
+    };
+    auto enterAgain = [&](std::initializer_list<int> cells) {
+        form->tablatorlesClick();
+        for (int n : cells)
+            fill(n, n % 10 == 2 ? "00002 Tejbegríz" : "00001 Rakott krumpli", n % 10 == 2 ? "80" : "25");
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> steps;
+        bool wholeDay;    // Alt+K, else K of each cell
+        QStringList grid; // the filled cells afterwards: recipe = number
+    } cases[] = {
+        {"the menu lines reloaded into the filled grid, the date away and back",
+         [&] {
+             form->Button2Click();
+             EXPECT_EQ(filled(), (QStringList{"00001=19-00001", "00002=19-00002"})); // no second cell
+             EXPECT_TRUE(modal.saw("már a munkatáblában vannak"));
+             awayAndBack();
+         },
+         true,
+         {"00001=19-00001", "00002=19-00002"}},
+        {"the issue documents reloaded into the filled grid, the date away and back",
+         [&] {
+             form->BujraolvasClick();
+             EXPECT_EQ(filled().size(), 2);
+             awayAndBack();
+         },
+         true,
+         {"00001=19-00001", "00002=19-00002"}},
+        {"the grid cleared and the dishes entered again",
+         [&] {
+             enterAgain({31, 32});
+         },
+         true,
+         {"00001=19-00001", "00002=19-00002"}},
+        {"the dishes entered again, one of them twice",
+         [&] {
+             enterAgain({31, 32, 33});
+         },
+         true,
+         {"00001=19-00001", "00002=19-00002", "00001="}},
+        {"K on the dishes entered again",
+         [&] {
+             enterAgain({31, 32});
+         },
+         false,
+         {"00001=19-00001", "00002=19-00002"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reloadFirstDay();
+        modal.messages.clear();
+        c.steps();
+        if (c.wholeDay) {
+            form->Button1Click();
+            EXPECT_EQ(modal.texts().mid(modal.texts().size() - 2),
+                      (QStringList{"Étlap kiirása befejezödött.", "Anyagkiadás befejezödött."}));
+        } else {
+            for (int n : {31, 32})
+                form->ButClick(n);
+            EXPECT_TRUE(
+                modal.saw("2019.06.03. Ebéd 1. sor: 00001 Rakott krumpli\nEz a fogás ezen a napon már ki "
+                          "van adva a(z) 19-00001 számú bizonylaton; nem került újra kiadásra."))
+                << modal.texts().join('|').toStdString();
+        }
+        EXPECT_EQ(filled(), c.grid);
+        EXPECT_EQ(checksum(tables), issued);
+        EXPECT_EQ(lines(kDay), issuedLines);
+    }
+
+    // Two stored lines naming one document (as an earlier version could leave them): one cell.
+    addLine(kDay, "101", "2 Tizórai", "00001", 25);
+    conn->exec("UPDATE etlaptet SET BIZSZAM = '19-00001' WHERE ETKNAPSZAK = '2 Tizórai'");
+    reloadFirstDay();
+    EXPECT_EQ(filled(), (QStringList{"00001=19-00001", "00002=19-00002"}));
 }
 
 TEST_F(DayOwnership, ATakeBackLeavesNoSummaryAndItsNumbersAreNotGivenAgain) {

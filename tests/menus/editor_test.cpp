@@ -15,10 +15,12 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <deque>
+#include <functional>
 
 using namespace menutest;
 using menus::Part;
@@ -46,6 +48,14 @@ void queuePick(const char* picker, const QString& kod, const QString& nev = QStr
 void key(QWidget* w, int k) {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
+}
+
+// Typing into an edit, a key at a time, as the user does.
+void type(QWidget* w, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+    }
 }
 
 class Editor : public MenuDb {
@@ -134,8 +144,98 @@ TEST_F(Editor, APickFillsTheCellAndTheTotalsACancelLeavesIt) {
     EXPECT_EQ(form->ener->text(), "   250,00");
     form->cell(12).values[1]->setText("sok");
     EXPECT_FALSE(form->szamoldossze());
-    EXPECT_TRUE(modal.saw("12. cella")) << modal.texts().join('|').toStdString();
+    EXPECT_TRUE(
+        modal.saw("Reggeli 2. sor: 00002 Rakott krumpli\nA(z) „Önk.eár” oszlop értéke nem szám: „sok”."))
+        << modal.texts().join('|').toStdString();
     EXPECT_EQ(form->onk->text(), "   433,50");
+}
+
+TEST_F(Editor, ATypedRecipeCodeIsTheSameChoiceAsAPick) {
+    show();
+    const Part parts[] = {Part::Recipe, Part::Portions, Part::Salt, Part::Cost,   Part::Energy,
+                          Part::Carb,   Part::Protein,  Part::Fat,  Part::Calcium};
+    auto cellText = [&](int n) {
+        QStringList out;
+        for (Part p : parts)
+            out << text(p, n);
+        return out << form->ener->text() << form->onk->text();
+    };
+    const QString lineSql =
+        "SELECT CONCAT_WS('|', RECEPTKOD, NEV, ETKNAPSZAK, KESZLET, ENERGIA, FEHERJE, ZSIR, "
+        "SO, T1, T2, ALER1) FROM etlaptet WHERE MUNKASZAM = '101'";
+    queuePick("receptek", "00001");
+    form->recipePick(11);
+    const QStringList picked = cellText(11);
+    form->cell(11).adag->setText("25");
+    form->Button3Click();
+    const QStringList pickedLine = column(lineSql);
+    ASSERT_EQ(pickedLine.size(), 1);
+    EXPECT_TRUE(pickedLine[0].startsWith("00001| Rakott krumpli|")) << pickedLine[0].toStdString();
+
+    struct Case {
+        const char* how;
+        std::function<void(QLineEdit*)> finish;
+        bool focusOnPortions;
+    } cases[] = {
+        {"Enter", [](QLineEdit* e) { key(e, Qt::Key_Return); }, true},
+        {"leaving the edit", [&](QLineEdit*) { form->cell(12).etk->setFocus(); }, false},
+        {"Alt+E while it is typed", [](QLineEdit*) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        form->tablatorlesClick();
+        QLineEdit* edit = form->cell(11).edit;
+        edit->setFocus();
+        QApplication::processEvents();
+        type(edit, "00001");
+        c.finish(edit);
+        QApplication::processEvents();
+        if (*c.how != 'A') {
+            EXPECT_EQ(cellText(11), picked);
+            EXPECT_EQ(form->cell(11).adag->hasFocus(), c.focusOnPortions);
+            if (c.focusOnPortions)
+                type(form->cell(11).adag, "25"); // in place of the "1"
+            else
+                form->cell(11).adag->setText("25");
+        } else {
+            form->cell(11).adag->setText("25"); // portions typed before the code stay
+            form->cell(11).edit->setFocus();
+        }
+        modal.messages.clear();
+        modal.answer(QMessageBox::Yes);
+        form->Button3Click();
+        EXPECT_EQ(modal.texts().last(), "Étlap kiírása befejezödött.");
+        EXPECT_EQ(text(Part::Recipe, 11), "00001 Rakott krumpli");
+        EXPECT_EQ(text(Part::Portions, 11), "25");
+        EXPECT_EQ(column(lineSql), pickedLine);
+    }
+
+    // An unknown code is refused by name; the cell keeps what it held, nothing is saved.
+    const QString saved = checksum("etlaptet");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("unknown, ") + c.how);
+        QLineEdit* edit = form->cell(11).edit;
+        edit->setFocus();
+        QApplication::processEvents();
+        edit->selectAll();
+        type(edit, "00404");
+        modal.messages.clear();
+        c.finish(edit);
+        QApplication::processEvents();
+        if (*c.how == 'A') form->Button3Click();
+        EXPECT_EQ(modal.texts(), QStringList{"2019.06.03. Reggeli 1. sor\nA(z) „00404” kódú recept nincs a "
+                                             "receptek között; a sor változatlan maradt."});
+        EXPECT_EQ(cellText(11).mid(2), picked.mid(2));
+        EXPECT_EQ(text(Part::Recipe, 11), "00001 Rakott krumpli");
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(checksum("etlaptet"), saved);
+    }
+    // After the grid's clearing the cell it keeps is the empty one.
+    form->tablatorlesClick();
+    form->cell(11).edit->setFocus();
+    type(form->cell(11).edit, "00404");
+    key(form->cell(11).edit, Qt::Key_Return);
+    EXPECT_EQ(text(Part::Recipe, 11), "");
 }
 
 TEST_F(Editor, EnterUpAndDownWalkTheCells) {
@@ -177,7 +277,8 @@ TEST_F(Editor, SavingChecksEveryCellFirstAndAsksBeforeReplacing) {
     fill(23, "00003 Tejbegríz", "2,5");
     const QString lines = checksum("etlaptet"), heads = checksum("etlapok");
     form->Button3Click();
-    EXPECT_TRUE(modal.saw("23. cella")) << modal.texts().join('|').toStdString();
+    EXPECT_TRUE(modal.saw("2019.06.03. Tizórai 3. sor: 00003 Tejbegríz\nAz adagszám („2,5”)"))
+        << modal.texts().join('|').toStdString();
     EXPECT_EQ(checksum("etlaptet"), lines);
     EXPECT_EQ(checksum("etlapok"), heads);
 
@@ -187,7 +288,7 @@ TEST_F(Editor, SavingChecksEveryCellFirstAndAsksBeforeReplacing) {
     fill(24, "", "3");
     form->Button3Click();
     EXPECT_EQ(modal.texts().last(), "Étlap kiírása befejezödött.");
-    EXPECT_TRUE(modal.saw("24")); // portions without a recipe are listed
+    EXPECT_TRUE(modal.saw("Tizórai 4. sor")); // portions without a recipe are listed
     EXPECT_FALSE(modal.saw("Felülírja"));
     EXPECT_EQ(column("SELECT CONCAT(MUNKASZAM, ' ', RECEPTKOD) FROM etlaptet ORDER BY id"),
               (QStringList{"1015 00003", "101 00001", "101 00003"}));
@@ -291,9 +392,12 @@ TEST_F(Editor, TheAgeGroupSwapTakesTheSameNameAndKeepsTheRest) {
     EXPECT_EQ(text(Part::Recipe, 13), "00001 Rakott krumpli");
     EXPECT_EQ(text(Part::DocNumber, 13), "19-00001");
     EXPECT_EQ(form->ener->text(), "   500,00");
-    EXPECT_EQ(modal.texts(), QStringList{"Ahol lehetett, a receptek lecserélése megtörtént.\nLecserélve: 11\n"
-                                         "Nincs megfelelő recept: 12 (változatlan)\n"
-                                         "Kiadott cella, a receptje marad: 13 (változatlan)"});
+    EXPECT_EQ(modal.texts(), QStringList{"Ahol lehetett, a receptek lecserélése megtörtént.\nLecserélve:\n"
+                                         "  Reggeli 1. sor: 00001 Rakott krumpli\n"
+                                         "Nincs megfelelő recept a korcsoportban (változatlan):\n"
+                                         "  Reggeli 2. sor: 00003 Tejbegríz\n"
+                                         "Kiadott fogás, a receptje marad (változatlan):\n"
+                                         "  Reggeli 3. sor: 00001 Rakott krumpli"});
 
     form->BitBtn_recepkorkivalasztoClick(); // cancelled
     EXPECT_EQ(form->Ed_korcsoport->text(), "00 Mind vagy nem lényeges");

@@ -7,6 +7,7 @@
 #include "menus/menu_cells.h"
 #include "menus/menu_reload.h"
 #include "menus/menu_save.h"
+#include "menus/menu_values.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,16 @@ TEST_F(GeneratedMenus, DaysAreKeyedAndReloadAndSaveAsTheEditorDoes) {
         SCOPED_TRACE(sql);
         EXPECT_EQ(conn->scalar(sql).toInt(), 0);
     }
+
+    // The energy norm the editor shows under "E (Kcal)" is in kcal, as the days' totals are.
+    const double dayKcal = conn->scalar("SELECT AVG(e) FROM (SELECT SUM(ENERGIA) / 4.18 e FROM etlaptet "
+                                        "GROUP BY DATUM, MUNKASZAM) d")
+                               .toDouble();
+    const menus::Norms norms = menus::workNumberNorms(*conn, "001");
+    EXPECT_GT(norms.energy, dayKcal / 2) << dayKcal;
+    EXPECT_LT(norms.energy, dayKcal * 2) << dayKcal;
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM munkaszamok_referencia WHERE ENER_TOL > ENER_IG").toInt(),
+              0);
 
     // A day reloaded into the cells and saved again keeps its dishes.
     const auto day = conn->select("SELECT DATUM, MUNKASZAM FROM etlaptet ORDER BY id DESC LIMIT 1");

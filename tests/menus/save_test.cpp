@@ -119,7 +119,8 @@ TEST_F(MenuSave, LinesOfOddCells) {
     EXPECT_EQ(column("SELECT RECEPTKOD FROM etlaptet"), QStringList{"00001"});
     EXPECT_EQ(plan.missingRecipeCells, std::vector<int>{32});
     EXPECT_EQ(menus::missingRecipesMessage(plan),
-              "A(z) 32. cella receptje nincs a receptek között; a cella nem került mentésre.");
+              "2019.06.03. Ebéd 2. sor: a(z) 00404 kódú recept nincs a receptek között; a fogás nem került "
+              "mentésre.");
 }
 
 TEST_F(MenuSave, ACellKeepsOnlyItsOwnIssueNumber) {
@@ -150,7 +151,84 @@ TEST_F(MenuSave, ACellKeepsOnlyItsOwnIssueNumber) {
         const menus::DayPlan plan = menus::planDay(*conn, request);
         menus::savePlan(*conn, plan);
         EXPECT_EQ(text("SELECT IFNULL(BIZSZAM, '') FROM etlaptet"), c.kept ? n : QString());
-        EXPECT_EQ(menus::droppedNumbersMessage(plan).contains("11. cella: " + n), !c.kept);
+        EXPECT_EQ(menus::droppedNumbersMessage(plan).contains("Reggeli 1. sor: 00001 Rakott krumpli – " + n),
+                  !c.kept);
+    }
+}
+
+TEST_F(MenuSave, AStoredLineNeverMovesFromItsLiveDocument) {
+    conn->exec("INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT) VALUES ('19-00001', ?, '101', '00001')",
+               {kDay});
+    struct Case {
+        const char* what;
+        std::vector<CellEntry> cells;
+        bool wholeDay;
+        QStringList givenNow;
+        QStringList lines;                         // meal=number of the stored lines after the save
+        std::vector<std::pair<int, QString>> kept; // cells that take the stored number
+        bool displaced;                            // the posting is refused
+    } cases[] = {
+        {"a cell of the dish without a number takes it",
+         {{11, "00001 Rakott krumpli", "25", "1 Reggeli", ""}},
+         true,
+         {},
+         {"1 Reggeli=19-00001"},
+         {{11, "19-00001"}},
+         false},
+        {"the same, saved cell by cell",
+         {{11, "00001 Rakott krumpli", "25", "1 Reggeli", ""}},
+         false,
+         {},
+         {"1 Reggeli=19-00001"},
+         {{11, "19-00001"}},
+         false},
+        {"a later cell of the dish without a number keeps the earlier cell's",
+         {{11, "00001 Rakott krumpli", "25", "1 Reggeli", "19-00001"},
+          {12, "00001 Rakott krumpli", "25", "1 Reggeli", ""}},
+         true,
+         {},
+         {"1 Reggeli=19-00001"},
+         {},
+         false},
+        {"the dish moved to another meal with its number; the old meal's new cell has none",
+         {{11, "00001 Rakott krumpli", "25", "2 Tizórai", "19-00001"},
+          {12, "00001 Rakott krumpli", "25", "1 Reggeli", ""}},
+         true,
+         {},
+         {"2 Tizórai=19-00001", "1 Reggeli="},
+         {},
+         false},
+        {"a new number given by the same posting",
+         {{11, "00001 Rakott krumpli", "25", "1 Reggeli", "19-00002"}},
+         false,
+         {"19-00002"},
+         {},
+         {},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn->exec("DELETE FROM etlaptet");
+        addLine(kDay, "101", "1 Reggeli", "00001", 25);
+        conn->exec("UPDATE etlaptet SET BIZSZAM = '19-00001'");
+        menus::SaveRequest request{kDay, "101", session::current().akthonap, c.cells};
+        request.givenNow = c.givenNow;
+        const menus::DayPlan plan =
+            c.wholeDay ? menus::planDay(*conn, request) : menus::planCells(*conn, request);
+        std::vector<std::pair<int, QString>> kept;
+        for (const auto& k : plan.keptNumbers)
+            kept.emplace_back(k.cell, k.number);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(plan.displacedNumbers.empty(), !c.displaced);
+        if (c.displaced) {
+            EXPECT_TRUE(menus::displacedNumbersMessage(plan).contains(
+                "Reggeli 1. sor: 00001 Rakott krumpli – 19-00001"))
+                << menus::displacedNumbersMessage(plan).toStdString();
+            continue;
+        }
+        menus::savePlan(*conn, plan);
+        EXPECT_EQ(column("SELECT CONCAT(ETKNAPSZAK, '=', IFNULL(BIZSZAM, '')) FROM etlaptet ORDER BY id"),
+                  c.lines);
     }
 }
 
@@ -207,7 +285,7 @@ TEST_F(MenuSave, SavingTwiceGivesTheSameRows) {
     };
     const menus::DayPlan plan = save("101", cells);
     EXPECT_EQ(plan.skippedCells, std::vector<int>{13});
-    EXPECT_TRUE(menus::skippedCellsMessage(plan).contains("13"));
+    EXPECT_TRUE(menus::skippedCellsMessage(plan).contains("Reggeli 3. sor"));
     const QStringList once = rows();
     ASSERT_EQ(once.size(), 2);
     EXPECT_TRUE(once[1].contains("|31.0000||")) << once[1].toStdString();
@@ -234,7 +312,8 @@ TEST_F(MenuSave, BadPortionsAreRefusedBeforeAnythingIsRead) {
         const QString fault = menus::checkRequest(request);
         EXPECT_EQ(fault.isEmpty(), c.ok);
         if (!c.ok) {
-            EXPECT_TRUE(fault.contains("23. cella")) << fault.toStdString();
+            EXPECT_TRUE(fault.startsWith("2019.06.03. Tizórai 3. sor: 00001 Rakott krumpli\n"))
+                << fault.toStdString();
             EXPECT_THROW(menus::planDay(*conn, request), db::DbError);
         }
     }
