@@ -143,7 +143,7 @@ template <class Out> void weigh(char32_t c, Out& out, int depth = 0) {
     case QChar::Mark_Enclosing:
         if (!isIgnorableMark(u)) out.secondary.append(accentWeight(u));
         return;
-    case QChar::Other_Control: // soft hyphen, zero-width space, direction marks...
+    case QChar::Other_Control: // control characters; soft hyphen, zero-width space, direction marks
     case QChar::Other_Format:
         return;
     default:
