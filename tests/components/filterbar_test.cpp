@@ -304,6 +304,33 @@ TEST(Funnel, ListsEachValueOnceAndBuildsTheColumnFilter) {
     EXPECT_EQ(k.t.recordCount(), 4);
 }
 
+TEST(Funnel, ACellHoldingTheBlankEntrysTextIsFilteredAsText) {
+    Kitchen k;
+    k.t.last();
+    k.t.edit();
+    k.t.field("NEV").setValue(QString::fromUtf8("(üres)")); // K6
+    k.t.post();
+    Screen s(&k.t);
+    TrDBGridFilterForm* form = openFunnel(s, 1);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(lines(form), QStringList({"[x] (mindet kiválaszt)", "[x] (üres)", "[x] (üres)", "[x] alma",
+                                        "[x] barack", "[x] körte"}));
+    // The second "(üres)" is the text.
+    form->CheckBoxList->SetChecked(0, false);
+    form->CheckBoxListClickCheck(0);
+    for (int i = 1; i < form->CheckBoxList->count(); ++i)
+        form->CheckBoxList->SetChecked(i, i == 2);
+    form->btOkClick();
+    EXPECT_EQ(s.g->GetColumnFilterString(), "(NEV = '(üres)')");
+    EXPECT_EQ(s.column("KOD"), QStringList({"K6"}));
+    // The first is the blank cell.
+    form = openFunnel(s, 1);
+    for (int i = 0; i < form->CheckBoxList->count(); ++i)
+        form->CheckBoxList->SetChecked(i, i == 1);
+    form->btOkClick();
+    EXPECT_EQ(s.column("KOD"), QStringList({"K4"}));
+}
+
 TEST(Funnel, ACancelledLoadKeepsTheValuesFoundSoFar) {
     db::MemTable t;
     t.addField("KOD", FieldType::String, 8);

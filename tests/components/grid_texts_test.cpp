@@ -81,20 +81,49 @@ TEST_F(FunnelRows, AFiveDigitYearIsRefusedAtTheBarAndTheFilterStays) {
     ASSERT_TRUE(filters.ApplyTextFilter(t.field("DATUM"), "2019", TTextFilterOptions()));
     const QString inForce = t.filter();
     ASSERT_EQ(ids(t), "1 2 3 4");
-    for (const char* typed : {"20190", "5/20190", "20190.05", ">=20190", "020190"}) {
-        SCOPED_TRACE(typed);
+    // also pasted with what no one sees: a NUL, a soft hyphen
+    const QString pasted[] = {QStringLiteral("20190") + QChar(0), QStringLiteral("2019\u00ad0"),
+                              QStringLiteral("5/20190") + QChar(0) + QChar(0)};
+    QStringList typedTexts{"20190", "5/20190", "20190.05", ">=20190", "020190"};
+    for (const QString& p : pasted)
+        typedTexts << p;
+    for (const QString& typed : typedTexts) {
+        SCOPED_TRACE(typed.toStdString());
         QString problem;
         EXPECT_EQ(TextFilterExpression(t.field("DATUM"), typed, TTextFilterOptions(), &problem), "");
         EXPECT_TRUE(problem.contains("nem érvényes év")) << problem.toStdString();
+        EXPECT_FALSE(problem.contains(QChar(0)) || problem.contains(QChar(0x00ad))) << problem.toStdString();
         EXPECT_FALSE(filters.ApplyTextFilter(t.field("DATUM"), typed, TTextFilterOptions()));
         EXPECT_EQ(filters.LastError, problem);
         EXPECT_EQ(t.filter(), inForce);
         EXPECT_EQ(ids(t), "1 2 3 4");
     }
-    // Four digits and a whole date are no problem.
+    // Four digits and a whole date are no problem, pasted or typed.
     QString problem;
     EXPECT_FALSE(TextFilterExpression(t.field("DATUM"), "2019.05.10", TTextFilterOptions(), &problem).isEmpty());
     EXPECT_TRUE(problem.isEmpty());
+    EXPECT_EQ(TextFilterExpression(t.field("DATUM"), QStringLiteral("2019") + QChar(0), TTextFilterOptions(),
+                                   &problem),
+              TextFilterExpression(t.field("DATUM"), "2019", TTextFilterOptions()));
+    EXPECT_TRUE(problem.isEmpty());
+}
+
+TEST_F(FunnelRows, ACellReadingLikeTheBlankEntryIsAnEntryOfItsOwn) {
+    // The filter's "=" takes a no-break space for a blank and skips a soft
+    // hyphen; "(üres)" written in a cell is a text like any other.
+    for (const char* nev : {"(üres)", "\u00a0", "al\u00adma", "\uff21LMA\u00a0"})
+        conn->exec("INSERT INTO fej (NEV) VALUES (?)", {QString::fromUtf8(nev)});
+    db::Table t("fej");
+    t.open();
+    const db::Field f = t.field("NEV");
+    const TFilterValueList list = LoadFilterValues(f, f);
+    QStringList listed;
+    TColumnFilters filters(&t);
+    for (const TFilterValueItem& item : list.Items) {
+        ASSERT_TRUE(filters.SetFilterForField("NEV", BuildEntriesFilter(f, {item}, false), false, true, true));
+        listed << QStringLiteral("%1%2: %3").arg(item.Display, item.Empty ? "*" : "", ids(t));
+    }
+    EXPECT_EQ(listed, QStringList({"(üres)*: 3 4 5 10", "(üres): 9", "Alma: 1 2 7 11 12", "Körte: 6 8"}));
 }
 
 TEST(GridTextsRoundTrip, GroupTitlesAndTemplatesReadBackAsWritten) {

@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the dataset filter parser, binds it to a fixed set
-// of typed fields and evaluates it over a few rows (NULLs and empty texts
-// among them). Any input must end in an expression or a DbError, never in a
+// of typed fields and evaluates it over a few rows (NULLs, empty texts and
+// texts of no-break spaces and soft hyphens among them). Any input must end in an expression or a DbError, never in a
 // crash, a hang or another exception; where the fast path takes the
 // expression, it must answer as the plain evaluation does, over the server's
 // raw texts and over values alike.
@@ -32,7 +32,10 @@ constexpr int kFieldCount = int(sizeof kFields / sizeof kFields[0]);
 QVariant cell(int row, int field) {
     switch (field) {
     case 0:
-        return row == 0 ? QVariant(QStringLiteral("Alma")) : row == 1 ? QVariant(QString()) : QVariant();
+        return row == 0   ? QVariant(QStringLiteral("Alma"))
+               : row == 1 ? QVariant(QString())
+               : row == 3 ? QVariant(QString::fromUtf8("\uff21lma\u00a0"))
+                          : QVariant();
     case 1:
         return row == 2 ? QVariant() : QVariant(1.5 * row - 1);
     case 2:
@@ -44,7 +47,9 @@ QVariant cell(int row, int field) {
     case 5:
         return row == 0 ? QVariant() : QVariant(QDateTime(QDate(2019, 5, 31), QTime(10, row)));
     case 6:
-        return row == 2 ? QVariant(QStringLiteral("őszi\r\nbarack")) : QVariant();
+        return row == 2   ? QVariant(QStringLiteral("őszi\r\nbarack"))
+               : row == 3 ? QVariant(QString::fromUtf8("\u00ad\u00a0"))
+                          : QVariant();
     default:
         return QVariant();
     }
@@ -52,10 +57,11 @@ QVariant cell(int row, int field) {
 
 // The same cells as the server's raw texts.
 const char* raw(int row, int field) {
-    static const char* const cells[3][kFieldCount] = {
+    static const char* const cells[4][kFieldCount] = {
         {"Alma", "-1", "-3", "1", "2019-05-01", nullptr, nullptr},
         {"", "0.5", nullptr, "0", nullptr, "2019-05-31 10:01:00", nullptr},
         {nullptr, nullptr, "11", nullptr, "2019-05-03", "2019-05-31 10:02:00", "őszi\r\nbarack"},
+        {"\uff21lma\u00a0", "3.5", "18", "0", "2019-05-04", "2019-05-31 10:03:00", "\u00ad\u00a0"},
     };
     return cells[row][field];
 }
@@ -73,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         e->bindFieldTypes([](int f) { return kFields[f].type; });
         const auto fast = db::FastFilter::compile(*e, [](int f) { return kFields[f].type; });
         if (fast) (void)fast->range();
-        for (int row = 0; row < 3; ++row) {
+        for (int row = 0; row < 4; ++row) {
             const bool plain = e->eval([row](int f) { return cell(row, f); }, false);
             e->eval([row](int f) { return cell(row, f); }, true);
             if (!fast) continue;

@@ -2,7 +2,9 @@
 // it (case-insensitive, accents significant): the rows a filter keeps are
 // the rows the server's own WHERE keeps under that collation, and the order
 // of texts is the server's ORDER BY. A blank cell (NULL, '' or blanks) is
-// one value, as COALESCE(NEV, '') makes it for the server.
+// one value, as COALESCE(NEV, '') makes it for the server. No-break spaces,
+// characters without weight, decomposed accents and compatibility forms
+// are read as the server reads them, by = and by LIKE alike.
 #include "platform/db/filterexpr.h"
 #include "platform/db/table.h"
 #include "support/testdb.h"
@@ -25,8 +27,16 @@ class FilterCollation : public DbTest {
         QVariantList out;
         for (const char* n : {"Alma", "alma", "alma ", "Árvíz", "arviz", "Körte", "B", "b", "Öntet", "Ostya",
                               "őszibarack", "Ősz", "Zab", "zöld", "Üröm", "Uborka", "ürge", "", " ", "O'Hara",
-                              "12 tojás", "2 dl tej", "-ecet", "Édes", "eper", "Íz", "ízes"})
+                              "12 tojás", "2 dl tej", "-ecet", "Édes", "eper", "Íz", "ízes",
+                              // a no-break space is a blank; a soft hyphen, a zero-width space and
+                              // control characters weigh nothing
+                              "alma\u00a0", "\u00a0", "al\u00adma", "al\u200bma", "al\x01ma", "\u200b",
+                              "alma\t", " alma", "alma\U0001F600",
+                              // decomposed accents and compatibility forms
+                              "A\u0301rvi\u0301z", "o\u0308ntet", "\uff45\uff50\uff45\uff52", "\ufb01nom", "finom",
+                              "Kávé\u2026", "kávé...", "\u00e6", "ae", "\u00df", "ss"})
             out << QString::fromUtf8(n);
+        out << QStringLiteral("alma") + QChar(0); // a NUL weighs nothing either
         out << QVariant(); // NULL
         return out;
     }
@@ -94,6 +104,42 @@ TEST_F(FilterCollation, KeepsTheRowsTheServersWhereKeeps) {
         {"NEV LIKE '_z*'", "NEV LIKE '_z%'"},
         {"NOT NEV LIKE 'B*'", "NEV NOT LIKE 'b%'"},
         {"NEV LIKE '*'", "NEV LIKE '%'"},
+        // LIKE goes character by character: trailing blanks count, a no-break
+        // space matches a blank, characters without weight take a place
+        {"NEV LIKE 'alma'", "NEV LIKE 'alma'"},
+        {"NEV LIKE ''", "NEV LIKE ''"},
+        {"NEV LIKE 'alma_'", "NEV LIKE 'alma_'"},
+        {"NEV LIKE 'alma '", "NEV LIKE 'alma '"},
+        {"NEV LIKE 'al_ma'", "NEV LIKE 'al_ma'"},
+        {"NEV LIKE 'al\u200bma'", "NEV LIKE 'al\u200bma'"},
+        {"NEV LIKE '_'", "NEV LIKE '_'"},
+        {"NEV LIKE '*alma'", "NEV LIKE '%alma'"},
+        {"NOT NEV LIKE '*a'", "NEV NOT LIKE '%a'"},
+        // = pads with blanks and skips what weighs nothing
+        {"NEV = 'alma '", "NEV = 'alma'"},
+        {"NEV = '\u00a0'", "NEV = '\u00a0'"},
+        {"NEV = 'al\u00adma'", "NEV = 'al\u00adma'"},
+        {"NEV <> 'ALMA'", "NEV <> 'ALMA'"},
+        {"NEV = ' alma'", "NEV = ' alma'"},
+        {"NEV = 'alma\t'", "NEV = 'alma\t'"},
+        // composed and decomposed accents, compatibility forms
+        {"NEV = 'árvíz'", "NEV = 'árvíz'"},
+        {"NEV LIKE 'árvíz'", "NEV LIKE 'árvíz'"},
+        {"NEV LIKE '*rv*z'", "NEV LIKE '%rv%z'"},
+        {"NEV = 'öntet'", "NEV = 'öntet'"},
+        {"NEV LIKE 'o*'", "NEV LIKE 'o%'"},
+        {"NEV = 'EPER'", "NEV = 'EPER'"},
+        {"NEV LIKE 'ep*'", "NEV LIKE 'ep%'"},
+        {"NEV = 'finom'", "NEV = 'finom'"},
+        {"NEV LIKE 'fi*'", "NEV LIKE 'fi%'"},
+        {"NEV LIKE '_nom'", "NEV LIKE '_nom'"},
+        {"NEV = 'kávé...'", "NEV = 'kávé...'"},
+        {"NEV LIKE 'kávé_'", "NEV LIKE 'kávé_'"},
+        {"NEV = 'ae'", "NEV = 'ae'"},
+        {"NEV = 'ss'", "NEV = 'ss'"},
+        {"NEV >= 'ae' AND NEV < 'af'", "NEV >= 'ae' AND NEV < 'af'"},
+        {"NEV > 'alma' AND NEV < 'b'", "NEV > 'alma' AND NEV < 'b'"},
+        {"NEV <= 'alma'", "NEV <= 'alma'"},
     };
     db::Table t("nev");
     t.open();
@@ -128,7 +174,12 @@ TEST_F(FilterCollation, OrdersTextsAsTheServersOrderBy) {
     for (const char* w : {"á", "Á", "é", "É", "í", "ó", "ö", "Ö", "ő", "Ő", "ú", "ü", "Ü", "ű", "Ű", "ab", "áb",
                           "ac", "a b", "a-b", "a_b", "a.b", "ab ", "a\tb", "oz", "öa", "őa", "ozz", "uz",
                           "üa", "űz", "z", "zs", "cz", "cs", "csa", "cza", "dz", "dzs", "gy", "ly", "ny", "sz",
-                          "ty", "1a", "a1", "10", "9", "$5", "5%", "Kovács", "kovacs", "Kőszeg", "Koszeg"})
+                          "ty", "1a", "a1", "10", "9", "$5", "5%", "Kovács", "kovacs", "Kőszeg", "Koszeg",
+                          // blanks and characters without weight; decomposed accents and compatibility forms
+                          "a\u00a0b", "a\u00adb", "a\u200bc", "a\x01d", "o\u0308", "o\u0308z", "o\u030b",
+                          "\u0151", "\u0171", "u\u0308", "\u01d8", "a\u0301b", "\u00e6", "af", "\u00e1e", "ae",
+                          "\u00df", "ss", "s\u0142", "\u017f", "\u0131", "ij", "\u0133", "\uff21", "\ufb01",
+                          "fi", "a\u2026", "a..", "a...", "\u00bd", "1/2", "\u00b2", "\u2003a"})
         words << QString::fromUtf8(w);
     conn->exec("CREATE TABLE szavak (id INT AUTO_INCREMENT PRIMARY KEY, W VARCHAR(10)) ENGINE=MyISAM");
     for (const QString& w : words)

@@ -18,7 +18,10 @@ class FastFilterTest : public DbTest {
         conn->exec("SET SESSION sql_mode = ''");
         conn->exec("CREATE TABLE fej (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(8), NEV VARCHAR(20), "
                    "AR DOUBLE, DB INT, SZURO TINYINT(1), DATUM DATE) ENGINE=MyISAM");
-        const char* const names[] = {"Alma", "alma ", "Árpa", "", "Őszibarack", "körte"};
+        // blanks, characters without weight and compatibility forms among them
+        const char* const names[] = {"Alma",      "alma ",         "Árpa",      "",          "Őszibarack",
+                                     "körte",     "alma\u00a0",    "al\u00adma", "\u00a0",    "\uff21lma",
+                                     "A\u0301rpa", "alma\x01"};
         std::mt19937 rng(5);
         QStringList rows;
         for (int i = 0; i < 5000; ++i) {
@@ -31,7 +34,7 @@ class FastFilterTest : public DbTest {
                         .arg(pick(3) == 0 ? QStringLiteral("A%1").arg(pick(5))
                                           : QStringLiteral("a%1").arg(pick(5)))
                         .arg(pick(8) == 0 ? QStringLiteral("NULL")
-                                          : QStringLiteral("'%1'").arg(QString::fromUtf8(names[pick(6)])))
+                                          : QStringLiteral("'%1'").arg(QString::fromUtf8(names[pick(12)])))
                         .arg(pick(9) == 0 ? QStringLiteral("NULL") : QString::number(pick(400) / 8.0))
                         .arg(pick(9) == 0 ? QStringLiteral("NULL") : QString::number(pick(200) - 50))
                         .arg(pick(5) == 0 ? QStringLiteral("NULL") : QString::number(pick(2)))
@@ -90,6 +93,11 @@ TEST_F(FastFilterTest, KeepsWhatThePlainEvaluationKeeps) {
         "NOT (NEV = NULL) AND NEV <> 'ÁRPA'",
         "' ' = NULL AND DB > 100",
         "NOT ('  ' IS NULL) OR DB < 0",
+        // a no-break space is a blank; what weighs nothing is skipped
+        "NEV = 'alma' AND DB > 0",
+        "NEV <> 'ÁRPA' AND NEV <> 'alma'",
+        "NEV = '\u00a0' OR NEV = 'al\u00adma'",
+        "NOT NEV = NULL AND AR < 5",
     };
     db::Table t("fej");
     t.open();

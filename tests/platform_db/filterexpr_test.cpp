@@ -31,7 +31,8 @@ TEST(FilterExpr, LikeWildcards) {
         {"Alma", "A_ma", true},
         {"Alma", "A?m?", true},
         {"Alma", "alma", true}, // any case
-        {"Alma  ", "*a", true}, // trailing blanks of the value do not count
+        {"Alma  ", "*a", false}, // trailing blanks of the value count, as on the server
+        {"Alma  ", "*a*", true},
         {"Alma", "A*x", false},
         {"Alma", "Alm", false},
         {"Alma", "Almak*", false},

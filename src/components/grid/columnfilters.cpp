@@ -24,6 +24,19 @@ std::optional<QDate> typedDate(const QString& text) {
     return d;
 }
 
+// What a pasted text may carry unseen: control characters other than blanks
+// (a NUL) and format characters (a soft hyphen, a zero-width space).
+QString withoutInvisibles(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        const QChar::Category cat = c.category();
+        if ((cat == QChar::Other_Control && !c.isSpace()) || cat == QChar::Other_Format) continue;
+        out += c;
+    }
+    return out;
+}
+
 QString joinAnd(const QString& c1, const QString& c2) {
     if (c1.isEmpty() || c2.isEmpty()) return c1.isEmpty() ? QString() : c1;
     return c1 + QStringLiteral(" AND ") + c2;
@@ -135,7 +148,8 @@ QString TextFilterExpression(const db::Field& field, const QString& text, const 
                              QString* problem) {
     if (problem) problem->clear();
     if (!field.isValid()) return QString();
-    QString t = text.trimmed();
+    const bool dateOrNumber = rlib::IsDateTimeField(field) || rlib::IsNumericField(field);
+    QString t = (dateOrNumber ? withoutInvisibles(text) : text).trimmed();
     int i = 0;
     while (i < t.size() && (t.at(i) == '<' || t.at(i) == '>' || t.at(i) == '='))
         ++i;

@@ -41,7 +41,8 @@ struct TTextFilterOptions {
 // pattern ("12*": 120 up to 130). Other fields: like the text (by
 // TextFilterType), or compared with the operator. A text the bar must refuse
 // with a message (a year of five digits) gives no condition and the message
-// in problem.
+// in problem. In a date or a number, what a pasted text carries unseen (a
+// NUL, a soft hyphen) does not count.
 QString TextFilterExpression(const db::Field& field, const QString& text, const TTextFilterOptions& options,
                              QString* problem = nullptr);
 

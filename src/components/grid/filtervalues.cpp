@@ -17,13 +17,6 @@ bool isEmptyValue(const QVariant& v) {
     return v.isNull() || (v.typeId() == QMetaType::QString && db::isBlankFilterText(v.toString()));
 }
 
-QString withoutTrailingBlanks(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ')
-        --n;
-    return s.left(n);
-}
-
 // A float as the filter reads it back to the same number: every digit it needs.
 QString exactFloatText(double v) {
     return QString::number(v, 'f', QLocale::FloatingPointShortest);
@@ -72,30 +65,34 @@ TFilterValueList LoadFilterValues(const db::Field& displayField, const db::Field
     const std::vector<int> hidden = ds->filteredOutRows();
     const int total = shown + int(hidden.size());
 
-    QHash<QString, int> seen; // folded value -> item
+    QHash<QString, int> seen; // collation key of the value -> item
+    int emptyItem = -1;
     std::vector<SortKey> keys;
     auto add = [&](const QVariant& display, const QVariant& value, bool checked) {
+        const bool empty = isEmptyValue(display);
         QString shownText, valueText;
-        if (isEmptyValue(display)) {
+        if (empty) {
             shownText = valueText = kFilterEmptyValue;
         } else {
             valueText = db::fieldValueText(vd, value);
             shownText = memo ? valueText.left(200) : displayText(dd, display);
         }
-        // One entry for the values the filter's "=" takes as one: case and
-        // trailing blanks do not count.
-        const QString folded = hu::foldCase(withoutTrailingBlanks(valueText));
-        const QString exact = exactFloat && shownText != kFilterEmptyValue
-                                  ? exactFloatText(value.toDouble())
-                                  : QString();
-        if (const auto it = seen.constFind(folded); it != seen.constEnd()) {
+        // One entry for the values the filter's "=" takes as one.
+        const QString key = empty ? QString() : db::filterTextKey(valueText);
+        const QString exact = exactFloat && !empty ? exactFloatText(value.toDouble()) : QString();
+        const int found = empty ? emptyItem : seen.value(key, -1);
+        if (found >= 0) {
             // Listed once; a float shown alike may still be another number.
-            QStringList& all = out.Items[*it].Exact;
+            QStringList& all = out.Items[found].Exact;
             if (!exact.isEmpty() && !all.contains(exact)) all << exact;
             return;
         }
-        seen.insert(folded, int(out.Items.size()));
-        out.Items.append({shownText, valueText, checked, exact.isEmpty() ? QStringList() : QStringList{exact}});
+        if (empty)
+            emptyItem = int(out.Items.size());
+        else
+            seen.insert(key, int(out.Items.size()));
+        out.Items.append(
+            {shownText, valueText, checked, exact.isEmpty() ? QStringList() : QStringList{exact}, empty});
         if (!checked) out.CheckAll = false;
         SortKey k;
         if (dd.isNumber() && !display.isNull())
@@ -136,7 +133,7 @@ TFilterValueList LoadFilterValues(const db::Field& displayField, const db::Field
         order[i] = i;
     const bool byNumber = dd.isNumber() || dd.isDateTime();
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const bool ea = out.Items[a].Value == kFilterEmptyValue, eb = out.Items[b].Value == kFilterEmptyValue;
+        const bool ea = out.Items[a].Empty, eb = out.Items[b].Empty;
         if (ea != eb) return ea;
         if (byNumber) return keys[a].number < keys[b].number;
         return keys[a].text < keys[b].text;
@@ -152,7 +149,7 @@ TFilterValueList LoadFilterValues(const db::Field& displayField, const db::Field
 QString BuildValueFilter(const db::Field& valueField, const QStringList& checkedValues, bool allChecked) {
     QList<TFilterValueItem> items;
     for (const QString& value : checkedValues)
-        items.append({value, value, true, {}});
+        items.append({value, value, true, {}, value == kFilterEmptyValue});
     return BuildEntriesFilter(valueField, items, allChecked);
 }
 
@@ -161,7 +158,7 @@ QString BuildEntriesFilter(const db::Field& valueField, const QList<TFilterValue
     if (allChecked || !valueField.isValid()) return QString();
     QStringList parts;
     for (const TFilterValueItem& item : checkedItems) {
-        const bool empty = item.Value == kFilterEmptyValue;
+        const bool empty = item.Empty;
         if (!empty && !item.Exact.isEmpty() && valueField.type() == db::FieldType::Float &&
             valueField.def().kind == db::FieldKind::Data) {
             // Each number listed under the entry with every digit: the 15

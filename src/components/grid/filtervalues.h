@@ -25,6 +25,9 @@ struct TFilterValueItem {
     // to find exactly those rows: a float's every digit ("0.30000000000000004"
     // is listed as "0,3"). Empty: Value itself.
     QStringList Exact;
+    // The entry of the blank cells (shown as "(üres)"); a cell holding the
+    // text "(üres)" is an entry of its own.
+    bool Empty = false;
 };
 
 struct TFilterValueList {
@@ -38,7 +41,8 @@ using TFilterValuesProgress = std::function<bool(int percent)>;
 
 // The distinct values of the value field over the rows in view (checked) and
 // those the filter hides (unchecked), compared as the filter's "=" compares
-// them (without case and trailing blanks; a blank cell is "(üres)"); shown
+// them (by compareFilterText: without case, trailing blanks and characters
+// without weight; a blank cell is "(üres)"); shown
 // as the display field's text (the first 200 characters of a memo). Reads
 // the rows by position: the current record, hooks and controls are left
 // alone.
@@ -47,6 +51,7 @@ TFilterValueList LoadFilterValues(const db::Field& displayField, const db::Field
 
 // The OR of the conditions of the checked values ("(üres)" gives the NULL
 // test, a date value its date); empty when all are checked or none is.
+// Entries are told blank by their Empty mark, not by their text.
 QString BuildValueFilter(const db::Field& valueField, const QStringList& checkedValues, bool allChecked);
 // The same for listed entries: each keeps exactly the rows listed under it.
 QString BuildEntriesFilter(const db::Field& valueField, const QList<TFilterValueItem>& checkedItems,

@@ -156,7 +156,7 @@ TrDBGridFilterCondForm* TrDBGridFilterForm::CondDialog() {
 }
 
 void TrDBGridFilterForm::AddToList(const QString& displayText, const QString& valueText, bool checked) {
-    m_values.push_back({valueText, checked, {}});
+    m_values.push_back({valueText, checked, {}, valueText == kFilterEmptyValue});
     m_display.push_back({displayText, int(m_values.size()) - 1});
     if (!checked) m_checkAll = false;
     if (displayText != kFilterEmptyValue)
@@ -245,6 +245,7 @@ void TrDBGridFilterForm::LoadList(TrDBGrid* grid, int column) {
         for (const TFilterValueItem& item : list.Items) {
             AddToList(item.Display, item.Value, item.Checked);
             m_values.back().exact = item.Exact;
+            m_values.back().empty = item.Empty;
         }
         m_checkAll = list.CheckAll;
     }
@@ -279,7 +280,7 @@ QString TrDBGridFilterForm::BuildValueFilter() const {
     for (int i = 1; i < CheckBoxList->count() && i <= int(m_display.size()); ++i) {
         if (!CheckBoxList->Checked(i)) continue;
         const ValueEntry& v = m_values[size_t(m_display[size_t(i - 1)].value)];
-        items.append({m_display[size_t(i - 1)].text, v.text, true, v.exact});
+        items.append({m_display[size_t(i - 1)].text, v.text, true, v.exact, v.empty});
     }
     return ::BuildEntriesFilter(m_valueField, items, false);
 }
@@ -330,7 +331,8 @@ void TrDBGridFilterForm::tbEnterClick() {
     QStringList values;
     for (int i = 1; i < CheckBoxList->count(); ++i)
         values << CheckBoxList->ItemText(i);
-    if (!values.isEmpty() && values.first() == kFilterEmptyValue) values.removeFirst();
+    if (!values.isEmpty() && !m_display.empty() && m_values[size_t(m_display.front().value)].empty)
+        values.removeFirst();
     dlg->SetValueItems(values);
     const int result = ui::execModal(*dlg);
     if (result == QDialog::Accepted) {

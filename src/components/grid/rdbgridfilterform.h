@@ -80,6 +80,7 @@ class TrDBGridFilterForm : public QWidget {
         QString text;
         bool checked;
         QStringList exact; // the stored values listed under it, when they differ from text
+        bool empty;        // the blank cells' entry
     };
     void fillCheckList();
     bool progressTick(int percent);

@@ -385,43 +385,7 @@ bool evalNode(const Node& n, const FilterExpr::ValueGetter& get, bool ci) {
     return false;
 }
 
-bool sameChar(QChar t, QChar p, bool ci) {
-    if (p == '_' || p == '?') return true;
-    return ci ? t.toCaseFolded() == p.toCaseFolded() : t == p;
-}
-
-// Wildcard match without recursion: on a mismatch only the last "*" is
-// moved on by one character, so the time stays within text x pattern
-// however many wildcards the pattern holds.
-bool likeAt(const QString& t, const QString& p, bool ci) {
-    int ti = 0, pi = 0;
-    int star = -1, resume = 0; // pattern position after the last "*", text position it matched up to
-    while (ti < t.size()) {
-        if (pi < p.size() && (p.at(pi) == '*' || p.at(pi) == '%')) {
-            while (pi < p.size() && (p.at(pi) == '*' || p.at(pi) == '%')) ++pi;
-            if (pi == p.size()) return true;
-            star = pi;
-            resume = ti;
-        } else if (pi < p.size() && sameChar(t.at(ti), p.at(pi), ci)) {
-            ++ti;
-            ++pi;
-        } else if (star >= 0) {
-            pi = star;
-            ti = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (pi < p.size() && (p.at(pi) == '*' || p.at(pi) == '%'))
-        ++pi;
-    return pi == p.size();
-}
-
 } // namespace
-
-bool likeMatch(const QString& text, const QString& pattern, bool caseInsensitive) {
-    return likeAt(trimmedRight(text), pattern, caseInsensitive);
-}
 
 FilterExpr::~FilterExpr() = default;
 

@@ -32,8 +32,8 @@ public:
     // date-time, a number text a number, a Boolean word a Boolean. On a
     // text field a blank cell (NULL, '' or blanks) is one value: '' with =
     // or <> becomes the blank test, as "= NULL" is; comparisons and LIKE
-    // read a NULL as ''; every comparison and LIKE ignore letter case, and
-    // <, >, <=, >= order as compareFilterText. Throws DbError when a literal
+    // read a NULL as ''; comparisons compare as compareFilterText, LIKE
+    // matches as likeMatch ignoring case. Throws DbError when a literal
     // does not fit.
     using FieldTyper = std::function<FieldType(int)>;
     void bindFieldTypes(const FieldTyper& typeOf);
@@ -47,18 +47,30 @@ public:
 // "yyyy.MM.dd" (also with "-"), optionally followed by "hh:mm" or "hh:mm:ss".
 std::optional<QDateTime> parseFilterDateTime(const QString& text);
 
-// LIKE matching with * or % for any run and _ or ? for one character.
+// LIKE matching with * or % for any run and _ or ? for one character, as
+// the server matches: character by character (one code point each), the
+// text's trailing blanks kept ("alma " is not LIKE "alma"). Case-
+// insensitively, two characters match as sameFilterCharacter says.
 bool likeMatch(const QString& text, const QString& pattern, bool caseInsensitive);
+// One character matches another in a LIKE of the database's Hungarian
+// collation: the same letters and accents, whatever the case or the
+// compatibility form ("Ａ" is "a"); two characters without weight (soft
+// hyphen, zero-width space) match each other.
+bool sameFilterCharacter(char32_t a, char32_t b);
 
-// Texts as the database's Hungarian collation orders them: alphabetically
-// without regard to case (ö, ő after o and ü, ű after u; other accented
-// letters with their base letter), blanks and punctuation before digits
-// before letters, trailing blanks ignored. Unlike the collation, accents
-// stay significant: texts that differ in them are ordered by them, so only
-// texts that differ in letter case alone compare equal ("arviz" is not
-// "Árvíz").
+// Texts as the database's Hungarian collation (accents significant, case
+// not) orders them: alphabetically without regard to case (ö, ő after o and
+// ü, ű after u; other accented letters with their base letter), blanks and
+// punctuation before digits before letters, then by the accents ("arviz" is
+// not "Árvíz"). A no-break space is a blank, trailing blanks do not count,
+// characters without weight (soft hyphen, zero-width space, control
+// characters) are skipped, and decomposed accents and compatibility forms
+// (full-width letters, ligatures, "…") are their composed, ordinary forms.
 int compareFilterText(const QString& a, const QString& b);
-// NULL, '' and a text of blanks all show as a blank cell.
+// A text that compares equal with '' (NULL, '' or blanks all show as a
+// blank cell).
 bool isBlankFilterText(const QString& text);
+// A key that two texts share exactly when compareFilterText finds them equal.
+QString filterTextKey(const QString& text);
 
 } // namespace db

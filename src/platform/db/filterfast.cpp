@@ -22,7 +22,7 @@ struct FastFilter::Node {
     qint64 day = 0; // julian day of a date literal
     double number = 0;
     QString text;     // literal, trailing blanks dropped
-    QByteArray ascii; // the same folded to lower case, when it is all ASCII
+    QByteArray ascii; // the same folded to lower case, when it is plain ASCII
     bool asciiOnly = false;
     std::unique_ptr<Node> a;                  // of Not
     std::vector<std::unique_ptr<Node>> items; // of And and Or, in order
@@ -38,6 +38,12 @@ QString trimmedRight(const QString& s) {
     while (n > 0 && s.at(n - 1) == ' ')
         --n;
     return s.left(n);
+}
+
+// Blanks, tabs and printable ASCII: each its own weight to the collation,
+// letters alike in either case; other bytes are read the collation's way.
+bool plainAscii(unsigned c) {
+    return (c >= 0x20 && c < 0x7F) || (c >= '\t' && c <= '\r');
 }
 
 bool isNumberType(FieldType t) {
@@ -199,7 +205,7 @@ std::unique_ptr<FNode> compileNode(const Expr& e, const FilterExpr::FieldTyper& 
             n->text = trimmedRight(v.toString());
             n->asciiOnly = true;
             for (QChar c : n->text)
-                if (c.unicode() >= 0x80) n->asciiOnly = false;
+                if (!plainAscii(c.unicode())) n->asciiOnly = false;
             if (n->asciiOnly) n->ascii = n->text.toLatin1().toLower();
         } else {
             return nullptr;
@@ -282,10 +288,16 @@ Verdict evalNode(const FNode& n, const FastFilter::CellReader& cell) {
         }
         if (!c.data) return true;
         if (n.type == FieldType::String || n.type == FieldType::Memo) {
-            // A text of blanks is blank too.
-            for (quint32 i = 0; i < c.len; ++i)
-                if (c.data[i] != ' ') return false;
-            return true;
+            // A text of blanks is blank too (no-break spaces and characters
+            // without weight among them).
+            bool blanks = true, plain = true;
+            for (quint32 i = 0; i < c.len; ++i) {
+                const unsigned char ch = static_cast<unsigned char>(c.data[i]);
+                blanks = blanks && ch == ' ';
+                plain = plain && plainAscii(ch);
+            }
+            if (blanks || plain) return blanks;
+            return isBlankFilterText(QString::fromUtf8(c.data, qsizetype(c.len)));
         }
         if (n.type == FieldType::Date) return !rawDay(c.data, c.len);
         return false;
@@ -343,7 +355,7 @@ Verdict evalNode(const FNode& n, const FastFilter::CellReader& cell) {
                 --len;
             bool ascii = n.asciiOnly;
             for (quint32 i = 0; ascii && i < len; ++i)
-                if (static_cast<unsigned char>(c.data[i]) >= 0x80) ascii = false;
+                if (!plainAscii(static_cast<unsigned char>(c.data[i]))) ascii = false;
             if (ascii) {
                 bool same = len == quint32(n.ascii.size());
                 for (quint32 i = 0; same && i < len; ++i) {
@@ -355,7 +367,7 @@ Verdict evalNode(const FNode& n, const FastFilter::CellReader& cell) {
             }
             value = QString::fromUtf8(c.data, qsizetype(c.len));
         }
-        const bool same = trimmedRight(value).compare(n.text, Qt::CaseInsensitive) == 0;
+        const bool same = compareFilterText(value, n.text) == 0;
         return n.op == FNode::Eq ? same : !same;
     }
     }
