@@ -24,11 +24,11 @@ class Tkeszletjavimp : public stock::LineEditor {
     QPushButton* BitBtn5;       // "&Helyesb. jogcím"
     QPushButton* BitBtn6;       // "&Pénzügyi adatok"
 
-    void gridEnter() override;
     // Movement-kind choice: seed goes into the picker's search.
     void jogcimValasztas(const QString& seed = QString());
 
   protected:
+    int settleCell(int pos) override;
     double rowValue(db::DataSet& row) const override;
     bool kindChecksPass() override;
     void opened() override;

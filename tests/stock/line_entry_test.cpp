@@ -94,19 +94,16 @@ struct EditorUnderTest {
     LineEditor* (*editor)();
     int codeColumn, quantityColumn;
     const char* lineTable;
-    bool pickerOnExactCode; // the correction editor always shows its picker
 };
 
 const EditorUnderTest kEditors[] = {
     {"receipt", []() -> stock::DocumentBrowser* { return Bevetelek(); },
-     []() -> LineEditor* { return fbevetelimp(); }, LineEditor::PosCikkszam, LineEditor::PosKeszlet, "kbtet",
-     false},
+     []() -> LineEditor* { return fbevetelimp(); }, LineEditor::PosCikkszam, LineEditor::PosKeszlet, "kbtet"},
     {"issue", []() -> stock::DocumentBrowser* { return fmunkaszamra_kia(); },
-     []() -> LineEditor* { return mszkiimp(); }, Tmszkiimp::IPosCikkszam, Tmszkiimp::IPosKeszlet, "mktet",
-     false},
+     []() -> LineEditor* { return mszkiimp(); }, Tmszkiimp::IPosCikkszam, Tmszkiimp::IPosKeszlet, "mktet"},
     {"correction", []() -> stock::DocumentBrowser* { return keszlethelyesbites(); },
      []() -> LineEditor* { return keszletjavimp(); }, LineEditor::PosCikkszam, LineEditor::PosKeszlet,
-     "helytet", true},
+     "helytet"},
 };
 
 TEST_F(LineEntry, TheTypedCodeDecidesTheArticleInEveryLineEditor) {
@@ -137,8 +134,7 @@ TEST_F(LineEntry, TheTypedCodeDecidesTheArticleInEveryLineEditor) {
                 e.Table1->post();
                 e.setColumn(ed.codeColumn);
                 e.gridEnter();
-                const bool picked = c.picker || (ed.pickerOnExactCode && c.booked && *c.typed);
-                EXPECT_EQ(seeds(), picked ? QStringList{QString::fromLatin1(c.typed)} : QStringList());
+                EXPECT_EQ(seeds(), c.picker ? QStringList{QString::fromLatin1(c.typed)} : QStringList());
                 if (!c.booked) {
                     EXPECT_TRUE(modal.saw("A(z) 99999999999 cikkszám nincs a cikktörzsben."));
                     EXPECT_EQ(e.column(), ed.codeColumn); // the line stays on the code
@@ -303,19 +299,24 @@ TEST_F(LineEntry, ANegativeQuantityStandsOnlyAsAReturn) {
             ed.browser()->Table1->field("DATUM").setAsDate(kToday);
             e.Table1->first();
             typeInto(e, ed.codeColumn, "CIKKSZAM", "00100000046");
-            // No (the default): the quantity is not taken, the cursor stays on it, OK asks again.
+            // No (the default): the quantity goes back to what it was, the cursor stays on it.
             typeInto(e, ed.quantityColumn, "KESZLET", -2);
             EXPECT_TRUE(modal.saw("Negatív mennyiség: visszáru?"));
             EXPECT_EQ(e.column(), ed.quantityColumn);
             EXPECT_EQ(e.Table1->recNo(), 1);
+            EXPECT_EQ(e.Table1->field("KESZLET").asFloat(), 1);
+            // A negative quantity OK finds is asked about too; No keeps the editor open on it.
+            e.Table1->edit();
+            e.Table1->field("KESZLET").setAsFloat(-2);
+            e.Table1->post();
             modal.messages.clear();
             e.okClick();
             EXPECT_TRUE(modal.saw("Negatív mennyiség: visszáru?"));
             EXPECT_TRUE(e.isVisible());
+            EXPECT_EQ(e.Table1->field("KESZLET").asFloat(), 1);
             // Yes: a return, asked no more for the row.
             modal.answer(QMessageBox::Yes);
-            e.setColumn(ed.quantityColumn);
-            e.gridEnter();
+            typeInto(e, ed.quantityColumn, "KESZLET", -2);
             modal.messages.clear();
             e.okClick();
             EXPECT_FALSE(modal.saw("Negatív mennyiség"));
