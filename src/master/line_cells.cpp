@@ -51,6 +51,12 @@ bool CellEdits::takes(int column, const QString& text) const {
     return def.type == db::FieldType::Float || hu::toInteger(*n).has_value();
 }
 
+bool CellEdits::editing() const {
+    for (const Open& o : m_open)
+        if (o.editor && o.editor->isVisible()) return true;
+    return false;
+}
+
 void CellEdits::editClicked() {
     const QModelIndex index = m_grid->currentIndex();
     if (!index.isValid() || !(m_grid->model()->flags(index) & Qt::ItemIsEditable)) return;
@@ -75,8 +81,6 @@ void CellEdits::opened(QWidget* editor) {
 }
 
 void CellEdits::committed(QWidget* editor) {
-    // A message shown here takes the focus from the editor, which commits it again.
-    if (m_checking) return;
     for (Open& o : m_open) {
         if (o.id != editor) continue;
         o.text = editorText(editor);
@@ -89,16 +93,16 @@ void CellEdits::committed(QWidget* editor) {
         if (!check || !ds || !ds->isActive() || ds->isEmpty() || ds->bookmark() != o.cell.row) return;
         const QVariant value = ds->value(f);
         if (sameValue(value, o.cell.before)) return;
-        m_checking = true;
         const QString message = check(o.cell.column, value);
         if (!message.isEmpty()) {
+            // The row never holds the refused value, also when the cursor leaves it now. The
+            // message waits for the editor to be gone: a message shown while the view closes it
+            // would let the view close it again from under the delegate.
             o.refused = true;
-            // The row never holds the refused value, also when the cursor leaves it now.
+            o.message = message;
             if (!ds->isEditing()) ds->edit();
             ds->setValue(f, o.cell.before);
-            ui::showWarning(message);
         }
-        m_checking = false;
         return;
     }
 }
@@ -116,11 +120,7 @@ void CellEdits::gone(const QObject* editor) {
 }
 
 bool CellEdits::flush() {
-    for (const Open& o : m_open)
-        if (o.editor && o.editor->isVisible()) {
-            m_grid->setFocus(Qt::OtherFocusReason); // the editor writes its value and closes
-            break;
-        }
+    if (editing()) m_grid->setFocus(Qt::OtherFocusReason); // the editor writes its value and closes
     bool clean = true;
     for (size_t i = 0; i < m_open.size();) {
         if (m_open[i].editor && m_open[i].editor->isVisible()) {
@@ -141,6 +141,7 @@ bool CellEdits::settle(const Open& o, bool walk) {
     db::DataSet* ds = m_grid->dataSet();
     if (!ds || !ds->isActive()) return true;
     if (o.refused || !takes(o.cell.column, o.text)) {
+        if (!o.message.isEmpty()) ui::showWarning(o.message);
         keep(o.cell.row, o.cell.column, o.cell.before);
         return false;
     }

@@ -52,6 +52,9 @@ class CellEdits : public QObject {
     // the focus (the value the user typed was refused).
     void keep(quint64 row, int column, const QVariant& value);
 
+    // Whether a cell's editor is open.
+    bool editing() const;
+
     // Whether text is a value the field of the column can take.
     bool takes(int column, const QString& text) const;
 
@@ -66,6 +69,7 @@ class CellEdits : public QObject {
         QString text; // what the editor held when it was hidden
         QAbstractItemDelegate::EndEditHint hint = QAbstractItemDelegate::NoHint;
         bool refused = false;
+        QString message; // of a value the check refused
     };
     void opened(QWidget* editor);
     void committed(QWidget* editor);
@@ -76,7 +80,6 @@ class CellEdits : public QObject {
 
     ui::DBGrid* m_grid;
     std::vector<Open> m_open;
-    bool m_checking = false;
 };
 
 // The data fields of each row as the editor last accepted them, by bookmark.

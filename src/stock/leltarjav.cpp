@@ -92,6 +92,8 @@ void Tleltarjav::formShow() {
 }
 
 void Tleltarjav::formActivate() {
+    // Coming back from a message, a count kept in its editor stays there.
+    if (m_cells->editing()) return;
     if (Table1->isActive() && !Table1->isEmpty() && Table1->state() == db::DataSetState::Browse)
         Table1->edit();
     DBGrid1->setFocus();
