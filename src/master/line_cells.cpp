@@ -29,9 +29,6 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 
 CellEdits::CellEdits(ui::DBGrid* grid) : QObject(grid), m_grid(grid) {
     grid->viewport()->installEventFilter(this);
-    // Connected after the view's own: the value is in the row by then.
-    connect(grid->itemDelegate(), &QAbstractItemDelegate::commitData, this,
-            [this](QWidget* editor) { ui::guarded([&] { committed(editor); }); });
     connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
                 for (Open& o : m_open)
@@ -76,33 +73,33 @@ void CellEdits::opened(QWidget* editor) {
     o.cell.before = ds->value(f);
     m_open.push_back(o);
     editor->installEventFilter(this);
+    // The editor's value written into the row, however the view commits it.
+    connect(ds, &db::DataSet::fieldChanged, editor, [this, editor, f](int field) {
+        if (field == f) ui::guarded([&] { written(editor); });
+    });
     // The view hides the editor it closes (and one scrolled out of sight) and deletes it later.
     connect(editor, &QObject::destroyed, this, [this](QObject* e) { gone(e); });
 }
 
-void CellEdits::committed(QWidget* editor) {
+void CellEdits::written(QWidget* editor) {
+    if (!check || m_restoring) return;
+    db::DataSet* ds = m_grid->dataSet();
     for (Open& o : m_open) {
-        if (o.id != editor) continue;
-        o.text = editorText(editor);
-        if (!takes(o.cell.column, o.text)) {
-            o.refused = true; // the field refused it with its own message
-            return;
-        }
-        db::DataSet* ds = m_grid->dataSet();
+        if (o.id != editor || o.refused) continue;
+        if (!ds || !ds->isActive() || ds->isEmpty() || ds->bookmark() != o.cell.row) return;
         const int f = m_grid->dataModel()->fieldOf(o.cell.column);
-        if (!check || !ds || !ds->isActive() || ds->isEmpty() || ds->bookmark() != o.cell.row) return;
         const QVariant value = ds->value(f);
         if (sameValue(value, o.cell.before)) return;
         const QString message = check(o.cell.column, value);
-        if (!message.isEmpty()) {
-            // The row never holds the refused value, also when the cursor leaves it now. The
-            // message waits for the editor to be gone: a message shown while the view closes it
-            // would let the view close it again from under the delegate.
-            o.refused = true;
-            o.message = message;
-            if (!ds->isEditing()) ds->edit();
-            ds->setValue(f, o.cell.before);
-        }
+        if (message.isEmpty()) return;
+        // The row never holds the refused value, also when the cursor leaves it now. The message
+        // waits for the editor to be gone: a message shown while the view closes it would let the
+        // view close it again from under the delegate.
+        o.refused = true;
+        o.message = message;
+        m_restoring = true;
+        ds->setValue(f, o.cell.before);
+        m_restoring = false;
         return;
     }
 }

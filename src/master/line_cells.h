@@ -72,7 +72,7 @@ class CellEdits : public QObject {
         QString message; // of a value the check refused
     };
     void opened(QWidget* editor);
-    void committed(QWidget* editor);
+    void written(QWidget* editor); // the value reached the row: the check
     void gone(const QObject* editor);
     // Hands a closed editor's cell over; false when its value was refused.
     bool settle(const Open& o, bool walk);
@@ -80,6 +80,7 @@ class CellEdits : public QObject {
 
     ui::DBGrid* m_grid;
     std::vector<Open> m_open;
+    bool m_restoring = false;
 };
 
 // The data fields of each row as the editor last accepted them, by bookmark.

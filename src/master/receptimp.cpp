@@ -507,8 +507,12 @@ bool Treceptimp::quantityConfirmed() {
     const QVariant before = m_settled.value(*Table1, QStringLiteral("KESZLET"));
     if (!recipes::isValidLineQuantity(q)) {
         ui::showWarning(recipes::lineQuantityMessage());
-        m_cells->keep(Table1->bookmark(), ColKeszlet, before);
+        const quint64 row = Table1->bookmark();
+        m_recalculating = true;
+        m_settled.restore(*Table1, {QStringLiteral("KESZLET")});
+        m_recalculating = false;
         mennyi();
+        m_cells->keep(row, ColKeszlet, before);
         return false;
     }
     // The same quantity confirmed again leaves the line as it is.
@@ -599,8 +603,12 @@ bool Treceptimp::quantitiesValid() {
     for (Table1->first(); !Table1->eof(); Table1->next()) {
         if (recipes::isValidLineQuantity(Table1->field(QStringLiteral("KESZLET")).asFloat())) continue;
         ui::showWarning(recipes::lineQuantityMessage());
-        m_cells->keep(Table1->bookmark(), ColKeszlet, m_settled.value(*Table1, QStringLiteral("KESZLET")));
+        const quint64 row = Table1->bookmark();
+        m_recalculating = true;
+        m_settled.restore(*Table1, {QStringLiteral("KESZLET")});
+        m_recalculating = false;
         mennyi();
+        m_cells->keep(row, ColKeszlet, m_settled.value(*Table1, QStringLiteral("KESZLET")));
         return false;
     }
     Table1->first();

@@ -26,13 +26,13 @@
 #include "stock/numbering.h"
 #include "platform/ui/datasetmodel.h"
 #include "stockfixture.h"
+#include "support/grid_cells.h"
 #include "support/scripted_modal.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMouseEvent>
 
 #include <cmath>
 
@@ -431,50 +431,12 @@ TEST_F(LineEntry, TheNextKeysLandWhereTheyBelong) {
 
 // ---- cells typed into the grid's editor, left by Enter, Tab or a click
 
-enum class Leave { Enter, Tab, Click };
-const char* name(Leave l) {
-    return l == Leave::Enter ? "Enter" : l == Leave::Tab ? "Tab" : "click";
-}
-
-// What a closed cell editor queued: its deletion, then the hand-over of the cell.
-void settleEvents() {
-    for (int i = 0; i < 4; ++i) {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-QLineEdit* openEditor(ui::DBGrid& grid) {
-    for (QLineEdit* e : grid.viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
-        if (e->isVisible()) return e;
-    return nullptr;
-}
-
-void click(ui::DBGrid& grid, int row, int column) {
-    const QPoint at = grid.visualRect(grid.model()->index(row, column)).center();
-    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(t, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
-                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(grid.viewport(), &e);
-    }
-}
-
-// Types text into the current row's cell of the column as a person does
-// (the cell's editor) and leaves it; a click lands on the cell of the next row.
-void typeCell(ui::DBGrid& grid, int column, const QString& text, Leave how, int clickColumn = -1) {
-    ASSERT_TRUE(grid.editCell(column));
-    QLineEdit* editor = openEditor(grid);
-    ASSERT_NE(editor, nullptr);
-    editor->setText(text);
-    if (how == Leave::Click) {
-        const int row = grid.dataSet()->recNo(); // the next row, 0-based
-        click(grid, row, clickColumn < 0 ? column : clickColumn);
-    } else {
-        QKeyEvent key(QEvent::KeyPress, how == Leave::Enter ? Qt::Key_Return : Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(editor, &key);
-    }
-    settleEvents();
-}
+using gridcells::click;
+using gridcells::Leave;
+using gridcells::name;
+using gridcells::openEditor;
+using gridcells::settleEvents;
+using gridcells::typeCell;
 
 // A line editor, or the count form, as the tests below drive it.
 struct CellEditorUnderTest {
