@@ -29,10 +29,15 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 
 CellEdits::CellEdits(ui::DBGrid* grid) : QObject(grid), m_grid(grid) {
     grid->viewport()->installEventFilter(this);
+    // The delegate closes an editor on Enter, Tab, Esc and when it loses the focus (a click
+    // elsewhere); the view closes it itself when its cursor moves (an arrow key), and then only
+    // its deletion tells.
     connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
                 for (Open& o : m_open)
                     if (o.id == editor) o.hint = hint;
+                // Enter leaves the cursor where it is; a click moves it once this is done.
+                handOver(editor, hint == QAbstractItemDelegate::SubmitModelCache ? 1 : 2);
             });
     connect(grid, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { editClicked(); }); });
 }
@@ -78,7 +83,7 @@ void CellEdits::opened(QWidget* editor) {
         if (field == f) ui::guarded([&] { written(editor); });
     });
     // The view hides the editor it closes (and one scrolled out of sight) and deletes it later.
-    connect(editor, &QObject::destroyed, this, [this](QObject* e) { gone(e); });
+    connect(editor, &QObject::destroyed, this, [this](QObject* e) { handOver(e, 1); });
 }
 
 void CellEdits::written(QWidget* editor) {
@@ -104,14 +109,19 @@ void CellEdits::written(QWidget* editor) {
     }
 }
 
-void CellEdits::gone(const QObject* editor) {
+void CellEdits::handOver(const QObject* editor, int passes) {
+    // After what the close queued (the grid's move to a clicked row, queued by the click that
+    // took the focus from the editor).
+    if (passes > 0) {
+        QMetaObject::invokeMethod(
+            this, [this, editor, passes] { handOver(editor, passes - 1); }, Qt::QueuedConnection);
+        return;
+    }
     for (size_t i = 0; i < m_open.size(); ++i) {
         if (m_open[i].id != editor) continue;
         const Open done = m_open[i];
         m_open.erase(m_open.begin() + qsizetype(i));
-        // After what the close queued (the grid's move to a clicked row).
-        QMetaObject::invokeMethod(
-            this, [this, done] { ui::guarded([&] { settle(done, true); }); }, Qt::QueuedConnection);
+        ui::guarded([&] { settle(done, true); });
         return;
     }
 }

@@ -73,7 +73,8 @@ class CellEdits : public QObject {
     };
     void opened(QWidget* editor);
     void written(QWidget* editor); // the value reached the row: the check
-    void gone(const QObject* editor);
+    // Settles the closed editor's cell once the events queued now are done.
+    void handOver(const QObject* editor, int passes);
     // Hands a closed editor's cell over; false when its value was refused.
     bool settle(const Open& o, bool walk);
     void editClicked();
