@@ -534,9 +534,8 @@ bool Treceptimp::quantityConfirmed() {
 bool Treceptimp::articleEntered() {
     Table1->checkBrowseMode();
     const QString typed = Table1->field(QStringLiteral("CIKKSZAM")).asString();
-    const QString before = m_settled.has(*Table1)
-                               ? m_settled.value(*Table1, QStringLiteral("CIKKSZAM")).toString()
-                               : typed;
+    const QString before =
+        m_settled.has(*Table1) ? m_settled.value(*Table1, QStringLiteral("CIKKSZAM")).toString() : typed;
     const QString code = articles::completedCode(typed);
     if (code != typed) setRowCode(code);
     // The typed code decides the article, as in the stock line editors: a

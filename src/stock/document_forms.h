@@ -215,7 +215,7 @@ class LineEditor : public ui::Form {
     // line is settled and the totals shown; the cursor stays where it went
     // unless the value was refused.
     void cellLeft(const lines::EditedCell& cell);
-    virtual void mennyi(); // "Mennyi ?": totals into the head and the boxes
+    virtual void mennyi();        // "Mennyi ?": totals into the head and the boxes
     void okClick();               // "OK"
     void megszakitas();           // "Megszakitás"
     // Esc (a second one, after the cell editor's): with unsaved lines it

@@ -542,7 +542,8 @@ TEST_F(LineEntry, EveryWayOfLeavingACellLeavesConsistentLinesAndTotals) {
                 const double sum = sumOfLines(e, receipt);
                 EXPECT_DOUBLE_EQ(sum, 1000);
                 EXPECT_DOUBLE_EQ(ed.browser()->Table1->field("SZAMLFT").asFloat(), sum);
-                EXPECT_EQ(e.edmindosszesen->text(), receipt || &e == keszletjavimp() ? "1 270,00" : "1 000,00");
+                EXPECT_EQ(e.edmindosszesen->text(),
+                          receipt || &e == keszletjavimp() ? "1 270,00" : "1 000,00");
                 // No to a negative quantity: the line as it was, the cursor on its quantity.
                 e.Table1->first();
                 typeCell(*e.DBGrid1, ed.quantityColumn, "-2", how);
@@ -571,10 +572,10 @@ TEST_F(LineEntry, EveryWayOfLeavingACellLeavesConsistentLinesAndTotals) {
             seeds().clear();
             ed.browser()->ujBizonylat();
             ASSERT_TRUE(ed.browser()->lastResult().ok) << ed.browser()->lastResult().error.toStdString();
-            EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SUM(KESZLET * EGYSEGAR) FROM %1 WHERE KOD = ?")
-                                     .arg(ed.lineTable),
-                                 {ed.browser()->currentNumber()}),
-                             how == Leave::Click ? 1200 : 1000);
+            EXPECT_DOUBLE_EQ(
+                num(QStringLiteral("SELECT SUM(KESZLET * EGYSEGAR) FROM %1 WHERE KOD = ?").arg(ed.lineTable),
+                    {ed.browser()->currentNumber()}),
+                how == Leave::Click ? 1200 : 1000);
         }
 }
 
@@ -589,7 +590,8 @@ TEST_F(LineEntry, ADocumentWithoutLinesIsNeverSaved) {
             LineEditor& e = *ed.editor();
             ed.browser()->Table1->field("DATUM").setAsDate(kToday);
             // A begun code, its picker cancelled: no line.
-            launch::addPicker(QStringLiteral("fforaktar"), [](const QString&) { return launch::PickResult(); });
+            launch::addPicker(QStringLiteral("fforaktar"),
+                              [](const QString&) { return launch::PickResult(); });
             typeInto(e, ed.codeColumn, "CIKKSZAM", "0010000004");
             e.okClick();
             EXPECT_TRUE(modal.saw("A bizonylatnak nincs egyetlen tétele sem"));
