@@ -1,8 +1,9 @@
 #pragma once
 // The correction line editor "Saját hatáskörű készletmozgások": the
 // movement kind, the paper number and date, and the lines of one stock
-// correction. Enter walks code (the article picker) → quantity → the next
-// row's code; the proposed price (the article's average) may be typed over.
+// correction. Enter walks code (its article, or the picker on a begun code)
+// → quantity → the next row's code; the proposed price (the article's
+// average) may be typed over.
 #include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/formregistry.h"
