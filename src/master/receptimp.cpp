@@ -7,6 +7,7 @@
 #include "master/recipe_allergens.h"
 #include "master/recipe_codes.h"
 #include "master/recipe_keys.h"
+#include "master/line_cells.h"
 #include "master/recipe_lines.h"
 #include "master/typed_article.h"
 #include "platform/report/formatter.h"
@@ -84,12 +85,6 @@ Treceptimp::Treceptimp(QWidget* parent) : ui::Form(parent) {
     connect(Table1, &db::DataSet::fieldChanged, this, [this](int field) {
         if (field == m_wasteField && m_shown && !m_recalculating) m_wasteTyped = true;
     });
-    // The code a row held before the user typed over it: a refused code gives it back.
-    Table1->beforeEdit = [this](db::DataSet& ds) {
-        if (m_recalculating) return;
-        m_codeBeforeRow = ds.recNo();
-        m_codeBefore = ds.field(QStringLiteral("CIKKSZAM")).asString();
-    };
     Table1->beforePost = [this](db::DataSet& ds) {
         if (!m_wasteTyped) return;
         m_wasteTyped = false;
@@ -242,8 +237,14 @@ void Treceptimp::buildWindow() {
                              DBGrid1->verticalScrollBar()->sizeHint().width() + 4);
     DBGrid1->setDataSet(Table1);
     DBGrid1->keyHook = [this](QKeyEvent& e) { return gridKey(e); };
-    connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { gridEnter(); }); });
-    recipes::afterCellConfirmed(DBGrid1, this, [this] { gridEnter(); });
+    m_cells = new lines::CellEdits(DBGrid1);
+    m_cells->onEnter = [this] { gridEnter(); };
+    m_cells->onLeft = [this](const lines::EditedCell& cell) { cellLeft(cell); };
+    m_cells->check = [](int column, const QVariant& value) {
+        return column == ColKeszlet && !recipes::isValidLineQuantity(value.toDouble())
+                   ? recipes::lineQuantityMessage()
+                   : QString();
+    };
     recipes::tabActsAsEnter(DBGrid1, [this] { gridEnter(); });
     grids->addWidget(DBGrid1, 0);
     DBGrid2 = new ui::DBGrid(this);
@@ -405,6 +406,7 @@ void Treceptimp::formShow() {
     setColumn(ColCikkszam);
     DBE_nev->setFocus();
     mennyi();
+    m_settled.settleAll(*Table1);
 }
 
 void Treceptimp::formClose(CloseAction& action) {
@@ -459,17 +461,8 @@ void Treceptimp::gridEnter() {
     mennyi();
     int c = column();
     if (c == ColKeszlet) {
-        // A new quantity: the article's own waste percentage applies again.
-        const auto articles =
-            recipes::ArticleCatalog::load(conn(), {Table1->field(QStringLiteral("CIKKSZAM")).asString()});
-        const recipes::Article* a = articles.find(Table1->field(QStringLiteral("CIKKSZAM")).asString());
-        m_recalculating = true;
-        Table1->edit();
-        Table1->field(QStringLiteral("HULLADEK")).setAsFloat(0);
-        Table1->field(QStringLiteral("T1")).setAsFloat(a ? a->eladar : 0);
-        Table1->post();
-        m_recalculating = false;
-        mennyi();
+        if (!quantityConfirmed()) return;
+        m_settled.settle(*Table1);
         c = ColSsz;
         setColumn(c);
     }
@@ -477,6 +470,7 @@ void Treceptimp::gridEnter() {
         setColumn(ColNev);
         // A refused code keeps the line where it is.
         if (!articleEntered()) return;
+        m_settled.settle(*Table1);
         c = column();
     }
     if (c < ColNev) {
@@ -484,16 +478,64 @@ void Treceptimp::gridEnter() {
         if (Table1->recNo() == Table1->recordCount())
             recipes::padRows(*Table1, Table1->recordCount() + 1, headKod(), session::current().aktidokod);
         Table1->next();
+        if (!m_settled.has(*Table1)) m_settled.settle(*Table1);
         setColumn(ColCikkszam);
     }
 }
 
+void Treceptimp::cellLeft(const lines::EditedCell& cell) {
+    Table1->checkBrowseMode();
+    const quint64 here = Table1->isEmpty() ? 0 : Table1->bookmark();
+    const int where = column();
+    if (!Table1->gotoBookmark(cell.row)) return;
+    setColumn(cell.column);
+    bool kept = true;
+    if (cell.column == ColKeszlet)
+        kept = quantityConfirmed();
+    else if (cell.column == ColCikkszam)
+        kept = articleEntered();
+    if (!kept) return; // the cursor stays on the refused cell
+    m_settled.settle(*Table1);
+    if (here) Table1->gotoBookmark(here);
+    if (where >= 0) setColumn(where);
+    mennyi();
+}
+
+bool Treceptimp::quantityConfirmed() {
+    Table1->checkBrowseMode();
+    const double q = Table1->field(QStringLiteral("KESZLET")).asFloat();
+    const QVariant before = m_settled.value(*Table1, QStringLiteral("KESZLET"));
+    if (!recipes::isValidLineQuantity(q)) {
+        ui::showWarning(recipes::lineQuantityMessage());
+        const quint64 row = Table1->bookmark();
+        m_recalculating = true;
+        m_settled.restore(*Table1, {QStringLiteral("KESZLET")});
+        m_recalculating = false;
+        mennyi();
+        m_cells->keep(row, ColKeszlet, before);
+        return false;
+    }
+    // The same quantity confirmed again leaves the line as it is.
+    if (m_settled.has(*Table1) && before.toDouble() == q) return true;
+    // A new quantity: the article's own waste percentage applies again.
+    const auto articles =
+        recipes::ArticleCatalog::load(conn(), {Table1->field(QStringLiteral("CIKKSZAM")).asString()});
+    const recipes::Article* a = articles.find(Table1->field(QStringLiteral("CIKKSZAM")).asString());
+    m_recalculating = true;
+    Table1->edit();
+    Table1->field(QStringLiteral("HULLADEK")).setAsFloat(0);
+    Table1->field(QStringLiteral("T1")).setAsFloat(a ? a->eladar : 0);
+    Table1->post();
+    m_recalculating = false;
+    mennyi();
+    return true;
+}
+
 bool Treceptimp::articleEntered() {
     Table1->checkBrowseMode();
-    const int row = Table1->recNo();
     const QString typed = Table1->field(QStringLiteral("CIKKSZAM")).asString();
-    const QString before = m_codeBeforeRow == row ? m_codeBefore : typed;
-    m_codeBeforeRow = -1;
+    const QString before =
+        m_settled.has(*Table1) ? m_settled.value(*Table1, QStringLiteral("CIKKSZAM")).toString() : typed;
     const QString code = articles::completedCode(typed);
     if (code != typed) setRowCode(code);
     // The typed code decides the article, as in the stock line editors: a
@@ -505,8 +547,10 @@ bool Treceptimp::articleEntered() {
     if (t.match == articles::TypedCode::Match::Exact) {
         chosen = t.code;
     } else if (t.match == articles::TypedCode::Match::Unknown) {
-        // The line keeps the article it had and stays on its code.
-        setRowCode(before);
+        // The line is left exactly as it was, on its code.
+        m_recalculating = true;
+        m_settled.restore(*Table1);
+        m_recalculating = false;
         mennyi(); // the totals were taken with the typed code
         setColumn(ColCikkszam);
         if (fforaktar()) fforaktar()->betuk->clear();
@@ -553,9 +597,29 @@ bool Treceptimp::confirmZeroRows() {
     return true;
 }
 
+bool Treceptimp::quantitiesValid() {
+    Table1->checkBrowseMode();
+    for (Table1->first(); !Table1->eof(); Table1->next()) {
+        if (recipes::isValidLineQuantity(Table1->field(QStringLiteral("KESZLET")).asFloat())) continue;
+        ui::showWarning(recipes::lineQuantityMessage());
+        const quint64 row = Table1->bookmark();
+        m_recalculating = true;
+        m_settled.restore(*Table1, {QStringLiteral("KESZLET")});
+        m_recalculating = false;
+        mennyi();
+        m_cells->keep(row, ColKeszlet, m_settled.value(*Table1, QStringLiteral("KESZLET")));
+        return false;
+    }
+    Table1->first();
+    return true;
+}
+
 void Treceptimp::okClick() {
+    // A value still in a cell's editor is settled first, as leaving the cell would.
+    if (!m_cells->flush()) return;
     db::DataSet* h = head();
     if (h && h->isActive()) {
+        if (!quantitiesValid()) return;
         // The server would store a cut number and the per-portion values would not match it.
         if (!recipes::isValidPortions(h->field(QStringLiteral("ADAGSZAM")).value().toLongLong())) {
             ui::showWarning(recipes::portionsMessage());

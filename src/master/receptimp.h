@@ -5,6 +5,7 @@
 // the lines afterwards; the head controls edit the browser's current head,
 // which is in insert or edit state meanwhile. Every confirmed cell
 // recomputes the lines and the head's values of one portion.
+#include "master/line_cells.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbcombobox.h"
 #include "platform/ui/dbdateedit.h"
@@ -89,8 +90,15 @@ class Treceptimp : public ui::Form {
     void bindHead();
     void showCost();
     QString headKod() const;
+    // An edited cell left by a click or another control: its line is settled.
+    void cellLeft(const lines::EditedCell& cell);
     // False when the typed code was refused.
     bool articleEntered();
+    // The quantity of the current row confirmed: a new one lets the article's
+    // waste apply again; one out of range is refused and the cell kept.
+    bool quantityConfirmed();
+    // Every row's quantity in range; else the first other one is shown in edit.
+    bool quantitiesValid();
     // Puts a code into the current row without taking it for the user's typing.
     void setRowCode(const QString& code);
     // Asks about each line left at quantity 0; false keeps the editor open on the one kept.
@@ -106,8 +114,8 @@ class Treceptimp : public ui::Form {
     bool m_recalculating = false;
     bool m_okChosen = false;
     int m_wasteField = -1;
-    int m_codeBeforeRow = -1; // the row whose code the user began to type over
-    QString m_codeBefore;
+    lines::CellEdits* m_cells = nullptr;
+    lines::SettledRows m_settled; // the rows as last accepted: a refused value gives its line back
 };
 
 inline const registry::FormRef<Treceptimp> receptimp{"receptimp"};

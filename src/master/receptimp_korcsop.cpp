@@ -6,6 +6,7 @@
 #include "master/oszlop_import.h"
 #include "master/oszlop_lines.h"
 #include "master/recipe_calc.h"
+#include "master/line_cells.h"
 #include "master/recipe_keys.h"
 #include "master/typed_article.h"
 #include "platform/base/huformat.h"
@@ -197,9 +198,10 @@ void Treceptimp_korcsop::buildWindow() {
         if (focus && focus != DBGrid1 && DBGrid1->isAncestorOf(focus)) return;
         ui::guarded([this] { gridEnter(); });
     });
-    connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { gridEnter(); }); });
-    // Enter that closes a cell editor runs the same step once the value is in the row.
-    recipes::afterCellConfirmed(DBGrid1, this, [this] { gridEnter(); });
+    // Enter that closes a cell editor runs the same step once the value is in the row; a double
+    // click edits the cell clicked; a number that is none keeps its cell in edit.
+    m_cells = new lines::CellEdits(DBGrid1);
+    m_cells->onEnter = [this] { gridEnter(); };
     recipes::tabActsAsEnter(DBGrid1, [this] { gridEnter(); });
     // The row's article before the user typed over it, for a cancelled pick.
     Table1->beforeEdit = [this](db::DataSet& ds) {
@@ -360,6 +362,7 @@ void Treceptimp_korcsop::mennyi() {
 }
 
 void Treceptimp_korcsop::okClick() {
+    if (!m_cells->flush()) return;
     // The server would store a cut number: the split's per-portion values would not match it.
     if (m_head && m_head->isActive() &&
         !recipes::isValidPortions(m_head->field(QStringLiteral("ADAGSZAM")).value().toLongLong())) {

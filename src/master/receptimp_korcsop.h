@@ -5,6 +5,7 @@
 // least 40 rows with one quantity column per age group. The browser puts
 // the head into insert or edit state, loads the lines, shows the editor and
 // stores head and lines afterwards unless the editor was aborted.
+#include "master/line_cells.h"
 #include "platform/db/memtable.h"
 #include "platform/db/table.h"
 #include "platform/ui/dbcombobox.h"
@@ -85,6 +86,7 @@ class Treceptimp_korcsop : public ui::Form {
     bool m_ok = false;
     QString m_articleBefore; // the article of the row when its edit began
     int m_articleBeforeRow = -1;
+    lines::CellEdits* m_cells = nullptr;
     // Gives the row back the article it had before the user typed `typed` over it.
     void restoreArticle(const QString& typed);
 };

@@ -172,6 +172,15 @@ QString portionsMessage() {
     return QStringLiteral("Az adagszám 0 és %1 közötti egész szám lehet.").arg(kMaxPortions);
 }
 
+bool isValidLineQuantity(double quantity) {
+    return quantity >= 0 && quantity <= kMaxLineQuantity;
+}
+
+QString lineQuantityMessage() {
+    return QStringLiteral("A recept sorának mennyisége 0 és 99 999 közötti szám lehet (a tétel "
+                          "mértékegységében).");
+}
+
 bool isValidWaste(double percent) {
     return percent >= 0 && percent < 100;
 }

@@ -130,6 +130,16 @@ struct LineValues {
 std::optional<LineValues> calculateLine(const Article& article, double quantity, double lineWaste,
                                         PriceSource source);
 
+// ---- quantity of a line
+
+// The most a recipe line may need, in its article's unit: a recipe is
+// written for at most kMaxPortions portions, and more would give costs and
+// nutrients no list can print.
+inline constexpr double kMaxLineQuantity = 99999;
+bool isValidLineQuantity(double quantity); // 0 <= q <= kMaxLineQuantity
+// "A recept sorának mennyisége 0 és 99 999 közötti szám lehet."
+QString lineQuantityMessage();
+
 // ---- per portion
 
 // The divisor of per-portion values: the portions, or 1 when there are none.

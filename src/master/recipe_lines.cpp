@@ -259,6 +259,9 @@ RowTotals recalcRows(db::DataSet& rows, const QString& kod, const ArticleCatalog
                              : std::optional<LineValues>();
             if (a && !v) t.badWaste.push_back(n);
             if (v) {
+                // The line shows, and stores, the waste its figures were reduced by.
+                if (num(rows, "HULLADEK") == 0 && v->waste != 0)
+                    rows.field(QStringLiteral("HULLADEK")).setAsFloat(v->waste);
                 for (int i = 0; i < kNutrientCount; ++i)
                     rows.field(QLatin1String(nutrientColumns()[size_t(i)].recipe))
                         .setAsFloat(v->nutrients[i]);

@@ -62,8 +62,10 @@ struct RowTotals {
 
 // "Mennyi ?": every row gets KOD := the recipe's code; a row whose article is
 // known gets its nutrients (after waste) and its price under the source and
-// adds to the totals; other rows keep their values and add nothing. Rows'
-// HULLADEK and allergens are not changed. The current row is kept.
+// adds to the totals; other rows keep their values and add nothing. A row of
+// waste 0 takes the article's waste it was calculated with, so that its
+// stored figures agree with its stored waste; allergens are not changed.
+// The current row is kept.
 RowTotals recalcRows(db::DataSet& rows, const QString& kod, const ArticleCatalog& articles,
                      PriceSource source);
 

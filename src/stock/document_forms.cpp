@@ -23,6 +23,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace stock {
 
 namespace {
@@ -507,8 +509,10 @@ void LineEditor::buildGrid(const std::vector<ui::GridColumn>& columns) {
     DBGrid1->setColumns(columns);
     DBGrid1->setDataSet(Table1);
     DBGrid1->keyHook = [this](QKeyEvent& e) { return gridKey(e); };
-    connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this] { ui::guarded([this] { gridEnter(); }); });
-    recipes::afterCellConfirmed(DBGrid1, this, [this] { gridEnter(); });
+    m_cells = new lines::CellEdits(DBGrid1);
+    m_cells->onEnter = [this] { gridEnter(); };
+    m_cells->onLeft = [this](const lines::EditedCell& cell) { cellLeft(cell); };
+    recipes::tabActsAsEnter(DBGrid1, [this] { gridEnter(); });
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -623,6 +627,7 @@ void LineEditor::formShow() {
     DBGrid1->setFocus();
     setColumn(PosCikkszam);
     mennyi();
+    m_settled.settleAll(*Table1);
     m_openedLines = lineKeys();
     // Once the window is on the screen (a picker it opens shows over it).
     QMetaObject::invokeMethod(
@@ -708,8 +713,69 @@ QStringList LineEditor::unknownArticles() const {
     return unknown;
 }
 
-void LineEditor::okClick() {
+void LineEditor::gridEnter() {
+    // Read before the typed value is posted.
+    int pos = column();
     Table1->checkBrowseMode();
+    const int next = settleCell(pos);
+    if (next != kRefused) {
+        m_settled.settle(*Table1);
+        if (next == kNextRow) {
+            toNextRow();
+            pos = PosCikkszam;
+        } else {
+            pos = std::max(next, int(PosCikkszam));
+        }
+        setColumn(pos);
+    }
+    mennyi();
+}
+
+void LineEditor::cellLeft(const lines::EditedCell& cell) {
+    Table1->checkBrowseMode();
+    const quint64 here = Table1->isEmpty() ? 0 : Table1->bookmark();
+    const int where = column();
+    if (!Table1->gotoBookmark(cell.row)) return;
+    setColumn(cell.column);
+    if (settleCell(cell.column) == kRefused) {
+        DBGrid1->setFocus();
+        mennyi();
+        return;
+    }
+    m_settled.settle(*Table1);
+    if (here) Table1->gotoBookmark(here);
+    if (where >= 0) setColumn(where);
+    mennyi();
+}
+
+void LineEditor::toNextRow() {
+    if (Table1->recNo() < Table1->recordCount()) {
+        Table1->next();
+        return;
+    }
+    Table1->append();
+    Table1->field(QStringLiteral("KOD")).setAsString(headKod());
+    Table1->field(QStringLiteral("ssz")).setAsInteger(Table1->recordCount());
+    paddedRow(*Table1);
+    Table1->post();
+    m_settled.settle(*Table1);
+}
+
+QString emptyDocumentMessage() {
+    return QStringLiteral("A bizonylatnak nincs egyetlen tétele sem, ezért nem menthető.\n"
+                          "Írjon be legalább egy tételt mennyiséggel, vagy lépjen ki a Megszakitás gombbal.");
+}
+
+void LineEditor::okClick() {
+    // A value still in a cell's editor is settled first, as leaving the cell would.
+    if (m_cells && !m_cells->flush()) return;
+    Table1->checkBrowseMode();
+    // A document without lines is never saved (nor does it use up a number).
+    if (lines().empty()) {
+        ui::showError(emptyDocumentMessage());
+        DBGrid1->setFocus();
+        return;
+    }
     if (!kindChecksPass()) return;
     if (const QStringList unknown = unknownArticles(); !unknown.isEmpty()) {
         ui::showError(QStringLiteral("Ezek a tételek nem létező anyagra szólnak; javítsa vagy törölje a "
@@ -790,7 +856,10 @@ bool LineEditor::negativeConfirmed() {
     if (Table1->isEmpty() || Table1->field(QStringLiteral("KESZLET")).asFloat() >= 0) return true;
     const int ssz = Table1->field(QStringLiteral("ssz")).asInteger();
     if (m_returns.contains(ssz)) return true;
-    if (!ui::askYesNoDefaultNo(QStringLiteral("Negatív mennyiség: visszáru?"))) return false;
+    if (!ui::askYesNoDefaultNo(QStringLiteral("Negatív mennyiség: visszáru?"))) {
+        m_settled.restore(*Table1);
+        return false;
+    }
     m_returns.insert(ssz);
     return true;
 }

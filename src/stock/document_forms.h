@@ -9,6 +9,7 @@
 // open, as the editor's controls edit it; nothing is written before OK: the
 // browser then reads the head's values, drops the pending row and hands
 // head and lines to the posting service.
+#include "master/line_cells.h"
 #include "platform/db/memtable.h"
 #include "platform/db/table.h"
 #include "platform/ui/dbgrid.h"
@@ -37,6 +38,9 @@ class LineEditor;
 // keeps an unwritten ERTEK column, "szamitott_ertek".
 QString lineValueField(DocKind kind);
 void addLineValueField(db::DataSet& lines, DocKind kind);
+
+// "A bizonylatnak nincs egyetlen tétele sem, ...": OK on a document without lines.
+QString emptyDocumentMessage();
 
 // A row of a code table found by its whole code (case and trailing blanks
 // ignored); empty when there is none. Column names upper-cased.
@@ -204,7 +208,13 @@ class LineEditor : public ui::Form {
     void setColumn(int column);
 
     // --- behaviour (handlers; tests drive them directly)
-    virtual void gridEnter() = 0; // Enter or double click in the grid
+    // Enter (or Tab) in the grid: the line of the selected cell is settled,
+    // the cursor walks on and the totals are shown.
+    void gridEnter();
+    // An edited cell left by a click, an arrow key or another control: its
+    // line is settled and the totals shown; the cursor stays where it went
+    // unless the value was refused.
+    void cellLeft(const lines::EditedCell& cell);
     virtual void mennyi();        // "Mennyi ?": totals into the head and the boxes
     void okClick();               // "OK"
     void megszakitas();           // "Megszakitás"
@@ -234,8 +244,22 @@ class LineEditor : public ui::Form {
     };
     ArticleChoice chooseArticle(const QString& typed, bool alwaysPick = false);
 
+    // What settleCell gives besides the position the walk goes on to.
+    static constexpr int kRefused = -1; // the cursor is on the refused cell
+    static constexpr int kNextRow = -2; // on to the code of the next row
+    // Settles the current row after its cell at pos was confirmed (the
+    // line's own arithmetic, the article of a typed code); returns where the
+    // Enter walk goes on from there.
+    virtual int settleCell(int pos) = 0;
+    // The next row becomes current; past the last one a new row is added.
+    void toNextRow();
+    // The rows as the editor last accepted them (a refused value gives its line back).
+    lines::SettledRows m_settled;
+    lines::CellEdits* m_cells = nullptr;
+
     // A negative quantity is a return only when the user says so, once per
     // row; rows the editor opened with (a stored or reversing document) are.
+    // No puts the row back as it was accepted last.
     bool negativeConfirmed(); // the current row
     virtual int quantityColumn() const { return PosKeszlet; }
     bool negativesConfirmed(); // every row, before OK

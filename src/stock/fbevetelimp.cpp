@@ -17,7 +17,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QVBoxLayout>
 
 using stock::LineEditor;
@@ -99,16 +98,6 @@ void Tfbevetelimp::buildWindow() {
                maskedColumn("EGYSEGAR", "Egységár", "###,###,##0.000", 100, false),
                maskedColumn("ertek", "Érték", "###,###,##0.000", 110, false)});
     m_outer->addWidget(DBGrid1, 1);
-    // Leaving the price in any way computes the line's value.
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& now, const QModelIndex& before) {
-                if (m_walking || before.column() != PosEgysegar || now.column() == PosEgysegar) return;
-                if (!Table1->isActive() || Table1->isEmpty()) return;
-                const int row = before.row();
-                QMetaObject::invokeMethod(
-                    this, [this, row] { ui::guarded([&] { leftPrice(quint64(row)); }); },
-                    Qt::QueuedConnection);
-            });
 
     buildFooter(QStringLiteral("AFA "), QStringLiteral("Fizetendő összesen"), dbmvevonev);
     edmindosszesen->setText(QStringLiteral("0,00")); // as the total shows zero, never "0.00-"
@@ -240,85 +229,49 @@ void Tfbevetelimp::storeRow(const std::function<void()>& change) {
     Table1->post();
 }
 
-void Tfbevetelimp::leftPrice(quint64 row) {
-    if (!Table1->isActive() || int(row) >= Table1->recordCount()) return;
-    const int current = Table1->recNo() - 1;
-    Table1->checkBrowseMode();
-    Table1->setRecNo(int(row) + 1);
-    const double price = Table1->field(QStringLiteral("EGYSEGAR")).asFloat();
-    if (price != 0) {
-        storeRow([&] {
-            Table1->field(QStringLiteral("ertek"))
-                .setAsFloat(Table1->field(QStringLiteral("KESZLET")).asFloat() * price);
-        });
-        mennyi();
-    }
-    Table1->setRecNo(current + 1);
-    if (current == int(row)) setColumn(PosErtek);
-}
-
-void Tfbevetelimp::gridEnter() {
-    m_walking = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{m_walking};
-    // The steps run in order within one press, each on the position the one before left.
-    // (Read before the typed value is posted: posting puts the grid back to its first column.)
-    int pos = column();
-    Table1->checkBrowseMode();
+int Tfbevetelimp::settleCell(int pos) {
     auto f = [this](const char* name) { return Table1->field(QLatin1String(name)); };
     const double vat = f("AFA").asFloat();
-    auto nextRow = [&] {
-        mennyi();
-        if (Table1->recNo() == Table1->recordCount()) {
-            Table1->append();
-            f("KOD").setAsString(headKod());
-            f("ssz").setAsInteger(Table1->recordCount());
-            Table1->post();
-        } else {
-            Table1->next();
-        }
-        pos = PosSsz;
-    };
-    // A negative quantity stands only as a return; otherwise the cursor stays on it.
+    // A negative quantity stands only as a return; otherwise the line goes back as it was.
     if ((pos == PosKeszlet || pos == PosEgysegar || pos == PosErtek) && !negativeConfirmed()) {
         setColumn(PosKeszlet);
-        return;
+        return kRefused;
     }
-    // 1. A negative price is a gross price: the price itself is never negative.
-    if (pos == PosEgysegar && f("EGYSEGAR").asFloat() < 0)
-        storeRow([&] { f("EGYSEGAR").setAsFloat(stock::netOfGross(f("EGYSEGAR").asFloat(), vat)); });
-    // 2., 3. A value gives the price; a negative value is a gross value.
-    if (pos == PosErtek && f("ertek").asFloat() != 0) {
+    switch (pos) {
+    case PosEgysegar: {
+        // A negative price is a gross price: the price itself is never negative.
+        if (f("EGYSEGAR").asFloat() < 0)
+            storeRow([&] { f("EGYSEGAR").setAsFloat(stock::netOfGross(f("EGYSEGAR").asFloat(), vat)); });
+        // The price gives the value.
+        const double p = f("EGYSEGAR").asFloat();
+        if (p != 0) storeRow([&] { f("ertek").setAsFloat(f("KESZLET").asFloat() * p); });
+        return PosErtek;
+    }
+    case PosErtek: {
+        // A value gives the price; a negative value is a gross value.
+        if (f("ertek").asFloat() == 0) return PosErtek;
         const double q = f("KESZLET").asFloat();
         if (q == 0) {
             ui::showWarning(stock::valueWithoutQuantityMessage());
+            m_settled.restore(*Table1);
             setColumn(PosKeszlet);
-            return;
+            return kRefused;
         }
         storeRow([&] {
             f("ertek").setAsFloat(stock::lineValue(f("ertek").asFloat(), q, vat));
             f("EGYSEGAR").setAsFloat(*stock::priceOfValue(f("ertek").asFloat(), q));
         });
-        nextRow();
+        return kNextRow;
     }
-    // 4. The price gives the value.
-    if (pos == PosEgysegar) {
-        const double p = f("EGYSEGAR").asFloat();
-        if (p != 0) storeRow([&] { f("ertek").setAsFloat(f("KESZLET").asFloat() * p); });
-        pos = PosErtek;
-    }
-    // 5. The quantity gives the value.
-    if (pos == PosKeszlet) {
+    case PosKeszlet:
+        // The quantity gives the value.
         storeRow([&] { f("ertek").setAsFloat(f("KESZLET").asFloat() * f("EGYSEGAR").asFloat()); });
-        pos = PosEgysegar;
+        return PosEgysegar;
+    case PosCikkszam:
+        return articleEntered();
+    default:
+        return pos;
     }
-    // 6. The article code: an unknown one keeps the cursor on it.
-    if (pos == PosCikkszam) pos = articleEntered();
-    // 7.
-    if (pos < PosCikkszam) pos = PosCikkszam;
-    setColumn(pos);
 }
 
 int Tfbevetelimp::articleEntered() {
@@ -327,7 +280,10 @@ int Tfbevetelimp::articleEntered() {
     const QString code = articles::completedCode(typed);
     if (code != typed) storeRow([&] { f("CIKKSZAM").setAsString(code); });
     const ArticleChoice choice = chooseArticle(code);
-    if (choice.outcome == ArticleChoice::Refused) return PosCikkszam;
+    if (choice.outcome == ArticleChoice::Refused) {
+        setColumn(PosCikkszam);
+        return kRefused;
+    }
     const QVariantMap article = choice.outcome == ArticleChoice::Chosen
                                     ? stock::rowByCode(QStringLiteral("cikktorzs"), choice.code)
                                     : QVariantMap();

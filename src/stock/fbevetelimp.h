@@ -31,12 +31,12 @@ class Tfbevetelimp : public stock::LineEditor {
     ui::DBDateEdit* DBefizhat;      // "Fizetési határidő" (FIZ_HAT)
     QLabel* muvelet;
 
-    void gridEnter() override;
     // Supplier choice (entering the name box, "&Beszállítók ->"): seed goes into the picker's search.
     void beszallitoValasztas(const QString& seed = QString());
     void datumMasolas(ui::DBDateEdit* box); // entering an invoice or deadline box
 
   protected:
+    int settleCell(int pos) override;
     double rowValue(db::DataSet& row) const override;
     bool kindChecksPass() override;
     void opened() override;
@@ -50,11 +50,9 @@ class Tfbevetelimp : public stock::LineEditor {
     void bindHead();
     void showSupplier();
     int articleEntered(); // the position the cursor goes to
-    void leftPrice(quint64 row);
     void storeRow(const std::function<void()>& change);
 
     db::DataSet* m_bound = nullptr;
-    bool m_walking = false;
     bool m_choosing = false;
 };
 

@@ -146,45 +146,38 @@ void Tkeszletjavimp::finishRow(db::DataSet& row) {
         row.field(QLatin1String(f)).setValue(head()->field(QLatin1String(f)).value());
 }
 
-void Tkeszletjavimp::gridEnter() {
-    int pos = column(); // before the typed value is posted
-    Table1->checkBrowseMode();
-    mennyi();
-    // A negative quantity stands only as a return; otherwise the cursor stays on it.
+int Tkeszletjavimp::settleCell(int pos) {
+    // A negative quantity stands only as a return; otherwise the line goes back as it was.
     if ((pos == PosKeszlet || pos == PosEgysegar) && !negativeConfirmed()) {
         setColumn(PosKeszlet);
-        return;
+        return kRefused;
     }
     // A price is never negative: the line's direction is its quantity's and its kind's.
     if (pos == PosEgysegar && Table1->field(QStringLiteral("EGYSEGAR")).asFloat() < 0) {
         ui::showError(stock::negativePriceMessage());
+        m_settled.restore(*Table1);
         setColumn(PosEgysegar);
-        return;
+        return kRefused;
     }
-    if (pos == PosEgysegar) {
-        pos = PosSsz;
-    } else if (pos == PosKeszlet) {
-        if (Table1->recNo() == Table1->recordCount()) {
-            Table1->append();
-            Table1->field(QStringLiteral("KOD")).setAsString(headKod());
-            Table1->field(QStringLiteral("ssz")).setAsInteger(Table1->recordCount());
-            paddedRow(*Table1);
-            Table1->post();
-        } else {
-            Table1->next();
-        }
-        pos = PosSsz;
-    } else if (pos == PosCikkszam) {
-        pos = articleEntered() ? PosKeszlet : PosCikkszam;
+    switch (pos) {
+    case PosEgysegar:
+        return PosSsz; // back to the code of the same row
+    case PosKeszlet:
+        return kNextRow;
+    case PosCikkszam:
+        if (articleEntered()) return PosKeszlet;
+        setColumn(PosCikkszam);
+        return kRefused;
+    default:
+        return pos;
     }
-    if (pos < PosCikkszam) pos = PosCikkszam;
-    setColumn(pos);
 }
 
 bool Tkeszletjavimp::articleEntered() {
     auto f = [this](const char* name) { return Table1->field(QLatin1String(name)); };
-    // The article picker is always shown, on the row the typed code finds; an unknown code is refused.
-    const ArticleChoice choice = chooseArticle(f("CIKKSZAM").asString(), true);
+    // The whole code takes its article, a begun one (or none) opens the
+    // picker on the row it finds, an unknown one is refused.
+    const ArticleChoice choice = chooseArticle(f("CIKKSZAM").asString());
     if (choice.outcome == ArticleChoice::Refused) return false;
     const QVariantMap article = choice.outcome == ArticleChoice::Chosen
                                     ? stock::rowByCode(QStringLiteral("cikktorzs"), choice.code)
@@ -202,7 +195,6 @@ bool Tkeszletjavimp::articleEntered() {
         f("KOD").setAsString(headKod());
         Table1->post();
     }
-    mennyi();
     return true;
 }
 

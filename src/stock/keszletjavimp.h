@@ -1,8 +1,9 @@
 #pragma once
 // The correction line editor "Saját hatáskörű készletmozgások": the
 // movement kind, the paper number and date, and the lines of one stock
-// correction. Enter walks code (the article picker) → quantity → the next
-// row's code; the proposed price (the article's average) may be typed over.
+// correction. Enter walks code (its article, or the picker on a begun code)
+// → quantity → the next row's code; the proposed price (the article's
+// average) may be typed over.
 #include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/formregistry.h"
@@ -24,11 +25,11 @@ class Tkeszletjavimp : public stock::LineEditor {
     QPushButton* BitBtn5;       // "&Helyesb. jogcím"
     QPushButton* BitBtn6;       // "&Pénzügyi adatok"
 
-    void gridEnter() override;
     // Movement-kind choice: seed goes into the picker's search.
     void jogcimValasztas(const QString& seed = QString());
 
   protected:
+    int settleCell(int pos) override;
     double rowValue(db::DataSet& row) const override;
     bool kindChecksPass() override;
     void opened() override;

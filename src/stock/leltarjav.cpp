@@ -7,6 +7,14 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+namespace {
+
+QString negativeCountMessage() {
+    return QStringLiteral("A leltározott mennyiség nem lehet negatív.");
+}
+
+} // namespace
+
 Tleltarjav::Tleltarjav(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("leltarjav"));
     setCaption(QStringLiteral("Leltáreltérések rögzítése"));
@@ -33,8 +41,9 @@ Tleltarjav::Tleltarjav(QWidget* parent) : ui::Form(parent) {
     Table1->beforePost = [this](db::DataSet& ds) {
         const db::Field f = ds.field(QStringLiteral("LKESZLET"));
         if (!f.isNull() && f.asFloat() < 0 && f.value() != m_countAtEdit)
-            throw db::DbError(QStringLiteral("A leltározott mennyiség nem lehet negatív (%1: %2).")
-                                  .arg(ds.field(QStringLiteral("CIKKSZAM")).asString().trimmed(),
+            throw db::DbError(QStringLiteral("%1 (%2: %3)")
+                                  .arg(negativeCountMessage(),
+                                       ds.field(QStringLiteral("CIKKSZAM")).asString().trimmed(),
                                        report::formatFloat(QStringLiteral("0.000"), f.asFloat())));
     };
 
@@ -49,6 +58,11 @@ Tleltarjav::Tleltarjav(QWidget* parent) : ui::Form(parent) {
         {ui::GridColumn(QStringLiteral("CIKKSZAM"), QStringLiteral("Cikkszám"), 100, true),
          ui::GridColumn(QStringLiteral("cikknev"), QStringLiteral("Anyag megnevezése"), 300, true), count});
     DBGrid1->setDataSet(Table1);
+    // A count typed that the sheet cannot take keeps the cell as it was, in edit.
+    m_cells = new lines::CellEdits(DBGrid1);
+    m_cells->check = [](int, const QVariant& value) {
+        return !value.isNull() && value.toDouble() < 0 ? negativeCountMessage() : QString();
+    };
     outer->addWidget(DBGrid1, 1);
     auto* bottom = new QHBoxLayout;
     DBNavigator1 = new ui::DBNavigator(this);
@@ -78,6 +92,8 @@ void Tleltarjav::formShow() {
 }
 
 void Tleltarjav::formActivate() {
+    // Coming back from a message, a count kept in its editor stays there.
+    if (m_cells->editing()) return;
     if (Table1->isActive() && !Table1->isEmpty() && Table1->state() == db::DataSetState::Browse)
         Table1->edit();
     DBGrid1->setFocus();
@@ -86,7 +102,8 @@ void Tleltarjav::formActivate() {
 }
 
 void Tleltarjav::okClick() {
-    // A count still in the grid's editor is written first.
+    // A count still in the grid's editor is written first; a refused one keeps the form open.
+    if (!m_cells->flush()) return;
     ok->setFocus();
     try {
         if (Table1->isActive()) Table1->checkBrowseMode();

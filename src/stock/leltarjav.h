@@ -1,6 +1,7 @@
 #pragma once
 // "Leltáreltérések rögzítése" (3.9.3): the counted quantities typed into
 // the inventory sheet, row by row in article order.
+#include "master/line_cells.h"
 #include "platform/db/table.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -32,6 +33,7 @@ class Tleltarjav : public ui::Form {
 
   private:
     QVariant m_countAtEdit; // the row's count when its edit began
+    lines::CellEdits* m_cells = nullptr;
 };
 
 inline const registry::FormRef<Tleltarjav> leltarjav{"leltarjav"};

@@ -330,19 +330,18 @@ void Tmszkiimp::showAvailable(double stock) {
         quantityText(issue::available(stock, Table1->field(QStringLiteral("ekeszlet")).asFloat())));
 }
 
-void Tmszkiimp::gridEnter() {
-    int pos = column(); // before the typed value is posted
-    Table1->checkBrowseMode();
-    BBTmennyiClick();
+int Tmszkiimp::settleCell(int pos) {
     auto f = [this](const char* name) { return Table1->field(QLatin1String(name)); };
+    // A negative quantity stands only as a return; otherwise the line goes back as it was.
     if ((pos == IPosKeszlet || pos == IPosEgysegar) && !negativeConfirmed()) {
         setColumn(IPosKeszlet);
-        return;
+        return kRefused;
     }
     if (pos == IPosEgysegar && f("EGYSEGAR").asFloat() < 0) {
         ui::showError(stock::negativePriceMessage());
+        m_settled.restore(*Table1);
         setColumn(IPosEgysegar);
-        return;
+        return kRefused;
     }
     if (pos == IPosKeszlet) {
         const QString code = f("CIKKSZAM").asString();
@@ -359,24 +358,10 @@ void Tmszkiimp::gridEnter() {
             storeRow([&] {
                 f("KESZLET").setAsFloat(issue::roundToIssueUnit(f("KESZLET").asFloat(), a ? a->kiadMe : 0));
             });
-        // On to the next row; the last one gets a new row after it.
-        if (Table1->recNo() == Table1->recordCount()) {
-            Table1->append();
-            f("KOD").setAsString(headKod());
-            f("ssz").setAsInteger(Table1->recordCount());
-            paddedRow(*Table1);
-            Table1->post();
-        } else {
-            Table1->next();
-        }
-        BBTmennyiClick();
-        pos = IPosSsz;
-    } else if (pos == IPosCikkszam) {
-        pos = articleEntered();
-        BBTmennyiClick();
+        return kNextRow;
     }
-    if (pos < IPosNev) pos = IPosCikkszam;
-    setColumn(pos);
+    if (pos == IPosCikkszam) return articleEntered();
+    return pos;
 }
 
 int Tmszkiimp::articleEntered() {
@@ -385,7 +370,10 @@ int Tmszkiimp::articleEntered() {
     const QString code = articles::completedCode(typed);
     if (code != typed) storeRow([&] { f("CIKKSZAM").setAsString(code); });
     const ArticleChoice choice = chooseArticle(code);
-    if (choice.outcome == ArticleChoice::Refused) return IPosCikkszam;
+    if (choice.outcome == ArticleChoice::Refused) {
+        setColumn(IPosCikkszam);
+        return kRefused;
+    }
     const issue::Articles articles =
         issue::Articles::load(conn(), {choice.code}, session::current().akthonap);
     const issue::Article* a = choice.outcome == ArticleChoice::Chosen ? articles.find(choice.code) : nullptr;

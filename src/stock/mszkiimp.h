@@ -52,7 +52,6 @@ class Tmszkiimp : public stock::LineEditor {
     QCheckBox* Chk_kell_kerekiteni;
     QPushButton* BitBtrendben; // "&OK"
 
-    void gridEnter() override;
     void mennyi() override { BBTmennyiClick(); }
     // The totals: every row's nutrients, KOD, the head's sums and allergens.
     void BBTmennyiClick();
@@ -62,6 +61,7 @@ class Tmszkiimp : public stock::LineEditor {
     void Button1Click();
 
   protected:
+    int settleCell(int pos) override;
     double rowValue(db::DataSet& row) const override;
     int quantityColumn() const override { return IPosKeszlet; }
     bool kindChecksPass() override;

@@ -1,5 +1,6 @@
 #include "stock/mszkiimp_ossz.h"
 
+#include "master/line_cells.h"
 #include "master/recipe_keys.h"
 #include "platform/base/huformat.h"
 #include "platform/report/formatter.h"
@@ -133,7 +134,9 @@ void Tmszkiimp_ossz::buildWindow() {
                          maskedColumn("modositas", "Módosítás", "0.00", 75)});
     DBGrid2->setDataSet(Tet);
     outer->addWidget(DBGrid2, 2);
-    recipes::afterCellConfirmed(DBGrid2, this, [this] { tetelekEnter(); });
+    // Enter walks on from a confirmed cell; a number that is none keeps its cell in edit.
+    m_cells = new lines::CellEdits(DBGrid2);
+    m_cells->onEnter = [this] { tetelekEnter(); };
 
     connect(Table1, &db::DataSet::currentChanged, this, [this] { showCurrent(); });
     // "Vissza mentés nélkül" (Esc) leaves nothing: the dialog is left through OK.
@@ -266,6 +269,7 @@ void Tmszkiimp_ossz::tetelekEnter() {
 }
 
 void Tmszkiimp_ossz::okClick() {
+    if (!m_cells->flush()) return;
     Table1->checkBrowseMode();
     Tet->checkBrowseMode();
     m_accepted = true;

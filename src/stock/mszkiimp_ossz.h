@@ -5,6 +5,7 @@
 // with theirs. A corrected total typed into "Javított mennyiség" is spread
 // over the issue lines ("Javítsd ki "); the dialog is left through OK only,
 // and its caller writes the correction (stock::summary::applyCorrection).
+#include "master/line_cells.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/form.h"
@@ -49,6 +50,7 @@ class Tmszkiimp_ossz : public ui::Form {
 
     QString m_article; // the article of Table1's current row (the issue lines' filter)
     bool m_accepted = false;
+    lines::CellEdits* m_cells = nullptr;
 };
 
 inline const registry::FormRef<Tmszkiimp_ossz> mszkiimp_ossz{"mszkiimp_ossz"};

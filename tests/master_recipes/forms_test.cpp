@@ -12,6 +12,7 @@
 #include "master/receptek_korcsop.h"
 #include "master/receptimp.h"
 #include "master/receptimp_korcsop.h"
+#include "support/grid_cells.h"
 #include "support/scripted_modal.h"
 
 #include <QApplication>
@@ -188,6 +189,81 @@ TEST_F(RecipeForms, LinesAreNeverDroppedWithoutAWord) {
     EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, '=', KESZLET) ORDER BY id) FROM recepttet "
                    "WHERE KOD = '00201'"),
               "00000123456=0.8");
+}
+
+// Recipe 00201 as a cook edits it: a double click edits the cell clicked and
+// walks nowhere; a refused code leaves its line as it was, field by field; a
+// quantity past the limit is refused naming it, the cell kept in edit; every
+// stored line's figures agree with its stored waste.
+TEST_F(RecipeForms, ARefusedValueLeavesItsLineAsItWasAndStoredFiguresAgreeWithTheWaste) {
+    using namespace gridcells;
+    addHead(*conn, "00201", "Almás pite", 10);
+    addLine(*conn, "00201", "00000123456", 2, 10, "Liszt"); // its own 10 %, the article has 20 %
+    addLine(*conn, "00201", "A2", 0.5, 0, "Tej");
+    conn->exec("UPDATE recepttet SET MEGYSEG = 'kg'");
+    makeForms();
+    ASSERT_TRUE(receptek()->Table1->locateExact("KOD", "00201"));
+    modal.dialogs.push_back([&](QDialog& d) {
+        Treceptimp& e = *receptimp();
+        db::MemTable& rows = *e.Table1;
+        d.activateWindow();
+        QApplication::processEvents();
+        rows.first();
+        doubleClick(*e.DBGrid1, 0, Treceptimp::ColKeszlet);
+        QLineEdit* editor = openEditor(*e.DBGrid1);
+        EXPECT_NE(editor, nullptr);
+        EXPECT_EQ(e.DBGrid1->currentIndex().column(), int(Treceptimp::ColKeszlet));
+        EXPECT_EQ(rows.recNo(), 1);
+        EXPECT_EQ(rows.field("HULLADEK").asFloat(), 10); // nothing walked
+        if (editor) {
+            editor->setText("7,2");
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(editor, &enter);
+            settleEvents();
+        }
+        rows.first();
+        EXPECT_DOUBLE_EQ(rows.field("KESZLET").asFloat(), 7.2);
+        EXPECT_EQ(rows.field("HULLADEK").asFloat(), 20); // a new quantity: the article's waste applies
+
+        rows.next();
+        auto line = [&rows] {
+            QVariantMap v;
+            for (int i = 0; i < rows.fieldCount(); ++i)
+                v.insert(rows.fieldDefs()[size_t(i)].name, rows.value(i));
+            return v;
+        };
+        const QVariantMap before = line();
+        typeCell(*e.DBGrid1, Treceptimp::ColCikkszam, "7,2", Leave::Enter);
+        EXPECT_TRUE(modal.saw("A(z) 7,2 cikkszám nincs a cikktörzsben."));
+        EXPECT_EQ(rows.recNo(), 2);
+        const QVariantMap after = line();
+        for (auto it = before.begin(); it != before.end(); ++it)
+            EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+
+        typeCell(*e.DBGrid1, Treceptimp::ColKeszlet, "99999999999", Leave::Click);
+        EXPECT_TRUE(modal.saw("0 és 99 999 közötti"));
+        EXPECT_EQ(rows.recNo(), 2);
+        EXPECT_DOUBLE_EQ(rows.field("KESZLET").asFloat(), 0.5);
+        EXPECT_NE(openEditor(*e.DBGrid1), nullptr); // the cell in edit again
+        // One put in the row another way is refused by OK.
+        rows.edit();
+        rows.field("KESZLET").setAsFloat(1e11);
+        rows.post();
+        modal.messages.clear();
+        e.okClick();
+        EXPECT_TRUE(modal.saw("0 és 99 999 közötti"));
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_DOUBLE_EQ(rows.field("KESZLET").asFloat(), 0.5);
+        e.okClick();
+        return int(QDialog::Accepted);
+    });
+    receptek()->javitas();
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, '=', KESZLET, '/', HULLADEK) ORDER BY id) FROM "
+                   "recepttet WHERE KOD = '00201'"),
+              "00000123456=7.2/20,A2=0.5/0");
+    EXPECT_EQ(num("SELECT COUNT(*) FROM recepttet l JOIN cikktorzs c ON c.KOD = l.CIKKSZAM WHERE l.KOD = "
+                  "'00201' AND ABS(l.ENERGIA - l.KESZLET * c.KALORIA * (100 - l.HULLADEK) / 100) > 1e-6"),
+              0);
 }
 
 TEST_F(RecipeForms, SavingARecipeWithMoreAllergensThanItsHeadKeepsSaysSoOnce) {

@@ -301,7 +301,8 @@ TEST_F(RecipeLines, TotalsOfTheRowsGiveTheHead) {
     EXPECT_DOUBLE_EQ(t.cost, 250);
     rows->first();
     EXPECT_EQ(rows->field("KOD").asString(), "00009");
-    EXPECT_EQ(rows->field("HULLADEK").asFloat(), 0); // the totals leave the waste column alone
+    // The line takes the article's waste it was calculated with: its figures agree with its waste.
+    EXPECT_EQ(rows->field("HULLADEK").asFloat(), 20);
 
     addHead(*conn, "00009", "Fej", 0);
     db::Table head("receptfej");

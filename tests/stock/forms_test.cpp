@@ -189,7 +189,7 @@ TEST_F(Forms, ReceiptEditorWalkConvertsGrossAmountsAndPostsOnOk) {
         e.Table1->prior();
         EXPECT_DOUBLE_EQ(cell(e, "EGYSEGAR"), 33.333);
         EXPECT_DOUBLE_EQ(cell(e, "ertek"), 100);
-        // A value without quantity is refused with a message; the row stays.
+        // A value without quantity is refused with a message; the row stays, its value as it was.
         e.Table1->next();
         queuePick("fforaktar", {{"KOD", "A2"}});
         enterCell(e, LineEditor::PosCikkszam, "");
@@ -197,10 +197,11 @@ TEST_F(Forms, ReceiptEditorWalkConvertsGrossAmountsAndPostsOnOk) {
         enterCell(e, LineEditor::PosErtek, 50);
         EXPECT_TRUE(modal.saw("nincs mennyisége"));
         EXPECT_EQ(e.Table1->recNo(), 4);
+        EXPECT_EQ(cell(e, "ertek"), 0);
         e.mennyi();
-        EXPECT_DOUBLE_EQ(head.field("SZAMLFT").asFloat(), 1000 + 100 + 100 + 50);
+        EXPECT_DOUBLE_EQ(head.field("SZAMLFT").asFloat(), 1000 + 100 + 100);
         EXPECT_DOUBLE_EQ(head.field("AFA_ERTEK").asFloat(), 270 + 27);
-        EXPECT_EQ(e.edmindosszesen->text(), "1 547,00");
+        EXPECT_EQ(e.edmindosszesen->text(), "1 497,00");
         // The month check: an earlier month keeps the editor open; a later one is let through after a notice.
         head.field("DATUM").setAsDate(QDate(2019, 5, 31));
         e.okClick();

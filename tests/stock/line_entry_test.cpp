@@ -6,7 +6,11 @@
 //   picker itself opens on the row the typed code finds;
 // - a negative quantity is a return only when the user says so, and the
 //   receipt's quantity, price and value stay one triple whatever the sign;
-// - Esc does not drop typed lines without asking.
+// - Esc does not drop typed lines without asking;
+// - a cell typed into the grid's editor: a number that is none keeps the cell
+//   as it was, in edit; No to a negative quantity gives the line back; Enter,
+//   Tab and a click each leave consistent lines and totals; a document
+//   without lines is never saved.
 #include "common/launch.h"
 #include "common/settings.h"
 #include "master/fforaktar.h"
@@ -16,12 +20,18 @@
 #include "stock/fmunkaszamra_kia.h"
 #include "stock/keszlethelyesbites.h"
 #include "stock/keszletjavimp.h"
+#include "stock/inventory.h"
+#include "stock/leltarjav.h"
 #include "stock/mszkiimp.h"
+#include "stock/numbering.h"
+#include "platform/ui/datasetmodel.h"
 #include "stockfixture.h"
+#include "support/grid_cells.h"
 #include "support/scripted_modal.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include <cmath>
@@ -94,19 +104,19 @@ struct EditorUnderTest {
     LineEditor* (*editor)();
     int codeColumn, quantityColumn;
     const char* lineTable;
-    bool pickerOnExactCode; // the correction editor always shows its picker
+    stock::DocKind kind;
 };
 
 const EditorUnderTest kEditors[] = {
     {"receipt", []() -> stock::DocumentBrowser* { return Bevetelek(); },
      []() -> LineEditor* { return fbevetelimp(); }, LineEditor::PosCikkszam, LineEditor::PosKeszlet, "kbtet",
-     false},
+     stock::DocKind::Receipt},
     {"issue", []() -> stock::DocumentBrowser* { return fmunkaszamra_kia(); },
      []() -> LineEditor* { return mszkiimp(); }, Tmszkiimp::IPosCikkszam, Tmszkiimp::IPosKeszlet, "mktet",
-     false},
+     stock::DocKind::Issue},
     {"correction", []() -> stock::DocumentBrowser* { return keszlethelyesbites(); },
      []() -> LineEditor* { return keszletjavimp(); }, LineEditor::PosCikkszam, LineEditor::PosKeszlet,
-     "helytet", true},
+     "helytet", stock::DocKind::Correction},
 };
 
 TEST_F(LineEntry, TheTypedCodeDecidesTheArticleInEveryLineEditor) {
@@ -137,8 +147,7 @@ TEST_F(LineEntry, TheTypedCodeDecidesTheArticleInEveryLineEditor) {
                 e.Table1->post();
                 e.setColumn(ed.codeColumn);
                 e.gridEnter();
-                const bool picked = c.picker || (ed.pickerOnExactCode && c.booked && *c.typed);
-                EXPECT_EQ(seeds(), picked ? QStringList{QString::fromLatin1(c.typed)} : QStringList());
+                EXPECT_EQ(seeds(), c.picker ? QStringList{QString::fromLatin1(c.typed)} : QStringList());
                 if (!c.booked) {
                     EXPECT_TRUE(modal.saw("A(z) 99999999999 cikkszám nincs a cikktörzsben."));
                     EXPECT_EQ(e.column(), ed.codeColumn); // the line stays on the code
@@ -303,19 +312,24 @@ TEST_F(LineEntry, ANegativeQuantityStandsOnlyAsAReturn) {
             ed.browser()->Table1->field("DATUM").setAsDate(kToday);
             e.Table1->first();
             typeInto(e, ed.codeColumn, "CIKKSZAM", "00100000046");
-            // No (the default): the quantity is not taken, the cursor stays on it, OK asks again.
+            // No (the default): the quantity goes back to what it was, the cursor stays on it.
             typeInto(e, ed.quantityColumn, "KESZLET", -2);
             EXPECT_TRUE(modal.saw("Negatív mennyiség: visszáru?"));
             EXPECT_EQ(e.column(), ed.quantityColumn);
             EXPECT_EQ(e.Table1->recNo(), 1);
+            EXPECT_EQ(e.Table1->field("KESZLET").asFloat(), 1);
+            // A negative quantity OK finds is asked about too; No keeps the editor open on it.
+            e.Table1->edit();
+            e.Table1->field("KESZLET").setAsFloat(-2);
+            e.Table1->post();
             modal.messages.clear();
             e.okClick();
             EXPECT_TRUE(modal.saw("Negatív mennyiség: visszáru?"));
             EXPECT_TRUE(e.isVisible());
+            EXPECT_EQ(e.Table1->field("KESZLET").asFloat(), 1);
             // Yes: a return, asked no more for the row.
             modal.answer(QMessageBox::Yes);
-            e.setColumn(ed.quantityColumn);
-            e.gridEnter();
+            typeInto(e, ed.quantityColumn, "KESZLET", -2);
             modal.messages.clear();
             e.okClick();
             EXPECT_FALSE(modal.saw("Negatív mennyiség"));
@@ -413,6 +427,181 @@ TEST_F(LineEntry, TheNextKeysLandWhereTheyBelong) {
         return int(QDialog::Rejected);
     });
     fmunkaszamra_kia()->ujBizonylat();
+}
+
+// ---- cells typed into the grid's editor, left by Enter, Tab or a click
+
+using gridcells::click;
+using gridcells::Leave;
+using gridcells::name;
+using gridcells::openEditor;
+using gridcells::settleEvents;
+using gridcells::typeCell;
+
+// A line editor, or the count form, as the tests below drive it.
+struct CellEditorUnderTest {
+    const char* name;
+    ui::DBGrid* grid;
+    db::DataSet* rows;
+    int quantityColumn;
+};
+
+TEST_F(LineEntry, ANumberThatIsNoneKeepsTheCellAsItWasInEveryLineEditor) {
+    ASSERT_TRUE(stock::buildInventorySheet(*conn, false).ok);
+    auto check = [&](const CellEditorUnderTest& ed, QDialog* window) {
+        for (Leave how : {Leave::Enter, Leave::Tab, Leave::Click}) {
+            SCOPED_TRACE(std::string(ed.name) + ", " + name(how));
+            modal.messages.clear();
+            if (window) {
+                window->activateWindow();
+                QApplication::processEvents();
+            }
+            ed.rows->first();
+            const QVariant before = ed.rows->value(ed.grid->dataModel()->fieldOf(ed.quantityColumn));
+            typeCell(*ed.grid, ed.quantityColumn, "abc", how);
+            EXPECT_TRUE(modal.saw("'abc' nem érvényes szám."));
+            // The value it had, on its own cell, in edit.
+            EXPECT_EQ(ed.rows->recNo(), 1);
+            EXPECT_EQ(ed.rows->value(ed.grid->dataModel()->fieldOf(ed.quantityColumn)), before);
+            EXPECT_EQ(ed.grid->currentIndex().column(), ed.quantityColumn);
+            EXPECT_EQ(ed.grid->currentIndex().row(), 0);
+            QLineEdit* editor = openEditor(*ed.grid);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(),
+                      ed.grid->model()->index(0, ed.quantityColumn).data(Qt::EditRole).toString());
+            if (QApplication::activeWindow()) {
+                EXPECT_EQ(QApplication::focusWidget(), editor);
+            }
+            // What is typed next goes into that cell.
+            editor->setText("3");
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(editor, &enter);
+            settleEvents();
+            ed.rows->first();
+            EXPECT_EQ(ed.rows->value(ed.grid->dataModel()->fieldOf(ed.quantityColumn)).toDouble(), 3);
+        }
+    };
+    for (const EditorUnderTest& ed : kEditors) {
+        modal.dialogs.push_back([&](QDialog& d) {
+            LineEditor& e = *ed.editor();
+            e.Table1->first();
+            typeInto(e, ed.codeColumn, "CIKKSZAM", "00100000046");
+            check({ed.name, e.DBGrid1, e.Table1, ed.quantityColumn}, &d);
+            return int(QDialog::Rejected);
+        });
+        ed.browser()->ujBizonylat();
+    }
+    Tleltarjav count;
+    ASSERT_TRUE(count.runCreate());
+    count.show();
+    count.activateWindow();
+    QApplication::processEvents();
+    check({"count form", count.DBGrid1, count.Table1, count.DBGrid1->columnOfField("LKESZLET")}, &count);
+    count.okClick();
+    EXPECT_EQ(num("SELECT LKESZLET FROM leltar ORDER BY CIKKSZAM LIMIT 1"), 3);
+}
+
+// Σ of the lines' values, as the head and the total boxes must show it.
+double sumOfLines(LineEditor& e, bool receipt) {
+    double sum = 0;
+    for (int r = 0; r < e.Table1->recordCount(); ++r) {
+        const double q = e.Table1->rowValue(r, e.Table1->fieldIndex("KESZLET")).toDouble();
+        const double p = e.Table1->rowValue(r, e.Table1->fieldIndex("EGYSEGAR")).toDouble();
+        const double v = receipt ? e.Table1->rowValue(r, e.Table1->fieldIndex("ertek")).toDouble() : q * p;
+        EXPECT_NEAR(v, q * p, std::abs(q) * 0.0005 + 1e-9) << "row " << r + 1; // the triple
+        sum += v;
+    }
+    return sum;
+}
+
+TEST_F(LineEntry, EveryWayOfLeavingACellLeavesConsistentLinesAndTotals) {
+    conn->exec("UPDATE cikktorzs SET AFA = '27'");
+    for (const EditorUnderTest& ed : kEditors)
+        for (Leave how : {Leave::Enter, Leave::Tab, Leave::Click}) {
+            SCOPED_TRACE(std::string(ed.name) + ", " + name(how));
+            modal.messages.clear();
+            modal.dialogs.push_back([&](QDialog& d) {
+                LineEditor& e = *ed.editor();
+                const bool receipt = &e == fbevetelimp();
+                const int price = ed.quantityColumn + 2; // "Egységár" in each editor
+                d.activateWindow();
+                QApplication::processEvents();
+                e.Table1->first();
+                // The code: Enter, Tab and a click each look it up (no picker for a whole code).
+                typeCell(*e.DBGrid1, ed.codeColumn, "00100000047", how);
+                e.Table1->first();
+                EXPECT_EQ(e.Table1->field("NEV").asString(), "Anyag 00100000047");
+                EXPECT_TRUE(seeds().isEmpty());
+                typeCell(*e.DBGrid1, ed.quantityColumn, "4", how);
+                e.Table1->first();
+                typeCell(*e.DBGrid1, price, "250", how);
+                e.Table1->first();
+                EXPECT_DOUBLE_EQ(e.Table1->field("KESZLET").asFloat(), 4);
+                EXPECT_DOUBLE_EQ(e.Table1->field("EGYSEGAR").asFloat(), 250);
+                // The totals are current at once: the head, and the box that shows them.
+                const double sum = sumOfLines(e, receipt);
+                EXPECT_DOUBLE_EQ(sum, 1000);
+                EXPECT_DOUBLE_EQ(ed.browser()->Table1->field("SZAMLFT").asFloat(), sum);
+                EXPECT_EQ(e.edmindosszesen->text(),
+                          receipt || &e == keszletjavimp() ? "1 270,00" : "1 000,00");
+                // No to a negative quantity: the line as it was, the cursor on its quantity.
+                e.Table1->first();
+                typeCell(*e.DBGrid1, ed.quantityColumn, "-2", how);
+                EXPECT_TRUE(modal.saw("Negatív mennyiség: visszáru?"));
+                EXPECT_EQ(e.Table1->recNo(), 1);
+                EXPECT_EQ(e.column(), ed.quantityColumn);
+                EXPECT_DOUBLE_EQ(e.Table1->field("KESZLET").asFloat(), 4);
+                EXPECT_DOUBLE_EQ(sumOfLines(e, receipt), 1000);
+                EXPECT_DOUBLE_EQ(ed.browser()->Table1->field("SZAMLFT").asFloat(), 1000);
+                // A click leaves the cursor where it went: a price typed, then a click on the
+                // quantity, and the next keys go into the quantity.
+                if (how == Leave::Click) {
+                    e.Table1->first();
+                    EXPECT_TRUE(e.DBGrid1->editCell(price));
+                    if (QLineEdit* editor = openEditor(*e.DBGrid1)) editor->setText("300");
+                    click(*e.DBGrid1, 0, ed.quantityColumn);
+                    settleEvents();
+                    EXPECT_EQ(e.DBGrid1->currentIndex().column(), ed.quantityColumn);
+                    EXPECT_EQ(e.DBGrid1->currentIndex().row(), 0);
+                    EXPECT_DOUBLE_EQ(sumOfLines(e, receipt), 1200);
+                    EXPECT_DOUBLE_EQ(ed.browser()->Table1->field("SZAMLFT").asFloat(), 1200);
+                }
+                e.okClick();
+                return int(QDialog::Accepted);
+            });
+            seeds().clear();
+            ed.browser()->ujBizonylat();
+            ASSERT_TRUE(ed.browser()->lastResult().ok) << ed.browser()->lastResult().error.toStdString();
+            EXPECT_DOUBLE_EQ(
+                num(QStringLiteral("SELECT SUM(KESZLET * EGYSEGAR) FROM %1 WHERE KOD = ?").arg(ed.lineTable),
+                    {ed.browser()->currentNumber()}),
+                how == Leave::Click ? 1200 : 1000);
+        }
+}
+
+TEST_F(LineEntry, ADocumentWithoutLinesIsNeverSaved) {
+    for (const EditorUnderTest& ed : kEditors) {
+        SCOPED_TRACE(ed.name);
+        const QString head = stock::kindInfo(ed.kind).headTable;
+        const QString next = stock::nextDocumentNumber(*conn, head, "19").number;
+        const qint64 heads = qint64(num(QStringLiteral("SELECT COUNT(*) FROM %1").arg(head)));
+        modal.messages.clear();
+        modal.dialogs.push_back([&](QDialog&) {
+            LineEditor& e = *ed.editor();
+            ed.browser()->Table1->field("DATUM").setAsDate(kToday);
+            // A begun code, its picker cancelled: no line.
+            launch::addPicker(QStringLiteral("fforaktar"),
+                              [](const QString&) { return launch::PickResult(); });
+            typeInto(e, ed.codeColumn, "CIKKSZAM", "0010000004");
+            e.okClick();
+            EXPECT_TRUE(modal.saw("A bizonylatnak nincs egyetlen tétele sem"));
+            EXPECT_TRUE(e.isVisible());
+            return int(QDialog::Rejected);
+        });
+        ed.browser()->ujBizonylat();
+        EXPECT_EQ(qint64(num(QStringLiteral("SELECT COUNT(*) FROM %1").arg(head))), heads);
+        EXPECT_EQ(stock::nextDocumentNumber(*conn, head, "19").number, next);
+    }
 }
 
 } // namespace
