@@ -1,5 +1,6 @@
 #include "app/fbetoltes1_impact.h"
 
+#include "common/code_key.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dberror.h"
 
@@ -17,14 +18,6 @@ namespace recipeload {
 namespace {
 
 constexpr int kSample = 8;
-
-// The whole key of a code: letter case and trailing blanks do not count.
-QString keyOf(const QString& code) {
-    qsizetype end = code.size();
-    while (end > 0 && code.at(end - 1).isSpace())
-        --end;
-    return hu::foldCase(code.left(end));
-}
 
 QString count(int n) {
     return hu::grouped(n, 0);
@@ -63,7 +56,7 @@ class Tables {
                               .arg(db::Connection::quoteIdent(code), db::Connection::quoteIdent(name), from));
         for (size_t i = 0; i < r->rowCount(); ++i) {
             const QString kod = r->value(i, 0).toString();
-            const QString key = keyOf(kod);
+            const QString key = codes::codeKey(kod);
             if (!key.isEmpty() && !out.contains(key))
                 out.insert(key, kod.trimmed() + QLatin1Char(' ') + r->value(i, 1).toString().trimmed());
         }
@@ -120,7 +113,7 @@ void linesWithoutArticle(const Tables& t, const QString& table, const QString& l
         QStringLiteral("SELECT KOD, CIKKSZAM, NEV FROM %1 ORDER BY KOD, id").arg(t.after(table)));
     for (size_t i = 0; i < r->rowCount(); ++i) {
         const QString article = r->value(i, 1).toString();
-        const QString key = keyOf(article);
+        const QString key = codes::codeKey(article);
         if (key.isEmpty() || articles.contains(key)) continue;
         ++out.count;
         if (out.sample.size() < kSample)
@@ -220,7 +213,7 @@ Impact inspect(db::Connection& conn, const QString& dataDir, const QString& fold
         QHash<QString, int> lost;
         for (const auto& [code, n] : t.perCode(t.after(menuTable), QStringLiteral("RECEPTKOD"))) {
             impact.menuLines += n;
-            const QString key = keyOf(code);
+            const QString key = codes::codeKey(code);
             if (key.isEmpty() || after.contains(key) || !now.contains(key)) continue;
             impact.menuLinesLost.count += n;
             lost[key] += n;
@@ -256,7 +249,7 @@ Impact inspect(db::Connection& conn, const QString& dataDir, const QString& fold
                 const QString table = QString::fromLatin1(lines);
                 if (!t.liveExists(table) || !t.has(t.live(table), {QStringLiteral("CIKKSZAM")})) continue;
                 for (const auto& [code, n] : t.perCode(t.live(table), QStringLiteral("CIKKSZAM"))) {
-                    const QString key = keyOf(code);
+                    const QString key = codes::codeKey(code);
                     if (key.isEmpty() || articles.contains(key)) continue;
                     impact.documentLinesMissingArticle.count += n;
                     if (impact.documentLinesMissingArticle.sample.size() < kSample)

@@ -1,6 +1,7 @@
 #include "app/maintenance.h"
 
 #include "common/alap.h"
+#include "common/code_key.h"
 #include "platform/base/huformat.h"
 #include "platform/db/table.h"
 
@@ -12,13 +13,6 @@
 namespace maintenance {
 
 namespace {
-
-// A whole-key form of a code: trailing blanks dropped, case folded.
-QString keyOf(QString code) {
-    while (code.endsWith(' '))
-        code.chop(1);
-    return hu::foldCase(code);
-}
 
 void requireTables(db::Connection& conn, const QStringList& tables) {
     for (const QString& t : tables)
@@ -47,7 +41,7 @@ QHash<QString, QStringList> articles(db::Connection& conn, const QStringList& co
         quoted << db::Connection::quoteIdent(c);
     auto r = conn.select(QStringLiteral("SELECT KOD, %1 FROM cikktorzs ORDER BY id").arg(quoted.join(", ")));
     for (size_t i = 0; i < r->rowCount(); ++i) {
-        const QString key = keyOf(r->value(i, 0).toString());
+        const QString key = codes::codeKey(r->value(i, 0).toString());
         if (key.isEmpty() || out.contains(key)) continue; // the first article of a code counts
         QStringList values;
         for (int c = 0; c < columns.size(); ++c)
@@ -144,14 +138,14 @@ int lastSupplierToArticles(db::Connection& conn, const Progress& progress) {
     for (int i = 0; i < count; ++i) {
         step(progress, lines->value(size_t(i), 0).toString() + ' ' + lines->value(size_t(i), 1).toString(),
              i + 1, count);
-        const QString key = keyOf(lines->value(size_t(i), 2).toString());
+        const QString key = codes::codeKey(lines->value(size_t(i), 2).toString());
         if (!key.isEmpty()) supplier.insert(key, lines->value(size_t(i), 3).toString());
     }
     db::Table art(QStringLiteral("cikktorzs"));
     art.open();
     int changed = 0;
     for (art.first(); !art.eof(); art.next()) {
-        const auto it = supplier.constFind(keyOf(art.field(QStringLiteral("KOD")).asString()));
+        const auto it = supplier.constFind(codes::codeKey(art.field(QStringLiteral("KOD")).asString()));
         if (it == supplier.constEnd()) continue;
         db::Field avkod = art.field(QStringLiteral("AVKOD"));
         const QString value = it->left(avkod.size() > 0 ? avkod.size() : it->size());
@@ -168,7 +162,7 @@ QStringList addMissingArticles(db::Connection& conn, const Progress& progress) {
     QSet<QString> known;
     auto codes = conn.select(QStringLiteral("SELECT KOD FROM cikktorzs"));
     for (size_t i = 0; i < codes->rowCount(); ++i)
-        known.insert(keyOf(codes->value(i, 0).toString()));
+        known.insert(codes::codeKey(codes->value(i, 0).toString()));
     db::Table art(QStringLiteral("cikktorzs"));
     art.setRange(QStringLiteral("1 = 0")); // only appends: no rows need reading
     art.open();
@@ -186,7 +180,7 @@ QStringList addMissingArticles(db::Connection& conn, const Progress& progress) {
             const QString code = lines->value(size_t(i), 0).toString();
             const QString name = lines->value(size_t(i), 1).toString();
             step(progress, code + ' ' + name, i + 1, count);
-            const QString key = keyOf(code);
+            const QString key = codes::codeKey(code);
             if (key.isEmpty() || known.contains(key)) continue;
             if (progress.notice) progress.notice(QString::fromUtf8(source.prefix) + code + ' ' + name);
             art.append();
@@ -220,7 +214,7 @@ int refreshRecipeLineNames(db::Connection& conn, const Progress& progress) {
                  QString::fromUtf8(source.prefix) + code + ' ' +
                      lines.field(QStringLiteral("NEV")).asString(),
                  ++i, lines.recordCount());
-            const auto it = master.constFind(keyOf(code));
+            const auto it = master.constFind(codes::codeKey(code));
             if (it == master.constEnd()) continue;
             if (lines.field(QStringLiteral("NEV")).asString() == it->at(0) &&
                 lines.field(QStringLiteral("MEGYSEG")).asString() == it->at(1))
@@ -239,7 +233,7 @@ int refreshAgeGroupNames(db::Connection& conn, const Progress& progress) {
     QHash<QString, QString> groups;
     auto r = conn.select(QStringLiteral("SELECT KOD, NEV FROM kategoriak ORDER BY KOD, id"));
     for (size_t i = 0; i < r->rowCount(); ++i) {
-        const QString key = keyOf(r->value(i, 0).toString());
+        const QString key = codes::codeKey(r->value(i, 0).toString());
         if (!key.isEmpty() && !groups.contains(key))
             groups.insert(key, r->value(i, 0).toString() + ' ' + r->value(i, 1).toString());
     }
@@ -253,7 +247,7 @@ int refreshAgeGroupNames(db::Connection& conn, const Progress& progress) {
                  recipes.field(QStringLiteral("NEV")).asString(),
              i++, recipes.recordCount());
         db::Field group = recipes.field(QStringLiteral("KORCSOPORT"));
-        const auto it = groups.constFind(keyOf(group.asString().left(2)));
+        const auto it = groups.constFind(codes::codeKey(group.asString().left(2)));
         if (it == groups.constEnd()) continue;
         const QString value = it->left(group.size() > 0 ? group.size() : it->size());
         if (group.asString() == value) continue;
@@ -302,7 +296,7 @@ int vatIntoLines(db::Connection& conn, const QStringList& tables, const Progress
         const int count = int(lines->rowCount());
         for (int i = 0; i < count; ++i) {
             const QString code = lines->value(size_t(i), 1).toString();
-            const auto it = master.constFind(keyOf(code));
+            const auto it = master.constFind(codes::codeKey(code));
             if (it == master.constEnd()) continue; // an unknown article leaves the line as it is
             step(progress, code, i + 1, count);
             bool ok = false;

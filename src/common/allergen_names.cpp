@@ -1,20 +1,11 @@
 #include "common/allergen_names.h"
 
-#include "platform/base/huformat.h"
+#include "common/code_key.h"
 #include "platform/db/query.h"
 
 #include <QSet>
 
 namespace menuprint {
-
-namespace {
-
-QString allergenKey(const QString& code) {
-    // Letter case and surrounding blanks do not count.
-    return hu::foldCase(code.trimmed());
-}
-
-} // namespace
 
 AllergenNames AllergenNames::load(db::Connection& conn) {
     AllergenNames names;
@@ -28,16 +19,16 @@ AllergenNames AllergenNames::load(db::Connection& conn) {
 
 void AllergenNames::add(const QString& kod, const QString& rovidites) {
     m_rows.push_back({kod, rovidites});
-    const QString key = allergenKey(kod);
+    const QString key = codes::trimmedCodeKey(kod);
     if (!key.isEmpty() && !m_byCode.contains(key)) m_byCode.insert(key, rovidites.trimmed());
 }
 
 bool AllergenNames::knows(const QString& code) const {
-    return m_byCode.contains(allergenKey(code));
+    return m_byCode.contains(codes::trimmedCodeKey(code));
 }
 
 QString AllergenNames::shortName(const QString& code) const {
-    const auto it = m_byCode.constFind(allergenKey(code));
+    const auto it = m_byCode.constFind(codes::trimmedCodeKey(code));
     if (it == m_byCode.constEnd()) return QStringLiteral("ism.");
     return it->isEmpty() ? code.trimmed() : *it;
 }
@@ -53,7 +44,7 @@ QStringList AllergenNames::distinct(const QStringList& codes) {
     QStringList out;
     QSet<QString> seen;
     for (const QString& code : codes) {
-        const QString key = allergenKey(code);
+        const QString key = codes::trimmedCodeKey(code);
         if (key.isEmpty() || seen.contains(key)) continue;
         seen.insert(key);
         out << code.trimmed();

@@ -39,7 +39,7 @@ class AllergenNames {
 
   private:
     std::vector<Row> m_rows;
-    QHash<QString, QString> m_byCode; // codeKey → short name
+    QHash<QString, QString> m_byCode; // codes::trimmedCodeKey → short name
 };
 
 } // namespace menuprint

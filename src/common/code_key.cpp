@@ -3,10 +3,14 @@
 namespace codes {
 
 QString codeKey(const QString& code) {
-    int end = int(code.size());
+    qsizetype end = code.size();
     while (end > 0 && code.at(end - 1).isSpace())
         --end;
     return code.left(end).toCaseFolded();
+}
+
+QString trimmedCodeKey(const QString& code) {
+    return code.trimmed().toCaseFolded();
 }
 
 } // namespace codes

@@ -1,8 +1,8 @@
 #include "common/listframe.h"
 
+#include "common/code_key.h"
 #include "common/settings.h"
 #include "common/list_support.h"
-#include "platform/base/huformat.h"
 #include "platform/db/connection.h"
 #include "platform/report/preview.h"
 
@@ -13,13 +13,6 @@ namespace {
 
 const double kLine = 4.5;      // height of one frame text line (mm)
 const double kStampWidth = 50; // the print stamp at the left of the footer (mm)
-
-QString trimmedKey(const QString& s) {
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1).isSpace())
-        --n;
-    return hu::foldCase(s.left(n));
-}
 
 // A label whose design caption is a placeholder; the text comes from a
 // program-wide value when it prints.
@@ -173,13 +166,13 @@ QString ListFrame::workNumberName(const QString& workNumber, const QString& tabl
         // Work numbers are told apart by their first three characters: the
         // first row in table order speaks for all codes that share them.
         for (size_t i = 0; i < rows->rowCount(); ++i) {
-            const QString key = trimmedKey(rows->value(i, 0).toString().left(3));
+            const QString key = codes::codeKey(rows->value(i, 0).toString().left(3));
             if (!m_workNumbers.contains(key)) m_workNumbers.insert(key, rows->value(i, 1).toString());
         }
         m_workNumberTable = table;
         m_workNumbersLoaded = true;
     }
-    return m_workNumbers.value(trimmedKey(workNumber.left(3)));
+    return m_workNumbers.value(codes::codeKey(workNumber.left(3)));
 }
 
 bool ListFrame::preview(QWidget* parent) {

@@ -2,7 +2,6 @@
 
 #include "common/alap.h"
 #include "master/articles_error.h"
-#include "platform/base/huformat.h"
 
 namespace articles {
 
@@ -33,10 +32,6 @@ bool serialValue(const QString& text, qint64& value) {
 }
 
 } // namespace
-
-QString codeKey(const QString& code) {
-    return hu::foldCase(trimRight(code));
-}
 
 QString nextArticleCode(const QString& currentCode, const QSet<QString>& existing) {
     const QString current = trimRight(currentCode);

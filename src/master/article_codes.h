@@ -1,6 +1,7 @@
 #pragma once
 // Codes of new articles: the 3-character main group followed by an 8-digit
 // zero-filled serial, stepping by 10 from the article the user stood on.
+#include "common/code_key.h"
 #include "platform/db/connection.h"
 
 #include <QSet>
@@ -8,8 +9,7 @@
 
 namespace articles {
 
-// Folded form of a code for whole-key comparison (case and trailing blanks ignored).
-QString codeKey(const QString& code);
+using codes::codeKey;
 
 // The code of a new article placed after currentCode: its group (first three
 // characters) and its serial + 10, stepped on by 10 while the code exists.

@@ -1,5 +1,6 @@
 #include "master/article_rules.h"
 
+#include "common/code_key.h"
 #include "platform/base/huformat.h"
 
 #include <QSet>
@@ -23,7 +24,7 @@ int distinctOwners(const db::ResultPtr& rows, const QString& kod, int* lines = n
     QSet<QString> owners;
     for (size_t i = 0; i < rows->rowCount(); ++i)
         if (hu::sameKey(rows->value(i, 1).toString(), kod)) {
-            owners.insert(rows->value(i, 0).toString().trimmed().toCaseFolded());
+            owners.insert(codes::codeKey(rows->value(i, 0).toString()));
             if (lines) ++*lines;
         }
     return int(owners.size());

@@ -51,13 +51,6 @@ QString workNumberNameByWholeCode(db::Connection& conn, const QString& code) {
     return QString();
 }
 
-QString codeKey(const QString& code) {
-    qsizetype end = code.size();
-    while (end > 0 && code.at(end - 1).isSpace())
-        --end;
-    return hu::foldCase(code.left(end));
-}
-
 QHash<QString, RecipeHead> loadRecipeHeads(db::Connection& conn, const QStringList& codes) {
     QHash<QString, RecipeHead> heads;
     QStringList wanted;

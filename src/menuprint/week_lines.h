@@ -4,6 +4,7 @@
 // the recipe head's allergen codes and the nutrients per portion. The lines
 // are narrowed by the server (window and work number) and read with their
 // recipe heads, matched by whole code, in one statement. Nothing is written.
+#include "common/code_key.h"
 #include "platform/db/connection.h"
 
 #include <QDate>
@@ -108,8 +109,7 @@ struct RecipeHead {
 // Recipe heads by whole code (case and trailing blanks ignored; the first
 // row in table order wins), keyed by codeKey().
 QHash<QString, RecipeHead> loadRecipeHeads(db::Connection& conn, const QStringList& codes);
-// The whole key of a code: letter case and trailing blanks do not count.
-QString codeKey(const QString& code);
+using codes::codeKey;
 
 // ---- what a print could not print as stored
 

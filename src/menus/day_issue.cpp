@@ -1,5 +1,6 @@
 #include "menus/day_issue.h"
 
+#include "common/code_key.h"
 #include "menus/menu_cells.h"
 #include "menus/menu_sql.h"
 #include "menus/menu_values.h"
@@ -252,7 +253,7 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
                     }
                     line.insert(QStringLiteral("EGYSEGAR"), a->egysegar);
                     line.insert(QStringLiteral("AFA"), double(*afa));
-                    const QString key = hu::foldCase(a->kod);
+                    const QString key = codes::codeKey(a->kod);
                     double& left = stockLeft.insert(key, stockLeft.value(key, a->keszlet)).value();
                     if (left < q) {
                         line.insert(QStringLiteral("NEV"), (QStringLiteral("[#] ") + l.nev).left(50));
@@ -303,7 +304,7 @@ IssueSelection selectIssue(db::Connection& conn, const SaveRequest& grid, const 
     for (const CellEntry& c : out.grid) {
         const QString n = c.docNumber.trimmed();
         if (n.isEmpty()) continue;
-        shown.insert(hu::foldCase(n));
+        shown.insert(codes::codeKey(n));
         shownFor.insert(dishKey(recipeCodeOf(c.recipeText), c.meal), n);
     }
     // The live documents of their own that the day's stored lines of the work number carry, by dish.
@@ -346,9 +347,9 @@ IssueSelection selectIssue(db::Connection& conn, const SaveRequest& grid, const 
         }
         // A stored number that another dish's cell shows went with that dish (its meal was changed).
         const QString stored = carried.value(key);
-        if (!stored.isEmpty() && !shown.contains(hu::foldCase(stored))) {
+        if (!stored.isEmpty() && !shown.contains(codes::codeKey(stored))) {
             cell->docNumber = stored;
-            shown.insert(hu::foldCase(stored));
+            shown.insert(codes::codeKey(stored));
             shownFor.insert(key, stored);
             out.issuedAlready.push_back({n, stored, true});
             continue;

@@ -1,5 +1,6 @@
 #include "menus/menu_reload.h"
 
+#include "common/code_key.h"
 #include "menus/menu_cells.h"
 #include "menus/menu_save.h"
 #include "platform/base/huformat.h"
@@ -163,9 +164,9 @@ ReloadSplit withoutShownDocuments(const std::vector<ReloadRecord>& records, cons
     ReloadSplit out;
     QSet<QString> shown;
     for (const QString& n : gridNumbers)
-        if (!n.trimmed().isEmpty()) shown.insert(hu::foldCase(n.trimmed()));
+        if (!n.trimmed().isEmpty()) shown.insert(codes::codeKey(n));
     for (const ReloadRecord& r : records) {
-        const QString n = hu::foldCase(r.docNumber.trimmed());
+        const QString n = codes::codeKey(r.docNumber);
         if (!n.isEmpty() && shown.contains(n)) {
             out.shown.push_back(r);
             continue;

@@ -1,5 +1,6 @@
 #include "menus/menu_save.h"
 
+#include "common/code_key.h"
 #include "data/schema.h"
 #include "master/exact_keys.h"
 #include "menus/menu_cells.h"
@@ -75,8 +76,8 @@ std::vector<bool> numbersBelong(db::Connection& conn, const QDate& date, const Q
     QSet<QString> asked;
     for (const NumberCheck& c : cells) {
         const QString n = c.number.trimmed();
-        if (n.isEmpty() || asked.contains(hu::foldCase(n))) continue;
-        asked.insert(hu::foldCase(n));
+        if (n.isEmpty() || asked.contains(codes::codeKey(n))) continue;
+        asked.insert(codes::codeKey(n));
         params << n;
     }
     if (params.isEmpty()) return out;
@@ -239,7 +240,7 @@ void keepCarriedNumbers(db::Connection& conn, DayPlan& p, const StoredDay& store
     if (carried.isEmpty()) return;
     QSet<QString> used;
     for (const MenuLine& l : p.lines)
-        if (!l.bizszam.isEmpty()) used.insert(hu::foldCase(l.bizszam));
+        if (!l.bizszam.isEmpty()) used.insert(codes::codeKey(l.bizszam));
     for (MenuLine& l : p.lines) {
         const QString number = carried.value(lineKey(l.receptkod, l.etknapszak));
         if (number.isEmpty() || hu::sameKey(number, l.bizszam)) continue;
@@ -247,10 +248,10 @@ void keepCarriedNumbers(db::Connection& conn, DayPlan& p, const StoredDay& store
             p.displacedNumbers.push_back({l.cell, number});
             continue;
         }
-        if (used.contains(hu::foldCase(number))) continue;
-        if (!l.bizszam.isEmpty()) used.remove(hu::foldCase(l.bizszam));
+        if (used.contains(codes::codeKey(number))) continue;
+        if (!l.bizszam.isEmpty()) used.remove(codes::codeKey(l.bizszam));
         l.bizszam = number;
-        used.insert(hu::foldCase(number));
+        used.insert(codes::codeKey(number));
         p.keptNumbers.push_back({l.cell, number});
     }
 }

@@ -1,5 +1,6 @@
 #include "stock/cikktorzslista_elteres.h"
 
+#include "common/code_key.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
 #include "stock/closing_sql.h"
@@ -49,7 +50,7 @@ Tcikktorzslista_elteres::Tcikktorzslista_elteres(const stock::Reconciliation& ro
     Element& account = head.expression(
         [this] {
             const QString a = table1->field(QStringLiteral("SZAMLASZAM")).asString().trimmed();
-            return QVariant(a + QStringLiteral("  ") + m_accounts.value(hu::foldCase(a)));
+            return QVariant(a + QStringLiteral("  ") + m_accounts.value(codes::codeKey(a)));
         },
         {0, 0.5, 150, kLine});
     account.name = QStringLiteral("szamlaszam");
@@ -89,7 +90,7 @@ bool Tcikktorzslista_elteres::beforePrint() {
     m_accounts.clear();
     auto r = db::Connection::main().select(QStringLiteral("SELECT KOD, NEV FROM fokszamok ORDER BY id"));
     for (size_t i = 0; i < r->rowCount(); ++i) {
-        const QString key = hu::foldCase(stock::chopTrailing(r->value(i, 0).toString()));
+        const QString key = codes::codeKey(r->value(i, 0).toString());
         if (!m_accounts.contains(key)) m_accounts.insert(key, r->value(i, 1).toString());
     }
     table1->first();

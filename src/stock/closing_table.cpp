@@ -1,5 +1,6 @@
 #include "stock/closing_table.h"
 
+#include "common/code_key.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
 #include "stock/article_index.h"
@@ -155,7 +156,7 @@ ClosingTableResult buildClosingTable(db::Connection& conn, const QString& month,
         for (const auto& [key, entry] : byArticle) {
             const ArticleInfo& a = *entry.first;
             const Figures v = figures(entry.second, false), q = figures(entry.second, true);
-            auto& account = byAccount[hu::foldCase(chopTrailing(a.szamlaszam))];
+            auto& account = byAccount[codes::codeKey(a.szamlaszam)];
             account.first = chopTrailing(a.szamlaszam);
             account.second.add(v);
             const QString keys = QStringLiteral("%1,%2,%3,")

@@ -1,5 +1,6 @@
 #include "stock/document_forms.h"
 
+#include "common/code_key.h"
 #include "common/shell.h"
 #include "common/launch.h"
 #include "common/settings.h"
@@ -694,18 +695,13 @@ QStringList LineEditor::unknownArticles() const {
     }
     auto rows = conn().select(
         QStringLiteral("SELECT KOD FROM cikktorzs WHERE KOD IN (%1)").arg(marks.join(',')), params);
-    auto key = [](QString c) {
-        while (c.endsWith(QLatin1Char(' ')))
-            c.chop(1);
-        return hu::foldCase(c);
-    };
     for (size_t i = 0; i < rows->rowCount(); ++i)
-        known.insert(key(rows->value(i, 0).toString()));
+        known.insert(codes::codeKey(rows->value(i, 0).toString()));
     QStringList unknown;
     for (int r = 0; r < Table1->recordCount(); ++r) {
         if (Table1->rowValue(r, qty).toDouble() == 0) continue;
         const QString c = Table1->rowText(r, code);
-        if (c.trimmed().isEmpty() || !known.contains(key(c)))
+        if (c.trimmed().isEmpty() || !known.contains(codes::codeKey(c)))
             unknown << QStringLiteral("%1. sor: %2")
                            .arg(Table1->rowValue(r, Table1->fieldIndex(QStringLiteral("ssz"))).toInt())
                            .arg(c.trimmed().isEmpty() ? QStringLiteral("(nincs anyagkód)") : c);

@@ -1,5 +1,6 @@
 #include "stock/issue_documents.h"
 
+#include "common/code_key.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
 #include "stock/issue_rules.h"
@@ -12,13 +13,6 @@ namespace {
 
 const QString kHeads = QStringLiteral("mszkifej");
 const QString kLines = QStringLiteral("mktet");
-
-QString keyOf(const QString& code) {
-    QString s = code;
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return hu::foldCase(s);
-}
 
 // The documents a command works on: a condition on KOD with its values.
 struct Scope {
@@ -51,7 +45,7 @@ HeadTotals recompute(db::Connection& conn, const Scope& scope, HeadValues what) 
     if (what != HeadValues::ValueAndVat) {
         auto w = conn.select(QStringLiteral("SELECT KOD, SZAM FROM munkaszamok ORDER BY id"));
         for (size_t i = 0; i < w->rowCount(); ++i) {
-            const QString key = keyOf(w->value(i, 0).toString().left(3));
+            const QString key = codes::codeKey(w->value(i, 0).toString().left(3));
             if (!key.isEmpty() && !norms.contains(key)) norms.insert(key, w->value(i, 1));
         }
     }
@@ -79,7 +73,7 @@ HeadTotals recompute(db::Connection& conn, const Scope& scope, HeadValues what) 
         scope.params);
     for (size_t i = 0; i < codes->rowCount(); ++i) {
         const QString code = codes->value(i, 0).toString();
-        auto norm = norms.constFind(keyOf(code));
+        auto norm = norms.constFind(codes::codeKey(code));
         if (norm == norms.constEnd()) {
             out.unknownWorkNumbers << code;
             continue;

@@ -1,5 +1,6 @@
 #include "stock/issue_posting.h"
 
+#include "common/code_key.h"
 #include "stock/issue_rules.h"
 
 #include <QDate>
@@ -111,7 +112,7 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
             put(c.head, issue::nutrientColumns()[size_t(i)], totals.nutrients[size_t(i)]);
         const QString recept = valueOf(c.head, QStringLiteral("RECEPT")).toString();
         if (!recept.trimmed().isEmpty()) {
-            const QString key = recept.trimmed().toUpper();
+            const QString key = codes::codeKey(recept);
             if (!allergens.contains(key)) allergens.insert(key, issue::recipeAllergens(conn, recept));
             const auto& codes9 = allergens[key];
             for (int i = 0; i < 9; ++i)

@@ -1,5 +1,6 @@
 #include "stock/issue_rules.h"
 
+#include "common/code_key.h"
 #include "common/shared_routines.h"
 #include "platform/base/huformat.h"
 #include "stock/stock_rules.h"
@@ -11,13 +12,6 @@
 namespace stock::issue {
 
 namespace {
-
-QString keyOf(const QString& code) {
-    QString s = code;
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return hu::foldCase(s);
-}
 
 // A quotient brought back onto its decimal value before rounding, so that
 // 0.125 / 0.01 is the half 12.5 and not 12.4999….
@@ -92,7 +86,7 @@ Articles Articles::load(db::Connection& conn, const QStringList& codes, const QS
     QStringList wanted;
     QSet<QString> keys;
     for (const QString& c : codes) {
-        const QString k = keyOf(c);
+        const QString k = codes::codeKey(c);
         if (k.trimmed().isEmpty() || keys.contains(k)) continue;
         keys.insert(k);
         wanted << c;
@@ -113,7 +107,7 @@ Articles Articles::load(db::Connection& conn, const QStringList& codes, const QS
         for (size_t i = 0; i < r->rowCount(); ++i) {
             Article a;
             a.kod = r->value(i, 0).toString();
-            const QString k = keyOf(a.kod);
+            const QString k = codes::codeKey(a.kod);
             // The server's match ignores accents; the whole key counts them. The first row by id wins.
             if (!keys.contains(k)) continue;
             const qint64 id = r->value(i, idCol).toLongLong();
@@ -144,7 +138,7 @@ Articles Articles::load(db::Connection& conn, const QStringList& codes, const QS
 }
 
 const Article* Articles::find(const QString& code) const {
-    auto it = m_index.constFind(keyOf(code));
+    auto it = m_index.constFind(codes::codeKey(code));
     return it == m_index.constEnd() ? nullptr : &m_rows[size_t(*it)];
 }
 

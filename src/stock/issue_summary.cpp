@@ -1,5 +1,6 @@
 #include "stock/issue_summary.h"
 
+#include "common/code_key.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
 #include "stock/issue_rules.h"
@@ -23,13 +24,6 @@
 namespace stock::summary {
 
 namespace {
-
-QString keyOf(const QString& code) {
-    QString s = code;
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return hu::foldCase(s);
-}
 
 QVariant valueOf(const Values& v, const QString& column) {
     for (auto it = v.cbegin(); it != v.cend(); ++it)
@@ -99,18 +93,21 @@ QString correctionRefusal(db::Connection& conn, const QString& kod) {
 
 namespace {
 
-// The whole key of a code as the server sends it: letter case and trailing
-// blanks aside. A code of digits is its own key, read in place; any other
-// is folded into keep, which holds it as long as the key is used.
+// codes::codeKey of a code as the server sends it. A code of ASCII without
+// capitals and control blanks is its own key once its trailing blanks are
+// off, read in place; any other is keyed into keep, which holds it as long
+// as the key is used.
 std::string_view rawKey(const char* data, quint32 len, std::deque<std::string>& keep) {
     if (!data) return {};
     while (len > 0 && data[len - 1] == ' ')
         --len;
     bool plain = true;
-    for (quint32 i = 0; i < len && plain; ++i)
-        plain = uchar(data[i]) < 0x80 && !(data[i] >= 'A' && data[i] <= 'Z');
+    for (quint32 i = 0; i < len && plain; ++i) {
+        const uchar c = uchar(data[i]);
+        plain = c < 0x80 && !(c >= 'A' && c <= 'Z') && !(c >= '\t' && c <= '\r');
+    }
     if (plain) return std::string_view(data, len);
-    keep.push_back(QString::fromUtf8(data, int(len)).toCaseFolded().toStdString());
+    keep.push_back(codes::codeKey(QString::fromUtf8(data, int(len))).toStdString());
     return keep.back();
 }
 
@@ -299,7 +296,7 @@ PostResult applyCorrection(db::Connection& conn, const QString& kod, const Corre
         for (const Values& in : correction.lines) {
             const double q = roundQuantity(valueOf(in, QStringLiteral("KESZLET")).toDouble());
             const QString code = valueOf(in, QStringLiteral("CIKKSZAM")).toString();
-            summaryQty[keyOf(code)] += q;
+            summaryQty[codes::codeKey(code)] += q;
             if (q == 0) continue;
             summaryValue += q * valueOf(in, QStringLiteral("EGYSEGAR")).toDouble();
             Values line;
@@ -331,9 +328,9 @@ PostResult applyCorrection(db::Connection& conn, const QString& kod, const Corre
         for (size_t i = 0; i < r->rowCount(); ++i) {
             const qint64 id = r->value(i, 0).toLongLong();
             const double stored = r->value(i, 3).toDouble();
-            byArticle[keyOf(r->value(i, 2).toString())].push_back({id, r->value(i, 1).toString(), stored,
-                                                                   roundQuantity(typed.value(id, stored)),
-                                                                   r->value(i, 4)});
+            byArticle[codes::codeKey(r->value(i, 2).toString())].push_back(
+                {id, r->value(i, 1).toString(), stored, roundQuantity(typed.value(id, stored)),
+                 r->value(i, 4)});
         }
         QSet<QString> changedDocs;
         std::vector<std::pair<qint64, double>> changes;
@@ -354,7 +351,7 @@ PostResult applyCorrection(db::Connection& conn, const QString& kod, const Corre
             }
             // The corrected quantity is kept in BESZAR too, as the editor leaves it.
             for (const Line& l : lines) {
-                if (l.now != l.stored) changedDocs.insert(keyOf(l.kod));
+                if (l.now != l.stored) changedDocs.insert(codes::codeKey(l.kod));
                 if (l.now != l.stored ||
                     (target != summaryQty.end() && (l.beszar.isNull() || l.beszar.toDouble() != l.now)))
                     changes.push_back({l.id, l.now});
@@ -377,7 +374,7 @@ PostResult applyCorrection(db::Connection& conn, const QString& kod, const Corre
                         docParams);
         QHash<QString, std::pair<double, double>> storedValues;
         for (size_t i = 0; i < hr->rowCount(); ++i) {
-            const QString key = keyOf(hr->value(i, 1).toString());
+            const QString key = codes::codeKey(hr->value(i, 1).toString());
             const bool ofDay = hr->value(i, 5).toDate() == h.day;
             if (!ofDay && !changedDocs.contains(key)) continue;
             if (heads.contains(key)) continue;
@@ -410,7 +407,7 @@ PostResult applyCorrection(db::Connection& conn, const QString& kod, const Corre
             for (size_t i = 0; i < lr->rowCount(); ++i) {
                 const double q = newQty.value(lr->value(i, 0).toLongLong(), lr->value(i, 2).toDouble());
                 const double v = q * lr->value(i, 3).toDouble();
-                auto& sum = values[keyOf(lr->value(i, 1).toString())];
+                auto& sum = values[codes::codeKey(lr->value(i, 1).toString())];
                 sum.first += v;
                 sum.second += v / 100 * lr->value(i, 4).toDouble();
             }
@@ -468,7 +465,7 @@ QString planMoves(db::Connection& conn, const std::vector<Move>& moves, const QS
         if (!m.day.isValid()) continue;
         Day& d = days[m.day];
         if (m.code.trimmed().isEmpty()) continue; // the day alone: its upkeep
-        const QString key = keyOf(m.code);
+        const QString key = codes::codeKey(m.code);
         auto [it, added] =
             d.lines.try_emplace(key, Line{m.code, m.nev, m.megyseg, 0, QVariant(), QVariant()});
         if (added) d.order << key;
@@ -496,7 +493,7 @@ QString planMoves(db::Connection& conn, const std::vector<Move>& moves, const QS
                     texts);
     QVariantList kods;
     for (size_t i = 0; i < hr->rowCount(); ++i) {
-        const QString text = keyOf(hr->value(i, 2).toString());
+        const QString text = codes::codeKey(hr->value(i, 2).toString());
         if (heads.count(text)) continue;
         heads.emplace(text,
                       StoredHead{hr->value(i, 0).toLongLong(), hr->value(i, 1).toString(), hr->value(i, 3)});
@@ -510,17 +507,17 @@ QString planMoves(db::Connection& conn, const std::vector<Move>& moves, const QS
                 .arg(placeholders(int(kods.size()))),
             kods);
         for (size_t i = 0; i < lr->rowCount(); ++i)
-            stored[keyOf(lr->value(i, 1).toString())].push_back(
-                {lr->value(i, 0).toLongLong(), keyOf(lr->value(i, 2).toString()), lr->value(i, 3).toDouble(),
-                 lr->value(i, 4)});
+            stored[codes::codeKey(lr->value(i, 1).toString())].push_back(
+                {lr->value(i, 0).toLongLong(), codes::codeKey(lr->value(i, 2).toString()),
+                 lr->value(i, 3).toDouble(), lr->value(i, 4)});
     }
 
     int counter = -1;
     for (const auto& [day, d] : days) {
         const QString text = hu::shortDate(day);
-        auto h = heads.find(keyOf(text));
+        auto h = heads.find(codes::codeKey(text));
         std::vector<StoredLine> lines =
-            h != heads.end() ? stored[keyOf(h->second.kod)] : std::vector<StoredLine>();
+            h != heads.end() ? stored[codes::codeKey(h->second.kod)] : std::vector<StoredLine>();
         std::vector<bool> changed(lines.size(), false);
         std::vector<const Line*> added;
         for (const QString& article : d.order) {

@@ -58,13 +58,6 @@ const SourceQuery kDocumentSources[] = {
 
 } // namespace
 
-QString articleKey(const QString& code) {
-    QString s = code;
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return hu::foldCase(s);
-}
-
 QString sourceTag(MoveSource source) {
     switch (source) {
     case MoveSource::Opening:

@@ -20,6 +20,7 @@
 //
 // Sources are read by indexed queries: one article's rows by article code,
 // a period's rows by date range, closing stock by month.
+#include "common/code_key.h"
 #include "platform/db/connection.h"
 
 #include <QDate>
@@ -34,8 +35,10 @@ namespace stock {
 // In their order within one time key.
 enum class MoveSource { Opening = 0, Receipt = 1, Correction = 2, Issue = 3, Closing = 4 };
 
-// The whole key of an article code: case and trailing blanks ignored.
-QString articleKey(const QString& code);
+// The whole key of an article code (codes::codeKey).
+inline QString articleKey(const QString& code) {
+    return codes::codeKey(code);
+}
 
 // The journal's source tags: "nyito", "kbtet", "helytet", "mktet", "zaro".
 QString sourceTag(MoveSource source);

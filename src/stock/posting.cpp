@@ -1,5 +1,6 @@
 #include "stock/posting.h"
 
+#include "common/code_key.h"
 #include "data/database.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
@@ -79,14 +80,6 @@ const QString kKinds = QStringLiteral("belsomozgasok");
 struct Refused {
     QString message;
 };
-
-// The whole key of a code: case and trailing blanks ignored (as hu::sameKey).
-QString folded(const QString& code) {
-    QString s = code;
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return hu::foldCase(s);
-}
 
 // The columns of one table by lower-case name.
 class Columns {
@@ -214,7 +207,7 @@ std::vector<StoredRow> readRows(db::Connection& conn, const QString& table, cons
     QStringList marks;
     QVariantList params;
     for (const QString& k : keys) {
-        wanted.insert(folded(k));
+        wanted.insert(codes::codeKey(k));
         marks << QStringLiteral("?");
         params << k;
     }
@@ -226,7 +219,7 @@ std::vector<StoredRow> readRows(db::Connection& conn, const QString& table, cons
     const int keyCol = r->columnIndex(keyColumn), idCol = r->columnIndex(QStringLiteral("id"));
     for (size_t i = 0; i < r->rowCount(); ++i) {
         // The server's match ignores accents too; a whole key counts them.
-        if (!wanted.contains(folded(r->value(i, keyCol).toString()))) continue;
+        if (!wanted.contains(codes::codeKey(r->value(i, keyCol).toString()))) continue;
         StoredRow row;
         row.id = r->value(i, idCol).toLongLong();
         for (int c = 0; c < int(r->columns().size()); ++c)
@@ -312,14 +305,14 @@ class Plan {
     }
 
     ArticleRow* article(const QString& code) {
-        auto it = m_articles.find(folded(code));
+        auto it = m_articles.find(codes::codeKey(code));
         return it == m_articles.end() ? nullptr : it->second.get();
     }
     void loadArticles(const QStringList& codes) {
         QStringList wanted;
         QSet<QString> keys;
         for (const QString& c : codes) {
-            const QString key = folded(c);
+            const QString key = codes::codeKey(c);
             if (key.trimmed().isEmpty() || m_articles.count(key) || keys.contains(key)) continue;
             keys.insert(key);
             wanted << c;
@@ -338,7 +331,7 @@ class Plan {
             // Put in id order here: the server's sort of the rows cost more than finding them.
             for (const auto& [rowId, i] : r->rowsByInteger(at[0])) {
                 const QString kod = r->value(i, at[1]).toString();
-                const QString key = folded(kod);
+                const QString key = codes::codeKey(kod);
                 // The server's match ignores accents; a whole key counts them. The first row wins.
                 if (m_articles.count(key) || !keys.contains(key)) continue;
                 auto a = std::make_unique<ArticleRow>();
@@ -876,7 +869,7 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
                     const QString storno = valueOf(p.head, QStringLiteral("STORNO")).toString().trimmed();
                     if (!storno.isEmpty()) {
                         const auto earlier = readRows(m_conn, k.headTable, QStringLiteral("STORNO"), storno);
-                        if (!earlier.empty() || reversed.contains(folded(storno)))
+                        if (!earlier.empty() || reversed.contains(codes::codeKey(storno)))
                             throw Refused{
                                 QStringLiteral(
                                     "A(z) %1 bevételezést már sztornózták%2; újra nem sztornózható.")
@@ -885,7 +878,7 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
                                                                        valueOf(earlier.front().values,
                                                                                QStringLiteral("KOD"))
                                                                            .toString()))};
-                        reversed.insert(folded(storno));
+                        reversed.insert(codes::codeKey(storno));
                     }
                     if (!c.producerYear.isEmpty()) {
                         const QString text = counter.toString().trimmed();

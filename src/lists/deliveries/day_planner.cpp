@@ -17,9 +17,6 @@ namespace {
 QString text(const Row& r, const char* field) {
     return r.value(QLatin1String(field)).toString();
 }
-QString keyOf(const QString& code) {
-    return code.trimmed().toUpper();
-}
 // Whole numbers from floating-point values: the nearest, a half to the even neighbour.
 double wholeOf(double v) {
     return std::nearbyint(v);
@@ -55,9 +52,9 @@ QString mealNames(bool r, bool t, bool e, bool u, bool v) {
 }
 
 int DayPlan::dishIndex(const QString& code) const {
-    const QString k = keyOf(code);
+    const QString k = codes::codeKey(code);
     for (size_t i = 0; i < dishes.size(); ++i)
-        if (keyOf(dishes[i].code) == k) return int(i);
+        if (codes::codeKey(dishes[i].code) == k) return int(i);
     return -1;
 }
 
@@ -100,7 +97,7 @@ DayPlan buildDayPlan(db::Connection& conn, const PlannerInput& input) {
         plan.meals = input.meals;
         QHash<QString, QString> names;
         for (const Row& w : rowsOf(conn, QStringLiteral("SELECT KOD, NEV FROM munkaszamok ORDER BY id DESC")))
-            names.insert(keyOf(text(w, "KOD")), text(w, "NEV"));
+            names.insert(codes::codeKey(text(w, "KOD")), text(w, "NEV"));
         const QString list = input.workNumbers;
         QStringList notStartingWithZero, noColumn;
         for (const Row& l :
@@ -118,12 +115,12 @@ DayPlan buildDayPlan(db::Connection& conn, const PlannerInput& input) {
                 PlannerDish dish;
                 dish.code = code;
                 dish.name = text(l, "NEV");
-                dish.korcsoport = msz + QLatin1Char(' ') + names.value(keyOf(msz));
+                dish.korcsoport = msz + QLatin1Char(' ') + names.value(codes::codeKey(msz));
                 plan.dishes.push_back(dish);
                 d = int(plan.dishes.size()) - 1;
             }
             const QString named =
-                msz + QLatin1Char(' ') + names.value(keyOf(msz)) + QStringLiteral(" (") + code + ')';
+                msz + QLatin1Char(' ') + names.value(codes::codeKey(msz)) + QStringLiteral(" (") + code + ')';
             if (!msz.startsWith(QLatin1Char('0'))) {
                 notStartingWithZero << named;
                 continue;
@@ -226,7 +223,7 @@ Result saveDayPlan(db::Connection& conn, const DayPlan& plan) {
             for (const PlannerPlace& p : plan.places)
                 places.insert(p.label.left(5));
             for (const PlannerDish& d : plan.dishes)
-                dishes.insert(keyOf(d.code));
+                dishes.insert(codes::codeKey(d.code));
             std::vector<qint64> old;
             for (const Row& r :
                  rowsOf(conn,
@@ -234,7 +231,7 @@ Result saveDayPlan(db::Connection& conn, const DayPlan& plan) {
                                        "WHERE DATUM = ? AND ETK_TIP = ?"),
                         {plan.dayKey, plan.meals})) {
                 if (places.contains(text(r, "KISZALLITO").left(5)) &&
-                    dishes.contains(keyOf(text(r, "RECEPTKOD"))))
+                    dishes.contains(codes::codeKey(text(r, "RECEPTKOD"))))
                     old.push_back(r.value(QStringLiteral("ID")).toLongLong());
                 else
                     ++kept;
@@ -270,8 +267,9 @@ Generation generateDocuments(db::Connection& conn, const QDate& day, const QStri
             QHash<QString, Dish> dishes;
             for (const Row& d : rowsOf(conn, QStringLiteral("SELECT RECEPTKOD, RECEPTNEV, KORCSOPORT FROM "
                                                             "napirecept_msz_work ORDER BY id")))
-                if (!dishes.contains(keyOf(text(d, "RECEPTKOD"))))
-                    dishes.insert(keyOf(text(d, "RECEPTKOD")), {text(d, "RECEPTNEV"), text(d, "KORCSOPORT")});
+                if (!dishes.contains(codes::codeKey(text(d, "RECEPTKOD"))))
+                    dishes.insert(codes::codeKey(text(d, "RECEPTKOD")),
+                                  {text(d, "RECEPTNEV"), text(d, "KORCSOPORT")});
             const std::vector<Row> saved =
                 rowsOf(conn,
                        QStringLiteral(
@@ -280,7 +278,7 @@ Generation generateDocuments(db::Connection& conn, const QDate& day, const QStri
                        {dayKey});
             QSet<QString> codes;
             for (const Row& s : saved)
-                codes.insert(keyOf(text(s, "RECEPTKOD")));
+                codes.insert(codes::codeKey(text(s, "RECEPTKOD")));
             const QHash<QString, Recipe> recipes =
                 recipesByCodes(conn, QStringList(codes.begin(), codes.end()));
             // The day's documents: the open ones of a place and meal set are replaced,
@@ -292,7 +290,7 @@ Generation generateDocuments(db::Connection& conn, const QDate& day, const QStri
                        {dayPrefix + '%', dayPrefix + '%'});
             QSet<QString> usedKeys;
             for (const Row& h : heads)
-                usedKeys.insert(keyOf(text(h, "KOD")));
+                usedKeys.insert(codes::codeKey(text(h, "KOD")));
 
             const QStringList headCols{
                 QStringLiteral("KOD"),        QStringLiteral("KOD_ROVID"), QStringLiteral("AVKOD"),
@@ -327,21 +325,21 @@ Generation generateDocuments(db::Connection& conn, const QDate& day, const QStri
                     }
                 QString kod = k + suffix;
                 // A second run in the same minute gets a suffix of its own.
-                for (int n = 2; usedKeys.contains(keyOf(kod)); ++n)
+                for (int n = 2; usedKeys.contains(codes::codeKey(kod)); ++n)
                     kod = k + suffix + QLatin1Char('-') + QString::number(n);
-                usedKeys.insert(keyOf(kod));
+                usedKeys.insert(codes::codeKey(kod));
                 newHeads.rows.push_back({kod, k, place, day, day, day, day, QStringLiteral("Készpénz"), sd,
                                          sd, QStringLiteral("3 h "), meals});
                 for (size_t j = i; j < end; ++j) {
                     const Row& s = saved[j];
                     if (text(s, "ETK_TIP") != meals) continue;
                     const QString code = text(s, "RECEPTKOD").trimmed();
-                    const auto rec = recipes.constFind(keyOf(code));
+                    const auto rec = recipes.constFind(codes::codeKey(code));
                     if (rec == recipes.constEnd()) {
                         missing << QStringLiteral("%1: %2").arg(place, code);
                         continue;
                     }
-                    const Dish dish = dishes.value(keyOf(code));
+                    const Dish dish = dishes.value(codes::codeKey(code));
                     const double portions = s.value(QStringLiteral("KESZLET")).toDouble();
                     newLines.rows.push_back({kod, k, day, place, code, dish.name.left(50),
                                              dish.korcsoport.left(3), dish.korcsoport.mid(4).left(40),
@@ -358,11 +356,11 @@ Generation generateDocuments(db::Connection& conn, const QDate& day, const QStri
                 for (const Row& h : heads)
                     if (std::find(oldHeads.begin(), oldHeads.end(),
                                   h.value(QStringLiteral("ID")).toLongLong()) == oldHeads.end())
-                        kept.insert(keyOf(text(h, "KOD")));
+                        kept.insert(codes::codeKey(text(h, "KOD")));
                 QStringList marks;
                 QVariantList params;
                 for (const QString& k : oldKods)
-                    if (!kept.contains(keyOf(k))) {
+                    if (!kept.contains(codes::codeKey(k))) {
                         marks << QStringLiteral("?");
                         params << k;
                     }

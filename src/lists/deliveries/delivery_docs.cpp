@@ -131,13 +131,6 @@ std::optional<Recipe> recipeByCode(db::Connection& conn, const QString& code) {
     return recipeOf(rows.front());
 }
 
-QString wholeKey(const QString& code) {
-    QString k = code;
-    while (!k.isEmpty() && k.back().isSpace())
-        k.chop(1);
-    return k.toUpper();
-}
-
 QHash<QString, Recipe> recipesByCodes(db::Connection& conn, const QStringList& codes) {
     QHash<QString, Recipe> out;
     for (qsizetype start = 0; start < codes.size(); start += 500) {
@@ -153,7 +146,7 @@ QHash<QString, Recipe> recipesByCodes(db::Connection& conn, const QStringList& c
                                                   "FROM receptfej WHERE KOD IN (%1) ORDER BY id")
                                        .arg(marks.join(QLatin1Char(','))),
                                    params)) {
-            const QString key = wholeKey(text(r, "KOD"));
+            const QString key = codes::codeKey(text(r, "KOD"));
             if (!out.contains(key)) out.insert(key, recipeOf(r));
         }
     }
@@ -492,10 +485,10 @@ std::vector<Row> importFromMenus(db::Connection& conn, const QString& dayKey, co
             return out;
         QHash<QString, QString> names; // work number -> name, by whole code
         for (const Row& w : rowsOf(conn, QStringLiteral("SELECT KOD, NEV FROM munkaszamok ORDER BY id DESC")))
-            names.insert(text(w, "KOD").trimmed().toUpper(), text(w, "NEV"));
+            names.insert(codes::codeKey(text(w, "KOD")), text(w, "NEV"));
         QSet<QString> chosen;
         for (const QString& w : workNumbers)
-            chosen.insert(w.trimmed().toUpper());
+            chosen.insert(codes::codeKey(w));
         QHash<QString, std::optional<Recipe>> recipes;
         const auto lines =
             rowsOf(conn,
@@ -505,14 +498,15 @@ std::vector<Row> importFromMenus(db::Connection& conn, const QString& dayKey, co
         for (const Row& l : lines) {
             if (text(l, "ETKNAPSZAK").left(2) != mealCode.left(2)) continue;
             const QString msz = text(l, "MUNKASZAM").left(3);
-            if (!chosen.contains(msz.trimmed().toUpper())) continue;
+            if (!chosen.contains(codes::codeKey(msz))) continue;
             const QString code = text(l, "RECEPTKOD").trimmed();
-            if (!recipes.contains(code.toUpper())) recipes.insert(code.toUpper(), recipeByCode(conn, code));
-            const std::optional<Recipe>& rec = recipes[code.toUpper()];
+            if (!recipes.contains(codes::codeKey(code)))
+                recipes.insert(codes::codeKey(code), recipeByCode(conn, code));
+            const std::optional<Recipe>& rec = recipes[codes::codeKey(code)];
             Row r = blankLine(kod, QString());
             r.remove(QStringLiteral("IDOKOD"));
             r.insert(QStringLiteral("MUNKASZAM"), msz);
-            r.insert(QStringLiteral("MSZNEV"), names.value(msz.trimmed().toUpper()));
+            r.insert(QStringLiteral("MSZNEV"), names.value(codes::codeKey(msz)));
             r.insert(QStringLiteral("CIKKSZAM"), code);
             r.insert(QStringLiteral("ADAGSZAM"), number(l, "KESZLET"));
             if (rec) {

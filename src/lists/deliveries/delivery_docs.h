@@ -3,6 +3,7 @@
 // the line editor's rules, correcting, closing under a running number,
 // deleting, the first version's numbering and its import from the menus.
 // Forms hand values in and show the messages that come back.
+#include "common/code_key.h"
 #include "platform/db/connection.h"
 
 #include <QDate>
@@ -50,10 +51,8 @@ struct Recipe {
 };
 // The recipe with exactly this code (case and trailing blanks ignored).
 std::optional<Recipe> recipeByCode(db::Connection& conn, const QString& code);
-// A code as the server compares it: upper-cased, trailing blanks ignored.
-QString wholeKey(const QString& code);
-// The recipes of many codes (given trimmed) in one pass, keyed by the stored
-// code's whole key; the first row of a code wins.
+// The recipes of many codes (given trimmed) in one pass, keyed by
+// codes::codeKey of the stored code; the first row of a code wins.
 QHash<QString, Recipe> recipesByCodes(db::Connection& conn, const QStringList& codes);
 // A chosen recipe fills the row: the second version takes one portion, its
 // unit and the factor and recomputes the total; the first version sets the

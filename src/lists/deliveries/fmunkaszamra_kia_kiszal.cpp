@@ -1,5 +1,6 @@
 #include "lists/deliveries/fmunkaszamra_kia_kiszal.h"
 
+#include "common/code_key.h"
 #include "common/settings.h"
 #include "lists/deliveries/delivery_note.h"
 #include "lists/deliveries/mszkiimp_kiszal.h"
@@ -36,7 +37,7 @@ Tfmunkaszamra_kia_kiszal::Tfmunkaszamra_kia_kiszal(Version version, QWidget* par
     Table1->addCalcField(QStringLiteral("vevonev"), db::FieldType::String, 80);
     Table1->onCalcFields = [this](db::DataSet& ds) {
         ds.field(QStringLiteral("vevonev"))
-            .setValue(m_placeNames.value(ds.field(QStringLiteral("AVKOD")).asString().trimmed().toUpper()));
+            .setValue(m_placeNames.value(codes::codeKey(ds.field(QStringLiteral("AVKOD")).asString())));
     };
     auto* grid = new QGridLayout(this);
     auto* pages = new QTabWidget(this);
@@ -160,7 +161,7 @@ void Tfmunkaszamra_kia_kiszal::loadPlaceNames() {
     m_placeNames.clear();
     for (const Row& p : rowsOf(db::Connection::main(),
                                QStringLiteral("SELECT KOD, NEV FROM kiszallitasok ORDER BY id DESC")))
-        m_placeNames.insert(p.value(QStringLiteral("KOD")).toString().trimmed().toUpper(),
+        m_placeNames.insert(codes::codeKey(p.value(QStringLiteral("KOD")).toString()),
                             p.value(QStringLiteral("NEV")).toString());
 }
 

@@ -72,7 +72,7 @@ TicketPrint::TicketPrint(db::Connection& conn, const QDate& day, QChar meal, Lay
     m_headRows = printedHeads(conn, day, meal);
     QHash<QString, int> index;
     for (size_t i = 0; i < m_headRows.size(); ++i)
-        index.insert(wholeKey(value(m_headRows[i], "KOD")), int(i));
+        index.insert(codes::codeKey(value(m_headRows[i], "KOD")), int(i));
     m_lineRows.resize(m_headRows.size());
     if (!m_headRows.empty())
         for (Row& l : db::DbThread::instance().call([&] {
@@ -81,7 +81,7 @@ TicketPrint::TicketPrint(db::Connection& conn, const QDate& day, QChar meal, Lay
                                               "mktet_kiszal3 WHERE kod LIKE ? ORDER BY kod, id"),
                                {hu::shortDate(day).left(10) + QLatin1Char('%')});
              })) {
-            const auto it = index.constFind(wholeKey(value(l, "KOD")));
+            const auto it = index.constFind(codes::codeKey(value(l, "KOD")));
             if (it != index.constEnd()) m_lineRows[size_t(*it)].push_back(std::move(l));
         }
 
@@ -349,7 +349,7 @@ std::vector<SummaryRow> periodRows(db::Connection& conn, const QDate& from, cons
         }
     });
     std::stable_sort(rows.begin(), rows.end(), [](const SummaryRow& a, const SummaryRow& b) {
-        return wholeKey(a.etkezokod) < wholeKey(b.etkezokod);
+        return codes::codeKey(a.etkezokod) < codes::codeKey(b.etkezokod);
     });
     return rows;
 }

@@ -152,7 +152,7 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
             QStringList badDates, duplicates;
             QHash<QString, int> seen;
             for (const Row& r : recipients) {
-                const QString eater = wholeKey(text(r, "etkezokod"));
+                const QString eater = codes::codeKey(text(r, "etkezokod"));
                 if (++seen[eater] == 2) duplicates << text(r, "etkezokod").trimmed();
                 bool orders = false;
                 for (const QChar m : meals)
@@ -185,7 +185,7 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
             // Day text + work number (whole key) + meal letter -> dishes in index order.
             QHash<QString, std::vector<Dish>> menu;
             auto menuKey = [](const QString& day, const QString& wn, QChar meal) {
-                return day + QLatin1Char('|') + wholeKey(wn) + QLatin1Char('|') + meal;
+                return day + QLatin1Char('|') + codes::codeKey(wn) + QLatin1Char('|') + meal;
             };
             QSet<QString> codes;
             for (const QString& d : days) {
@@ -200,7 +200,7 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
                     const QString code = text(l, "RECEPTKOD").trimmed();
                     menu[menuKey(d, text(l, "MUNKASZAM"), napszak.at(2).toUpper())].push_back(
                         {code, text(l, "NEV")});
-                    codes.insert(wholeKey(code));
+                    codes.insert(codes::codeKey(code));
                 }
             }
             const QHash<QString, Recipe> recipes =
@@ -257,7 +257,7 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
                     for (const Dish& l : *found) {
                         const QString& code = l.code;
                         const QString& dish = l.name;
-                        const auto rec = recipes.constFind(wholeKey(code));
+                        const auto rec = recipes.constFind(codes::codeKey(code));
                         QVariantList line{key, dish.left(50), eater.left(11)};
                         if (rec == recipes.constEnd()) {
                             gen.missingRecipes << QStringLiteral("%1 %2 (%3)").arg(code, dish.trimmed(), key);
@@ -280,7 +280,7 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
             // day are read once and matched here.
             QSet<QString> keySet;
             for (const QString& k : keys)
-                keySet.insert(wholeKey(k));
+                keySet.insert(codes::codeKey(k));
             std::vector<qint64> oldHeads, oldLines;
             for (const QString& d : days)
                 for (const auto& [table, out] :
@@ -290,7 +290,7 @@ Generation generate(db::Connection& conn, const QString& mealArg) {
                         conn.select(QStringLiteral("SELECT id, kod FROM %1 WHERE kod LIKE ?").arg(table),
                                     {db::Connection::likeEscaped(d) + QLatin1Char('%')});
                     for (size_t i = 0; i < found->rowCount(); ++i)
-                        if (keySet.contains(wholeKey(found->value(i, 1).toString())))
+                        if (keySet.contains(codes::codeKey(found->value(i, 1).toString())))
                             out->push_back(found->value(i, 0).toLongLong());
                 }
             db::TableLock lock(conn, {QStringLiteral("mszkifej_kiszal3"), QStringLiteral("mktet_kiszal3")});
@@ -329,7 +329,7 @@ Result reload(db::Connection& conn, const QDate& day) {
         QHash<QString, Row> last;
         QStringList order;
         for (const Row& h : heads) {
-            const QString k = wholeKey(text(h, "etkezokod"));
+            const QString k = codes::codeKey(text(h, "etkezokod"));
             if (!last.contains(k)) order << k;
             last.insert(k, h);
         }

@@ -1,5 +1,6 @@
 #include "lists/matrix/material_matrix.h"
 
+#include "common/code_key.h"
 #include "common/list_support.h"
 #include "lists/matrix/scratch_table.h"
 #include "lists/precalc.h"
@@ -18,7 +19,7 @@ constexpr precalc::Variant kPlanned{"Tnapikiadaslistaelokalk_ciksz_matrix",
 constexpr int kMenuLineColumns = 16;
 
 QString firstThree(const QString& s) {
-    return hu::foldCase(s.left(3));
+    return codes::codeKey(s.left(3));
 }
 
 void addRecipeLines(Matrix& m, const precalc::MenuNeed& line, int column) {

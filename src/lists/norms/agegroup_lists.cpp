@@ -1,5 +1,6 @@
 #include "lists/norms/agegroup_lists.h"
 
+#include "common/code_key.h"
 #include "common/list_support.h"
 #include "lists/precalc.h"
 #include "platform/base/huformat.h"
@@ -66,7 +67,7 @@ void fromMenus(db::Connection& conn, const AgeGroupRun& run, Adder& adder, AgeGr
     QHash<QString, std::vector<int>> columnsOf;
     for (const precalc::MenuNeed& m : e.menuLines) {
         if (m.lines.empty()) continue;
-        const QString key = hu::foldCase(m.workNumber.trimmed());
+        const QString key = codes::codeKey(m.workNumber);
         auto it = columnsOf.find(key);
         if (it == columnsOf.end()) it = columnsOf.insert(key, ageColumnsOf(names.name(m.workNumber)));
         if (it->empty()) {
@@ -92,7 +93,7 @@ void fromIssues(db::Connection& conn, const AgeGroupRun& run, Adder& adder) {
         {run.from, run.to});
     QHash<QString, Head> heads; // a number's first head speaks for it
     for (size_t i = 0; i < h->rowCount(); ++i) {
-        const QString key = hu::foldCase(h->value(i, 0).toString().trimmed());
+        const QString key = codes::codeKey(h->value(i, 0).toString());
         if (heads.contains(key)) continue;
         heads.insert(key, {h->value(i, 0).toString(), h->value(i, 1).toString(), h->value(i, 2).toDouble()});
     }
@@ -105,9 +106,9 @@ void fromIssues(db::Connection& conn, const AgeGroupRun& run, Adder& adder) {
     const lists::WorkNumberNames names(conn);
     QHash<QString, std::vector<int>> columnsOf;
     for (size_t i = 0; i < l->rowCount(); ++i) {
-        const auto head = heads.constFind(hu::foldCase(l->value(i, 0).toString().trimmed()));
+        const auto head = heads.constFind(codes::codeKey(l->value(i, 0).toString()));
         if (head == heads.constEnd()) continue;
-        const QString wn = hu::foldCase(head->avkod.trimmed());
+        const QString wn = codes::codeKey(head->avkod);
         auto it = columnsOf.find(wn);
         if (it == columnsOf.end()) it = columnsOf.insert(wn, ageColumnsOf(names.name(head->avkod)));
         // A work number without a token adds nothing, silently.

@@ -1,5 +1,6 @@
 #include "lists/norms/headcounts.h"
 
+#include "common/code_key.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dbthread.h"
 #include "platform/db/tablelock.h"
@@ -15,10 +16,6 @@ namespace {
 
 const QString kDayTable = QStringLiteral("munkaszam_letszam_elok_uj");
 const QString kRegister = QStringLiteral("munkaszam_letszam_elok");
-
-QString key(const QString& code) {
-    return hu::foldCase(code.trimmed());
-}
 
 // The meal index of an issue head's BIZSZAM: its first character "1" to "5".
 int mealOfDigit(const QString& bizszam) {
@@ -149,10 +146,11 @@ int readFromIssues(db::Connection& conn, const QDate& day) {
         std::vector<DayRow> rows = loadDayRows(conn);
         QHash<QString, size_t> rowOf;
         for (size_t i = 0; i < rows.size(); ++i)
-            if (!rowOf.contains(key(rows[i].munkaszam))) rowOf.insert(key(rows[i].munkaszam), i);
+            if (!rowOf.contains(codes::codeKey(rows[i].munkaszam)))
+                rowOf.insert(codes::codeKey(rows[i].munkaszam), i);
         for (const Head& h : heads) {
             const QString wn = h.avkod.left(3);
-            auto it = rowOf.constFind(key(wn));
+            auto it = rowOf.constFind(codes::codeKey(wn));
             if (it == rowOf.constEnd()) {
                 // A work number the table lacks gets a row of its own, dated the day.
                 conn.exec(QStringLiteral("INSERT INTO ") + kDayTable +
@@ -161,7 +159,7 @@ int readFromIssues(db::Connection& conn, const QDate& day) {
                 DayRow d;
                 d.id = conn.lastInsertId();
                 d.munkaszam = wn;
-                it = rowOf.insert(key(wn), rows.size());
+                it = rowOf.insert(codes::codeKey(wn), rows.size());
                 rows.push_back(std::move(d));
             }
             const int meal = mealOfDigit(h.bizszam);
@@ -228,7 +226,7 @@ WriteBack writeBack(db::Connection& conn, const QDate& day) {
     for (const Head& h : heads) {
         const int meal = mealOfDigit(h.bizszam);
         if (meal < 0) continue;
-        docsOf[key(h.avkod.left(3)) + QLatin1Char('|') + QString::number(meal)] << h.kod.trimmed();
+        docsOf[codes::codeKey(h.avkod.left(3)) + QLatin1Char('|') + QString::number(meal)] << h.kod.trimmed();
     }
     struct Write {
         qint64 id;
@@ -249,8 +247,8 @@ WriteBack writeBack(db::Connection& conn, const QDate& day) {
                             QStringLiteral(") ORDER BY id"),
                         QVariantList(codes.begin(), codes.end()));
         for (size_t i = 0; i < h->rowCount(); ++i)
-            if (!headOf.contains(key(h->value(i, 1).toString())))
-                headOf.insert(key(h->value(i, 1).toString()), i);
+            if (!headOf.contains(codes::codeKey(h->value(i, 1).toString())))
+                headOf.insert(codes::codeKey(h->value(i, 1).toString()), i);
     }
     std::vector<Write> writes;
     for (const DayRow& r : rows) {
@@ -258,12 +256,13 @@ WriteBack writeBack(db::Connection& conn, const QDate& day) {
             const QString code = r.bsz[size_t(m)].trimmed();
             if (code.isEmpty()) continue;
             const QString what = r.munkaszam.trimmed() + QLatin1Char(' ') + mealFields()[size_t(m)].toLower();
-            const QStringList docs = docsOf.value(key(r.munkaszam) + QLatin1Char('|') + QString::number(m));
+            const QStringList docs =
+                docsOf.value(codes::codeKey(r.munkaszam) + QLatin1Char('|') + QString::number(m));
             if (docs.size() > 1) {
                 out.refused << what + QStringLiteral(": ") + docs.join(QStringLiteral(", "));
                 continue;
             }
-            const auto found = headOf.constFind(key(code));
+            const auto found = headOf.constFind(codes::codeKey(code));
             if (found == headOf.constEnd()) {
                 out.notFound << what + QStringLiteral(": ") + code;
                 continue;

@@ -1,5 +1,6 @@
 #include "lists/norms/material_rules.h"
 
+#include "common/code_key.h"
 #include "platform/base/huformat.h"
 
 namespace norms {
@@ -73,7 +74,7 @@ Articles::Articles(db::Connection& conn) {
         "SELECT KOD, FOKSZAM, SZAM, HULLADEK, MEGYSEG, BESZAR, EGYSEGAR FROM cikktorzs ORDER BY id"));
     m_byCode.reserve(qsizetype(r->rowCount()));
     for (size_t i = 0; i < r->rowCount(); ++i) {
-        const QString key = hu::foldCase(r->value(i, 0).toString().trimmed());
+        const QString key = codes::codeKey(r->value(i, 0).toString());
         if (m_byCode.contains(key)) continue;
         ArticleFacts a;
         a.fokszam = r->value(i, 1).toString();
@@ -87,7 +88,7 @@ Articles::Articles(db::Connection& conn) {
 }
 
 const ArticleFacts* Articles::find(const QString& code) const {
-    const auto it = m_byCode.constFind(hu::foldCase(code.trimmed()));
+    const auto it = m_byCode.constFind(codes::codeKey(code));
     return it == m_byCode.constEnd() ? nullptr : &*it;
 }
 
@@ -96,14 +97,14 @@ MaterialGroups::MaterialGroups(db::Connection& conn) {
         conn.select(QStringLiteral("SELECT id, KOD, NEV FROM anyagcsoportok ORDER BY KOD, id"));
     for (size_t i = 0; i < r->rowCount(); ++i) {
         MaterialGroup g{r->value(i, 0).toLongLong(), r->value(i, 1).toString(), r->value(i, 2).toString()};
-        const QString key = hu::foldCase(g.kod.trimmed());
+        const QString key = codes::codeKey(g.kod);
         if (!key.isEmpty() && !m_index.contains(key)) m_index.insert(key, int(m_rows.size()));
         m_rows.push_back(std::move(g));
     }
 }
 
 int MaterialGroups::indexOf(const QString& fokszam) const {
-    const QString key = hu::foldCase(fokszam.trimmed());
+    const QString key = codes::codeKey(fokszam);
     if (key.isEmpty()) return -1;
     return m_index.value(key, -1);
 }

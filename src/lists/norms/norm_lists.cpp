@@ -1,6 +1,7 @@
 #include "lists/norms/norm_lists.h"
 
 #include "common/list_support.h"
+#include "common/code_key.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dbthread.h"
 #include "platform/db/query.h"
@@ -20,10 +21,6 @@ using report::Element;
 namespace norms {
 
 namespace {
-
-QString key(const QString& code) {
-    return hu::foldCase(code.trimmed());
-}
 
 std::vector<int> mealsOf(const QString& text, const char* const (&marks)[kMeals]) {
     std::vector<int> out;
@@ -55,7 +52,7 @@ std::vector<NormRow> workNumbers(db::Connection& conn, bool byCode) {
 QHash<QString, size_t> rowIndex(const std::vector<NormRow>& rows) {
     QHash<QString, size_t> idx;
     for (size_t i = 0; i < rows.size(); ++i)
-        if (!idx.contains(key(rows[i].kod))) idx.insert(key(rows[i].kod), i);
+        if (!idx.contains(codes::codeKey(rows[i].kod))) idx.insert(codes::codeKey(rows[i].kod), i);
     return idx;
 }
 
@@ -108,7 +105,7 @@ NormRun collectFromRegister(db::Connection& conn, const QDate& from, const QDate
             "? AND ? ORDER BY DATUM, id"),
         {from, to});
     for (size_t i = 0; i < r->rowCount(); ++i) {
-        const auto it = idx.constFind(key(r->value(i, 0).toString()));
+        const auto it = idx.constFind(codes::codeKey(r->value(i, 0).toString()));
         if (it == idx.constEnd()) continue; // a work number no longer kept
         NormRow& row = run.rows[*it];
         for (int m = 0; m < kMeals; ++m) {
@@ -132,7 +129,7 @@ NormRun collectFromMenus(db::Connection& conn, const QDate& from, const QDate& t
         const db::ResultPtr h =
             conn.select(QStringLiteral("SELECT KOD, EGYSEGAR FROM receptfej ORDER BY id"));
         for (size_t i = 0; i < h->rowCount(); ++i) {
-            const QString k = key(h->value(i, 0).toString());
+            const QString k = codes::codeKey(h->value(i, 0).toString());
             if (!k.isEmpty() && !recipePrice.contains(k)) recipePrice.insert(k, h->value(i, 1).toDouble());
         }
     }
@@ -144,11 +141,11 @@ NormRun collectFromMenus(db::Connection& conn, const QDate& from, const QDate& t
     std::map<std::pair<size_t, QDate>, DayFigures> days;
     std::vector<std::pair<qint64, double>> repriced;
     for (size_t i = 0; i < l->rowCount(); ++i) {
-        const auto it = idx.constFind(key(l->value(i, 1).toString()));
+        const auto it = idx.constFind(codes::codeKey(l->value(i, 1).toString()));
         if (it == idx.constEnd()) continue;
         double price = l->value(i, 7).toDouble();
         const QString recipe = l->value(i, 4).toString();
-        const auto p = recipePrice.constFind(key(recipe));
+        const auto p = recipePrice.constFind(codes::codeKey(recipe));
         if (p == recipePrice.constEnd()) {
             // Only a recipe found by its whole code prices a line.
             const QString c = l->value(i, 2).toDate().toString(QStringLiteral("yyyy.MM.dd")) +
@@ -185,7 +182,7 @@ NormRun collectFromIssues(db::Connection& conn, const QDate& from, const QDate& 
                     {from, to});
     std::map<std::pair<size_t, QDate>, DayFigures> days;
     for (size_t i = 0; i < h->rowCount(); ++i) {
-        const auto it = idx.constFind(key(h->value(i, 1).toString()));
+        const auto it = idx.constFind(codes::codeKey(h->value(i, 1).toString()));
         if (it == idx.constEnd()) continue;
         const QString bizszam = h->value(i, 3).toString();
         const std::vector<int> meals = mealsOfIssueText(bizszam);

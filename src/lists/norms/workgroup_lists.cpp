@@ -1,5 +1,6 @@
 #include "lists/norms/workgroup_lists.h"
 
+#include "common/code_key.h"
 #include "common/list_support.h"
 #include "lists/norms/material_rules.h"
 #include "lists/precalc.h"
@@ -42,7 +43,7 @@ std::vector<WorkRow> collectWorkGroups(db::Connection& conn, const WorkGroupRun&
     QHash<QString, size_t> rowOf;
     for (const precalc::MenuNeed& m : e.menuLines) {
         if (!inMenu(run.menu, m.meal)) continue;
-        const QString key = hu::foldCase(m.workNumber.trimmed());
+        const QString key = codes::codeKey(m.workNumber);
         auto it = rowOf.constFind(key);
         if (it == rowOf.constEnd()) {
             it = rowOf.insert(key, rows.size());
@@ -63,7 +64,7 @@ std::vector<WorkRow> collectWorkGroups(db::Connection& conn, const WorkGroupRun&
     }
     // Both the day and the period list read by work number.
     std::stable_sort(rows.begin(), rows.end(), [](const WorkRow& a, const WorkRow& b) {
-        return hu::foldCase(a.kod.trimmed()) < hu::foldCase(b.kod.trimmed());
+        return codes::codeKey(a.kod) < codes::codeKey(b.kod);
     });
     return rows;
 }
@@ -77,12 +78,12 @@ QStringList applyRecommendations(db::Connection& conn, std::vector<WorkRow>& row
                     QStringLiteral(" FROM msz_agcsoport_norma ORDER BY MUNKASZAM, id"));
     QHash<QString, size_t> first; // by whole code
     for (size_t i = 0; i < r->rowCount(); ++i) {
-        const QString key = hu::foldCase(r->value(i, 0).toString().trimmed());
+        const QString key = codes::codeKey(r->value(i, 0).toString());
         if (!first.contains(key)) first.insert(key, i);
     }
     QStringList missing;
     for (WorkRow& row : rows) {
-        const auto it = first.constFind(hu::foldCase(row.kod.trimmed()));
+        const auto it = first.constFind(codes::codeKey(row.kod));
         row.recommended = it != first.constEnd();
         row.ag = {};
         row.e = {};
