@@ -138,6 +138,18 @@ struct IssuePrices {
                          {QStringLiteral("EGYSEGAR")});
         retotalIssueHeads(conn, heads);
     }
+    // The writes of a repricing, steps 1 to 3: the issue lines and their
+    // heads, then `values` into `table` by id (through the temporary table `temp`).
+    void writeWith(db::Connection& conn, const IdValues& values, const QString& temp, const QString& table,
+                   const QStringList& columns) const {
+        fill(conn);
+        values.fill(conn, temp);
+        step(1);
+        write(conn);
+        step(2);
+        IdValues::update(conn, table, temp, columns);
+        step(3);
+    }
 };
 
 } // namespace
@@ -248,14 +260,8 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
         }
 
         // Everything is computed: the writes.
-        issues.fill(conn);
-        closing.fill(conn, QStringLiteral("arell_zaro"));
-        step(1);
-        issues.write(conn);
-        step(2);
-        IdValues::update(conn, QStringLiteral("zkeszlet"), QStringLiteral("arell_zaro"),
+        issues.writeWith(conn, closing, QStringLiteral("arell_zaro"), QStringLiteral("zkeszlet"),
                          {QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")});
-        step(3);
         conn.exec(QStringLiteral("TRUNCATE TABLE hibafej"));
         conn.exec(QStringLiteral("TRUNCATE TABLE hibatet"));
         conn.insertLiteralRows(QStringLiteral("hibafej"),
@@ -327,15 +333,9 @@ RepriceResult repriceArticles(db::Connection& conn, const PriceCheckMonths& mont
         }
         result.articles = articles.size();
 
-        issues.fill(conn);
-        articles.fill(conn, QStringLiteral("arell_cikk"));
-        step(1);
-        issues.write(conn);
-        step(2);
-        IdValues::update(conn, QStringLiteral("cikktorzs"), QStringLiteral("arell_cikk"),
+        issues.writeWith(conn, articles, QStringLiteral("arell_cikk"), QStringLiteral("cikktorzs"),
                          {QStringLiteral("BESZAR"), QStringLiteral("EGYSEGAR"), QStringLiteral("OERTEK"),
                           QStringLiteral("ERTEK")});
-        step(3);
     }
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_kiadas, arell_cikk"));
     say(status, priceCheckDoneText());
