@@ -46,15 +46,63 @@ void newerKind(CodeTableSpec& s) {
     s.filterHint = QStringLiteral("betüsor helye a szótöredék kereséshez,");
 }
 
-CodeEditSpec dialogSpec(const QString& name, const QString& caption, const QString& codeLabel,
-                        const QString& nameLabel, const QString& button, bool enterWalk) {
+// The tables kept through a start-set edit dialog: a captioned code and name
+// column, re-read on activation and by a click on the form's background.
+void dialogKind(CodeTableSpec& s, const registry::FormRef<TCodeEditDialog>& ref, CodeEditSpec (*spec)(),
+                const QString& codeCaption, const QString& nameCaption) {
+    s.edit = Edit::Dialog;
+    s.dialog = startSetDialog(ref, spec);
+    s.titles = true;
+    s.columns = {{QStringLiteral("KOD"), codeCaption}, {QStringLiteral("NEV"), nameCaption, 250}};
+    s.refreshOnActivate = true;
+    s.clickRefresh = true;
+}
+
+// The field chooser's code, name and information entries.
+void codeNameInfoChooser(CodeTableSpec& s) {
+    s.chooserItems = {QStringLiteral("Kód"), QStringLiteral("Név"), QStringLiteral("Információ")};
+    s.chooserMap = {{QStringLiteral("Kód"), QStringLiteral("kod")},
+                    {QStringLiteral("Név"), QStringLiteral("nev")},
+                    {QStringLiteral("Információ"), QStringLiteral("informacio")}};
+}
+
+// The code-table edit dialogs, declared as data; the start-set ones are
+// stored under their names, the allergen dialog is made for each use.
+struct DialogDecl {
+    const char* name;
+    const registry::FormRef<TCodeEditDialog>* startSet; // null: not in the start set
+    const char* caption;                                // null: none
+    const char* codeLabel;
+    const char* nameLabel;
+    const char* button;
+    bool enterWalk;
+};
+
+const DialogDecl kDialogs[] = {
+    {"korinsmod", &::korinsmod, "Korcsoportok karbantartása", "Sorszám", "Korcsoport megnevezése", "&OK",
+     true},
+    {"tipinsmod", &::tipinsmod, nullptr, "kódszám", "megnevezése", "Kész", false},
+    {"aginsmod", &::aginsmod, "Alapanyag csoportok karbantartása", "Kód", "Megnevezése", "OK", false},
+    {"tipinsmod_alergia", nullptr, nullptr, "kódszám", "megnevezése", "Kész", true},
+    {"ebetuinsmod", &::ebetuinsmod, "E-kód és megnevezése", "Kód", "Megnevezése", "OK", false},
+    {"tipinsmod_adag", &::tipinsmod_adag, nullptr, "kódszám", "megnevezése", "Kész", true},
+};
+
+const DialogDecl* findDialog(const QString& name) {
+    for (const DialogDecl& d : kDialogs)
+        if (name == QLatin1String(d.name)) return &d;
+    return nullptr;
+}
+
+CodeEditSpec dialogSpec(const char* name) {
+    const DialogDecl& d = *findDialog(QLatin1String(name));
     CodeEditSpec s;
-    s.name = name;
-    s.caption = caption;
-    s.codeLabel = codeLabel;
-    s.nameLabel = nameLabel;
-    s.buttonCaption = button;
-    s.enterWalk = enterWalk;
+    s.name = QString::fromLatin1(d.name);
+    s.caption = d.caption ? QString::fromUtf8(d.caption) : QString();
+    s.codeLabel = QString::fromUtf8(d.codeLabel);
+    s.nameLabel = QString::fromUtf8(d.nameLabel);
+    s.buttonCaption = QString::fromUtf8(d.button);
+    s.enterWalk = d.enterWalk;
     return s;
 }
 
@@ -78,55 +126,39 @@ CodeTableSpec fokszamok() {
 CodeTableSpec korcsoportok() {
     CodeTableSpec s =
         base("korcsoportok", QStringLiteral("Korcsoportok táblázata"), "kategoriak");
-    s.edit = Edit::Dialog;
-    s.dialog = startSetDialog(::korinsmod, &codetables::korinsmod);
+    dialogKind(s, ::korinsmod, &codetables::korinsmod, QStringLiteral("Ssz"),
+               QStringLiteral("Megnevezése (maximum 10 karakter )"));
     s.modifyTrail = QStringLiteral("Korcsoportok ->");
     s.insertTrail = QStringLiteral("Uj tétel ->");
-    s.titles = true;
-    s.columns = {{QStringLiteral("KOD"), QStringLiteral("Ssz")},
-                 {QStringLiteral("NEV"), QStringLiteral("Megnevezése (maximum 10 karakter )"), 250}};
     s.memoLabel = QStringLiteral("Adott korcsoporthoz rendelt általános megjegyzés");
     s.gridReadOnly = true;
     s.searchHint = QStringLiteral("Keresés a névnap elejétol kezdve");
-    s.refreshOnActivate = true;
-    s.clickRefresh = true;
     return s;
 }
 
 CodeTableSpec etelkaegoria() {
     CodeTableSpec s =
         base("etelkaegoria", QStringLiteral("Ételféleség föcsoportok"), "eteltipus");
-    s.edit = Edit::Dialog;
-    s.dialog = startSetDialog(::tipinsmod, &codetables::tipinsmod);
+    dialogKind(s, ::tipinsmod, &codetables::tipinsmod, QStringLiteral("Sorszám"),
+               QStringLiteral("megnevezés"));
     s.insertAtEnd = true;
     s.insertTrail.clear();
     s.modifyTrail = QStringLiteral("Ételtipusok módositása ->");
     s.deleteTrail = QStringLiteral("törlés ->");
     s.deleteQuestion = kShortQuestion;
-    s.titles = true;
-    s.columns = {{QStringLiteral("KOD"), QStringLiteral("Sorszám")},
-                 {QStringLiteral("NEV"), QStringLiteral("megnevezés"), 250}};
-    s.refreshOnActivate = true;
-    s.clickRefresh = true;
     return s;
 }
 
 CodeTableSpec anyagcsoport() {
     CodeTableSpec s = base("anyagcsoport", QStringLiteral("Alapanyag csoportok táblázata"),
                            "anyagcsoportok");
-    s.edit = Edit::Dialog;
-    s.dialog = startSetDialog(::aginsmod, &codetables::aginsmod);
+    dialogKind(s, ::aginsmod, &codetables::aginsmod, QStringLiteral("Sorszám"), QStringLiteral("Megnevezés"));
     s.insertTrail.clear();
     s.modifyTrail = QStringLiteral("Alapanyag kategoriák módositása ->");
     s.deleteTrail = QStringLiteral("törlés ->");
     s.deleteQuestion = kShortQuestion;
     s.pageTab = QStringLiteral("Alapadatok");
-    s.titles = true;
-    s.columns = {{QStringLiteral("KOD"), QStringLiteral("Sorszám")},
-                 {QStringLiteral("NEV"), QStringLiteral("Megnevezés"), 250}};
     s.filterLabel = QStringLiteral("Szűkités");
-    s.refreshOnActivate = true;
-    s.clickRefresh = true;
     return s;
 }
 
@@ -157,23 +189,15 @@ CodeTableSpec alergenek() {
 CodeTableSpec ebetusok() {
     CodeTableSpec s = base("ebetusok",
                            QStringLiteral("E-betüs adalékok és megnevezéseik táblázata"), "ebetusok");
-    s.edit = Edit::Dialog;
-    s.dialog = startSetDialog(::ebetuinsmod, &codetables::ebetuinsmod);
+    dialogKind(s, ::ebetuinsmod, &codetables::ebetuinsmod, QStringLiteral("E kódszám"),
+               QStringLiteral("Megnevezés"));
     s.dialogPlacedOnModify = true;
     s.insertTrail.clear();
     s.modifyTrail.clear();
     s.deleteQuestion = kShortQuestion;
     s.pageTab = QStringLiteral("Alapadatok");
-    s.titles = true;
-    s.columns = {{QStringLiteral("KOD"), QStringLiteral("E kódszám")},
-                 {QStringLiteral("NEV"), QStringLiteral("Megnevezés"), 250}};
     // The list offers what the chooser understands.
-    s.chooserItems = {QStringLiteral("Kód"), QStringLiteral("Név"), QStringLiteral("Információ")};
-    s.chooserMap = {{QStringLiteral("Kód"), QStringLiteral("kod")},
-                    {QStringLiteral("Név"), QStringLiteral("nev")},
-                    {QStringLiteral("Információ"), QStringLiteral("informacio")}};
-    s.refreshOnActivate = true;
-    s.clickRefresh = true;
+    codeNameInfoChooser(s);
     return s;
 }
 
@@ -187,11 +211,8 @@ CodeTableSpec Fitjsztj() {
     s.flagField = QStringLiteral("szuro");
     s.columns = {{QStringLiteral("kod"), QStringLiteral("Azonosító")},
                  {QStringLiteral("nev"), QStringLiteral("Értelmezése"), 250}};
-    s.chooserItems = {QStringLiteral("Kód"), QStringLiteral("Név"), QStringLiteral("Információ")};
+    codeNameInfoChooser(s);
     s.chooserText = QStringLiteral("Név");
-    s.chooserMap = {{QStringLiteral("Kód"), QStringLiteral("kod")},
-                    {QStringLiteral("Név"), QStringLiteral("nev")},
-                    {QStringLiteral("Információ"), QStringLiteral("informacio")}};
     s.orderCodeCaption = QStringLiteral("Azonosító");
     s.orderNameCaption = QStringLiteral("Megnevezés");
     s.orderCodeHint = QStringLiteral("Rendezettség irányitószám szerinti,");
@@ -257,50 +278,38 @@ CodeTableSpec belsomozgasok() {
 CodeTableSpec orv_etelkaegoria() {
     CodeTableSpec s = base("orv_etelkaegoria",
                            QStringLiteral("Orvosi szempontból kategórizált étel féleségek"), "orv_eteltipus");
+    dialogKind(s, ::tipinsmod_adag, &codetables::tipinsmod_adag, QStringLiteral("Sorszám"),
+               QStringLiteral("megnevezés"));
     s.redFixed = false;
-    s.edit = Edit::Dialog;
-    s.dialog = startSetDialog(::tipinsmod_adag, &codetables::tipinsmod_adag);
     s.insertTrail = QStringLiteral("Uj tétel ->");
     s.modifyTrail = QStringLiteral("Ételtipusok módositása ->");
     s.deleteTrail = QStringLiteral("törlés ->");
     s.deleteQuestion = kShortQuestion;
-    s.titles = true;
-    s.columns = {{QStringLiteral("KOD"), QStringLiteral("Sorszám")},
-                 {QStringLiteral("NEV"), QStringLiteral("megnevezés"), 250}};
-    s.refreshOnActivate = true;
-    s.clickRefresh = true;
     return s;
 }
 
 CodeEditSpec korinsmod() {
-    return dialogSpec(QStringLiteral("korinsmod"), QStringLiteral("Korcsoportok karbantartása"),
-                      QStringLiteral("Sorszám"), QStringLiteral("Korcsoport megnevezése"),
-                      QStringLiteral("&OK"), true);
+    return dialogSpec("korinsmod");
 }
 
 CodeEditSpec tipinsmod() {
-    return dialogSpec(QStringLiteral("tipinsmod"), QString(), QStringLiteral("kódszám"),
-                      QStringLiteral("megnevezése"), QStringLiteral("Kész"), false);
+    return dialogSpec("tipinsmod");
 }
 
 CodeEditSpec aginsmod() {
-    return dialogSpec(QStringLiteral("aginsmod"), QStringLiteral("Alapanyag csoportok karbantartása"),
-                      QStringLiteral("Kód"), QStringLiteral("Megnevezése"), QStringLiteral("OK"), false);
+    return dialogSpec("aginsmod");
 }
 
 CodeEditSpec tipinsmod_alergia() {
-    return dialogSpec(QStringLiteral("tipinsmod_alergia"), QString(), QStringLiteral("kódszám"),
-                      QStringLiteral("megnevezése"), QStringLiteral("Kész"), true);
+    return dialogSpec("tipinsmod_alergia");
 }
 
 CodeEditSpec ebetuinsmod() {
-    return dialogSpec(QStringLiteral("ebetuinsmod"), QStringLiteral("E-kód és megnevezése"),
-                      QStringLiteral("Kód"), QStringLiteral("Megnevezése"), QStringLiteral("OK"), false);
+    return dialogSpec("ebetuinsmod");
 }
 
 CodeEditSpec tipinsmod_adag() {
-    return dialogSpec(QStringLiteral("tipinsmod_adag"), QString(), QStringLiteral("kódszám"),
-                      QStringLiteral("megnevezése"), QStringLiteral("Kész"), true);
+    return dialogSpec("tipinsmod_adag");
 }
 
 TCodeTable* create(const CodeTableSpec& spec) {
@@ -311,11 +320,7 @@ TCodeTable* create(const CodeTableSpec& spec) {
 
 TCodeEditDialog* createDialog(const CodeEditSpec& spec) {
     auto* d = new TCodeEditDialog(spec);
-    if (spec.name == QLatin1String("korinsmod")) ::korinsmod.set(d);
-    if (spec.name == QLatin1String("tipinsmod")) ::tipinsmod.set(d);
-    if (spec.name == QLatin1String("aginsmod")) ::aginsmod.set(d);
-    if (spec.name == QLatin1String("tipinsmod_adag")) ::tipinsmod_adag.set(d);
-    if (spec.name == QLatin1String("ebetuinsmod")) ::ebetuinsmod.set(d);
+    if (const DialogDecl* decl = findDialog(spec.name); decl && decl->startSet) decl->startSet->set(d);
     return d;
 }
 

@@ -1,20 +1,16 @@
 #include "master/fforaktar.h"
 
-#include "common/dolgozom.h"
 #include "common/launch.h"
 #include "master/article_codes.h"
 #include "master/article_rules.h"
 #include "master/article_export.h"
-#include "master/exportpage.h"
 #include "master/fcikkimp.h"
 #include "master/panyagok.h"
 #include "master/typed_article.h"
 #include "platform/base/huformat.h"
 #include "platform/report/formatter.h"
-#include "master/typeahead.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/shellopen.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -105,7 +101,7 @@ CodeTableSpec makeSpec() {
 
 } // namespace
 
-Tfforaktar::Tfforaktar(QWidget* parent) : TCodeTable(makeSpec(), parent) {
+Tfforaktar::Tfforaktar(QWidget* parent) : TMasterBrowser(makeSpec(), parent) {
     BitBtn4->setText(QStringLiteral("Javít"));
     BitBtn9->setText(QStringLiteral("Megszakitás"));
     DBMemo1->hide();
@@ -141,7 +137,9 @@ Tfforaktar::Tfforaktar(QWidget* parent) : TCodeTable(makeSpec(), parent) {
     }
     addGrid(QStringLiteral("Alergének"), allergens);
     addGrid(QStringLiteral("E kódok"), additives);
-    buildExportTab();
+    buildExportTab(QStringLiteral("Cikktörzs feldolgozása"), QString::fromLatin1(articles::kArticleSheetName),
+                   QStringLiteral("A készítendő excel tábla neve ( nev.xls  )"),
+                   QStringLiteral("Export  -> xls"));
 
     // The third order.
     RadioButton3 = new QRadioButton(QStringLiteral("Lelt. sorrend"), RadioButton1->parentWidget());
@@ -159,11 +157,7 @@ Tfforaktar::Tfforaktar(QWidget* parent) : TCodeTable(makeSpec(), parent) {
     PopupMenu1->clear();
     PopupMenu1->setObjectName(QStringLiteral("ugyfelmenu"));
     auto item = [this](const QString& caption, const QKeySequence& key, std::function<void()> action) {
-        QAction* a = PopupMenu1->addAction(caption);
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetShortcut);
-        if (action) connect(a, &QAction::triggered, this, [action] { ui::guarded(action); });
-        return a;
+        return popupItem(caption, key, std::move(action));
     };
     auto focusFilter = [this] { mszuro->setFocus(); };
     auto focusOrder = [this] { (foindex == 2 ? RadioButton2 : RadioButton1)->setFocus(); };
@@ -233,20 +227,6 @@ void Tfforaktar::addGrid(const QString& tab, const std::vector<ui::GridColumn>& 
     grids.push_back(grid);
 }
 
-void Tfforaktar::buildExportTab() {
-    const master::ExportPage e = master::buildExportPage(
-        QStringLiteral("Cikktörzs feldolgozása"), QString::fromLatin1(articles::kArticleSheetName),
-        QStringLiteral("A készítendő excel tábla neve ( nev.xls  )"));
-    Btn_feldolgozas = e.feldolgozas;
-    ed_excelnev = e.excelnev;
-    kell_nezni = e.kellNezni;
-    Btn_excel = e.excel;
-    StringGrid1 = e.grid;
-    PageControl1->addTab(e.page, QStringLiteral("Export  -> xls"));
-    connect(Btn_feldolgozas, &QPushButton::clicked, this, [this] { ui::guarded([this] { feldolgozas(); }); });
-    connect(Btn_excel, &QPushButton::clicked, this, [this] { ui::guarded([this] { irdKiExcelbe(); }); });
-}
-
 void Tfforaktar::prepareTable() {
     Table1->addCalcField(QStringLiteral("cszav_lejar"), db::FieldType::String, 11);
     Table1->onCalcFields = [](db::DataSet& ds) {
@@ -260,11 +240,7 @@ void Tfforaktar::formCreate() {
     TCodeTable::formCreate();
     for (size_t i = 1; i < grids.size(); ++i)
         grids[i]->setDataSet(Table1);
-    // Rows with an empty code at the start of the table are left-overs of unfinished entries.
-    Table1->first();
-    while (!Table1->isEmpty() && Table1->field(QStringLiteral("KOD")).asString().trimmed().isEmpty())
-        Table1->deleteRecord();
-    Table1->first();
+    dropUnfinishedRows();
 }
 
 void Tfforaktar::activate() {
@@ -301,62 +277,43 @@ void Tfforaktar::formDeactivate() {
     if (mark) Table1->gotoBookmark(mark);
 }
 
-void Tfforaktar::showDialog() {
-    if (!fcikkimp()) {
-        fcikkimp.set(new Tfcikkimp);
-        fcikkimp()->runCreate();
-    }
-    fcikkimp()->bind(Table1);
-    fcikkimp()->showModal();
-    if (Table1->isEditing()) Table1->cancel();
+ui::Form* Tfforaktar::boundDialog() {
+    Tfcikkimp* dialog = ensureStartSet(fcikkimp);
+    dialog->bind(Table1);
+    return dialog;
 }
 
 void Tfforaktar::insertRow() {
-    if (!Table1->isActive()) return;
-    Busy busy(this);
-    Table1->checkBrowseMode();
-    adatmuvelet = QStringLiteral("INS");
-    const bool wasFiltered = Table1->filtered();
-    const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
-    Table1->setIndexFieldNames(QStringLiteral("kod"));
-    QString current, fokszam, szamlaszam;
-    if (!Table1->isEmpty()) {
-        current = Table1->field(QStringLiteral("KOD")).asString();
-        fokszam = Table1->field(QStringLiteral("FOKSZAM")).asString();
-        szamlaszam = Table1->field(QStringLiteral("SZAMLASZAM")).asString();
-    }
-    Table1->setFiltered(false);
-    if (mark) Table1->gotoBookmark(mark);
-    auto restore = [&] {
-        Table1->setIndexFieldNames(orderFields());
-        if (wasFiltered) Table1->setFiltered(true);
-        refreshTable();
-    };
-    QString code;
-    try {
-        code = articles::nextArticleCode(Table1->connection(), current);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    Table1->append();
-    Table1->field(QStringLiteral("KOD")).setAsString(code);
-    Table1->field(QStringLiteral("FOKSZAM")).setAsString(fokszam);
-    Table1->field(QStringLiteral("SZAMLASZAM")).setAsString(szamlaszam);
-    Table1->field(QStringLiteral("AFA")).setAsString(QStringLiteral("27"));
-    Table1->field(QStringLiteral("NEV")).setAsString(QStringLiteral("ures"));
-    showDialog();
-    restore();
+    // The new code follows the current row's, which also lends its ledger
+    // and account numbers; the whole table is shown while the row is made.
+    QString fokszam, szamlaszam;
+    NewRow how;
+    how.unfiltered = true;
+    insertThroughDialog(
+        how,
+        [&] {
+            adatmuvelet = QStringLiteral("INS");
+            QString current;
+            if (!Table1->isEmpty()) {
+                current = Table1->field(QStringLiteral("KOD")).asString();
+                fokszam = Table1->field(QStringLiteral("FOKSZAM")).asString();
+                szamlaszam = Table1->field(QStringLiteral("SZAMLASZAM")).asString();
+            }
+            return articles::nextArticleCode(Table1->connection(), current);
+        },
+        [&](db::DataSet& t) {
+            t.field(QStringLiteral("FOKSZAM")).setAsString(fokszam);
+            t.field(QStringLiteral("SZAMLASZAM")).setAsString(szamlaszam);
+            t.field(QStringLiteral("AFA")).setAsString(QStringLiteral("27"));
+            t.field(QStringLiteral("NEV")).setAsString(QStringLiteral("ures"));
+        });
 }
 
 void Tfforaktar::modifyRow() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     Busy busy(this);
     adatmuvelet = QStringLiteral("MOD");
-    if (!fcikkimp()) {
-        fcikkimp.set(new Tfcikkimp);
-        fcikkimp()->runCreate();
-    }
+    ensureStartSet(fcikkimp);
     // The code of a stored article is never changed here.
     fcikkimp()->EditKOD->link().setReadOnly(true);
     try {
@@ -429,56 +386,16 @@ void Tfforaktar::leltarSorrend() {
 }
 
 void Tfforaktar::feldolgozas() {
-    const QStringList header = articles::articleGridHeader();
-    std::vector<QStringList> rows{header};
-    rows.reserve(size_t(Table1->recordCount()) + 1);
-    if (dolgozom()) dolgozom()->show();
-    const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
-    Table1->disableControls();
-    auto done = [&] {
-        if (mark) Table1->gotoBookmark(mark);
-        Table1->enableControls();
-        if (dolgozom()) dolgozom()->hide();
-    };
-    try {
-        for (Table1->first(); !Table1->eof(); Table1->next()) {
-            const QStringList row = articles::articleGridRow(*Table1);
-            if (dolgozom()) dolgozom()->progress(row.value(0) + QLatin1Char(' ') + row.value(1));
-            rows.push_back(row);
-        }
-    } catch (...) {
-        done();
-        throw;
-    }
-    done();
-    // The grid takes every row in one step.
-    StringGrid1->cells().reset(std::move(rows), {}, int(header.size()));
-    const int widths[] = {fitted("KOD", QString(), 80), 400, 50, 50};
-    for (int c = 0; c < int(std::size(widths)); ++c)
-        StringGrid1->setColumnWidth(c, widths[c]);
+    fillExportGrid(articles::articleGridHeader(), articles::articleGridRow,
+                   {fitted("KOD", QString(), 80), 400, 50, 50});
     PageControl1->setCurrentIndex(PageControl1->count() - 1);
 }
 
 QString Tfforaktar::irdKiExcelbe() {
-    if (StringGrid1->cells().rowCount() < 2) {
-        // Nothing processed yet: there is nothing to write.
-        ui::showMessage(QStringLiteral("Előbb a \"Cikktörzs feldolgozása\" gombbal töltse fel a táblát."));
-        return QString();
-    }
-    std::vector<QStringList> rows;
-    rows.reserve(size_t(StringGrid1->cells().rowCount()));
-    for (int r = 0; r < StringGrid1->cells().rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < StringGrid1->cells().columnCount(); ++c)
-            cells << StringGrid1->text(r, c);
-        rows.push_back(cells);
-    }
-    const QString path = articles::writeArticleSheet(rows, ed_excelnev->text());
-    if (kell_nezni->isChecked())
-        ui::shellOpen(path);
-    else
-        ui::showMessage(QStringLiteral(" Az excel tábla elkészült"));
-    return path;
+    return writeExportGrid(QStringLiteral("Előbb a \"Cikktörzs feldolgozása\" gombbal töltse fel a táblát."),
+                           [this](const std::vector<QStringList>& rows) {
+                               return articles::writeArticleSheet(rows, ed_excelnev->text());
+                           });
 }
 
 void Tfforaktar::kjToKcal() {
@@ -507,11 +424,7 @@ void Tfforaktar::print() {
 }
 
 void Tfforaktar::typeAhead(QChar typed) {
-    QString text = betuk->text() + typed;
-    const coderules::Found found = articles::guardedTypeAhead(*Table1, text, QStringLiteral("kod"),
-                                                              QStringLiteral("nev"), orderFields());
-    betuk->setText(text);
-    if (found == coderules::Found::Nothing) playSound(QStringLiteral("nincs"));
+    typeAheadBy(typed, QStringLiteral("nev"));
 }
 
 #include "moc_fforaktar.cpp"

@@ -5,15 +5,12 @@
 // cursor on the article table that other forms locate articles on. New and
 // changed articles go through the edit dialog fcikkimp; the processing grid
 // feeds the spreadsheet export.
-#include "master/codetable.h"
+#include "master/master_browser.h"
 #include "platform/ui/formregistry.h"
-#include "platform/ui/texttable.h"
-
-#include <QCheckBox>
 
 #include <optional>
 
-class Tfforaktar : public TCodeTable {
+class Tfforaktar : public TMasterBrowser {
     Q_OBJECT
   public:
     explicit Tfforaktar(QWidget* parent = nullptr);
@@ -22,11 +19,6 @@ class Tfforaktar : public TCodeTable {
     // The seven grids of the article tabs, DBGrid1 first.
     std::vector<ui::DBGrid*> grids;
     QRadioButton* RadioButton3;   // "Lelt. sorrend"
-    QPushButton* Btn_feldolgozas; // "Cikktörzs feldolgozása"
-    ui::TextTable* StringGrid1;   // the processing grid
-    QLineEdit* ed_excelnev;
-    QCheckBox* kell_nezni;
-    QPushButton* Btn_excel; // "Ird ki Excelbe"
     QString adatmuvelet;    // "INS" or "MOD" of the last edit
 
     void insertRow() override;
@@ -42,9 +34,8 @@ class Tfforaktar : public TCodeTable {
     // "Kilépés érvényes adattal": closes, betuk keeps what was typed.
     void ervenyesKilepes();
     void leltarSorrend();
-    void feldolgozas();
-    // Writes the processing grid into the workbook named in ed_excelnev; returns its path.
-    QString irdKiExcelbe();
+    void feldolgozas() override;
+    QString irdKiExcelbe() override;
     void kjToKcal();
     void kcalToKj();
     // "Nyomtatás": the article list in the browser's order, previewed.
@@ -58,15 +49,14 @@ class Tfforaktar : public TCodeTable {
 
   protected:
     void typeAheadKey(QChar typed) override { typeAhead(typed); }
+    ui::Form* boundDialog() override;
     void prepareTable() override;
     void formCreate() override;
     void activate() override;
     void formDeactivate() override;
 
   private:
-    void showDialog();
     void addGrid(const QString& tab, const std::vector<ui::GridColumn>& columns, bool editable = false);
-    void buildExportTab();
 };
 
 inline const registry::FormRef<Tfforaktar> fforaktar{"fforaktar"};

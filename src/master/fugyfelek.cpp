@@ -1,18 +1,14 @@
 #include "master/fugyfelek.h"
 
-#include "common/dolgozom.h"
 #include "common/shell.h"
 #include "common/launch.h"
 #include "master/article_export.h"
-#include "master/exportpage.h"
 #include "master/fbevelaimp.h"
 #include "master/partner_export.h"
 #include "master/pugyfelek.h"
 #include "master/serial_codes.h"
-#include "master/typeahead.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/shellopen.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -75,7 +71,7 @@ ui::StatusLine* statusLine() {
 
 } // namespace
 
-Tfugyfelek::Tfugyfelek(QWidget* parent) : TCodeTable(makeSpec(), parent) {
+Tfugyfelek::Tfugyfelek(QWidget* parent) : TMasterBrowser(makeSpec(), parent) {
     BitBtn3->setText(QStringLiteral("Új ügyfél"));
     BitBtn4->setText(QStringLiteral("Javít"));
     bitbtn12->setToolTip(QStringLiteral("Adatsor törlése,DEL bill,"));
@@ -97,11 +93,7 @@ Tfugyfelek::Tfugyfelek(QWidget* parent) : TCodeTable(makeSpec(), parent) {
     PopupMenu1->clear();
     PopupMenu1->setObjectName(QStringLiteral("ugyfelmenu"));
     auto item = [this](const QString& caption, const QKeySequence& key, std::function<void()> action) {
-        QAction* a = PopupMenu1->addAction(caption);
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetShortcut);
-        if (action) connect(a, &QAction::triggered, this, [action] { ui::guarded(action); });
-        return a;
+        return popupItem(caption, key, std::move(action));
     };
     item(QStringLiteral("Adatsor módositása"), QKeySequence(Qt::ALT | Qt::Key_M), [this] { modifyRow(); });
     item(QStringLiteral("Uj ügyfél felvétele"), QKeySequence(Qt::Key_Insert), [this] { insertRow(); });
@@ -124,33 +116,17 @@ Tfugyfelek::Tfugyfelek(QWidget* parent) : TCodeTable(makeSpec(), parent) {
     addShortcut(QKeySequence(Qt::ALT | Qt::Key_R), focusOrder);
     addShortcut(QKeySequence(Qt::ALT | Qt::Key_N), focusOrder);
     addShortcut(QKeySequence(Qt::ALT | Qt::Key_P), print);
-    buildExportTab();
+    buildExportTab(QStringLiteral("Ügyféltörzs feldolgozása"),
+                   QString::fromLatin1(articles::kPartnerSheetName), QString(),
+                   QStringLiteral("Export -> xls"));
 }
 
 Tfugyfelek::~Tfugyfelek() = default;
 
-void Tfugyfelek::buildExportTab() {
-    const master::ExportPage e = master::buildExportPage(QStringLiteral("Ügyféltörzs feldolgozása"),
-                                                         QString::fromLatin1(articles::kPartnerSheetName));
-    Btn_feldolgozas = e.feldolgozas;
-    ed_excelnev = e.excelnev;
-    kell_nezni = e.kellNezni;
-    Btn_excel = e.excel;
-    StringGrid1 = e.grid;
-    PageControl1->addTab(e.page, QStringLiteral("Export -> xls"));
-    connect(Btn_feldolgozas, &QPushButton::clicked, this, [this] { ui::guarded([this] { feldolgozas(); }); });
-    connect(Btn_excel, &QPushButton::clicked, this, [this] { ui::guarded([this] { irdKiExcelbe(); }); });
-}
-
 void Tfugyfelek::formCreate() {
     TCodeTable::formCreate();
     mszuromezonev = QStringLiteral("nev1");
-    // Rows with an empty code at the start of the table are left-overs of
-    // unfinished entries: they go.
-    Table1->first();
-    while (!Table1->isEmpty() && Table1->field(QStringLiteral("KOD")).asString().trimmed().isEmpty())
-        Table1->deleteRecord();
-    Table1->first();
+    dropUnfinishedRows();
 }
 
 void Tfugyfelek::formShow() {
@@ -180,33 +156,22 @@ void Tfugyfelek::formDeactivate() {
     TCodeTable::formDeactivate();
 }
 
-void Tfugyfelek::showDialog() {
-    if (!Fbevelaimp()) {
-        Fbevelaimp.set(new TFbevelaimp);
-        Fbevelaimp()->runCreate();
-    }
-    Fbevelaimp()->bind(Table1);
-    Fbevelaimp()->showModal();
-    // Whatever closed the dialog, no row stays half-edited behind it.
-    if (Table1->isEditing()) Table1->cancel();
+ui::Form* Tfugyfelek::boundDialog() {
+    TFbevelaimp* dialog = ensureStartSet(Fbevelaimp);
+    dialog->bind(Table1);
+    return dialog;
 }
 
 void Tfugyfelek::insertRow() {
-    if (!Table1->isActive()) return;
-    Busy busy(this);
-    ui::StatusLine::Trail trail(statusLine(), QStringLiteral("Uj ügyfél ->"));
-    Table1->checkBrowseMode();
+    NewRow how;
+    how.trail = QStringLiteral("Uj ügyfél ->");
+    how.fromLast = true;
+    how.focusGrid = true;
     // Numbered from the whole table, whatever the filter shows.
-    const QString code =
-        articles::nextSerialCode(Table1->connection(), QStringLiteral("ugyfelek"), QStringLiteral("KOD"), 5);
-    Table1->setIndexFieldNames(QStringLiteral("kod"));
-    Table1->last();
-    Table1->append();
-    Table1->field(QStringLiteral("KOD")).setAsString(code);
-    showDialog();
-    Table1->setIndexFieldNames(orderFields());
-    refreshTable();
-    DBGrid1->setFocus();
+    insertThroughDialog(how, [this] {
+        return articles::nextSerialCode(Table1->connection(), QStringLiteral("ugyfelek"),
+                                        QStringLiteral("KOD"), 5);
+    });
 }
 
 void Tfugyfelek::modifyRow() {
@@ -237,62 +202,19 @@ void Tfugyfelek::listazas(bool landscape, const QString& status) {
 }
 
 void Tfugyfelek::feldolgozas() {
-    const QStringList header = articles::partnerGridHeader();
-    std::vector<QStringList> rows{header};
-    rows.reserve(size_t(Table1->recordCount()) + 1);
-    if (dolgozom()) dolgozom()->show();
-    const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
-    Table1->disableControls();
-    try {
-        for (Table1->first(); !Table1->eof(); Table1->next()) {
-            const QStringList row = articles::partnerGridRow(*Table1);
-            if (dolgozom()) dolgozom()->progress(row.value(0) + QLatin1Char(' ') + row.value(1));
-            rows.push_back(row);
-        }
-    } catch (...) {
-        Table1->enableControls();
-        if (dolgozom()) dolgozom()->hide();
-        throw;
-    }
-    if (mark) Table1->gotoBookmark(mark);
-    Table1->enableControls();
-    if (dolgozom()) dolgozom()->hide();
-    // The grid takes every row in one step.
-    StringGrid1->cells().reset(std::move(rows), {}, int(header.size()));
-    const int widths[] = {80, 400, 400, -1, 200};
-    for (int c = 0; c < int(std::size(widths)); ++c)
-        if (widths[c] > 0) StringGrid1->setColumnWidth(c, widths[c]);
+    fillExportGrid(articles::partnerGridHeader(), articles::partnerGridRow, {80, 400, 400, -1, 200});
 }
 
 QString Tfugyfelek::irdKiExcelbe() {
-    if (StringGrid1->cells().rowCount() < 2) {
-        // Nothing processed yet: there is nothing to write.
-        ui::showMessage(QStringLiteral("Előbb az \"Ügyféltörzs feldolgozása\" gombbal töltse fel a táblát."));
-        return QString();
-    }
-    std::vector<QStringList> rows;
-    rows.reserve(size_t(StringGrid1->cells().rowCount()));
-    for (int r = 0; r < StringGrid1->cells().rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < StringGrid1->cells().columnCount(); ++c)
-            cells << StringGrid1->text(r, c);
-        rows.push_back(cells);
-    }
-    const QString path =
-        articles::writeGridSheet(rows, ed_excelnev->text(), StringGrid1->cells().columnCount());
-    if (kell_nezni->isChecked())
-        ui::shellOpen(path);
-    else
-        ui::showMessage(QStringLiteral(" Az excel tábla elkészült"));
-    return path;
+    return writeExportGrid(
+        QStringLiteral("Előbb az \"Ügyféltörzs feldolgozása\" gombbal töltse fel a táblát."),
+        [this](const std::vector<QStringList>& rows) {
+            return articles::writeGridSheet(rows, ed_excelnev->text(), StringGrid1->cells().columnCount());
+        });
 }
 
 void Tfugyfelek::typeAhead(QChar typed) {
-    QString text = betuk->text() + typed;
-    const coderules::Found found = articles::guardedTypeAhead(*Table1, text, QStringLiteral("kod"),
-                                                              QStringLiteral("nev1"), orderFields());
-    betuk->setText(text);
-    if (found == coderules::Found::Nothing) playSound(QStringLiteral("nincs"));
+    typeAheadBy(typed, QStringLiteral("nev1"));
 }
 
 #include "moc_fugyfelek.cpp"

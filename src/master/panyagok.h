@@ -2,18 +2,13 @@
 // The printed article list of the article browser: code, name, unit, VAT
 // rate, stock and accounting price of every article, in the browser's order.
 // Each print uses a new instance.
-#include "common/listframe.h"
-#include "platform/db/table.h"
+#include "master/master_list.h"
 
-#include <memory>
-
-class Tpanyagok : public ListFrame {
+class Tpanyagok : public TMasterList {
   public:
     // order: the browser's index fields ("kod", "nev", "helyseg; polc; sorszama").
     explicit Tpanyagok(const QString& order = QStringLiteral("kod"));
     ~Tpanyagok() override;
-
-    db::Table* Table1;
 
     // The title for an order of the browser.
     static QString titleFor(const QString& order);
@@ -22,6 +17,5 @@ class Tpanyagok : public ListFrame {
     bool beforePrint() override;
 
   private:
-    std::unique_ptr<db::Table> m_table;
     QString m_order;
 };

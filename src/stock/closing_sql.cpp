@@ -4,18 +4,6 @@
 
 namespace stock {
 
-void insertLiteralRows(db::Connection& conn, const QString& table, const QStringList& columns,
-                       const QStringList& rows) {
-    QStringList quoted;
-    for (const QString& c : columns)
-        quoted << db::Connection::quoteIdent(c);
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
-                             .arg(db::Connection::quoteIdent(table), quoted.join(QLatin1Char(',')));
-    constexpr int kSlice = 2000;
-    for (int from = 0; from < rows.size(); from += kSlice)
-        conn.exec(head + rows.mid(from, kSlice).join(QLatin1Char(',')));
-}
-
 void replaceRows(db::Connection& conn, const QString& table, const QString& where, const QVariantList& params,
                  const QStringList& columns, const QStringList& rows, const QString& index,
                  const QStringList& lookup, const std::function<void()>& afterDelete) {
@@ -42,7 +30,7 @@ void replaceRows(db::Connection& conn, const QString& table, const QString& wher
     conn.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 (zaras_talalt INT NOT NULL DEFAULT 0, "
                              "KEY USING BTREE (zaras_talalt)) ENGINE=MEMORY SELECT %2 FROM %3 LIMIT 0")
                   .arg(work, all.join(QLatin1Char(',')), t));
-    insertLiteralRows(conn, work, columns, rows);
+    conn.insertLiteralRows(work, columns, rows);
     QStringList quoted;
     for (const QString& c : columns)
         quoted << db::Connection::quoteIdent(c);

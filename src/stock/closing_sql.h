@@ -1,6 +1,6 @@
 #pragma once
-// Statements the closing commands share: literal rows written by slices,
-// and the server's sums of a source grouped by store and article code.
+// Statements the closing commands share: literal rows made to match a
+// table's, and the server's sums of a source grouped by store and article code.
 #include "platform/db/connection.h"
 
 #include <QHash>
@@ -14,10 +14,6 @@
 #include <vector>
 
 namespace stock {
-
-// Multi-row INSERTs of literal rows ("(…,…)"), a slice at a time.
-void insertLiteralRows(db::Connection& conn, const QString& table, const QStringList& columns,
-                       const QStringList& rows);
 
 // Makes the rows of `table` that `where` selects (a condition on the table's
 // own name, with its bound values) hold exactly the literal rows, as deleting

@@ -256,16 +256,18 @@ SeedResult seedFromCurrentStock(db::Connection& conn, const SeedPlan& plan) {
         step(++steps);
         conn.exec(QStringLiteral("DELETE FROM zkeszlet"));
         step(++steps);
-        insertLiteralRows(conn, QStringLiteral("lastrk"),
-                          {QStringLiteral("CIKKSZAM"), QStringLiteral("RAKTARSZAM"), QStringLiteral("KESZLET"),
-                           QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")},
-                          opening);
+        conn.insertLiteralRows(QStringLiteral("lastrk"),
+                               {QStringLiteral("CIKKSZAM"), QStringLiteral("RAKTARSZAM"),
+                                QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
+                                QStringLiteral("ERTEK")},
+                               opening);
         step(++steps);
-        insertLiteralRows(conn, QStringLiteral("zkeszlet"),
-                          {QStringLiteral("EVHO"), QStringLiteral("RAKTARSZAM"), QStringLiteral("CIKKSZAM"),
-                           QStringLiteral("AVCIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
-                           QStringLiteral("ERTEK"), QStringLiteral("SZAMLASZAM")},
-                          closing);
+        conn.insertLiteralRows(QStringLiteral("zkeszlet"),
+                               {QStringLiteral("EVHO"), QStringLiteral("RAKTARSZAM"),
+                                QStringLiteral("CIKKSZAM"), QStringLiteral("AVCIKKSZAM"),
+                                QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
+                                QStringLiteral("ERTEK"), QStringLiteral("SZAMLASZAM")},
+                               closing);
         result.rows = int(opening.size());
     } catch (const db::DbError& e) {
         result.error = QStringLiteral("A nyitó- és zárókészlet nem készült el: %1").arg(e.text());

@@ -206,11 +206,12 @@ ClosingTableResult buildClosingTable(db::Connection& conn, const QString& month,
         conn.exec(QStringLiteral("DELETE FROM matrix WHERE EVHO = ?"), {evho});
         step(++steps);
         const QStringList keyColumns{QStringLiteral("SZAMLASZAM"), QStringLiteral("EVHO")};
-        insertLiteralRows(conn, QStringLiteral("matrix"),
-                          keyColumns + QStringList{QStringLiteral("KERKULCS")} + figureColumns(), accountRows);
+        conn.insertLiteralRows(QStringLiteral("matrix"),
+                               keyColumns + QStringList{QStringLiteral("KERKULCS")} + figureColumns(),
+                               accountRows);
         const QStringList articleColumns = keyColumns + QStringList{QStringLiteral("CIKKSZAM")} + figureColumns();
-        insertLiteralRows(conn, QStringLiteral("cikkmatrix"), articleColumns, valueRows);
-        insertLiteralRows(conn, QStringLiteral("cikkmatrix_keszlet"), articleColumns, quantityRows);
+        conn.insertLiteralRows(QStringLiteral("cikkmatrix"), articleColumns, valueRows);
+        conn.insertLiteralRows(QStringLiteral("cikkmatrix_keszlet"), articleColumns, quantityRows);
         step(++steps);
         const QVariantList figuresOut{s.nyito, s.beszerzes, s.forakfelh, s.felhasznal, s.mselejt,
                                       s.matmin, s.m999,     s.zaro,      s.szZaro,     s.elteres};

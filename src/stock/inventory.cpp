@@ -119,12 +119,13 @@ SheetResult buildInventorySheet(db::Connection& conn, bool withBookStock) {
                              text(bizszam, 30), text(a.helyseg, 20), text(a.polc, 20), text(a.sorszama, 20));
         }
         conn.exec(QStringLiteral("DELETE FROM leltar"));
-        insertLiteralRows(conn, QStringLiteral("leltar"),
-                          {QStringLiteral("CIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("LKESZLET"),
-                           QStringLiteral("EGYSEGAR"), QStringLiteral("RAKTARSZAM"), QStringLiteral("AVKOD"),
-                           QStringLiteral("UTBSZ"), QStringLiteral("BIZSZAM"), QStringLiteral("HELYSEG"),
-                           QStringLiteral("POLC"), QStringLiteral("SORSZAMA"), QStringLiteral("BEIRVA")},
-                          rows);
+        conn.insertLiteralRows(QStringLiteral("leltar"),
+                               {QStringLiteral("CIKKSZAM"), QStringLiteral("KESZLET"),
+                                QStringLiteral("LKESZLET"), QStringLiteral("EGYSEGAR"),
+                                QStringLiteral("RAKTARSZAM"), QStringLiteral("AVKOD"),
+                                QStringLiteral("UTBSZ"), QStringLiteral("BIZSZAM"), QStringLiteral("HELYSEG"),
+                                QStringLiteral("POLC"), QStringLiteral("SORSZAMA"), QStringLiteral("BEIRVA")},
+                               rows);
         result.rows = int(rows.size());
     } catch (const db::DbError& e) {
         result.error = QStringLiteral("A leltártörzs nem készült el: %1\nKészítse el újra.").arg(e.text());

@@ -326,14 +326,7 @@ void IdValues::fill(db::Connection& conn, const QString& temp) const {
         defs << db::Connection::quoteIdent(c) + QStringLiteral(" DOUBLE NOT NULL");
     conn.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 (%2) ENGINE=MyISAM")
                   .arg(db::Connection::quoteIdent(temp), defs.join(QStringLiteral(", "))));
-    QStringList cols{QStringLiteral("id")};
-    for (const QString& c : m_columns)
-        cols << db::Connection::quoteIdent(c);
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
-                             .arg(db::Connection::quoteIdent(temp), cols.join(QLatin1Char(',')));
-    constexpr int kSlice = 5000;
-    for (int from = 0; from < m_rows.size(); from += kSlice)
-        conn.exec(head + m_rows.mid(from, kSlice).join(QLatin1Char(',')));
+    conn.insertLiteralRows(temp, QStringList{QStringLiteral("id")} + m_columns, m_rows, 5000);
 }
 
 void IdValues::update(db::Connection& conn, const QString& table, const QString& temp,

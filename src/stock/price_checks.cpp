@@ -60,19 +60,6 @@ std::vector<double> finalPrices(const MovementJournal& journal) {
     return p;
 }
 
-// Multi-row INSERTs of literal rows, a slice at a time.
-void insertRows(db::Connection& conn, const QString& table, const QStringList& columns,
-                const QStringList& rows) {
-    QStringList quoted;
-    for (const QString& c : columns)
-        quoted << db::Connection::quoteIdent(c);
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
-                             .arg(db::Connection::quoteIdent(table), quoted.join(QLatin1Char(',')));
-    constexpr int kSlice = 2000;
-    for (int from = 0; from < rows.size(); from += kSlice)
-        conn.exec(head + rows.mid(from, kSlice).join(QLatin1Char(',')));
-}
-
 // The names of articles by their whole code: the first article row of each code.
 QHash<QString, QString> articleNames(db::Connection& conn, const QStringList& codes) {
     QHash<QString, QString> names; // article key -> name of its first row
@@ -150,6 +137,18 @@ struct IssuePrices {
         IdValues::update(conn, QStringLiteral("mktet"), QStringLiteral("arell_kiadas"),
                          {QStringLiteral("EGYSEGAR")});
         retotalIssueHeads(conn, heads);
+    }
+    // The writes of a repricing, steps 1 to 3: the issue lines and their
+    // heads, then `values` into `table` by id (through the temporary table `temp`).
+    void writeWith(db::Connection& conn, const IdValues& values, const QString& temp, const QString& table,
+                   const QStringList& columns) const {
+        fill(conn);
+        values.fill(conn, temp);
+        step(1);
+        write(conn);
+        step(2);
+        IdValues::update(conn, table, temp, columns);
+        step(3);
     }
 };
 
@@ -261,34 +260,28 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
         }
 
         // Everything is computed: the writes.
-        issues.fill(conn);
-        closing.fill(conn, QStringLiteral("arell_zaro"));
-        step(1);
-        issues.write(conn);
-        step(2);
-        IdValues::update(conn, QStringLiteral("zkeszlet"), QStringLiteral("arell_zaro"),
+        issues.writeWith(conn, closing, QStringLiteral("arell_zaro"), QStringLiteral("zkeszlet"),
                          {QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")});
-        step(3);
         conn.exec(QStringLiteral("TRUNCATE TABLE hibafej"));
         conn.exec(QStringLiteral("TRUNCATE TABLE hibatet"));
-        insertRows(conn, QStringLiteral("hibafej"),
-                   {QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM"), QStringLiteral("CIKKNEV"),
-                    QStringLiteral("HIBA_OKA"), QStringLiteral("EVHOCIKK")},
-                   heads);
-        insertRows(conn, QStringLiteral("hibatet"),
-                   {QStringLiteral("EVHOCIKK"), QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM"),
-                    QStringLiteral("NEV"), QStringLiteral("ALLOMANY"), QStringLiteral("KESZLET"),
-                    QStringLiteral("KOD"), QStringLiteral("EGYSEGAR"), QStringLiteral("IDOKOD"),
-                    QStringLiteral("DATUM")},
-                   lines);
+        conn.insertLiteralRows(QStringLiteral("hibafej"),
+                               {QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM"), QStringLiteral("CIKKNEV"),
+                                QStringLiteral("HIBA_OKA"), QStringLiteral("EVHOCIKK")},
+                               heads);
+        conn.insertLiteralRows(QStringLiteral("hibatet"),
+                               {QStringLiteral("EVHOCIKK"), QStringLiteral("EVHO"),
+                                QStringLiteral("CIKKSZAM"), QStringLiteral("NEV"), QStringLiteral("ALLOMANY"),
+                                QStringLiteral("KESZLET"), QStringLiteral("KOD"), QStringLiteral("EGYSEGAR"),
+                                QStringLiteral("IDOKOD"), QStringLiteral("DATUM")},
+                               lines);
         step(4);
         conn.exec(QStringLiteral("TRUNCATE TABLE dr_tet"));
-        insertRows(conn, QStringLiteral("dr_tet"),
-                   {QStringLiteral("CIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
-                    QStringLiteral("ALLOMANY"), QStringLiteral("IDOKOD"), QStringLiteral("mutato"),
-                    QStringLiteral("DATUM"), QStringLiteral("KOD"), QStringLiteral("GERTEK"),
-                    QStringLiteral("GKESZLET")},
-                   journalRows);
+        conn.insertLiteralRows(QStringLiteral("dr_tet"),
+                               {QStringLiteral("CIKKSZAM"), QStringLiteral("KESZLET"),
+                                QStringLiteral("EGYSEGAR"), QStringLiteral("ALLOMANY"),
+                                QStringLiteral("IDOKOD"), QStringLiteral("mutato"), QStringLiteral("DATUM"),
+                                QStringLiteral("KOD"), QStringLiteral("GERTEK"), QStringLiteral("GKESZLET")},
+                               journalRows);
         step(5);
     }
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_kiadas, arell_zaro"));
@@ -340,15 +333,9 @@ RepriceResult repriceArticles(db::Connection& conn, const PriceCheckMonths& mont
         }
         result.articles = articles.size();
 
-        issues.fill(conn);
-        articles.fill(conn, QStringLiteral("arell_cikk"));
-        step(1);
-        issues.write(conn);
-        step(2);
-        IdValues::update(conn, QStringLiteral("cikktorzs"), QStringLiteral("arell_cikk"),
+        issues.writeWith(conn, articles, QStringLiteral("arell_cikk"), QStringLiteral("cikktorzs"),
                          {QStringLiteral("BESZAR"), QStringLiteral("EGYSEGAR"), QStringLiteral("OERTEK"),
                           QStringLiteral("ERTEK")});
-        step(3);
     }
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_kiadas, arell_cikk"));
     say(status, priceCheckDoneText());

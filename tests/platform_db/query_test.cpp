@@ -161,6 +161,31 @@ TEST_F(QueryTest, BoundTextsRoundTripWithEveryEscapedCharacter) {
     }
 }
 
+// Literal rows go in by slices of the statement's row count, each value as
+// quote() wrote it: every slice arrives whole and in order, and texts the
+// escaping touches arrive as given. No rows write nothing.
+TEST_F(QueryTest, LiteralRowsGoInBySlicesWithTheirTextsEscaped) {
+    conn->exec("CREATE TABLE sorok (id INT AUTO_INCREMENT PRIMARY KEY, T TEXT, `KEY` DOUBLE) ENGINE=MyISAM");
+    const QStringList texts{QStringLiteral("'"), QStringLiteral("a'b''c'"), QStringLiteral("\\x\\\\"),
+                            QStringLiteral("sor\nvége"), QStringLiteral("Őrült Ű"), QString()};
+    conn->insertLiteralRows("sorok", {"T", "KEY"}, {});
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM sorok").toInt(), 0);
+    for (const int perStatement : {2000, 4, 1}) {
+        SCOPED_TRACE(perStatement);
+        conn->exec("TRUNCATE TABLE sorok");
+        QStringList rows;
+        for (int i = 0; i < 10; ++i)
+            rows << QStringLiteral("(%1,%2)").arg(conn->quote(texts[i % texts.size()]), QString::number(i * 0.5));
+        conn->insertLiteralRows("sorok", {"T", "KEY"}, rows, perStatement);
+        const db::ResultPtr r = conn->select("SELECT T, `KEY` FROM sorok ORDER BY id");
+        ASSERT_EQ(r->rowCount(), 10u);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(r->value(size_t(i), 0).toString(), texts[i % texts.size()]);
+            EXPECT_DOUBLE_EQ(r->value(size_t(i), 1).toDouble(), i * 0.5);
+        }
+    }
+}
+
 TEST_F(QueryTest, BoundDatesRoundTripOnEveryYearAndMonthBoundary) {
     conn->exec("CREATE TABLE nap (id INT AUTO_INCREMENT PRIMARY KEY, D DATE) ENGINE=MyISAM");
     const QDate dates[] = {QDate(2019, 6, 2), QDate(2000, 1, 1),   QDate(1999, 12, 31), QDate(2024, 2, 29),

@@ -1,7 +1,8 @@
-// Plain controls: the date edit's texts, the file-name edit's dialog and
-// filter, the picture's missing file, the status-line trail.
+// Plain controls: the date edit's texts, the file-name and folder edits'
+// dialogs and filter, the picture's missing file, the status-line trail.
 #include "platform/ui/dateedit.h"
 #include "platform/ui/filenameedit.h"
+#include "platform/ui/folderedit.h"
 #include "platform/ui/monthcalendar.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/statusline.h"
@@ -101,6 +102,29 @@ TEST(FileNameEdit, BrowsesThroughTheSeamWithAQtFilter) {
     EXPECT_EQ(edit.fileName(), QStringLiteral("/tmp/uj.wav"));
     EXPECT_FALSE(edit.browse()); // cancelled: the name stays
     EXPECT_EQ(edit.fileName(), QStringLiteral("/tmp/uj.wav"));
+}
+
+// Both path edits report a typed and a chosen path under their own signal,
+// once each; a cancelled dialog changes and reports nothing.
+TEST(FolderEdit, ReportsTypedAndChosenPathsLikeTheFileNameEdit) {
+    ScriptedModal modal;
+    ui::FolderEdit folder;
+    ui::FileNameEdit file;
+    QStringList folders, files;
+    QObject::connect(&folder, &ui::FolderEdit::folderChanged, [&](const QString& p) { folders << p; });
+    QObject::connect(&file, &ui::FileNameEdit::fileNameChanged, [&](const QString& p) { files << p; });
+    typeInto(folder.lineEdit(), "ab");
+    typeInto(file.lineEdit(), "c");
+    EXPECT_EQ(folders, QStringList({"a", "ab"}));
+    EXPECT_EQ(files, QStringList({"c"}));
+    modal.files = {QStringLiteral("/tmp/mentes"), QString(), QStringLiteral("/tmp/x.zip")};
+    EXPECT_TRUE(folder.browse());
+    EXPECT_FALSE(folder.browse());
+    EXPECT_TRUE(file.browse());
+    EXPECT_EQ(folder.folder(), QStringLiteral("/tmp/mentes"));
+    EXPECT_EQ(file.fileName(), QStringLiteral("/tmp/x.zip"));
+    EXPECT_EQ(folders, QStringList({"a", "ab", "/tmp/mentes"}));
+    EXPECT_EQ(files, QStringList({"c", "/tmp/x.zip"}));
 }
 
 TEST(Picture, MissingFileGivesABlankPicture) {

@@ -415,6 +415,18 @@ QString Connection::quoteIdent(const QString& name) {
     return '`' + n + '`';
 }
 
+void Connection::insertLiteralRows(const QString& table, const QStringList& columns, const QStringList& rows,
+                                   int rowsPerStatement) {
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted << quoteIdent(c);
+    const QString head =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quoteIdent(table), quoted.join(QLatin1Char(',')));
+    const int slice = std::max(1, rowsPerStatement);
+    for (int from = 0; from < rows.size(); from += slice)
+        exec(head + rows.mid(from, slice).join(QLatin1Char(',')));
+}
+
 QString Connection::placeholders(qsizetype n) {
     return n <= 0 ? QString() : QStringLiteral("?, ").repeated(n).chopped(2);
 }

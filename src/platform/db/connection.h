@@ -85,6 +85,12 @@ public:
     // Runs a statement without result (INSERT, UPDATE, DELETE) as a prepared
     // statement kept for reuse: the cursor layer's row writes repeat a few texts.
     void execPrepared(const QString& sql, const QVariantList& params);
+    // Writes literal rows into a table's columns by multi-row INSERTs of
+    // rowsPerStatement rows. Each row is "(…,…)" in the columns' order, of
+    // values written by quote() (a number may stand in its shortest exact
+    // form): typed text never reaches the statement unescaped.
+    void insertLiteralRows(const QString& table, const QStringList& columns, const QStringList& rows,
+                           int rowsPerStatement = 2000);
     ResultPtr select(const QString& sql, const QVariantList& params = {});
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     quint64 affectedRows() const { return m_affected; }

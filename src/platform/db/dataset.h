@@ -346,6 +346,8 @@ private:
     bool passesFilter(Row& r);
     void calcRow(Row& r);
     void placeRow(Row* r, bool wasNew); // moves a posted row to its place in the view
+    // Builds the view anew with the cursor on its first row (a new filter or master row).
+    void viewFromFirst();
     void scrolled();
     void setState(DataSetState s);
     void invalidateIndexes() { m_locateIndexes.clear(); }

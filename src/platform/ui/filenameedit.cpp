@@ -3,45 +3,17 @@
 #include "platform/ui/modal.h"
 
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QToolButton>
 
 namespace ui {
 
-FileNameEdit::FileNameEdit(QWidget* parent) : QWidget(parent) {
-    m_edit = new QLineEdit(this);
-    m_button = new QToolButton(this);
-    m_button->setText(QStringLiteral("..."));
-    m_button->setFocusPolicy(Qt::NoFocus);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(1);
-    row->addWidget(m_edit, 1);
-    row->addWidget(m_button);
-    setFocusProxy(m_edit);
-    setFocusPolicy(Qt::StrongFocus);
-    connect(m_edit, &QLineEdit::textEdited, this, &FileNameEdit::fileNameChanged);
-    connect(m_edit, &QLineEdit::editingFinished, this, &FileNameEdit::editingFinished);
-    connect(m_button, &QToolButton::clicked, this, [this] { browse(); });
+FileNameEdit::FileNameEdit(QWidget* parent) : PathEdit(parent) {
+    connect(this, &PathEdit::pathChanged, this, &FileNameEdit::fileNameChanged);
 }
 
-QString FileNameEdit::fileName() const {
-    return m_edit->text();
-}
-
-void FileNameEdit::setFileName(const QString& name) {
-    m_edit->setText(name);
-}
-
-bool FileNameEdit::browse() {
+QString FileNameEdit::choose() const {
     QString dir = m_initialDir;
     if (!fileName().isEmpty()) dir = QFileInfo(fileName()).absoluteFilePath();
-    const QString chosen = chooseOpenFile(m_title, dir, qtFilter(m_filter));
-    if (chosen.isEmpty()) return false;
-    setFileName(chosen);
-    emit fileNameChanged(chosen);
-    return true;
+    return chooseOpenFile(dialogTitle(), dir, qtFilter(m_filter));
 }
 
 QString FileNameEdit::qtFilter(const QString& filter) {

@@ -1,33 +1,22 @@
 #pragma once
 // Folder edit with a browse button; the folder dialog goes through the modal seam.
-#include <QWidget>
-
-class QLineEdit;
-class QToolButton;
+#include "platform/ui/pathedit.h"
 
 namespace ui {
 
-class FolderEdit : public QWidget {
+class FolderEdit : public PathEdit {
     Q_OBJECT
   public:
     explicit FolderEdit(QWidget* parent = nullptr);
 
-    QString folder() const;
-    void setFolder(const QString& folder);
-    void setDialogTitle(const QString& title) { m_title = title; }
-    QLineEdit* lineEdit() const { return m_edit; }
-
-    // Runs the folder dialog; returns false on cancel.
-    bool browse();
+    QString folder() const { return path(); }
+    void setFolder(const QString& folder) { setPath(folder); }
 
   signals:
     void folderChanged(const QString& folder); // typed or chosen
-    void editingFinished();
 
-  private:
-    QLineEdit* m_edit = nullptr;
-    QToolButton* m_button = nullptr;
-    QString m_title;
+  protected:
+    QString choose() const override;
 };
 
 } // namespace ui
