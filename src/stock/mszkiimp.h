@@ -62,24 +62,23 @@ class Tmszkiimp : public stock::LineEditor {
 
   protected:
     int settleCell(int pos) override;
-    double rowValue(db::DataSet& row) const override;
     int quantityColumn() const override { return IPosKeszlet; }
     bool kindChecksPass() override;
     void opened() override;
     void loadedRow(db::DataSet& row) override;
     void paddedRow(db::DataSet& row) override;
-    void finishRow(db::DataSet& row) override;
     void formShow() override;
 
   private:
     void buildWindow();
+    void buildHead();    // the head's panel: work number, date, portions, norm, recipe
+    void buildLines();   // the lines' grid on its panel
+    void buildButtons(); // the buttons and the total
     void showWorkNumber();
     int articleEntered(); // the position the cursor goes to
     void showAvailable(double stock);
-    void storeRow(const std::function<void()>& change);
 
     db::DataSet* m_bound = nullptr;
-    bool m_choosing = false;
 };
 
 inline const registry::FormRef<Tmszkiimp> mszkiimp{"mszkiimp"};
