@@ -179,15 +179,11 @@ void TBevetelek::lezaras() {
 }
 
 void TBevetelek::nyomtatas() {
-    if (!Table1->isActive() || Table1->isEmpty()) return;
-    std::unique_ptr<Tfpbevetelnyom> own;
-    formOf(fpbevetelnyom(), own).print(*Table1, *Table2);
+    printCurrent(fpbevetelnyom(), Output::Printer);
 }
 
 void TBevetelek::milyen() {
-    if (!Table1->isActive() || Table1->isEmpty()) return;
-    std::unique_ptr<Tfpbevetelnyom> own;
-    formOf(fpbevetelnyom(), own).preview(*Table1, *Table2);
+    printCurrent(fpbevetelnyom(), Output::Preview);
 }
 
 void TBevetelek::felvasarlasiJegy() {

@@ -349,11 +349,15 @@ bool DocumentBrowser::appendNewHead() {
     if (kod.isEmpty()) return false;
     Table1->append();
     Table1->field(QStringLiteral("KOD")).setAsString(kod);
+    newHeadDefaults();
+    return true;
+}
+
+void DocumentBrowser::newHeadDefaults() {
     Table1->field(QStringLiteral("FIZMOD")).setAsString(QStringLiteral("Készpénz"));
     const QDate today = QDate::currentDate();
     for (const char* f : {"DATUM", "FIZ_HAT", "TELJ_DAT"})
         Table1->field(QLatin1String(f)).setAsDate(today);
-    return true;
 }
 
 bool DocumentBrowser::modifiable() {

@@ -136,8 +136,10 @@ class DocumentBrowser : public ui::Form {
     // to "xxx".
     bool runEditor(LineEditor& editor);
     // A new head appended under the next number with the defaults of every
-    // new document (cash payment, today's dates); false when no number is left.
+    // new document; false when no number is left.
     bool appendNewHead();
+    // The defaults of every new document: cash payment, today's dates.
+    void newHeadDefaults();
     // The current head may be changed: a closed one is refused with the kind's message.
     bool modifiable();
     // Runs the editor on the pending head and its work table, filled before;
@@ -204,6 +206,18 @@ class DocumentBrowser : public ui::Form {
     }
     // The editor on the current head and its stored lines.
     void loadEditor(LineEditor& editor);
+    // "Nyomtat" and "Milyen ?": the current document on the printer or in
+    // the preview of its print (the shared one or one made for the while).
+    enum class Output { Printer, Preview };
+    template <class P> void printCurrent(P* shared, Output output) {
+        if (!Table1->isActive() || Table1->isEmpty()) return;
+        std::unique_ptr<P> own;
+        P& print = formOf(shared, own);
+        if (output == Output::Preview)
+            print.preview(*Table1, *Table2);
+        else
+            print.print(*Table1, *Table2);
+    }
     // The table of the heads' AVKOD codes (suppliers, movement kinds, work
     // numbers) in code order, its nameColumn shown in the heads' lookup
     // field "vevonev" of width characters.

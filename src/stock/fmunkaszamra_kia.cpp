@@ -197,23 +197,18 @@ void Tfmunkaszamra_kia::ujMasolva() {
         for (const char* f :
              {"AVKOD", "ADAGSZAM", "NORMA", "RECEPT", "AVNEV", "BIZSZAM", "UIKOD", "DCSEKKSZAM"})
             Table1->field(QLatin1String(f)).setValue(kept.value(QLatin1String(f)));
-        Table1->field(QStringLiteral("FIZMOD")).setAsString(QStringLiteral("Készpénz"));
-        const QDate today = QDate::currentDate();
-        for (const char* f : {"DATUM", "FIZ_HAT", "TELJ_DAT"})
-            Table1->field(QLatin1String(f)).setAsDate(today);
+        newHeadDefaults();
     };
     copy.derive = [this](DocumentChange& c) { deriveHead(c); };
     newFromCurrent(mszkiimp(), copy);
 }
 
 void Tfmunkaszamra_kia::nyomtatas() {
-    if (!Table1->isActive() || Table1->isEmpty()) return;
-    Tfmunkaszamra_kianyom().print(*Table1, *Table2);
+    printCurrent<Tfmunkaszamra_kianyom>(nullptr, Output::Printer);
 }
 
 void Tfmunkaszamra_kia::milyen() {
-    if (!Table1->isActive() || Table1->isEmpty()) return;
-    Tfmunkaszamra_kianyom().preview(*Table1, *Table2);
+    printCurrent<Tfmunkaszamra_kianyom>(nullptr, Output::Preview);
 }
 
 void Tfmunkaszamra_kia::fromCurrent(const std::function<void(const QString&)>& action) {

@@ -75,15 +75,11 @@ void Tkeszlethelyesbites::javitas() {
 }
 
 void Tkeszlethelyesbites::nyomtatas() {
-    if (!Table1->isActive() || Table1->isEmpty()) return;
-    std::unique_ptr<Tkeszlethelyesbitesnyom> own;
-    formOf(keszlethelyesbitesnyom(), own).print(*Table1, *Table2);
+    printCurrent(keszlethelyesbitesnyom(), Output::Printer);
 }
 
 void Tkeszlethelyesbites::milyen() {
-    if (!Table1->isActive() || Table1->isEmpty()) return;
-    std::unique_ptr<Tkeszlethelyesbitesnyom> own;
-    formOf(keszlethelyesbitesnyom(), own).preview(*Table1, *Table2);
+    printCurrent(keszlethelyesbitesnyom(), Output::Preview);
 }
 
 #include "moc_keszlethelyesbites.cpp"
