@@ -36,6 +36,14 @@ const char* const kPortionFields[] = {
 const char* const kPortionSources[] = {"KALORIA", "SZENHIDRAT", "KOLESZTERI", "FEHERJE", "ZSIR", "CUKOR",
                                        "SO",      "TELE_ZSIR",  "TRAN_ZSIR",  "T1",      "T2"};
 
+// The heads' values recomputed from a document on; work numbers not found are named.
+std::function<void(const QString&)> recomputation(issue::HeadValues values) {
+    return [values](const QString& kod) {
+        const issue::HeadTotals t = issue::recomputeFrom(conn(), kod, values);
+        if (!t.unknownWorkNumbers.isEmpty()) ui::showWarning(t.unknownText());
+    };
+}
+
 } // namespace
 
 Tfmunkaszamra_kia::Tfmunkaszamra_kia(QWidget* parent) : DocumentBrowser(DocKind::Issue, parent) {
@@ -224,10 +232,7 @@ void Tfmunkaszamra_kia::fejsorOsszesen() {
     ui::showMessage(QStringLiteral("A program az aktuális tételtől kezdve, az utolsó tételig\n"
                                    " folyamatosan újraszámolja az fejsor értékeket.\n"
                                    "Beirja a munkaszámhoz tartozó egységnyi normát."));
-    fromCurrent([](const QString& kod) {
-        const issue::HeadTotals t = issue::recomputeFrom(conn(), kod, issue::HeadValues::Totals);
-        if (!t.unknownWorkNumbers.isEmpty()) ui::showWarning(t.unknownText());
-    });
+    fromCurrent(recomputation(issue::HeadValues::Totals));
     ui::showMessage(QStringLiteral("Bizonylatok összértékének ujraszámitása befejeződött."));
 }
 
@@ -241,10 +246,7 @@ void Tfmunkaszamra_kia::Button2Click() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     ui::showMessage(QStringLiteral("A program az aktuális tételtől kezdve, az utolsó tételig\n"
                                    " folyamatosan újraszámolja az önköltségi árat."));
-    fromCurrent([](const QString& kod) {
-        const issue::HeadTotals t = issue::recomputeFrom(conn(), kod, issue::HeadValues::Cost);
-        if (!t.unknownWorkNumbers.isEmpty()) ui::showWarning(t.unknownText());
-    });
+    fromCurrent(recomputation(issue::HeadValues::Cost));
 }
 
 void Tfmunkaszamra_kia::Button4Click() {

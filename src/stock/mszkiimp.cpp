@@ -231,16 +231,20 @@ void Tmszkiimp::loadedRow(db::DataSet& row) {
     row.field(QStringLiteral("ekeszlet")).setValue(row.field(QStringLiteral("KESZLET")).value());
 }
 
+issue::Articles Tmszkiimp::lineArticles() const {
+    QStringList codes;
+    for (int r = 0; r < Table1->recordCount(); ++r)
+        codes << Table1->rowText(r, Table1->fieldIndex(QStringLiteral("CIKKSZAM")));
+    return issue::Articles::load(conn(), codes, session::current().akthonap);
+}
+
 bool Tmszkiimp::kindChecksPass() {
     if (head()->field(QStringLiteral("AVKOD")).asString().trimmed().isEmpty()) {
         ui::showError(QStringLiteral("Nincs kiválasztva a munkaszám (Munkaszámok ->)."));
         return false;
     }
     // A waste percentage that cannot apply would give negative or inflated nutrients.
-    QStringList codes;
-    for (int r = 0; r < Table1->recordCount(); ++r)
-        codes << Table1->rowText(r, Table1->fieldIndex(QStringLiteral("CIKKSZAM")));
-    const issue::Articles articles = issue::Articles::load(conn(), codes, session::current().akthonap);
+    const issue::Articles articles = lineArticles();
     QStringList bad;
     for (int r = 0; r < Table1->recordCount(); ++r) {
         if (Table1->rowValue(r, Table1->fieldIndex(QStringLiteral("KESZLET"))).toDouble() == 0) continue;
@@ -262,10 +266,7 @@ void Tmszkiimp::BBTmennyiClick() {
     const int selected = column();
     Table1->checkBrowseMode();
     const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
-    QStringList codes;
-    for (int r = 0; r < Table1->recordCount(); ++r)
-        codes << Table1->rowText(r, Table1->fieldIndex(QStringLiteral("CIKKSZAM")));
-    const issue::Articles articles = issue::Articles::load(conn(), codes, session::current().akthonap);
+    const issue::Articles articles = lineArticles();
     const QString kod = headKod();
     issue::Totals totals;
     Table1->disableControls();

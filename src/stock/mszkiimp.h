@@ -10,6 +10,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/formregistry.h"
 #include "stock/document_forms.h"
+#include "stock/issue_rules.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -77,6 +78,8 @@ class Tmszkiimp : public stock::LineEditor {
     void showWorkNumber();
     int articleEntered(); // the position the cursor goes to
     void showAvailable(double stock);
+    // The articles of the work rows' codes, as the open month has them.
+    stock::issue::Articles lineArticles() const;
 
     db::DataSet* m_bound = nullptr;
 };
