@@ -28,13 +28,10 @@ db::Connection& conn() {
 TBevetelek::TBevetelek(QWidget* parent) : DocumentBrowser(DocKind::Receipt, parent) {
     setObjectName(QStringLiteral("Bevetelek"));
     setCaption(QStringLiteral("Bevételezések sorszám szerint növekvő sorrendben"));
-    ugyfelek = new db::Table(QStringLiteral("ugyfelek"), this);
-    ugyfelek->setObjectName(QStringLiteral("ugyfelek"));
-    ugyfelek->setIndexFieldNames(QStringLiteral("kod"));
     Table1->addCalcField(QStringLiteral("mindosszesen"), db::FieldType::Float);
     Table1->addCalcField(QStringLiteral("ost"), db::FieldType::String, 1);
-    Table1->addLookupField(QStringLiteral("vevonev"), db::FieldType::String, 30, QStringLiteral("AVKOD"),
-                           ugyfelek, QStringLiteral("KOD"), QStringLiteral("NEV1"));
+    ugyfelek =
+        addCodeNames(QStringLiteral("ugyfelek"), QStringLiteral("ugyfelek"), 30, QStringLiteral("NEV1"));
     Table1->onCalcFields = [](db::DataSet& ds) {
         ds.field(QStringLiteral("mindosszesen"))
             .setAsFloat(receiptGross(ds.field(QStringLiteral("SZAMLFT")).asFloat(),
@@ -134,32 +131,11 @@ void TBevetelek::deriveHead(DocumentChange& change, bool reversing) {
 }
 
 void TBevetelek::ujBizonylat() {
-    adatmuvelet = QStringLiteral("INS");
-    if (!appendNewHead()) return;
-    std::unique_ptr<Tfbevetelimp> own;
-    Tfbevetelimp& editor = formOf(fbevetelimp(), own);
-    editor.setHead(Table1, adatmuvelet);
-    editor.loadLines(*Table2); // a new number has no lines
-    editAndPost(editor, DocumentChange(), [this](DocumentChange& c) { deriveHead(c, false); });
-    dbgrid1->setFocus();
+    if (newDocument(fbevetelimp(), [this](DocumentChange& c) { deriveHead(c, false); })) dbgrid1->setFocus();
 }
 
 void TBevetelek::javitas() {
-    adatmuvelet = QStringLiteral("MOD");
-    if (!modifiable()) return;
-    std::unique_ptr<Tfbevetelimp> own;
-    Tfbevetelimp& editor = formOf(fbevetelimp(), own);
-    editor.setHead(Table1, adatmuvelet);
-    editor.loadLines(*Table2);
-    DocumentChange c;
-    c.op = DocumentChange::Op::Modify;
-    c.kod = currentNumber();
-    const QString uttores = Table1->field(QStringLiteral("UTTORES")).asString().trimmed();
-    Table1->edit();
-    editAndPost(editor, c, [this, uttores](DocumentChange& change) {
-        change.head.insert(QStringLiteral("UTTORES"), nextModificationCount(uttores));
-        deriveHead(change, false);
-    });
+    modifyCurrent(fbevetelimp(), {[this](DocumentChange& c) { deriveHead(c, false); }, {}});
 }
 
 void TBevetelek::sztornozas() {
@@ -174,35 +150,24 @@ void TBevetelek::sztornozas() {
                     .arg(k, earlier->value(i, 0).toString()));
             return;
         }
-    adatmuvelet = QStringLiteral("INS");
-    const Values kept = headValues();
-    std::unique_ptr<Tfbevetelimp> own;
-    Tfbevetelimp& editor = formOf(fbevetelimp(), own);
-    editor.setHead(Table1, adatmuvelet);
-    editor.loadLines(*Table2);
-    const QString kod = proposedNumber();
-    if (kod.isEmpty()) return;
-    db::MemTable& rows = *editor.Table1;
-    for (rows.first(); !rows.eof(); rows.next()) {
-        rows.edit();
-        const double q = -rows.field(QStringLiteral("KESZLET")).asFloat();
-        rows.field(QStringLiteral("KESZLET")).setAsFloat(q);
-        rows.field(QStringLiteral("ertek")).setAsFloat(rows.field(QStringLiteral("EGYSEGAR")).asFloat() * q);
-        rows.field(QStringLiteral("KOD")).setAsString(kod);
-        rows.post();
-    }
-    Table1->append();
-    Table1->field(QStringLiteral("KOD")).setAsString(kod);
-    for (const char* f : {"AVKOD", "TELJESITVE", "FIZ_HAT", "TELJ_DAT", "DATUM", "FIZMOD"})
-        Table1->field(QLatin1String(f)).setValue(kept.value(QLatin1String(f)));
-    Table1->field(QStringLiteral("SZAMLFT")).setAsFloat(-kept.value(QStringLiteral("SZAMLFT")).toDouble());
-    Table1->field(QStringLiteral("AFA_ERTEK"))
-        .setAsFloat(-kept.value(QStringLiteral("AFA_ERTEK")).toDouble());
-    Table1->field(QStringLiteral("LEZARVA")).setAsString(QStringLiteral(" "));
-    Table1->field(QStringLiteral("STORNO")).setAsString(k);
-    editAndPost(
-        editor, DocumentChange(), [this](DocumentChange& c) { deriveHead(c, true); },
-        [this, k](const Values&) { locateNumber(k); });
+    Copy reversal;
+    reversal.line = [](db::DataSet& row) {
+        const double q = -row.field(QStringLiteral("KESZLET")).asFloat();
+        row.field(QStringLiteral("KESZLET")).setAsFloat(q);
+        row.field(QStringLiteral("ertek")).setAsFloat(row.field(QStringLiteral("EGYSEGAR")).asFloat() * q);
+    };
+    reversal.head = [this, k](const Values& kept) {
+        for (const char* f : {"AVKOD", "TELJESITVE", "FIZ_HAT", "TELJ_DAT", "DATUM", "FIZMOD"})
+            Table1->field(QLatin1String(f)).setValue(kept.value(QLatin1String(f)));
+        Table1->field(QStringLiteral("SZAMLFT"))
+            .setAsFloat(-kept.value(QStringLiteral("SZAMLFT")).toDouble());
+        Table1->field(QStringLiteral("AFA_ERTEK"))
+            .setAsFloat(-kept.value(QStringLiteral("AFA_ERTEK")).toDouble());
+        Table1->field(QStringLiteral("LEZARVA")).setAsString(QStringLiteral(" "));
+        Table1->field(QStringLiteral("STORNO")).setAsString(k);
+    };
+    reversal.derive = [this](DocumentChange& c) { deriveHead(c, true); };
+    newFromCurrent(fbevetelimp(), reversal);
 }
 
 void TBevetelek::lezaras() {
@@ -214,15 +179,11 @@ void TBevetelek::lezaras() {
 }
 
 void TBevetelek::nyomtatas() {
-    if (!Table1->isActive() || Table1->isEmpty()) return;
-    std::unique_ptr<Tfpbevetelnyom> own;
-    formOf(fpbevetelnyom(), own).print(*Table1, *Table2);
+    printCurrent(fpbevetelnyom(), Output::Printer);
 }
 
 void TBevetelek::milyen() {
-    if (!Table1->isActive() || Table1->isEmpty()) return;
-    std::unique_ptr<Tfpbevetelnyom> own;
-    formOf(fpbevetelnyom(), own).preview(*Table1, *Table2);
+    printCurrent(fpbevetelnyom(), Output::Preview);
 }
 
 void TBevetelek::felvasarlasiJegy() {

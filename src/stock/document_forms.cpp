@@ -14,6 +14,7 @@
 #include "platform/ui/modal.h"
 #include "stock/month_check.h"
 #include "stock/numbering.h"
+#include "stock/stock_rules.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -84,7 +85,10 @@ QString lineValueField(DocKind kind) {
 }
 
 void addLineValueField(db::DataSet& lines, DocKind kind) {
-    const QString name = lineValueField(kind);
+    addValueField(lines, lineValueField(kind));
+}
+
+void addValueField(db::DataSet& lines, const QString& name) {
     lines.addCalcField(name, db::FieldType::Float);
     lines.onCalcFields = [name](db::DataSet& ds) {
         // By its kind: a stored column of the same name may come first.
@@ -346,11 +350,15 @@ bool DocumentBrowser::appendNewHead() {
     if (kod.isEmpty()) return false;
     Table1->append();
     Table1->field(QStringLiteral("KOD")).setAsString(kod);
+    newHeadDefaults();
+    return true;
+}
+
+void DocumentBrowser::newHeadDefaults() {
     Table1->field(QStringLiteral("FIZMOD")).setAsString(QStringLiteral("Készpénz"));
     const QDate today = QDate::currentDate();
     for (const char* f : {"DATUM", "FIZ_HAT", "TELJ_DAT"})
         Table1->field(QLatin1String(f)).setAsDate(today);
-    return true;
 }
 
 bool DocumentBrowser::modifiable() {
@@ -386,6 +394,61 @@ bool DocumentBrowser::editAndPost(LineEditor& editor, DocumentChange change,
     Table1->cancel();
     if (derive) derive(change);
     return postChange(change);
+}
+
+db::Table* DocumentBrowser::addCodeNames(const QString& table, const QString& objectName, int width,
+                                         const QString& nameColumn) {
+    auto* names = new db::Table(table, this);
+    names->setObjectName(objectName);
+    names->setIndexFieldNames(QStringLiteral("kod"));
+    Table1->addLookupField(QStringLiteral("vevonev"), db::FieldType::String, width, QStringLiteral("AVKOD"),
+                           names, QStringLiteral("KOD"), nameColumn);
+    return names;
+}
+
+void DocumentBrowser::loadEditor(LineEditor& editor) {
+    editor.setHead(Table1, adatmuvelet);
+    editor.loadLines(*Table2);
+}
+
+void DocumentBrowser::modifyIn(LineEditor& editor, const Modification& how) {
+    loadEditor(editor);
+    DocumentChange c;
+    c.op = DocumentChange::Op::Modify;
+    c.kod = currentNumber();
+    const bool counted = Table1->fieldIndex(QStringLiteral("UTTORES")) >= 0;
+    const QString uttores =
+        counted ? Table1->field(QStringLiteral("UTTORES")).asString().trimmed() : QString();
+    const Values stored = headValues();
+    Table1->edit();
+    editAndPost(
+        editor, c,
+        [&](DocumentChange& change) {
+            if (counted) change.head.insert(QStringLiteral("UTTORES"), nextModificationCount(uttores));
+            if (how.derive) how.derive(change);
+        },
+        [&](const Values& typed) {
+            if (how.cancelled) how.cancelled(c, stored, typed);
+        });
+}
+
+void DocumentBrowser::copyIn(LineEditor& editor, const QString& original, const Values& current,
+                             const Copy& how) {
+    loadEditor(editor);
+    const QString kod = proposedNumber();
+    if (kod.isEmpty()) return;
+    db::MemTable& rows = *editor.Table1;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        rows.edit();
+        rows.field(QStringLiteral("KOD")).setAsString(kod);
+        if (how.line) how.line(rows);
+        rows.post();
+    }
+    Table1->append();
+    Table1->field(QStringLiteral("KOD")).setAsString(kod);
+    if (how.head) how.head(current);
+    editAndPost(editor, DocumentChange(), how.derive,
+                [this, original](const Values&) { locateNumber(original); });
 }
 
 Values DocumentBrowser::headValues() const {
@@ -487,6 +550,10 @@ void LineEditor::buildFooter(const QString& vatCaption, const QString& grossCapt
     BitBtn1 = addButton(buttons, QStringLiteral("OK"), "BitBtn1", [this] { okClick(); });
     BitBtn2 = addButton(buttons, QStringLiteral("Megszakitás"), "BitBtn2", [this] { megszakitas(); });
     setCancelButton(BitBtn2);
+    addPartnerKeys(partnerBox);
+}
+
+void LineEditor::addPartnerKeys(QWidget* partnerBox) {
     const std::pair<const char*, QKeySequence> toPartner[] = {
         {"Kilépés a tételfelvitelbol", QKeySequence(Qt::ALT | Qt::Key_Return)},
         {"&Vevo  megadása", QKeySequence(Qt::ALT | Qt::Key_V)}};
@@ -846,6 +913,73 @@ LineEditor::ArticleChoice LineEditor::chooseArticle(const QString& typed, bool a
     choice.outcome = ArticleChoice::Chosen;
     choice.code = code;
     return choice;
+}
+
+LineEditor::ArticleChoice LineEditor::enteredArticle(ShortCodes shortCodes) {
+    auto cell = [this] { return Table1->field(QStringLiteral("CIKKSZAM")); };
+    QString code = cell().asString();
+    if (shortCodes == ShortCodes::Completed) {
+        const QString typed = code.trimmed();
+        code = articles::completedCode(typed);
+        if (code != typed) storeRow([&] { cell().setAsString(code); });
+    }
+    const ArticleChoice choice = chooseArticle(code);
+    if (choice.outcome == ArticleChoice::Refused) setColumn(PosCikkszam);
+    return choice;
+}
+
+QVariantMap LineEditor::articleRow(const ArticleChoice& choice) {
+    return choice.outcome == ArticleChoice::Chosen ? rowByCode(QStringLiteral("cikktorzs"), choice.code)
+                                                   : QVariantMap();
+}
+
+void LineEditor::putArticle(const QVariantMap& article, const char* priceColumn) {
+    auto f = [this](const char* name) { return Table1->field(QLatin1String(name)); };
+    f("CIKKSZAM").setValue(article.value(QStringLiteral("KOD")));
+    f("NEV").setValue(article.value(QStringLiteral("NEV")));
+    f("ITJ").setValue(article.value(QStringLiteral("ITJSZTJ")));
+    f("AFA").setAsFloat(hu::parseNumber(article.value(QStringLiteral("AFA")).toString()).value_or(0));
+    f("KESZLET").setAsFloat(1);
+    f("MEGYSEG").setValue(article.value(QStringLiteral("MEGYSEG")));
+    f("EGYSEGAR").setAsFloat(article.value(QLatin1String(priceColumn)).toDouble());
+    f("KOD").setAsString(headKod());
+}
+
+void LineEditor::storeRow(const std::function<void()>& change) {
+    if (!Table1->isEditing()) Table1->edit();
+    change();
+    Table1->post();
+}
+
+double LineEditor::rowValue(db::DataSet& row) const {
+    return row.field(QStringLiteral("KESZLET")).asFloat() * row.field(QStringLiteral("EGYSEGAR")).asFloat();
+}
+
+void LineEditor::finishRow(db::DataSet& row) {
+    for (const char* f : {"AVKOD", "DATUM"})
+        row.field(QLatin1String(f)).setValue(m_head->field(QLatin1String(f)).value());
+}
+
+QString LineEditor::headPartner() const {
+    return m_head ? m_head->field(QStringLiteral("AVKOD")).asString() : QString();
+}
+
+QVariantMap LineEditor::partnerRow(const QString& table) const {
+    return rowByCode(table, headPartner());
+}
+
+QString LineEditor::ownPartner() const {
+    const bool own =
+        m_operation == QLatin1String("MOD") || m_head->field(QStringLiteral("SZAMLFT")).asFloat() < 0;
+    return own ? headPartner() : QString();
+}
+
+std::optional<launch::PickResult> LineEditor::pickPartner(const QString& picker, const QString& seed) {
+    if (m_choosing || !m_head) return std::nullopt;
+    m_choosing = true;
+    const launch::PickResult r = launch::pick(picker, seed);
+    m_choosing = false;
+    return r;
 }
 
 bool LineEditor::negativeConfirmed() {

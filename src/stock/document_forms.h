@@ -9,6 +9,7 @@
 // open, as the editor's controls edit it; nothing is written before OK: the
 // browser then reads the head's values, drops the pending row and hands
 // head and lines to the posting service.
+#include "common/launch.h"
 #include "master/line_cells.h"
 #include "platform/db/memtable.h"
 #include "platform/db/table.h"
@@ -25,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QHBoxLayout;
 class QVBoxLayout;
@@ -33,9 +35,11 @@ namespace stock {
 
 class LineEditor;
 
-// The value of a stored line (KESZLET × EGYSEGAR) as a calculated field of
-// a line dataset: "ertek" on receipt lines; on correction lines, whose table
-// keeps an unwritten ERTEK column, "szamitott_ertek".
+// The value of a line (KESZLET × EGYSEGAR) as a calculated field of a line
+// dataset, under name (a stored column of the same name may come first).
+void addValueField(db::DataSet& lines, const QString& name);
+// The value of a stored line: "ertek" on receipt lines; on correction lines,
+// whose table keeps an unwritten ERTEK column, "szamitott_ertek".
 QString lineValueField(DocKind kind);
 void addLineValueField(db::DataSet& lines, DocKind kind);
 
@@ -132,8 +136,10 @@ class DocumentBrowser : public ui::Form {
     // to "xxx".
     bool runEditor(LineEditor& editor);
     // A new head appended under the next number with the defaults of every
-    // new document (cash payment, today's dates); false when no number is left.
+    // new document; false when no number is left.
     bool appendNewHead();
+    // The defaults of every new document: cash payment, today's dates.
+    void newHeadDefaults();
     // The current head may be changed: a closed one is refused with the kind's message.
     bool modifiable();
     // Runs the editor on the pending head and its work table, filled before;
@@ -149,6 +155,74 @@ class DocumentBrowser : public ui::Form {
         own = std::make_unique<T>();
         return *own;
     }
+    // What a kind adds to "Javít": derive the fields it derives on OK;
+    // cancelled what it keeps of a cancelled editor, given the modification
+    // (its op and number) and the head as stored and as typed.
+    struct Modification {
+        std::function<void(DocumentChange&)> derive;
+        std::function<void(DocumentChange modification, const Values& stored, const Values& typed)> cancelled;
+    };
+    // "Javít": the current document, when it may be changed, in the editor
+    // (the shared one or one made for the while) with its lines, its head in
+    // edit state; on OK posted as its modification with the modification
+    // count raised where the head keeps one (UTTORES).
+    template <class T> void modifyCurrent(T* shared, const Modification& how = {}) {
+        adatmuvelet = QStringLiteral("MOD");
+        if (!modifiable()) return;
+        std::unique_ptr<T> own;
+        modifyIn(formOf(shared, own), how);
+    }
+    // "Új": a new head under the next number (prepare fills what the kind
+    // adds to it) in the editor; on OK posted as a new document. False when
+    // no number was left.
+    template <class T>
+    bool newDocument(T* shared, const std::function<void(DocumentChange&)>& derive = {},
+                     const std::function<void()>& prepare = {}) {
+        adatmuvelet = QStringLiteral("INS");
+        if (!appendNewHead()) return false;
+        if (prepare) prepare();
+        std::unique_ptr<T> own;
+        T& editor = formOf(shared, own);
+        loadEditor(editor);
+        editAndPost(editor, DocumentChange(), derive);
+        return true;
+    }
+    // A new document made from the current one (a reversal, a copy): its
+    // lines under the next number, each changed by line; the new head
+    // appended under that number and filled by head from the current one's
+    // values. On OK posted as a new document; a cancel comes back to the
+    // current one.
+    struct Copy {
+        std::function<void(db::DataSet& line)> line;
+        std::function<void(const Values& current)> head;
+        std::function<void(DocumentChange&)> derive;
+    };
+    template <class T> void newFromCurrent(T* shared, const Copy& how) {
+        adatmuvelet = QStringLiteral("INS");
+        const QString original = currentNumber();
+        const Values current = headValues();
+        std::unique_ptr<T> own;
+        copyIn(formOf(shared, own), original, current, how);
+    }
+    // The editor on the current head and its stored lines.
+    void loadEditor(LineEditor& editor);
+    // "Nyomtat" and "Milyen ?": the current document on the printer or in
+    // the preview of its print (the shared one or one made for the while).
+    enum class Output { Printer, Preview };
+    template <class P> void printCurrent(P* shared, Output output) {
+        if (!Table1->isActive() || Table1->isEmpty()) return;
+        std::unique_ptr<P> own;
+        P& print = formOf(shared, own);
+        if (output == Output::Preview)
+            print.preview(*Table1, *Table2);
+        else
+            print.print(*Table1, *Table2);
+    }
+    // The table of the heads' AVKOD codes (suppliers, movement kinds, work
+    // numbers) in code order, its nameColumn shown in the heads' lookup
+    // field "vevonev" of width characters.
+    db::Table* addCodeNames(const QString& table, const QString& objectName, int width,
+                            const QString& nameColumn);
     // The data fields of the current head row (without id).
     Values headValues() const;
     // Posts the change, tells the user what was refused or skipped, re-reads
@@ -160,6 +234,8 @@ class DocumentBrowser : public ui::Form {
     DocKind m_kind;
 
   private:
+    void modifyIn(LineEditor& editor, const Modification& how);
+    void copyIn(LineEditor& editor, const QString& original, const Values& current, const Copy& how);
     bool headGridKey(QKeyEvent& event);
     void playSound(const QString& key);
 
@@ -243,6 +319,21 @@ class LineEditor : public ui::Form {
         QString code; // Chosen: the article's code
     };
     ArticleChoice chooseArticle(const QString& typed, bool alwaysPick = false);
+    // The code cell of the current row confirmed: the article its code takes
+    // (chooseArticle). Where short codes are completed, a six-character code
+    // becomes the whole code in the cell first; a refused code puts the
+    // cursor back on the code cell.
+    enum class ShortCodes { Completed, AsTyped };
+    ArticleChoice enteredArticle(ShortCodes shortCodes = ShortCodes::Completed);
+    // The chosen article's row of the article master (column names
+    // upper-cased); empty when none was chosen.
+    static QVariantMap articleRow(const ArticleChoice& choice);
+    // The current row takes the article (a row of the article master): its
+    // code, name, VAT and unit, a quantity of 1 at the price in priceColumn,
+    // under the head's number. Called within storeRow.
+    void putArticle(const QVariantMap& article, const char* priceColumn);
+    // Changes the current row in one edit (opened unless it is) and posts it.
+    void storeRow(const std::function<void()>& change);
 
     // What settleCell gives besides the position the walk goes on to.
     static constexpr int kRefused = -1; // the cursor is on the refused cell
@@ -273,12 +364,14 @@ class LineEditor : public ui::Form {
                      const std::function<void(QHBoxLayout*)>& ownButtons = {});
     QPushButton* addButton(QHBoxLayout* row, const QString& caption, const char* name,
                            std::function<void()> f);
+    // Alt+Enter and Alt+V (and their popup entries) focus the partner box.
+    void addPartnerKeys(QWidget* partnerBox);
     QLineEdit* shownEdit(const char* name, bool bold = false);
     QHBoxLayout* m_totals = nullptr;
     QString headKod() const;
     void editHead(); // the head into edit state (when it is not)
-    // The value of a work row (the line's value).
-    virtual double rowValue(db::DataSet& row) const = 0;
+    // The value of a work row (the line's value): its quantity at its price.
+    virtual double rowValue(db::DataSet& row) const;
     void showTotals(double net, double vat);
     // Checks of the kind before the month check; false keeps the editor open.
     virtual bool kindChecksPass() = 0;
@@ -287,8 +380,19 @@ class LineEditor : public ui::Form {
     // A row copied from a stored line, and an empty row added (before their post).
     virtual void loadedRow(db::DataSet& row) { Q_UNUSED(row) }
     virtual void paddedRow(db::DataSet& row) { Q_UNUSED(row) }
-    // What a kept row takes from the head when the editor closes.
-    virtual void finishRow(db::DataSet& row) = 0;
+    // What a kept row takes from the head when the editor closes: its partner and date.
+    virtual void finishRow(db::DataSet& row);
+    // The head's partner code (AVKOD: the supplier, work number or movement
+    // kind); none without a head.
+    QString headPartner() const;
+    // The partner's row in its code table; empty when there is none.
+    QVariantMap partnerRow(const QString& table) const;
+    // The partner a modification or a reversing document (a negative total)
+    // starts on; none for a new document.
+    QString ownPartner() const;
+    // The partner picker opened on seed; none without a head or while it is
+    // open already.
+    std::optional<launch::PickResult> pickPartner(const QString& picker, const QString& seed);
     // A work row whose code names no article (rows of quantity 0 aside).
     QStringList unknownArticles() const;
     bool gridKey(QKeyEvent& event);
@@ -304,6 +408,7 @@ class LineEditor : public ui::Form {
     db::DataSet* m_head = nullptr;
     QString m_operation;
     bool m_accepted = false;
+    bool m_choosing = false;
 };
 
 } // namespace stock

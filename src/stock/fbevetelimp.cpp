@@ -2,11 +2,6 @@
 
 #include "common/launch.h"
 #include "common/settings.h"
-#include "master/fforaktar.h"
-#include "master/recipe_keys.h"
-#include "master/typed_article.h"
-#include "platform/base/huformat.h"
-#include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 #include "stock/receipt_rules.h"
@@ -46,9 +41,7 @@ void Tfbevetelimp::buildWindow() {
     BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
     BitBtn4->setAutoDefault(false);
     connect(BitBtn4, &QPushButton::clicked, this, [this] { dbmvevonev->setFocus(Qt::OtherFocusReason); });
-    new stock::UserFocusTap(dbmvevonev, [this] {
-        beszallitoValasztas(head() ? head()->field(QStringLiteral("AVKOD")).asString() : QString());
-    });
+    new stock::UserFocusTap(dbmvevonev, [this] { beszallitoValasztas(headPartner()); });
     CBMegrendeles = new ui::DBEdit(this);
     CBMegrendeles->setObjectName(QStringLiteral("CBMegrendeles"));
     DBCfizmod = new ui::DBComboBox(this);
@@ -148,8 +141,7 @@ void Tfbevetelimp::formShow() {
 }
 
 void Tfbevetelimp::showSupplier() {
-    const QVariantMap s = stock::rowByCode(
-        QStringLiteral("ugyfelek"), head() ? head()->field(QStringLiteral("AVKOD")).asString() : QString());
+    const QVariantMap s = partnerRow(QStringLiteral("ugyfelek"));
     dbmvevonev->setText(s.value(QStringLiteral("NEV1")).toString());
     DBEvevovaros->setText(s.value(QStringLiteral("VAROS")).toString());
     DBEvevoirszam->setText(s.value(QStringLiteral("IRSZAM")).toString());
@@ -158,16 +150,13 @@ void Tfbevetelimp::showSupplier() {
 
 void Tfbevetelimp::opened() {
     // A modification and a reversing receipt start on their own supplier.
-    const bool own =
-        operation() == QLatin1String("MOD") || head()->field(QStringLiteral("SZAMLFT")).asFloat() < 0;
-    beszallitoValasztas(own ? head()->field(QStringLiteral("AVKOD")).asString() : QString());
+    beszallitoValasztas(ownPartner());
 }
 
 void Tfbevetelimp::beszallitoValasztas(const QString& seed) {
-    if (m_choosing || !head()) return;
-    m_choosing = true;
-    const launch::PickResult r = launch::pick(QStringLiteral("fugyfelek"), seed);
-    m_choosing = false;
+    const std::optional<launch::PickResult> picked = pickPartner(QStringLiteral("fugyfelek"), seed);
+    if (!picked) return;
+    const launch::PickResult& r = *picked;
     editHead();
     db::DataSet& h = *head();
     if (r.chosen) {
@@ -211,22 +200,11 @@ bool Tfbevetelimp::kindChecksPass() {
     return true;
 }
 
-void Tfbevetelimp::finishRow(db::DataSet& row) {
-    row.field(QStringLiteral("AVKOD")).setValue(head()->field(QStringLiteral("AVKOD")).value());
-    row.field(QStringLiteral("DATUM")).setValue(head()->field(QStringLiteral("DATUM")).value());
-}
-
 void Tfbevetelimp::loadedRow(db::DataSet& row) {
     // The stored line's value is its quantity at its price.
     row.field(QStringLiteral("ertek"))
         .setAsFloat(row.field(QStringLiteral("KESZLET")).asFloat() *
                     row.field(QStringLiteral("EGYSEGAR")).asFloat());
-}
-
-void Tfbevetelimp::storeRow(const std::function<void()>& change) {
-    if (!Table1->isEditing()) Table1->edit();
-    change();
-    Table1->post();
 }
 
 int Tfbevetelimp::settleCell(int pos) {
@@ -276,32 +254,16 @@ int Tfbevetelimp::settleCell(int pos) {
 
 int Tfbevetelimp::articleEntered() {
     auto f = [this](const char* name) { return Table1->field(QLatin1String(name)); };
-    const QString typed = f("CIKKSZAM").asString().trimmed();
-    const QString code = articles::completedCode(typed);
-    if (code != typed) storeRow([&] { f("CIKKSZAM").setAsString(code); });
-    const ArticleChoice choice = chooseArticle(code);
-    if (choice.outcome == ArticleChoice::Refused) {
-        setColumn(PosCikkszam);
-        return kRefused;
-    }
-    const QVariantMap article = choice.outcome == ArticleChoice::Chosen
-                                    ? stock::rowByCode(QStringLiteral("cikktorzs"), choice.code)
-                                    : QVariantMap();
+    const ArticleChoice choice = enteredArticle();
+    if (choice.outcome == ArticleChoice::Refused) return kRefused;
+    const QVariantMap article = articleRow(choice);
     if (article.isEmpty()) {
         storeRow([&] { f("CIKKSZAM").clear(); });
         return PosNev; // the cursor stays on the name
     }
-    const double afa = hu::parseNumber(article.value(QStringLiteral("AFA")).toString()).value_or(0);
     storeRow([&] {
-        f("CIKKSZAM").setValue(article.value(QStringLiteral("KOD")));
-        f("NEV").setValue(article.value(QStringLiteral("NEV")));
-        f("ITJ").setValue(article.value(QStringLiteral("ITJSZTJ")));
-        f("AFA").setAsFloat(afa);
-        f("KESZLET").setAsFloat(1);
-        f("MEGYSEG").setValue(article.value(QStringLiteral("MEGYSEG")));
-        f("EGYSEGAR").setAsFloat(article.value(QStringLiteral("BESZAR")).toDouble());
+        putArticle(article, "BESZAR");
         f("ertek").setAsFloat(article.value(QStringLiteral("BESZAR")).toDouble());
-        f("KOD").setAsString(headKod());
     });
     return PosKeszlet;
 }

@@ -40,7 +40,6 @@ class Tfbevetelimp : public stock::LineEditor {
     double rowValue(db::DataSet& row) const override;
     bool kindChecksPass() override;
     void opened() override;
-    void finishRow(db::DataSet& row) override;
     void loadedRow(db::DataSet& row) override;
     void formShow() override;
     bool formKeyDown(QKeyEvent& event) override;
@@ -50,10 +49,8 @@ class Tfbevetelimp : public stock::LineEditor {
     void bindHead();
     void showSupplier();
     int articleEntered(); // the position the cursor goes to
-    void storeRow(const std::function<void()>& change);
 
     db::DataSet* m_bound = nullptr;
-    bool m_choosing = false;
 };
 
 inline const registry::FormRef<Tfbevetelimp> fbevetelimp{"fbevetelimp"};

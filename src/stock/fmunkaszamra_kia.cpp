@@ -36,21 +36,26 @@ const char* const kPortionFields[] = {
 const char* const kPortionSources[] = {"KALORIA", "SZENHIDRAT", "KOLESZTERI", "FEHERJE", "ZSIR", "CUKOR",
                                        "SO",      "TELE_ZSIR",  "TRAN_ZSIR",  "T1",      "T2"};
 
+// The heads' values recomputed from a document on; work numbers not found are named.
+std::function<void(const QString&)> recomputation(issue::HeadValues values) {
+    return [values](const QString& kod) {
+        const issue::HeadTotals t = issue::recomputeFrom(conn(), kod, values);
+        if (!t.unknownWorkNumbers.isEmpty()) ui::showWarning(t.unknownText());
+    };
+}
+
 } // namespace
 
 Tfmunkaszamra_kia::Tfmunkaszamra_kia(QWidget* parent) : DocumentBrowser(DocKind::Issue, parent) {
     setObjectName(QStringLiteral("fmunkaszamra_kia"));
     setCaption(QStringLiteral("Anyagkiadás munkaszámra a föraktár készletéből"));
-    munkaszamok = new db::Table(QStringLiteral("munkaszamok"), this);
-    munkaszamok->setObjectName(QStringLiteral("munkaszamok"));
-    munkaszamok->setIndexFieldNames(QStringLiteral("kod"));
     Table1->addCalcField(QStringLiteral("mindosszesen"), db::FieldType::Float);
     Table1->addCalcField(QStringLiteral("adagegysegar"), db::FieldType::Float);
     Table1->addCalcField(QStringLiteral("arres"), db::FieldType::Float);
     for (const char* f : kPortionFields)
         Table1->addCalcField(QLatin1String(f), db::FieldType::Float);
-    Table1->addLookupField(QStringLiteral("vevonev"), db::FieldType::String, 40, QStringLiteral("AVKOD"),
-                           munkaszamok, QStringLiteral("KOD"), QStringLiteral("NEV"));
+    munkaszamok =
+        addCodeNames(QStringLiteral("munkaszamok"), QStringLiteral("munkaszamok"), 40, QStringLiteral("NEV"));
     Table1->onCalcFields = [](db::DataSet& ds) {
         auto f = [&ds](const char* name) { return ds.field(QLatin1String(name)); };
         const double total = f("SZAMLFT").asFloat() + f("AFA_ERTEK").asFloat();
@@ -181,77 +186,37 @@ void Tfmunkaszamra_kia::deriveHead(DocumentChange& change) {
 }
 
 void Tfmunkaszamra_kia::ujBizonylat() {
-    adatmuvelet = QStringLiteral("INS");
     szurokTorlese();
-    if (!appendNewHead()) return;
-    std::unique_ptr<Tmszkiimp> own;
-    Tmszkiimp& editor = formOf(mszkiimp(), own);
-    editor.setHead(Table1, adatmuvelet);
-    editor.loadLines(*Table2); // a new number has no lines
-    editAndPost(editor, DocumentChange(), [this](DocumentChange& c) { deriveHead(c); });
-    dbgrid1->setFocus();
+    if (newDocument(mszkiimp(), [this](DocumentChange& c) { deriveHead(c); })) dbgrid1->setFocus();
 }
 
 void Tfmunkaszamra_kia::javitas() {
     szurokTorlese();
-    adatmuvelet = QStringLiteral("MOD");
-    if (!modifiable()) return;
-    std::unique_ptr<Tmszkiimp> own;
-    Tmszkiimp& editor = formOf(mszkiimp(), own);
-    editor.setHead(Table1, adatmuvelet);
-    editor.loadLines(*Table2);
-    DocumentChange c;
-    c.op = DocumentChange::Op::Modify;
-    c.kod = currentNumber();
-    const QString uttores = Table1->field(QStringLiteral("UTTORES")).asString().trimmed();
-    Table1->edit();
-    editAndPost(editor, c, [this, uttores](DocumentChange& change) {
-        change.head.insert(QStringLiteral("UTTORES"), nextModificationCount(uttores));
-        deriveHead(change);
-    });
+    modifyCurrent(mszkiimp(), {[this](DocumentChange& c) { deriveHead(c); }, {}});
 }
 
 void Tfmunkaszamra_kia::ujMasolva() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
-    adatmuvelet = QStringLiteral("INS");
     szurokTorlese();
-    const QString original = currentNumber();
-    const Values kept = headValues();
-    std::unique_ptr<Tmszkiimp> own;
-    Tmszkiimp& editor = formOf(mszkiimp(), own);
-    editor.setHead(Table1, adatmuvelet);
-    editor.loadLines(*Table2);
-    const QString kod = proposedNumber();
-    if (kod.isEmpty()) return;
+    Copy copy;
     // The copy's lines are new lines: nothing of them was issued before.
-    db::MemTable& rows = *editor.Table1;
-    for (rows.first(); !rows.eof(); rows.next()) {
-        rows.edit();
-        rows.field(QStringLiteral("KOD")).setAsString(kod);
-        rows.field(QStringLiteral("ekeszlet")).clear();
-        rows.post();
-    }
-    Table1->append();
-    for (const char* f : {"AVKOD", "ADAGSZAM", "NORMA", "RECEPT", "AVNEV", "BIZSZAM", "UIKOD", "DCSEKKSZAM"})
-        Table1->field(QLatin1String(f)).setValue(kept.value(QLatin1String(f)));
-    Table1->field(QStringLiteral("KOD")).setAsString(kod);
-    Table1->field(QStringLiteral("FIZMOD")).setAsString(QStringLiteral("Készpénz"));
-    const QDate today = QDate::currentDate();
-    for (const char* f : {"DATUM", "FIZ_HAT", "TELJ_DAT"})
-        Table1->field(QLatin1String(f)).setAsDate(today);
-    editAndPost(
-        editor, DocumentChange(), [this](DocumentChange& c) { deriveHead(c); },
-        [this, original](const Values&) { locateNumber(original); });
+    copy.line = [](db::DataSet& row) { row.field(QStringLiteral("ekeszlet")).clear(); };
+    copy.head = [this](const Values& kept) {
+        for (const char* f :
+             {"AVKOD", "ADAGSZAM", "NORMA", "RECEPT", "AVNEV", "BIZSZAM", "UIKOD", "DCSEKKSZAM"})
+            Table1->field(QLatin1String(f)).setValue(kept.value(QLatin1String(f)));
+        newHeadDefaults();
+    };
+    copy.derive = [this](DocumentChange& c) { deriveHead(c); };
+    newFromCurrent(mszkiimp(), copy);
 }
 
 void Tfmunkaszamra_kia::nyomtatas() {
-    if (!Table1->isActive() || Table1->isEmpty()) return;
-    Tfmunkaszamra_kianyom().print(*Table1, *Table2);
+    printCurrent<Tfmunkaszamra_kianyom>(nullptr, Output::Printer);
 }
 
 void Tfmunkaszamra_kia::milyen() {
-    if (!Table1->isActive() || Table1->isEmpty()) return;
-    Tfmunkaszamra_kianyom().preview(*Table1, *Table2);
+    printCurrent<Tfmunkaszamra_kianyom>(nullptr, Output::Preview);
 }
 
 void Tfmunkaszamra_kia::fromCurrent(const std::function<void(const QString&)>& action) {
@@ -267,10 +232,7 @@ void Tfmunkaszamra_kia::fejsorOsszesen() {
     ui::showMessage(QStringLiteral("A program az aktuális tételtől kezdve, az utolsó tételig\n"
                                    " folyamatosan újraszámolja az fejsor értékeket.\n"
                                    "Beirja a munkaszámhoz tartozó egységnyi normát."));
-    fromCurrent([](const QString& kod) {
-        const issue::HeadTotals t = issue::recomputeFrom(conn(), kod, issue::HeadValues::Totals);
-        if (!t.unknownWorkNumbers.isEmpty()) ui::showWarning(t.unknownText());
-    });
+    fromCurrent(recomputation(issue::HeadValues::Totals));
     ui::showMessage(QStringLiteral("Bizonylatok összértékének ujraszámitása befejeződött."));
 }
 
@@ -284,10 +246,7 @@ void Tfmunkaszamra_kia::Button2Click() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     ui::showMessage(QStringLiteral("A program az aktuális tételtől kezdve, az utolsó tételig\n"
                                    " folyamatosan újraszámolja az önköltségi árat."));
-    fromCurrent([](const QString& kod) {
-        const issue::HeadTotals t = issue::recomputeFrom(conn(), kod, issue::HeadValues::Cost);
-        if (!t.unknownWorkNumbers.isEmpty()) ui::showWarning(t.unknownText());
-    });
+    fromCurrent(recomputation(issue::HeadValues::Cost));
 }
 
 void Tfmunkaszamra_kia::Button4Click() {

@@ -120,13 +120,11 @@ void Tfmunkaszamra_kia_ossz::ervenyesites() {
 }
 
 void Tfmunkaszamra_kia_ossz::nyomtatas() {
-    if (!Table1->isActive() || Table1->isEmpty()) return;
-    Tfmunkaszamra_kianyom_ossz().print(*Table1, *Table2);
+    printCurrent<Tfmunkaszamra_kianyom_ossz>(nullptr, Output::Printer);
 }
 
 void Tfmunkaszamra_kia_ossz::milyen() {
-    if (!Table1->isActive() || Table1->isEmpty()) return;
-    Tfmunkaszamra_kianyom_ossz().preview(*Table1, *Table2);
+    printCurrent<Tfmunkaszamra_kianyom_ossz>(nullptr, Output::Preview);
 }
 
 #include "moc_fmunkaszamra_kia_ossz.cpp"

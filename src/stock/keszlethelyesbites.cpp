@@ -5,19 +5,14 @@
 #include "stock/document_prints.h"
 #include "stock/keszletjavimp.h"
 
-#include <memory>
-
 using namespace stock;
 
 Tkeszlethelyesbites::Tkeszlethelyesbites(QWidget* parent) : DocumentBrowser(DocKind::Correction, parent) {
     setObjectName(QStringLiteral("keszlethelyesbites"));
     setCaption(QStringLiteral("Raktári készlet helyesbítése növekvő sorrendben"));
-    ugyfelek = new db::Table(QStringLiteral("belsomozgasok"), this);
-    ugyfelek->setObjectName(QStringLiteral("ugyfelek"));
-    ugyfelek->setIndexFieldNames(QStringLiteral("kod"));
     Table1->addCalcField(QStringLiteral("mindosszesen"), db::FieldType::Float);
-    Table1->addLookupField(QStringLiteral("vevonev"), db::FieldType::String, 40, QStringLiteral("AVKOD"),
-                           ugyfelek, QStringLiteral("KOD"), QStringLiteral("NEV"));
+    ugyfelek =
+        addCodeNames(QStringLiteral("belsomozgasok"), QStringLiteral("ugyfelek"), 40, QStringLiteral("NEV"));
     Table1->onCalcFields = [](db::DataSet& ds) {
         ds.field(QStringLiteral("mindosszesen"))
             .setAsFloat(ds.field(QStringLiteral("SZAMLFT")).asFloat() +
@@ -59,29 +54,14 @@ void Tkeszlethelyesbites::formCreate() {
 }
 
 void Tkeszlethelyesbites::ujBizonylat() {
-    adatmuvelet = QStringLiteral("INS");
-    if (!appendNewHead()) return;
-    Table1->field(QStringLiteral("RAKTARSZAM")).setAsString(session::current().foraktarszam);
-    std::unique_ptr<Tkeszletjavimp> own;
-    Tkeszletjavimp& editor = formOf(keszletjavimp(), own);
-    editor.setHead(Table1, adatmuvelet);
-    editor.loadLines(*Table2);
-    editAndPost(editor, DocumentChange());
+    newDocument(keszletjavimp(), {}, [this] {
+        Table1->field(QStringLiteral("RAKTARSZAM")).setAsString(session::current().foraktarszam);
+    });
 }
 
 void Tkeszlethelyesbites::javitas() {
-    adatmuvelet = QStringLiteral("MOD");
-    if (!modifiable()) return;
-    const Values stored = headValues();
-    std::unique_ptr<Tkeszletjavimp> own;
-    Tkeszletjavimp& editor = formOf(keszletjavimp(), own);
-    editor.setHead(Table1, adatmuvelet);
-    editor.loadLines(*Table2);
-    DocumentChange c;
-    c.op = DocumentChange::Op::Modify;
-    c.kod = currentNumber();
-    Table1->edit();
-    editAndPost(editor, c, {}, [this, c, stored](const Values& typed) mutable {
+    Modification how;
+    how.cancelled = [this](DocumentChange c, const Values& stored, const Values& typed) {
         // A typed paper number and date are kept; a changed kind is not, and lines and stock stay.
         for (const char* f : {"BIZSZAM", "DATUM"})
             if (typed.value(QLatin1String(f)) != stored.value(QLatin1String(f)))
@@ -90,19 +70,16 @@ void Tkeszlethelyesbites::javitas() {
         c.kind = DocKind::Correction;
         c.headOnly = true;
         postChange(c);
-    });
+    };
+    modifyCurrent(keszletjavimp(), how);
 }
 
 void Tkeszlethelyesbites::nyomtatas() {
-    if (!Table1->isActive() || Table1->isEmpty()) return;
-    std::unique_ptr<Tkeszlethelyesbitesnyom> own;
-    formOf(keszlethelyesbitesnyom(), own).print(*Table1, *Table2);
+    printCurrent(keszlethelyesbitesnyom(), Output::Printer);
 }
 
 void Tkeszlethelyesbites::milyen() {
-    if (!Table1->isActive() || Table1->isEmpty()) return;
-    std::unique_ptr<Tkeszlethelyesbitesnyom> own;
-    formOf(keszlethelyesbitesnyom(), own).preview(*Table1, *Table2);
+    printCurrent(keszlethelyesbitesnyom(), Output::Preview);
 }
 
 #include "moc_keszlethelyesbites.cpp"

@@ -2,9 +2,6 @@
 
 #include "common/launch.h"
 #include "common/settings.h"
-#include "master/fforaktar.h"
-#include "platform/base/huformat.h"
-#include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 #include "stock/receipt_rules.h"
@@ -24,12 +21,7 @@ Tkeszletjavimp::Tkeszletjavimp(QWidget* parent) : LineEditor(parent) {
     defineFields(8);
     Table1->addField(QStringLiteral("RAKTARSZAM"), db::FieldType::String, 5);
     Table1->addField(QStringLiteral("IDOKOD"), db::FieldType::String, 6);
-    Table1->addCalcField(QStringLiteral("ertek"), db::FieldType::Float);
-    Table1->onCalcFields = [](db::DataSet& ds) {
-        ds.field(QStringLiteral("ertek"))
-            .setAsFloat(ds.field(QStringLiteral("KESZLET")).asFloat() *
-                        ds.field(QStringLiteral("EGYSEGAR")).asFloat());
-    };
+    stock::addValueField(*Table1, QStringLiteral("ertek"));
     buildWindow();
     resize(940, 680);
 }
@@ -95,10 +87,8 @@ void Tkeszletjavimp::formShow() {
 }
 
 void Tkeszletjavimp::showKind() {
-    const QString kod = head() ? head()->field(QStringLiteral("AVKOD")).asString() : QString();
-    DBEvevovaros->setText(kod);
-    dbmvevonev->setText(
-        stock::rowByCode(QStringLiteral("belsomozgasok"), kod).value(QStringLiteral("NEV")).toString());
+    DBEvevovaros->setText(headPartner());
+    dbmvevonev->setText(partnerRow(QStringLiteral("belsomozgasok")).value(QStringLiteral("NEV")).toString());
 }
 
 void Tkeszletjavimp::paddedRow(db::DataSet& row) {
@@ -107,26 +97,18 @@ void Tkeszletjavimp::paddedRow(db::DataSet& row) {
 
 void Tkeszletjavimp::opened() {
     // A modification starts on its own kind.
-    const bool own =
-        operation() == QLatin1String("MOD") || head()->field(QStringLiteral("SZAMLFT")).asFloat() < 0;
-    jogcimValasztas(own ? head()->field(QStringLiteral("AVKOD")).asString() : QString());
+    jogcimValasztas(ownPartner());
 }
 
 void Tkeszletjavimp::jogcimValasztas(const QString& seed) {
-    if (m_choosing || !head()) return;
-    m_choosing = true;
-    const launch::PickResult r = launch::pick(QStringLiteral("belsomozgasok"), seed);
-    m_choosing = false;
-    if (r.chosen) {
+    const std::optional<launch::PickResult> r = pickPartner(QStringLiteral("belsomozgasok"), seed);
+    if (!r) return;
+    if (r->chosen) {
         editHead();
-        head()->field(QStringLiteral("AVKOD")).setAsString(r.kod());
+        head()->field(QStringLiteral("AVKOD")).setAsString(r->kod());
     }
     showKind();
     DBEdit1->setFocus();
-}
-
-double Tkeszletjavimp::rowValue(db::DataSet& row) const {
-    return row.field(QStringLiteral("KESZLET")).asFloat() * row.field(QStringLiteral("EGYSEGAR")).asFloat();
 }
 
 bool Tkeszletjavimp::kindChecksPass() {
@@ -142,8 +124,8 @@ bool Tkeszletjavimp::kindChecksPass() {
 }
 
 void Tkeszletjavimp::finishRow(db::DataSet& row) {
-    for (const char* f : {"RAKTARSZAM", "AVKOD", "DATUM"})
-        row.field(QLatin1String(f)).setValue(head()->field(QLatin1String(f)).value());
+    row.field(QStringLiteral("RAKTARSZAM")).setValue(head()->field(QStringLiteral("RAKTARSZAM")).value());
+    LineEditor::finishRow(row);
 }
 
 int Tkeszletjavimp::settleCell(int pos) {
@@ -165,36 +147,21 @@ int Tkeszletjavimp::settleCell(int pos) {
     case PosKeszlet:
         return kNextRow;
     case PosCikkszam:
-        if (articleEntered()) return PosKeszlet;
-        setColumn(PosCikkszam);
-        return kRefused;
+        return articleEntered() ? PosKeszlet : kRefused;
     default:
         return pos;
     }
 }
 
 bool Tkeszletjavimp::articleEntered() {
-    auto f = [this](const char* name) { return Table1->field(QLatin1String(name)); };
     // The whole code takes its article, a begun one (or none) opens the
-    // picker on the row it finds, an unknown one is refused.
-    const ArticleChoice choice = chooseArticle(f("CIKKSZAM").asString());
+    // picker on the row it finds, an unknown one is refused; a short code
+    // is taken as typed.
+    const ArticleChoice choice = enteredArticle(ShortCodes::AsTyped);
     if (choice.outcome == ArticleChoice::Refused) return false;
-    const QVariantMap article = choice.outcome == ArticleChoice::Chosen
-                                    ? stock::rowByCode(QStringLiteral("cikktorzs"), choice.code)
-                                    : QVariantMap();
-    if (!article.isEmpty()) {
-        Table1->edit();
-        f("CIKKSZAM").setValue(article.value(QStringLiteral("KOD")));
-        f("NEV").setValue(article.value(QStringLiteral("NEV")));
-        f("ITJ").setValue(article.value(QStringLiteral("ITJSZTJ")));
-        f("AFA").setAsFloat(hu::parseNumber(article.value(QStringLiteral("AFA")).toString()).value_or(0));
-        f("KESZLET").setAsFloat(1);
-        f("MEGYSEG").setValue(article.value(QStringLiteral("MEGYSEG")));
-        // The accounting average price, not the purchase price.
-        f("EGYSEGAR").setAsFloat(article.value(QStringLiteral("EGYSEGAR")).toDouble());
-        f("KOD").setAsString(headKod());
-        Table1->post();
-    }
+    const QVariantMap article = articleRow(choice);
+    // The accounting average price, not the purchase price.
+    if (!article.isEmpty()) storeRow([&] { putArticle(article, "EGYSEGAR"); });
     return true;
 }
 

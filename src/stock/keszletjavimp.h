@@ -30,7 +30,6 @@ class Tkeszletjavimp : public stock::LineEditor {
 
   protected:
     int settleCell(int pos) override;
-    double rowValue(db::DataSet& row) const override;
     bool kindChecksPass() override;
     void opened() override;
     void finishRow(db::DataSet& row) override;
@@ -43,7 +42,6 @@ class Tkeszletjavimp : public stock::LineEditor {
     bool articleEntered(); // false when the typed code was refused
 
     db::DataSet* m_bound = nullptr;
-    bool m_choosing = false;
 };
 
 inline const registry::FormRef<Tkeszletjavimp> keszletjavimp{"keszletjavimp"};

@@ -3,8 +3,6 @@
 #include "common/launch.h"
 #include "common/settings.h"
 #include "components/controls/gradpan.h"
-#include "master/fforaktar.h"
-#include "master/recipe_keys.h"
 #include "master/typed_article.h"
 #include "platform/base/huformat.h"
 #include "platform/report/formatter.h"
@@ -25,6 +23,16 @@ namespace {
 
 db::Connection& conn() {
     return db::Connection::main();
+}
+
+TGradPan* gradientPanel(QWidget* parent, const char* name, TDirection effect, TColor start, TColor end) {
+    auto* p = new TGradPan(parent);
+    p->setObjectName(QLatin1String(name));
+    p->setBackGroundEffect(effect);
+    p->setColorStart(start);
+    p->setColorEnd(end);
+    p->BevelOuter = bvNone;
+    return p;
 }
 
 QString quantityText(double v) {
@@ -51,12 +59,7 @@ Tmszkiimp::Tmszkiimp(QWidget* parent) : LineEditor(parent) {
         Table1->addField(QLatin1String(f.name), f.type, f.size);
     for (const QString& n : issue::nutrientColumns())
         Table1->addField(n, FieldType::Float);
-    Table1->addCalcField(QStringLiteral("ertek"), FieldType::Float);
-    Table1->onCalcFields = [](db::DataSet& ds) {
-        ds.field(QStringLiteral("ertek"))
-            .setAsFloat(ds.field(QStringLiteral("KESZLET")).asFloat() *
-                        ds.field(QStringLiteral("EGYSEGAR")).asFloat());
-    };
+    stock::addValueField(*Table1, QStringLiteral("ertek"));
     buildWindow();
     resize(900, 680);
 }
@@ -64,12 +67,20 @@ Tmszkiimp::Tmszkiimp(QWidget* parent) : LineEditor(parent) {
 Tmszkiimp::~Tmszkiimp() = default;
 
 void Tmszkiimp::buildWindow() {
-    GradPan1 = new TGradPan(this);
-    GradPan1->setObjectName(QStringLiteral("GradPan1"));
-    GradPan1->setBackGroundEffect(bdDown);
-    GradPan1->setColorStart(clSkyBlue);
-    GradPan1->setColorEnd(clSilver);
-    GradPan1->BevelOuter = bvNone;
+    buildHead();
+    buildLines();
+    buildButtons();
+    addPartnerKeys(Edmsznev);
+    // Enter walks the head's boxes on to the grid.
+    setEnterMovesFocus(true);
+    QWidget* const chain[] = {DBEdatum,      DBEadagszam, DBEnorma,     DBEbizszam,
+                              DBEmegjegyzes, DBErecept,   DBEreceptnev, DBGrid1};
+    for (size_t i = 0; i + 1 < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+void Tmszkiimp::buildHead() {
+    GradPan1 = gradientPanel(this, "GradPan1", bdDown, clSkyBlue, clSilver);
     m_outer->addWidget(GradPan1);
     auto* grid = new QGridLayout(GradPan1);
     auto label = [this](const char* text) {
@@ -87,9 +98,7 @@ void Tmszkiimp::buildWindow() {
     Edmszkod->setMaximumWidth(100);
     Edmsznev = shownEdit("Edmsznev", true);
     Edmsznev->setParent(GradPan1);
-    new stock::UserFocusTap(Edmsznev, [this] {
-        munkaszamValasztas(head() ? head()->field(QStringLiteral("AVKOD")).asString() : QString());
-    });
+    new stock::UserFocusTap(Edmsznev, [this] { munkaszamValasztas(headPartner()); });
     BI_GradientButton1 = new QPushButton(QStringLiteral("&Munkaszámok ->"), GradPan1);
     BI_GradientButton1->setObjectName(QStringLiteral("BI_GradientButton1"));
     BI_GradientButton1->setAutoDefault(false);
@@ -138,7 +147,9 @@ void Tmszkiimp::buildWindow() {
     grid->addWidget(label("Utolsó kiadható mennyiség"), 4, 0);
     grid->addWidget(Edkiadhato, 4, 1);
     grid->addWidget(Chk_kell_kerekiteni, 4, 2, 1, 4);
+}
 
+void Tmszkiimp::buildLines() {
     using stock::maskedColumn;
     using stock::plainColumn;
     buildGrid({plainColumn("KOD", "", 0), plainColumn("ssz", "", 35),
@@ -147,19 +158,16 @@ void Tmszkiimp::buildWindow() {
                maskedColumn("EGYSEGAR", "Egységár", "###,###,##0.00", 100, false),
                maskedColumn("ertek", "Érték", "0.00", 100),
                maskedColumn("SZAZALEK1", "V%", "0.##", 45, false)});
-    GradPan2 = new TGradPan(this);
-    GradPan2->setObjectName(QStringLiteral("GradPan2"));
-    GradPan2->setBackGroundEffect(bdHorzIn);
-    GradPan2->setColorStart(clSilver);
-    GradPan2->setColorEnd(clWhite);
-    GradPan2->BevelOuter = bvNone;
+    GradPan2 = gradientPanel(this, "GradPan2", bdHorzIn, clSilver, clWhite);
     auto* lines = new QVBoxLayout(GradPan2);
     lines->setContentsMargins(4, 4, 4, 4);
     DBGrid1->setParent(GradPan2);
     lines->addWidget(DBGrid1);
     m_outer->addWidget(GradPan2, 1);
+}
 
-    // The buttons, and the value total at the bottom right.
+// The buttons, and the value total at the bottom right.
+void Tmszkiimp::buildButtons() {
     auto* row = new QHBoxLayout;
     m_outer->addLayout(row);
     BitBtn3 = addButton(row, QStringLiteral("Mennyi ?"), "BitBtn3", [this] { BBTmennyiClick(); });
@@ -175,20 +183,6 @@ void Tmszkiimp::buildWindow() {
     edmindosszesen->setMaximumWidth(140);
     row->addWidget(edmindosszesen);
     row->addWidget(new QLabel(QStringLiteral("Ft"), this));
-    const std::pair<const char*, QKeySequence> toWorkNumber[] = {
-        {"Kilépés a tételfelvitelbol", QKeySequence(Qt::ALT | Qt::Key_Return)},
-        {"&Vevo  megadása", QKeySequence(Qt::ALT | Qt::Key_V)}};
-    for (const auto& [text, key] : toWorkNumber) {
-        auto focus = [this] { Edmsznev->setFocus(Qt::ShortcutFocusReason); };
-        PopupMenu1->addAction(QString::fromUtf8(text), this, focus)->setShortcut(key);
-        addShortcut(key, focus);
-    }
-    // Enter walks the head's boxes on to the grid.
-    setEnterMovesFocus(true);
-    QWidget* const chain[] = {DBEdatum,      DBEadagszam, DBEnorma,     DBEbizszam,
-                              DBEmegjegyzes, DBErecept,   DBEreceptnev, DBGrid1};
-    for (size_t i = 0; i + 1 < std::size(chain); ++i)
-        QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 
 void Tmszkiimp::formShow() {
@@ -209,25 +203,21 @@ void Tmszkiimp::formShow() {
 }
 
 void Tmszkiimp::showWorkNumber() {
-    const QString kod = head() ? head()->field(QStringLiteral("AVKOD")).asString() : QString();
-    Edmszkod->setText(kod);
-    Edmsznev->setText(
-        stock::rowByCode(QStringLiteral("munkaszamok"), kod).value(QStringLiteral("NEV")).toString());
+    Edmszkod->setText(headPartner());
+    Edmsznev->setText(partnerRow(QStringLiteral("munkaszamok")).value(QStringLiteral("NEV")).toString());
 }
 
 void Tmszkiimp::opened() {
-    munkaszamValasztas(head()->field(QStringLiteral("AVKOD")).asString());
+    munkaszamValasztas(headPartner());
 }
 
 void Tmszkiimp::munkaszamValasztas(const QString& seed) {
-    if (m_choosing || !head()) return;
-    m_choosing = true;
-    const launch::PickResult r = launch::pick(QStringLiteral("Fmunkaszamok"), seed);
-    m_choosing = false;
-    if (r.chosen) {
+    const std::optional<launch::PickResult> r = pickPartner(QStringLiteral("Fmunkaszamok"), seed);
+    if (!r) return;
+    if (r->chosen) {
         editHead();
-        head()->field(QStringLiteral("AVKOD")).setAsString(r.kod());
-        head()->field(QStringLiteral("NORMA")).setAsFloat(r.row.value(QStringLiteral("SZAM")).toDouble());
+        head()->field(QStringLiteral("AVKOD")).setAsString(r->kod());
+        head()->field(QStringLiteral("NORMA")).setAsFloat(r->row.value(QStringLiteral("SZAM")).toDouble());
     }
     showWorkNumber();
     DBEdatum->setFocus();
@@ -241,13 +231,11 @@ void Tmszkiimp::loadedRow(db::DataSet& row) {
     row.field(QStringLiteral("ekeszlet")).setValue(row.field(QStringLiteral("KESZLET")).value());
 }
 
-void Tmszkiimp::finishRow(db::DataSet& row) {
-    row.field(QStringLiteral("AVKOD")).setValue(head()->field(QStringLiteral("AVKOD")).value());
-    row.field(QStringLiteral("DATUM")).setValue(head()->field(QStringLiteral("DATUM")).value());
-}
-
-double Tmszkiimp::rowValue(db::DataSet& row) const {
-    return row.field(QStringLiteral("KESZLET")).asFloat() * row.field(QStringLiteral("EGYSEGAR")).asFloat();
+issue::Articles Tmszkiimp::lineArticles() const {
+    QStringList codes;
+    for (int r = 0; r < Table1->recordCount(); ++r)
+        codes << Table1->rowText(r, Table1->fieldIndex(QStringLiteral("CIKKSZAM")));
+    return issue::Articles::load(conn(), codes, session::current().akthonap);
 }
 
 bool Tmszkiimp::kindChecksPass() {
@@ -256,10 +244,7 @@ bool Tmszkiimp::kindChecksPass() {
         return false;
     }
     // A waste percentage that cannot apply would give negative or inflated nutrients.
-    QStringList codes;
-    for (int r = 0; r < Table1->recordCount(); ++r)
-        codes << Table1->rowText(r, Table1->fieldIndex(QStringLiteral("CIKKSZAM")));
-    const issue::Articles articles = issue::Articles::load(conn(), codes, session::current().akthonap);
+    const issue::Articles articles = lineArticles();
     QStringList bad;
     for (int r = 0; r < Table1->recordCount(); ++r) {
         if (Table1->rowValue(r, Table1->fieldIndex(QStringLiteral("KESZLET"))).toDouble() == 0) continue;
@@ -281,10 +266,7 @@ void Tmszkiimp::BBTmennyiClick() {
     const int selected = column();
     Table1->checkBrowseMode();
     const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
-    QStringList codes;
-    for (int r = 0; r < Table1->recordCount(); ++r)
-        codes << Table1->rowText(r, Table1->fieldIndex(QStringLiteral("CIKKSZAM")));
-    const issue::Articles articles = issue::Articles::load(conn(), codes, session::current().akthonap);
+    const issue::Articles articles = lineArticles();
     const QString kod = headKod();
     issue::Totals totals;
     Table1->disableControls();
@@ -317,12 +299,6 @@ void Tmszkiimp::BBTmennyiClick() {
             h.field(QStringLiteral("ALER%1").arg(i + 1)).setAsString(allergens[size_t(i)]);
     }
     edmindosszesen->setText(quantityText(totals.value));
-}
-
-void Tmszkiimp::storeRow(const std::function<void()>& change) {
-    if (!Table1->isEditing()) Table1->edit();
-    change();
-    Table1->post();
 }
 
 void Tmszkiimp::showAvailable(double stock) {
@@ -366,14 +342,8 @@ int Tmszkiimp::settleCell(int pos) {
 
 int Tmszkiimp::articleEntered() {
     auto f = [this](const char* name) { return Table1->field(QLatin1String(name)); };
-    const QString typed = f("CIKKSZAM").asString().trimmed();
-    const QString code = articles::completedCode(typed);
-    if (code != typed) storeRow([&] { f("CIKKSZAM").setAsString(code); });
-    const ArticleChoice choice = chooseArticle(code);
-    if (choice.outcome == ArticleChoice::Refused) {
-        setColumn(IPosCikkszam);
-        return kRefused;
-    }
+    const ArticleChoice choice = enteredArticle();
+    if (choice.outcome == ArticleChoice::Refused) return kRefused;
     const issue::Articles articles =
         issue::Articles::load(conn(), {choice.code}, session::current().akthonap);
     const issue::Article* a = choice.outcome == ArticleChoice::Chosen ? articles.find(choice.code) : nullptr;

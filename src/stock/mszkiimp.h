@@ -10,6 +10,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/formregistry.h"
 #include "stock/document_forms.h"
+#include "stock/issue_rules.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -62,24 +63,25 @@ class Tmszkiimp : public stock::LineEditor {
 
   protected:
     int settleCell(int pos) override;
-    double rowValue(db::DataSet& row) const override;
     int quantityColumn() const override { return IPosKeszlet; }
     bool kindChecksPass() override;
     void opened() override;
     void loadedRow(db::DataSet& row) override;
     void paddedRow(db::DataSet& row) override;
-    void finishRow(db::DataSet& row) override;
     void formShow() override;
 
   private:
     void buildWindow();
+    void buildHead();    // the head's panel: work number, date, portions, norm, recipe
+    void buildLines();   // the lines' grid on its panel
+    void buildButtons(); // the buttons and the total
     void showWorkNumber();
     int articleEntered(); // the position the cursor goes to
     void showAvailable(double stock);
-    void storeRow(const std::function<void()>& change);
+    // The articles of the work rows' codes, as the open month has them.
+    stock::issue::Articles lineArticles() const;
 
     db::DataSet* m_bound = nullptr;
-    bool m_choosing = false;
 };
 
 inline const registry::FormRef<Tmszkiimp> mszkiimp{"mszkiimp"};
