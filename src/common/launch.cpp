@@ -115,15 +115,15 @@ bool plainDayDialog() {
     return !d->dDatumtol->text().startsWith(' ');
 }
 
-void rangeDialog() {
-    dialog(datumtolig())->showModal();
+bool rangeDialog() {
+    return dialog(datumtolig())->showModal() == QDialog::Accepted;
 }
 
-void yearRangeDialog() {
+bool yearRangeDialog() {
     Tdatumtolig* d = dialog(datumtolig());
     if (const auto year = dialogdates::wholeYear(session::current().aktualisev))
         d->setRange(year->from, year->to);
-    d->showModal();
+    return d->showModal() == QDialog::Accepted;
 }
 
 bool nutrientPeriodDialog(int days, const QString& feedingDays, const QString& dayCount, bool portionBox) {

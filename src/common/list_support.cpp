@@ -1,7 +1,6 @@
 #include "common/list_support.h"
 
 #include "common/datumtolig.h"
-#include "common/dialogdates.h"
 #include "common/dolgozom.h"
 #include "common/code_key.h"
 #include "common/launch.h"
@@ -126,10 +125,9 @@ std::optional<QDate> dayOf(const QString& text) {
 }
 
 std::optional<DayRange> chosenRange() {
-    launch::rangeDialog();
     if (!datumtolig()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    if (!launch::rangeDialog()) return std::nullopt;
     const QString from = datumtolig()->Datumtol->text(), to = datumtolig()->Datumig->text();
-    if (dialogdates::Range{from, to} == dialogdates::cancelledRange()) return std::nullopt;
     const std::optional<QDate> f = dayOf(from);
     if (!f) return std::nullopt;
     const std::optional<QDate> t = dayOf(to);
