@@ -300,6 +300,19 @@ TEST_F(Nutrition, ChartDaysAndAverages) {
     EXPECT_EQ(c.bottom.title, "Napok száma ");
     EXPECT_EQ(c.bottom.max, 10);
     EXPECT_FALSE(c.legend);
+
+    // Work number 200 is served on one day of its range: a lone point, and
+    // the average is that day's, not spread over the days without a menu.
+    IntakeChart one(10, day("2019.06.04"), 10);
+    one.load();
+    const DayValues single = one.compute(1, "200");
+    ASSERT_GT(single.values[1], 0);
+    EXPECT_EQ(single.servedDays, 1);
+    EXPECT_DOUBLE_EQ(single.average, single.values[1]);
+    const chart::LineChart oc = one.draw(1, single, 2500, 1800);
+    EXPECT_EQ(oc.series[0].points, std::vector<QPointF>({{1, single.values[1]}}));
+    EXPECT_EQ(oc.series[1].points.size(), 11u); // the limits and the average span the axis
+    EXPECT_EQ(oc.series[3].points.size(), 11u);
 }
 
 TEST_F(Nutrition, MealGroupsAndTheMenuSheet) {
