@@ -51,6 +51,16 @@ QString workNumberNameByWholeCode(db::Connection& conn, const QString& code) {
     return QString();
 }
 
+bool workNumberExists(db::Connection& conn, const QString& code) {
+    const QString key = codeKey(code);
+    if (key.isEmpty()) return false;
+    const db::ResultPtr rows =
+        conn.select(QStringLiteral("SELECT kod FROM munkaszamok WHERE kod = ? ORDER BY id"), {code});
+    for (size_t i = 0; i < rows->rowCount(); ++i)
+        if (codeKey(rows->value(i, 0).toString()) == key) return true;
+    return false;
+}
+
 QString codeKey(const QString& code) {
     qsizetype end = code.size();
     while (end > 0 && code.at(end - 1).isSpace())
