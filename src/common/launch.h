@@ -166,7 +166,10 @@ bool rangeDialog();
 bool yearRangeDialog();
 // Nutrient-period dialog: when its start date is empty, start := today and
 // end := today + days; then the day-count fields where given; the portion
-// box shown for this time when asked. True when closed with OK.
+// box shown for this time when asked. True when closed with OK. A work
+// number typed into its box counts as the picker's choice: its code and name
+// are filled in; an unknown code is refused by name and the dialog shown
+// again.
 bool nutrientPeriodDialog(int days, const QString& feedingDays = QString(), const QString& dayCount = QString(),
                           bool portionBox = false);
 

@@ -135,6 +135,18 @@ std::optional<DayRange> chosenRange() {
     return DayRange{*f, *t, from, to};
 }
 
+std::optional<WorkNumber> findWorkNumber(db::Connection& conn, const QString& code) {
+    const QString key = codes::codeKey(code.trimmed());
+    if (key.isEmpty()) return std::nullopt;
+    // The server narrows by its own comparison; the whole key decides.
+    const db::ResultPtr r = conn.select(
+        QStringLiteral("SELECT KOD, NEV FROM munkaszamok WHERE KOD = ? ORDER BY id"), {code.trimmed()});
+    for (size_t i = 0; i < r->rowCount(); ++i)
+        if (codes::codeKey(r->value(i, 0).toString()) == key)
+            return WorkNumber{r->value(i, 0).toString(), r->value(i, 1).toString()};
+    return std::nullopt;
+}
+
 WorkNumberNames::WorkNumberNames(db::Connection& conn) {
     const db::ResultPtr r = conn.select(QStringLiteral("SELECT KOD, NEV FROM munkaszamok ORDER BY id"));
     for (size_t i = 0; i < r->rowCount(); ++i) {

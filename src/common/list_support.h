@@ -57,6 +57,14 @@ struct DayRange {
 // or printed), or for a date that does not convert (its message shown).
 std::optional<DayRange> chosenRange();
 
+// A work number typed as its code: the first row of the work-number table
+// with that whole code (case and trailing blanks ignored), as the picker
+// would have chosen it; nullopt when there is none.
+struct WorkNumber {
+    QString kod, nev;
+};
+std::optional<WorkNumber> findWorkNumber(db::Connection& conn, const QString& code);
+
 // Names of the work numbers by whole code (case and trailing blanks
 // ignored); the first row of a code wins.
 class WorkNumberNames {
