@@ -92,7 +92,7 @@ TEST_F(NutritionLaunchers, CancelledOrBadInputOpensNothing) {
     expectPreview();
     EXPECT_TRUE(registry::runLauncher("N10napitpanaygbevitellistja1Click"));
     EXPECT_EQ(previews, 1);
-    EXPECT_TRUE(previewTexts.contains("összesen, 10 napra átlagolva"));
+    EXPECT_TRUE(previewTexts.contains("összesen, 2 napra átlagolva")); // the served days
     EXPECT_TRUE(previewTexts.contains("2019.06.03. - 2019.06.13."));
 }
 

@@ -195,10 +195,17 @@ TEST_F(Nutrition, RangeFootersAverageOverTheDaysCovered) {
     EXPECT_EQ(named(doc, "munkaszam_energia"), QStringList({"2090,00"}));
     EXPECT_EQ(named(doc, "munkaszam_energia_kcal"), QStringList({"500,00"}));
     EXPECT_EQ(named(doc, "munkaszam_feherjeenergia"), QStringList({"22,131"})); // shares not divided
-    EXPECT_EQ(named(doc, "munkaszam_felirat"), QStringList({"összesen, 10 napra átlagolva"}));
+    EXPECT_EQ(named(doc, "munkaszam_felirat"), QStringList({"összesen, 11 napra átlagolva"}));
     EXPECT_EQ(named(doc, "QRLabel2"), QStringList({"2019.06.03. - 2019.06.13."}));
     Tnapienergialistarecept30 thirty(c);
     EXPECT_EQ(named(prepared(thirty), "QRLabel2"), QStringList({"2019.06.03. - 2019.06.12."}));
+
+    // Five days served in the ten: the average is over the five, and says so.
+    conn->exec("DELETE FROM etlaptet WHERE DATUM > '2019-06-07'");
+    Tnapienergialistarecept10 five(c);
+    const report::Document& d5 = prepared(five);
+    EXPECT_EQ(named(d5, "munkaszam_energia_kcal"), QStringList({"500,00"}));
+    EXPECT_EQ(named(d5, "munkaszam_felirat"), QStringList({"összesen, 5 napra átlagolva"}));
 }
 
 TEST_F(Nutrition, IssueDocumentsArePerPortion) {
