@@ -118,6 +118,31 @@ void growingRow(report::Band& band, const std::vector<report::Element*>& wrapped
     };
 }
 
+QString breakAfter(const QString& text, QChar separator, const report::TextStyle& style, double width) {
+    // A little room: the renderer must not find the line a hair too wide.
+    const double room = width * 0.97;
+    if (textWidth(text, style) <= room) return text;
+    QStringList lines;
+    QString line;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        // A separator followed by a blank is inside an item ("Tej, laktóz").
+        qsizetype end = text.indexOf(separator, start);
+        while (end >= 0 && end + 1 < text.size() && text.at(end + 1) == QLatin1Char(' '))
+            end = text.indexOf(separator, end + 1);
+        end = end < 0 ? text.size() : end + 1;
+        const QString item = text.mid(start, end - start);
+        if (!line.isEmpty() && textWidth(line + item, style) > room) {
+            lines << line;
+            line.clear();
+        }
+        line += item;
+        start = end;
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
 std::optional<QDate> dayOf(const QString& text) {
     const std::optional<QDate> d = hu::parseDate(text);
     if (!d) ui::showMessage(QStringLiteral("Hibás dátum: ") + text);

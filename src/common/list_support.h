@@ -41,6 +41,11 @@ double fitText(report::Element& e, const QString& text, double designSize, doubl
 // (down to `smallest`), so that none is cut; labels that wrap or whose text
 // comes when they print are left alone.
 void fitLabels(report::Band& band, double smallest = 6);
+// A list text ("A:=(Tej,Halak,)") broken into lines only after `separator`
+// where it is wider than `width` (a separator followed by a blank belongs to
+// its item): a name never breaks inside; a single item wider than the width
+// keeps a line of its own.
+QString breakAfter(const QString& text, QChar separator, const report::TextStyle& style, double width);
 // Height in mm that a text needs wrapped at a width in a style.
 double wrappedHeight(const QString& text, const report::TextStyle& style, double width);
 
