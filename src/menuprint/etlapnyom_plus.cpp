@@ -95,7 +95,8 @@ QString Tetlapnyom_plus::nothingToPrint() const {
     if (!m_from.isValid()) return QStringLiteral("Hibás dátum: %1").arg(m_choice.dayText);
     if (m_days.empty())
         return QStringLiteral("A(z) %1 %2 munkaszámnak nincs étlapja %3 és %4 között.")
-            .arg(m_workNumber, m_workNumberName, hu::shortDate(m_from), hu::shortDate(m_from.addDays(kPlusDays - 1)));
+            .arg(m_workNumber, m_workNumberName, hu::shortDate(m_from),
+                 hu::shortDate(m_from.addDays(kPlusDays - 1)));
     return QString();
 }
 

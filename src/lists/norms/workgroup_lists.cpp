@@ -230,7 +230,8 @@ void WorkGroupList::layout() {
         // The figures are a day's: say of how many days.
         Element& days = d.expression(
             [this]() -> QVariant {
-                return QStringLiteral("%1 nap átlaga").arg(m_mszwork.field(QStringLiteral("NAPOK")).asInteger());
+                return QStringLiteral("%1 nap átlaga")
+                    .arg(m_mszwork.field(QStringLiteral("NAPOK")).asInteger());
             },
             {0, 3 * kRow, 44, kRow});
         days.name = QStringLiteral("napok");
@@ -263,7 +264,8 @@ void WorkGroupList::layout() {
                 return recommendable && m_mszwork.field(agField).asFloat() != 0;
             };
             if (recommendable) {
-                Element& ag = d.dataText(agField, {x + 48, top, 16, kRow}, QStringLiteral("0."), Qt::AlignRight);
+                Element& ag =
+                    d.dataText(agField, {x + 48, top, 16, kRow}, QStringLiteral("0."), Qt::AlignRight);
                 ag.name = agField;
                 blankUnless(ag, recommended);
                 lineItems.emplace_back(&ag, line);

@@ -41,7 +41,7 @@ struct DayValues {
     std::vector<bool> served;   // the slot's day has lines of the work number
     int servedDays = 0;
     double total = 0;
-    double average = 0; // over the served days: a day without a menu is no day of intake
+    double average = 0;  // over the served days: a day without a menu is no day of intake
     QString averageText; // rounded half to even, with the unit
     int unslotted = 0;   // taken lines whose day has no slot
 };
