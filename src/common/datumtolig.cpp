@@ -4,9 +4,8 @@
 #include "common/launch.h"
 #include "common/settings.h"
 #include "common/widgetevents.h"
+#include "platform/base/huformat.h"
 #include "platform/db/connection.h"
-
-
 
 Tdatumtolig::Tdatumtolig(QWidget* parent)
     : RangeDialog(QStringLiteral("Állitsa be a kezdő és záró datumot. "), dialogdates::yearItems(1998, 2035),
@@ -65,9 +64,23 @@ void Tdatumtolig::mkorcsoportClick() {
 }
 
 void Tdatumtolig::BitBtn3Click() {
-    const auto r = dialogdates::cancelledRange();
-    setRange(r.from, r.to);
     done(Rejected);
+}
+
+void Tdatumtolig::formShow() {
+    m_shown = {Datumtol->text(), Datumig->text()};
+}
+
+void Tdatumtolig::done(int result) {
+    if (result != Accepted) {
+        const auto month = dialogdates::monthOfKey(session::current().akthonap);
+        const bool shownRange = hu::parseDate(m_shown.from) && hu::parseDate(m_shown.to);
+        if (shownRange)
+            setRange(m_shown.from, m_shown.to);
+        else if (month)
+            setRange(month->from, month->to);
+    }
+    RangeDialog::done(result);
 }
 
 #include "moc_datumtolig.cpp"

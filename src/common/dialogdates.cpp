@@ -85,8 +85,13 @@ Range weekFrom(const QDate& day) {
     return Range{hu::editDate(day), hu::editDate(day.addDays(7))};
 }
 
-Range cancelledRange() {
-    return Range{QStringLiteral("2000.01.01"), QStringLiteral("2000.01.01")};
+std::optional<Range> monthOfKey(const QString& key) {
+    const QString k = key.trimmed();
+    if (k.size() != 7 || k.at(4) != QLatin1Char('.')) return std::nullopt;
+    bool ok = false;
+    const int m = k.mid(5, 2).toInt(&ok);
+    if (!ok) return std::nullopt;
+    return monthRange(k.left(4), m - 1);
 }
 
 int daysBetween(const QDate& from, const QDate& to) {

@@ -30,8 +30,9 @@ std::optional<QString> quarterStart(const QString& year, int quarter); // quarte
 std::optional<Range> quarterRange(const QString& year, int quarter);
 // A day chosen in the calendar and the week that follows it (day + 7).
 Range weekFrom(const QDate& day);
-// What "Mégse" of the range dialog leaves: 2000.01.01 twice.
-Range cancelledRange();
+// The first and last day of a month key "yyyy.mm" (the open month);
+// nullopt for a text that is no month.
+std::optional<Range> monthOfKey(const QString& key);
 // Days from one date to the other, no day added (the 1st to the 10th is 9).
 int daysBetween(const QDate& from, const QDate& to);
 // The last day of the month before year.month (year "2019", month "03" gives

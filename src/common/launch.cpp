@@ -4,6 +4,7 @@
 #include "common/datumtolig.h"
 #include "common/dialogdates.h"
 #include "common/inputdlg1_tapkalk.h"
+#include "common/list_support.h"
 #include "common/settings.h"
 #include "common/shell.h"
 #include "platform/db/dataset.h"
@@ -115,16 +116,38 @@ bool plainDayDialog() {
     return !d->dDatumtol->text().startsWith(' ');
 }
 
-void rangeDialog() {
-    dialog(datumtolig())->showModal();
+bool rangeDialog() {
+    return dialog(datumtolig())->showModal() == QDialog::Accepted;
 }
 
-void yearRangeDialog() {
+bool yearRangeDialog() {
     Tdatumtolig* d = dialog(datumtolig());
     if (const auto year = dialogdates::wholeYear(session::current().aktualisev))
         d->setRange(year->from, year->to);
-    d->showModal();
+    return d->showModal() == QDialog::Accepted;
 }
+
+namespace {
+
+// The code in the box as the picker would have left it; false (said) for an unknown code.
+bool acceptTypedWorkNumber(Tinputdlg1_tapkalk& d) {
+    const QString typed = d.mkorcsoport->text().trimmed();
+    if (typed.isEmpty()) {
+        d.mkorcsoport->clear();
+        d.mkorcsoport_nev->clear();
+        return true;
+    }
+    const std::optional<lists::WorkNumber> wn = lists::findWorkNumber(db::Connection::main(), typed);
+    if (!wn) {
+        ui::showWarning(QStringLiteral("Nincs ilyen munkaszám: %1").arg(typed));
+        return false;
+    }
+    d.mkorcsoport->setText(wn->kod);
+    d.mkorcsoport_nev->setText(wn->nev);
+    return true;
+}
+
+} // namespace
 
 bool nutrientPeriodDialog(int days, const QString& feedingDays, const QString& dayCount, bool portionBox) {
     Tinputdlg1_tapkalk* d = dialog(inputdlg1_tapkalk());
@@ -136,7 +159,11 @@ bool nutrientPeriodDialog(int days, const QString& feedingDays, const QString& d
     if (!feedingDays.isEmpty()) d->inputdlg1->setText(feedingDays);
     if (!dayCount.isEmpty()) d->Ed_napokszama->setText(dayCount);
     if (portionBox) d->Chk_adagosztas->show();
-    const int result = d->showModal();
+    int result = QDialog::Rejected;
+    for (;;) {
+        result = d->showModal();
+        if (result != QDialog::Accepted || acceptTypedWorkNumber(*d)) break;
+    }
     if (portionBox) d->Chk_adagosztas->hide();
     return result == QDialog::Accepted;
 }

@@ -159,14 +159,18 @@ enum class Hide { None, Field, FieldAndButton };
 bool dayDialog(Hide hide = Hide::None);
 // Plain day dialog: true unless the date was left empty.
 bool plainDayDialog();
-// Range dialog: shown; the launcher goes on whatever the user did.
-void rangeDialog();
+// Range dialog: shown; true when closed with OK. A launcher that goes on
+// whatever the user did finds the dates it showed, never a cancel sign.
+bool rangeDialog();
 // Range dialog proposing the whole current year (`aktualisev`), whatever it
-// showed before (the stock card).
-void yearRangeDialog();
+// showed before (the stock card); true when closed with OK.
+bool yearRangeDialog();
 // Nutrient-period dialog: when its start date is empty, start := today and
 // end := today + days; then the day-count fields where given; the portion
-// box shown for this time when asked. True when closed with OK.
+// box shown for this time when asked. True when closed with OK. A work
+// number typed into its box counts as the picker's choice: its code and name
+// are filled in; an unknown code is refused by name and the dialog shown
+// again.
 bool nutrientPeriodDialog(int days, const QString& feedingDays = QString(), const QString& dayCount = QString(),
                           bool portionBox = false);
 

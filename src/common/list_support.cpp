@@ -1,7 +1,6 @@
 #include "common/list_support.h"
 
 #include "common/datumtolig.h"
-#include "common/dialogdates.h"
 #include "common/dolgozom.h"
 #include "common/code_key.h"
 #include "common/launch.h"
@@ -119,6 +118,31 @@ void growingRow(report::Band& band, const std::vector<report::Element*>& wrapped
     };
 }
 
+QString breakAfter(const QString& text, QChar separator, const report::TextStyle& style, double width) {
+    // A little room: the renderer must not find the line a hair too wide.
+    const double room = width * 0.97;
+    if (textWidth(text, style) <= room) return text;
+    QStringList lines;
+    QString line;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        // A separator followed by a blank is inside an item ("Tej, laktóz").
+        qsizetype end = text.indexOf(separator, start);
+        while (end >= 0 && end + 1 < text.size() && text.at(end + 1) == QLatin1Char(' '))
+            end = text.indexOf(separator, end + 1);
+        end = end < 0 ? text.size() : end + 1;
+        const QString item = text.mid(start, end - start);
+        if (!line.isEmpty() && textWidth(line + item, style) > room) {
+            lines << line;
+            line.clear();
+        }
+        line += item;
+        start = end;
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
 std::optional<QDate> dayOf(const QString& text) {
     const std::optional<QDate> d = hu::parseDate(text);
     if (!d) ui::showMessage(QStringLiteral("Hibás dátum: ") + text);
@@ -126,15 +150,26 @@ std::optional<QDate> dayOf(const QString& text) {
 }
 
 std::optional<DayRange> chosenRange() {
-    launch::rangeDialog();
     if (!datumtolig()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    if (!launch::rangeDialog()) return std::nullopt;
     const QString from = datumtolig()->Datumtol->text(), to = datumtolig()->Datumig->text();
-    if (dialogdates::Range{from, to} == dialogdates::cancelledRange()) return std::nullopt;
     const std::optional<QDate> f = dayOf(from);
     if (!f) return std::nullopt;
     const std::optional<QDate> t = dayOf(to);
     if (!t) return std::nullopt;
     return DayRange{*f, *t, from, to};
+}
+
+std::optional<WorkNumber> findWorkNumber(db::Connection& conn, const QString& code) {
+    const QString key = codes::codeKey(code.trimmed());
+    if (key.isEmpty()) return std::nullopt;
+    // The server narrows by its own comparison; the whole key decides.
+    const db::ResultPtr r = conn.select(
+        QStringLiteral("SELECT KOD, NEV FROM munkaszamok WHERE KOD = ? ORDER BY id"), {code.trimmed()});
+    for (size_t i = 0; i < r->rowCount(); ++i)
+        if (codes::codeKey(r->value(i, 0).toString()) == key)
+            return WorkNumber{r->value(i, 0).toString(), r->value(i, 1).toString()};
+    return std::nullopt;
 }
 
 WorkNumberNames::WorkNumberNames(db::Connection& conn) {

@@ -41,6 +41,11 @@ double fitText(report::Element& e, const QString& text, double designSize, doubl
 // (down to `smallest`), so that none is cut; labels that wrap or whose text
 // comes when they print are left alone.
 void fitLabels(report::Band& band, double smallest = 6);
+// A list text ("A:=(Tej,Halak,)") broken into lines only after `separator`
+// where it is wider than `width` (a separator followed by a blank belongs to
+// its item): a name never breaks inside; a single item wider than the width
+// keeps a line of its own.
+QString breakAfter(const QString& text, QChar separator, const report::TextStyle& style, double width);
 // Height in mm that a text needs wrapped at a width in a style.
 double wrappedHeight(const QString& text, const report::TextStyle& style, double width);
 
@@ -56,6 +61,14 @@ struct DayRange {
 // Shows the range dialog: nothing after "Mégse" (before anything is zeroed
 // or printed), or for a date that does not convert (its message shown).
 std::optional<DayRange> chosenRange();
+
+// A work number typed as its code: the first row of the work-number table
+// with that whole code (case and trailing blanks ignored), as the picker
+// would have chosen it; nullopt when there is none.
+struct WorkNumber {
+    QString kod, nev;
+};
+std::optional<WorkNumber> findWorkNumber(db::Connection& conn, const QString& code);
 
 // Names of the work numbers by whole code (case and trailing blanks
 // ignored); the first row of a code wins.

@@ -5,6 +5,7 @@
 #include "common/list_support.h"
 #include "platform/db/connection.h"
 #include "platform/report/preview.h"
+#include "platform/ui/modal.h"
 
 using report::Element;
 using report::PrintEvent;
@@ -175,10 +176,24 @@ QString ListFrame::workNumberName(const QString& workNumber, const QString& tabl
     return m_workNumbers.value(codes::codeKey(workNumber.left(3)));
 }
 
+bool ListFrame::rowsPrinted() const {
+    // A detail printed (once without a data set), or rows whose detail the list hid.
+    const db::DataSet* rows = m_report.dataSet;
+    return m_report.detailNumber() > 0 || (rows && rows->isActive() && !rows->isEmpty());
+}
+
+bool ListFrame::prepared() {
+    if (!m_report.isPrepared() && !m_report.prepare()) return false;
+    if (hasRows()) return true;
+    // A list of nothing would read as a period of zeros.
+    ui::showMessage(noRowsText());
+    return false;
+}
+
 bool ListFrame::preview(QWidget* parent) {
-    return report::preview(m_report, parent);
+    return prepared() && report::preview(m_report, parent);
 }
 
 bool ListFrame::print() {
-    return report::printReport(m_report);
+    return prepared() && report::printReport(m_report);
 }

@@ -71,15 +71,32 @@ class ListFrame {
     QString workNumberName(const QString& workNumber, const QString& table = QStringLiteral("munkaszamok"));
 
     // Prepares the report (once) and shows it maximised through the modal seam.
+    // A list without rows shows noRowsText() instead and returns false.
     bool preview(QWidget* parent = nullptr);
     // Prepares the report (once) and prints it on the application's printer.
     bool print();
 
+    // What a list with nothing to print says instead of an empty page.
+    static QString noRowsText() { return QStringLiteral("Nincs nyomtatható sor."); }
+    // A list over a period that found nothing says noRowsText() rather than
+    // show an empty page (see hasRows).
+    void setRowsRequired(bool on = true) { m_rowsRequired = on; }
+
   protected:
     // The list's own preparation before each run of the report; false stops it.
     virtual bool beforePrint() { return true; }
+    // Whether the prepared list has a row to print (asked before it is
+    // shown): rowsPrinted() where rows are required, else always. Lists whose
+    // data set holds a row for every code of a table say whether the period
+    // gave any figure.
+    virtual bool hasRows() const { return !m_rowsRequired || rowsPrinted(); }
+    // A detail band printed (once without a data set), or rows of the
+    // report's data set whose detail the list hid.
+    bool rowsPrinted() const;
 
   private:
+    // Prepares the report once; false (said) when it stopped or has no row.
+    bool prepared();
     void buildFrame();
     void placeFrame();
     void fitCaptions();
@@ -96,4 +113,5 @@ class ListFrame {
     QHash<QString, QString> m_workNumbers;
     QString m_workNumberTable;
     bool m_workNumbersLoaded = false;
+    bool m_rowsRequired = false;
 };

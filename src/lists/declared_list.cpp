@@ -21,6 +21,7 @@ QString elementName(const QString& field) {
 
 DeclaredList::DeclaredList(const ListDecl& decl, const QString& sql, const QVariantList& params)
     : ListFrame(decl.reportName), m_decl(decl), m_rows(new db::Query(sql, params)) {
+    setRowsRequired();
     build();
 }
 

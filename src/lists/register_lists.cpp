@@ -63,6 +63,14 @@ template <class T, class... A> void preview(const QString& status, A&&... args) 
     list->preview();
 }
 
+// The same for a list of the range dialog's period: a period without rows is said.
+template <class T, class... A> void periodPreview(A&&... args) {
+    std::unique_ptr<T> list(new T(std::forward<A>(args)...));
+    list->setRowsRequired();
+    launch::ReportOffer offer(nullptr);
+    list->preview();
+}
+
 // A form on demand made with its arguments, shown modally and freed.
 template <class T, class... A> void showForm(A&&... args) {
     std::unique_ptr<T> form(new T(std::forward<A>(args)...));
@@ -124,13 +132,13 @@ void costCalculation() {
 void purchase() {
     const std::optional<lists::DayRange> r = lists::chosenRange();
     if (!r) return;
-    preview<Tnapikiadaslistaelokalk_szallito>(QString(), r->from, r->to, r->fromText, r->toText);
+    periodPreview<Tnapikiadaslistaelokalk_szallito>(r->from, r->to, r->fromText, r->toText);
 }
 
 void needByDay() {
     const std::optional<lists::DayRange> r = lists::chosenRange();
     if (!r) return;
-    preview<Tnapikiadaslistaelokalk_naponta>(QString(), r->from, r->to, r->fromText, r->toText);
+    periodPreview<Tnapikiadaslistaelokalk_naponta>(r->from, r->to, r->fromText, r->toText);
 }
 
 void portraitSheet() {

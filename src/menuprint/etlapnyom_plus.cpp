@@ -36,15 +36,18 @@ Tetlapnyom_plus::Tetlapnyom_plus(const DayChoice& choice)
     : m_table(std::make_unique<db::Table>(QStringLiteral("etlap_plus"))), m_choice(choice) {
     Table1 = m_table.get();
     db::Connection& conn = db::Connection::main();
-    // The work number's whole code: an 11-character code matches too.
-    m_workNumber = choice.workNumberBox.trimmed();
+    // The work number's whole code (an 11-character code matches too); a box
+    // that holds the code and the name ("001 Óvoda") gives its code.
+    m_workNumber = workNumberOfBox(choice.workNumberBox);
     const auto from = hu::parseDate(choice.dayText);
+    m_from = from.value_or(QDate());
     std::vector<MenuLine> lines;
     try {
         // Both reads in one visit of the database thread.
         db::DbThread::instance().call([&] {
             m_workNumberName = workNumberNameByWholeCode(conn, m_workNumber);
-            if (from) {
+            m_knownWorkNumber = workNumberExists(conn, m_workNumber);
+            if (from && m_knownWorkNumber) {
                 WeekRequest request;
                 request.from = *from;
                 request.to = from->addDays(kPlusDays - 1);
@@ -84,6 +87,18 @@ Tetlapnyom_plus::Tetlapnyom_plus(const DayChoice& choice)
 }
 
 Tetlapnyom_plus::~Tetlapnyom_plus() = default;
+
+QString Tetlapnyom_plus::nothingToPrint() const {
+    if (m_workNumber.isEmpty())
+        return QStringLiteral("A heti étlap egy munkaszám étlapja: adja meg a munkaszámot.");
+    if (!m_knownWorkNumber) return QStringLiteral("Nincs ilyen munkaszám: %1").arg(m_workNumber);
+    if (!m_from.isValid()) return QStringLiteral("Hibás dátum: %1").arg(m_choice.dayText);
+    if (m_days.empty())
+        return QStringLiteral("A(z) %1 %2 munkaszámnak nincs étlapja %3 és %4 között.")
+            .arg(m_workNumber, m_workNumberName, hu::shortDate(m_from),
+                 hu::shortDate(m_from.addDays(kPlusDays - 1)));
+    return QString();
+}
 
 const PlusDish* Tetlapnyom_plus::dishOfRow(int meal, int slot) const {
     // The table's row is the day written from the days in memory, by its short date.

@@ -22,6 +22,9 @@ class Tetlapnyom_plus : public ListFrame {
     db::Table* Table1; // `etlap_plus` in day order, with ch_ossz and cal_ossz
 
     const std::vector<menuprint::PlusDay>& days() const { return m_days; }
+    // Why the print has nothing to show (no work number, an unknown one, no
+    // menu in its eight days); "" when it has days.
+    QString nothingToPrint() const;
     const menuprint::GatherWarnings& warnings() const { return m_warnings; }
 
   private:
@@ -33,6 +36,8 @@ class Tetlapnyom_plus : public ListFrame {
     menuprint::DayChoice m_choice;
     QString m_workNumber;
     QString m_workNumberName;
+    bool m_knownWorkNumber = false;
+    QDate m_from;
     std::vector<menuprint::PlusDay> m_days;
     menuprint::GatherWarnings m_warnings;
 };

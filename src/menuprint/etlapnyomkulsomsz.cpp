@@ -152,6 +152,12 @@ const QString kClippedHeading = QStringLiteral("Nem fért ki minden étel a rova
 Tetlapnyomkulsomsz::Tetlapnyomkulsomsz(const FixedGridMember& member, const DayChoice& choice)
     : m_member(member), m_choice(choice) {
     m_from = hu::parseDate(choice.dayText).value_or(QDate());
+    // The columns are the weekdays from Monday: a day later in the week
+    // prints its own week, so every column's date is its weekday's.
+    if (m_from.isValid() && m_from.dayOfWeek() != 1) {
+        m_from = m_from.addDays(1 - m_from.dayOfWeek());
+        m_choice.dayText = hu::editDate(m_from);
+    }
     m_energy = ui::askYesNo(QStringLiteral(" Kell az energiatartalom a listában ?"));
     gather();
     build();

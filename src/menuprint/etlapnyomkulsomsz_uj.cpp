@@ -4,6 +4,7 @@
 #include "common/settings.h"
 #include "master/hetek.h"
 #include "common/allergen_names.h"
+#include "common/list_support.h"
 #include "menuprint/print_parts.h"
 #include "platform/base/huformat.h"
 #include "platform/report/preview.h"
@@ -231,6 +232,10 @@ void Tetlapnyomkulsomsz_uj::build() {
         alerg.field = p + QStringLiteral("ALERG");
         alerg.name = alerg.field;
         alerg.font = textStyle("Arial", 8, false, true);
+        // The list wraps after its commas, never inside an allergen's name.
+        alerg.onPrint = [style = alerg.font, width = alerg.box.width()](report::PrintEvent& ev) {
+            ev.text = lists::breakAfter(ev.text, QLatin1Char(','), style, width);
+        };
         cells->push_back({&name, &kcal, &kj, &alerg});
     }
     // The names of a row share one height, as tall as the longest needs;

@@ -2,6 +2,7 @@
 #include "common/launch.h"
 #include "common/registry.h"
 #include "common/settings.h"
+#include "platform/ui/modal.h"
 #include "menuprint/etlapnyom_plus.h"
 #include "menuprint/etlapnyomkulsomsz.h"
 #include "menuprint/etlapnyomkulsomsz_uj.h"
@@ -75,6 +76,14 @@ void registerMenuprintForms() {
     registerFixedGrid(std::make_index_sequence<kFixedGridLayouts>());
     registry::addLauncher(QStringLiteral("N24AHetitlapCHsCAL1Click"), [] {
         if (!launch::dayDialog()) return;
-        launch::reportPreview<WeeklyChCal>({.status = QStringLiteral("Napi étlap receptura alapján")});
+        launch::status(QStringLiteral("Napi étlap receptura alapján"));
+        WeeklyChCal print;
+        // A week with nothing to show says why rather than print an empty page.
+        if (const QString why = print.nothingToPrint(); !why.isEmpty()) {
+            ui::showMessage(why);
+            return;
+        }
+        launch::ReportOffer offer(nullptr);
+        print.preview();
     });
 }

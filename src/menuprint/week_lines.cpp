@@ -1,6 +1,7 @@
 #include "menuprint/week_lines.h"
 
 #include "common/listframe.h"
+#include "common/list_support.h"
 #include "master/recipe_allergens.h"
 #include "common/allergen_names.h"
 #include "platform/base/huformat.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace menuprint {
 
@@ -41,14 +43,12 @@ QString workNumberName(const QString& code) {
 }
 
 QString workNumberNameByWholeCode(db::Connection& conn, const QString& code) {
-    const QString key = codeKey(code);
-    if (key.isEmpty()) return QString();
-    // The server narrows by its own comparison; the whole key decides.
-    const db::ResultPtr rows =
-        conn.select(QStringLiteral("SELECT kod, nev FROM munkaszamok WHERE kod = ? ORDER BY id"), {code});
-    for (size_t i = 0; i < rows->rowCount(); ++i)
-        if (codeKey(rows->value(i, 0).toString()) == key) return rows->value(i, 1).toString();
-    return QString();
+    const std::optional<lists::WorkNumber> wn = lists::findWorkNumber(conn, code);
+    return wn ? wn->nev : QString();
+}
+
+bool workNumberExists(db::Connection& conn, const QString& code) {
+    return lists::findWorkNumber(conn, code).has_value();
 }
 
 QHash<QString, RecipeHead> loadRecipeHeads(db::Connection& conn, const QStringList& codes) {

@@ -66,6 +66,8 @@ QString workNumberName(const QString& code);
 // The name of the work number whose whole code is `code` (case and trailing
 // blanks aside; the first row in table order); "" when there is none.
 QString workNumberNameByWholeCode(db::Connection& conn, const QString& code);
+// Whether the work-number table holds the code (whole, case and trailing blanks ignored).
+bool workNumberExists(db::Connection& conn, const QString& code);
 
 // ---- lines
 

@@ -203,8 +203,7 @@ void TBevetelek::felvasarlasiJegy() {
 }
 
 void TBevetelek::ostermelokListaja() {
-    launch::rangeDialog();
-    if (!datumtolig()) return;
+    if (!datumtolig() || !launch::rangeDialog()) return;
     Tostermeloknyom list(datumtolig()->Datumtol->date(), datumtolig()->Datumig->date(),
                          datumtolig()->Datumtol->text(), datumtolig()->Datumig->text());
     list.preview(this);

@@ -295,9 +295,9 @@ void Tfmunkaszamra_kia::Button1Click() {
     if (!d) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
     // The period only: the work number was picked above.
     d->mkorcsoport->hide();
-    d->showModal();
+    const int result = d->showModal();
     d->mkorcsoport->show();
-    if (d->Datumtol->date().year() == 2000) return; // "Mégse"
+    if (result != QDialog::Accepted) return; // "Mégse"
     Tfpfelhasznalasoknyom list(wn.kod(), d->Datumtol->date(), d->Datumig->date(), d->Datumtol->text(),
                                d->Datumig->text());
     list.preview(this);

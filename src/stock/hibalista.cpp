@@ -38,6 +38,8 @@ constexpr double kLine = 4.5;
 Thibalista::Thibalista(const QString& month) : ListFrame(QStringLiteral("raktarkodlista")) {
     setTitle(QStringLiteral("Hibalista"));
     setDayText(month);
+    // A month without faults (no negative stock, no bad price) says so.
+    setRowsRequired();
     setAddress(Address::Street);
     setFooter(Footer::FooterLine, QStringLiteral("Készült: "), Stamp::DateTime);
     hibatet = new db::Table(QStringLiteral("hibatet"));

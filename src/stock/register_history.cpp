@@ -74,7 +74,7 @@ namespace {
 void showStockCard() {
     const launch::PickResult article = launch::pick(QStringLiteral("fforaktar"));
     if (!article.chosen) return;
-    launch::yearRangeDialog();
+    if (!launch::yearRangeDialog()) return;
     TForakkarton::Request r;
     r.cikkszam = article.kod();
     r.nev = article.nev();

@@ -1,5 +1,6 @@
 // Material-group use by age group and per work number: what the walks add,
 // where they stop, what the accumulators and the per-work-number rows hold.
+#include "common/list_support.h"
 #include "lists/norms/agegroup_lists.h"
 #include "lists/norms/workgroup_lists.h"
 #include "listfixture.h"
@@ -174,10 +175,21 @@ TEST_F(WorkGroups, PeriodListSetsFiguresAgainstTheRecommendation) {
     Tnapianyagcsoportlista_uj10 list(day("2019.06.03"), 30, "2019.06.03");
     const report::Document& doc = prepared(list);
     EXPECT_EQ(named(doc, "kod"), QStringList({"101", "103", "12"}));
-    EXPECT_EQ(named(doc, "n01"), QStringList({"450", "500", "500"}));
+    // A day's grams for one eater, as the recommendation is: 103 was served on two days.
+    EXPECT_EQ(named(doc, "napok"), QStringList({"1 nap átlaga", "2 nap átlaga", "1 nap átlaga"}));
+    EXPECT_EQ(named(doc, "n01"), QStringList({"450", "250", "500"}));
     EXPECT_EQ(named(doc, "ag01"), QStringList({"500", "400", ""}));
-    EXPECT_EQ(named(doc, "e01"), QStringList({"-10,00 %", "25,00 %", "0,00 %"}));
-    EXPECT_EQ(named(doc, "n05"), QStringList({"0", "120", "0"}));
+    EXPECT_EQ(named(doc, "e01"), QStringList({"-10,00 %", "-37,50 %", ""}));
+    EXPECT_EQ(named(doc, "n05"), QStringList({"0", "60", "0"}));
+    // No recommendation (AG02 0, or no row) and the codes past 22: nothing to deviate from.
+    EXPECT_EQ(named(doc, "ag02"), QStringList({"", "", ""}));
+    EXPECT_EQ(named(doc, "e02"), QStringList({"", "", ""}));
+    // A code the kitchen has no group for prints nothing; the band ends at its last group.
+    EXPECT_EQ(named(doc, "n04"), QStringList({"", "", ""}));
+    EXPECT_TRUE(named(doc, "n30").isEmpty());
+    const auto kods = doc.findAll("kod");
+    ASSERT_EQ(kods.size(), 3u);
+    EXPECT_NEAR(kods[1]->rect.top() - kods[0]->rect.top(), 5 * lists::kRow + 1, 0.01); // lines 01 … 05
     EXPECT_EQ(named(doc, "QRLabel28").value(0), "A menü");
     ASSERT_EQ(modal.messages.size(), 2u); // the question, then one message for the run
     EXPECT_TRUE(modal.messages[1].text.startsWith("Ismeretlen munkaszám.\r"));

@@ -153,6 +153,41 @@ TEST_F(Launchers, TheDaysIssueListOpensOnTheLastDayWithDocuments) {
     EXPECT_EQ(seed, "06.04");
 }
 
+// "Mégse" (or Esc) leaves the range the dialog showed, never a sign of its
+// own: the next list of the dialog opens on real dates, and a period
+// without menus says so instead of ending without a word.
+TEST_F(Launchers, ACancelLeavesTheShownRangeAndAnEmptyPeriodIsSaid) {
+    datumtolig()->setRange("2019.06.01", "2019.06.30");
+    modal.dialogs.push_back([](QDialog&) {
+        datumtolig()->setRange("2019.08.01", "2019.08.31");
+        datumtolig()->BitBtn3->click();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(registry::runLauncher("Napirendelsekdtumtoligsszesitvecikkszmonknt1Click"));
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(modal.messages.empty());
+    const struct {
+        const char* handler;
+        const char* shown; // what the dialog opens on
+    } runs[] = {
+        {"N291Napirendelsekdtumtolignapokrabontvacikkszmonknt1Click", "2019.06.01 2019.06.30"},
+        {"Napirendelsekdtumtoligsszesitvecikkszmonknt1Click", "2019.07.01 2019.07.31"}, // the last OK
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.handler);
+        QString shown;
+        modal.messages.clear();
+        acceptDialog([&] {
+            shown = datumtolig()->Datumtol->text() + " " + datumtolig()->Datumig->text();
+            datumtolig()->setRange("2019.07.01", "2019.07.31"); // no menus
+        });
+        EXPECT_TRUE(registry::runLauncher(run.handler));
+        EXPECT_EQ(shown, run.shown);
+        EXPECT_EQ(previews, 0);
+        EXPECT_EQ(modal.texts(), QStringList{"Nincs nyomtatható sor."});
+    }
+}
+
 TEST_F(Launchers, ACancelledRangeResetsNothing) {
     conn->exec("UPDATE cikktorzs SET RAKMIN = 5000");
     modal.dialogs.push_back([](QDialog&) {

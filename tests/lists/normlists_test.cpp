@@ -155,6 +155,18 @@ TEST_F(NormLists, ACancelledRangeChangesNothing) {
     EXPECT_EQ(scratch("101", "REGGELI_FO"), 0);
     EXPECT_EQ(scratch("102", "EBED_FO"), 0);
     EXPECT_EQ(scratch("102", "EBED_FT"), 0);
+    // A period that fed nobody is said, not printed as a page of zeros.
+    for (const char* h : {"Nomaszmitsakiadsiltszmokalapjn1Click", "NormaszmitssszesitUJ1Click"}) {
+        SCOPED_TRACE(h);
+        modal.messages.clear();
+        modal.dialogs.push_back([](QDialog&) {
+            datumtolig()->setRange("2019.07.01", "2019.07.02");
+            return int(QDialog::Accepted);
+        });
+        EXPECT_TRUE(registry::runLauncher(h));
+        EXPECT_EQ(previews, 1);
+        EXPECT_TRUE(modal.saw("Nincs nyomtatható sor.")) << modal.texts().join('|').toStdString();
+    }
     // A range without issues zeros every work number.
     norms::writeScratch(*conn, norms::collectFromIssues(*conn, QDate(2019, 7, 1), QDate(2019, 7, 2)));
     EXPECT_EQ(scratch("101", "EBED_FO"), 0);

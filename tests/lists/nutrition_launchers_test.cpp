@@ -92,29 +92,55 @@ TEST_F(NutritionLaunchers, CancelledOrBadInputOpensNothing) {
     expectPreview();
     EXPECT_TRUE(registry::runLauncher("N10napitpanaygbevitellistja1Click"));
     EXPECT_EQ(previews, 1);
-    EXPECT_TRUE(previewTexts.contains("összesen, 10 napra átlagolva"));
+    EXPECT_TRUE(previewTexts.contains("összesen, 2 napra átlagolva")); // the served days
     EXPECT_TRUE(previewTexts.contains("2019.06.03. - 2019.06.13."));
 }
 
-TEST_F(NutritionLaunchers, TheChartShowsTheChosenCategory) {
-    acceptPeriod(QDate(2019, 6, 3), QDate(2019, 6, 4), "1");
-    QString average, title, note;
-    modal.dialogs.push_back([&](QDialog& d) {
-        auto* f = qobject_cast<Tdiagram10*>(&d);
-        EXPECT_NE(f, nullptr);
-        if (!f) return 0;
-        EXPECT_EQ(f->kezdo_datum->text(), "2019.06.03.");
-        EXPECT_EQ(f->Chart1->chart().title, "10 napi energia bevitel a receptúra alapján");
-        f->StringGrid1Click(1);
-        average = f->Ed_atlag->text();
-        title = f->Chart1->chart().title;
-        EXPECT_EQ(f->Chart1->chart().series.at(1).points.front().y(), 2500);
-        return 1;
-    });
-    EXPECT_TRUE(registry::runLauncher("N26210napitpanyagbevitellistja1Click"));
-    // 2 x 2000 kcal over the 2 days of the range.
-    EXPECT_EQ(average, "2000 (Kcal)");
-    EXPECT_EQ(title, "10 napi energia felhasználás");
+// The chart opens drawn for the work number whose lines its table shows
+// (a work number without lines comes first in the grid): a point for every
+// served day, a single day as a lone point; another category redraws it.
+TEST_F(NutritionLaunchers, TheChartDrawsTheRowsOfItsTable) {
+    conn->exec("UPDATE munkaszamok SET id = 5 WHERE kod = '100'");
+    conn->exec("INSERT INTO munkaszamok (id, kod, nev) VALUES (1, '050', 'Bölcsőde')");
+    const struct {
+        const char* name;
+        QDate from;
+        std::vector<QPointF> days; // (day, kcal) of the green line
+    } cases[] = {
+        {"two served days", QDate(2019, 6, 3), {{0, 2000}, {1, 2000}}},
+        {"a single day", QDate(2019, 6, 4), {{0, 2000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        acceptPeriod(c.from, c.from.addDays(10), "10");
+        QString workNumber, average, title, sugarTitle;
+        std::vector<QPointF> points;
+        modal.dialogs.push_back([&](QDialog& d) {
+            auto* f = qobject_cast<Tdiagram10*>(&d);
+            EXPECT_NE(f, nullptr);
+            if (!f) return 0;
+            workNumber = f->Table2->field("KOD").asString();
+            title = f->Chart1->chart().title;
+            points = f->Chart1->chart().series.at(0).points;
+            average = f->Ed_atlag->text();
+            EXPECT_EQ(f->Chart1->chart().series.at(1).points.front().y(), 2500);
+            f->StringGrid1Click(7);
+            sugarTitle = f->Chart1->chart().title;
+            return 1;
+        });
+        EXPECT_TRUE(registry::runLauncher("N26210napitpanyagbevitellistja1Click"));
+        EXPECT_EQ(workNumber, "100");
+        EXPECT_EQ(title, "10 napi energia felhasználás");
+        EXPECT_EQ(points, c.days);
+        EXPECT_EQ(average, "2000 (Kcal)"); // over the served days
+        EXPECT_EQ(sugarTitle, "10 napi cukor felhasználás");
+    }
+    // A period without menu lines says so; no chart opens.
+    modal.dialogCount = 0;
+    acceptPeriod(QDate(2019, 7, 1), QDate(2019, 7, 11), "10");
+    EXPECT_TRUE(registry::runLauncher("N26430napitpanyagbevitellistjadiagram1Click"));
+    EXPECT_EQ(modal.dialogCount, 1);
+    EXPECT_TRUE(modal.saw("nincs étlapsor")) << modal.texts().join('|').toStdString();
 }
 
 TEST_F(NutritionLaunchers, TheEditorsSummaryListsTheWorkingDay) {

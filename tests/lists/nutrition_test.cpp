@@ -195,10 +195,17 @@ TEST_F(Nutrition, RangeFootersAverageOverTheDaysCovered) {
     EXPECT_EQ(named(doc, "munkaszam_energia"), QStringList({"2090,00"}));
     EXPECT_EQ(named(doc, "munkaszam_energia_kcal"), QStringList({"500,00"}));
     EXPECT_EQ(named(doc, "munkaszam_feherjeenergia"), QStringList({"22,131"})); // shares not divided
-    EXPECT_EQ(named(doc, "munkaszam_felirat"), QStringList({"összesen, 10 napra átlagolva"}));
+    EXPECT_EQ(named(doc, "munkaszam_felirat"), QStringList({"összesen, 11 napra átlagolva"}));
     EXPECT_EQ(named(doc, "QRLabel2"), QStringList({"2019.06.03. - 2019.06.13."}));
     Tnapienergialistarecept30 thirty(c);
     EXPECT_EQ(named(prepared(thirty), "QRLabel2"), QStringList({"2019.06.03. - 2019.06.12."}));
+
+    // Five days served in the ten: the average is over the five, and says so.
+    conn->exec("DELETE FROM etlaptet WHERE DATUM > '2019-06-07'");
+    Tnapienergialistarecept10 five(c);
+    const report::Document& d5 = prepared(five);
+    EXPECT_EQ(named(d5, "munkaszam_energia_kcal"), QStringList({"500,00"}));
+    EXPECT_EQ(named(d5, "munkaszam_felirat"), QStringList({"összesen, 5 napra átlagolva"}));
 }
 
 TEST_F(Nutrition, IssueDocumentsArePerPortion) {
@@ -300,6 +307,19 @@ TEST_F(Nutrition, ChartDaysAndAverages) {
     EXPECT_EQ(c.bottom.title, "Napok száma ");
     EXPECT_EQ(c.bottom.max, 10);
     EXPECT_FALSE(c.legend);
+
+    // Work number 200 is served on one day of its range: a lone point, and
+    // the average is that day's, not spread over the days without a menu.
+    IntakeChart one(10, day("2019.06.04"), 10);
+    one.load();
+    const DayValues single = one.compute(1, "200");
+    ASSERT_GT(single.values[1], 0);
+    EXPECT_EQ(single.servedDays, 1);
+    EXPECT_DOUBLE_EQ(single.average, single.values[1]);
+    const chart::LineChart oc = one.draw(1, single, 2500, 1800);
+    EXPECT_EQ(oc.series[0].points, std::vector<QPointF>({{1, single.values[1]}}));
+    EXPECT_EQ(oc.series[1].points.size(), 11u); // the limits and the average span the axis
+    EXPECT_EQ(oc.series[3].points.size(), 11u);
 }
 
 TEST_F(Nutrition, MealGroupsAndTheMenuSheet) {

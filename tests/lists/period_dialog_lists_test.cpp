@@ -9,6 +9,8 @@
 #include "platform/report/preview.h"
 #include "support/scripted_modal.h"
 
+#include <QMessageBox>
+
 #include <gtest/gtest.h>
 
 using namespace liststest;
@@ -98,4 +100,26 @@ TEST_F(PeriodDialogLists, MaterialUseOverTenDaysIsTitledTenDays) {
         ASSERT_TRUE(registry::runLauncher(QString::fromLatin1(c.handler)));
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c.title))) << shown.join('|').toStdString();
     }
+}
+
+// A work number typed into the period dialog's box counts as the picker's
+// choice (its name filled in, its list only); an unknown code is refused by
+// name and the dialog comes back.
+TEST_F(PeriodDialogLists, ATypedWorkNumberIsThePickersChoiceAndAnUnknownOneIsRefused) {
+    inputdlg1_tapkalk()->mkorcsoport_nev->setText("Iskola"); // left by an earlier pick
+    acceptPeriod(QDate(2019, 6, 3), QDate(2019, 6, 4), " 100 ");
+    modal.answer(QMessageBox::No);
+    ASSERT_TRUE(registry::runLauncher("N10napitpanaygbevitellistja1Click"));
+    EXPECT_EQ(inputdlg1_tapkalk()->mkorcsoport->text(), "100");
+    EXPECT_EQ(inputdlg1_tapkalk()->mkorcsoport_nev->text(), "Óvoda");
+    EXPECT_TRUE(shown.contains("Óvoda")) << shown.join('|').toStdString();
+    EXPECT_FALSE(shown.contains("Iskola"));
+
+    shown.clear();
+    modal.dialogCount = 0;
+    acceptPeriod(QDate(2019, 6, 3), QDate(2019, 6, 4), "999");
+    ASSERT_TRUE(registry::runLauncher("N10napitpanaygbevitellistja1Click"));
+    EXPECT_TRUE(modal.saw("Nincs ilyen munkaszám: 999"));
+    EXPECT_EQ(modal.dialogCount, 2); // the dialog again, closed without OK
+    EXPECT_TRUE(shown.isEmpty());
 }

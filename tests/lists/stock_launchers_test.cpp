@@ -209,6 +209,13 @@ TEST_F(StockLaunchersTest, SelectorsAndRefusedInput) {
          "Nincs megadva a nap"},
         {"cancelled work number", [](StockLaunchersTest& t) { t.workNumberChosen = false; },
          "Egymunkaszmrafeladottanyagoklistja1Click", nullptr},
+        // A period without rows is said, not shown as a page of zeros (every partner prints).
+        {"turnover of a period without receipts",
+         [](StockLaunchersTest& t) { t.from = QDate(2018, 1, 1), t.to = QDate(2018, 1, 31); },
+         "Szlltkforgalma1Click", "Nincs nyomtatható sor."},
+        {"issue list of a period without issues",
+         [](StockLaunchersTest& t) { t.from = QDate(2018, 1, 1), t.to = QDate(2018, 1, 31); },
+         "Felhasznlsoklistja1Click", "Nincs nyomtatható sor."},
     };
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.name);

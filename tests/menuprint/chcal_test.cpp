@@ -148,4 +148,42 @@ TEST_F(WeeklyChCalPrint, LauncherAndAFailedWrite) {
     EXPECT_GT(modal.messages[0].text.size(), kPlusWriteFailed.size() + 1);
 }
 
+// A week with nothing to show says why instead of printing a blank page; a
+// box holding the code and the name prints the code's week.
+TEST_F(WeeklyChCalPrint, NothingToPrintIsSaidAndTheBoxGivesItsCode) {
+    registerMenuprintForms();
+    datumtol.set(new Tdatumtol);
+    std::unique_ptr<Tdatumtol> dialog(datumtol());
+    ScriptedModal modal;
+    const struct {
+        const char* box;
+        QDate day;
+        const char* said; // nullptr: previewed
+    } cases[] = {
+        {"", QDate(2019, 6, 3), "adja meg a munkaszámot"},
+        {"NINCS", QDate(2019, 6, 3), "Nincs ilyen munkaszám: NINCS"},
+        {"KONYHA00001", QDate(2019, 7, 1),
+         "A(z) KONYHA00001 Hosszú Konyha munkaszámnak nincs étlapja 2019.07.01. és 2019.07.08. között."},
+        {"KONYHA00001 Hosszú Konyha", QDate(2019, 6, 5), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        modal.messages.clear();
+        int previews = 0;
+        modal.dialogs.push_back([&](QDialog&) {
+            dialog->dDatumtol->setDate(c.day);
+            dialog->mkorcsoport->setText(c.box);
+            return 1;
+        });
+        modal.onDialog = [&](QDialog& d) {
+            previews += qobject_cast<report::PreviewDialog*>(&d) != nullptr;
+            return 0;
+        };
+        EXPECT_TRUE(registry::runLauncher("N24AHetitlapCHsCAL1Click"));
+        EXPECT_EQ(previews, c.said ? 0 : 1);
+        if (c.said)
+            EXPECT_TRUE(modal.saw(QString::fromUtf8(c.said))) << modal.texts().join('|').toStdString();
+    }
+}
+
 } // namespace

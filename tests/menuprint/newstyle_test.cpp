@@ -8,6 +8,7 @@
 #include "master/hetek.h"
 #include "menuprint/etlapnyomkulsomsz_uj.h"
 #include "platform/report/preview.h"
+#include "platform/report/renderer.h"
 #include "support/scripted_modal.h"
 
 #include <QLineEdit>
@@ -139,6 +140,38 @@ TEST_F(NewStylePrint, EveryLayoutPrintsItsDaysBlocksAndSums) {
             EXPECT_EQ(texts(doc, "VASA_NEV").value(0), days == 7 ? "Müzli" : "");
         }
     }
+}
+
+// A long allergen list wraps after its commas: no name breaks inside, and
+// the lines are the ones printed (the cell grows to them).
+TEST_F(NewStylePrint, AllergenListsBreakOnlyBetweenNames) {
+    const QStringList names = {"Glutén",      "Rákfélék", "Tojás",     "Földimogyoró", "Szójabab",
+                               "Tej, laktóz", "Diófélék", "Szezámmag", "Puhatestűek"};
+    QStringList codes;
+    for (int i = 0; i < names.size(); ++i) {
+        codes << QString::number(21 + i);
+        mptest::addAllergen(*conn, codes.back(), names[i]);
+    }
+    mptest::addRecipe(*conn, "00099", "Sokféle", codes);
+    mptest::addLines(*conn, {{"2019.06.05", "1", "3 Ebéd ", "00099", "x", 100}});
+    ScriptedModal modal;
+    Tetlapnyomkulsomsz_uj print(*newStyleMember("Tetlapnyomkulsomsz_uj"), week());
+    ASSERT_TRUE(print.szamlanyomtatas.prepare());
+    const report::Document& doc = print.szamlanyomtatas.document();
+    const report::PageItem* cell = nullptr;
+    for (const report::PageItem* it : doc.findAll("SZER_ALERG"))
+        if (it->text.contains("Glutén")) cell = it;
+    ASSERT_NE(cell, nullptr);
+    const QStringList lines = cell->text.split('\n');
+    EXPECT_GT(lines.size(), 2);
+    for (const QString& line : lines) {
+        EXPECT_TRUE(line.endsWith(',') || line.endsWith(')')) << line.toStdString();
+        EXPECT_FALSE(line.startsWith(' ')) << line.toStdString(); // "Tej, laktóz" stays one
+    }
+    EXPECT_EQ(lines.join(QString()), "A:=(" + names.join(',') + ",)");
+    report::PageItem one = *cell;
+    one.text = QStringLiteral("Ág");
+    EXPECT_NEAR(report::textHeight(*cell), lines.size() * report::textHeight(one), 0.01);
 }
 
 TEST_F(NewStylePrint, AnEmptyWeekPrintsHeaderAndFooterOnly) {

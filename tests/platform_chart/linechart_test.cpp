@@ -43,3 +43,22 @@ TEST(LineChart, DrawsItsModel) {
     EXPECT_TRUE(view.qchart()->series().isEmpty());
     EXPECT_EQ(view.chart().shownMax(view.chart().left, true), 1);
 }
+
+// Data points over reference lines: the series marked onTop is drawn after
+// the others with larger markers, and a single point still has its marker.
+TEST(LineChart, DataOnTopAndALonePointIsMarked) {
+    chart::LineChart c;
+    c.series = {{"days", QColor(0, 255, 0), chart::Marker::Square, {{3, 40}}, true},
+                {"average", QColor(0, 128, 0), chart::Marker::Square, {{0, 40}, {10, 40}}}};
+    chart::LineChartView view;
+    view.setChart(c);
+    const QList<QAbstractSeries*> drawn = view.qchart()->series();
+    ASSERT_EQ(drawn.size(), 4);
+    EXPECT_EQ(drawn.at(0)->name(), "average");
+    auto* marks = qobject_cast<QScatterSeries*>(drawn.at(3));
+    ASSERT_NE(marks, nullptr);
+    EXPECT_EQ(marks->name(), "days");
+    EXPECT_EQ(marks->count(), 1);
+    EXPECT_EQ(marks->at(0), QPointF(3, 40));
+    EXPECT_GT(marks->markerSize(), qobject_cast<QScatterSeries*>(drawn.at(1))->markerSize());
+}

@@ -41,7 +41,10 @@ TEST(DialogDates, PeriodsFromTheBoxes) {
         {"whole year", [] { return show(wholeYear("2019")); }, "2019.01.01 - 2019.12.31"},
         {"calendar week", [] { return show(std::optional(weekFrom(QDate(2019, 6, 28)))); },
          "2019.06.28 - 2019.07.05"},
-        {"cancelled range", [] { return show(std::optional(cancelledRange())); }, "2000.01.01 - 2000.01.01"},
+        {"open month", [] { return show(monthOfKey("2026.12")); }, "2026.12.01 - 2026.12.31"},
+        {"open month of a leap february", [] { return show(monthOfKey("2024.02")); },
+         "2024.02.01 - 2024.02.29"},
+        {"no month key", [] { return show(monthOfKey("2026.13")); }, "none"},
         {"first of march", [] { return show(monthStart("2019", 2)); }, "2019.03.01"},
         {"quarter start", [] { return show(quarterStart("2019", 2)); }, "2019.07.01"},
         {"two-digit year", [] { return show(monthStart("19", 2)); }, "none"},
@@ -144,8 +147,11 @@ TEST_F(DialogTest, RangeDialogMonthCalendarPickersAndCancel) {
     d.Button1Click();
     EXPECT_EQ(d.Datumtol->text() + " " + d.Datumig->text(), "2019.09.02 2019.09.08");
 
+    // "Mégse" leaves no sign of its own in the dates: without a range shown
+    // at opening they become the open month.
+    session::current().akthonap = "2019.05";
     d.BitBtn3Click();
-    EXPECT_EQ(d.Datumtol->text() + " " + d.Datumig->text(), "2000.01.01 2000.01.01");
+    EXPECT_EQ(d.Datumtol->text() + " " + d.Datumig->text(), "2019.05.01 2019.05.31");
 }
 
 TEST_F(DialogTest, RangeDialogShowsItsLastRangeAgainUntilTheYearBoxIsEntered) {

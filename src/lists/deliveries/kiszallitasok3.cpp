@@ -488,9 +488,9 @@ void Tkiszallitasok3::printDay() {
 
 void Tkiszallitasok3::printPeriod(bool byEater) {
     if (!datumtolig()) return;
-    launch::rangeDialog();
+    if (!launch::rangeDialog()) return;
     const QDate from = datumtolig()->Datumtol->date(), to = datumtolig()->Datumig->date();
-    if (!from.isValid() || from.year() == 2000 || !to.isValid()) return;
+    if (!from.isValid() || !to.isValid()) return;
     tk::SummaryPrint print(db::Connection::main(), from, to,
                            byEater ? tk::PeriodKey::Eater : tk::PeriodKey::Place);
     print.preview(this);

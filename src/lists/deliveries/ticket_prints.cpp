@@ -364,6 +364,7 @@ SummaryPrint::SummaryPrint(const std::vector<SummaryRow>& rows, const QString& d
 
 SummaryPrint::SummaryPrint(db::Connection& conn, const QDate& from, const QDate& to, PeriodKey key)
     : ListFrame(QStringLiteral("szamlanyomtatas")) {
+    setRowsRequired();
     {
         lists::WaitBox wait;
         m_rows = periodRows(conn, from, to, key);

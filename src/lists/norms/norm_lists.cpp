@@ -303,6 +303,14 @@ bool NormList::beforePrint() {
     return true;
 }
 
+bool NormList::hasRows() const {
+    if (m_run.felhertek != 0) return true;
+    for (const norms::NormRow& row : m_run.rows)
+        for (int m = 0; m < norms::kMeals; ++m)
+            if (row.fo[size_t(m)] != 0 || row.ft[size_t(m)] != 0) return true;
+    return false;
+}
+
 void NormList::layout() {
     report::Report& r = report();
     r.dataSet = m_rows.get();

@@ -69,6 +69,8 @@ class NormList : public ListFrame {
 
   protected:
     bool beforePrint() override;
+    // Every work number has a row: the period counts when it fed or spent something.
+    bool hasRows() const override;
 
   private:
     void collect();

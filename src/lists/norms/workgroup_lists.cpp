@@ -7,6 +7,8 @@
 #include "platform/base/huformat.h"
 #include "platform/ui/modal.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 using lists::kRow;
@@ -41,6 +43,7 @@ std::vector<WorkRow> collectWorkGroups(db::Connection& conn, const WorkGroupRun&
     const lists::WorkNumberNames names(conn);
     std::vector<WorkRow> rows;
     QHash<QString, size_t> rowOf;
+    std::vector<QSet<QDate>> served;
     for (const precalc::MenuNeed& m : e.menuLines) {
         if (!inMenu(run.menu, m.meal)) continue;
         const QString key = codes::codeKey(m.workNumber);
@@ -51,8 +54,11 @@ std::vector<WorkRow> collectWorkGroups(db::Connection& conn, const WorkGroupRun&
             r.kod = m.workNumber;
             r.nev = names.name(m.workNumber);
             rows.push_back(std::move(r));
+            served.emplace_back();
         }
         WorkRow& row = rows[*it];
+        served[*it].insert(m.date);
+        row.days = int(served[*it].size());
         const double divisor = portionDivisor(m.adagszam);
         for (const precalc::NeedLine& n : m.lines) {
             const ArticleFacts* a = articles.find(n.article);
@@ -67,6 +73,12 @@ std::vector<WorkRow> collectWorkGroups(db::Connection& conn, const WorkGroupRun&
         return codes::codeKey(a.kod) < codes::codeKey(b.kod);
     });
     return rows;
+}
+
+void perServedDay(std::vector<WorkRow>& rows) {
+    for (WorkRow& row : rows)
+        for (double& n : row.n)
+            n /= std::max(1, row.days);
 }
 
 QStringList applyRecommendations(db::Connection& conn, std::vector<WorkRow>& rows) {
@@ -131,6 +143,7 @@ WorkGroupList::WorkGroupList(bool period, const QDate& from, int days, const QSt
     m_mszwork.setObjectName(QStringLiteral("mszwork"));
     m_mszwork.addField(QStringLiteral("KOD"), FieldType::String, 11);
     m_mszwork.addField(QStringLiteral("NEV"), FieldType::String, 40);
+    m_mszwork.addField(QStringLiteral("NAPOK"), FieldType::Integer);
     for (int i = 1; i <= norms::kGroupColumns; ++i)
         m_mszwork.addField(QStringLiteral("N") + two(i), FieldType::Float);
     for (int i = 1; i <= norms::kGroupColumns; ++i)
@@ -158,6 +171,7 @@ bool WorkGroupList::beforePrint() {
     std::vector<norms::WorkRow> rows =
         norms::collectWorkGroups(c, {m_from, m_to, a ? norms::Menu::A : norms::Menu::B});
     if (m_period) {
+        norms::perServedDay(rows);
         const QStringList missing = norms::applyRecommendations(c, rows);
         if (!missing.isEmpty()) ui::showMessage(norms::missingRecommendationMessage(missing));
     }
@@ -167,6 +181,7 @@ bool WorkGroupList::beforePrint() {
         m_mszwork.append();
         m_mszwork.field(QStringLiteral("KOD")).setAsString(r.kod);
         m_mszwork.field(QStringLiteral("NEV")).setAsString(r.nev);
+        m_mszwork.field(QStringLiteral("NAPOK")).setAsInteger(r.days);
         for (int i = 0; i < norms::kGroupColumns; ++i) {
             m_mszwork.field(QStringLiteral("N") + two(i + 1)).setAsFloat(r.n[size_t(i)]);
             m_mszwork.field(QStringLiteral("e") + two(i + 1)).setAsFloat(r.e[size_t(i)]);
@@ -212,6 +227,28 @@ void WorkGroupList::layout() {
     d.dataText(QStringLiteral("KOD"), {0, 0, 44, kRow}).name = QStringLiteral("kod");
     d.dataText(QStringLiteral("NEV"), {0, kRow, 44, 2 * kRow}).name = QStringLiteral("nev");
     d.element(QStringLiteral("nev"))->wordWrap = true;
+    if (m_period) {
+        // The figures are a day's: say of how many days.
+        Element& days = d.expression(
+            [this]() -> QVariant {
+                return QStringLiteral("%1 nap átlaga")
+                    .arg(m_mszwork.field(QStringLiteral("NAPOK")).asInteger());
+            },
+            {0, 3 * kRow, 44, kRow});
+        days.name = QStringLiteral("napok");
+        days.font.italic = true;
+    }
+    // What a line of a block prints: a group of the kitchen, or a figure of
+    // a code the kitchen has no group for. The rest of the 30 codes stays blank.
+    auto lineUsed = [this](const QString& code) {
+        return m_groupNames.contains(code) || m_mszwork.field(QStringLiteral("N") + code).asFloat() != 0;
+    };
+    auto blankUnless = [](Element& e, std::function<bool()> shown) {
+        e.onPrint = [shown = std::move(shown)](report::PrintEvent& ev) {
+            if (!shown()) ev.text.clear();
+        };
+    };
+    std::vector<std::pair<Element*, int>> lineItems; // with their line in the block
     for (int g = 1; g <= norms::kGroupColumns; ++g) {
         const int b = (g - 1) / perBlock, line = (g - 1) % perBlock;
         const double x = x0 + b * bw, top = line * kRow;
@@ -219,23 +256,52 @@ void WorkGroupList::layout() {
         Element& name = d.expression([this, code]() -> QVariant { return m_groupNames.value(code); },
                                      {x, top, m_period ? 48 : bw - 30, kRow});
         name.name = QStringLiteral("nev") + code;
+        lineItems.emplace_back(&name, line);
         if (m_period) {
-            if (g <= norms::kRecommendedGroups)
-                d.dataText(QStringLiteral("ag") + code, {x + 48, top, 16, kRow}, QStringLiteral("0."),
-                           Qt::AlignRight)
-                    .name = QStringLiteral("ag") + code;
-            d.dataText(QStringLiteral("N") + code, {x + 65, top, 16, kRow}, QStringLiteral("0."),
-                       Qt::AlignRight)
-                .name = QStringLiteral("n") + code;
-            d.dataText(QStringLiteral("e") + code, {x + 82, top, bw - 84, kRow}, QStringLiteral("0.00 %"),
-                       Qt::AlignRight)
-                .name = QStringLiteral("e") + code;
-            if (line % 3 == 2 && line + 1 < perBlock) d.hLine(x, top + kRow, bw - 2, 0.1);
+            const QString agField = QStringLiteral("ag") + code;
+            const bool recommendable = g <= norms::kRecommendedGroups;
+            // No recommendation (none entered, or 0): neither it nor a deviation prints.
+            auto recommended = [this, agField, recommendable] {
+                return recommendable && m_mszwork.field(agField).asFloat() != 0;
+            };
+            if (recommendable) {
+                Element& ag =
+                    d.dataText(agField, {x + 48, top, 16, kRow}, QStringLiteral("0."), Qt::AlignRight);
+                ag.name = agField;
+                blankUnless(ag, recommended);
+                lineItems.emplace_back(&ag, line);
+            }
+            Element& n = d.dataText(QStringLiteral("N") + code, {x + 65, top, 16, kRow}, QStringLiteral("0."),
+                                    Qt::AlignRight);
+            n.name = QStringLiteral("n") + code;
+            blankUnless(n, [lineUsed, code] { return lineUsed(code); });
+            lineItems.emplace_back(&n, line);
+            Element& e = d.dataText(QStringLiteral("e") + code, {x + 82, top, bw - 84, kRow},
+                                    QStringLiteral("0.00 %"), Qt::AlignRight);
+            e.name = QStringLiteral("e") + code;
+            blankUnless(e, recommended);
+            lineItems.emplace_back(&e, line);
+            // The rule under every third line belongs to the line after it.
+            if (line % 3 == 2 && line + 1 < perBlock)
+                lineItems.emplace_back(&d.hLine(x, top + kRow, bw - 2, 0.1), line + 1);
         } else {
-            d.dataText(QStringLiteral("N") + code, {x + bw - 28, top, 24, kRow}, QStringLiteral("0.00 "),
-                       Qt::AlignRight)
-                .name = QStringLiteral("n") + code;
+            Element& n = d.dataText(QStringLiteral("N") + code, {x + bw - 28, top, 24, kRow},
+                                    QStringLiteral("0.00 "), Qt::AlignRight);
+            n.name = QStringLiteral("n") + code;
+            blankUnless(n, [lineUsed, code] { return lineUsed(code); });
+            lineItems.emplace_back(&n, line);
         }
     }
-    d.hLine(0, perBlock * kRow + 0.5, w, 0.2);
+    Element* bottom = &d.hLine(0, perBlock * kRow + 0.5, w, 0.2);
+    // The band is as tall as its lines in use (the name takes its own lines).
+    const int nameLines = m_period ? 4 : 3;
+    d.beforePrint = [perBlock, nameLines, lineUsed, lineItems, bottom](Band& band, bool&) {
+        int lines = nameLines;
+        for (int g = 1; g <= norms::kGroupColumns; ++g)
+            if (lineUsed(two(g))) lines = std::max(lines, (g - 1) % perBlock + 1);
+        for (const auto& [item, line] : lineItems)
+            item->enabled = line < lines;
+        bottom->box.moveTop(lines * kRow + 0.5);
+        band.height = lines * kRow + 1;
+    };
 }

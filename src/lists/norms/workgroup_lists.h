@@ -33,6 +33,7 @@ double deviation(double figure, double recommendation);
 struct WorkRow {
     QString kod, nev;
     std::array<double, kGroupColumns> n{};
+    int days = 0;                                // days with menu lines of the work number
     bool recommended = false;                    // a recommendation row was found
     std::array<double, kRecommendedGroups> ag{}; // AG01 ... AG22 of that row
     std::array<double, kGroupColumns> e{};       // deviations (01 ... 22)
@@ -45,6 +46,9 @@ struct WorkGroupRun {
 
 // One row per work number, in code order.
 std::vector<WorkRow> collectWorkGroups(db::Connection& conn, const WorkGroupRun& run);
+// The recommendation is a day's quantity for one eater: the period's grams
+// per portion become the average of the days the work number was served.
+void perServedDay(std::vector<WorkRow>& rows);
 // Each row's recommendation row (by whole work-number code, the first in
 // MUNKASZAM order) and its deviations; the codes without one are returned.
 QStringList applyRecommendations(db::Connection& conn, std::vector<WorkRow>& rows);

@@ -72,6 +72,13 @@ void IntakeChart::load() {
     }
 }
 
+QStringList IntakeChart::workNumbers() const {
+    QStringList out;
+    for (const ChartLine& l : m_data)
+        if (out.isEmpty() || out.back() != l.munkaszam) out << l.munkaszam;
+    return out;
+}
+
 int IntakeChart::rangeDays() const {
     return std::clamp(m_days + 1, 1, m_span + 1);
 }
@@ -80,6 +87,7 @@ DayValues IntakeChart::compute(int category, const QString& workNumber) const {
     DayValues v;
     const size_t slotCount = size_t(m_span) + 1;
     v.values.assign(slotCount, 0);
+    v.served.assign(slotCount, false);
     std::vector<double> sz(slotCount, 0), part(slotCount, 0);
     const QStringView prefix = QStringView(workNumber).left(3);
     const bool sum = category == 1 || category >= 6;
@@ -91,6 +99,7 @@ DayValues IntakeChart::compute(int category, const QString& workNumber) const {
             continue;
         }
         const size_t d = size_t(l.day);
+        v.served[d] = true;
         double x = 0;
         switch (category) {
         case 1:
@@ -136,7 +145,8 @@ DayValues IntakeChart::compute(int category, const QString& workNumber) const {
             v.total += v.values[d];
         }
     }
-    v.average = v.total / rangeDays();
+    v.servedDays = int(std::count(v.served.begin(), v.served.end(), true));
+    v.average = v.servedDays > 0 ? v.total / v.servedDays : 0;
     const Category& c = categories().at(size_t(std::clamp(category, 0, 8)));
     v.averageText = QString::number(qint64(hu::roundHalfEven(v.average))) + c.averageUnit;
     return v;
@@ -149,14 +159,14 @@ chart::LineChart IntakeChart::draw(int category, const DayValues& v, double uppe
     c.legend = false;
     c.bottom = chart::Axis{QStringLiteral("Napok száma "), 0, double(m_span), true};
     c.left = chart::Axis{cat.axisTitle, 0, 0, false};
-    chart::Series days{QStringLiteral("Series1"), QColor(0, 255, 0), chart::Marker::Square, {}};
+    chart::Series days{QStringLiteral("Series1"), QColor(0, 255, 0), chart::Marker::Square, {}, true};
     chart::Series high{QStringLiteral("Series2"), QColor(255, 0, 0), chart::Marker::Square, {}};
     chart::Series low{QStringLiteral("Series3"), QColor(255, 0, 0), chart::Marker::Square, {}};
     chart::Series avg{QStringLiteral("Series4"), QColor(0, 128, 0), chart::Marker::Square, {}};
     for (int d = 0; d <= m_span; ++d) {
         high.points.emplace_back(d, upper);
         low.points.emplace_back(d, lower);
-        days.points.emplace_back(d, d < int(v.values.size()) ? v.values[size_t(d)] : 0.0);
+        if (d < int(v.served.size()) && v.served[size_t(d)]) days.points.emplace_back(d, v.values[size_t(d)]);
         avg.points.emplace_back(d, v.average);
     }
     c.series = {days, high, low, avg};

@@ -38,8 +38,10 @@ struct ChartLine {
 
 struct DayValues {
     std::vector<double> values; // one per slot (span + 1)
+    std::vector<bool> served;   // the slot's day has lines of the work number
+    int servedDays = 0;
     double total = 0;
-    double average = 0;
+    double average = 0;  // over the served days: a day without a menu is no day of intake
     QString averageText; // rounded half to even, with the unit
     int unslotted = 0;   // taken lines whose day has no slot
 };
@@ -55,11 +57,15 @@ class IntakeChart {
     // The selected menu lines with their derived values (the chart variant).
     db::Query& lines() { return *m_lines; }
     void load();
+    bool isEmpty() const { return m_data.empty(); }
+    // The work numbers of the lines, in their order (by code).
+    QStringList workNumbers() const;
 
     // Values of a category (1 to 8) for the work numbers that share the
     // first three characters of `workNumber`.
     DayValues compute(int category, const QString& workNumber) const;
-    // The chart of a category: title and axes, the limits and the values.
+    // The chart of a category: title and axes, the limits, and the value of
+    // every served day as a marked point (a single day stands alone).
     chart::LineChart draw(int category, const DayValues& v, double upper, double lower) const;
     // The number of days the range covers, at most the slots.
     int rangeDays() const;

@@ -89,7 +89,23 @@ db::Query& IntakeList::openRows() {
 
 bool IntakeList::beforePrint() {
     openRows();
+    m_servedDays.clear();
+    for (const Level& level : m_decl.levels) {
+        if (!level.perServedDay) continue;
+        const db::DataSet& ds = *m_rows;
+        const int key = ds.fieldIndex(level.keyField), day = ds.fieldIndex(QStringLiteral("DATUM"));
+        QHash<QString, QSet<QDate>> days;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            days[ds.rowValue(r, key).toString()].insert(ds.rowValue(r, day).toDate());
+        for (auto it = days.cbegin(); it != days.cend(); ++it)
+            m_servedDays.insert(level.name + QLatin1Char('|') + it.key(), int(it.value().size()));
+    }
     return true;
+}
+
+int IntakeList::servedDays(const Level& level) const {
+    const QString key = m_rows->field(level.keyField).asString();
+    return std::max(1, m_servedDays.value(level.name + QLatin1Char('|') + key));
 }
 
 double IntakeList::x(int col) const {
@@ -111,7 +127,7 @@ QVariant IntakeList::footValue(const Level& level, const NumCol& c) {
     auto sum = [&](const QString& f) { return r.aggregate(sumName(level.name, f)); };
     switch (c.foot) {
     case Foot::Sum:
-        return sum(c.summed()) / level.divisor;
+        return sum(c.summed()) / (level.perServedDay ? servedDays(level) : level.divisor);
     case Foot::Share:
         return shareOf(sum(c.summed()), sum(QStringLiteral("szenergia")));
     case Foot::SugarMenu:
@@ -182,6 +198,11 @@ void IntakeList::buildLevel(report::Group& g, const Level& level) {
     Element& label = foot.label(level.footLabel, {0, 1, m_textWidth, kLine});
     label.name = level.name + QStringLiteral("_felirat");
     label.font.bold = true;
+    if (level.perServedDay && level.footLabel.contains(QStringLiteral("%1"))) {
+        label.onPrint = [this, level](report::PrintEvent& ev) {
+            ev.text = level.footLabel.arg(servedDays(level));
+        };
+    }
     QSet<QString> summed;
     auto hiddenSum = [&](const QString& f) {
         if (summed.contains(lower(f))) return;

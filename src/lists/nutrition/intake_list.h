@@ -8,6 +8,7 @@
 #include "lists/nutrition/nutrients.h"
 #include "platform/db/query.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -62,8 +63,11 @@ struct Level {
     bool limits = false; // the header prints the limits of the columns
     bool headerRule = false;
     bool footer = true;
-    QString footLabel;
+    QString footLabel;  // "%1" takes the served days where they divide
     double divisor = 1; // footer sums ÷ this (shares never)
+    // Footer sums ÷ the days with lines of the group (DATUM), not a fixed
+    // divisor: a day without a menu is no day of intake.
+    bool perServedDay = false;
     bool colour = false;
 };
 
@@ -107,10 +111,13 @@ class IntakeList : public ListFrame {
     double x(int col) const;
     double numX(int col) const;
     QVariant footValue(const Level& level, const NumCol& c);
+    // Days with lines of the group the rows stand on (at least 1).
+    int servedDays(const Level& level) const;
 
     IntakeDecl m_decl;
     std::unique_ptr<db::Query> m_rows;
     Limits m_limits; // of the work-number group being printed
+    QHash<QString, int> m_servedDays; // by group key, for the levels that divide by them
     double m_textWidth = 0;
     double m_scale = 1;
 };

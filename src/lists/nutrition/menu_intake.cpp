@@ -175,13 +175,14 @@ IntakeDecl menuDecl(MenuMember m, const MenuChoice& c) {
         d.cols = oneDayCols();
         rangeCols(d.cols, thirty);
         d.dayText = rangeLabel(c, thirty ? c.labelDays - 1 : c.labelDays);
+        // The averages are over the days the work number was served, and say so.
         if (m == MenuMember::MealTypes10) {
-            d.levels = {workNumberLevel(QStringLiteral("Munkaszám összesen"), days), mealLevel()};
+            d.levels = {workNumberLevel(QStringLiteral("Munkaszám összesen, %1 napra átlagolva"), days),
+                        mealLevel()};
         } else {
-            d.levels = {workNumberLevel(thirty ? QStringLiteral("összesen, 30 napra átlagolva")
-                                               : QStringLiteral("összesen, 10 napra átlagolva"),
-                                        days)};
+            d.levels = {workNumberLevel(QStringLiteral("összesen, %1 napra átlagolva"), days)};
         }
+        d.levels.front().perServedDay = true;
         break;
     }
     case MenuMember::MealTypes: {

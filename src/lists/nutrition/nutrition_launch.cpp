@@ -148,6 +148,12 @@ template <class T> void chartForm(int span) {
     if (!days) return;
     T form(*first, *days);
     if (!form.runCreate()) return;
+    if (form.data().isEmpty()) {
+        ui::showMessage(
+            QStringLiteral("A választott időszakban (%1 - %2) nincs étlapsor; a diagram nem készül el.")
+                .arg(hu::shortDate(*first), hu::shortDate(first->addDays(*days))));
+        return;
+    }
     form.showModal();
 }
 

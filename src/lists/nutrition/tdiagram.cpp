@@ -116,10 +116,26 @@ void TdiagramForm::formCreate() {
     m_chart.load();
     DBGrid2->setDataSet(&m_chart.lines());
     DBGrid2->setReadOnly(true);
+
+    // The chart opens drawn: the energy of the first work number whose lines
+    // the table shows.
+    const QStringList served = m_chart.workNumbers();
+    if (!served.isEmpty() && !Table2->isEmpty()) {
+        const QStringView first = QStringView(served.front()).left(3);
+        for (Table2->first(); !Table2->eof(); Table2->next())
+            if (QStringView(Table2->field(QStringLiteral("KOD")).asString()).left(3) == first) break;
+        if (Table2->eof()) Table2->first();
+    }
+    StringGrid1->setCurrentCell(1, 0);
+    StringGrid1Click(1);
+    Table2->afterScroll = [this](db::DataSet&) {
+        if (m_category > 0) ui::guarded([this] { StringGrid1Click(m_category); });
+    };
 }
 
 void TdiagramForm::StringGrid1Click(int row) {
     const auto& cats = nutrition::categories();
+    m_category = row >= 1 && row <= 8 ? row : 0;
     m_upper = m_lower = 0;
     if (row >= 1 && row <= 8 && Table2->isActive() && !Table2->isEmpty()) {
         m_upper = Table2->field(cats[size_t(row)].upper).asFloat();
@@ -136,11 +152,13 @@ void TdiagramForm::szamoldki(int oszlopazonosito) {
     m_unslotted = v.unslotted;
     Chart1->setChart(m_chart.draw(oszlopazonosito, v, m_upper, m_lower));
     Ed_atlag->setText(v.averageText);
-    Lb_megjegyzes->setText(
-        v.unslotted > 0 ? QStringLiteral("%1 menüsor napja kívül esik a diagram %2 napján, nem számít bele.")
-                              .arg(v.unslotted)
-                              .arg(m_span + 1)
-                        : QString());
+    QStringList notes;
+    if (v.servedDays == 0) notes << QStringLiteral("A munkaszámnak nincs étlapsora az időszakban.");
+    if (v.unslotted > 0)
+        notes << QStringLiteral("%1 menüsor napja kívül esik a diagram %2 napján, nem számít bele.")
+                     .arg(v.unslotted)
+                     .arg(m_span + 1);
+    Lb_megjegyzes->setText(notes.join(QLatin1Char(' ')));
 }
 
 #include "moc_tdiagram.cpp"

@@ -35,6 +35,7 @@ class TdiagramForm : public ui::Form {
 
     nutrition::IntakeChart& data() { return m_chart; }
     // A click on a category row: limits, chart title and axis, then szamoldki.
+    // Another work number chosen in a grid draws the same category for it.
     void StringGrid1Click(int row);
     // Daily values and average of a category for the current work number.
     void szamoldki(int oszlopazonosito);
@@ -47,6 +48,7 @@ class TdiagramForm : public ui::Form {
 
   private:
     int m_span;
+    int m_category = 0; // the chosen row of the category grid
     nutrition::IntakeChart m_chart;
     double m_upper = 0, m_lower = 0;
     int m_unslotted = 0;

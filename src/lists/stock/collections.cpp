@@ -97,7 +97,7 @@ void clearCollection(db::Connection& conn) {
     clearArticleScratch(conn);
 }
 
-void collectSupplierTurnover(db::Connection& conn, const QDate& from, const QDate& to) {
+int collectSupplierTurnover(db::Connection& conn, const QDate& from, const QDate& to) {
     // Each head counts for the first partner row of its code.
     auto r =
         conn.select(QStringLiteral("SELECT u.mid, SUM(h.SZAMLFT) FROM kulbefej h "
@@ -111,6 +111,7 @@ void collectSupplierTurnover(db::Connection& conn, const QDate& from, const QDat
         conn.exec(QStringLiteral("UPDATE ugyfelek SET SZAM = ? WHERE id = ?"),
                   {v ? std::strtod(v, nullptr) : 0.0, r->value(i, 0)});
     }
+    return int(r->rowCount());
 }
 
 } // namespace lists

@@ -34,6 +34,7 @@ void clearCollection(db::Connection& conn);
 bool keepsFigures(Collection kind);
 
 // ugyfelek.SZAM := the sum of the net values of the partner's receipts of the period (0 without any).
-void collectSupplierTurnover(db::Connection& conn, const QDate& from, const QDate& to);
+// Returns the number of suppliers with a receipt in the period.
+int collectSupplierTurnover(db::Connection& conn, const QDate& from, const QDate& to);
 
 } // namespace lists

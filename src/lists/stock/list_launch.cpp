@@ -224,7 +224,11 @@ void registerListsMenu() {
     add("Szlltkforgalma1Click", [] {
         ListParams& p = fresh();
         if (!lists::checkedRange(p)) return;
-        lists::collectSupplierTurnover(db::Connection::main(), p.from, p.to);
+        // Every supplier prints: a period without receipts would be a page of zeros.
+        if (lists::collectSupplierTurnover(db::Connection::main(), p.from, p.to) == 0) {
+            ui::showMessage(ListFrame::noRowsText());
+            return;
+        }
         show<Tbeszforgnyom>(QString());
     });
     add("Alapanyagokfelhasznlsacikkszmonknt1Click", [] { collection(lists::Collection::Usage); });

@@ -57,7 +57,13 @@ void LineChartView::setChart(const LineChart& c) {
     y->setRange(c.left.min, c.shownMax(c.left, true));
     qc->addAxis(x, Qt::AlignBottom);
     qc->addAxis(y, Qt::AlignLeft);
-    for (const Series& s : c.series) {
+    std::vector<const Series*> order;
+    for (const Series& s : c.series)
+        if (!s.onTop) order.push_back(&s);
+    for (const Series& s : c.series)
+        if (s.onTop) order.push_back(&s);
+    for (const Series* sp : order) {
+        const Series& s = *sp;
         auto* line = new QLineSeries;
         line->setName(s.name);
         line->setColor(s.color);
@@ -70,7 +76,7 @@ void LineChartView::setChart(const LineChart& c) {
             auto* marks = new QScatterSeries;
             marks->setName(s.name);
             marks->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-            marks->setMarkerSize(7);
+            marks->setMarkerSize(s.onTop ? 10 : 7);
             marks->setColor(s.color);
             marks->setBorderColor(s.color);
             for (const QPointF& p : s.points)

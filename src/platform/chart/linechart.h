@@ -20,6 +20,9 @@ struct Series {
     QColor color;
     Marker marker = Marker::Square;
     std::vector<QPointF> points;
+    // Drawn over the series without it, with larger markers: data points
+    // stay visible where a reference line runs through them.
+    bool onTop = false;
 };
 
 struct Axis {
