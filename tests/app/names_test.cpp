@@ -124,9 +124,11 @@ QString lineOf(const Source& s, qsizetype pos) {
 
 // The name an argument gives: a literal; a local variable's initial value;
 // a parameter of the function around the call, as each call of that
-// function in the same file gives it; or a menu item's or button's handler
-// (`item.handler`), which the menu's own check covers.
-void follow(const Source& s, const QString& arg, qsizetype at, Uses& uses, int depth = 0) {
+// function gives it (in the same file, else in any file: a member of a
+// shared base called by its subclasses); or a menu item's or button's
+// handler (`item.handler`), which the menu's own check covers.
+void follow(const std::vector<Source>& all, const Source& s, const QString& arg, qsizetype at, Uses& uses,
+            int depth = 0) {
     static const QRegularExpression literal(
         QStringLiteral(R"(^(?:QStringLiteral|QString::fromLatin1|QString::fromUtf8|QLatin1String)?)"
                        R"re(\s*\(?\s*"([^"]*)"\s*\)?$)re"));
@@ -151,7 +153,7 @@ void follow(const Source& s, const QString& arg, qsizetype at, Uses& uses, int d
             function = it.next();
         if (variable.hasMatch() &&
             (!function.hasMatch() || variable.capturedStart() > function.capturedStart())) {
-            follow(s, variable.captured(1).trimmed(), at, uses, depth + 1);
+            follow(all, s, variable.captured(1).trimmed(), at, uses, depth + 1);
             return;
         }
         if (function.hasMatch()) {
@@ -160,16 +162,25 @@ void follow(const Source& s, const QString& arg, qsizetype at, Uses& uses, int d
             for (qsizetype i = 0; i < params.size(); ++i)
                 if (QRegularExpression(QStringLiteral(R"(\b%1$)").arg(arg)).match(params[i]).hasMatch())
                     index = i;
-            bool called = false;
             const QRegularExpression call(QStringLiteral(R"(\b%1\s*\()").arg(function.captured(1)));
-            for (QRegularExpressionMatchIterator it = call.globalMatch(s.text); it.hasNext();) {
-                const QRegularExpressionMatch c = it.next();
-                if (c.capturedStart() == function.capturedStart(1)) continue; // the head itself
-                const QStringList args = arguments(s.text, c.capturedEnd() - 1);
-                if (index < 0 || index >= args.size()) continue;
-                called = true;
-                follow(s, args[index], c.capturedStart(), uses, depth + 1);
-            }
+            static const QRegularExpression declaration(QStringLiteral(R"(^(?:const\s+)?QString\s*&?\s*\w+$)"));
+            const auto followCalls = [&](const Source& in) {
+                bool called = false;
+                for (QRegularExpressionMatchIterator it = call.globalMatch(in.text); it.hasNext();) {
+                    const QRegularExpressionMatch c = it.next();
+                    if (&in == &s && c.capturedStart() == function.capturedStart(1)) continue; // the head
+                    const QStringList args = arguments(in.text, c.capturedEnd() - 1);
+                    if (index < 0 || index >= args.size()) continue;
+                    if (declaration.match(args[index]).hasMatch()) continue; // a declaration, no call
+                    called = true;
+                    follow(all, in, args[index], c.capturedStart(), uses, depth + 1);
+                }
+                return called;
+            };
+            if (followCalls(s)) return;
+            bool called = false;
+            for (const Source& other : all)
+                if (&other != &s && followCalls(other)) called = true;
             if (called) return;
         }
     }
@@ -184,7 +195,7 @@ Uses usesOf(const std::vector<Source>& all, const QString& routine) {
         for (QRegularExpressionMatchIterator it = call.globalMatch(s.text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             const QStringList args = arguments(s.text, m.capturedEnd() - 1);
-            follow(s, args.value(0), m.capturedStart(), uses);
+            follow(all, s, args.value(0), m.capturedStart(), uses);
         }
     return uses;
 }

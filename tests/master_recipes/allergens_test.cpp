@@ -86,10 +86,12 @@ TEST_F(RecipeAllergens, AWeeklyMenuPrintsAllTen) {
     ASSERT_TRUE(print.szamlanyomtatas.prepare());
     const report::Document& doc = print.szamlanyomtatas.document();
     QStringList monday, tuesday;
+    // The printed cell breaks its list into lines between names.
+    const auto unbroken = [](const QString& text) { return QString(text).remove(QLatin1Char('\n')); };
     for (const auto* it : doc.findAll("HETF_ALERG"))
-        if (!it->text.isEmpty() && it->text != "A:=()") monday << it->text;
+        if (!it->text.isEmpty() && it->text != "A:=()") monday << unbroken(it->text);
     for (const auto* it : doc.findAll("KEDD_ALERG"))
-        if (!it->text.isEmpty() && it->text != "A:=()") tuesday << it->text;
+        if (!it->text.isEmpty() && it->text != "A:=()") tuesday << unbroken(it->text);
     EXPECT_EQ(monday, QStringList({"A:=(" + kTen + ")"}));
     EXPECT_EQ(tuesday, QStringList({"A:=(Glutén gabonák,)"}));
 }
