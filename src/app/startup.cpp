@@ -107,6 +107,10 @@ bool start(QApplication& app) {
     delete splash;
     if (!ok) return false;
     registry::runStartChecks();
+    // Its notices shown, the start closes what it wrote: a program killed
+    // while idle leaves nothing for the next start to repair or report.
+    database::startNoticesShown(db::Connection::main().database());
+    ui::guarded([] { database::closeWrittenTables(db::Connection::main()); });
     Fooldal()->show();
     return true;
 }

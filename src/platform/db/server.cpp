@@ -11,6 +11,7 @@
 #include <mysql.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace {
 bool g_running = false;
 QString g_dataDir;
 QStringList g_damaged;
+QStringList g_crashed;
 
 // However the process ends by exit() (the end of main, or the display
 // going away under a message box), the program's connection is closed and
@@ -37,28 +39,41 @@ void closeAtExit() {
     }
 }
 
-QStringList scanDamaged(const QString& dataDir) {
-    QStringList out;
+// A MyISAM index file's state after its 24-byte file header: open count
+// (2 bytes, big endian) and the "changed" flags, where 2 and 4 mean crashed.
+// nullopt when the file does not open; a header too short reads as crashed.
+struct State {
+    bool open = false;
+    bool crashed = false;
+};
+std::optional<State> stateOf(const QString& myiPath) {
+    QFile f(myiPath);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray head = f.read(27);
+    if (head.size() < 27) return State{false, true};
+    return State{((uchar(head[24]) << 8) | uchar(head[25])) != 0, (uchar(head[26]) & 0x06) != 0};
+}
+
+void scanDamaged(const QString& dataDir) {
+    g_damaged.clear();
+    g_crashed.clear();
     QDir data(dataDir);
     for (const QString& dbName : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QDir dbDir(data.filePath(dbName));
-        for (const QString& f : dbDir.entryList({QStringLiteral("*.MYI")}, QDir::Files))
-            if (myisamNeedsRepair(dbDir.filePath(f))) out << dbName + '/' + QFileInfo(f).completeBaseName();
+        for (const QString& f : dbDir.entryList({QStringLiteral("*.MYI")}, QDir::Files)) {
+            const std::optional<State> state = stateOf(dbDir.filePath(f));
+            if (!state || (!state->open && !state->crashed)) continue;
+            const QString table = dbName + '/' + QFileInfo(f).completeBaseName();
+            g_damaged << table;
+            if (state->crashed) g_crashed << table;
+        }
     }
-    return out;
 }
 } // namespace
 
 bool myisamNeedsRepair(const QString& myiPath) {
-    QFile f(myiPath);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = f.read(27);
-    if (head.size() < 27) return true;
-    // State block after the 24-byte file header: open count (2 bytes, big
-    // endian) and the "changed" flags, where 2 and 4 mean crashed.
-    const int openCount = (uchar(head[24]) << 8) | uchar(head[25]);
-    const uchar changed = uchar(head[26]);
-    return openCount != 0 || (changed & 0x06) != 0;
+    const std::optional<State> state = stateOf(myiPath);
+    return state && (state->open || state->crashed);
 }
 
 void Server::start(const ServerOptions& options) {
@@ -66,7 +81,7 @@ void Server::start(const ServerOptions& options) {
     QDir base(options.baseDir);
     const QString dataPath = QDir::cleanPath(base.absoluteFilePath(options.dataDir));
     if (!QDir().mkpath(dataPath)) throw DbError(QStringLiteral("Az adatkönyvtár nem hozható létre: %1").arg(dataPath));
-    g_damaged = scanDamaged(dataPath);
+    scanDamaged(dataPath);
 
     const std::vector<std::string> args = {
         "pelvar",
@@ -109,5 +124,6 @@ void Server::stop() {
 bool Server::running() { return g_running; }
 QString Server::dataDir() { return g_dataDir; }
 QStringList Server::damagedAtStart() { return g_damaged; }
+QStringList Server::crashedAtStart() { return g_crashed; }
 
 } // namespace db

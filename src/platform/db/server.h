@@ -24,6 +24,9 @@ public:
     // Tables ("database/table") whose files were marked crashed or not closed
     // properly before this start; the server repairs them when they are opened.
     static QStringList damagedAtStart();
+    // Of those, the tables marked crashed (or whose state does not read); the
+    // others were only left open.
+    static QStringList crashedAtStart();
 };
 
 // Reads a MyISAM index file's state header: true when the table was left
