@@ -12,7 +12,10 @@
 #include <QTextStream>
 
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -84,6 +87,43 @@ QString besideDatabase(const QString& database, const char* suffix) {
 
 QString repairRecordPath(const QString& database) {
     return besideDatabase(database, ".javitas");
+}
+
+// The schema's upkeep as it last ran on the database: what it makes of a
+// database (schema::upkeepFingerprint) and every table definition file as
+// it left them (name, size, inode, change time). A file changed since then
+// (a table altered, replaced by a restore, added or dropped) changes it.
+QByteArray schemaState(const QString& database) {
+    QByteArray out = schema::upkeepFingerprint();
+    const QDir dir(besideDatabase(database, ""));
+    for (const QString& frm : dir.entryList({QStringLiteral("*.frm")}, QDir::Files, QDir::Name)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(dir.filePath(frm)).constData(), &st) != 0) continue;
+        out += '\n' + frm.toUtf8() + ' ' + QByteArray::number(qint64(st.st_size)) + ' ' +
+               QByteArray::number(quint64(st.st_ino)) + ' ' + QByteArray::number(qint64(st.st_ctim.tv_sec)) +
+               '.' + QByteArray::number(qint64(st.st_ctim.tv_nsec));
+    }
+    return out;
+}
+
+QString schemaRecordPath(const QString& database) {
+    return besideDatabase(database, ".sema");
+}
+
+// The schema's upkeep, once per change of the schema or of the database's
+// table definitions: the state it leaves is recorded, and a start that
+// finds the same state has nothing to bring up to date.
+void keepSchemaUp(db::Connection& conn, const QString& database) {
+    QFile record(schemaRecordPath(database));
+    if (record.open(QIODevice::ReadOnly) && record.readAll() == schemaState(database)) return;
+    record.close();
+    schema::ensureSchema(conn);
+    const QByteArray state = schemaState(database);
+    const QString temp = record.fileName() + QStringLiteral(".uj");
+    QFile out(temp);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(state) != state.size()) return;
+    out.close();
+    ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(record.fileName()).constData());
 }
 
 bool tableReads(const QString& status) {
@@ -411,6 +451,7 @@ QStringList tablesWithShortFiles(const QString& databaseDir) {
 }
 
 OpenResult openProgramDatabase(const QString& name, const QDate& today) {
+    startStep("database");
     OpenResult r;
     const bool hadDataDir = QDir(QStringLiteral("data")).exists();
     db::Connection& conn = db::Connection::main();
@@ -424,7 +465,9 @@ OpenResult openProgramDatabase(const QString& name, const QDate& today) {
             shortFiles = tablesWithShortFiles(dir);
         }
         db::Server::start();
+        startStep("server started");
         conn.openEmbedded(QString());
+        startStep("server");
         const bool exists = conn.databaseExists(name);
         if (!exists) {
             conn.exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4")
@@ -450,11 +493,16 @@ OpenResult openProgramDatabase(const QString& name, const QDate& today) {
         damaged << shortFiles << completed;
         damaged.removeDuplicates();
         leftOpen.removeIf([&](const QString& t) { return damaged.contains(t, Qt::CaseInsensitive); });
-        // The others were closed properly, so a quick check reads none of them
-        // through and finds only those the server cannot open. A table left
-        // open is never checked before its repair is recorded: the check would
-        // pass it and mark it closed, hiding rows its index does not know yet.
-        if (!r.created) {
+        // After an unclean end (the server or a table, the journal's trace or
+        // a start's repairs tell it) the others are checked too. They were
+        // closed properly, so a quick check reads none of them through and
+        // finds only those the server cannot open. A table left open is never
+        // checked before its repair is recorded: the check would pass it and
+        // mark it closed, hiding rows its index does not know yet.
+        const bool unclean = db::Server::endedUncleanly() || !damaged.isEmpty() || !leftOpen.isEmpty() ||
+                             QFileInfo::exists(repairRecordPath(name)) ||
+                             QFileInfo::exists(postingTracePath(name));
+        if (!r.created && unclean) {
             QStringList others = conn.tables();
             others.removeIf([&](const QString& t) {
                 return damaged.contains(t, Qt::CaseInsensitive) || leftOpen.contains(t, Qt::CaseInsensitive);
@@ -462,9 +510,11 @@ OpenResult openProgramDatabase(const QString& name, const QDate& today) {
             damaged << tablesThatDoNotRead(conn, others);
         }
         const QStringList repairs = repairDamagedTables(damaged, leftOpen);
+        startStep("checks");
 
-        schema::ensureSchema(conn);
+        keepSchemaUp(conn, name);
         if (r.created) schema::insertDefaultRows(conn, today);
+        startStep("schema");
         // A posting cut short is reported with the repairs in one message.
         if (!repairs.isEmpty() && journalHoldsRows(conn))
             g_held.insert(name.toLower(), repairs);
@@ -483,6 +533,15 @@ OpenResult openProgramDatabase(const QString& name, const QDate& today) {
         r.error = QStringLiteral("Az adatbázis nem nyitható meg (%1): %2").arg(name, e.text());
     }
     return r;
+}
+
+void startStep(const char* step) {
+    static const bool on = qEnvironmentVariableIsSet("PELVAR_START_LOG");
+    if (!on) return;
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("pelvar-start %s %lld\n", step, qint64(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
 }
 
 namespace {

@@ -94,6 +94,11 @@ QStringList tablesWithShortFiles(const QString& databaseDir);
 // database on the main connection.
 OpenResult openProgramDatabase(const QString& name, const QDate& today);
 
+// The start's timed log: with PELVAR_START_LOG set in the environment, each
+// step of the start writes a line "pelvar-start <step> <ns>" (the monotonic
+// clock) to the standard output; nothing otherwise.
+void startStep(const char* step);
+
 // Takes the exclusive lock of a working directory for the rest of the
 // process: a lock of the directory itself, so it goes with the process (a
 // kill leaves nothing stale) and is not handed to programs this one starts.

@@ -24,6 +24,7 @@ namespace {
 
 class StartRepair : public DbTest {};
 class WorkDirLock : public SchemaTest {};
+class SchemaUpkeep : public SchemaTest {};
 
 TEST_F(StartRepair, ARepairCutShortIsCompletedBeforeTheTablesOpen) {
     conn->exec("CREATE TABLE felkesz (id INT AUTO_INCREMENT PRIMARY KEY, NEV VARCHAR(40)) ENGINE=MyISAM");
@@ -102,6 +103,24 @@ TEST_F(StartRepair, ATableOnlyLeftOpenIsNotCalledDamagedAndTheNextStartNamesWhat
     // Once shown, nothing is told again.
     database::startNoticesShown(conn->database());
     EXPECT_TRUE(database::repairDamagedTables({}).isEmpty());
+}
+
+// The start skips the schema's upkeep while nothing changed since it last
+// ran; a table whose definition changed (an older one put back by a
+// restore) is brought up to date again.
+TEST_F(SchemaUpkeep, RunsAgainWhenATableDefinitionChanged) {
+    schema::insertDefaultRows(*conn, QDate(2019, 6, 28));
+    const QString name = conn->database();
+    auto hasColumn = [&] {
+        return conn->scalar("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                            "AND TABLE_NAME = 'cikktorzs' AND COLUMN_NAME = 'INFORMACIO'")
+                   .toInt() == 1;
+    };
+    ASSERT_TRUE(database::openProgramDatabase(name, QDate(2019, 6, 28)).ok());
+    conn->exec("ALTER TABLE cikktorzs DROP COLUMN INFORMACIO");
+    ASSERT_FALSE(hasColumn());
+    ASSERT_TRUE(database::openProgramDatabase(name, QDate(2019, 6, 28)).ok());
+    EXPECT_TRUE(hasColumn());
 }
 
 TEST_F(StartRepair, TheRestoreOfferAfterAFailedOpenNamesTheReason) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace db {
 
 namespace {
@@ -22,6 +24,12 @@ bool g_running = false;
 QString g_dataDir;
 QStringList g_damaged;
 QStringList g_crashed;
+bool g_unclean = false;
+
+// Present in the data directory while a server runs on it.
+QString runningMark(const QString& dataDir) {
+    return QDir(dataDir).filePath(QStringLiteral("kiszolgalo.fut"));
+}
 
 // However the process ends by exit() (the end of main, or the display
 // going away under a message box), the program's connection is closed and
@@ -82,6 +90,7 @@ void Server::start(const ServerOptions& options) {
     const QString dataPath = QDir::cleanPath(base.absoluteFilePath(options.dataDir));
     if (!QDir().mkpath(dataPath)) throw DbError(QStringLiteral("Az adatkönyvtár nem hozható létre: %1").arg(dataPath));
     scanDamaged(dataPath);
+    g_unclean = QFileInfo::exists(runningMark(dataPath));
 
     const std::vector<std::string> args = {
         "pelvar",
@@ -111,6 +120,11 @@ void Server::start(const ServerOptions& options) {
     });
     g_dataDir = dataPath;
     g_running = true;
+    {
+        QFile mark(runningMark(dataPath));
+        if (mark.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            mark.write(QByteArray::number(qint64(::getpid())));
+    }
     static const bool closesAtExit = std::atexit(closeAtExit) == 0;
     Q_UNUSED(closesAtExit)
 }
@@ -119,11 +133,15 @@ void Server::stop() {
     if (!g_running) return;
     DbThread::instance().call([] { mysql_library_end(); });
     g_running = false;
+    QFile::remove(runningMark(g_dataDir));
 }
 
 bool Server::running() { return g_running; }
 QString Server::dataDir() { return g_dataDir; }
 QStringList Server::damagedAtStart() { return g_damaged; }
 QStringList Server::crashedAtStart() { return g_crashed; }
+bool Server::endedUncleanly() {
+    return g_unclean;
+}
 
 } // namespace db

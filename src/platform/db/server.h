@@ -27,6 +27,10 @@ public:
     // Of those, the tables marked crashed (or whose state does not read); the
     // others were only left open.
     static QStringList crashedAtStart();
+    // Whether the last server on this data directory was not stopped (its
+    // process was killed or died): while a server runs, a file in the data
+    // directory says so, and stop() removes it.
+    static bool endedUncleanly();
 };
 
 // Reads a MyISAM index file's state header: true when the table was left
