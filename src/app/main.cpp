@@ -7,6 +7,8 @@
 
 int main(int argc, char** argv) {
     database::startStep("libraries");
+    // The database server starts on its own thread while Qt and the main window come up.
+    startup::startServerEarly();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
     // Qt's own dialogs (file dialog, print dialog) in Hungarian too.

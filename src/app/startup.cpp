@@ -3,6 +3,7 @@
 #include "app/cimlap.h"
 #include "app/fooldal.h"
 #include "app/register_all.h"
+#include "common/backuppending.h"
 #include "common/registry.h"
 #include "data/database.h"
 #include "platform/db/connection.h"
@@ -100,6 +101,14 @@ void makeStartForm(const QString& name) {
 }
 
 } // namespace
+
+void startServerEarly() {
+    const QString dir = QDir::currentPath();
+    if (!database::lockWorkingDirectory(dir)) return;
+    const database::ConfName conf = database::readLoginEmbConf(dir);
+    if (!conf.usable || !conf.notice.isEmpty() || backuppending::hasPendingRestore(dir)) return;
+    database::startServerEarly(conf.name);
+}
 
 bool start(QApplication& app) {
     auto* splash = new Tcimlap;

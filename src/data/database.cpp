@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -77,6 +78,14 @@ namespace {
 // repair, and the notices held for the report of a cut posting.
 QHash<QString, QStringList> g_unreadable;
 QHash<QString, QStringList> g_held;
+
+// What was looked at before a server started early opened the folder.
+struct BeforeServer {
+    QString database; // lower case
+    bool hadDataDir = false;
+    QStringList completed, shortFiles;
+};
+std::optional<BeforeServer> g_beforeServer;
 
 // A file of the database's beside its folder in the data directory.
 QString besideDatabase(const QString& database, const char* suffix) {
@@ -453,17 +462,22 @@ QStringList tablesWithShortFiles(const QString& databaseDir) {
 OpenResult openProgramDatabase(const QString& name, const QDate& today) {
     startStep("database");
     OpenResult r;
-    const bool hadDataDir = QDir(QStringLiteral("data")).exists();
+    const bool early = g_beforeServer && g_beforeServer->database == name.toLower();
+    const bool hadDataDir = early ? g_beforeServer->hadDataDir : QDir(QStringLiteral("data")).exists();
     db::Connection& conn = db::Connection::main();
     try {
         // Repairs a kill cut short are completed, and files cut short found,
         // while the server has not opened them yet.
         QStringList completed, shortFiles;
-        if (!db::Server::running()) {
+        if (early) {
+            completed = g_beforeServer->completed;
+            shortFiles = g_beforeServer->shortFiles;
+        } else if (!db::Server::running() && !db::Server::starting()) {
             const QString dir = QDir(QStringLiteral("data")).filePath(name);
             completed = completeInterruptedRepairs(dir);
             shortFiles = tablesWithShortFiles(dir);
         }
+        g_beforeServer.reset();
         db::Server::start();
         startStep("server started");
         conn.openEmbedded(QString());
@@ -533,6 +547,19 @@ OpenResult openProgramDatabase(const QString& name, const QDate& today) {
         r.error = QStringLiteral("Az adatbázis nem nyitható meg (%1): %2").arg(name, e.text());
     }
     return r;
+}
+
+void startServerEarly(const QString& name) {
+    if (db::Server::running() || db::Server::starting()) return;
+    const QString dir = QDir(QStringLiteral("data")).filePath(name);
+    const bool hadDataDir = QDir(QStringLiteral("data")).exists();
+    g_beforeServer =
+        BeforeServer{name.toLower(), hadDataDir, completeInterruptedRepairs(dir), tablesWithShortFiles(dir)};
+    try {
+        db::Server::startInBackground();
+    } catch (const db::DbError&) {
+        g_beforeServer.reset(); // the start at openProgramDatabase tells why
+    }
 }
 
 void startStep(const char* step) {

@@ -94,6 +94,13 @@ QStringList tablesWithShortFiles(const QString& databaseDir);
 // database on the main connection.
 OpenResult openProgramDatabase(const QString& name, const QDate& today);
 
+// Begins the server's start in the background (db::Server::startInBackground)
+// for the database the program will open, once what must happen to its files
+// before the server opens them has happened (the repairs a kill cut short
+// completed, the files cut short found); openProgramDatabase waits for it.
+// Only where nothing else changes the files meanwhile (no restore waiting).
+void startServerEarly(const QString& name);
+
 // The start's timed log: with PELVAR_START_LOG set in the environment, each
 // step of the start writes a line "pelvar-start <step> <ns>" (the monotonic
 // clock) to the standard output; nothing otherwise.

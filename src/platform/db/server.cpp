@@ -11,6 +11,7 @@
 #include <mysql.h>
 
 #include <cstdlib>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,14 +85,28 @@ bool myisamNeedsRepair(const QString& myiPath) {
     return state && (state->open || state->crashed);
 }
 
-void Server::start(const ServerOptions& options) {
-    if (g_running) return;
+namespace {
+
+// The server's start begun in the background (Server::startInBackground):
+// its data directory, and the start itself, which Server::start waits for.
+QString g_startingDir;
+std::future<void> g_starting;
+
+// Looks at the data directory before the server opens it and returns the
+// directory's path: the tables to repair, and whether the last server on it
+// was stopped.
+QString prepare(const ServerOptions& options) {
     QDir base(options.baseDir);
     const QString dataPath = QDir::cleanPath(base.absoluteFilePath(options.dataDir));
-    if (!QDir().mkpath(dataPath)) throw DbError(QStringLiteral("Az adatkönyvtár nem hozható létre: %1").arg(dataPath));
+    if (!QDir().mkpath(dataPath))
+        throw DbError(QStringLiteral("Az adatkönyvtár nem hozható létre: %1").arg(dataPath));
     scanDamaged(dataPath);
     g_unclean = QFileInfo::exists(runningMark(dataPath));
+    return dataPath;
+}
 
+// The embedded library's start, on the database thread.
+void initLibrary(const ServerOptions& options) {
     const std::vector<std::string> args = {
         "pelvar",
         // Only these options count, whatever option files the machine holds.
@@ -118,6 +133,32 @@ void Server::start(const ServerOptions& options) {
         if (mysql_library_init(int(args.size()), argv.data(), groups) != 0)
             throw DbError(QStringLiteral("Az adatbázis-kiszolgáló nem indítható el."));
     });
+}
+
+} // namespace
+
+void Server::startInBackground(const ServerOptions& options) {
+    if (g_running || g_starting.valid()) return;
+    g_startingDir = prepare(options);
+    g_starting = std::async(std::launch::async, [options] { initLibrary(options); });
+}
+
+bool Server::starting() {
+    return g_starting.valid();
+}
+
+void Server::start(const ServerOptions& options) {
+    if (g_running) return;
+    QString dataPath;
+    if (g_starting.valid()) {
+        // Begun in the background: waited for here; its failure is this start's.
+        dataPath = g_startingDir;
+        std::future<void> started = std::move(g_starting);
+        started.get();
+    } else {
+        dataPath = prepare(options);
+        initLibrary(options);
+    }
     g_dataDir = dataPath;
     g_running = true;
     {
@@ -130,6 +171,13 @@ void Server::start(const ServerOptions& options) {
 }
 
 void Server::stop() {
+    // A start begun in the background and never used is ended all the same.
+    if (g_starting.valid()) {
+        try {
+            start();
+        } catch (const DbError&) {
+        }
+    }
     if (!g_running) return;
     DbThread::instance().call([] { mysql_library_end(); });
     g_running = false;

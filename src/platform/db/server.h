@@ -17,6 +17,13 @@ public:
     // Starts the server (idempotent). Throws DbError when it cannot start.
     // A missing data directory is created.
     static void start(const ServerOptions& options = {});
+    // Begins the start on the database thread and returns at once; start()
+    // (with the same options) waits for it and raises its failure. Nothing
+    // of the data directory may change meanwhile: what start() looks at
+    // before the server opens the directory is looked at here.
+    static void startInBackground(const ServerOptions& options = {});
+    // A start begun in the background that start() has not waited for yet.
+    static bool starting();
     static void stop();
     static bool running();
     // Absolute path of the data directory.
