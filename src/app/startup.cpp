@@ -3,6 +3,7 @@
 #include "app/cimlap.h"
 #include "app/fooldal.h"
 #include "app/register_all.h"
+#include "common/backuppending.h"
 #include "common/registry.h"
 #include "data/database.h"
 #include "platform/db/connection.h"
@@ -24,9 +25,10 @@ namespace startup {
 
 namespace {
 
-// The forms that live for the whole run, by their registry name, in their
-// creation order: the main window first (its creation opens the database),
-// the data module second. Forms not built into this program are skipped.
+// The forms that live for the whole run, by their registry name: the main
+// window, made first (its creation opens the database), then the others,
+// each made when first asked for (nothing reads them before). Forms not
+// built into this program are skipped.
 const char* const kStartSet[] = {"Fooldal",         "adat",
                                  "fugyfelek",       "Fbevelaimp",
                                  "fnaptar",         "Fvarosok",
@@ -78,17 +80,53 @@ void endSession() {
     closeWhenUnwound();
 }
 
+// The start's timed log ends with the main window's first paint.
+class FirstPaint : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            database::startStep("shown");
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 // What the start created, in creation order; a form destroyed meanwhile
 // reads as null here as in the registry.
 std::vector<QPointer<QObject>> g_created;
 
+// Makes a form of the start set: stored under its name before its
+// formCreate runs, and freed by the close.
+void makeStartForm(const QString& name) {
+    const registry::Factory create = registry::startForm(name);
+    if (!create) return;
+    QObject* obj = nullptr;
+    ui::guarded([&] { obj = create(); });
+    if (!obj) return;
+    registry::setForm(name, obj);
+    g_created.emplace_back(obj);
+    if (auto* form = qobject_cast<ui::Form*>(obj)) form->runCreate();
+}
+
 } // namespace
+
+void startServerEarly() {
+    const QString dir = QDir::currentPath();
+    if (!database::lockWorkingDirectory(dir)) return;
+    const database::ConfName conf = database::readLoginEmbConf(dir);
+    if (!conf.usable || !conf.notice.isEmpty() || backuppending::hasPendingRestore(dir)) return;
+    database::startServerEarly(conf.name);
+}
 
 bool start(QApplication& app) {
     auto* splash = new Tcimlap;
     splash->show();
     splash->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    database::startStep("splash");
 
     if (!ui::applyStyle(ui::defaultStyleName()))
         ui::showError(TFooldal::styleRefusedText(ui::defaultStyleName()));
@@ -96,18 +134,20 @@ bool start(QApplication& app) {
     app.setApplicationDisplayName(TFooldal::programTitle());
 
     registry::registerAll();
+    database::startStep("registry");
     bool ok = true;
     for (const char* name : kStartSet) {
-        const registry::Factory create = registry::startForm(QString::fromLatin1(name));
-        if (!create) continue;
-        QObject* obj = nullptr;
-        ui::guarded([&] { obj = create(); });
-        if (!obj) continue;
-        registry::setForm(QString::fromLatin1(name), obj);
-        g_created.emplace_back(obj);
-        if (auto* form = qobject_cast<ui::Form*>(obj)) form->runCreate();
+        const QString key = QString::fromLatin1(name);
+        if (!registry::startForm(key)) continue;
+        // The main window now; the others when first asked for.
+        if (key != QLatin1String("Fooldal")) {
+            registry::formSlot(key).setMaker([key] { makeStartForm(key); });
+            continue;
+        }
+        makeStartForm(key);
+        database::startStep("main window");
         // Without its database the program cannot work: stop here.
-        if (obj == Fooldal() && !Fooldal()->databaseReady()) {
+        if (Fooldal() && !Fooldal()->databaseReady()) {
             splash->hide();
             Fooldal()->offerRestore();
             ok = false;
@@ -118,12 +158,22 @@ bool start(QApplication& app) {
     delete splash;
     if (!ok) return false;
     registry::runStartChecks();
+    // Its notices shown, the start closes what it wrote: a program killed
+    // while idle leaves nothing for the next start to repair or report.
+    database::startNoticesShown(db::Connection::main().database());
+    ui::guarded([] { database::closeWrittenTables(db::Connection::main()); });
+    database::startStep("start checks");
+    if (qEnvironmentVariableIsSet("PELVAR_START_LOG"))
+        Fooldal()->installEventFilter(new FirstPaint(Fooldal()));
     QObject::connect(Fooldal(), &QDialog::finished, qApp, quitWhenUnwound);
     Fooldal()->show();
     return true;
 }
 
 void closeForms() {
+    // Forms not made by now are not made any more.
+    for (const char* name : kStartSet)
+        registry::formSlot(QString::fromLatin1(name)).setMaker({});
     // In reverse creation order; the registry reads each as null afterwards.
     for (auto it = g_created.rbegin(); it != g_created.rend(); ++it)
         delete it->data();

@@ -7,6 +7,10 @@ class QApplication;
 
 namespace startup {
 
+// Begins the database server's start on its own thread, to run while Qt and
+// the main window come up: only in a working directory this program holds
+// (its lock taken), with a usable database name and no restore waiting.
+void startServerEarly();
 // Creates the start set and shows the main window. Returns false when the
 // program cannot go on (the reason has been shown to the user).
 bool start(QApplication& app);

@@ -8,6 +8,7 @@
 #include "common/settings.h"
 #include "common/shell.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/formregistry.h"
 #include "platform/ui/modal.h"
 
 #include <QAbstractButton>
@@ -203,6 +204,8 @@ QStringList pickerNames() {
 }
 
 ui::Form* pickerForm(const QString& name) {
+    // A form of the start set is made when first asked for through the registry.
+    if (auto* form = registry::form<ui::Form>(name)) return form;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == name)
             if (auto* form = qobject_cast<ui::Form*>(w)) return form;

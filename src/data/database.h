@@ -40,11 +40,29 @@ struct OpenResult {
     bool ok() const { return error.isEmpty(); }
 };
 // Repairs the tables of the main connection's database (REPAIR TABLE, its
-// answer read), then checks each (CHECK TABLE). Returns one message naming
-// those that read again as repaired, and one naming those that do not read,
-// with the advice to restore the last backup (none when the list is empty).
-// A table that does not read takes no posting (unreadableTables).
-QStringList repairDamagedTables(const QStringList& tables);
+// answer read), then checks each (CHECK TABLE). A table in leftOpen was
+// only not closed properly: it is checked before its repair, and named as
+// repaired only when the check or the repair found something, else as left
+// open. Returns one message (none when there is nothing to tell) naming the
+// tables repaired, those left open and those that do not read, with the
+// advice to restore the last backup. A table that does not read takes no
+// posting (unreadableTables). What the repairs did is recorded beside the
+// database until startNoticesShown: a start killed during its repairs
+// leaves them to the next, which finishes them and names them too.
+QStringList repairDamagedTables(const QStringList& tables, const QStringList& leftOpen = {});
+
+// Closes the tables of the connection's database that this run has written
+// so far (their index files say they are open): a kill afterwards finds
+// them closed properly and the next start has nothing to repair.
+void closeWrittenTables(db::Connection& conn);
+
+// The start's notices were shown: the record of its repairs is forgotten.
+void startNoticesShown(const QString& database);
+
+// The file (beside the database's folder) that a posting writes before its
+// first write and removes when it ends: a start that finds it knows the
+// posting a kill cut short, also when its journal row was never whole.
+QString postingTracePath(const QString& database);
 
 // The tables of the connection's database that did not read after the
 // start's repair and still do not: each is checked again, and one that reads
@@ -75,6 +93,18 @@ QStringList tablesWithShortFiles(const QString& databaseDir);
 // Starts the server in the working directory and opens (or creates) the
 // database on the main connection.
 OpenResult openProgramDatabase(const QString& name, const QDate& today);
+
+// Begins the server's start in the background (db::Server::startInBackground)
+// for the database the program will open, once what must happen to its files
+// before the server opens them has happened (the repairs a kill cut short
+// completed, the files cut short found); openProgramDatabase waits for it.
+// Only where nothing else changes the files meanwhile (no restore waiting).
+void startServerEarly(const QString& name);
+
+// The start's timed log: with PELVAR_START_LOG set in the environment, each
+// step of the start writes a line "pelvar-start <step> <ns>" (the monotonic
+// clock) to the standard output; nothing otherwise.
+void startStep(const char* step);
 
 // Takes the exclusive lock of a working directory for the rest of the
 // process: a lock of the directory itself, so it goes with the process (a

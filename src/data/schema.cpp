@@ -3,6 +3,7 @@
 
 #include "platform/base/huformat.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QRegularExpression>
 #include <QHash>
@@ -191,6 +192,19 @@ std::vector<KeyDef> allKeys() {
     for (KeyDef& k : menusKeys())
         keys.push_back(std::move(k));
     return keys;
+}
+
+QByteArray upkeepFingerprint() {
+    // Raised when ensureSchema starts to change more than the declarations say.
+    constexpr int kUpkeepRevision = 1;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArray::number(kUpkeepRevision));
+    for (const TableDef& t : allTables())
+        hash.addData(QStringLiteral("\n%1:%2").arg(t.name, t.columns).toUtf8());
+    for (const KeyDef& k : allKeys())
+        hash.addData(
+            QStringLiteral("\n%1.%2(%3)%4").arg(k.table, k.name, k.columns).arg(k.leadsColumn).toUtf8());
+    return hash.result().toHex();
 }
 
 QStringList ensureSchema(db::Connection& conn) {

@@ -59,6 +59,10 @@ std::vector<KeyDef> allKeys();
 // text column declared wider than it is (never drops, narrows or retypes
 // existing columns). Returns the names of the tables it created.
 QStringList ensureSchema(db::Connection& conn);
+// What ensureSchema makes of a database, as a fingerprint: the declared
+// tables and keys and the revision of the upkeep itself. The start runs the
+// upkeep again only when this or a table's definition has changed.
+QByteArray upkeepFingerprint();
 // Fills the rows a new database needs: the settings rows, sound keys, two
 // default employees and the inventory's movement kinds "125" and "225".
 // Only tables that are empty are filled.

@@ -10,6 +10,7 @@
 #include "master/finsmod.h"
 #include "master/keytap.h"
 #include "platform/base/huformat.h"
+#include "platform/ui/formregistry.h"
 #include "platform/ui/frameborder.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
@@ -487,6 +488,8 @@ bool TCodeTable::pick(const QString& preset) {
 }
 
 TCodeTable* TCodeTable::find(const QString& name) {
+    // A form of the start set is made when first asked for through the registry.
+    if (auto* t = registry::form<TCodeTable>(name)) return t;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* t = qobject_cast<TCodeTable*>(w); t && t->objectName() == name) return t;
     return nullptr;

@@ -548,11 +548,49 @@ Settings readSettings(db::Connection& conn) {
     return s;
 }
 
+// The receipt a new receipt reverses ("" when it reverses none).
+QString reversedNumber(const DocumentChange& c) {
+    if (c.kind != DocKind::Receipt || c.op != DocumentChange::Op::New) return QString();
+    return valueOf(c.head, QStringLiteral("STORNO")).toString().trimmed();
+}
+
 QString describe(const DocumentChange& c, const QString& number) {
     static const char* const kinds[] = {"Bevételezés", "Készlethelyesbítés", "Anyagkiadás"};
     static const char* const ops[] = {"új", "módosítás", "visszavétel"};
+    const QString reversed = reversedNumber(c);
     return QStringLiteral("%1 %2 (%3)")
-        .arg(QString::fromUtf8(kinds[int(c.kind)]), number, QString::fromUtf8(ops[int(c.op)]));
+        .arg(QString::fromUtf8(kinds[int(c.kind)]), number,
+             reversed.isEmpty() ? QString::fromUtf8(ops[int(c.op)])
+                                : QStringLiteral("a(z) %1 sztornója").arg(reversed));
+}
+
+// What stands when the changes are left as before (journal::Entry::undone):
+// the modified, reversed or taken-back documents as they were.
+QString undoneText(const std::vector<DocumentChange>& changes) {
+    bool news = false, modifies = false, removes = false;
+    QStringList reversed;
+    for (const DocumentChange& c : changes) {
+        if (const QString r = reversedNumber(c); !r.isEmpty())
+            reversed << r;
+        else if (c.op == DocumentChange::Op::New)
+            news = true;
+        else if (c.op == DocumentChange::Op::Modify)
+            modifies = true;
+        else
+            removes = true;
+    }
+    const int kinds = int(news) + int(modifies) + int(removes) + int(!reversed.isEmpty());
+    if (kinds == 0 || (kinds == 1 && news)) return QString();
+    if (kinds > 1) return QStringLiteral("a bizonylatok a könyvelés előtti állapotukban vannak");
+    const bool one = changes.size() == 1;
+    const QString state = one ? QStringLiteral("állapotában van") : QStringLiteral("állapotukban vannak");
+    if (!reversed.isEmpty())
+        return QStringLiteral("a sztornó nem történt meg, a(z) %1 %2 a sztornó előtti %3")
+            .arg(reversed.join(QStringLiteral(", ")),
+                 one ? QStringLiteral("bevételezés") : QStringLiteral("bevételezések"), state);
+    const QString change = modifies ? QStringLiteral("a módosítás") : QStringLiteral("a visszavétel");
+    return QStringLiteral("%1 nem történt meg, %2 %1 előtti %3")
+        .arg(change, one ? QStringLiteral("a bizonylat") : QStringLiteral("a bizonylatok"), state);
 }
 
 const QString kSummaryHeads = QStringLiteral("mszkifej_ossz");
@@ -1019,6 +1057,7 @@ PostResult PostingService::post(const std::vector<DocumentChange>& changes, cons
             }
             keepGivenCounters(plan, settings.prefix, lastCounter);
             entry.what = what.join(QStringLiteral("; "));
+            entry.undone = undoneText(changes);
             entry.tables = written;
             plan.build(redo, entry, settings.id, counter, settings.producerCounter);
         } catch (const Refused& r) {
@@ -1042,16 +1081,27 @@ QStringList repairUnfinishedPostings(db::Connection& conn) {
 }
 
 QString unfinishedPostingsMessage(const QStringList& postings, const QStringList& notices) {
-    bool whole = true;
-    for (const QString& p : postings)
+    // Left as before; new documents only (to be entered again); taken back.
+    bool whole = true, newOnly = true, takenBack = true;
+    for (const QString& p : postings) {
         whole = whole && journal::leftAsBefore(p);
+        const bool back =
+            p.endsWith(QStringLiteral(": visszavonva, a bizonylat a könyvelés előtti állapotában van."));
+        newOnly = newOnly && (back || p.endsWith(QStringLiteral(": nem történt meg.")));
+        takenBack = takenBack && back;
+    }
+    QString head = QStringLiteral("A félbemaradt könyvelések:");
+    if (whole && newOnly && takenBack)
+        head =
+            QStringLiteral("A félbemaradt könyvelést a program visszavonta, a bizonylatot vigye fel újra:");
+    else if (whole && newOnly)
+        head = QStringLiteral("A félbemaradt könyvelés nem történt meg, a bizonylatot vigye fel újra:");
+    else if (whole)
+        head = QStringLiteral("A félbemaradt könyvelés nem történt meg; ha kell, végezze el újra:");
     QStringList parts = notices;
     if (!postings.isEmpty())
         parts << QStringLiteral("A program legutóbb könyvelés közben állt le. %1\n%2")
-                     .arg(whole ? QStringLiteral("A félbemaradt könyvelést a program visszavonta, a bizonylatot "
-                                                 "vigye fel újra:")
-                                : QStringLiteral("A félbemaradt könyvelések:"),
-                          postings.join(QLatin1Char('\n')));
+                     .arg(head, postings.join(QLatin1Char('\n')));
     parts << QStringLiteral("Kéri a raktárkészlet újragenerálását?");
     return parts.join(QStringLiteral("\n\n"));
 }

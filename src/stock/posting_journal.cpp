@@ -1,8 +1,11 @@
 #include "stock/posting_journal.h"
 
+#include "data/database.h"
 #include "platform/db/tablelock.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +13,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -20,12 +26,15 @@ namespace {
 constexpr int kIdsPerStatement = 500;
 constexpr int kRowsPerStatement = 100;
 
-QString takenBackText() {
-    return QStringLiteral("visszavonva, a bizonylat a könyvelés előtti állapotában van.");
+// The outcome of a posting left as before, as the user reads it; undone
+// says what stands then (Entry::undone).
+QString takenBackText(const QString& undone) {
+    return QStringLiteral("visszavonva, %1.")
+        .arg(undone.isEmpty() ? QStringLiteral("a bizonylat a könyvelés előtti állapotában van") : undone);
 }
 
-QString notDoneText() {
-    return QStringLiteral("nem történt meg.");
+QString notDoneText(const QString& undone) {
+    return undone.isEmpty() ? QStringLiteral("nem történt meg.") : undone + QLatin1Char('.');
 }
 
 QString quoted(const QString& table) {
@@ -245,11 +254,15 @@ struct TableImage {
 // A journal row's content: the description and the images.
 struct Images {
     QString what;
+    QString undone;
+    QString trace;
     std::vector<TableImage> tables;
 
     static Images fromJson(const QJsonObject& o) {
         Images im;
         im.what = o.value(QStringLiteral("what")).toString();
+        im.undone = o.value(QStringLiteral("undone")).toString();
+        im.trace = o.value(QStringLiteral("trace")).toString();
         for (const QJsonValue& t : o.value(QStringLiteral("tables")).toArray())
             im.tables.push_back(TableImage::fromJson(t.toObject()));
         return im;
@@ -340,7 +353,7 @@ void writeImage(db::Connection& conn, const QString& name, QList<qint64> ids, co
 
 // The journal row's content, read under the posting's lock: the description
 // and the image of every table the posting writes.
-QByteArray imagesText(db::Connection& conn, const Entry& entry) {
+QByteArray imagesText(db::Connection& conn, const Entry& entry, const QString& trace) {
     QStringList names = entry.tables;
     for (const auto& [t, ids] : entry.changed)
         if (!names.contains(t, Qt::CaseInsensitive)) names << t;
@@ -349,6 +362,10 @@ QByteArray imagesText(db::Connection& conn, const Entry& entry) {
     JsonText j;
     j.put("{\"what\":");
     j.string(entry.what);
+    j.put(",\"undone\":");
+    j.string(entry.undone);
+    j.put(",\"trace\":");
+    j.string(trace);
     j.put(",\"tables\":[");
     bool first = true;
     for (const QString& name : names) {
@@ -398,7 +415,7 @@ QString takeBack(db::Connection& conn, const Images& im) {
     QString error;
     if (!runAll(conn, im.undo(conn), error)) throw db::DbError(error);
     const QStringList diff = im.differences(conn);
-    if (diff.isEmpty()) return takenBackText();
+    if (diff.isEmpty()) return takenBackText(im.undone);
     return QStringLiteral("visszavonva, de a táblák nem egyeznek a könyvelés előtti állapottal: %1. "
                           "Töltse vissza a legutóbbi adatmentést.")
         .arg(diff.join(QStringLiteral("; ")));
@@ -448,26 +465,99 @@ void deleteRow(db::Connection& conn, qint64 id) {
     conn.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(quoted(kTable)), {id});
 }
 
+// The trace of a posting under way: written whole (under another name,
+// renamed into place) before its first write, removed when it ends. A start
+// that finds it knows which posting a kill cut short, also when its journal
+// row was never written whole; the journal row carries the same token.
+struct Trace {
+    QString token;
+    QString what;
+    QString undone;
+    bool exists() const { return !token.isEmpty(); }
+};
+
+QString newToken() {
+    static int counter = 0;
+    return QStringLiteral("%1-%2-%3")
+        .arg(QCoreApplication::applicationPid())
+        .arg(QDateTime::currentMSecsSinceEpoch())
+        .arg(++counter);
+}
+
+// False with the reason when the trace cannot be written.
+bool writeTrace(db::Connection& conn, const Trace& t, QString& error) {
+    const QString path = database::postingTracePath(conn.database());
+    const QByteArray text = compact({{QStringLiteral("trace"), t.token},
+                                     {QStringLiteral("what"), t.what},
+                                     {QStringLiteral("undone"), t.undone}});
+    const QString temp = path + QStringLiteral(".uj");
+    QFile f(temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size() || !f.flush()) {
+        error = f.errorString();
+        return false;
+    }
+    f.close();
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+Trace readTrace(db::Connection& conn) {
+    QFile f(database::postingTracePath(conn.database()));
+    Trace t;
+    if (!f.open(QIODevice::ReadOnly)) return t;
+    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    t.token = o.value(QStringLiteral("trace")).toString();
+    t.what = o.value(QStringLiteral("what")).toString();
+    t.undone = o.value(QStringLiteral("undone")).toString();
+    return t;
+}
+
+void removeTrace(db::Connection& conn) {
+    QFile::remove(database::postingTracePath(conn.database()));
+}
+
 } // namespace
 
 bool leftAsBefore(const QString& line) {
-    return line.endsWith(QLatin1String(": ") + takenBackText()) ||
-           line.endsWith(QLatin1String(": ") + notDoneText());
+    // Every outcome of a posting left as before ends so; the others end with
+    // their advice or the server's words.
+    return line.endsWith(QLatin1String(": ") + notDoneText({})) ||
+           line.endsWith(QStringLiteral(" állapotában van.")) ||
+           line.endsWith(QStringLiteral(" állapotukban vannak."));
 }
 
 bool run(db::Connection& conn, const Entry& entry, const QStringList& redo,
          const std::function<void(int)>& hook, QString& failure) {
     QByteArray payload;
     qint64 id = 0;
+    const Trace trace{newToken(), entry.what, entry.undone};
     try {
-        payload = imagesText(conn, entry);
-        insertRow(conn, entry.what, entry.tables, payload, &id);
+        payload = imagesText(conn, entry, trace.token);
     } catch (const db::DbError& e) {
         failure = QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(e.text());
         return false;
     }
-    if (hook) hook(1);
     QString error;
+    if (!writeTrace(conn, trace, error)) {
+        failure =
+            QStringLiteral("A könyvelés nem sikerült, semmi sem változott: a könyvelés nyoma nem írható "
+                           "(%1).")
+                .arg(error);
+        return false;
+    }
+    if (hook) hook(0);
+    try {
+        insertRow(conn, entry.what, entry.tables, payload, &id);
+    } catch (const db::DbError& e) {
+        removeTrace(conn);
+        failure = QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(e.text());
+        return false;
+    }
+    if (hook) hook(1);
     if (!runAll(conn, redo, error, hook, 1)) {
         QString outcome;
         try {
@@ -476,8 +566,10 @@ bool run(db::Connection& conn, const Entry& entry, const QStringList& redo,
         } catch (const db::DbError& e) {
             outcome = e.text();
         }
-        if (outcome != takenBackText()) {
-            // The journal row stays: the next start takes the posting back again and tells.
+        if (outcome != takenBackText(entry.undone)) {
+            // The journal row stays (and names the posting): the next start
+            // takes the posting back again and tells.
+            removeTrace(conn);
             failure =
                 QStringLiteral("A könyvelés nem sikerült: %1\nA félbemaradt könyvelés a program következő "
                                "indításakor rendbe kerül.")
@@ -486,6 +578,9 @@ bool run(db::Connection& conn, const Entry& entry, const QStringList& redo,
         }
         failure = QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(error);
     }
+    // The trace goes first: a kill between the two leaves the journal row,
+    // which the next start takes back and tells.
+    removeTrace(conn);
     try {
         deleteRow(conn, id);
     } catch (const db::DbError&) {
@@ -497,25 +592,50 @@ bool run(db::Connection& conn, const Entry& entry, const QStringList& redo,
 
 QStringList recover(db::Connection& conn) {
     const std::vector<Row> rows = readJournal(conn);
-    QSet<qint64> told; // postings whose outcome is recorded already
+    const Trace trace = readTrace(conn);
+    QSet<qint64> told;       // postings whose outcome is recorded already
+    QSet<QString> toldTrace; // the same by their traces
+    bool traceInJournal = false;
     for (const Row& r : rows) {
-        if (!r.isMessage()) continue;
-        if (r.doc.isObject())
+        if (!r.doc.isObject()) continue;
+        const QString token = r.doc.object().value(QStringLiteral("trace")).toString();
+        if (r.isMessage()) {
             told.insert(qint64(r.doc.object().value(QStringLiteral("of")).toDouble()));
-        else
-            deleteRow(conn, r.id); // cut short while it was written; its posting is still in the journal
+            if (!token.isEmpty()) toldTrace.insert(token);
+        } else if (trace.exists() && token == trace.token) {
+            traceInJournal = true;
+        }
     }
+    for (const Row& r : rows)
+        if (r.isMessage() && !r.doc.isObject())
+            deleteRow(conn, r.id); // cut short while it was written; its posting is still in the journal
+    // Records what became of a posting before its journal row (or its trace)
+    // goes: a kill in between repeats the (repeatable) undo and never loses
+    // the outcome.
+    auto record = [&](const QString& what, const QString& outcome, qint64 of, const QString& token) {
+        QJsonObject o{{QStringLiteral("message"), QStringLiteral("%1: %2").arg(what, outcome)},
+                      {QStringLiteral("of"), double(of)}};
+        if (!token.isEmpty()) o.insert(QStringLiteral("trace"), token);
+        insertRow(conn, what, {}, compact(o));
+    };
+    bool traceTold = !trace.exists() || traceInJournal || toldTrace.contains(trace.token);
     QStringList failures;
     for (const Row& r : rows) {
         if (r.isMessage()) continue;
         QString what = r.what;
         try {
-            QString outcome;
+            QString outcome, token;
             QStringList tables{kTable};
             if (!r.whole || r.doc.isNull()) {
                 // A row cut short: the posting stopped before its first change.
+                // The trace, when the posting left one, names it whole.
                 db::TableLock lock(conn, tables);
-                outcome = notDoneText();
+                if (!traceTold) {
+                    what = trace.what;
+                    token = trace.token;
+                    traceTold = true;
+                }
+                outcome = notDoneText(token.isEmpty() ? QString() : trace.undone);
             } else if (r.doc.isArray()) {
                 // A row of an earlier version: statements that set the changed columns back.
                 tables << r.tables;
@@ -529,24 +649,26 @@ QStringList recover(db::Connection& conn) {
             } else {
                 const Images im = Images::fromJson(r.doc.object());
                 if (!im.what.isEmpty()) what = im.what;
+                token = im.trace;
                 for (const TableImage& t : im.tables)
                     tables << t.name;
                 db::TableLock lock(conn, tables);
                 outcome = takeBack(conn, im);
             }
-            // Recorded before the journal row goes: a kill in between repeats
-            // the (repeatable) undo and never loses the outcome.
             db::TableLock lock(conn, {kTable});
-            if (!told.contains(r.id))
-                insertRow(conn, what, {},
-                          compact({{QStringLiteral("message"), QStringLiteral("%1: %2").arg(what, outcome)},
-                                   {QStringLiteral("of"), double(r.id)}}));
+            if (!told.contains(r.id)) record(what, outcome, r.id, token);
             deleteRow(conn, r.id);
         } catch (const db::DbError& e) {
             // The row stays for the next start.
             failures << QStringLiteral("%1: nem hozható rendbe (%2).").arg(what, e.text());
         }
     }
+    if (!traceTold) {
+        // The posting never reached its journal whole: nothing of it was written.
+        db::TableLock lock(conn, {kTable});
+        record(trace.what, notDoneText(trace.undone), 0, trace.token);
+    }
+    if (trace.exists()) removeTrace(conn);
     QStringList lines;
     for (const Row& r : readJournal(conn))
         if (r.isMessage() && r.doc.isObject())

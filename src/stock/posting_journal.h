@@ -7,7 +7,10 @@
 // and every touched row is put back whole, also one that a table repair
 // dropped or left half written; run twice, this gives the same tables.
 // After taking back, the tables are compared with the images, so the
-// journal says "visszavonva" only of what it found equal.
+// journal says "visszavonva" only of what it found equal. Before the journal
+// row a small trace file names the posting: a kill before its row is whole
+// (which the table repair then drops) still leaves the posting named, as
+// not done.
 //
 // What became of a cut posting stays recorded (a message row in place of
 // the journal row) until a start has shown it: a start killed before its
@@ -28,6 +31,12 @@ inline const QString kTable = QStringLiteral("konyvnaplo");
 // What one posting writes.
 struct Entry {
     QString what;                             // the whole description, any length
+    // What stands when the posting is left as before, as the start tells it
+    // ("a módosítás nem történt meg, a bizonylat a módosítás előtti
+    // állapotában van"); empty: a new document, "a bizonylat a könyvelés
+    // előtti állapotában van" when taken back, "nem történt meg" when none
+    // of it was written.
+    QString undone;
     QStringList tables;                       // the tables the caller has locked for writing
     std::map<QString, QList<qint64>> changed; // rows updated or deleted, by table and id
     std::map<QString, QList<qint64>> added;   // rows inserted under these ids
@@ -37,21 +46,24 @@ struct Entry {
 };
 
 // Runs a posting under the caller's lock (which includes the journal): the
-// journal row, each statement of redo, the row's removal; hook runs after
-// each of these steps. A failed statement is taken back at once; false then,
-// with the user's message in failure.
+// trace (step 0, see database::postingTracePath), the journal row (1), each
+// statement of redo, the trace's and the row's removal; hook runs after each
+// of these steps. A failed statement is taken back at once; false then, with
+// the user's message in failure.
 bool run(db::Connection& conn, const Entry& entry, const QStringList& redo,
          const std::function<void(int)>& hook, QString& failure);
 
-// Takes back every posting left in the journal. Returns a line for each
-// posting whose outcome no start has shown yet (also those an earlier start
-// took back and died before showing); the lines stay recorded until shown().
+// Takes back every posting left in the journal, and names the one whose
+// trace is left without a whole journal row as not done. Returns a line for
+// each posting whose outcome no start has shown yet (also those an earlier
+// start took back and died before showing); the lines stay recorded until
+// shown().
 QStringList recover(db::Connection& conn);
 // The lines of the last recover() were shown: they are forgotten.
 void shown(db::Connection& conn);
 
 // True when a line of recover() says the posting left the tables as they
-// were before it (taken back whole, or never begun).
+// were before it (taken back whole, or none of it written).
 bool leftAsBefore(const QString& line);
 
 } // namespace stock::journal

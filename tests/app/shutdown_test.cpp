@@ -2,8 +2,10 @@
 // SIGTERM, SIGHUP, the session manager's quit and the display going away
 // each close it as its own closing does, so the next start finds no table
 // marked as crashed and the unposted row is not in the table. After a real
-// crash (SIGKILL) the next start repairs the tables and names them in one
-// message. Each case runs this test binary again as the program's process.
+// crash (SIGKILL) the next start repairs the tables left open and names them
+// in one message, as left open (their statements had all ended); a program
+// killed while idle after its start leaves no table open and the next start
+// says nothing. Each case runs this test binary again as the program's process.
 #include "app/fooldal.h"
 #include "app/startup.h"
 #include "platform/db/connection.h"
@@ -42,7 +44,8 @@ void say(const QString& line) {
 
 // "prepare": a first start that makes the database; "open": a start that
 // reports its messages and the rows; "edit": a start that posts one article,
-// then keeps a second one typed but unposted in a form and waits for its end.
+// then keeps a second one typed but unposted in a form and waits for its end;
+// "idle": a start that waits for its end.
 TEST(ShutdownChild, DISABLED_Program) {
     const QByteArray mode = qgetenv("PELVAR_CHILD_MODE");
     ASSERT_TRUE(QDir::setCurrent(QString::fromLocal8Bit(qgetenv("PELVAR_CHILD_DIR"))));
@@ -80,6 +83,10 @@ TEST(ShutdownChild, DISABLED_Program) {
     QObject::connect(&ready, &QTimer::timeout, [&] {
         if (!Fooldal() || !Fooldal()->isVisible()) return;
         ready.stop();
+        if (mode == "idle") {
+            say("READY");
+            return;
+        }
         db::Table posted("cikktorzs");
         posted.open();
         posted.append();
@@ -196,10 +203,10 @@ TEST(CleanShutdown, EndedFromOutsideWhileEditingLeavesNoTableToRepair) {
     const struct {
         const char* mode;
         int signal; // sent by this test; 0: the child ends itself, -1: the display goes away
-        bool crash;
+        bool crash; // tables are left open
     } cases[] = {
         {"sigterm", SIGTERM, false}, {"sighup", SIGHUP, false}, {"session", 0, false},
-        {"display", -1, false},      {"crash", SIGKILL, true},
+        {"display", -1, false},      {"crash", SIGKILL, true},  {"idle", SIGKILL, false},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.mode);
@@ -215,7 +222,8 @@ TEST(CleanShutdown, EndedFromOutsideWhileEditingLeavesNoTableToRepair) {
             }
         }
         Child c;
-        startChild(c, k.mode == std::string("session") ? "session" : "edit", dir, display);
+        const std::string mode = k.mode;
+        startChild(c, mode == "session" || mode == "idle" ? k.mode : "edit", dir, display);
         ASSERT_TRUE(c.waitFor("READY", 120000)) << c.lines.join('\n').toStdString();
         if (k.signal > 0) ::kill(pid_t(c.p.processId()), k.signal);
         if (k.signal == -1) {
@@ -226,7 +234,9 @@ TEST(CleanShutdown, EndedFromOutsideWhileEditingLeavesNoTableToRepair) {
         ASSERT_EQ(c.p.state(), QProcess::NotRunning);
         const QStringList left = tablesToRepair(dir);
         if (!k.crash) {
-            EXPECT_EQ(c.p.exitStatus(), QProcess::NormalExit);
+            if (k.signal != SIGKILL) {
+                EXPECT_EQ(c.p.exitStatus(), QProcess::NormalExit);
+            }
             EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
         } else {
             EXPECT_FALSE(left.isEmpty());
@@ -238,16 +248,19 @@ TEST(CleanShutdown, EndedFromOutsideWhileEditingLeavesNoTableToRepair) {
         ASSERT_EQ(next.p.exitCode(), 0) << next.lines.join('\n').toStdString();
         QStringList repairs;
         for (const QString& m : next.with("MSG:"))
-            if (m.contains("sérült")) repairs << m;
+            if (m.contains("nem záródott le rendesen")) repairs << m;
         if (!k.crash) {
             EXPECT_TRUE(repairs.isEmpty()) << repairs.join('\n').toStdString();
         } else {
             ASSERT_EQ(repairs.size(), 1) << repairs.join('\n').toStdString();
             for (const QString& t : left)
                 EXPECT_TRUE(repairs[0].contains(t, Qt::CaseInsensitive)) << t.toStdString();
+            // Every statement had ended: nothing was damaged, only left open.
+            EXPECT_TRUE(repairs[0].contains("nyitva maradt")) << repairs[0].toStdString();
+            EXPECT_FALSE(repairs[0].contains("sérült")) << repairs[0].toStdString();
         }
         // The posted article is there, the one left typed is not.
-        EXPECT_EQ(next.with("ROWS:"), QStringList{"1,0"});
+        EXPECT_EQ(next.with("ROWS:"), QStringList{mode == "idle" ? "0,0" : "1,0"});
         EXPECT_TRUE(tablesToRepair(dir).isEmpty());
     }
 }

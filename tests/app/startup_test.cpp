@@ -5,9 +5,11 @@
 #include "common/datumtolig.h"
 #include "common/dolgozom.h"
 #include "common/evho.h"
+#include "common/launch.h"
 #include "common/registry.h"
 #include "data/adat.h"
 #include "master/code_tables.h"
+#include "master/codetable.h"
 #include "master/hetek.h"
 #include "master/receptek.h"
 #include "stock/dleltar.h"
@@ -157,6 +159,17 @@ TEST_F(StartupTest, TheStartSetIsReachedThroughTheRegistryUntilItCloses) {
     }
     EXPECT_EQ(Fooldal(), nullptr);
     EXPECT_EQ(receptek(), nullptr);
+}
+
+// The start set is made when first asked for; the pickers found by their
+// name (a partner, an article) are there before anything opened them.
+TEST_F(StartupTest, TheStartSetsPickersAreFoundByNameBeforeTheyWereOpened) {
+    ScriptedModal modal;
+    ASSERT_TRUE(startup::start(*qApp));
+    EXPECT_FALSE(registry::liveForms().contains("fugyfelek"));
+    EXPECT_TRUE(launch::hasPicker("fugyfelek"));
+    EXPECT_TRUE(registry::liveForms().contains("fugyfelek"));
+    EXPECT_NE(TCodeTable::find("fforaktar"), nullptr);
 }
 
 TEST_F(StartupTest, RefusesADatabaseWithoutItsSettingsRowAndOffersARestore) {

@@ -24,6 +24,7 @@ namespace {
 
 class StartRepair : public DbTest {};
 class WorkDirLock : public SchemaTest {};
+class SchemaUpkeep : public SchemaTest {};
 
 TEST_F(StartRepair, ARepairCutShortIsCompletedBeforeTheTablesOpen) {
     conn->exec("CREATE TABLE felkesz (id INT AUTO_INCREMENT PRIMARY KEY, NEV VARCHAR(40)) ENGINE=MyISAM");
@@ -50,6 +51,76 @@ TEST_F(StartRepair, ARepairCutShortIsCompletedBeforeTheTablesOpen) {
     EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM felkesz").toInt(), 20);
     EXPECT_EQ(conn->scalar("SELECT NEV FROM ep").toString(), "Hagyma");
     EXPECT_TRUE(database::unreadableTables(*conn).isEmpty());
+}
+
+// Marks a closed table's index file as a kill leaves it: not closed properly.
+void markLeftOpen(const QDir& dir, const QString& table) {
+    QFile myi(dir.filePath(table + ".MYI"));
+    ASSERT_TRUE(myi.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(myi.seek(24));
+    myi.write(QByteArray("\x00\x01", 2));
+}
+
+TEST_F(StartRepair, ATableOnlyLeftOpenIsNotCalledDamagedAndTheNextStartNamesWhatARepairDid) {
+    for (const char* t : {"nyitott", "elveszett"}) {
+        conn->exec(
+            QStringLiteral("CREATE TABLE %1 (id INT AUTO_INCREMENT PRIMARY KEY, NEV VARCHAR(40), KEY (NEV)) "
+                           "ENGINE=MyISAM")
+                .arg(QLatin1String(t)));
+        for (int i = 0; i < 20; ++i)
+            conn->exec(QStringLiteral("INSERT INTO %1 (NEV) VALUES (?)").arg(QLatin1String(t)),
+                       {QStringLiteral("Sárgarépa %1").arg(i)});
+    }
+    conn->exec("FLUSH TABLES");
+    const QDir dir(QDir(db::Server::dataDir()).filePath(conn->database()));
+    // Killed under a table lock: a row in the data file that the index file does not know.
+    const QString index = dir.filePath("elveszett.MYI");
+    ASSERT_TRUE(QFile::copy(index, index + ".old"));
+    conn->exec("INSERT INTO elveszett (NEV) VALUES ('Hagyma')");
+    conn->exec("FLUSH TABLES");
+    ASSERT_TRUE(QFile::remove(index));
+    ASSERT_TRUE(QFile::rename(index + ".old", index));
+    markLeftOpen(dir, "elveszett");
+    // Killed after its writes had ended: only left open.
+    markLeftOpen(dir, "nyitott");
+
+    const QStringList notices = database::repairDamagedTables({}, {"nyitott", "elveszett"});
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains("A(z) elveszett adattábla sérült volt")) << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains("A(z) nyitott adattábla nyitva maradt")) << notices[0].toStdString();
+    EXPECT_FALSE(notices[0].contains("nyitott adattábla sérült")) << notices[0].toStdString();
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM elveszett").toInt(), 21);
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM nyitott").toInt(), 20);
+
+    // A start that dies before its notice is shown leaves it to the next,
+    // which names what the first repaired beside its own repairs.
+    conn->exec("FLUSH TABLES");
+    markLeftOpen(dir, "nyitott");
+    const QStringList next = database::repairDamagedTables({}, {"nyitott"});
+    ASSERT_EQ(next.size(), 1);
+    EXPECT_TRUE(next[0].contains("A(z) elveszett adattábla sérült volt")) << next[0].toStdString();
+    EXPECT_TRUE(next[0].contains("A(z) nyitott adattábla nyitva maradt")) << next[0].toStdString();
+    // Once shown, nothing is told again.
+    database::startNoticesShown(conn->database());
+    EXPECT_TRUE(database::repairDamagedTables({}).isEmpty());
+}
+
+// The start skips the schema's upkeep while nothing changed since it last
+// ran; a table whose definition changed (an older one put back by a
+// restore) is brought up to date again.
+TEST_F(SchemaUpkeep, RunsAgainWhenATableDefinitionChanged) {
+    schema::insertDefaultRows(*conn, QDate(2019, 6, 28));
+    const QString name = conn->database();
+    auto hasColumn = [&] {
+        return conn->scalar("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                            "AND TABLE_NAME = 'cikktorzs' AND COLUMN_NAME = 'INFORMACIO'")
+                   .toInt() == 1;
+    };
+    ASSERT_TRUE(database::openProgramDatabase(name, QDate(2019, 6, 28)).ok());
+    conn->exec("ALTER TABLE cikktorzs DROP COLUMN INFORMACIO");
+    ASSERT_FALSE(hasColumn());
+    ASSERT_TRUE(database::openProgramDatabase(name, QDate(2019, 6, 28)).ok());
+    EXPECT_TRUE(hasColumn());
 }
 
 TEST_F(StartRepair, TheRestoreOfferAfterAFailedOpenNamesTheReason) {

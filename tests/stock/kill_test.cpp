@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <elf.h>
 #include <link.h>
@@ -47,9 +48,43 @@ stock::DocumentChange receipt(std::vector<stock::Values> lines) {
     return c;
 }
 
-// The stored lines of receipt 19-00001 as "code:quantity" in entry order.
+// The stored receipt lines as "code:quantity" in entry order.
 QString storedLines(db::Connection& c) {
     return c.scalar("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, ':', KESZLET) ORDER BY id) FROM kbtet").toString();
+}
+
+// The postings the step trials cut: a new receipt, the modification of
+// 19-00001 and its reversal (19-00002), with the lines before and after and
+// the line each cut must leave at the next start: before the journal row
+// (step 0) none of it was written, after it the posting is taken back, after
+// its last step (the journal row removed) it is whole and nothing is said.
+struct StepCase {
+    const char* op;
+    const char* before; // the stored lines ("code:quantity" in entry order)
+    const char* after;
+    int headsBefore, headsAfter;
+    const char* notDone;
+    const char* takenBack;
+};
+const StepCase kStepCases[] = {
+    {"new", "", "A1:7,A3:1", 0, 1, "Bevételezés 19-00001 (új): nem történt meg.",
+     "Bevételezés 19-00001 (új): visszavonva, a bizonylat a könyvelés előtti állapotában van."},
+    {"modify", "A1:5,A2:2", "A1:7,A3:1", 1, 1,
+     "Bevételezés 19-00001 (módosítás): a módosítás nem történt meg, a bizonylat a módosítás előtti "
+     "állapotában van.",
+     "Bevételezés 19-00001 (módosítás): visszavonva, a módosítás nem történt meg, a bizonylat a módosítás "
+     "előtti állapotában van."},
+    {"reverse", "A1:5,A2:2", "A1:5,A2:2,A1:-5,A2:-2", 1, 2,
+     "Bevételezés 19-00002 (a(z) 19-00001 sztornója): a sztornó nem történt meg, a(z) 19-00001 bevételezés a "
+     "sztornó előtti állapotában van.",
+     "Bevételezés 19-00002 (a(z) 19-00001 sztornója): visszavonva, a sztornó nem történt meg, a(z) 19-00001 "
+     "bevételezés a sztornó előtti állapotában van."},
+};
+
+const StepCase& stepCase(const QString& op) {
+    for (const StepCase& c : kStepCases)
+        if (op == QLatin1String(c.op)) return c;
+    return kStepCases[0];
 }
 
 // The first child: the kitchen, then the posting that is cut.
@@ -70,18 +105,27 @@ TEST(KillChild, Post) {
         c.exec("INSERT INTO lastrk (CIKKSZAM, KESZLET) VALUES (?, 10)", {a});
     }
     stock::PostingService service(c);
-    const bool modify = env("PELVAR_KILL_OP") == "modify";
-    if (modify) {
+    const QString op = env("PELVAR_KILL_OP");
+    if (op != "new") {
         ASSERT_TRUE(service.post(receipt({line("A1", 5, 10), line("A2", 2, 30)})).ok);
     }
+    // Steps: the trace (0), the journal row, head, new lines, (old lines,)
+    // articles, counters, the journal row removed. A cut of -1 counts them.
     const int cut = env("PELVAR_KILL_STEP").toInt();
     stock::PostingService::afterWriteStep() = [cut](int step) {
         if (step == cut) ::kill(::getpid(), SIGKILL);
+        if (cut < 0) {
+            QFile steps("steps");
+            if (steps.open(QIODevice::WriteOnly | QIODevice::Truncate)) steps.write(QByteArray::number(step));
+        }
     };
     auto change = receipt({line("A1", 7, 12), line("A3", 1, 20)});
-    if (modify) {
+    if (op == "modify") {
         change.op = stock::DocumentChange::Op::Modify;
         change.kod = "19-00001";
+    } else if (op == "reverse") {
+        change = receipt({line("A1", -5, 10), line("A2", -2, 30)});
+        change.head.insert("STORNO", "19-00001");
     }
     ASSERT_TRUE(service.post(change).ok);
 }
@@ -95,12 +139,17 @@ TEST(KillChild, Check) {
     db::Connection& c = db::Connection::main();
     const QStringList repaired = stock::repairUnfinishedPostings(c);
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM konyvnaplo").toInt(), 0);
-    const bool modify = env("PELVAR_KILL_OP") == "modify";
-    const QString oldLines = modify ? "A1:5,A2:2" : "", newLines = "A1:7,A3:1";
+    const StepCase& k = stepCase(env("PELVAR_KILL_OP"));
+    const int step = env("PELVAR_KILL_STEP").toInt(), last = env("PELVAR_KILL_LAST").toInt();
+    // The line the start tells: what the cut posting was and what became of it.
+    const QStringList told = step == 0     ? QStringList{k.notDone}
+                             : step < last ? QStringList{k.takenBack}
+                                           : QStringList{};
+    EXPECT_EQ(repaired, told);
     const QString lines = storedLines(c);
-    // Repaired means taken back: the old document; otherwise the posting had finished.
-    EXPECT_EQ(lines, repaired.isEmpty() ? newLines : oldLines) << repaired.join('\n').toStdString();
-    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM kulbefej").toInt(), lines.isEmpty() ? 0 : 1);
+    EXPECT_EQ(lines, repaired.isEmpty() ? k.after : k.before) << repaired.join('\n').toStdString();
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM kulbefej").toInt(),
+              repaired.isEmpty() ? k.headsAfter : k.headsBefore);
     auto r =
         c.select("SELECT KOD, OKESZLET, KESZLET, "
                  "(SELECT SUM(KESZLET) FROM lastrk l WHERE l.CIKKSZAM = a.KOD) + "
@@ -121,12 +170,9 @@ TEST_F(KillSafety, AProgramKilledAfterAnyWriteStepLeavesAWholeDocument) {
     // The schema's table files, copied into each child's data folder.
     conn->exec("FLUSH TABLES");
     const QDir schemaFiles(QDir(db::Server::dataDir()).filePath(conn->database()));
-    struct Case {
-        const char* op;
-        int steps; // journal row, head, new lines, (old lines,) articles, journal removed
-    } cases[] = {{"new", 5}, {"modify", 6}};
-    for (const Case& k : cases) {
-        for (int step = 1; step <= k.steps; ++step) {
+    for (const StepCase& k : kStepCases) {
+        int last = 0; // the posting's last step, counted by a run that is not cut
+        for (int step = -1; step <= last; ++step) {
             SCOPED_TRACE(QStringLiteral("%1 after step %2").arg(k.op).arg(step).toStdString());
             const QString dir = QDir::current().filePath(QStringLiteral("kill_%1_%2").arg(k.op).arg(step));
             const QString dbDir = dir + QStringLiteral("/data/") + kDatabase;
@@ -140,6 +186,7 @@ TEST_F(KillSafety, AProgramKilledAfterAnyWriteStepLeavesAWholeDocument) {
                 e.insert(kDirVar, dir);
                 e.insert("PELVAR_KILL_OP", k.op);
                 e.insert("PELVAR_KILL_STEP", QString::number(step));
+                e.insert("PELVAR_KILL_LAST", QString::number(last));
                 e.insert("TMPDIR", dir); // a killed child's temporary folder stays in the trial's
                 child.setProcessEnvironment(e);
                 child.setProcessChannelMode(QProcess::MergedChannels);
@@ -149,6 +196,15 @@ TEST_F(KillSafety, AProgramKilledAfterAnyWriteStepLeavesAWholeDocument) {
                 return std::make_pair(child.exitStatus() == QProcess::CrashExit ? -1 : child.exitCode(),
                                       QString::fromLocal8Bit(child.readAll()));
             };
+            if (step < 0) {
+                const auto counted = run("Post");
+                ASSERT_EQ(counted.first, 0) << counted.second.toStdString();
+                QFile steps(dir + "/steps");
+                ASSERT_TRUE(steps.open(QIODevice::ReadOnly));
+                last = steps.readAll().toInt();
+                ASSERT_GE(last, 5);
+                continue;
+            }
             const auto posted = run("Post");
             EXPECT_EQ(posted.first, -1) << "not killed:\n" << posted.second.toStdString();
             const auto checked = run("Check");
@@ -168,48 +224,53 @@ namespace diskops {
 int g_at = 0; // the operation that kills (from 1); 0: count only
 bool g_armed = false;
 // One letter per operation counted: a write of a data file (D), of an index
-// file (I), of another file (W); a rename (R), a delete (U).
-QByteArray g_log;
+// file (I), of another file (W); a rename (R), a delete (U). Beside it, one
+// letter per operation: j for a file of the journal table, '.' for another.
+QByteArray g_log, g_journal;
 
 bool databasePath(const char* path) {
     return path && (std::strstr(path, "/killdb/") || std::strncmp(path, "killdb/", 7) == 0);
 }
 
-// The letter of a write to the file open under fd; 0 when it is not the database's.
-char writeKind(int fd) {
-    char link[64], target[4096];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t n = ::readlink(link, target, sizeof target - 1);
-    if (n <= 0) return 0;
-    target[n] = 0;
-    if (!databasePath(target)) return 0;
-    const char* ext = std::strrchr(target, '.');
-    if (ext && std::strcmp(ext, ".MYD") == 0) return 'D';
-    if (ext && std::strcmp(ext, ".MYI") == 0) return 'I';
-    return 'W';
+bool journalPath(const char* path) {
+    return path && std::strstr(path, "/konyvnaplo.");
 }
 
-void count(char op) {
+void count(char op, bool journal) {
     g_log.append(op);
+    g_journal.append(journal ? 'j' : '.');
     if (g_at > 0 && g_log.size() == g_at) ::kill(::getpid(), SIGKILL);
 }
 
+// Counts a write to the file open under fd when it is the database's.
+void countWrite(int fd) {
+    char link[64], target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    if (n <= 0) return;
+    target[n] = 0;
+    if (!databasePath(target)) return;
+    const char* ext = std::strrchr(target, '.');
+    const char kind = ext && std::strcmp(ext, ".MYD") == 0   ? 'D'
+                      : ext && std::strcmp(ext, ".MYI") == 0 ? 'I'
+                                                             : 'W';
+    count(kind, journalPath(target));
+}
+
 ssize_t caughtWrite(int fd, const void* buf, size_t n) {
-    if (g_armed)
-        if (const char kind = writeKind(fd)) count(kind);
+    if (g_armed) countWrite(fd);
     return ::write(fd, buf, n);
 }
 ssize_t caughtPwrite(int fd, const void* buf, size_t n, off_t at) {
-    if (g_armed)
-        if (const char kind = writeKind(fd)) count(kind);
+    if (g_armed) countWrite(fd);
     return ::pwrite64(fd, buf, n, at);
 }
 int caughtRename(const char* from, const char* to) {
-    if (g_armed && (databasePath(from) || databasePath(to))) count('R');
+    if (g_armed && (databasePath(from) || databasePath(to))) count('R', journalPath(from) || journalPath(to));
     return ::rename(from, to);
 }
 int caughtUnlink(const char* path) {
-    if (g_armed && databasePath(path)) count('U');
+    if (g_armed && databasePath(path)) count('U', journalPath(path));
     return ::unlink(path);
 }
 
@@ -283,14 +344,17 @@ void arm(int at) {
     ASSERT_GT(patched, 0) << "the server library's writes cannot be caught";
     g_at = at;
     g_log.clear();
+    g_journal.clear();
     g_armed = true;
 }
 
-// The operations counted, as letters, into a file of the working directory.
+// The operations counted, as letters, into a file of the working directory
+// (which of them were the journal's: into file + ".journal").
 void save(const QString& file) {
     g_armed = false;
-    QFile f(file);
+    QFile f(file), j(file + ".journal");
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(g_log);
+    if (j.open(QIODevice::WriteOnly | QIODevice::Truncate)) j.write(g_journal);
 }
 
 } // namespace diskops
@@ -377,6 +441,7 @@ TEST(KillChild, StartFromDisk) {
         show(text);
         return false;
     });
+    database::startNoticesShown(kDatabase);
     c.close();
     db::Server::stop();
     diskops::save("start" + run + ".ops");
@@ -406,6 +471,16 @@ QString firstDifference(const QStringList& a, const QStringList& b) {
     for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
         if (a.value(i) != b.value(i)) return QStringLiteral("\n  %1\n  %2").arg(a.value(i), b.value(i));
     return {};
+}
+
+// The tables a start's message names as repaired.
+QStringList repairedTablesIn(const QString& message) {
+    static const QRegularExpression one(QStringLiteral("A\\(z\\) (\\w+) adattábla sérült volt")),
+        many(QStringLiteral("A táblák javítása megtörtént:\n([^\n]+)"));
+    QStringList out;
+    if (const auto m = one.match(message); m.hasMatch()) out << m.captured(1);
+    if (const auto m = many.match(message); m.hasMatch()) out << m.captured(1).split(QStringLiteral(", "));
+    return out;
 }
 
 QStringList messagesOf(const QString& file) {
@@ -490,8 +565,8 @@ void expectWholeStart(const QStringList& seen, const QStringList& before, const 
         EXPECT_FALSE(m.contains("nem olvasható")) << m.toStdString();
         if (!m.contains("könyvelés közben")) continue;
         EXPECT_TRUE(isBefore) << m.toStdString();
-        EXPECT_TRUE(m.contains("visszavonva, a bizonylat a könyvelés előtti állapotában van.") ||
-                    m.contains("nem történt meg."))
+        // Left as before: taken back whole, or none of it written.
+        EXPECT_TRUE(m.contains(" előtti állapotában van.\n") || m.contains(": nem történt meg.\n"))
             << m.toStdString();
     }
 }
@@ -521,6 +596,24 @@ TEST_F(DiskKills, AKillAtAnyDiskWriteOfAPostingLeavesTheTablesBeforeOrAfter) {
         ASSERT_EQ(runChildren("PostToDisk", {childEnv(trialDir(0), kind, 0)}), std::vector<int>{0});
         const QByteArray ops = opsOf(trialDir(0) + "/post.ops");
         ASSERT_GT(ops.count('D'), 5);
+        // The journal row: written by the first operations, on the journal's
+        // files; its data written by the last data write among them (kills up
+        // to it leave it not whole: the posting was not done). Its deletion
+        // is among the journal's data writes after those: a kill from the
+        // first of them on may find the posting whole, one after the last must.
+        const QByteArray journal = opsOf(trialDir(0) + "/post.ops.journal");
+        ASSERT_EQ(journal.size(), ops.size());
+        int rowWritten = 0, deleteBegins = 0, deleteEnds = 0, op = 0;
+        for (; op < ops.size() && journal[op] == 'j'; ++op)
+            if (ops[op] == 'D') rowWritten = op + 1;
+        for (; op < ops.size(); ++op)
+            if (journal[op] == 'j' && ops[op] == 'D') {
+                if (!deleteBegins) deleteBegins = op + 1;
+                deleteEnds = op + 1;
+            }
+        ASSERT_GT(rowWritten, 0);
+        ASSERT_GT(deleteBegins, rowWritten);
+        const StepCase& told = stepCase(kind == QLatin1String("receipt") ? QStringLiteral("new") : kind);
 
         // A kill at each of them (the receipt), or at every second write of a
         // data file and every fourth other one, then a start.
@@ -549,6 +642,23 @@ TEST_F(DiskKills, AKillAtAnyDiskWriteOfAPostingLeavesTheTablesBeforeOrAfter) {
             expectWholeStart(childState(trialDir(at)), before, after, messages, &wasBefore);
             for (const QString& m : messages)
                 taken += m.contains("visszavonva") ? 1 : 0;
+            // What the start says of the posting: not done before its journal
+            // row was written, taken back until the row was deleted, nothing after.
+            const QString said = messages.join('\n');
+            if (at <= rowWritten) {
+                EXPECT_TRUE(wasBefore);
+            }
+            if (at > deleteEnds) {
+                EXPECT_FALSE(wasBefore);
+            }
+            if (!wasBefore) {
+                EXPECT_GE(at, deleteBegins);
+                EXPECT_FALSE(said.contains("könyvelés közben")) << said.toStdString();
+                continue;
+            }
+            const QString line = at <= rowWritten ? told.notDone : told.takenBack;
+            EXPECT_TRUE(said.contains('\n' + line + '\n'))
+                << "expected: " << line.toStdString() << "\nsaid: " << said.toStdString();
         }
         // Kills inside the posting were among them.
         EXPECT_GT(taken, 0);
@@ -590,6 +700,8 @@ TEST_F(DiskKills, AKillDuringTheStartLeavesEveryTableReadableAndTheReportForTheN
     const QStringList cleanMessages = messagesOf(clean + "/start1.msg");
     ASSERT_EQ(cleanMessages.size(), 1);
     ASSERT_TRUE(cleanMessages[0].contains("javítása megtörtént")) << cleanMessages[0].toStdString();
+    const QStringList mended = repairedTablesIn(cleanMessages[0]);
+    ASSERT_FALSE(mended.isEmpty()) << cleanMessages[0].toStdString();
     ASSERT_TRUE(cleanMessages[0].contains("visszavonva")) << cleanMessages[0].toStdString();
     EXPECT_EQ(childState(clean), before);
 
@@ -620,9 +732,16 @@ TEST_F(DiskKills, AKillDuringTheStartLeavesEveryTableReadableAndTheReportForTheN
         bool wasBefore = false;
         expectWholeStart(childState(trialDir(points[i])), before, after, second, &wasBefore);
         EXPECT_TRUE(wasBefore);
-        // The report is shown by the start that was killed or by the next one.
+        // The report is shown by the start that was killed or by the next one,
+        // which names the tables the killed one had repaired too.
         EXPECT_TRUE((first + second).join('\n').contains("Bevételezés 19-00001 (új): visszavonva"))
             << (first + second).join("\n----\n").toStdString();
+        QStringList named;
+        for (const QString& m : first + second)
+            named << repairedTablesIn(m);
+        for (const QString& t : mended)
+            EXPECT_TRUE(named.contains(t)) << t.toStdString() << " not named:\n"
+                                           << (first + second).join("\n----\n").toStdString();
     }
 }
 

@@ -17,6 +17,13 @@ public:
     // Starts the server (idempotent). Throws DbError when it cannot start.
     // A missing data directory is created.
     static void start(const ServerOptions& options = {});
+    // Begins the start on the database thread and returns at once; start()
+    // (with the same options) waits for it and raises its failure. Nothing
+    // of the data directory may change meanwhile: what start() looks at
+    // before the server opens the directory is looked at here.
+    static void startInBackground(const ServerOptions& options = {});
+    // A start begun in the background that start() has not waited for yet.
+    static bool starting();
     static void stop();
     static bool running();
     // Absolute path of the data directory.
@@ -24,6 +31,13 @@ public:
     // Tables ("database/table") whose files were marked crashed or not closed
     // properly before this start; the server repairs them when they are opened.
     static QStringList damagedAtStart();
+    // Of those, the tables marked crashed (or whose state does not read); the
+    // others were only left open.
+    static QStringList crashedAtStart();
+    // Whether the last server on this data directory was not stopped (its
+    // process was killed or died): while a server runs, a file in the data
+    // directory says so, and stop() removes it.
+    static bool endedUncleanly();
 };
 
 // Reads a MyISAM index file's state header: true when the table was left

@@ -29,7 +29,7 @@ QObject* form(const QString& name) {
 QStringList liveForms() {
     QStringList names;
     for (const auto& [name, slot] : formSlots())
-        if (slot.get()) names << name;
+        if (slot.peek()) names << name;
     return names;
 }
 

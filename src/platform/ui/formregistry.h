@@ -7,17 +7,33 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 namespace registry {
 
 // One name's entry. Its address stays valid for the whole run, so an
 // accessor looks its slot up once and reads it on every call.
 class FormSlot {
   public:
-    QObject* get() const { return m_form.data(); }
-    void set(QObject* form) { m_form = form; }
+    // The form; one made when first asked for (setMaker) is made now.
+    QObject* get() const {
+        if (!m_form && m_make) std::exchange(m_make, nullptr)();
+        return m_form.data();
+    }
+    // The form without making it.
+    QObject* peek() const { return m_form.data(); }
+    void set(QObject* form) {
+        m_form = form;
+        m_make = nullptr;
+    }
+    // The form is made by make (which stores it here) when first asked for,
+    // once; setMaker({}) forgets it.
+    void setMaker(std::function<void()> make) { m_make = std::move(make); }
 
   private:
     QPointer<QObject> m_form;
+    mutable std::function<void()> m_make;
 };
 
 FormSlot& formSlot(const QString& name);
@@ -32,7 +48,7 @@ T* form(const QString& name) {
     return dynamic_cast<T*>(form(name));
 }
 
-// The names whose form is alive now, sorted.
+// The names whose form is alive now (made, not only to be made), sorted.
 QStringList liveForms();
 
 // A form's name with its type, declared once in the form's header:
