@@ -200,6 +200,142 @@ bool TBackupFile::BackupToStream(const QStringList& Filelist, QIODevice* Target)
     return runBackup(Filelist, Target, QString());
 }
 
+namespace {
+
+// The bytes a backup of the files stores, and the list of their ids when it
+// is stored too.
+qint64 archiveSizes(const QStringList& files, bool withIds, QString& idText) {
+    qint64 total = 0;
+    for (const QString& f : files) {
+        const QFileInfo fi(f);
+        if (!fi.exists()) continue;
+        total += fi.size();
+        if (withIds)
+            idText += f + QLatin1Char('\t') + QString::number(bck::toDosDateTime(fi.lastModified())) +
+                      QLatin1Char('=') + QString::number(fi.size()) + QStringLiteral("\r\n");
+    }
+    if (withIds) total += idText.size();
+    return total;
+}
+
+} // namespace
+
+// One backup's writing: the archive writer, the volume it writes into.
+struct TBackupFile::BackupRun {
+    TBackupFile& f;
+    QIODevice* const stream;
+    const QString& target;
+    QFile volumeFile;
+    QIODevice* dev = stream;
+    int volume = 1;
+    bck::Writer w;
+    QByteArray buf;
+
+    BackupRun(TBackupFile& file, QIODevice* s, const QString& t)
+        : f(file), stream(s), target(t), buf(bck::kChunkSize, Qt::Uninitialized) {
+        w.setLevel(zlibLevel(f.CompressionLevel));
+    }
+
+    bool writeFailed() {
+        f.setError(w.failedInCompression() ? errCompression : errWriteArchive);
+        return false;
+    }
+
+    // One run of blocks; a fresh volume always takes at least one chunk, so a
+    // limit below one chunk still moves on.
+    bool writeChunks(QIODevice& src, const QString& name, bool freshVolume) {
+        if (!w.writeSignature()) return writeFailed();
+        f.m_compressedTotal += 4;
+        bool force = freshVolume;
+        while (!src.atEnd() && f.m_continue) {
+            if (f.MaxSize > 0 && !force && dev->pos() >= qint64(f.MaxSize) - bck::kVolumeReserve) break;
+            force = false;
+            const qint64 n = src.read(buf.data(), bck::kChunkSize);
+            if (n < 0) {
+                f.setError(errReadFile);
+                return false;
+            }
+            if (n == 0) break;
+            const qint64 out = w.writeChunk(buf.constData(), int(n));
+            if (out < 0) return writeFailed();
+            f.m_compressedTotal += out;
+            f.m_progressSize += n;
+            f.pumpEvents();
+            f.progress(name, f.percentOf(f.m_progressSize));
+        }
+        return w.writeInt(0) ? true : writeFailed();
+    }
+
+    bool storeEntry(const QString& name, quint32 date, QIODevice& src) {
+        f.m_currentFile = name;
+        if (!w.writeText(name) || !w.writeInt(qint32(date))) return writeFailed();
+        bool fresh = false;
+        for (;;) {
+            if (!writeChunks(src, name, fresh)) return false;
+            if (src.atEnd() || !f.m_continue) return true;
+            // The volume is full: name the next one and close this one.
+            ++volume;
+            if (!w.writeText(bck::nextDiskName(volume))) return writeFailed();
+            volumeFile.close();
+            if (volumeFile.error() != QFileDevice::NoError) {
+                f.setError(errWriteArchive);
+                return false;
+            }
+            if (!f.needDisk(volume)) return false;
+            volumeFile.setFileName(bck::volumeFileName(target, volume));
+            if (!volumeFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                f.setError(errWriteArchive);
+                return false;
+            }
+            fresh = true;
+        }
+    }
+
+    // The title and counts, the list of file ids, every file, the end mark;
+    // true when all of it is written.
+    bool writeArchive(const QStringList& files, qint64 total, const QString& idText) {
+        if (!stream) {
+            volumeFile.setFileName(target);
+            if (!volumeFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                f.setError(errWriteArchive);
+                return false;
+            }
+            dev = &volumeFile;
+        }
+        w.setDevice(dev);
+        const int fileCount = int(files.size());
+        if (!w.writeText(f.BackupTitle) ||
+            !w.writeInt(qint32(qMin<qint64>(total, std::numeric_limits<qint32>::max()))) ||
+            !w.writeInt(fileCount)) {
+            writeFailed();
+            return false;
+        }
+        if (f.SaveFileID) {
+            QByteArray bytes = idText.toUtf8();
+            QBuffer ids(&bytes);
+            ids.open(QIODevice::ReadOnly);
+            if (!storeEntry(bck::kFileList, bck::toDosDateTime(QDateTime::currentDateTime()), ids))
+                return false;
+        }
+        for (const QString& file : files) {
+            if (!f.m_continue) break;
+            QFile in(file);
+            if (!in.exists()) continue;
+            if (!in.open(QIODevice::ReadOnly)) {
+                f.setError(errReadFile);
+                break;
+            }
+            if (!storeEntry(file, bck::toDosDateTime(QFileInfo(in).lastModified()), in)) break;
+            ++f.m_filesProcessed;
+        }
+        if (f.m_continue && f.m_lastErr == 0) {
+            if (w.writeInt(0)) return true;
+            writeFailed();
+        }
+        return false;
+    }
+};
+
 bool TBackupFile::runBackup(const QStringList& list, QIODevice* stream, const QString& target) {
     if (m_busy) return false; // events run between chunks: a second click must not start another run
     m_lastErr = 0;
@@ -212,126 +348,17 @@ bool TBackupFile::runBackup(const QStringList& list, QIODevice* stream, const QS
     m_continue = true;
     progress(QString(), 0);
 
-    qint64 total = 0;
     QString idText;
-    for (const QString& f : files) {
-        const QFileInfo fi(f);
-        if (!fi.exists()) continue;
-        total += fi.size();
-        if (SaveFileID)
-            idText += f + QLatin1Char('\t') + QString::number(bck::toDosDateTime(fi.lastModified())) +
-                      QLatin1Char('=') + QString::number(fi.size()) + QStringLiteral("\r\n");
-    }
-    if (SaveFileID) total += idText.size();
+    const qint64 total = archiveSizes(files, SaveFileID, idText);
     m_sizeTotal = total;
     m_filesTotal = int(files.size());
 
-    QFile volumeFile;
-    QIODevice* dev = stream;
-    int volume = 1;
-    bool written = false;
-    bck::Writer w;
-    w.setLevel(zlibLevel(CompressionLevel));
-    QByteArray buf(bck::kChunkSize, Qt::Uninitialized);
+    BackupRun run(*this, stream, target);
+    bool written = run.writeArchive(files, total, idText);
 
-    auto writeFailed = [&] {
-        setError(w.failedInCompression() ? errCompression : errWriteArchive);
-        return false;
-    };
-    // One run of blocks; a fresh volume always takes at least one chunk, so a
-    // limit below one chunk still moves on.
-    auto writeChunks = [&](QIODevice& src, const QString& name, bool freshVolume) {
-        if (!w.writeSignature()) return writeFailed();
-        m_compressedTotal += 4;
-        bool force = freshVolume;
-        while (!src.atEnd() && m_continue) {
-            if (MaxSize > 0 && !force && dev->pos() >= qint64(MaxSize) - bck::kVolumeReserve) break;
-            force = false;
-            const qint64 n = src.read(buf.data(), bck::kChunkSize);
-            if (n < 0) {
-                setError(errReadFile);
-                return false;
-            }
-            if (n == 0) break;
-            const qint64 out = w.writeChunk(buf.constData(), int(n));
-            if (out < 0) return writeFailed();
-            m_compressedTotal += out;
-            m_progressSize += n;
-            pumpEvents();
-            progress(name, percentOf(m_progressSize));
-        }
-        return w.writeInt(0) ? true : writeFailed();
-    };
-    auto storeEntry = [&](const QString& name, quint32 date, QIODevice& src) {
-        m_currentFile = name;
-        if (!w.writeText(name) || !w.writeInt(qint32(date))) return writeFailed();
-        bool fresh = false;
-        for (;;) {
-            if (!writeChunks(src, name, fresh)) return false;
-            if (src.atEnd() || !m_continue) return true;
-            // The volume is full: name the next one and close this one.
-            ++volume;
-            if (!w.writeText(bck::nextDiskName(volume))) return writeFailed();
-            volumeFile.close();
-            if (volumeFile.error() != QFileDevice::NoError) {
-                setError(errWriteArchive);
-                return false;
-            }
-            if (!needDisk(volume)) return false;
-            volumeFile.setFileName(bck::volumeFileName(target, volume));
-            if (!volumeFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                setError(errWriteArchive);
-                return false;
-            }
-            fresh = true;
-        }
-    };
-
-    do {
-        if (!stream) {
-            volumeFile.setFileName(target);
-            if (!volumeFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                setError(errWriteArchive);
-                break;
-            }
-            dev = &volumeFile;
-        }
-        w.setDevice(dev);
-        const int fileCount = int(files.size());
-        if (!w.writeText(BackupTitle) ||
-            !w.writeInt(qint32(qMin<qint64>(total, std::numeric_limits<qint32>::max()))) ||
-            !w.writeInt(fileCount)) {
-            writeFailed();
-            break;
-        }
-        if (SaveFileID) {
-            QByteArray bytes = idText.toUtf8();
-            QBuffer ids(&bytes);
-            ids.open(QIODevice::ReadOnly);
-            if (!storeEntry(bck::kFileList, bck::toDosDateTime(QDateTime::currentDateTime()), ids)) break;
-        }
-        for (const QString& f : files) {
-            if (!m_continue) break;
-            QFile in(f);
-            if (!in.exists()) continue;
-            if (!in.open(QIODevice::ReadOnly)) {
-                setError(errReadFile);
-                break;
-            }
-            if (!storeEntry(f, bck::toDosDateTime(QFileInfo(in).lastModified()), in)) break;
-            ++m_filesProcessed;
-        }
-        if (m_continue && m_lastErr == 0) {
-            if (w.writeInt(0))
-                written = true;
-            else
-                writeFailed();
-        }
-    } while (false);
-
-    if (volumeFile.isOpen()) {
-        volumeFile.close();
-        if (volumeFile.error() != QFileDevice::NoError) {
+    if (run.volumeFile.isOpen()) {
+        run.volumeFile.close();
+        if (run.volumeFile.error() != QFileDevice::NoError) {
             setError(errWriteArchive);
             written = false;
         }
@@ -354,6 +381,196 @@ bool TBackupFile::RestoreFromStream(QIODevice* Source, const QString& TargetPath
     return runRestore(Source, QString(), TargetPath);
 }
 
+// One restore's reading: the archive reader, the volume it reads and the
+// file being restored.
+struct TBackupFile::RestoreRun {
+    TBackupFile& f;
+    QIODevice* const stream;
+    const QString& source;
+    const QString& targetPath;
+    QFile volumeFile;
+    QIODevice* dev = stream;
+    bck::Reader r;
+    bool finished = false;
+    std::unique_ptr<QSaveFile> out; // the file being restored, renamed into place when complete
+    qint32 outDate = 0;
+    QByteArray chunk;
+
+    RestoreRun(TBackupFile& file, QIODevice* s, const QString& src, const QString& target)
+        : f(file), stream(s), source(src), targetPath(target) {}
+
+    bool readFailed() {
+        f.setError(readerErrorCode(r.error()));
+        return false;
+    }
+
+    bool readBlocks() {
+        if (!r.readSignature()) return readFailed();
+        for (;;) {
+            const auto b = r.readBlock(out ? &chunk : nullptr);
+            if (b == bck::Reader::Block::End) return true;
+            if (b == bck::Reader::Block::Failed) return readFailed();
+            if (out) {
+                if (out->write(chunk) != chunk.size()) {
+                    f.setError(errReadFile);
+                    return false;
+                }
+                f.m_progressSize += chunk.size();
+                f.pumpEvents();
+                f.progress(f.m_currentFile, f.percentOf(f.m_progressSize));
+            } else {
+                f.pumpEvents();
+            }
+            if (!f.m_continue) return false;
+        }
+    }
+
+    bool finishEntry() {
+        if (!out) return true;
+        QString name = out->fileName();
+        if (f.OnFileRestored) f.OnFileRestored(f, name, *out);
+        const QString path = out->fileName();
+        if (!out->commit()) {
+            out.reset();
+            f.setError(errReadFile);
+            return false;
+        }
+        out.reset();
+        const QDateTime when = bck::fromDosDateTime(quint32(outDate));
+        QFile done(path);
+        if (when.isValid() && done.open(QIODevice::WriteOnly | QIODevice::Append))
+            done.setFileTime(when, QFileDevice::FileModificationTime);
+        ++f.m_filesProcessed;
+        return true;
+    }
+
+    bool allowedByMode(const QString& path, qint32 date) const {
+        const QFileInfo existing(path);
+        const bool exists = existing.exists();
+        const bool older = exists && bck::toDosDateTime(existing.lastModified()) < quint32(date);
+        switch (f.RestoreMode) {
+        case rmNoOverwrite:
+            return !exists;
+        case rmNewer:
+            return !exists || older;
+        case rmExisting:
+            return exists;
+        case rmExistingNewer:
+            return exists && older;
+        default:
+            return true;
+        }
+    }
+
+    // The mark of the next volume: that volume opened and the interrupted
+    // file read on. False when the restore stops.
+    bool nextVolume(const QString& name) {
+        const QString digits = name.mid(bck::kNextDisk.size());
+        bool ok = false;
+        const int k = digits.toInt(&ok);
+        if (!ok || digits.size() != 3 || k < 2) {
+            f.setError(errInvalidArchive);
+            return false;
+        }
+        if (stream) { // a stream is one volume
+            f.setError(errReadArchive);
+            return false;
+        }
+        volumeFile.close();
+        const QString next = bck::volumeFileName(source, k);
+        bool cont = f.needDisk(k);
+        while (cont && !QFileInfo(next).isFile())
+            cont = f.needDisk(k);
+        if (!cont) return false;
+        volumeFile.setFileName(next);
+        if (!volumeFile.open(QIODevice::ReadOnly)) {
+            f.setError(errReadArchive);
+            return false;
+        }
+        // The interrupted file goes on (or keeps being passed over).
+        return readBlocks();
+    }
+
+    // A stored file: the one before it finished, this one restored under the
+    // rule or passed over. False when the restore stops.
+    bool restoreEntry(const QString& name) {
+        if (!finishEntry()) return false;
+        qint32 date = 0;
+        if (!r.readInt(date)) {
+            readFailed();
+            return false;
+        }
+        f.m_currentFile = name;
+        const bool isList = name == bck::kFileList;
+        bool doRestore = false;
+        if (!isList) {
+            const QString rel = relativeStoredPath(name, f.RestoreFullPath || targetPath.isEmpty());
+            if (rel.isEmpty()) {
+                f.setError(errInvalidArchive);
+                return false;
+            }
+            QString path = targetPath.isEmpty() ? name : targetPath + rel;
+            if (targetPath.isEmpty()) path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            doRestore = allowedByMode(path, date);
+            if (f.OnRestoreFile) f.OnRestoreFile(f, path, date, doRestore);
+            if (doRestore) {
+                const QString folder = QFileInfo(path).absolutePath();
+                QDir().mkpath(folder);
+                doRestore = QFileInfo(folder).isDir();
+            }
+            if (doRestore) {
+                out = std::make_unique<QSaveFile>(path);
+                outDate = date;
+                if (!out->open(QIODevice::WriteOnly)) {
+                    out.reset();
+                    f.setError(errReadFile);
+                    return false;
+                }
+            }
+        }
+        return readBlocks();
+    }
+
+    // The head, then the stored files up to the end mark.
+    void readArchive() {
+        if (!stream) {
+            volumeFile.setFileName(source);
+            if (!volumeFile.open(QIODevice::ReadOnly)) {
+                f.setError(errReadArchive);
+                return;
+            }
+            dev = &volumeFile;
+        }
+        r.setDevice(dev);
+        QString title;
+        qint32 total = 0, count = 0;
+        if (!r.readText(title) || !r.readInt(total) || !r.readInt(count)) {
+            // A damaged header is an unreadable archive, whatever the reader saw.
+            f.setError(errReadArchive);
+            return;
+        }
+        f.m_sizeTotal = qMax(total, 0);
+        f.m_filesTotal = qMax(count, 0);
+
+        while (f.m_continue) {
+            QString name;
+            if (!r.readText(name)) {
+                readFailed();
+                break;
+            }
+            if (name.isEmpty()) {
+                finished = finishEntry();
+                break;
+            }
+            if (name.startsWith(bck::kNextDisk)) {
+                if (!nextVolume(name)) break;
+                continue;
+            }
+            if (!restoreEntry(name)) break;
+        }
+    }
+};
+
 bool TBackupFile::runRestore(QIODevice* stream, const QString& source, QString targetPath) {
     if (!targetPath.isEmpty() && !targetPath.endsWith(QLatin1Char('/')) &&
         !targetPath.endsWith(QLatin1Char('\\')))
@@ -366,176 +583,16 @@ bool TBackupFile::runRestore(QIODevice* stream, const QString& source, QString t
     m_continue = true;
     m_busy = true;
 
-    QFile volumeFile;
-    QIODevice* dev = stream;
-    bck::Reader r;
-    bool finished = false;
-    std::unique_ptr<QSaveFile> out; // the file being restored, renamed into place when complete
-    qint32 outDate = 0;
-    QByteArray chunk;
+    RestoreRun run(*this, stream, source, targetPath);
+    run.readArchive();
 
-    auto readFailed = [&] {
-        setError(readerErrorCode(r.error()));
-        return false;
-    };
-    auto readBlocks = [&] {
-        if (!r.readSignature()) return readFailed();
-        for (;;) {
-            const auto b = r.readBlock(out ? &chunk : nullptr);
-            if (b == bck::Reader::Block::End) return true;
-            if (b == bck::Reader::Block::Failed) return readFailed();
-            if (out) {
-                if (out->write(chunk) != chunk.size()) {
-                    setError(errReadFile);
-                    return false;
-                }
-                m_progressSize += chunk.size();
-                pumpEvents();
-                progress(m_currentFile, percentOf(m_progressSize));
-            } else {
-                pumpEvents();
-            }
-            if (!m_continue) return false;
-        }
-    };
-    auto finishEntry = [&] {
-        if (!out) return true;
-        QString name = out->fileName();
-        if (OnFileRestored) OnFileRestored(*this, name, *out);
-        const QString path = out->fileName();
-        if (!out->commit()) {
-            out.reset();
-            setError(errReadFile);
-            return false;
-        }
-        out.reset();
-        const QDateTime when = bck::fromDosDateTime(quint32(outDate));
-        QFile done(path);
-        if (when.isValid() && done.open(QIODevice::WriteOnly | QIODevice::Append))
-            done.setFileTime(when, QFileDevice::FileModificationTime);
-        ++m_filesProcessed;
-        return true;
-    };
-    auto allowedByMode = [&](const QString& path, qint32 date) {
-        const QFileInfo existing(path);
-        const bool exists = existing.exists();
-        const bool older = exists && bck::toDosDateTime(existing.lastModified()) < quint32(date);
-        switch (RestoreMode) {
-        case rmNoOverwrite:
-            return !exists;
-        case rmNewer:
-            return !exists || older;
-        case rmExisting:
-            return exists;
-        case rmExistingNewer:
-            return exists && older;
-        default:
-            return true;
-        }
-    };
-
-    do {
-        if (!stream) {
-            volumeFile.setFileName(source);
-            if (!volumeFile.open(QIODevice::ReadOnly)) {
-                setError(errReadArchive);
-                break;
-            }
-            dev = &volumeFile;
-        }
-        r.setDevice(dev);
-        QString title;
-        qint32 total = 0, count = 0;
-        if (!r.readText(title) || !r.readInt(total) || !r.readInt(count)) {
-            // A damaged header is an unreadable archive, whatever the reader saw.
-            setError(errReadArchive);
-            break;
-        }
-        m_sizeTotal = qMax(total, 0);
-        m_filesTotal = qMax(count, 0);
-
-        while (m_continue) {
-            QString name;
-            if (!r.readText(name)) {
-                readFailed();
-                break;
-            }
-            if (name.isEmpty()) {
-                finished = finishEntry();
-                break;
-            }
-            if (name.startsWith(bck::kNextDisk)) {
-                const QString digits = name.mid(bck::kNextDisk.size());
-                bool ok = false;
-                const int k = digits.toInt(&ok);
-                if (!ok || digits.size() != 3 || k < 2) {
-                    setError(errInvalidArchive);
-                    break;
-                }
-                if (stream) { // a stream is one volume
-                    setError(errReadArchive);
-                    break;
-                }
-                volumeFile.close();
-                const QString next = bck::volumeFileName(source, k);
-                bool cont = needDisk(k);
-                while (cont && !QFileInfo(next).isFile())
-                    cont = needDisk(k);
-                if (!cont) break;
-                volumeFile.setFileName(next);
-                if (!volumeFile.open(QIODevice::ReadOnly)) {
-                    setError(errReadArchive);
-                    break;
-                }
-                // The interrupted file goes on (or keeps being passed over).
-                if (!readBlocks()) break;
-                continue;
-            }
-            if (!finishEntry()) break;
-            qint32 date = 0;
-            if (!r.readInt(date)) {
-                readFailed();
-                break;
-            }
-            m_currentFile = name;
-            const bool isList = name == bck::kFileList;
-            bool doRestore = false;
-            if (!isList) {
-                const QString rel = relativeStoredPath(name, RestoreFullPath || targetPath.isEmpty());
-                if (rel.isEmpty()) {
-                    setError(errInvalidArchive);
-                    break;
-                }
-                QString path = targetPath.isEmpty() ? name : targetPath + rel;
-                if (targetPath.isEmpty()) path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-                doRestore = allowedByMode(path, date);
-                if (OnRestoreFile) OnRestoreFile(*this, path, date, doRestore);
-                if (doRestore) {
-                    const QString folder = QFileInfo(path).absolutePath();
-                    QDir().mkpath(folder);
-                    doRestore = QFileInfo(folder).isDir();
-                }
-                if (doRestore) {
-                    out = std::make_unique<QSaveFile>(path);
-                    outDate = date;
-                    if (!out->open(QIODevice::WriteOnly)) {
-                        out.reset();
-                        setError(errReadFile);
-                        break;
-                    }
-                }
-            }
-            if (!readBlocks()) break;
-        }
-    } while (false);
-
-    if (out) out->cancelWriting(); // an unfinished file never replaces the old one
-    out.reset();
-    volumeFile.close();
+    if (run.out) run.out->cancelWriting(); // an unfinished file never replaces the old one
+    run.out.reset();
+    run.volumeFile.close();
     progress(QString(), 100);
     m_busy = false;
     reportError();
-    return finished && m_lastErr == 0 && m_continue;
+    return run.finished && m_lastErr == 0 && m_continue;
 }
 
 // ---------------------------------------------------------------- title

@@ -86,7 +86,8 @@ class TBackupFile {
     QStringList expandFileList(const QStringList& Filelist, const QString& target = QString()) const;
 
   private:
-    struct Run;
+    struct BackupRun;
+    struct RestoreRun;
     bool runBackup(const QStringList& list, QIODevice* stream, const QString& target);
     bool runRestore(QIODevice* stream, const QString& source, QString targetPath);
     QString readTitle(QIODevice* dev, QStringList* list);

@@ -99,8 +99,18 @@ TCodeTable::~TCodeTable() = default;
 void TCodeTable::buildWindow() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
+    buildSearchBar(outer);
+    m_extraRow = new QHBoxLayout;
+    outer->addLayout(m_extraRow);
+    buildGridAndSide(outer);
+    buildButtons(outer);
+    connectHandlers();
+    buildPopupMenu();
+    resize(m_spec.sizeable ? 760 : 640, 460);
+}
 
-    // Search, filter and order.
+// Search, filter and order.
+void TCodeTable::buildSearchBar(QVBoxLayout* outer) {
     auto* top = new QHBoxLayout;
     outer->addLayout(top);
     top->addWidget(new QLabel(m_spec.searchLabel, this));
@@ -155,11 +165,10 @@ void TCodeTable::buildWindow() {
         auto* h = new FocusFrame(Shape2, &claktiv, &clinaktiv, [this] { chooseFilterField(); });
         msturomezonev->installEventFilter(h);
     }
+}
 
-    m_extraRow = new QHBoxLayout;
-    outer->addLayout(m_extraRow);
-
-    // Grid and the side column.
+// The grid and the side column: memo, side edits and the inline editor.
+void TCodeTable::buildGridAndSide(QVBoxLayout* outer) {
     auto* middle = new QHBoxLayout;
     outer->addLayout(middle, 1);
     DBGrid1 = new ui::DBGrid;
@@ -216,8 +225,10 @@ void TCodeTable::buildWindow() {
     dbmkod->hide();
     dbmnev->hide();
     m_side->addWidget(itjsztjimp);
+}
 
-    // Buttons.
+// The navigation, editing and closing buttons.
+void TCodeTable::buildButtons(QVBoxLayout* outer) {
     m_buttons = new QHBoxLayout;
     outer->addLayout(m_buttons);
     const QStringList& nh = m_spec.navHints;
@@ -251,7 +262,10 @@ void TCodeTable::buildWindow() {
         BitBtn4->hide();
         bitbtn12->hide();
     }
+}
 
+// The buttons', the edits' and the grid's handlers and keys.
+void TCodeTable::connectHandlers() {
     auto on = [this](QPushButton* b, void (TCodeTable::*handler)()) {
         connect(b, &QPushButton::clicked, this,
                 [this, handler] { ui::guarded([&] { (this->*handler)(); }); });
@@ -288,8 +302,10 @@ void TCodeTable::buildWindow() {
     DBGrid1->keyHook = [this](QKeyEvent& e) { return gridKey(e); };
     m_gridTyping = new GridTyping(this);
     m_gridTyping->watch(DBGrid1);
+}
 
-    // The popup menu: on the grid and on "OK", or on the whole form.
+// The popup menu: on the grid and on "OK", or on the whole form.
+void TCodeTable::buildPopupMenu() {
     PopupMenu1 = new QMenu(this);
     auto item = [this](const QString& caption, const QKeySequence& key, std::function<void()> action) {
         QAction* a = PopupMenu1->addAction(caption);
@@ -334,7 +350,6 @@ void TCodeTable::buildWindow() {
         showMenu(BitBtn7);
         new KeyTap(BitBtn7, [this](QKeyEvent& e) { return popupKey(e); });
     }
-    resize(m_spec.sizeable ? 760 : 640, 460);
 }
 
 // ---- life cycle

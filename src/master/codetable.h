@@ -280,6 +280,11 @@ class TCodeTable : public ui::Form {
 
   private:
     void buildWindow();
+    void buildSearchBar(QVBoxLayout* outer);
+    void buildGridAndSide(QVBoxLayout* outer);
+    void buildButtons(QVBoxLayout* outer);
+    void connectHandlers();
+    void buildPopupMenu();
     bool popupKey(QKeyEvent& event);
     void runDialog(bool inserting);
     void storeOrCorrect();

@@ -124,17 +124,26 @@ ui::DBGrid* Treceptek::addHeadGrid(const QString& tab, const std::vector<ui::Gri
 void Treceptek::buildWindow() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
-    auto handler = [this](void (Treceptek::*f)()) {
-        return [this, f] { ui::guarded([this, f] { (this->*f)(); }); };
-    };
-    auto button = [&](const QString& caption, const char* name, void (Treceptek::*f)()) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, this, handler(f));
-        return b;
-    };
+    QLabel* const orderLabel = buildSearchRow(outer);
+    buildPriceRow(outer);
+    buildPopupMenu();
+    buildHeadGrids(outer);
+    buildLines(outer);
+    buildBottomRow(outer, orderLabel);
+    connectKeys();
+}
 
-    // Search, substring filter, category and age-group filters, ordering.
+// A button of the form that runs a handler of it.
+QPushButton* Treceptek::commandButton(const QString& caption, const char* name, void (Treceptek::*f)()) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    connect(b, &QPushButton::clicked, this, [this, f] { ui::guarded([this, f] { (this->*f)(); }); });
+    return b;
+}
+
+// Search, substring filter, category and age-group filters, ordering. The
+// ordering's label, which sits in the bottom row.
+QLabel* Treceptek::buildSearchRow(QVBoxLayout* outer) {
     auto* top = new QHBoxLayout;
     outer->addLayout(top);
     top->addWidget(new QLabel(QStringLiteral("Keresés"), this));
@@ -160,12 +169,12 @@ void Treceptek::buildWindow() {
     Shape2->layout()->addWidget(mszuro);
     Shape2->layout()->addWidget(msturomezonev);
     top->addWidget(Shape2);
-    katszuro = button(QStringLiteral("Kategoria szürés"), "katszuro", &Treceptek::katszuroClick);
+    katszuro = commandButton(QStringLiteral("Kategoria szürés"), "katszuro", &Treceptek::katszuroClick);
     kategoriaszuro = new QLineEdit(this);
     kategoriaszuro->setObjectName(QStringLiteral("kategoriaszuro"));
     kategoriaszuro->setReadOnly(true);
     kategoriaszuro->setMinimumWidth(120);
-    korszuro = button(QStringLiteral("Korcsoport szürés"), "korszuro", &Treceptek::korszuroClick);
+    korszuro = commandButton(QStringLiteral("Korcsoport szürés"), "korszuro", &Treceptek::korszuroClick);
     korcsoportszuro = new QLineEdit(this);
     korcsoportszuro->setObjectName(QStringLiteral("korcsoportszuro"));
     korcsoportszuro->setReadOnly(true);
@@ -181,20 +190,27 @@ void Treceptek::buildWindow() {
                         QStringLiteral("3, Kategoria és megnevezés"),
                         QStringLiteral("4, Korcsoport és megnevezés")});
     csorrend->setCurrentIndex(2);
+    return orderLabel;
+}
 
+// The price name and the pricing and printing buttons.
+void Treceptek::buildPriceRow(QVBoxLayout* outer) {
     auto* priceRow = new QHBoxLayout;
     outer->addLayout(priceRow);
     armegnevezes = new QLabel(this);
     armegnevezes->setObjectName(QStringLiteral("armegnevezes"));
     priceRow->addWidget(armegnevezes, 1);
-    Btn_egyar = button(QStringLiteral("Egy recept árszámitása"), "Btn_egyar", &Treceptek::egyReceptAr);
-    Btn_osszesar = button(QStringLiteral("Össszes árszámitása"), "Btn_osszesar", &Treceptek::osszesAr);
-    Btn_egynyomtat = button(QStringLiteral("Egy recept"), "Btn_egynyomtat", &Treceptek::egyReceptNyomtatas);
-    Btn_receptek = button(QStringLiteral("Receptek"), "Btn_receptek", &Treceptek::receptekNyomtatas);
+    Btn_egyar = commandButton(QStringLiteral("Egy recept árszámitása"), "Btn_egyar", &Treceptek::egyReceptAr);
+    Btn_osszesar = commandButton(QStringLiteral("Össszes árszámitása"), "Btn_osszesar", &Treceptek::osszesAr);
+    Btn_egynyomtat =
+        commandButton(QStringLiteral("Egy recept"), "Btn_egynyomtat", &Treceptek::egyReceptNyomtatas);
+    Btn_receptek = commandButton(QStringLiteral("Receptek"), "Btn_receptek", &Treceptek::receptekNyomtatas);
     for (QWidget* w : std::initializer_list<QWidget*>{Btn_egyar, Btn_osszesar, Btn_egynyomtat, Btn_receptek})
         priceRow->addWidget(w);
+}
 
-    // The popup menu of the grids.
+// The popup menu of the grids.
+void Treceptek::buildPopupMenu() {
     Bevetelmenu = new QMenu(this);
     Bevetelmenu->setObjectName(QStringLiteral("Bevetelmenu"));
     auto item = [this](const QString& caption, const QKeySequence& key, std::function<void()> f) {
@@ -212,7 +228,10 @@ void Treceptek::buildWindow() {
     item(QStringLiteral("Bizonylat nyomtatása"), QKeySequence(Qt::ALT | Qt::Key_P), {});
     item(QStringLiteral("Szükités"), QKeySequence(Qt::ALT | Qt::Key_S), {});
     item(QStringLiteral("Rendezettség váltása"), QKeySequence(Qt::ALT | Qt::Key_R), {});
+}
 
+// The tabs of the head grids.
+void Treceptek::buildHeadGrids(QVBoxLayout* outer) {
     lapvezerles = new QTabWidget(this);
     lapvezerles->setObjectName(QStringLiteral("lapvezerles"));
     dbgrid1 = addHeadGrid(QStringLiteral("Anyagkiszabatok"),
@@ -249,7 +268,10 @@ void Treceptek::buildWindow() {
     lapvezerles->addTab(new QWidget, QStringLiteral("export->xls"));
     lapvezerles->setTabEnabled(lapvezerles->count() - 1, false);
     outer->addWidget(lapvezerles, 3);
+}
 
+// The lines of the head and its memo.
+void Treceptek::buildLines(QVBoxLayout* outer) {
     auto* lines = new QHBoxLayout;
     outer->addLayout(lines, 2);
     DBGrid2 = new ui::DBGrid(this);
@@ -283,15 +305,18 @@ void Treceptek::buildWindow() {
     DBMemo1->bind(Table1, QStringLiteral("INFORMACIO"));
     DBMemo1->link().setReadOnly(true);
     lines->addWidget(DBMemo1, 1);
+}
 
+// The editing and closing buttons, with the ordering between them.
+void Treceptek::buildBottomRow(QVBoxLayout* outer, QLabel* orderLabel) {
     auto* bottom = new QHBoxLayout;
     outer->addLayout(bottom);
-    BitBtn7 = button(QStringLiteral("Új"), "BitBtn7", &Treceptek::ujRecept);
-    BitBtn3 = button(QStringLiteral("Új másolással"), "BitBtn3", &Treceptek::masolas);
-    BitBtn10 = button(QStringLiteral("Javítás"), "BitBtn10", &Treceptek::javitas);
-    delbt = button(QStringLiteral("Törlés"), "delbt", &Treceptek::torles);
-    BitBtn8 = button(QStringLiteral("OK"), "BitBtn8", &Treceptek::okExit);
-    BitBtn9 = button(QStringLiteral("Mégse"), "BitBtn9", &Treceptek::cancelExit);
+    BitBtn7 = commandButton(QStringLiteral("Új"), "BitBtn7", &Treceptek::ujRecept);
+    BitBtn3 = commandButton(QStringLiteral("Új másolással"), "BitBtn3", &Treceptek::masolas);
+    BitBtn10 = commandButton(QStringLiteral("Javítás"), "BitBtn10", &Treceptek::javitas);
+    delbt = commandButton(QStringLiteral("Törlés"), "delbt", &Treceptek::torles);
+    BitBtn8 = commandButton(QStringLiteral("OK"), "BitBtn8", &Treceptek::okExit);
+    BitBtn9 = commandButton(QStringLiteral("Mégse"), "BitBtn9", &Treceptek::cancelExit);
     for (QWidget* w : std::initializer_list<QWidget*>{BitBtn7, BitBtn3, BitBtn10, delbt})
         bottom->addWidget(w);
     bottom->addStretch(1);
@@ -301,8 +326,10 @@ void Treceptek::buildWindow() {
     bottom->addWidget(BitBtn8);
     bottom->addWidget(BitBtn9);
     setCancelButton(BitBtn9);
+}
 
-    // Keys and focus of the search, filter and order boxes.
+// Keys and focus of the search, filter and order boxes.
+void Treceptek::connectKeys() {
     recipes::onEnter(betuk, [this] { betukEnter(); });
     recipes::onEnter(mszuro, [this] { mszuroEnter(); });
     new recipes::KeyTap(msturomezonev, {}, [this] { chooseFilterField(); });

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -129,6 +130,14 @@ class Treceptek : public RecipeBrowser {
 
   private:
     void buildWindow();
+    QPushButton* commandButton(const QString& caption, const char* name, void (Treceptek::*f)());
+    QLabel* buildSearchRow(QVBoxLayout* outer);
+    void buildPriceRow(QVBoxLayout* outer);
+    void buildPopupMenu();
+    void buildHeadGrids(QVBoxLayout* outer);
+    void buildLines(QVBoxLayout* outer);
+    void buildBottomRow(QVBoxLayout* outer, QLabel* orderLabel);
+    void connectKeys();
     QWidget* buildSpecialTab();
     ui::DBGrid* addHeadGrid(const QString& tab, const std::vector<ui::GridColumn>& columns);
     bool headGridKey(QKeyEvent& event);

@@ -59,7 +59,16 @@ Treceptek_korcsop::~Treceptek_korcsop() = default;
 
 void Treceptek_korcsop::buildWindow() {
     auto* top = new QVBoxLayout(this);
+    buildSearchRow(top);
+    buildGrids(top);
+    buildButtonRows(top);
+    buildPopupMenu();
+    connectHandlers();
+    resize(1000, 680);
+}
 
+// Search, substring filter, category filter and ordering.
+void Treceptek_korcsop::buildSearchRow(QVBoxLayout* top) {
     auto* search = new QHBoxLayout;
     betuk = new QLineEdit(this);
     betuk->setObjectName(QStringLiteral("betuk"));
@@ -88,7 +97,10 @@ void Treceptek_korcsop::buildWindow() {
     search->addWidget(new QLabel(QStringLiteral("Rendezettsége:"), this));
     search->addWidget(csorrend);
     top->addLayout(search);
+}
 
+// The heads above their lines; the age groups and the memo beside them.
+void Treceptek_korcsop::buildGrids(QVBoxLayout* top) {
     auto* middle = new QHBoxLayout;
     auto* grids = new QSplitter(Qt::Vertical, this);
     dbgrid1 = new ui::DBGrid(grids);
@@ -134,7 +146,10 @@ void Treceptek_korcsop::buildWindow() {
     side->addWidget(DBMemo1, 1);
     middle->addLayout(side);
     top->addLayout(middle, 1);
+}
 
+// The tools of the split, then the editing and closing buttons.
+void Treceptek_korcsop::buildButtonRows(QVBoxLayout* top) {
     auto* tools = new QHBoxLayout;
     Btn_bontas = new QPushButton(QStringLiteral("Bevezetés a bontott rendszerbe"), this);
     Btn_ellenorzes = new QPushButton(QStringLiteral("Receptek cikkszám ellenőrzése"), this);
@@ -158,7 +173,10 @@ void Treceptek_korcsop::buildWindow() {
     buttons->addWidget(BitBtn_ok);
     buttons->addWidget(BitBtn_megse);
     top->addLayout(buttons);
+}
 
+// The popup menu of the heads' grid.
+void Treceptek_korcsop::buildPopupMenu() {
     Bevetelmenu = new QMenu(this);
     QAction* ins = Bevetelmenu->addAction(QStringLiteral("Uj bevételezés,"));
     ins->setShortcut(QKeySequence(Qt::Key_Insert));
@@ -180,7 +198,10 @@ void Treceptek_korcsop::buildWindow() {
     });
     connect(mod, &QAction::triggered, this, [this] { ui::guarded([this] { javitas(); }); });
     addShortcut(QKeySequence(Qt::ALT | Qt::Key_M), [this] { ui::guarded([this] { javitas(); }); });
+}
 
+// The buttons' handlers; the keys of the grid and of the search boxes.
+void Treceptek_korcsop::connectHandlers() {
     auto on = [this](QAbstractButton* b, void (Treceptek_korcsop::*handler)()) {
         connect(b, &QAbstractButton::clicked, this,
                 [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
@@ -208,7 +229,6 @@ void Treceptek_korcsop::buildWindow() {
             return true;
         },
         [this] { orderChosen(); });
-    resize(1000, 680);
 }
 
 void Treceptek_korcsop::formCreate() {

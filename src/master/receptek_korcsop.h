@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+class QVBoxLayout;
+
 class Treceptek_korcsop : public RecipeBrowser {
     Q_OBJECT
   public:
@@ -77,6 +79,11 @@ class Treceptek_korcsop : public RecipeBrowser {
 
   private:
     void buildWindow();
+    void buildSearchRow(QVBoxLayout* top);
+    void buildGrids(QVBoxLayout* top);
+    void buildButtonRows(QVBoxLayout* top);
+    void buildPopupMenu();
+    void connectHandlers();
     bool headGridKey(QKeyEvent& event);
     QString orderFields() const;
     // Runs the editor on the head in insert or edit state; false when aborted.

@@ -70,6 +70,24 @@ class ClickTap : public QObject {
     bool m_enter;
 };
 
+ui::DBEdit* namedEdit(QWidget* form, const char* name) {
+    auto* e = new ui::DBEdit(form);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+// A button that runs f.
+QPushButton* handlerButton(QWidget* form, const QString& caption, const char* name, std::function<void()> f) {
+    auto* b = new QPushButton(caption, form);
+    b->setObjectName(QString::fromLatin1(name));
+    QObject::connect(b, &QPushButton::clicked, form, [f] { ui::guarded(f); });
+    return b;
+}
+
+QLabel* textLabel(QWidget* form, const char* text) {
+    return new QLabel(QString::fromUtf8(text), form);
+}
+
 } // namespace
 
 Treceptimp::Treceptimp(QWidget* parent) : ui::Form(parent) {
@@ -104,36 +122,39 @@ Treceptimp::~Treceptimp() = default;
 void Treceptimp::buildWindow() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
-    auto edit = [this](const char* name) {
-        auto* e = new ui::DBEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    auto pushButton = [this](const QString& caption, const char* name, std::function<void()> f) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, this, [f] { ui::guarded(f); });
-        return b;
-    };
-    auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
-
     auto* headGrid = new QGridLayout;
     outer->addLayout(headGrid);
-    DBE_nev = edit("DBE_nev");
-    dbe_etelkategoria = edit("dbe_etelkategoria");
+    buildHeadFields();
+    layOutHead(headGrid);
+    buildLineGrids(outer);
+    buildButtons(outer);
+    buildPopupMenu();
+    setCancelButton(BitBtn2);
+    // Enter walks the head controls in this order, then into the entry grid.
+    setEnterMovesFocus(true);
+    QWidget* const chain[] = {DBE_nev,  Btn_etelkategoria, dbe_etelkategoria, Btn_korcsoport, DBE_korcsoport,
+                              DBE_adag, DBEME_1ADAG,       DBL_MEGYSEG,       DBeszamlakelte, DBGrid1};
+    for (size_t i = 0; i + 1 < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+// The head's edits and their choice buttons.
+void Treceptimp::buildHeadFields() {
+    DBE_nev = namedEdit(this, "DBE_nev");
+    dbe_etelkategoria = namedEdit(this, "dbe_etelkategoria");
     dbe_etelkategoria->setReadOnly(true);
-    Btn_etelkategoria = pushButton(QStringLiteral(">"), "Btn_etelkategoria", [this] {
+    Btn_etelkategoria = handlerButton(this, QStringLiteral(">"), "Btn_etelkategoria", [this] {
         kategoriaValasztas();
         Btn_korcsoport->setFocus();
     });
-    DBE_korcsoport = edit("DBE_korcsoport");
+    DBE_korcsoport = namedEdit(this, "DBE_korcsoport");
     DBE_korcsoport->setReadOnly(true);
-    Btn_korcsoport = pushButton(QStringLiteral(">"), "Btn_korcsoport", [this] {
+    Btn_korcsoport = handlerButton(this, QStringLiteral(">"), "Btn_korcsoport", [this] {
         korcsoportValasztas();
         DBE_adag->setFocus();
     });
-    DBE_adag = edit("DBE_adag");
-    DBEME_1ADAG = edit("DBEME_1ADAG");
+    DBE_adag = namedEdit(this, "DBE_adag");
+    DBEME_1ADAG = namedEdit(this, "DBEME_1ADAG");
     DBL_MEGYSEG = new ui::DBComboBox(this);
     DBL_MEGYSEG->setObjectName(QStringLiteral("DBL_MEGYSEG"));
     DBL_MEGYSEG->setEditable(true);
@@ -142,57 +163,61 @@ void Treceptimp::buildWindow() {
         {QStringLiteral("liter"), QStringLiteral("dkg"), QStringLiteral("dl"), QStringLiteral("db")});
     DBeszamlakelte = new ui::DBDateEdit(this);
     DBeszamlakelte->setObjectName(QStringLiteral("DBeszamlakelte"));
-    DBEdit1 = edit("DBEdit1");
+    DBEdit1 = namedEdit(this, "DBEdit1");
     DBComboBox1 = new ui::DBComboBox(this);
     DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
     DBComboBox1->setEditable(true);
     DBComboBox1->setMinimumWidth(80);
     DBComboBox1->addItems({QStringLiteral("liter"), QStringLiteral("dkg"), QStringLiteral("dl"),
                            QStringLiteral("db"), QStringLiteral("kg")});
-    DBEdit2 = edit("DBEdit2");
-    DBEdit3 = edit("DBEdit3");
+    DBEdit2 = namedEdit(this, "DBEdit2");
+    DBEdit3 = namedEdit(this, "DBEdit3");
     DBEdit3->setReadOnly(true);
     connect(&DBEdit3->link(), &ui::DataLink::recordChanged, this, [this] { showCost(); });
+}
 
+// The head's rows: captions, edits, the additives; clicks on the chosen
+// fields open their choices.
+void Treceptimp::layOutHead(QGridLayout* headGrid) {
     int row = 0;
-    headGrid->addWidget(label("Étel megnevezése"), row, 0);
+    headGrid->addWidget(textLabel(this, "Étel megnevezése"), row, 0);
     headGrid->addWidget(DBE_nev, row, 1, 1, 5);
     ++row;
-    headGrid->addWidget(label("Étel kategória"), row, 0);
+    headGrid->addWidget(textLabel(this, "Étel kategória"), row, 0);
     headGrid->addWidget(dbe_etelkategoria, row, 1);
     headGrid->addWidget(Btn_etelkategoria, row, 2);
-    headGrid->addWidget(label("Korcsoprt és diéta kategória"), row, 3);
+    headGrid->addWidget(textLabel(this, "Korcsoprt és diéta kategória"), row, 3);
     headGrid->addWidget(DBE_korcsoport, row, 4);
     headGrid->addWidget(Btn_korcsoport, row, 5);
     ++row;
-    headGrid->addWidget(label("Adagszám"), row, 0);
+    headGrid->addWidget(textLabel(this, "Adagszám"), row, 0);
     headGrid->addWidget(DBE_adag, row, 1);
-    headGrid->addWidget(label("1 adag mennyisége"), row, 3);
+    headGrid->addWidget(textLabel(this, "1 adag mennyisége"), row, 3);
     auto* portion = new QHBoxLayout;
     portion->addWidget(DBEME_1ADAG);
     portion->addWidget(DBL_MEGYSEG);
     headGrid->addLayout(portion, row, 4, 1, 2);
     ++row;
-    headGrid->addWidget(label("Kaluláció készítésének dátuma"), row, 0);
+    headGrid->addWidget(textLabel(this, "Kaluláció készítésének dátuma"), row, 0);
     headGrid->addWidget(DBeszamlakelte, row, 1);
-    headGrid->addWidget(label("Fogyaszhatóság"), row, 3);
+    headGrid->addWidget(textLabel(this, "Fogyaszhatóság"), row, 3);
     auto* shelf = new QHBoxLayout;
     shelf->addWidget(DBEdit1);
-    shelf->addWidget(label("óra"));
+    shelf->addWidget(textLabel(this, "óra"));
     headGrid->addLayout(shelf, row, 4, 1, 2);
     ++row;
-    headGrid->addWidget(label("1 kiszállitási mennyiség és szorzója"), row, 0);
+    headGrid->addWidget(textLabel(this, "1 kiszállitási mennyiség és szorzója"), row, 0);
     auto* delivery = new QHBoxLayout;
     delivery->addWidget(DBComboBox1);
     delivery->addWidget(DBEdit2);
     headGrid->addLayout(delivery, row, 1, 1, 2);
-    headGrid->addWidget(label("1 adag egységára"), row, 3);
+    headGrid->addWidget(textLabel(this, "1 adag egységára"), row, 3);
     headGrid->addWidget(DBEdit3, row, 4);
     ++row;
-    headGrid->addWidget(label("E adalék anyagok   ( 1..9 )"), row, 0);
+    headGrid->addWidget(textLabel(this, "E adalék anyagok   ( 1..9 )"), row, 0);
     auto* additives = new QHBoxLayout;
     for (int i = 0; i < 9; ++i) {
-        DBEdit_[size_t(i)] = edit(QStringLiteral("DBEdit_%1").arg(i + 1).toLatin1().constData());
+        DBEdit_[size_t(i)] = namedEdit(this, QStringLiteral("DBEdit_%1").arg(i + 1).toLatin1().constData());
         DBEdit_[size_t(i)]->setReadOnly(true);
         additives->addWidget(DBEdit_[size_t(i)]);
         new ClickTap(
@@ -214,8 +239,10 @@ void Treceptimp::buildWindow() {
         },
         false);
     new recipes::KeyTap(DBComboBox1, {}, [this] { kiszallitasiEgyseg(); });
+}
 
-    // The lines.
+// The lines: the entry grid and the nutrient grid beside it; the memo under them.
+void Treceptimp::buildLineGrids(QVBoxLayout* outer) {
     auto* grids = new QHBoxLayout;
     outer->addLayout(grids, 1);
     DBGrid1 = new ui::DBGrid(this);
@@ -265,20 +292,24 @@ void Treceptimp::buildWindow() {
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setMaximumHeight(70);
     outer->addWidget(DBMemo1);
+}
 
+void Treceptimp::buildButtons(QVBoxLayout* outer) {
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
-    BitBtn1 = pushButton(QStringLiteral("OK"), "BitBtn1", [this] { okClick(); });
-    BitBtn2 = pushButton(QStringLiteral("Megszakitás"), "BitBtn2", [this] { megszakitas(); });
-    BitBtn3 = pushButton(QStringLiteral("Mennyi ?"), "BitBtn3", [this] { mennyi(); });
+    BitBtn1 = handlerButton(this, QStringLiteral("OK"), "BitBtn1", [this] { okClick(); });
+    BitBtn2 = handlerButton(this, QStringLiteral("Megszakitás"), "BitBtn2", [this] { megszakitas(); });
+    BitBtn3 = handlerButton(this, QStringLiteral("Mennyi ?"), "BitBtn3", [this] { mennyi(); });
     BitBtn_arkereses =
-        pushButton(QStringLiteral("Árak újraolvasása"), "BitBtn_arkereses", [this] { mennyi(); });
+        handlerButton(this, QStringLiteral("Árak újraolvasása"), "BitBtn_arkereses", [this] { mennyi(); });
     buttons->addWidget(BitBtn3);
     buttons->addWidget(BitBtn_arkereses);
     buttons->addStretch(1);
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
+}
 
+void Treceptimp::buildPopupMenu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     QAction* back = PopupMenu1->addAction(QStringLiteral("Vissza mentés nélkül"));
@@ -297,13 +328,6 @@ void Treceptimp::buildWindow() {
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint& p) { PopupMenu1->exec(w->mapToGlobal(p)); });
     }
-    setCancelButton(BitBtn2);
-    // Enter walks the head controls in this order, then into the entry grid.
-    setEnterMovesFocus(true);
-    QWidget* const chain[] = {DBE_nev,  Btn_etelkategoria, dbe_etelkategoria, Btn_korcsoport, DBE_korcsoport,
-                              DBE_adag, DBEME_1ADAG,       DBL_MEGYSEG,       DBeszamlakelte, DBGrid1};
-    for (size_t i = 0; i + 1 < std::size(chain); ++i)
-        QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 
 bool Treceptimp::gridKey(QKeyEvent& e) {

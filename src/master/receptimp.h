@@ -20,6 +20,9 @@
 
 #include <array>
 
+class QGridLayout;
+class QVBoxLayout;
+
 class Treceptimp : public ui::Form {
     Q_OBJECT
   public:
@@ -87,6 +90,11 @@ class Treceptimp : public ui::Form {
 
   private:
     void buildWindow();
+    void buildHeadFields();
+    void layOutHead(QGridLayout* headGrid);
+    void buildLineGrids(QVBoxLayout* outer);
+    void buildButtons(QVBoxLayout* outer);
+    void buildPopupMenu();
     void bindHead();
     void showCost();
     QString headKod() const;

@@ -59,6 +59,17 @@ Treceptimp_korcsop::~Treceptimp_korcsop() = default;
 
 void Treceptimp_korcsop::buildWindow() {
     auto* top = new QVBoxLayout(this);
+    buildHead(top);
+    buildColumnSettings(top);
+    buildGrids(top);
+    buildButtons(top);
+    QAction* const back = buildPopupMenu();
+    connectHandlers(back);
+    resize(1000, 640);
+}
+
+// The head's edits and its memo.
+void Treceptimp_korcsop::buildHead(QVBoxLayout* top) {
     auto* head = new QGridLayout;
     auto edit = [this](const char* name) {
         auto* e = new ui::DBEdit(this);
@@ -100,8 +111,10 @@ void Treceptimp_korcsop::buildWindow() {
     DBM_informacio->setMaximumHeight(60);
     head->addWidget(DBM_informacio, 0, 6, 3, 1);
     top->addLayout(head);
+}
 
-    // Per-column settings: one row of ten edits each.
+// Per-column settings: one row of ten edits each.
+void Treceptimp_korcsop::buildColumnSettings(QVBoxLayout* top) {
     auto* cols = new QGridLayout;
     const char* captions[] = {"Az oszlopokhoz rendelt forrás bizonylatszámok",
                               "Az oszlopokhoz rendelt diéta kategóriákbizonylatszámok",
@@ -123,7 +136,10 @@ void Treceptimp_korcsop::buildWindow() {
         cols->addWidget(adag, 5, nn - 1);
     }
     top->addLayout(cols);
+}
 
+// The lines with a quantity per column; the age groups beside them.
+void Treceptimp_korcsop::buildGrids(QVBoxLayout* top) {
     auto* middle = new QHBoxLayout;
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -153,7 +169,9 @@ void Treceptimp_korcsop::buildWindow() {
     DBG_korcsoport->setFixedWidth(170);
     middle->addWidget(DBG_korcsoport);
     top->addLayout(middle, 1);
+}
 
+void Treceptimp_korcsop::buildButtons(QVBoxLayout* top) {
     auto* buttons = new QHBoxLayout;
     Btn_beemeles = new QPushButton(
         QStringLiteral(
@@ -166,7 +184,10 @@ void Treceptimp_korcsop::buildWindow() {
     for (QPushButton* b : {Btn_beemeles, Btn_alaphelyzet, Btn_mennyi, BitBtn_ok, BitBtn_megszakitas})
         buttons->addWidget(b);
     top->addLayout(buttons);
+}
 
+// The popup menu; its item that leaves without saving.
+QAction* Treceptimp_korcsop::buildPopupMenu() {
     PopupMenu1 = new QMenu(this);
     QAction* back = PopupMenu1->addAction(QStringLiteral("Vissza mentés nélkül"));
     back->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -174,7 +195,11 @@ void Treceptimp_korcsop::buildWindow() {
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(mapToGlobal(p)); });
     addShortcut(QKeySequence(Qt::Key_Escape), [this] { ui::guarded([this] { megszakitas(); }); });
+    return back;
+}
 
+// The buttons' handlers, the Enter walk of the head and the grid's cell editing.
+void Treceptimp_korcsop::connectHandlers(QAction* back) {
     auto on = [this](QPushButton* b, void (Treceptimp_korcsop::*handler)()) {
         connect(b, &QPushButton::clicked, this,
                 [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
@@ -208,7 +233,6 @@ void Treceptimp_korcsop::buildWindow() {
         m_articleBefore = ds.field(QStringLiteral("CIKKSZAM")).asString();
         m_articleBeforeRow = ds.recNo();
     };
-    resize(1000, 640);
 }
 
 void Treceptimp_korcsop::bindHead(db::DataSet* head) {

@@ -22,6 +22,8 @@
 
 #include <vector>
 
+class QVBoxLayout;
+
 class Treceptimp_korcsop : public ui::Form {
     Q_OBJECT
   public:
@@ -79,6 +81,12 @@ class Treceptimp_korcsop : public ui::Form {
 
   private:
     void buildWindow();
+    void buildHead(QVBoxLayout* top);
+    void buildColumnSettings(QVBoxLayout* top);
+    void buildGrids(QVBoxLayout* top);
+    void buildButtons(QVBoxLayout* top);
+    QAction* buildPopupMenu();
+    void connectHandlers(QAction* back);
     QString headCode() const;
 
     db::DataSet* m_head = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/base/huformat.h"
 
 #include <array>
+#include <optional>
 
 namespace colrecipes {
 
@@ -52,10 +53,16 @@ QString ageGroupText(db::Connection& conn, int nn) {
     return code;
 }
 
-} // namespace
+// The column recipe's head as read; a column's value by its name.
+struct ColumnHead {
+    db::ResultPtr rows;
+    QStringList cols;
+    size_t at = 0;
+    QVariant operator()(const QString& col) const { return rows->value(at, int(cols.indexOf(col))); }
+};
 
-SplitResult splitColumnRecipe(db::Connection& conn, const QString& headCode, const QString& arforras) {
-    SplitResult result;
+// The first head of the code (whole key); none when there is none.
+std::optional<ColumnHead> readColumnHead(db::Connection& conn, const QString& headCode) {
     QStringList headCols = {
         QStringLiteral("id"),         QStringLiteral("KOD"),     QStringLiteral("NEV"),
         QStringLiteral("KATEGORIA"),  QStringLiteral("MEGYSEG"), QStringLiteral("ADAGSZAM"),
@@ -68,9 +75,13 @@ SplitResult splitColumnRecipe(db::Connection& conn, const QString& headCode, con
     size_t h = 0;
     while (h < heads->rowCount() && !hu::sameKey(heads->value(h, 1).toString(), headCode))
         ++h;
-    if (h == heads->rowCount()) return result;
-    auto head = [&](const QString& col) { return heads->value(h, int(headCols.indexOf(col))); };
+    if (h == heads->rowCount()) return std::nullopt;
+    return ColumnHead{heads, headCols, h};
+}
 
+// The lines of the column recipe; their article codes into articleCodes.
+std::vector<ColumnLine> readColumnLines(db::Connection& conn, const QString& headCode,
+                                        QStringList& articleCodes) {
     QStringList lineCols = {QStringLiteral("KOD"), QStringLiteral("CIKKSZAM"),
                             QStringLiteral("NEV"), QStringLiteral("MEGYSEG"),
                             QStringLiteral("AFA"), QStringLiteral("HULLADEK")};
@@ -80,7 +91,6 @@ SplitResult splitColumnRecipe(db::Connection& conn, const QString& headCode, con
                                       .arg(lineCols.join(QLatin1Char(','))),
                                   {headCode});
     std::vector<ColumnLine> lines;
-    QStringList articleCodes;
     for (size_t r = 0; r < rows->rowCount(); ++r) {
         if (!hu::sameKey(rows->value(r, 0).toString(), headCode)) continue;
         ColumnLine l;
@@ -94,10 +104,20 @@ SplitResult splitColumnRecipe(db::Connection& conn, const QString& headCode, con
         articleCodes << l.cikkszam;
         lines.push_back(l);
     }
+    return lines;
+}
 
-    // Codes: a used column without one gets the next free recipe code.
+// The recipe code of each column; the columns that got a new one.
+struct ColumnCodes {
     std::array<QString, kColumns + 1> codes;
     std::vector<int> newColumns;
+};
+
+// Codes: a used column without one gets the next free recipe code.
+ColumnCodes assignCodes(db::Connection& conn, const ColumnHead& head, const std::vector<ColumnLine>& lines,
+                        SplitResult& result) {
+    ColumnCodes out;
+    auto& codes = out.codes;
     QStringList taken;
     bool codesRead = false;
     for (int nn = 1; nn <= kColumns; ++nn) {
@@ -119,14 +139,20 @@ SplitResult splitColumnRecipe(db::Connection& conn, const QString& headCode, con
                 QStringLiteral("Elfogytak a receptkódok: a következő kód nem fér el 5 jegyen."));
         taken << *next;
         codes[size_t(nn)] = *next;
-        newColumns.push_back(nn);
+        out.newColumns.push_back(nn);
         result.newCodes << *next;
     }
+    return out;
+}
 
-    // Every recipe computed in memory; a bad waste percentage refuses them all.
+// Every recipe computed in memory; a bad waste percentage refuses them all.
+std::vector<OrdinaryRecipe> computeRecipes(db::Connection& conn, const ColumnHead& head,
+                                           const std::vector<ColumnLine>& lines,
+                                           const QStringList& articleCodes, const ColumnCodes& columns,
+                                           const QString& arforras, double adagszam, SplitResult& result) {
+    const auto& codes = columns.codes;
     const recipes::PriceSource source = recipes::priceSource(arforras);
     const recipes::ArticleCatalog catalog = recipes::ArticleCatalog::load(conn, articleCodes);
-    const double adagszam = head(QStringLiteral("ADAGSZAM")).toDouble();
     const double divisor = recipes::portionDivisor(adagszam);
     std::vector<OrdinaryRecipe> recipesOut;
     QStringList badWaste;
@@ -187,8 +213,15 @@ SplitResult splitColumnRecipe(db::Connection& conn, const QString& headCode, con
                            "elmaradt:\n") +
             badWaste.join(QLatin1Char('\n')));
     }
+    return recipesOut;
+}
 
-    // Writes.
+// Writes: the new codes into the column recipe's head, then each recipe's
+// head and lines in place of the stored ones.
+void writeRecipes(db::Connection& conn, const ColumnHead& head, const ColumnCodes& columns,
+                  const std::vector<OrdinaryRecipe>& recipesOut, double adagszam, SplitResult& result) {
+    const auto& codes = columns.codes;
+    const auto& newColumns = columns.newColumns;
     std::vector<std::pair<std::vector<qint64>, std::vector<qint64>>> stale;
     for (const OrdinaryRecipe& rec : recipesOut)
         stale.emplace_back(
@@ -281,6 +314,21 @@ SplitResult splitColumnRecipe(db::Connection& conn, const QString& headCode, con
                       lv);
         result.writtenCodes << rec.kod;
     }
+}
+
+} // namespace
+
+SplitResult splitColumnRecipe(db::Connection& conn, const QString& headCode, const QString& arforras) {
+    SplitResult result;
+    const std::optional<ColumnHead> head = readColumnHead(conn, headCode);
+    if (!head) return result;
+    QStringList articleCodes;
+    const std::vector<ColumnLine> lines = readColumnLines(conn, headCode, articleCodes);
+    const ColumnCodes codes = assignCodes(conn, *head, lines, result);
+    const double adagszam = (*head)(QStringLiteral("ADAGSZAM")).toDouble();
+    const std::vector<OrdinaryRecipe> recipesOut =
+        computeRecipes(conn, *head, lines, articleCodes, codes, arforras, adagszam, result);
+    writeRecipes(conn, *head, codes, recipesOut, adagszam, result);
     return result;
 }
 

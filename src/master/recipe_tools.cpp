@@ -154,65 +154,60 @@ PriceOutcome priceRecipe(db::Connection& conn, const QString& kod, PriceSource s
     return out;
 }
 
-PricesOutcome priceRecipes(db::Connection& conn, const QStringList& codes, PriceSource source,
-                           const ArticleCatalog& articles) {
-    PricesOutcome out;
-    // The first head of each code asked for, in stored order.
-    QHash<QString, Head> heads;
-    QStringList order;
-    {
-        QSet<QString> wanted;
-        for (const QString& c : codes)
-            if (!codeKey(c).isEmpty()) wanted.insert(codeKey(c));
-        const auto r =
-            conn.select(QStringLiteral("SELECT id, KOD, NEV, ADAGSZAM, EGYSEGAR FROM receptfej ORDER BY id"));
-        for (size_t i = 0; i < r->rowCount(); ++i) {
-            const QString key = codeKey(r->value(i, 1).toString());
-            if (!wanted.contains(key) || heads.contains(key)) continue;
-            heads.insert(key, Head{r->value(i, 0).toLongLong(), r->value(i, 2).toString(),
-                                   r->value(i, 3).toDouble(), r->value(i, 4).toDouble()});
-            order << r->value(i, 1).toString();
-        }
-    }
-    // Every line of those codes, in entry order, with what it stores now.
-    struct Stored {
-        QVariant price, value;
-    };
-    QHash<QString, std::vector<Line>> lines;
-    QHash<qint64, Stored> stored;
-    {
-        const auto r = conn.select(
-            QStringLiteral("SELECT id, KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, ERTEK FROM recepttet ORDER BY id"));
-        for (size_t i = 0; i < r->rowCount(); ++i) {
-            const QString key = codeKey(r->value(i, 1).toString());
-            if (!heads.contains(key)) continue;
-            const qint64 id = r->value(i, 0).toLongLong();
-            lines[key].push_back(
-                Line{id, r->value(i, 2).toString(), r->value(i, 3).toString(), r->value(i, 4).toDouble(), 0});
-            stored.insert(id, {r->value(i, 5), r->value(i, 6)});
-        }
-    }
-    const NameWidths widths(conn);
-    std::vector<LinePrice> linePrices;
-    std::vector<HeadPrice> headPrices;
-    for (const QString& kod : order) {
-        const QString key = codeKey(kod);
-        PriceOutcome one;
-        headPrices.push_back(
-            priceInMemory(kod, heads.value(key), lines.value(key), source, articles, widths, linePrices, one));
-        out.missing.insert(out.missing.end(), one.missing.begin(), one.missing.end());
-        ++out.priced;
-    }
+namespace {
 
-    // Only what changes is written: the prices of lines through a work table
-    // of this session and one statement, the few marked names one by one.
+// The first head of each code asked for, by key; their codes in stored order into order.
+QHash<QString, Head> firstHeads(db::Connection& conn, const QStringList& codes, QStringList& order) {
+    QHash<QString, Head> heads;
+    QSet<QString> wanted;
+    for (const QString& c : codes)
+        if (!codeKey(c).isEmpty()) wanted.insert(codeKey(c));
+    const auto r =
+        conn.select(QStringLiteral("SELECT id, KOD, NEV, ADAGSZAM, EGYSEGAR FROM receptfej ORDER BY id"));
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        const QString key = codeKey(r->value(i, 1).toString());
+        if (!wanted.contains(key) || heads.contains(key)) continue;
+        heads.insert(key, Head{r->value(i, 0).toLongLong(), r->value(i, 2).toString(),
+                               r->value(i, 3).toDouble(), r->value(i, 4).toDouble()});
+        order << r->value(i, 1).toString();
+    }
+    return heads;
+}
+
+// What a line stores now.
+struct StoredPrice {
+    QVariant price, value;
+};
+
+// Every line of the heads' codes, by key, in entry order; what each stores now into stored.
+QHash<QString, std::vector<Line>> linesOfHeads(db::Connection& conn, const QHash<QString, Head>& heads,
+                                               QHash<qint64, StoredPrice>& stored) {
+    QHash<QString, std::vector<Line>> lines;
+    const auto r = conn.select(
+        QStringLiteral("SELECT id, KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, ERTEK FROM recepttet ORDER BY id"));
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        const QString key = codeKey(r->value(i, 1).toString());
+        if (!heads.contains(key)) continue;
+        const qint64 id = r->value(i, 0).toLongLong();
+        lines[key].push_back(
+            Line{id, r->value(i, 2).toString(), r->value(i, 3).toString(), r->value(i, 4).toDouble(), 0});
+        stored.insert(id, {r->value(i, 5), r->value(i, 6)});
+    }
+    return lines;
+}
+
+// Only what changes is written: the prices of lines through a work table
+// of this session and one statement, the few marked names one by one.
+void writePrices(db::Connection& conn, const QHash<QString, std::vector<Line>>& lines,
+                 QHash<qint64, StoredPrice>& stored, const std::vector<LinePrice>& linePrices,
+                 const std::vector<HeadPrice>& headPrices, const NameWidths& widths) {
     std::vector<const LinePrice*> repriced, renamed;
     QHash<qint64, QString> names;
     for (const auto& [key, list] : lines.asKeyValueRange())
         for (const Line& l : list)
             names.insert(l.id, l.nev);
     for (const LinePrice& u : linePrices) {
-        const Stored& was = stored[u.id];
+        const StoredPrice& was = stored[u.id];
         if (was.price.isNull() || was.value.isNull() || was.price.toDouble() != u.price ||
             was.value.toDouble() != u.value)
             repriced.push_back(&u);
@@ -257,6 +252,31 @@ PricesOutcome priceRecipes(db::Connection& conn, const QStringList& codes, Price
                                  "receptfej.NEV = recipe_head_prices.NEV"));
     }
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE recipe_line_prices, recipe_head_prices"));
+}
+
+} // namespace
+
+PricesOutcome priceRecipes(db::Connection& conn, const QStringList& codes, PriceSource source,
+                           const ArticleCatalog& articles) {
+    PricesOutcome out;
+    // The first head of each code asked for, in stored order.
+    QStringList order;
+    const QHash<QString, Head> heads = firstHeads(conn, codes, order);
+    // Every line of those codes, in entry order, with what it stores now.
+    QHash<qint64, StoredPrice> stored;
+    const QHash<QString, std::vector<Line>> lines = linesOfHeads(conn, heads, stored);
+    const NameWidths widths(conn);
+    std::vector<LinePrice> linePrices;
+    std::vector<HeadPrice> headPrices;
+    for (const QString& kod : order) {
+        const QString key = codeKey(kod);
+        PriceOutcome one;
+        headPrices.push_back(priceInMemory(kod, heads.value(key), lines.value(key), source, articles, widths,
+                                           linePrices, one));
+        out.missing.insert(out.missing.end(), one.missing.begin(), one.missing.end());
+        ++out.priced;
+    }
+    writePrices(conn, lines, stored, linePrices, headPrices, widths);
     return out;
 }
 

@@ -123,6 +123,166 @@ QString cellName(const IssueCell& c, const QDate& day) {
 
 const QString kNothing = QStringLiteral("\nSemmi sem került kiadásra.");
 
+// The cells to issue with their portions.
+using CellPortions = std::vector<std::pair<const IssueCell*, int>>;
+
+// The cells to issue, checked before anything is read; their recipe codes
+// into codes. False, with the plan's error, when a cell refuses the issue.
+bool checkCells(const DayIssueRequest& request, DayIssuePlan& plan, CellPortions& cells, QStringList& codes) {
+    for (const IssueCell& c : request.cells) {
+        int portions = 0;
+        if (!parsePortions(c.portions, &portions)) {
+            plan.error = QStringLiteral("%1\nAz adagszám („%2”) nem 0 és %3 közötti egész szám.")
+                             .arg(cellName(c, request.date), c.portions.trimmed())
+                             .arg(kMaxPortions) +
+                         kNothing;
+            return false;
+        }
+        if (c.workNumber.trimmed().isEmpty()) {
+            plan.error = QStringLiteral("Nincs kiválasztott munkaszám: az anyagkiadás nem végezhető el.");
+            return false;
+        }
+        if (recipeCodeOf(c.recipeText).trimmed().isEmpty()) {
+            plan.skippedCells.push_back(c.cell);
+            continue;
+        }
+        cells.emplace_back(&c, portions);
+        codes << recipeCodeOf(c.recipeText);
+    }
+    return true;
+}
+
+// The date and the numbers: true, with the plan's error, when they refuse
+// the whole issue.
+bool refusedByDateOrNumbers(db::Connection& conn, const DayIssueRequest& request, size_t cellCount,
+                            DayIssuePlan& plan) {
+    const auto settings = conn.select(QStringLiteral("SELECT LEZARTHO, BIZELOSZAM FROM `system` ORDER BY id "
+                                                     "LIMIT 1"));
+    const QDate closed = settings->rowCount() ? settings->value(0, 0).toDate() : QDate();
+    const QString prefix = settings->rowCount() ? settings->value(0, 1).toString().trimmed() : QString();
+    if (const QString e = stock::closedMonthError(request.date, closed); !e.isEmpty()) {
+        plan.error = e + kNothing;
+        return true;
+    }
+    if (cellCount > 0 && !prefix.isEmpty() &&
+        stock::highestCounter(conn, QStringLiteral("mszkifej"), prefix) + qint64(cellCount) > 99999) {
+        plan.error = stock::counterFullMessage(prefix) + kNothing;
+        return true;
+    }
+    return false;
+}
+
+// The cells' recipes, their article codes into articleCodes. False, with the
+// plan's error, when a cell's recipe is missing.
+bool collectArticles(const CellPortions& cells, const QHash<QString, Recipe>& recipesByKey, const QDate& date,
+                     DayIssuePlan& plan, QStringList& articleCodes) {
+    for (const auto& [c, portions] : cells) {
+        const auto it = recipesByKey.constFind(recipes::codeKey(recipeCodeOf(c->recipeText)));
+        if (it == recipesByKey.constEnd()) {
+            plan.error = QStringLiteral("%1\nA(z) %2 kódú recept nincs a receptek között.")
+                             .arg(cellName(*c, date), recipeCodeOf(c->recipeText).trimmed()) +
+                         kNothing;
+            return false;
+        }
+        for (const RecipeLine& l : it->lines)
+            articleCodes << l.cikkszam;
+    }
+    return true;
+}
+
+// Plans the cells' documents in order. The stock as the issue lowers it
+// line by line: a short line sees the lines before it.
+struct CellPlanner {
+    const DayIssueRequest& request;
+    const stock::issue::Articles& articles;
+    const MonthWaste& waste;
+    DayIssuePlan& plan;
+    QHash<QString, double> stockLeft;
+    QSet<QString> short_;
+
+    // The cell's document: its recipe's lines for its portions. False, with
+    // the plan's error and no issues, when an article's VAT rate refuses it.
+    bool planCell(const IssueCell& c, int portions, const Recipe& r) {
+        const double factor = stock::issue::recipeFactor(portions, r.adagszam);
+        // Nutrients of the portions issued: one portion's figure × portions.
+        const double share = portions / recipes::portionDivisor(r.adagszam);
+        PlannedIssue issue;
+        issue.cell = c;
+        stock::Values& head = issue.document.head;
+        issue.document.valuesGiven = true;
+        head.insert(QStringLiteral("AVKOD"), c.workNumber);
+        head.insert(QStringLiteral("ADAGSZAM"), portions);
+        head.insert(QStringLiteral("RECEPT"), recipeCodeOf(c.recipeText));
+        head.insert(QStringLiteral("AVNEV"), r.nev);
+        head.insert(QStringLiteral("BIZSZAM"), c.meal.left(10));
+        head.insert(QStringLiteral("UIKOD"), c.meal.left(1));
+        head.insert(QStringLiteral("FIZMOD"), QStringLiteral("Készpénz"));
+        for (const char* f : {"DATUM", "FIZ_HAT", "TELJ_DAT", "TELJESITVE"})
+            head.insert(QLatin1String(f), request.date);
+        std::array<double, kNutrientCount> totals{};
+        double value = 0;
+        for (const RecipeLine& l : r.lines)
+            if (!planLine(c, l, factor, share, issue, totals, value)) return false;
+        for (int k = 0; k < kNutrientCount; ++k)
+            head.insert(QLatin1String(kNutrients[k].issue), totals[size_t(k)]);
+        head.insert(QStringLiteral("T1"), head.value(QStringLiteral("T3")));
+        head.insert(QStringLiteral("SZAMLFT"), value);
+        plan.issues.push_back(std::move(issue));
+        return true;
+    }
+
+    // One recipe line into the document; its nutrients into totals, its
+    // value into value.
+    bool planLine(const IssueCell& c, const RecipeLine& l, double factor, double share, PlannedIssue& issue,
+                  std::array<double, kNutrientCount>& totals, double& value) {
+        const stock::issue::Article* a = articles.find(l.cikkszam);
+        double q = l.keszlet * factor;
+        if (request.rounding) q = stock::issue::roundToIssueUnit(q, a ? a->kiadMe : 0);
+        stock::Values line;
+        line.insert(QStringLiteral("CIKKSZAM"), l.cikkszam);
+        line.insert(QStringLiteral("IDOKOD"), QString());
+        line.insert(QStringLiteral("KESZLET"), q);
+        line.insert(QStringLiteral("ITJ"), l.itj);
+        line.insert(QStringLiteral("NEV"), l.nev);
+        line.insert(QStringLiteral("MEGYSEG"), l.megyseg);
+        line.insert(QStringLiteral("AFA"), l.afa);
+        const double once = wasteOnceFactor(l.hulladek, waste.rate(l.cikkszam)) * share;
+        for (int k = 0; k < kNutrientCount; ++k) {
+            const double v = l.nutrients[size_t(k)] * once;
+            line.insert(QLatin1String(kNutrients[k].issue), v);
+            totals[size_t(k)] += v;
+        }
+        line.insert(QStringLiteral("T1"),
+                    line.value(QStringLiteral("T3"))); // calcium, as the lists read it
+        line.insert(QStringLiteral("AVKOD"), c.workNumber);
+        line.insert(QStringLiteral("DATUM"), request.date);
+        if (a) {
+            const std::optional<int> afa = stock::issue::vatPercent(a->afa);
+            if (!afa) {
+                plan.error = cellName(c, request.date) + QStringLiteral("\n") +
+                             stock::issue::vatMessage(a->kod, a->nev, a->afa) + kNothing;
+                plan.issues.clear();
+                return false;
+            }
+            line.insert(QStringLiteral("EGYSEGAR"), a->egysegar);
+            line.insert(QStringLiteral("AFA"), double(*afa));
+            const QString key = codes::codeKey(a->kod);
+            double& left = stockLeft.insert(key, stockLeft.value(key, a->keszlet)).value();
+            if (left < q) {
+                line.insert(QStringLiteral("NEV"), (QStringLiteral("[#] ") + l.nev).left(50));
+                if (!short_.contains(key)) {
+                    short_.insert(key);
+                    plan.shortages << QStringLiteral("%1 %2").arg(a->kod.trimmed(), a->nev.trimmed());
+                }
+            }
+            left -= q;
+            value += q * a->egysegar;
+        }
+        issue.document.lines.push_back(std::move(line));
+        return true;
+    }
+};
+
 } // namespace
 
 DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) {
@@ -132,59 +292,17 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
         return plan;
     }
     // The cells to issue, checked before anything is read.
-    std::vector<std::pair<const IssueCell*, int>> cells;
+    CellPortions cells;
     QStringList codes;
-    for (const IssueCell& c : request.cells) {
-        int portions = 0;
-        if (!parsePortions(c.portions, &portions)) {
-            plan.error = QStringLiteral("%1\nAz adagszám („%2”) nem 0 és %3 közötti egész szám.")
-                             .arg(cellName(c, request.date), c.portions.trimmed())
-                             .arg(kMaxPortions) +
-                         kNothing;
-            return plan;
-        }
-        if (c.workNumber.trimmed().isEmpty()) {
-            plan.error = QStringLiteral("Nincs kiválasztott munkaszám: az anyagkiadás nem végezhető el.");
-            return plan;
-        }
-        if (recipeCodeOf(c.recipeText).trimmed().isEmpty()) {
-            plan.skippedCells.push_back(c.cell);
-            continue;
-        }
-        cells.emplace_back(&c, portions);
-        codes << recipeCodeOf(c.recipeText);
-    }
+    if (!checkCells(request, plan, cells, codes)) return plan;
 
     return db::DbThread::instance().call([&] {
         // The date and the numbers first: they refuse the whole issue.
-        const auto settings =
-            conn.select(QStringLiteral("SELECT LEZARTHO, BIZELOSZAM FROM `system` ORDER BY id "
-                                       "LIMIT 1"));
-        const QDate closed = settings->rowCount() ? settings->value(0, 0).toDate() : QDate();
-        const QString prefix = settings->rowCount() ? settings->value(0, 1).toString().trimmed() : QString();
-        if (const QString e = stock::closedMonthError(request.date, closed); !e.isEmpty()) {
-            plan.error = e + kNothing;
-            return plan;
-        }
-        if (!cells.empty() && !prefix.isEmpty() &&
-            stock::highestCounter(conn, QStringLiteral("mszkifej"), prefix) + qint64(cells.size()) > 99999) {
-            plan.error = stock::counterFullMessage(prefix) + kNothing;
-            return plan;
-        }
+        if (refusedByDateOrNumbers(conn, request, cells.size(), plan)) return plan;
 
         const QHash<QString, Recipe> recipesByKey = loadRecipes(conn, codes);
         QStringList articleCodes;
-        for (const auto& [c, portions] : cells) {
-            const auto it = recipesByKey.constFind(recipes::codeKey(recipeCodeOf(c->recipeText)));
-            if (it == recipesByKey.constEnd()) {
-                plan.error = QStringLiteral("%1\nA(z) %2 kódú recept nincs a receptek között.")
-                                 .arg(cellName(*c, request.date), recipeCodeOf(c->recipeText).trimmed()) +
-                             kNothing;
-                return plan;
-            }
-            for (const RecipeLine& l : it->lines)
-                articleCodes << l.cikkszam;
-        }
+        if (!collectArticles(cells, recipesByKey, request.date, plan, articleCodes)) return plan;
         // Waste and nutrients come from the recipe lines and the month's rates (MonthWaste).
         const stock::issue::Articles articles = stock::issue::Articles::load(
             conn, articleCodes, request.date.toString(QStringLiteral("yyyy.MM")), false);
@@ -197,82 +315,11 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
             return plan;
         }
 
-        // The stock as the issue lowers it line by line: a short line sees the
-        // lines before it.
-        QHash<QString, double> stockLeft;
-        QSet<QString> short_;
-        for (const auto& [c, portions] : cells) {
-            const Recipe& r = *recipesByKey.constFind(recipes::codeKey(recipeCodeOf(c->recipeText)));
-            const double factor = stock::issue::recipeFactor(portions, r.adagszam);
-            // Nutrients of the portions issued: one portion's figure × portions.
-            const double share = portions / recipes::portionDivisor(r.adagszam);
-            PlannedIssue issue;
-            issue.cell = *c;
-            stock::Values& head = issue.document.head;
-            issue.document.valuesGiven = true;
-            head.insert(QStringLiteral("AVKOD"), c->workNumber);
-            head.insert(QStringLiteral("ADAGSZAM"), portions);
-            head.insert(QStringLiteral("RECEPT"), recipeCodeOf(c->recipeText));
-            head.insert(QStringLiteral("AVNEV"), r.nev);
-            head.insert(QStringLiteral("BIZSZAM"), c->meal.left(10));
-            head.insert(QStringLiteral("UIKOD"), c->meal.left(1));
-            head.insert(QStringLiteral("FIZMOD"), QStringLiteral("Készpénz"));
-            for (const char* f : {"DATUM", "FIZ_HAT", "TELJ_DAT", "TELJESITVE"})
-                head.insert(QLatin1String(f), request.date);
-            std::array<double, kNutrientCount> totals{};
-            double value = 0;
-            for (const RecipeLine& l : r.lines) {
-                const stock::issue::Article* a = articles.find(l.cikkszam);
-                double q = l.keszlet * factor;
-                if (request.rounding) q = stock::issue::roundToIssueUnit(q, a ? a->kiadMe : 0);
-                stock::Values line;
-                line.insert(QStringLiteral("CIKKSZAM"), l.cikkszam);
-                line.insert(QStringLiteral("IDOKOD"), QString());
-                line.insert(QStringLiteral("KESZLET"), q);
-                line.insert(QStringLiteral("ITJ"), l.itj);
-                line.insert(QStringLiteral("NEV"), l.nev);
-                line.insert(QStringLiteral("MEGYSEG"), l.megyseg);
-                line.insert(QStringLiteral("AFA"), l.afa);
-                const double once = wasteOnceFactor(l.hulladek, waste.rate(l.cikkszam)) * share;
-                for (int k = 0; k < kNutrientCount; ++k) {
-                    const double v = l.nutrients[size_t(k)] * once;
-                    line.insert(QLatin1String(kNutrients[k].issue), v);
-                    totals[size_t(k)] += v;
-                }
-                line.insert(QStringLiteral("T1"),
-                            line.value(QStringLiteral("T3"))); // calcium, as the lists read it
-                line.insert(QStringLiteral("AVKOD"), c->workNumber);
-                line.insert(QStringLiteral("DATUM"), request.date);
-                if (a) {
-                    const std::optional<int> afa = stock::issue::vatPercent(a->afa);
-                    if (!afa) {
-                        plan.error = cellName(*c, request.date) + QStringLiteral("\n") +
-                                     stock::issue::vatMessage(a->kod, a->nev, a->afa) + kNothing;
-                        plan.issues.clear();
-                        return plan;
-                    }
-                    line.insert(QStringLiteral("EGYSEGAR"), a->egysegar);
-                    line.insert(QStringLiteral("AFA"), double(*afa));
-                    const QString key = codes::codeKey(a->kod);
-                    double& left = stockLeft.insert(key, stockLeft.value(key, a->keszlet)).value();
-                    if (left < q) {
-                        line.insert(QStringLiteral("NEV"), (QStringLiteral("[#] ") + l.nev).left(50));
-                        if (!short_.contains(key)) {
-                            short_.insert(key);
-                            plan.shortages << QStringLiteral("%1 %2").arg(a->kod.trimmed(), a->nev.trimmed());
-                        }
-                    }
-                    left -= q;
-                    value += q * a->egysegar;
-                }
-                issue.document.lines.push_back(std::move(line));
-            }
-            for (int k = 0; k < kNutrientCount; ++k)
-                head.insert(QLatin1String(kNutrients[k].issue), totals[size_t(k)]);
-            head.insert(QStringLiteral("T1"), head.value(QStringLiteral("T3")));
-            head.insert(QStringLiteral("SZAMLFT"), value);
-            plan.issues.push_back(std::move(issue));
-        }
+        CellPlanner planner{request, articles, waste, plan, {}, {}};
+        for (const auto& [c, portions] : cells)
+            if (!planner.planCell(*c, portions,
+                                  *recipesByKey.constFind(recipes::codeKey(recipeCodeOf(c->recipeText)))))
+                return plan;
         return plan;
     });
 }

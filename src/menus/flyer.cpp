@@ -134,28 +134,84 @@ FlyerWeeks emptyFlyerWeeks(const QDate& firstDay) {
     return weeks;
 }
 
-FlyerCollection collectFlyer(db::Connection& conn, const QDate& firstDay, const QString& workNumber,
-                             const std::function<void(const QString&)>& progress) {
-    FlyerCollection out;
-    out.weeks = emptyFlyerWeeks(firstDay);
-    // The rows by their key, as the lines name them.
-    QHash<QString, FlyerRow*> rows;
-    for (auto& week : out.weeks)
-        for (FlyerRow& r : week)
-            rows.insert(menuprint::codeKey(r.datmenukod), &r);
-    QHash<FlyerRow*, QSet<QString>> codesOf; // allergen codes a row lists
+namespace {
 
-    const QString code = workNumber.left(3);
-    const QString wanted = menuprint::codeKey(code);
+constexpr int kValueAt = 6;
+constexpr int kHeadAt = kValueAt + int(std::size(kValues));
+
+// One line of the menu, with the allergen codes of its recipe head.
+struct FlyerLine {
+    qint64 id = 0;
+    QString kod, meal, workNumber, recipe, name;
+    std::array<double, std::size(kValues)> values{};
+    qint64 headId = 0;
+    bool recipeFound = false;
+    QStringList allergens;
+};
+
+QString rawText(const db::Result& q, size_t row, int col) {
+    const char* raw = q.raw(row, col);
+    return raw ? QString::fromUtf8(raw, int(q.length(row, col))) : QString();
+}
+
+// One entry per line, with the allergen codes of its recipe head: a line may
+// meet several heads that the server takes for equal, the whole code picks
+// the first of them.
+std::vector<FlyerLine> foldLines(const db::Result& q) {
+    std::vector<FlyerLine> found;
+    QHash<qint64, size_t> lineAt;
+    for (size_t i = 0; i < q.rowCount(); ++i) {
+        const qint64 id = std::strtoll(q.raw(i, 0), nullptr, 10);
+        size_t at;
+        if (const auto seen = lineAt.constFind(id); seen != lineAt.constEnd()) {
+            at = *seen;
+        } else {
+            FlyerLine l;
+            l.id = id;
+            l.kod = rawText(q, i, 1);
+            l.meal = rawText(q, i, 2);
+            l.workNumber = rawText(q, i, 3);
+            l.recipe = rawText(q, i, 4);
+            l.name = rawText(q, i, 5);
+            for (size_t v = 0; v < std::size(kValues); ++v)
+                if (const char* raw = q.raw(i, kValueAt + int(v))) l.values[v] = std::strtod(raw, nullptr);
+            at = found.size();
+            lineAt.insert(id, at);
+            found.push_back(std::move(l));
+        }
+        if (!q.raw(i, kHeadAt)) continue;
+        FlyerLine& l = found[at];
+        const QString key = menuprint::codeKey(l.recipe);
+        if (key.isEmpty() || menuprint::codeKey(rawText(q, i, kHeadAt + 1)) != key) continue;
+        const qint64 headId = std::strtoll(q.raw(i, kHeadAt), nullptr, 10);
+        if (l.recipeFound && l.headId < headId) continue;
+        l.recipeFound = true;
+        l.headId = headId;
+        l.allergens.clear();
+        for (int a = 0; a < 9; ++a) {
+            const QString c = rawText(q, i, kHeadAt + 2 + a).trimmed();
+            if (!c.isEmpty()) l.allergens << c;
+        }
+    }
+    return found;
+}
+
+// The lunch lines of the fortnight that may be the work number's, in
+// day-key order, then as entered; the names of the allergen codes.
+struct LunchLines {
+    std::vector<FlyerLine> lines;
+    menuprint::AllergenNames names;
+};
+
+LunchLines readLunchLines(db::Connection& conn, const QDate& firstDay, const QString& code) {
     QStringList columns;
     for (const ValueColumn& v : kValues)
         columns << QStringLiteral("e.") + QString::fromLatin1(v.column);
     // Day keys compare as texts. The server narrows the work number and the
     // meal by its own comparison; the whole key of the work number's first
-    // three characters and the exact meal text decide below. The recipe
-    // heads come in the same statement: a line may meet several heads that
-    // the server takes for equal, the whole code picks the first of them.
-    // Both statements in one visit of the database thread.
+    // three characters and the exact meal text decide later. The recipe
+    // heads come in the same statement. Both statements in one visit of the
+    // database thread.
     db::ResultPtr lines, allergens;
     db::DbThread::instance().call([&] {
         lines = conn.select(
@@ -169,76 +225,73 @@ FlyerCollection collectFlyer(db::Connection& conn, const QDate& firstDay, const 
             {dayKey(firstDay), hu::shortDate(firstDay.addDays(13)), code, QStringLiteral("Ebéd")});
         allergens = conn.select(QStringLiteral("SELECT KOD, ROVIDITES FROM alergenek ORDER BY id"));
     });
-    const db::Result& q = *lines;
-    auto text = [&q](size_t row, int col) {
-        const char* raw = q.raw(row, col);
-        return raw ? QString::fromUtf8(raw, int(q.length(row, col))) : QString();
-    };
-    constexpr int kValueAt = 6;
-    constexpr int kHeadAt = kValueAt + int(std::size(kValues));
-
-    // One entry per line, with the allergen codes of its recipe head.
-    struct Line {
-        qint64 id = 0;
-        QString kod, meal, workNumber, recipe, name;
-        std::array<double, std::size(kValues)> values{};
-        qint64 headId = 0;
-        bool recipeFound = false;
-        QStringList allergens;
-    };
-    std::vector<Line> found;
-    QHash<qint64, size_t> lineAt;
-    for (size_t i = 0; i < q.rowCount(); ++i) {
-        const qint64 id = std::strtoll(q.raw(i, 0), nullptr, 10);
-        size_t at;
-        if (const auto seen = lineAt.constFind(id); seen != lineAt.constEnd()) {
-            at = *seen;
-        } else {
-            Line l;
-            l.id = id;
-            l.kod = text(i, 1);
-            l.meal = text(i, 2);
-            l.workNumber = text(i, 3);
-            l.recipe = text(i, 4);
-            l.name = text(i, 5);
-            for (size_t v = 0; v < std::size(kValues); ++v)
-                if (const char* raw = q.raw(i, kValueAt + int(v))) l.values[v] = std::strtod(raw, nullptr);
-            at = found.size();
-            lineAt.insert(id, at);
-            found.push_back(std::move(l));
-        }
-        if (!q.raw(i, kHeadAt)) continue;
-        Line& l = found[at];
-        const QString key = menuprint::codeKey(l.recipe);
-        if (key.isEmpty() || menuprint::codeKey(text(i, kHeadAt + 1)) != key) continue;
-        const qint64 headId = std::strtoll(q.raw(i, kHeadAt), nullptr, 10);
-        if (l.recipeFound && l.headId < headId) continue;
-        l.recipeFound = true;
-        l.headId = headId;
-        l.allergens.clear();
-        for (int a = 0; a < 9; ++a) {
-            const QString c = text(i, kHeadAt + 2 + a).trimmed();
-            if (!c.isEmpty()) l.allergens << c;
-        }
-    }
+    std::vector<FlyerLine> found = foldLines(*lines);
     // A full head keeps nine allergens: the rest comes from the recipe's lines.
     std::vector<std::pair<QString, QStringList*>> allergenLists;
-    for (Line& l : found)
+    for (FlyerLine& l : found)
         if (l.recipeFound) allergenLists.emplace_back(l.recipe, &l.allergens);
     recipes::completeFromLines(conn, allergenLists);
     // In day-key order, then as entered.
-    std::sort(found.begin(), found.end(), [](const Line& a, const Line& b) {
+    std::sort(found.begin(), found.end(), [](const FlyerLine& a, const FlyerLine& b) {
         const int k = QString::compare(a.kod, b.kod, Qt::CaseInsensitive);
         return k != 0 ? k < 0 : a.id < b.id;
     });
-    const menuprint::AllergenNames names = allergenNames(*allergens);
+    LunchLines out{std::move(found), allergenNames(*allergens)};
     // Both results are let go in one visit too.
     db::DbThread::instance().call([&] {
         lines.reset();
         allergens.reset();
     });
+    return out;
+}
 
-    for (const Line& line : found) {
+// A line into its row: its name and values; the allergens of the dish's
+// recipe, every code once per row (codesOf: the codes each row lists).
+void addToRow(FlyerRow& row, const FlyerLine& line, const menuprint::AllergenNames& names,
+              QHash<FlyerRow*, QSet<QString>>& codesOf, FlyerCollection& out) {
+    row.nev = (row.nev.isEmpty() ? line.name : row.nev + QLatin1Char(',') + line.name).left(kNameWidth);
+    for (size_t v = 0; v < std::size(kValues); ++v)
+        row.*kValues[v].value += line.values[v];
+    if (row.alergenek.isEmpty()) row.alergenek = QStringLiteral("Allergének:");
+    if (!line.recipeFound) {
+        out.warnings.add(
+            QStringLiteral("Nincs ilyen recept, allergének nélkül:"),
+            (line.recipe.trimmed().isEmpty() ? QStringLiteral("(nincs receptkód)") : line.recipe.trimmed()) +
+                QLatin1Char(' ') + line.name.trimmed());
+        return;
+    }
+    QSet<QString>& listed = codesOf[&row];
+    for (const QString& a : line.allergens) {
+        const QString key = menuprint::codeKey(a);
+        if (listed.contains(key)) continue;
+        listed.insert(key);
+        if (!names.knows(a)) {
+            out.warnings.add(QStringLiteral("Ismeretlen allergénkód, kimaradt:"),
+                             QStringLiteral("%1 (%2 %3)").arg(a, line.recipe.trimmed(), line.name.trimmed()));
+            continue;
+        }
+        row.alergenek += QLatin1Char(' ') + names.shortName(a);
+    }
+    row.alergenek = row.alergenek.left(kAllergenWidth);
+}
+
+} // namespace
+
+FlyerCollection collectFlyer(db::Connection& conn, const QDate& firstDay, const QString& workNumber,
+                             const std::function<void(const QString&)>& progress) {
+    FlyerCollection out;
+    out.weeks = emptyFlyerWeeks(firstDay);
+    // The rows by their key, as the lines name them.
+    QHash<QString, FlyerRow*> rows;
+    for (auto& week : out.weeks)
+        for (FlyerRow& r : week)
+            rows.insert(menuprint::codeKey(r.datmenukod), &r);
+    QHash<FlyerRow*, QSet<QString>> codesOf; // allergen codes a row lists
+
+    const QString code = workNumber.left(3);
+    const QString wanted = menuprint::codeKey(code);
+    const LunchLines found = readLunchLines(conn, firstDay, code);
+    for (const FlyerLine& line : found.lines) {
         if (progress) progress(line.name);
         const auto letter = lunchLetter(line.meal);
         if (!letter) continue;
@@ -246,33 +299,7 @@ FlyerCollection collectFlyer(db::Connection& conn, const QDate& firstDay, const 
         FlyerRow* row = rows.value(menuprint::codeKey(line.kod.trimmed() + *letter));
         if (!row) continue; // a Sunday, or a day without rows
         ++out.lines;
-        row->nev =
-            (row->nev.isEmpty() ? line.name : row->nev + QLatin1Char(',') + line.name).left(kNameWidth);
-        for (size_t v = 0; v < std::size(kValues); ++v)
-            row->*kValues[v].value += line.values[v];
-        // The allergens of the dish's recipe: every code, each once per row.
-        if (row->alergenek.isEmpty()) row->alergenek = QStringLiteral("Allergének:");
-        if (!line.recipeFound) {
-            out.warnings.add(QStringLiteral("Nincs ilyen recept, allergének nélkül:"),
-                             (line.recipe.trimmed().isEmpty() ? QStringLiteral("(nincs receptkód)")
-                                                              : line.recipe.trimmed()) +
-                                 QLatin1Char(' ') + line.name.trimmed());
-            continue;
-        }
-        QSet<QString>& listed = codesOf[row];
-        for (const QString& a : line.allergens) {
-            const QString key = menuprint::codeKey(a);
-            if (listed.contains(key)) continue;
-            listed.insert(key);
-            if (!names.knows(a)) {
-                out.warnings.add(
-                    QStringLiteral("Ismeretlen allergénkód, kimaradt:"),
-                    QStringLiteral("%1 (%2 %3)").arg(a, line.recipe.trimmed(), line.name.trimmed()));
-                continue;
-            }
-            row->alergenek += QLatin1Char(' ') + names.shortName(a);
-        }
-        row->alergenek = row->alergenek.left(kAllergenWidth);
+        addToRow(*row, line, found.names, codesOf, out);
     }
     return out;
 }

@@ -58,13 +58,11 @@ std::vector<qint64> unissuedLines(db::Connection& conn, const QString& dayKey, c
     return ids;
 }
 
-RegisterIssueResult issueMenuLines(db::Connection& conn, const std::vector<qint64>& lineIds,
-                                   const QDate& headDate, const QString& month) {
-    RegisterIssueResult result;
-    if (lineIds.empty()) {
-        result.ok = true;
-        return result;
-    }
+namespace {
+
+// The lines of the ids, by id; the recipe codes of those with one into codes.
+QHash<qint64, StoredLine> readMenuLines(db::Connection& conn, const std::vector<qint64>& lineIds,
+                                        QStringList& codes) {
     QVariantList ids;
     for (qint64 id : lineIds)
         ids << id;
@@ -75,7 +73,6 @@ RegisterIssueResult issueMenuLines(db::Connection& conn, const std::vector<qint6
                            ids);
     });
     QHash<qint64, StoredLine> byId;
-    QStringList codes;
     for (size_t r = 0; r < rows->rowCount(); ++r) {
         StoredLine l;
         l.id = rows->value(r, 0).toLongLong();
@@ -90,6 +87,65 @@ RegisterIssueResult issueMenuLines(db::Connection& conn, const std::vector<qint6
         if (!l.receptkod.trimmed().isEmpty()) codes << l.receptkod;
         byId.insert(l.id, l);
     }
+    return byId;
+}
+
+// Why a line is not issued (whole: its portions rounded); empty when it may be.
+QString refusalOf(const StoredLine& l, const RecipeHeads& recipes, double whole) {
+    QString reason;
+    if (l.receptkod.trimmed().isEmpty())
+        reason = QStringLiteral("nincs receptje");
+    else if (!recipes.find(l.receptkod))
+        reason = QStringLiteral("a receptje nincs a receptek között");
+    else if (l.munkaszam.trimmed().isEmpty())
+        reason = QStringLiteral("nincs munkaszáma");
+    else if (l.keszlet <= 0 || std::abs(l.keszlet - whole) > 1e-9 || whole > kMaxPortions)
+        reason = QStringLiteral("az adagszáma nem pozitív egész szám");
+    return reason;
+}
+
+// The menu lines take the numbers of their documents (planned: the line of
+// each document).
+stock::ExtraWrites numberLines(db::Connection& conn, const std::vector<qint64>& planned) {
+    stock::ExtraWrites more;
+    more.what = QStringLiteral("Étlap tételeinek kiadása");
+    more.tables = {QStringLiteral("etlaptet")};
+    more.build = [&conn, &planned](const QStringList& numbers, stock::RowWrites& writes) -> QString {
+        QVariantList keys;
+        for (qint64 id : planned)
+            keys << id;
+        // Under the lock: a line issued meanwhile stops the call.
+        const auto now = conn.select(QStringLiteral("SELECT id, BIZSZAM FROM etlaptet WHERE id IN (%1)")
+                                         .arg(placeholders(keys.size())),
+                                     keys);
+        QSet<qint64> present;
+        for (size_t r = 0; r < now->rowCount(); ++r) {
+            present.insert(now->value(r, 0).toLongLong());
+            if (!now->value(r, 1).toString().trimmed().isEmpty())
+                return QStringLiteral("Egy étlapsort időközben kiadtak: semmi sem került kiadásra.");
+        }
+        for (size_t i = 0; i < planned.size() && i < size_t(numbers.size()); ++i) {
+            if (!present.contains(planned[i]))
+                return QStringLiteral("Egy étlapsort időközben töröltek: semmi sem került kiadásra.");
+            writes.update(QStringLiteral("etlaptet"), planned[i],
+                          {{QStringLiteral("BIZSZAM"), numbers[int(i)]}});
+        }
+        return QString();
+    };
+    return more;
+}
+
+} // namespace
+
+RegisterIssueResult issueMenuLines(db::Connection& conn, const std::vector<qint64>& lineIds,
+                                   const QDate& headDate, const QString& month) {
+    RegisterIssueResult result;
+    if (lineIds.empty()) {
+        result.ok = true;
+        return result;
+    }
+    QStringList codes;
+    const QHash<qint64, StoredLine> byId = readMenuLines(conn, lineIds, codes);
     // Whole key, the whole table: never the picker's filtered rows.
     const RecipeHeads recipes = RecipeHeads::load(conn, codes, RecipeHeads::Read::ForSaving);
 
@@ -107,17 +163,8 @@ RegisterIssueResult issueMenuLines(db::Connection& conn, const std::vector<qint6
             ++result.alreadyIssued;
             continue;
         }
-        QString reason;
         const double whole = std::round(l.keszlet);
-        if (l.receptkod.trimmed().isEmpty())
-            reason = QStringLiteral("nincs receptje");
-        else if (!recipes.find(l.receptkod))
-            reason = QStringLiteral("a receptje nincs a receptek között");
-        else if (l.munkaszam.trimmed().isEmpty())
-            reason = QStringLiteral("nincs munkaszáma");
-        else if (l.keszlet <= 0 || std::abs(l.keszlet - whole) > 1e-9 || whole > kMaxPortions)
-            reason = QStringLiteral("az adagszáma nem pozitív egész szám");
-        if (!reason.isEmpty()) {
+        if (const QString reason = refusalOf(l, recipes, whole); !reason.isEmpty()) {
             result.refused << lineName(l) + QStringLiteral(": ") + reason;
             continue;
         }
@@ -154,32 +201,7 @@ RegisterIssueResult issueMenuLines(db::Connection& conn, const std::vector<qint6
         d.head.insert(QStringLiteral("TELJESITVE"), l.datum);
     }
 
-    stock::ExtraWrites more;
-    more.what = QStringLiteral("Étlap tételeinek kiadása");
-    more.tables = {QStringLiteral("etlaptet")};
-    more.build = [&](const QStringList& numbers, stock::RowWrites& writes) -> QString {
-        QVariantList keys;
-        for (qint64 id : planned)
-            keys << id;
-        // Under the lock: a line issued meanwhile stops the call.
-        const auto now = conn.select(QStringLiteral("SELECT id, BIZSZAM FROM etlaptet WHERE id IN (%1)")
-                                         .arg(placeholders(keys.size())),
-                                     keys);
-        QSet<qint64> present;
-        for (size_t r = 0; r < now->rowCount(); ++r) {
-            present.insert(now->value(r, 0).toLongLong());
-            if (!now->value(r, 1).toString().trimmed().isEmpty())
-                return QStringLiteral("Egy étlapsort időközben kiadtak: semmi sem került kiadásra.");
-        }
-        for (size_t i = 0; i < planned.size() && i < size_t(numbers.size()); ++i) {
-            if (!present.contains(planned[i]))
-                return QStringLiteral("Egy étlapsort időközben töröltek: semmi sem került kiadásra.");
-            writes.update(QStringLiteral("etlaptet"), planned[i],
-                          {{QStringLiteral("BIZSZAM"), numbers[int(i)]}});
-        }
-        return QString();
-    };
-    const DayIssueResult posted = postDayIssue(conn, plan, month, {}, more);
+    const DayIssueResult posted = postDayIssue(conn, plan, month, {}, numberLines(conn, planned));
     if (!posted.ok) {
         result.error = posted.error;
         return result;

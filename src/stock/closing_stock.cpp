@@ -58,6 +58,105 @@ QString vatLiteral(const QString& afa) {
 // A quantity counted as a zero row: zero to six decimals.
 constexpr const char* kZeroQuantity = "(KESZLET IS NULL OR ABS(KESZLET) < 0.0000005)";
 
+// The stock of each store and article at the month's end: the starting
+// stock, the receipts, the issues (b: also how many of the month's issue
+// lines are zero), the corrections.
+KeyedSums<1> sumMovements(db::Connection& conn, bool b, bool upToEnd, const QDate& from, const QDate& until,
+                          const QString& main, const ClosingStatus& status, ClosingBuildResult& result) {
+    KeyedSums<1> sums;
+    const QVariantList w = windowParams(upToEnd, from, until);
+    // Starting stock.
+    if (b)
+        sums.addRows(conn,
+                     QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET) FROM zkeszlet FORCE INDEX "
+                                    "(evho_cikkszam_keszlet) WHERE EVHO = ? GROUP BY BINARY CIKKSZAM"),
+                     {monthText(from.addMonths(-1))}, -1, main, 0, 1);
+    else
+        sums.addRows(conn,
+                     QStringLiteral("SELECT MIN(RAKTARSZAM), MIN(CIKKSZAM), SUM(KESZLET) FROM lastrk "
+                                    "GROUP BY BINARY RAKTARSZAM, BINARY CIKKSZAM"),
+                     {}, 0, QString(), 1, 2);
+    say(status, QStringLiteral("Beszerzések feldolgozása folyamatban. "));
+    sums.addRows(conn,
+                 QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET) FROM kbtet FORCE INDEX "
+                                "(datum_cikkszam_keszlet) WHERE %1 GROUP BY BINARY CIKKSZAM")
+                     .arg(window(upToEnd)),
+                 w, -1, main, 0, 1);
+    say(status, QStringLiteral("Anyagkiadás munkaszámra a főraktárból folyamatban..."));
+    {
+        // The issue lines, and (b) how many of the month's lines are zero.
+        KeyedSums<2> issues;
+        issues.addRows(conn,
+                       QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET), SUM(%2) FROM mktet FORCE INDEX "
+                                      "(datum_cikkszam_keszlet) WHERE %1 GROUP BY BINARY CIKKSZAM")
+                           .arg(window(upToEnd), QLatin1String(kZeroQuantity)),
+                       w, -1, main, 0, 1);
+        for (const auto& e : issues.entries()) {
+            sums.at(e.store, e.code).sums[0] -= e.sums[0];
+            if (b) result.zeroIssueLines += int(e.sums[1]);
+        }
+    }
+    say(status, QStringLiteral("Készlet helyesbités folyamatban...."));
+    sums.addRows(conn,
+                 QStringLiteral("SELECT MIN(RAKTARSZAM), MIN(CIKKSZAM), SUM(IF(LEFT(TRIM(AVKOD), 1) = '1', "
+                                "KESZLET, -KESZLET)) FROM helytet WHERE %1 GROUP BY BINARY RAKTARSZAM, "
+                                "BINARY CIKKSZAM")
+                     .arg(window(upToEnd)),
+                 w, 0, QString(), 1, 2);
+    return sums;
+}
+
+// The closing rows as literals: completion from the article master, zero
+// rows dropped, in key order.
+QStringList closingStockRows(db::Connection& conn, const KeyedSums<1>& sums, bool b, const QString& evho,
+                             ClosingBuildResult& result) {
+    const ArticleIndex articles = ArticleIndex::read(conn);
+    // In key order; each key is made once, not in every comparison.
+    const auto& all = sums.entries();
+    std::vector<std::pair<QString, int>> order;
+    order.reserve(all.size());
+    for (int i = 0; i < int(all.size()); ++i)
+        order.emplace_back(storeArticleKey(all[i].store, all[i].code), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    QStringList rows;
+    for (const auto& [key, index] : order) {
+        const auto& e = all[index];
+        const double q = roundQuantity(e.sums[0]);
+        if (q == 0) continue;
+        const ArticleInfo* a = articles.find(e.code);
+        if (!a && !result.missingCodes.contains(e.code)) result.missingCodes << e.code;
+        const QString nul = QStringLiteral("NULL");
+        rows << QStringLiteral("(%1,%2,%3,%4,%5,0,0,%6,%7,%8,%9)")
+                    .arg(conn.quote(evho), textLiteral(conn, e.store, 5), textLiteral(conn, e.code, 11),
+                         textLiteral(conn, (e.store + e.code), 16), sqlNumber(q),
+                         a ? textLiteral(conn, a->szamlaszam, 6) : nul,
+                         a && b ? textLiteral(conn, a->nev, 80) : nul, a && b ? vatLiteral(a->afa) : nul,
+                         a && b ? textLiteral(conn, a->megyseg, 15) : nul);
+    }
+    return rows;
+}
+
+// The writes: (b) the month's zero issue lines go; the month's rows replaced,
+// rows that stay the same are not rewritten.
+void writeClosing(db::Connection& conn, bool b, const QDate& from, const QDate& until, const QString& evho,
+                  const QStringList& rows, const ClosingBuildResult& result, int& steps) {
+    if (b && result.zeroIssueLines > 0) {
+        conn.exec(QStringLiteral("DELETE FROM mktet WHERE %1 AND %2")
+                      .arg(window(false), QLatin1String(kZeroQuantity)),
+                  {from, until});
+        step(++steps);
+    }
+    replaceRows(conn, QStringLiteral("zkeszlet"), QStringLiteral("zkeszlet.EVHO = ?"), {evho},
+                {QStringLiteral("EVHO"), QStringLiteral("RAKTARSZAM"), QStringLiteral("CIKKSZAM"),
+                 QStringLiteral("AVCIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
+                 QStringLiteral("ERTEK"), QStringLiteral("SZAMLASZAM"), QStringLiteral("cikknev"),
+                 QStringLiteral("afa"), QStringLiteral("megyseg")},
+                rows, QStringLiteral("evho_cikkszam_keszlet"),
+                {QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM")}, [&] { step(++steps); });
+    step(++steps);
+}
+
 } // namespace
 
 std::function<void(int)>& closingWriteStep() {
@@ -100,90 +199,11 @@ ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builde
                                           "zárókészlet nem készült el.");
             return result;
         }
-        const QString main = settings.mainStore;
-        KeyedSums<1> sums;
-        const QVariantList w = windowParams(upToEnd, from, until);
-        // Starting stock.
-        if (b)
-            sums.addRows(conn,
-                         QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET) FROM zkeszlet FORCE INDEX "
-                                        "(evho_cikkszam_keszlet) WHERE EVHO = ? GROUP BY BINARY CIKKSZAM"),
-                         {monthText(from.addMonths(-1))}, -1, main, 0, 1);
-        else
-            sums.addRows(conn,
-                         QStringLiteral("SELECT MIN(RAKTARSZAM), MIN(CIKKSZAM), SUM(KESZLET) FROM lastrk "
-                                        "GROUP BY BINARY RAKTARSZAM, BINARY CIKKSZAM"),
-                         {}, 0, QString(), 1, 2);
-        say(status, QStringLiteral("Beszerzések feldolgozása folyamatban. "));
-        sums.addRows(conn,
-                     QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET) FROM kbtet FORCE INDEX "
-                                    "(datum_cikkszam_keszlet) WHERE %1 GROUP BY BINARY CIKKSZAM")
-                         .arg(window(upToEnd)),
-                     w, -1, main, 0, 1);
-        say(status, QStringLiteral("Anyagkiadás munkaszámra a főraktárból folyamatban..."));
-        {
-            // The issue lines, and (b) how many of the month's lines are zero.
-            KeyedSums<2> issues;
-            issues.addRows(conn,
-                           QStringLiteral("SELECT MIN(CIKKSZAM), SUM(KESZLET), SUM(%2) FROM mktet FORCE INDEX "
-                                          "(datum_cikkszam_keszlet) WHERE %1 GROUP BY BINARY CIKKSZAM")
-                               .arg(window(upToEnd), QLatin1String(kZeroQuantity)),
-                           w, -1, main, 0, 1);
-            for (const auto& e : issues.entries()) {
-                sums.at(e.store, e.code).sums[0] -= e.sums[0];
-                if (b) result.zeroIssueLines += int(e.sums[1]);
-            }
-        }
-        say(status, QStringLiteral("Készlet helyesbités folyamatban...."));
-        sums.addRows(conn,
-                     QStringLiteral("SELECT MIN(RAKTARSZAM), MIN(CIKKSZAM), SUM(IF(LEFT(TRIM(AVKOD), 1) = '1', "
-                                    "KESZLET, -KESZLET)) FROM helytet WHERE %1 GROUP BY BINARY RAKTARSZAM, "
-                                    "BINARY CIKKSZAM")
-                         .arg(window(upToEnd)),
-                     w, 0, QString(), 1, 2);
-
-        // Completion from the article master; zero rows dropped.
-        const ArticleIndex articles = ArticleIndex::read(conn);
-        // In key order; each key is made once, not in every comparison.
-        const auto& all = sums.entries();
-        std::vector<std::pair<QString, int>> order;
-        order.reserve(all.size());
-        for (int i = 0; i < int(all.size()); ++i) order.emplace_back(storeArticleKey(all[i].store, all[i].code), i);
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
-        QStringList rows;
-        for (const auto& [key, index] : order) {
-            const auto& e = all[index];
-            const double q = roundQuantity(e.sums[0]);
-            if (q == 0) continue;
-            const ArticleInfo* a = articles.find(e.code);
-            if (!a && !result.missingCodes.contains(e.code)) result.missingCodes << e.code;
-            const QString nul = QStringLiteral("NULL");
-            rows << QStringLiteral("(%1,%2,%3,%4,%5,0,0,%6,%7,%8,%9)")
-                        .arg(conn.quote(evho), textLiteral(conn, e.store, 5), textLiteral(conn, e.code, 11),
-                             textLiteral(conn, (e.store + e.code), 16), sqlNumber(q),
-                             a ? textLiteral(conn, a->szamlaszam, 6) : nul,
-                             a && b ? textLiteral(conn, a->nev, 80) : nul, a && b ? vatLiteral(a->afa) : nul,
-                             a && b ? textLiteral(conn, a->megyseg, 15) : nul);
-        }
+        const KeyedSums<1> sums =
+            sumMovements(conn, b, upToEnd, from, until, settings.mainStore, status, result);
+        const QStringList rows = closingStockRows(conn, sums, b, evho, result);
         result.rows = int(rows.size());
-
-        // The writes.
-        if (b && result.zeroIssueLines > 0) {
-            conn.exec(QStringLiteral("DELETE FROM mktet WHERE %1 AND %2").arg(window(false), QLatin1String(kZeroQuantity)),
-                      {from, until});
-            step(++steps);
-        }
-        // The month's rows replaced; rows that stay the same are not rewritten.
-        replaceRows(conn, QStringLiteral("zkeszlet"), QStringLiteral("zkeszlet.EVHO = ?"), {evho},
-                    {QStringLiteral("EVHO"), QStringLiteral("RAKTARSZAM"), QStringLiteral("CIKKSZAM"),
-                     QStringLiteral("AVCIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
-                     QStringLiteral("ERTEK"), QStringLiteral("SZAMLASZAM"), QStringLiteral("cikknev"),
-                     QStringLiteral("afa"), QStringLiteral("megyseg")},
-                    rows, QStringLiteral("evho_cikkszam_keszlet"),
-                    {QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM")},
-                    [&] { step(++steps); });
-        step(++steps);
+        writeClosing(conn, b, from, until, evho, rows, result, steps);
     } catch (const db::DbError& e) {
         result.error = QStringLiteral("A zárókészlet nem készült el: %1").arg(e.text());
         if (steps > 0)

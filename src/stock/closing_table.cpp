@@ -81,6 +81,164 @@ void step(int n) {
     if (const auto& hook = closingWriteStep()) hook(n);
 }
 
+// The month's figures per article code: opening, receipts, issues,
+// corrections, closing.
+KeyedSums<SlotCount> sumSources(db::Connection& conn, const QDate& from, const QDate& until,
+                                const QString& evho, const QString& opening,
+                                const std::function<void(const QString&)>& status) {
+    KeyedSums<SlotCount> sums;
+    const QString value = QStringLiteral("SUM(KESZLET * IFNULL(EGYSEGAR, 0)), SUM(KESZLET)");
+    const QString inMonth = QStringLiteral("DATUM >= ? AND DATUM < ?");
+    say(status, QStringLiteral("Nyitókészlet feldolgozása folyamatban. "));
+    sums.addRows(
+        conn,
+        QStringLiteral("SELECT MIN(CIKKSZAM), %1 FROM zkeszlet WHERE EVHO = ? GROUP BY BINARY CIKKSZAM")
+            .arg(value),
+        {opening}, -1, QString(), 0, 1, 1, OpeningValue, 2);
+    say(status, QStringLiteral("Beszerzések feldolgozása folyamatban. "));
+    sums.addRows(conn,
+                 QStringLiteral("SELECT MIN(CIKKSZAM), %1 FROM kbtet WHERE %2 GROUP BY BINARY CIKKSZAM")
+                     .arg(value, inMonth),
+                 {from, until}, -1, QString(), 0, 1, 1, ReceiptValue, 2);
+    say(status, QStringLiteral("Anyagkiadás munkaszámra a főraktárból folyamatban..."));
+    sums.addRows(conn,
+                 QStringLiteral("SELECT MIN(CIKKSZAM), %1 FROM mktet WHERE %2 GROUP BY BINARY CIKKSZAM")
+                     .arg(value, inMonth),
+                 {from, until}, -1, QString(), 0, 1, 1, IssueValue, 2);
+    say(status, QStringLiteral("Készlet helyesbités folyamatban...."));
+    const QString raises = QStringLiteral("LEFT(TRIM(AVKOD), 1) = '1'");
+    sums.addRows(conn,
+                 QStringLiteral("SELECT MIN(CIKKSZAM), SUM(IF(%1, KESZLET * IFNULL(EGYSEGAR, 0), 0)), "
+                                "SUM(IF(%1, KESZLET, 0)), SUM(IF(%1, 0, -KESZLET * IFNULL(EGYSEGAR, 0))), "
+                                "SUM(IF(%1, 0, -KESZLET)) FROM helytet WHERE %2 GROUP BY BINARY CIKKSZAM")
+                     .arg(raises, inMonth),
+                 {from, until}, -1, QString(), 0, 1, 1, RaiseValue, 4);
+    say(status, QStringLiteral("Zárókészlet feldolgozása folyamatban. "));
+    sums.addRows(
+        conn,
+        QStringLiteral("SELECT MIN(CIKKSZAM), %1 FROM zkeszlet WHERE EVHO = ? GROUP BY BINARY CIKKSZAM")
+            .arg(value),
+        {evho}, -1, QString(), 0, 1, 1, ClosingValue, 2);
+    return sums;
+}
+
+// The rows of the three matrix tables as literals.
+struct MatrixRows {
+    QStringList accountRows, valueRows, quantityRows;
+};
+
+// Per article (several spellings of one code are one article), then per
+// account; the accounts' figures add up to the summary.
+MatrixRows matrixRows(db::Connection& conn, const KeyedSums<SlotCount>& sums, const QString& evho,
+                      ClosingTableResult& result) {
+    MatrixRows out;
+    const ArticleIndex articles = ArticleIndex::read(conn);
+    std::map<QString, std::pair<const ArticleInfo*, std::array<double, SlotCount>>> byArticle;
+    for (const auto& e : sums.entries()) {
+        const ArticleInfo* a = articles.find(e.code);
+        if (!a) {
+            if (!result.missingCodes.contains(e.code)) result.missingCodes << e.code;
+            continue;
+        }
+        auto& slot = byArticle[articleKey(a->kod)];
+        slot.first = a;
+        for (int k = 0; k < SlotCount; ++k)
+            slot.second[size_t(k)] += e.sums[size_t(k)];
+    }
+    std::map<QString, std::pair<QString, Figures>> byAccount; // folded account -> (account, values)
+    QStringList& valueRows = out.valueRows;
+    QStringList& quantityRows = out.quantityRows;
+    for (const auto& [key, entry] : byArticle) {
+        const ArticleInfo& a = *entry.first;
+        const Figures v = figures(entry.second, false), q = figures(entry.second, true);
+        auto& account = byAccount[codes::codeKey(a.szamlaszam)];
+        account.first = chopTrailing(a.szamlaszam);
+        account.second.add(v);
+        const QString keys = QStringLiteral("%1,%2,%3,")
+                                 .arg(textLiteral(conn, a.szamlaszam, 6), conn.quote(evho),
+                                      textLiteral(conn, chopTrailing(a.kod), 11));
+        valueRows << QLatin1Char('(') + keys + figureLiterals(v) + QLatin1Char(')');
+        quantityRows << QLatin1Char('(') + keys + figureLiterals(q) + QLatin1Char(')');
+    }
+    QStringList& accountRows = out.accountRows;
+    ClosingSummary& s = result.summary;
+    s.evho = evho;
+    for (const auto& [key, account] : byAccount) {
+        const Figures& f = account.second;
+        accountRows << QStringLiteral("(%1,%2,%3,%4)")
+                           .arg(textLiteral(conn, account.first.left(6), 6), conn.quote(evho),
+                                conn.quote(evho + account.first.left(6)), figureLiterals(f));
+        s.nyito += f.nyito;
+        s.beszerzes += f.m111;
+        s.forakfelh += f.m231;
+        s.mselejt += f.mselejt;
+        s.matmin += f.matmin;
+        s.zaro += f.zaro;
+    }
+    s.felhasznal = s.forakfelh;
+    result.accounts = int(accountRows.size());
+    result.articles = int(valueRows.size());
+    return out;
+}
+
+// The summary row: the columns the computation does not write are read as
+// stored. Its id; 0 when the month has none.
+qint64 completeSummary(db::Connection& conn, ClosingSummary& s) {
+    qint64 summaryId = 0;
+    auto stored = conn.select(
+        QStringLiteral(
+            "SELECT id, MLELTAR, ELADAS, FORAKFELHV FROM hozaras WHERE EVHO = ? ORDER BY id LIMIT 1"),
+        {s.evho});
+    if (stored->rowCount() > 0) {
+        summaryId = stored->value(0, 0).toLongLong();
+        s.mleltar = stored->value(0, 1).toDouble();
+        s.eladas = stored->value(0, 2).toDouble();
+        s.forakfelhv = stored->value(0, 3).toDouble();
+    }
+    s.m999 = s.mselejt + s.matmin + s.mleltar;
+    s.szZaro = ((s.nyito + s.beszerzes) - s.eladas - s.forakfelh) + s.forakfelhv + s.m999;
+    s.elteres = s.szZaro - s.zaro;
+    s.m999 += s.elteres;
+    return summaryId;
+}
+
+// The writes: the matrix tables replaced, the summary row written.
+void writeMatrix(db::Connection& conn, const MatrixRows& rows, const ClosingSummary& s, qint64 summaryId,
+                 int& steps) {
+    const QString& evho = s.evho;
+    conn.exec(QStringLiteral("DELETE FROM cikkmatrix"));
+    conn.exec(QStringLiteral("DELETE FROM cikkmatrix_keszlet"));
+    conn.exec(QStringLiteral("DELETE FROM matrix WHERE EVHO = ?"), {evho});
+    step(++steps);
+    const QStringList keyColumns{QStringLiteral("SZAMLASZAM"), QStringLiteral("EVHO")};
+    conn.insertLiteralRows(QStringLiteral("matrix"),
+                           keyColumns + QStringList{QStringLiteral("KERKULCS")} + figureColumns(),
+                           rows.accountRows);
+    const QStringList articleColumns = keyColumns + QStringList{QStringLiteral("CIKKSZAM")} + figureColumns();
+    conn.insertLiteralRows(QStringLiteral("cikkmatrix"), articleColumns, rows.valueRows);
+    conn.insertLiteralRows(QStringLiteral("cikkmatrix_keszlet"), articleColumns, rows.quantityRows);
+    step(++steps);
+    const QVariantList figuresOut{s.nyito,  s.beszerzes, s.forakfelh, s.felhasznal, s.mselejt,
+                                  s.matmin, s.m999,      s.zaro,      s.szZaro,     s.elteres};
+    if (summaryId > 0) {
+        QVariantList p = figuresOut;
+        p << summaryId;
+        conn.exec(
+            QStringLiteral("UPDATE hozaras SET NYITO = ?, BESZERZES = ?, FORAKFELH = ?, FELHASZNAL = ?, "
+                           "MSELEJT = ?, MATMIN = ?, M999 = ?, ZARO = ?, SZ_ZARO = ?, ELTERES = ? "
+                           "WHERE id = ?"),
+            p);
+    } else {
+        QVariantList p{evho};
+        p << figuresOut;
+        conn.exec(
+            QStringLiteral("INSERT INTO hozaras (EVHO, NYITO, BESZERZES, FORAKFELH, FELHASZNAL, MSELEJT, "
+                           "MATMIN, M999, ZARO, SZ_ZARO, ELTERES, MLELTAR, ELADAS, FORAKFELHV) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
+            p);
+    }
+}
+
 } // namespace
 
 QString closingTableDoneText() {
@@ -105,131 +263,10 @@ ClosingTableResult buildClosingTable(db::Connection& conn, const QString& month,
                             QStringLiteral("cikkmatrix_keszlet")},
                            {QStringLiteral("zkeszlet"), QStringLiteral("kbtet"), QStringLiteral("mktet"),
                             QStringLiteral("helytet"), QStringLiteral("cikktorzs")});
-        KeyedSums<SlotCount> sums;
-        const QString value = QStringLiteral("SUM(KESZLET * IFNULL(EGYSEGAR, 0)), SUM(KESZLET)");
-        const QString inMonth = QStringLiteral("DATUM >= ? AND DATUM < ?");
-        say(status, QStringLiteral("Nyitókészlet feldolgozása folyamatban. "));
-        sums.addRows(conn,
-                     QStringLiteral("SELECT MIN(CIKKSZAM), %1 FROM zkeszlet WHERE EVHO = ? GROUP BY BINARY CIKKSZAM")
-                         .arg(value),
-                     {opening}, -1, QString(), 0, 1, 1, OpeningValue, 2);
-        say(status, QStringLiteral("Beszerzések feldolgozása folyamatban. "));
-        sums.addRows(conn,
-                     QStringLiteral("SELECT MIN(CIKKSZAM), %1 FROM kbtet WHERE %2 GROUP BY BINARY CIKKSZAM")
-                         .arg(value, inMonth),
-                     {from, until}, -1, QString(), 0, 1, 1, ReceiptValue, 2);
-        say(status, QStringLiteral("Anyagkiadás munkaszámra a főraktárból folyamatban..."));
-        sums.addRows(conn,
-                     QStringLiteral("SELECT MIN(CIKKSZAM), %1 FROM mktet WHERE %2 GROUP BY BINARY CIKKSZAM")
-                         .arg(value, inMonth),
-                     {from, until}, -1, QString(), 0, 1, 1, IssueValue, 2);
-        say(status, QStringLiteral("Készlet helyesbités folyamatban...."));
-        const QString raises = QStringLiteral("LEFT(TRIM(AVKOD), 1) = '1'");
-        sums.addRows(conn,
-                     QStringLiteral("SELECT MIN(CIKKSZAM), SUM(IF(%1, KESZLET * IFNULL(EGYSEGAR, 0), 0)), "
-                                    "SUM(IF(%1, KESZLET, 0)), SUM(IF(%1, 0, -KESZLET * IFNULL(EGYSEGAR, 0))), "
-                                    "SUM(IF(%1, 0, -KESZLET)) FROM helytet WHERE %2 GROUP BY BINARY CIKKSZAM")
-                         .arg(raises, inMonth),
-                     {from, until}, -1, QString(), 0, 1, 1, RaiseValue, 4);
-        say(status, QStringLiteral("Zárókészlet feldolgozása folyamatban. "));
-        sums.addRows(conn,
-                     QStringLiteral("SELECT MIN(CIKKSZAM), %1 FROM zkeszlet WHERE EVHO = ? GROUP BY BINARY CIKKSZAM")
-                         .arg(value),
-                     {evho}, -1, QString(), 0, 1, 1, ClosingValue, 2);
-
-        // Per article (several spellings of one code are one article), then per account.
-        const ArticleIndex articles = ArticleIndex::read(conn);
-        std::map<QString, std::pair<const ArticleInfo*, std::array<double, SlotCount>>> byArticle;
-        for (const auto& e : sums.entries()) {
-            const ArticleInfo* a = articles.find(e.code);
-            if (!a) {
-                if (!result.missingCodes.contains(e.code)) result.missingCodes << e.code;
-                continue;
-            }
-            auto& slot = byArticle[articleKey(a->kod)];
-            slot.first = a;
-            for (int k = 0; k < SlotCount; ++k)
-                slot.second[size_t(k)] += e.sums[size_t(k)];
-        }
-        std::map<QString, std::pair<QString, Figures>> byAccount; // folded account -> (account, values)
-        QStringList valueRows, quantityRows;
-        for (const auto& [key, entry] : byArticle) {
-            const ArticleInfo& a = *entry.first;
-            const Figures v = figures(entry.second, false), q = figures(entry.second, true);
-            auto& account = byAccount[codes::codeKey(a.szamlaszam)];
-            account.first = chopTrailing(a.szamlaszam);
-            account.second.add(v);
-            const QString keys = QStringLiteral("%1,%2,%3,")
-                                     .arg(textLiteral(conn, a.szamlaszam, 6), conn.quote(evho),
-                                          textLiteral(conn, chopTrailing(a.kod), 11));
-            valueRows << QLatin1Char('(') + keys + figureLiterals(v) + QLatin1Char(')');
-            quantityRows << QLatin1Char('(') + keys + figureLiterals(q) + QLatin1Char(')');
-        }
-        QStringList accountRows;
-        ClosingSummary& s = result.summary;
-        s.evho = evho;
-        for (const auto& [key, account] : byAccount) {
-            const Figures& f = account.second;
-            accountRows << QStringLiteral("(%1,%2,%3,%4)")
-                               .arg(textLiteral(conn, account.first.left(6), 6), conn.quote(evho),
-                                    conn.quote(evho + account.first.left(6)), figureLiterals(f));
-            s.nyito += f.nyito;
-            s.beszerzes += f.m111;
-            s.forakfelh += f.m231;
-            s.mselejt += f.mselejt;
-            s.matmin += f.matmin;
-            s.zaro += f.zaro;
-        }
-        s.felhasznal = s.forakfelh;
-        result.accounts = int(accountRows.size());
-        result.articles = int(valueRows.size());
-
-        // The summary row: the columns the computation does not write are read as stored.
-        qint64 summaryId = 0;
-        auto stored = conn.select(
-            QStringLiteral("SELECT id, MLELTAR, ELADAS, FORAKFELHV FROM hozaras WHERE EVHO = ? ORDER BY id LIMIT 1"),
-            {evho});
-        if (stored->rowCount() > 0) {
-            summaryId = stored->value(0, 0).toLongLong();
-            s.mleltar = stored->value(0, 1).toDouble();
-            s.eladas = stored->value(0, 2).toDouble();
-            s.forakfelhv = stored->value(0, 3).toDouble();
-        }
-        s.m999 = s.mselejt + s.matmin + s.mleltar;
-        s.szZaro = ((s.nyito + s.beszerzes) - s.eladas - s.forakfelh) + s.forakfelhv + s.m999;
-        s.elteres = s.szZaro - s.zaro;
-        s.m999 += s.elteres;
-
-        // The writes.
-        conn.exec(QStringLiteral("DELETE FROM cikkmatrix"));
-        conn.exec(QStringLiteral("DELETE FROM cikkmatrix_keszlet"));
-        conn.exec(QStringLiteral("DELETE FROM matrix WHERE EVHO = ?"), {evho});
-        step(++steps);
-        const QStringList keyColumns{QStringLiteral("SZAMLASZAM"), QStringLiteral("EVHO")};
-        conn.insertLiteralRows(QStringLiteral("matrix"),
-                               keyColumns + QStringList{QStringLiteral("KERKULCS")} + figureColumns(),
-                               accountRows);
-        const QStringList articleColumns = keyColumns + QStringList{QStringLiteral("CIKKSZAM")} + figureColumns();
-        conn.insertLiteralRows(QStringLiteral("cikkmatrix"), articleColumns, valueRows);
-        conn.insertLiteralRows(QStringLiteral("cikkmatrix_keszlet"), articleColumns, quantityRows);
-        step(++steps);
-        const QVariantList figuresOut{s.nyito, s.beszerzes, s.forakfelh, s.felhasznal, s.mselejt,
-                                      s.matmin, s.m999,     s.zaro,      s.szZaro,     s.elteres};
-        if (summaryId > 0) {
-            QVariantList p = figuresOut;
-            p << summaryId;
-            conn.exec(QStringLiteral("UPDATE hozaras SET NYITO = ?, BESZERZES = ?, FORAKFELH = ?, FELHASZNAL = ?, "
-                                     "MSELEJT = ?, MATMIN = ?, M999 = ?, ZARO = ?, SZ_ZARO = ?, ELTERES = ? "
-                                     "WHERE id = ?"),
-                      p);
-        } else {
-            QVariantList p{evho};
-            p << figuresOut;
-            conn.exec(QStringLiteral("INSERT INTO hozaras (EVHO, NYITO, BESZERZES, FORAKFELH, FELHASZNAL, MSELEJT, "
-                                     "MATMIN, M999, ZARO, SZ_ZARO, ELTERES, MLELTAR, ELADAS, FORAKFELHV) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
-                      p);
-        }
+        const KeyedSums<SlotCount> sums = sumSources(conn, from, until, evho, opening, status);
+        const MatrixRows rows = matrixRows(conn, sums, evho, result);
+        const qint64 summaryId = completeSummary(conn, result.summary);
+        writeMatrix(conn, rows, result.summary, summaryId, steps);
     } catch (const db::DbError& e) {
         result.error = QStringLiteral("A mátrix nem készült el: %1").arg(e.text());
         if (steps > 0) result.error += QStringLiteral("\nA mátrix hiányos lehet: számítsa ki újra.");

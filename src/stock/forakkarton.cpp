@@ -144,7 +144,14 @@ void TForakkarton::buildWindow() {
     GradPan1->setBackGroundEffect(bdFlat);
     outer->addWidget(GradPan1);
     auto* body = new QVBoxLayout(GradPan1);
+    buildFigures(body);
+    buildCards(body);
+    buildMaintenance(body);
+    buildButtons(body);
+}
 
+// The article and its figures: opening, receipts, issues, computed and stored stock.
+void TForakkarton::buildFigures(QVBoxLayout* body) {
     GradPan2 = new TGradPan(GradPan1);
     GradPan2->setObjectName(QStringLiteral("GradPan2"));
     GradPan2->BevelOuter = bvNone;
@@ -192,7 +199,10 @@ void TForakkarton::buildWindow() {
     box->addWidget(raktarkeszlet);
     top->addWidget(raktarbox, 1, col, 2, 1);
     body->addWidget(GradPan2);
+}
 
+// The three cards of the movements.
+void TForakkarton::buildCards(QVBoxLayout* body) {
     PageControl1 = new QTabWidget(GradPan1);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     auto grid = [this](const char* name, std::vector<ui::GridColumn> cols) {
@@ -228,7 +238,10 @@ void TForakkarton::buildWindow() {
     PageControl1->addTab(DBGrid2, QStringLiteral("Érték karton"));
     PageControl1->addTab(DBGrid3, QStringLiteral("Elemző karton"));
     body->addWidget(PageControl1, 1);
+}
 
+// The maintenance panel (program mode): zeroing and writing back quantities.
+void TForakkarton::buildMaintenance(QVBoxLayout* body) {
     karbantartas = new QFrame(GradPan1);
     karbantartas->setObjectName(QStringLiteral("karbantartas"));
     auto* tools = new QHBoxLayout(karbantartas);
@@ -258,7 +271,10 @@ void TForakkarton::buildWindow() {
     tools->addWidget(Honapnullazo);
     tools->addStretch(1);
     body->addWidget(karbantartas);
+}
 
+// The view and print buttons.
+void TForakkarton::buildButtons(QVBoxLayout* body) {
     GradPan3 = new TGradPan(GradPan1);
     GradPan3->setObjectName(QStringLiteral("GradPan3"));
     GradPan3->BevelOuter = bvNone;

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+class QVBoxLayout;
 class TGradPan;
 
 class TForakkarton : public ui::Form {
@@ -90,6 +91,10 @@ class TForakkarton : public ui::Form {
 
   private:
     void buildWindow();
+    void buildFigures(QVBoxLayout* body);
+    void buildCards(QVBoxLayout* body);
+    void buildMaintenance(QVBoxLayout* body);
+    void buildButtons(QVBoxLayout* body);
     void fillMovements();
     void showBalances();
     void applyView(const QString& mode);

@@ -152,6 +152,102 @@ struct IssuePrices {
     }
 };
 
+// The faulty articles, in the order found, with the reason of each.
+struct Faults {
+    QHash<int, QString> reason;
+    std::vector<int> faulty;
+};
+
+// Faulty articles: a zero or negative running price first, then a negative closing stock.
+Faults findFaults(const std::vector<Movement>& rows) {
+    Faults out;
+    QHash<int, QString>& reason = out.reason;
+    std::vector<int>& faulty = out.faulty;
+    for (const Movement& m : rows)
+        if (m.source != MoveSource::Closing && m.egysegar <= 0 && !reason.contains(m.article)) {
+            reason.insert(m.article, zeroPriceReason(sourceTag(m.source)));
+            faulty.push_back(m.article);
+        }
+    for (const Movement& m : rows)
+        if (m.source == MoveSource::Closing && m.keszlet < 0 && !reason.contains(m.article)) {
+            reason.insert(m.article, negativeClosingReason());
+            faulty.push_back(m.article);
+        }
+    return out;
+}
+
+// The rows of the error tables as literals: a head per faulty article and
+// its movements as lines; every movement for the journal table.
+struct ErrorRows {
+    QStringList heads, lines, journalRows;
+};
+
+ErrorRows errorRows(db::Connection& conn, const MovementJournal& journal, const Faults& faults,
+                    const QString& month, const StatusText& status) {
+    ErrorRows out;
+    const QHash<int, QString>& reason = faults.reason;
+    say(status, QStringLiteral("Hibakeresés.... "));
+    QStringList faultyCodes;
+    for (int a : faults.faulty)
+        faultyCodes << journal.code(a);
+    const QHash<QString, QString> names = articleNames(conn, faultyCodes);
+    auto nameOf = [&](int article) { return names.value(articleKey(journal.code(article))).left(50); };
+    for (int a : faults.faulty) {
+        const QString code = journal.code(a).left(11);
+        out.heads << QStringLiteral("(%1,%2,%3,%4,%5)")
+                         .arg(conn.quote(month), conn.quote(code), conn.quote(nameOf(a)),
+                              conn.quote(reason.value(a)), conn.quote((month + code).left(18)));
+    }
+    say(status, QStringLiteral("Hibás tételek kigyüjtése. "));
+    for (const Movement& m : journal.rows()) {
+        const bool dated = m.source != MoveSource::Opening && m.source != MoveSource::Closing;
+        const QString code = journal.code(m.article).left(11);
+        const QString tag = sourceTag(m.source);
+        const QString key = timeKey(m.source, m.datum);
+        const QVariant datum = dated && m.datum.isValid() ? QVariant(m.datum) : QVariant();
+        if (reason.contains(m.article))
+            out.lines << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10)")
+                             .arg(conn.quote((month + code).left(18)), conn.quote(month), conn.quote(code),
+                                  conn.quote(nameOf(m.article)), conn.quote(tag),
+                                  sqlNumber(m.journalQuantity()), conn.quote(m.kod.left(8)),
+                                  sqlNumber(m.egysegar), conn.quote(key), conn.quote(datum));
+        out.journalRows << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10)")
+                               .arg(conn.quote(code), sqlNumber(m.journalQuantity()), sqlNumber(m.egysegar),
+                                    conn.quote(tag), conn.quote(key), QString::number(m.id),
+                                    conn.quote(datum), conn.quote(m.kod.left(8)), sqlNumber(m.gertek),
+                                    sqlNumber(m.gkeszlet));
+    }
+    return out;
+}
+
+// The writes of the month check: the prices, then the error tables and the journal.
+void writeMonthCheck(db::Connection& conn, const IssuePrices& issues, const IdValues& closing,
+                     const ErrorRows& rows) {
+    issues.writeWith(conn, closing, QStringLiteral("arell_zaro"), QStringLiteral("zkeszlet"),
+                     {QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")});
+    conn.exec(QStringLiteral("TRUNCATE TABLE hibafej"));
+    conn.exec(QStringLiteral("TRUNCATE TABLE hibatet"));
+    conn.insertLiteralRows(QStringLiteral("hibafej"),
+                           {QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM"), QStringLiteral("CIKKNEV"),
+                            QStringLiteral("HIBA_OKA"), QStringLiteral("EVHOCIKK")},
+                           rows.heads);
+    conn.insertLiteralRows(QStringLiteral("hibatet"),
+                           {QStringLiteral("EVHOCIKK"), QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM"),
+                            QStringLiteral("NEV"), QStringLiteral("ALLOMANY"), QStringLiteral("KESZLET"),
+                            QStringLiteral("KOD"), QStringLiteral("EGYSEGAR"), QStringLiteral("IDOKOD"),
+                            QStringLiteral("DATUM")},
+                           rows.lines);
+    step(4);
+    conn.exec(QStringLiteral("TRUNCATE TABLE dr_tet"));
+    conn.insertLiteralRows(QStringLiteral("dr_tet"),
+                           {QStringLiteral("CIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
+                            QStringLiteral("ALLOMANY"), QStringLiteral("IDOKOD"), QStringLiteral("mutato"),
+                            QStringLiteral("DATUM"), QStringLiteral("KOD"), QStringLiteral("GERTEK"),
+                            QStringLiteral("GKESZLET")},
+                           rows.journalRows);
+    step(5);
+}
+
 } // namespace
 
 std::function<void(int)>& priceCheckWriteStep() {
@@ -210,79 +306,13 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
         result.issueLines = issues.count;
         result.closingRows = closing.size();
 
-        // Faulty articles: a zero or negative running price first, then a negative closing stock.
         say(status, QStringLiteral("Zárókészlet adatkiegészítése folyamatban. "));
-        QHash<int, QString> reason;
-        std::vector<int> faulty;
-        for (const Movement& m : rows)
-            if (m.source != MoveSource::Closing && m.egysegar <= 0 && !reason.contains(m.article)) {
-                reason.insert(m.article, zeroPriceReason(sourceTag(m.source)));
-                faulty.push_back(m.article);
-            }
-        for (const Movement& m : rows)
-            if (m.source == MoveSource::Closing && m.keszlet < 0 && !reason.contains(m.article)) {
-                reason.insert(m.article, negativeClosingReason());
-                faulty.push_back(m.article);
-            }
-        result.faultyArticles = int(faulty.size());
-        say(status, QStringLiteral("Hibakeresés.... "));
-        QStringList faultyCodes;
-        for (int a : faulty)
-            faultyCodes << journal.code(a);
-        const QHash<QString, QString> names = articleNames(conn, faultyCodes);
-        auto nameOf = [&](int article) { return names.value(articleKey(journal.code(article))).left(50); };
-        QStringList heads;
-        for (int a : faulty) {
-            const QString code = journal.code(a).left(11);
-            heads << QStringLiteral("(%1,%2,%3,%4,%5)")
-                         .arg(conn.quote(month), conn.quote(code), conn.quote(nameOf(a)),
-                              conn.quote(reason.value(a)), conn.quote((month + code).left(18)));
-        }
-        say(status, QStringLiteral("Hibás tételek kigyüjtése. "));
-        QStringList lines, journalRows;
-        for (const Movement& m : rows) {
-            const bool dated = m.source != MoveSource::Opening && m.source != MoveSource::Closing;
-            const QString code = journal.code(m.article).left(11);
-            const QString tag = sourceTag(m.source);
-            const QString key = timeKey(m.source, m.datum);
-            const QVariant datum = dated && m.datum.isValid() ? QVariant(m.datum) : QVariant();
-            if (reason.contains(m.article))
-                lines << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10)")
-                             .arg(conn.quote((month + code).left(18)), conn.quote(month), conn.quote(code),
-                                  conn.quote(nameOf(m.article)), conn.quote(tag),
-                                  sqlNumber(m.journalQuantity()), conn.quote(m.kod.left(8)),
-                                  sqlNumber(m.egysegar), conn.quote(key), conn.quote(datum));
-            journalRows << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10)")
-                               .arg(conn.quote(code), sqlNumber(m.journalQuantity()), sqlNumber(m.egysegar),
-                                    conn.quote(tag), conn.quote(key), QString::number(m.id),
-                                    conn.quote(datum), conn.quote(m.kod.left(8)), sqlNumber(m.gertek),
-                                    sqlNumber(m.gkeszlet));
-        }
+        const Faults faults = findFaults(rows);
+        result.faultyArticles = int(faults.faulty.size());
+        const ErrorRows errors = errorRows(conn, journal, faults, month, status);
 
         // Everything is computed: the writes.
-        issues.writeWith(conn, closing, QStringLiteral("arell_zaro"), QStringLiteral("zkeszlet"),
-                         {QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")});
-        conn.exec(QStringLiteral("TRUNCATE TABLE hibafej"));
-        conn.exec(QStringLiteral("TRUNCATE TABLE hibatet"));
-        conn.insertLiteralRows(QStringLiteral("hibafej"),
-                               {QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM"), QStringLiteral("CIKKNEV"),
-                                QStringLiteral("HIBA_OKA"), QStringLiteral("EVHOCIKK")},
-                               heads);
-        conn.insertLiteralRows(QStringLiteral("hibatet"),
-                               {QStringLiteral("EVHOCIKK"), QStringLiteral("EVHO"),
-                                QStringLiteral("CIKKSZAM"), QStringLiteral("NEV"), QStringLiteral("ALLOMANY"),
-                                QStringLiteral("KESZLET"), QStringLiteral("KOD"), QStringLiteral("EGYSEGAR"),
-                                QStringLiteral("IDOKOD"), QStringLiteral("DATUM")},
-                               lines);
-        step(4);
-        conn.exec(QStringLiteral("TRUNCATE TABLE dr_tet"));
-        conn.insertLiteralRows(QStringLiteral("dr_tet"),
-                               {QStringLiteral("CIKKSZAM"), QStringLiteral("KESZLET"),
-                                QStringLiteral("EGYSEGAR"), QStringLiteral("ALLOMANY"),
-                                QStringLiteral("IDOKOD"), QStringLiteral("mutato"), QStringLiteral("DATUM"),
-                                QStringLiteral("KOD"), QStringLiteral("GERTEK"), QStringLiteral("GKESZLET")},
-                               journalRows);
-        step(5);
+        writeMonthCheck(conn, issues, closing, errors);
     }
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_kiadas, arell_zaro"));
     say(status, priceCheckDoneText());

@@ -72,17 +72,9 @@ QPointer<QWidget>& progressWindow() {
     return form;
 }
 
-int buildMsgDialog(int iconKind, int buttonKind, const QList<MsgItem>& items, bool wordWrap) {
-    static const char* const captions[] = {"", "Információ", "Kérdés", "Figyelmeztetés", "Hiba"};
-    TrDlgForm form(DialogOwner());
-    int cw = ScaleToScreen(400);
-    form.setClientSize(cw, ScaleToScreen(600));
-    if (iconKind >= 0 && iconKind <= 4) form.setWindowTitle(QString::fromUtf8(captions[iconKind]));
-    form.setFont(dlgDefaultFont());
-    int y = 10, x = 10;
-
+// The buttons of a button kind; the result of closing without one into cancel.
+std::vector<DlgButtonDef> dialogButtons(int buttonKind, int& cancel) {
     std::vector<DlgButtonDef> defs;
-    int cancel = 0;
     switch (buttonKind) {
     case 0:
         defs = {{"&Rendben", 0, mrOk}};
@@ -107,22 +99,14 @@ int buildMsgDialog(int iconKind, int buttonKind, const QList<MsgItem>& items, bo
         cancel = mrCancel;
         break;
     }
-    std::vector<QPushButton*> buttons;
-    for (const DlgButtonDef& d : defs)
-        buttons.push_back(form.addButton(QString::fromUtf8(d.caption), d.glyph, d.result));
-    form.setCancelResult(cancel);
+    return defs;
+}
 
-    if (iconKind >= 1 && iconKind <= 4) {
-        QLabel* img = iconKind == 1   ? form.imgI
-                      : iconKind == 2 ? form.imgQ
-                      : iconKind == 3 ? form.imgW
-                                      : form.imgE;
-        img->move(10, y);
-        img->show();
-        x = 10 + img->width() + 10;
-        y += 8;
-    }
-
+// The message's items from (x, y) down: labels, and the codes that set the
+// title ("^C") or a button's caption ("@1".."@3"); the form widens (cw) to
+// the widest label.
+void layMessageItems(TrDlgForm& form, const QList<MsgItem>& items, const std::vector<QPushButton*>& buttons,
+                     int x, int& y, int& cw, bool wordWrap) {
     for (const MsgItem& item : items) {
         if (item.kind == MsgItem::HelpContext) {
             form.setProperty("helpContext", item.helpContext);
@@ -158,6 +142,36 @@ int buildMsgDialog(int iconKind, int buttonKind, const QList<MsgItem>& items, bo
         }
         y += label->height() + 10;
     }
+}
+
+int buildMsgDialog(int iconKind, int buttonKind, const QList<MsgItem>& items, bool wordWrap) {
+    static const char* const captions[] = {"", "Információ", "Kérdés", "Figyelmeztetés", "Hiba"};
+    TrDlgForm form(DialogOwner());
+    int cw = ScaleToScreen(400);
+    form.setClientSize(cw, ScaleToScreen(600));
+    if (iconKind >= 0 && iconKind <= 4) form.setWindowTitle(QString::fromUtf8(captions[iconKind]));
+    form.setFont(dlgDefaultFont());
+    int y = 10, x = 10;
+
+    int cancel = 0;
+    const std::vector<DlgButtonDef> defs = dialogButtons(buttonKind, cancel);
+    std::vector<QPushButton*> buttons;
+    for (const DlgButtonDef& d : defs)
+        buttons.push_back(form.addButton(QString::fromUtf8(d.caption), d.glyph, d.result));
+    form.setCancelResult(cancel);
+
+    if (iconKind >= 1 && iconKind <= 4) {
+        QLabel* img = iconKind == 1   ? form.imgI
+                      : iconKind == 2 ? form.imgQ
+                      : iconKind == 3 ? form.imgW
+                                      : form.imgE;
+        img->move(10, y);
+        img->show();
+        x = 10 + img->width() + 10;
+        y += 8;
+    }
+
+    layMessageItems(form, items, buttons, x, y, cw, wordWrap);
     y += 10;
     y = std::max(y, ScaleToScreen(60));
 

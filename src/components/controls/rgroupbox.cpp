@@ -585,15 +585,30 @@ void TrGroupBox::DoDropFiles(const QList<QUrl>& urls, const QPoint& at) {
 
 // --- layout
 
+// The spacings of the automatic layout, scaled.
+struct TrGroupBox::Spacing {
+    int border, borderLeft, col, row;
+};
+
 void TrGroupBox::RefreshAutoPosition() {
     m_layoutTimer.stop();
     if (!m_autoResizeChild.AutoResizeActive()) return;
     ++m_layoutCount;
     const TAutoResizeChild& o = m_autoResizeChild;
+    const QRect area = AdjustedClientRect();
+    const Spacing spacing{scaled(o.BorderSpacing()), scaled(o.BorderLeftAddSpacing()), scaled(o.ColSpacing()),
+                          scaled(o.RowSpacing())};
+    placeChildBoxes(area, spacing);
+    if (!m_minimized && !m_minimizing) placeChildComponents(area, spacing);
+    if (OnRefreshAutoPosition) OnRefreshAutoPosition(this);
+}
+
+// The child group boxes in the grid of columns and rows (in percents of the area).
+void TrGroupBox::placeChildBoxes(const QRect& area, const Spacing& spacing) {
+    const TAutoResizeChild& o = m_autoResizeChild;
     const int cols = int(o.ColWidthsPercent().size()), rows = int(o.RowHeightsPercent().size());
-    const LTRB A = LTRB::of(AdjustedClientRect());
-    const int BS = scaled(o.BorderSpacing()), BL = scaled(o.BorderLeftAddSpacing()),
-              CS = scaled(o.ColSpacing()), RS = scaled(o.RowSpacing());
+    const LTRB A = LTRB::of(area);
+    const int BS = spacing.border, BL = spacing.borderLeft, CS = spacing.col, RS = spacing.row;
 
     for (QObject* obj : children()) {
         auto* box = qobject_cast<TrGroupBox*>(obj);
@@ -639,85 +654,89 @@ void TrGroupBox::RefreshAutoPosition() {
             box->setGeometry(r.l, box->y(), r.w(), box->height());
         }
     }
+}
 
-    if (!m_minimized && !m_minimizing) {
-        QWidget* previous = nullptr;
-        const QStringList& lines = o.ChildCompsPos();
-        for (int k = 0; k < lines.size(); ++k) {
-            const int eq = int(lines[k].indexOf(u'='));
-            if (eq < 0) continue;
-            const QString name = lines[k].left(eq).trimmed();
-            QWidget* child = nullptr;
+// The named child controls where their lines of ChildCompsPos put them, in
+// that order (the tab order too, when asked).
+void TrGroupBox::placeChildComponents(const QRect& area, const Spacing& spacing) {
+    const TAutoResizeChild& o = m_autoResizeChild;
+    const LTRB A = LTRB::of(area);
+    const int BS = spacing.border, BL = spacing.borderLeft, CS = spacing.col;
+    QWidget* previous = nullptr;
+    const QStringList& lines = o.ChildCompsPos();
+    for (int k = 0; k < lines.size(); ++k) {
+        const int eq = int(lines[k].indexOf(u'='));
+        if (eq < 0) continue;
+        const QString name = lines[k].left(eq).trimmed();
+        QWidget* child = nullptr;
+        for (QObject* c : children())
+            if (auto* w = qobject_cast<QWidget*>(c); w && w->objectName() == name) {
+                child = w;
+                break;
+            }
+        if (!child)
             for (QObject* c : children())
-                if (auto* w = qobject_cast<QWidget*>(c); w && w->objectName() == name) {
+                if (auto* w = qobject_cast<QWidget*>(c);
+                    w && w->objectName().compare(name, Qt::CaseInsensitive) == 0) {
                     child = w;
                     break;
                 }
-            if (!child)
-                for (QObject* c : children())
-                    if (auto* w = qobject_cast<QWidget*>(c);
-                        w && w->objectName().compare(name, Qt::CaseInsensitive) == 0) {
-                        child = w;
-                        break;
-                    }
-            if (!child) continue;
-            if (o.AutoSetTabOrder && (child->focusPolicy() & Qt::TabFocus)) {
-                if (previous) QWidget::setTabOrder(previous, child);
-                previous = child;
-            }
-            const TChildCompPos pos = rlib::ParseChildCompPos(lines[k].mid(eq + 1));
-            LTRB r = LTRB::of(child->geometry());
-            const int cw = child->width(), ch = child->height();
-            switch (pos.vertical) {
-            case gbvaColumn:
-            case gbvaColumnLeft:
-            case gbvaColumnRight: {
-                const int n = pos.columnTo, i = pos.columnFrom;
-                if (i == 0 || n == 0 || n < i) continue; // the child stays where it is
-                const int W = A.w() - 2 * BS - BL - CS * (n - 1);
-                r.l = A.l + BS + BL + CS * (i - 1) + (i - 1) * W / n;
-                r.r = r.l + W / n - scaled(pos.reduceWidth);
-                if (pos.vertical == gbvaColumnLeft) r.r = r.l + cw;
-                if (pos.vertical == gbvaColumnRight) r.l = r.r - cw;
-                break;
-            }
-            case gbvaLeft:
-                r.l = A.l + BS + BL;
-                r.r = r.l + cw;
-                break;
-            case gbvaRight:
-                r.r = A.r - BS - scaled(pos.reduceWidth);
-                r.l = r.r - cw;
-                break;
-            case gbvaExpand:
-                r.r = A.r - BS - scaled(pos.reduceWidth);
-                break;
-            case gbvaNothing:
-                break;
-            }
-            if (pos.horizontal == gbhaExpand || pos.horizontal == gbhaBottom) {
-                r.b = A.b - BS - scaled(pos.reduceHeight);
-                if (pos.horizontal == gbhaBottom) r.t = r.b - ch;
-            }
-            if (child->property("AlignWithMargins").toBool()) {
-                const QMargins m = child->property("Margins").value<QMargins>();
-                const int ml = marginValue(m.left()), mr = marginValue(m.right()), mt = marginValue(m.top()),
-                          mb = marginValue(m.bottom());
-                if (pos.vertical != gbvaNothing) {
-                    r.l += ml;
-                    if (pos.vertical == gbvaColumnLeft || pos.vertical == gbvaLeft) r.r += ml;
-                    r.r -= mr;
-                    if (pos.vertical == gbvaColumnRight || pos.vertical == gbvaRight) r.l -= mr;
-                }
-                if (pos.horizontal != gbhaNothing) {
-                    r.b -= mb;
-                    if (pos.horizontal == gbhaBottom) r.t += mt;
-                }
-            }
-            if (r.t < r.b && r.l < r.r) child->setGeometry(r.q());
+        if (!child) continue;
+        if (o.AutoSetTabOrder && (child->focusPolicy() & Qt::TabFocus)) {
+            if (previous) QWidget::setTabOrder(previous, child);
+            previous = child;
         }
+        const TChildCompPos pos = rlib::ParseChildCompPos(lines[k].mid(eq + 1));
+        LTRB r = LTRB::of(child->geometry());
+        const int cw = child->width(), ch = child->height();
+        switch (pos.vertical) {
+        case gbvaColumn:
+        case gbvaColumnLeft:
+        case gbvaColumnRight: {
+            const int n = pos.columnTo, i = pos.columnFrom;
+            if (i == 0 || n == 0 || n < i) continue; // the child stays where it is
+            const int W = A.w() - 2 * BS - BL - CS * (n - 1);
+            r.l = A.l + BS + BL + CS * (i - 1) + (i - 1) * W / n;
+            r.r = r.l + W / n - scaled(pos.reduceWidth);
+            if (pos.vertical == gbvaColumnLeft) r.r = r.l + cw;
+            if (pos.vertical == gbvaColumnRight) r.l = r.r - cw;
+            break;
+        }
+        case gbvaLeft:
+            r.l = A.l + BS + BL;
+            r.r = r.l + cw;
+            break;
+        case gbvaRight:
+            r.r = A.r - BS - scaled(pos.reduceWidth);
+            r.l = r.r - cw;
+            break;
+        case gbvaExpand:
+            r.r = A.r - BS - scaled(pos.reduceWidth);
+            break;
+        case gbvaNothing:
+            break;
+        }
+        if (pos.horizontal == gbhaExpand || pos.horizontal == gbhaBottom) {
+            r.b = A.b - BS - scaled(pos.reduceHeight);
+            if (pos.horizontal == gbhaBottom) r.t = r.b - ch;
+        }
+        if (child->property("AlignWithMargins").toBool()) {
+            const QMargins m = child->property("Margins").value<QMargins>();
+            const int ml = marginValue(m.left()), mr = marginValue(m.right()), mt = marginValue(m.top()),
+                      mb = marginValue(m.bottom());
+            if (pos.vertical != gbvaNothing) {
+                r.l += ml;
+                if (pos.vertical == gbvaColumnLeft || pos.vertical == gbvaLeft) r.r += ml;
+                r.r -= mr;
+                if (pos.vertical == gbvaColumnRight || pos.vertical == gbvaRight) r.l -= mr;
+            }
+            if (pos.horizontal != gbhaNothing) {
+                r.b -= mb;
+                if (pos.horizontal == gbhaBottom) r.t += mt;
+            }
+        }
+        if (r.t < r.b && r.l < r.r) child->setGeometry(r.q());
     }
-    if (OnRefreshAutoPosition) OnRefreshAutoPosition(this);
 }
 
 QString TrGroupBox::SetAutoResizeChildComponentPos(const QString& compName,
@@ -792,9 +811,94 @@ void TrGroupBox::drawCaptionText(QPainter& p, const QRect& barRect, bool sideway
     p.drawText(r.q(), a | Qt::AlignVCenter | Qt::TextSingleLine, m_caption);
 }
 
+// The gradient and the background picture of the content area.
+void TrGroupBox::paintBackground(QPainter& p, const QRect& content) {
+    const bool pictureShown = !m_backgroundPicture.isEmpty() && m_backgroundPictureType != bkpNone;
+    if (m_gradientType != gtNone && (!pictureShown || m_backgroundPictureType == bkpCenter))
+        rlib::DrawGradient(p, content, m_gradientFrom, m_gradientTo, m_gradientType == gtVertical, 100);
+    if (pictureShown) {
+        if (m_backgroundPictureType == bkpTile)
+            rlib::TilePicture(p, content, m_backgroundPicture, false);
+        else
+            rlib::DrawPicture(p, content, m_backgroundPicture, m_backgroundPictureType == bkpStretch, false);
+    }
+}
+
+// The minimize/restore button at the caption bar's end; its place into m_btnRect.
+void TrGroupBox::paintMinMaxButton(QPainter& p, const QRect& barRect, const QColor& textColor) {
+    const int h = m_scaledCaptionHeight, s3 = scaled(3), s4 = scaled(4);
+    const LTRB bar = LTRB::of(barRect);
+    LTRB b{bar.r - (h + 1), bar.t, bar.r, bar.t + h + 1};
+    if (m_minMaxBtnType != mmbPicture)
+        while (b.w() > scaled(15)) {
+            if (b.w() % 2 == 1) {
+                ++b.l;
+                ++b.t;
+            } else {
+                --b.r;
+                --b.b;
+            }
+        }
+    m_btnRect = b.q();
+    p.setPen(toQColor(m_captionColor));
+    p.setBrush(textColor);
+    const int cx = b.l + b.w() / 2, cy = b.t + b.h() / 2;
+    if (m_minMaxBtnType == mmbRound) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.drawEllipse(QRect(b.l, b.t, b.w() - 1, b.h() - 1));
+        p.setPen(QPen(toQColor(m_captionColor), 2));
+        auto chevron = [&](int x1, int y1, int x2, int y2, int x3, int y3) {
+            const QPoint pts[3] = {{x1, y1}, {x2, y2}, {x3, y3}};
+            p.drawPolyline(pts, 3);
+        };
+        if (m_minimized) {
+            chevron(cx - s3, cy - s3, cx, cy, cx + s3, cy - s3);
+            chevron(cx - s3, cy + 1, cx, cy + s4, cx + s3, cy + 1);
+        } else {
+            chevron(cx - s3, cy - 1, cx, cy - s4, cx + s3, cy - 1);
+            chevron(cx - s3, cy + s3, cx, cy, cx + s3, cy + s3);
+        }
+        p.setRenderHint(QPainter::Antialiasing, false);
+    } else if (m_minMaxBtnType == mmbRect) {
+        p.fillRect(b.q(), textColor);
+        const LTRB inner{b.l + s3, b.t + s3, b.r - s3, b.b - s3};
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(inner.l, inner.t, inner.w() - 1, inner.h() - 1));
+        const int top = m_minimized ? inner.t + s4 : inner.t + 1;
+        const int bottom = m_minimized ? inner.b - 1 : inner.b - s4;
+        if (bottom > top) p.fillRect(QRect(inner.l, top, inner.w(), bottom - top), toQColor(m_captionColor));
+    } else {
+        const TPicture& pic = m_minimized ? MinBtnPicture : MaxBtnPicture;
+        rlib::DrawPicture(p, b.q(), pic, true, true);
+    }
+}
+
+// The frame of the type chosen around the whole box (W × H).
+void TrGroupBox::paintFrame(QPainter& p, int W, int H) {
+    switch (m_frameType) {
+    case ft3D:
+        p.setPen(toQColor(clBtnHighlight));
+        p.drawRect(QRect(1, 1, W - 2, H - 2));
+        p.setPen(toQColor(clBtnShadow));
+        p.drawRect(QRect(0, 0, W - 2, H - 2));
+        break;
+    case ftSingleLine:
+        p.setPen(toQColor(m_frameColor));
+        p.drawRect(QRect(0, 0, W - 1, H - 1));
+        break;
+    case ftDoubleLine:
+        p.setPen(toQColor(m_frameColor));
+        p.drawRect(QRect(0, 0, W - 1, H - 1));
+        p.drawRect(QRect(1, 1, W - 3, H - 3));
+        break;
+    case ftNone:
+        break;
+    }
+}
+
 void TrGroupBox::paintBox(QPainter& p) {
     p.save();
-    const int h = m_scaledCaptionHeight, s3 = scaled(3), s4 = scaled(4);
+    const int h = m_scaledCaptionHeight, s4 = scaled(4);
     const int W = width(), H = height();
     LTRB in{0, 0, W, H};
     const int shrink = m_frameType == ftNone ? 0 : m_frameType == ftSingleLine ? 1 : 2;
@@ -821,17 +925,7 @@ void TrGroupBox::paintBox(QPainter& p) {
             content.r -= h;
             break;
         }
-        const bool pictureShown = !m_backgroundPicture.isEmpty() && m_backgroundPictureType != bkpNone;
-        if (m_gradientType != gtNone && (!pictureShown || m_backgroundPictureType == bkpCenter))
-            rlib::DrawGradient(p, content.q(), m_gradientFrom, m_gradientTo, m_gradientType == gtVertical,
-                               100);
-        if (pictureShown) {
-            if (m_backgroundPictureType == bkpTile)
-                rlib::TilePicture(p, content.q(), m_backgroundPicture, false);
-            else
-                rlib::DrawPicture(p, content.q(), m_backgroundPicture, m_backgroundPictureType == bkpStretch,
-                                  false);
-        }
+        paintBackground(p, content.q());
     }
 
     QColor textColor =
@@ -843,52 +937,7 @@ void TrGroupBox::paintBox(QPainter& p) {
         const bool sideways = m_captionPosition == cpLeft || m_captionPosition == cpRight ||
                               (m_minimized && (Align == alLeft || Align == alRight));
         drawCaptionText(p, bar.q(), sideways, textColor);
-        if (m_minMaxBtnType != mmbNone) {
-            LTRB b{bar.r - (h + 1), bar.t, bar.r, bar.t + h + 1};
-            if (m_minMaxBtnType != mmbPicture)
-                while (b.w() > scaled(15)) {
-                    if (b.w() % 2 == 1) {
-                        ++b.l;
-                        ++b.t;
-                    } else {
-                        --b.r;
-                        --b.b;
-                    }
-                }
-            m_btnRect = b.q();
-            p.setPen(toQColor(m_captionColor));
-            p.setBrush(textColor);
-            const int cx = b.l + b.w() / 2, cy = b.t + b.h() / 2;
-            if (m_minMaxBtnType == mmbRound) {
-                p.setRenderHint(QPainter::Antialiasing, true);
-                p.drawEllipse(QRect(b.l, b.t, b.w() - 1, b.h() - 1));
-                p.setPen(QPen(toQColor(m_captionColor), 2));
-                auto chevron = [&](int x1, int y1, int x2, int y2, int x3, int y3) {
-                    const QPoint pts[3] = {{x1, y1}, {x2, y2}, {x3, y3}};
-                    p.drawPolyline(pts, 3);
-                };
-                if (m_minimized) {
-                    chevron(cx - s3, cy - s3, cx, cy, cx + s3, cy - s3);
-                    chevron(cx - s3, cy + 1, cx, cy + s4, cx + s3, cy + 1);
-                } else {
-                    chevron(cx - s3, cy - 1, cx, cy - s4, cx + s3, cy - 1);
-                    chevron(cx - s3, cy + s3, cx, cy, cx + s3, cy + s3);
-                }
-                p.setRenderHint(QPainter::Antialiasing, false);
-            } else if (m_minMaxBtnType == mmbRect) {
-                p.fillRect(b.q(), textColor);
-                const LTRB inner{b.l + s3, b.t + s3, b.r - s3, b.b - s3};
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(QRect(inner.l, inner.t, inner.w() - 1, inner.h() - 1));
-                const int top = m_minimized ? inner.t + s4 : inner.t + 1;
-                const int bottom = m_minimized ? inner.b - 1 : inner.b - s4;
-                if (bottom > top)
-                    p.fillRect(QRect(inner.l, top, inner.w(), bottom - top), toQColor(m_captionColor));
-            } else {
-                const TPicture& pic = m_minimized ? MinBtnPicture : MaxBtnPicture;
-                rlib::DrawPicture(p, b.q(), pic, true, true);
-            }
-        }
+        if (m_minMaxBtnType != mmbNone) paintMinMaxButton(p, bar.q(), textColor);
     } else if (!m_caption.isEmpty()) {
         drawCaptionText(p, content.q(), false, textColor);
     }
@@ -904,25 +953,7 @@ void TrGroupBox::paintBox(QPainter& p) {
     }
 
     p.setBrush(Qt::NoBrush);
-    switch (m_frameType) {
-    case ft3D:
-        p.setPen(toQColor(clBtnHighlight));
-        p.drawRect(QRect(1, 1, W - 2, H - 2));
-        p.setPen(toQColor(clBtnShadow));
-        p.drawRect(QRect(0, 0, W - 2, H - 2));
-        break;
-    case ftSingleLine:
-        p.setPen(toQColor(m_frameColor));
-        p.drawRect(QRect(0, 0, W - 1, H - 1));
-        break;
-    case ftDoubleLine:
-        p.setPen(toQColor(m_frameColor));
-        p.drawRect(QRect(0, 0, W - 1, H - 1));
-        p.drawRect(QRect(1, 1, W - 3, H - 3));
-        break;
-    case ftNone:
-        break;
-    }
+    paintFrame(p, W, H);
     p.restore();
     if (OnDrawControl) OnDrawControl(this, QRect(0, 0, W, H));
 }

@@ -248,7 +248,13 @@ class TrGroupBox : public QWidget {
     void finishRestore();
     void setThickness(bool sideways, int value, std::function<void()> done);
     int scaled(int v) const;
+    struct Spacing;
+    void placeChildBoxes(const QRect& area, const Spacing& spacing);
+    void placeChildComponents(const QRect& area, const Spacing& spacing);
     void drawCaptionText(QPainter& p, const QRect& bar, bool sideways, const QColor& color);
+    void paintBackground(QPainter& p, const QRect& content);
+    void paintMinMaxButton(QPainter& p, const QRect& bar, const QColor& textColor);
+    void paintFrame(QPainter& p, int W, int H);
 
     QString m_caption;
     bool m_autoHint = false;

@@ -427,6 +427,146 @@ bool TrXLSExport::ExportDBTable(db::DataSet* Dataset, bool AutoCloseApp, const Q
     return DoExport(source, AutoCloseApp, ExportToSheetName);
 }
 
+// One export's cells: where they go, the columns, the rows written so far
+// and the widest text of each column.
+struct TrXLSExport::Pass {
+    TrXLSExport& x;
+    Sink& sink;
+    const std::vector<Column>& cols;
+    const int startRow;
+    const bool cellFormat;
+    std::map<int, int> widest; // column → characters
+    int rowIdx = 0;
+
+    QString numberFormat(const Column& c) const {
+        if (!cellFormat) return QString();
+        if (c.kind == Column::Date) return QStringLiteral("yyyy.mm.dd");
+        if (c.kind == Column::DateTime) return QStringLiteral("yyyy.mm.dd hh:mm:ss");
+        if (c.kind != Column::Number) return QString();
+        QString mask = c.displayFormat;
+        if (mask.isEmpty() && c.isFloat) mask = x.DefaultNumFormat;
+        // The mask's codes pass as they are; only its literals are quoted.
+        return report::spreadsheetFormat(mask);
+    }
+    void note(int col, const QString& s) { widest[col] = std::max(widest[col], int(s.size())); }
+
+    void writeTitles() {
+        const bool bold = x.Options & xleBoldTitles;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            sink.text(startRow, x.m_startCol + int(i), cols[i].title, bold);
+            note(x.m_startCol + int(i), cols[i].title);
+        }
+        ++rowIdx;
+    }
+
+    // One record's cells; false when the user stopped the export.
+    bool writeRecord(Source& source, int index, int count, const QString& progress) {
+        const int row = startRow + rowIdx;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const Column& c = cols[i];
+            const int col = x.m_startCol + int(i);
+            const QVariant v = source.value(c);
+            if (v.isNull()) continue;
+            switch (c.kind) {
+            case Column::Number:
+                sink.number(row, col, v.toDouble(), false, numberFormat(c));
+                note(col, report::formatValue(c.displayFormat, v));
+                break;
+            case Column::Date:
+            case Column::DateTime: {
+                const QDateTime dt =
+                    v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+                if (!dt.isValid()) break;
+                sink.number(row, col, dateSerial(dt), false, numberFormat(c));
+                note(col, c.kind == Column::Date ? QStringLiteral("2019.06.02.")
+                                                 : QStringLiteral("2019.06.02. 00:00:00"));
+                break;
+            }
+            default: {
+                // Text is a string cell: "=A1", "+1" or "@x" never become formulas.
+                const QString s = c.kind == Column::Boolean ? source.text(c) : v.toString();
+                if (s.isEmpty()) break;
+                sink.text(row, col, s, false);
+                note(col, s.section('\n', 0, 0));
+            }
+            }
+        }
+        ++rowIdx;
+        ++x.m_recExported;
+        const int percent = qRound(index * 100.0 / count);
+        if (x.ShowProgressBar && index % 100 == 0)
+            rlib::ShowProgressEx(progress, nullptr, percent, [xp = &x] { xp->m_aborted = true; });
+        if (x.OnProgressEvent)
+            x.OnProgressEvent(&x, TXLSProgressStage::running, percent, false, QRect(), progress);
+        return !x.m_aborted;
+    }
+
+    void writeSumRow() {
+        const int row = startRow + rowIdx;
+        const bool bold = x.Options & xleBoldTitles;
+        bool labelled = false;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const Column& c = cols[i];
+            const int col = x.m_startCol + int(i);
+            if (c.kind == Column::Number && !isIdColumn(c.name)) {
+                const QString r1c1 = QStringLiteral("=SUM(R[-%1]C:R[-1]C)").arg(x.m_recExported);
+                sink.formula(row, col, sheet::r1c1ToA1(r1c1, row, col), bold, numberFormat(c));
+            } else if (c.kind != Column::Boolean && c.kind != Column::Number && !labelled) {
+                // Booleans get no sum: it would always show 0.
+                sink.text(row, col, QStringLiteral("Összesen:"), bold);
+                labelled = true;
+            }
+        }
+        ++rowIdx;
+    }
+
+    // The look of the written range in the workbook in memory.
+    void formatBook() {
+        sheet::CellFormat look;
+        if (cellFormat) {
+            look.fontName = x.SetFontName;
+            look.fontSize = x.SetFontSize;
+        }
+        look.thinBorders = x.Options & xleSetCellBorders;
+        if (x.VerticalAlignment != vaNone)
+            look.vertical = x.VerticalAlignment == vaTop      ? sheet::CellFormat::VAlign::Top
+                            : x.VerticalAlignment == vaCenter ? sheet::CellFormat::VAlign::Center
+                                                              : sheet::CellFormat::VAlign::Bottom;
+        if (!look.fontName.isEmpty() || look.fontSize > 0 || look.thinBorders ||
+            look.vertical != sheet::CellFormat::VAlign::Unchanged)
+            x.m_book->format(startRow, x.m_startCol, rowIdx, int(cols.size()), look);
+        if (x.Options & xleWrapMemoField) {
+            sheet::CellFormat wrap;
+            wrap.wrap = true;
+            for (size_t i = 0; i < cols.size(); ++i)
+                if (cols[i].memo) x.m_book->format(startRow, x.m_startCol + int(i), rowIdx, 1, wrap);
+        }
+    }
+
+    void setWidths() {
+        for (const auto& [col, chars] : widest)
+            sink.width(col, std::min(chars + 2, std::max(x.MaxColWidth, 1)) * 256);
+    }
+};
+
+// The workbook in memory, new or read, on the sheet asked for; its rows
+// cleared unless the export adds to them. False when it could not be had.
+bool TrXLSExport::openBook(bool existing, const QString& target, const QString& sheetName) {
+    if (!OpenFile(!existing, target, true)) return false;
+    if (Options & xleAddAsNewSheet) {
+        SelectSheet(true, QString(), 0);
+    } else if (!sheetName.isEmpty() && !SelectSheet(false, sheetName, 0)) {
+        rlib::MsgDialog(3, 0, {rlib::MsgItem::plain(QStringLiteral("Nem található: ") + sheetName)}, true);
+        Disconnect();
+        return false;
+    }
+    if (Options & xleAddToExistingRows)
+        SetStartPos(false, true);
+    else
+        m_book->clearSheet();
+    return true;
+}
+
 bool TrXLSExport::DoExport(Source& source, bool autoClose, const QString& sheetName) {
     if (!source.isOpen()) return false;
     const QString progress = u(kProgressText);
@@ -463,18 +603,7 @@ bool TrXLSExport::DoExport(Source& source, bool autoClose, const QString& sheetN
         std::unique_ptr<Sink> sink;
         int startRow = m_startRow;
         if (useBook) {
-            if (!OpenFile(!existing, target, true)) return false;
-            if (Options & xleAddAsNewSheet) {
-                SelectSheet(true, QString(), 0);
-            } else if (!sheetName.isEmpty() && !SelectSheet(false, sheetName, 0)) {
-                rlib::MsgDialog(3, 0, {rlib::MsgItem::plain(QStringLiteral("Nem található: ") + sheetName)}, true);
-                Disconnect();
-                return false;
-            }
-            if (Options & xleAddToExistingRows)
-                SetStartPos(false, true);
-            else
-                m_book->clearSheet();
+            if (!openBook(existing, target, sheetName)) return false;
             startRow = m_startRow;
             sink = std::make_unique<BookSink>(*m_book);
         } else {
@@ -486,119 +615,22 @@ bool TrXLSExport::DoExport(Source& source, bool autoClose, const QString& sheetN
             source.columns(Options & xleOnlyVisibleFields, Options & xleRealFieldNamesAsTitle);
         SetDataSize(1, int(cols.size()));
         const bool cellFormat = Options & xleSetCellFormat;
-        auto numberFormat = [&](const Column& c) -> QString {
-            if (!cellFormat) return QString();
-            if (c.kind == Column::Date) return QStringLiteral("yyyy.mm.dd");
-            if (c.kind == Column::DateTime) return QStringLiteral("yyyy.mm.dd hh:mm:ss");
-            if (c.kind != Column::Number) return QString();
-            QString mask = c.displayFormat;
-            if (mask.isEmpty() && c.isFloat) mask = DefaultNumFormat;
-            // The mask's codes pass as they are; only its literals are quoted.
-            return report::spreadsheetFormat(mask);
-        };
-        std::map<int, int> widest; // column → characters
-        auto note = [&](int col, const QString& s) { widest[col] = std::max(widest[col], int(s.size())); };
-        int rowIdx = 0;
+        Pass pass{*this, *sink, cols, startRow, cellFormat, {}, 0};
 
-        if ((Options & xleExportTitles) || ExportStructureOnly) {
-            const bool bold = Options & xleBoldTitles;
-            for (size_t i = 0; i < cols.size(); ++i) {
-                sink->text(startRow, m_startCol + int(i), cols[i].title, bold);
-                note(m_startCol + int(i), cols[i].title);
-            }
-            ++rowIdx;
-        }
+        if ((Options & xleExportTitles) || ExportStructureOnly) pass.writeTitles();
         if (!ExportStructureOnly) {
             const int count = std::max(1, source.recordCount());
-            source.scan(UseDisableControl, Options & xleOnlySelectedRows, [&](int index) {
-                const int row = startRow + rowIdx;
-                for (size_t i = 0; i < cols.size(); ++i) {
-                    const Column& c = cols[i];
-                    const int col = m_startCol + int(i);
-                    const QVariant v = source.value(c);
-                    if (v.isNull()) continue;
-                    switch (c.kind) {
-                    case Column::Number:
-                        sink->number(row, col, v.toDouble(), false, numberFormat(c));
-                        note(col, report::formatValue(c.displayFormat, v));
-                        break;
-                    case Column::Date:
-                    case Column::DateTime: {
-                        const QDateTime dt = v.typeId() == QMetaType::QDate
-                                                 ? QDateTime(v.toDate(), QTime(0, 0))
-                                                 : v.toDateTime();
-                        if (!dt.isValid()) break;
-                        sink->number(row, col, dateSerial(dt), false, numberFormat(c));
-                        note(col, c.kind == Column::Date ? QStringLiteral("2019.06.02.")
-                                                         : QStringLiteral("2019.06.02. 00:00:00"));
-                        break;
-                    }
-                    default: {
-                        // Text is a string cell: "=A1", "+1" or "@x" never become formulas.
-                        const QString s = c.kind == Column::Boolean ? source.text(c) : v.toString();
-                        if (s.isEmpty()) break;
-                        sink->text(row, col, s, false);
-                        note(col, s.section('\n', 0, 0));
-                    }
-                    }
-                }
-                ++rowIdx;
-                ++m_recExported;
-                const int percent = qRound(index * 100.0 / count);
-                if (ShowProgressBar && index % 100 == 0)
-                    rlib::ShowProgressEx(progress, nullptr, percent, [this] { m_aborted = true; });
-                if (OnProgressEvent)
-                    OnProgressEvent(this, TXLSProgressStage::running, percent, false, QRect(), progress);
-                return !m_aborted;
-            });
+            source.scan(UseDisableControl, Options & xleOnlySelectedRows,
+                        [&](int index) { return pass.writeRecord(source, index, count, progress); });
             if (m_aborted) {
                 if (useBook) Disconnect();
                 return false;
             }
-            if ((Options & xleAddSumRow) && m_recExported > 0) {
-                const int row = startRow + rowIdx;
-                const bool bold = Options & xleBoldTitles;
-                bool labelled = false;
-                for (size_t i = 0; i < cols.size(); ++i) {
-                    const Column& c = cols[i];
-                    const int col = m_startCol + int(i);
-                    if (c.kind == Column::Number && !isIdColumn(c.name)) {
-                        const QString r1c1 = QStringLiteral("=SUM(R[-%1]C:R[-1]C)").arg(m_recExported);
-                        sink->formula(row, col, sheet::r1c1ToA1(r1c1, row, col), bold, numberFormat(c));
-                    } else if (c.kind != Column::Boolean && c.kind != Column::Number && !labelled) {
-                        // Booleans get no sum: it would always show 0.
-                        sink->text(row, col, QStringLiteral("Összesen:"), bold);
-                        labelled = true;
-                    }
-                }
-                ++rowIdx;
-            }
+            if ((Options & xleAddSumRow) && m_recExported > 0) pass.writeSumRow();
         }
-        m_dataRows = rowIdx;
-        if (useBook && !cols.empty()) {
-            sheet::CellFormat look;
-            if (cellFormat) {
-                look.fontName = SetFontName;
-                look.fontSize = SetFontSize;
-            }
-            look.thinBorders = Options & xleSetCellBorders;
-            if (VerticalAlignment != vaNone)
-                look.vertical = VerticalAlignment == vaTop      ? sheet::CellFormat::VAlign::Top
-                                : VerticalAlignment == vaCenter ? sheet::CellFormat::VAlign::Center
-                                                                : sheet::CellFormat::VAlign::Bottom;
-            if (!look.fontName.isEmpty() || look.fontSize > 0 || look.thinBorders ||
-                look.vertical != sheet::CellFormat::VAlign::Unchanged)
-                m_book->format(startRow, m_startCol, rowIdx, int(cols.size()), look);
-            if (Options & xleWrapMemoField) {
-                sheet::CellFormat wrap;
-                wrap.wrap = true;
-                for (size_t i = 0; i < cols.size(); ++i)
-                    if (cols[i].memo) m_book->format(startRow, m_startCol + int(i), rowIdx, 1, wrap);
-            }
-        }
-        if (Options & xleSetColumnWidth)
-            for (const auto& [col, chars] : widest)
-                sink->width(col, std::min(chars + 2, std::max(MaxColWidth, 1)) * 256);
+        m_dataRows = pass.rowIdx;
+        if (useBook && !cols.empty()) pass.formatBook();
+        if (Options & xleSetColumnWidth) pass.setWidths();
         if (OnAfterExport) OnAfterExport(this);
 
         if (useBook) {

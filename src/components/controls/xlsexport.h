@@ -144,9 +144,11 @@ class TrXLSExport : public QObject {
     struct Column;
     class Source;
     class Sink;
+    struct Pass;
 
   private:
     bool DoExport(Source& source, bool autoClose, const QString& sheetName);
+    bool openBook(bool existing, const QString& target, const QString& sheetName);
     void ReportError(const QString& headline, const QString& message);
 
     int m_startRow = 1, m_startCol = 1;

@@ -792,6 +792,11 @@ class TrDBGrid : public ui::DBGrid {
     // Colour swatch, data bar and status bar of a text cell.
     void paintCellKinds(QPainter& p, const QRect& rect, QRect& textRect, int row, const db::Field& f,
                         const TColumn* c, bool& defaultText);
+    void paintCellValue(QPainter& p, const QRect& rect, int row, const db::Field& f, TColumn* c,
+                        TCellDrawParams& params, bool selected);
+    void paintCellText(QPainter& p, const QRect& rect, QRect textRect, int row, const db::Field& f,
+                       TColumn* c, Qt::Alignment align);
+    void paintCellLines(QPainter& p, const QRect& rect, int column);
 
     TrDBGridModel* m_model = nullptr;
     TrDBGridHeader* m_header = nullptr;

@@ -380,91 +380,106 @@ void TrDBGrid::PaintDataCell(QPainter& p, const QRect& rect, int row, int column
     const db::Field f = c ? c->Field() : db::Field();
     if (IsActive() && f.isValid() && !dataSet()->isEmpty()) {
         try {
-            p.setFont(params.Font);
-            p.setPen(qc(params.FontColor));
-            const bool recolor = !selected && !HasOption(dgMultiSelect);
-            db::DataSet* ds = dataSet();
-            const int fi = f.index();
-            const Qt::Alignment align = c->EffectiveAlignment();
-            QRect textRect = rect.adjusted(2, 2, -3, -2);
-            if (paintDataImage(p, rect, row, f, c, params.DataImage)) {
-                // The data image (and its text) stands for the value.
-            } else if (IsFieldAsBoolean(f)) {
-                drawGlyph(p, rect, TrGlyphsRec::CheckIndex(FieldAsBooleanValue(f, row)), params.FontColor,
-                          recolor);
-            } else if (ShowsAsGraphic(f)) {
-                const bool empty = ds->rowValue(row, fi).isNull();
-                drawGlyph(p, rect, TrGlyphsRec::PictureIndex(empty, int(m_glyphLookStyle)), params.FontColor,
-                          recolor);
-            } else if (ShowsMemoGlyph(f, true)) {
-                const bool empty = ds->rowValue(row, fi).toString().isEmpty();
-                drawGlyph(p, rect, TrGlyphsRec::MemoIndex(empty, int(m_glyphLookStyle)), params.FontColor,
-                          recolor);
-            } else if (ShowsMemoContent(f, true)) {
-                QString text = ds->rowValue(row, fi).toString();
-                if (m_rowLines == 1) {
-                    text = MemoCellText(text, rect.width(), QFontMetrics(params.Font));
-                    p.drawText(textRect, int(align | Qt::AlignVCenter | Qt::TextSingleLine), text);
-                } else {
-                    p.drawText(textRect, int(align | Qt::AlignTop | Qt::TextWordWrap), text);
-                }
-            } else {
-                bool defaultText = true;
-                QString groupText;
-                if (m_optionsEx2.Groups.Active() && GetGroupContentText(f, groupText, row)) {
-                    p.save();
-                    p.setClipRect(rect);
-                    p.drawText(textRect, int(align | Qt::AlignVCenter | Qt::TextSingleLine), groupText);
-                    p.restore();
-                    defaultText = false;
-                }
-                if (IsFieldAsPassword(f)) {
-                    QString mask;
-                    for (const QString& line : FieldsAsPassword) {
-                        const int eq = line.indexOf(u'=');
-                        if (eq >= 0 && line.left(eq).compare(f.name(), Qt::CaseInsensitive) == 0)
-                            mask = line.mid(eq + 1);
-                    }
-                    if (mask.isEmpty()) mask = QStringLiteral("***");
-                    p.drawText(textRect, int(align | Qt::AlignVCenter | Qt::TextSingleLine), mask);
-                    defaultText = false;
-                }
-                if (!FieldsAsColor.isEmpty() || !FieldsAsDataBar.isEmpty() || !FieldsAsStatusBar.isEmpty())
-                    paintCellKinds(p, rect, textRect, row, f, c, defaultText);
-                if (defaultText) {
-                    QString text = cellDisplayText(row, f, c);
-                    Qt::Alignment v = Qt::AlignVCenter;
-                    int flags = Qt::TextSingleLine;
-                    if (m_rowLines == 1) {
-                        const QString eol = GlobalCfg().rDBGridCfg.CellSingleLineEOLSeparator;
-                        if (text.contains(u'\n')) {
-                            text.replace(QStringLiteral("\r\n"), eol);
-                            text.replace(u'\n', eol);
-                        }
-                    } else {
-                        flags = Qt::TextWordWrap;
-                    }
-                    if (m_rowLines != 1 || m_rowVerticalAlign != taAlignTop)
-                        v = m_rowVerticalAlign == taAlignBottom      ? Qt::AlignBottom
-                            : m_rowVerticalAlign == taVerticalCenter ? Qt::AlignVCenter
-                                                                     : Qt::AlignTop;
-                    p.save();
-                    p.setClipRect(rect);
-                    p.drawText(textRect, int(align | v | flags), text);
-                    p.restore();
-                }
-            }
-            if (params.ActiveRow && m_optionsEx2.Appearance.DrawRowFocus()) {
-                p.save();
-                p.setPen(QPen(qc(params.FontColor), 1, Qt::DotLine));
-                p.drawRect(rect.adjusted(0, 0, -1, -1));
-                p.restore();
-            }
+            paintCellValue(p, rect, row, f, c, params, selected);
         } catch (const std::exception& e) {
             reportError(QStringLiteral("Hiba a táblázat rajzolásakor"), e);
         }
     }
-    // Cell lines in their own colours.
+    paintCellLines(p, rect, column);
+}
+
+// The value of a data cell: its data image, a glyph, a memo's text or the
+// cell's text; the focus frame of the active row.
+void TrDBGrid::paintCellValue(QPainter& p, const QRect& rect, int row, const db::Field& f, TColumn* c,
+                              TCellDrawParams& params, bool selected) {
+    p.setFont(params.Font);
+    p.setPen(qc(params.FontColor));
+    const bool recolor = !selected && !HasOption(dgMultiSelect);
+    db::DataSet* ds = dataSet();
+    const int fi = f.index();
+    const Qt::Alignment align = c->EffectiveAlignment();
+    QRect textRect = rect.adjusted(2, 2, -3, -2);
+    if (paintDataImage(p, rect, row, f, c, params.DataImage)) {
+        // The data image (and its text) stands for the value.
+    } else if (IsFieldAsBoolean(f)) {
+        drawGlyph(p, rect, TrGlyphsRec::CheckIndex(FieldAsBooleanValue(f, row)), params.FontColor, recolor);
+    } else if (ShowsAsGraphic(f)) {
+        const bool empty = ds->rowValue(row, fi).isNull();
+        drawGlyph(p, rect, TrGlyphsRec::PictureIndex(empty, int(m_glyphLookStyle)), params.FontColor,
+                  recolor);
+    } else if (ShowsMemoGlyph(f, true)) {
+        const bool empty = ds->rowValue(row, fi).toString().isEmpty();
+        drawGlyph(p, rect, TrGlyphsRec::MemoIndex(empty, int(m_glyphLookStyle)), params.FontColor, recolor);
+    } else if (ShowsMemoContent(f, true)) {
+        QString text = ds->rowValue(row, fi).toString();
+        if (m_rowLines == 1) {
+            text = MemoCellText(text, rect.width(), QFontMetrics(params.Font));
+            p.drawText(textRect, int(align | Qt::AlignVCenter | Qt::TextSingleLine), text);
+        } else {
+            p.drawText(textRect, int(align | Qt::AlignTop | Qt::TextWordWrap), text);
+        }
+    } else {
+        paintCellText(p, rect, textRect, row, f, c, align);
+    }
+    if (params.ActiveRow && m_optionsEx2.Appearance.DrawRowFocus()) {
+        p.save();
+        p.setPen(QPen(qc(params.FontColor), 1, Qt::DotLine));
+        p.drawRect(rect.adjusted(0, 0, -1, -1));
+        p.restore();
+    }
+}
+
+// A text cell: its group's text, a password's mask, the colour and bar
+// kinds, else (or beside them) the display text.
+void TrDBGrid::paintCellText(QPainter& p, const QRect& rect, QRect textRect, int row, const db::Field& f,
+                             TColumn* c, Qt::Alignment align) {
+    bool defaultText = true;
+    QString groupText;
+    if (m_optionsEx2.Groups.Active() && GetGroupContentText(f, groupText, row)) {
+        p.save();
+        p.setClipRect(rect);
+        p.drawText(textRect, int(align | Qt::AlignVCenter | Qt::TextSingleLine), groupText);
+        p.restore();
+        defaultText = false;
+    }
+    if (IsFieldAsPassword(f)) {
+        QString mask;
+        for (const QString& line : FieldsAsPassword) {
+            const int eq = line.indexOf(u'=');
+            if (eq >= 0 && line.left(eq).compare(f.name(), Qt::CaseInsensitive) == 0) mask = line.mid(eq + 1);
+        }
+        if (mask.isEmpty()) mask = QStringLiteral("***");
+        p.drawText(textRect, int(align | Qt::AlignVCenter | Qt::TextSingleLine), mask);
+        defaultText = false;
+    }
+    if (!FieldsAsColor.isEmpty() || !FieldsAsDataBar.isEmpty() || !FieldsAsStatusBar.isEmpty())
+        paintCellKinds(p, rect, textRect, row, f, c, defaultText);
+    if (defaultText) {
+        QString text = cellDisplayText(row, f, c);
+        Qt::Alignment v = Qt::AlignVCenter;
+        int flags = Qt::TextSingleLine;
+        if (m_rowLines == 1) {
+            const QString eol = GlobalCfg().rDBGridCfg.CellSingleLineEOLSeparator;
+            if (text.contains(u'\n')) {
+                text.replace(QStringLiteral("\r\n"), eol);
+                text.replace(u'\n', eol);
+            }
+        } else {
+            flags = Qt::TextWordWrap;
+        }
+        if (m_rowLines != 1 || m_rowVerticalAlign != taAlignTop)
+            v = m_rowVerticalAlign == taAlignBottom      ? Qt::AlignBottom
+                : m_rowVerticalAlign == taVerticalCenter ? Qt::AlignVCenter
+                                                         : Qt::AlignTop;
+        p.save();
+        p.setClipRect(rect);
+        p.drawText(textRect, int(align | v | flags), text);
+        p.restore();
+    }
+}
+
+// The cell's row and column lines in their own colours.
+void TrDBGrid::paintCellLines(QPainter& p, const QRect& rect, int column) {
     const TOptionsAppearance& ap = m_optionsEx2.Appearance;
     p.save();
     // A fixed data column takes the title's column lines (and its row lines with DataRowInFixedColsAsTitle).

@@ -108,6 +108,8 @@ class Engine {
     // Outputs one piece; returns the part that did not fit.
     QString outPiece(const QString& piece, Pass pass, QString& outText);
     void applyTag(int tag, const QString& s, qsizetype at, qsizetype& length, Pass pass);
+    void tabStop(Pass pass);
+    void openAnchorTag(const QString& s, qsizetype at, qsizetype& length, Pass pass);
     void closeAnchor();
 
     HtmlLayoutParams P;
@@ -196,56 +198,66 @@ void Engine::applyTag(int tag, const QString& s, qsizetype at, qsizetype& length
     case tgBgColorEnd:
         brush = P.brush;
         break;
-    case tgTab: {
-        const int tw = std::max(1, P.tabGridWidth);
-        const int o = pass == Pass::Measure ? (P.labelStyle ? 0 : origin.Left) : origin.Left;
-        const int d = pos - o;
-        const int floorDiv = d >= 0 ? d / tw : -((-d + tw - 1) / tw);
-        const int next = o + (floorDiv + 1) * tw;
-        lineWidth += next - pos;
-        pos = next;
+    case tgTab:
+        tabStop(pass);
         break;
-    }
     case tgIndent:
         if (pass == Pass::Measure) pendingIndent = pos - measureLeft - 1;
         break;
     case tgAEnd:
         closeAnchor();
         break;
-    case tgA: {
-        if (!openTag.isEmpty() || beforeAnchorFont) closeAnchor();
-        const qsizetype gt = s.indexOf(u'>', after);
-        if (gt < 0) break; // only "<A" is consumed; no anchor opens
-        length = gt + 1 - at;
-        openTag = s.mid(at, length);
-        const QString attrs = s.mid(after, gt - after);
-        beforeAnchorFont = font;
-        const bool hintMode = P.mode == hdmHint || P.mode == hdmHintSkipEnter;
-        if (P.labelStyle || !hintMode) font.underline = true;
-        if (colorsOn) {
-            const bool hot = P.collectAnchors && int(result.anchors.size()) == P.activeAnchor;
-            if (hot)
-                font.color = clHotLight;
-            else if (P.labelStyle || !hintMode)
-                font.color = clHighlight;
-            if (P.anchorColor != clNone) font.color = P.anchorColor;
-        }
-        if (pass == Pass::Draw && P.collectAnchors) {
-            TAnchorInfo info;
-            const qsizetype eq = attrs.indexOf(u'=');
-            if (eq >= 0) {
-                info.LinkType = attrs.left(eq).trimmed().toUpper();
-                info.LinkName = unquote(attrs.mid(eq + 1).trimmed());
-            } else {
-                info.LinkName = unquote(attrs.trimmed());
-            }
-            result.anchors.push_back(info);
-            openAnchor = int(result.anchors.size()) - 1;
-        }
+    case tgA:
+        openAnchorTag(s, at, length, pass);
         break;
-    }
     default:
         break;
+    }
+}
+
+// The next tab stop of the grid: the line takes the blank up to it.
+void Engine::tabStop(Pass pass) {
+    const int tw = std::max(1, P.tabGridWidth);
+    const int o = pass == Pass::Measure ? (P.labelStyle ? 0 : origin.Left) : origin.Left;
+    const int d = pos - o;
+    const int floorDiv = d >= 0 ? d / tw : -((-d + tw - 1) / tw);
+    const int next = o + (floorDiv + 1) * tw;
+    lineWidth += next - pos;
+    pos = next;
+}
+
+// "<A …>": an open anchor closes, the new one takes its font and colour;
+// while drawing, its link is collected.
+void Engine::openAnchorTag(const QString& s, qsizetype at, qsizetype& length, Pass pass) {
+    const qsizetype after = at + length;
+    if (!openTag.isEmpty() || beforeAnchorFont) closeAnchor();
+    const qsizetype gt = s.indexOf(u'>', after);
+    if (gt < 0) return; // only "<A" is consumed; no anchor opens
+    length = gt + 1 - at;
+    openTag = s.mid(at, length);
+    const QString attrs = s.mid(after, gt - after);
+    beforeAnchorFont = font;
+    const bool hintMode = P.mode == hdmHint || P.mode == hdmHintSkipEnter;
+    if (P.labelStyle || !hintMode) font.underline = true;
+    if (colorsOn) {
+        const bool hot = P.collectAnchors && int(result.anchors.size()) == P.activeAnchor;
+        if (hot)
+            font.color = clHotLight;
+        else if (P.labelStyle || !hintMode)
+            font.color = clHighlight;
+        if (P.anchorColor != clNone) font.color = P.anchorColor;
+    }
+    if (pass == Pass::Draw && P.collectAnchors) {
+        TAnchorInfo info;
+        const qsizetype eq = attrs.indexOf(u'=');
+        if (eq >= 0) {
+            info.LinkType = attrs.left(eq).trimmed().toUpper();
+            info.LinkName = unquote(attrs.mid(eq + 1).trimmed());
+        } else {
+            info.LinkName = unquote(attrs.trimmed());
+        }
+        result.anchors.push_back(info);
+        openAnchor = int(result.anchors.size()) - 1;
     }
 }
 

@@ -144,6 +144,56 @@ void processComboBox(TPropSaveAction action, TPropSaveFile& f, QComboBox* c, con
         f.WriteInteger(key, QStringLiteral("ItemIndex"), c->currentIndex());
 }
 
+// A memo's lines; a read without stored lines keeps the text.
+void processMemo(TPropSaveAction action, TPropSaveFile& f, QObject* o, const QString& key) {
+    auto* plain = qobject_cast<QPlainTextEdit*>(o);
+    auto* rich = qobject_cast<QTextEdit*>(o);
+    const QString text = plain ? plain->toPlainText() : rich->toPlainText();
+    QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
+    if (action == psaRead) {
+        if (!f.ValueExists(key, QStringLiteral("ItemsCount"))) return;
+        f.ReadStrings(key, lines);
+        const QString joined = lines.join(u'\n');
+        if (plain)
+            plain->setPlainText(joined);
+        else
+            rich->setPlainText(joined);
+    } else {
+        f.WriteStrings(key, lines);
+    }
+}
+
+// The page shown of a tab or stacked widget.
+void processPages(TPropSaveAction action, TPropSaveFile& f, QObject* o, const QString& key) {
+    auto* tabs = qobject_cast<QTabWidget*>(o);
+    auto* stack = qobject_cast<QStackedWidget*>(o);
+    const int index = tabs ? tabs->currentIndex() : stack->currentIndex();
+    if (action == psaRead) {
+        const int v = f.ReadInteger(key, QStringLiteral("ItemIndex"), index);
+        if (tabs)
+            tabs->setCurrentIndex(v);
+        else
+            stack->setCurrentIndex(v);
+    } else {
+        f.WriteInteger(key, QStringLiteral("ItemIndex"), index);
+    }
+}
+
+// A date and, on a checkable picker, its check.
+void processDatePicker(TPropSaveAction action, TPropSaveFile& f, QObject* o, const QString& key) {
+    auto* d = qobject_cast<QDateTimeEdit*>(o);
+    const QDateTime day(d->date(), QTime(0, 0));
+    const bool checkable = hasProperty(o, "checked", QMetaType::Bool);
+    if (action == psaRead) {
+        const bool checked = checkable ? o->property("checked").toBool() : true;
+        d->setDate(f.ReadDateTime(key, QStringLiteral("Date"), day).date());
+        if (checkable) o->setProperty("checked", f.ReadBool(key, QStringLiteral("DateChecked"), checked));
+    } else {
+        f.WriteDateTime(key, QStringLiteral("Date"), day);
+        if (checkable) f.WriteBool(key, QStringLiteral("DateChecked"), o->property("checked").toBool());
+    }
+}
+
 } // namespace
 
 TStdCtrlPropSave::TStdCtrlPropSave(QObject* owner) : TCustomPropSave(owner) {}
@@ -162,24 +212,9 @@ void TStdCtrlPropSave::ProcessComponent(TPropSaveAction action, TPropSaveFile& f
     }
     const bool read = action == psaRead;
     switch (kind) {
-    case Kind::Memo: {
-        auto* plain = qobject_cast<QPlainTextEdit*>(o);
-        auto* rich = qobject_cast<QTextEdit*>(o);
-        const QString text = plain ? plain->toPlainText() : rich->toPlainText();
-        QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
-        if (read) {
-            if (!f.ValueExists(key, QStringLiteral("ItemsCount"))) break;
-            f.ReadStrings(key, lines);
-            const QString joined = lines.join(u'\n');
-            if (plain)
-                plain->setPlainText(joined);
-            else
-                rich->setPlainText(joined);
-        } else {
-            f.WriteStrings(key, lines);
-        }
+    case Kind::Memo:
+        processMemo(action, f, o, key);
         break;
-    }
     case Kind::ListBox:
         processListBox(action, f, qobject_cast<QListWidget*>(o), key);
         break;
@@ -238,21 +273,9 @@ void TStdCtrlPropSave::ProcessComponent(TPropSaveAction action, TPropSaveFile& f
             f.WriteInteger(key, QStringLiteral("ItemIndex"), t->currentIndex());
         break;
     }
-    case Kind::Pages: {
-        auto* tabs = qobject_cast<QTabWidget*>(o);
-        auto* stack = qobject_cast<QStackedWidget*>(o);
-        const int index = tabs ? tabs->currentIndex() : stack->currentIndex();
-        if (read) {
-            const int v = f.ReadInteger(key, QStringLiteral("ItemIndex"), index);
-            if (tabs)
-                tabs->setCurrentIndex(v);
-            else
-                stack->setCurrentIndex(v);
-        } else {
-            f.WriteInteger(key, QStringLiteral("ItemIndex"), index);
-        }
+    case Kind::Pages:
+        processPages(action, f, o, key);
         break;
-    }
     case Kind::ColorBox: {
         const TColor c = fromQColor(o->property("color").value<QColor>());
         if (read)
@@ -261,20 +284,9 @@ void TStdCtrlPropSave::ProcessComponent(TPropSaveAction action, TPropSaveFile& f
             f.WriteInteger(key, QStringLiteral("Color"), c);
         break;
     }
-    case Kind::DatePicker: {
-        auto* d = qobject_cast<QDateTimeEdit*>(o);
-        const QDateTime day(d->date(), QTime(0, 0));
-        const bool checkable = hasProperty(o, "checked", QMetaType::Bool);
-        if (read) {
-            const bool checked = checkable ? o->property("checked").toBool() : true;
-            d->setDate(f.ReadDateTime(key, QStringLiteral("Date"), day).date());
-            if (checkable) o->setProperty("checked", f.ReadBool(key, QStringLiteral("DateChecked"), checked));
-        } else {
-            f.WriteDateTime(key, QStringLiteral("Date"), day);
-            if (checkable) f.WriteBool(key, QStringLiteral("DateChecked"), o->property("checked").toBool());
-        }
+    case Kind::DatePicker:
+        processDatePicker(action, f, o, key);
         break;
-    }
     case Kind::None:
         break;
     }

@@ -258,6 +258,61 @@ double rawNumber(FieldType t, const char* data) {
     }
 }
 
+// The blank test of a cell: NULL, a text of blanks, a date that is none.
+bool isBlankCell(const FNode& n, const RawCell& c) {
+    if (c.value) {
+        const QVariant& v = *c.value;
+        return v.isNull() || (v.typeId() == QMetaType::QString && isBlankFilterText(v.toString()));
+    }
+    if (!c.data) return true;
+    if (n.type == FieldType::String || n.type == FieldType::Memo) {
+        // A text of blanks is blank too (no-break spaces and characters
+        // without weight among them).
+        bool blanks = true, plain = true;
+        for (quint32 i = 0; i < c.len; ++i) {
+            const unsigned char ch = static_cast<unsigned char>(c.data[i]);
+            blanks = blanks && ch == ' ';
+            plain = plain && plainAscii(ch);
+        }
+        if (blanks || plain) return blanks;
+        return isBlankFilterText(QString::fromUtf8(c.data, qsizetype(c.len)));
+    }
+    if (n.type == FieldType::Date) return !rawDay(c.data, c.len);
+    return false;
+}
+
+// The equality of a text cell with the node's literal, letter case aside.
+Verdict textEquals(const FNode& n, const RawCell& c) {
+    // The literal is never blank (that is the blank test), so a NULL
+    // cell, blank to the user, differs from it.
+    QString value;
+    if (c.value) {
+        if (c.value->isNull()) return n.op == FNode::Ne;
+        if (c.value->typeId() != QMetaType::QString) return std::nullopt;
+        value = c.value->toString();
+    } else {
+        if (!c.data) return n.op == FNode::Ne;
+        quint32 len = c.len;
+        while (len > 0 && c.data[len - 1] == ' ')
+            --len;
+        bool ascii = n.asciiOnly;
+        for (quint32 i = 0; ascii && i < len; ++i)
+            if (!plainAscii(static_cast<unsigned char>(c.data[i]))) ascii = false;
+        if (ascii) {
+            bool same = len == quint32(n.ascii.size());
+            for (quint32 i = 0; same && i < len; ++i) {
+                char ch = c.data[i];
+                if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+                same = ch == n.ascii.at(int(i));
+            }
+            return n.op == FNode::Eq ? same : !same;
+        }
+        value = QString::fromUtf8(c.data, qsizetype(c.len));
+    }
+    const bool same = compareFilterText(value, n.text) == 0;
+    return n.op == FNode::Eq ? same : !same;
+}
+
 Verdict evalNode(const FNode& n, const FastFilter::CellReader& cell) {
     switch (n.kind) {
     case FNode::And:
@@ -280,28 +335,8 @@ Verdict evalNode(const FNode& n, const FastFilter::CellReader& cell) {
     }
     case FNode::Const:
         return n.constant;
-    case FNode::IsNull: {
-        const RawCell c = cell(n.field);
-        if (c.value) {
-            const QVariant& v = *c.value;
-            return v.isNull() || (v.typeId() == QMetaType::QString && isBlankFilterText(v.toString()));
-        }
-        if (!c.data) return true;
-        if (n.type == FieldType::String || n.type == FieldType::Memo) {
-            // A text of blanks is blank too (no-break spaces and characters
-            // without weight among them).
-            bool blanks = true, plain = true;
-            for (quint32 i = 0; i < c.len; ++i) {
-                const unsigned char ch = static_cast<unsigned char>(c.data[i]);
-                blanks = blanks && ch == ' ';
-                plain = plain && plainAscii(ch);
-            }
-            if (blanks || plain) return blanks;
-            return isBlankFilterText(QString::fromUtf8(c.data, qsizetype(c.len)));
-        }
-        if (n.type == FieldType::Date) return !rawDay(c.data, c.len);
-        return false;
-    }
+    case FNode::IsNull:
+        return isBlankCell(n, cell(n.field));
     case FNode::BoolField: {
         const RawCell c = cell(n.field);
         if (c.value) {
@@ -339,37 +374,8 @@ Verdict evalNode(const FNode& n, const FastFilter::CellReader& cell) {
         }
         return holds(n.op, x, n.number);
     }
-    case FNode::TextEq: {
-        // The literal is never blank (that is the blank test), so a NULL
-        // cell, blank to the user, differs from it.
-        const RawCell c = cell(n.field);
-        QString value;
-        if (c.value) {
-            if (c.value->isNull()) return n.op == FNode::Ne;
-            if (c.value->typeId() != QMetaType::QString) return std::nullopt;
-            value = c.value->toString();
-        } else {
-            if (!c.data) return n.op == FNode::Ne;
-            quint32 len = c.len;
-            while (len > 0 && c.data[len - 1] == ' ')
-                --len;
-            bool ascii = n.asciiOnly;
-            for (quint32 i = 0; ascii && i < len; ++i)
-                if (!plainAscii(static_cast<unsigned char>(c.data[i]))) ascii = false;
-            if (ascii) {
-                bool same = len == quint32(n.ascii.size());
-                for (quint32 i = 0; same && i < len; ++i) {
-                    char ch = c.data[i];
-                    if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
-                    same = ch == n.ascii.at(int(i));
-                }
-                return n.op == FNode::Eq ? same : !same;
-            }
-            value = QString::fromUtf8(c.data, qsizetype(c.len));
-        }
-        const bool same = compareFilterText(value, n.text) == 0;
-        return n.op == FNode::Eq ? same : !same;
-    }
+    case FNode::TextEq:
+        return textEquals(n, cell(n.field));
     }
     return std::nullopt;
 }

@@ -312,6 +312,104 @@ bool isTextKind(ElementKind k) {
 
 } // namespace
 
+// What an element prints: its value and text by kind; a picture or a rule
+// goes into the item as it is.
+void Report::printValue(Element& e, PrintEvent& ev, PageItem& it) {
+    switch (e.kind) {
+    case ElementKind::Label:
+        ev.text = e.text;
+        break;
+    case ElementKind::DataText:
+        ev.value = elementValue(e);
+        ev.text = printText(e.format, ev.value);
+        break;
+    case ElementKind::Memo:
+        if (e.value || !e.field.isEmpty()) {
+            ev.value = elementValue(e);
+            ev.text = printText(e.format, ev.value);
+        } else {
+            ev.text = e.text;
+        }
+        break;
+    case ElementKind::RichText:
+        ev.runs = e.richValue ? e.richValue() : e.runs;
+        break;
+    case ElementKind::SystemData:
+        switch (e.system) {
+        case SystemData::PageNumber:
+            ev.value = m_page;
+            break;
+        case SystemData::DetailNumber:
+            ev.value = m_detailNo;
+            break;
+        case SystemData::Date:
+            ev.value = m_printTime.date();
+            break;
+        case SystemData::Time:
+            ev.value = m_printTime.time();
+            break;
+        case SystemData::DateTime:
+            ev.value = m_printTime;
+            break;
+        case SystemData::ReportTitle:
+            ev.value = title;
+            break;
+        }
+        ev.text = e.text + formatValue(e.format, ev.value);
+        break;
+    case ElementKind::Aggregate:
+        ev.value = e.result();
+        ev.text = printText(e.format, ev.value);
+        break;
+    case ElementKind::Picture:
+        it.kind = ItemKind::Picture;
+        it.image = e.picture;
+        break;
+    case ElementKind::Line:
+    case ElementKind::Rect:
+        it.kind = e.kind == ElementKind::Line ? ItemKind::Line : ItemKind::Rect;
+        it.penColor = e.penColor;
+        it.penWidth = e.penWidth;
+        it.fill = e.fill;
+        break;
+    }
+}
+
+// A text element's item: its text or runs, colours, value and format; shrunk
+// to fit, stretched (the band's height h with it) or marked clipped.
+void Report::placeText(Element& e, PrintEvent& ev, const QString& computed, PageItem& it, const Band& band,
+                       double& h) {
+    it.kind = ItemKind::Text;
+    it.runs = std::move(ev.runs);
+    if (it.runs.empty()) {
+        it.text = ev.text;
+    } else {
+        for (const TextRun& r : it.runs)
+            it.text += r.text;
+    }
+    it.style.color = ev.color;
+    it.background = ev.background;
+    it.pageNumber = e.kind == ElementKind::SystemData && e.system == SystemData::PageNumber;
+    if (e.kind != ElementKind::Label && e.kind != ElementKind::RichText) {
+        it.value = shownValue(ev.value, ev.text, computed);
+        if (ev.text == computed) it.format = e.format;
+    }
+    if (e.shrinkToFit && !ev.clipped && !e.autoStretch && !e.wordWrap && it.runs.empty() &&
+        (e.kind == ElementKind::DataText || e.kind == ElementKind::Aggregate ||
+         e.kind == ElementKind::SystemData))
+        fitText(it, e);
+    if (e.autoStretch) {
+        const double needed = textHeight(it);
+        if (needed > it.rect.height()) {
+            it.rect.setHeight(needed);
+            h = std::max(h, it.rect.bottom() + band.stretchGap);
+        }
+    } else if ((e.kind == ElementKind::Memo || e.kind == ElementKind::RichText) && !it.text.isEmpty()) {
+        it.clipped = textHeight(it) > it.rect.height() + 0.01;
+    }
+    it.clipped = it.clipped || ev.clipped;
+}
+
 Report::Placed Report::layoutBand(Band& band) {
     Placed pl;
     pl.band = &band;
@@ -334,64 +432,7 @@ Report::Placed Report::layoutBand(Band& band) {
         it.alignment = e.alignment;
         it.wordWrap = e.wordWrap;
         PrintEvent ev{e, QVariant(), QString(), {}, e.font.color, e.background, true};
-        switch (e.kind) {
-        case ElementKind::Label:
-            ev.text = e.text;
-            break;
-        case ElementKind::DataText:
-            ev.value = elementValue(e);
-            ev.text = printText(e.format, ev.value);
-            break;
-        case ElementKind::Memo:
-            if (e.value || !e.field.isEmpty()) {
-                ev.value = elementValue(e);
-                ev.text = printText(e.format, ev.value);
-            } else {
-                ev.text = e.text;
-            }
-            break;
-        case ElementKind::RichText:
-            ev.runs = e.richValue ? e.richValue() : e.runs;
-            break;
-        case ElementKind::SystemData:
-            switch (e.system) {
-            case SystemData::PageNumber:
-                ev.value = m_page;
-                break;
-            case SystemData::DetailNumber:
-                ev.value = m_detailNo;
-                break;
-            case SystemData::Date:
-                ev.value = m_printTime.date();
-                break;
-            case SystemData::Time:
-                ev.value = m_printTime.time();
-                break;
-            case SystemData::DateTime:
-                ev.value = m_printTime;
-                break;
-            case SystemData::ReportTitle:
-                ev.value = title;
-                break;
-            }
-            ev.text = e.text + formatValue(e.format, ev.value);
-            break;
-        case ElementKind::Aggregate:
-            ev.value = e.result();
-            ev.text = printText(e.format, ev.value);
-            break;
-        case ElementKind::Picture:
-            it.kind = ItemKind::Picture;
-            it.image = e.picture;
-            break;
-        case ElementKind::Line:
-        case ElementKind::Rect:
-            it.kind = e.kind == ElementKind::Line ? ItemKind::Line : ItemKind::Rect;
-            it.penColor = e.penColor;
-            it.penWidth = e.penWidth;
-            it.fill = e.fill;
-            break;
-        }
+        printValue(e, ev, it);
         const QString computed = ev.text;
         if (e.onPrint) {
             e.onPrint(ev);
@@ -406,37 +447,7 @@ Report::Placed Report::layoutBand(Band& band) {
         if (e.kind == ElementKind::SystemData && e.system == SystemData::PageNumber && ev.text == computed &&
             ev.runs.empty())
             pl.pageNumbers.emplace_back(pl.items.size(), &e);
-        if (isTextKind(e.kind)) {
-            it.kind = ItemKind::Text;
-            it.runs = std::move(ev.runs);
-            if (it.runs.empty()) {
-                it.text = ev.text;
-            } else {
-                for (const TextRun& r : it.runs)
-                    it.text += r.text;
-            }
-            it.style.color = ev.color;
-            it.background = ev.background;
-            it.pageNumber = e.kind == ElementKind::SystemData && e.system == SystemData::PageNumber;
-            if (e.kind != ElementKind::Label && e.kind != ElementKind::RichText) {
-                it.value = shownValue(ev.value, ev.text, computed);
-                if (ev.text == computed) it.format = e.format;
-            }
-            if (e.shrinkToFit && !ev.clipped && !e.autoStretch && !e.wordWrap && it.runs.empty() &&
-                (e.kind == ElementKind::DataText || e.kind == ElementKind::Aggregate ||
-                 e.kind == ElementKind::SystemData))
-                fitText(it, e);
-            if (e.autoStretch) {
-                const double needed = textHeight(it);
-                if (needed > it.rect.height()) {
-                    it.rect.setHeight(needed);
-                    h = std::max(h, it.rect.bottom() + band.stretchGap);
-                }
-            } else if ((e.kind == ElementKind::Memo || e.kind == ElementKind::RichText) && !it.text.isEmpty()) {
-                it.clipped = textHeight(it) > it.rect.height() + 0.01;
-            }
-            it.clipped = it.clipped || ev.clipped;
-        }
+        if (isTextKind(e.kind)) placeText(e, ev, computed, it, band, h);
         if (e.stretchToBand) toBand.push_back(pl.items.size());
         // A rule at the band's edge keeps its whole pen inside the band.
         const double pen = it.kind == ItemKind::Line ? it.penWidth / 2 : 0;
@@ -732,6 +743,93 @@ void Report::resetAggregates(Band& band) {
         if (e->kind == ElementKind::Aggregate) e->resetAggregate();
 }
 
+// One row of the data set: the detail band, then each sub-detail with its rows.
+void Report::printRow() {
+    Band* detailBand = hasBand(BandKind::Detail) ? &band(BandKind::Detail) : nullptr;
+    bool print = true;
+    if (detailBand && detailBand->enabled && detailBand->beforePrint)
+        detailBand->beforePrint(*detailBand, print);
+    if (!print) return;
+    ++m_detailNo;
+    feedAggregates(nullptr, dataSet, true);
+    if (detailBand) emitBand(*detailBand, true);
+    for (const auto& s : m_subs) {
+        if (!s->enabled) continue;
+        if (s->beforeRows) s->beforeRows();
+        db::DataSet* sds = s->dataSet;
+        if (!sds) continue;
+        if (!sds->isActive()) sds->open();
+        sds->first();
+        if (sds->eof() && !s->printIfEmpty) continue;
+        emitBand(*s->m_header);
+        for (; !sds->eof(); sds->next()) {
+            bool sprint = true;
+            if (s->m_band->enabled && s->m_band->beforePrint) s->m_band->beforePrint(*s->m_band, sprint);
+            if (!sprint) continue;
+            feedAggregates(s->m_band.get(), sds, false);
+            emitBand(*s->m_band, true);
+        }
+        emitBand(*s->m_footer);
+        resetAggregates(*s->m_header);
+        resetAggregates(*s->m_band);
+        resetAggregates(*s->m_footer);
+    }
+}
+
+void Report::printGroupFooter(Group& g) {
+    emitBand(*g.m_footer);
+    resetAggregates(*g.m_header);
+    resetAggregates(*g.m_footer);
+}
+
+std::vector<QVariant> Report::groupKeys(const std::vector<Group*>& groups) {
+    std::vector<QVariant> k;
+    for (Group* g : groups)
+        k.push_back(groupKey(*g));
+    return k;
+}
+
+// Every row of the data set (one without a data set), with the headers and
+// footers of the groups it opens and closes. False when there was no row.
+bool Report::printRows(const std::vector<Group*>& groups) {
+    bool any = false;
+    if (!dataSet) {
+        any = true;
+        printRow();
+    } else {
+        if (!dataSet->isActive()) dataSet->open();
+        dataSet->first();
+        if (!dataSet->eof()) {
+            any = true;
+            std::vector<QVariant> current = groupKeys(groups);
+            for (Group* g : groups)
+                emitBand(g->header());
+            for (;;) {
+                printRow();
+                dataSet->next();
+                if (dataSet->eof()) break;
+                std::vector<QVariant> next = groupKeys(groups);
+                size_t level = 0;
+                while (level < next.size() && next[level] == current[level])
+                    ++level;
+                if (level < next.size()) {
+                    // Footers show the last row of their group: step back for them.
+                    dataSet->prior();
+                    for (size_t i = groups.size(); i-- > level;)
+                        printGroupFooter(*groups[i]);
+                    dataSet->next();
+                    for (size_t i = level; i < groups.size(); ++i)
+                        emitBand(groups[i]->header());
+                }
+                current = std::move(next);
+            }
+            for (size_t i = groups.size(); i-- > 0;)
+                printGroupFooter(*groups[i]);
+        }
+    }
+    return any;
+}
+
 bool Report::prepare() {
     m_prepared = false;
     m_doc = Document();
@@ -751,85 +849,8 @@ bool Report::prepare() {
     for (const auto& g : m_groups)
         if (g->enabled) groups.push_back(g.get());
 
-    auto processRow = [&]() {
-        Band* detailBand = hasBand(BandKind::Detail) ? &band(BandKind::Detail) : nullptr;
-        bool print = true;
-        if (detailBand && detailBand->enabled && detailBand->beforePrint)
-            detailBand->beforePrint(*detailBand, print);
-        if (!print) return;
-        ++m_detailNo;
-        feedAggregates(nullptr, dataSet, true);
-        if (detailBand) emitBand(*detailBand, true);
-        for (const auto& s : m_subs) {
-            if (!s->enabled) continue;
-            if (s->beforeRows) s->beforeRows();
-            db::DataSet* sds = s->dataSet;
-            if (!sds) continue;
-            if (!sds->isActive()) sds->open();
-            sds->first();
-            if (sds->eof() && !s->printIfEmpty) continue;
-            emitBand(*s->m_header);
-            for (; !sds->eof(); sds->next()) {
-                bool sprint = true;
-                if (s->m_band->enabled && s->m_band->beforePrint) s->m_band->beforePrint(*s->m_band, sprint);
-                if (!sprint) continue;
-                feedAggregates(s->m_band.get(), sds, false);
-                emitBand(*s->m_band, true);
-            }
-            emitBand(*s->m_footer);
-            resetAggregates(*s->m_header);
-            resetAggregates(*s->m_band);
-            resetAggregates(*s->m_footer);
-        }
-    };
-    auto groupFooter = [&](Group* g) {
-        emitBand(*g->m_footer);
-        resetAggregates(*g->m_header);
-        resetAggregates(*g->m_footer);
-    };
-    auto keys = [&]() {
-        std::vector<QVariant> k;
-        for (Group* g : groups)
-            k.push_back(groupKey(*g));
-        return k;
-    };
-
     startPage();
-    bool any = false;
-    if (!dataSet) {
-        any = true;
-        processRow();
-    } else {
-        if (!dataSet->isActive()) dataSet->open();
-        dataSet->first();
-        if (!dataSet->eof()) {
-            any = true;
-            std::vector<QVariant> current = keys();
-            for (Group* g : groups)
-                emitBand(g->header());
-            for (;;) {
-                processRow();
-                dataSet->next();
-                if (dataSet->eof()) break;
-                std::vector<QVariant> next = keys();
-                size_t level = 0;
-                while (level < next.size() && next[level] == current[level])
-                    ++level;
-                if (level < next.size()) {
-                    // Footers show the last row of their group: step back for them.
-                    dataSet->prior();
-                    for (size_t i = groups.size(); i-- > level;)
-                        groupFooter(groups[i]);
-                    dataSet->next();
-                    for (size_t i = level; i < groups.size(); ++i)
-                        emitBand(groups[i]->header());
-                }
-                current = std::move(next);
-            }
-            for (size_t i = groups.size(); i-- > 0;)
-                groupFooter(groups[i]);
-        }
-    }
+    const bool any = printRows(groups);
     if (!any && !printIfEmpty) {
         m_doc.pages.clear();
         m_footer.reset();

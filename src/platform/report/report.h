@@ -255,6 +255,9 @@ class Report {
     Band* newBand(BandKind kind);
     void forEachBand(const std::function<void(Band&)>& f) const;
     Placed layoutBand(Band& band);
+    void printValue(Element& e, PrintEvent& ev, PageItem& it);
+    void placeText(Element& e, PrintEvent& ev, const QString& computed, PageItem& it, const Band& band,
+                   double& h);
     bool emitBand(Band& band, bool beforePrintDone = false);
     void startPage();
     void finishPage(bool last);
@@ -265,6 +268,10 @@ class Report {
     double bodyBottom() const;
     void feedAggregates(Band* scopeOwner, db::DataSet* ds, bool masterScope);
     void resetAggregates(Band& band);
+    void printRow();
+    void printGroupFooter(Group& g);
+    std::vector<QVariant> groupKeys(const std::vector<Group*>& groups);
+    bool printRows(const std::vector<Group*>& groups);
     QVariant elementValue(Element& e);
     QVariant groupKey(Group& g);
     void fitText(PageItem& item, const Element& e);
