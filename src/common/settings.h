@@ -48,7 +48,7 @@ struct Settings {
     bool progmod = false;
     int folyamatmax = 242;
     int hatterkepszam = 0;
-    QString listaszuro, gyujtesmod, szamlaszamszuro, hetdatumtol, hetdatumig, mentettmuvelet;
+    QString mentettmuvelet; // the status line a launcher's trail put aside
     QString aktidokod;
     QString receptkorcsoport;
     QString etlapforma;

@@ -257,8 +257,8 @@ TEST_F(NewStylePrint, LaunchersPickAWeekAndPreview) {
             return 0;
         });
         EXPECT_TRUE(registry::runLauncher(m.handler));
-        EXPECT_EQ(session::current().hetdatumtol, "2019.06.03.");
-        EXPECT_EQ(session::current().hetdatumig, "2019.06.09.");
+        EXPECT_EQ(picker->value().fromText, "2019.06.03.");
+        EXPECT_EQ(picker->value().toText, "2019.06.09.");
     }
     EXPECT_EQ(previews, 9);
 
