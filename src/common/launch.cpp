@@ -147,7 +147,8 @@ DayValue deliveryDayDialog() {
 Closed<RangeValue> shownRange(bool workNumberBox) {
     Tdatumtolig* d = dialog(datumtolig());
     std::unique_ptr<HiddenWhile> hidden;
-    if (!workNumberBox) hidden = std::make_unique<HiddenWhile>(std::initializer_list<QWidget*>{d->mkorcsoport});
+    if (!workNumberBox)
+        hidden = std::make_unique<HiddenWhile>(std::initializer_list<QWidget*>{d->mkorcsoport});
     const bool ok = d->showModal() == QDialog::Accepted;
     return {d->value(), ok};
 }

@@ -80,7 +80,8 @@ void mealChecks(QWidget* panel, QCheckBox*& r, QCheckBox*& t, QCheckBox*& e, QCh
     }
 }
 
-Meals mealsOf(const QCheckBox* r, const QCheckBox* t, const QCheckBox* e, const QCheckBox* u, const QCheckBox* v) {
+Meals mealsOf(const QCheckBox* r, const QCheckBox* t, const QCheckBox* e, const QCheckBox* u,
+              const QCheckBox* v) {
     return {r->isChecked(), t->isChecked(), e->isChecked(), u->isChecked(), v->isChecked()};
 }
 

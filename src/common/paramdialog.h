@@ -36,7 +36,8 @@ ui::DateEdit* dateEdit(QWidget* parent, const QRect& r);
 // The five meal check boxes ("Reggeli" ... "Vacsora"), ticked, side by side on a panel.
 void mealChecks(QWidget* panel, QCheckBox*& r, QCheckBox*& t, QCheckBox*& e, QCheckBox*& u, QCheckBox*& v);
 // The meals the five boxes tick, and the boxes ticked for meals.
-Meals mealsOf(const QCheckBox* r, const QCheckBox* t, const QCheckBox* e, const QCheckBox* u, const QCheckBox* v);
+Meals mealsOf(const QCheckBox* r, const QCheckBox* t, const QCheckBox* e, const QCheckBox* u,
+              const QCheckBox* v);
 void tickMeals(const Meals& m, QCheckBox* r, QCheckBox* t, QCheckBox* e, QCheckBox* u, QCheckBox* v);
 
 } // namespace paramdialog

@@ -9,7 +9,6 @@
 #include "platform/report/preview.h"
 #include "platform/report/renderer.h"
 
-
 #include <memory>
 #include <string_view>
 

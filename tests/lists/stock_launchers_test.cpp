@@ -233,3 +233,54 @@ TEST_F(StockLaunchersTest, SelectorsAndRefusedInput) {
     // A cancelled turnover range leaves the partners' figures alone.
     EXPECT_EQ(num("SELECT SUM(SZAM) FROM ugyfelek"), 0);
 }
+
+// Each dialog answered with a value through the modal seam: the list shows
+// what the value chose and nothing else, and the dialog shows the value
+// next time.
+TEST_F(StockLaunchersTest, TheListIsMadeOfTheValueTheDialogAnswered) {
+    const struct Case {
+        const char* dialog;
+        const char* handler;
+        std::function<int(QDialog&)> answer;
+        const char* shown;  // a text of the list
+        const char* absent; // a text the value leaves out
+        std::function<bool()> remembered;
+    } cases[] = {
+        {"range", "Felhasznlsoklistja1Click",
+         [](QDialog& d) { return answerWith(d, RangeValue::of(QDate(2019, 6, 11), QDate(2019, 6, 11))); },
+         "19-00011", "19-00012",
+         [] { return datumtolig()->value() == RangeValue::of(QDate(2019, 6, 11), QDate(2019, 6, 11)); }},
+        {"day", "Adottnapraszmtottraktrikszlet1Click",
+         [](QDialog& d) { return answerWith(d, DayValue::of(QDate(2019, 6, 12))); },
+         "Vizsgált naptári nap: 2019.06.12", "Vizsgált naptári nap: 2019.06.15",
+         [] { return datumtol()->value().day == QDate(2019, 6, 12); }},
+        {"account range", "Raktrkszletlistja1Click",
+         [](QDialog& d) {
+             return answerWith(d, AccountRange{"262", "Fűszer", "262", "Fűszer"});
+         },
+         "262 - 262", "Sertéshús",
+         [] {
+             return szamlaszamtol_ig()->value() == AccountRange{"262", "Fűszer", "262", "Fűszer"};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        previews = 0;
+        lastTexts.clear();
+        modal.dialogs.push_back(c.answer);
+        EXPECT_TRUE(registry::runLauncher(c.handler));
+        EXPECT_EQ(previews, 1);
+        EXPECT_TRUE(lastTexts.contains(QString::fromUtf8(c.shown))) << lastTexts.join('|').toStdString();
+        EXPECT_FALSE(lastTexts.contains(QString::fromUtf8(c.absent)));
+        EXPECT_TRUE(c.remembered());
+    }
+    // A range closed without OK makes no list; the dialog keeps the range last confirmed.
+    previews = 0;
+    modal.dialogs.push_back([](QDialog&) {
+        datumtolig()->setValue(RangeValue::of(QDate(2019, 1, 1), QDate(2019, 1, 31)));
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(registry::runLauncher("Felhasznlsoklistja1Click"));
+    EXPECT_EQ(previews, 0);
+    EXPECT_EQ(datumtolig()->value(), RangeValue::of(QDate(2019, 6, 11), QDate(2019, 6, 11)));
+}

@@ -41,16 +41,13 @@ class Thozarascikkszammatrixnyom : public lists::DeclaredList {
 // The month of `listaszuro`; the title is the launcher's when it set one.
 class Thozarasfokszamlista : public lists::DeclaredList {
   public:
-    explicit Thozarasfokszamlista(const lists::ListParams& p)
-        : DeclaredList(lists::stockByAccount(p)) {}
+    explicit Thozarasfokszamlista(const lists::ListParams& p) : DeclaredList(lists::stockByAccount(p)) {}
 };
 class Thozarelllista : public lists::DeclaredList {
   public:
-    explicit Thozarelllista(const lists::ListParams& p)
-        : DeclaredList(lists::checkList(false, p)) {}
+    explicit Thozarelllista(const lists::ListParams& p) : DeclaredList(lists::checkList(false, p)) {}
 };
 class Thozarellfoklista : public lists::DeclaredList {
   public:
-    explicit Thozarellfoklista(const lists::ListParams& p)
-        : DeclaredList(lists::checkList(true, p)) {}
+    explicit Thozarellfoklista(const lists::ListParams& p) : DeclaredList(lists::checkList(true, p)) {}
 };

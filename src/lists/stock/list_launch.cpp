@@ -154,12 +154,10 @@ void registerListsMenu() {
         p.abc = launch::askAbc();
         show<Tcikktorzslista>(stockStatus, p);
     });
-    add("Pillanatnyikszletlistjaelszmoliron1Click", [stockStatus] {
-        show<Trakkeszletlist>(stockStatus, fresh(mainStore()));
-    });
-    add("Pillanatnyikszletlistjaszmlaszmszerintirendezettsgben1Click", [stockStatus] {
-        show<Trakkeszletlistfokszam>(stockStatus, fresh(mainStore()));
-    });
+    add("Pillanatnyikszletlistjaelszmoliron1Click",
+        [stockStatus] { show<Trakkeszletlist>(stockStatus, fresh(mainStore())); });
+    add("Pillanatnyikszletlistjaszmlaszmszerintirendezettsgben1Click",
+        [stockStatus] { show<Trakkeszletlistfokszam>(stockStatus, fresh(mainStore())); });
     add("N533FraktrpillanatnyikszleteTROLSszerintrendezve1Click", [stockStatus] {
         ListParams p = fresh();
         lists::pickAccountFilter(p);
@@ -231,18 +229,13 @@ void registerListsMenu() {
 
 void registerClosingMenu() {
     const QString matrixStatus = QStringLiteral("Zárás - mátrix nyomtatása");
-    add("Mtrixnyomtatsa1Click", [matrixStatus] {
-        show<Thozarasmatrixnyom>(matrixStatus, fresh());
-    });
-    add("Almtrixnyomtatsa1Click", [matrixStatus] {
-        show<Thozarasalmatrixnyom>(matrixStatus, fresh());
-    });
+    add("Mtrixnyomtatsa1Click", [matrixStatus] { show<Thozarasmatrixnyom>(matrixStatus, fresh()); });
+    add("Almtrixnyomtatsa1Click", [matrixStatus] { show<Thozarasalmatrixnyom>(matrixStatus, fresh()); });
     add("Cikkszmmtrix1Click", [] {
         show<Thozarascikkszammatrixnyom>(QStringLiteral("Cikkszám mátrix nyomtatása"), fresh(), false);
     });
-    add("Cikkszmmatrixcsakhibselemek1Click", [matrixStatus] {
-        show<Thozarascikkszammatrixnyom>(matrixStatus, fresh(), true);
-    });
+    add("Cikkszmmatrixcsakhibselemek1Click",
+        [matrixStatus] { show<Thozarascikkszammatrixnyom>(matrixStatus, fresh(), true); });
     add("Cikkszmkszletmtrixnyomtatsa1Click", [] {
         show<Thozarascikkszammatrixnyom_keszlet>(QStringLiteral("Cikkszám mátrix nyomtatása"), fresh());
     });
@@ -252,7 +245,8 @@ void registerClosingMenu() {
         show<Thozarasfokszamlista>(QStringLiteral("Nyitókészlet nyomtatása"), p);
     });
     add("Zrkszletnyomtatsa1Click", [] {
-        show<Thozarasfokszamlista>(QStringLiteral("Zarókészlet nyomtatása"), fresh(session::current().akthonap));
+        show<Thozarasfokszamlista>(QStringLiteral("Zarókészlet nyomtatása"),
+                                   fresh(session::current().akthonap));
     });
     const QString all = QStringLiteral("xxxxx");
     add("Beszerzseknyomtatsa1Click", [all] {
@@ -260,9 +254,8 @@ void registerClosingMenu() {
         gross(p);
         show<Thozarbevlista>(QStringLiteral("Zázás beszerzések nyomtatása"), p);
     });
-    add("Beszerzseklistjanapibontsba1Click", [all] {
-        show<Thozardatumlista_bev>(QStringLiteral("Beszerzések nyomtatása"), fresh(all));
-    });
+    add("Beszerzseklistjanapibontsba1Click",
+        [all] { show<Thozardatumlista_bev>(QStringLiteral("Beszerzések nyomtatása"), fresh(all)); });
     add("Felhasznlsoknyomtatsa1Click", [all] {
         ListParams p = fresh(all);
         gross(p);
@@ -277,24 +270,16 @@ void registerClosingMenu() {
         list.report().bandNamed(QStringLiteral("QRBand2"))->enabled = false;
         list.preview();
     });
-    add("AnyagfelhasznlsokMunkaszmszerint1Click", [all] {
-        show<Thozarmszlista>(QStringLiteral("Msz.felhasználások nyomtatása"), fresh(all));
-    });
-    add("Felhasznlsoksszesen1Click", [all] {
-        show<Thozarosszmszlista>(QStringLiteral("Msz.felhasználások nyomtatása"), fresh(all));
-    });
-    add("Egybbmozgsoklistja1Click", [all] {
-        show<Thozaregyeblista>(QStringLiteral("Egyébb anyag moszgások nyomtatása"), fresh(all));
-    });
-    add("ApplicationCreateFormThozarosszmszlistahozarosszmszlista1Click", [all] {
-        show<Thozarosszmszlista_eves>(QString(), fresh(all));
-    });
-    add("Ellenrzlista1Click", [] {
-        show<Thozarelllista>(QString(), fresh(session::current().akthonap));
-    });
-    add("Ellenrzmtrix1Click", [] {
-        show<Thozarellmatrixnyom>(QString(), fresh());
-    });
+    add("AnyagfelhasznlsokMunkaszmszerint1Click",
+        [all] { show<Thozarmszlista>(QStringLiteral("Msz.felhasználások nyomtatása"), fresh(all)); });
+    add("Felhasznlsoksszesen1Click",
+        [all] { show<Thozarosszmszlista>(QStringLiteral("Msz.felhasználások nyomtatása"), fresh(all)); });
+    add("Egybbmozgsoklistja1Click",
+        [all] { show<Thozaregyeblista>(QStringLiteral("Egyébb anyag moszgások nyomtatása"), fresh(all)); });
+    add("ApplicationCreateFormThozarosszmszlistahozarosszmszlista1Click",
+        [all] { show<Thozarosszmszlista_eves>(QString(), fresh(all)); });
+    add("Ellenrzlista1Click", [] { show<Thozarelllista>(QString(), fresh(session::current().akthonap)); });
+    add("Ellenrzmtrix1Click", [] { show<Thozarellmatrixnyom>(QString(), fresh()); });
     add("Ellenrzszmlaszmoslista1Click", [] {
         show<Thozarellfoklista>(QStringLiteral("Zarókészlet nyomtatása"), fresh(session::current().akthonap));
     });

@@ -9,12 +9,12 @@
 namespace lists {
 
 struct ListParams {
-    QString akthonap;     // examined month "yyyy.mm"
-    QString lastClosed;   // last closed month "yyyy.mm"
-    QString foraktarszam; // main store
-    QString listaszuro;                             // the store or month the list selects
+    QString akthonap;                                // examined month "yyyy.mm"
+    QString lastClosed;                              // last closed month "yyyy.mm"
+    QString foraktarszam;                            // main store
+    QString listaszuro;                              // the store or month the list selects
     QString szamlaszamszuro = QStringLiteral("xxx"); // the ledger account; "xxx" = every account
-    QString gyujtesmod;                             // "beszerzes" for the purchases' collection
+    QString gyujtesmod;                              // "beszerzes" for the purchases' collection
     bool bruttoar = false;
     // The range dialog: dates and their texts as the dialog shows them.
     QDate from, to;

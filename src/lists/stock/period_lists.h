@@ -23,18 +23,15 @@ class Trakkeszletlist_gyujtes : public lists::DeclaredList {
 };
 class Tbeszforgnyom : public lists::DeclaredList {
   public:
-    explicit Tbeszforgnyom(const lists::ListParams& p)
-        : DeclaredList(lists::beszforgnyom(p)) {}
+    explicit Tbeszforgnyom(const lists::ListParams& p) : DeclaredList(lists::beszforgnyom(p)) {}
 };
 class Tfelhasznalasoknyom : public lists::DeclaredList {
   public:
-    explicit Tfelhasznalasoknyom(const lists::ListParams& p)
-        : DeclaredList(lists::felhasznalasoknyom(p)) {}
+    explicit Tfelhasznalasoknyom(const lists::ListParams& p) : DeclaredList(lists::felhasznalasoknyom(p)) {}
 };
 class Tfpbeveteleknyom : public lists::DeclaredList {
   public:
-    explicit Tfpbeveteleknyom(const lists::ListParams& p)
-        : DeclaredList(lists::fpbeveteleknyom(false, p)) {}
+    explicit Tfpbeveteleknyom(const lists::ListParams& p) : DeclaredList(lists::fpbeveteleknyom(false, p)) {}
 };
 class Tfpbeveteleknyom_fekvo : public lists::DeclaredList {
   public:

@@ -31,8 +31,7 @@ void computeDayStock(db::Connection& conn, const QDate& day);
 #define LISTS_DECLARE_LIST(Name, maker)                                                                      \
     class Name : public lists::DeclaredList {                                                                \
       public:                                                                                                \
-        explicit Name(const lists::ListParams& p)                                      \
-            : lists::DeclaredList(lists::maker(p)) {}                                                        \
+        explicit Name(const lists::ListParams& p) : lists::DeclaredList(lists::maker(p)) {}                  \
     };
 
 LISTS_DECLARE_LIST(Tcikktorzslista, cikktorzslista)
