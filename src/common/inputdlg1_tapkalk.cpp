@@ -88,6 +88,11 @@ PeriodValue Tinputdlg1_tapkalk::value() const {
     return v;
 }
 
+void Tinputdlg1_tapkalk::showWorkNumber(const QString& code, const QString& name) {
+    mkorcsoport->setText(code);
+    mkorcsoport_nev->setText(name);
+}
+
 void Tinputdlg1_tapkalk::confirm() {
     bitbtn1->click();
 }

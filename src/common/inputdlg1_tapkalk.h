@@ -37,6 +37,8 @@ class Tinputdlg1_tapkalk : public ui::Form, public paramdialog::ValueDialog<Peri
     // count and the feeding days where given.
     void propose(int days, const QString& feedingDays, const QString& dayCount);
     PeriodValue value() const override;
+    // Only the work number and its name.
+    void showWorkNumber(const QString& code, const QString& name);
     void setValue(const PeriodValue& v) override;
     void confirm() override;
 

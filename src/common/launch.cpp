@@ -144,17 +144,13 @@ DayValue deliveryDayDialog() {
     return d->value();
 }
 
-Closed<RangeValue> shownRange(bool workNumberBox) {
+std::optional<RangeValue> rangeDialog(bool workNumberBox) {
     Tdatumtolig* d = dialog(datumtolig());
     std::unique_ptr<HiddenWhile> hidden;
     if (!workNumberBox)
         hidden = std::make_unique<HiddenWhile>(std::initializer_list<QWidget*>{d->mkorcsoport});
-    const bool ok = d->showModal() == QDialog::Accepted;
-    return {d->value(), ok};
-}
-
-std::optional<RangeValue> rangeDialog(bool workNumberBox) {
-    return shownRange(workNumberBox).confirmed();
+    if (d->showModal() != QDialog::Accepted) return std::nullopt;
+    return d->value();
 }
 
 std::optional<RangeValue> yearRangeDialog() {
@@ -202,21 +198,17 @@ namespace {
 
 // The code in the box as the picker would have left it; false (said) for an unknown code.
 bool acceptTypedWorkNumber(Tinputdlg1_tapkalk& d) {
-    PeriodValue v = d.value();
-    const QString typed = v.workNumber.trimmed();
+    const QString typed = d.value().workNumber.trimmed();
     if (typed.isEmpty()) {
-        v.workNumber.clear();
-        v.workNumberName.clear();
-    } else {
-        const std::optional<lists::WorkNumber> wn = lists::findWorkNumber(db::Connection::main(), typed);
-        if (!wn) {
-            ui::showWarning(QStringLiteral("Nincs ilyen munkaszám: %1").arg(typed));
-            return false;
-        }
-        v.workNumber = wn->kod;
-        v.workNumberName = wn->nev;
+        d.showWorkNumber(QString(), QString());
+        return true;
     }
-    d.setValue(v);
+    const std::optional<lists::WorkNumber> wn = lists::findWorkNumber(db::Connection::main(), typed);
+    if (!wn) {
+        ui::showWarning(QStringLiteral("Nincs ilyen munkaszám: %1").arg(typed));
+        return false;
+    }
+    d.showWorkNumber(wn->kod, wn->nev);
     return true;
 }
 

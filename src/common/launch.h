@@ -179,11 +179,10 @@ std::optional<DayValue> mealDayDialog();
 // The deliveries' day dialog: its value however it was closed.
 DayValue deliveryDayDialog();
 // Range dialog: its value when closed with OK. Closed otherwise, it shows
-// the dates it showed before (never a cancel sign), which shownRange()
-// gives to a launcher that goes on whatever the user did. The work-number
-// box is hidden for this time unless asked.
+// the dates it showed before (never a cancel sign): a launcher that goes on
+// whatever the user did takes the dialog's value(). The work-number box is
+// hidden for this time unless asked.
 std::optional<RangeValue> rangeDialog(bool workNumberBox = true);
-Closed<RangeValue> shownRange(bool workNumberBox = true);
 // Range dialog proposing the whole current year (`aktualisev`), whatever it
 // showed before (the stock card); its value when closed with OK.
 std::optional<RangeValue> yearRangeDialog();
