@@ -51,8 +51,6 @@ struct Settings {
     QString mentettmuvelet; // the status line a launcher's trail put aside
     QString aktidokod;
     QString receptkorcsoport;
-    QString etlapforma;
-    int napokszama = 0;
 };
 
 // The one instance the running program reads and changes (tests restore it
