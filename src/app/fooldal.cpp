@@ -506,7 +506,7 @@ void TFooldal::formActivate() {
 void TFooldal::login() {
     auto prompt = [] {
         Jelszobekeres()->showModal();
-        return Jelszobekeres()->ed_jelszokeres->text();
+        return Jelszobekeres()->typed();
     };
     auto message = [](const QString& text) { ui::showMessage(text); };
     const auto employee = login::run(db::Connection::main(), prompt, message);

@@ -17,6 +17,8 @@ public:
     QLabel* Label1;
     QPushButton* Button1;
 
+    // The password typed.
+    QString typed() const { return ed_jelszokeres->text(); }
     void Button1Click();
     // Handles one typed key: Backspace deletes, Enter and Esc move to OK.
     void FormKeyPress(QChar key);

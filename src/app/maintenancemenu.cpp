@@ -69,26 +69,18 @@ bool ask(const char* question) {
 void deleteDocuments() {
     if (!ask(" A bizonylatok törlése elkezdhető  ?")) return;
     // The start month is asked and checked before anything is deleted.
-    Tinputdlg1* dlg = inputdlg1();
-    if (!dlg) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    const QString caption = dlg->caption(), label = dlg->Label1->text(), value = dlg->inputdlg1->text();
-    dlg->inputdlg1->setText(QDate::currentDate().toString(QStringLiteral("yyyy.MM")));
-    dlg->setCaption(QStringLiteral("Adja meg a kezdő évet és hónapot: (EEEE.HH)"));
-    dlg->Label1->setText(QString());
-    const bool accepted = dlg->showModal() == QDialog::Accepted;
-    const QString entry = dlg->inputdlg1->text();
-    dlg->setCaption(caption);
-    dlg->Label1->setText(label);
-    dlg->inputdlg1->setText(value);
+    const std::optional<QString> typed =
+        launch::askText(QStringLiteral("Adja meg a kezdő évet és hónapot: (EEEE.HH)"), QString(),
+                        QDate::currentDate().toString(QStringLiteral("yyyy.MM")));
     // A closed window is no start month: everything stays.
-    if (!accepted) {
+    if (!typed) {
         ui::showMessage(QStringLiteral("A törlés nem történt meg."));
         return;
     }
-    const auto start = maintenance::startMonth(entry);
+    const auto start = maintenance::startMonth(*typed);
     if (!start) {
         ui::showMessage(QStringLiteral("Hibás kezdő év és hónap: \"%1\" (EEEE.HH). A törlés nem történt meg.")
-                            .arg(entry));
+                            .arg(*typed));
         return;
     }
     // The documents go only once they are in a backup, as the year change's purge does.
@@ -191,8 +183,9 @@ void registerLaunchers() {
         ui::showMessage(QStringLiteral("Javítás befejeződött."));
     });
     addLauncher(QStringLiteral("Receptekdtumadatnakfeltltse1Click"), [] {
-        if (!launch::dayDialog()) return;
-        maintenance::fillRecipeDates(conn(), datumtol()->dDatumtol->date());
+        const std::optional<DayValue> day = launch::dayDialog();
+        if (!day) return;
+        maintenance::fillRecipeDates(conn(), day->day);
         ui::showMessage(QStringLiteral("A beírás befejeződött."));
     });
     addLauncher(QStringLiteral("FAkorrekci2025rl27ra1Click"), [] {

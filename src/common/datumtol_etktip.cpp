@@ -13,4 +13,15 @@ Tdatumtol_etktip::Tdatumtol_etktip(QWidget* parent)
 
 Tdatumtol_etktip::~Tdatumtol_etktip() = default;
 
+DayValue Tdatumtol_etktip::value() const {
+    DayValue v = DayDialog::value();
+    v.meals = paramdialog::mealsOf(Checkr, Checkt, Checke, Checku, Checkv);
+    return v;
+}
+
+void Tdatumtol_etktip::setValue(const DayValue& v) {
+    DayDialog::setValue(v);
+    paramdialog::tickMeals(v.meals, Checkr, Checkt, Checke, Checku, Checkv);
+}
+
 #include "moc_datumtol_etktip.cpp"

@@ -15,6 +15,9 @@ class Tdatumtol_etktip : public DayDialog {
     QCheckBox* Checke; // "Ebéd"
     QCheckBox* Checku; // "Uzsonna"
     QCheckBox* Checkv; // "Vacsora"
+
+    DayValue value() const override;
+    void setValue(const DayValue& v) override;
 };
 
 inline const registry::FormRef<Tdatumtol_etktip> datumtol_etktip{"datumtol_etktip"};

@@ -26,6 +26,21 @@ Tdatumtol_etktip_kisz::Tdatumtol_etktip_kisz(QWidget* parent)
 
 Tdatumtol_etktip_kisz::~Tdatumtol_etktip_kisz() = default;
 
+DayValue Tdatumtol_etktip_kisz::value() const {
+    DayValue v = DayDialog::value();
+    v.meals = paramdialog::mealsOf(Checkr, Checkt, Checke, Checku, Checkv);
+    v.workNumbers = Ed_munkaszamsor->text();
+    v.portions = Ed_adagszam->text();
+    return v;
+}
+
+void Tdatumtol_etktip_kisz::setValue(const DayValue& v) {
+    DayDialog::setValue(v);
+    paramdialog::tickMeals(v.meals, Checkr, Checkt, Checke, Checku, Checkv);
+    Ed_munkaszamsor->setText(v.workNumbers);
+    Ed_adagszam->setText(v.portions);
+}
+
 void Tdatumtol_etktip_kisz::pickForPanel() {
     const launch::PickResult r = launch::pick(QStringLiteral("Tkiszallitasok"));
     if (!r.chosen) return;

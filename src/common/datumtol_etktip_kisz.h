@@ -21,6 +21,9 @@ class Tdatumtol_etktip_kisz : public DayDialog {
     QLabel* Label8; // "Elméleti adag"
     QLineEdit* Ed_adagszam;
 
+    DayValue value() const override;
+    void setValue(const DayValue& v) override;
+
   protected:
     // ">" picks a delivery place.
     void pickForPanel() override;

@@ -17,6 +17,26 @@ Tinputdlg1::Tinputdlg1(QWidget* parent) : ui::Form(parent) {
 
 Tinputdlg1::~Tinputdlg1() = default;
 
+QString Tinputdlg1::value() const {
+    return this->inputdlg1->text();
+}
+
+void Tinputdlg1::confirm() {
+    bitbtn1->click();
+}
+
+void Tinputdlg1::setValue(const QString& v) {
+    this->inputdlg1->setText(v);
+}
+
+QString Tinputdlg1::label() const {
+    return Label1->text();
+}
+
+void Tinputdlg1::setLabel(const QString& text) {
+    Label1->setText(text);
+}
+
 bool Tinputdlg1::formKeyDown(QKeyEvent& event) {
     const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
     if (!enter || focusWidget() != this->inputdlg1) return false;

@@ -4,7 +4,7 @@
 #include "common/paramdialog.h"
 #include "platform/ui/formregistry.h"
 
-class Tinputdlg1 : public ui::Form {
+class Tinputdlg1 : public ui::Form, public paramdialog::ValueDialog<QString> {
     Q_OBJECT
   public:
     explicit Tinputdlg1(QWidget* parent = nullptr);
@@ -14,6 +14,13 @@ class Tinputdlg1 : public ui::Form {
     QLabel* Label1;
     QLineEdit* inputdlg1;
     QPushButton* bitbtn1; // "OK"
+
+    // The text of the edit.
+    QString value() const override;
+    void setValue(const QString& v) override;
+    void confirm() override;
+    QString label() const;
+    void setLabel(const QString& text);
 
   protected:
     bool formKeyDown(QKeyEvent& event) override;

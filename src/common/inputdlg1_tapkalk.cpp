@@ -58,10 +58,60 @@ void Tinputdlg1_tapkalk::bitbtn1Click() {
     // The dates as typed, however their edits were left; a wrong one is
     // said and keeps the dialog open before anything is handed on.
     if (!ui::DateEdit::checkInputs(this)) return;
-    // The shared "current date" slot that the forms opened next read.
-    if (datumtol()) datumtol()->dDatumtol->setText(dDatumtol->text());
+    // The day dialog shows the start next.
+    if (datumtol()) datumtol()->showDay(dDatumtol->date());
     napokszama();
     done(Accepted);
+}
+
+void Tinputdlg1_tapkalk::propose(int days, const QString& feedingDays, const QString& dayCount) {
+    if (dDatumtol->isEmpty()) {
+        const QDate today = QDate::currentDate();
+        dDatumtol->setDate(today);
+        dDatumig->setDate(today.addDays(days));
+    }
+    if (!feedingDays.isEmpty()) this->inputdlg1->setText(feedingDays);
+    if (!dayCount.isEmpty()) Ed_napokszama->setText(dayCount);
+}
+
+PeriodValue Tinputdlg1_tapkalk::value() const {
+    PeriodValue v;
+    v.fromText = dDatumtol->text();
+    v.toText = dDatumig->text();
+    v.from = dDatumtol->date();
+    v.to = dDatumig->date();
+    v.dayCount = Ed_napokszama->text();
+    v.feedingDays = this->inputdlg1->text();
+    v.workNumber = mkorcsoport->text();
+    v.workNumberName = mkorcsoport_nev->text();
+    v.divide = Chk_adagosztas->isChecked();
+    return v;
+}
+
+void Tinputdlg1_tapkalk::showWorkNumber(const QString& code, const QString& name) {
+    mkorcsoport->setText(code);
+    mkorcsoport_nev->setText(name);
+}
+
+void Tinputdlg1_tapkalk::confirm() {
+    bitbtn1->click();
+}
+
+void Tinputdlg1_tapkalk::setValue(const PeriodValue& v) {
+    // The dates first: each recounts the days, then the count given stands.
+    if (v.from.isValid())
+        dDatumtol->setDate(v.from);
+    else
+        dDatumtol->setText(v.fromText);
+    if (v.to.isValid())
+        dDatumig->setDate(v.to);
+    else
+        dDatumig->setText(v.toText);
+    Ed_napokszama->setText(v.dayCount);
+    this->inputdlg1->setText(v.feedingDays);
+    mkorcsoport->setText(v.workNumber);
+    mkorcsoport_nev->setText(v.workNumberName);
+    Chk_adagosztas->setChecked(v.divide);
 }
 
 bool Tinputdlg1_tapkalk::formKeyDown(QKeyEvent& event) {

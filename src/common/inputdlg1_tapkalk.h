@@ -6,7 +6,7 @@
 
 #include <QCheckBox>
 
-class Tinputdlg1_tapkalk : public ui::Form {
+class Tinputdlg1_tapkalk : public ui::Form, public paramdialog::ValueDialog<PeriodValue> {
     Q_OBJECT
   public:
     explicit Tinputdlg1_tapkalk(QWidget* parent = nullptr);
@@ -32,6 +32,15 @@ class Tinputdlg1_tapkalk : public ui::Form {
     void napokszama();
     void Button2Click();
     void bitbtn1Click();
+
+    // An empty start becomes today and the end today + days; then the day
+    // count and the feeding days where given.
+    void propose(int days, const QString& feedingDays, const QString& dayCount);
+    PeriodValue value() const override;
+    // Only the work number and its name.
+    void showWorkNumber(const QString& code, const QString& name);
+    void setValue(const PeriodValue& v) override;
+    void confirm() override;
 
   protected:
     bool formKeyDown(QKeyEvent& event) override;

@@ -1,9 +1,14 @@
 #include "common/launch.h"
 
 #include "common/datumtol.h"
+#include "common/datumtol_etktip.h"
+#include "common/datumtol_etktip_kisz.h"
 #include "common/datumtolig.h"
 #include "common/dialogdates.h"
+#include "common/inputdlg1.h"
 #include "common/inputdlg1_tapkalk.h"
+#include "common/munkaszamtolig.h"
+#include "common/szamlaszamtol_ig.h"
 #include "common/list_support.h"
 #include "common/settings.h"
 #include "common/shell.h"
@@ -98,9 +103,9 @@ class HiddenWhile {
 
 } // namespace
 
-bool dayDialog(Hide hide) {
+std::optional<DayValue> dayDialog(Hide hide) {
     Tdatumtol* d = dialog(datumtol());
-    if (d->dDatumtol->text().startsWith(' ')) d->dDatumtol->setDate(QDate::currentDate());
+    if (!d->value().entered()) d->showDay(QDate::currentDate());
     std::unique_ptr<HiddenWhile> hidden;
     if (hide == Hide::Field)
         hidden = std::make_unique<HiddenWhile>(std::initializer_list<QWidget*>{d->mkorcsoport, d->Label5});
@@ -108,34 +113,95 @@ bool dayDialog(Hide hide) {
         hidden = std::make_unique<HiddenWhile>(
             std::initializer_list<QWidget*>{d->mkorcsoport, d->Label5, d->Button2});
     d->showModal();
-    return d->dDatumtol->text().startsWith('2');
+    const DayValue v = d->value();
+    if (!v.dayText.startsWith('2')) return std::nullopt;
+    return v;
 }
 
-bool plainDayDialog() {
+std::optional<DayValue> plainDayDialog() {
     Tdatumtol* d = dialog(datumtol());
     d->showModal();
-    return !d->dDatumtol->text().startsWith(' ');
+    const DayValue v = d->value();
+    if (!v.entered()) return std::nullopt;
+    return v;
 }
 
-bool rangeDialog() {
-    return dialog(datumtolig())->showModal() == QDialog::Accepted;
+std::optional<DayValue> mealDayDialog() {
+    Tdatumtol_etktip* d = dialog(datumtol_etktip());
+    if (!d->value().entered()) d->showDay(QDate::currentDate());
+    d->mkorcsoport->show();
+    d->Label5->show();
+    d->showModal();
+    d->mkorcsoport->hide();
+    d->Label5->hide();
+    const DayValue v = d->value();
+    if (!v.dayText.startsWith('2')) return std::nullopt;
+    return v;
 }
 
-bool yearRangeDialog() {
+DayValue deliveryDayDialog() {
+    Tdatumtol_etktip_kisz* d = dialog(datumtol_etktip_kisz());
+    d->showModal();
+    return d->value();
+}
+
+std::optional<RangeValue> rangeDialog(bool workNumberBox) {
+    Tdatumtolig* d = dialog(datumtolig());
+    std::unique_ptr<HiddenWhile> hidden;
+    if (!workNumberBox)
+        hidden = std::make_unique<HiddenWhile>(std::initializer_list<QWidget*>{d->mkorcsoport});
+    if (d->showModal() != QDialog::Accepted) return std::nullopt;
+    return d->value();
+}
+
+std::optional<RangeValue> yearRangeDialog() {
     Tdatumtolig* d = dialog(datumtolig());
     if (const auto year = dialogdates::wholeYear(session::current().aktualisev))
         d->setRange(year->from, year->to);
-    return d->showModal() == QDialog::Accepted;
+    return rangeDialog();
+}
+
+WorkNumberRange workNumberRangeDialog() {
+    Tmunkaszamtolig* d = dialog(munkaszamtolig());
+    d->showModal();
+    return d->value();
+}
+
+std::optional<AccountRange> accountRangeDialog() {
+    Tszamlaszamtol_ig* d = dialog(szamlaszamtol_ig());
+    if (d->showModal() != QDialog::Accepted) return std::nullopt;
+    return d->value();
+}
+
+QString numberDialog(const QString& preset) {
+    Tinputdlg1* d = dialog(inputdlg1());
+    d->setValue(preset);
+    d->showModal();
+    return d->value();
+}
+
+std::optional<QString> askText(const QString& caption, const QString& label, const QString& preset) {
+    Tinputdlg1* d = dialog(inputdlg1());
+    const QString ownCaption = d->caption(), ownLabel = d->label(), ownValue = d->value();
+    d->setValue(preset);
+    d->setCaption(caption);
+    d->setLabel(label);
+    const bool accepted = d->showModal() == QDialog::Accepted;
+    const QString typed = d->value();
+    d->setCaption(ownCaption);
+    d->setLabel(ownLabel);
+    d->setValue(ownValue);
+    if (!accepted) return std::nullopt;
+    return typed;
 }
 
 namespace {
 
 // The code in the box as the picker would have left it; false (said) for an unknown code.
 bool acceptTypedWorkNumber(Tinputdlg1_tapkalk& d) {
-    const QString typed = d.mkorcsoport->text().trimmed();
+    const QString typed = d.value().workNumber.trimmed();
     if (typed.isEmpty()) {
-        d.mkorcsoport->clear();
-        d.mkorcsoport_nev->clear();
+        d.showWorkNumber(QString(), QString());
         return true;
     }
     const std::optional<lists::WorkNumber> wn = lists::findWorkNumber(db::Connection::main(), typed);
@@ -143,22 +209,16 @@ bool acceptTypedWorkNumber(Tinputdlg1_tapkalk& d) {
         ui::showWarning(QStringLiteral("Nincs ilyen munkaszám: %1").arg(typed));
         return false;
     }
-    d.mkorcsoport->setText(wn->kod);
-    d.mkorcsoport_nev->setText(wn->nev);
+    d.showWorkNumber(wn->kod, wn->nev);
     return true;
 }
 
 } // namespace
 
-bool nutrientPeriodDialog(int days, const QString& feedingDays, const QString& dayCount, bool portionBox) {
+Closed<PeriodValue> nutrientPeriodDialog(int days, const QString& feedingDays, const QString& dayCount,
+                                         bool portionBox) {
     Tinputdlg1_tapkalk* d = dialog(inputdlg1_tapkalk());
-    if (d->dDatumtol->isEmpty()) {
-        const QDate today = QDate::currentDate();
-        d->dDatumtol->setDate(today);
-        d->dDatumig->setDate(today.addDays(days));
-    }
-    if (!feedingDays.isEmpty()) d->inputdlg1->setText(feedingDays);
-    if (!dayCount.isEmpty()) d->Ed_napokszama->setText(dayCount);
+    d->propose(days, feedingDays, dayCount);
     if (portionBox) d->Chk_adagosztas->show();
     int result = QDialog::Rejected;
     for (;;) {
@@ -166,7 +226,7 @@ bool nutrientPeriodDialog(int days, const QString& feedingDays, const QString& d
         if (result != QDialog::Accepted || acceptTypedWorkNumber(*d)) break;
     }
     if (portionBox) d->Chk_adagosztas->hide();
-    return result == QDialog::Accepted;
+    return {d->value(), result == QDialog::Accepted};
 }
 
 // ---- questions

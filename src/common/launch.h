@@ -16,6 +16,7 @@
 // Every pattern frees what it created and re-enables its button whatever
 // happens inside (scope guards); an error thrown by a form or report still
 // reaches the registry's error display.
+#include "common/dialog_values.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formregistry.h"
 
@@ -27,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -150,29 +152,57 @@ template <class T> bool reportPreview(const Options& options, const std::functio
     }
 }
 
-// ---- parameter preambles (the dialogs keep their values between uses)
+// ---- parameter preambles
+//
+// Each shows its dialog and hands back the dialog's answer as a value; the
+// dialogs keep what they showed between uses (a later dialog starts from the
+// dates last confirmed).
+
+// A dialog's value however it was closed, and whether OK closed it.
+template <class V> struct Closed {
+    V value;
+    bool ok = false;
+    std::optional<V> confirmed() const { return ok ? std::optional<V>(value) : std::nullopt; }
+};
 
 enum class Hide { None, Field, FieldAndButton };
 // Day dialog: an empty date becomes today; the work-number field (and its
-// caption, and its button) hidden during the dialog as asked; true when a
-// date was entered.
-bool dayDialog(Hide hide = Hide::None);
-// Plain day dialog: true unless the date was left empty.
-bool plainDayDialog();
-// Range dialog: shown; true when closed with OK. A launcher that goes on
-// whatever the user did finds the dates it showed, never a cancel sign.
-bool rangeDialog();
+// caption, and its button) hidden during the dialog as asked; its value when
+// a date beginning with "2" was entered.
+std::optional<DayValue> dayDialog(Hide hide = Hide::None);
+// Plain day dialog: its value unless the date was left empty.
+std::optional<DayValue> plainDayDialog();
+// The day dialog with the five meals (work-number field and caption shown
+// for this time): an empty date becomes today; its value when a date
+// beginning with "2" was entered.
+std::optional<DayValue> mealDayDialog();
+// The deliveries' day dialog: its value however it was closed.
+DayValue deliveryDayDialog();
+// Range dialog: its value when closed with OK. Closed otherwise, it shows
+// the dates it showed before (never a cancel sign): a launcher that goes on
+// whatever the user did takes the dialog's value(). The work-number box is
+// hidden for this time unless asked.
+std::optional<RangeValue> rangeDialog(bool workNumberBox = true);
 // Range dialog proposing the whole current year (`aktualisev`), whatever it
-// showed before (the stock card); true when closed with OK.
-bool yearRangeDialog();
+// showed before (the stock card); its value when closed with OK.
+std::optional<RangeValue> yearRangeDialog();
+// Work-number range dialog: it has no cancel; its value as it was closed.
+WorkNumberRange workNumberRangeDialog();
+// Account range dialog: its value when closed with OK.
+std::optional<AccountRange> accountRangeDialog();
+// Number dialog: the text it holds as it was closed (`preset` put in first).
+QString numberDialog(const QString& preset);
+// The number dialog with a caption and a label of its own for this time
+// (its own come back afterwards): the text typed when closed with OK.
+std::optional<QString> askText(const QString& caption, const QString& label, const QString& preset);
 // Nutrient-period dialog: when its start date is empty, start := today and
 // end := today + days; then the day-count fields where given; the portion
-// box shown for this time when asked. True when closed with OK. A work
-// number typed into its box counts as the picker's choice: its code and name
-// are filled in; an unknown code is refused by name and the dialog shown
-// again.
-bool nutrientPeriodDialog(int days, const QString& feedingDays = QString(), const QString& dayCount = QString(),
-                          bool portionBox = false);
+// box shown for this time when asked. A work number typed into its box
+// counts as the picker's choice: its code and name are filled in; an
+// unknown code is refused by name and the dialog shown again. Its value,
+// and whether OK closed it.
+Closed<PeriodValue> nutrientPeriodDialog(int days, const QString& feedingDays = QString(),
+                                         const QString& dayCount = QString(), bool portionBox = false);
 
 // ---- questions (Yes has the effect)
 

@@ -1,6 +1,5 @@
 #include "common/list_support.h"
 
-#include "common/datumtolig.h"
 #include "common/dolgozom.h"
 #include "common/code_key.h"
 #include "common/launch.h"
@@ -149,15 +148,21 @@ std::optional<QDate> dayOf(const QString& text) {
     return d;
 }
 
-std::optional<DayRange> chosenRange() {
-    if (!datumtolig()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    if (!launch::rangeDialog()) return std::nullopt;
-    const QString from = datumtolig()->Datumtol->text(), to = datumtolig()->Datumig->text();
-    const std::optional<QDate> f = dayOf(from);
+std::optional<DayRange> chosenRange(bool workNumberBox) {
+    const std::optional<RangeValue> r = launch::rangeDialog(workNumberBox);
+    if (!r) return std::nullopt;
+    const std::optional<QDate> f = dayOf(r->fromText);
     if (!f) return std::nullopt;
-    const std::optional<QDate> t = dayOf(to);
+    const std::optional<QDate> t = dayOf(r->toText);
     if (!t) return std::nullopt;
-    return DayRange{*f, *t, from, to};
+    return DayRange{*f, *t, r->fromText, r->toText};
+}
+
+std::optional<ChosenDay> chosenDay(const std::optional<DayValue>& v) {
+    if (!v) return std::nullopt;
+    const std::optional<QDate> d = dayOf(v->dayText);
+    if (!d) return std::nullopt;
+    return ChosenDay{*d, v->dayText, v->workNumber};
 }
 
 std::optional<WorkNumber> findWorkNumber(db::Connection& conn, const QString& code) {

@@ -2,6 +2,7 @@
 // What the daily lists share beyond the list frame: the day of a dialog's
 // date text, work-number names by whole code, and a column table that puts
 // a caption into the page header and the field into a band.
+#include "common/dialog_values.h"
 #include "common/listframe.h"
 #include "platform/db/connection.h"
 
@@ -58,9 +59,20 @@ struct DayRange {
     QDate from, to;
     QString fromText, toText;
 };
-// Shows the range dialog: nothing after "Mégse" (before anything is zeroed
-// or printed), or for a date that does not convert (its message shown).
-std::optional<DayRange> chosenRange();
+// Shows the range dialog (its work-number box hidden for this time unless
+// asked): nothing after "Mégse" (before anything is zeroed or printed), or
+// for a date that does not convert (its message shown).
+std::optional<DayRange> chosenRange(bool workNumberBox = true);
+
+// The day a day dialog answered, with the text it showed and its work
+// number; nothing when it gave none, or for a text that is no date (its
+// message shown).
+struct ChosenDay {
+    QDate date;
+    QString text;
+    QString workNumber;
+};
+std::optional<ChosenDay> chosenDay(const std::optional<DayValue>& v);
 
 // A work number typed as its code: the first row of the work-number table
 // with that whole code (case and trailing blanks ignored), as the picker

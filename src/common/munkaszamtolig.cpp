@@ -23,6 +23,19 @@ Tmunkaszamtolig::Tmunkaszamtolig(QWidget* parent) : ui::Form(parent) {
 
 Tmunkaszamtolig::~Tmunkaszamtolig() = default;
 
+WorkNumberRange Tmunkaszamtolig::value() const {
+    return {Edtol->text(), Edig->text()};
+}
+
+void Tmunkaszamtolig::confirm() {
+    BitBtn1->click();
+}
+
+void Tmunkaszamtolig::setValue(const WorkNumberRange& v) {
+    Edtol->setText(v.from);
+    Edig->setText(v.to);
+}
+
 void Tmunkaszamtolig::pickInto(QLineEdit* target) {
     const launch::PickResult r = launch::pick(QStringLiteral("Fmunkaszamok"));
     if (r.chosen) target->setText(r.kod());

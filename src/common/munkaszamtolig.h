@@ -3,7 +3,7 @@
 #include "common/paramdialog.h"
 #include "platform/ui/formregistry.h"
 
-class Tmunkaszamtolig : public ui::Form {
+class Tmunkaszamtolig : public ui::Form, public paramdialog::ValueDialog<WorkNumberRange> {
     Q_OBJECT
   public:
     explicit Tmunkaszamtolig(QWidget* parent = nullptr);
@@ -18,6 +18,10 @@ class Tmunkaszamtolig : public ui::Form {
 
     // A click into either edit picks a work number into it.
     void pickInto(QLineEdit* target);
+
+    WorkNumberRange value() const override;
+    void setValue(const WorkNumberRange& v) override;
+    void confirm() override;
 };
 
 inline const registry::FormRef<Tmunkaszamtolig> munkaszamtolig{"munkaszamtolig"};

@@ -4,6 +4,7 @@
 #include "common/launch.h"
 #include "common/settings.h"
 #include "common/widgetevents.h"
+#include "platform/base/huformat.h"
 #include "platform/ui/modal.h"
 
 #include <QFocusEvent>
@@ -79,6 +80,19 @@ void mealChecks(QWidget* panel, QCheckBox*& r, QCheckBox*& t, QCheckBox*& e, QCh
     }
 }
 
+Meals mealsOf(const QCheckBox* r, const QCheckBox* t, const QCheckBox* e, const QCheckBox* u,
+              const QCheckBox* v) {
+    return {r->isChecked(), t->isChecked(), e->isChecked(), u->isChecked(), v->isChecked()};
+}
+
+void tickMeals(const Meals& m, QCheckBox* r, QCheckBox* t, QCheckBox* e, QCheckBox* u, QCheckBox* v) {
+    r->setChecked(m.breakfast);
+    t->setChecked(m.snack);
+    e->setChecked(m.lunch);
+    u->setChecked(m.afternoonSnack);
+    v->setChecked(m.dinner);
+}
+
 } // namespace paramdialog
 
 using namespace paramdialog;
@@ -111,6 +125,36 @@ class UserEnter : public QObject {
     std::function<void()> m_handler;
 };
 } // namespace
+
+namespace {
+// A date edit set from a value: its date when valid, else its text (which
+// empties the edit unless it is a date).
+void putDate(ui::DateEdit* edit, const QDate& date, const QString& text) {
+    if (date.isValid())
+        edit->setDate(date);
+    else
+        edit->setText(text);
+}
+} // namespace
+
+DayValue DayValue::of(const QDate& day, const QString& workNumber, const QString& workNumberName) {
+    DayValue v;
+    v.day = day;
+    v.dayText = day.isValid() ? hu::editDate(day) : ui::DateEdit::emptyText();
+    v.workNumber = workNumber;
+    v.workNumberName = workNumberName;
+    return v;
+}
+
+RangeValue RangeValue::of(const QDate& from, const QDate& to, const QString& workNumber) {
+    RangeValue v;
+    v.from = from;
+    v.to = to;
+    v.fromText = from.isValid() ? hu::editDate(from) : ui::DateEdit::emptyText();
+    v.toText = to.isValid() ? hu::editDate(to) : ui::DateEdit::emptyText();
+    v.workNumber = workNumber;
+    return v;
+}
 
 // ------------------------------------------------------------ DayDialog
 
@@ -203,6 +247,34 @@ void DayDialog::pickForPanel() {
     mkorcsoport_nev->setText(r.nev());
 }
 
+DayValue DayDialog::value() const {
+    DayValue v;
+    v.dayText = dDatumtol->text();
+    v.day = dDatumtol->date();
+    v.workNumber = mkorcsoport->text();
+    v.workNumberName = mkorcsoport_nev->text();
+    return v;
+}
+
+void DayDialog::setValue(const DayValue& v) {
+    putDate(dDatumtol, v.day, v.dayText);
+    mkorcsoport->setText(v.workNumber);
+    mkorcsoport_nev->setText(v.workNumberName);
+}
+
+void DayDialog::confirm() {
+    bitbtn1->click();
+}
+
+void DayDialog::showDay(const QDate& day) {
+    dDatumtol->setDate(day);
+}
+
+void DayDialog::showWorkNumber(const QString& code, const QString& name) {
+    mkorcsoport->setText(code);
+    mkorcsoport_nev->setText(name);
+}
+
 void DayDialog::BitBtn3Click() {
     dDatumtol->clear();
     done(Rejected);
@@ -267,6 +339,31 @@ void RangeDialog::formActivate() {
 void RangeDialog::setRange(const QString& from, const QString& to) {
     Datumtol->setText(from);
     Datumig->setText(to);
+}
+
+RangeValue RangeDialog::value() const {
+    RangeValue v;
+    v.fromText = Datumtol->text();
+    v.toText = Datumig->text();
+    v.from = Datumtol->date();
+    v.to = Datumig->date();
+    v.workNumber = mkorcsoport->text();
+    return v;
+}
+
+void RangeDialog::setValue(const RangeValue& v) {
+    putDate(Datumtol, v.from, v.fromText);
+    putDate(Datumig, v.to, v.toText);
+    mkorcsoport->setText(v.workNumber);
+}
+
+void RangeDialog::confirm() {
+    bitbtn1->click();
+}
+
+void RangeDialog::showRange(const QDate& from, const QDate& to) {
+    Datumtol->setDate(from);
+    Datumig->setDate(to);
 }
 
 void RangeDialog::evEnter() {

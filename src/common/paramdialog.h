@@ -3,7 +3,10 @@
 // and quarter boxes, the date edits and the OK and cancel buttons. The day
 // dialogs (one date, optionally a work-number or delivery-place panel) and
 // the range dialogs (from and to dates, a calendar) derive from the two
-// bases below; the controls are public because callers read them.
+// bases below. A dialog's answer is a value (DayValue, RangeValue, ...):
+// callers take value() and propose one with setValue(); they never read the
+// controls, which stay reachable for the dialogs built on these bases.
+#include "common/dialog_values.h"
 #include "components/controls/gradpan.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/form.h"
@@ -32,11 +35,15 @@ QLineEdit* edit(QWidget* parent, const QString& text, const QRect& r);
 ui::DateEdit* dateEdit(QWidget* parent, const QRect& r);
 // The five meal check boxes ("Reggeli" ... "Vacsora"), ticked, side by side on a panel.
 void mealChecks(QWidget* panel, QCheckBox*& r, QCheckBox*& t, QCheckBox*& e, QCheckBox*& u, QCheckBox*& v);
+// The meals the five boxes tick, and the boxes ticked for meals.
+Meals mealsOf(const QCheckBox* r, const QCheckBox* t, const QCheckBox* e, const QCheckBox* u,
+              const QCheckBox* v);
+void tickMeals(const Meals& m, QCheckBox* r, QCheckBox* t, QCheckBox* e, QCheckBox* u, QCheckBox* v);
 
 } // namespace paramdialog
 
 // A dialog for one date: "Keresett vagy kezdő dátum".
-class DayDialog : public ui::Form {
+class DayDialog : public ui::Form, public paramdialog::ValueDialog<DayValue> {
     Q_OBJECT
   public:
     TGradPan* GradPan1;
@@ -64,6 +71,15 @@ class DayDialog : public ui::Form {
     void Button2Click();
     void BitBtn3Click();
 
+    DayValue value() const override;
+    // The date (a null date empties it) and the work-number box with its name.
+    void setValue(const DayValue& v) override;
+    void confirm() override;
+    // Only the date: the day the dialog shows next.
+    void showDay(const QDate& day);
+    // Only the work-number box and the name beside it.
+    void showWorkNumber(const QString& code, const QString& name = QString());
+
   protected:
     DayDialog(const QString& caption, bool periodBoxes, const QSize& size, QWidget* parent);
     void formActivate() override;
@@ -73,7 +89,7 @@ class DayDialog : public ui::Form {
 };
 
 // A dialog for a range of dates: "Kezdő dátum: " and the end date.
-class RangeDialog : public ui::Form {
+class RangeDialog : public ui::Form, public paramdialog::ValueDialog<RangeValue> {
     Q_OBJECT
   public:
     TGradPan* GradPan1;
@@ -98,6 +114,13 @@ class RangeDialog : public ui::Form {
     void honapokChange();
     void negyedevChange();
     void setRange(const QString& from, const QString& to);
+
+    RangeValue value() const override;
+    // The dates (null dates empty them) and the work-number box.
+    void setValue(const RangeValue& v) override;
+    void confirm() override;
+    // Only the dates: the range the dialog shows next.
+    void showRange(const QDate& from, const QDate& to);
 
   protected:
     RangeDialog(const QString& caption, const QStringList& years, bool weeklySpelling,

@@ -48,11 +48,9 @@ struct Settings {
     bool progmod = false;
     int folyamatmax = 242;
     int hatterkepszam = 0;
-    QString listaszuro, gyujtesmod, szamlaszamszuro, hetdatumtol, hetdatumig, mentettmuvelet;
+    QString mentettmuvelet; // the status line a launcher's trail put aside
     QString aktidokod;
     QString receptkorcsoport;
-    QString etlapforma;
-    int napokszama = 0;
 };
 
 // The one instance the running program reads and changes (tests restore it

@@ -50,6 +50,22 @@ void Tszamlaszamtol_ig::Button2Click() {
     pickInto(Edszamlaszamig, Edszamlaszamignev);
 }
 
+AccountRange Tszamlaszamtol_ig::value() const {
+    return {edszamlaszamtol->text(), Edszamlaszamtolnev->text(), Edszamlaszamig->text(),
+            Edszamlaszamignev->text()};
+}
+
+void Tszamlaszamtol_ig::confirm() {
+    bitbtn1->click();
+}
+
+void Tszamlaszamtol_ig::setValue(const AccountRange& v) {
+    edszamlaszamtol->setText(v.from);
+    Edszamlaszamtolnev->setText(v.fromName);
+    Edszamlaszamig->setText(v.to);
+    Edszamlaszamignev->setText(v.toName);
+}
+
 void Tszamlaszamtol_ig::pickInto(QLineEdit* code, QLineEdit* name) {
     // The ledger-code form has no cancel sign here: its current row is taken.
     launch::PickResult r = launch::pick(QStringLiteral("fokszamok"));

@@ -4,7 +4,7 @@
 #include "common/paramdialog.h"
 #include "platform/ui/formregistry.h"
 
-class Tszamlaszamtol_ig : public ui::Form {
+class Tszamlaszamtol_ig : public ui::Form, public paramdialog::ValueDialog<AccountRange> {
     Q_OBJECT
   public:
     explicit Tszamlaszamtol_ig(QWidget* parent = nullptr);
@@ -23,6 +23,10 @@ class Tszamlaszamtol_ig : public ui::Form {
 
     void Button1Click();
     void Button2Click();
+
+    AccountRange value() const override;
+    void setValue(const AccountRange& v) override;
+    void confirm() override;
 
   protected:
     void formCreate() override;

@@ -1,9 +1,6 @@
 // Forms and handlers of this subsystem, made known to the shell.
-#include "common/datumtol.h"
-#include "common/datumtol_etktip.h"
 #include "common/datumtolig.h"
 #include "common/launch.h"
-#include "common/munkaszamtolig.h"
 #include "common/registry.h"
 #include "common/settings.h"
 #include "lists/deliveries/register_deliveries.h"
@@ -18,6 +15,7 @@
 #include "lists/nutrition/nutrition_launch.h"
 #include "lists/rakkeszletlist_nyersanyag_excel.h"
 #include "lists/stock/list_launch.h"
+#include "platform/base/huformat.h"
 
 #include <memory>
 #include <optional>
@@ -26,27 +24,16 @@ namespace {
 
 const QString kPrintingDaily = QStringLiteral("Napi anyagkiadások nyomtatása");
 
-struct Day {
-    QDate date;
-    QString text;
-};
+using Day = lists::ChosenDay;
 
 // The day of the day dialog (work-number field hidden); nothing when the
 // dialog was left empty or its text is no date (said so).
 std::optional<Day> hiddenDay() {
-    if (!launch::dayDialog(launch::Hide::Field)) return std::nullopt;
-    const QString text = datumtol()->dDatumtol->text();
-    const std::optional<QDate> d = lists::dayOf(text);
-    if (!d) return std::nullopt;
-    return Day{*d, text};
+    return lists::chosenDay(launch::dayDialog(launch::Hide::Field));
 }
 
 std::optional<Day> plainDay() {
-    if (!launch::plainDayDialog()) return std::nullopt;
-    const QString text = datumtol()->dDatumtol->text();
-    const std::optional<QDate> d = lists::dayOf(text);
-    if (!d) return std::nullopt;
-    return Day{*d, text};
+    return lists::chosenDay(launch::plainDayDialog());
 }
 
 // The work number chosen in the picker; "xxx" when it was cancelled.
@@ -93,27 +80,18 @@ void cutSheet() {
 }
 
 void voucher() {
-    Tdatumtol_etktip* dlg = datumtol_etktip();
-    if (!dlg) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    if (dlg->dDatumtol->text().startsWith(QLatin1Char(' '))) dlg->dDatumtol->setDate(QDate::currentDate());
-    dlg->mkorcsoport->show();
-    dlg->Label5->show();
-    dlg->showModal();
-    dlg->mkorcsoport->hide();
-    dlg->Label5->hide();
-    const QString text = dlg->dDatumtol->text();
-    if (!text.startsWith(QLatin1Char('2'))) return;
-    const std::optional<QDate> day = lists::dayOf(text);
+    const std::optional<DayValue> v = launch::mealDayDialog();
+    if (!v) return;
+    const std::optional<QDate> day = lists::dayOf(v->dayText);
     if (!day) return;
-    if (!munkaszamtolig()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    munkaszamtolig()->showModal();
+    const WorkNumberRange workNumbers = launch::workNumberRangeDialog();
     Tnapikiadaslistaelokalk_ciksz::Choice c;
     c.day = *day;
-    c.dayText = text;
-    c.meals = precalc::mealList(dlg->Checkr->isChecked(), dlg->Checkt->isChecked(), dlg->Checke->isChecked(),
-                                dlg->Checku->isChecked(), dlg->Checkv->isChecked());
-    c.fromWorkNumber = munkaszamtolig()->Edtol->text();
-    c.toWorkNumber = munkaszamtolig()->Edig->text();
+    c.dayText = v->dayText;
+    const paramdialog::Meals& m = v->meals;
+    c.meals = precalc::mealList(m.breakfast, m.snack, m.lunch, m.afternoonSnack, m.dinner);
+    c.fromWorkNumber = workNumbers.from;
+    c.toWorkNumber = workNumbers.to;
     preview<Tnapikiadaslistaelokalk_ciksz>(QString(), c);
 }
 
@@ -150,10 +128,10 @@ void portraitSheet() {
 void landscapeSheet() {
     std::optional<lists::DayRange> r = lists::chosenRange();
     if (!r) return;
-    // The period always ends 16 days after its start.
-    datumtolig()->Datumig->setDate(r->from.addDays(16));
+    // The period always ends 16 days after its start; the range dialog shows it next.
     r->to = r->from.addDays(16);
-    r->toText = datumtolig()->Datumig->text();
+    datumtolig()->showRange(r->from, r->to);
+    r->toText = hu::editDate(r->to);
     showForm<Trakkeszletlist_nyersanyag_excel_fekvo>(r->from, r->to, r->fromText, r->toText);
 }
 

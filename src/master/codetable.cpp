@@ -780,16 +780,14 @@ void TCodeTable::insertRow() {
             finsmod()->runCreate();
         }
         finsmod()->move(x() + 10, y() + height() - 45);
-        finsmod()->Edkod->setText(Table1->field(m_spec.keyField).asString());
-        finsmod()->Ednev->setText(m_spec.nameField.isEmpty() ? QString()
-                                                           : Table1->field(m_spec.nameField).asString());
-        finsmod()->showModal();
-        if (finsmod()->Edkod->text() == QLatin1String("xxx")) {
+        const std::optional<Tfinsmod::Entry> entry = finsmod()->ask(
+            Table1->field(m_spec.keyField).asString(),
+            m_spec.nameField.isEmpty() ? QString() : Table1->field(m_spec.nameField).asString());
+        if (!entry) {
             Table1->cancel();
         } else {
-            Table1->field(m_spec.keyField).setAsString(finsmod()->Edkod->text());
-            if (!m_spec.nameField.isEmpty())
-                Table1->field(m_spec.nameField).setAsString(finsmod()->Ednev->text());
+            Table1->field(m_spec.keyField).setAsString(entry->code);
+            if (!m_spec.nameField.isEmpty()) Table1->field(m_spec.nameField).setAsString(entry->name);
             storeOrCorrect();
         }
         break;

@@ -38,6 +38,14 @@ void Tfinsmod::formActivate() {
     Edkod->setFocus();
 }
 
+std::optional<Tfinsmod::Entry> Tfinsmod::ask(const QString& code, const QString& name) {
+    Edkod->setText(code);
+    Ednev->setText(name);
+    showModal();
+    if (Edkod->text() == QLatin1String("xxx")) return std::nullopt;
+    return Entry{Edkod->text(), Ednev->text()};
+}
+
 void Tfinsmod::BitBtokClick() {
     m_confirmed = true;
     done(QDialog::Accepted);

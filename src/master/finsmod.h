@@ -1,12 +1,14 @@
 #pragma once
 // The code-and-name strip that the code tables insert through: a borderless
-// window with two plain edits. The caller fills and places it, shows it
-// modally and reads Edkod back: "xxx" means cancelled.
+// window with two plain edits. The caller places it and asks it for a code
+// and a name; "xxx" in the code means cancelled.
 #include "platform/ui/form.h"
 #include "platform/ui/formregistry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <optional>
 
 class Tfinsmod : public ui::Form {
     Q_OBJECT
@@ -18,6 +20,13 @@ class Tfinsmod : public ui::Form {
     QLineEdit* Ednev;
     QPushButton* Spdbno;  // "X"
     QPushButton* BitBtok; // OK
+
+    struct Entry {
+        QString code, name;
+    };
+    // Shows the strip modally with a code and a name: what they read on OK,
+    // nothing when it was cancelled.
+    std::optional<Entry> ask(const QString& code, const QString& name);
 
     void BitBtokClick();
     // "X" and Esc: cancelled.

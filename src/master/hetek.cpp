@@ -102,10 +102,46 @@ void Thetek::aktevExit() {
     Table1->first();
 }
 
+WeekValue Thetek::value() const {
+    WeekValue v;
+    if (Table1->isActive() && !Table1->isEmpty()) {
+        v.fromText = Table1->field(QStringLiteral("cdatumtol")).asString();
+        v.toText = Table1->field(QStringLiteral("cdatumig")).asString();
+    }
+    v.workNumberBox = mkorcsoport->text();
+    return v;
+}
+
+void Thetek::setValue(const WeekValue& v) {
+    mkorcsoport->setText(v.workNumberBox);
+    const std::optional<QDate> monday = hu::parseDate(v.fromText);
+    if (!monday) return;
+    int year = 0;
+    const int week = monday->weekNumber(&year);
+    aktev->setEditText(QString::number(year));
+    aktevExit();
+    Table1->locateExact(QStringLiteral("KOD"), weeks::weekCode(week));
+}
+
+void Thetek::confirm() {
+    okExit();
+}
+
 void Thetek::Button2Click() {
     Busy busy(this);
     const launch::PickResult r = launch::pick(QStringLiteral("Fmunkaszamok"));
     if (r.chosen) mkorcsoport->setText(r.kod().left(3) + QLatin1Char(' ') + r.nev());
 }
+
+namespace weeks {
+
+std::optional<WeekValue> pickWeek(const QString& seed) {
+    const launch::PickResult week = launch::pick(QStringLiteral("hetek"), seed);
+    if (!week.chosen) return std::nullopt;
+    return WeekValue{week.text(QStringLiteral("cdatumtol")), week.text(QStringLiteral("cdatumig")),
+                     hetek() ? hetek()->value().workNumberBox : QString()};
+}
+
+} // namespace weeks
 
 #include "moc_hetek.cpp"

@@ -1,10 +1,21 @@
 #pragma once
 // The weeks of a year: the picker of the weekly menu prints, with the work
 // number to print beside it. The week dates are computed for the year box.
+#include "common/dialog_values.h"
 #include "master/codetable.h"
 #include "platform/ui/formregistry.h"
 
-class Thetek : public TCodeTable {
+#include <optional>
+
+// The week chosen: its Monday and Sunday as short date texts
+// ("2019.06.03.") and the work-number box ("001 Óvoda").
+struct WeekValue {
+    QString fromText, toText;
+    QString workNumberBox;
+    bool operator==(const WeekValue&) const = default;
+};
+
+class Thetek : public TCodeTable, public paramdialog::ValueDialog<WeekValue> {
     Q_OBJECT
   public:
     explicit Thetek(QWidget* parent = nullptr);
@@ -22,6 +33,12 @@ class Thetek : public TCodeTable {
     void okExit() override;
     void returnExit() override;
 
+    // The current week and the box.
+    WeekValue value() const override;
+    // The week whose Monday is `fromText` (the year box follows its year) and the box.
+    void setValue(const WeekValue& v) override;
+    void confirm() override;
+
   protected:
     void prepareTable() override;
     void formCreate() override;
@@ -31,3 +48,9 @@ class Thetek : public TCodeTable {
 };
 
 inline const registry::FormRef<Thetek> hetek{"hetek"};
+
+namespace weeks {
+// Shows the week picker (`seed` put into its search first): the chosen week,
+// nothing when cancelled. The box reads empty where no week form is open.
+std::optional<WeekValue> pickWeek(const QString& seed = QString());
+} // namespace weeks

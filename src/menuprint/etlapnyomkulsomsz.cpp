@@ -1,6 +1,5 @@
 #include "menuprint/etlapnyomkulsomsz.h"
 
-#include "common/datumtol.h"
 #include "common/settings.h"
 #include "common/list_support.h"
 #include "menuprint/print_parts.h"
@@ -14,11 +13,6 @@
 #include <QHash>
 
 namespace menuprint {
-
-DayChoice DayChoice::current() {
-    if (!datumtol()) return {};
-    return {datumtol()->dDatumtol->text(), datumtol()->mkorcsoport->text()};
-}
 
 DayChoice DayChoice::of(const QDate& day, const QString& workNumber) {
     return {hu::editDate(day), workNumber};

@@ -13,13 +13,11 @@ class QWidget;
 
 namespace menuprint {
 
-// The first day and the work number of a print, as the date dialog holds
+// The first day and the work number of a print, as the date dialog gave
 // them: the day's text as typed ("2019.06.03") and the work-number box.
 struct DayChoice {
     QString dayText;
     QString workNumberBox;
-    // What the date dialog (`datumtol`) holds now.
-    static DayChoice current();
     // A day given by the menu editor, with a work-number code.
     static DayChoice of(const QDate& day, const QString& workNumber);
 };

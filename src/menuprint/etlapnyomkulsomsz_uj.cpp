@@ -2,15 +2,12 @@
 
 #include "common/dolgozom.h"
 #include "common/settings.h"
-#include "master/hetek.h"
 #include "common/allergen_names.h"
 #include "common/list_support.h"
 #include "menuprint/print_parts.h"
 #include "platform/base/huformat.h"
 #include "platform/report/preview.h"
 #include "platform/report/renderer.h"
-
-#include <QLineEdit>
 
 #include <memory>
 #include <string_view>
@@ -55,11 +52,6 @@ const NewStyleMember* newStyleMember(const QString& form) {
     for (const NewStyleMember& m : newStyleMembers())
         if (m.form == form) return &m;
     return nullptr;
-}
-
-WeekChoice WeekChoice::current() {
-    return {session::current().hetdatumtol, session::current().hetdatumig,
-            hetek() && hetek()->mkorcsoport ? hetek()->mkorcsoport->text() : QString()};
 }
 
 } // namespace menuprint

@@ -35,12 +35,10 @@ const std::vector<NewStyleMember>& newStyleMembers();
 // A layout by its form name; null when there is none.
 const NewStyleMember* newStyleMember(const QString& form);
 
-// The week a print is for: the first and last day texts (`hetdatumtol`,
-// `hetdatumig`) and the text of the week picker's work-number box.
+// The week a print is for, as the week picker gave it: the first and last
+// day texts (`hetdatumtol`, `hetdatumig`) and its work-number box.
 struct WeekChoice {
     QString hetdatumtol, hetdatumig, workNumberBox;
-    // The choice the launchers left in the program-wide values and the week picker.
-    static WeekChoice current();
 };
 
 } // namespace menuprint

@@ -166,8 +166,7 @@ void FlyerPage::BitBtn_hetkeresClick() {
     Ed_xlsnev->setText(f.xlsnev);
     Ed_rendelesi_hatarido->setText(f.rendelesiHatarido);
     // The week picker's work number: three characters, a blank, the name.
-    if (hetek() && hetek()->mkorcsoport && !hetek()->mkorcsoport->text().trimmed().isEmpty()) {
-        const QString box = hetek()->mkorcsoport->text();
+    if (const QString box = hetek() ? hetek()->value().workNumberBox : QString(); !box.trimmed().isEmpty()) {
         Ed_mszkod->setText(box);
         Ed_msznev->setText(box.mid(4, 80));
     }

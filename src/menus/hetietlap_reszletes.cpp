@@ -18,9 +18,10 @@ namespace menus {
 DetailChoice DetailChoice::current() {
     DetailChoice c;
     if (datumtolig()) {
-        c.fromText = datumtolig()->Datumtol->text();
-        c.toText = datumtolig()->Datumig->text();
-        c.workNumber = datumtolig()->mkorcsoport->text();
+        const RangeValue r = datumtolig()->value();
+        c.fromText = r.fromText;
+        c.toText = r.toText;
+        c.workNumber = r.workNumber;
     }
     if (Fmunkaszamok() && Fmunkaszamok()->Table1->isActive() && !Fmunkaszamok()->Table1->isEmpty())
         c.workNumberName = Fmunkaszamok()->Table1->field(QStringLiteral("NEV")).asString();

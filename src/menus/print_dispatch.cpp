@@ -17,14 +17,10 @@ QString mealCountProblem(int mealCount) {
 }
 
 void presetWeekDialogs(const QDate& monday, const QString& workNumber) {
-    if (datumtolig()) {
-        datumtolig()->mkorcsoport->setText(workNumber);
-        datumtolig()->Datumtol->setDate(monday);
-        datumtolig()->Datumig->setDate(monday.addDays(6));
-    }
+    if (datumtolig()) datumtolig()->setValue(RangeValue::of(monday, monday.addDays(6), workNumber));
     if (datumtol()) {
-        datumtol()->mkorcsoport->setText(workNumber);
-        datumtol()->dDatumtol->setDate(monday);
+        datumtol()->showWorkNumber(workNumber, datumtol()->value().workNumberName);
+        datumtol()->showDay(monday);
     }
 }
 

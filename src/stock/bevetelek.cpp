@@ -203,9 +203,10 @@ void TBevetelek::felvasarlasiJegy() {
 }
 
 void TBevetelek::ostermelokListaja() {
-    if (!datumtolig() || !launch::rangeDialog()) return;
-    Tostermeloknyom list(datumtolig()->Datumtol->date(), datumtolig()->Datumig->date(),
-                         datumtolig()->Datumtol->text(), datumtolig()->Datumig->text());
+    if (!datumtolig()) return;
+    const std::optional<RangeValue> r = launch::rangeDialog();
+    if (!r) return;
+    Tostermeloknyom list(r->from, r->to, r->fromText, r->toText);
     list.preview(this);
 }
 

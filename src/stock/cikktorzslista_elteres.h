@@ -11,7 +11,7 @@
 
 class Tcikktorzslista_elteres : public ListFrame {
   public:
-    // month: the examined month; mainStoreTitle: `listaszuro` equals `foraktarszam`.
+    // month: the examined month; mainStoreTitle: the list is of the main store.
     Tcikktorzslista_elteres(const stock::Reconciliation& rows, const QString& month, bool mainStoreTitle);
     ~Tcikktorzslista_elteres() override;
 

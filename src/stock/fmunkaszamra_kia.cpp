@@ -1,6 +1,5 @@
 #include "stock/fmunkaszamra_kia.h"
 
-#include "common/datumtolig.h"
 #include "common/launch.h"
 #include "common/registry.h"
 #include "common/settings.h"
@@ -291,15 +290,10 @@ void Tfmunkaszamra_kia::Button1Click() {
     }
     const launch::PickResult wn = launch::pick(QStringLiteral("Fmunkaszamok"));
     if (!wn.chosen) return;
-    Tdatumtolig* d = datumtolig();
-    if (!d) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
     // The period only: the work number was picked above.
-    d->mkorcsoport->hide();
-    const int result = d->showModal();
-    d->mkorcsoport->show();
-    if (result != QDialog::Accepted) return; // "Mégse"
-    Tfpfelhasznalasoknyom list(wn.kod(), d->Datumtol->date(), d->Datumig->date(), d->Datumtol->text(),
-                               d->Datumig->text());
+    const std::optional<RangeValue> r = launch::rangeDialog(false);
+    if (!r) return; // "Mégse"
+    Tfpfelhasznalasoknyom list(wn.kod(), r->from, r->to, r->fromText, r->toText);
     list.preview(this);
 }
 

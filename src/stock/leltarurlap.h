@@ -8,7 +8,7 @@
 
 class Tleltarurlap : public ListFrame {
   public:
-    // account: `szamlaszamszuro`, "xxx" for every account; storageOrder:
+    // account: the ledger account, "xxx" for every account; storageOrder:
     // place, shelf and position, else article code.
     Tleltarurlap(const QString& account, bool storageOrder);
     ~Tleltarurlap() override;

@@ -119,9 +119,8 @@ void reconcile() {
     const QString month = session::current().akthonap.trimmed();
     const stock::Reconciliation rows = stock::reconcileClosingStock(db::Connection::main(), month);
     status(QStringLiteral(">"));
-    session::current().listaszuro = session::current().foraktarszam;
-    Tcikktorzslista_elteres list(rows, month,
-                                 session::current().listaszuro == session::current().foraktarszam);
+    // The list of the main store.
+    Tcikktorzslista_elteres list(rows, month, true);
     list.preview();
 }
 
@@ -244,17 +243,16 @@ void newSheet() {
 }
 
 // The ledger account of the sheets to print: "xxx" for all.
-void chooseAccount() {
+QString chooseAccount() {
     const launch::PickResult p = launch::pick(QStringLiteral("fokszamok"));
-    session::current().szamlaszamszuro =
-        p.chosen && !p.kod().trimmed().isEmpty() ? p.kod().trimmed() : QStringLiteral("xxx");
+    return p.chosen && !p.kod().trimmed().isEmpty() ? p.kod().trimmed() : QStringLiteral("xxx");
 }
 
 void printSheets() {
-    chooseAccount();
+    const QString account = chooseAccount();
     const bool storage = ui::askYesNo(QStringLiteral(" Tárolási sorrendben legyen a leltráriven ?"));
     status(QStringLiteral("Nyomtatás"));
-    Tleltarurlap list(session::current().szamlaszamszuro, storage);
+    Tleltarurlap list(account, storage);
     list.preview();
 }
 
@@ -266,9 +264,9 @@ void enterCounts() {
 }
 
 void printValues() {
-    chooseAccount();
+    const QString account = chooseAccount();
     status(QStringLiteral("Raktárkészlet nyomtatása"));
-    Tleltarerteklista list(session::current().szamlaszamszuro);
+    Tleltarerteklista list(account);
     list.preview();
 }
 

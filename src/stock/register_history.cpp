@@ -1,6 +1,5 @@
 // The stock card, the price checks and the error lists, made known to the
 // shell.
-#include "common/datumtolig.h"
 #include "common/dolgozom.h"
 #include "common/shell.h"
 #include "common/launch.h"
@@ -74,14 +73,15 @@ namespace {
 void showStockCard() {
     const launch::PickResult article = launch::pick(QStringLiteral("fforaktar"));
     if (!article.chosen) return;
-    if (!launch::yearRangeDialog()) return;
+    const std::optional<RangeValue> range = launch::yearRangeDialog();
+    if (!range) return;
     TForakkarton::Request r;
     r.cikkszam = article.kod();
     r.nev = article.nev();
-    r.from = datumtolig()->Datumtol->date();
-    r.to = datumtolig()->Datumig->date();
-    r.fromText = datumtolig()->Datumtol->text();
-    r.toText = datumtolig()->Datumig->text();
+    r.from = range->from;
+    r.to = range->to;
+    r.fromText = range->fromText;
+    r.toText = range->toText;
     r.year = session::current().aktualisev.toInt();
     if (!r.from.isValid() || !r.to.isValid()) {
         ui::showError(QStringLiteral("Az anyagkartonhoz adja meg a kezdő és a záró dátumot."));

@@ -11,6 +11,7 @@
 #include "listfixture.h"
 #include "platform/report/preview.h"
 #include "support/scripted_modal.h"
+#include "support/value_answer.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -216,6 +217,52 @@ TEST_F(Launchers, VoucherTakesTheTickedMealsAndTheWorkNumberRange) {
     EXPECT_DOUBLE_EQ(num("SELECT SZAM1 FROM cikktorzs WHERE KOD = 'A1'"), 2.5);
     EXPECT_TRUE(previewTexts.contains("Feldolgozott étkezések:  Reggeli Tizórai Ebéd Uzsonna"));
     EXPECT_TRUE(previewTexts.contains("000 - 123"));
+}
+
+// The voucher's day with its meals and the work-number range, answered as
+// values: the list counts the meals and work numbers they chose, and both
+// dialogs show the values next time.
+TEST_F(Launchers, TheVoucherIsMadeOfTheDayAndWorkNumberRangeAnswered) {
+    DayValue day = DayValue::of(QDate(2019, 6, 3));
+    day.meals.lunch = false;
+    const WorkNumberRange workNumbers{"123", "124"};
+    modal.dialogs.push_back([day](QDialog& d) { return answerWith(d, day); });
+    modal.dialogs.push_back([workNumbers](QDialog& d) { return answerWith(d, workNumbers); });
+    expectPreview();
+    EXPECT_TRUE(registry::runLauncher("Napianyagkiszabatcikkszmsszesen1Click"));
+    EXPECT_DOUBLE_EQ(num("SELECT SZAM1 FROM cikktorzs WHERE KOD = 'A1'"), 2.5); // the dinner of 124 only
+    EXPECT_TRUE(previewTexts.contains("Feldolgozott étkezések:  Reggeli Tizórai Uzsonna Vacsora"))
+        << previewTexts.join('|').toStdString();
+    EXPECT_TRUE(previewTexts.contains("123 - 124"));
+    EXPECT_EQ(datumtol_etktip()->value().day, QDate(2019, 6, 3));
+    EXPECT_FALSE(datumtol_etktip()->value().meals.lunch);
+    EXPECT_EQ(munkaszamtolig()->value(), workNumbers);
+
+    // A work-number range that leaves out the day's work numbers counts nothing.
+    modal.dialogs.push_back([day](QDialog& d) { return answerWith(d, day); });
+    modal.dialogs.push_back([](QDialog& d) { return answerWith(d, WorkNumberRange{"200", "300"}); });
+    modal.dialogs.push_back([](QDialog&) { return 0; });
+    EXPECT_TRUE(registry::runLauncher("Napianyagkiszabatcikkszmsszesen1Click"));
+    EXPECT_DOUBLE_EQ(num("SELECT SZAM1 FROM cikktorzs WHERE KOD = 'A1'"), 0);
+}
+
+// A range answered as a value is the period of the list; closed without OK,
+// the dialog shows that range again.
+TEST_F(Launchers, TheRangeAnsweredIsThePeriodAndShownAgainAfterACancel) {
+    const RangeValue june = RangeValue::of(QDate(2019, 6, 1), QDate(2019, 6, 30));
+    modal.dialogs.push_back([june](QDialog& d) { return answerWith(d, june); });
+    expectPreview();
+    EXPECT_TRUE(registry::runLauncher("Napirendelsekdtumtoligsszesitvecikkszmonknt1Click"));
+    EXPECT_TRUE(previewTexts.contains("2019.06.01 - 2019.06.30"));
+    RangeValue shown;
+    modal.dialogs.push_back([&shown](QDialog&) {
+        shown = datumtolig()->value();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(registry::runLauncher("N291Napirendelsekdtumtolignapokrabontvacikkszmonknt1Click"));
+    EXPECT_EQ(shown, june);
+    EXPECT_EQ(datumtolig()->value(), june);
+    EXPECT_EQ(previews, 1);
 }
 
 TEST_F(Launchers, LandscapeSheetAlwaysCoversSeventeenDays) {

@@ -5,10 +5,12 @@
 #include "app/register_all.h"
 #include "common/registry.h"
 #include "common/szamlaszamtol_ig.h"
+#include "lists/stock/list_launch.h"
 #include "lists/stock/rakkeszletlist_gyujtes_excel.h"
 #include "stock_listsfixture.h"
 #include "platform/report/preview.h"
 #include "support/scripted_modal.h"
+#include "support/value_answer.h"
 
 #include <QMessageBox>
 
@@ -47,6 +49,7 @@ class StockLaunchersTest : public StockListsTest {
             return workNumberChosen ? picked("001", "NEV", "Óvoda") : launch::PickResult{};
         });
         launch::addPicker("fokszamok", [](const QString&) { return launch::PickResult{}; });
+        lists::watchParams([this](const lists::ListParams& p) { handed = p; });
         modal.onDialog = [this](QDialog& d) {
             if (auto* p = qobject_cast<report::PreviewDialog*>(&d)) {
                 ++previews;
@@ -54,24 +57,17 @@ class StockLaunchersTest : public StockListsTest {
                 return 0;
             }
             if (&d == datumtolig()) {
-                datumtolig()->Datumtol->setDate(from);
-                datumtolig()->Datumig->setDate(to);
-                return rangeResult;
+                if (rangeResult != QDialog::Accepted) return rangeResult;
+                return answerWith(d, RangeValue::of(from, to));
             }
-            if (&d == datumtol()) {
-                datumtol()->dDatumtol->setDate(day);
-                return int(QDialog::Accepted);
-            }
-            if (&d == szamlaszamtol_ig()) {
-                szamlaszamtol_ig()->edszamlaszamtol->setText(accountFrom);
-                szamlaszamtol_ig()->Edszamlaszamig->setText("262");
-                return int(QDialog::Accepted);
-            }
+            if (&d == datumtol()) return answerWith(d, DayValue::of(day));
+            if (&d == szamlaszamtol_ig()) return answerWith(d, AccountRange{accountFrom, "", "262", ""});
             if (qobject_cast<Trakkeszletlist_gyujtes_excel*>(&d)) ++workbookForms;
             return 0;
         };
     }
     void TearDown() override {
+        lists::watchParams({});
         dialogs.reset();
         datumtolig.set(nullptr);
         datumtol.set(nullptr);
@@ -89,6 +85,7 @@ class StockLaunchersTest : public StockListsTest {
     ScriptedModal modal;
     int previews = 0, workbookForms = 0;
     QStringList lastTexts;
+    lists::ListParams handed; // what the last launcher handed to its list
     QDate from{2019, 6, 1}, to{2019, 6, 30}, day{2019, 6, 15};
     int rangeResult = QDialog::Accepted;
     QString accountFrom = "261";
@@ -181,15 +178,15 @@ TEST_F(StockLaunchersTest, SelectorsAndRefusedInput) {
     modal.answer(QMessageBox::No);
     registry::runLauncher("Felhasznlsoknyomtatsa1Click");
     EXPECT_FALSE(session::current().bruttoar);
-    EXPECT_EQ(session::current().listaszuro, "xxxxx");
+    EXPECT_EQ(handed.listaszuro, "xxxxx");
     modal.answer(QMessageBox::Yes);
     registry::runLauncher("Beszerzseknyomtatsa1Click");
     EXPECT_TRUE(session::current().bruttoar);
     EXPECT_TRUE(lastTexts.contains("254,00"));
     registry::runLauncher("Zrkszletnyomtatsa1Click");
-    EXPECT_EQ(session::current().listaszuro, "2019.06");
+    EXPECT_EQ(handed.listaszuro, "2019.06");
     registry::runLauncher("N533FraktrpillanatnyikszleteTROLSszerintrendezve1Click");
-    EXPECT_EQ(session::current().szamlaszamszuro, "xxx");
+    EXPECT_EQ(handed.szamlaszamszuro, "xxx");
 
     struct Refused {
         const char* name;
@@ -235,4 +232,55 @@ TEST_F(StockLaunchersTest, SelectorsAndRefusedInput) {
     }
     // A cancelled turnover range leaves the partners' figures alone.
     EXPECT_EQ(num("SELECT SUM(SZAM) FROM ugyfelek"), 0);
+}
+
+// Each dialog answered with a value through the modal seam: the list shows
+// what the value chose and nothing else, and the dialog shows the value
+// next time.
+TEST_F(StockLaunchersTest, TheListIsMadeOfTheValueTheDialogAnswered) {
+    const struct Case {
+        const char* dialog;
+        const char* handler;
+        std::function<int(QDialog&)> answer;
+        const char* shown;  // a text of the list
+        const char* absent; // a text the value leaves out
+        std::function<bool()> remembered;
+    } cases[] = {
+        {"range", "Felhasznlsoklistja1Click",
+         [](QDialog& d) { return answerWith(d, RangeValue::of(QDate(2019, 6, 11), QDate(2019, 6, 11))); },
+         "19-00011", "19-00012",
+         [] { return datumtolig()->value() == RangeValue::of(QDate(2019, 6, 11), QDate(2019, 6, 11)); }},
+        {"day", "Adottnapraszmtottraktrikszlet1Click",
+         [](QDialog& d) { return answerWith(d, DayValue::of(QDate(2019, 6, 12))); },
+         "Vizsgált naptári nap: 2019.06.12", "Vizsgált naptári nap: 2019.06.15",
+         [] { return datumtol()->value().day == QDate(2019, 6, 12); }},
+        {"account range", "Raktrkszletlistja1Click",
+         [](QDialog& d) {
+             return answerWith(d, AccountRange{"262", "Fűszer", "262", "Fűszer"});
+         },
+         "262 - 262", "Sertéshús",
+         [] {
+             return szamlaszamtol_ig()->value() == AccountRange{"262", "Fűszer", "262", "Fűszer"};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        previews = 0;
+        lastTexts.clear();
+        modal.dialogs.push_back(c.answer);
+        EXPECT_TRUE(registry::runLauncher(c.handler));
+        EXPECT_EQ(previews, 1);
+        EXPECT_TRUE(lastTexts.contains(QString::fromUtf8(c.shown))) << lastTexts.join('|').toStdString();
+        EXPECT_FALSE(lastTexts.contains(QString::fromUtf8(c.absent)));
+        EXPECT_TRUE(c.remembered());
+    }
+    // A range closed without OK makes no list; the dialog keeps the range last confirmed.
+    previews = 0;
+    modal.dialogs.push_back([](QDialog&) {
+        datumtolig()->setValue(RangeValue::of(QDate(2019, 1, 1), QDate(2019, 1, 31)));
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(registry::runLauncher("Felhasznlsoklistja1Click"));
+    EXPECT_EQ(previews, 0);
+    EXPECT_EQ(datumtolig()->value(), RangeValue::of(QDate(2019, 6, 11), QDate(2019, 6, 11)));
 }

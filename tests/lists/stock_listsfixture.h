@@ -29,7 +29,6 @@ class StockListsTest : public SchemaTest {
         conn->exec("UPDATE `system` SET BIZELOSZAM = '19', RAKTARSZAM = '00001', LEZARTHO = '2019-05-31'");
         session::current().akthonap = "2019.06";
         session::current().foraktarszam = "00001";
-        session::current().listaszuro = "00001";
         session::current().bruttoar = false;
         conn->exec("INSERT INTO fokszamok (KOD, NEV) VALUES ('261', 'Élelmiszer'), ('262', 'Fűszer')");
         conn->exec("INSERT INTO cikkfej (KOD, NEV) VALUES ('A01', 'Hús')");
@@ -74,6 +73,7 @@ class StockListsTest : public SchemaTest {
     // The settings as a launcher leaves them, for June.
     lists::ListParams params() {
         lists::ListParams p = lists::paramsFromSettings();
+        p.listaszuro = "00001";
         p.lastClosed = "2019.05";
         p.setRange(QDate(2019, 6, 1), QDate(2019, 6, 30));
         return p;

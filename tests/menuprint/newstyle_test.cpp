@@ -10,6 +10,7 @@
 #include "platform/report/preview.h"
 #include "platform/report/renderer.h"
 #include "support/scripted_modal.h"
+#include "support/value_answer.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -257,8 +258,8 @@ TEST_F(NewStylePrint, LaunchersPickAWeekAndPreview) {
             return 0;
         });
         EXPECT_TRUE(registry::runLauncher(m.handler));
-        EXPECT_EQ(session::current().hetdatumtol, "2019.06.03.");
-        EXPECT_EQ(session::current().hetdatumig, "2019.06.09.");
+        EXPECT_EQ(picker->value().fromText, "2019.06.03.");
+        EXPECT_EQ(picker->value().toText, "2019.06.09.");
     }
     EXPECT_EQ(previews, 9);
 
@@ -270,6 +271,30 @@ TEST_F(NewStylePrint, LaunchersPickAWeekAndPreview) {
     });
     EXPECT_TRUE(registry::runLauncher(newStyleMembers().front().handler));
     EXPECT_EQ(modal.dialogCount, shown + 1);
+}
+
+// The week picker answered with a week as a value: the print is of that
+// week and work number, and the picker shows the week next time.
+TEST_F(NewStylePrint, TheWeekAnsweredAsAValueIsPrinted) {
+    registerMenuprintForms();
+    session::current().aktualisev = "2018";
+    hetek.set(new Thetek);
+    std::unique_ptr<Thetek> picker(hetek());
+    ASSERT_TRUE(picker->runCreate());
+    ScriptedModal modal;
+    const WeekValue week{"2019.06.03.", QString(), "1 Napsugár Óvoda"};
+    modal.dialogs.push_back([&](QDialog& d) { return answerWith(d, week); });
+    QStringList shown;
+    modal.dialogs.push_back([&](QDialog& d) {
+        if (auto* preview = qobject_cast<report::PreviewDialog*>(&d)) shown = preview->document().allTexts();
+        return 0;
+    });
+    EXPECT_TRUE(registry::runLauncher(newStyleMember("Tetlapnyomkulsomsz_uj")->handler));
+    EXPECT_TRUE(shown.contains("Étlap ( Napsugár Óvoda )"));
+    EXPECT_TRUE(shown.contains("2019.06.03. -  2019.06.09."));
+    EXPECT_TRUE(shown.contains("Pizza"));
+    EXPECT_FALSE(shown.contains("Idegen"));
+    EXPECT_EQ(picker->value(), (WeekValue{"2019.06.03.", "2019.06.09.", "1 Napsugár Óvoda"}));
 }
 
 } // namespace

@@ -488,8 +488,9 @@ void Tkiszallitasok3::printDay() {
 
 void Tkiszallitasok3::printPeriod(bool byEater) {
     if (!datumtolig()) return;
-    if (!launch::rangeDialog()) return;
-    const QDate from = datumtolig()->Datumtol->date(), to = datumtolig()->Datumig->date();
+    const std::optional<RangeValue> r = launch::rangeDialog();
+    if (!r) return;
+    const QDate from = r->from, to = r->to;
     if (!from.isValid() || !to.isValid()) return;
     tk::SummaryPrint print(db::Connection::main(), from, to,
                            byEater ? tk::PeriodKey::Eater : tk::PeriodKey::Place);

@@ -1,7 +1,6 @@
 #include "lists/deliveries/register_deliveries.h"
 
 #include "common/datumtol.h"
-#include "common/datumtol_etktip_kisz.h"
 #include "common/launch.h"
 #include "common/registry.h"
 #include "lists/deliveries/fkiszallitas_szerkesztes.h"
@@ -10,7 +9,6 @@
 #include "lists/deliveries/kiszallitasok3.h"
 
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -25,16 +23,14 @@ template <class B> void browser(const QString& button, const registry::FormRef<B
 }
 
 void planner() {
-    Tdatumtol_etktip_kisz* d = datumtol_etktip_kisz();
-    if (!d) throw std::runtime_error("A paraméter ablak nem érhető el.");
-    d->showModal();
-    if (d->dDatumtol->text().trimmed().isEmpty() || !d->dDatumtol->date().isValid()) return;
-    if (datumtol()) datumtol()->dDatumtol->setDate(d->dDatumtol->date());
-    const bool r = d->Checkr->isChecked(), t = d->Checkt->isChecked(), e = d->Checke->isChecked(),
-               u = d->Checku->isChecked(), v = d->Checkv->isChecked();
-    deliveries::PlannerInput input{d->dDatumtol->date(), deliveries::mealLetters(r, t, e, u, v),
-                                   d->mkorcsoport->text(), d->mkorcsoport_nev->text(),
-                                   d->Ed_munkaszamsor->text()};
+    const DayValue d = launch::deliveryDayDialog();
+    if (d.dayText.trimmed().isEmpty() || !d.day.isValid()) return;
+    // The day dialog shows the day next.
+    if (datumtol()) datumtol()->showDay(d.day);
+    const paramdialog::Meals& m = d.meals;
+    const bool r = m.breakfast, t = m.snack, e = m.lunch, u = m.afternoonSnack, v = m.dinner;
+    deliveries::PlannerInput input{d.day, deliveries::mealLetters(r, t, e, u, v), d.workNumber,
+                                   d.workNumberName, d.workNumbers};
     launch::ButtonLock lock(QStringLiteral("Button_kiszallitas_szerkesztese"));
     std::unique_ptr<TFkiszallitas_szerkesztes> form(
         new TFkiszallitas_szerkesztes(input, deliveries::mealNames(r, t, e, u, v)));

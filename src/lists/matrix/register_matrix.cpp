@@ -2,13 +2,12 @@
 
 #include "common/datumtol.h"
 #include "common/launch.h"
-#include "common/munkaszamtolig.h"
 #include "common/registry.h"
-#include "common/settings.h"
 #include "common/list_support.h"
 #include "lists/matrix/allergen_lists.h"
 #include "lists/matrix/gyakorisaglista.h"
 #include "lists/matrix/matrix_lists.h"
+#include "platform/base/huformat.h"
 #include "platform/db/connection.h"
 
 #include <memory>
@@ -20,37 +19,14 @@ const QString kPrintingDaily = QStringLiteral("Napi anyagkiadások nyomtatása")
 // "4.4.3/A" shows one day after the other, at most this many.
 const int kMaxRangeDays = 11;
 
-struct Day {
-    QDate date;
-    QString text;
-};
-
-Tdatumtol& dayDialog() {
-    if (!datumtol()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    return *datumtol();
-}
-
-std::optional<Day> dayOfDialog() {
-    const QString text = dayDialog().dDatumtol->text();
-    const std::optional<QDate> d = lists::dayOf(text);
-    if (!d) return std::nullopt;
-    return Day{*d, text};
-}
-
 // The day dialog with the work-number field hidden.
-std::optional<Day> hiddenDay() {
-    if (!launch::dayDialog(launch::Hide::Field)) return std::nullopt;
-    return dayOfDialog();
+std::optional<lists::ChosenDay> hiddenDay() {
+    return lists::chosenDay(launch::dayDialog(launch::Hide::Field));
 }
 
 // The day dialog with its work-number field in use.
-std::optional<Day> plainDay() {
-    if (!launch::plainDayDialog()) return std::nullopt;
-    return dayOfDialog();
-}
-
-QString dialogWorkNumber() {
-    return dayDialog().mkorcsoport->text();
+std::optional<lists::ChosenDay> plainDay() {
+    return lists::chosenDay(launch::plainDayDialog());
 }
 
 template <class T, class... A> void preview(const QString& status, A&&... args) {
@@ -73,15 +49,14 @@ void workNumberMatrix() {
 void rangeMatrix() {
     const auto d = hiddenDay();
     if (!d) return;
-    if (!munkaszamtolig()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    munkaszamtolig()->showModal();
-    preview<Tnapikiadaslistaelokalk_ciksz_matrix_msz16>(
-        QString(), d->date, d->text, munkaszamtolig()->Edtol->text(), munkaszamtolig()->Edig->text());
+    const WorkNumberRange workNumbers = launch::workNumberRangeDialog();
+    preview<Tnapikiadaslistaelokalk_ciksz_matrix_msz16>(QString(), d->date, d->text, workNumbers.from,
+                                                        workNumbers.to);
 }
 
 void issueMatrix() {
     if (const auto d = plainDay())
-        preview<Tnapikiadaslistaelokalk_ciksz_matrix_utok>(QString(), d->date, d->text, dialogWorkNumber());
+        preview<Tnapikiadaslistaelokalk_ciksz_matrix_utok>(QString(), d->date, d->text, d->workNumber);
 }
 
 void issueMatrix20() {
@@ -90,26 +65,25 @@ void issueMatrix20() {
 
 void mealMatrix() {
     if (const auto d = plainDay())
-        preview<Tnapikiadaslistaelokalk_ciksz_matrix_utok_etktip>(QString(), d->date, d->text,
-                                                                  dialogWorkNumber());
+        preview<Tnapikiadaslistaelokalk_ciksz_matrix_utok_etktip>(QString(), d->date, d->text, d->workNumber);
 }
 
 void issueMatrixByDay() {
     const std::optional<lists::DayRange> range = lists::chosenRange();
     if (!range) return;
     const QDate start = range->from, end = range->to;
-    Tdatumtol& dlg = dayDialog();
+    if (!datumtol()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    const QString workNumber = datumtol()->value().workNumber;
     for (int i = 0; i < kMaxRangeDays && start.addDays(i) <= end; ++i) {
         // The day dialog keeps the last day shown.
-        dlg.dDatumtol->setDate(start.addDays(i));
+        datumtol()->showDay(start.addDays(i));
         preview<Tnapikiadaslistaelokalk_ciksz_matrix_utok>(QString(), start.addDays(i),
-                                                           dlg.dDatumtol->text(), dlg.mkorcsoport->text());
+                                                           hu::editDate(start.addDays(i)), workNumber);
     }
 }
 
 void frequencyList() {
-    if (!launch::dayDialog()) return;
-    const auto d = dayOfDialog();
+    const auto d = lists::chosenDay(launch::dayDialog());
     if (!d) return;
     preview<Tgyakorisaglista>(QString(), d->text);
 }
@@ -119,12 +93,10 @@ void menuAllergens() {
 }
 
 void articleNutrients() {
-    session::current().listaszuro = session::current().foraktarszam;
     preview<Tcikktorzslistaenergia>(QStringLiteral("Alapanyagjellemzők nyomtatása"));
 }
 
 void articleAllergens() {
-    session::current().listaszuro = session::current().foraktarszam;
     preview<Tcikktorzslista_allergen>(QString());
 }
 

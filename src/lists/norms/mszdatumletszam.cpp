@@ -154,10 +154,7 @@ void Tmszdatumletszam::osszesitesClick() {
 
 void Tmszdatumletszam::nyomtatasClick() {
     if (!dayChosen()) return;
-    if (datumtolig()) {
-        datumtolig()->Datumtol->setDate(aktdatum->date());
-        datumtolig()->Datumig->setDate(aktdatum->date());
-    }
+    if (datumtolig()) datumtolig()->showRange(aktdatum->date(), aktdatum->date());
     launch::status(QStringLiteral("Normaösszesítő"));
     const QString text = aktdatum->text();
     std::unique_ptr<Tnormaszamitas_lista_msz> list(

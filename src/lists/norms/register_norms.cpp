@@ -2,11 +2,7 @@
 // recommendation editor of the master-data menu.
 #include "lists/norms/register_norms.h"
 
-#include "common/datumtol.h"
-#include "common/datumtolig.h"
 #include "common/dolgozom.h"
-#include "common/inputdlg1.h"
-#include "common/inputdlg1_tapkalk.h"
 #include "common/launch.h"
 #include "common/registry.h"
 #include "common/list_support.h"
@@ -43,11 +39,6 @@ const QString kByGroups = QStringLiteral("Napi tápanyagbevitel anyagcsoportok b
 const QString kDays = QStringLiteral("Az összesítendő napok száma");
 const QString kFeedingDays = QStringLiteral("Az élelmezési napok száma");
 
-template <class T> T* dialog(T* d) {
-    if (!d) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    return d;
-}
-
 template <class T, class... A> void preview(const QString& status, A&&... args) {
     if (!status.isEmpty()) launch::status(status);
     std::unique_ptr<T> list(new T(std::forward<A>(args)...));
@@ -64,57 +55,50 @@ template <class T> void showForm() {
 // The day dialog with its work-number field hidden; goes on for a date text
 // beginning with "2" that is a date.
 std::optional<std::pair<QDate, QString>> hiddenDay() {
-    if (!launch::dayDialog(launch::Hide::Field)) return std::nullopt;
-    const QString text = dialog(datumtol())->dDatumtol->text();
-    if (!text.startsWith(QLatin1Char('2'))) return std::nullopt;
-    const std::optional<QDate> d = lists::dayOf(text);
+    const std::optional<lists::ChosenDay> d = lists::chosenDay(launch::dayDialog(launch::Hide::Field));
     if (!d) return std::nullopt;
-    return std::make_pair(*d, text);
+    return std::make_pair(d->date, d->text);
 }
 
 std::optional<std::pair<QDate, QString>> plainDay() {
-    if (!launch::plainDayDialog()) return std::nullopt;
-    const QString text = dialog(datumtol())->dDatumtol->text();
-    const std::optional<QDate> d = lists::dayOf(text);
+    const std::optional<lists::ChosenDay> d = lists::chosenDay(launch::plainDayDialog());
     if (!d) return std::nullopt;
-    return std::make_pair(*d, text);
+    return std::make_pair(d->date, d->text);
 }
 
-// The menu-based age-group period: start + the days to sum.
+// The menu-based age-group period: start + the days to sum, however the
+// dialog was closed.
 void menuPeriod(int presetDays, const AgeGroupList::Member& member) {
     // The title's day count is the list's own, not what an earlier list left in the dialog.
-    launch::nutrientPeriodDialog(presetDays, QString::number(presetDays));
-    Tinputdlg1_tapkalk* d = dialog(inputdlg1_tapkalk());
-    const std::optional<QDate> from = lists::dayOf(d->dDatumtol->text());
+    const PeriodValue v = launch::nutrientPeriodDialog(presetDays, QString::number(presetDays)).value;
+    const std::optional<QDate> from = lists::dayOf(v.fromText);
     if (!from) return;
-    const std::optional<int> days = norms::typedWholeNumber(d->Ed_napokszama->text(), 1, kDays);
+    const std::optional<int> days = norms::typedWholeNumber(v.dayCount, 1, kDays);
     if (!days) return;
     const QDate to = from->addDays(*days);
     AgeGroupList::Params p;
     p.from = *from;
     p.to = to;
     p.dayText = ListFrame::rangeText(hu::shortDate(*from), hu::shortDate(to));
-    p.feedingDaysText = d->inputdlg1->text();
+    p.feedingDaysText = v.feedingDays;
     preview<AgeGroupList>(kByGroups, member, p);
 }
 
-// The issue-based age-group period: the dialog's dates, both included.
+// The issue-based age-group period: the dialog's dates, both included,
+// however it was closed.
 void issueAgeGroupPeriod(const AgeGroupList::Member& member, bool askPortions) {
-    Tinputdlg1_tapkalk* d = dialog(inputdlg1_tapkalk());
-    if (askPortions) d->Chk_adagosztas->show();
-    launch::nutrientPeriodDialog(10);
-    if (askPortions) d->Chk_adagosztas->hide();
-    const std::optional<QDate> from = lists::dayOf(d->dDatumtol->text());
+    const PeriodValue v = launch::nutrientPeriodDialog(10, QString(), QString(), askPortions).value;
+    const std::optional<QDate> from = lists::dayOf(v.fromText);
     if (!from) return;
-    const std::optional<QDate> to = lists::dayOf(d->dDatumig->text());
+    const std::optional<QDate> to = lists::dayOf(v.toText);
     if (!to) return;
     AgeGroupList::Params p;
     p.from = *from;
     p.to = *to;
-    p.dayText = ListFrame::rangeText(d->dDatumtol->text(), d->dDatumig->text());
-    p.perPortion = askPortions ? d->Chk_adagosztas->isChecked() : true;
+    p.dayText = ListFrame::rangeText(v.fromText, v.toText);
+    p.perPortion = askPortions ? v.divide : true;
     if (member.figure == norms::Figure::Value) {
-        const std::optional<int> n = norms::typedWholeNumber(d->inputdlg1->text(), 0, kFeedingDays);
+        const std::optional<int> n = norms::typedWholeNumber(v.feedingDays, 0, kFeedingDays);
         if (!n) return;
         p.feedingDays = *n;
     }
@@ -141,10 +125,8 @@ void workGroupDay() {
 void workGroupPeriod() {
     const auto d = hiddenDay();
     if (!d) return;
-    Tinputdlg1* n = dialog(inputdlg1());
-    n->inputdlg1->setText(QStringLiteral("30"));
-    n->showModal();
-    const std::optional<int> days = norms::typedWholeNumber(n->inputdlg1->text(), 1, kDays);
+    const std::optional<int> days =
+        norms::typedWholeNumber(launch::numberDialog(QStringLiteral("30")), 1, kDays);
     if (!days) return;
     preview<Tnapianyagcsoportlista_uj10>(
         QStringLiteral("Napi tápanyagbevitel anyagcsoportok bontásban munkaszámra összesitve "), d->first,
@@ -153,16 +135,7 @@ void workGroupPeriod() {
 
 void normFromMenus() {
     if (dolgozom()) dolgozom()->mitcsinalok->clear();
-    Tdatumtolig* d = dialog(datumtolig());
-    d->mkorcsoport->hide();
-    std::optional<lists::DayRange> r;
-    try {
-        r = lists::chosenRange();
-    } catch (...) {
-        d->mkorcsoport->show();
-        throw;
-    }
-    d->mkorcsoport->show();
+    const std::optional<lists::DayRange> r = lists::chosenRange(false);
     if (!r) return;
     preview<Tnormaszamitas_lista_elokalk>(QStringLiteral("Normaösszesítő"), r->from, r->to, r->fromText,
                                           r->toText);

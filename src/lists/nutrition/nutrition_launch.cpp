@@ -2,7 +2,6 @@
 
 #include "menus/day_intake.h"
 #include "common/datumtol.h"
-#include "common/inputdlg1_tapkalk.h"
 #include "common/launch.h"
 #include "common/registry.h"
 #include "common/list_support.h"
@@ -31,16 +30,6 @@ std::optional<int> dayCountOf(const QString& text) {
 
 namespace {
 
-Tdatumtol* dayDialogForm() {
-    if (!datumtol()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    return datumtol();
-}
-
-Tinputdlg1_tapkalk* periodForm() {
-    if (!inputdlg1_tapkalk()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    return inputdlg1_tapkalk();
-}
-
 template <class T, class C> void preview(const QString& status, const C& choice, QWidget* parent = nullptr) {
     if (!status.isEmpty()) launch::status(status);
     std::unique_ptr<T> list(new T(choice));
@@ -48,56 +37,61 @@ template <class T, class C> void preview(const QString& status, const C& choice,
     list->preview(parent);
 }
 
-// The day of the day dialog; nothing when it was left empty or is no date (said so).
-std::optional<QDate> dialogDay(bool entered) {
-    if (!entered) return std::nullopt;
-    return lists::dayOf(dayDialogForm()->dDatumtol->text());
+// The day a day dialog answered; nothing when it gave none or it is no date (said so).
+std::optional<QDate> dialogDay(const std::optional<DayValue>& v) {
+    if (!v) return std::nullopt;
+    return lists::dayOf(v->dayText);
 }
 
-// The nutrient-period dialog; false when it was not closed with OK.
-bool periodDialog(int days, const QString& feedingDays, const QString& dayCount, bool portionBox = false) {
-    return launch::nutrientPeriodDialog(days, feedingDays, dayCount, portionBox);
+// The nutrient-period dialog; nothing when it was not closed with OK.
+std::optional<PeriodValue> periodDialog(int days, const QString& feedingDays, const QString& dayCount,
+                                        bool portionBox = false) {
+    return launch::nutrientPeriodDialog(days, feedingDays, dayCount, portionBox).confirmed();
 }
 
-// The range lists: first day from the day dialog's date (the period
-// dialog's OK copies its start there), the day count from `countText`.
-std::optional<MenuChoice> rangeChoice(const QString& countText) {
-    Tinputdlg1_tapkalk* d = periodForm();
-    const std::optional<QDate> first = lists::dayOf(dayDialogForm()->dDatumtol->text());
+// The range lists: the period dialog's start (the day dialog shows it
+// next), the day count from `countText`.
+std::optional<MenuChoice> rangeChoice(const PeriodValue& v, const QString& countText) {
+    const std::optional<QDate> first = lists::dayOf(v.fromText);
     if (!first) return std::nullopt;
     const std::optional<int> n = dayCountOf(countText);
     if (!n) return std::nullopt;
-    const std::optional<int> label = dayCountOf(d->Ed_napokszama->text());
+    const std::optional<int> label = dayCountOf(v.dayCount);
     if (!label) return std::nullopt;
     MenuChoice c;
     c.first = *first;
     c.days = *n;
     c.labelDays = *label;
-    c.dayText = dayDialogForm()->dDatumtol->text();
-    c.workNumber = d->mkorcsoport->text();
+    c.dayText = v.fromText;
+    c.workNumber = v.workNumber;
     return c;
+}
+
+Tdatumtol* dayDialogForm() {
+    if (!datumtol()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
+    return datumtol();
 }
 
 // The day dialog with its work-number field emptied and shown.
 std::optional<MenuChoice> oneDayChoice() {
-    Tdatumtol* d = dayDialogForm();
-    d->mkorcsoport->clear();
-    d->mkorcsoport_nev->clear();
-    const std::optional<QDate> day = dialogDay(launch::dayDialog(launch::Hide::None));
+    dayDialogForm()->showWorkNumber(QString());
+    const std::optional<DayValue> v = launch::dayDialog(launch::Hide::None);
+    const std::optional<QDate> day = dialogDay(v);
     if (!day) return std::nullopt;
     MenuChoice c;
     c.first = *day;
-    c.dayText = d->dDatumtol->text();
-    c.workNumber = d->mkorcsoport->text();
+    c.dayText = v->dayText;
+    c.workNumber = v->workNumber;
     return c;
 }
 
 void menuSheet() {
-    const std::optional<QDate> day = dialogDay(launch::dayDialog(launch::Hide::FieldAndButton));
+    const std::optional<DayValue> v = launch::dayDialog(launch::Hide::FieldAndButton);
+    const std::optional<QDate> day = dialogDay(v);
     if (!day) return;
     MenuChoice c;
     c.first = *day;
-    c.dayText = dayDialogForm()->dDatumtol->text();
+    c.dayText = v->dayText;
     preview<Tnapietlaprecept>(QStringLiteral("Napi étlap receptura alapján"), c);
 }
 
@@ -117,23 +111,26 @@ void mealTypes() {
 // Its range and work number come from the period dialog it shows, never
 // from what an earlier list left in a dialog.
 void mealTypes10() {
-    if (!periodDialog(10, QStringLiteral("10"), QString())) return;
-    const std::optional<MenuChoice> c = rangeChoice(periodForm()->Ed_napokszama->text());
+    const std::optional<PeriodValue> v = periodDialog(10, QStringLiteral("10"), QString());
+    if (!v) return;
+    const std::optional<MenuChoice> c = rangeChoice(*v, v->dayCount);
     if (!c) return;
     preview<Tnapienergialistarecept10_etktip>(QString(), *c);
 }
 
 void range10() {
-    if (!periodDialog(10, QStringLiteral("10"), QString())) return;
-    std::optional<MenuChoice> c = rangeChoice(periodForm()->Ed_napokszama->text());
+    const std::optional<PeriodValue> v = periodDialog(10, QStringLiteral("10"), QString());
+    if (!v) return;
+    std::optional<MenuChoice> c = rangeChoice(*v, v->dayCount);
     if (!c) return;
     c->totalsOnly = launch::askTotalsOnly();
     preview<Tnapienergialistarecept10>(QStringLiteral("Napi tápanyagbevitel receptura alapján"), *c);
 }
 
 void range30() {
-    if (!periodDialog(30, QStringLiteral("30"), QString())) return;
-    std::optional<MenuChoice> c = rangeChoice(periodForm()->Ed_napokszama->text());
+    const std::optional<PeriodValue> v = periodDialog(30, QStringLiteral("30"), QString());
+    if (!v) return;
+    std::optional<MenuChoice> c = rangeChoice(*v, v->dayCount);
     if (!c) return;
     c->totalsOnly = launch::askTotalsOnly(QStringLiteral(" Csak az össesen sorokra kiváncsi ?"));
     preview<Tnapienergialistarecept30>(QStringLiteral("Napi tápanyagbevitel receptura alapján"), *c);
@@ -141,10 +138,11 @@ void range30() {
 
 template <class T> void chartForm(int span) {
     const QString n = QString::number(span);
-    if (!periodDialog(span, n, n)) return;
-    const std::optional<QDate> first = lists::dayOf(dayDialogForm()->dDatumtol->text());
+    const std::optional<PeriodValue> v = periodDialog(span, n, n);
+    if (!v) return;
+    const std::optional<QDate> first = lists::dayOf(v->fromText);
     if (!first) return;
-    const std::optional<int> days = dayCountOf(periodForm()->inputdlg1->text());
+    const std::optional<int> days = dayCountOf(v->feedingDays);
     if (!days) return;
     T form(*first, *days);
     if (!form.runCreate()) return;
@@ -157,59 +155,65 @@ template <class T> void chartForm(int span) {
     form.showModal();
 }
 
-// The issues of the day dialog's day; nothing when no day was given.
+// The issues of the day dialog's day, with its work number; nothing when no day was given.
 std::optional<IssueChoice> dayIssueChoice() {
-    const std::optional<QDate> day = dialogDay(launch::plainDayDialog());
+    const std::optional<DayValue> v = launch::plainDayDialog();
+    const std::optional<QDate> day = dialogDay(v);
     if (!day) return std::nullopt;
     IssueChoice c;
     c.from = c.to = *day;
-    c.fromText = c.toText = dayDialogForm()->dDatumtol->text();
+    c.fromText = c.toText = v->dayText;
+    c.workNumber = v->workNumber;
     return c;
 }
 
 void issuesOfDay() {
     std::optional<IssueChoice> c = dayIssueChoice();
     if (!c) return;
-    c->workNumber = dayDialogForm()->mkorcsoport->text();
     c->totalsOnly = launch::askTotalsOnly();
     preview<Tnapienergialistafeladas>(QString(), *c);
 }
 
 void issuesOfRange() {
-    if (!periodDialog(10, QString(), QString(), true)) return;
-    Tinputdlg1_tapkalk* d = periodForm();
-    const std::optional<QDate> from = lists::dayOf(d->dDatumtol->text());
+    const std::optional<PeriodValue> v = periodDialog(10, QString(), QString(), true);
+    if (!v) return;
+    const std::optional<QDate> from = lists::dayOf(v->fromText);
     if (!from) return;
-    const std::optional<QDate> to = lists::dayOf(d->dDatumig->text());
+    const std::optional<QDate> to = lists::dayOf(v->toText);
     if (!to) return;
     IssueChoice c;
     c.from = *from;
     c.to = *to;
-    c.fromText = d->dDatumtol->text();
-    c.toText = d->dDatumig->text();
-    c.dayCountText = d->Ed_napokszama->text();
-    c.workNumber = d->mkorcsoport->text();
-    c.divide = d->Chk_adagosztas->isChecked();
+    c.fromText = v->fromText;
+    c.toText = v->toText;
+    c.dayCountText = v->dayCount;
+    c.workNumber = v->workNumber;
+    c.divide = v->divide;
     c.totalsOnly = launch::askTotalsOnly();
     preview<Tnapienergialistafeladas10>(QString(), c);
 }
 
 void issueLines() {
-    if (const std::optional<IssueChoice> c = dayIssueChoice()) preview<Tnapienergialista>(QString(), *c);
+    if (std::optional<IssueChoice> c = dayIssueChoice()) {
+        // The line list takes no work number.
+        c->workNumber.clear();
+        preview<Tnapienergialista>(QString(), *c);
+    }
 }
 
 } // namespace
 
 void previewDayIntake(const QDate& day, const QString& kod, const QString& nev, QWidget* parent) {
+    // The day dialog shows the day and the work number next.
     Tdatumtol* d = dayDialogForm();
-    d->mkorcsoport->setText(kod + QLatin1Char(' ') + nev);
-    d->dDatumtol->setDate(day);
-    const QString text = d->dDatumtol->text();
-    if (!text.startsWith(QLatin1Char('2'))) return;
+    d->showWorkNumber(kod + QLatin1Char(' ') + nev, d->value().workNumberName);
+    d->showDay(day);
+    const DayValue v = d->value();
+    if (!v.dayText.startsWith(QLatin1Char('2'))) return;
     MenuChoice c;
     c.first = day;
-    c.dayText = text;
-    c.workNumber = d->mkorcsoport->text();
+    c.dayText = v.dayText;
+    c.workNumber = v.workNumber;
     c.totalsOnly = launch::askTotalsOnly();
     preview<Tnapienergialistarecept>(QString(), c, parent);
 }

@@ -52,45 +52,45 @@ ListSource cikkszammatrixKeszlet(const ListParams& p);
 
 class Thozarbevlista : public lists::GatheredList {
   public:
-    explicit Thozarbevlista(const lists::ListParams& p = lists::listParams());
+    explicit Thozarbevlista(const lists::ListParams& p);
 };
 class Thozarfelhlista : public lists::GatheredList {
   public:
-    explicit Thozarfelhlista(const lists::ListParams& p = lists::listParams());
+    explicit Thozarfelhlista(const lists::ListParams& p);
 };
 class Thozarmszlista : public lists::GatheredList {
   public:
-    explicit Thozarmszlista(const lists::ListParams& p = lists::listParams());
+    explicit Thozarmszlista(const lists::ListParams& p);
 };
 class Thozarosszmszlista : public lists::GatheredList {
   public:
-    explicit Thozarosszmszlista(const lists::ListParams& p = lists::listParams());
+    explicit Thozarosszmszlista(const lists::ListParams& p);
 };
 class Thozaregyeblista : public lists::GatheredList {
   public:
-    explicit Thozaregyeblista(const lists::ListParams& p = lists::listParams());
+    explicit Thozaregyeblista(const lists::ListParams& p);
 };
 class Tegymszlistaossz : public lists::DeclaredList {
   public:
-    explicit Tegymszlistaossz(const lists::ListParams& p = lists::listParams());
+    explicit Tegymszlistaossz(const lists::ListParams& p);
 };
 class Tegymszlista : public lists::GatheredList {
   public:
-    explicit Tegymszlista(const lists::ListParams& p = lists::listParams());
+    explicit Tegymszlista(const lists::ListParams& p);
 };
 class Thozardatumlista_bev : public lists::GatheredList {
   public:
-    explicit Thozardatumlista_bev(const lists::ListParams& p = lists::listParams());
+    explicit Thozardatumlista_bev(const lists::ListParams& p);
 };
 class Thozardatumlista : public lists::GatheredList {
   public:
-    explicit Thozardatumlista(const lists::ListParams& p = lists::listParams());
+    explicit Thozardatumlista(const lists::ListParams& p);
 };
 class Thozarosszmszlista_eves : public lists::GatheredList {
   public:
-    explicit Thozarosszmszlista_eves(const lists::ListParams& p = lists::listParams());
+    explicit Thozarosszmszlista_eves(const lists::ListParams& p);
 };
 class Thozarascikkszammatrixnyom_keszlet : public lists::DeclaredList {
   public:
-    explicit Thozarascikkszammatrixnyom_keszlet(const lists::ListParams& p = lists::listParams());
+    explicit Thozarascikkszammatrixnyom_keszlet(const lists::ListParams& p);
 };

@@ -19,39 +19,35 @@ ListSource checkList(bool byAccount, const ListParams& p);
 
 class Thozarasmatrixnyom : public lists::DeclaredList {
   public:
-    explicit Thozarasmatrixnyom(const lists::ListParams& p = lists::listParams())
+    explicit Thozarasmatrixnyom(const lists::ListParams& p)
         : DeclaredList(lists::matrixPrint(lists::MatrixPrint::Ledger, p)) {}
 };
 class Thozarasalmatrixnyom : public lists::DeclaredList {
   public:
-    explicit Thozarasalmatrixnyom(const lists::ListParams& p = lists::listParams())
+    explicit Thozarasalmatrixnyom(const lists::ListParams& p)
         : DeclaredList(lists::matrixPrint(lists::MatrixPrint::SubLedger, p)) {}
 };
 class Thozarellmatrixnyom : public lists::DeclaredList {
   public:
-    explicit Thozarellmatrixnyom(const lists::ListParams& p = lists::listParams())
+    explicit Thozarellmatrixnyom(const lists::ListParams& p)
         : DeclaredList(lists::matrixPrint(lists::MatrixPrint::Check, p)) {}
 };
 // Unfiltered: every article; filtered: the rows whose difference is not 0.
 class Thozarascikkszammatrixnyom : public lists::DeclaredList {
   public:
-    explicit Thozarascikkszammatrixnyom(bool filtered = false,
-                                        const lists::ListParams& p = lists::listParams())
+    Thozarascikkszammatrixnyom(bool filtered, const lists::ListParams& p)
         : DeclaredList(lists::articleMatrix(filtered, p)) {}
 };
 // The month of `listaszuro`; the title is the launcher's when it set one.
 class Thozarasfokszamlista : public lists::DeclaredList {
   public:
-    explicit Thozarasfokszamlista(const lists::ListParams& p = lists::listParams())
-        : DeclaredList(lists::stockByAccount(p)) {}
+    explicit Thozarasfokszamlista(const lists::ListParams& p) : DeclaredList(lists::stockByAccount(p)) {}
 };
 class Thozarelllista : public lists::DeclaredList {
   public:
-    explicit Thozarelllista(const lists::ListParams& p = lists::listParams())
-        : DeclaredList(lists::checkList(false, p)) {}
+    explicit Thozarelllista(const lists::ListParams& p) : DeclaredList(lists::checkList(false, p)) {}
 };
 class Thozarellfoklista : public lists::DeclaredList {
   public:
-    explicit Thozarellfoklista(const lists::ListParams& p = lists::listParams())
-        : DeclaredList(lists::checkList(true, p)) {}
+    explicit Thozarellfoklista(const lists::ListParams& p) : DeclaredList(lists::checkList(true, p)) {}
 };

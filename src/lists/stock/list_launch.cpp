@@ -1,12 +1,9 @@
 // The Lists and Closing menus' list launchers.
 #include "lists/stock/list_launch.h"
 
-#include "common/datumtol.h"
-#include "common/datumtolig.h"
 #include "common/launch.h"
 #include "common/registry.h"
 #include "common/settings.h"
-#include "common/szamlaszamtol_ig.h"
 #include "lists/stock/closing_lists.h"
 #include "lists/stock/closing_prints.h"
 #include "lists/stock/collections.h"
@@ -22,40 +19,35 @@
 namespace lists {
 
 bool checkedRange(ListParams& p) {
-    if (!datumtolig()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    const int result = datumtolig()->showModal();
-    const QDate from = datumtolig()->Datumtol->date();
-    const QDate to = datumtolig()->Datumig->date();
-    if (result != QDialog::Accepted) {
+    const std::optional<RangeValue> r = launch::rangeDialog();
+    if (!r) {
         ui::showMessage(QStringLiteral("Az időszak választása elmaradt; a lista nem készül el."));
         return false;
     }
-    if (!from.isValid() || !to.isValid()) {
+    if (!r->from.isValid() || !r->to.isValid()) {
         ui::showError(QStringLiteral("Adja meg a kezdő és a záró dátumot; a lista nem készül el."));
         return false;
     }
-    if (from > to) {
+    if (r->from > r->to) {
         ui::showError(
             QStringLiteral("A kezdő dátum (%1) későbbi, mint a záró dátum (%2); a lista nem készül el.")
-                .arg(datumtolig()->Datumtol->text(), datumtolig()->Datumig->text()));
+                .arg(r->fromText, r->toText));
         return false;
     }
-    p.from = from;
-    p.to = to;
-    p.fromText = datumtolig()->Datumtol->text();
-    p.toText = datumtolig()->Datumig->text();
+    p.from = r->from;
+    p.to = r->to;
+    p.fromText = r->fromText;
+    p.toText = r->toText;
     return true;
 }
 
 bool checkedAccountRange(ListParams& p) {
-    if (!szamlaszamtol_ig()) throw db::DbError(QStringLiteral("A paraméter ablak nem érhető el."));
-    const int result = szamlaszamtol_ig()->showModal();
-    const QString from = szamlaszamtol_ig()->edszamlaszamtol->text();
-    const QString to = szamlaszamtol_ig()->Edszamlaszamig->text();
-    if (result != QDialog::Accepted) {
+    const std::optional<AccountRange> r = launch::accountRangeDialog();
+    if (!r) {
         ui::showMessage(QStringLiteral("A számlaszámok választása elmaradt; a lista nem készül el."));
         return false;
     }
+    const QString from = r->from, to = r->to;
     if (from.trimmed() > to.trimmed()) {
         ui::showError(
             QStringLiteral(
@@ -84,7 +76,6 @@ bool pickWorkNumber(ListParams& p) {
 void pickAccountFilter(ListParams& p) {
     const launch::PickResult r = launch::pick(QStringLiteral("fokszamok"));
     p.szamlaszamszuro = r.chosen ? r.kod() : QStringLiteral("xxx");
-    session::current().szamlaszamszuro = p.szamlaszamszuro;
 }
 
 } // namespace lists
@@ -94,14 +85,15 @@ namespace {
 using lists::ListParams;
 
 // The settings fresh from the program; the selector `listaszuro` as the launcher sets it.
-ListParams& fresh(const QString& listaszuro = QString()) {
-    ListParams& p = lists::listParams();
-    p = lists::paramsFromSettings();
-    if (!listaszuro.isNull()) {
-        session::current().listaszuro = listaszuro;
-        p.listaszuro = listaszuro;
-    }
+ListParams fresh(const QString& listaszuro = QString()) {
+    ListParams p = lists::paramsFromSettings();
+    p.listaszuro = listaszuro;
     return p;
+}
+
+lists::ParamsWatcher& watcher() {
+    static lists::ParamsWatcher w;
+    return w;
 }
 
 QString mainStore() {
@@ -112,10 +104,11 @@ void gross(ListParams& p) {
     p.bruttoar = launch::askGross();
 }
 
-// Makes the list with the settings in force and previews it maximised.
-template <class T, class... Args> void show(const QString& status, Args&&... args) {
+// Makes the list with the launcher's settings and previews it maximised.
+template <class T, class... Args> void show(const QString& status, const ListParams& p, Args&&... args) {
     if (!status.isEmpty()) launch::status(status);
-    std::unique_ptr<T> list(new T(std::forward<Args>(args)...));
+    if (watcher()) watcher()(p);
+    std::unique_ptr<T> list(new T(std::forward<Args>(args)..., p));
     list->preview();
 }
 
@@ -135,7 +128,7 @@ struct ClearAfter {
 };
 
 void collection(lists::Collection kind) {
-    ListParams& p = fresh(mainStore());
+    ListParams p = fresh(mainStore());
     if (!lists::checkedRange(p)) return;
     const bool purchases =
         kind == lists::Collection::Purchases || kind == lists::Collection::PurchasesByLines;
@@ -146,8 +139,7 @@ void collection(lists::Collection kind) {
     if (!r.skipped.isEmpty())
         ui::showMessage(lists::extremePriceHeading() + QLatin1Char('\n') + r.skipped.join(QLatin1Char('\n')));
     p.gyujtesmod = purchases ? QStringLiteral("beszerzes") : QString();
-    session::current().gyujtesmod = p.gyujtesmod;
-    show<Trakkeszletlist_gyujtes>(QStringLiteral("Raktárkészlet nyomtatása"));
+    show<Trakkeszletlist_gyujtes>(QStringLiteral("Raktárkészlet nyomtatása"), p);
     if (kind == lists::Collection::PurchasesByLines && launch::askExcel()) {
         auto form = std::make_unique<Trakkeszletlist_gyujtes_excel>();
         rakkeszletlist_gyujtes_excel.set(form.get());
@@ -158,78 +150,75 @@ void collection(lists::Collection kind) {
 void registerListsMenu() {
     const QString stockStatus = QStringLiteral("Raktárkészlet nyomtatása");
     add("Teljescikktrzslistja1Click", [stockStatus] {
-        ListParams& p = fresh(mainStore());
+        ListParams p = fresh(mainStore());
         p.abc = launch::askAbc();
-        show<Tcikktorzslista>(stockStatus);
+        show<Tcikktorzslista>(stockStatus, p);
     });
-    add("Pillanatnyikszletlistjaelszmoliron1Click", [stockStatus] {
-        fresh(mainStore());
-        show<Trakkeszletlist>(stockStatus);
-    });
-    add("Pillanatnyikszletlistjaszmlaszmszerintirendezettsgben1Click", [stockStatus] {
-        fresh(mainStore());
-        show<Trakkeszletlistfokszam>(stockStatus);
-    });
+    add("Pillanatnyikszletlistjaelszmoliron1Click",
+        [stockStatus] { show<Trakkeszletlist>(stockStatus, fresh(mainStore())); });
+    add("Pillanatnyikszletlistjaszmlaszmszerintirendezettsgben1Click",
+        [stockStatus] { show<Trakkeszletlistfokszam>(stockStatus, fresh(mainStore())); });
     add("N533FraktrpillanatnyikszleteTROLSszerintrendezve1Click", [stockStatus] {
-        ListParams& p = fresh();
+        ListParams p = fresh();
         lists::pickAccountFilter(p);
-        p.listaszuro = session::current().listaszuro = mainStore();
-        show<Trakkeszletlist_tarolas>(stockStatus);
+        p.listaszuro = mainStore();
+        show<Trakkeszletlist_tarolas>(stockStatus, p);
     });
     add("Raktrkszletlistja1Click", [stockStatus] {
-        ListParams& p = fresh(mainStore());
+        ListParams p = fresh(mainStore());
         if (!lists::checkedAccountRange(p)) return;
-        show<Trakkeszletlistfokszam_eladaron>(stockStatus);
+        show<Trakkeszletlistfokszam_eladaron>(stockStatus, p);
     });
     add("Adottnapraszmtottraktrikszlet1Click", [] {
-        ListParams& p = fresh();
-        if (!launch::plainDayDialog()) {
+        ListParams p = fresh();
+        const std::optional<DayValue> day = launch::plainDayDialog();
+        if (!day) {
             ui::showMessage(QStringLiteral("Nincs megadva a nap; a lista nem készül el."));
             return;
         }
-        p.setDay(datumtol()->dDatumtol->date());
+        p.setDay(day->day);
         p.abc = launch::askAbc();
-        show<Tcikktorzslista_egynapra>(QString());
+        show<Tcikktorzslista_egynapra>(QString(), p);
     });
     auto receipts = [](bool landscape) {
-        ListParams& p = fresh();
+        ListParams p = fresh();
         if (!lists::checkedRange(p)) return;
         lists::pickSupplier(p);
         if (landscape)
-            show<Tfpbeveteleknyom_fekvo>(QString());
+            show<Tfpbeveteleknyom_fekvo>(QString(), p);
         else
-            show<Tfpbeveteleknyom>(QString());
+            show<Tfpbeveteleknyom>(QString(), p);
     };
     add("Killitottbevtelezseklistja1Click", [receipts] { receipts(false); });
     add("N544Killitottbevtelezseklistjafelvformtum1Click", [receipts] { receipts(true); });
     add("Felhasznlsoklistja1Click", [] {
-        ListParams& p = fresh();
+        ListParams p = fresh();
         if (!lists::checkedRange(p)) return;
-        show<Tfelhasznalasoknyom>(QString());
+        show<Tfelhasznalasoknyom>(QString(), p);
     });
     auto oneWorkNumber = [](bool summed) {
-        ListParams& p = fresh();
+        ListParams p = fresh();
         if (!lists::checkedRange(p)) return;
         if (!lists::pickWorkNumber(p)) return;
         if (summed) gross(p);
-        p.listaszuro = session::current().listaszuro = QStringLiteral("xxxxx");
+        p.listaszuro = QStringLiteral("xxxxx");
         const QString status = QStringLiteral("Egy munkaszám felhasználásainak nyomtatása");
         if (summed)
-            show<Tegymszlistaossz>(status);
+            show<Tegymszlistaossz>(status, p);
         else
-            show<Tegymszlista>(status);
+            show<Tegymszlista>(status, p);
     };
     add("Egymunkaszmatuliskszlete1Click", [oneWorkNumber] { oneWorkNumber(true); });
     add("Egymunkaszmrafeladottanyagoklistja1Click", [oneWorkNumber] { oneWorkNumber(false); });
     add("Szlltkforgalma1Click", [] {
-        ListParams& p = fresh();
+        ListParams p = fresh();
         if (!lists::checkedRange(p)) return;
         // Every supplier prints: a period without receipts would be a page of zeros.
         if (lists::collectSupplierTurnover(db::Connection::main(), p.from, p.to) == 0) {
             ui::showMessage(ListFrame::noRowsText());
             return;
         }
-        show<Tbeszforgnyom>(QString());
+        show<Tbeszforgnyom>(QString(), p);
     });
     add("Alapanyagokfelhasznlsacikkszmonknt1Click", [] { collection(lists::Collection::Usage); });
     add("N511AlapanyagokfelhasznlsacikkszmonkntB1Click", [] { collection(lists::Collection::UsageByLines); });
@@ -240,89 +229,67 @@ void registerListsMenu() {
 
 void registerClosingMenu() {
     const QString matrixStatus = QStringLiteral("Zárás - mátrix nyomtatása");
-    add("Mtrixnyomtatsa1Click", [matrixStatus] {
-        fresh();
-        show<Thozarasmatrixnyom>(matrixStatus);
-    });
-    add("Almtrixnyomtatsa1Click", [matrixStatus] {
-        fresh();
-        show<Thozarasalmatrixnyom>(matrixStatus);
-    });
+    add("Mtrixnyomtatsa1Click", [matrixStatus] { show<Thozarasmatrixnyom>(matrixStatus, fresh()); });
+    add("Almtrixnyomtatsa1Click", [matrixStatus] { show<Thozarasalmatrixnyom>(matrixStatus, fresh()); });
     add("Cikkszmmtrix1Click", [] {
-        fresh();
-        show<Thozarascikkszammatrixnyom>(QStringLiteral("Cikkszám mátrix nyomtatása"), false);
+        show<Thozarascikkszammatrixnyom>(QStringLiteral("Cikkszám mátrix nyomtatása"), fresh(), false);
     });
-    add("Cikkszmmatrixcsakhibselemek1Click", [matrixStatus] {
-        fresh();
-        show<Thozarascikkszammatrixnyom>(matrixStatus, true);
-    });
+    add("Cikkszmmatrixcsakhibselemek1Click",
+        [matrixStatus] { show<Thozarascikkszammatrixnyom>(matrixStatus, fresh(), true); });
     add("Cikkszmkszletmtrixnyomtatsa1Click", [] {
-        fresh();
-        show<Thozarascikkszammatrixnyom_keszlet>(QStringLiteral("Cikkszám mátrix nyomtatása"));
+        show<Thozarascikkszammatrixnyom_keszlet>(QStringLiteral("Cikkszám mátrix nyomtatása"), fresh());
     });
     add("Nyitkszletnyomtatsa1Click", [] {
-        ListParams& p = fresh(stock::programMonths().lastClosed);
+        ListParams p = fresh(stock::programMonths().lastClosed);
         p.stockTitle = QStringLiteral("Nyitókészlet elszámolói áron");
-        show<Thozarasfokszamlista>(QStringLiteral("Nyitókészlet nyomtatása"));
+        show<Thozarasfokszamlista>(QStringLiteral("Nyitókészlet nyomtatása"), p);
     });
     add("Zrkszletnyomtatsa1Click", [] {
-        fresh(session::current().akthonap);
-        show<Thozarasfokszamlista>(QStringLiteral("Zarókészlet nyomtatása"));
+        show<Thozarasfokszamlista>(QStringLiteral("Zarókészlet nyomtatása"),
+                                   fresh(session::current().akthonap));
     });
     const QString all = QStringLiteral("xxxxx");
     add("Beszerzseknyomtatsa1Click", [all] {
-        ListParams& p = fresh(all);
+        ListParams p = fresh(all);
         gross(p);
-        show<Thozarbevlista>(QStringLiteral("Zázás beszerzések nyomtatása"));
+        show<Thozarbevlista>(QStringLiteral("Zázás beszerzések nyomtatása"), p);
     });
-    add("Beszerzseklistjanapibontsba1Click", [all] {
-        fresh(all);
-        show<Thozardatumlista_bev>(QStringLiteral("Beszerzések nyomtatása"));
-    });
+    add("Beszerzseklistjanapibontsba1Click",
+        [all] { show<Thozardatumlista_bev>(QStringLiteral("Beszerzések nyomtatása"), fresh(all)); });
     add("Felhasznlsoknyomtatsa1Click", [all] {
-        ListParams& p = fresh(all);
+        ListParams p = fresh(all);
         gross(p);
-        show<Thozarfelhlista>(QStringLiteral("Zárás - felhasználások nyomtatása"));
+        show<Thozarfelhlista>(QStringLiteral("Zárás - felhasználások nyomtatása"), p);
     });
     add("Felhasznlsoknyomtatsanapibontsbantteles1Click", [all] {
-        fresh(all);
+        const ListParams p = fresh(all);
         launch::status(QStringLiteral("Felhasználások nyomtatása"));
-        Thozardatumlista list;
+        if (watcher()) watcher()(p);
+        Thozardatumlista list(p);
         list.report().group(QStringLiteral("QRGroup2"))->enabled = false;
         list.report().bandNamed(QStringLiteral("QRBand2"))->enabled = false;
         list.preview();
     });
-    add("AnyagfelhasznlsokMunkaszmszerint1Click", [all] {
-        fresh(all);
-        show<Thozarmszlista>(QStringLiteral("Msz.felhasználások nyomtatása"));
-    });
-    add("Felhasznlsoksszesen1Click", [all] {
-        fresh(all);
-        show<Thozarosszmszlista>(QStringLiteral("Msz.felhasználások nyomtatása"));
-    });
-    add("Egybbmozgsoklistja1Click", [all] {
-        fresh(all);
-        show<Thozaregyeblista>(QStringLiteral("Egyébb anyag moszgások nyomtatása"));
-    });
-    add("ApplicationCreateFormThozarosszmszlistahozarosszmszlista1Click", [all] {
-        fresh(all);
-        show<Thozarosszmszlista_eves>(QString());
-    });
-    add("Ellenrzlista1Click", [] {
-        fresh(session::current().akthonap);
-        show<Thozarelllista>(QString());
-    });
-    add("Ellenrzmtrix1Click", [] {
-        fresh();
-        show<Thozarellmatrixnyom>(QString());
-    });
+    add("AnyagfelhasznlsokMunkaszmszerint1Click",
+        [all] { show<Thozarmszlista>(QStringLiteral("Msz.felhasználások nyomtatása"), fresh(all)); });
+    add("Felhasznlsoksszesen1Click",
+        [all] { show<Thozarosszmszlista>(QStringLiteral("Msz.felhasználások nyomtatása"), fresh(all)); });
+    add("Egybbmozgsoklistja1Click",
+        [all] { show<Thozaregyeblista>(QStringLiteral("Egyébb anyag moszgások nyomtatása"), fresh(all)); });
+    add("ApplicationCreateFormThozarosszmszlistahozarosszmszlista1Click",
+        [all] { show<Thozarosszmszlista_eves>(QString(), fresh(all)); });
+    add("Ellenrzlista1Click", [] { show<Thozarelllista>(QString(), fresh(session::current().akthonap)); });
+    add("Ellenrzmtrix1Click", [] { show<Thozarellmatrixnyom>(QString(), fresh()); });
     add("Ellenrzszmlaszmoslista1Click", [] {
-        fresh(session::current().akthonap);
-        show<Thozarellfoklista>(QStringLiteral("Zarókészlet nyomtatása"));
+        show<Thozarellfoklista>(QStringLiteral("Zarókészlet nyomtatása"), fresh(session::current().akthonap));
     });
 }
 
 } // namespace
+
+void lists::watchParams(ParamsWatcher w) {
+    watcher() = std::move(w);
+}
 
 void registerStockListsForms() {
     registerListsMenu();

@@ -1,8 +1,11 @@
 #pragma once
 // The preambles of the stock and closing list launchers: the checked range
 // and account-range dialogs (a cancelled, empty or reversed range gets a
-// message and no list) and the pickers, each writing into the list settings.
+// message and no list) and the pickers, each writing into the list settings
+// that the launcher then hands to its list.
 #include "lists/stock/list_params.h"
+
+#include <functional>
 
 namespace lists {
 
@@ -18,6 +21,11 @@ void pickSupplier(ListParams& p);
 bool pickWorkNumber(ListParams& p);
 // The ledger-code picker: `szamlaszamszuro` := the chosen code, or "xxx".
 void pickAccountFilter(ListParams& p);
+
+// Sees the settings each launcher of the stock and closing lists hands to
+// its list, as it makes the list (none by default; a test watches here).
+using ParamsWatcher = std::function<void(const ListParams&)>;
+void watchParams(ParamsWatcher w);
 
 } // namespace lists
 

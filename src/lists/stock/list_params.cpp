@@ -41,19 +41,10 @@ QString ListParams::stockTitleByFilter() const {
                            : QStringLiteral("Összkészlet listája elszámolói áron.");
 }
 
-ListParams& listParams() {
-    static ListParams p;
-    return p;
-}
-
 ListParams paramsFromSettings() {
     ListParams p;
     p.akthonap = session::current().akthonap;
     p.foraktarszam = session::current().foraktarszam;
-    p.listaszuro = session::current().listaszuro;
-    p.szamlaszamszuro = session::current().szamlaszamszuro.isEmpty() ? QStringLiteral("xxx")
-                                                                     : session::current().szamlaszamszuro;
-    p.gyujtesmod = session::current().gyujtesmod;
     p.bruttoar = session::current().bruttoar;
     return p;
 }

@@ -1,20 +1,20 @@
 #pragma once
 // What the stock, closing and period lists read when they are made: the
 // program-wide list settings and the answers of the dialogs and pickers
-// that their launchers showed. The launchers fill `listParams()`; a list
-// made without arguments reads it, a test passes its own.
+// that their launchers showed. A launcher fills one and hands it to its
+// list; a test passes its own.
 #include <QDate>
 #include <QString>
 
 namespace lists {
 
 struct ListParams {
-    QString akthonap;     // examined month "yyyy.mm"
-    QString lastClosed;   // last closed month "yyyy.mm"
-    QString foraktarszam; // main store
-    QString listaszuro;
-    QString szamlaszamszuro = QStringLiteral("xxx");
-    QString gyujtesmod;
+    QString akthonap;                                // examined month "yyyy.mm"
+    QString lastClosed;                              // last closed month "yyyy.mm"
+    QString foraktarszam;                            // main store
+    QString listaszuro;                              // the store or month the list selects
+    QString szamlaszamszuro = QStringLiteral("xxx"); // the ledger account; "xxx" = every account
+    QString gyujtesmod;                              // "beszerzes" for the purchases' collection
     bool bruttoar = false;
     // The range dialog: dates and their texts as the dialog shows them.
     QDate from, to;
@@ -45,8 +45,6 @@ struct ListParams {
     bool mainStoreOnly() const { return listaszuro == foraktarszam; }
 };
 
-// The settings of the lists, filled by the launchers.
-ListParams& listParams();
 // A fresh set from the program-wide settings (dialog answers left empty).
 ListParams paramsFromSettings();
 

@@ -18,26 +18,23 @@ QString supplierLine(const ListParams& p);
 
 class Trakkeszletlist_gyujtes : public lists::DeclaredList {
   public:
-    explicit Trakkeszletlist_gyujtes(const lists::ListParams& p = lists::listParams())
+    explicit Trakkeszletlist_gyujtes(const lists::ListParams& p)
         : DeclaredList(lists::rakkeszletlistGyujtes(p)) {}
 };
 class Tbeszforgnyom : public lists::DeclaredList {
   public:
-    explicit Tbeszforgnyom(const lists::ListParams& p = lists::listParams())
-        : DeclaredList(lists::beszforgnyom(p)) {}
+    explicit Tbeszforgnyom(const lists::ListParams& p) : DeclaredList(lists::beszforgnyom(p)) {}
 };
 class Tfelhasznalasoknyom : public lists::DeclaredList {
   public:
-    explicit Tfelhasznalasoknyom(const lists::ListParams& p = lists::listParams())
-        : DeclaredList(lists::felhasznalasoknyom(p)) {}
+    explicit Tfelhasznalasoknyom(const lists::ListParams& p) : DeclaredList(lists::felhasznalasoknyom(p)) {}
 };
 class Tfpbeveteleknyom : public lists::DeclaredList {
   public:
-    explicit Tfpbeveteleknyom(const lists::ListParams& p = lists::listParams())
-        : DeclaredList(lists::fpbeveteleknyom(false, p)) {}
+    explicit Tfpbeveteleknyom(const lists::ListParams& p) : DeclaredList(lists::fpbeveteleknyom(false, p)) {}
 };
 class Tfpbeveteleknyom_fekvo : public lists::DeclaredList {
   public:
-    explicit Tfpbeveteleknyom_fekvo(const lists::ListParams& p = lists::listParams())
+    explicit Tfpbeveteleknyom_fekvo(const lists::ListParams& p)
         : DeclaredList(lists::fpbeveteleknyom(true, p)) {}
 };

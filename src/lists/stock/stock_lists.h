@@ -31,8 +31,7 @@ void computeDayStock(db::Connection& conn, const QDate& day);
 #define LISTS_DECLARE_LIST(Name, maker)                                                                      \
     class Name : public lists::DeclaredList {                                                                \
       public:                                                                                                \
-        explicit Name(const lists::ListParams& p = lists::listParams())                                      \
-            : lists::DeclaredList(lists::maker(p)) {}                                                        \
+        explicit Name(const lists::ListParams& p) : lists::DeclaredList(lists::maker(p)) {}                  \
     };
 
 LISTS_DECLARE_LIST(Tcikktorzslista, cikktorzslista)
@@ -44,5 +43,5 @@ LISTS_DECLARE_LIST(Trakkeszletlist_tarolas, rakkeszletlistTarolas)
 // The day's stock is computed when the list is made.
 class Tcikktorzslista_egynapra : public lists::DeclaredList {
   public:
-    explicit Tcikktorzslista_egynapra(const lists::ListParams& p = lists::listParams());
+    explicit Tcikktorzslista_egynapra(const lists::ListParams& p);
 };
