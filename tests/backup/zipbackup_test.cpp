@@ -317,7 +317,9 @@ TEST(ZipWrite, EveryEntryHoldsItsFileWhicheverWayItWasDeflated) {
         ASSERT_EQ(zip_stat(za, name.toUtf8().constData(), 0, &st), 0);
         EXPECT_EQ(st.size, zip_uint64_t(data.size()));
         EXPECT_LT(st.comp_size, zip_uint64_t(data.size()) + 16);
-        if (name == "a.MYD") EXPECT_EQ(QDateTime::fromSecsSinceEpoch(st.mtime), mtime);
+        if (name == "a.MYD") {
+            EXPECT_EQ(QDateTime::fromSecsSinceEpoch(st.mtime), mtime);
+        }
         zip_file_t* zf = zip_fopen(za, name.toUtf8().constData(), 0);
         ASSERT_NE(zf, nullptr);
         QByteArray back(data.size() + 1, '\0');

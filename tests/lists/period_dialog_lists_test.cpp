@@ -70,8 +70,6 @@ class PeriodDialogLists : public ListDb {
     QStringList shown;
 };
 
-} // namespace
-
 TEST_F(PeriodDialogLists, TenDaysByMealTypeListTheShownDialogsRangeAndWorkNumber) {
     acceptPeriod(QDate(2019, 6, 3), QDate(2019, 6, 4), "100");
     ASSERT_TRUE(registry::runLauncher("N267Napitpanyagbevitellistjatktipbontsban1Click"));
@@ -99,3 +97,5 @@ TEST_F(PeriodDialogLists, MaterialUseOverTenDaysIsTitledTenDays) {
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c.title))) << shown.join('|').toStdString();
     }
 }
+
+} // namespace
