@@ -283,7 +283,7 @@ TEST(ZipWrite, EveryEntryHoldsItsFileWhicheverWayItWasDeflated) {
     QTemporaryDir tmp;
     QByteArray large;
     for (int i = 0; large.size() <= 33 * 1024 * 1024; ++i)
-        large += QByteArray::number(i * 7919 % 100003) + ',';
+        large += QByteArray::number(int(unsigned(i) * 7919u) % 100003) + ','; // the product wraps
     QList<QPair<QString, QByteArray>> files = {{"a.MYD", large.left(70000)}, {"b.frm", QByteArray()},
                                                {"c.MYD", large},             {"d.MYI", QByteArray(3000, 'x')}};
     for (int i = 0; i < 20; ++i)
