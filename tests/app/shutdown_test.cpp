@@ -145,6 +145,10 @@ void startChild(Child& c, const QString& mode, const QString& dir, const QString
     if (!display.isEmpty()) {
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("DISPLAY", display);
+        // Qt ends the process with exit() when its display goes away, the
+        // forms still alive: a sanitized build checks no leaks then.
+        const QString asan = env.value("ASAN_OPTIONS");
+        env.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
     }
     c.p.setProcessEnvironment(env);
     c.p.setProcessChannelMode(QProcess::ForwardedErrorChannel);

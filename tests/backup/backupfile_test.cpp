@@ -75,8 +75,6 @@ class BackupFileTest : public ::testing::Test {
     QString archive() const { return tmp.filePath(QStringLiteral("x.bck")); }
 };
 
-} // namespace
-
 TEST_F(BackupFileTest, LayoutOfASmallArchiveIsExact) {
     const QDateTime when(QDate(2019, 6, 2), QTime(11, 26, 10));
     writeFile(src() + "/a.txt", QByteArray(), when);
@@ -403,3 +401,5 @@ TEST(BackupFormat, DosDateTimeAndVolumeNames) {
     EXPECT_EQ(bck::volumeFileName(QStringLiteral("/a.b/x.bck"), 3), QStringLiteral("/a.b/x.003"));
     EXPECT_EQ(bck::volumeFileName(QStringLiteral("/a.b/x"), 12), QStringLiteral("/a.b/x.012"));
 }
+
+} // namespace

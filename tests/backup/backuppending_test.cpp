@@ -56,8 +56,6 @@ class PendingRestoreTest : public ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(PendingRestoreTest, ReplacesTheTablesOfTheArchiveAndKeepsTheOldFiles) {
     ASSERT_TRUE(backuppending::hasPendingRestore(work()));
     const PendingRestoreStatus s = backuppending::applyPendingRestore(data(), "konyha", work());
@@ -149,3 +147,5 @@ TEST(PendingRestore, TableFileNames) {
                             "db.opt", ".frm", "#sql-1.frm", "a b.frm", "x.txt", "..\\x.frm"})
         EXPECT_FALSE(backuppending::isTableFileName(bad)) << bad;
 }
+
+} // namespace

@@ -68,8 +68,6 @@ class BackupFormsTest : public DbTest {
     }
 };
 
-} // namespace
-
 TEST_F(BackupFormsTest, ZipBackupFormWritesIntoTheChosenFolder) {
     Tfmentes_zip form;
     form.site = site;
@@ -427,3 +425,5 @@ TEST(BackupLaunchers, EachFormOpensModallyAndClosesUntouched) {
     EXPECT_EQ(toggleAutoBackup(), "Automatikus mentés &kikapcsolva");
     EXPECT_EQ(toggleAutoBackup(), "Automatikus mentés &bekapcsolva");
 }
+
+} // namespace

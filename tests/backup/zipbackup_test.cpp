@@ -283,7 +283,7 @@ TEST(ZipWrite, EveryEntryHoldsItsFileWhicheverWayItWasDeflated) {
     QTemporaryDir tmp;
     QByteArray large;
     for (int i = 0; large.size() <= 33 * 1024 * 1024; ++i)
-        large += QByteArray::number(i * 7919 % 100003) + ',';
+        large += QByteArray::number(int(unsigned(i) * 7919u) % 100003) + ','; // the product wraps
     QList<QPair<QString, QByteArray>> files = {{"a.MYD", large.left(70000)}, {"b.frm", QByteArray()},
                                                {"c.MYD", large},             {"d.MYI", QByteArray(3000, 'x')}};
     for (int i = 0; i < 20; ++i)
@@ -317,7 +317,9 @@ TEST(ZipWrite, EveryEntryHoldsItsFileWhicheverWayItWasDeflated) {
         ASSERT_EQ(zip_stat(za, name.toUtf8().constData(), 0, &st), 0);
         EXPECT_EQ(st.size, zip_uint64_t(data.size()));
         EXPECT_LT(st.comp_size, zip_uint64_t(data.size()) + 16);
-        if (name == "a.MYD") EXPECT_EQ(QDateTime::fromSecsSinceEpoch(st.mtime), mtime);
+        if (name == "a.MYD") {
+            EXPECT_EQ(QDateTime::fromSecsSinceEpoch(st.mtime), mtime);
+        }
         zip_file_t* zf = zip_fopen(za, name.toUtf8().constData(), 0);
         ASSERT_NE(zf, nullptr);
         QByteArray back(data.size() + 1, '\0');

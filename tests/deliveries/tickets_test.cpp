@@ -207,8 +207,6 @@ TEST_F(Tickets, RecipientsWorkingDateAndReload) {
     EXPECT_EQ(num("SELECT SUM(ebed + uzsonna + vacsora) FROM kiszallitasok3"), 0);
 }
 
-} // namespace
-
 TEST_F(Tickets, DeletingIdsTakesRunsSinglesAndRepeats) {
     // Rows 1 … 2600; runs, single ids, a repeat and an unsorted list, and
     // more single ids than one statement takes.
@@ -233,3 +231,5 @@ TEST_F(Tickets, DeletingIdsTakesRunsSinglesAndRepeats) {
     deleteIds(*conn, "mktet_kiszal3", {});
     EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM mktet_kiszal3").toInt(), int(expected.size()));
 }
+
+} // namespace

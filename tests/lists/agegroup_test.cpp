@@ -146,8 +146,9 @@ TEST_F(AgeGroups, IssueListsDivideAsAsked) {
         EXPECT_NEAR(acc("02", "F7_14"), c.tej, 1e-9);
         EXPECT_DOUBLE_EQ(acc("03", "G3_6"), c.zsemle);
         EXPECT_EQ(modal.messages.size(), c.skipped ? 1u : 0u);
-        if (c.skipped && !modal.messages.empty())
+        if (c.skipped && !modal.messages.empty()) {
             EXPECT_TRUE(modal.messages[0].text.contains("00001 ZSE (db)"));
+        }
     }
 }
 

@@ -194,7 +194,9 @@ TEST_F(Matrices, TheListsWriteTheTableAndPrintTheirLayout) {
                 const std::optional<double> want = k < matrix::kMaxColumns ? row.columns[size_t(k)] : row.total;
                 const QVariant got = stored->value(i, k + 1);
                 EXPECT_EQ(got.isNull(), !want.has_value()) << i << " " << k;
-                if (want && !got.isNull()) EXPECT_DOUBLE_EQ(got.toDouble(), *want) << i << " " << k;
+                if (want && !got.isNull()) {
+                    EXPECT_DOUBLE_EQ(got.toDouble(), *want) << i << " " << k;
+                }
             }
         }
         const report::Document& doc = prepared(*list);

@@ -62,8 +62,6 @@ class NutritionLaunchers : public ListDb {
     int previews = 0;
 };
 
-} // namespace
-
 TEST_F(NutritionLaunchers, CancelledOrBadInputOpensNothing) {
     for (const char* h : {"tlapnyomtatsatpanyagenergia1Click", "Napitpanaygbevitellistja1Click",
                           "N10napitpanaygbevitellistja1Click", "N10napitpanaygbevitellistja3Click",
@@ -157,3 +155,5 @@ TEST_F(NutritionLaunchers, TheEditorsSummaryListsTheWorkingDay) {
     nutrition::previewDayIntake(QDate(), "100", "Óvoda");
     EXPECT_EQ(previews, 1);
 }
+
+} // namespace

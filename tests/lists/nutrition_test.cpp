@@ -136,8 +136,6 @@ class Nutrition : public ListDb {
     }
 };
 
-} // namespace
-
 TEST_F(Nutrition, FootersShareTheSumsAndColourAgainstTheLimits) {
     // Two lines of one group: the protein share comes from the summed energies.
     limits("100", 0, 2000, 10);
@@ -344,3 +342,5 @@ TEST_F(Nutrition, MealGroupsAndTheMenuSheet) {
     EXPECT_TRUE(named(s, "munkaszam_energia").isEmpty());
     EXPECT_EQ(named(s, "munkaszam_munkaszam"), QStringList({"100", "200"}));
 }
+
+} // namespace

@@ -72,8 +72,6 @@ class PeriodDialogLists : public ListDb {
     QStringList shown;
 };
 
-} // namespace
-
 TEST_F(PeriodDialogLists, TenDaysByMealTypeListTheShownDialogsRangeAndWorkNumber) {
     acceptPeriod(QDate(2019, 6, 3), QDate(2019, 6, 4), "100");
     ASSERT_TRUE(registry::runLauncher("N267Napitpanyagbevitellistjatktipbontsban1Click"));
@@ -123,3 +121,5 @@ TEST_F(PeriodDialogLists, ATypedWorkNumberIsThePickersChoiceAndAnUnknownOneIsRef
     EXPECT_EQ(modal.dialogCount, 2); // the dialog again, closed without OK
     EXPECT_TRUE(shown.isEmpty());
 }
+
+} // namespace

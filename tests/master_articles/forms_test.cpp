@@ -378,8 +378,6 @@ TEST_F(ArticleForms, EveryMenuHandlerOpensItsForm) {
     EXPECT_EQ(fforaktar(), nullptr);
 }
 
-} // namespace
-
 // Enter and Esc in a cell editor of the inventory-order page end the edit;
 // the browser stays open (in the grid itself they choose and cancel).
 TEST_F(ArticleForms, InventoryCellEditorKeepsTheBrowserOpen) {
@@ -506,3 +504,5 @@ TEST_F(ArticleForms, TypedSearchAfterACancelFindsTheWholeCode) {
     ASSERT_TRUE(partners.pick());
     EXPECT_EQ(partners.betuk->text(), "00002");
 }
+
+} // namespace

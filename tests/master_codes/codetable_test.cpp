@@ -37,8 +37,6 @@ class CikkfejForm : public CodeFormTest {
     QStringList sounds;
 };
 
-} // namespace
-
 TEST_F(CikkfejForm, TypeAheadAndThePickProtocol) {
     modal.dialogs.push_back([&](QDialog&) {
         EXPECT_TRUE(form->isActiveForm());
@@ -377,3 +375,5 @@ TEST_F(CikkfejForm, EnterWalksTheStripAndTheDialogsUntilTheButton) {
         EXPECT_EQ(modal.dialogs.size(), 0u);
     }
 }
+
+} // namespace

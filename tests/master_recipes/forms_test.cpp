@@ -635,8 +635,6 @@ void reactivate(QWidget* w) {
     QApplication::processEvents();
 }
 
-} // namespace
-
 TEST_F(RecipeForms, MessagesLeaveTheBrowserWhereItWasAndTheDeleteNamesTheMenus) {
     addHead(*conn, "00001", "Bableves", 10);
     addHead(*conn, "00002", "Gulyás", 10);
@@ -704,3 +702,5 @@ TEST_F(RecipeForms, TheProblemListOpensInFrontOnScreenAndClosesWithEsc) {
     EXPECT_EQ(box.windowModality(), Qt::NonModal);
     dolgozom.set(nullptr);
 }
+
+} // namespace

@@ -76,6 +76,12 @@ TrDBGridFilterBar::TrDBGridFilterBar(TrDBGrid* grid) : m_grid(grid) {
 
 TrDBGridFilterBar::~TrDBGridFilterBar() {
     if (m_grid) m_grid->removeEventFilter(this);
+    // Events sent while the combo is destroyed must not reach the filter,
+    // which would take the half-destroyed widget for the combo.
+    if (m_combo) {
+        m_combo->removeEventFilter(this);
+        if (m_combo->lineEdit()) m_combo->lineEdit()->removeEventFilter(this);
+    }
     delete m_combo.data();
     delete m_funnel.data();
 }
