@@ -181,8 +181,9 @@ TEST_F(WeeklyChCalPrint, NothingToPrintIsSaidAndTheBoxGivesItsCode) {
         };
         EXPECT_TRUE(registry::runLauncher("N24AHetitlapCHsCAL1Click"));
         EXPECT_EQ(previews, c.said ? 0 : 1);
-        if (c.said)
+        if (c.said) {
             EXPECT_TRUE(modal.saw(QString::fromUtf8(c.said))) << modal.texts().join('|').toStdString();
+        }
     }
 }
 
