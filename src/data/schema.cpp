@@ -140,6 +140,7 @@ std::vector<ColumnDef> parseColumns(const QString& notation) {
 
 std::vector<TableDef> shellTables() {
     return {
+        // The kitchen's one settings row: owner, open month, printers, meals.
         {"system",
          "AKTEV S(4), AKTHO S(2), TULAJDONOS S(50), ADOSZAM S(11), CIM S(40), BANK S(40), SZAMLASZAM S(5), "
          "VAROS S(20), IRSZAM S(4), BDENEV S(20), BDEUTVONAL S(40), ALAIRAS S(40), KELLLOGO B, IDOKOD S(5), "
@@ -150,10 +151,13 @@ std::vector<TableDef> shellTables() {
          "UTOVACS B, EBEDC B, TC1 S(160), TC2 S(160), TC3 S(160), adatbazis_utvonal S(160), "
          // The continuation of the owner's name has a column of its own.
          "TULAJDONOS2 S(50)"},
+        // Further switches and texts of the settings, one row.
         {"system_plus",
          "LOGIKA01 B, LOGIKA02 B, LOGIKA03 B, LOGIKA04 B, SZOVEG1 S(80), SZOVEG2 S(80), SZOVEG3 S(80), "
          "SZOVEG4 S(80)"},
+        // The sounds the program plays, by code.
         {"hang", "KOD S(8), NEV S(40), HANGFILE S(60), HANGERO F"},
+        // The colour schemes of the controls, by code.
         {"system_color",
          "KOD S(2), NEV S(40), TEDITSZIN S(20), TEDITBETU S(20), TMEMOSZIN S(20), TMEMOBETU S(20), "
          "TDBGRIDSZI S(20), TDBGRIDBET S(20), TRADBTNSZI S(20), TRADBTNBET S(20), TDBEDITSZI S(20), "
