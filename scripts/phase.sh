@@ -13,7 +13,8 @@ _phase_cpu() {
     printf "%.1f", s }'
 }
 phase() {
-  local name=$1 t0 c0 c1 rc=0
+  # Names of its own: the command may set variables of the caller's names.
+  local _phase_name=$1 t0 c0 c1 rc=0
   shift
   t0=$(date +%s.%N)
   _phase_cpu >"$_phase_file.c0"
@@ -21,7 +22,7 @@ phase() {
   _phase_cpu >"$_phase_file.c1"
   c0=$(cat "$_phase_file.c0") c1=$(cat "$_phase_file.c1")
   rm -f "$_phase_file.c0" "$_phase_file.c1"
-  awk -v n="$name" -v t0="$t0" -v t1="$(date +%s.%N)" -v c0="$c0" -v c1="$c1" \
+  awk -v n="$_phase_name" -v t0="$t0" -v t1="$(date +%s.%N)" -v c0="$c0" -v c1="$c1" \
     'BEGIN { printf "phase %s: wall %.0f s, cpu %.0f s\n", n, t1 - t0, c1 - c0 }' >&2
   return $rc
 }
