@@ -175,18 +175,15 @@ qint64 integer(const db::ResultPtr& r, size_t row, int col) {
     return raw ? QByteArray::fromRawData(raw, qsizetype(r->length(row, col))).toLongLong() : 0;
 }
 
-} // namespace
-
-Expansion expand(db::Connection& conn, const Selection& selection, const Variant& variant, Depth depth) {
+// One statement: the menu lines (kind 1), each with the heads of its
+// recipe joined by index (a head's columns from 11 on), and the lines of
+// those recipes (kind 2); the menu lines are joined to the recipe lines
+// here by whole code. A code's first head speaks for it, as the forms'
+// look-ups find it. No order: sorting the whole union would cost more
+// than putting the few menu lines and each recipe's lines in order here.
+db::ResultPtr selectExpansion(db::Connection& conn, const Selection& selection, bool withLines) {
     QVariantList params;
     const QString where = selection.where(params);
-    const bool withLines = depth == Depth::WithRecipeLines;
-    // One statement: the menu lines (kind 1), each with the heads of its
-    // recipe joined by index (a head's columns from 11 on), and the lines of
-    // those recipes (kind 2); the menu lines are joined to the recipe lines
-    // here by whole code. A code's first head speaks for it, as the forms'
-    // look-ups find it. No order: sorting the whole union would cost more
-    // than putting the few menu lines and each recipe's lines in order here.
     QString sql =
         QStringLiteral(
             "SELECT 1 AS k, l.KOD AS o, l.id, l.DATUM, l.MUNKASZAM, l.ETKNAPSZAK, l.RECEPTKOD, l.NEV, "
@@ -206,9 +203,11 @@ Expansion expand(db::Connection& conn, const Selection& selection, const Variant
                    .arg(where);
         all += params;
     }
-    const db::ResultPtr r = conn.select(sql, all);
+    return conn.select(sql, all);
+}
 
-    Expansion out;
+// The recipes of the selected menu lines, as the statement read them.
+struct ExpandedRecipes {
     struct Head {
         qint64 id = 0;
         QString name, unit, ageGroup;
@@ -216,14 +215,18 @@ Expansion expand(db::Connection& conn, const Selection& selection, const Variant
     };
     QHash<QString, Head> heads;                        // by whole code, the first one
     QHash<QString, std::vector<NeedLine>> recipeLines; // by whole code, in their order
-    // First the heads and the recipe lines, then the menu lines: a line
-    // whose code has several heads comes once per head.
+};
+
+// First the heads and the recipe lines, then the menu lines: a line whose
+// code has several heads comes once per head.
+ExpandedRecipes readRecipes(const db::ResultPtr& r) {
+    ExpandedRecipes out;
     for (size_t i = 0; i < r->rowCount(); ++i) {
         if (integer(r, i, 0) == 1) {
             if (!r->raw(i, 11)) continue;
             const QString key = recipes::codeKey(text(r, i, 20));
             const qint64 id = integer(r, i, 11);
-            Head& h = heads[key];
+            ExpandedRecipes::Head& h = out.heads[key];
             if (h.id != 0 && h.id <= id) continue;
             h = {id,
                  text(r, i, 12),
@@ -241,9 +244,16 @@ Expansion expand(db::Connection& conn, const Selection& selection, const Variant
             n.unit = text(r, i, 10);
             n.article = text(r, i, 18);
             n.waste = number(r, i, 19);
-            recipeLines[recipes::codeKey(text(r, i, 1))].push_back(std::move(n));
+            out.recipeLines[recipes::codeKey(text(r, i, 1))].push_back(std::move(n));
         }
     }
+    return out;
+}
+
+// The selected menu lines (each once) with their recipe heads, in day-key and entry order.
+std::vector<MenuNeed> readMenuLines(const db::ResultPtr& r, const Selection& selection,
+                                    const QHash<QString, ExpandedRecipes::Head>& heads) {
+    std::vector<MenuNeed> lines;
     QSet<qint64> taken;
     for (size_t i = 0; i < r->rowCount(); ++i) {
         if (integer(r, i, 0) != 1) continue;
@@ -272,16 +282,22 @@ Expansion expand(db::Connection& conn, const Selection& selection, const Variant
             m.recipeUnit = h->unit;
             m.ageGroup = h->ageGroup;
         }
-        out.menuLines.push_back(std::move(m));
+        lines.push_back(std::move(m));
     }
-    std::sort(out.menuLines.begin(), out.menuLines.end(), [](const MenuNeed& a, const MenuNeed& b) {
+    std::sort(lines.begin(), lines.end(), [](const MenuNeed& a, const MenuNeed& b) {
         return a.dayKey != b.dayKey ? a.dayKey < b.dayKey : a.id < b.id;
     });
-    if (!withLines) return out;
+    return lines;
+}
+
+// Each menu line's recipe lines, in their order, with the quantities for its
+// planned portions by the variant's rule.
+void attachRecipeLines(std::vector<MenuNeed>& menuLines, QHash<QString, std::vector<NeedLine>>& recipeLines,
+                       const Variant& variant) {
     for (auto& lines : recipeLines)
         std::sort(lines.begin(), lines.end(),
                   [](const NeedLine& a, const NeedLine& b) { return a.id < b.id; });
-    for (MenuNeed& m : out.menuLines) {
+    for (MenuNeed& m : menuLines) {
         const auto it = recipeLines.constFind(recipes::codeKey(m.recipe));
         if (it == recipeLines.constEnd() || m.recipe.isEmpty()) continue;
         m.lines = *it;
@@ -293,6 +309,17 @@ Expansion expand(db::Connection& conn, const Selection& selection, const Variant
             }
         }
     }
+}
+
+} // namespace
+
+Expansion expand(db::Connection& conn, const Selection& selection, const Variant& variant, Depth depth) {
+    const bool withLines = depth == Depth::WithRecipeLines;
+    const db::ResultPtr r = selectExpansion(conn, selection, withLines);
+    ExpandedRecipes found = readRecipes(r);
+    Expansion out;
+    out.menuLines = readMenuLines(r, selection, found.heads);
+    if (withLines) attachRecipeLines(out.menuLines, found.recipeLines, variant);
     return out;
 }
 

@@ -128,10 +128,23 @@ const NumberColumn kNumbers[] = {
     {"T1", &MenuLine::kalcium},         {"T2", &MenuLine::natrium},
 };
 constexpr int kTextColumns = 6; // id, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV
+// The recipe head's columns follow the line's.
+constexpr int kHeadColumn = kTextColumns + int(std::size(kNumbers));
 
-} // namespace
+// The server's texts and numbers read directly.
+QString rowText(const db::Result& q, size_t row, int col) {
+    const char* raw = q.raw(row, col);
+    return raw ? QString::fromUtf8(raw, int(q.length(row, col))) : QString();
+}
 
-std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& request) {
+double rowNumber(const db::Result& q, size_t row, int col) {
+    const char* raw = q.raw(row, col);
+    return raw ? std::strtod(raw, nullptr) : 0.0;
+}
+
+// The week's lines of the work number, each with the recipe heads of its
+// code (a line comes once per head, once without one).
+db::ResultPtr selectWeekRows(db::Connection& conn, const WeekRequest& request) {
     // Work numbers are compared without case; trailing blanks do not count,
     // accents do. The server's own comparison (which also ignores accents)
     // narrows the rows first, so the exact one runs on few of them.
@@ -149,7 +162,7 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
     // codes the week names are read. The join matches as the server
     // compares (letter case, accents and trailing blanks aside), so a line
     // may meet several heads; the whole key picks among them below.
-    const db::ResultPtr rows = conn.select(
+    return conn.select(
         QStringLiteral("SELECT e.id, e.DATUM, e.MUNKASZAM, e.ETKNAPSZAK, e.RECEPTKOD, e.NEV, %1, "
                        "r.id, r.KOD, r.NEV, r.ALER1, r.ALER2, r.ALER3, r.ALER4, r.ALER5, r.ALER6, "
                        "r.ALER7, r.ALER8, r.ALER9, r.ME_1ADAG, r.MEGYSEG "
@@ -160,17 +173,56 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
                        "CONVERT(RTRIM(LOWER(?)) USING utf8mb4) COLLATE utf8mb4_bin")
             .arg(numbers.join(QStringLiteral(", ")), column),
         {request.from, request.to, code, code});
-    const db::Result& q = *rows;
-    auto text = [&q](size_t row, int col) {
-        const char* raw = q.raw(row, col);
-        return raw ? QString::fromUtf8(raw, int(q.length(row, col))) : QString();
-    };
-    auto number = [&q](size_t row, int col) {
-        const char* raw = q.raw(row, col);
-        return raw ? std::strtod(raw, nullptr) : 0.0;
-    };
+}
 
-    constexpr int kHead = kTextColumns + int(std::size(kNumbers));
+// A line's own values from its row.
+MenuLine menuLineOfRow(const db::Result& q, size_t r) {
+    MenuLine l;
+    l.id = q.value(r, 0).toLongLong();
+    l.date = q.value(r, 1).toDate();
+    l.day = l.date.dayOfWeek();
+    l.workNumber = rowText(q, r, 2);
+    l.mealText = rowText(q, r, 3);
+    l.meal = mealCode(l.mealText);
+    l.recipeCode = rowText(q, r, 4);
+    l.storedName = rowText(q, r, 5);
+    int index = kTextColumns;
+    for (const NumberColumn& n : kNumbers)
+        l.*n.value = rowNumber(q, r, index++);
+    l.so = saltOf(l.so, l.natrium);
+    return l;
+}
+
+// The recipe head of the row into its line, when the head is of the line's
+// whole code and comes before the one the line took (the first head in table
+// order wins).
+void takeRecipeHead(const db::Result& q, size_t r, MenuLine& l, qint64& headId) {
+    if (!q.raw(r, kHeadColumn)) return;
+    const QString key = codeKey(l.recipeCode);
+    if (key.isEmpty() || codeKey(rowText(q, r, kHeadColumn + 1)) != key) return;
+    const qint64 id = q.value(r, kHeadColumn).toLongLong();
+    if (l.recipeFound && headId < id) return;
+    headId = id;
+    l.recipeFound = true;
+    l.recipeName = rowText(q, r, kHeadColumn + 2).left(40);
+    l.allergens.clear();
+    l.allergenCodes.clear();
+    bool gap = false;
+    for (int i = 0; i < 9; ++i) {
+        const QString a = rowText(q, r, kHeadColumn + 3 + i).trimmed();
+        if (a.isEmpty()) {
+            gap = true;
+            continue;
+        }
+        if (!gap) l.allergens << a;
+        l.allergenCodes << a;
+    }
+    l.portionAmount = rowNumber(q, r, kHeadColumn + 12);
+    l.portionUnit = rowText(q, r, kHeadColumn + 13).trimmed();
+}
+
+// The lines of the rows, each once, with its recipe head.
+std::vector<MenuLine> weekLinesOf(const db::Result& q) {
     std::vector<MenuLine> lines;
     std::vector<qint64> headIds; // the head each line took, by line
     QHash<qint64, size_t> lineAt;
@@ -182,58 +234,30 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
         if (seen != lineAt.constEnd()) {
             at = *seen;
         } else {
-            MenuLine l;
-            l.id = id;
-            l.date = q.value(r, 1).toDate();
-            l.day = l.date.dayOfWeek();
-            l.workNumber = text(r, 2);
-            l.mealText = text(r, 3);
-            l.meal = mealCode(l.mealText);
-            l.recipeCode = text(r, 4);
-            l.storedName = text(r, 5);
-            int index = kTextColumns;
-            for (const NumberColumn& n : kNumbers)
-                l.*n.value = number(r, index++);
-            l.so = saltOf(l.so, l.natrium);
             at = lines.size();
             lineAt.insert(id, at);
-            lines.push_back(std::move(l));
+            lines.push_back(menuLineOfRow(q, r));
             headIds.push_back(0);
         }
-        if (!q.raw(r, kHead)) continue;
-        MenuLine& l = lines[at];
-        const QString key = codeKey(l.recipeCode);
-        if (key.isEmpty() || codeKey(text(r, kHead + 1)) != key) continue;
-        // The first head in table order wins.
-        const qint64 headId = q.value(r, kHead).toLongLong();
-        if (l.recipeFound && headIds[at] < headId) continue;
-        headIds[at] = headId;
-        l.recipeFound = true;
-        l.recipeName = text(r, kHead + 2).left(40);
-        l.allergens.clear();
-        l.allergenCodes.clear();
-        bool gap = false;
-        for (int i = 0; i < 9; ++i) {
-            const QString a = text(r, kHead + 3 + i).trimmed();
-            if (a.isEmpty()) {
-                gap = true;
-                continue;
-            }
-            if (!gap) l.allergens << a;
-            l.allergenCodes << a;
-        }
-        l.portionAmount = number(r, kHead + 12);
-        l.portionUnit = text(r, kHead + 13).trimmed();
+        takeRecipeHead(q, r, lines[at], headIds[at]);
     }
+    return lines;
+}
+
+// The allergen lists of the found recipes go on with the codes their lines add.
+void completeWeekAllergens(db::Connection& conn, std::vector<MenuLine>& lines) {
     std::vector<std::pair<QString, QStringList*>> allergenLists;
     for (MenuLine& l : lines)
         if (l.recipeFound)
             allergenLists.insert(allergenLists.end(),
                                  {{l.recipeCode, &l.allergens}, {l.recipeCode, &l.allergenCodes}});
     recipes::completeFromLines(conn, allergenLists);
-    // A week's few lines are put in order here: the server would set up a
-    // sort buffer for them.
-    const bool byMeal = request.order == LineOrder::DateMealId;
+}
+
+// A week's few lines are put in order here: the server would set up a sort
+// buffer for them.
+void sortWeekLines(std::vector<MenuLine>& lines, LineOrder order) {
+    const bool byMeal = order == LineOrder::DateMealId;
     std::sort(lines.begin(), lines.end(), [byMeal](const MenuLine& a, const MenuLine& b) {
         if (a.date != b.date) return a.date < b.date;
         if (byMeal) {
@@ -242,6 +266,15 @@ std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& reques
         }
         return a.id < b.id;
     });
+}
+
+} // namespace
+
+std::vector<MenuLine> gatherWeek(db::Connection& conn, const WeekRequest& request) {
+    const db::ResultPtr rows = selectWeekRows(conn, request);
+    std::vector<MenuLine> lines = weekLinesOf(*rows);
+    completeWeekAllergens(conn, lines);
+    sortWeekLines(lines, request.order);
     return lines;
 }
 

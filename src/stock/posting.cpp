@@ -22,6 +22,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace stock {
 
@@ -752,6 +753,461 @@ void keepGivenCounters(Plan& plan, const QString& prefix, const QHash<QString, i
     }
 }
 
+// One posting, phase by phase: its tables read and locked; every row it
+// writes planned in memory under the lock; the journal written (the trace,
+// then the row of before-images); the planned statements written; the
+// journal and the lock released.
+class PostingRun {
+  public:
+    PostingRun(db::Connection& conn, const std::vector<DocumentChange>& changes, const ExtraWrites& extra,
+               const std::function<void(int)>& hook)
+        : m_conn(conn), m_changes(changes), m_extra(extra), m_hook(hook), m_plan(conn) {}
+
+    PostResult run();
+
+  private:
+    // One document change, checked and numbered, with its lines.
+    struct Prepared {
+        const DocumentChange* change;
+        QString number;
+        qint64 headId = 0;
+        Values head;   // final values written (New) or changes (Modify)
+        Values stored; // the stored head (Modify, Remove)
+        std::vector<StoredRow> oldLines;
+        std::vector<Values> newLines;
+
+        // A head column after the change: the one given, else the stored one.
+        QVariant finalValue(const QString& column) const {
+            const QVariant v = valueOf(head, column);
+            return (change->op == DocumentChange::Op::New || v.isValid()) ? v : valueOf(stored, column);
+        }
+    };
+
+    // Read and lock.
+    QString readTables();
+    void lock();
+    // Plan.
+    void plan();
+    Prepared prepare(const DocumentChange& c);
+    void numberNew(Prepared& p, const KindInfo& k, const Columns& headCols);
+    void readStored(Prepared& p, const KindInfo& k);
+    void checkDays(const Prepared& p, const QDate& datum) const;
+    void checkCorrectionKind(const QString& avkod) const;
+    void checkReversal(const Prepared& p, const KindInfo& k);
+    void drawProducerNumber(Prepared& p, const Columns& headCols);
+    void makeLines(Prepared& p, const Columns& lineCols, const QDate& datum, const QString& avkod);
+    void planDocument(const Prepared& p);
+    void undoStoredLines(const Prepared& p, const KindInfo& k);
+    void postNewLines(const Prepared& p, const KindInfo& k);
+    void planSummaries();
+    void planCallersRows();
+    void journalEntry();
+    // Journal, write, release.
+    bool journal(QString& failure);
+    bool write(QString& failure);
+    void release();
+
+    PostResult failed(const QString& message);
+
+    db::Connection& m_conn;
+    const std::vector<DocumentChange>& m_changes;
+    const ExtraWrites& m_extra;
+    const std::function<void(int)>& m_hook;
+    PostResult m_result;
+
+    QStringList m_written, m_read;
+    QHash<QString, std::shared_ptr<Columns>> m_columns; // of the documents' tables, by lower-case name
+    std::optional<db::TableLock> m_lock;
+
+    Settings m_settings;
+    Plan m_plan;
+    QHash<QString, int> m_lastCounter;         // per head table, numbers given in this posting
+    QVariant m_counter;                        // the producer counter, as drawn
+    QSet<QString> m_reversed;                  // receipts reversed in this posting
+    QHash<QString, QStringList> m_freeNumbers; // per line table, the numbers given
+    std::vector<summary::Move> m_summaries;    // the daily summaries' moves of the issue lines
+    std::vector<Prepared> m_prepared;
+    QStringList m_codes; // the articles of the lines, old and new
+    QStringList m_what;  // the journal's description, by document
+
+    journal::Entry m_entry;
+    QStringList m_redo;
+    std::optional<journal::Record> m_record;
+};
+
+PostResult PostingRun::run() {
+    if (m_changes.empty() && !m_extra.build) {
+        m_result.ok = true;
+        return m_result;
+    }
+    if (const QString e = examinedMonthError(); !e.isEmpty()) return failed(e);
+    if (const QString e = readTables(); !e.isEmpty()) return failed(e);
+    try {
+        lock();
+        try {
+            plan();
+        } catch (const Refused& r) {
+            return failed(r.message);
+        }
+        // Nothing has been written so far; from here the journal keeps the posting whole.
+        QString failure;
+        if (!journal(failure)) return failed(failure);
+        const bool written = write(failure);
+        release();
+        if (!written) return failed(failure);
+    } catch (const db::DbError& e) {
+        return failed(QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(e.text()));
+    }
+    m_result.ok = true;
+    return m_result;
+}
+
+PostResult PostingRun::failed(const QString& message) {
+    m_result.error = message;
+    m_result.numbers.clear();
+    m_result.producerNumbers.clear();
+    m_result.skipped.clear();
+    return m_result;
+}
+
+// ---- read and lock
+
+// The tables the posting writes and those it only reads, and the columns of
+// the documents' tables. The column look-ups read the information schema:
+// before the lock. A table that did not read at start takes no posting until
+// it reads: its message then.
+QString PostingRun::readTables() {
+    m_written = QStringList{journal::kTable, kSettings, kCounterTable};
+    QStringList documentTables; // written, their columns looked up
+    auto writes = [&](const QString& t) {
+        if (!m_written.contains(t, Qt::CaseInsensitive)) m_written << t;
+        if (!documentTables.contains(t, Qt::CaseInsensitive)) documentTables << t;
+    };
+    if (!m_changes.empty()) m_written << kArticles;
+    for (const DocumentChange& c : m_changes) {
+        const KindInfo& k = kindInfo(c.kind);
+        writes(k.headTable);
+        writes(k.lineTable);
+        if (c.kind == DocKind::Issue) {
+            writes(kSummaryHeads);
+            writes(kSummaryLines);
+        }
+        if (c.kind == DocKind::Correction && !m_read.contains(kKinds)) m_read << kKinds;
+    }
+    for (const QString& t : m_extra.tables)
+        writes(t);
+    for (const QString& t : m_extra.readTables)
+        if (!m_written.contains(t, Qt::CaseInsensitive) && !m_read.contains(t, Qt::CaseInsensitive))
+            m_read << t;
+    QStringList unreadable;
+    for (const QString& t : database::unreadableTables(m_conn))
+        if (m_written.contains(t, Qt::CaseInsensitive) || m_read.contains(t, Qt::CaseInsensitive))
+            unreadable << t;
+    if (!unreadable.isEmpty())
+        return QStringLiteral("A könyvelés nem lehetséges.\n") +
+               database::unreadableTablesMessage(unreadable);
+    for (const QString& t : documentTables)
+        m_columns.insert(t.toLower(), std::make_shared<Columns>(m_conn, t));
+    m_conn.columns(journal::kTable);
+    return QString();
+}
+
+void PostingRun::lock() {
+    m_lock.emplace(m_conn, m_written, m_read);
+}
+
+// ---- plan
+
+// Every row the posting writes, computed under the lock before the first
+// write. A refusal throws Refused: nothing is written then.
+void PostingRun::plan() {
+    m_settings = readSettings(m_conn);
+    m_counter = m_settings.producerCounter;
+    for (const DocumentChange& c : m_changes)
+        m_prepared.push_back(prepare(c));
+    // Lines left under a free number by an earlier failure go.
+    for (auto it = m_freeNumbers.cbegin(); it != m_freeNumbers.cend(); ++it)
+        for (const StoredRow& r :
+             readRows(m_conn, it.key(), QStringLiteral("KOD"), it.value(), &m_plan.wholeOf(it.key())))
+            m_plan.deleteRow(it.key(), r);
+    m_plan.loadArticles(m_codes);
+    for (const Prepared& p : m_prepared)
+        planDocument(p);
+    planSummaries();
+    planCallersRows();
+    keepGivenCounters(m_plan, m_settings.prefix, m_lastCounter);
+    journalEntry();
+}
+
+// A document change checked, its number given or its stored document read,
+// and its new lines made.
+PostingRun::Prepared PostingRun::prepare(const DocumentChange& c) {
+    const KindInfo& k = kindInfo(c.kind);
+    const Columns& headCols = *m_columns[k.headTable];
+    const Columns& lineCols = *m_columns[k.lineTable];
+    Prepared p;
+    p.change = &c;
+    if (c.op != DocumentChange::Op::Remove) p.head = headCols.fitAll(c.head);
+    m_plan.markHeadTable(k.headTable);
+    if (c.op == DocumentChange::Op::New)
+        numberNew(p, k, headCols);
+    else
+        readStored(p, k);
+    const QDate datum = p.finalValue(QStringLiteral("DATUM")).toDate();
+    checkDays(p, datum);
+    const QString avkod = p.finalValue(QStringLiteral("AVKOD")).toString();
+    if (c.kind == DocKind::Correction && c.op != DocumentChange::Op::Remove) checkCorrectionKind(avkod);
+    if (c.kind == DocKind::Receipt && c.op == DocumentChange::Op::New) {
+        checkReversal(p, k);
+        drawProducerNumber(p, headCols);
+    }
+    makeLines(p, lineCols, datum, avkod);
+    m_result.numbers << p.number;
+    m_result.producerNumbers << valueOf(p.head, QStringLiteral("DCSEKKSZAM")).toString();
+    return p;
+}
+
+// A new document's number: the next of the prefix, after those this posting gave.
+void PostingRun::numberNew(Prepared& p, const KindInfo& k, const Columns& headCols) {
+    const int after = m_lastCounter.value(k.headTable, -1);
+    const NumberResult n = nextDocumentNumber(m_conn, k.headTable, m_settings.prefix, after);
+    if (!n.ok()) throw Refused{n.error};
+    m_lastCounter.insert(k.headTable, n.number.mid(m_settings.prefix.size() + 1).toInt());
+    p.number = n.number;
+    p.headId = m_plan.newId(k.headTable);
+    headCols.put(p.head, QStringLiteral("KOD"), p.number);
+    m_freeNumbers[k.lineTable] << p.number;
+}
+
+// A stored document's head and (unless only its head changes) its lines; a
+// missing or closed document is refused.
+void PostingRun::readStored(Prepared& p, const KindInfo& k) {
+    const DocumentChange& c = *p.change;
+    const auto heads =
+        readRows(m_conn, k.headTable, QStringLiteral("KOD"), c.kod, &m_plan.wholeOf(k.headTable));
+    if (c.kod.trimmed().isEmpty() || heads.empty())
+        throw Refused{QStringLiteral("A(z) %1 számú bizonylat nem található.").arg(c.kod)};
+    p.number = valueOf(heads.front().values, QStringLiteral("KOD")).toString();
+    p.headId = heads.front().id;
+    p.stored = heads.front().values;
+    if (valueOf(p.stored, QStringLiteral("LEZARVA")).toString().trimmed() == QLatin1String("L"))
+        throw Refused{k.closedMessage};
+    p.head.remove(QStringLiteral("KOD"));
+    if (!c.headOnly || c.op == DocumentChange::Op::Remove)
+        p.oldLines =
+            readRows(m_conn, k.lineTable, QStringLiteral("KOD"), p.number, &m_plan.wholeOf(k.lineTable));
+    if (c.op == DocumentChange::Op::Remove) m_plan.deleteRow(k.headTable, heads.front());
+}
+
+// The document's day is after the last closed one.
+void PostingRun::checkDays(const Prepared& p, const QDate& datum) const {
+    if (const QString e = closedMonthError(datum, m_settings.lastClosedDay); !e.isEmpty()) throw Refused{e};
+    if (p.change->op == DocumentChange::Op::New) return;
+    // What the stored document posted stays in its closed month.
+    QList<QDate> lineDays;
+    for (const StoredRow& r : p.oldLines)
+        lineDays << valueOf(r.values, QStringLiteral("DATUM")).toDate();
+    if (const QString e = closedStoredError(valueOf(p.stored, QStringLiteral("DATUM")).toDate(), lineDays,
+                                            m_settings.lastClosedDay);
+        !e.isEmpty())
+        throw Refused{e};
+}
+
+// A correction names a kind of movement that exists.
+void PostingRun::checkCorrectionKind(const QString& avkod) const {
+    if (avkod.trimmed().isEmpty())
+        throw Refused{QStringLiteral("A helyesbítés jogcíme (mozgásnem) nincs megadva.")};
+    bool known = false;
+    for (const StoredRow& r : readRows(m_conn, kKinds, QStringLiteral("KOD"), avkod.trimmed()))
+        known = known || r.id > 0;
+    if (!known) throw Refused{QStringLiteral("Nincs ilyen mozgásnem: %1").arg(avkod.trimmed())};
+}
+
+// A receipt is reversed once: neither a stored reversal nor one in this posting.
+void PostingRun::checkReversal(const Prepared& p, const KindInfo& k) {
+    const QString storno = valueOf(p.head, QStringLiteral("STORNO")).toString().trimmed();
+    if (storno.isEmpty()) return;
+    const auto earlier = readRows(m_conn, k.headTable, QStringLiteral("STORNO"), storno);
+    if (!earlier.empty() || m_reversed.contains(codes::codeKey(storno)))
+        throw Refused{
+            QStringLiteral("A(z) %1 bevételezést már sztornózták%2; újra nem sztornózható.")
+                .arg(storno, earlier.empty()
+                                 ? QString()
+                                 : QStringLiteral(" (%1)").arg(
+                                       valueOf(earlier.front().values, QStringLiteral("KOD")).toString()))};
+    m_reversed.insert(codes::codeKey(storno));
+}
+
+// A primary producer's receipt takes the next producer counter.
+void PostingRun::drawProducerNumber(Prepared& p, const Columns& headCols) {
+    const DocumentChange& c = *p.change;
+    if (c.producerYear.isEmpty()) return;
+    const QString text = m_counter.toString().trimmed();
+    bool ok = text.isEmpty();
+    const qint64 n = ok ? 0 : text.toLongLong(&ok);
+    if (!ok) throw Refused{QStringLiteral("'%1' nem érvényes egész szám.").arg(text)};
+    m_counter = QStringLiteral("%1").arg(n + 1, 5, 10, QLatin1Char('0')).left(5);
+    headCols.put(p.head, QStringLiteral("DCSEKKSZAM"),
+                 c.producerYear + QLatin1Char('-') + m_counter.toString());
+}
+
+// The new lines: the head's number, date and partner or kind. The articles of
+// the new and the stored lines are noted to be read.
+void PostingRun::makeLines(Prepared& p, const Columns& lineCols, const QDate& datum, const QString& avkod) {
+    const DocumentChange& c = *p.change;
+    int row = 0;
+    const bool keepsLines = c.op != DocumentChange::Op::Remove && !c.headOnly;
+    for (const Values& in : keepsLines ? c.lines : std::vector<Values>()) {
+        ++row;
+        Values line = lineCols.fitAll(in);
+        const double q = valueOf(line, QStringLiteral("KESZLET")).toDouble();
+        if (q == 0) continue;
+        const QString code = valueOf(line, QStringLiteral("CIKKSZAM")).toString();
+        if (code.trimmed().isEmpty())
+            throw Refused{QStringLiteral("A bizonylat %1. sorának nincs anyagkódja.").arg(row)};
+        lineCols.put(line, QStringLiteral("KOD"), p.number);
+        lineCols.put(line, QStringLiteral("DATUM"), datum);
+        lineCols.put(line, QStringLiteral("AVKOD"), avkod);
+        if (c.kind == DocKind::Correction)
+            lineCols.put(line, QStringLiteral("RAKTARSZAM"), p.finalValue(QStringLiteral("RAKTARSZAM")));
+        else if (c.kind == DocKind::Receipt)
+            lineCols.put(line, QStringLiteral("SZURO"), false);
+        m_codes << code;
+        p.newLines.push_back(std::move(line));
+    }
+    for (const StoredRow& r : p.oldLines)
+        m_codes << valueOf(r.values, QStringLiteral("CIKKSZAM")).toString();
+}
+
+// One document into the plan: what its stored lines did undone, its new
+// lines posted, its head written.
+void PostingRun::planDocument(const Prepared& p) {
+    const DocumentChange& c = *p.change;
+    const KindInfo& k = kindInfo(c.kind);
+    undoStoredLines(p, k);
+    postNewLines(p, k);
+    if (c.op == DocumentChange::Op::New) {
+        m_plan.insertRow(k.headTable, p.headId, p.head);
+    } else if (c.op == DocumentChange::Op::Modify) {
+        m_plan.updateRow(k.headTable, p.headId, p.head);
+    }
+    m_what << describe(c, p.number);
+}
+
+void PostingRun::undoStoredLines(const Prepared& p, const KindInfo& k) {
+    const DocumentChange& c = *p.change;
+    const bool oldMainStore = valueOf(p.stored, QStringLiteral("RAKTARSZAM")).toString().trimmed() ==
+                              m_settings.mainStore.trimmed();
+    const QDate storedDay = valueOf(p.stored, QStringLiteral("DATUM")).toDate();
+    for (const StoredRow& r : p.oldLines) {
+        const QString code = valueOf(r.values, QStringLiteral("CIKKSZAM")).toString();
+        const double q = valueOf(r.values, QStringLiteral("KESZLET")).toDouble();
+        const double price = valueOf(r.values, QStringLiteral("EGYSEGAR")).toDouble();
+        m_plan.deleteRow(k.lineTable, r);
+        ArticleRow* a = m_plan.article(code);
+        if (!a) {
+            m_result.skipped.push_back({p.number, code, valueOf(r.values, QStringLiteral("NEV")).toString()});
+            continue;
+        }
+        if (c.kind == DocKind::Receipt) {
+            a->moved |= reverseReceipt(a->now, q, price);
+        } else if (c.kind == DocKind::Issue) {
+            a->moved |= reverseIssue(a->now, q, price);
+            // Out of the summary of the day the line was posted on.
+            const QDate lineDay = valueOf(r.values, QStringLiteral("DATUM")).toDate();
+            m_summaries.push_back({lineDay.isValid() ? lineDay : storedDay, code,
+                                   valueOf(r.values, QStringLiteral("NEV")).toString(),
+                                   valueOf(r.values, QStringLiteral("MEGYSEG")).toString(), -q,
+                                   valueOf(r.values, QStringLiteral("EGYSEGAR"))});
+        } else {
+            // Undone in the direction the line was posted: by the kind stored with it.
+            const double sign = correctionSign(valueOf(r.values, QStringLiteral("AVKOD")).toString());
+            a->moved |= postCorrection(a->now, -sign * q, price, oldMainStore);
+        }
+    }
+}
+
+void PostingRun::postNewLines(const Prepared& p, const KindInfo& k) {
+    const DocumentChange& c = *p.change;
+    const double sign = correctionSign(p.finalValue(QStringLiteral("AVKOD")).toString());
+    const bool mainStore =
+        p.finalValue(QStringLiteral("RAKTARSZAM")).toString().trimmed() == m_settings.mainStore.trimmed();
+    const QDate day = p.finalValue(QStringLiteral("DATUM")).toDate();
+    for (const Values& line : p.newLines) {
+        const QString code = valueOf(line, QStringLiteral("CIKKSZAM")).toString();
+        ArticleRow* a = m_plan.article(code);
+        if (!a) {
+            m_result.skipped.push_back({p.number, code, valueOf(line, QStringLiteral("NEV")).toString()});
+            continue;
+        }
+        const double q = valueOf(line, QStringLiteral("KESZLET")).toDouble();
+        const double price = valueOf(line, QStringLiteral("EGYSEGAR")).toDouble();
+        if (c.kind == DocKind::Receipt) {
+            a->moved |= postReceipt(a->now, q, price, valueOf(line, QStringLiteral("SZAV_LEJAR")).toDate());
+        } else if (c.kind == DocKind::Issue) {
+            a->moved |= postIssue(a->now, q);
+            m_summaries.push_back({day, code, valueOf(line, QStringLiteral("NEV")).toString(),
+                                   valueOf(line, QStringLiteral("MEGYSEG")).toString(), q,
+                                   valueOf(line, QStringLiteral("EGYSEGAR"))});
+        } else {
+            a->moved |= postCorrection(a->now, sign * q, price, mainStore);
+        }
+        m_plan.insertRow(k.lineTable, m_plan.newId(k.lineTable), line);
+    }
+}
+
+// The issue lines' moves into the daily summaries of their days.
+void PostingRun::planSummaries() {
+    if (m_summaries.empty()) return;
+    RowWrites rows;
+    int numbered = -1;
+    if (const QString e = summary::planMoves(m_conn, m_summaries, m_settings.prefix, rows, &numbered);
+        !e.isEmpty())
+        throw Refused{e};
+    if (numbered >= 0) m_lastCounter.insert(kSummaryHeads, numbered);
+    planExtraWrites(m_plan, rows, m_columns);
+}
+
+// The caller's own rows, built once every document is numbered.
+void PostingRun::planCallersRows() {
+    if (!m_extra.build) return;
+    RowWrites rows;
+    if (const QString e = m_extra.build(m_result.numbers, rows); !e.isEmpty()) throw Refused{e};
+    // The description names the caller's rows too (the menu lines of a day's issue).
+    const QStringList labels = planExtraWrites(m_plan, rows, m_columns);
+    QStringList text{m_extra.what};
+    if (!labels.isEmpty()) text << labels.join(QStringLiteral(", "));
+    text.removeAll(QString());
+    if (!text.isEmpty()) m_what << text.join(QStringLiteral(": "));
+}
+
+// What the journal row tells and holds, and the statements it keeps whole.
+void PostingRun::journalEntry() {
+    m_entry.what = m_what.join(QStringLiteral("; "));
+    m_entry.undone = undoneText(m_changes);
+    m_entry.tables = m_written;
+    m_plan.build(m_redo, m_entry, m_settings.id, m_counter, m_settings.producerCounter);
+}
+
+// ---- journal, write, release
+
+// The trace, then the journal row: from here a kill leaves the posting
+// named at the next start, and taken back.
+bool PostingRun::journal(QString& failure) {
+    m_record.emplace(m_conn, m_entry, m_hook);
+    return m_record->begin(failure);
+}
+
+bool PostingRun::write(QString& failure) {
+    return m_record->write(m_redo, failure);
+}
+
+// The trace and the journal row go, then the lock.
+void PostingRun::release() {
+    m_record->end();
+    m_lock.reset();
+}
+
 } // namespace
 
 PostingService::PostingService(db::Connection& conn) : m_conn(conn) {}
@@ -761,317 +1217,7 @@ PostResult PostingService::post(const DocumentChange& change) {
 }
 
 PostResult PostingService::post(const std::vector<DocumentChange>& changes, const ExtraWrites& extra) {
-    PostResult result;
-    if (changes.empty() && !extra.build) {
-        result.ok = true;
-        return result;
-    }
-    if (const QString e = examinedMonthError(); !e.isEmpty()) {
-        result.error = e;
-        return result;
-    }
-    // Column look-ups read the information schema: before the lock.
-    QStringList written{journal::kTable, kSettings, kCounterTable};
-    QStringList read;
-    QHash<QString, std::shared_ptr<Columns>> columns;
-    QStringList documentTables; // written, their columns looked up
-    auto writes = [&](const QString& t) {
-        if (!written.contains(t, Qt::CaseInsensitive)) written << t;
-        if (!documentTables.contains(t, Qt::CaseInsensitive)) documentTables << t;
-    };
-    if (!changes.empty()) written << kArticles;
-    for (const DocumentChange& c : changes) {
-        const KindInfo& k = kindInfo(c.kind);
-        writes(k.headTable);
-        writes(k.lineTable);
-        if (c.kind == DocKind::Issue) {
-            writes(kSummaryHeads);
-            writes(kSummaryLines);
-        }
-        if (c.kind == DocKind::Correction && !read.contains(kKinds)) read << kKinds;
-    }
-    for (const QString& t : extra.tables)
-        writes(t);
-    for (const QString& t : extra.readTables)
-        if (!written.contains(t, Qt::CaseInsensitive) && !read.contains(t, Qt::CaseInsensitive)) read << t;
-    // A table that did not read at start takes no posting until it reads.
-    QStringList unreadable;
-    for (const QString& t : database::unreadableTables(m_conn))
-        if (written.contains(t, Qt::CaseInsensitive) || read.contains(t, Qt::CaseInsensitive))
-            unreadable << t;
-    if (!unreadable.isEmpty()) {
-        result.error =
-            QStringLiteral("A könyvelés nem lehetséges.\n") + database::unreadableTablesMessage(unreadable);
-        return result;
-    }
-    for (const QString& t : documentTables)
-        columns.insert(t.toLower(), std::make_shared<Columns>(m_conn, t));
-    m_conn.columns(journal::kTable);
-
-    auto failed = [&result](const QString& message) {
-        result.error = message;
-        result.numbers.clear();
-        result.producerNumbers.clear();
-        result.skipped.clear();
-        return result;
-    };
-    QStringList redo, what;
-    journal::Entry entry;
-    try {
-        db::TableLock lock(m_conn, written, read);
-        try {
-            const Settings settings = readSettings(m_conn);
-            Plan plan(m_conn);
-            QHash<QString, int> lastCounter; // per head table, numbers given in this posting
-            QVariant counter = settings.producerCounter;
-            QSet<QString> reversed;                  // receipts reversed in this posting
-            QHash<QString, QStringList> freeNumbers; // per line table, the numbers given
-            std::vector<summary::Move> summaries;    // the daily summaries' moves of the issue lines
-
-            struct Prepared {
-                const DocumentChange* change;
-                QString number;
-                qint64 headId = 0;
-                Values head;   // final values written (New) or changes (Modify)
-                Values stored; // the stored head (Modify, Remove)
-                std::vector<StoredRow> oldLines;
-                std::vector<Values> newLines;
-            };
-            std::vector<Prepared> prepared;
-            QStringList codes;
-
-            for (const DocumentChange& c : changes) {
-                const KindInfo& k = kindInfo(c.kind);
-                const Columns& headCols = *columns[k.headTable];
-                const Columns& lineCols = *columns[k.lineTable];
-                Prepared p;
-                p.change = &c;
-                if (c.op != DocumentChange::Op::Remove) p.head = headCols.fitAll(c.head);
-                plan.markHeadTable(k.headTable);
-                if (c.op == DocumentChange::Op::New) {
-                    const int after = lastCounter.value(k.headTable, -1);
-                    const NumberResult n = nextDocumentNumber(m_conn, k.headTable, settings.prefix, after);
-                    if (!n.ok()) throw Refused{n.error};
-                    lastCounter.insert(k.headTable, n.number.mid(settings.prefix.size() + 1).toInt());
-                    p.number = n.number;
-                    p.headId = plan.newId(k.headTable);
-                    headCols.put(p.head, QStringLiteral("KOD"), p.number);
-                    freeNumbers[k.lineTable] << p.number;
-                } else {
-                    const auto heads = readRows(m_conn, k.headTable, QStringLiteral("KOD"), c.kod,
-                                                &plan.wholeOf(k.headTable));
-                    if (c.kod.trimmed().isEmpty() || heads.empty())
-                        throw Refused{QStringLiteral("A(z) %1 számú bizonylat nem található.").arg(c.kod)};
-                    p.number = valueOf(heads.front().values, QStringLiteral("KOD")).toString();
-                    p.headId = heads.front().id;
-                    p.stored = heads.front().values;
-                    if (valueOf(p.stored, QStringLiteral("LEZARVA")).toString().trimmed() ==
-                        QLatin1String("L"))
-                        throw Refused{k.closedMessage};
-                    p.head.remove(QStringLiteral("KOD"));
-                    if (!c.headOnly || c.op == DocumentChange::Op::Remove)
-                        p.oldLines = readRows(m_conn, k.lineTable, QStringLiteral("KOD"), p.number,
-                                              &plan.wholeOf(k.lineTable));
-                    if (c.op == DocumentChange::Op::Remove) plan.deleteRow(k.headTable, heads.front());
-                }
-                auto final = [&](const QString& col) {
-                    const QVariant v = valueOf(p.head, col);
-                    return (c.op == DocumentChange::Op::New || v.isValid()) ? v : valueOf(p.stored, col);
-                };
-                const QDate datum = final(QStringLiteral("DATUM")).toDate();
-                if (const QString e = closedMonthError(datum, settings.lastClosedDay); !e.isEmpty())
-                    throw Refused{e};
-                if (c.op != DocumentChange::Op::New) {
-                    // What the stored document posted stays in its closed month.
-                    QList<QDate> lineDays;
-                    for (const StoredRow& r : p.oldLines)
-                        lineDays << valueOf(r.values, QStringLiteral("DATUM")).toDate();
-                    if (const QString e =
-                            closedStoredError(valueOf(p.stored, QStringLiteral("DATUM")).toDate(), lineDays,
-                                              settings.lastClosedDay);
-                        !e.isEmpty())
-                        throw Refused{e};
-                }
-                const QString avkod = final(QStringLiteral("AVKOD")).toString();
-                if (c.kind == DocKind::Correction && c.op != DocumentChange::Op::Remove) {
-                    if (avkod.trimmed().isEmpty())
-                        throw Refused{QStringLiteral("A helyesbítés jogcíme (mozgásnem) nincs megadva.")};
-                    bool known = false;
-                    for (const StoredRow& r :
-                         readRows(m_conn, kKinds, QStringLiteral("KOD"), avkod.trimmed()))
-                        known = known || r.id > 0;
-                    if (!known)
-                        throw Refused{QStringLiteral("Nincs ilyen mozgásnem: %1").arg(avkod.trimmed())};
-                }
-                if (c.kind == DocKind::Receipt && c.op == DocumentChange::Op::New) {
-                    const QString storno = valueOf(p.head, QStringLiteral("STORNO")).toString().trimmed();
-                    if (!storno.isEmpty()) {
-                        const auto earlier = readRows(m_conn, k.headTable, QStringLiteral("STORNO"), storno);
-                        if (!earlier.empty() || reversed.contains(codes::codeKey(storno)))
-                            throw Refused{
-                                QStringLiteral(
-                                    "A(z) %1 bevételezést már sztornózták%2; újra nem sztornózható.")
-                                    .arg(storno, earlier.empty() ? QString()
-                                                                 : QStringLiteral(" (%1)").arg(
-                                                                       valueOf(earlier.front().values,
-                                                                               QStringLiteral("KOD"))
-                                                                           .toString()))};
-                        reversed.insert(codes::codeKey(storno));
-                    }
-                    if (!c.producerYear.isEmpty()) {
-                        const QString text = counter.toString().trimmed();
-                        bool ok = text.isEmpty();
-                        const qint64 n = ok ? 0 : text.toLongLong(&ok);
-                        if (!ok) throw Refused{QStringLiteral("'%1' nem érvényes egész szám.").arg(text)};
-                        counter = QStringLiteral("%1").arg(n + 1, 5, 10, QLatin1Char('0')).left(5);
-                        headCols.put(p.head, QStringLiteral("DCSEKKSZAM"),
-                                     c.producerYear + QLatin1Char('-') + counter.toString());
-                    }
-                }
-                // The new lines: the head's number, date and partner or kind.
-                int row = 0;
-                const bool keepsLines = c.op != DocumentChange::Op::Remove && !c.headOnly;
-                for (const Values& in : keepsLines ? c.lines : std::vector<Values>()) {
-                    ++row;
-                    Values line = lineCols.fitAll(in);
-                    const double q = valueOf(line, QStringLiteral("KESZLET")).toDouble();
-                    if (q == 0) continue;
-                    const QString code = valueOf(line, QStringLiteral("CIKKSZAM")).toString();
-                    if (code.trimmed().isEmpty())
-                        throw Refused{QStringLiteral("A bizonylat %1. sorának nincs anyagkódja.").arg(row)};
-                    lineCols.put(line, QStringLiteral("KOD"), p.number);
-                    lineCols.put(line, QStringLiteral("DATUM"), datum);
-                    lineCols.put(line, QStringLiteral("AVKOD"), avkod);
-                    if (c.kind == DocKind::Correction)
-                        lineCols.put(line, QStringLiteral("RAKTARSZAM"), final(QStringLiteral("RAKTARSZAM")));
-                    else if (c.kind == DocKind::Receipt)
-                        lineCols.put(line, QStringLiteral("SZURO"), false);
-                    codes << code;
-                    p.newLines.push_back(std::move(line));
-                }
-                for (const StoredRow& r : p.oldLines)
-                    codes << valueOf(r.values, QStringLiteral("CIKKSZAM")).toString();
-                result.numbers << p.number;
-                result.producerNumbers << valueOf(p.head, QStringLiteral("DCSEKKSZAM")).toString();
-                prepared.push_back(std::move(p));
-            }
-
-            // Lines left under a free number by an earlier failure go.
-            for (auto it = freeNumbers.cbegin(); it != freeNumbers.cend(); ++it)
-                for (const StoredRow& r :
-                     readRows(m_conn, it.key(), QStringLiteral("KOD"), it.value(), &plan.wholeOf(it.key())))
-                    plan.deleteRow(it.key(), r);
-            plan.loadArticles(codes);
-            for (Prepared& p : prepared) {
-                const DocumentChange& c = *p.change;
-                const KindInfo& k = kindInfo(c.kind);
-                auto final = [&](const QString& col) {
-                    const QVariant v = valueOf(p.head, col);
-                    return (c.op == DocumentChange::Op::New || v.isValid()) ? v : valueOf(p.stored, col);
-                };
-                // Undo what the stored lines did, then post the new ones.
-                const bool oldMainStore =
-                    valueOf(p.stored, QStringLiteral("RAKTARSZAM")).toString().trimmed() ==
-                    settings.mainStore.trimmed();
-                const QDate storedDay = valueOf(p.stored, QStringLiteral("DATUM")).toDate();
-                for (const StoredRow& r : p.oldLines) {
-                    const QString code = valueOf(r.values, QStringLiteral("CIKKSZAM")).toString();
-                    const double q = valueOf(r.values, QStringLiteral("KESZLET")).toDouble();
-                    const double price = valueOf(r.values, QStringLiteral("EGYSEGAR")).toDouble();
-                    plan.deleteRow(k.lineTable, r);
-                    ArticleRow* a = plan.article(code);
-                    if (!a) {
-                        result.skipped.push_back(
-                            {p.number, code, valueOf(r.values, QStringLiteral("NEV")).toString()});
-                        continue;
-                    }
-                    if (c.kind == DocKind::Receipt) {
-                        a->moved |= reverseReceipt(a->now, q, price);
-                    } else if (c.kind == DocKind::Issue) {
-                        a->moved |= reverseIssue(a->now, q, price);
-                        // Out of the summary of the day the line was posted on.
-                        const QDate lineDay = valueOf(r.values, QStringLiteral("DATUM")).toDate();
-                        summaries.push_back({lineDay.isValid() ? lineDay : storedDay, code,
-                                             valueOf(r.values, QStringLiteral("NEV")).toString(),
-                                             valueOf(r.values, QStringLiteral("MEGYSEG")).toString(), -q,
-                                             valueOf(r.values, QStringLiteral("EGYSEGAR"))});
-                    } else {
-                        // Undone in the direction the line was posted: by the kind stored with it.
-                        const double sign =
-                            correctionSign(valueOf(r.values, QStringLiteral("AVKOD")).toString());
-                        a->moved |= postCorrection(a->now, -sign * q, price, oldMainStore);
-                    }
-                }
-                const double sign = correctionSign(final(QStringLiteral("AVKOD")).toString());
-                const bool mainStore =
-                    final(QStringLiteral("RAKTARSZAM")).toString().trimmed() == settings.mainStore.trimmed();
-                const QDate day = final(QStringLiteral("DATUM")).toDate();
-                for (const Values& line : p.newLines) {
-                    const QString code = valueOf(line, QStringLiteral("CIKKSZAM")).toString();
-                    ArticleRow* a = plan.article(code);
-                    if (!a) {
-                        result.skipped.push_back(
-                            {p.number, code, valueOf(line, QStringLiteral("NEV")).toString()});
-                        continue;
-                    }
-                    const double q = valueOf(line, QStringLiteral("KESZLET")).toDouble();
-                    const double price = valueOf(line, QStringLiteral("EGYSEGAR")).toDouble();
-                    if (c.kind == DocKind::Receipt) {
-                        a->moved |= postReceipt(a->now, q, price,
-                                                valueOf(line, QStringLiteral("SZAV_LEJAR")).toDate());
-                    } else if (c.kind == DocKind::Issue) {
-                        a->moved |= postIssue(a->now, q);
-                        summaries.push_back({day, code, valueOf(line, QStringLiteral("NEV")).toString(),
-                                             valueOf(line, QStringLiteral("MEGYSEG")).toString(), q,
-                                             valueOf(line, QStringLiteral("EGYSEGAR"))});
-                    } else {
-                        a->moved |= postCorrection(a->now, sign * q, price, mainStore);
-                    }
-                    plan.insertRow(k.lineTable, plan.newId(k.lineTable), line);
-                }
-                if (c.op == DocumentChange::Op::New) {
-                    plan.insertRow(k.headTable, p.headId, p.head);
-                } else if (c.op == DocumentChange::Op::Modify) {
-                    plan.updateRow(k.headTable, p.headId, p.head);
-                }
-                what << describe(c, p.number);
-            }
-            if (!summaries.empty()) {
-                RowWrites rows;
-                int numbered = -1;
-                if (const QString e = summary::planMoves(m_conn, summaries, settings.prefix, rows, &numbered);
-                    !e.isEmpty())
-                    throw Refused{e};
-                if (numbered >= 0) lastCounter.insert(kSummaryHeads, numbered);
-                planExtraWrites(plan, rows, columns);
-            }
-            if (extra.build) {
-                RowWrites rows;
-                if (const QString e = extra.build(result.numbers, rows); !e.isEmpty()) throw Refused{e};
-                // The description names the caller's rows too (the menu lines of a day's issue).
-                const QStringList labels = planExtraWrites(plan, rows, columns);
-                QStringList text{extra.what};
-                if (!labels.isEmpty()) text << labels.join(QStringLiteral(", "));
-                text.removeAll(QString());
-                if (!text.isEmpty()) what << text.join(QStringLiteral(": "));
-            }
-            keepGivenCounters(plan, settings.prefix, lastCounter);
-            entry.what = what.join(QStringLiteral("; "));
-            entry.undone = undoneText(changes);
-            entry.tables = written;
-            plan.build(redo, entry, settings.id, counter, settings.producerCounter);
-        } catch (const Refused& r) {
-            return failed(r.message);
-        }
-        // Nothing has been written so far; from here the journal keeps the posting whole.
-        QString failure;
-        if (!journal::run(m_conn, entry, redo, afterWriteStep(), failure))
-            return failed(failure);
-    } catch (const db::DbError& e) {
-        return failed(QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(e.text()));
-    }
-    result.ok = true;
-    return result;
+    return PostingRun(m_conn, changes, extra, afterWriteStep()).run();
 }
 
 QStringList repairUnfinishedPostings(db::Connection& conn) {

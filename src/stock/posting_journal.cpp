@@ -530,64 +530,72 @@ bool leftAsBefore(const QString& line) {
            line.endsWith(QStringLiteral(" állapotukban vannak."));
 }
 
-bool run(db::Connection& conn, const Entry& entry, const QStringList& redo,
-         const std::function<void(int)>& hook, QString& failure) {
-    QByteArray payload;
-    qint64 id = 0;
-    const Trace trace{newToken(), entry.what, entry.undone};
+Record::Record(db::Connection& conn, const Entry& entry, const std::function<void(int)>& hook)
+    : m_conn(conn), m_entry(entry), m_hook(hook) {}
+
+bool Record::begin(QString& failure) {
+    const Trace trace{newToken(), m_entry.what, m_entry.undone};
     try {
-        payload = imagesText(conn, entry, trace.token);
+        m_payload = imagesText(m_conn, m_entry, trace.token);
     } catch (const db::DbError& e) {
         failure = QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(e.text());
         return false;
     }
     QString error;
-    if (!writeTrace(conn, trace, error)) {
+    if (!writeTrace(m_conn, trace, error)) {
         failure =
             QStringLiteral("A könyvelés nem sikerült, semmi sem változott: a könyvelés nyoma nem írható "
                            "(%1).")
                 .arg(error);
         return false;
     }
-    if (hook) hook(0);
+    if (m_hook) m_hook(0);
     try {
-        insertRow(conn, entry.what, entry.tables, payload, &id);
+        insertRow(m_conn, m_entry.what, m_entry.tables, m_payload, &m_id);
     } catch (const db::DbError& e) {
-        removeTrace(conn);
+        removeTrace(m_conn);
         failure = QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(e.text());
         return false;
     }
-    if (hook) hook(1);
-    if (!runAll(conn, redo, error, hook, 1)) {
-        QString outcome;
-        try {
-            // From the row as written, as a start would take it back.
-            outcome = takeBack(conn, Images::fromJson(QJsonDocument::fromJson(payload).object()));
-        } catch (const db::DbError& e) {
-            outcome = e.text();
-        }
-        if (outcome != takenBackText(entry.undone)) {
-            // The journal row stays (and names the posting): the next start
-            // takes the posting back again and tells.
-            removeTrace(conn);
-            failure =
-                QStringLiteral("A könyvelés nem sikerült: %1\nA félbemaradt könyvelés a program következő "
-                               "indításakor rendbe kerül.")
-                    .arg(error);
-            return false;
-        }
-        failure = QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(error);
+    if (m_hook) m_hook(1);
+    return true;
+}
+
+bool Record::write(const QStringList& redo, QString& failure) {
+    m_lastStep = int(redo.size()) + 2;
+    QString error;
+    if (runAll(m_conn, redo, error, m_hook, 1)) return true;
+    QString outcome;
+    try {
+        // From the row as written, as a start would take it back.
+        outcome = takeBack(m_conn, Images::fromJson(QJsonDocument::fromJson(m_payload).object()));
+    } catch (const db::DbError& e) {
+        outcome = e.text();
     }
+    if (outcome != takenBackText(m_entry.undone)) {
+        // The journal row stays (and names the posting): the next start
+        // takes the posting back again and tells.
+        m_keepRow = true;
+        failure = QStringLiteral("A könyvelés nem sikerült: %1\nA félbemaradt könyvelés a program következő "
+                                 "indításakor rendbe kerül.")
+                      .arg(error);
+        return false;
+    }
+    failure = QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(error);
+    return false;
+}
+
+void Record::end() {
     // The trace goes first: a kill between the two leaves the journal row,
     // which the next start takes back and tells.
-    removeTrace(conn);
+    removeTrace(m_conn);
+    if (m_keepRow) return;
     try {
-        deleteRow(conn, id);
+        deleteRow(m_conn, m_id);
     } catch (const db::DbError&) {
         // The row stays; the next start takes the posting back, or finds it taken back.
     }
-    if (hook) hook(int(redo.size()) + 2);
-    return failure.isEmpty();
+    if (m_hook) m_hook(m_lastStep);
 }
 
 QStringList recover(db::Connection& conn) {

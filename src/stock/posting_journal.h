@@ -45,13 +45,33 @@ struct Entry {
     std::map<QString, std::vector<db::ResultPtr>> readWhole;
 };
 
-// Runs a posting under the caller's lock (which includes the journal): the
-// trace (step 0, see database::postingTracePath), the journal row (1), each
-// statement of redo, the trace's and the row's removal; hook runs after each
-// of these steps. A failed statement is taken back at once; false then, with
-// the user's message in failure.
-bool run(db::Connection& conn, const Entry& entry, const QStringList& redo,
-         const std::function<void(int)>& hook, QString& failure);
+// One posting's journal while the posting writes, under the caller's lock
+// (which includes the journal), step by step: hook runs after each step.
+class Record {
+  public:
+    Record(db::Connection& conn, const Entry& entry, const std::function<void(int)>& hook);
+
+    // The trace (step 0, see database::postingTracePath), then the journal
+    // row (1). False, with the user's message in failure, when neither is
+    // left written.
+    bool begin(QString& failure);
+    // Each statement of redo (steps 2 …). A failed statement is taken back
+    // at once from the journal row; false then, with the user's message.
+    bool write(const QStringList& redo, QString& failure);
+    // The trace's and then the row's removal (the last step). A row whose
+    // taking back left the tables unlike before stays: the next start takes
+    // the posting back again and tells.
+    void end();
+
+  private:
+    db::Connection& m_conn;
+    const Entry& m_entry;
+    const std::function<void(int)>& m_hook;
+    QByteArray m_payload;
+    qint64 m_id = 0;
+    int m_lastStep = 2;
+    bool m_keepRow = false;
+};
 
 // Takes back every posting left in the journal, and names the one whose
 // trace is left without a whole journal row as not done. Returns a line for

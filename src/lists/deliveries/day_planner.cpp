@@ -254,6 +254,142 @@ Result saveDayPlan(db::Connection& conn, const DayPlan& plan) {
     return res;
 }
 
+namespace {
+
+// What a day's delivery documents are made from.
+struct DaySource {
+    struct Dish {
+        QString name, korcsoport;
+    };
+    QHash<QString, Dish> dishes;    // the work table's dishes by whole code, the first row of each
+    std::vector<Row> saved;         // the day's saved portions, a place's rows together
+    QHash<QString, Recipe> recipes; // of the saved rows' dishes
+    // The day's documents: the open ones of a place and meal set are
+    // replaced, and every key in use stays out of the new keys.
+    std::vector<Row> heads;
+};
+
+DaySource readDaySource(db::Connection& conn, const QString& dayKey, const QString& dayPrefix) {
+    DaySource src;
+    for (const Row& d : rowsOf(conn, QStringLiteral("SELECT RECEPTKOD, RECEPTNEV, KORCSOPORT FROM "
+                                                    "napirecept_msz_work ORDER BY id")))
+        if (!src.dishes.contains(codes::codeKey(text(d, "RECEPTKOD"))))
+            src.dishes.insert(codes::codeKey(text(d, "RECEPTKOD")),
+                              {text(d, "RECEPTNEV"), text(d, "KORCSOPORT")});
+    src.saved = rowsOf(
+        conn,
+        QStringLiteral("SELECT KISZALLITO, RECEPTKOD, KESZLET, ETK_TIP FROM szerkesztett_kiszallitasok "
+                       "WHERE DATUM = ? ORDER BY DATUM, KISZALLITO, RECEPTKOD, id"),
+        {dayKey});
+    QSet<QString> codes;
+    for (const Row& s : src.saved)
+        codes.insert(codes::codeKey(text(s, "RECEPTKOD")));
+    src.recipes = recipesByCodes(conn, QStringList(codes.begin(), codes.end()));
+    src.heads = rowsOf(conn,
+                       QStringLiteral("SELECT id, KOD, KOD_ROVID, AVKOD, SORSZAM FROM "
+                                      "mszkifej_kiszal2 WHERE KOD LIKE ? OR KOD_ROVID LIKE ?"),
+                       {dayPrefix + '%', dayPrefix + '%'});
+    return src;
+}
+
+// The documents to write, one per place with saved rows, and the open ones they replace.
+struct DayDocuments {
+    RowBatch heads, lines;
+    std::vector<qint64> oldHeads;
+    QStringList oldKods;
+    QStringList missing; // "place: recipe code" of the rows without a recipe
+};
+
+DayDocuments makeDocuments(const DaySource& src, const QDate& day, const QString& meals,
+                           const QString& suffix) {
+    const QStringList headCols{
+        QStringLiteral("KOD"),        QStringLiteral("KOD_ROVID"), QStringLiteral("AVKOD"),
+        QStringLiteral("DATUM"),      QStringLiteral("FIZ_HAT"),   QStringLiteral("TELJ_DAT"),
+        QStringLiteral("TELJESITVE"), QStringLiteral("FIZMOD"),    QStringLiteral("ELKESZITES"),
+        QStringLiteral("KISZALLITA"), QStringLiteral("FOGYASZTH"), QStringLiteral("ETK_TIP")};
+    const QStringList lineCols{
+        QStringLiteral("KOD"),       QStringLiteral("KOD_ROVID"), QStringLiteral("DATUM"),
+        QStringLiteral("AVKOD"),     QStringLiteral("CIKKSZAM"),  QStringLiteral("NEV"),
+        QStringLiteral("MUNKASZAM"), QStringLiteral("MSZNEV"),    QStringLiteral("ADAGSZAM"),
+        QStringLiteral("EGYADAG"),   QStringLiteral("EGYADAGME"), QStringLiteral("KESZLET"),
+        QStringLiteral("MEGYSEG"),   QStringLiteral("HOFOK"),     QStringLiteral("KISZ_VALTO"),
+        QStringLiteral("ETK_TIP")};
+    DayDocuments docs{{QStringLiteral("mszkifej_kiszal2"), headCols, {}},
+                      {QStringLiteral("mktet_kiszal2"), lineCols, {}},
+                      {},
+                      {},
+                      {}};
+    QSet<QString> usedKeys;
+    for (const Row& h : src.heads)
+        usedKeys.insert(codes::codeKey(text(h, "KOD")));
+    const std::vector<Row>& saved = src.saved;
+    const QString sd = shortDate(day);
+    size_t i = 0;
+    while (i < saved.size()) {
+        const QString place = text(saved[i], "KISZALLITO").trimmed();
+        size_t end = i;
+        while (end < saved.size() && text(saved[end], "KISZALLITO").trimmed() == place)
+            ++end;
+        const QString k = shortKey(day, place, meals);
+        for (const Row& h : src.heads)
+            if (text(h, "KOD_ROVID") == k && text(h, "AVKOD").trimmed() == place &&
+                text(h, "SORSZAM").trimmed().isEmpty()) {
+                docs.oldHeads.push_back(h.value(QStringLiteral("ID")).toLongLong());
+                docs.oldKods << text(h, "KOD");
+            }
+        QString kod = k + suffix;
+        // A second run in the same minute gets a suffix of its own.
+        for (int n = 2; usedKeys.contains(codes::codeKey(kod)); ++n)
+            kod = k + suffix + QLatin1Char('-') + QString::number(n);
+        usedKeys.insert(codes::codeKey(kod));
+        docs.heads.rows.push_back({kod, k, place, day, day, day, day, QStringLiteral("Készpénz"), sd, sd,
+                                   QStringLiteral("3 h "), meals});
+        for (size_t j = i; j < end; ++j) {
+            const Row& s = saved[j];
+            if (text(s, "ETK_TIP") != meals) continue;
+            const QString code = text(s, "RECEPTKOD").trimmed();
+            const auto rec = src.recipes.constFind(codes::codeKey(code));
+            if (rec == src.recipes.constEnd()) {
+                docs.missing << QStringLiteral("%1: %2").arg(place, code);
+                continue;
+            }
+            const DaySource::Dish dish = src.dishes.value(codes::codeKey(code));
+            const double portions = s.value(QStringLiteral("KESZLET")).toDouble();
+            docs.lines.rows.push_back({kod, k, day, place, code, dish.name.left(50), dish.korcsoport.left(3),
+                                       dish.korcsoport.mid(4).left(40), portions, rec->me1adag,
+                                       rec->megyseg.left(5), portions * rec->kiszValto * rec->me1adag,
+                                       rec->kiszMegys.left(5), QString(), rec->kiszValto, meals});
+        }
+        i = end;
+    }
+    return docs;
+}
+
+// The lines of the replaced documents; those of a key that a kept (closed)
+// document also holds stay with it.
+std::vector<qint64> replacedLines(db::Connection& conn, const DaySource& src, const DayDocuments& docs) {
+    if (docs.oldKods.isEmpty()) return {};
+    QSet<QString> kept;
+    for (const Row& h : src.heads)
+        if (std::find(docs.oldHeads.begin(), docs.oldHeads.end(),
+                      h.value(QStringLiteral("ID")).toLongLong()) == docs.oldHeads.end())
+            kept.insert(codes::codeKey(text(h, "KOD")));
+    QStringList marks;
+    QVariantList params;
+    for (const QString& k : docs.oldKods)
+        if (!kept.contains(codes::codeKey(k))) {
+            marks << QStringLiteral("?");
+            params << k;
+        }
+    if (params.isEmpty()) return {};
+    return idsOf(
+        conn,
+        QStringLiteral("SELECT id FROM mktet_kiszal2 WHERE KOD IN (%1)").arg(marks.join(QLatin1Char(','))),
+        params);
+}
+
+} // namespace
+
 Generation generateDocuments(db::Connection& conn, const QDate& day, const QString& meals, const QTime& now) {
     Generation gen;
     const QString dayKey = dayKeyOf(day);
@@ -261,125 +397,19 @@ Generation generateDocuments(db::Connection& conn, const QDate& day, const QStri
     const QString dayPrefix = shortDate(day).mid(2, 8);
     try {
         db::DbThread::instance().call([&] {
-            struct Dish {
-                QString name, korcsoport;
-            };
-            QHash<QString, Dish> dishes;
-            for (const Row& d : rowsOf(conn, QStringLiteral("SELECT RECEPTKOD, RECEPTNEV, KORCSOPORT FROM "
-                                                            "napirecept_msz_work ORDER BY id")))
-                if (!dishes.contains(codes::codeKey(text(d, "RECEPTKOD"))))
-                    dishes.insert(codes::codeKey(text(d, "RECEPTKOD")),
-                                  {text(d, "RECEPTNEV"), text(d, "KORCSOPORT")});
-            const std::vector<Row> saved =
-                rowsOf(conn,
-                       QStringLiteral(
-                           "SELECT KISZALLITO, RECEPTKOD, KESZLET, ETK_TIP FROM szerkesztett_kiszallitasok "
-                           "WHERE DATUM = ? ORDER BY DATUM, KISZALLITO, RECEPTKOD, id"),
-                       {dayKey});
-            QSet<QString> codes;
-            for (const Row& s : saved)
-                codes.insert(codes::codeKey(text(s, "RECEPTKOD")));
-            const QHash<QString, Recipe> recipes =
-                recipesByCodes(conn, QStringList(codes.begin(), codes.end()));
-            // The day's documents: the open ones of a place and meal set are replaced,
-            // and every key in use stays out of the new keys.
-            const std::vector<Row> heads =
-                rowsOf(conn,
-                       QStringLiteral("SELECT id, KOD, KOD_ROVID, AVKOD, SORSZAM FROM "
-                                      "mszkifej_kiszal2 WHERE KOD LIKE ? OR KOD_ROVID LIKE ?"),
-                       {dayPrefix + '%', dayPrefix + '%'});
-            QSet<QString> usedKeys;
-            for (const Row& h : heads)
-                usedKeys.insert(codes::codeKey(text(h, "KOD")));
-
-            const QStringList headCols{
-                QStringLiteral("KOD"),        QStringLiteral("KOD_ROVID"), QStringLiteral("AVKOD"),
-                QStringLiteral("DATUM"),      QStringLiteral("FIZ_HAT"),   QStringLiteral("TELJ_DAT"),
-                QStringLiteral("TELJESITVE"), QStringLiteral("FIZMOD"),    QStringLiteral("ELKESZITES"),
-                QStringLiteral("KISZALLITA"), QStringLiteral("FOGYASZTH"), QStringLiteral("ETK_TIP")};
-            const QStringList lineCols{
-                QStringLiteral("KOD"),       QStringLiteral("KOD_ROVID"), QStringLiteral("DATUM"),
-                QStringLiteral("AVKOD"),     QStringLiteral("CIKKSZAM"),  QStringLiteral("NEV"),
-                QStringLiteral("MUNKASZAM"), QStringLiteral("MSZNEV"),    QStringLiteral("ADAGSZAM"),
-                QStringLiteral("EGYADAG"),   QStringLiteral("EGYADAGME"), QStringLiteral("KESZLET"),
-                QStringLiteral("MEGYSEG"),   QStringLiteral("HOFOK"),     QStringLiteral("KISZ_VALTO"),
-                QStringLiteral("ETK_TIP")};
-            RowBatch newHeads{QStringLiteral("mszkifej_kiszal2"), headCols, {}};
-            RowBatch newLines{QStringLiteral("mktet_kiszal2"), lineCols, {}};
-            std::vector<qint64> oldHeads;
-            QStringList oldKods;
-            QStringList missing;
-            const QString sd = shortDate(day);
-            size_t i = 0;
-            while (i < saved.size()) {
-                const QString place = text(saved[i], "KISZALLITO").trimmed();
-                size_t end = i;
-                while (end < saved.size() && text(saved[end], "KISZALLITO").trimmed() == place)
-                    ++end;
-                const QString k = shortKey(day, place, meals);
-                for (const Row& h : heads)
-                    if (text(h, "KOD_ROVID") == k && text(h, "AVKOD").trimmed() == place &&
-                        text(h, "SORSZAM").trimmed().isEmpty()) {
-                        oldHeads.push_back(h.value(QStringLiteral("ID")).toLongLong());
-                        oldKods << text(h, "KOD");
-                    }
-                QString kod = k + suffix;
-                // A second run in the same minute gets a suffix of its own.
-                for (int n = 2; usedKeys.contains(codes::codeKey(kod)); ++n)
-                    kod = k + suffix + QLatin1Char('-') + QString::number(n);
-                usedKeys.insert(codes::codeKey(kod));
-                newHeads.rows.push_back({kod, k, place, day, day, day, day, QStringLiteral("Készpénz"), sd,
-                                         sd, QStringLiteral("3 h "), meals});
-                for (size_t j = i; j < end; ++j) {
-                    const Row& s = saved[j];
-                    if (text(s, "ETK_TIP") != meals) continue;
-                    const QString code = text(s, "RECEPTKOD").trimmed();
-                    const auto rec = recipes.constFind(codes::codeKey(code));
-                    if (rec == recipes.constEnd()) {
-                        missing << QStringLiteral("%1: %2").arg(place, code);
-                        continue;
-                    }
-                    const Dish dish = dishes.value(codes::codeKey(code));
-                    const double portions = s.value(QStringLiteral("KESZLET")).toDouble();
-                    newLines.rows.push_back({kod, k, day, place, code, dish.name.left(50),
-                                             dish.korcsoport.left(3), dish.korcsoport.mid(4).left(40),
-                                             portions, rec->me1adag, rec->megyseg.left(5),
-                                             portions * rec->kiszValto * rec->me1adag, rec->kiszMegys.left(5),
-                                             QString(), rec->kiszValto, meals});
-                }
-                i = end;
-            }
-            std::vector<qint64> oldLines;
-            if (!oldKods.isEmpty()) {
-                // Lines of a key that a kept (closed) head also holds stay with it.
-                QSet<QString> kept;
-                for (const Row& h : heads)
-                    if (std::find(oldHeads.begin(), oldHeads.end(),
-                                  h.value(QStringLiteral("ID")).toLongLong()) == oldHeads.end())
-                        kept.insert(codes::codeKey(text(h, "KOD")));
-                QStringList marks;
-                QVariantList params;
-                for (const QString& k : oldKods)
-                    if (!kept.contains(codes::codeKey(k))) {
-                        marks << QStringLiteral("?");
-                        params << k;
-                    }
-                if (!params.isEmpty())
-                    oldLines = idsOf(conn,
-                                     QStringLiteral("SELECT id FROM mktet_kiszal2 WHERE KOD IN (%1)")
-                                         .arg(marks.join(QLatin1Char(','))),
-                                     params);
-            }
+            const DaySource src = readDaySource(conn, dayKey, dayPrefix);
+            const DayDocuments docs = makeDocuments(src, day, meals, suffix);
+            const std::vector<qint64> oldLines = replacedLines(conn, src, docs);
             db::TableLock lock(conn, {QStringLiteral("mszkifej_kiszal2"), QStringLiteral("mktet_kiszal2")});
-            replaceRows(conn, {newHeads, newLines},
+            replaceRows(conn, {docs.heads, docs.lines},
                         {{QStringLiteral("mktet_kiszal2"), oldLines},
-                         {QStringLiteral("mszkifej_kiszal2"), oldHeads}});
-            gen.heads = int(newHeads.rows.size());
-            gen.lines = int(newLines.rows.size());
-            gen.removedHeads = int(oldHeads.size());
-            if (!missing.isEmpty())
+                         {QStringLiteral("mszkifej_kiszal2"), docs.oldHeads}});
+            gen.heads = int(docs.heads.rows.size());
+            gen.lines = int(docs.lines.rows.size());
+            gen.removedHeads = int(docs.oldHeads.size());
+            if (!docs.missing.isEmpty())
                 gen.message = QStringLiteral("\nNem található recept, a tétel kimaradt:\n") +
-                              missing.join(QLatin1Char('\n'));
+                              docs.missing.join(QLatin1Char('\n'));
         });
     } catch (const std::exception& e) {
         gen.message =

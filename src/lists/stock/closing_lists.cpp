@@ -89,155 +89,191 @@ QVariantList closingGatheringParams(ClosingMember, const ListParams& p) {
     return {p.monthStart(), p.monthEnd()};
 }
 
-ListSource closingList(ClosingMember member, const ListParams& p) {
+namespace {
+
+// A closing list: the kitchen's street address in its head.
+ListDecl closingDecl() {
     ListDecl d;
     d.address = ListFrame::Address::Street;
-    const QString byAccount = QStringLiteral("Fökönyvi számlaszám bontásaban ") + monthText(p);
-    const QString usageTitle = QStringLiteral("Munkaszámos felhasználások listája elszámolói egységáron");
-    auto accountGroup = [](const QString& mask) {
-        return GroupDecl{QStringLiteral("QRGroup1"),
-                         QStringLiteral("SZAMLASZAM"),
-                         {QStringLiteral("SZAMLASZAM"), QStringLiteral("SZAMLANEV")},
-                         QStringLiteral("Fökönyvi kód szerinti összértéke"),
-                         {{QStringLiteral("akt_ertek"), mask}}};
-    };
-    switch (member) {
-    case ClosingMember::Receipts: {
-        d.reportName = QStringLiteral("hozarbevlista");
-        d.title = QStringLiteral("Beszerzések listája beszerzési egységáron");
-        d.subtitles = {byAccount};
-        d.cols = {{QStringLiteral("Bizszám"), QStringLiteral("KOD"), 17},
-                  {QStringLiteral("Száll."), QStringLiteral("AVKOD"), 10},
-                  {QStringLiteral("Szállító neve"), QStringLiteral("AVNEV"), 26},
-                  {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 19},
-                  {QStringLiteral("Megnevezése"), QStringLiteral("CIKKNEV"), 38},
-                  {QStringLiteral("ÁFA"), QStringLiteral("AFA"), 7, QStringLiteral("0")},
-                  {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 15, QStringLiteral("0.00")},
-                  {QStringLiteral("m.e."), QStringLiteral("MEGYSEG"), 8},
-                  {netOrGross(p), QStringLiteral("akt_egysegar"), 19, kAmount, QStringLiteral("egységár")},
-                  {netOrGross(p), QStringLiteral("akt_ertek"), 22, kAmount, QStringLiteral("érték")}};
-        d.groups = {accountGroup(kGroupTotal)};
-        d.summaryLabel = QStringLiteral("Mindösszesen:");
-        d.summary = {{QStringLiteral("akt_ertek"), kGroupTotal}};
-        const QString price = actualPrice(p, QStringLiteral("l.EGYSEGAR"), lineVat());
-        const QString sql =
-            QStringLiteral(
-                "SELECT l.KOD, l.AVKOD, u.NEV1 AS AVNEV, l.CIKKSZAM, c.NEV AS CIKKNEV, %1 AS AFA, "
-                "l.KESZLET, c.MEGYSEG, l.EGYSEGAR, %2 AS akt_egysegar, l.KESZLET * %2 AS akt_ertek, "
-                "c.SZAMLASZAM, f.NEV AS SZAMLANEV FROM kbtet l %3 %4 %5 "
-                "WHERE l.DATUM >= ? AND l.DATUM < ? ORDER BY c.SZAMLASZAM, l.KOD, l.id")
-                .arg(lineVat(), price,
-                     join(QStringLiteral("ugyfelek"), QStringLiteral("KOD"), QStringLiteral("u"),
-                          QStringLiteral("l.AVKOD")),
-                     articleJoin(QStringLiteral("l.CIKKSZAM")), accountJoin(QStringLiteral("c.SZAMLASZAM")));
-        return {d, sql, {p.monthStart(), p.monthEnd()}};
-    }
-    case ClosingMember::Usage: {
-        d.title = usageTitle;
-        d.subtitles = {byAccount};
-        d.cols = {{QStringLiteral("Bizszám"), QStringLiteral("KOD"), 17},
-                  {QStringLiteral("Munkasz."), QStringLiteral("MUNKASZAM"), 15},
-                  {QStringLiteral("Munkaszám neve"), QStringLiteral("AVNEV"), 24},
-                  {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 19},
-                  {QStringLiteral("Megnevezése"), QStringLiteral("CIKKNEV"), 34},
-                  {QStringLiteral("ÁFA"), QStringLiteral("AFA"), 7, QStringLiteral("0")},
-                  {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 15, QStringLiteral("0.00")},
-                  {QStringLiteral("m.e."), QStringLiteral("MEGYSEG"), 8},
-                  {netOrGross(p), QStringLiteral("akt_egysegar"), 19, kAmount, QStringLiteral("egységár")},
-                  {netOrGross(p), QStringLiteral("akt_ertek"), 22, kAmount, QStringLiteral("érték")}};
-        d.groups = {accountGroup(kGroupTotal)};
-        d.summaryLabel = QStringLiteral("Mindösszesen");
-        d.summary = {{QStringLiteral("akt_ertek"), kGroupTotal}};
-        const QString price = actualPrice(p, QStringLiteral("z.EGYSEGAR"), QStringLiteral("z.AFA"));
-        const QString sql =
-            sql::sortedWhole(QStringLiteral("SELECT z.*, %1 AS akt_egysegar, z.KESZLET * %1 AS akt_ertek "
-                                            "FROM zarotetgyujto_uj z ORDER BY z.SZAMLASZAM, z.KOD, z.id")
-                                 .arg(price));
-        return {d, sql};
-    }
-    case ClosingMember::ByWorkNumber: {
-        d.title = usageTitle;
-        d.subtitles = {QStringLiteral("munkaszám szerinti bontásban") + QLatin1Char(' ') + monthText(p)};
-        const QString m = QStringLiteral("0.00");
-        d.cols = {{QStringLiteral("Bizszám"), QStringLiteral("KOD"), 17},
-                  {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 19},
-                  {QStringLiteral("Megnevezése"), QStringLiteral("CIKKNEV"), 40},
-                  {QStringLiteral("ÁFA"), QStringLiteral("AFA"), 7, QStringLiteral("0")},
-                  {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 15, m},
-                  {QStringLiteral("m.e."), QStringLiteral("MEGYSEG"), 8},
-                  {QStringLiteral("Nettó egységár"), QStringLiteral("EGYSEGAR"), 20, m},
-                  {QStringLiteral("Nettó érték"), QStringLiteral("ERTEK"), 20, m},
-                  {QStringLiteral("Bruttó egységár"), QStringLiteral("brutto_egysegar"), 20, m},
-                  {QStringLiteral("Bruttó érték"), QStringLiteral("brutto_ertek"), 20, m}};
-        d.groups = {{QStringLiteral("QRGroup1"),
-                     QStringLiteral("MUNKASZAM"),
-                     {QStringLiteral("MUNKASZAM"), QStringLiteral("AVNEV")},
-                     QString(),
-                     {{QStringLiteral("ERTEK"), kGroupTotal, {}, QStringLiteral("Nettó össsesen:")},
-                      {QStringLiteral("brutto_ertek"), kGroupTotal, {}, QStringLiteral("Bruttó összesen")}}}};
-        d.summary = {
-            {QStringLiteral("ERTEK"), kGroupTotal, {}, QStringLiteral("Nettó mindösssesen:")},
-            {QStringLiteral("brutto_ertek"), kGroupTotal, {}, QStringLiteral("Bruttó mindösszesen")}};
-        const QString sql = sql::sortedWhole(
-            QStringLiteral("SELECT z.*, z.EGYSEGAR * (z.AFA + 100) / 100 AS brutto_egysegar, "
-                           "z.KESZLET * z.EGYSEGAR * (z.AFA + 100) / 100 AS brutto_ertek "
-                           "FROM zarotetgyujto_uj z ORDER BY z.MUNKASZAM, z.CIKKSZAM, z.id"));
-        return {d, sql};
-    }
-    case ClosingMember::WorkNumberTotals: {
-        d.title = usageTitle;
-        d.subtitles = {QStringLiteral("Munkaszám szerinti bontásban, csak az összesen sorok ") +
-                       monthText(p)};
-        d.footer = ListFrame::Footer::MakerLine;
-        d.cols = {{QStringLiteral("Munkaszám"), QStringLiteral("MUNKASZAM"), 30},
-                  {QStringLiteral("Munkaszám megnevezése"), QStringLiteral("AVNEV"), 90},
-                  {QStringLiteral("Érték"), QStringLiteral("ERTEK"), 40, QStringLiteral("0.00 Ft")}};
-        d.detail = false;
-        d.groups = {{QStringLiteral("QRGroup1"),
-                     QStringLiteral("MUNKASZAM"),
-                     {},
-                     QString(),
-                     {{QStringLiteral("ERTEK"), QStringLiteral("0.00 Ft")}},
-                     {QStringLiteral("MUNKASZAM"), QStringLiteral("AVNEV")},
-                     false}};
-        d.summaryLabel = QStringLiteral("Összértéke ");
-        d.summary = {{QStringLiteral("ERTEK"), QStringLiteral("0.00 Ft")}};
-        return {d, sql::sortedWhole(
-                       QStringLiteral("SELECT z.* FROM zarotetgyujto_uj z ORDER BY z.MUNKASZAM, z.id"))};
-    }
-    case ClosingMember::Corrections: {
-        d.title = QStringLiteral("Készlet helyesbitések");
-        d.subtitles = {byAccount};
-        d.footer = ListFrame::Footer::MakerLine;
-        const QString m = QStringLiteral("###,###,###0.00 Ft");
-        d.cols = {{QStringLiteral("Bizszám"), QStringLiteral("KOD"), 17},
-                  {QStringLiteral("Mozgásnem"), QStringLiteral("AVKOD"), 16},
-                  {QStringLiteral("Megnevezése"), QStringLiteral("avnev"), 27},
-                  {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 19},
-                  {QStringLiteral("Anyag neve"), QStringLiteral("cikknev"), 36},
-                  {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 17, QStringLiteral("0.00")},
-                  {QStringLiteral("m.e."), QStringLiteral("megyseg"), 8},
-                  {QStringLiteral("Egységár"), QStringLiteral("EGYSEGAR"), 22, m},
-                  {QStringLiteral("Érték"), QStringLiteral("ERTEK"), 26, m}};
-        const QString total = QStringLiteral("###,###,###,##0.00 Ft");
-        d.groups = {{QStringLiteral("QRGroup1"),
+    return d;
+}
+
+QString byAccountText(const ListParams& p) {
+    return QStringLiteral("Fökönyvi számlaszám bontásaban ") + monthText(p);
+}
+
+const QString kUsageTitle = QStringLiteral("Munkaszámos felhasználások listája elszámolói egységáron");
+
+GroupDecl accountGroup(const QString& mask) {
+    return GroupDecl{QStringLiteral("QRGroup1"),
                      QStringLiteral("SZAMLASZAM"),
-                     {QStringLiteral("SZAMLASZAM"), QStringLiteral("szamlanev")},
+                     {QStringLiteral("SZAMLASZAM"), QStringLiteral("SZAMLANEV")},
                      QStringLiteral("Fökönyvi kód szerinti összértéke"),
-                     {{QStringLiteral("ERTEK"), total}}}};
-        d.summaryLabel = QStringLiteral("Teljes készlet nyilvántartási összértéke ");
-        d.summary = {{QStringLiteral("ERTEK"), total}};
-        const QString sql =
-            QStringLiteral("SELECT z.KOD, z.AVKOD, b.NEV AS avnev, z.CIKKSZAM, c.NEV AS cikknev, z.KESZLET, "
-                           "c.MEGYSEG AS megyseg, z.EGYSEGAR, z.ERTEK, z.SZAMLASZAM, f.NEV AS szamlanev "
-                           "FROM zarotetgyujto z %1 %2 %3 ORDER BY z.SZAMLASZAM, z.id")
-                .arg(join(QStringLiteral("belsomozgasok"), QStringLiteral("KOD"), QStringLiteral("b"),
-                          QStringLiteral("z.AVKOD")),
-                     articleJoin(QStringLiteral("z.CIKKSZAM")), accountJoin(QStringLiteral("z.SZAMLASZAM")));
-        return {d, sql};
+                     {{QStringLiteral("akt_ertek"), mask}}};
+}
+
+// The month's receipts by account, at their purchase price.
+ListSource closingReceipts(const ListParams& p) {
+    ListDecl d = closingDecl();
+    d.reportName = QStringLiteral("hozarbevlista");
+    d.title = QStringLiteral("Beszerzések listája beszerzési egységáron");
+    d.subtitles = {byAccountText(p)};
+    d.cols = {{QStringLiteral("Bizszám"), QStringLiteral("KOD"), 17},
+              {QStringLiteral("Száll."), QStringLiteral("AVKOD"), 10},
+              {QStringLiteral("Szállító neve"), QStringLiteral("AVNEV"), 26},
+              {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 19},
+              {QStringLiteral("Megnevezése"), QStringLiteral("CIKKNEV"), 38},
+              {QStringLiteral("ÁFA"), QStringLiteral("AFA"), 7, QStringLiteral("0")},
+              {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 15, QStringLiteral("0.00")},
+              {QStringLiteral("m.e."), QStringLiteral("MEGYSEG"), 8},
+              {netOrGross(p), QStringLiteral("akt_egysegar"), 19, kAmount, QStringLiteral("egységár")},
+              {netOrGross(p), QStringLiteral("akt_ertek"), 22, kAmount, QStringLiteral("érték")}};
+    d.groups = {accountGroup(kGroupTotal)};
+    d.summaryLabel = QStringLiteral("Mindösszesen:");
+    d.summary = {{QStringLiteral("akt_ertek"), kGroupTotal}};
+    const QString price = actualPrice(p, QStringLiteral("l.EGYSEGAR"), lineVat());
+    const QString sql =
+        QStringLiteral("SELECT l.KOD, l.AVKOD, u.NEV1 AS AVNEV, l.CIKKSZAM, c.NEV AS CIKKNEV, %1 AS AFA, "
+                       "l.KESZLET, c.MEGYSEG, l.EGYSEGAR, %2 AS akt_egysegar, l.KESZLET * %2 AS akt_ertek, "
+                       "c.SZAMLASZAM, f.NEV AS SZAMLANEV FROM kbtet l %3 %4 %5 "
+                       "WHERE l.DATUM >= ? AND l.DATUM < ? ORDER BY c.SZAMLASZAM, l.KOD, l.id")
+            .arg(lineVat(), price,
+                 join(QStringLiteral("ugyfelek"), QStringLiteral("KOD"), QStringLiteral("u"),
+                      QStringLiteral("l.AVKOD")),
+                 articleJoin(QStringLiteral("l.CIKKSZAM")), accountJoin(QStringLiteral("c.SZAMLASZAM")));
+    return {d, sql, {p.monthStart(), p.monthEnd()}};
+}
+
+// The month's issues by account (gathered into zarotetgyujto_uj).
+ListSource closingUsage(const ListParams& p) {
+    ListDecl d = closingDecl();
+    d.title = kUsageTitle;
+    d.subtitles = {byAccountText(p)};
+    d.cols = {{QStringLiteral("Bizszám"), QStringLiteral("KOD"), 17},
+              {QStringLiteral("Munkasz."), QStringLiteral("MUNKASZAM"), 15},
+              {QStringLiteral("Munkaszám neve"), QStringLiteral("AVNEV"), 24},
+              {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 19},
+              {QStringLiteral("Megnevezése"), QStringLiteral("CIKKNEV"), 34},
+              {QStringLiteral("ÁFA"), QStringLiteral("AFA"), 7, QStringLiteral("0")},
+              {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 15, QStringLiteral("0.00")},
+              {QStringLiteral("m.e."), QStringLiteral("MEGYSEG"), 8},
+              {netOrGross(p), QStringLiteral("akt_egysegar"), 19, kAmount, QStringLiteral("egységár")},
+              {netOrGross(p), QStringLiteral("akt_ertek"), 22, kAmount, QStringLiteral("érték")}};
+    d.groups = {accountGroup(kGroupTotal)};
+    d.summaryLabel = QStringLiteral("Mindösszesen");
+    d.summary = {{QStringLiteral("akt_ertek"), kGroupTotal}};
+    const QString price = actualPrice(p, QStringLiteral("z.EGYSEGAR"), QStringLiteral("z.AFA"));
+    const QString sql =
+        sql::sortedWhole(QStringLiteral("SELECT z.*, %1 AS akt_egysegar, z.KESZLET * %1 AS akt_ertek "
+                                        "FROM zarotetgyujto_uj z ORDER BY z.SZAMLASZAM, z.KOD, z.id")
+                             .arg(price));
+    return {d, sql};
+}
+
+// The month's issues by work number, net and gross.
+ListSource closingUsageByWorkNumber(const ListParams& p) {
+    ListDecl d = closingDecl();
+    d.title = kUsageTitle;
+    d.subtitles = {QStringLiteral("munkaszám szerinti bontásban") + QLatin1Char(' ') + monthText(p)};
+    const QString m = QStringLiteral("0.00");
+    d.cols = {{QStringLiteral("Bizszám"), QStringLiteral("KOD"), 17},
+              {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 19},
+              {QStringLiteral("Megnevezése"), QStringLiteral("CIKKNEV"), 40},
+              {QStringLiteral("ÁFA"), QStringLiteral("AFA"), 7, QStringLiteral("0")},
+              {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 15, m},
+              {QStringLiteral("m.e."), QStringLiteral("MEGYSEG"), 8},
+              {QStringLiteral("Nettó egységár"), QStringLiteral("EGYSEGAR"), 20, m},
+              {QStringLiteral("Nettó érték"), QStringLiteral("ERTEK"), 20, m},
+              {QStringLiteral("Bruttó egységár"), QStringLiteral("brutto_egysegar"), 20, m},
+              {QStringLiteral("Bruttó érték"), QStringLiteral("brutto_ertek"), 20, m}};
+    d.groups = {{QStringLiteral("QRGroup1"),
+                 QStringLiteral("MUNKASZAM"),
+                 {QStringLiteral("MUNKASZAM"), QStringLiteral("AVNEV")},
+                 QString(),
+                 {{QStringLiteral("ERTEK"), kGroupTotal, {}, QStringLiteral("Nettó össsesen:")},
+                  {QStringLiteral("brutto_ertek"), kGroupTotal, {}, QStringLiteral("Bruttó összesen")}}}};
+    d.summary = {{QStringLiteral("ERTEK"), kGroupTotal, {}, QStringLiteral("Nettó mindösssesen:")},
+                 {QStringLiteral("brutto_ertek"), kGroupTotal, {}, QStringLiteral("Bruttó mindösszesen")}};
+    const QString sql =
+        sql::sortedWhole(QStringLiteral("SELECT z.*, z.EGYSEGAR * (z.AFA + 100) / 100 AS brutto_egysegar, "
+                                        "z.KESZLET * z.EGYSEGAR * (z.AFA + 100) / 100 AS brutto_ertek "
+                                        "FROM zarotetgyujto_uj z ORDER BY z.MUNKASZAM, z.CIKKSZAM, z.id"));
+    return {d, sql};
+}
+
+// The month's issue totals of each work number.
+ListSource closingWorkNumberTotals(const ListParams& p) {
+    ListDecl d = closingDecl();
+    d.title = kUsageTitle;
+    d.subtitles = {QStringLiteral("Munkaszám szerinti bontásban, csak az összesen sorok ") + monthText(p)};
+    d.footer = ListFrame::Footer::MakerLine;
+    d.cols = {{QStringLiteral("Munkaszám"), QStringLiteral("MUNKASZAM"), 30},
+              {QStringLiteral("Munkaszám megnevezése"), QStringLiteral("AVNEV"), 90},
+              {QStringLiteral("Érték"), QStringLiteral("ERTEK"), 40, QStringLiteral("0.00 Ft")}};
+    d.detail = false;
+    d.groups = {{QStringLiteral("QRGroup1"),
+                 QStringLiteral("MUNKASZAM"),
+                 {},
+                 QString(),
+                 {{QStringLiteral("ERTEK"), QStringLiteral("0.00 Ft")}},
+                 {QStringLiteral("MUNKASZAM"), QStringLiteral("AVNEV")},
+                 false}};
+    d.summaryLabel = QStringLiteral("Összértéke ");
+    d.summary = {{QStringLiteral("ERTEK"), QStringLiteral("0.00 Ft")}};
+    return {
+        d, sql::sortedWhole(QStringLiteral("SELECT z.* FROM zarotetgyujto_uj z ORDER BY z.MUNKASZAM, z.id"))};
+}
+
+// The month's stock corrections by account (gathered into zarotetgyujto).
+ListSource closingCorrections(const ListParams& p) {
+    ListDecl d = closingDecl();
+    d.title = QStringLiteral("Készlet helyesbitések");
+    d.subtitles = {byAccountText(p)};
+    d.footer = ListFrame::Footer::MakerLine;
+    const QString m = QStringLiteral("###,###,###0.00 Ft");
+    d.cols = {{QStringLiteral("Bizszám"), QStringLiteral("KOD"), 17},
+              {QStringLiteral("Mozgásnem"), QStringLiteral("AVKOD"), 16},
+              {QStringLiteral("Megnevezése"), QStringLiteral("avnev"), 27},
+              {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 19},
+              {QStringLiteral("Anyag neve"), QStringLiteral("cikknev"), 36},
+              {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 17, QStringLiteral("0.00")},
+              {QStringLiteral("m.e."), QStringLiteral("megyseg"), 8},
+              {QStringLiteral("Egységár"), QStringLiteral("EGYSEGAR"), 22, m},
+              {QStringLiteral("Érték"), QStringLiteral("ERTEK"), 26, m}};
+    const QString total = QStringLiteral("###,###,###,##0.00 Ft");
+    d.groups = {{QStringLiteral("QRGroup1"),
+                 QStringLiteral("SZAMLASZAM"),
+                 {QStringLiteral("SZAMLASZAM"), QStringLiteral("szamlanev")},
+                 QStringLiteral("Fökönyvi kód szerinti összértéke"),
+                 {{QStringLiteral("ERTEK"), total}}}};
+    d.summaryLabel = QStringLiteral("Teljes készlet nyilvántartási összértéke ");
+    d.summary = {{QStringLiteral("ERTEK"), total}};
+    const QString sql =
+        QStringLiteral("SELECT z.KOD, z.AVKOD, b.NEV AS avnev, z.CIKKSZAM, c.NEV AS cikknev, z.KESZLET, "
+                       "c.MEGYSEG AS megyseg, z.EGYSEGAR, z.ERTEK, z.SZAMLASZAM, f.NEV AS szamlanev "
+                       "FROM zarotetgyujto z %1 %2 %3 ORDER BY z.SZAMLASZAM, z.id")
+            .arg(join(QStringLiteral("belsomozgasok"), QStringLiteral("KOD"), QStringLiteral("b"),
+                      QStringLiteral("z.AVKOD")),
+                 articleJoin(QStringLiteral("z.CIKKSZAM")), accountJoin(QStringLiteral("z.SZAMLASZAM")));
+    return {d, sql};
+}
+
+} // namespace
+
+ListSource closingList(ClosingMember member, const ListParams& p) {
+    switch (member) {
+    case ClosingMember::Receipts:
+        return closingReceipts(p);
+    case ClosingMember::Usage:
+        return closingUsage(p);
+    case ClosingMember::ByWorkNumber:
+        return closingUsageByWorkNumber(p);
+    case ClosingMember::WorkNumberTotals:
+        return closingWorkNumberTotals(p);
+    case ClosingMember::Corrections:
+        return closingCorrections(p);
     }
-    }
-    return {d, QString()};
+    return {closingDecl(), QString()};
 }
 
 ListSource egymszlistaossz(const ListParams& p) {
