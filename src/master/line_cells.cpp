@@ -27,7 +27,7 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 
 } // namespace
 
-CellEdits::CellEdits(ui::DBGrid* grid) : QObject(grid), m_grid(grid) {
+CellEdits::CellEdits(ui::DBGrid* grid) : QObject(grid), m_grid(grid), m_viewport(grid->viewport()) {
     grid->viewport()->installEventFilter(this);
     // The delegate closes an editor on Enter, Tab, Esc and when it loses the focus (a click
     // elsewhere); the view closes it itself when its cursor moves (an arrow key), and then only
@@ -182,7 +182,8 @@ void CellEdits::keep(quint64 row, int column, const QVariant& value) {
 }
 
 bool CellEdits::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_grid->viewport()) {
+    // The viewport kept, not asked of the grid: its events also come while the grid is destroyed.
+    if (watched == m_viewport) {
         if (event->type() == QEvent::ChildAdded) {
             QObject* child = static_cast<QChildEvent*>(event)->child();
             if (child->isWidgetType()) opened(static_cast<QWidget*>(child));

@@ -80,6 +80,7 @@ class CellEdits : public QObject {
     void editClicked();
 
     ui::DBGrid* m_grid;
+    const QObject* m_viewport;
     std::vector<Open> m_open;
     bool m_restoring = false;
 };
