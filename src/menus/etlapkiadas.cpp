@@ -602,7 +602,7 @@ void Tetlapkiadas::applyPlanNumbers(const menus::DayPlan& plan) {
 }
 
 menus::IssueCell Tetlapkiadas::issueCell(const menus::CellEntry& e) const {
-    return {e.cell, m_workNumber.kod, e.recipeText, e.portions, e.meal, menus::cellPlace(e.cell)};
+    return {e.cell, m_workNumber.kod, e.recipeText, e.portions, e.meal, menus::cellPlace(e.cell, e.meal)};
 }
 
 std::vector<menus::CellEntry> Tetlapkiadas::cellEntries() const {

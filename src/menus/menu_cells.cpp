@@ -77,16 +77,19 @@ QStringList mealTexts() {
     return out;
 }
 
-QString cellPlace(int cell) {
+QString cellPlace(int cell, const QString& mealBox) {
     const GridRow* r = rowOf(cell);
     if (!r) return QString();
-    // "3 Ebéd " without its digit: the meal as the row's boxes start.
-    const QString meal = QString::fromUtf8(r->meal).mid(2).trimmed();
+    // "3 Ebéd " without its digit; a reloaded line may stand in another
+    // meal's row, its box saying which meal it is.
+    QString meal = mealBox.trimmed();
+    if (meal.size() > 1 && meal[0].isDigit() && meal[1].isSpace()) meal = meal.mid(2).trimmed();
+    if (meal.isEmpty()) meal = QString::fromUtf8(r->meal).mid(2).trimmed();
     return QStringLiteral("%1 %2. sor").arg(meal).arg(cell % 10);
 }
 
 QString dishName(int cell, const QString& recipeText, const QDate& day, const QString& meal) {
-    QString place = cellPlace(cell);
+    QString place = cellPlace(cell, meal);
     if (place.isEmpty()) place = meal.trimmed();
     QStringList parts;
     if (day.isValid()) parts << hu::shortDate(day);

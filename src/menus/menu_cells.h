@@ -34,9 +34,10 @@ QString rowMeal(int cell);
 // The items of the meal boxes, with their trailing blanks.
 QStringList mealTexts();
 
-// Where the grid shows a cell, as messages name it: its row's meal and its
-// line in that row ("Ebéd 2. sor"); empty for a number that is no cell.
-QString cellPlace(int cell);
+// Where the grid shows a cell, as messages name it: its meal and its line in
+// its row ("Ebéd 2. sor"); the meal is the cell's own meal box when given
+// ("3 Ebéd"), else its row's. Empty for a number that is no cell.
+QString cellPlace(int cell, const QString& mealBox = QString());
 // A dish as messages name it: the day when given, where the grid shows it
 // and its recipe text ("2019.06.03. Ebéd 2. sor: 00001 Rakott krumpli").
 // A number that is no cell is named by its meal text instead.

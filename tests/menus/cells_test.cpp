@@ -91,6 +91,10 @@ TEST(MenuCells, NamesOrdersAndMeals) {
     EXPECT_EQ(dishName(23, "00003 Tejbegríz ", QDate(2019, 6, 3)),
               "2019.06.03. Tizórai 3. sor: 00003 Tejbegríz");
     EXPECT_EQ(dishName(2, "00003 Tejbegríz", QDate(), "3 Ebéd "), "3 Ebéd: 00003 Tejbegríz");
+    // A line reloaded into another meal's row is named by its own meal box.
+    EXPECT_EQ(cellPlace(11, "3 Ebéd "), "Ebéd 1. sor");
+    EXPECT_EQ(dishName(11, "00002 Bableves", QDate(2026, 12, 17), "3 Ebéd "),
+              "2026.12.17. Ebéd 1. sor: 00002 Bableves");
     struct Case {
         Part part;
         int cell;
