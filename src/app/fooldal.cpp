@@ -75,7 +75,7 @@ QFrame* roundedFrame(QWidget* parent, const QRect& r) {
     return f;
 }
 
-QLabel* label(QWidget* parent, const QString& text, const QRect& r, bool bold = false) {
+QLabel* pageLabel(QWidget* parent, const QString& text, const QRect& r, bool bold = false) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(r);
     l->setTextFormat(Qt::PlainText);
@@ -161,7 +161,7 @@ void TFooldal::buildWindow() {
     Shape4 = roundedFrame(client, QRect(740, 60, 246, 300));
     Shape5 = roundedFrame(client, QRect(8, 368, 978, 60));
 
-    Labtulajdonos = label(client, QString(), QRect(12, 6, 720, 20), true);
+    Labtulajdonos = pageLabel(client, QString(), QRect(12, 6, 720, 20), true);
     muveletsor = new ui::StatusLine(client);
     muveletsor->setGeometry(12, 30, 720, 24);
     muveletsor->setAutoFillBackground(true);
@@ -174,21 +174,21 @@ void TFooldal::buildWindow() {
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setAutoFillBackground(true);
     Panel1->setGeometry(740, 6, 246, 48);
-    Label2 = label(Panel1, QStringLiteral("Aktuális hónap:"), QRect(8, 4, 110, 18));
-    lakthonap = label(Panel1, QString(), QRect(120, 4, 110, 18), true);
-    lezarthonap = label(Panel1, QString(), QRect(120, 24, 110, 18));
+    Label2 = pageLabel(Panel1, QStringLiteral("Aktuális hónap:"), QRect(8, 4, 110, 18));
+    lakthonap = pageLabel(Panel1, QString(), QRect(120, 4, 110, 18), true);
+    lezarthonap = pageLabel(Panel1, QString(), QRect(120, 24, 110, 18));
     lezarthonap->hide();
 
-    Llogin_emb = label(client, QString(), QRect(12, 436, 300, 18));
-    Ladatbazis_path = label(client, QString(), QRect(12, 456, 600, 18));
+    Llogin_emb = pageLabel(client, QString(), QRect(12, 436, 300, 18));
+    Ladatbazis_path = pageLabel(client, QString(), QRect(12, 456, 600, 18));
 
     dolgozo_panel = new QFrame(client);
     dolgozo_panel->setFrameShape(QFrame::Panel);
     dolgozo_panel->setGeometry(12, 478, 470, 28);
-    Label1 = label(dolgozo_panel, QStringLiteral("Dolgozó kódszáma: "), QRect(6, 5, 130, 18));
-    Ldolgkod = label(dolgozo_panel, QStringLiteral("000"), QRect(136, 5, 40, 18), true);
+    Label1 = pageLabel(dolgozo_panel, QStringLiteral("Dolgozó kódszáma: "), QRect(6, 5, 130, 18));
+    Ldolgkod = pageLabel(dolgozo_panel, QStringLiteral("000"), QRect(136, 5, 40, 18), true);
     Ldolgnev =
-        label(dolgozo_panel, QStringLiteral("Nincs kiválasztva, alapértemezett."), QRect(180, 5, 285, 18));
+        pageLabel(dolgozo_panel, QStringLiteral("Nincs kiválasztva, alapértemezett."), QRect(180, 5, 285, 18));
 
     Panel3 = new QFrame(client);
     Panel3->setGeometry(620, 432, 76, 76);
@@ -207,7 +207,7 @@ void TFooldal::buildWindow() {
     Rxora->setGeometry(900, 486, 80, 20);
     Rxora->setToolTip(QStringLiteral("Egy müveletes idozito."));
 
-    p_nyomtato = label(client, QString(), QRect(452, 404, 320, 20));
+    p_nyomtato = pageLabel(client, QString(), QRect(452, 404, 320, 20));
     p_nyomtato->setAutoFillBackground(true);
 
     auto* info = new ClickPanel(client);
@@ -217,12 +217,12 @@ void TFooldal::buildWindow() {
     info->setGeometry(780, 432, 206, 50);
     info->onClick = [this] { Panel_szerver_infoClick(); };
     info->onDoubleClick = [this] { Panel_szerver_infoDblClick(); };
-    Label_adatbazis = label(info, QString(), QRect(4, 2, 198, 14));
-    L_hozzaferes = label(info, QStringLiteral("Hozzáférés: teljes "), QRect(4, 16, 198, 14));
-    Lstilus = label(info, QStringLiteral("Stilus: ") + ui::defaultStyleName(), QRect(4, 30, 198, 14));
-    Label_szerver = label(info, QString(), QRect(0, 0, 0, 0));
+    Label_adatbazis = pageLabel(info, QString(), QRect(4, 2, 198, 14));
+    L_hozzaferes = pageLabel(info, QStringLiteral("Hozzáférés: teljes "), QRect(4, 16, 198, 14));
+    Lstilus = pageLabel(info, QStringLiteral("Stilus: ") + ui::defaultStyleName(), QRect(4, 30, 198, 14));
+    Label_szerver = pageLabel(info, QString(), QRect(0, 0, 0, 0));
     Label_szerver->hide();
-    Label_felhasznalo = label(info, QString(), QRect(0, 0, 0, 0));
+    Label_felhasznalo = pageLabel(info, QString(), QRect(0, 0, 0, 0));
     Label_felhasznalo->hide();
     Cmb_vcl_stilusok = new QComboBox(client);
     Cmb_vcl_stilusok->setGeometry(780, 400, 206, 26);

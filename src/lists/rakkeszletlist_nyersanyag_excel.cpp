@@ -25,18 +25,18 @@ namespace {
 const QString kQuantity = QStringLiteral("0.000");
 const QString kMoney = QStringLiteral("#,##0.00");
 
-sheet::Cell text(const QString& t) {
+sheet::Cell textCell(const QString& t) {
     return {t, QVariant(), QString()};
 }
 
-sheet::Cell number(double v, const QString& mask) {
+sheet::Cell numberCell(double v, const QString& mask) {
     return {report::formatFloat(mask, v), v, report::spreadsheetFormat(mask)};
 }
 
 // A day as the list shows it ("2019.06.01" or "2019.06.01."), stored as a date.
 sheet::Cell day(const QString& shown) {
     const std::optional<QDate> d = hu::parseDate(shown);
-    if (!d) return text(shown);
+    if (!d) return textCell(shown);
     return {shown, *d,
             shown.trimmed().endsWith(QLatin1Char('.')) ? QStringLiteral("yyyy.mm.dd.")
                                                        : QStringLiteral("yyyy.mm.dd")};
@@ -84,12 +84,13 @@ Grid portraitRows(const std::vector<precalc::DayNeed>& rows) {
         double total = 0;
         for (size_t i = first; i < last; ++i) {
             const precalc::DayNeed& r = rows[i];
-            out.push_back({day(r.dayKey), text(r.article), text(a.name), text(r.dishes),
-                           number(r.quantity, kQuantity), text(r.unit)});
+            out.push_back({day(r.dayKey), textCell(r.article), textCell(a.name), textCell(r.dishes),
+                           numberCell(r.quantity, kQuantity), textCell(r.unit)});
             total += r.quantity;
         }
-        out.push_back({text(QString()), text(QString()), text(a.name + QStringLiteral(" összesen: ")),
-                       text(QString()), number(total, kQuantity), text(a.unit)});
+        out.push_back({textCell(QString()), textCell(QString()),
+                       textCell(a.name + QStringLiteral(" összesen: ")), textCell(QString()),
+                       numberCell(total, kQuantity), textCell(a.unit)});
     });
     return out;
 }
@@ -102,16 +103,16 @@ Grid landscapeHeader(const QDate& from, const QDate& to, const QString& fromText
     const int days = dayColumns(from, to);
     const int columns = days + 7;
     Grid g(4, std::vector<sheet::Cell>(size_t(columns)));
-    g[0][0] = text(QStringLiteral("Nyersanyag szükséglet előkalkuláció alapján"));
-    g[1][0] = text(QStringLiteral("Cikkszámra összesítve szállító szerint bontva"));
-    g[2][0] = text(fromText + QStringLiteral(" - ") + toText);
-    g[3][0] = text(QStringLiteral("Anyagkód és megnevezése"));
+    g[0][0] = textCell(QStringLiteral("Nyersanyag szükséglet előkalkuláció alapján"));
+    g[1][0] = textCell(QStringLiteral("Cikkszámra összesítve szállító szerint bontva"));
+    g[2][0] = textCell(fromText + QStringLiteral(" - ") + toText);
+    g[3][0] = textCell(QStringLiteral("Anyagkód és megnevezése"));
     for (int k = 0; k < days; ++k)
         g[3][size_t(k) + 1] = day(k == 0 ? fromText : hu::shortDate(from.addDays(k)));
     const char* tail[] = {
         "Rendelendő me:", "Készleten van", "Utolsó besz.ár:", "Beszállító:", "Értéke:", "Utolsó besz.me:"};
     for (int i = 0; i < 6; ++i)
-        g[3][size_t(days + 1 + i)] = text(QString::fromUtf8(tail[i]));
+        g[3][size_t(days + 1 + i)] = textCell(QString::fromUtf8(tail[i]));
     return g;
 }
 
@@ -167,31 +168,31 @@ Grid landscapeRows(db::Connection& conn, const std::vector<precalc::DayNeed>& ro
     forEachArticle(rows, [&](size_t first, size_t last) {
         const precalc::DayNeed& a = rows[first];
         std::vector<sheet::Cell> row(size_t(days + 7));
-        row[0] = text(a.article + QLatin1Char(' ') + a.name + QStringLiteral("( ") + a.unit.trimmed() +
-                      QStringLiteral(" )"));
+        row[0] = textCell(a.article + QLatin1Char(' ') + a.name + QStringLiteral("( ") + a.unit.trimmed() +
+                          QStringLiteral(" )"));
         double total = 0;
         for (size_t i = first; i < last; ++i) {
             const precalc::DayNeed& r = rows[i];
             total += r.quantity;
             const std::optional<QDate> d = hu::parseDate(r.dayKey);
             const int offset = d ? int(from.daysTo(*d)) : -1;
-            if (offset >= 0 && offset < days) row[size_t(offset) + 1] = number(r.quantity, kQuantity);
+            if (offset >= 0 && offset < days) row[size_t(offset) + 1] = numberCell(r.quantity, kQuantity);
         }
-        row[size_t(days) + 1] = number(total, kQuantity);
+        row[size_t(days) + 1] = numberCell(total, kQuantity);
         const auto art = articles.constFind(recipes::codeKey(a.article));
         if (art != articles.constEnd()) {
-            row[size_t(days) + 2] = number(art->stock, kQuantity);
-            row[size_t(days) + 3] = number(art->lastPrice, kMoney);
+            row[size_t(days) + 2] = numberCell(art->stock, kQuantity);
+            row[size_t(days) + 3] = numberCell(art->lastPrice, kMoney);
             if (!art->supplier.trimmed().isEmpty())
-                row[size_t(days) + 4] = text(suppliers.value(recipes::codeKey(art->supplier)));
-            row[size_t(days) + 5] = number(art->lastPrice * total, kMoney);
+                row[size_t(days) + 4] = textCell(suppliers.value(recipes::codeKey(art->supplier)));
+            row[size_t(days) + 5] = numberCell(art->lastPrice * total, kMoney);
         }
         // The last receipt's quantity and day share one cell: it stays text.
         const Receipt rc = receipts.value(recipes::codeKey(a.article));
         row[size_t(days) + 6] =
-            text(report::formatFloat(kMoney, rc.quantity) +
-                 (rc.date.isValid() ? QStringLiteral(" (") + hu::shortDate(rc.date) + QLatin1Char(')')
-                                    : QStringLiteral("()")));
+            textCell(report::formatFloat(kMoney, rc.quantity) +
+                     (rc.date.isValid() ? QStringLiteral(" (") + hu::shortDate(rc.date) + QLatin1Char(')')
+                                        : QStringLiteral("()")));
         out.push_back(std::move(row));
     });
     return out;

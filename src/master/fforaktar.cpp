@@ -60,7 +60,7 @@ ui::GridColumn col(const char* field, const char* caption, int width = -1, bool 
                           fitted(field, QString::fromUtf8(caption), width), readOnly);
 }
 
-CodeTableSpec makeSpec() {
+CodeTableSpec storeSpec() {
     CodeTableSpec s;
     s.name = QStringLiteral("fforaktar");
     s.caption = QStringLiteral("Alapanyagok táblázata");
@@ -101,7 +101,7 @@ CodeTableSpec makeSpec() {
 
 } // namespace
 
-Tfforaktar::Tfforaktar(QWidget* parent) : TMasterBrowser(makeSpec(), parent) {
+Tfforaktar::Tfforaktar(QWidget* parent) : TMasterBrowser(storeSpec(), parent) {
     BitBtn4->setText(QStringLiteral("Javít"));
     BitBtn9->setText(QStringLiteral("Megszakitás"));
     DBMemo1->hide();

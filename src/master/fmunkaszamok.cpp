@@ -28,7 +28,7 @@ QString sameFirstThree(db::Connection& conn, const QString& code, const QVariant
     return QString();
 }
 
-CodeTableSpec makeSpec() {
+CodeTableSpec workNumberSpec() {
     CodeTableSpec s;
     s.name = QStringLiteral("Fmunkaszamok");
     s.caption = QStringLiteral("Munkaszámok és megnevezéseik");
@@ -59,7 +59,7 @@ CodeTableSpec makeSpec() {
 
 } // namespace
 
-TFmunkaszamok::TFmunkaszamok(QWidget* parent) : TCodeTable(makeSpec(), parent) {
+TFmunkaszamok::TFmunkaszamok(QWidget* parent) : TCodeTable(workNumberSpec(), parent) {
     Table2 = new db::Table(QStringLiteral("munkaszamok_referencia"), this);
     Table2->setObjectName(QStringLiteral("Table2"));
     Btn_ajanlott = new QPushButton(QStringLiteral("Ajánlott értékek átvétele"), this);

@@ -19,7 +19,7 @@ namespace {
 
 const char* const kMenuDeleteQuestion = " Valoban akarja törölni az Ügyfelet ?";
 
-CodeTableSpec makeSpec() {
+CodeTableSpec partnerSpec() {
     CodeTableSpec s;
     s.name = QStringLiteral("fugyfelek");
     s.caption = QStringLiteral("Vásárló - eladó ügyfelek táblázata");
@@ -71,7 +71,7 @@ ui::StatusLine* statusLine() {
 
 } // namespace
 
-Tfugyfelek::Tfugyfelek(QWidget* parent) : TMasterBrowser(makeSpec(), parent) {
+Tfugyfelek::Tfugyfelek(QWidget* parent) : TMasterBrowser(partnerSpec(), parent) {
     BitBtn3->setText(QStringLiteral("Új ügyfél"));
     BitBtn4->setText(QStringLiteral("Javít"));
     bitbtn12->setToolTip(QStringLiteral("Adatsor törlése,DEL bill,"));

@@ -23,10 +23,6 @@
 
 namespace {
 
-db::Connection& conn() {
-    return db::Connection::main();
-}
-
 using recipes::isKey;
 
 const QString kFilterCaption = QStringLiteral("Kategoria szürés");
@@ -380,18 +376,18 @@ void Treceptek_korcsop::ujRecept() {
     mszuro->clear();
     Table1->setIndexFieldNames(QStringLiteral("kod"));
     Table1->setFiltered(false);
-    const QString code = colrecipes::nextHeadCode(conn());
+    const QString code = colrecipes::nextHeadCode(db::Connection::main());
     // Lines left behind by an earlier recipe of this code are not this recipe's.
-    colrecipes::deleteLines(conn(), code);
+    colrecipes::deleteLines(db::Connection::main(), code);
     Table1->append();
     Table1->field(QStringLiteral("KOD")).setAsString(code);
     Table1->field(QStringLiteral("DATUM")).setAsDate(QDate::currentDate());
     Table1->field(QStringLiteral("T1")).setAsFloat(3);
-    colrecipes::loadLines(conn(), code, *editor->Table1);
+    colrecipes::loadLines(db::Connection::main(), code, *editor->Table1);
     const bool stored = runEditor();
     if (stored) {
         Table1->post();
-        colrecipes::writeLines(conn(), code, *editor->Table1);
+        colrecipes::writeLines(db::Connection::main(), code, *editor->Table1);
     }
     Table1->setIndexFieldNames(orderFields());
     if (!receptszuro.isEmpty()) Table1->setFiltered(true);
@@ -414,12 +410,12 @@ void Treceptek_korcsop::javitas() {
         Table1->setFiltered(false);
         locateCode(code);
     }
-    colrecipes::loadLines(conn(), code, *editor->Table1);
+    colrecipes::loadLines(db::Connection::main(), code, *editor->Table1);
     Table1->edit();
     const bool stored = runEditor();
     if (stored) {
         Table1->post();
-        colrecipes::writeLines(conn(), code, *editor->Table1);
+        colrecipes::writeLines(db::Connection::main(), code, *editor->Table1);
     }
     if (categoryFilter || !receptszuro.isEmpty()) Table1->setFiltered(true);
     Table1->setIndexFieldNames(QStringLiteral("kod"));
@@ -434,7 +430,7 @@ void Treceptek_korcsop::torles() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     Table1->checkBrowseMode();
     if (!ui::askYesNo(QStringLiteral(" Valóban akarja törölni a receptet ?"))) return;
-    colrecipes::deleteRecipe(conn(), currentCode());
+    colrecipes::deleteRecipe(db::Connection::main(), currentCode());
     ui::showMessage(QStringLiteral("A recept törlése megtörtént."));
     refreshTables();
 }
@@ -450,7 +446,7 @@ void Treceptek_korcsop::bontas() {
         return;
     const QString code = currentCode();
     const colrecipes::SplitResult result =
-        colrecipes::splitColumnRecipe(conn(), code, session::current().arforras);
+        colrecipes::splitColumnRecipe(db::Connection::main(), code, session::current().arforras);
     refreshTables();
     locateCode(code);
     if (!result.problems.isEmpty())
@@ -479,15 +475,17 @@ void Treceptek_korcsop::ellenorzes() {
         WaitBox wait;
         QElapsedTimer clock;
         clock.start();
-        result = colrecipes::checkColumnRecipes(
-            conn(), session::current().arforras, [&clock](const QString& text, int position, int maximum) {
-                // A few updates a second are enough to show progress.
-                if (!dolgozom() || (clock.elapsed() < 100 && position != maximum)) return;
-                clock.restart();
-                dolgozom()->ScrollBar1->setMaximum(maximum);
-                dolgozom()->ScrollBar1->setValue(position);
-                dolgozom()->progress(text);
-            });
+        result = colrecipes::checkColumnRecipes(db::Connection::main(), session::current().arforras,
+                                                [&clock](const QString& text, int position, int maximum) {
+                                                    // A few updates a second are enough to show progress.
+                                                    if (!dolgozom() ||
+                                                        (clock.elapsed() < 100 && position != maximum))
+                                                        return;
+                                                    clock.restart();
+                                                    dolgozom()->ScrollBar1->setMaximum(maximum);
+                                                    dolgozom()->ScrollBar1->setValue(position);
+                                                    dolgozom()->progress(text);
+                                                });
     }
     refreshTables();
     locateCode(code);

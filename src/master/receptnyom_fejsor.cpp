@@ -7,7 +7,7 @@ using report::Element;
 
 namespace {
 
-void bindText(Element& e, std::function<QString()> text) {
+void bindHeadText(Element& e, std::function<QString()> text) {
     e.onPrint = [text = std::move(text)](report::PrintEvent& ev) { ev.text = text(); };
 }
 
@@ -32,20 +32,20 @@ Treceptnyom_fejsor::Treceptnyom_fejsor(db::DataSet& heads) : m_heads(heads) {
     owner.name = QStringLiteral("tulajnev");
     owner.font.bold = true;
     owner.font.pointSize = 8;
-    bindText(owner, [] { return session::current().tulajnev; });
+    bindHeadText(owner, [] { return session::current().tulajnev; });
     Element& town = head.label(QStringLiteral("tulajvaros"), {0, 4.5, 100, 4.5});
     town.name = QStringLiteral("tulajvaros");
     town.font.pointSize = 8;
-    bindText(town, [] { return session::current().tulajvaros; });
+    bindHeadText(town, [] { return session::current().tulajvaros; });
     Element& w1 = head.label(QStringLiteral("fejlecszo1"), {177, 0, 100, 4.5}, Qt::AlignRight);
     w1.name = QStringLiteral("fejlecszo1");
     w1.font.bold = true;
     w1.font.pointSize = 8;
-    bindText(w1, [] { return session::current().fejlecszo1; });
+    bindHeadText(w1, [] { return session::current().fejlecszo1; });
     Element& w2 = head.label(QStringLiteral("fejlecszo2"), {177, 4.5, 100, 4.5}, Qt::AlignRight);
     w2.name = QStringLiteral("fejlecszo2");
     w2.font.pointSize = 8;
-    bindText(w2, [] { return session::current().fejlecszo2; });
+    bindHeadText(w2, [] { return session::current().fejlecszo2; });
     Element& title = head.label(QStringLiteral("Receptek tápanyag tartalma 1 adagra számolva"),
                                 {0, 10, 277, 7}, Qt::AlignHCenter);
     title.name = QStringLiteral("cim");
@@ -104,7 +104,7 @@ Treceptnyom_fejsor::Treceptnyom_fejsor(db::DataSet& heads) : m_heads(heads) {
     foot.hLine(0, 0, 277, 0.2);
     Element& line = foot.label(QStringLiteral("lablecszoveg"), {0, 0.8, 277, 3.5}, Qt::AlignRight);
     line.name = QStringLiteral("lablec");
-    bindText(line, [] { return session::current().lablecszoveg; });
+    bindHeadText(line, [] { return session::current().lablecszoveg; });
     foot.height = 5;
 }
 

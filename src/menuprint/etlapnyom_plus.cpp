@@ -13,7 +13,7 @@ using report::Element;
 namespace {
 
 // Positions inside the bands are given in 1/96 inch, as the list was drawn.
-constexpr double kUnit = kDrawingUnit;
+constexpr double kPlusUnit = kDrawingUnit;
 
 // Dish columns: the name and the CH under it share a left edge; Cal stands
 // beside the CH. The meal totals follow at the right.
@@ -127,7 +127,7 @@ void Tetlapnyom_plus::build() {
         head.label(m_workNumber + QLatin1Char(' ') + m_workNumberName, {0, 22.5, w, 4.5}, Qt::AlignHCenter);
     workNumber.name = QStringLiteral("QRLabel21");
     workNumber.font = arial(9, true);
-    const double captionTop = 112 * kUnit;
+    const double captionTop = 112 * kPlusUnit;
     auto captionPair = [&](double chLeft, double calLeft) {
         caption(QStringLiteral("CH"), units(chLeft, 112, kNumberWidth, 16), Qt::AlignRight).font =
             arial(9, true, true);
@@ -137,7 +137,7 @@ void Tetlapnyom_plus::build() {
     for (int k = 0; k < kPlusSlots; ++k)
         captionPair(kNameLefts[k], kCalLefts[k]);
     captionPair(kTotalChLeft, kTotalCalLeft);
-    captionRule(captionTop + 17 * kUnit);
+    captionRule(captionTop + 17 * kPlusUnit);
 
     // ---- group header: the day
     report::Group& group = r.addGroup(QStringLiteral("QRGroup1"), QStringLiteral("DATUM"));
@@ -146,9 +146,9 @@ void Tetlapnyom_plus::build() {
     Element& day = gh.dataText(QStringLiteral("DATUM"), units(0, 4, 300, 20));
     day.name = QStringLiteral("QRExpr1");
     day.font = arial(10, true, true);
-    Element& bar = gh.rect({0, 25 * kUnit, w, 4 * kUnit}, 0);
+    Element& bar = gh.rect({0, 25 * kPlusUnit, w, 4 * kPlusUnit}, 0);
     bar.fill = Qt::black;
-    gh.height = 32 * kUnit;
+    gh.height = 32 * kPlusUnit;
 
     // ---- detail: the five meals of the day
     report::Band& detail = r.detail();
@@ -192,7 +192,7 @@ void Tetlapnyom_plus::build() {
             &number(prefix + QStringLiteral("_CH"), units(kTotalChLeft, top + 13, kNumberWidth, 13), true));
         row.numbers.push_back(
             &number(prefix + QStringLiteral("_CAL"), units(kTotalCalLeft, top + 13, kNumberWidth, 13), true));
-        if (m < kPlusMeals) detail.hLine(0, (kMealTops[m] - 3) * kUnit, w, 0.1);
+        if (m < kPlusMeals) detail.hLine(0, (kMealTops[m] - 3) * kPlusUnit, w, 0.1);
         meals.push_back(std::move(row));
     }
     // A dish name prints whole (the work table keeps 40 characters of it):
@@ -206,7 +206,7 @@ void Tetlapnyom_plus::build() {
     detail.beforePrint = [this, meals](report::Band&, bool&) {
         for (size_t m = 0; m < meals.size(); ++m) {
             const MealRow& row = meals[m];
-            double nameHeight = 13 * kUnit;
+            double nameHeight = 13 * kPlusUnit;
             for (size_t k = 0; k < row.names.size(); ++k) {
                 const PlusDish* d = dishOfRow(int(m), int(k));
                 const QString text = d ? d->name : Table1->field(row.names[k]->field).asString();
@@ -215,10 +215,10 @@ void Tetlapnyom_plus::build() {
             for (Element* name : row.names)
                 name->box.setHeight(nameHeight);
             for (Element* n : row.numbers)
-                n->box.moveTop(row.top * kUnit + nameHeight);
+                n->box.moveTop(row.top * kPlusUnit + nameHeight);
         }
     };
-    detail.hLine(920 * kUnit, 172 * kUnit, w - 920 * kUnit);
+    detail.hLine(920 * kPlusUnit, 172 * kPlusUnit, w - 920 * kPlusUnit);
     for (const auto& [field, left] :
          {std::pair{"ch_ossz", kTotalChLeft}, std::pair{"cal_ossz", kTotalCalLeft}}) {
         Element& total = detail.dataText(QString::fromLatin1(field), units(left, 174, kNumberWidth, 14),
@@ -226,7 +226,7 @@ void Tetlapnyom_plus::build() {
         total.name = QString::fromLatin1(field);
         total.font = arial(8, true);
     }
-    Element& bottom = detail.rect({0, 195 * kUnit, w, 4 * kUnit}, 0);
+    Element& bottom = detail.rect({0, 195 * kPlusUnit, w, 4 * kPlusUnit}, 0);
     bottom.fill = Qt::black;
-    detail.height = 200 * kUnit;
+    detail.height = 200 * kPlusUnit;
 }

@@ -75,7 +75,7 @@ struct Geometry {
 
 // Columns and rows spread evenly over the grid; the row caption sits at the
 // top left of its row, above the first column's cell.
-Geometry evenGeometry(int days, int rows) {
+Geometry evenFixedGeometry(int days, int rows) {
     Geometry g;
     g.period = {222, 34, 603, 28};
     g.owner = {700, 6, 341, 16};
@@ -194,7 +194,7 @@ void Tetlapnyomkulsomsz::build() {
     r.font = textStyle("Arial", 8);
     const Geometry g = m_member.geometry == FixedGridMember::Geometry::FiveDay
                            ? fiveDayGeometry()
-                           : evenGeometry(m_member.days, int(m_member.rows.size()));
+                           : evenFixedGeometry(m_member.days, int(m_member.rows.size()));
 
     // ---- page header: title, owner, period and the whole grid
     report::Band& head = r.pageHeader();

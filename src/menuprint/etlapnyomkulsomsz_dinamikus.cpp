@@ -38,11 +38,11 @@ using report::Element;
 
 namespace {
 
-constexpr double kUnit = kDrawingUnit;
-constexpr double kBandHeight = 681;
-constexpr double kStripLeft = 2, kStripRight = 1038, kStripTop = 64, kStripHeight = 53;
+constexpr double kDynamicUnit = kDrawingUnit;
+constexpr double kDynamicBandHeight = 681;
+constexpr double kStripLeft = 2, kStripRight = 1038, kDynamicStripTop = 64, kDynamicStripHeight = 53;
 constexpr double kCaptionHeight = 15;
-const QColor kGrey(230, 230, 230);
+const QColor kDynamicGrey(230, 230, 230);
 
 QRectF box(double x, double y, double w, double h) {
     return units(x, y, w, h);
@@ -189,7 +189,8 @@ void Tetlapnyomkulsomsz_dinamikus::build() {
         }
     }
 
-    head.rect(box(kStripLeft, kStripTop, kStripRight - kStripLeft, kStripHeight)).fill = kGrey;
+    head.rect(box(kStripLeft, kDynamicStripTop, kStripRight - kStripLeft, kDynamicStripHeight)).fill =
+        kDynamicGrey;
     for (int d = 0; d < m.days; ++d) {
         const double x = g.columnLefts[size_t(d)];
         Element& name = head.label(dayName(d + 1), box(x, 68, g.columnWidth, 26), Qt::AlignHCenter);
@@ -203,9 +204,10 @@ void Tetlapnyomkulsomsz_dinamikus::build() {
         date.font = textStyle("Times New Roman", 8);
     }
     for (double x : g.vRules)
-        head.vLine(x * kUnit, kStripTop * kUnit, (g.ruleBottom - kStripTop) * kUnit);
+        head.vLine(x * kDynamicUnit, kDynamicStripTop * kDynamicUnit,
+                   (g.ruleBottom - kDynamicStripTop) * kDynamicUnit);
     for (double y : g.hRules)
-        head.hLine(kStripLeft * kUnit, y * kUnit, (kStripRight - kStripLeft) * kUnit);
+        head.hLine(kStripLeft * kDynamicUnit, y * kDynamicUnit, (kStripRight - kStripLeft) * kDynamicUnit);
 
     const QString separator = dishSeparator(m, m_options.compact);
     const report::TextStyle nutrientFont = textStyle("Times New Roman", m.nutrientSize);
@@ -255,14 +257,14 @@ void Tetlapnyomkulsomsz_dinamikus::build() {
                     fittingSize(nutrients, nutrientFont, nutrientBox.size(), block.alignment);
         }
     }
-    head.height = kBandHeight * kUnit;
+    head.height = kDynamicBandHeight * kDynamicUnit;
 
     // ---- detail: printed once, under the grid
     report::Band& detail = r.detail();
     detail.name = QStringLiteral("QRBand1");
     Element& date = detail.label(m_detailDate, box(4, 0, 300, 14));
     date.name = QStringLiteral("QRDBText1");
-    detail.height = 16 * kUnit;
+    detail.height = 16 * kDynamicUnit;
 
     // ---- page footer: footer line or the code legend, notice, signatory
     report::Band& foot = r.pageFooter();
@@ -283,13 +285,13 @@ void Tetlapnyomkulsomsz_dinamikus::build() {
     notice.name = QStringLiteral("QRLvaltoztatas_jog");
     notice.font = textStyle("Times New Roman", 8);
     notice.enabled = !coded;
-    foot.hLine(832 * kUnit, 4 * kUnit, 181 * kUnit);
+    foot.hLine(832 * kDynamicUnit, 4 * kDynamicUnit, 181 * kDynamicUnit);
     Element& signatory =
         foot.label(m_options.signatory.isEmpty() ? QStringLiteral("Élelmezésvezető") : m_options.signatory,
                    box(832, 8, 181, 16), Qt::AlignHCenter);
     signatory.name = QStringLiteral("QRLabel18");
     signatory.font = textStyle("Arial", 8);
-    foot.height = 36 * kUnit;
+    foot.height = 36 * kDynamicUnit;
 }
 
 void Tetlapnyomkulsomsz_dinamikus::noteCutCells() {

@@ -63,7 +63,7 @@ namespace {
 
 constexpr double kPageWidth = 277;   // A4 landscape between the 10 mm margins
 constexpr double kCaptionWidth = 24; // captions of the sums, left of the day columns
-const QColor kGrey(230, 230, 230);
+const QColor kNewStyleGrey(230, 230, 230);
 
 struct SumLine {
     const char* caption;
@@ -158,7 +158,7 @@ void Tetlapnyomkulsomsz_uj::build() {
     town.font = textStyle("Arial", 8, true);
     bindText(town, [] { return session::current().tulajvaros; });
     constexpr double stripTop = 17.5, stripHeight = 12;
-    head.rect({kCaptionWidth, stripTop, w * days, stripHeight}).fill = kGrey;
+    head.rect({kCaptionWidth, stripTop, w * days, stripHeight}).fill = kNewStyleGrey;
     static const char* const dateNames[kWeekDays] = {"QRLabel2",  "QRLabel9",  "QRLabel10", "QRLabel11",
                                                      "QRLabel12", "QRLabel14", "QRLabel16"};
     for (int i = 0; i < days; ++i) {
@@ -185,7 +185,7 @@ void Tetlapnyomkulsomsz_uj::build() {
                                 Qt::AlignHCenter | Qt::AlignVCenter);
     meal.name = QStringLiteral("ETKTIP");
     meal.font = textStyle("Arial", 14, true);
-    meal.background = kGrey;
+    meal.background = kNewStyleGrey;
     gh.height = 9;
 
     // ---- detail: one framed cell per day

@@ -115,7 +115,7 @@ QLineEdit* valueEdit(QWidget* parent, const QString& name) {
     return e;
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
+QPushButton* issueButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     return b;
@@ -187,22 +187,25 @@ QWidget* Tetlapkiadas::buildHeader() {
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setReadOnly(true);
     DBEdit1->setMinimumWidth(220);
-    BitBtn_recepkorkivalaszto =
-        button(box, QStringLiteral("BitBtn_recepkorkivalaszto"), QStringLiteral("Recept korcsoportok ->"));
+    BitBtn_recepkorkivalaszto = issueButton(box, QStringLiteral("BitBtn_recepkorkivalaszto"),
+                                            QStringLiteral("Recept korcsoportok ->"));
     Ed_korcsoport = new QLineEdit(QStringLiteral("00  Nem lényeges"), box);
     Ed_korcsoport->setObjectName(QStringLiteral("Ed_korcsoport"));
     Ed_korcsoport->setReadOnly(true);
-    BitBtn1 = button(box, QStringLiteral("BitBtn1"), QStringLiteral("Receptcsere korcsoport szerintire"));
+    BitBtn1 =
+        issueButton(box, QStringLiteral("BitBtn1"), QStringLiteral("Receptcsere korcsoport szerintire"));
 
-    Button3 = button(box, QStringLiteral("Button3"), QStringLiteral("Étlap érvényesitése (ALT-E)"));
-    Button1 = button(box, QStringLiteral("Button1"), QStringLiteral("Teljes étlap  anyagkiadása ( ALt-K)"));
-    Button37 = button(box, QStringLiteral("Button37"), QStringLiteral("Kiad.b. törlés mind"));
+    Button3 = issueButton(box, QStringLiteral("Button3"), QStringLiteral("Étlap érvényesitése (ALT-E)"));
+    Button1 =
+        issueButton(box, QStringLiteral("Button1"), QStringLiteral("Teljes étlap  anyagkiadása ( ALt-K)"));
+    Button37 = issueButton(box, QStringLiteral("Button37"), QStringLiteral("Kiad.b. törlés mind"));
 
     Ed_etlapfejsor = new QLineEdit(box);
     Ed_etlapfejsor->setObjectName(QStringLiteral("Ed_etlapfejsor"));
     Ed_alairo = new QLineEdit(box);
     Ed_alairo->setObjectName(QStringLiteral("Ed_alairo"));
-    BitBtn_hetekereses = button(box, QStringLiteral("BitBtn_hetekereses"), QStringLiteral("Hetek szerint"));
+    BitBtn_hetekereses =
+        issueButton(box, QStringLiteral("BitBtn_hetekereses"), QStringLiteral("Hetek szerint"));
 
     g->addWidget(label(QStringLiteral("Aktuális dátum:")), 0, 0);
     g->addWidget(aktdatum, 0, 1);
@@ -298,13 +301,13 @@ void Tetlapkiadas::buildCell(Cell& c, QGridLayout* g, int row) {
     c.adag = new QLineEdit(inner);
     c.adag->setObjectName(menus::componentName(Part::Portions, n));
     c.adag->setFont(bold);
-    c.but = button(inner, menus::componentName(Part::KButton, n), QStringLiteral("K"));
+    c.but = issueButton(inner, menus::componentName(Part::KButton, n), QStringLiteral("K"));
     c.but->setFocusPolicy(Qt::NoFocus);
     c.kod = new QLineEdit(inner);
     c.kod->setObjectName(menus::componentName(Part::DocNumber, n));
     c.kod->setFocusPolicy(Qt::ClickFocus);
     c.kod->setReadOnly(true);
-    c.t = button(inner, menus::componentName(Part::TButton, n), QStringLiteral("T"));
+    c.t = issueButton(inner, menus::componentName(Part::TButton, n), QStringLiteral("T"));
     for (size_t v = 0; v < 7; ++v)
         c.values[v] = valueEdit(inner, menus::componentName(menus::kValueParts[v], n));
     QWidget* parts[] = {c.etk, c.edit, c.adag, c.but, c.kod, c.t};
@@ -392,8 +395,9 @@ QWidget* Tetlapkiadas::buildFooter() {
     v->setContentsMargins(0, 0, 0, 0);
 
     auto* reload = new QHBoxLayout;
-    Bujraolvas = button(box, QStringLiteral("Bujraolvas"), QStringLiteral("Újraolvasás ANYAGKIADÁSOKBÓL"));
-    Button2 = button(box, QStringLiteral("Button2"), QStringLiteral("Újraolvasás ÉTLAPBÓL"));
+    Bujraolvas =
+        issueButton(box, QStringLiteral("Bujraolvas"), QStringLiteral("Újraolvasás ANYAGKIADÁSOKBÓL"));
+    Button2 = issueButton(box, QStringLiteral("Button2"), QStringLiteral("Újraolvasás ÉTLAPBÓL"));
     Chk_kell_kerekiteni =
         new QCheckBox(QStringLiteral("A kiadott mennyiségekeket kereiteni kell a kiadási egységekre."), box);
     Chk_kell_kerekiteni->setObjectName(QStringLiteral("Chk_kell_kerekiteni"));
@@ -433,12 +437,12 @@ QWidget* Tetlapkiadas::buildFooter() {
     v->addLayout(sums);
 
     auto* commands = new QHBoxLayout;
-    Button40 = button(box, QStringLiteral("Button40"), QStringLiteral("Munkatábla törlése"));
-    Button38 = button(box, QStringLiteral("Button38"), QStringLiteral("Tápanyag összesítés "));
-    Btn_etlapb = button(box, QStringLiteral("Btn_etlapb"), QStringLiteral("Heti étlap (B) "));
+    Button40 = issueButton(box, QStringLiteral("Button40"), QStringLiteral("Munkatábla törlése"));
+    Button38 = issueButton(box, QStringLiteral("Button38"), QStringLiteral("Tápanyag összesítés "));
+    Btn_etlapb = issueButton(box, QStringLiteral("Btn_etlapb"), QStringLiteral("Heti étlap (B) "));
     BitBtn_reszletes =
-        button(box, QStringLiteral("BitBtn_reszletes"), QStringLiteral("Részletes napi bontású étlap"));
-    Button4 = button(box, QStringLiteral("Button4"), QStringLiteral("Kilépés (ESC)"));
+        issueButton(box, QStringLiteral("BitBtn_reszletes"), QStringLiteral("Részletes napi bontású étlap"));
+    Button4 = issueButton(box, QStringLiteral("Button4"), QStringLiteral("Kilépés (ESC)"));
     for (QPushButton* b : {Button40, Button38, Btn_etlapb, BitBtn_reszletes})
         commands->addWidget(b);
     commands->addStretch(1);
@@ -490,20 +494,20 @@ void Tetlapkiadas::buildPrintPanel() {
     g->addWidget(Chk_hatnapos_kell, 3, 1);
     g->addWidget(Chk_hetnapos_kell, 3, 2);
     BitBtn_elapb_lasd =
-        button(P_etkezesek, QStringLiteral("BitBtn_elapb_lasd"), QStringLiteral("Étlap nyomtatás "));
-    BitBtn2 = button(P_etkezesek, QStringLiteral("BitBtn2"), QStringLiteral("Étlap nyomt (+alegének)"));
+        issueButton(P_etkezesek, QStringLiteral("BitBtn_elapb_lasd"), QStringLiteral("Étlap nyomtatás "));
+    BitBtn2 = issueButton(P_etkezesek, QStringLiteral("BitBtn2"), QStringLiteral("Étlap nyomt (+alegének)"));
     Chk_allergenek_kodolva = new QCheckBox(QStringLiteral("( Allergének kódolva )"), P_etkezesek);
     Chk_allergenek_kodolva->setObjectName(QStringLiteral("Chk_allergenek_kodolva"));
     Chk_suritett = new QCheckBox(QStringLiteral("( Sűritett elrendezés )"), P_etkezesek);
     Chk_suritett->setObjectName(QStringLiteral("Chk_suritett"));
     Btn_xls_keszites =
-        button(P_etkezesek, QStringLiteral("Btn_xls_keszites"), QStringLiteral("XLS készítése"));
+        issueButton(P_etkezesek, QStringLiteral("Btn_xls_keszites"), QStringLiteral("XLS készítése"));
     BitBtn_etlapb_megse =
-        button(P_etkezesek, QStringLiteral("BitBtn_etlapb_megse"), QStringLiteral("Mégsem"));
-    Button41 = button(P_etkezesek, QStringLiteral("Button41"),
-                      QStringLiteral("Heti étlap ( Tízórai, Ebéd A, Ebéd B, Uzsonna )"));
-    Button39 = button(P_etkezesek, QStringLiteral("Button39"),
-                      QStringLiteral("Heti étlap ( Reggeli, Ebéd A, Ebéd B, Vacsora )"));
+        issueButton(P_etkezesek, QStringLiteral("BitBtn_etlapb_megse"), QStringLiteral("Mégsem"));
+    Button41 = issueButton(P_etkezesek, QStringLiteral("Button41"),
+                           QStringLiteral("Heti étlap ( Tízórai, Ebéd A, Ebéd B, Uzsonna )"));
+    Button39 = issueButton(P_etkezesek, QStringLiteral("Button39"),
+                           QStringLiteral("Heti étlap ( Reggeli, Ebéd A, Ebéd B, Vacsora )"));
     g->addWidget(BitBtn_elapb_lasd, 4, 0);
     g->addWidget(BitBtn2, 4, 1);
     g->addWidget(Chk_allergenek_kodolva, 4, 2);

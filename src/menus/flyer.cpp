@@ -29,7 +29,7 @@ const char* const kLetters[3] = {"", "A", "B"};
 constexpr int kNameWidth = 120;
 constexpr int kAllergenWidth = 160;
 
-QString dayKey(const QDate& d) {
+QString dottedDay(const QDate& d) {
     return d.toString(QStringLiteral("yyyy.MM.dd"));
 }
 
@@ -86,7 +86,7 @@ FlyerWeek followingWeek(const FlyerWeek& week) {
 FlyerWeekFields flyerWeekFields(const FlyerWeek& first, const FlyerWeek& second, const QString& aktualisev) {
     FlyerWeekFields f;
     f.het = first.code;
-    f.kezdodatum = dayKey(first.from);
+    f.kezdodatum = dottedDay(first.from);
     f.zarodatum = hu::shortDate(first.from.addDays(13));
     f.hetolig1 = validityLine(first);
     f.hetolig2 = validityLine(second);
@@ -126,7 +126,7 @@ FlyerWeeks emptyFlyerWeeks(const QDate& firstDay) {
         for (int d = 0; d < kFlyerDays; ++d)
             for (const char* letter : kLetters) {
                 FlyerRow r;
-                r.datum = dayKey(firstDay.addDays(7 * w + d));
+                r.datum = dottedDay(firstDay.addDays(7 * w + d));
                 r.menukod = QString::fromLatin1(letter);
                 r.datmenukod = r.datum + r.menukod;
                 weeks[size_t(w)].push_back(r);
@@ -222,7 +222,7 @@ LunchLines readLunchLines(db::Connection& conn, const QDate& firstDay, const QSt
                 "WHERE e.KOD BETWEEN ? AND ? AND LEFT(e.MUNKASZAM, 3) = ? AND "
                 "SUBSTRING(e.ETKNAPSZAK, 3, 4) = ?")
                 .arg(columns.join(QStringLiteral(", "))),
-            {dayKey(firstDay), hu::shortDate(firstDay.addDays(13)), code, QStringLiteral("Ebéd")});
+            {dottedDay(firstDay), hu::shortDate(firstDay.addDays(13)), code, QStringLiteral("Ebéd")});
         allergens = conn.select(QStringLiteral("SELECT KOD, ROVIDITES FROM alergenek ORDER BY id"));
     });
     std::vector<FlyerLine> found = foldLines(*lines);

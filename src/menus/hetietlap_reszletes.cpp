@@ -10,7 +10,6 @@
 
 #include <QSet>
 
-using menuprint::MenuLine;
 using report::Element;
 
 namespace menus {
@@ -28,7 +27,7 @@ DetailChoice DetailChoice::current() {
     return c;
 }
 
-DetailValues detailValues(const MenuLine& l) {
+DetailValues detailValues(const menuprint::MenuLine& l) {
     DetailValues v;
     if (l.energia == 0) return v;
     const double kcal = recipes::kcal(l.energia);
@@ -48,7 +47,7 @@ DetailValues detailValues(const MenuLine& l) {
     return v;
 }
 
-QString detailAllergenText(const MenuLine& l, const menuprint::AllergenNames& names) {
+QString detailAllergenText(const menuprint::MenuLine& l, const menuprint::AllergenNames& names) {
     if (!l.recipeFound) return QString();
     QString text = QStringLiteral("Tartalmazott alegének ( ");
     for (const QString& code : menuprint::AllergenNames::distinct(l.allergenCodes))
@@ -57,7 +56,7 @@ QString detailAllergenText(const MenuLine& l, const menuprint::AllergenNames& na
     return text + QStringLiteral(" )");
 }
 
-QString portionText(const MenuLine& l) {
+QString portionText(const menuprint::MenuLine& l) {
     if (!l.recipeFound || l.portionAmount == 0 || l.portionUnit.isEmpty()) return QString();
     return QStringLiteral("Egy adag mennyisége = ") + hu::number(l.portionAmount) + QLatin1Char(' ') +
            l.portionUnit;
@@ -90,7 +89,7 @@ const Column kColumns[] = {
     {"TELE_ZSIR", "Telít.zsír", "( g )", false},
     {"T1", "Kalcium", "( mg )", false},
 };
-constexpr double kNameWidth = 61;
+constexpr double kNameColumnWidth = 61;
 constexpr double kColumnWidth = 15.4;
 constexpr double kLine = 4;
 
@@ -116,7 +115,7 @@ Thetietlap_reszletes::Thetietlap_reszletes(const menus::DetailChoice& choice)
         throw db::DbError(QStringLiteral("A kezdő és a záró dátum („%1”, „%2”) nem érvényes dátum.")
                               .arg(choice.fromText.trimmed(), choice.toText.trimmed()));
     db::Connection& conn = db::Connection::main();
-    std::vector<MenuLine> lines;
+    std::vector<menuprint::MenuLine> lines;
     menuprint::AllergenNames names;
     try {
         menuprint::WeekRequest request;
@@ -138,7 +137,8 @@ Thetietlap_reszletes::Thetietlap_reszletes(const menus::DetailChoice& choice)
 
 Thetietlap_reszletes::~Thetietlap_reszletes() = default;
 
-void Thetietlap_reszletes::fill(const std::vector<MenuLine>& lines, const menuprint::AllergenNames& names) {
+void Thetietlap_reszletes::fill(const std::vector<menuprint::MenuLine>& lines,
+                                const menuprint::AllergenNames& names) {
     db::MemTable& t = *m_rows;
     t.addField(QStringLiteral("DATUM"), db::FieldType::Date);
     t.addField(QStringLiteral("MUNKASZAM"), db::FieldType::String, 11);
@@ -152,7 +152,7 @@ void Thetietlap_reszletes::fill(const std::vector<MenuLine>& lines, const menupr
     t.addField(QStringLiteral("alergenek"), db::FieldType::Memo);
     t.addField(QStringLiteral("adag"), db::FieldType::String, 80);
     t.open();
-    for (const MenuLine& l : lines) {
+    for (const menuprint::MenuLine& l : lines) {
         if (!l.recipeFound)
             m_warnings.add(menuprint::GatherWarnings::kMissingRecipeName,
                            menuprint::GatherWarnings::recipeText(l));
@@ -219,10 +219,10 @@ void Thetietlap_reszletes::build() {
     const double top = captionTop();
 
     // ---- captions
-    caption(QStringLiteral("Naptári nap"), {0, top, kNameWidth, kLine});
-    caption(QStringLiteral("Receptkód és megnevezése"), {0, top + kLine, kNameWidth, kLine});
+    caption(QStringLiteral("Naptári nap"), {0, top, kNameColumnWidth, kLine});
+    caption(QStringLiteral("Receptkód és megnevezése"), {0, top + kLine, kNameColumnWidth, kLine});
     for (size_t i = 0; i < std::size(kColumns); ++i) {
-        const double x = kNameWidth + double(i) * kColumnWidth;
+        const double x = kNameColumnWidth + double(i) * kColumnWidth;
         for (const auto& [text, y] :
              {std::pair{kColumns[i].top, top}, std::pair{kColumns[i].bottom, top + kLine}}) {
             Element& c = caption(QString::fromUtf8(text), {x, y, kColumnWidth, kLine}, Qt::AlignRight);
@@ -266,13 +266,13 @@ void Thetietlap_reszletes::build() {
                     biztet->field(QStringLiteral("NEV")).asString().trimmed())
                 .trimmed();
         },
-        {0, 0.5, kNameWidth, kLine});
+        {0, 0.5, kNameColumnWidth, kLine});
     dish.name = QStringLiteral("receptnev");
     dish.font = textStyle("Arial", 8, true);
     for (size_t i = 0; i < std::size(kColumns); ++i) {
         const QString field = QString::fromLatin1(kColumns[i].field);
         Element& e =
-            d.dataText(field, {kNameWidth + double(i) * kColumnWidth, 0.5, kColumnWidth, kLine},
+            d.dataText(field, {kNameColumnWidth + double(i) * kColumnWidth, 0.5, kColumnWidth, kLine},
                        kColumns[i].share ? QStringLiteral("0.000") : QStringLiteral("0.00"), Qt::AlignRight);
         e.name = field;
         e.font = textStyle("Arial", 8);

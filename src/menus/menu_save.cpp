@@ -180,19 +180,19 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
     return out;
 }
 
-struct StoredLine {
+struct SavedLine {
     qint64 id = 0;
     QString receptkod, etknapszak, bizszam;
 };
-struct StoredDay {
+struct SavedDay {
     qint64 headId = 0;
-    std::vector<StoredLine> lines; // of the work number
+    std::vector<SavedLine> lines; // of the work number
 };
 
 // The day's head (whole day key, the first by id) and the stored lines of the
 // work number, in one query: by day key for the whole day, by date for single cells.
-StoredDay storedDay(db::Connection& conn, const DayPlan& p, Replace replace) {
-    StoredDay out;
+SavedDay storedDay(db::Connection& conn, const DayPlan& p, Replace replace) {
+    SavedDay out;
     const bool whole = replace == Replace::WholeDay;
     const auto r =
         conn.select(QStringLiteral("SELECT 0, id, KOD, NULL, NULL, NULL FROM etlapok WHERE KOD = ? "
@@ -212,7 +212,7 @@ StoredDay storedDay(db::Connection& conn, const DayPlan& p, Replace replace) {
     }
     // In entry order, as sorting by the server would cost more than the reading.
     std::sort(out.lines.begin(), out.lines.end(),
-              [](const StoredLine& a, const StoredLine& b) { return a.id < b.id; });
+              [](const SavedLine& a, const SavedLine& b) { return a.id < b.id; });
     return out;
 }
 
@@ -225,15 +225,15 @@ QString lineKey(const QString& receptkod, const QString& meal) {
 // line without a number takes it (unless another line of the plan carries
 // it: the dish was moved to another meal); a line given a new number by
 // the same posting is a conflict the posting refuses.
-void keepCarriedNumbers(db::Connection& conn, DayPlan& p, const StoredDay& stored,
+void keepCarriedNumbers(db::Connection& conn, DayPlan& p, const SavedDay& stored,
                         const QStringList& givenNow) {
     std::vector<NumberCheck> checks;
-    for (const StoredLine& l : stored.lines)
+    for (const SavedLine& l : stored.lines)
         checks.push_back({l.receptkod, l.bizszam});
     const std::vector<bool> own = numbersBelong(conn, p.date, p.workNumber, checks);
     QHash<QString, QString> carried; // line key -> number, the first stored line's (entry order)
     for (size_t i = 0; i < stored.lines.size(); ++i) {
-        const StoredLine& l = stored.lines[i];
+        const SavedLine& l = stored.lines[i];
         const QString key = lineKey(l.receptkod, l.etknapszak);
         if (!l.bizszam.isEmpty() && own[i] && !carried.contains(key)) carried.insert(key, l.bizszam);
     }
@@ -330,11 +330,11 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
         }
     }
 
-    const StoredDay stored = storedDay(conn, p, replace);
+    const SavedDay stored = storedDay(conn, p, replace);
     p.headId = stored.headId;
     keepCarriedNumbers(conn, p, stored, request.givenNow);
     if (replace == Replace::WholeDay) {
-        for (const StoredLine& l : stored.lines)
+        for (const SavedLine& l : stored.lines)
             p.replacedLines.push_back(l.id);
     } else {
         // The first stored line of a key is the one rewritten.

@@ -48,7 +48,7 @@ const WorkField kEditorFields[] = {
 };
 
 // The stored line columns (without id), as the server declares them.
-QStringList lineColumns(db::Connection& conn) {
+QStringList menuLineColumns(db::Connection& conn) {
     QStringList out;
     for (const db::ColumnInfo& c : conn.columns(kLines))
         if (c.name.compare(QLatin1String("id"), Qt::CaseInsensitive) != 0) out << c.name;
@@ -116,7 +116,7 @@ void defineWorkTable(db::Connection& conn, db::MemTable& work) {
 StoredDay loadDayLines(db::Connection& conn, db::MemTable& work, const QString& dayKey,
                        const QString& workNumber) {
     StoredDay day;
-    const QStringList cols = lineColumns(conn);
+    const QStringList cols = menuLineColumns(conn);
     QStringList quoted;
     for (const QString& c : cols)
         quoted << db::Connection::quoteIdent(c);
@@ -201,7 +201,7 @@ int writableRows(db::MemTable& work, const QString& workNumber) {
 void writeDayLines(db::Connection& conn, db::MemTable& work, const std::vector<qint64>& replaced,
                    const QString& workNumber) {
     work.checkBrowseMode();
-    const QStringList cols = lineColumns(conn);
+    const QStringList cols = menuLineColumns(conn);
     std::vector<int> source;
     QStringList written;
     for (const QString& c : cols) {

@@ -17,14 +17,6 @@
 
 using namespace stock;
 
-namespace {
-
-db::Connection& conn() {
-    return db::Connection::main();
-}
-
-} // namespace
-
 TBevetelek::TBevetelek(QWidget* parent) : DocumentBrowser(DocKind::Receipt, parent) {
     setObjectName(QStringLiteral("Bevetelek"));
     setCaption(QStringLiteral("Bevételezések sorszám szerint növekvő sorrendben"));
@@ -142,7 +134,8 @@ void TBevetelek::sztornozas() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     const QString k = currentNumber();
     // A receipt is reversed once.
-    auto earlier = conn().select(QStringLiteral("SELECT KOD, STORNO FROM kulbefej WHERE STORNO = ?"), {k});
+    auto earlier = db::Connection::main().select(
+        QStringLiteral("SELECT KOD, STORNO FROM kulbefej WHERE STORNO = ?"), {k});
     for (size_t i = 0; i < earlier->rowCount(); ++i)
         if (hu::sameKey(earlier->value(i, 1).toString(), k)) {
             ui::showMessage(
@@ -221,7 +214,7 @@ void TBevetelek::fejsorOsszesen() {
         marks << QStringLiteral("?");
     }
     Table1->gotoBookmark(mark);
-    conn().exec(
+    db::Connection::main().exec(
         QStringLiteral("UPDATE kulbefej h LEFT JOIN (SELECT KOD, SUM(KESZLET * EGYSEGAR) n, "
                        "SUM(KESZLET * EGYSEGAR / 100 * AFA) v FROM kbtet GROUP BY KOD) t ON t.KOD = h.KOD "
                        "SET h.SZAMLFT = COALESCE(t.n, 0), h.AFA_ERTEK = COALESCE(t.v, 0) WHERE h.id IN (%1)")

@@ -7,15 +7,15 @@ namespace stock {
 
 namespace {
 
-struct StoredLine {
+struct CardLine {
     qint64 id = 0;
     Values values;
     QString cikkszam;
     double keszlet = 0;
 };
 
-std::vector<StoredLine> documentLines(db::Connection& conn, const QString& table, const QString& kod) {
-    std::vector<StoredLine> out;
+std::vector<CardLine> documentLines(db::Connection& conn, const QString& table, const QString& kod) {
+    std::vector<CardLine> out;
     auto r = conn.select(QStringLiteral("SELECT * FROM %1 WHERE KOD = ? ORDER BY id").arg(table), {kod});
     int idCol = -1, kodCol = -1, codeCol = -1, qCol = -1;
     const auto& cols = r->columns();
@@ -28,7 +28,7 @@ std::vector<StoredLine> documentLines(db::Connection& conn, const QString& table
     }
     for (size_t i = 0; i < r->rowCount(); ++i) {
         if (!hu::sameKey(r->value(i, kodCol).toString(), kod)) continue;
-        StoredLine l;
+        CardLine l;
         l.id = r->value(i, idCol).toLongLong();
         for (int c = 0; c < int(cols.size()); ++c)
             if (c != idCol) l.values.insert(cols[size_t(c)].name, r->value(i, c));
@@ -55,14 +55,14 @@ LineWriteBack changeDocumentLine(db::Connection& conn, DocKind kind, const QStri
                                  double quantity) {
     LineWriteBack result;
     const KindInfo& info = kindInfo(kind);
-    const std::vector<StoredLine> before = documentLines(conn, info.lineTable, kod);
+    const std::vector<CardLine> before = documentLines(conn, info.lineTable, kod);
     bool found = false;
     size_t changed = 0;
     DocumentChange change;
     change.kind = kind;
     change.op = DocumentChange::Op::Modify;
     change.kod = kod;
-    for (const StoredLine& l : before) {
+    for (const CardLine& l : before) {
         Values v = l.values;
         if (l.id == lineId) {
             found = true;
@@ -86,7 +86,7 @@ LineWriteBack changeDocumentLine(db::Connection& conn, DocKind kind, const QStri
     result.notice = posted.skippedText();
     // The posting stored the lines anew in their order; lines it dropped
     // (quantity 0, article gone) have no successor.
-    const std::vector<StoredLine> after = documentLines(conn, info.lineTable, kod);
+    const std::vector<CardLine> after = documentLines(conn, info.lineTable, kod);
     size_t next = 0;
     for (size_t i = 0; i < before.size() && next < after.size(); ++i) {
         const double q = before[i].id == lineId ? quantity : before[i].keszlet;

@@ -31,7 +31,7 @@ struct ClosingSettings {
     QString mainStore;
     QDate lastClosedDay;
 };
-ClosingSettings readSettings(db::Connection& conn) {
+ClosingSettings closingSettings(db::Connection& conn) {
     auto r = conn.select(QStringLiteral("SELECT RAKTARSZAM, LEZARTHO FROM `system` ORDER BY id LIMIT 1"));
     if (r->rowCount() == 0) throw db::DbError(QStringLiteral("A beállítások táblája (system) üres."));
     ClosingSettings s;
@@ -193,7 +193,7 @@ ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builde
     int steps = 0;
     try {
         db::TableLock lock(conn, written, read);
-        const ClosingSettings settings = readSettings(conn);
+        const ClosingSettings settings = closingSettings(conn);
         if (settings.mainStore.isEmpty()) {
             result.error = QStringLiteral("A főraktár száma nincs beállítva (6.4 Rendszer alapadatok). A "
                                           "zárókészlet nem készült el.");
@@ -228,7 +228,7 @@ QString SeedPlan::question() const {
 
 SeedPlan planSeeding(db::Connection& conn) {
     SeedPlan plan;
-    const ClosingSettings settings = readSettings(conn);
+    const ClosingSettings settings = closingSettings(conn);
     plan.store = settings.mainStore;
     const QDate closed = settings.lastClosedDay;
     if (!closed.isValid() || closed <= hu::zeroDate()) {

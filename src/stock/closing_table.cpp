@@ -73,11 +73,11 @@ const QStringList& figureColumns() {
     return c;
 }
 
-void say(const std::function<void(const QString&)>& status, const QString& text) {
+void sayStep(const std::function<void(const QString&)>& status, const QString& text) {
     if (status) status(text);
 }
 
-void step(int n) {
+void tableStep(int n) {
     if (const auto& hook = closingWriteStep()) hook(n);
 }
 
@@ -89,23 +89,23 @@ KeyedSums<SlotCount> sumSources(db::Connection& conn, const QDate& from, const Q
     KeyedSums<SlotCount> sums;
     const QString value = QStringLiteral("SUM(KESZLET * IFNULL(EGYSEGAR, 0)), SUM(KESZLET)");
     const QString inMonth = QStringLiteral("DATUM >= ? AND DATUM < ?");
-    say(status, QStringLiteral("Nyitókészlet feldolgozása folyamatban. "));
+    sayStep(status, QStringLiteral("Nyitókészlet feldolgozása folyamatban. "));
     sums.addRows(
         conn,
         QStringLiteral("SELECT MIN(CIKKSZAM), %1 FROM zkeszlet WHERE EVHO = ? GROUP BY BINARY CIKKSZAM")
             .arg(value),
         {opening}, -1, QString(), 0, 1, 1, OpeningValue, 2);
-    say(status, QStringLiteral("Beszerzések feldolgozása folyamatban. "));
+    sayStep(status, QStringLiteral("Beszerzések feldolgozása folyamatban. "));
     sums.addRows(conn,
                  QStringLiteral("SELECT MIN(CIKKSZAM), %1 FROM kbtet WHERE %2 GROUP BY BINARY CIKKSZAM")
                      .arg(value, inMonth),
                  {from, until}, -1, QString(), 0, 1, 1, ReceiptValue, 2);
-    say(status, QStringLiteral("Anyagkiadás munkaszámra a főraktárból folyamatban..."));
+    sayStep(status, QStringLiteral("Anyagkiadás munkaszámra a főraktárból folyamatban..."));
     sums.addRows(conn,
                  QStringLiteral("SELECT MIN(CIKKSZAM), %1 FROM mktet WHERE %2 GROUP BY BINARY CIKKSZAM")
                      .arg(value, inMonth),
                  {from, until}, -1, QString(), 0, 1, 1, IssueValue, 2);
-    say(status, QStringLiteral("Készlet helyesbités folyamatban...."));
+    sayStep(status, QStringLiteral("Készlet helyesbités folyamatban...."));
     const QString raises = QStringLiteral("LEFT(TRIM(AVKOD), 1) = '1'");
     sums.addRows(conn,
                  QStringLiteral("SELECT MIN(CIKKSZAM), SUM(IF(%1, KESZLET * IFNULL(EGYSEGAR, 0), 0)), "
@@ -113,7 +113,7 @@ KeyedSums<SlotCount> sumSources(db::Connection& conn, const QDate& from, const Q
                                 "SUM(IF(%1, 0, -KESZLET)) FROM helytet WHERE %2 GROUP BY BINARY CIKKSZAM")
                      .arg(raises, inMonth),
                  {from, until}, -1, QString(), 0, 1, 1, RaiseValue, 4);
-    say(status, QStringLiteral("Zárókészlet feldolgozása folyamatban. "));
+    sayStep(status, QStringLiteral("Zárókészlet feldolgozása folyamatban. "));
     sums.addRows(
         conn,
         QStringLiteral("SELECT MIN(CIKKSZAM), %1 FROM zkeszlet WHERE EVHO = ? GROUP BY BINARY CIKKSZAM")
@@ -209,7 +209,7 @@ void writeMatrix(db::Connection& conn, const MatrixRows& rows, const ClosingSumm
     conn.exec(QStringLiteral("DELETE FROM cikkmatrix"));
     conn.exec(QStringLiteral("DELETE FROM cikkmatrix_keszlet"));
     conn.exec(QStringLiteral("DELETE FROM matrix WHERE EVHO = ?"), {evho});
-    step(++steps);
+    tableStep(++steps);
     const QStringList keyColumns{QStringLiteral("SZAMLASZAM"), QStringLiteral("EVHO")};
     conn.insertLiteralRows(QStringLiteral("matrix"),
                            keyColumns + QStringList{QStringLiteral("KERKULCS")} + figureColumns(),
@@ -217,7 +217,7 @@ void writeMatrix(db::Connection& conn, const MatrixRows& rows, const ClosingSumm
     const QStringList articleColumns = keyColumns + QStringList{QStringLiteral("CIKKSZAM")} + figureColumns();
     conn.insertLiteralRows(QStringLiteral("cikkmatrix"), articleColumns, rows.valueRows);
     conn.insertLiteralRows(QStringLiteral("cikkmatrix_keszlet"), articleColumns, rows.quantityRows);
-    step(++steps);
+    tableStep(++steps);
     const QVariantList figuresOut{s.nyito,  s.beszerzes, s.forakfelh, s.felhasznal, s.mselejt,
                                   s.matmin, s.m999,      s.zaro,      s.szZaro,     s.elteres};
     if (summaryId > 0) {

@@ -17,10 +17,6 @@ using namespace print;
 
 namespace {
 
-db::Connection& conn() {
-    return db::Connection::main();
-}
-
 QVariantMap supplierOf(db::DataSet& head) {
     return rowByCode(QStringLiteral("ugyfelek"), head.field(QStringLiteral("AVKOD")).asString());
 }
@@ -389,7 +385,7 @@ Tostermeloknyom::Tostermeloknyom(const QDate& from, const QDate& to, const QStri
     setFooter(Footer::FooterLine, QStringLiteral("Nyomtatva: "));
     setDayText(QStringLiteral("Vizsgált időtartam: ") + rangeText(fromText, toText));
     // The heads of the period with a purchase-note number, and their producer's data.
-    auto heads = conn().select(
+    auto heads = db::Connection::main().select(
         QStringLiteral("SELECT KOD, DCSEKKSZAM, AVKOD, AVNEV, SZAMLFT, AFA_ERTEK, DATUM FROM kulbefej "
                        "WHERE DATUM BETWEEN ? AND ? AND DCSEKKSZAM IS NOT NULL AND "
                        "TRIM(DCSEKKSZAM) <> '' ORDER BY KOD, id"),

@@ -25,10 +25,6 @@ using namespace stock;
 
 namespace {
 
-db::Connection& conn() {
-    return db::Connection::main();
-}
-
 const char* const kPortionFields[] = {
     "kaloria_adag", "szenhidrat_adag", "koleszterin_adag", "feherje_adag", "zsir_adag", "cukor_adag",
     "so_adag",      "tele_zsir_adag",  "tran_zsir_adag",   "t1_adag",      "t2_adag"};
@@ -38,7 +34,7 @@ const char* const kPortionSources[] = {"KALORIA", "SZENHIDRAT", "KOLESZTERI", "F
 // The heads' values recomputed from a document on; work numbers not found are named.
 std::function<void(const QString&)> recomputation(issue::HeadValues values) {
     return [values](const QString& kod) {
-        const issue::HeadTotals t = issue::recomputeFrom(conn(), kod, values);
+        const issue::HeadTotals t = issue::recomputeFrom(db::Connection::main(), kod, values);
         if (!t.unknownWorkNumbers.isEmpty()) ui::showWarning(t.unknownText());
     };
 }
@@ -237,7 +233,8 @@ void Tfmunkaszamra_kia::fejsorOsszesen() {
 
 void Tfmunkaszamra_kia::fejnapszamClick() {
     fromCurrent([](const QString& kod) {
-        issue::recomputeDocuments(conn(), issue::dayRunFrom(conn(), kod), issue::HeadValues::ValueAndVat);
+        issue::recomputeDocuments(db::Connection::main(), issue::dayRunFrom(db::Connection::main(), kod),
+                                  issue::HeadValues::ValueAndVat);
     });
 }
 
@@ -250,7 +247,7 @@ void Tfmunkaszamra_kia::Button2Click() {
 
 void Tfmunkaszamra_kia::Button4Click() {
     ui::showMessage(QStringLiteral("A dátumrendszer ellenőrzése."));
-    issue::repairLineDates(conn());
+    issue::repairLineDates(db::Connection::main());
     refreshTables();
     ui::showMessage(QStringLiteral("Bizonylatok dátumjavítása befejeződött."));
 }
@@ -259,7 +256,8 @@ void Tfmunkaszamra_kia::Button9Click() {
     if (!Table1->isActive() || Table1->isEmpty() || !modifiable()) return;
     DocumentChange change;
     QString error;
-    if (!issue::recipeRefill(conn(), currentNumber(), session::current().akthonap, change, error)) {
+    if (!issue::recipeRefill(db::Connection::main(), currentNumber(), session::current().akthonap, change,
+                             error)) {
         ui::showMessage(error);
         return;
     }
@@ -272,7 +270,7 @@ void Tfmunkaszamra_kia::Button9Click() {
 
 void Tfmunkaszamra_kia::lezarogombClick() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
-    fromCurrent([](const QString& kod) { issue::closeDocument(conn(), kod); });
+    fromCurrent([](const QString& kod) { issue::closeDocument(db::Connection::main(), kod); });
 }
 
 void Tfmunkaszamra_kia::Button1Click() {

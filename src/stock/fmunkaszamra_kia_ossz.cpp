@@ -10,14 +10,6 @@
 
 using namespace stock;
 
-namespace {
-
-db::Connection& conn() {
-    return db::Connection::main();
-}
-
-} // namespace
-
 Tfmunkaszamra_kia_ossz::Tfmunkaszamra_kia_ossz(QWidget* parent)
     : DocumentBrowser(DocKind::Issue, summary::kHeads, summary::kLines, parent) {
     setObjectName(QStringLiteral("fmunkaszamra_kia_ossz"));
@@ -73,7 +65,7 @@ void Tfmunkaszamra_kia_ossz::formCreate() {
 void Tfmunkaszamra_kia_ossz::javitas() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     const QString kod = currentNumber();
-    if (const QString refused = summary::correctionRefusal(conn(), kod); !refused.isEmpty()) {
+    if (const QString refused = summary::correctionRefusal(db::Connection::main(), kod); !refused.isEmpty()) {
         ui::showMessage(refused);
         refreshTables();
         return;
@@ -83,7 +75,7 @@ void Tfmunkaszamra_kia_ossz::javitas() {
     editor.load(kod);
     editor.showModal();
     if (editor.accepted()) {
-        const PostResult r = summary::applyCorrection(conn(), kod, editor.correction());
+        const PostResult r = summary::applyCorrection(db::Connection::main(), kod, editor.correction());
         if (!r.ok) ui::showError(r.error);
     }
     refreshTables();
@@ -97,7 +89,7 @@ void Tfmunkaszamra_kia_ossz::gyujtsdKiUjra() {
                                      " elvesznek a módositások.")))
         return;
     const QString kod = currentNumber();
-    const PostResult r = summary::recollect(conn(), kod);
+    const PostResult r = summary::recollect(db::Connection::main(), kod);
     refreshTables();
     locateNumber(kod);
     if (!r.ok) {
@@ -110,7 +102,7 @@ void Tfmunkaszamra_kia_ossz::gyujtsdKiUjra() {
 void Tfmunkaszamra_kia_ossz::szamoldAt() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     const QString kod = currentNumber();
-    summary::recompute(conn(), kod);
+    summary::recompute(db::Connection::main(), kod);
     refreshTables();
     locateNumber(kod);
 }

@@ -18,15 +18,11 @@ using namespace stock;
 
 namespace {
 
-db::Connection& conn() {
-    return db::Connection::main();
-}
-
 const QString kBe = QStringLiteral("be_keszlet");
 const QString kKi = QStringLiteral("ki_keszlet");
 const QString kPartner = QStringLiteral("egyugyfel");
 
-ui::GridColumn column(const char* field, const char* caption, int width, const char* mask = "") {
+ui::GridColumn cardColumn(const char* field, const char* caption, int width, const char* mask = "") {
     ui::GridColumn c(QString::fromLatin1(field), QString::fromUtf8(caption), width, true);
     if (*mask) {
         c.alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -214,26 +210,29 @@ void TForakkarton::buildCards(QVBoxLayout* body) {
         g->setDataSet(forg100);
         return g;
     };
-    DBGrid1 = grid("DBGrid1",
-                   {column("ssz", "", 40, "0"), column("kod", "b.sz", 75), column("datum", "biz.dat", 85),
-                    column("egysegar", "elsz.ár", 80, "###,###,##0.00"), column("mozgnem", "mn", 35),
-                    column("avnev", "ügyfélnév", 200), column("be_keszlet", "", 80, "0.000"),
-                    column("beszar", "besz.ár", 80, "###,###,##0.00"), column("ki_keszlet", "", 80, "0.000"),
-                    column("eladar", "elad.ár", 80, "###,###,##0.00")});
-    DBGrid2 = grid(
-        "DBGrid2",
-        {column("ssz", "", 40, "0"), column("mozgnem", "Mozg.", 40), column("avkod", "E/V k.", 55),
-         column("avnev", "", 170), column("be_keszlet", "Bev.me.", 75, "0.000"),
-         column("beszar", "Besz.eár.", 75, "###,###,##0.00"), column("be_ertek", "", 90, "###,###,##0.00"),
-         column("ki_keszlet", "kia.me.", 75, "0.000"), column("eladar", "Kiad.eár", 75, "###,###,##0.00"),
-         column("ki_ertek", "", 90, "###,###,##0.00"), column("ertekegyenleg", "", 100, "###,###,##0.00")});
-    DBGrid3 =
-        grid("DBGrid3",
-             {column("ssz", "", 40, "0"), column("idokod", "időkód", 85), column("kod", "bizszám", 75),
-              column("datum", "kiálldat.", 85), column("mozgnem", "", 35), column("avkod", "ügf.kód", 55),
-              column("avnev", "ügyf.név", 170), column("be_keszlet", "", 75, "0.000"),
-              column("beszar", "", 75, "###,###,##0.00"), column("ki_keszlet", "", 75, "0.000"),
-              column("eladar", "", 75, "###,###,##0.00"), column("egyenleg", "", 80, "0.000")});
+    DBGrid1 = grid(
+        "DBGrid1",
+        {cardColumn("ssz", "", 40, "0"), cardColumn("kod", "b.sz", 75), cardColumn("datum", "biz.dat", 85),
+         cardColumn("egysegar", "elsz.ár", 80, "###,###,##0.00"), cardColumn("mozgnem", "mn", 35),
+         cardColumn("avnev", "ügyfélnév", 200), cardColumn("be_keszlet", "", 80, "0.000"),
+         cardColumn("beszar", "besz.ár", 80, "###,###,##0.00"), cardColumn("ki_keszlet", "", 80, "0.000"),
+         cardColumn("eladar", "elad.ár", 80, "###,###,##0.00")});
+    DBGrid2 = grid("DBGrid2", {cardColumn("ssz", "", 40, "0"), cardColumn("mozgnem", "Mozg.", 40),
+                               cardColumn("avkod", "E/V k.", 55), cardColumn("avnev", "", 170),
+                               cardColumn("be_keszlet", "Bev.me.", 75, "0.000"),
+                               cardColumn("beszar", "Besz.eár.", 75, "###,###,##0.00"),
+                               cardColumn("be_ertek", "", 90, "###,###,##0.00"),
+                               cardColumn("ki_keszlet", "kia.me.", 75, "0.000"),
+                               cardColumn("eladar", "Kiad.eár", 75, "###,###,##0.00"),
+                               cardColumn("ki_ertek", "", 90, "###,###,##0.00"),
+                               cardColumn("ertekegyenleg", "", 100, "###,###,##0.00")});
+    DBGrid3 = grid("DBGrid3",
+                   {cardColumn("ssz", "", 40, "0"), cardColumn("idokod", "időkód", 85),
+                    cardColumn("kod", "bizszám", 75), cardColumn("datum", "kiálldat.", 85),
+                    cardColumn("mozgnem", "", 35), cardColumn("avkod", "ügf.kód", 55),
+                    cardColumn("avnev", "ügyf.név", 170), cardColumn("be_keszlet", "", 75, "0.000"),
+                    cardColumn("beszar", "", 75, "###,###,##0.00"), cardColumn("ki_keszlet", "", 75, "0.000"),
+                    cardColumn("eladar", "", 75, "###,###,##0.00"), cardColumn("egyenleg", "", 80, "0.000")});
     PageControl1->addTab(DBGrid1, QStringLiteral("Készlet karton"));
     PageControl1->addTab(DBGrid2, QStringLiteral("Érték karton"));
     PageControl1->addTab(DBGrid3, QStringLiteral("Elemző karton"));
@@ -299,7 +298,7 @@ void TForakkarton::buildButtons(QVBoxLayout* body) {
 void TForakkarton::formCreate() {
     // The panel exists only in program mode.
     karbantartas->setVisible(session::current().progmod);
-    m_card = gatherCard(conn(), m_request.cikkszam, m_request.year);
+    m_card = gatherCard(db::Connection::main(), m_request.cikkszam, m_request.year);
     fillMovements();
 }
 
@@ -363,8 +362,8 @@ void TForakkarton::showBalances() {
 }
 
 void TForakkarton::showStock() {
-    auto r = conn().select(QStringLiteral("SELECT KOD, KESZLET FROM cikktorzs WHERE KOD = ? ORDER BY id"),
-                           {m_request.cikkszam});
+    auto r = db::Connection::main().select(
+        QStringLiteral("SELECT KOD, KESZLET FROM cikktorzs WHERE KOD = ? ORDER BY id"), {m_request.cikkszam});
     double q = 0;
     for (size_t i = 0; i < r->rowCount(); ++i)
         if (hu::sameKey(r->value(i, 0).toString(), m_request.cikkszam)) {
@@ -444,7 +443,7 @@ bool TForakkarton::writeBack(bool quiet, QString* failure) {
     const QString kod = forg100->field(QStringLiteral("kod")).asString();
     const qint64 line = forg100->field(QStringLiteral("sorid")).asInteger();
     const double q = forg100->field(QStringLiteral("keszlet")).asFloat();
-    const LineWriteBack r = writeBackLine(conn(), source, kod, line, q);
+    const LineWriteBack r = writeBackLine(db::Connection::main(), source, kod, line, q);
     forg100->edit();
     if (r.ok) {
         forg100->field(QStringLiteral("tarolt")).setAsFloat(q);

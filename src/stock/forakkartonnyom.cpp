@@ -7,7 +7,7 @@ using report::Element;
 
 namespace {
 
-constexpr double kLine = 4.5;
+constexpr double kCardLine = 4.5;
 const QColor kIncoming(232, 232, 232);
 
 struct Column {
@@ -62,10 +62,10 @@ Tforakkartonnyom::Tforakkartonnyom(db::DataSet& rows, const CardPrintInfo& info)
     r.dataSet = &rows;
     const double y = captionTop();
     Band& head = r.pageHeader();
-    Element& article = head.label(info.cikkszam + QLatin1Char(' ') + info.nev, {0, y, 200, kLine});
+    Element& article = head.label(info.cikkszam + QLatin1Char(' ') + info.nev, {0, y, 200, kCardLine});
     article.name = QStringLiteral("cikk");
     article.font.bold = true;
-    const double cy = y + kLine + 1;
+    const double cy = y + kCardLine + 1;
     const struct {
         const char* text;
         double x, w;
@@ -78,16 +78,16 @@ Tforakkartonnyom::Tforakkartonnyom(db::DataSet& rows, const CardPrintInfo& info)
                     {"kia.készlet,egységár,érték", 167, 55},
                     {"egyenleg,elszámolóár.érték", 223, 54}};
     for (const auto& c : captions)
-        caption(QString::fromUtf8(c.text), {c.x, cy, c.w, kLine});
-    captionRule(cy + kLine + 0.5);
-    head.height = cy + kLine + 1.5;
+        caption(QString::fromUtf8(c.text), {c.x, cy, c.w, kCardLine});
+    captionRule(cy + kCardLine + 0.5);
+    head.height = cy + kCardLine + 1.5;
 
     Band& detail = r.detail();
     detail.name = QStringLiteral("tetelek");
-    detail.height = kLine;
+    detail.height = kCardLine;
     for (const Column& c : kColumns) {
         const Qt::Alignment a = c.number ? Qt::AlignRight : Qt::AlignLeft;
-        Element& e = detail.dataText(QString::fromLatin1(c.field), {c.x, 0, c.w, kLine},
+        Element& e = detail.dataText(QString::fromLatin1(c.field), {c.x, 0, c.w, kCardLine},
                                      QString::fromLatin1(c.mask), a);
         e.name = QString::fromLatin1(c.field);
     }
@@ -105,26 +105,26 @@ Tforakkartonnyom::Tforakkartonnyom(db::DataSet& rows, const CardPrintInfo& info)
 
     Band& sum = r.summary();
     sum.name = QStringLiteral("osszesito");
-    sum.height = 2 * kLine + 2;
+    sum.height = 2 * kCardLine + 2;
     sum.hLine(0, 0.5, pageWidth(), 0.2);
-    Element& opening = sum.label(QString(), {0, 1, 150, kLine});
+    Element& opening = sum.label(QString(), {0, 1, 150, kCardLine});
     opening.name = QStringLiteral("nyitosor");
     opening.onPrint = [this](report::PrintEvent& ev) {
         ev.text = QStringLiteral("A nyitókészlet  ") + m_info.fromText +
                   QStringLiteral(" napig ősszesítve:   ") +
                   (m_info.forgszuro == QLatin1String("egyugyfel") ? QString() : m_info.openingText);
     };
-    Element& totals =
-        sum.label(QStringLiteral("Be és kiadások összesen, zárókészlet :"), {0, 1 + kLine, 110, kLine});
+    Element& totals = sum.label(QStringLiteral("Be és kiadások összesen, zárókészlet :"),
+                                {0, 1 + kCardLine, 110, kCardLine});
     totals.name = QStringLiteral("osszesen");
     totals.font.bold = true;
     Element& in = sum.aggregate(report::AggregateFunc::Sum, QStringLiteral("be_keszlet"),
-                                {111, 1 + kLine, 17, kLine}, QStringLiteral("0.000"));
+                                {111, 1 + kCardLine, 17, kCardLine}, QStringLiteral("0.000"));
     in.name = QStringLiteral("be_osszesen");
     Element& out = sum.aggregate(report::AggregateFunc::Sum, QStringLiteral("ki_keszlet"),
-                                 {167, 1 + kLine, 17, kLine}, QStringLiteral("0.000"));
+                                 {167, 1 + kCardLine, 17, kCardLine}, QStringLiteral("0.000"));
     out.name = QStringLiteral("ki_osszesen");
-    Element& closing = sum.expression([this] { return m_lastBalance; }, {223, 1 + kLine, 16, kLine},
+    Element& closing = sum.expression([this] { return m_lastBalance; }, {223, 1 + kCardLine, 16, kCardLine},
                                       QStringLiteral("0.000"), Qt::AlignRight);
     closing.name = QStringLiteral("zarokeszlet");
 }

@@ -9,7 +9,7 @@ namespace stock {
 
 namespace {
 
-QVariant valueOf(const Values& v, const QString& column) {
+QVariant changeValue(const Values& v, const QString& column) {
     // The caller's spelling is mostly the column's own: found without the scan.
     if (auto exact = v.constFind(column); exact != v.cend()) return exact.value();
     for (auto it = v.cbegin(); it != v.cend(); ++it)
@@ -32,7 +32,7 @@ void put(Values& v, const QString& column, const QVariant& value) {
 }
 
 QString textOr(const Values& v, const QString& column, const QString& fallback) {
-    const QVariant given = valueOf(v, column);
+    const QVariant given = changeValue(v, column);
     return given.isValid() && !given.toString().trimmed().isEmpty() ? given.toString() : fallback;
 }
 
@@ -46,7 +46,7 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
     for (const IssueDocument& d : documents) {
         valuesGiven = valuesGiven && d.valuesGiven;
         for (const Values& l : d.lines)
-            codes << valueOf(l, QStringLiteral("CIKKSZAM")).toString();
+            codes << changeValue(l, QStringLiteral("CIKKSZAM")).toString();
     }
     const issue::Articles articles = issue::Articles::load(conn, codes, month, !valuesGiven);
     QHash<QString, std::array<QString, 9>> allergens;
@@ -55,16 +55,16 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
         DocumentChange c;
         c.kind = DocKind::Issue;
         c.head = d.head;
-        const QVariant datum = valueOf(c.head, QStringLiteral("DATUM"));
-        if (!valueOf(c.head, QStringLiteral("FIZMOD")).isValid())
+        const QVariant datum = changeValue(c.head, QStringLiteral("DATUM"));
+        if (!changeValue(c.head, QStringLiteral("FIZMOD")).isValid())
             put(c.head, QStringLiteral("FIZMOD"), QStringLiteral("Készpénz"));
         for (const char* f : {"FIZ_HAT", "TELJ_DAT", "TELJESITVE"})
-            if (!valueOf(c.head, QLatin1String(f)).isValid()) put(c.head, QLatin1String(f), datum);
+            if (!changeValue(c.head, QLatin1String(f)).isValid()) put(c.head, QLatin1String(f), datum);
         issue::Totals totals;
         for (const Values& in : d.lines) {
             Values line = in;
-            const QString code = valueOf(line, QStringLiteral("CIKKSZAM")).toString();
-            const double q = valueOf(line, QStringLiteral("KESZLET")).toDouble();
+            const QString code = changeValue(line, QStringLiteral("CIKKSZAM")).toString();
+            const double q = changeValue(line, QStringLiteral("KESZLET")).toDouble();
             if (q == 0) continue;
             const issue::Article* a = articles.find(code);
             if (!a) {
@@ -90,7 +90,7 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
                 continue;
             }
             const double waste =
-                issue::appliedWaste(valueOf(line, QStringLiteral("SZAZALEK1")).toDouble(), a);
+                issue::appliedWaste(changeValue(line, QStringLiteral("SZAZALEK1")).toDouble(), a);
             if (!issue::validWaste(waste)) {
                 out.error = issue::wasteMessage(a->kod, waste);
                 return out;
@@ -110,7 +110,7 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
         }
         for (int i = 0; i < issue::kNutrients; ++i)
             put(c.head, issue::nutrientColumns()[size_t(i)], totals.nutrients[size_t(i)]);
-        const QString recept = valueOf(c.head, QStringLiteral("RECEPT")).toString();
+        const QString recept = changeValue(c.head, QStringLiteral("RECEPT")).toString();
         if (!recept.trimmed().isEmpty()) {
             const QString key = codes::codeKey(recept);
             if (!allergens.contains(key)) allergens.insert(key, issue::recipeAllergens(conn, recept));
@@ -156,16 +156,16 @@ bool totalChangedIssue(db::Connection& conn, DocumentChange& change, size_t chan
     if (changed >= change.lines.size()) return true;
     QStringList codes;
     for (const Values& l : change.lines)
-        codes << valueOf(l, QStringLiteral("CIKKSZAM")).toString();
-    QDate day = valueOf(change.lines[changed], QStringLiteral("DATUM")).toDate();
+        codes << changeValue(l, QStringLiteral("CIKKSZAM")).toString();
+    QDate day = changeValue(change.lines[changed], QStringLiteral("DATUM")).toDate();
     if (!day.isValid()) day = QDate::currentDate();
     const issue::Articles articles =
         issue::Articles::load(conn, codes, day.toString(QStringLiteral("yyyy.MM")));
 
     Values& line = change.lines[changed];
-    const issue::Article* a = articles.find(valueOf(line, QStringLiteral("CIKKSZAM")).toString());
-    const double q = valueOf(line, QStringLiteral("KESZLET")).toDouble();
-    const double waste = issue::appliedWaste(valueOf(line, QStringLiteral("SZAZALEK1")).toDouble(), a);
+    const issue::Article* a = articles.find(changeValue(line, QStringLiteral("CIKKSZAM")).toString());
+    const double q = changeValue(line, QStringLiteral("KESZLET")).toDouble();
+    const double waste = issue::appliedWaste(changeValue(line, QStringLiteral("SZAZALEK1")).toDouble(), a);
     if (a && !issue::validWaste(waste)) {
         error = issue::wasteMessage(a->kod, waste);
         return false;
@@ -177,13 +177,13 @@ bool totalChangedIssue(db::Connection& conn, DocumentChange& change, size_t chan
     // The posting stores neither the lines of quantity 0 nor those whose article is gone.
     issue::Totals totals;
     for (const Values& l : change.lines) {
-        const double lq = valueOf(l, QStringLiteral("KESZLET")).toDouble();
-        if (lq == 0 || !articles.find(valueOf(l, QStringLiteral("CIKKSZAM")).toString())) continue;
+        const double lq = changeValue(l, QStringLiteral("KESZLET")).toDouble();
+        if (lq == 0 || !articles.find(changeValue(l, QStringLiteral("CIKKSZAM")).toString())) continue;
         issue::Nutrients ln{};
         for (int i = 0; i < issue::kNutrients; ++i)
-            ln[size_t(i)] = valueOf(l, issue::nutrientColumns()[size_t(i)]).toDouble();
-        totals.add(lq, valueOf(l, QStringLiteral("EGYSEGAR")).toDouble(),
-                   valueOf(l, QStringLiteral("AFA")).toDouble(), ln);
+            ln[size_t(i)] = changeValue(l, issue::nutrientColumns()[size_t(i)]).toDouble();
+        totals.add(lq, changeValue(l, QStringLiteral("EGYSEGAR")).toDouble(),
+                   changeValue(l, QStringLiteral("AFA")).toDouble(), ln);
     }
     put(change.head, QStringLiteral("SZAMLFT"), totals.value);
     put(change.head, QStringLiteral("AFA_ERTEK"), totals.vat);

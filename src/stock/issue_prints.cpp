@@ -16,10 +16,6 @@ using namespace print;
 
 namespace {
 
-db::Connection& conn() {
-    return db::Connection::main();
-}
-
 QString workNumberName(const QString& kod) {
     return rowByCode(QStringLiteral("munkaszamok"), kod).value(QStringLiteral("NEV")).toString();
 }
@@ -124,7 +120,7 @@ std::unique_ptr<report::Report> Tfmunkaszamra_kianyom::make(db::DataSet& head, d
                                       QStringList codes;
                                       for (int i = 1; i <= 9; ++i)
                                           codes << head.field(QStringLiteral("ALER%1").arg(i)).asString();
-                                      return allergenLine(conn(), codes);
+                                      return allergenLine(db::Connection::main(), codes);
                                   },
                                   {0, py, kWidth, kLine});
     allergens.wordWrap = true;
@@ -177,17 +173,17 @@ Tfpfelhasznalasoknyom::Tfpfelhasznalasoknyom(const QString& workNumber, const QD
 
     const QString own = workNumber;
     const QString shortCode = workNumber.trimmed().left(3);
-    auto heads =
-        conn().select(QStringLiteral("SELECT KOD, DATUM, AVKOD, ADAGSZAM, NORMA, SZAMLFT FROM mszkifej "
-                                     "WHERE DATUM BETWEEN ? AND ? AND (AVKOD = ? OR AVKOD = ?) "
-                                     "ORDER BY DATUM, KOD, id"),
-                      {from, to, own, shortCode});
+    auto heads = db::Connection::main().select(
+        QStringLiteral("SELECT KOD, DATUM, AVKOD, ADAGSZAM, NORMA, SZAMLFT FROM mszkifej "
+                       "WHERE DATUM BETWEEN ? AND ? AND (AVKOD = ? OR AVKOD = ?) "
+                       "ORDER BY DATUM, KOD, id"),
+        {from, to, own, shortCode});
     // The work number's headcount per day (the first row of a day counts).
     QHash<QDate, double> headcount;
-    auto counts =
-        conn().select(QStringLiteral("SELECT MUNKASZAM, DATUM, LETSZAM FROM munkaszam_letszam WHERE "
-                                     "DATUM BETWEEN ? AND ? AND MUNKASZAM = ? ORDER BY id"),
-                      {from, to, own});
+    auto counts = db::Connection::main().select(
+        QStringLiteral("SELECT MUNKASZAM, DATUM, LETSZAM FROM munkaszam_letszam WHERE "
+                       "DATUM BETWEEN ? AND ? AND MUNKASZAM = ? ORDER BY id"),
+        {from, to, own});
     for (size_t i = 0; i < counts->rowCount(); ++i)
         if (hu::sameKey(counts->value(i, 0).toString(), own) &&
             !headcount.contains(counts->value(i, 1).toDate()))

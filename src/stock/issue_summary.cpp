@@ -25,7 +25,7 @@ namespace stock::summary {
 
 namespace {
 
-QVariant valueOf(const Values& v, const QString& column) {
+QVariant columnValue(const Values& v, const QString& column) {
     for (auto it = v.cbegin(); it != v.cend(); ++it)
         if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
     return QVariant();
@@ -323,11 +323,11 @@ double replaceSummaryLines(db::Connection& conn, const Head& h, const Correction
         w.remove(kLines, id);
     double summaryValue = 0;
     for (const Values& in : correction.lines) {
-        const double q = roundQuantity(valueOf(in, QStringLiteral("KESZLET")).toDouble());
-        const QString code = valueOf(in, QStringLiteral("CIKKSZAM")).toString();
+        const double q = roundQuantity(columnValue(in, QStringLiteral("KESZLET")).toDouble());
+        const QString code = columnValue(in, QStringLiteral("CIKKSZAM")).toString();
         summaryQty[codes::codeKey(code)] += q;
         if (q == 0) continue;
-        summaryValue += q * valueOf(in, QStringLiteral("EGYSEGAR")).toDouble();
+        summaryValue += q * columnValue(in, QStringLiteral("EGYSEGAR")).toDouble();
         Values line;
         for (auto it = in.cbegin(); it != in.cend(); ++it)
             if (it.key().compare(QLatin1String("id"), Qt::CaseInsensitive) != 0)

@@ -13,7 +13,7 @@ using report::Band;
 using report::Element;
 
 namespace {
-constexpr double kLine = 4.5;
+constexpr double kValueLine = 4.5;
 const QString kMoney = QStringLiteral("###,###,##0.00 Ft");
 const QString kQuantity = QStringLiteral("0.000");
 } // namespace
@@ -75,24 +75,24 @@ Tleltarerteklista::Tleltarerteklista(const QString& account)
     const double y = captionTop();
     Band& detail = r.detail();
     detail.name = QStringLiteral("tetelek");
-    detail.height = kLine;
+    detail.height = kValueLine;
     std::vector<Element*> texts;
     for (const Col& c : cols) {
         const Qt::Alignment a = c.mask ? Qt::AlignRight : Qt::AlignLeft;
-        caption(QString::fromUtf8(c.caption), {c.x, y, c.w, kLine}, a);
-        Element& e = detail.dataText(QString::fromLatin1(c.field), {c.x, 0, c.w, kLine},
+        caption(QString::fromUtf8(c.caption), {c.x, y, c.w, kValueLine}, a);
+        Element& e = detail.dataText(QString::fromLatin1(c.field), {c.x, 0, c.w, kValueLine},
                                      c.mask ? *c.mask : QString(), a);
         e.name = QString::fromLatin1(c.field);
         if (!c.mask) texts.push_back(&e);
     }
     // The supplier's name and the article's name wrap at the column's end.
     lists::growingRow(detail, texts);
-    captionRule(y + kLine + 0.5);
-    r.pageHeader().height = y + kLine + 1.5;
+    captionRule(y + kValueLine + 0.5);
+    r.pageHeader().height = y + kValueLine + 1.5;
 
     Band& sum = r.summary();
     sum.name = QStringLiteral("osszesito");
-    sum.height = 3 * kLine + 2;
+    sum.height = 3 * kValueLine + 2;
     sum.hLine(0, 0.5, pageWidth(), 0.2);
     const struct {
         const char* text;
@@ -103,10 +103,11 @@ Tleltarerteklista::Tleltarerteklista(const QString& account)
                   {"Eltérés", "elteres", "elteres_osszesen"}};
     double ty = 1;
     for (const auto& t : totals) {
-        sum.label(QString::fromUtf8(t.text), {88, ty, 59, kLine}).font.bold = true;
-        sum.aggregate(report::AggregateFunc::Sum, QString::fromLatin1(t.field), {147, ty, 49, kLine}, kMoney)
+        sum.label(QString::fromUtf8(t.text), {88, ty, 59, kValueLine}).font.bold = true;
+        sum.aggregate(report::AggregateFunc::Sum, QString::fromLatin1(t.field), {147, ty, 49, kValueLine},
+                      kMoney)
             .name = QString::fromLatin1(t.name);
-        ty += kLine;
+        ty += kValueLine;
     }
     addInventorySignatures(r, 5);
 }

@@ -11,7 +11,7 @@ using report::Band;
 using report::Element;
 
 namespace {
-constexpr double kLine = 6;
+constexpr double kSheetLine = 6;
 }
 
 void addInventorySignatures(report::Report& r, double top) {
@@ -71,7 +71,7 @@ Tleltarurlap::Tleltarurlap(const QString& account, bool storageOrder)
 
     Band& detail = r.detail();
     detail.name = QStringLiteral("tetelek");
-    detail.height = kLine;
+    detail.height = kSheetLine;
     Element& code = detail.dataText(QStringLiteral("CIKKSZAM"), {0, 1, 25, 4.5});
     code.name = QStringLiteral("cikkszam");
     Element& name = detail.dataText(QStringLiteral("cikknev"), {27, 1, 75, 4.5});

@@ -15,10 +15,6 @@
 
 namespace {
 
-db::Connection& conn() {
-    return db::Connection::main();
-}
-
 // The stored columns of a summary line that the editor carries.
 const char* const kLineColumns[] = {"KOD",        "ITJ",        "RAKKOD",   "GYARTO",  "SZALLITO", "SORSZAM",
                                     "KESZLET",    "BESZAR",     "EGYSEGAR", "VEVOKOD", "AFA",      "DATUM",
@@ -154,7 +150,7 @@ void Tmszkiimp_ossz::load(const QString& kod) {
     Tet->setFiltered(false);
     Tet->emptyTable();
     if (!Tet->isActive()) Tet->open();
-    auto head = conn().select(
+    auto head = db::Connection::main().select(
         QStringLiteral("SELECT KOD, DATUM FROM mszkifej_ossz WHERE KOD = ? ORDER BY id"), {kod});
     QDate day;
     for (size_t i = 0; i < head->rowCount(); ++i)
@@ -165,13 +161,13 @@ void Tmszkiimp_ossz::load(const QString& kod) {
     QStringList cols;
     for (const char* c : kLineColumns)
         cols << QLatin1String(c);
-    auto lines = conn().select(
+    auto lines = db::Connection::main().select(
         QStringLiteral("SELECT %1 FROM mktet_ossz WHERE KOD = ? ORDER BY id").arg(cols.join(',')), {kod});
     QStringList codes;
     for (size_t i = 0; i < lines->rowCount(); ++i)
         codes << lines->value(i, 14).toString();
     const stock::issue::Articles articles =
-        stock::issue::Articles::load(conn(), codes, QStringLiteral("2000.01"));
+        stock::issue::Articles::load(db::Connection::main(), codes, QStringLiteral("2000.01"));
     int n = 0;
     for (size_t i = 0; i < lines->rowCount(); ++i) {
         if (!hu::sameKey(lines->value(i, 0).toString(), kod)) continue;
@@ -187,7 +183,7 @@ void Tmszkiimp_ossz::load(const QString& kod) {
         Table1->field(QStringLiteral("ckkeszlet")).setAsFloat(a ? a->keszlet : 0);
         Table1->post();
     }
-    for (const stock::summary::IssueLine& l : stock::summary::issueLinesOfDay(conn(), day)) {
+    for (const stock::summary::IssueLine& l : stock::summary::issueLinesOfDay(db::Connection::main(), day)) {
         Tet->append();
         Tet->field(QStringLiteral("id")).setAsInteger(l.id);
         Tet->field(QStringLiteral("KOD")).setAsString(l.kod);

@@ -18,7 +18,7 @@ namespace stock {
 
 namespace {
 
-void status(const QString& text) {
+void windowStatus(const QString& text) {
     if (shell::Window* w = shell::window()) w->message(text);
 }
 
@@ -38,11 +38,11 @@ PriceCheckMonths programMonths() {
 }
 
 void runRepricing() {
-    repriceArticles(db::Connection::main(), programMonths(), status);
+    repriceArticles(db::Connection::main(), programMonths(), windowStatus);
 }
 
 void runMonthPriceCheck() {
-    checkMonthPrices(db::Connection::main(), programMonths(), status);
+    checkMonthPrices(db::Connection::main(), programMonths(), windowStatus);
 }
 
 void runPurchasePriceRebuild() {
@@ -59,7 +59,7 @@ void runPurchasePriceRebuild() {
         }
     } wait;
     rebuildPurchasePrices(db::Connection::main(), [](const QString& text) {
-        status(text);
+        windowStatus(text);
         if (dolgozom()) dolgozom()->progress(text);
     });
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2019, 6, 2), QTime(11, 26));
+const QDateTime kLoadNow(QDate(2019, 6, 2), QTime(11, 26));
 
 class RecipeLoad : public SchemaTest {
   protected:
@@ -79,7 +79,7 @@ class RecipeLoad : public SchemaTest {
         form.workDir = site.workDir;
         form.database = conn->database() + "_r";
         form.site = site;
-        form.clock = [] { return kNow; };
+        form.clock = [] { return kLoadNow; };
         form.tartalom->setFileName(archive);
         form.beolvasasClick();
     }

@@ -20,16 +20,16 @@ using zipbackup::Road;
 
 namespace {
 
-const QDateTime kNow(QDate(2019, 6, 2), QTime(11, 26, 40));
+const QDateTime kBackupNow(QDate(2019, 6, 2), QTime(11, 26, 40));
 
-void put(const QString& path, const QByteArray& data) {
+void writeBytes(const QString& path, const QByteArray& data) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
 }
 
-QByteArray get(const QString& path) {
+QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
@@ -64,6 +64,8 @@ QStringList zipEntries(const QString& path, bool* allDeflated = nullptr) {
     return out;
 }
 
+} // namespace
+
 class ZipBackupTest : public DbTest {
   protected:
     QTemporaryDir tmp;
@@ -96,8 +98,6 @@ class ZipBackupTest : public DbTest {
     QStringList backupFiles() const { return QDir(site.backupDir()).entryList(QDir::Files); }
 };
 
-} // namespace
-
 TEST(ZipBackupNames, EachRoadHasItsOwnName) {
     const QDateTime newYearsEve(QDate(2019, 12, 31), QTime(9, 5));
     struct Case {
@@ -108,14 +108,14 @@ TEST(ZipBackupNames, EachRoadHasItsOwnName) {
         QString expected;
     };
     const Case cases[] = {
-        {"backup form", Road::Form, kNow, "K01", "m190602_1126K01_pelvar222.zip"},
-        {"quick", Road::Quick, kNow, "K01", "A190602_1126K01_pelvar222.zip"},
-        {"daily", Road::Daily, kNow, "K01", "A190602K01_pelvar222.zip"},
+        {"backup form", Road::Form, kBackupNow, "K01", "m190602_1126K01_pelvar222.zip"},
+        {"quick", Road::Quick, kBackupNow, "K01", "A190602_1126K01_pelvar222.zip"},
+        {"daily", Road::Daily, kBackupNow, "K01", "A190602K01_pelvar222.zip"},
         {"form, empty id", Road::Form, newYearsEve, "", "m191231_0905_pelvar222.zip"},
         {"daily, empty id", Road::Daily, newYearsEve, "", "A191231_pelvar222.zip"},
-        {"id with blanks", Road::Quick, kNow, "  K01 ", "A190602_1126K01_pelvar222.zip"},
+        {"id with blanks", Road::Quick, kBackupNow, "  K01 ", "A190602_1126K01_pelvar222.zip"},
         // The id comes from the database: it never adds a folder or a dot.
-        {"id sanitised", Road::Daily, kNow, "../K 0/1é_x-y", "A190602K01_x-y_pelvar222.zip"},
+        {"id sanitised", Road::Daily, kBackupNow, "../K 0/1é_x-y", "A190602K01_x-y_pelvar222.zip"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,8 +126,8 @@ TEST(ZipBackupNames, EachRoadHasItsOwnName) {
 TEST_F(ZipBackupTest, RoundTripRestoresTheTablesAsBackedUp) {
     fill("cikktorzs", 3000);
     fill("mktet", 500);
-    put(site.databaseDir + "/x.myd.bak", "not a table");                 // only real table files are staged
-    put(site.stagingDir() + "/regi.MYD", "a copy of an earlier backup"); // never archived again
+    writeBytes(site.databaseDir + "/x.myd.bak", "not a table"); // only real table files are staged
+    writeBytes(site.stagingDir() + "/regi.MYD", "a copy of an earlier backup"); // never archived again
     const QStringList tables = {"`system`", "cikktorzs", "mktet"};
     QMap<QString, QString> before;
     for (const QString& t : tables)
@@ -241,24 +241,24 @@ TEST_F(ZipKitchenTest, RestoreBringsBackEveryTableAsBackedUp) {
 }
 
 TEST_F(ZipBackupTest, DailyBackupOnceADayAndNotOnADeveloperMachine) {
-    put(zipbackup::developerFlagFile(site.workDir), "");
-    EXPECT_EQ(zipbackup::dailyBackup(*conn, site, kNow).status, Outcome::Skipped);
+    writeBytes(zipbackup::developerFlagFile(site.workDir), "");
+    EXPECT_EQ(zipbackup::dailyBackup(*conn, site, kBackupNow).status, Outcome::Skipped);
     EXPECT_TRUE(backupFiles().isEmpty());
     QFile::remove(zipbackup::developerFlagFile(site.workDir));
 
-    EXPECT_EQ(zipbackup::dailyBackup(*conn, site, kNow).status, Outcome::Written);
-    EXPECT_EQ(zipbackup::dailyBackup(*conn, site, kNow.addSecs(3600)).status, Outcome::Exists);
-    EXPECT_EQ(zipbackup::dailyBackup(*conn, site, kNow.addDays(1)).status, Outcome::Written);
+    EXPECT_EQ(zipbackup::dailyBackup(*conn, site, kBackupNow).status, Outcome::Written);
+    EXPECT_EQ(zipbackup::dailyBackup(*conn, site, kBackupNow.addSecs(3600)).status, Outcome::Exists);
+    EXPECT_EQ(zipbackup::dailyBackup(*conn, site, kBackupNow.addDays(1)).status, Outcome::Written);
     EXPECT_EQ(backupFiles(), QStringList({"A190602K01_pelvar222.zip", "A190603K01_pelvar222.zip"}));
 
     // The quick backup: one per minute.
-    EXPECT_EQ(zipbackup::quickBackup(*conn, site, kNow).status, Outcome::Written);
-    EXPECT_EQ(zipbackup::quickBackup(*conn, site, kNow.addSecs(10)).status, Outcome::Exists);
+    EXPECT_EQ(zipbackup::quickBackup(*conn, site, kBackupNow).status, Outcome::Written);
+    EXPECT_EQ(zipbackup::quickBackup(*conn, site, kBackupNow.addSecs(10)).status, Outcome::Exists);
     EXPECT_EQ(backupFiles().size(), 3);
 
     // Without the database's system table there is nothing to back up.
     conn->exec("DROP TABLE `system`");
-    EXPECT_EQ(zipbackup::dailyBackup(*conn, site, kNow.addDays(2)).status, Outcome::Skipped);
+    EXPECT_EQ(zipbackup::dailyBackup(*conn, site, kBackupNow.addDays(2)).status, Outcome::Skipped);
     EXPECT_EQ(backupFiles().size(), 3);
 }
 
@@ -291,7 +291,7 @@ TEST(ZipWrite, EveryEntryHoldsItsFileWhicheverWayItWasDeflated) {
     QStringList paths;
     for (const auto& [name, data] : files) {
         paths << tmp.filePath(name);
-        put(paths.last(), data);
+        writeBytes(paths.last(), data);
     }
     const QDateTime mtime(QDate(2019, 6, 2), QTime(10, 0, 0));
     {
@@ -334,7 +334,7 @@ TEST(ZipWrite, EveryEntryHoldsItsFileWhicheverWayItWasDeflated) {
 TEST(ZipRestore, CraftedArchivesAreRefusedBeforeAnythingChanges) {
     QTemporaryDir tmp;
     const QString work = tmp.filePath("work"), data = tmp.filePath("data");
-    put(data + "/konyha/t.frm", "old");
+    writeBytes(data + "/konyha/t.frm", "old");
     const QByteArray longData(5000, 'A');
     struct Case {
         const char* name;
@@ -364,16 +364,16 @@ TEST(ZipRestore, CraftedArchivesAreRefusedBeforeAnythingChanges) {
         QFile::remove(path);
         if (!c.entries.isEmpty()) makeZip(path, c.entries, /*stored=*/true);
         if (c.spoil) {
-            QByteArray bytes = get(path);
+            QByteArray bytes = fileBytes(path);
             c.spoil(bytes);
             QFile::remove(path);
-            put(path, bytes);
+            writeBytes(path, bytes);
         }
         EXPECT_THROW(zipbackup::stageRestore(path, work, "konyha"), zipbackup::BackupError);
         EXPECT_FALSE(backuppending::hasPendingRestore(work));
         EXPECT_EQ(backuppending::applyPendingRestore(data, "konyha", work).state,
                   backuppending::PendingRestoreStatus::None);
-        EXPECT_EQ(get(data + "/konyha/t.frm"), "old");
+        EXPECT_EQ(fileBytes(data + "/konyha/t.frm"), "old");
         EXPECT_EQ(QDir(data + "/konyha").entryList(QDir::Files), QStringList{"t.frm"});
         EXPECT_FALSE(QFileInfo::exists(tmp.filePath("t.frm")));
     }

@@ -48,10 +48,10 @@ struct Fixture {
 };
 
 // The texts of every dialog shown, one entry per dialog.
-struct ShownTexts {
+struct DialogTexts {
     ScriptedModal modal;
     QStringList shown;
-    ShownTexts() {
+    DialogTexts() {
         modal.onDialog = [this](QDialog& d) {
             QStringList parts;
             for (auto* l : d.findChildren<TrHTMLLabel*>())
@@ -185,7 +185,7 @@ TEST(RecordScans, PositionHooksAndControlsComeBackOnEveryPath) {
 
 TEST(DatasetFilter, ARefusedExpressionKeepsTheFilterAndIsShownOnce) {
     Fixture f;
-    ShownTexts dialogs;
+    DialogTexts dialogs;
     ASSERT_TRUE(f.t.locateExact("KOD", "A2"));
     EXPECT_TRUE(rlib::ApplyDatasetFilter(&f.t, "  AR > 1  ", true));
     EXPECT_EQ(f.t.recordCount(), 2);

@@ -19,13 +19,13 @@ namespace {
 
 using G = TrGraphicType;
 
-QImage sample(int w, int h) {
+QImage sampleImage(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(qRgb(200, 100, 50));
     return img;
 }
 
-QByteArray encoded(const QImage& img, const char* format) {
+QByteArray encodedImage(const QImage& img, const char* format) {
     QByteArray out;
     QBuffer b(&out);
     b.open(QIODevice::WriteOnly);
@@ -71,13 +71,13 @@ TEST_F(BoundImage, ShowsTheFieldPlaceholderOrText) {
     addRow("serult", QByteArray("no picture here"));
     EXPECT_EQ(img->BackgroundText(), QString::fromUtf8("(sérült)"));
     EXPECT_EQ(img->ImgGraphicType(), G::gtError);
-    addRow("jo", encoded(sample(30, 20), "PNG"));
+    addRow("jo", encodedImage(sampleImage(30, 20), "PNG"));
     EXPECT_EQ(img->ImgGraphicType(), G::gtPNG);
     EXPECT_EQ(img->Picture().width(), 30);
     EXPECT_TRUE(img->BackgroundText().isEmpty());
 
     // A placeholder shows at 100 %, the toolbar's buttons disabled.
-    img->PictureIfEmpty = TPicture(sample(400, 300), G::gtBMP);
+    img->PictureIfEmpty = TPicture(sampleImage(400, 300), G::gtBMP);
     img->BoundButtons()->setVisible(true);
     t.first();
     EXPECT_EQ(img->Picture().width(), 400);
@@ -109,7 +109,7 @@ TEST_F(BoundImage, LargestSizeWhenStored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = dir.filePath(QStringLiteral("%1x%2.jpg").arg(c.w).arg(c.h));
-        sample(c.w, c.h).save(file, "JPEG");
+        sampleImage(c.w, c.h).save(file, "JPEG");
         ASSERT_TRUE(img->LoadFromFile(file));
         EXPECT_EQ(storedKind(), G::gtJPG);
         EXPECT_EQ(storedSize(), c.stored);
@@ -120,7 +120,7 @@ TEST_F(BoundImage, LargestSizeWhenStored) {
 TEST_F(BoundImage, KindsWhenPastingAndTicking) {
     addRow("a", QVariant());
     img->SaveInJPG = false;
-    QApplication::clipboard()->setImage(sample(20, 10));
+    QApplication::clipboard()->setImage(sampleImage(20, 10));
     ASSERT_TRUE(img->PasteImageFromClipboard());
     EXPECT_EQ(storedKind(), G::gtBMP);
     t.post();
@@ -144,7 +144,7 @@ TEST_F(BoundImage, KindsWhenPastingAndTicking) {
 
 TEST_F(BoundImage, ConvertingRecords) {
     ShownTexts modal;
-    const QByteArray bmp = encoded(sample(8, 8), "BMP");
+    const QByteArray bmp = encodedImage(sampleImage(8, 8), "BMP");
     for (const char* n : {"a", "b", "c"})
         addRow(n, bmp);
     addRow("d", QVariant());
@@ -179,7 +179,7 @@ TEST_F(BoundImage, ConvertingRecords) {
 }
 
 TEST_F(BoundImage, ToolbarPlacement) {
-    addRow("a", encoded(sample(30, 20), "PNG"));
+    addRow("a", encodedImage(sampleImage(30, 20), "PNG"));
     form.show();
     QWidget* bar = img->BoundToolBar();
     EXPECT_FALSE(bar->isVisible());

@@ -53,9 +53,9 @@ struct Fruits {
     }
 };
 
-struct Grid {
+struct ConditionGrid {
     TrDBGrid g;
-    explicit Grid(db::DataSet* ds) {
+    explicit ConditionGrid(db::DataSet* ds) {
         g.setDataSet(ds);
         for (const char* name : {"NEV", "AR", "LIMIT", "AKTIV", "DATUM", "MEGJ"})
             g.AddColumn(name, name, 60);
@@ -117,7 +117,7 @@ TEST(GridConditions, OperatorsChainsAndReferences) {
         {"always", {cond("NEV", cpoAllways, "")}, 0, {0, 1, 2, 3}},
     };
     for (const Case& c : cases) {
-        Grid w(&f.t);
+        ConditionGrid w(&f.t);
         for (const auto& cc : c.conds)
             w.g.CellParamsCondList().Add(cc);
         EXPECT_EQ(w.red(c.column), c.rows) << c.what;
@@ -126,7 +126,7 @@ TEST(GridConditions, OperatorsChainsAndReferences) {
 
 TEST(GridConditions, EffectsComeBeforeTheHandlersAndKeepTheHighlight) {
     Fruits f;
-    Grid w(&f.t);
+    ConditionGrid w(&f.t);
     auto c = cond("AR", cpoGreater, "15");
     c.BkColor = clYellow;
     c.Bold = true;
@@ -165,7 +165,7 @@ TEST(GridConditions, AFailingConditionIsSwitchedOffWithOneMessageAfterPainting) 
     Fruits f;
     ShownCaptions modal;
     QStringList& boxes = modal.boxes; // the text of each error box
-    Grid w(&f.t);
+    ConditionGrid w(&f.t);
     w.g.CellParamsCondList().Add(cond("NINCS", cpoEqual, "1"));
     w.g.CellParamsCondList().Add(cond("AR", cpoEqual, "=AVG(NINCS2)"));
     w.g.CellParamsCondList().Add(cond("AR", cpoEqual, "10"));
@@ -189,7 +189,7 @@ TEST(GridConditions, AFailingConditionIsSwitchedOffWithOneMessageAfterPainting) 
 
 TEST(GridConditions, CachedResultsFollowTheRecordsNotTheRows) {
     Fruits f;
-    Grid w(&f.t);
+    ConditionGrid w(&f.t);
     w.g.CellParamsCondList().Add(cond("AR", cpoGreater, "25"));
     EXPECT_EQ(w.red(1), std::set<int>({2, 3}));
     {

@@ -54,10 +54,10 @@ struct Days {
     }
 };
 
-struct Grid {
+struct EditorGrid {
     QWidget host;
     TrDBGrid* g;
-    explicit Grid(db::DataSet* ds) {
+    explicit EditorGrid(db::DataSet* ds) {
         g = new TrDBGrid(&host);
         g->setDataSet(ds);
         for (const char* name : {"DATUM", "IDO", "NAP", "SZIN", "MEGJ", "JELSZO"})
@@ -84,7 +84,7 @@ struct Grid {
 
 TEST(GridEditors, DatePickerStoresMidnightOrTheDayNumber) {
     Days d;
-    Grid w(&d.t);
+    EditorGrid w(&d.t);
     ASSERT_TRUE(w.g->UsesDateTimePicker(d.t.field("NAP")));
     // An empty date opens the picker on today.
     w.select(0);
@@ -121,7 +121,7 @@ TEST(GridEditors, DatePickerStoresMidnightOrTheDayNumber) {
 TEST(GridEditors, CustomColourAndPasswordEcho) {
     Days d;
     ScriptedModal modal;
-    Grid w(&d.t);
+    EditorGrid w(&d.t);
     const db::Field szin = d.t.field("SZIN");
     d.t.edit();
     szin.setAsString(rlib::ColorDefName(20, false));
@@ -146,7 +146,7 @@ TEST(GridEditors, CustomColourAndPasswordEcho) {
 TEST(GridEditors, AReadOnlyMemoNeverWrites) {
     Days d;
     ScriptedModal modal;
-    Grid w(&d.t);
+    EditorGrid w(&d.t);
     bool okEnabled = true, readOnly = false;
     auto typeAndAccept = [&](QDialog& dlg) {
         auto* memo = dlg.findChild<QPlainTextEdit*>();
@@ -185,7 +185,7 @@ TEST(GridEditors, AReadOnlyMemoNeverWrites) {
 TEST(GridEditors, ThePictureDialogEditsOnlyAnEditableCell) {
     Days d;
     ScriptedModal modal;
-    Grid w(&d.t);
+    EditorGrid w(&d.t);
     bool readOnly = false;
     QStringList enabled;
     modal.onDialog = [&](QDialog& dlg) {
@@ -208,7 +208,7 @@ TEST(GridEditors, ThePictureDialogEditsOnlyAnEditableCell) {
 
 TEST(GridEditors, TheEditorsEllipsisButtonOpensThePicker) {
     Days d;
-    Grid w(&d.t);
+    EditorGrid w(&d.t);
     w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
     w.edit(2); // the whole-day number column edits as text with a button
     QAction* button = nullptr;
@@ -249,7 +249,7 @@ TEST(GridEditors, EllipsisButtonFormatSetsWidthFaceAndGlyph) {
 
     // The editor's button takes the width the event gives and still opens the picker.
     Days d;
-    Grid w(&d.t);
+    EditorGrid w(&d.t);
     int calls = 0, column = -1;
     w.g->OnGetEllipsisButtonFormat = [&](TrDBGrid*, int col, const db::Field& f, int& width, QImage& g) {
         ++calls;
@@ -345,7 +345,7 @@ TEST(GridEditors, TheLookupListSetsTheKeyField) {
 
 TEST(GridEditors, ColourPickListDrawsSwatchesAndSizesItsDropDown) {
     Days d;
-    Grid w(&d.t);
+    EditorGrid w(&d.t);
     w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
     w.edit(3);
     auto* combo = w.g->findChild<QComboBox*>();
@@ -398,7 +398,7 @@ TEST(GridEditors, ColourPickListDrawsSwatchesAndSizesItsDropDown) {
 
 TEST(GridEditors, AColumnsPickListIsItsEditor) {
     Days d;
-    Grid w(&d.t);
+    EditorGrid w(&d.t);
     w.g->Column(5)->PickList = QStringList{"egy", "kettő", "három"};
     w.g->SetOptions(w.g->Options() | GridOpt(dgEditing));
     w.edit(5);
@@ -413,7 +413,7 @@ TEST(GridEditors, AColumnsPickListIsItsEditor) {
 
 TEST(GridEditors, FieldsDrawDropDownDrawAndMeasureThroughTheEvents) {
     Days d;
-    Grid w(&d.t);
+    EditorGrid w(&d.t);
     w.g->Column(5)->PickList = QStringList{"egy", "kettő"};
     QList<int> drawn;
     w.g->OnPickListDrawItem = [&](QWidget* list, int index, QPainter& p, const QRect& r, QStyle::State) {
@@ -468,7 +468,7 @@ TEST(GridEditors, MemoAndPictureDialogsKeepTheirSettings) {
     file.LoadFile(dir.filePath("prog.ini"));
     Days d;
     ScriptedModal modal;
-    Grid w(&d.t);
+    EditorGrid w(&d.t);
     w.host.setObjectName("Urlap");
     w.g->setObjectName("DBGrid1");
     w.g->PropSaveFile = &file;

@@ -15,11 +15,11 @@ using db::FieldType;
 
 namespace {
 
-struct Fixture {
+struct FixedColsFixture {
     db::MemTable t;
     QWidget host;
     TrDBGrid* g;
-    Fixture() {
+    FixedColsFixture() {
         for (const char* f : {"KOD", "NEV", "MENNY", "AR"})
             t.addField(f, FieldType::String, 10);
         t.open();
@@ -62,7 +62,7 @@ struct Fixture {
 } // namespace
 
 TEST(GridFixedCols, CountIsKeptBelowTheColumnCount) {
-    Fixture f;
+    FixedColsFixture f;
     // Set, read back (at least one column is left to scroll).
     const int cases[][2] = {{-2, 0}, {9, 3}, {2, 2}, {1, 1}};
     for (const auto& c : cases) {
@@ -78,7 +78,7 @@ TEST(GridFixedCols, CountIsKeptBelowTheColumnCount) {
 }
 
 TEST(GridFixedCols, FixedColumnStaysInPlaceWhileTheOthersScroll) {
-    Fixture f;
+    FixedColsFixture f;
     f.g->OptionsEx2().FixedCell.SetFixedColColor(clYellow);
     f.scrollToEnd();
     ASSERT_GT(f.g->horizontalScrollBar()->value(), 60);
@@ -108,7 +108,7 @@ TEST(GridFixedCols, FixedColumnStaysInPlaceWhileTheOthersScroll) {
 }
 
 TEST(GridFixedCols, CurrentCellNeverEntersAFixedColumn) {
-    Fixture f;
+    FixedColsFixture f;
     f.g->setCurrentIndex(f.index(0, 3));
     f.scrollToEnd();
     // A click on a fixed cell takes its row and keeps the column.
@@ -141,7 +141,7 @@ TEST(GridFixedCols, CurrentCellNeverEntersAFixedColumn) {
 }
 
 TEST(GridFixedCols, FooterGridFixesAsManyColumns) {
-    Fixture f;
+    FixedColsFixture f;
     db::MemTable sums;
     for (const char* n : {"KOD", "NEV", "MENNY", "AR"})
         sums.addField(n, FieldType::String, 10);

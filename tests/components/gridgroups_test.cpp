@@ -30,9 +30,9 @@ struct Recipe {
     }
 };
 
-struct Grid {
+struct GroupGrid {
     TrDBGrid g;
-    Grid(db::DataSet* ds, const QStringList& columns) {
+    GroupGrid(db::DataSet* ds, const QStringList& columns) {
         g.setDataSet(ds);
         for (const QString& c : columns)
             g.AddColumn(c, c, 60);
@@ -50,7 +50,7 @@ struct Grid {
 
 TEST(GridGroups, SettingsRoundTripAndCollapse) {
     Recipe r;
-    Grid w(&r.t, {"KOD", "NEV", "ZSIR", "FEHERJE", "AR"});
+    GroupGrid w(&r.t, {"KOD", "NEV", "ZSIR", "FEHERJE", "AR"});
     const QStringList fields{"NEV", "ZSIR", "FEHERJE"};
     const QString def =
         w.g.Fields_SetGroupSettings(3, "Tápérték::ok", "<<ZSIR>> / <<FEHERJE>>", clRed, clNone, false, &fields);
@@ -110,7 +110,7 @@ TEST(GridGroups, MembersFollowTheirMaster) {
         {{"AR", "NEV", "KOD", "ZSIR", "FEHERJE"}, {"NEV"}, {"AR", "NEV-", "ZSIR-", "FEHERJE-", "KOD"}},
     };
     for (const Case& c : cases) {
-        Grid w(&r.t, c.columns);
+        GroupGrid w(&r.t, c.columns);
         for (const QString& h : c.hidden)
             w.g.ColumnByField(h)->SetVisible(false);
         w.g.FieldsGroups = QStringList{"[1::Tápérték::::::::0]", "NEV=M", "ZSIR=0", "FEHERJE=0"};
@@ -118,7 +118,7 @@ TEST(GridGroups, MembersFollowTheirMaster) {
         EXPECT_EQ(w.order(), c.expected) << c.columns.join(',').toStdString();
     }
     // RestoreDefaults takes back the groups read at loading (none here).
-    Grid w(&r.t, {"ZSIR", "NEV"});
+    GroupGrid w(&r.t, {"ZSIR", "NEV"});
     w.g.FieldsGroups = QStringList{"[1::T::::::::0]", "NEV=M", "ZSIR=0"};
     w.g.FixedGroupedCol(true, true);
     EXPECT_TRUE(w.g.FieldsGroups.isEmpty());
@@ -127,7 +127,7 @@ TEST(GridGroups, MembersFollowTheirMaster) {
 
 TEST(GridGroups, ColumnDragsKeepGroupsTogether) {
     Recipe r;
-    Grid w(&r.t, {"KOD", "NEV", "ZSIR", "FEHERJE", "AR", "MEGJ"});
+    GroupGrid w(&r.t, {"KOD", "NEV", "ZSIR", "FEHERJE", "AR", "MEGJ"});
     w.g.FieldsGroups = QStringList{"[1::Tápérték::::::::0]", "NEV=M", "ZSIR=0", "FEHERJE=0"};
     w.g.OptionsEx2().Groups.SetActive(true);
     struct {

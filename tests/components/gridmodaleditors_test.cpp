@@ -52,10 +52,10 @@ struct Menu {
     }
 };
 
-struct Grid {
+struct ModalGrid {
     QWidget host;
     TrDBGrid* g;
-    explicit Grid(db::DataSet* ds) {
+    explicit ModalGrid(db::DataSet* ds) {
         g = new TrDBGrid(&host);
         g->setDataSet(ds);
         for (const char* name : {"KOD", "MEGJ", "KEP", "LEIRAS"})
@@ -121,13 +121,13 @@ TEST(GridModalEditors, DoubleClickAndEnterOpenTheCellsDialog) {
     };
     {
         Menu m;
-        Grid w(&m.t);
+        ModalGrid w(&m.t);
         ASSERT_TRUE(w.g->ShowsAsMemo(m.t.field("KEP"), true)); // the blob also counts as a memo
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Menu m;
-        Grid w(&m.t);
+        ModalGrid w(&m.t);
         w.g->setReadOnly(true);
         c.setup(w.g->OptionsEx2().Editors);
         ScriptedModal modal;

@@ -51,9 +51,9 @@ class RecordingSorter : public TrDBGridCustomSorter {
     bool ApplySortOrder(db::DataSet*, const QString&, const QString&, const QString&) override { return accept; }
 };
 
-struct Grid {
+struct SortGrid {
     TrDBGrid g;
-    explicit Grid(db::DataSet* ds) {
+    explicit SortGrid(db::DataSet* ds) {
         g.setDataSet(ds);
         g.AddColumn("KOD", "Kód", 60);
         g.AddColumn("NEV", "Név", 120);
@@ -101,7 +101,7 @@ TEST(GridSort, SorterBuildsItsTextsAndRefusesWhatCannotBeSorted) {
 
 TEST(GridSort, PositionsAndDirectionsReadTheTexts) {
     Prices p;
-    Grid w(&p.t);
+    SortGrid w(&p.t);
     w.g.SetSortFieldName("NEV, KOD");
     w.g.SetSortDirections("A,D");
     struct {
@@ -122,7 +122,7 @@ TEST(GridSort, PositionsAndDirectionsReadTheTexts) {
 
 TEST(GridSort, TitleClicksWithASorterBuildTheOrder) {
     Prices p;
-    Grid w(&p.t);
+    SortGrid w(&p.t);
     RecordingSorter s;
     w.g.SetSorter(&s);
     w.g.SetSortFieldName("NEV");
@@ -163,7 +163,7 @@ TEST(GridSort, TitleClicksWithASorterBuildTheOrder) {
 
 TEST(GridSort, HandlersAloneAndNoPartyAtAll) {
     Prices p;
-    Grid w(&p.t);
+    SortGrid w(&p.t);
     // Neither sorter nor handler: nothing changes.
     EXPECT_FALSE(w.g.ChangeSort("KOD", true));
     EXPECT_EQ(w.g.SortFieldName(), "");
@@ -194,7 +194,7 @@ TEST(GridSort, HandlersAloneAndNoPartyAtAll) {
 
 TEST(GridSort, CursorSorterOrdersDescendingAndKeepsTheRecord) {
     Prices p;
-    Grid w(&p.t);
+    SortGrid w(&p.t);
     TrDBGridDataSetSorter s;
     w.g.SetSorter(&s);
     p.t.locateExact("KOD", "K3");

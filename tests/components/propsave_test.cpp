@@ -18,7 +18,7 @@
 
 namespace {
 
-QByteArray readAll(const QString& path) {
+QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -53,7 +53,7 @@ TEST_F(PropFile, TextFormKeepsFirstWrittenOrderAndIgnoresCase) {
     file.WriteString("second", "A", "3");
     file.WriteString("SECOND", "B", "4"); // replaces in place, keeps the first spelling
     ASSERT_TRUE(file.SaveFile());
-    EXPECT_EQ(readAll(path("a.ini")), QByteArray("[Second]\r\nb=4\r\nA=3\r\n\r\n[First]\r\nx=2\r\n\r\n"));
+    EXPECT_EQ(fileBytes(path("a.ini")), QByteArray("[Second]\r\nb=4\r\nA=3\r\n\r\n[First]\r\nx=2\r\n\r\n"));
 
     TPropSaveFile again;
     again.LoadFile(path("a.ini"));
@@ -198,7 +198,7 @@ TEST_F(PropFile, DisableAllKeepsTheFile) {
     file.WriteString("A", "k", "new");
     file.DisableAll = true;
     EXPECT_TRUE(file.SaveFile());
-    EXPECT_EQ(readAll(path("d.ini")), QByteArray("[A]\r\nk=old\r\n\r\n"));
+    EXPECT_EQ(fileBytes(path("d.ini")), QByteArray("[A]\r\nk=old\r\n\r\n"));
 }
 
 TEST_F(PropFile, CompressedFileIsOneZlibStreamOfThePlainText) {
@@ -209,7 +209,7 @@ TEST_F(PropFile, CompressedFileIsOneZlibStreamOfThePlainText) {
         file.WriteString("Form_XY", "Left", "10");
         file.WriteString("Form.edit", "Text", QString::fromUtf8("árvíztűrő"));
     } // saved by the destructor
-    const QByteArray stored = readAll(path("c.ini.compress"));
+    const QByteArray stored = fileBytes(path("c.ini.compress"));
     ASSERT_GE(stored.size(), 2);
     EXPECT_EQ(quint8(stored[0]), 0x78); // zlib header, no length prefix
     EXPECT_EQ(inflate(stored),
@@ -238,8 +238,8 @@ TEST_F(PropFile, CorruptCompressedFileStartsEmptyAndIsSetAside) {
         EXPECT_TRUE(file.GetStrings().isEmpty());
         file.WriteString("New", "k", "1");
     }
-    EXPECT_EQ(readAll(path("bad.ini.compress.bad")), garbage);
-    EXPECT_EQ(inflate(readAll(path("bad.ini.compress"))), QByteArray("[New]\r\nk=1\r\n\r\n"));
+    EXPECT_EQ(fileBytes(path("bad.ini.compress.bad")), garbage);
+    EXPECT_EQ(inflate(fileBytes(path("bad.ini.compress"))), QByteArray("[New]\r\nk=1\r\n\r\n"));
 }
 
 TEST_F(PropFile, RawLinesAndHugeNumbersCannotSpoilOtherSettings) {
@@ -326,7 +326,7 @@ TEST_F(FormSaver, WritesBoundsAndRadioButtonsExactly) {
         form.widget.hide();
         EXPECT_TRUE(form.saver->errors().isEmpty());
     }
-    EXPECT_EQ(readAll(ini()),
+    EXPECT_EQ(fileBytes(ini()),
               QByteArray("[Fvarosok_XY]\r\nWinMinMax=0\r\nLeft=100\r\nRight=500\r\nTop=120\r\n"
                          "Bottom=420\r\n\r\n[Fvarosok.sorszam]\r\nChecked=1\r\n\r\n"
                          "[Fvarosok.vevonev]\r\nChecked=0\r\n\r\n"));

@@ -23,9 +23,9 @@ using db::FieldType;
 
 namespace {
 
-struct Heads {
+struct GridHeads {
     db::MemTable t;
-    explicit Heads(int rows = 8) {
+    explicit GridHeads(int rows = 8) {
         t.addField("KOD", FieldType::String, 8);
         t.addField("AVKOD", FieldType::String, 11);
         t.addField("DATUM", FieldType::Date);
@@ -47,9 +47,9 @@ struct Heads {
     }
 };
 
-struct Grid {
+struct RdbGrid {
     TrDBGrid g;
-    explicit Grid(db::DataSet* ds, int width = 500, int height = 240) {
+    explicit RdbGrid(db::DataSet* ds, int width = 500, int height = 240) {
         g.resize(width, height);
         g.setDataSet(ds);
         g.AddColumn("KOD", "Bizszám", 80);
@@ -72,8 +72,8 @@ struct Grid {
 } // namespace
 
 TEST(RDBGrid, FilteredRowsAreTheModelsRowsAndTheCurrentRecordFollowsTheCell) {
-    Heads h;
-    Grid grid(&h.t);
+    GridHeads h;
+    RdbGrid grid(&h.t);
     TrDBGrid& g = grid.g;
     EXPECT_EQ(g.model()->rowCount(), 8);
     h.t.setFilter("AVKOD = '101'");
@@ -94,11 +94,11 @@ TEST(RDBGrid, FilteredRowsAreTheModelsRowsAndTheCurrentRecordFollowsTheCell) {
 }
 
 TEST(RDBGrid, PaintingLeavesTheCursorAndItsHooksAlone) {
-    Heads h(40);
+    GridHeads h(40);
     int scrolls = 0, changes = 0;
     h.t.afterScroll = [&](db::DataSet&) { ++scrolls; };
     h.t.onDataChange = [&](db::DataSet&) { ++changes; };
-    Grid grid(&h.t);
+    RdbGrid grid(&h.t);
     TrDBGrid& g = grid.g;
     g.SetColorHotTrackRow(clYellow);
     g.FieldsAsBoolean << "LEZARVA=L;";
@@ -117,8 +117,8 @@ TEST(RDBGrid, PaintingLeavesTheCursorAndItsHooksAlone) {
 }
 
 TEST(RDBGrid, MovedAndHiddenColumnsComeBackWithRestoreColumnsWidth) {
-    Heads h;
-    Grid grid(&h.t);
+    GridHeads h;
+    RdbGrid grid(&h.t);
     TrDBGrid& g = grid.g;
     g.setRowSelect(true);
     g.setCurrentIndex(g.model()->index(0, 1)); // the "AVKOD" column is current
@@ -153,7 +153,7 @@ TEST(RDBGrid, MovedAndHiddenColumnsComeBackWithRestoreColumnsWidth) {
 }
 
 TEST(RDBGrid, WidthModes) {
-    Heads h;
+    GridHeads h;
     const int scrollBar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     {
         // Single border with Ctl3D, no indicator, column lines, two free columns.
@@ -187,7 +187,7 @@ TEST(RDBGrid, WidthModes) {
             h.t.field("AVNEV").clear();
             h.t.post();
         }
-        Grid grid(&h.t);
+        RdbGrid grid(&h.t);
         TrDBGrid& g = grid.g;
         g.SetColumnWidthMode(cwHideEmptyCol);
         EXPECT_TRUE(g.isColumnHidden(4));
@@ -202,7 +202,7 @@ TEST(RDBGrid, WidthModes) {
         h.t.edit();
         h.t.field("AVNEV").setValue(QString(300, QChar('W')));
         h.t.post();
-        Grid grid(&h.t, 600);
+        RdbGrid grid(&h.t, 600);
         TrDBGrid& g = grid.g;
         g.OptionsEx2().Appearance.ColumnMaxWidth = 1000;
         g.SetColumnWidthMode(cwDataWidth);
@@ -217,8 +217,8 @@ TEST(RDBGrid, WidthModes) {
 }
 
 TEST(RDBGrid, TitleTexts) {
-    Heads h;
-    Grid grid(&h.t);
+    GridHeads h;
+    RdbGrid grid(&h.t);
     TrDBGrid& g = grid.g;
     const QFontMetrics fm(g.font());
     const int w = fm.horizontalAdvance("anyagKod") - 1; // too narrow for the whole caption
@@ -260,8 +260,8 @@ TEST(RDBGrid, TitleTexts) {
 }
 
 TEST(RDBGrid, ColourChain) {
-    Heads h;
-    Grid grid(&h.t);
+    GridHeads h;
+    RdbGrid grid(&h.t);
     TrDBGrid& g = grid.g;
     g.SetOptions(g.Options() | GridOpt(dgRowSelect) | GridOpt(dgAlwaysShowSelection));
     g.OptionsEx2().Appearance.SetDrawColoredRow(true);
@@ -308,9 +308,9 @@ TEST(RDBGrid, ColourChain) {
 }
 
 TEST(RDBGrid, HooksThatThrowAndMissingFieldsGiveEmptyCellsAndOneMessage) {
-    Heads h;
+    GridHeads h;
     ScriptedModal modal;
-    Grid grid(&h.t);
+    RdbGrid grid(&h.t);
     TrDBGrid& g = grid.g;
     g.AddColumn("NINCS", "Nincs ilyen");
     g.TitleLineText().SetText("100%|%s%");
@@ -382,8 +382,8 @@ TEST(RDBGrid, OptionsDefaultsSettersAndLegacyConversion) {
 }
 
 TEST(RDBGrid, AssignCopiesTheSettingsAndGivesEachGridItsOwnConditions) {
-    Heads h;
-    Grid a(&h.t);
+    GridHeads h;
+    RdbGrid a(&h.t);
     a.g.FieldsAsBoolean << "LEZARVA=L;";
     a.g.SetColorOddRow(clTeal);
     a.g.FooterRow().SetFooterVisible(true);
@@ -406,8 +406,8 @@ TEST(RDBGrid, AssignCopiesTheSettingsAndGivesEachGridItsOwnConditions) {
 }
 
 TEST(RDBGrid, PerFieldListsAndBooleanToggling) {
-    Heads h;
-    Grid grid(&h.t);
+    GridHeads h;
+    RdbGrid grid(&h.t);
     TrDBGrid& g = grid.g;
     g.SetOptions(g.Options() | GridOpt(dgEditing));
     g.FieldsAsBoolean << "LEZARVA=L;";
@@ -451,8 +451,8 @@ TEST(RDBGrid, PerFieldListsAndBooleanToggling) {
 }
 
 TEST(RDBGrid, ScanVisitsAtMostMaxCountPlusOneAndComesBack) {
-    Heads h(10);
-    Grid grid(&h.t);
+    GridHeads h(10);
+    RdbGrid grid(&h.t);
     TrDBGrid& g = grid.g;
     int scrolls = 0, before = 0, after = 0;
     h.t.afterScroll = [&](db::DataSet&) { ++scrolls; };
@@ -479,8 +479,8 @@ TEST(RDBGrid, ScanVisitsAtMostMaxCountPlusOneAndComesBack) {
 }
 
 TEST(RDBGrid, RowPositionAndScrolling) {
-    Heads h(60);
-    Grid grid(&h.t, 500, 240);
+    GridHeads h(60);
+    RdbGrid grid(&h.t, 500, 240);
     TrDBGrid& g = grid.g;
     QScrollBar* vs = g.verticalScrollBar();
     h.t.setRecNo(30);
@@ -505,8 +505,8 @@ TEST(RDBGrid, RowPositionAndScrolling) {
 }
 
 TEST(RDBGrid, RowHeightsFooterAndMemoText) {
-    Heads h(6);
-    Grid grid(&h.t);
+    GridHeads h(6);
+    RdbGrid grid(&h.t);
     TrDBGrid& g = grid.g;
     const int fh = QFontMetrics(g.font()).height();
     g.SetRowLines(2);
@@ -570,8 +570,8 @@ TEST(RDBGrid, RowHeightsFooterAndMemoText) {
 }
 
 TEST(RDBGrid, DoubleClickOnATitlesBorderFitsTheColumn) {
-    Heads h(6);
-    Grid grid(&h.t);
+    GridHeads h(6);
+    RdbGrid grid(&h.t);
     TrDBGrid& g = grid.g;
     h.t.setRecNo(2);
     h.t.edit();

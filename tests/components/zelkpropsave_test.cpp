@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Form {
+struct PropForm {
     QWidget widget;
     TrGroupBox* box;
     TrImageZoom* view;
@@ -22,7 +22,7 @@ struct Form {
     TrDBMemo* plain;
     TPropSaveMain* saver;
     TZelkCompsPropSave* zelk;
-    explicit Form(TPropSaveFile* file) {
+    explicit PropForm(TPropSaveFile* file) {
         widget.setObjectName("rDBGridGraphicForm");
         widget.resize(500, 400);
         box = new TrGroupBox(&widget);
@@ -52,7 +52,7 @@ TEST(ZelkCompsPropSave, RoundTrip) {
     TPropSaveFile file;
     file.LoadFile(dir.filePath("prog.ini"));
     {
-        Form form(&file);
+        PropForm form(&file);
         form.widget.show();
         form.box->setMinimized(true);
         form.view->setZoom(150);
@@ -72,7 +72,7 @@ TEST(ZelkCompsPropSave, RoundTrip) {
     EXPECT_FALSE(file.ValueExists("rDBGridGraphicForm.dbmMegj", "FontName")); // the parent's font
     EXPECT_FALSE(file.SectionExists("rDBGridGraphicForm.dbmSima"));
 
-    Form form(&file);
+    PropForm form(&file);
     form.widget.show();
     EXPECT_TRUE(form.box->Minimized());
     EXPECT_EQ(form.box->height(), 19);

@@ -11,7 +11,7 @@ using namespace deliveries;
 
 namespace {
 
-const QDate kDay(2018, 1, 8);
+const QDate kPlanDay(2018, 1, 8);
 
 class Planner : public DeliveryDb {
   protected:
@@ -33,7 +33,7 @@ class Planner : public DeliveryDb {
         menuLine("2018.01.08", "001", "1 Reggeli", "R4", "Kakaó", 4);
         menuLine("2018.01.09", "001", "3 Ebéd ", "R9", "Holnapi", 4);
     }
-    PlannerInput all(const QString& meals = "RE") { return {kDay, meals, "00000", "", ""}; }
+    PlannerInput all(const QString& meals = "RE") { return {kPlanDay, meals, "00000", "", ""}; }
     void saved(const QString& placeKod, const QString& recipe, double portions, const QString& meals = "E") {
         conn->exec("INSERT INTO szerkesztett_kiszallitasok (DATUM, KISZALLITO, RECEPTKOD, KESZLET, "
                    "DATUM_ETK, ETK_TIP) "
@@ -61,10 +61,10 @@ TEST_F(Planner, DishesOfTheTickedMealsAddWholePortionsPerWorkNumber) {
     EXPECT_EQ(num("SELECT ADAGMSZ03 FROM napirecept_msz_work WHERE RECEPTKOD = 'R1'"), 14);
 
     // A single place takes only the work numbers of its list; an empty list takes nothing.
-    const DayPlan single = buildDayPlan(*conn, {kDay, "RE", "00001", "Napsugár", "001,002"});
+    const DayPlan single = buildDayPlan(*conn, {kPlanDay, "RE", "00001", "Napsugár", "001,002"});
     EXPECT_EQ(single.dishes[size_t(single.dishIndex("R1"))].cooked, 12);
     EXPECT_EQ(single.places.size(), 1u);
-    EXPECT_TRUE(buildDayPlan(*conn, {kDay, "RE", "00001", "Napsugár", ""}).dishes.empty());
+    EXPECT_TRUE(buildDayPlan(*conn, {kPlanDay, "RE", "00001", "Napsugár", ""}).dishes.empty());
 
     // Work numbers that name no portion column are reported and add nothing.
     menuLine("2018.01.08", "000", "3 Ebéd ", "R5", "Nulla", 6);
@@ -119,7 +119,7 @@ TEST_F(Planner, GenerationKeepsKeysUniqueAndPlacesApartAndClosedDocumentsInPlace
     saved("00001", "R2", 4);
     saved("01001", "R1", 6);
     saved("00003", "R4", 3, "R"); // only another meal set: a head without lines
-    const Generation first = generateDocuments(*conn, kDay, "E", QTime(14, 2));
+    const Generation first = generateDocuments(*conn, kPlanDay, "E", QTime(14, 2));
     ASSERT_TRUE(first.ok) << first.message.toStdString();
     EXPECT_EQ(first.heads, 3);
     EXPECT_EQ(first.lines, 3);
@@ -130,7 +130,7 @@ TEST_F(Planner, GenerationKeepsKeysUniqueAndPlacesApartAndClosedDocumentsInPlace
     EXPECT_EQ(num("SELECT COUNT(*) FROM mktet_kiszal2 WHERE AVKOD = '00003'"), 0);
 
     // Again in the same minute: a new key, the open documents replaced.
-    const Generation second = generateDocuments(*conn, kDay, "E", QTime(14, 2));
+    const Generation second = generateDocuments(*conn, kPlanDay, "E", QTime(14, 2));
     ASSERT_TRUE(second.ok);
     EXPECT_EQ(second.removedHeads, 3);
     EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej_kiszal2"), 3);
@@ -141,13 +141,13 @@ TEST_F(Planner, GenerationKeepsKeysUniqueAndPlacesApartAndClosedDocumentsInPlace
     // 00001 and 01001 share the last three digits: each keeps its own document.
     conn->exec("DELETE FROM szerkesztett_kiszallitasok WHERE KISZALLITO = '01001'");
     const QString other = str("SELECT KOD FROM mszkifej_kiszal2 WHERE AVKOD = '01001'");
-    ASSERT_TRUE(generateDocuments(*conn, kDay, "E", QTime(14, 5)).ok);
+    ASSERT_TRUE(generateDocuments(*conn, kPlanDay, "E", QTime(14, 5)).ok);
     EXPECT_EQ(str("SELECT KOD FROM mszkifej_kiszal2 WHERE AVKOD = '01001'"), other);
     EXPECT_EQ(num("SELECT ADAGSZAM FROM mktet_kiszal2 WHERE AVKOD = '01001'"), 6);
 
     // A closed document stays with its lines; the new one comes beside it.
     conn->exec("UPDATE mszkifej_kiszal2 SET SORSZAM = '2018-00001', LEZARVA = 'L' WHERE AVKOD = '00001'");
-    ASSERT_TRUE(generateDocuments(*conn, kDay, "E", QTime(14, 9)).ok);
+    ASSERT_TRUE(generateDocuments(*conn, kPlanDay, "E", QTime(14, 9)).ok);
     EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej_kiszal2 WHERE AVKOD = '00001'"), 2);
     EXPECT_EQ(num("SELECT COUNT(*) FROM mktet_kiszal2 WHERE AVKOD = '00001'"), 4);
 
@@ -156,7 +156,7 @@ TEST_F(Planner, GenerationKeepsKeysUniqueAndPlacesApartAndClosedDocumentsInPlace
     afterWriteStep() = [](int step) {
         if (step == 1) throw std::runtime_error("lemez megtelt");
     };
-    const Generation failed = generateDocuments(*conn, kDay, "E", QTime(14, 12));
+    const Generation failed = generateDocuments(*conn, kPlanDay, "E", QTime(14, 12));
     afterWriteStep() = nullptr;
     EXPECT_FALSE(failed.ok);
     EXPECT_TRUE(failed.message.contains("nem sikerült"));

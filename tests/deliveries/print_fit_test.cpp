@@ -15,7 +15,7 @@ namespace tk = deliveries::tickets;
 
 namespace {
 
-const QDate kDay(2024, 3, 4);
+const QDate kFitDay(2024, 3, 4);
 
 class DeliveryPrints : public DeliveryDb {
   protected:
@@ -66,20 +66,20 @@ TEST_F(DeliveryPrints, TicketsAndSummariesFitAndSayWhatTheyAre) {
         "ebed, specetknev, munkaszam, avnev1) VALUES (?, '00001', 'Napsugár Tálalókonyha és Napközi', "
         "?, 'E', '00001-1', 'Kovács Erzsébet Mária', 2, 2, 'Diétás, laktózmentes', '001', "
         "'Iskola utca 12.')",
-        {key, kDay});
+        {key, kFitDay});
     conn->exec("INSERT INTO mktet_kiszal3 (kod, nev, egyadag, egyadagme, keszlet, megyseg) VALUES "
                "(?, 'Zöldborsóleves csipetkével és petrezselyemmel', 0.35, 'l', 0.7, 'l')",
                {key});
     for (auto layout : {tk::TicketPrint::Layout::A4, tk::TicketPrint::Layout::Compact}) {
         SCOPED_TRACE(layout == tk::TicketPrint::Layout::A4 ? "A4" : "compact");
-        tk::TicketPrint tickets(*conn, kDay, 'E', layout);
+        tk::TicketPrint tickets(*conn, kFitDay, 'E', layout);
         ASSERT_TRUE(tickets.report().prepare());
         const report::Document& doc = tickets.report().document();
         expectNoFault(doc);
         EXPECT_EQ(doc.title, "Ételkisérő jegyek");
         EXPECT_TRUE(doc.allTexts().contains("Zöldborsóleves csipetkével és petrezselyemmel"));
     }
-    tk::SummaryPrint period(*conn, kDay, kDay, tk::PeriodKey::Place);
+    tk::SummaryPrint period(*conn, kFitDay, kFitDay, tk::PeriodKey::Place);
     ASSERT_TRUE(period.report().prepare());
     const report::Document& doc = period.report().document();
     expectNoFault(doc);

@@ -11,7 +11,7 @@ namespace tk = deliveries::tickets;
 
 namespace {
 
-const QDate kDay(2024, 3, 4);
+const QDate kTicketDay(2024, 3, 4);
 
 class TicketPrints : public DeliveryDb {
   protected:
@@ -38,7 +38,7 @@ TEST_F(TicketPrints, ThreeTicketsAPageAndOnlyTheDaysMealWithPortions) {
     head("2024.03.05", 'E', "00001", "00006", 5); // other day
     head("2024.03.04", 'E', "00001", "00007", 0); // no portions
 
-    tk::TicketPrint a4(*conn, kDay, 'E', tk::TicketPrint::Layout::A4);
+    tk::TicketPrint a4(*conn, kTicketDay, 'E', tk::TicketPrint::Layout::A4);
     EXPECT_EQ(a4.tickets(), 4);
     ASSERT_TRUE(a4.report().prepare());
     const report::Document& doc = a4.report().document();
@@ -51,13 +51,13 @@ TEST_F(TicketPrints, ThreeTicketsAPageAndOnlyTheDaysMealWithPortions) {
     for (const char* other : {"2024.03.04-V-00005", "2024.03.05-E-00006", "2024.03.04-E-00007"})
         EXPECT_FALSE(all.contains(other)) << other;
 
-    tk::TicketPrint compact(*conn, kDay, 'E', tk::TicketPrint::Layout::Compact);
+    tk::TicketPrint compact(*conn, kTicketDay, 'E', tk::TicketPrint::Layout::Compact);
     ASSERT_TRUE(compact.report().prepare());
     EXPECT_EQ(compact.report().document().pageCount(), 1);
     EXPECT_EQ(count(compact.report().document().allTexts(), "Ételkisérő jegy"), 4);
 
     // No ticket of the meal: an empty preview.
-    tk::TicketPrint none(*conn, kDay, 'R', tk::TicketPrint::Layout::A4);
+    tk::TicketPrint none(*conn, kTicketDay, 'R', tk::TicketPrint::Layout::A4);
     ASSERT_TRUE(none.report().prepare());
     EXPECT_EQ(none.report().document().pageCount(), 1);
     EXPECT_EQ(count(none.report().document().allTexts(), "Ételkisérő jegy"), 0);
@@ -75,7 +75,7 @@ TEST_F(TicketPrints, PeriodSumsTakeEachHeadsOwnMealByWholeCode) {
     head("2024.03.09", 'E', "00001", "00001", 99, {0, 0, 99, 0, 0}); // after the period
 
     const QDate to(2024, 3, 8);
-    const auto byEater = tk::periodRows(*conn, kDay, to, tk::PeriodKey::Eater);
+    const auto byEater = tk::periodRows(*conn, kTicketDay, to, tk::PeriodKey::Eater);
     ASSERT_EQ(byEater.size(), 3u);
     EXPECT_EQ(byEater[0].etkezokod, "00001");
     EXPECT_EQ(byEater[1].etkezokod, "00001-1");
@@ -83,7 +83,7 @@ TEST_F(TicketPrints, PeriodSumsTakeEachHeadsOwnMealByWholeCode) {
     EXPECT_EQ(byEater[2].portions, (std::array<qint64, 5>{0, 0, 7, 0, 0}));
     EXPECT_EQ(byEater[1].portions, (std::array<qint64, 5>{0, 0, 4, 0, 16}));
 
-    const auto byPlace = tk::periodRows(*conn, kDay, to, tk::PeriodKey::Place);
+    const auto byPlace = tk::periodRows(*conn, kTicketDay, to, tk::PeriodKey::Place);
     ASSERT_EQ(byPlace.size(), 2u);
     // The place and its person share one line, named after the first head met.
     const tk::SummaryRow& place = byPlace[0];
@@ -92,7 +92,7 @@ TEST_F(TicketPrints, PeriodSumsTakeEachHeadsOwnMealByWholeCode) {
     EXPECT_EQ(place.portions, (std::array<qint64, 5>{0, 0, 14, 0, 16}));
     EXPECT_EQ(byPlace[1].portions, (std::array<qint64, 5>{0, 0, 7, 0, 0}));
 
-    tk::SummaryPrint print(*conn, kDay, to, tk::PeriodKey::Place);
+    tk::SummaryPrint print(*conn, kTicketDay, to, tk::PeriodKey::Place);
     EXPECT_EQ(print.totals(), (std::array<qint64, 5>{0, 0, 21, 0, 16}));
     ASSERT_TRUE(print.report().prepare());
     const QStringList texts = print.report().document().allTexts();

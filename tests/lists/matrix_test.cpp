@@ -12,7 +12,7 @@ using namespace liststest;
 
 namespace {
 
-const QDate kDay(2019, 6, 3);
+const QDate kMatrixDay(2019, 6, 3);
 
 class Matrices : public ListDb {
   protected:
@@ -44,7 +44,7 @@ TEST_F(Matrices, MenuLinesFillColumnsByLineAndByWorkNumber) {
     menuLine("2019.06.03", "123", "5 Vacsora", "R1", "Főzelék", 12.5);
     menuLine("2019.06.04", "123", "3 Ebéd ", "R1", "Főzelék", 40); // another day
 
-    const matrix::Matrix lines = matrix::byMenuLine(*conn, kDay);
+    const matrix::Matrix lines = matrix::byMenuLine(*conn, kMatrixDay);
     EXPECT_DOUBLE_EQ(*cell(lines, "10", 1), 2.5);
     EXPECT_DOUBLE_EQ(*cell(lines, "10", 2), 2.5);
     EXPECT_DOUBLE_EQ(*cell(lines, "10", 0), 5.0);
@@ -54,7 +54,7 @@ TEST_F(Matrices, MenuLinesFillColumnsByLineAndByWorkNumber) {
     ASSERT_EQ(lines.rows().size(), 2u);
     EXPECT_DOUBLE_EQ(*cell(lines, "1", 0), 0.25);
 
-    const matrix::Matrix byWn = matrix::byWorkNumber(*conn, kDay, 10);
+    const matrix::Matrix byWn = matrix::byWorkNumber(*conn, kMatrixDay, 10);
     EXPECT_DOUBLE_EQ(*cell(byWn, "10", 1), 5.0);
     EXPECT_FALSE(cell(byWn, "10", 2));
     EXPECT_EQ(byWn.legend(1), QString("123 Óvoda").leftJustified(20) + " Főzelék [12], Főzelék [12],");
@@ -64,12 +64,12 @@ TEST_F(Matrices, MenuLinesFillColumnsByLineAndByWorkNumber) {
 TEST_F(Matrices, QuantitiesPastTheLastColumnCountInTheTotalOnly) {
     for (int i = 0; i < 17; ++i)
         menuLine("2019.06.03", QString::number(101 + i), "3 Ebéd ", "R1", "Főzelék", 10);
-    const matrix::Matrix lines = matrix::byMenuLine(*conn, kDay);
+    const matrix::Matrix lines = matrix::byMenuLine(*conn, kMatrixDay);
     EXPECT_DOUBLE_EQ(*cell(lines, "10", 16), 2.0);
     EXPECT_DOUBLE_EQ(*cell(lines, "10", 0), 34.0);
     EXPECT_EQ(lines.legend(16), "R1 Főzelék");
 
-    const matrix::Matrix byWn = matrix::byWorkNumber(*conn, kDay, 10);
+    const matrix::Matrix byWn = matrix::byWorkNumber(*conn, kMatrixDay, 10);
     double columns = 0;
     for (int k = 1; k <= 10; ++k)
         columns += cell(byWn, "10", k).value_or(0);
@@ -77,7 +77,7 @@ TEST_F(Matrices, QuantitiesPastTheLastColumnCountInTheTotalOnly) {
     EXPECT_DOUBLE_EQ(*cell(byWn, "10", 0), 34.0);
     EXPECT_TRUE(byWn.legend(10).startsWith("110"));
 
-    const matrix::Matrix wide = matrix::byWorkNumber(*conn, kDay, 20);
+    const matrix::Matrix wide = matrix::byWorkNumber(*conn, kMatrixDay, 20);
     EXPECT_DOUBLE_EQ(*cell(wide, "10", 17), 2.0);
     EXPECT_FALSE(cell(wide, "10", 18));
 }
@@ -85,7 +85,8 @@ TEST_F(Matrices, QuantitiesPastTheLastColumnCountInTheTotalOnly) {
 TEST_F(Matrices, RangeMatrixTakesTheWorkNumbersBetweenItsEnds) {
     for (const char* wn : {"000", "001", "0051", "006"})
         menuLine("2019.06.03", wn, "3 Ebéd ", "R1", "Főzelék", 10);
-    const matrix::Matrix m = matrix::byWorkNumber(*conn, kDay, 20, matrix::WorkNumberRange{"001", "005"});
+    const matrix::Matrix m =
+        matrix::byWorkNumber(*conn, kMatrixDay, 20, matrix::WorkNumberRange{"001", "005"});
     EXPECT_TRUE(m.legend(1).startsWith("001 Bölcsőde"));
     EXPECT_TRUE(m.legend(2).startsWith("0051"));
     EXPECT_TRUE(m.legend(3).isEmpty());
@@ -104,7 +105,7 @@ TEST_F(Matrices, IssueDocumentsByWorkNumberAndByMeal) {
     meal("19-00004", "2019.06.04", "1 Reggeli", "123", 5); // another day
     issueLine("19-00004", "10", 100, 0, "2019.06.03");
 
-    const matrix::Matrix issues = matrix::byIssue(*conn, kDay, 10);
+    const matrix::Matrix issues = matrix::byIssue(*conn, kMatrixDay, 10);
     EXPECT_EQ(issues.legend(1), "123 Óvoda,Kiadás 19-00001 (20) ,Kiadás 19-00002 (1) ");
     EXPECT_EQ(issues.legend(2), "001 Bölcsőde,Kiadás 19-00003 (5) ");
     EXPECT_DOUBLE_EQ(*cell(issues, "10", 1), 5.0);
@@ -112,12 +113,12 @@ TEST_F(Matrices, IssueDocumentsByWorkNumberAndByMeal) {
     EXPECT_DOUBLE_EQ(*cell(issues, "10", 0), 6.0);
     EXPECT_EQ(issues.rows().front().source, "19-00001");
 
-    const matrix::Matrix one = matrix::byIssue(*conn, kDay, 10, "0019");
+    const matrix::Matrix one = matrix::byIssue(*conn, kMatrixDay, 10, "0019");
     EXPECT_EQ(one.legend(1), "001 Bölcsőde,Kiadás 19-00003 (5) ");
     EXPECT_DOUBLE_EQ(*cell(one, "10", 0), 1.0);
 
     // Lunch B counts nowhere, not even in the total.
-    const matrix::Matrix meals = matrix::byMeal(*conn, kDay);
+    const matrix::Matrix meals = matrix::byMeal(*conn, kMatrixDay);
     EXPECT_DOUBLE_EQ(*cell(meals, "10", 3), 2.0);
     EXPECT_DOUBLE_EQ(*cell(meals, "10", 1), 1.0);
     EXPECT_DOUBLE_EQ(*cell(meals, "10", 0), 3.0);
@@ -138,39 +139,40 @@ TEST_F(Matrices, TheListsWriteTheTableAndPrintTheirLayout) {
     };
     const std::vector<Case> cases{
         {"line",
-         [] { return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix>(kDay, "2019.06.03"); },
+         [] { return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix>(kMatrixDay, "2019.06.03"); },
          {"Napi anyagkiadások elökalkuláció alapján", "[  10  ]", "[  16  ]", "Anyag megnevezése"},
          "jelmagy9",
          " 9, "},
         {"work number",
-         [] { return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_msz>(kDay, "2019.06.03"); },
+         [] { return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_msz>(kMatrixDay, "2019.06.03"); },
          {"Élelmezési anyagkiszabat", "[ 10 ]", "Utalványozta", "Átvevő", "2,500"},
          "QRMemo1",
          "1, " + QString("123 Óvoda").leftJustified(20) + " Főzelék [12],"},
         {"range",
          [] {
-             return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_msz16>(kDay, "2019.06.03", "001",
-                                                                                 "200");
+             return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_msz16>(kMatrixDay, "2019.06.03",
+                                                                                 "001", "200");
          },
          {"Munkaszám tartomány: 001 - 200", "[  11 ]", "[  20 ]"},
          "",
          ""},
         {"issue",
          [] {
-             return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_utok>(kDay, "2019.06.03", "123");
+             return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_utok>(kMatrixDay, "2019.06.03",
+                                                                                "123");
          },
          {"Munkaszám: 123", "Összesítőn feljegyezte", "Ellenőrizte"},
          "jelmagy10",
          "10, "},
         {"issue 20",
-         [] { return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_utok20>(kDay); },
+         [] { return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_utok20>(kMatrixDay); },
          {"2019.06.03.", "[  20 ]", "2,000"},
          "jelmagy1",
          "1, 123 Óvoda,Kiadás 19-00001 (20) "},
         {"meal",
          [] {
-             return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_utok_etktip>(kDay, "2019.06.03",
-                                                                                       "");
+             return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_utok_etktip>(kMatrixDay,
+                                                                                       "2019.06.03", "");
          },
          {"[ Reggeli]", "[Vacsora]", "Kiadta"},
          "",
@@ -213,7 +215,7 @@ TEST_F(Matrices, TheListsWriteTheTableAndPrintTheirLayout) {
 TEST_F(Matrices, AFailedWriteMakesNoList) {
     menuLine("2019.06.03", "123", "3 Ebéd ", "R1", "Főzelék", 12.5);
     conn->exec("DROP TABLE napikiadas_matrix");
-    EXPECT_THROW(Tnapikiadaslistaelokalk_ciksz_matrix(kDay, "2019.06.03"), db::DbError);
+    EXPECT_THROW(Tnapikiadaslistaelokalk_ciksz_matrix(kMatrixDay, "2019.06.03"), db::DbError);
 }
 
 } // namespace

@@ -34,11 +34,11 @@ class Expansion : public ListDb {
     }
     QStringList dishes(const Selection& s) {
         QStringList out;
-        for (const MenuNeed& m : expand(*conn, s, variants::voucher).menuLines)
+        for (const MenuNeed& m : expand(*conn, s, precalc::variants::voucher).menuLines)
             out << m.dish;
         return out;
     }
-    std::optional<double> quantityOf(const Variant& v, const QString& dish) {
+    std::optional<double> quantityOf(const precalc::Variant& v, const QString& dish) {
         for (const MenuNeed& m : expand(*conn, Selection::day(day("2019.06.03")), v).menuLines)
             if (m.dish == dish) {
                 EXPECT_EQ(m.lines.size(), 1u) << dish.toStdString();
@@ -89,28 +89,28 @@ TEST_F(Expansion, SelectionsTakeTheirMenuLines) {
 
 TEST_F(Expansion, EachVariantScalesAsItsListDoes) {
     struct Case {
-        const Variant* variant;
+        const precalc::Variant* variant;
         const char* dish;
         std::optional<double> quantity;
     } cases[] = {
         // 25 portions of a recipe for 10: 2 x 2.5.
-        {&variants::voucher, "Lunch", 5.0},
-        {&variants::needByDay, "Lunch", 5.0},
-        {&variants::cutListPrices, "Lunch", 5.0},
+        {&precalc::variants::voucher, "Lunch", 5.0},
+        {&precalc::variants::needByDay, "Lunch", 5.0},
+        {&precalc::variants::cutListPrices, "Lunch", 5.0},
         // 0 portions.
-        {&variants::voucher, "LunchC", 0.2},
-        {&variants::purchase, "LunchC", 0.2},
-        {&variants::needByDay, "LunchC", 0.0},
-        {&variants::needList, "LunchC", 0.0},
-        {&variants::cutSheet, "LunchC", 0.0},
-        {&variants::cookingSheet, "LunchC", std::nullopt},
+        {&precalc::variants::voucher, "LunchC", 0.2},
+        {&precalc::variants::purchase, "LunchC", 0.2},
+        {&precalc::variants::needByDay, "LunchC", 0.0},
+        {&precalc::variants::needList, "LunchC", 0.0},
+        {&precalc::variants::cutSheet, "LunchC", 0.0},
+        {&precalc::variants::cookingSheet, "LunchC", std::nullopt},
         // A recipe written for 0 portions.
-        {&variants::voucher, "Second", 75.0},
-        {&variants::needByDay, "Second", 75.0},
-        {&variants::cutListPrices, "Second", std::nullopt},
-        {&variants::cookingSheet, "Second", std::nullopt},
+        {&precalc::variants::voucher, "Second", 75.0},
+        {&precalc::variants::needByDay, "Second", 75.0},
+        {&precalc::variants::cutListPrices, "Second", std::nullopt},
+        {&precalc::variants::cookingSheet, "Second", std::nullopt},
         // Recipe "1" takes its own line only, never the lines of "10".
-        {&variants::voucher, "Breakfast", 2.0},
+        {&precalc::variants::voucher, "Breakfast", 2.0},
     };
     for (const Case& c : cases) {
         const std::optional<double> q = quantityOf(*c.variant, c.dish);
@@ -122,7 +122,7 @@ TEST_F(Expansion, EachVariantScalesAsItsListDoes) {
     }
     // Net of 20 % waste, and the value at the line's price.
     const auto m =
-        expand(*conn, Selection::day(day("2019.06.03")).wholeWorkNumber("123"), variants::cutSheet);
+        expand(*conn, Selection::day(day("2019.06.03")).wholeWorkNumber("123"), precalc::variants::cutSheet);
     ASSERT_FALSE(m.menuLines.empty());
     EXPECT_DOUBLE_EQ(m.menuLines.front().lines.front().net, 4.0);
     EXPECT_DOUBLE_EQ(m.menuLines.front().lines.front().value, 500.0);
@@ -137,7 +137,7 @@ TEST_F(Expansion, UnknownRecipesAndArticlesAreNamedOnceAndAddNothing) {
     menuLine("2019.06.05", "123", "3 Ebéd ", "88", "Elveszett", 2);
     menuLine("2019.06.05", "124", "3 Ebéd ", "88", "Elveszett", 2);
     conn->exec("UPDATE cikktorzs SET SZAM1 = 5");
-    const auto e = expand(*conn, Selection::day(day("2019.06.05")), variants::voucher);
+    const auto e = expand(*conn, Selection::day(day("2019.06.05")), precalc::variants::voucher);
     ASSERT_EQ(e.menuLines.size(), 3u);
     Problems p;
     CodeSums sums;

@@ -22,7 +22,7 @@ using namespace liststest;
 
 namespace {
 
-const QDate kDay(2019, 6, 3);
+const QDate kFitDay(2019, 6, 3);
 const QString kCode1 = QStringLiteral("00100000281"), kCode2 = QStringLiteral("00100000282");
 const QString kName1 = QStringLiteral("Darált sertéshús fagyasztott, csont nélkül 1");
 const QString kName2 = QStringLiteral("Darált sertéshús fagyasztott, csont nélkül 2");
@@ -65,14 +65,14 @@ class PrintFit : public ListDb {
             "INSERT INTO mszkifej (KOD, DATUM, ADAGSZAM, AVKOD, AVNEV, BIZSZAM) VALUES "
             "('19-00001', ?, 17, '001', 'Tejbegríz tejfölös (Közép isk.) és zöldborsóleves csipetkével', "
             "'3 Ebéd '), ('19-00002', ?, 12, '002', 'Tejbegríz (Alsó tag.)', '3 Ebéd ')",
-            {kDay, kDay});
+            {kFitDay, kFitDay});
         for (const char* kod : {"19-00001", "19-00002"}) {
             conn->exec("INSERT INTO mktet (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, MEGYSEG, DATUM, AVKOD) "
                        "VALUES (?, ?, ?, 2.5, 100, 'kg', ?, '001')",
-                       {QString::fromLatin1(kod), kCode1, kName1, kDay});
+                       {QString::fromLatin1(kod), kCode1, kName1, kFitDay});
             conn->exec("INSERT INTO mktet (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, MEGYSEG, DATUM, AVKOD) "
                        "VALUES (?, ?, ?, 1.25, 100, 'kg', ?, '001')",
-                       {QString::fromLatin1(kod), kCode2, kName2, kDay});
+                       {QString::fromLatin1(kod), kCode2, kName2, kFitDay});
         }
     }
     void TearDown() override {
@@ -85,10 +85,10 @@ TEST_F(PrintFit, CodesAndNamesPrintWholeAndNothingOverprints) {
     using nutrition::IssueChoice;
     using nutrition::MenuChoice;
     IssueChoice issues;
-    issues.from = issues.to = kDay;
+    issues.from = issues.to = kFitDay;
     issues.fromText = issues.toText = "2019.06.03";
     MenuChoice menus;
-    menus.first = kDay;
+    menus.first = kFitDay;
     menus.dayText = "2019.06.03";
     struct Case {
         const char* name;
@@ -97,28 +97,31 @@ TEST_F(PrintFit, CodesAndNamesPrintWholeAndNothingOverprints) {
         const char* nameItem; // items that hold the article names
     };
     const Case cases[] = {
-        {"2.8.6", [] { return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix>(kDay, "2019.06.03"); },
+        {"2.8.6",
+         [] { return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix>(kFitDay, "2019.06.03"); },
          "cikkszam", "cikknev"},
         {"2.8.7",
-         [] { return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_msz>(kDay, "2019.06.03"); },
+         [] { return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_msz>(kFitDay, "2019.06.03"); },
          "cikkszam", "cikknev"},
         {"2.8.7/a",
          [] {
-             return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_msz16>(kDay, "2019.06.03", "000",
+             return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_msz16>(kFitDay, "2019.06.03", "000",
                                                                                  "999");
          },
          "cikkszam", "cikknev"},
         {"4.4.3",
-         [] { return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_utok>(kDay, "2019.06.03", ""); },
+         [] {
+             return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_utok>(kFitDay, "2019.06.03", "");
+         },
          "cikkszam", "cikknev"},
-        {"4.4.3/B", [] { return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_utok20>(kDay); },
+        {"4.4.3/B", [] { return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_utok20>(kFitDay); },
          "cikkszam", "cikknev"},
         {"4.5.3", [&] { return std::make_unique<nutrition::Tnapienergialista>(issues); }, "cikkszam", "nev"},
         {"4.5.1", [&] { return std::make_unique<nutrition::Tnapienergialistafeladas>(issues); }, "", ""},
         {"2.4", [&] { return std::make_unique<nutrition::Tnapietlaprecept>(menus); }, "", ""},
         {"2.6.1", [&] { return std::make_unique<nutrition::Tnapienergialistarecept>(menus); }, "", ""},
         {"2.12", [] { return std::make_unique<Tgyakorisaglista>("2019.06.03"); }, "", ""},
-        {"2.7.5", [] { return std::make_unique<Tnapianyagcsoportlista_uj10>(kDay, 10, "2019.06.03"); }, "",
+        {"2.7.5", [] { return std::make_unique<Tnapianyagcsoportlista_uj10>(kFitDay, 10, "2019.06.03"); }, "",
          ""},
     };
     for (const Case& c : cases) {
@@ -152,8 +155,8 @@ TEST_F(PrintFit, TheIssueMatrixLegendWrapsLikeTheWorkNumberMatrixMemo) {
         conn->exec(
             "INSERT INTO mszkifej (KOD, DATUM, ADAGSZAM, AVKOD, AVNEV, BIZSZAM) VALUES (?, ?, 17, '001', ?, "
             "'3 Ebéd ')",
-            {QStringLiteral("19-0000%1").arg(n++), kDay, QString::fromUtf8(dish)});
-    Tnapikiadaslistaelokalk_ciksz_matrix_utok issue(kDay, "2019.06.03", "");
+            {QStringLiteral("19-0000%1").arg(n++), kFitDay, QString::fromUtf8(dish)});
+    Tnapikiadaslistaelokalk_ciksz_matrix_utok issue(kFitDay, "2019.06.03", "");
     const report::Document& doc = prepared(issue);
     const QString legend = issue.matrix().legend(1);
     ASSERT_GT(legend.size(), 200);

@@ -11,7 +11,7 @@ using stocklisttest::texts;
 
 namespace {
 
-const report::Document& prepared(lists::DeclaredList& list) {
+const report::Document& preparedDeclared(lists::DeclaredList& list) {
     EXPECT_TRUE(list.report().prepare());
     return list.report().document();
 }
@@ -25,7 +25,7 @@ TEST_F(StockListsTest, GrossPricesOfTheReceiptAndUsageLists) {
         lists::ListParams p = params();
         p.bruttoar = gross;
         Thozarbevlista receipts(p);
-        const report::Document& doc = prepared(receipts);
+        const report::Document& doc = preparedDeclared(receipts);
         EXPECT_EQ(texts(doc, "akt_egysegar"), QStringList{gross ? "127,00" : "100,00"});
         EXPECT_EQ(texts(doc, "akt_ertek"), QStringList{gross ? "254,00" : "200,00"});
         EXPECT_EQ(texts(doc, "cim_akt_ertek"), QStringList{gross ? "Bruttó" : "Nettó"});
@@ -36,7 +36,7 @@ TEST_F(StockListsTest, GrossPricesOfTheReceiptAndUsageLists) {
     lists::ListParams p = params();
     p.bruttoar = true;
     Thozarfelhlista usage(p);
-    const report::Document& doc = prepared(usage);
+    const report::Document& doc = preparedDeclared(usage);
     const QStringList prices = texts(doc, "akt_egysegar");
     const QStringList values = texts(doc, "akt_ertek");
     ASSERT_EQ(prices.size(), 5);
@@ -49,7 +49,7 @@ TEST_F(StockListsTest, GrossPricesOfTheReceiptAndUsageLists) {
 
     // The member by work number shows net and gross side by side whatever bruttoar says.
     Thozarmszlista byWorkNumber(p);
-    const report::Document& w = prepared(byWorkNumber);
+    const report::Document& w = preparedDeclared(byWorkNumber);
     EXPECT_TRUE(texts(w, "ertek").contains("200,00"));
     EXPECT_TRUE(texts(w, "brutto_ertek").contains("254,00"));
     EXPECT_EQ(texts(w, "QRGroup1_munkaszam"), QStringList({"001", "0011"}));
@@ -62,7 +62,7 @@ TEST_F(StockListsTest, OneWorkNumberSummedPerArticle) {
     p.workNumber = "001";
     p.setRange(QDate(2019, 6, 10), QDate(2019, 6, 11));
     Tegymszlistaossz list(p);
-    const report::Document& doc = prepared(list);
+    const report::Document& doc = preparedDeclared(list);
     EXPECT_EQ(texts(doc, "cikkszam"), QStringList{"A011"});
     EXPECT_EQ(texts(doc, "keszlet"), QStringList{"5,00"});
     EXPECT_EQ(texts(doc, "ertek"), QStringList{"80,00"});
@@ -72,7 +72,7 @@ TEST_F(StockListsTest, OneWorkNumberSummedPerArticle) {
 
     // Line by line, through zarotetgyujto: both lines, the range's ends included.
     Tegymszlista lines(p);
-    const report::Document& l = prepared(lines);
+    const report::Document& l = preparedDeclared(lines);
     EXPECT_EQ(texts(l, "ertek"), QStringList({"20,00 Ft", "60,00 Ft"}));
     EXPECT_EQ(texts(l, "ossz_ertek").value(0).trimmed(), "80,00 Ft");
     EXPECT_EQ(num("SELECT COUNT(*) FROM zarotetgyujto"), 2);
@@ -81,7 +81,7 @@ TEST_F(StockListsTest, OneWorkNumberSummedPerArticle) {
 TEST_F(StockListsTest, CorrectionsFollowTheOneSignRule) {
     // Kind "101" of −3 lowers the stock: −3; kind "201" of 3: −3.
     Thozaregyeblista list(params());
-    const report::Document& doc = prepared(list);
+    const report::Document& doc = preparedDeclared(list);
     EXPECT_EQ(texts(doc, "keszlet"), QStringList({"-3,00", "-3,00"}));
     EXPECT_EQ(texts(doc, "avnev"), QStringList({"Többlet", "Selejt"}));
     EXPECT_EQ(texts(doc, "ossz_ertek"), QStringList{"-60,00 Ft"});
@@ -90,7 +90,7 @@ TEST_F(StockListsTest, CorrectionsFollowTheOneSignRule) {
 TEST_F(StockListsTest, ArticleMasterGrossPriceAndStockFilters) {
     lists::ListParams p = params();
     Tcikktorzslista master(p);
-    const report::Document& doc = prepared(master);
+    const report::Document& doc = preparedDeclared(master);
     // VAT "27" → 127; "" and a text that is no whole number count 0.
     QStringList gross = texts(doc, "brutto_ear");
     for (QString& t : gross)
@@ -103,7 +103,7 @@ TEST_F(StockListsTest, ArticleMasterGrossPriceAndStockFilters) {
 
     // The current-stock lists show all stores' stock and list the rows where it is not 0.
     Trakkeszletlist byGroup(p);
-    const report::Document& g = prepared(byGroup);
+    const report::Document& g = preparedDeclared(byGroup);
     EXPECT_EQ(texts(g, "kod"), QStringList({"A011", "A012"}));
     EXPECT_EQ(texts(g, "aktkeszlet"), QStringList({"2,00", "5,00"}));
     EXPECT_EQ(texts(g, "QRGroup1_focsoportnev"), QStringList{"Hús"});
@@ -113,14 +113,14 @@ TEST_F(StockListsTest, ArticleMasterGrossPriceAndStockFilters) {
     p.accountFrom = "262";
     p.accountTo = "262";
     Trakkeszletlistfokszam_eladaron range(p);
-    const report::Document& r = prepared(range);
+    const report::Document& r = preparedDeclared(range);
     EXPECT_EQ(texts(r, "kod"), QStringList{"B001"});
     EXPECT_EQ(texts(r, "alcim1"), QStringList{"262 - 262"});
 
     // By storage place, all accounts: the filter is printed as it stands.
     p.szamlaszamszuro = "xxx";
     Trakkeszletlist_tarolas places(p);
-    const report::Document& s = prepared(places);
+    const report::Document& s = preparedDeclared(places);
     EXPECT_EQ(texts(s, "alcim1"), QStringList{"Számlaszám : xxx"});
     EXPECT_EQ(texts(s, "kod"), QStringList({"A011", "B001"}));
 }
@@ -143,7 +143,7 @@ TEST_F(StockListsTest, DayStock) {
         lists::ListParams p = params();
         p.setDay(c.day);
         Tcikktorzslista_egynapra list(p);
-        const report::Document& doc = prepared(list);
+        const report::Document& doc = preparedDeclared(list);
         EXPECT_EQ(texts(doc, "kod"), c.codes);
         EXPECT_EQ(texts(doc, "mkeszlet"), c.quantities);
         EXPECT_EQ(texts(doc, "QRLabel2"), QStringList{"Vizsgált naptári nap: " + p.dayText});
@@ -158,7 +158,7 @@ TEST_F(StockListsTest, ClosingStockPrintsAndMonthLabels) {
     lists::ListParams p = params();
     p.listaszuro = "2019.06";
     Thozarasfokszamlista closing(p);
-    const report::Document& doc = prepared(closing);
+    const report::Document& doc = preparedDeclared(closing);
     EXPECT_EQ(texts(doc, "szertek").value(0), "100,- Ft");
     EXPECT_EQ(texts(doc, "brertek").value(0), "127,00 Ft");
     EXPECT_EQ(texts(doc, "QRLabel2"), QStringList{"Aktuális hónap 2019.06"});
@@ -168,7 +168,7 @@ TEST_F(StockListsTest, ClosingStockPrintsAndMonthLabels) {
     p.listaszuro = "2019.05";
     p.stockTitle = "Nyitókészlet elszámolói áron";
     Thozarasfokszamlista opening(p);
-    const report::Document& o = prepared(opening);
+    const report::Document& o = preparedDeclared(opening);
     EXPECT_EQ(texts(o, "QRLabel2"), QStringList{"Aktuális hónap 2019.06"});
     EXPECT_EQ(texts(o, "mraktarszam"), QStringList{"Nyitókészlet elszámolói áron"});
     EXPECT_EQ(texts(o, "keszlet"), QStringList{"2,00"});
@@ -177,11 +177,11 @@ TEST_F(StockListsTest, ClosingStockPrintsAndMonthLabels) {
     conn->exec("INSERT INTO cikkmatrix (EVHO, SZAMLASZAM, CIKKSZAM, ELTERES, ZARO) VALUES "
                "('2019.04', '261', 'A011', 0, 5), ('2019.04', '261', 'A012', 1.5, 2)");
     Thozarascikkszammatrixnyom all(false, p);
-    const report::Document& a = prepared(all);
+    const report::Document& a = preparedDeclared(all);
     EXPECT_EQ(texts(a, "QRLabel2"), QStringList{"Aktuális időszak: 2019.04 hónap"});
     EXPECT_EQ(texts(a, "cikkszam"), QStringList({"A011", "A012"}));
     Thozarascikkszammatrixnyom faulty(true, p);
-    const report::Document& f = prepared(faulty);
+    const report::Document& f = preparedDeclared(faulty);
     EXPECT_EQ(texts(f, "cikkszam"), QStringList{"A012"});
     EXPECT_EQ(texts(f, "mraktarszam"), QStringList{"Ellenörző anyagkód mátrix - összesitő"});
 }
@@ -190,7 +190,7 @@ TEST_F(StockListsTest, SupplierTurnoverSumsItsRows) {
     lists::collectSupplierTurnover(*conn, QDate(2019, 6, 1), QDate(2019, 6, 30));
     lists::ListParams p = params();
     Tbeszforgnyom list(p);
-    const report::Document& doc = prepared(list);
+    const report::Document& doc = preparedDeclared(list);
     // Every partner, the one without receipts with 0; the July receipt is outside.
     QStringList rows = texts(doc, "szam");
     for (QString& t : rows)
@@ -204,14 +204,14 @@ TEST_F(StockListsTest, ByDayListsFileLinesUnderTheirHeadsDay) {
     conn->exec("UPDATE kulbefej SET DATUM = '2019-07-02' WHERE KOD = '19-00001'");
     lists::ListParams p = params();
     Thozardatumlista_bev receipts(p);
-    const report::Document& doc = prepared(receipts);
+    const report::Document& doc = preparedDeclared(receipts);
     EXPECT_EQ(texts(doc, "QRGroup1_munkaszam"), QStringList{"2019.07.02."});
     EXPECT_EQ(texts(doc, "brutto_ertek"), QStringList{"254,00"});
     EXPECT_EQ(texts(doc, "QRLabel2"), QStringList{"Napi bontásban. 2019.06 hónap"});
 
     // The year's usage per work number: one row per work number.
     Thozarosszmszlista_eves year(p);
-    const report::Document& y = prepared(year);
+    const report::Document& y = preparedDeclared(year);
     EXPECT_EQ(texts(y, "QRGroup1lab_munkaszam"), QStringList({"001", "0011"}));
     EXPECT_EQ(texts(y, "QRGroup1lab_msznev"), QStringList({"Óvoda", "Bölcsőde"}));
     EXPECT_TRUE(texts(y, "cikkszam").isEmpty());
@@ -227,12 +227,12 @@ TEST_F(StockListsTest, ReceiptListOfAPeriod) {
         p.supplier = supplier;
         p.supplierName = supplier.isEmpty() ? QString() : QStringLiteral("Kiss Ödön");
         Tfpbeveteleknyom list(p);
-        const report::Document& doc = prepared(list);
+        const report::Document& doc = preparedDeclared(list);
         EXPECT_EQ(texts(doc, "kod"),
                   supplier.isEmpty() ? QStringList({"19-00001", "19-00002"}) : QStringList{"19-00002"});
         EXPECT_EQ(texts(doc, "alcim1").value(0), supplier.isEmpty() ? "" : "00002 Kiss Ödön");
         Tfpbeveteleknyom_fekvo wide(p);
-        const report::Document& w = prepared(wide);
+        const report::Document& w = preparedDeclared(wide);
         EXPECT_EQ(texts(w, "ossz_mind"), QStringList{supplier.isEmpty() ? "318,- Ft" : "64,- Ft"});
     }
 }
@@ -244,13 +244,13 @@ TEST_F(StockListsTest, ClosingMatricesAndCheckLists) {
     lists::ListParams p = params();
     // The month's matrix: "Egyéb" is the account's ELTERES.
     Thozarasmatrixnyom month(p);
-    const report::Document& m = prepared(month);
+    const report::Document& m = preparedDeclared(month);
     EXPECT_EQ(texts(m, "elteres"), QStringList{"2,50 Ft"});
     EXPECT_EQ(texts(m, "szamlanev"), QStringList{"Élelmiszer"});
     EXPECT_EQ(texts(m, "QRLabel2"), QStringList{"Aktuális időszak: 2019.06 hónap"});
     // The check matrix: every month, the closing difference stored minus computed.
     Thozarellmatrixnyom check(p);
-    const report::Document& c = prepared(check);
+    const report::Document& c = preparedDeclared(check);
     EXPECT_EQ(texts(c, "melteres"), QStringList({"0,00 Ft", "2,50 Ft"}));
     EXPECT_EQ(texts(c, "ossz_zaro"), QStringList{"252,50 Ft"});
 
@@ -261,7 +261,7 @@ TEST_F(StockListsTest, ClosingMatricesAndCheckLists) {
     for (bool byAccount : {false, true}) {
         SCOPED_TRACE(byAccount);
         lists::DeclaredList list(lists::checkList(byAccount, p));
-        const report::Document& d = prepared(list);
+        const report::Document& d = preparedDeclared(list);
         EXPECT_EQ(texts(d, "QRGroup1_cikkszam"), QStringList({"A011", "B001"}));
         EXPECT_EQ(texts(d, "QRGroup1_ossz_ertek_sz"), QStringList({"10,00 Ft", "15,00 Ft"}));
         EXPECT_EQ(texts(d, "ossz_ertek_sz"), QStringList{"25,00 Ft"});

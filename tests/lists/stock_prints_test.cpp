@@ -19,7 +19,7 @@ using stocklisttest::texts;
 
 namespace {
 
-std::vector<pagefit::Fault> textFaults(const report::Document& doc) {
+std::vector<pagefit::Fault> stockTextFaults(const report::Document& doc) {
     // Figures are fitted by the report layer; here the captions, codes and names.
     static const QRegularExpression figure(
         QStringLiteral("^(?!0[0-9])[-+0-9 ,.%]+( ?(Ft|fő|%|,-|-))*( Ft)?$"));
@@ -82,7 +82,7 @@ TEST_F(StockPrints, CaptionsValuesAndTotalsKeepToTheirColumns) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<lists::DeclaredList> list = c.make();
         const report::Document& doc = prepared(*list);
-        const std::vector<pagefit::Fault> faults = textFaults(doc);
+        const std::vector<pagefit::Fault> faults = stockTextFaults(doc);
         EXPECT_TRUE(faults.empty()) << pagefit::describe(faults).toStdString();
         EXPECT_TRUE(texts(doc, "nyomtatva").value(0).startsWith("Készült:"));
     }

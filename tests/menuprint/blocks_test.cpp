@@ -64,7 +64,7 @@ MenuLine line(int day, int meal, const QString& name, double energia = 0, QStrin
 }
 
 // "label|etktip|Monday name,Tuesday name" per row; "-" for a free cell.
-QStringList render(const std::vector<BlockRow>& rows, int days = 2) {
+QStringList renderRows(const std::vector<BlockRow>& rows, int days = 2) {
     QStringList out;
     for (const BlockRow& r : rows) {
         QStringList cells;
@@ -123,7 +123,7 @@ TEST(WeekBlocks, DishesLandByMealDayAndRank) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GatherWarnings warnings;
-        EXPECT_EQ(render(placeInBlocks(c.lines, c.blocks, names, warnings)), c.rows);
+        EXPECT_EQ(renderRows(placeInBlocks(c.lines, c.blocks, names, warnings)), c.rows);
     }
 }
 

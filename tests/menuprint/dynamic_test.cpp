@@ -178,7 +178,7 @@ TEST(DynamicCells, AFixedBoxCutsNamesNeverAllergens) {
     EXPECT_EQ(redParts(tiny.runs), QStringList({"(Glutén, Tojás, Tej, Zeller, Mustár)"}));
 }
 
-menuprint::MenuLine line(int meal, int day, double kj) {
+menuprint::MenuLine energyLine(int meal, int day, double kj) {
     menuprint::MenuLine l;
     l.meal = meal;
     l.day = day;
@@ -194,15 +194,15 @@ TEST(DynamicCells, NutrientBlock) {
     const AllergenNames names = fourteen();
     menus::MenuCellAccumulator cells("\r");
     auto add = [&](menuprint::MenuLine l) { ASSERT_TRUE(cells.add(l, names)); };
-    menuprint::MenuLine a = line(3, 1, 836);
+    menuprint::MenuLine a = energyLine(3, 1, 836);
     a.feherje = 12.4;
     a.allergenCodes = {"1", "7"};
     add(a);
-    add(line(3, 2, 500));
-    menuprint::MenuLine salt = line(3, 3, 100);
+    add(energyLine(3, 2, 500));
+    menuprint::MenuLine salt = energyLine(3, 3, 100);
     salt.so = menuprint::saltOf(0.5, 400);
     add(salt);
-    menuprint::MenuLine noEnergy = line(3, 4, 0);
+    menuprint::MenuLine noEnergy = energyLine(3, 4, 0);
     noEnergy.feherje = 20;
     add(noEnergy);
     struct Case {

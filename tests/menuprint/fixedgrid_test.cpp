@@ -17,7 +17,7 @@ using namespace menuprint;
 namespace {
 
 // The text of the first item of that name; "(none)" when nothing of that name printed.
-QString textOf(const report::Document& doc, const QString& name) {
+QString fixedCellText(const report::Document& doc, const QString& name) {
     const auto all = doc.findAll(name);
     return all.empty() ? QStringLiteral("(none)") : all.front()->text;
 }
@@ -168,7 +168,7 @@ TEST_F(FixedGridPrint, CellsOfEachLayout) {
         EXPECT_EQ(modal.messages.front().text, " Kell az energiatartalom a listában ?");
         const report::Document& doc = print.szamlanyomtatas.document();
         for (const auto& [cell, text] : c.cells)
-            EXPECT_EQ(textOf(doc, cell), unbrokenBrackets(text)) << cell.toStdString();
+            EXPECT_EQ(fixedCellText(doc, cell), unbrokenBrackets(text)) << cell.toStdString();
         if (c.warned.isEmpty()) {
             EXPECT_EQ(modal.messages.size(), 1u);
         } else {
@@ -233,17 +233,18 @@ TEST_F(FixedGridPrint, EveryLayoutOnItsPage) {
         const report::Document& doc = print.szamlanyomtatas.document();
         ASSERT_EQ(doc.pageCount(), 1);
         EXPECT_TRUE(doc.landscape);
-        EXPECT_EQ(textOf(doc, "QRLabel5"), "Étlap ( Napsugár Óvoda )");
-        EXPECT_EQ(textOf(doc, "QRdatumtoldatumig"), e.period);
-        EXPECT_EQ(textOf(doc, "QRLtulajnev"), "Próba Konyha");
-        EXPECT_EQ(textOf(doc, "QRLtulajvaros"), "1111 Budapest");
-        EXPECT_EQ(textOf(doc, "QRLabel2"), "2019.06.03");
-        EXPECT_EQ(textOf(doc, "QRLabel9"), "2019.06.04.");
-        EXPECT_EQ(textOf(doc, QStringLiteral("napnev%1").arg(e.days)), e.days == 7 ? "Vasárnap" : "Péntek");
-        EXPECT_EQ(textOf(doc, QStringLiteral("napnev%1").arg(e.days + 1)), "(none)");
+        EXPECT_EQ(fixedCellText(doc, "QRLabel5"), "Étlap ( Napsugár Óvoda )");
+        EXPECT_EQ(fixedCellText(doc, "QRdatumtoldatumig"), e.period);
+        EXPECT_EQ(fixedCellText(doc, "QRLtulajnev"), "Próba Konyha");
+        EXPECT_EQ(fixedCellText(doc, "QRLtulajvaros"), "1111 Budapest");
+        EXPECT_EQ(fixedCellText(doc, "QRLabel2"), "2019.06.03");
+        EXPECT_EQ(fixedCellText(doc, "QRLabel9"), "2019.06.04.");
+        EXPECT_EQ(fixedCellText(doc, QStringLiteral("napnev%1").arg(e.days)),
+                  e.days == 7 ? "Vasárnap" : "Péntek");
+        EXPECT_EQ(fixedCellText(doc, QStringLiteral("napnev%1").arg(e.days + 1)), "(none)");
         QStringList captions;
         for (const FixedRow& row : member.rows)
-            captions << textOf(doc, "sorfelirat" + row.memo);
+            captions << fixedCellText(doc, "sorfelirat" + row.memo);
         EXPECT_EQ(captions, e.captions);
         for (const FixedRow& row : member.rows)
             for (int day = 1; day <= e.days; ++day) {
@@ -254,9 +255,10 @@ TEST_F(FixedGridPrint, EveryLayoutOnItsPage) {
                     << cell.toStdString();
                 EXPECT_EQ(it->clipped, cell == "QRMemo33a") << cell.toStdString();
             }
-        EXPECT_EQ(textOf(doc, "QRLabel35"), e.footer ? QString::fromUtf8(e.footer) : session::footerText());
-        EXPECT_EQ(textOf(doc, "QRMemo2"), "Az étlapváltoztatás jogát fenntartjuk.");
-        EXPECT_EQ(textOf(doc, "QRDBText1"), e.detailDate);
+        EXPECT_EQ(fixedCellText(doc, "QRLabel35"),
+                  e.footer ? QString::fromUtf8(e.footer) : session::footerText());
+        EXPECT_EQ(fixedCellText(doc, "QRMemo2"), "Az étlapváltoztatás jogát fenntartjuk.");
+        EXPECT_EQ(fixedCellText(doc, "QRDBText1"), e.detailDate);
         // The cut cell is named once, in the same warning as the left-out lines.
         ASSERT_EQ(modal.messages.size(), 2u);
         EXPECT_EQ(modal.texts()[1].count("Szerda, Ebéd A menü"), 1);
@@ -270,9 +272,9 @@ TEST_F(FixedGridPrint, AnEmptyWeekPrintsTheGridAndTheMenuText) {
     Tetlapnyomkulsomsz print(*fixedGridMember("Tetlapnyomkulsomsz"), DayChoice{"2019.07.01", "1"});
     const report::Document& doc = print.szamlanyomtatas.document();
     ASSERT_EQ(doc.pageCount(), 1);
-    EXPECT_EQ(textOf(doc, "QRMemo11"), "");
-    EXPECT_EQ(textOf(doc, "QRDBText1"), "");
-    EXPECT_EQ(textOf(doc, "QRMemo2"), "Az étlapváltoztatás jogát fenntartjuk.");
+    EXPECT_EQ(fixedCellText(doc, "QRMemo11"), "");
+    EXPECT_EQ(fixedCellText(doc, "QRDBText1"), "");
+    EXPECT_EQ(fixedCellText(doc, "QRMemo2"), "Az étlapváltoztatás jogát fenntartjuk.");
     EXPECT_EQ(modal.messages.size(), 1u); // the question only
 }
 
@@ -297,7 +299,8 @@ TEST_F(FixedGridPrint, LaunchersAndTheEditorsEntries) {
         auto* p = qobject_cast<report::PreviewDialog*>(&d);
         EXPECT_NE(p, nullptr);
         if (p)
-            periods << textOf(p->document(), "QRdatumtoldatumig") + " " + textOf(p->document(), "QRMemo13a");
+            periods << fixedCellText(p->document(), "QRdatumtoldatumig") + " " +
+                           fixedCellText(p->document(), "QRMemo13a");
         return 0;
     };
     for (const char* handler : {"tlapnyomtatsa1Click", "tlapnyomtatsa5napos1Click"}) {

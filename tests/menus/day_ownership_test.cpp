@@ -22,7 +22,7 @@ using namespace menutest;
 
 namespace {
 
-const QDate kDay(2019, 6, 3);
+const QDate kOwnedDay(2019, 6, 3);
 
 std::deque<launch::PickResult>& weekPicks() {
     static std::deque<launch::PickResult> q;
@@ -33,7 +33,7 @@ class DayOwnership : public MenuDb {
   protected:
     void SetUp() override {
         MenuDb::SetUp();
-        schema::insertDefaultRows(*conn, kDay);
+        schema::insertDefaultRows(*conn, kOwnedDay);
         conn->exec("UPDATE `system` SET BIZELOSZAM = '19', RAKTARSZAM = '00001', LEZARTHO = '2019-05-31'");
         conn->exec(
             "INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, OKESZLET, ERTEK, OERTEK, EGYSEGAR) "
@@ -53,7 +53,7 @@ class DayOwnership : public MenuDb {
         form = new Tetlapkiadas;
         etlapkiadas.set(form);
         ASSERT_TRUE(form->runCreate());
-        form->aktdatum->setDate(kDay);
+        form->aktdatum->setDate(kOwnedDay);
         form->chooseWorkNumber("101", "Bölcsőde 1");
     }
     void TearDown() override {
@@ -84,9 +84,9 @@ class DayOwnership : public MenuDb {
                       {d});
     }
     double stock() { return num("SELECT KESZLET FROM cikktorzs WHERE KOD = 'A1'"); }
-    // The grid cleared and the day of kDay read back from its menu lines.
+    // The grid cleared and the day of kOwnedDay read back from its menu lines.
     void reloadFirstDay() {
-        form->aktdatum->setDate(kDay);
+        form->aktdatum->setDate(kOwnedDay);
         form->tablatorlesClick();
         form->Button2Click();
     }
@@ -99,8 +99,8 @@ TEST_F(DayOwnership, ADayMovedAfterAReloadCarriesNoForeignNumbers) {
     fill(31, "00002 Tejbegríz", "10");
     form->Button1Click();
     ASSERT_EQ(number(11), "19-00001");
-    const QStringList firstLines = lines(kDay), firstDocs = documents(kDay),
-                      firstDocLines = documentLines(kDay);
+    const QStringList firstLines = lines(kOwnedDay), firstDocs = documents(kOwnedDay),
+                      firstDocLines = documentLines(kOwnedDay);
     const QString first = checksum("mszkifej, mktet");
 
     struct Case {
@@ -131,7 +131,7 @@ TEST_F(DayOwnership, ADayMovedAfterAReloadCarriesNoForeignNumbers) {
         }
         form->Button3Click(); // Alt+E
         EXPECT_EQ(lines(c.to), (QStringList{"00001|1 Reggeli|20.0000|", "00002|3 Ebéd |10.0000|"}));
-        EXPECT_EQ(lines(kDay), firstLines);
+        EXPECT_EQ(lines(kOwnedDay), firstLines);
         EXPECT_EQ(checksum("mszkifej, mktet"), first);
     }
 
@@ -145,9 +145,9 @@ TEST_F(DayOwnership, ADayMovedAfterAReloadCarriesNoForeignNumbers) {
     EXPECT_EQ(number(11), "");
     EXPECT_TRUE(form->cell(11).but->isEnabled());
     EXPECT_DOUBLE_EQ(stock(), before);
-    EXPECT_EQ(documents(kDay), firstDocs);
-    EXPECT_EQ(documentLines(kDay), firstDocLines);
-    EXPECT_EQ(lines(kDay), firstLines);
+    EXPECT_EQ(documents(kOwnedDay), firstDocs);
+    EXPECT_EQ(documentLines(kOwnedDay), firstDocLines);
+    EXPECT_EQ(lines(kOwnedDay), firstLines);
     EXPECT_TRUE(documents(QDate(2019, 6, 17)).isEmpty());
 }
 
@@ -186,7 +186,7 @@ TEST_F(DayOwnership, ANumberOfAnotherDayIsNeitherPlacedSavedNorTakenBack) {
     EXPECT_EQ(lines(later), QStringList{"00001|1 Reggeli|20.0000|"});
     EXPECT_TRUE(modal.saw("2019.06.10. Reggeli 1. sor: 00001 Rakott krumpli – 19-00001"));
     EXPECT_EQ(number(11), "");
-    EXPECT_EQ(lines(kDay), QStringList{"00001|1 Reggeli|20.0000|19-00001"});
+    EXPECT_EQ(lines(kOwnedDay), QStringList{"00001|1 Reggeli|20.0000|19-00001"});
 }
 
 TEST_F(DayOwnership, ASwapWithoutAMatchChangesNothing) {
@@ -195,7 +195,7 @@ TEST_F(DayOwnership, ASwapWithoutAMatchChangesNothing) {
     fill(12, "00009 Rakott krumpli", "5");
     fill(13, "00002 Tejbegríz", "10");
     form->Button3Click();
-    const QStringList saved = lines(kDay);
+    const QStringList saved = lines(kOwnedDay);
 
     session::current().receptkorcsoport = "03"; // no recipe of either name
     form->BitBtn1Click();
@@ -208,7 +208,7 @@ TEST_F(DayOwnership, ASwapWithoutAMatchChangesNothing) {
     EXPECT_FALSE(modal.saw("Ahol lehetett"));
     modal.answer(QMessageBox::Yes);
     form->Button3Click();
-    EXPECT_EQ(lines(kDay), saved);
+    EXPECT_EQ(lines(kOwnedDay), saved);
 
     // Where one matches: it is swapped, the others keep their recipe and the message names them all.
     session::current().receptkorcsoport = "02";
@@ -229,7 +229,7 @@ TEST_F(DayOwnership, TheWholeDayIssueOfAnIssuedDayRewritesItsLinesAndIssuesNothi
     fill(11, "00001 Rakott krumpli", "20");
     fill(31, "00002 Tejbegríz", "10");
     form->Button1Click();
-    const QStringList docs = documents(kDay);
+    const QStringList docs = documents(kOwnedDay);
     const double left = stock();
     ASSERT_EQ(docs.size(), 2);
 
@@ -239,16 +239,16 @@ TEST_F(DayOwnership, TheWholeDayIssueOfAnIssuedDayRewritesItsLinesAndIssuesNothi
     modal.messages.clear();
     form->Button1Click();
     EXPECT_EQ(modal.texts(), (QStringList{"Étlap kiirása befejezödött.", "Anyagkiadás befejezödött."}));
-    EXPECT_EQ(documents(kDay), docs);
+    EXPECT_EQ(documents(kOwnedDay), docs);
     EXPECT_DOUBLE_EQ(stock(), left);
-    EXPECT_EQ(lines(kDay),
+    EXPECT_EQ(lines(kOwnedDay),
               (QStringList{"00001|2 Tizórai|25.0000|19-00001", "00002|3 Ebéd |10.0000|19-00002"}));
 }
 
 TEST_F(DayOwnership, TheWholeDayIssueOfAnEmptyGridAsksBeforeDeletingTheDay) {
     fill(11, "00001 Rakott krumpli", "10");
     form->Button3Click();
-    const QStringList saved = lines(kDay);
+    const QStringList saved = lines(kOwnedDay);
     form->tablatorlesClick();
 
     modal.messages.clear();
@@ -257,11 +257,11 @@ TEST_F(DayOwnership, TheWholeDayIssueOfAnEmptyGridAsksBeforeDeletingTheDay) {
     EXPECT_EQ(modal.messages[0].text, "A munkatábla üres; törli a nap mentett étlapját?");
     EXPECT_EQ(modal.messages[0].defaultButton, QMessageBox::No);
     EXPECT_EQ(modal.messages.size(), 1u);
-    EXPECT_EQ(lines(kDay), saved);
+    EXPECT_EQ(lines(kOwnedDay), saved);
 
     modal.answer(QMessageBox::Yes);
     form->Button1Click();
-    EXPECT_TRUE(lines(kDay).isEmpty());
+    EXPECT_TRUE(lines(kOwnedDay).isEmpty());
 
     // A day without lines is not asked about.
     modal.messages.clear();
@@ -300,7 +300,7 @@ TEST_F(DayOwnership, BadCellsAreNamedAndNothingElseIsLost) {
     fill(12, "99999 Nincs ilyen recept", "5");
     modal.messages.clear();
     form->Button3Click();
-    EXPECT_EQ(lines(kDay), QStringList{"00001|1 Reggeli|10.0000|"});
+    EXPECT_EQ(lines(kOwnedDay), QStringList{"00001|1 Reggeli|10.0000|"});
     // Named by its code, as the whole-day issue names it.
     EXPECT_TRUE(modal.saw("2019.06.03. Reggeli 2. sor: a(z) 99999 kódú recept nincs a receptek között; a "
                           "fogás nem került mentésre."));
@@ -315,7 +315,7 @@ TEST_F(DayOwnership, ADayIsIssuedOnce) {
     ASSERT_EQ(number(32), "19-00002");
     const QString tables = "mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, etlaptet";
     const QString issued = checksum(tables);
-    const QStringList issuedLines = lines(kDay);
+    const QStringList issuedLines = lines(kOwnedDay);
     auto filled = [&] {
         QStringList out;
         for (int n : menus::cellOrder())
@@ -324,8 +324,8 @@ TEST_F(DayOwnership, ADayIsIssuedOnce) {
         return out;
     };
     auto awayAndBack = [&] {
-        form->aktdatum->setDate(kDay.addDays(6));
-        form->aktdatum->setDate(kDay);
+        form->aktdatum->setDate(kOwnedDay.addDays(6));
+        form->aktdatum->setDate(kOwnedDay);
     };
     auto enterAgain = [&](std::initializer_list<int> cells) {
         form->tablatorlesClick();
@@ -393,11 +393,11 @@ TEST_F(DayOwnership, ADayIsIssuedOnce) {
         }
         EXPECT_EQ(filled(), c.grid);
         EXPECT_EQ(checksum(tables), issued);
-        EXPECT_EQ(lines(kDay), issuedLines);
+        EXPECT_EQ(lines(kOwnedDay), issuedLines);
     }
 
     // Two stored lines naming one document (as an earlier version could leave them): one cell.
-    addLine(kDay, "101", "2 Tizórai", "00001", 25);
+    addLine(kOwnedDay, "101", "2 Tizórai", "00001", 25);
     conn->exec("UPDATE etlaptet SET BIZSZAM = '19-00001' WHERE ETKNAPSZAK = '2 Tizórai'");
     reloadFirstDay();
     EXPECT_EQ(filled(), (QStringList{"00001=19-00001", "00002=19-00002"}));

@@ -27,7 +27,7 @@ using menus::Part;
 
 namespace {
 
-const QDate kDay(2019, 6, 3);
+const QDate kEditorDay(2019, 6, 3);
 
 // The answers of the pickers, per picker; none left = cancelled.
 std::map<QString, std::deque<launch::PickResult>>& picks() {
@@ -83,7 +83,7 @@ class Editor : public MenuDb {
         form = new Tetlapkiadas;
         etlapkiadas.set(form);
         ASSERT_TRUE(form->runCreate());
-        form->aktdatum->setDate(kDay);
+        form->aktdatum->setDate(kEditorDay);
         queuePick("Fmunkaszamok", "101", "Bölcsőde 1");
         form->DBEdit1Change();
     }
@@ -272,7 +272,7 @@ TEST_F(Editor, EnterUpAndDownWalkTheCells) {
 }
 
 TEST_F(Editor, SavingChecksEveryCellFirstAndAsksBeforeReplacing) {
-    addLine(kDay, "1015", "1 Reggeli", "00003", 7);
+    addLine(kEditorDay, "1015", "1 Reggeli", "00003", 7);
     fill(11, "00001 Rakott krumpli", "25");
     fill(23, "00003 Tejbegríz", "2,5");
     const QString lines = checksum("etlaptet"), heads = checksum("etlapok");
@@ -308,11 +308,11 @@ TEST_F(Editor, SavingChecksEveryCellFirstAndAsksBeforeReplacing) {
 }
 
 TEST_F(Editor, TheMenuLineReloadPlacesTheChosenWorkNumbersLines) {
-    addLine(kDay, "101", "3 Ebéd ", "00001", 30);
-    addLine(kDay, "1015", "1 Reggeli", "00003", 7);
-    addLine(kDay, "101", "1 Reggeli", "00003", 25);
-    addLine(kDay, "101", "1 Reggeli", "00404", 5);          // its recipe is gone
-    addLine(kDay, "101", "1 Reggeli", "00001", 5, "00007"); // a sequence key of the register
+    addLine(kEditorDay, "101", "3 Ebéd ", "00001", 30);
+    addLine(kEditorDay, "1015", "1 Reggeli", "00003", 7);
+    addLine(kEditorDay, "101", "1 Reggeli", "00003", 25);
+    addLine(kEditorDay, "101", "1 Reggeli", "00404", 5);          // its recipe is gone
+    addLine(kEditorDay, "101", "1 Reggeli", "00001", 5, "00007"); // a sequence key of the register
     conn->exec(
         "UPDATE etlaptet SET BIZSZAM = '19-00004 ', ZSIR = 2, T1 = 3, SO = 1, T2 = 400, EGYSEGAR = 312.6 "
         "WHERE RECEPTKOD = '00001'");
@@ -342,7 +342,7 @@ TEST_F(Editor, TheMenuLineReloadPlacesTheChosenWorkNumbersLines) {
     form->tablatorlesClick();
     conn->exec("DELETE FROM etlaptet");
     for (int i = 0; i < 43; ++i)
-        addLine(kDay, "101", "4 Uzsonna", "00003", i + 1);
+        addLine(kEditorDay, "101", "4 Uzsonna", "00003", i + 1);
     modal.messages.clear();
     form->Button2Click();
     EXPECT_EQ(text(Part::Portions, 85), "42");
@@ -430,7 +430,7 @@ TEST_F(Editor, ClearingClosingAndTheLauncher) {
     EXPECT_EQ(o.dayCount, 6);
     EXPECT_EQ(o.heading, "Menza ( 05 hét )");
     EXPECT_EQ(o.workNumber, "101");
-    EXPECT_EQ(o.date, kDay);
+    EXPECT_EQ(o.date, kEditorDay);
 }
 
 TEST_F(Editor, TheLauncherPicksTheWorkNumberBeforeTheEditorShows) {
@@ -477,7 +477,7 @@ TEST_F(Editor, TheEnergyNormIsTheWorkNumbersOwnRowElseTheCommonFirstRow) {
 TEST_F(Editor, WeekSearchAndTheNormsOfEnter) {
     form->Ed_etlapfejsor->setText("régi");
     form->BitBtn_hetekeresesClick(); // cancelled: nothing changes
-    EXPECT_EQ(form->aktdatum->date(), kDay);
+    EXPECT_EQ(form->aktdatum->date(), kEditorDay);
     EXPECT_EQ(form->Ed_etlapfejsor->text(), "régi");
     queuePick("hetek", "05 hét", QString(), {{"CDATUMTOL", "2019.01.28.     "}});
     form->BitBtn_hetekeresesClick();

@@ -16,13 +16,13 @@ using namespace menutest;
 
 namespace {
 
-const QDate kDay(2019, 6, 3);
+const QDate kFormsDay(2019, 6, 3);
 
 class RegisterForms : public MenuDb {
   protected:
     void SetUp() override {
         MenuDb::SetUp();
-        schema::insertDefaultRows(*conn, kDay);
+        schema::insertDefaultRows(*conn, kFormsDay);
         Recipe r{"00010", "Leves", 10};
         r.energia = 500;
         r.allergens = {"1", "7"};
@@ -43,7 +43,7 @@ class RegisterForms : public MenuDb {
             "INSERT INTO etlaptet (KOD, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, ENERGIA, "
             "CUKOR, T1, T2, ALER1, ALER9, BIZSZAM) VALUES (?, ?, ?, '3 Ebéd ', '00010', 'Leves', ?, 50, "
             "2.5, 40, 300, '1', '14', ?)",
-            {kod, kDay, munkaszam, keszlet, bizszam});
+            {kod, kFormsDay, munkaszam, keszlet, bizszam});
     }
     QString sums() { return checksum("etlapok, etlaptet"); }
     QStringList rows(const QString& where) {
@@ -105,7 +105,7 @@ TEST_F(RegisterForms, NewDayTakesTheNextSequenceKeyAndDeletesNothing) {
 }
 
 TEST_F(RegisterForms, ModifyAndItsCancelKeepTheDay) {
-    head("2019.06.03", kDay);
+    head("2019.06.03", kFormsDay);
     for (int n = 0; n < 3; ++n)
         line("2019.06.03", "001", 10 + n);
     Tfetlapok f;
@@ -135,7 +135,7 @@ TEST_F(RegisterForms, ModifyAndItsCancelKeepTheDay) {
 }
 
 TEST_F(RegisterForms, CopyOntoAnEmptyDateOnlyAndNotIssued) {
-    head("2019.06.03", kDay, "Hétfő");
+    head("2019.06.03", kFormsDay, "Hétfő");
     line("2019.06.03", "001", 10, "19-00001");
     line("2019.06.03", "002", 20, "19-00002");
     head("2019.06.05", QDate(2019, 6, 5));
@@ -169,7 +169,7 @@ TEST_F(RegisterForms, CopyOntoAnEmptyDateOnlyAndNotIssued) {
 
 TEST_F(RegisterForms, KeySearchIsUpperCaseAndClearedOnAMissOrPastEight) {
     for (const char* k : {"00001", "00012", "2016.03.04"})
-        head(k, kDay);
+        head(k, kFormsDay);
     Tfetlapok f;
     ASSERT_TRUE(f.runCreate());
     struct Step {
@@ -201,7 +201,7 @@ TEST_F(RegisterForms, KeySearchIsUpperCaseAndClearedOnAMissOrPastEight) {
 }
 
 TEST_F(RegisterForms, OneWorkNumberModifyRewritesOnlyItsLines) {
-    head("2019.06.03", kDay);
+    head("2019.06.03", kFormsDay);
     line("2019.06.03", "001", 10);
     line("2019.06.03", "002", 20);
     line("2019.06.03", "001-B", 30);
@@ -234,7 +234,7 @@ TEST_F(RegisterForms, OneWorkNumberModifyRewritesOnlyItsLines) {
 }
 
 TEST_F(RegisterForms, EnterWalkOfTheEditorHonoursACancelledPick) {
-    head("2019.06.03", kDay);
+    head("2019.06.03", kFormsDay);
     line("2019.06.03", "001", 10);
     Tfetlapok f;
     ASSERT_TRUE(f.runCreate());
@@ -272,7 +272,7 @@ TEST_F(RegisterForms, IssueButtonsIssueOnlyWhatIsNotIssued) {
     conn->exec(
         "INSERT INTO cikktorzs (KOD, NEV, AFA, KESZLET, EGYSEGAR) VALUES ('A1', 'Liszt', '27', 50, 10)");
     conn->exec("INSERT INTO recepttet (KOD, CIKKSZAM, NEV, KESZLET) VALUES ('00010', 'A1', 'Liszt', 1)");
-    head("2019.06.03", kDay);
+    head("2019.06.03", kFormsDay);
     line("2019.06.03", "001", 10, "18-00005");
     line("2019.06.03", "002", 20);
     line("2019.06.03", "003", 30);

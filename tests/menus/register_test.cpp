@@ -15,16 +15,16 @@ using namespace menutest;
 
 namespace {
 
-const QDate kDay(2019, 6, 3);
+const QDate kRegisterDay(2019, 6, 3);
 
 class Register : public MenuDb {
   protected:
     void SetUp() override {
         MenuDb::SetUp();
-        schema::insertDefaultRows(*conn, kDay);
+        schema::insertDefaultRows(*conn, kRegisterDay);
         conn->exec("UPDATE `system` SET BIZELOSZAM = '19', RAKTARSZAM = '00001', LEZARTHO = '2019-05-31'");
     }
-    void head(const QString& kod, const QDate& d = kDay) {
+    void head(const QString& kod, const QDate& d = kRegisterDay) {
         conn->exec("INSERT INTO etlapok (KOD, DATUM, NEV) VALUES (?, ?, 'Nap')", {kod, d});
     }
     // A line with every column filled, distinct per n.
@@ -37,7 +37,7 @@ class Register : public MenuDb {
             "'3 Ebéd ', ?, ?, 1.5, 2.25, 'adag', ?, 3.5, 1, '00001', '123456', 4.1, 5.2, ?, 6.3, 7.4, ?, "
             "8.5, 9.6, ?, 11.25, 12.5, 13.75, 14.125, 15.5, '1', '2', '3', '4', '5', '6', '7', '8', "
             "'14')",
-            {kod, kDay, QStringLiteral("Étel %1").arg(n), munkaszam, QString::number(n % 1000), n + 1,
+            {kod, kRegisterDay, QStringLiteral("Étel %1").arg(n), munkaszam, QString::number(n % 1000), n + 1,
              QStringLiteral("%1").arg(n % 100, 5, 10, QLatin1Char('0')), 1000 + n, bizszam, n * 0.5});
     }
     // Every column of the day's lines but id, in stored order.
@@ -73,7 +73,7 @@ class Register : public MenuDb {
         conn->exec(
             "INSERT INTO etlaptet (KOD, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, BIZSZAM) "
             "VALUES (?, ?, ?, '3 Ebéd ', ?, ?, ?, ?)",
-            {"2019.06.03", kDay, munkaszam, recept, "Étel " + recept, portions, bizszam});
+            {"2019.06.03", kRegisterDay, munkaszam, recept, "Étel " + recept, portions, bizszam});
         return qint64(conn->lastInsertId());
     }
     QString checksums() {
@@ -123,7 +123,7 @@ TEST_F(Register, ModifyRoundTripKeepsEveryLineAndColumn) {
     const menus::StoredDay stored = menus::loadDayLines(*conn, work, "00007");
     EXPECT_EQ(work.recordCount(), 250);
     EXPECT_EQ(stored.ids.size(), 250u);
-    menus::finishWorkRows(work, "00007", kDay);
+    menus::finishWorkRows(work, "00007", kRegisterDay);
     menus::writeDayLines(*conn, work, stored.ids);
 
     EXPECT_EQ(dayRows("00007"), before);
@@ -136,7 +136,7 @@ TEST_F(Register, ModifyRoundTripKeepsEveryLineAndColumn) {
     work.edit();
     work.field("KESZLET").setAsFloat(0);
     work.post();
-    menus::finishWorkRows(work, "00008", kDay);
+    menus::finishWorkRows(work, "00008", kRegisterDay);
     EXPECT_EQ(work.recordCount(), 0);
 }
 
@@ -233,7 +233,7 @@ TEST_F(Register, OneWorkNumberRewriteLeavesTheOthersAlone) {
     work.field("RECEPTKOD").setAsString("00001");
     work.field("KESZLET").setAsFloat(5);
     work.post();
-    menus::finishWorkRows(work, "2019.06.03", kDay);
+    menus::finishWorkRows(work, "2019.06.03", kRegisterDay);
     EXPECT_EQ(menus::writableRows(work, "001"), 2);
     menus::writeDayLines(*conn, work, stored.ids, "001");
 
@@ -252,7 +252,7 @@ TEST_F(Register, IssueOfALineFollowsTheRegistersRules) {
     const qint64 id = menuLine("00010", 25, "001-A");
     conn->exec("UPDATE etlaptet SET DATUM = '2019-06-04' WHERE id = ?", {id});
 
-    const menus::RegisterIssueResult r = menus::issueMenuLines(*conn, {id}, kDay, "2019.06");
+    const menus::RegisterIssueResult r = menus::issueMenuLines(*conn, {id}, kRegisterDay, "2019.06");
     ASSERT_TRUE(r.ok) << r.message().toStdString();
     ASSERT_EQ(r.numbers, QStringList{"19-00001"});
     EXPECT_EQ(
@@ -288,7 +288,7 @@ TEST_F(Register, AllIssuesTheUnissuedLinesAndRefusesUnknownRecipes) {
     const auto ids = menus::unissuedLines(*conn, "2019.06.03");
     EXPECT_EQ(ids.size(), 4u);
     EXPECT_EQ(menus::unissuedLines(*conn, "2019.06.03", "001").size(), 2u);
-    const menus::RegisterIssueResult r = menus::issueMenuLines(*conn, ids, kDay, "2019.06");
+    const menus::RegisterIssueResult r = menus::issueMenuLines(*conn, ids, kRegisterDay, "2019.06");
     ASSERT_TRUE(r.ok) << r.message().toStdString();
     EXPECT_EQ(r.numbers, QStringList({"19-00001", "19-00002", "19-00003"}));
     ASSERT_EQ(r.refused.size(), 1);
@@ -322,7 +322,7 @@ TEST_F(Register, AllIssuesTheUnissuedLinesAndRefusesUnknownRecipes) {
     // Again: nothing left but the refused line.
     const QString after = checksums();
     const auto again =
-        menus::issueMenuLines(*conn, menus::unissuedLines(*conn, "2019.06.03"), kDay, "2019.06");
+        menus::issueMenuLines(*conn, menus::unissuedLines(*conn, "2019.06.03"), kRegisterDay, "2019.06");
     EXPECT_TRUE(again.ok);
     EXPECT_TRUE(again.numbers.isEmpty());
     EXPECT_EQ(checksums(), after);
@@ -342,8 +342,8 @@ TEST_F(Register, IssueRefusalsWriteNothing) {
         bool error; // the whole call refused; else the lines refused one by one
     } cases[] = {
         {"a closed month", {line}, QDate(2019, 5, 31), true},
-        {"portions that are no whole number", {oddPortions}, kDay, false},
-        {"no work number", {noWorkNumber}, kDay, false},
+        {"portions that are no whole number", {oddPortions}, kRegisterDay, false},
+        {"no work number", {noWorkNumber}, kRegisterDay, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,7 +371,8 @@ TEST_F(Register, GeneratedRegisterDaysFollowTheSequenceAmongTheDateKeys) {
     fixtures::generateKitchen(*conn, size, 3);
     head("2019.06.03");
     head("00007");
-    const fixtures::RegisterDayCounts counts = fixtures::generateRegisterDays(*conn, {30, kDay, 4, 14}, 5);
+    const fixtures::RegisterDayCounts counts =
+        fixtures::generateRegisterDays(*conn, {30, kRegisterDay, 4, 14}, 5);
     EXPECT_EQ(counts.days, 30);
     EXPECT_EQ(num("SELECT COUNT(*) FROM etlaptet"), counts.lines);
     EXPECT_EQ(column("SELECT MIN(KOD) FROM etlapok WHERE KOD > '00007'"), QStringList{"00008"});

@@ -14,7 +14,7 @@ using namespace menutest;
 
 namespace {
 
-const QDate kDay(2019, 6, 3);
+const QDate kTotalsDay(2019, 6, 3);
 
 class RegisterTotals : public MenuDb {};
 
@@ -35,11 +35,11 @@ TEST_F(RegisterTotals, FiguresAreRoundedToTheirColumnsScale) {
 }
 
 TEST_F(RegisterTotals, TheHeadShowsItsTotalsToFourDecimals) {
-    schema::insertDefaultRows(*conn, kDay);
-    conn->exec("INSERT INTO etlapok (KOD, DATUM, NEV) VALUES ('2019.06.03', ?, 'Nap')", {kDay});
+    schema::insertDefaultRows(*conn, kTotalsDay);
+    conn->exec("INSERT INTO etlapok (KOD, DATUM, NEV) VALUES ('2019.06.03', ?, 'Nap')", {kTotalsDay});
     conn->exec("INSERT INTO etlaptet (KOD, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET, ENERGIA) "
                "VALUES ('2019.06.03', ?, '001', '3 Ebéd ', '00010', 'Leves', 3, 50.1234)",
-               {kDay});
+               {kTotalsDay});
     // A pick's figures carry more decimals than the stored lines.
     ScriptedModal modal;
     QString shown;

@@ -13,7 +13,7 @@ using menus::CellEntry;
 
 namespace {
 
-const QDate kDay(2019, 6, 3);
+const QDate kSaveDay(2019, 6, 3);
 
 class MenuSave : public MenuDb {
   protected:
@@ -30,7 +30,7 @@ class MenuSave : public MenuDb {
     }
     menus::DayPlan save(const QString& workNumber, const std::vector<CellEntry>& cells) {
         const menus::DayPlan plan =
-            menus::planDay(*conn, {kDay, workNumber, session::current().akthonap, cells});
+            menus::planDay(*conn, {kSaveDay, workNumber, session::current().akthonap, cells});
         menus::savePlan(*conn, plan);
         return plan;
     }
@@ -48,14 +48,14 @@ TEST_F(MenuSave, ALineCarriesThePerPortionValuesOfItsRecipeAfterTheMonthsWaste) 
         addArticle(QStringLiteral("X%1").arg(i), 50);
     // The cell's own issue document: of the day, the work number and the recipe.
     conn->exec("INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT) VALUES ('19-00007', ?, '101', '00001')",
-               {kDay});
+               {kSaveDay});
     save("101", {{11, "00001 Rakott krumpli", "25", "1 Reggeli", "19-00007"}});
     const auto r =
         conn->select("SELECT KOD, DATUM, RECEPTKOD, NEV, ETKNAPSZAK, KESZLET, MUNKASZAM, BIZSZAM, MEGYSEG, "
                      "ALER1, ALER2, ALER3, ENERGIA, FEHERJE, ZSIR, SO, T2, T1, EGYSEGAR FROM etlaptet");
     ASSERT_EQ(r->rowCount(), 1u);
     EXPECT_EQ(r->value(0, 0).toString(), "2019.06.03");
-    EXPECT_EQ(r->value(0, 1).toDate(), kDay);
+    EXPECT_EQ(r->value(0, 1).toDate(), kSaveDay);
     EXPECT_EQ(r->value(0, 2).toString(), "00001");
     EXPECT_EQ(r->value(0, 3).toString(), " Rakott krumpli"); // the blank after the code stays
     EXPECT_EQ(r->value(0, 5).toDouble(), 25);
@@ -127,7 +127,7 @@ TEST_F(MenuSave, ACellKeepsOnlyItsOwnIssueNumber) {
     conn->exec(
         "INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT) VALUES ('19-00001', ?, '101', '00001'), "
         "('19-00002', ?, '101', '00001'), ('19-00003', ?, '102', '00001'), ('19-00004', ?, '101', '00002')",
-        {kDay, kDay.addDays(-7), kDay, kDay});
+        {kSaveDay, kSaveDay.addDays(-7), kSaveDay, kSaveDay});
     struct Case {
         const char* what;
         const char* number;
@@ -145,8 +145,10 @@ TEST_F(MenuSave, ACellKeepsOnlyItsOwnIssueNumber) {
         SCOPED_TRACE(c.what);
         conn->exec("DELETE FROM etlaptet");
         const QString n = QString::fromLatin1(c.number);
-        menus::SaveRequest request{
-            kDay, "101", session::current().akthonap, {{11, "00001 Rakott krumpli", "3", "1 Reggeli", n}}};
+        menus::SaveRequest request{kSaveDay,
+                                   "101",
+                                   session::current().akthonap,
+                                   {{11, "00001 Rakott krumpli", "3", "1 Reggeli", n}}};
         if (c.givenNow) request.givenNow = {n};
         const menus::DayPlan plan = menus::planDay(*conn, request);
         menus::savePlan(*conn, plan);
@@ -158,7 +160,7 @@ TEST_F(MenuSave, ACellKeepsOnlyItsOwnIssueNumber) {
 
 TEST_F(MenuSave, AStoredLineNeverMovesFromItsLiveDocument) {
     conn->exec("INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT) VALUES ('19-00001', ?, '101', '00001')",
-               {kDay});
+               {kSaveDay});
     struct Case {
         const char* what;
         std::vector<CellEntry> cells;
@@ -209,9 +211,9 @@ TEST_F(MenuSave, AStoredLineNeverMovesFromItsLiveDocument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         conn->exec("DELETE FROM etlaptet");
-        addLine(kDay, "101", "1 Reggeli", "00001", 25);
+        addLine(kSaveDay, "101", "1 Reggeli", "00001", 25);
         conn->exec("UPDATE etlaptet SET BIZSZAM = '19-00001'");
-        menus::SaveRequest request{kDay, "101", session::current().akthonap, c.cells};
+        menus::SaveRequest request{kSaveDay, "101", session::current().akthonap, c.cells};
         request.givenNow = c.givenNow;
         const menus::DayPlan plan =
             c.wholeDay ? menus::planDay(*conn, request) : menus::planCells(*conn, request);
@@ -233,12 +235,12 @@ TEST_F(MenuSave, AStoredLineNeverMovesFromItsLiveDocument) {
 }
 
 TEST_F(MenuSave, WorkNumbersAreWholeKeys) {
-    addLine(kDay, "1015", "1 Reggeli", "00001", 7);
-    addLine(kDay, "10", "1 Reggeli", "00001", 8);
+    addLine(kSaveDay, "1015", "1 Reggeli", "00001", 7);
+    addLine(kSaveDay, "10", "1 Reggeli", "00001", 8);
     // "101" has no lines of its own yet: nothing to replace, so no question.
     const menus::DayPlan first = menus::planDay(
         *conn,
-        {kDay, "101", session::current().akthonap, {{11, "00001 Rakott krumpli", "5", "1 Reggeli", ""}}});
+        {kSaveDay, "101", session::current().akthonap, {{11, "00001 Rakott krumpli", "5", "1 Reggeli", ""}}});
     EXPECT_TRUE(first.replacedLines.empty());
     menus::savePlan(*conn, first);
     save("101", {{11, "00001 Rakott krumpli", "6", "1 Reggeli", ""}});
@@ -249,9 +251,9 @@ TEST_F(MenuSave, WorkNumbersAreWholeKeys) {
     // A cell's own save finds its line by whole keys too, and keeps what it does not write.
     conn->exec("UPDATE etlaptet SET EGYSEGAR = 312.6, SORSZAM = '7' WHERE MUNKASZAM = '10'");
     conn->exec("INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT) VALUES ('19-00001', ?, '10', '00001')",
-               {kDay});
+               {kSaveDay});
     const menus::DayPlan cellPlan =
-        menus::planCells(*conn, {kDay,
+        menus::planCells(*conn, {kSaveDay,
                                  "10",
                                  session::current().akthonap,
                                  {{0, "00001 Rakott krumpli", "9", "1 Reggeli", "19-00001"}}});
@@ -289,7 +291,7 @@ TEST_F(MenuSave, SavingTwiceGivesTheSameRows) {
     const QStringList once = rows();
     ASSERT_EQ(once.size(), 2);
     EXPECT_TRUE(once[1].contains("|31.0000||")) << once[1].toStdString();
-    const menus::DayPlan again = menus::planDay(*conn, {kDay, "101", session::current().akthonap, cells});
+    const menus::DayPlan again = menus::planDay(*conn, {kSaveDay, "101", session::current().akthonap, cells});
     EXPECT_EQ(again.replacedLines.size(), 2u); // asks before replacing
     menus::savePlan(*conn, again);
     EXPECT_EQ(rows(), once);
@@ -304,7 +306,7 @@ TEST_F(MenuSave, BadPortionsAreRefusedBeforeAnythingIsRead) {
                  {"-1", false}, {"abc", false}, {"1000000", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.portions);
-        const menus::SaveRequest request = {kDay,
+        const menus::SaveRequest request = {kSaveDay,
                                             "101",
                                             session::current().akthonap,
                                             {{11, "00001 Rakott krumpli", "1", "1 Reggeli", ""},
@@ -317,7 +319,7 @@ TEST_F(MenuSave, BadPortionsAreRefusedBeforeAnythingIsRead) {
             EXPECT_THROW(menus::planDay(*conn, request), db::DbError);
         }
     }
-    EXPECT_FALSE(menus::checkRequest({kDay, "", session::current().akthonap, {}}).isEmpty());
+    EXPECT_FALSE(menus::checkRequest({kSaveDay, "", session::current().akthonap, {}}).isEmpty());
     EXPECT_FALSE(menus::checkRequest({QDate(), "101", session::current().akthonap, {}}).isEmpty());
 }
 
@@ -325,7 +327,8 @@ TEST_F(MenuSave, AFailedWriteLeavesTheOldLines) {
     save("101", {{11, "00001 Rakott krumpli", "25", "1 Reggeli", ""}});
     const QStringList before = rows();
     const menus::DayPlan plan = menus::planDay(
-        *conn, {kDay, "101", session::current().akthonap, {{11, "00002 Gulyásleves", "5", "1 Reggeli", ""}}});
+        *conn,
+        {kSaveDay, "101", session::current().akthonap, {{11, "00002 Gulyásleves", "5", "1 Reggeli", ""}}});
     // The new lines cannot be written: the old ones must stay.
     conn->exec("ALTER TABLE etlaptet DROP COLUMN ALER9");
     conn->invalidateColumns("etlaptet");

@@ -16,7 +16,7 @@ using sheet::Workbook;
 
 namespace {
 
-QString entry(const QString& path, const QString& name) {
+QString zipEntry(const QString& path, const QString& name) {
     return QString::fromUtf8(sheet::ZipReader(path).read(name));
 }
 
@@ -32,7 +32,7 @@ void expectUnzipReads(const QString& path, const QString& name) {
     QProcess show;
     show.start(tool, {"-p", path, name});
     ASSERT_TRUE(show.waitForFinished(20000));
-    EXPECT_EQ(QString::fromUtf8(show.readAllStandardOutput()), entry(path, name));
+    EXPECT_EQ(QString::fromUtf8(show.readAllStandardOutput()), zipEntry(path, name));
 }
 
 TEST(CellRef, LettersNumbersAndR1C1) {
@@ -86,7 +86,7 @@ TEST(Workbook, NewWorkbookRoundTrip) {
         wb.setColumnWidth(3, 5 * 256 + 128);
         wb.save("uj.xlsx");
     }
-    const QString xml = entry("uj.xlsx", "xl/worksheets/sheet1.xml");
+    const QString xml = zipEntry("uj.xlsx", "xl/worksheets/sheet1.xml");
     expectUnzipReads("uj.xlsx", "xl/worksheets/sheet1.xml");
     EXPECT_TRUE(xml.contains("sor1_x000D_sor2"));
     EXPECT_TRUE(xml.contains("_x005F_x0041_"));
@@ -149,7 +149,7 @@ void writeTemplate(const QString& path) {
 
 TEST(Workbook, TemplateKeepsStylesAndIsOverwritten) {
     writeTemplate("sablon.xlsx");
-    const QString stylesBefore = entry("sablon.xlsx", "xl/styles.xml");
+    const QString stylesBefore = zipEntry("sablon.xlsx", "xl/styles.xml");
     {
         Workbook wb("sablon.xlsx");
         ASSERT_EQ(wb.sheetCount(), 2);
@@ -167,7 +167,7 @@ TEST(Workbook, TemplateKeepsStylesAndIsOverwritten) {
         wb.save("sablon.xlsx");         // over the template itself
     }
     Workbook wb("sablon.xlsx");
-    EXPECT_EQ(entry("sablon.xlsx", "xl/styles.xml"), stylesBefore);
+    EXPECT_EQ(zipEntry("sablon.xlsx", "xl/styles.xml"), stylesBefore);
     EXPECT_EQ(wb.text(1, 1), "Új cím");
     EXPECT_EQ(wb.styleIndex(1, 1), 1);
     EXPECT_TRUE(wb.isBold(1, 1));
@@ -180,14 +180,14 @@ TEST(Workbook, TemplateKeepsStylesAndIsOverwritten) {
     EXPECT_EQ(wb.columnWidth(2), 15 * 256);
     EXPECT_EQ(wb.columnWidth(3), 30 * 256);
     EXPECT_EQ(wb.columnWidth(4), 15 * 256);
-    const QString xml = entry("sablon.xlsx", "xl/worksheets/sheet2.xml");
+    const QString xml = zipEntry("sablon.xlsx", "xl/worksheets/sheet2.xml");
     expectUnzipReads("sablon.xlsx", "xl/worksheets/sheet2.xml");
     EXPECT_LT(xml.indexOf("r=\"4\""), xml.indexOf("r=\"5\""));
     EXPECT_TRUE(xml.contains("<dimension ref=\"A1:D5\"/>"));
     // The stale calculation chain is gone and the formulas are recalculated on opening.
     EXPECT_FALSE(sheet::ZipReader("sablon.xlsx").contains("xl/calcChain.xml"));
-    EXPECT_FALSE(entry("sablon.xlsx", "[Content_Types].xml").contains("calcChain"));
-    EXPECT_FALSE(entry("sablon.xlsx", "xl/_rels/workbook.xml.rels").contains("calcChain"));
+    EXPECT_FALSE(zipEntry("sablon.xlsx", "[Content_Types].xml").contains("calcChain"));
+    EXPECT_FALSE(zipEntry("sablon.xlsx", "xl/_rels/workbook.xml.rels").contains("calcChain"));
     EXPECT_EQ(wb.formula(3, 3), "B2*2");
 }
 
@@ -266,7 +266,7 @@ TEST(StreamWriter, RowsStylesWidthsAndOrder) {
         EXPECT_THROW(w.text(1002, 1, "vissza"), SheetError);
         w.finish();
     }
-    const QString xml = entry("folyam.xlsx", "xl/worksheets/sheet1.xml");
+    const QString xml = zipEntry("folyam.xlsx", "xl/worksheets/sheet1.xml");
     expectUnzipReads("folyam.xlsx", "xl/worksheets/sheet1.xml");
     EXPECT_LT(xml.indexOf("<cols>"), xml.indexOf("<sheetData>"));
     EXPECT_TRUE(xml.contains("sor 2_x000D_"));
@@ -315,6 +315,6 @@ TEST(Workbook, ListCellsKeepNumbersAndDatesAsValues) {
     EXPECT_EQ(book.text(1, 5), "2019.13.40");
     // Written out, not the built-in short date that readers show in their own locale.
     EXPECT_EQ(book.numberFormat(1, 6), "yyyy.mm.dd");
-    EXPECT_TRUE(entry("cellak.xlsx", "xl/styles.xml").contains("formatCode=\"yyyy.mm.dd\""));
+    EXPECT_TRUE(zipEntry("cellak.xlsx", "xl/styles.xml").contains("formatCode=\"yyyy.mm.dd\""));
     EXPECT_EQ(sheet::dateSerial(QDateTime(QDate(2019, 6, 2), QTime(12, 0))), 43618.5);
 }

@@ -21,10 +21,12 @@ using db::FieldType;
 
 namespace {
 
-void press(QWidget* w, int key, const QString& text = {}) {
+void typeKey(QWidget* w, int key, const QString& text = {}) {
     QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(w, &e);
 }
+
+} // namespace
 
 class DataControls : public ::testing::Test {
   protected:
@@ -73,15 +75,13 @@ class GridTest : public DataControls {
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->maxLength(), 10);
         editor->setText(text);
-        press(editor, Qt::Key_Return);
+        typeKey(editor, Qt::Key_Return);
         QApplication::processEvents(); // the editor commits on Enter from the event loop
     }
     int gridRow() { return grid.currentIndex().row(); }
 
     ui::DBGrid grid;
 };
-
-} // namespace
 
 TEST_F(GridTest, CursorFollowsBothWays) {
     EXPECT_EQ(gridRow(), 0);
@@ -154,16 +154,16 @@ TEST_F(GridTest, ColumnsHooksAndIncrementalSearch) {
         ++hooked;
         return true;
     };
-    press(&grid, Qt::Key_Insert);
-    press(&grid, Qt::Key_Return);
+    typeKey(&grid, Qt::Key_Insert);
+    typeKey(&grid, Qt::Key_Return);
     EXPECT_EQ(hooked, 1);
     EXPECT_EQ(enters, 1);
 
     grid.setSearchField(QStringLiteral("NEV"));
-    press(&grid, 0, QStringLiteral("d"));
+    typeKey(&grid, 0, QStringLiteral("d"));
     EXPECT_EQ(grid.searchText(), QStringLiteral("D"));
     EXPECT_EQ(nev(), QStringLiteral("Dinnye"));
-    press(&grid, 0, QStringLiteral("x")); // no "DX": the letter is dropped, the cursor stays
+    typeKey(&grid, 0, QStringLiteral("x")); // no "DX": the letter is dropped, the cursor stays
     EXPECT_EQ(grid.searchText(), QStringLiteral("D"));
     EXPECT_EQ(nev(), QStringLiteral("Dinnye"));
     EXPECT_EQ(gridRow(), 3);
@@ -180,7 +180,7 @@ TEST_F(DataControls, BoundEditWritesInEditStateAndFollowsTheCursor) {
     EXPECT_EQ(name.maxLength(), 10);
     EXPECT_TRUE(date.text().startsWith(QLatin1Char(' '))); // NULL date
 
-    press(&name, 0, QStringLiteral("X"));
+    typeKey(&name, 0, QStringLiteral("X"));
     EXPECT_EQ(t.state(), DataSetState::Edit);
     EXPECT_EQ(nev(), QStringLiteral("AlmaX"));
     EXPECT_EQ(label.text(), QStringLiteral("AlmaX"));
@@ -188,7 +188,7 @@ TEST_F(DataControls, BoundEditWritesInEditStateAndFollowsTheCursor) {
 
     price.clear();
     for (QChar c : QStringLiteral("12,5"))
-        press(&price, 0, QString(c));
+        typeKey(&price, 0, QString(c));
     EXPECT_DOUBLE_EQ(t.field(QStringLiteral("AR")).asFloat(), 12.5);
     date.setText(QStringLiteral("2019.06.02"));
     emit date.dateEdited(date.date());
@@ -205,14 +205,14 @@ TEST_F(DataControls, BoundEditWritesInEditStateAndFollowsTheCursor) {
     t.field(QStringLiteral("KOD")).def().readOnly = true;
     ui::DBEdit code(&t, QStringLiteral("KOD"));
     EXPECT_TRUE(code.isReadOnly());
-    press(&code, 0, QStringLiteral("9"));
+    typeKey(&code, 0, QStringLiteral("9"));
     EXPECT_EQ(t.state(), DataSetState::Browse);
 }
 
 TEST_F(DataControls, TypingIntoAnEmptyDataSetStartsANewRow) {
     t.emptyTable();
     ui::DBEdit name(&t, QStringLiteral("NEV"));
-    press(&name, 0, QStringLiteral("K"));
+    typeKey(&name, 0, QStringLiteral("K"));
     EXPECT_EQ(t.state(), DataSetState::Insert);
     EXPECT_EQ(nev(), QStringLiteral("K"));
     EXPECT_EQ(name.text(), QStringLiteral("K"));

@@ -52,7 +52,8 @@ class LogForm : public ui::Form {
     QStringList* m_log;
 };
 
-void press(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+void pressKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+              const QString& text = {}) {
     QKeyEvent e(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(target, &e);
 }
@@ -128,13 +129,13 @@ TEST(Form, KeysReachTheFormBeforeTheFocusedControl) {
     // Without key preview Esc does nothing: there is no cancel button.
     modal.dialogs.push_back([&](QDialog&) {
         edit1->setFocus();
-        press(edit1, Qt::Key_Escape);
+        pressKey(edit1, Qt::Key_Escape);
         EXPECT_TRUE(form.isVisible());
-        press(edit1, Qt::Key_Return);
+        pressKey(edit1, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), edit2);
-        press(edit2, Qt::Key_Enter, Qt::KeypadModifier);
+        pressKey(edit2, Qt::Key_Enter, Qt::KeypadModifier);
         EXPECT_EQ(QApplication::focusWidget(), ok);
-        press(ok, Qt::Key_Return); // Enter on a button presses it
+        pressKey(ok, Qt::Key_Return); // Enter on a button presses it
         EXPECT_FALSE(form.isVisible());
         return form.result();
     });
@@ -145,10 +146,10 @@ TEST(Form, KeysReachTheFormBeforeTheFocusedControl) {
     modal.dialogs.push_back([&](QDialog&) {
         edit1->setFocus();
         edit1->setText(QStringLiteral("abc"));
-        press(edit1, Qt::Key_Insert); // a form shortcut wins over the edit
+        pressKey(edit1, Qt::Key_Insert); // a form shortcut wins over the edit
         EXPECT_EQ(inserts, 1);
         EXPECT_EQ(edit1->text(), QStringLiteral("abc"));
-        press(edit1, Qt::Key_Escape);
+        pressKey(edit1, Qt::Key_Escape);
         EXPECT_FALSE(form.isVisible());
         return form.result();
     });

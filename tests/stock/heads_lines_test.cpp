@@ -15,7 +15,7 @@ using namespace stocktest;
 
 namespace {
 
-const QDate jun3(2019, 6, 3), jun4(2019, 6, 4), jun5(2019, 6, 5);
+const QDate monJun3(2019, 6, 3), tueJun4(2019, 6, 4), wedJun5(2019, 6, 5);
 
 // The rows that break the rule, one text each; empty when all agree.
 QStringList disagreements(db::Connection& conn) {
@@ -76,11 +76,11 @@ class HeadsAndLines : public HistoryTest {
 TEST_F(HeadsAndLines, MovedTakenBackAndModifiedIssuesKeepTheDailySummaries) {
     for (const char* kod : {"A1", "A2", "A3"})
         addArticle({kod, 100, 10000});
-    const QString first = posted(issue(jun3, {line("A1", 2, 100), line("A2", 3, 100)}));
-    const QString second = posted(issue(jun3, {line("A1", 1, 110)}));
-    posted(issue(jun4, {line("A3", 4, 100)}));
+    const QString first = posted(issue(monJun3, {line("A1", 2, 100), line("A2", 3, 100)}));
+    const QString second = posted(issue(monJun3, {line("A1", 1, 110)}));
+    posted(issue(tueJun4, {line("A3", 4, 100)}));
     ASSERT_EQ(disagreements(), QStringList());
-    EXPECT_EQ(num("SELECT SZAMLFT FROM mszkifej_ossz WHERE DATUM = ?", {jun3}), 3 * 110 + 3 * 100);
+    EXPECT_EQ(num("SELECT SZAMLFT FROM mszkifej_ossz WHERE DATUM = ?", {monJun3}), 3 * 110 + 3 * 100);
 
     const struct {
         const char* step;
@@ -89,12 +89,12 @@ TEST_F(HeadsAndLines, MovedTakenBackAndModifiedIssuesKeepTheDailySummaries) {
     } steps[] = {
         {"the first document moves to the next day",
          [&] {
-             return modify(issue(jun4, {line("A1", 2, 100), line("A2", 3, 100)}), first);
+             return modify(issue(tueJun4, {line("A1", 2, 100), line("A2", 3, 100)}), first);
          },
          "2019-06-03 A1=1@110|2019-06-04 A1=2@100 A2=3@100 A3=4@100"},
         {"it moves to a day without a summary",
          [&] {
-             return modify(issue(jun5, {line("A1", 2, 100), line("A2", 3, 100)}), first);
+             return modify(issue(wedJun5, {line("A1", 2, 100), line("A2", 3, 100)}), first);
          },
          "2019-06-03 A1=1@110|2019-06-04 A3=4@100|2019-06-05 A1=2@100 A2=3@100"},
         {"the last document of a day is taken back",
@@ -106,7 +106,7 @@ TEST_F(HeadsAndLines, MovedTakenBackAndModifiedIssuesKeepTheDailySummaries) {
              return c;
          },
          "2019-06-04 A3=4@100|2019-06-05 A1=2@100 A2=3@100"},
-        {"a line is modified away", [&] { return modify(issue(jun5, {line("A2", 3, 100)}), first); },
+        {"a line is modified away", [&] { return modify(issue(wedJun5, {line("A2", 3, 100)}), first); },
          "2019-06-04 A3=4@100|2019-06-05 A2=3@100"},
     };
     for (const auto& s : steps) {
@@ -124,7 +124,7 @@ TEST_F(HeadsAndLines, MovedTakenBackAndModifiedIssuesKeepTheDailySummaries) {
 
 TEST_F(HeadsAndLines, TheUpkeepOfADayMendsAnOldSummary) {
     addArticle({"A1", 100, 10000});
-    posted(issue(jun3, {line("A1", 2, 100)}));
+    posted(issue(monJun3, {line("A1", 2, 100)}));
     // As an older program left it: a stale head value, a line of 0, a head of another day without lines.
     conn->exec("INSERT INTO mktet_ossz (KOD, CIKKSZAM, KESZLET, EGYSEGAR) SELECT KOD, 'A9', 0, 5 FROM "
                "mszkifej_ossz");
@@ -132,7 +132,7 @@ TEST_F(HeadsAndLines, TheUpkeepOfADayMendsAnOldSummary) {
     conn->exec(
         "INSERT INTO mszkifej_ossz (KOD, DATUM, cdatum) VALUES ('19-00077', '2019-06-04', '2019.06.04.')");
     EXPECT_EQ(disagreements().size(), 3);
-    const auto r = stock::summary::tidyDays(*conn, {jun3, jun4});
+    const auto r = stock::summary::tidyDays(*conn, {monJun3, tueJun4});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(disagreements(), QStringList());
     EXPECT_EQ(num("SELECT SZAMLFT FROM mszkifej_ossz"), 200);
@@ -141,12 +141,12 @@ TEST_F(HeadsAndLines, TheUpkeepOfADayMendsAnOldSummary) {
 TEST_F(HeadsAndLines, ThePriceCheckRewritesTheHeadsOfTheLinesItReprices) {
     addArticle({"P1", 0, 0});
     opening("P1", 10, 100);
-    receiptLine("19-00001", "P1", jun3, 10, 130);
-    issueLine("19-00001", "P1", jun4, 5, 77); // priced at 115 by the check
-    issueLine("19-00001", "P1", jun5, 1, 77);
+    receiptLine("19-00001", "P1", monJun3, 10, 130);
+    issueLine("19-00001", "P1", tueJun4, 5, 77); // priced at 115 by the check
+    issueLine("19-00001", "P1", wedJun5, 1, 77);
     conn->exec(
         "INSERT INTO mszkifej (KOD, AVKOD, DATUM, SZAMLFT, AFA_ERTEK) VALUES ('19-00001', '001', ?, 462, 0)",
-        {jun4});
+        {tueJun4});
     conn->exec("UPDATE mktet SET AFA = 0");
     const QString before = checksum("mszkifej");
     stock::checkMonthPrices(*conn, {"2019.06", "2019.05"});

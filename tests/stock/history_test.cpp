@@ -62,32 +62,32 @@ class History : public HistoryTest {
     }
 };
 
-const QDate jun3(2019, 6, 3), jun4(2019, 6, 4), jun5(2019, 6, 5);
+const QDate june3(2019, 6, 3), june4(2019, 6, 4), june5(2019, 6, 5);
 
 TEST_F(History, ReplayIsTheSameThroughTheCardAndTheJournal) {
     const ReplayCase cases[] = {
         {"opening, a dearer receipt, an issue at the average",
-         {{'o', "", {}, 10, 100}, {'r', "19-00001", jun3, 10, 130}, {'i', "19-00001", jun4, 5}},
+         {{'o', "", {}, 10, 100}, {'r', "19-00001", june3, 10, 130}, {'i', "19-00001", june4, 5}},
          {100, 115, 115},
          {10, 20, 15}},
         {"an increase of kind 125 at its own price",
-         {{'o', "", {}, 10, 100}, {'r', "19-00001", jun3, 10, 130}, {'c', "19-00001", jun4, 2, 50, "125"}},
+         {{'o', "", {}, 10, 100}, {'r', "19-00001", june3, 10, 130}, {'c', "19-00001", june4, 2, 50, "125"}},
          {100, 115, 2400.0 / 22},
          {10, 20, 22}},
         {"a decrease of kind 301 lowers at its own price",
-         {{'o', "", {}, 10, 100}, {'c', "19-00001", jun3, 4, 70, "301"}, {'i', "19-00001", jun4, 1}},
+         {{'o', "", {}, 10, 100}, {'c', "19-00001", june3, 4, 70, "301"}, {'i', "19-00001", june4, 1}},
          {100, 120, 120},
          {10, 6, 5}},
         {"an issue before any receipt leaves at price 0",
-         {{'i', "19-00001", jun3, 3}, {'r', "19-00001", jun5, 10, 130}},
+         {{'i', "19-00001", june3, 3}, {'r', "19-00001", june5, 10, 130}},
          {0, 1300.0 / 7}, // the issue took no value away
          {-3, 7}},
         {"the quantity back to 0 resets the price",
-         {{'o', "", {}, 10, 100}, {'c', "19-00001", jun3, 10, 100, "201"}, {'i', "19-00001", jun4, 2}},
+         {{'o', "", {}, 10, 100}, {'c', "19-00001", june3, 10, 100, "201"}, {'i', "19-00001", june4, 2}},
          {100, 0, 0},
          {10, 0, -2}},
         {"a same-day receipt booked after the issue counts before it",
-         {{'o', "", {}, 10, 100}, {'i', "19-00001", jun3, 5}, {'r', "19-00002", jun3, 10, 130}},
+         {{'o', "", {}, 10, 100}, {'i', "19-00001", june3, 5}, {'r', "19-00002", june3, 10, 130}},
          {100, 115, 115},
          {10, 20, 15}},
         {"December 2019 before January 2020",
@@ -346,27 +346,27 @@ TEST_F(WriteBack, IssueLineThroughTheIssuePosting) {
 
 // ---- the card form, its print and its launcher
 
-QMap<QString, std::deque<launch::PickResult>>& picks() {
+QMap<QString, std::deque<launch::PickResult>>& historyPicks() {
     static QMap<QString, std::deque<launch::PickResult>> p;
     return p;
 }
 
-void queuePick(const QString& picker, const QVariantMap& row) {
+void queueHistoryPick(const QString& picker, const QVariantMap& row) {
     launch::PickResult r;
     r.chosen = true;
     for (auto it = row.cbegin(); it != row.cend(); ++it)
         r.row.insert(it.key().toUpper(), it.value());
-    picks()[picker].push_back(r);
+    historyPicks()[picker].push_back(r);
 }
 
 class CardForm : public HistoryTest {
   protected:
     void SetUp() override {
         HistoryTest::SetUp();
-        picks().clear();
+        historyPicks().clear();
         for (const char* name : {"fforaktar", "fugyfelek"})
             launch::addPicker(QString::fromLatin1(name), [name](const QString&) {
-                auto& q = picks()[QString::fromLatin1(name)];
+                auto& q = historyPicks()[QString::fromLatin1(name)];
                 if (q.empty()) return launch::PickResult();
                 launch::PickResult r = q.front();
                 q.pop_front();
@@ -419,7 +419,7 @@ TEST_F(CardForm, ShowsTheRangeItsViewsAndPrintsAsShown) {
 
     f->BitBtn3Click(); // cancelled: the view stays
     EXPECT_EQ(f->forgszuro, "ki_keszlet");
-    queuePick("fugyfelek", {{"KOD", "00002"}, {"NEV1", "Kiss Ödön"}});
+    queueHistoryPick("fugyfelek", {{"KOD", "00002"}, {"NEV1", "Kiss Ödön"}});
     f->BitBtn3Click();
     EXPECT_EQ(f->forgszuro, "egyugyfel");
     EXPECT_EQ(f->forg100->recordCount(), 1);
@@ -514,7 +514,7 @@ TEST_F(CardForm, LauncherStopsOnACancelledPickAndAReversedRange) {
     ASSERT_TRUE(registry::runLauncher("Anyagkartonmegtekntse1Click"));
     EXPECT_EQ(modal.dialogCount, 0);
     // A reversed range: a message and no card.
-    queuePick("fforaktar", {{"KOD", "K1"}, {"NEV", "Anyag K1"}});
+    queueHistoryPick("fforaktar", {{"KOD", "K1"}, {"NEV", "Anyag K1"}});
     modal.dialogs.push_back([&](QDialog&) {
         range.setRange("2019.12.31", "2019.01.01");
         return int(QDialog::Accepted);
@@ -523,7 +523,7 @@ TEST_F(CardForm, LauncherStopsOnACancelledPickAndAReversedRange) {
     EXPECT_EQ(modal.dialogCount, 1);
     EXPECT_TRUE(modal.saw("későbbi"));
     // A good range: the card of the year.
-    queuePick("fforaktar", {{"KOD", "K1"}, {"NEV", "Anyag K1"}});
+    queueHistoryPick("fforaktar", {{"KOD", "K1"}, {"NEV", "Anyag K1"}});
     QString caption;
     int rows = -1;
     modal.dialogs.push_back([](QDialog&) { return int(QDialog::Accepted); });

@@ -31,17 +31,17 @@ using namespace stocktest;
 
 namespace {
 
-QMap<QString, std::deque<launch::PickResult>>& picks() {
+QMap<QString, std::deque<launch::PickResult>>& issuePicks() {
     static QMap<QString, std::deque<launch::PickResult>> p;
     return p;
 }
 
-void queuePick(const QString& picker, const QVariantMap& row) {
+void queueIssuePick(const QString& picker, const QVariantMap& row) {
     launch::PickResult r;
     r.chosen = true;
     for (auto it = row.cbegin(); it != row.cend(); ++it)
         r.row.insert(it.key().toUpper(), it.value());
-    picks()[picker].push_back(r);
+    issuePicks()[picker].push_back(r);
 }
 
 class IssueForms : public StockTest {
@@ -50,13 +50,13 @@ class IssueForms : public StockTest {
         StockTest::SetUp();
         for (const char* name : {"fforaktar", "Fmunkaszamok", "receptek"})
             launch::addPicker(QString::fromLatin1(name), [name](const QString&) {
-                auto& q = picks()[QString::fromLatin1(name)];
+                auto& q = issuePicks()[QString::fromLatin1(name)];
                 if (q.empty()) return launch::PickResult();
                 launch::PickResult r = q.front();
                 q.pop_front();
                 return r;
             });
-        picks().clear();
+        issuePicks().clear();
         session::current().akthonap = "2019.06";
         session::current().aktbizeloszam = "19";
         addArticle({"00000123456", 10, 1000});
@@ -136,7 +136,7 @@ TEST_F(IssueForms, EditorWalkRoundsWarnsAndPostsTheDocument) {
         EXPECT_EQ(cell(e, "KALORIA"), 1150);
         e.Table1->next();
         // A code that only begins article codes opens the picker; a VAT text that is no number enters as 0.
-        queuePick("fforaktar", {{"KOD", "A2"}});
+        queueIssuePick("fforaktar", {{"KOD", "A2"}});
         enterCell(e, Tmszkiimp::IPosCikkszam, "CIKKSZAM", "A");
         EXPECT_EQ(e.Table1->field("CIKKSZAM").asString(), "A2");
         EXPECT_EQ(cell(e, "AFA"), 0);
@@ -161,7 +161,7 @@ TEST_F(IssueForms, EditorWalkRoundsWarnsAndPostsTheDocument) {
         EXPECT_DOUBLE_EQ(head.field("AFA_ERTEK").asFloat(), 1150 * 0.05);
         return int(QDialog::Accepted);
     });
-    queuePick("Fmunkaszamok", {{"KOD", "001"}, {"SZAM", 350}});
+    queueIssuePick("Fmunkaszamok", {{"KOD", "001"}, {"SZAM", 350}});
     fmunkaszamra_kia()->ujBizonylat();
     ASSERT_TRUE(fmunkaszamra_kia()->lastResult().ok) << fmunkaszamra_kia()->lastResult().error.toStdString();
     EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, ':', KESZLET, ':', AVKOD, ':', DATUM) ORDER BY id) "
@@ -184,7 +184,7 @@ TEST_F(IssueForms, EditorWalkRoundsWarnsAndPostsTheDocument) {
         e.okClick();
         return int(QDialog::Accepted);
     });
-    queuePick("Fmunkaszamok", {{"KOD", "001"}, {"SZAM", 350}});
+    queueIssuePick("Fmunkaszamok", {{"KOD", "001"}, {"SZAM", 350}});
     fmunkaszamra_kia()->javitas();
     ASSERT_TRUE(fmunkaszamra_kia()->lastResult().ok) << fmunkaszamra_kia()->lastResult().error.toStdString();
     EXPECT_DOUBLE_EQ(article("A2", "KESZLET"), 0);
@@ -198,7 +198,7 @@ TEST_F(IssueForms, EditorWalkRoundsWarnsAndPostsTheDocument) {
         e.okClick();
         return int(QDialog::Accepted);
     });
-    queuePick("Fmunkaszamok", {{"KOD", "001"}, {"SZAM", 350}});
+    queueIssuePick("Fmunkaszamok", {{"KOD", "001"}, {"SZAM", 350}});
     fmunkaszamra_kia()->ujMasolva();
     ASSERT_TRUE(fmunkaszamra_kia()->lastResult().ok) << fmunkaszamra_kia()->lastResult().error.toStdString();
     EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(KOD, ':', CIKKSZAM, ':', KESZLET) ORDER BY id) FROM mktet"),
@@ -227,7 +227,7 @@ TEST_F(IssueForms, RecipeFillScalesMarksShortStockAndNeverDropsLines) {
             e.Table1->field("CIKKSZAM").setAsString("A2");
             e.Table1->post();
         }
-        queuePick("receptek", {{"KOD", "00007"}});
+        queueIssuePick("receptek", {{"KOD", "00007"}});
         e.Button1Click();
         EXPECT_EQ(e.Table1->recordCount(), 41);
         EXPECT_EQ(head.field("RECEPT").asString(), "00007");
@@ -243,14 +243,14 @@ TEST_F(IssueForms, RecipeFillScalesMarksShortStockAndNeverDropsLines) {
         // A recipe without portions is taken as written; short stock is marked.
         head.field("ADAGSZAM").setAsFloat(40);
         conn->exec("INSERT INTO recepttet (KOD, CIKKSZAM, NEV, KESZLET) VALUES ('00008', 'A2', 'Tej', 7)");
-        queuePick("receptek", {{"KOD", "00008"}});
+        queueIssuePick("receptek", {{"KOD", "00008"}});
         e.Button1Click();
         e.Table1->last();
         EXPECT_EQ(cell(e, "KESZLET"), 7);
         EXPECT_EQ(e.Table1->field("NEV").asString(), "#Tej");
         return int(QDialog::Rejected);
     });
-    queuePick("Fmunkaszamok", {{"KOD", "001"}, {"SZAM", 350}});
+    queueIssuePick("Fmunkaszamok", {{"KOD", "001"}, {"SZAM", 350}});
     fmunkaszamra_kia()->ujBizonylat();
 }
 

@@ -15,7 +15,7 @@ using namespace stocktest;
 
 namespace {
 
-struct StepCrash {
+struct JournalStepCrash {
     int step;
 };
 
@@ -55,9 +55,9 @@ class Journal : public StockTest {
     // A receipt of A1 and A2, cut after the statement that writes its articles.
     void cutReceipt() {
         stock::PostingService::afterWriteStep() = [](int step) {
-            if (step == 4) throw StepCrash{step};
+            if (step == 4) throw JournalStepCrash{step};
         };
-        EXPECT_THROW(post(receipt({line("A1", 5, 12), line("A2", 1, 20)})), StepCrash);
+        EXPECT_THROW(post(receipt({line("A1", 5, 12), line("A2", 1, 20)})), JournalStepCrash);
         stock::PostingService::afterWriteStep() = nullptr;
     }
 };
@@ -152,9 +152,9 @@ TEST_F(Journal, TheReportNamesEveryDocumentAndMenuLineInFull) {
         return QString();
     };
     stock::PostingService::afterWriteStep() = [](int step) {
-        if (step == 3) throw StepCrash{step};
+        if (step == 3) throw JournalStepCrash{step};
     };
-    EXPECT_THROW(stock::PostingService(*conn).post(issues, menu), StepCrash);
+    EXPECT_THROW(stock::PostingService(*conn).post(issues, menu), JournalStepCrash);
     stock::PostingService::afterWriteStep() = nullptr;
     const QStringList lines = stock::repairUnfinishedPostings(*conn);
     ASSERT_EQ(lines.size(), 1);

@@ -24,7 +24,7 @@ class Posting : public StockTest {
     }
 };
 
-struct StepCrash {
+struct PostingStepCrash {
     int step;
 };
 
@@ -143,9 +143,9 @@ TEST_F(Posting, AFailedWriteIsTakenBackAndACutPostingCompleted) {
         SCOPED_TRACE(cut);
         const QString articleBefore = conn->select("CHECKSUM TABLE cikktorzs")->value(0, 1).toString();
         stock::PostingService::afterWriteStep() = [cut](int step) {
-            if (step == cut) throw StepCrash{step};
+            if (step == cut) throw PostingStepCrash{step};
         };
-        EXPECT_THROW(post(modify(receipt({line("A1", 7, 10), line("A1", 1, 20)}), k)), StepCrash);
+        EXPECT_THROW(post(modify(receipt({line("A1", 7, 10), line("A1", 1, 20)}), k)), PostingStepCrash);
         stock::PostingService::afterWriteStep() = nullptr;
         const QStringList repaired = stock::repairUnfinishedPostings(*conn);
         EXPECT_EQ(num("SELECT COUNT(*) FROM konyvnaplo"), 0);
@@ -267,10 +267,10 @@ TEST_F(Posting, RewrittenRowsEndAsWrittenAndACutOneComesBackWhole) {
         SCOPED_TRACE(cut ? "cut" : "whole");
         if (cut)
             stock::PostingService::afterWriteStep() = [](int step) {
-                if (step == 1) throw StepCrash{step};
+                if (step == 1) throw PostingStepCrash{step};
             };
         if (cut) {
-            EXPECT_THROW(stock::PostingService(*conn).post({}, menu), StepCrash);
+            EXPECT_THROW(stock::PostingService(*conn).post({}, menu), PostingStepCrash);
             stock::PostingService::afterWriteStep() = nullptr;
             stock::repairUnfinishedPostings(*conn);
             EXPECT_EQ(stored(), before);

@@ -16,7 +16,7 @@ namespace {
 const QString kClosedV2 = QStringLiteral("A bizonylat lezárt,nem módosítható. ");
 const QString kClosedV1 = QStringLiteral("A bizonylat lezárt,nem módositható. ");
 
-QString text(const Row& r, const char* field) {
+QString fieldText(const Row& r, const char* field) {
     return r.value(QLatin1String(field)).toString();
 }
 double number(const Row& r, const char* field) {
@@ -54,12 +54,12 @@ QVariantList valuesOf(const Columns& cols, const Row& row) {
 }
 
 bool isClosed(const Row& head) {
-    return text(head, "LEZARVA").trimmed() == QLatin1String("L");
+    return fieldText(head, "LEZARVA").trimmed() == QLatin1String("L");
 }
 
 Recipe recipeOf(const Row& r) {
-    return Recipe{text(r, "KOD"),        text(r, "NEV"),        text(r, "MEGYSEG"),
-                  text(r, "KISZ_MEGYS"), number(r, "ME_1ADAG"), number(r, "KISZ_VALTO")};
+    return Recipe{fieldText(r, "KOD"),        fieldText(r, "NEV"),   fieldText(r, "MEGYSEG"),
+                  fieldText(r, "KISZ_MEGYS"), number(r, "ME_1ADAG"), number(r, "KISZ_VALTO")};
 }
 
 // Only digits (after trimming): the counter texts of the numbering.
@@ -146,7 +146,7 @@ QHash<QString, Recipe> recipesByCodes(db::Connection& conn, const QStringList& c
                                                   "FROM receptfej WHERE KOD IN (%1) ORDER BY id")
                                        .arg(marks.join(QLatin1Char(','))),
                                    params)) {
-            const QString key = codes::codeKey(text(r, "KOD"));
+            const QString key = codes::codeKey(fieldText(r, "KOD"));
             if (!out.contains(key)) out.insert(key, recipeOf(r));
         }
     }
@@ -214,7 +214,7 @@ QString badRows(const std::vector<Row>& rows) {
         if ((!ok && !isBlank(rows[i].value(QStringLiteral("ADAGSZAM")))) || p < 0 || !std::isfinite(p))
             bad << QStringLiteral("%1. sor (%2): „%3”")
                        .arg(i + 1)
-                       .arg(text(rows[i], "NEV").trimmed(), text(rows[i], "ADAGSZAM"));
+                       .arg(fieldText(rows[i], "NEV").trimmed(), fieldText(rows[i], "ADAGSZAM"));
     }
     if (bad.isEmpty()) return QString();
     return QStringLiteral("Az adagszám csak 0 vagy pozitív szám lehet, semmi sem került mentésre:\n") +
@@ -250,7 +250,7 @@ Result saveDocument(db::Connection& conn, Version v, qint64 headId, const Row& h
             if (headValues.contains(QLatin1String(f)))
                 head.insert(QLatin1String(f), headValues.value(QLatin1String(f)));
         head.insert(QStringLiteral("TELJESITVE"), head.value(QStringLiteral("TELJ_DAT")));
-        head.insert(QStringLiteral("UTTORES"), nextUttores(text(head, "UTTORES")));
+        head.insert(QStringLiteral("UTTORES"), nextUttores(fieldText(head, "UTTORES")));
         for (Row& r : kept) {
             r.insert(QStringLiteral("KOD"), head.value(QStringLiteral("KOD")));
             r.insert(QStringLiteral("AVKOD"), head.value(QStringLiteral("AVKOD")));
@@ -310,10 +310,10 @@ Result closeDocument(db::Connection& conn, qint64 headId, const QString& year) {
         }
         if (isClosed(*head)) {
             res.ok = true;
-            res.number = text(*head, "SORSZAM");
+            res.number = fieldText(*head, "SORSZAM");
             return res;
         }
-        QString number = text(*head, "SORSZAM").trimmed();
+        QString number = fieldText(*head, "SORSZAM").trimmed();
         QString counterText;
         qint64 settingsId = 0;
         if (number.isEmpty()) {
@@ -325,7 +325,7 @@ Result closeDocument(db::Connection& conn, qint64 headId, const QString& year) {
                 return res;
             }
             settingsId = settings.front().value(QStringLiteral("ID")).toLongLong();
-            const QString stored = text(settings.front(), "SZOVEG4").trimmed();
+            const QString stored = fieldText(settings.front(), "SZOVEG4").trimmed();
             qint64 counter = 0;
             if (!stored.isEmpty()) {
                 const std::optional<qint64> c = counterOf(stored);
@@ -377,7 +377,7 @@ Result deleteDocument(db::Connection& conn, qint64 headId) {
             res.message = QStringLiteral("A bizonylat nem található.");
             return res;
         }
-        if (!text(*head, "SORSZAM").trimmed().isEmpty()) {
+        if (!fieldText(*head, "SORSZAM").trimmed().isEmpty()) {
             res.message =
                 QStringLiteral(" A kiszállítási jegy élesített, sorszámmal rendelkezik.\n Nem törölhető.");
             return res;
@@ -485,7 +485,7 @@ std::vector<Row> importFromMenus(db::Connection& conn, const QString& dayKey, co
             return out;
         QHash<QString, QString> names; // work number -> name, by whole code
         for (const Row& w : rowsOf(conn, QStringLiteral("SELECT KOD, NEV FROM munkaszamok ORDER BY id DESC")))
-            names.insert(codes::codeKey(text(w, "KOD")), text(w, "NEV"));
+            names.insert(codes::codeKey(fieldText(w, "KOD")), fieldText(w, "NEV"));
         QSet<QString> chosen;
         for (const QString& w : workNumbers)
             chosen.insert(codes::codeKey(w));
@@ -496,10 +496,10 @@ std::vector<Row> importFromMenus(db::Connection& conn, const QString& dayKey, co
                                   "WHERE KOD = ? ORDER BY id"),
                    {dayKey});
         for (const Row& l : lines) {
-            if (text(l, "ETKNAPSZAK").left(2) != mealCode.left(2)) continue;
-            const QString msz = text(l, "MUNKASZAM").left(3);
+            if (fieldText(l, "ETKNAPSZAK").left(2) != mealCode.left(2)) continue;
+            const QString msz = fieldText(l, "MUNKASZAM").left(3);
             if (!chosen.contains(codes::codeKey(msz))) continue;
-            const QString code = text(l, "RECEPTKOD").trimmed();
+            const QString code = fieldText(l, "RECEPTKOD").trimmed();
             if (!recipes.contains(codes::codeKey(code)))
                 recipes.insert(codes::codeKey(code), recipeByCode(conn, code));
             const std::optional<Recipe>& rec = recipes[codes::codeKey(code)];
@@ -544,7 +544,7 @@ QStringList selectedWorkNumbers(db::Connection& conn) {
     for (const Row& r :
          rowsOf(conn, QStringLiteral("SELECT KOD FROM munkaszamok WHERE SZURO = 1 AND KOD <> '' "
                                      "ORDER BY KOD")))
-        out << text(r, "KOD").trimmed();
+        out << fieldText(r, "KOD").trimmed();
     return out;
 }
 

@@ -24,8 +24,8 @@ Variant variantOf(MenuMember m) {
     }
 }
 
-const QString k000 = QStringLiteral("0.000");
-const QString k00 = QStringLiteral("0.00");
+const QString kThreeDecimals = QStringLiteral("0.000");
+const QString kTwoDecimals = QStringLiteral("0.00");
 
 // A number column whose total prints red above the limit it shows in the group header.
 NumCol limited(const char* cap1, const char* cap2, const char* field, const QString& mask,
@@ -37,8 +37,9 @@ NumCol limited(const char* cap1, const char* cap2, const char* field, const QStr
 }
 
 // A share column: its footer is the share of the summed energy in the summed szenergia.
-NumCol share(const char* cap1, const char* cap2, const char* field, const char* energy, const char* limit) {
-    NumCol c = limited(cap1, cap2, field, k000, limit);
+NumCol energyShare(const char* cap1, const char* cap2, const char* field, const char* energy,
+                   const char* limit) {
+    NumCol c = limited(cap1, cap2, field, kThreeDecimals, limit);
     c.foot = Foot::Share;
     c.footField = energy;
     return c;
@@ -46,27 +47,28 @@ NumCol share(const char* cap1, const char* cap2, const char* field, const char* 
 
 // The columns of the one-day list; the other members change a few.
 std::vector<NumCol> oneDayCols() {
-    NumCol kcal{"Energia", "( Kcal )", "energia_kcal", k00, "a_energia", "k_energia"};
+    NumCol kcal{"Energia", "( Kcal )", "energia_kcal", kTwoDecimals, "a_energia", "k_energia"};
     kcal.colour = Colour::Energy;
     kcal.width = 17;
-    NumCol kj{"Energia", "( Kjoule )", "ENERGIA", k00};
+    NumCol kj{"Energia", "( Kjoule )", "ENERGIA", kTwoDecimals};
     kj.width = 17;
-    NumCol sugar{"H.cukor ", "energia ( % )", "cukorenergia_sz", k000, "a_cukor"};
+    NumCol sugar{"H.cukor ", "energia ( % )", "cukorenergia_sz", kThreeDecimals, "a_cukor"};
     sugar.foot = Foot::SugarMenu;
     return {kcal,
             kj,
-            {"Összes", "fehérje ( g )", "FEHERJE", k00},
-            share("fehérje", "ener. ( % )", "feherjeenergia_sz", "feherjeenergia", "a_feherje"),
-            {"Ö. zsir", "( g )", "ZSIR", k00},
-            share("Zsir energia", "( % )", "zsirenergia_sz", "zsirenergia", "a_zsir"),
-            {"Ö.szénh.", "( g )", "SZENHIDRAT", k00},
-            share("Szénhidr.", "energia ( % )", "szenhidratenergia_sz", "szenhidratenergia", "a_szenhidrat"),
+            {"Összes", "fehérje ( g )", "FEHERJE", kTwoDecimals},
+            energyShare("fehérje", "ener. ( % )", "feherjeenergia_sz", "feherjeenergia", "a_feherje"),
+            {"Ö. zsir", "( g )", "ZSIR", kTwoDecimals},
+            energyShare("Zsir energia", "( % )", "zsirenergia_sz", "zsirenergia", "a_zsir"),
+            {"Ö.szénh.", "( g )", "SZENHIDRAT", kTwoDecimals},
+            energyShare("Szénhidr.", "energia ( % )", "szenhidratenergia_sz", "szenhidratenergia",
+                        "a_szenhidrat"),
             sugar,
-            limited("Koleszterin", "( mg )", "KOLESZTERI", k00, "a_koleszterin"),
-            limited("Só", "( g )", "cso", k00, "a_so"),
-            {"Na", "( mg )", "T2", k00},
-            {"Telít.zsír", "( g )", "TELE_ZSIR", k00},
-            {"Kalcium", "( mg )", "T1", k00, "a_kalcium"}};
+            limited("Koleszterin", "( mg )", "KOLESZTERI", kTwoDecimals, "a_koleszterin"),
+            limited("Só", "( g )", "cso", kTwoDecimals, "a_so"),
+            {"Na", "( mg )", "T2", kTwoDecimals},
+            {"Telít.zsír", "( g )", "TELE_ZSIR", kTwoDecimals},
+            {"Kalcium", "( mg )", "T1", kTwoDecimals, "a_kalcium"}};
 }
 
 NumCol* col(std::vector<NumCol>& cols, const char* field) {
@@ -78,13 +80,13 @@ NumCol* col(std::vector<NumCol>& cols, const char* field) {
 // Column 13 "Cukor" / "( g )" prints CUKOR instead of Na.
 void sugarGrams(std::vector<NumCol>& cols) {
     NumCol* c = col(cols, "T2");
-    *c = NumCol{"Cukor", "( g )", "CUKOR", k00};
+    *c = NumCol{"Cukor", "( g )", "CUKOR", kTwoDecimals};
 }
 
 std::vector<NumCol> menuSheetCols() {
     std::vector<NumCol> c;
     auto add = [&c](const char* cap1, const char* cap2, const char* field) {
-        NumCol n{cap1, cap2, field, k00};
+        NumCol n{cap1, cap2, field, kTwoDecimals};
         n.foot = Foot::None;
         c.push_back(n);
     };
@@ -109,7 +111,7 @@ void rangeCols(std::vector<NumCol>& cols, bool thirty) {
     sugarGrams(cols);
     col(cols, "energia_kcal")->headLow.clear();
     col(cols, "KOLESZTERI")->head.clear();
-    col(cols, "szenhidratenergia_sz")->mask = k00;
+    col(cols, "szenhidratenergia_sz")->mask = kTwoDecimals;
     col(cols, "T1")->caption1 = QStringLiteral("Kálcium");
     if (thirty) {
         NumCol* s = col(cols, "cukorenergia_sz");

@@ -30,7 +30,8 @@ std::optional<int> dayCountOf(const QString& text) {
 
 namespace {
 
-template <class T, class C> void preview(const QString& status, const C& choice, QWidget* parent = nullptr) {
+template <class T, class C>
+void previewChosen(const QString& status, const C& choice, QWidget* parent = nullptr) {
     if (!status.isEmpty()) launch::status(status);
     std::unique_ptr<T> list(new T(choice));
     launch::ReportOffer offer(nullptr);
@@ -92,20 +93,20 @@ void menuSheet() {
     MenuChoice c;
     c.first = *day;
     c.dayText = v->dayText;
-    preview<Tnapietlaprecept>(QStringLiteral("Napi étlap receptura alapján"), c);
+    previewChosen<Tnapietlaprecept>(QStringLiteral("Napi étlap receptura alapján"), c);
 }
 
 void oneDay() {
     std::optional<MenuChoice> c = oneDayChoice();
     if (!c) return;
     c->totalsOnly = launch::askTotalsOnly();
-    preview<Tnapienergialistarecept>(QString(), *c);
+    previewChosen<Tnapienergialistarecept>(QString(), *c);
 }
 
 void mealTypes() {
     const std::optional<MenuChoice> c = oneDayChoice();
     if (!c) return;
-    preview<Tnapienergialistarecept_etktip>(QString(), *c);
+    previewChosen<Tnapienergialistarecept_etktip>(QString(), *c);
 }
 
 // Its range and work number come from the period dialog it shows, never
@@ -115,7 +116,7 @@ void mealTypes10() {
     if (!v) return;
     const std::optional<MenuChoice> c = rangeChoice(*v, v->dayCount);
     if (!c) return;
-    preview<Tnapienergialistarecept10_etktip>(QString(), *c);
+    previewChosen<Tnapienergialistarecept10_etktip>(QString(), *c);
 }
 
 void range10() {
@@ -124,7 +125,7 @@ void range10() {
     std::optional<MenuChoice> c = rangeChoice(*v, v->dayCount);
     if (!c) return;
     c->totalsOnly = launch::askTotalsOnly();
-    preview<Tnapienergialistarecept10>(QStringLiteral("Napi tápanyagbevitel receptura alapján"), *c);
+    previewChosen<Tnapienergialistarecept10>(QStringLiteral("Napi tápanyagbevitel receptura alapján"), *c);
 }
 
 void range30() {
@@ -133,7 +134,7 @@ void range30() {
     std::optional<MenuChoice> c = rangeChoice(*v, v->dayCount);
     if (!c) return;
     c->totalsOnly = launch::askTotalsOnly(QStringLiteral(" Csak az össesen sorokra kiváncsi ?"));
-    preview<Tnapienergialistarecept30>(QStringLiteral("Napi tápanyagbevitel receptura alapján"), *c);
+    previewChosen<Tnapienergialistarecept30>(QStringLiteral("Napi tápanyagbevitel receptura alapján"), *c);
 }
 
 template <class T> void chartForm(int span) {
@@ -171,7 +172,7 @@ void issuesOfDay() {
     std::optional<IssueChoice> c = dayIssueChoice();
     if (!c) return;
     c->totalsOnly = launch::askTotalsOnly();
-    preview<Tnapienergialistafeladas>(QString(), *c);
+    previewChosen<Tnapienergialistafeladas>(QString(), *c);
 }
 
 void issuesOfRange() {
@@ -190,14 +191,14 @@ void issuesOfRange() {
     c.workNumber = v->workNumber;
     c.divide = v->divide;
     c.totalsOnly = launch::askTotalsOnly();
-    preview<Tnapienergialistafeladas10>(QString(), c);
+    previewChosen<Tnapienergialistafeladas10>(QString(), c);
 }
 
 void issueLines() {
     if (std::optional<IssueChoice> c = dayIssueChoice()) {
         // The line list takes no work number.
         c->workNumber.clear();
-        preview<Tnapienergialista>(QString(), *c);
+        previewChosen<Tnapienergialista>(QString(), *c);
     }
 }
 
@@ -215,7 +216,7 @@ void previewDayIntake(const QDate& day, const QString& kod, const QString& nev, 
     c.dayText = v.dayText;
     c.workNumber = v.workNumber;
     c.totalsOnly = launch::askTotalsOnly();
-    preview<Tnapienergialistarecept>(QString(), c, parent);
+    previewChosen<Tnapienergialistarecept>(QString(), c, parent);
 }
 
 } // namespace nutrition

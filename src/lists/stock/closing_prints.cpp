@@ -12,10 +12,10 @@ const QString kMatrix = QStringLiteral("0.00- Ft");
 // The closing table (7.4) writes the matrices; before it ran they hold nothing to print.
 const QString kNoMatrix = QStringLiteral("Előbb készítse el a zárótáblát (7.4).");
 
-QString accountJoin(const QString& on) {
+QString accountNameJoin(const QString& on) {
     return sql::firstRowJoin(QStringLiteral("fokszamok"), QStringLiteral("KOD"), QStringLiteral("f"), on);
 }
-QString articleJoin(const QString& on) {
+QString articleNameJoin(const QString& on) {
     return sql::firstRowJoin(QStringLiteral("cikktorzs"), QStringLiteral("KOD"), QStringLiteral("c"), on);
 }
 
@@ -91,7 +91,7 @@ ListSource matrixPrint(MatrixPrint which, const ListParams& p) {
     const QString sql =
         QStringLiteral("SELECT x.*, f.NEV AS szamlanev, NULL AS ures, x.ZARO - x.SZ_ZARO AS melteres "
                        "FROM matrix x %1%2 ORDER BY x.KERKULCS, x.id")
-            .arg(accountJoin(QStringLiteral("x.SZAMLASZAM")), where);
+            .arg(accountNameJoin(QStringLiteral("x.SZAMLASZAM")), where);
     return {d, sql, params};
 }
 
@@ -128,7 +128,7 @@ ListSource articleMatrix(bool faultyOnly, const ListParams& p) {
                24, kMatrix);
     const QString sql =
         QStringLiteral("SELECT k.*, c.NEV AS cikknev FROM cikkmatrix k %1%2 ORDER BY k.CIKKSZAM, k.id")
-            .arg(articleJoin(QStringLiteral("k.CIKKSZAM")),
+            .arg(articleNameJoin(QStringLiteral("k.CIKKSZAM")),
                  faultyOnly ? QStringLiteral(" WHERE k.ELTERES <> 0") : QString());
     return {d, sql};
 }
@@ -165,8 +165,8 @@ ListSource stockByAccount(const ListParams& p) {
                        "z.KESZLET * z.EGYSEGAR * (%1 + 100) / 100 AS brertek, z.SZAMLASZAM, "
                        "f.NEV AS szamlaszamnev FROM zkeszlet z %2 %3 WHERE z.EVHO = ? "
                        "ORDER BY z.SZAMLASZAM, z.CIKKSZAM, z.id")
-            .arg(sql::vatInt(QStringLiteral("c.AFA")), articleJoin(QStringLiteral("z.CIKKSZAM")),
-                 accountJoin(QStringLiteral("z.SZAMLASZAM")));
+            .arg(sql::vatInt(QStringLiteral("c.AFA")), articleNameJoin(QStringLiteral("z.CIKKSZAM")),
+                 accountNameJoin(QStringLiteral("z.SZAMLASZAM")));
     return {d, sql, {p.listaszuro}};
 }
 
@@ -211,11 +211,11 @@ ListSource checkList(bool byAccount, const ListParams& p) {
     d.summaryLabel = QStringLiteral("Teljes készlet nyilvántartási összértéke ");
     d.summary = {{QStringLiteral("ertek_sz"), total}};
     // Every row the price check left in the journal.
-    const QString sql =
-        QStringLiteral("SELECT r.*, r.EGYSEGAR * r.KESZLET AS ertek_sz, c.NEV AS cikknev, "
-                       "f.NEV AS szamlanev FROM dr_tet r %1 %2 "
-                       "ORDER BY r.SZAMLASZAM, r.CIKKSZAM, r.IDOKOD, r.id")
-            .arg(articleJoin(QStringLiteral("r.CIKKSZAM")), accountJoin(QStringLiteral("r.SZAMLASZAM")));
+    const QString sql = QStringLiteral("SELECT r.*, r.EGYSEGAR * r.KESZLET AS ertek_sz, c.NEV AS cikknev, "
+                                       "f.NEV AS szamlanev FROM dr_tet r %1 %2 "
+                                       "ORDER BY r.SZAMLASZAM, r.CIKKSZAM, r.IDOKOD, r.id")
+                            .arg(articleNameJoin(QStringLiteral("r.CIKKSZAM")),
+                                 accountNameJoin(QStringLiteral("r.SZAMLASZAM")));
     return {d, sql};
 }
 

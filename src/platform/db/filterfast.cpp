@@ -33,7 +33,7 @@ namespace {
 using FNode = FastFilter::Node;
 using Verdict = std::optional<bool>;
 
-QString trimmedRight(const QString& s) {
+QString trimmedRightFast(const QString& s) {
     int n = int(s.size());
     while (n > 0 && s.at(n - 1) == ' ')
         --n;
@@ -202,7 +202,7 @@ std::unique_ptr<FNode> compileNode(const Expr& e, const FilterExpr::FieldTyper& 
         } else if ((t == FieldType::String || t == FieldType::Memo) && v.typeId() == QMetaType::QString &&
                    e.foldCase && (op == FNode::Eq || op == FNode::Ne)) {
             n = make(FNode::TextEq);
-            n->text = trimmedRight(v.toString());
+            n->text = trimmedRightFast(v.toString());
             n->asciiOnly = true;
             for (QChar c : n->text)
                 if (!plainAscii(c.unicode())) n->asciiOnly = false;
@@ -313,23 +313,23 @@ Verdict textEquals(const FNode& n, const RawCell& c) {
     return n.op == FNode::Eq ? same : !same;
 }
 
-Verdict evalNode(const FNode& n, const FastFilter::CellReader& cell) {
+Verdict evalFast(const FNode& n, const FastFilter::CellReader& cell) {
     switch (n.kind) {
     case FNode::And:
         // As the plain evaluation: from the left, stopping at the first false.
         for (const auto& item : n.items) {
-            const Verdict v = evalNode(*item, cell);
+            const Verdict v = evalFast(*item, cell);
             if (!v || !*v) return v;
         }
         return true;
     case FNode::Or:
         for (const auto& item : n.items) {
-            const Verdict v = evalNode(*item, cell);
+            const Verdict v = evalFast(*item, cell);
             if (!v || *v) return v;
         }
         return false;
     case FNode::Not: {
-        const Verdict a = evalNode(*n.a, cell);
+        const Verdict a = evalFast(*n.a, cell);
         if (!a) return a;
         return !*a;
     }
@@ -461,7 +461,7 @@ std::unique_ptr<FastFilter> FastFilter::compile(const FilterExpr& expr,
 }
 
 std::optional<bool> FastFilter::eval(const CellReader& cell) const {
-    return evalNode(*m_root, cell);
+    return evalFast(*m_root, cell);
 }
 
 } // namespace db
