@@ -18,11 +18,14 @@ namespace {
 
 const int kRows = 10000;
 
-QString code(int i) { return QStringLiteral("%1%2").arg(i % 9 + 1, 3, 10, QChar('0')).arg(i + 1, 8, 10, QChar('0')); }
+QString code(int i) {
+    return QStringLiteral("%1%2").arg(i % 9 + 1, 3, 10, QChar('0')).arg(i + 1, 8, 10, QChar('0'));
+}
 
 void fill(db::Connection& c) {
     c.exec("DROP TABLE IF EXISTS cikk");
-    c.exec("CREATE TABLE cikk (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(11), NEV VARCHAR(50), KESZLET DOUBLE, "
+    c.exec("CREATE TABLE cikk (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(11), NEV VARCHAR(50), KESZLET "
+           "DOUBLE, "
            "EGYSEGAR DOUBLE, ERTEK DOUBLE, KEY (KOD)) ENGINE=MyISAM");
     QStringList rows;
     for (int i = 0; i < kRows; ++i) {
@@ -41,7 +44,8 @@ int main(int argc, char** argv) {
     db::Connection& conn = bench::openBareDatabase(QStringLiteral("bench_cursor"));
 
     std::vector<int> order(kRows);
-    for (int i = 0; i < kRows; ++i) order[i] = i;
+    for (int i = 0; i < kRows; ++i)
+        order[i] = i;
     std::shuffle(order.begin(), order.end(), std::mt19937(7));
 
     fill(conn);
@@ -64,9 +68,11 @@ int main(int argc, char** argv) {
     // The same updates by id (which the cursor knows) with one prepared statement.
     auto ids = conn.select("SELECT KOD, id FROM cikk");
     QHash<QString, qint64> idOf;
-    for (size_t r = 0; r < ids->rowCount(); ++r) idOf.insert(ids->value(r, 0).toString(), ids->value(r, 1).toLongLong());
+    for (size_t r = 0; r < ids->rowCount(); ++r)
+        idOf.insert(ids->value(r, 0).toString(), ids->value(r, 1).toLongLong());
     std::vector<qint64> idOrder;
-    for (int i : order) idOrder.push_back(idOf.value(code(i)));
+    for (int i : order)
+        idOrder.push_back(idOf.value(code(i)));
 
     std::optional<bench::RawClient> client(std::in_place, "bench_cursor");
     MYSQL* mysql = client->handle();
@@ -101,7 +107,8 @@ int main(int argc, char** argv) {
     const auto [layer, raw] = bench::inTurns(throughLayer, prepared, 5);
     client.reset();
     bench::report("cursor_locate_edit_post", layer, raw, 2,
-                  {QStringLiteral("rows=%1").arg(kRows), QStringLiteral("per_update_us=%1").arg(layer / kRows * 1e6, 0, 'f', 1)});
+                  {QStringLiteral("rows=%1").arg(kRows),
+                   QStringLiteral("per_update_us=%1").arg(layer / kRows * 1e6, 0, 'f', 1)});
     conn.close();
     db::Server::stop();
     return 0;

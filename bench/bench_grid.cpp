@@ -35,7 +35,9 @@ namespace {
 std::optional<bench::RawClient> g_raw;
 
 // Runs the statement and reads every field of every row.
-size_t rawSelect(const QByteArray& sql) { return g_raw->select(sql).rows; }
+size_t rawSelect(const QByteArray& sql) {
+    return g_raw->select(sql).rows;
+}
 
 } // namespace
 
@@ -172,8 +174,7 @@ int main(int argc, char** argv) {
     const double paintPlain = bench::medianSeconds([&] { plainScreens = pageThrough(plain); }, 1, false);
     if (heads.recordCount() != headCount || gridScreens != plainScreens) std::abort();
     bench::report("grid_paint", paintGrid, paintPlain, 2,
-                  {QStringLiteral("heads=%1").arg(headCount),
-                   QStringLiteral("screens=%1").arg(gridScreens),
+                  {QStringLiteral("heads=%1").arg(headCount), QStringLiteral("screens=%1").arg(gridScreens),
                    QStringLiteral("plain_screens=%1").arg(plainScreens)});
 
     // The funnel of a column with 5,000 distinct texts (five words in two

@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
         create += ", N" + QByteArray::number(c) + " DOUBLE";
     create += ") ENGINE=MyISAM";
     raw.exec(create);
-    const char* const words[] = {"alma", "Barack", "citrom", "Dió", "eper", "Füge", "gesztenye", "Hagyma",
-                                 "körte", "Lencse", "málna", "Narancs", "őszibarack", "Paprika", "retek"};
+    const char* const words[] = {"alma",  "Barack",    "citrom",     "Dió",     "eper",
+                                 "Füge",  "gesztenye", "Hagyma",     "körte",   "Lencse",
+                                 "málna", "Narancs",   "őszibarack", "Paprika", "retek"};
     unsigned seed = 7;
     auto rnd = [&seed] {
         seed = seed * 1103515245u + 12345u;
@@ -96,8 +97,8 @@ int main(int argc, char** argv) {
         grid.viewport()->render(&image);
     };
     const int screens = 50;
-    auto add = [&](const char* field, TCellParamsCondOperators op, const char* value, TCellParamsCondActions a,
-                   TColor font, bool bold, bool wholeRow) {
+    auto add = [&](const char* field, TCellParamsCondOperators op, const char* value,
+                   TCellParamsCondActions a, TColor font, bool bold, bool wholeRow) {
         TCellParamsCond c;
         c.FieldName = field;
         c.CondOperator = op;

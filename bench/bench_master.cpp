@@ -34,7 +34,9 @@ std::optional<bench::RawClient> g_raw;
 
 // Runs the statement and reads every field of every row, as a cursor's open
 // would. The query cache is bypassed: the figure is the cost of reading.
-size_t rawSelect(const QByteArray& sql) { return g_raw->select(sql).bytes; }
+size_t rawSelect(const QByteArray& sql) {
+    return g_raw->select(sql).bytes;
+}
 
 QByteArray escaped(const QString& text) {
     const QByteArray utf8 = text.toUtf8();

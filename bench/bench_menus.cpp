@@ -65,7 +65,6 @@ std::vector<menus::CellEntry> fullDay(db::Connection& conn, std::mt19937& rng) {
     return cells;
 }
 
-
 } // namespace
 
 void benchWeeklyOutputs(db::Connection& conn, const QDate& lastDay);
@@ -353,7 +352,7 @@ struct RawIssue {
     int counter = 0;
     std::vector<menus::MenuLine> menuLines;
     qint64 firstMenuLine = 0;
-    QString summary;             // the day's summary document
+    QString summary;               // the day's summary document
     qint64 summaryLinesBefore = 0; // its lines' highest id before the write
 
     void prepare(db::Connection& conn, const menus::DayIssuePlan& plan,
@@ -373,24 +372,28 @@ struct RawIssue {
             for (const menus::MenuLine& l : menus::planDay(conn, request).lines)
                 menuLines.push_back(l);
         }
-        summary = conn.scalar(QStringLiteral("SELECT KOD FROM mszkifej_ossz WHERE cdatum = ? ORDER BY id LIMIT 1"),
-                              {hu::shortDate(day)})
-                      .toString();
+        summary =
+            conn.scalar(QStringLiteral("SELECT KOD FROM mszkifej_ossz WHERE cdatum = ? ORDER BY id LIMIT 1"),
+                        {hu::shortDate(day)})
+                .toString();
         // The measured side's issues of the month made it.
         if (summary.isEmpty()) std::abort();
-        summaryLinesBefore = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM mktet_ossz")).toLongLong();
+        summaryLinesBefore =
+            conn.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM mktet_ossz")).toLongLong();
         // The summary's lines as the new lines leave them: stored ones raised, missing ones added.
         QHash<QString, qint64> lineOf;
         QHash<qint64, double> stored;
         const auto r = conn.select(
-            QStringLiteral("SELECT id, CIKKSZAM, KESZLET, EGYSEGAR FROM mktet_ossz WHERE KOD = ?"), {summary});
+            QStringLiteral("SELECT id, CIKKSZAM, KESZLET, EGYSEGAR FROM mktet_ossz WHERE KOD = ?"),
+            {summary});
         double total = 0;
         for (size_t i = 0; i < r->rowCount(); ++i) {
             lineOf.insert(r->value(i, 1).toString(), r->value(i, 0).toLongLong());
             stored.insert(r->value(i, 0).toLongLong(), r->value(i, 2).toDouble());
             total += r->value(i, 2).toDouble() * r->value(i, 3).toDouble();
         }
-        summaryTotalBefore = conn.scalar(QStringLiteral("SELECT SZAMLFT FROM mszkifej_ossz WHERE KOD = ?"), {summary});
+        summaryTotalBefore =
+            conn.scalar(QStringLiteral("SELECT SZAMLFT FROM mszkifej_ossz WHERE KOD = ?"), {summary});
         raisedPrice.clear();
         QHash<qint64, double> raised;
         QHash<QString, double> added;
@@ -406,16 +409,20 @@ struct RawIssue {
                     raisedPrice[*it] = price;
                 } else {
                     added[code] += q;
-                    addedText[code] = QStringLiteral("%1,%2,%3")
-                                          .arg(conn.quote(l.value(QStringLiteral("NEV"))),
-                                               conn.quote(l.value(QStringLiteral("MEGYSEG"))), conn.quote(price));
+                    addedText[code] =
+                        QStringLiteral("%1,%2,%3")
+                            .arg(conn.quote(l.value(QStringLiteral("NEV"))),
+                                 conn.quote(l.value(QStringLiteral("MEGYSEG"))), conn.quote(price));
                 }
             }
         summaryUpdates.clear();
         summaryRestores.clear();
         for (auto it = raised.cbegin(); it != raised.cend(); ++it) {
-            summaryUpdates << QStringLiteral("(%1,%2,%3)").arg(it.key()).arg(conn.quote(it.value()), conn.quote(raisedPrice.value(it.key())));
-            summaryRestores << QStringLiteral("(%1,%2)").arg(it.key()).arg(conn.quote(stored.value(it.key())));
+            summaryUpdates << QStringLiteral("(%1,%2,%3)")
+                                  .arg(it.key())
+                                  .arg(conn.quote(it.value()), conn.quote(raisedPrice.value(it.key())));
+            summaryRestores << QStringLiteral("(%1,%2)").arg(it.key()).arg(
+                conn.quote(stored.value(it.key())));
         }
         summaryInserts.clear();
         for (auto it = added.cbegin(); it != added.cend(); ++it)
@@ -463,13 +470,16 @@ struct RawIssue {
                            "a.EGYSEGAR"),
             range);
         if (!summaryUpdates.isEmpty())
-            conn.exec(QStringLiteral("INSERT INTO mktet_ossz (id, KESZLET, EGYSEGAR) VALUES %1 ON DUPLICATE KEY "
-                                     "UPDATE KESZLET = VALUES(KESZLET), EGYSEGAR = VALUES(EGYSEGAR)")
-                          .arg(summaryUpdates.join(',')));
+            conn.exec(
+                QStringLiteral("INSERT INTO mktet_ossz (id, KESZLET, EGYSEGAR) VALUES %1 ON DUPLICATE KEY "
+                               "UPDATE KESZLET = VALUES(KESZLET), EGYSEGAR = VALUES(EGYSEGAR)")
+                    .arg(summaryUpdates.join(',')));
         if (!summaryInserts.isEmpty())
-            conn.exec(QStringLiteral("INSERT INTO mktet_ossz (KOD, CIKKSZAM, KESZLET, NEV, MEGYSEG, EGYSEGAR) VALUES %1")
+            conn.exec(QStringLiteral(
+                          "INSERT INTO mktet_ossz (KOD, CIKKSZAM, KESZLET, NEV, MEGYSEG, EGYSEGAR) VALUES %1")
                           .arg(summaryInserts.join(',')));
-        conn.exec(QStringLiteral("UPDATE mszkifej_ossz SET SZAMLFT = ? WHERE KOD = ?"), {summaryTotal, summary});
+        conn.exec(QStringLiteral("UPDATE mszkifej_ossz SET SZAMLFT = ? WHERE KOD = ?"),
+                  {summaryTotal, summary});
         firstMenuLine = menus::insertLines(conn, menuLines);
     }
     void undo(db::Connection& conn) {
@@ -481,7 +491,8 @@ struct RawIssue {
             conn.exec(QStringLiteral("INSERT INTO mktet_ossz (id, KESZLET) VALUES %1 ON DUPLICATE KEY UPDATE "
                                      "KESZLET = VALUES(KESZLET)")
                           .arg(summaryRestores.join(',')));
-        conn.exec(QStringLiteral("UPDATE mszkifej_ossz SET SZAMLFT = ? WHERE KOD = ?"), {summaryTotalBefore, summary});
+        conn.exec(QStringLiteral("UPDATE mszkifej_ossz SET SZAMLFT = ? WHERE KOD = ?"),
+                  {summaryTotalBefore, summary});
         conn.exec(
             QStringLiteral("UPDATE cikktorzs a JOIN (SELECT CIKKSZAM, SUM(KESZLET) q FROM mktet WHERE KOD "
                            "BETWEEN ? AND ? GROUP BY CIKKSZAM) s ON s.CIKKSZAM = a.KOD SET a.KESZLET = "

@@ -21,7 +21,7 @@ namespace {
 
 // Answers every question with its default so nothing waits for a person.
 class AutoAnswer : public ui::ModalHandler {
-public:
+  public:
     int message(const ui::MessageRequest& r) override {
         return r.defaultButton != QMessageBox::NoButton ? r.defaultButton : QMessageBox::Ok;
     }
@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     const QString work = bench::scratchDir();
     // The working directory of an installed program: pictures and the database name.
     const QDir assets(QStringLiteral(PELVAR_ASSETS_DIR));
-    for (const QString& f : assets.entryList(QDir::Files)) QFile::copy(assets.filePath(f), QDir(work).filePath(f));
+    for (const QString& f : assets.entryList(QDir::Files))
+        QFile::copy(assets.filePath(f), QDir(work).filePath(f));
     QDir::setCurrent(work);
     timeChild(QStringLiteral("--child-program")); // first start makes the database
 

@@ -17,7 +17,6 @@
 
 #include <cstdlib>
 
-
 int main(int argc, char** argv) {
     bench::offscreenUnlessSet();
     QApplication app(argc, argv);
@@ -48,11 +47,10 @@ int main(int argc, char** argv) {
     const double first =
         bench::medianSeconds([&] { firstResult = stock::repriceArticles(conn, months); }, 1, false);
     if (firstResult.issueLines != issueLines) std::abort();
-    const auto [reprice, ordered] =
-        bench::inTurns([&] { stock::repriceArticles(conn, months); },
-                [&] {
-                    auto rows =
-                        conn.select("SELECT SQL_NO_CACHE 'k', id, CIKKSZAM, DATUM, KOD, KESZLET, EGYSEGAR "
+    const auto [reprice, ordered] = bench::inTurns(
+        [&] { stock::repriceArticles(conn, months); },
+        [&] {
+            auto rows = conn.select("SELECT SQL_NO_CACHE 'k', id, CIKKSZAM, DATUM, KOD, KESZLET, EGYSEGAR "
                                     "FROM kbtet WHERE DATUM >= ? "
                                     "UNION ALL SELECT 'm', id, CIKKSZAM, DATUM, KOD, KESZLET, EGYSEGAR FROM "
                                     "mktet WHERE DATUM >= ? "
@@ -60,17 +58,17 @@ int main(int argc, char** argv) {
                                     "helytet WHERE DATUM >= ? "
                                     "ORDER BY CIKKSZAM, DATUM",
                                     {from, from, from});
-                    stock::IdValues prices({QStringLiteral("EGYSEGAR")});
-                    for (size_t i = 0; i < rows->rowCount(); ++i)
-                        if (*rows->raw(i, 0) == 'm')
-                            prices.add(std::strtoll(rows->raw(i, 1), nullptr, 10),
-                                       {std::strtod(rows->raw(i, 6), nullptr)});
-                    prices.fill(conn, QStringLiteral("bench_prices"));
-                    stock::IdValues::update(conn, QStringLiteral("mktet"), QStringLiteral("bench_prices"),
-                                            {QStringLiteral("EGYSEGAR")});
-                    conn.exec("DROP TEMPORARY TABLE bench_prices");
-                },
-                3);
+            stock::IdValues prices({QStringLiteral("EGYSEGAR")});
+            for (size_t i = 0; i < rows->rowCount(); ++i)
+                if (*rows->raw(i, 0) == 'm')
+                    prices.add(std::strtoll(rows->raw(i, 1), nullptr, 10),
+                               {std::strtod(rows->raw(i, 6), nullptr)});
+            prices.fill(conn, QStringLiteral("bench_prices"));
+            stock::IdValues::update(conn, QStringLiteral("mktet"), QStringLiteral("bench_prices"),
+                                    {QStringLiteral("EGYSEGAR")});
+            conn.exec("DROP TEMPORARY TABLE bench_prices");
+        },
+        3);
     bench::report("stock_repricing_year", reprice, ordered, 2,
                   {QStringLiteral("lines=%1").arg(lines), QStringLiteral("issue_lines=%1").arg(issueLines),
                    QStringLiteral("first_run_s=%1").arg(first, 0, 'f', 3),

@@ -14,7 +14,6 @@
 
 #include <cstdlib>
 
-
 int main(int argc, char** argv) {
     bench::offscreenUnlessSet();
     QApplication app(argc, argv);

@@ -20,9 +20,10 @@ static void background(int n, const QString& path) {
     QImage img(994, 513, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor tops[] = {QColor(214, 236, 228), QColor(226, 232, 240), QColor(236, 244, 226), QColor(244, 236, 222),
-                           QColor(222, 238, 244), QColor(232, 226, 240), QColor(240, 240, 230), QColor(220, 236, 236),
-                           QColor(238, 230, 226), QColor(228, 240, 232)};
+    const QColor tops[] = {QColor(214, 236, 228), QColor(226, 232, 240), QColor(236, 244, 226),
+                           QColor(244, 236, 222), QColor(222, 238, 244), QColor(232, 226, 240),
+                           QColor(240, 240, 230), QColor(220, 236, 236), QColor(238, 230, 226),
+                           QColor(228, 240, 232)};
     QLinearGradient g(0, 0, 0, img.height());
     g.setColorAt(0, tops[n]);
     g.setColorAt(1, tops[n].darker(118));
@@ -79,7 +80,8 @@ static void splash(const QString& path) {
     p.fillRect(img.rect(), g);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(120, 220, 180, 90), 2));
-    for (int i = 0; i < 12; ++i) p.drawEllipse(QPointF(380, 220), 20.0 + i * 14, 20.0 + i * 14);
+    for (int i = 0; i < 12; ++i)
+        p.drawEllipse(QPointF(380, 220), 20.0 + i * 14, 20.0 + i * 14);
     p.end();
     img.save(path, "JPG", 88);
 }
@@ -98,16 +100,27 @@ static void wave(const std::string& path, std::vector<std::pair<double, double>>
     auto u32 = [&](uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
     const uint32_t data = uint32_t(samples.size() * 2);
-    o.write("RIFF", 4); u32(36 + data); o.write("WAVE", 4);
-    o.write("fmt ", 4); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    o.write("data", 4); u32(data);
+    o.write("RIFF", 4);
+    u32(36 + data);
+    o.write("WAVE", 4);
+    o.write("fmt ", 4);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    o.write("data", 4);
+    u32(data);
     o.write(reinterpret_cast<const char*>(samples.data()), data);
 }
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("assets");
-    for (int i = 0; i < 10; ++i) background(i, out + QStringLiteral("/hatterkep%1.jpg").arg(i));
+    for (int i = 0; i < 10; ++i)
+        background(i, out + QStringLiteral("/hatterkep%1.jpg").arg(i));
     logo(out + "/logo.jpg", 160, "K");
     logo(out + "/program.jpg", 96, "P");
     splash(out + "/cimlap.jpg");

@@ -60,7 +60,8 @@ double timedRun(const std::function<void()>& f, const QByteArray& label) {
 
 } // namespace
 
-double medianSeconds(const std::function<void()>& f, int runs, bool warmUp, const std::function<void()>& after) {
+double medianSeconds(const std::function<void()>& f, int runs, bool warmUp,
+                     const std::function<void()>& after) {
     if (warmUp) {
         f();
         if (after) after();
@@ -79,9 +80,9 @@ namespace {
 
 // The medians of the two sides taking turns; before runs untimed ahead of
 // every timed run, after once the baseline's run is timed.
-std::pair<double, double> takeTurns(const std::function<void()>& measured, const std::function<void()>& baseline,
-                                    int samples, const std::function<void()>& before,
-                                    const std::function<void()>& after) {
+std::pair<double, double> takeTurns(const std::function<void()>& measured,
+                                    const std::function<void()>& baseline, int samples,
+                                    const std::function<void()>& before, const std::function<void()>& after) {
     std::vector<double> a, b;
     const QByteArray measuredLabel = QByteArray::number(++g_blockCall) + "-measured";
     const QByteArray baselineLabel = QByteArray::number(++g_blockCall) + "-baseline";
@@ -105,8 +106,9 @@ std::pair<double, double> interleavedMedians(const std::function<void()>& measur
     return takeTurns(measured, baseline, samples, {}, after);
 }
 
-std::pair<double, double> inTurns(const std::function<void()>& measured, const std::function<void()>& baseline,
-                                  int samples, const std::function<void()>& before, bool warmUp) {
+std::pair<double, double> inTurns(const std::function<void()>& measured,
+                                  const std::function<void()>& baseline, int samples,
+                                  const std::function<void()>& before, bool warmUp) {
     if (warmUp)
         for (const auto* f : {&measured, &baseline}) {
             if (before) before();
@@ -166,7 +168,8 @@ void report(const QString& name, double measured, double baseline, double goal, 
     QStringList items = values;
     items.prepend(QStringLiteral("baseline_s=%1").arg(baseline, 0, 'f', 6));
     items.prepend(QStringLiteral("measured_s=%1").arg(measured, 0, 'f', 6));
-    std::printf("BENCH %s ratio=%.2f goal=%g %s\n", qPrintable(name), ratio, goal, qPrintable(items.join(' ')));
+    std::printf("BENCH %s ratio=%.2f goal=%g %s\n", qPrintable(name), ratio, goal,
+                qPrintable(items.join(' ')));
     std::fflush(stdout);
 }
 
@@ -193,18 +196,27 @@ namespace {
 
 QString kitchenKey(const fixtures::KitchenSize& s, quint32 seed) {
     return QStringLiteral("a%1-p%2-w%3-r%4-y%5-m%6-i%7-d%8-menus%9-rl%10-cl%11-seed%12")
-        .arg(s.articles).arg(s.partners).arg(s.workNumbers).arg(s.recipes).arg(s.years).arg(s.months)
-        .arg(s.issueLinesPerDay).arg(s.lastDay.toString(QStringLiteral("yyyyMMdd"))).arg(s.menus ? 1 : 0)
-        .arg(s.receiptLinesPerDay).arg(s.correctionLinesPerDay).arg(seed);
+        .arg(s.articles)
+        .arg(s.partners)
+        .arg(s.workNumbers)
+        .arg(s.recipes)
+        .arg(s.years)
+        .arg(s.months)
+        .arg(s.issueLinesPerDay)
+        .arg(s.lastDay.toString(QStringLiteral("yyyyMMdd")))
+        .arg(s.menus ? 1 : 0)
+        .arg(s.receiptLinesPerDay)
+        .arg(s.correctionLinesPerDay)
+        .arg(seed);
 }
 
 const int kCountFields = 17;
 
 int* countField(fixtures::KitchenCounts& c, int i) {
-    int* fields[kCountFields] = {&c.articles,   &c.partners,        &c.workNumbers, &c.recipes,     &c.recipeLines,
-                                 &c.receipts,   &c.receiptLines,    &c.issues,      &c.issueLines,  &c.menuDays,
-                                 &c.menuLines,  &c.corrections,     &c.correctionLines, &c.summaries, &c.openingRows,
-                                 &c.closingRows, nullptr};
+    int* fields[kCountFields] = {
+        &c.articles,        &c.partners,  &c.workNumbers, &c.recipes,     &c.recipeLines, &c.receipts,
+        &c.receiptLines,    &c.issues,    &c.issueLines,  &c.menuDays,    &c.menuLines,   &c.corrections,
+        &c.correctionLines, &c.summaries, &c.openingRows, &c.closingRows, nullptr};
     return fields[i];
 }
 
@@ -231,7 +243,8 @@ QString startKey(db::Connection& conn) {
     QStringList tables = conn.tables();
     tables.sort();
     QStringList quoted;
-    for (const QString& t : tables) quoted << db::Connection::quoteIdent(t);
+    for (const QString& t : tables)
+        quoted << db::Connection::quoteIdent(t);
     QByteArray sums;
     if (!quoted.isEmpty()) {
         const db::ResultPtr r = conn.select(QStringLiteral("CHECKSUM TABLE ") + quoted.join(','));
@@ -248,8 +261,8 @@ QString startKey(db::Connection& conn) {
 fixtures::KitchenCounts kitchen(db::Connection& conn, const fixtures::KitchenSize& size, quint32 seed) {
     const QByteArray root = qgetenv("PELVAR_BENCH_KITCHENS");
     if (root.isEmpty()) return fixtures::generateKitchen(conn, size, seed);
-    const QDir kept(QString::fromLocal8Bit(root) + QLatin1Char('/') + kitchenKey(size, seed) + QLatin1Char('-') +
-                    startKey(conn));
+    const QDir kept(QString::fromLocal8Bit(root) + QLatin1Char('/') + kitchenKey(size, seed) +
+                    QLatin1Char('-') + startKey(conn));
     // bench/run starts several programs at once: the first to need a kitchen
     // generates it, the others wait for it and copy it.
     const int lock = ::open(QFile::encodeName(kept.path() + QStringLiteral(".lock")).constData(),
@@ -265,7 +278,8 @@ fixtures::KitchenCounts kitchen(db::Connection& conn, const fixtures::KitchenSiz
     QFile countsFile(kept.filePath(QStringLiteral("counts")));
     if (countsFile.open(QIODevice::ReadOnly)) {
         const QList<QByteArray> values = countsFile.readAll().split(' ');
-        for (int i = 0; countField(counts, i); ++i) *countField(counts, i) = values.value(i).toInt();
+        for (int i = 0; countField(counts, i); ++i)
+            *countField(counts, i) = values.value(i).toInt();
         copyFiles(kept, databaseFolder(conn));
         conn.exec(QStringLiteral("FLUSH TABLES"));
         conn.invalidateColumns();
@@ -280,7 +294,8 @@ fixtures::KitchenCounts kitchen(db::Connection& conn, const fixtures::KitchenSiz
     QFile out(temp + QStringLiteral("/counts"));
     if (out.open(QIODevice::WriteOnly)) {
         QStringList values;
-        for (int i = 0; countField(counts, i); ++i) values << QString::number(*countField(counts, i));
+        for (int i = 0; countField(counts, i); ++i)
+            values << QString::number(*countField(counts, i));
         out.write(values.join(' ').toLatin1());
         out.close();
         QDir(kept.path()).removeRecursively();

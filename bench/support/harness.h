@@ -18,7 +18,7 @@ class Connection;
 namespace fixtures {
 struct KitchenSize;
 struct KitchenCounts;
-}
+} // namespace fixtures
 typedef struct st_mysql MYSQL;
 
 namespace bench {
@@ -37,8 +37,9 @@ std::pair<double, double> interleavedMedians(const std::function<void()>& measur
 
 // The same after one untimed run of each side unless told; before (when
 // given) runs untimed ahead of every run of either side, the warm-up's too.
-std::pair<double, double> inTurns(const std::function<void()>& measured, const std::function<void()>& baseline,
-                                  int samples, const std::function<void()>& before = {}, bool warmUp = true);
+std::pair<double, double> inTurns(const std::function<void()>& measured,
+                                  const std::function<void()>& baseline, int samples,
+                                  const std::function<void()>& before = {}, bool warmUp = true);
 
 // The middle value of v (the upper one of an even count).
 double median(std::vector<double> v);
@@ -54,7 +55,7 @@ TableRows tableRows(db::Connection& conn, const QString& table);
 // (read when made), written again by batch inserts into empty copies of
 // those tables ("base_<table>").
 class RowCopies {
-public:
+  public:
     RowCopies(db::Connection& conn, const QStringList& tables);
     const TableRows& rows(int table) const { return m_rows[size_t(table)]; }
     // Writes the rows into the copies, table by table, on the database thread.
@@ -62,14 +63,15 @@ public:
     // Empties the copies.
     void empty();
 
-private:
+  private:
     db::Connection& m_conn;
     QStringList m_tables;
     std::vector<TableRows> m_rows;
 };
 
 // Prints the figure's line; values are "key=value" items.
-void report(const QString& name, double measured, double baseline, double goal, const QStringList& values = {});
+void report(const QString& name, double measured, double baseline, double goal,
+            const QStringList& values = {});
 
 // Widget benchmarks run without a display unless one is asked for; call
 // before the application object is made.
@@ -96,7 +98,7 @@ fixtures::KitchenCounts kitchen(db::Connection& conn, const fixtures::KitchenSiz
 // A plain client connection of the embedded server, the baseline of the
 // cursor layer's reads; its statements run on the database thread.
 class RawClient {
-public:
+  public:
     explicit RawClient(const QByteArray& database);
     ~RawClient();
     RawClient(const RawClient&) = delete;
@@ -111,7 +113,7 @@ public:
     };
     Read select(const QByteArray& sql);
 
-private:
+  private:
     MYSQL* m_mysql = nullptr;
 };
 

@@ -4,6 +4,6 @@
 // "Impressum": the program's title, version and maker.
 class TAboutBox : public ui::Form {
     Q_OBJECT
-public:
+  public:
     explicit TAboutBox(QWidget* parent = nullptr);
 };

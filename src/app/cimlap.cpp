@@ -16,7 +16,8 @@ Tcimlap::Tcimlap(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Frame
     auto* small = new ui::Picture(this);
     small->load(QStringLiteral("program.jpg"));
     small->setGeometry(20, 20, 72, 72);
-    const char* lines[] = {"Konyhai anyagprogram", "V 2.2.2 ", "ÁFA alapos ( nettó) egységáras rendszerben dolgozó,",
+    const char* lines[] = {"Konyhai anyagprogram", "V 2.2.2 ",
+                           "ÁFA alapos ( nettó) egységáras rendszerben dolgozó,",
                            "1024x680 minimális képernyő felbontásra", "Windows7,8 compatibilis "};
     int y = 110;
     for (const char* l : lines) {

@@ -4,6 +4,6 @@
 // The splash shown while the program starts.
 class Tcimlap : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Tcimlap(QWidget* parent = nullptr);
 };

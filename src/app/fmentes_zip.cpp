@@ -83,8 +83,7 @@ void Tfmentes_zip::SpeedButton1Click() {
     const QString dir = m_chosenDir.isEmpty() ? site.backupDir() : m_chosenDir;
     const zipbackup::Outcome o = zipbackup::writeBackup(
         db::Connection::main(), site, dir, mentesnev->text().trimmed(), [this](int done, int total) {
-            mostmasolom->setText(
-                QStringLiteral("Az elmentett adatelemek száma: %1/%2").arg(done).arg(total));
+            mostmasolom->setText(QStringLiteral("Az elmentett adatelemek száma: %1/%2").arg(done).arg(total));
             folyamatjelzo->setMaximum(qMax(1, total));
             folyamatjelzo->setValue(done);
             processPaintEvents();

@@ -187,8 +187,8 @@ void TFooldal::buildWindow() {
     dolgozo_panel->setGeometry(12, 478, 470, 28);
     Label1 = pageLabel(dolgozo_panel, QStringLiteral("Dolgozó kódszáma: "), QRect(6, 5, 130, 18));
     Ldolgkod = pageLabel(dolgozo_panel, QStringLiteral("000"), QRect(136, 5, 40, 18), true);
-    Ldolgnev =
-        pageLabel(dolgozo_panel, QStringLiteral("Nincs kiválasztva, alapértemezett."), QRect(180, 5, 285, 18));
+    Ldolgnev = pageLabel(dolgozo_panel, QStringLiteral("Nincs kiválasztva, alapértemezett."),
+                         QRect(180, 5, 285, 18));
 
     Panel3 = new QFrame(client);
     Panel3->setGeometry(620, 432, 76, 76);

@@ -403,7 +403,7 @@ void TFregistracio::formClose(CloseAction& action) {
     session::current().alairasszoveg = Table1->field(QStringLiteral("ALAIRAS")).asString();
     if (Fooldal())
         Fooldal()->Labtulajdonos->setText(session::current().tulajnev + ' ' + session::current().tulajvaros +
-                                        ' ' + session::current().tulajcim);
+                                          ' ' + session::current().tulajcim);
     // The fields keep their values while the farewell shows: blanked fields would look like lost data.
     if (!m_thanked) {
         m_thanked = true;

@@ -61,7 +61,8 @@ bool TJelszobekeres::formKeyDown(QKeyEvent& event) {
         return true;
     default:
         if (!event.text().isEmpty() && !event.text().at(0).isNull()) {
-            for (QChar c : event.text()) FormKeyPress(c);
+            for (QChar c : event.text())
+                FormKeyPress(c);
             return true;
         }
         return false;

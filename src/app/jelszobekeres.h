@@ -9,7 +9,7 @@
 
 class TJelszobekeres : public ui::Form {
     Q_OBJECT
-public:
+  public:
     explicit TJelszobekeres(QWidget* parent = nullptr);
     ~TJelszobekeres() override;
     QLabel* csillagsor;
@@ -23,7 +23,7 @@ public:
     // Handles one typed key: Backspace deletes, Enter and Esc move to OK.
     void FormKeyPress(QChar key);
 
-protected:
+  protected:
     void formActivate() override;
     bool formKeyDown(QKeyEvent& event) override;
 };

@@ -17,10 +17,10 @@ struct Employee {
 // The first employee in the table's order whose password equals the text.
 std::optional<Employee> findByPassword(db::Connection& conn, const QString& password);
 
-inline const QString kNotice = QStringLiteral(
-    "Az első dolgozó (a konyhavezető) alapértelmezett jelszava: fonok\n"
-    "A második dolgozó (beosztott) alapértelmezett jelszava: dolgozo\n"
-    "Ez az alapértelmezett beállítás, a jelszavak a dolgozók adatai között módosíthatók.");
+inline const QString kNotice =
+    QStringLiteral("Az első dolgozó (a konyhavezető) alapértelmezett jelszava: fonok\n"
+                   "A második dolgozó (beosztott) alapértelmezett jelszava: dolgozo\n"
+                   "Ez az alapértelmezett beállítás, a jelszavak a dolgozók adatai között módosíthatók.");
 inline const QString kWrong = QStringLiteral("Hibás jelszó,ismételje meg.");
 inline const QString kGiveUp = QStringLiteral("Nem ismeri a jelszót, a program nem fut tovább.");
 

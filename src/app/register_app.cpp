@@ -31,11 +31,9 @@ void registerAppForms() {
     addStartForm(QStringLiteral("inputdlg1"), [] { return new Tinputdlg1; });
     addStartForm(QStringLiteral("datumtol"), [] { return new Tdatumtol; });
     addStartForm(QStringLiteral("munkaszamtolig"), [] { return new Tmunkaszamtolig; });
-    addStartForm(QStringLiteral("inputdlg1_tapkalk"),
-                 [] { return new Tinputdlg1_tapkalk; });
+    addStartForm(QStringLiteral("inputdlg1_tapkalk"), [] { return new Tinputdlg1_tapkalk; });
     addStartForm(QStringLiteral("datumtol_etktip"), [] { return new Tdatumtol_etktip; });
-    addStartForm(QStringLiteral("datumtol_etktip_kisz"),
-                 [] { return new Tdatumtol_etktip_kisz; });
+    addStartForm(QStringLiteral("datumtol_etktip_kisz"), [] { return new Tdatumtol_etktip_kisz; });
 
     using registry::addLauncher;
     addLauncher(QStringLiteral("Sug1Click"), [] { Fooldal()->Sug1Click(); });

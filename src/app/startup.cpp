@@ -190,7 +190,8 @@ int run(QApplication& app) {
     // One program per working directory, taken before the database server
     // starts: a second start ends at once and touches nothing.
     if (!database::lockWorkingDirectory(QDir::currentPath())) {
-        ui::showError(QStringLiteral("A program már fut ebben a munkakönyvtárban."), TFooldal::programTitle());
+        ui::showError(QStringLiteral("A program már fut ebben a munkakönyvtárban."),
+                      TFooldal::programTitle());
         return 1;
     }
     ui::SessionEnd::install(endSession);

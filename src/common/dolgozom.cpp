@@ -51,7 +51,9 @@ void Tdolgozom::progress(const QString& text) {
     processPaintEvents();
 }
 
-void Tdolgozom::expand() { resize(width(), kExpandedHeight); }
+void Tdolgozom::expand() {
+    resize(width(), kExpandedHeight);
+}
 
 void Tdolgozom::okbuttonClick() {
     resize(width(), kClosedHeight);

@@ -12,17 +12,17 @@
 
 class Tdolgozom : public ui::Form {
     Q_OBJECT
-public:
+  public:
     explicit Tdolgozom(QWidget* parent = nullptr);
     ~Tdolgozom() override;
 
     QLabel* Label1;
     QLabel* Label2;
-    QLabel* mitcsinalok;      // progress text of the operation
+    QLabel* mitcsinalok; // progress text of the operation
     ui::Clock* RxClock1;
-    QScrollBar* ScrollBar1;   // used as a progress bar
-    QLabel* Label3;           // "Észlelt problémák listája"
-    QPlainTextEdit* Memo1;    // problem list
+    QScrollBar* ScrollBar1; // used as a progress bar
+    QLabel* Label3;         // "Észlelt problémák listája"
+    QPlainTextEdit* Memo1;  // problem list
     QPushButton* okbutton;
 
     static constexpr int kDesignedHeight = 125;

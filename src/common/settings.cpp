@@ -14,6 +14,8 @@ QString footerText() {
                           "E-mail: info@domusoft.hu  V 2.2.2 ");
 }
 
-bool isDeveloperMachine() { return QFile::exists(QStringLiteral("fejleszto.flag")); }
+bool isDeveloperMachine() {
+    return QFile::exists(QStringLiteral("fejleszto.flag"));
+}
 
 } // namespace session

@@ -9,8 +9,8 @@
 namespace settingsload {
 
 struct Months {
-    QString akthonap;     // open month yyyy.mm: the month after the last closed day
-    QString lezarthonap;  // last closed month yyyy.mm
+    QString akthonap;    // open month yyyy.mm: the month after the last closed day
+    QString lezarthonap; // last closed month yyyy.mm
 };
 // From the last closed day LEZARTHO (an empty date counts as day 0).
 Months deriveMonths(const QDate& lezartho);

@@ -46,16 +46,18 @@ double szarkeresoRate(const QVariant& monthly, const QVariant& hulladek) {
 
 double szarkereso(db::Connection& conn, const QString& cikkszam, const QString& akthonap) {
     const QString col = szarkeresoColumn(akthonap);
-    auto r = conn.select(QStringLiteral("SELECT %1, HULLADEK FROM cikktorzs WHERE KOD = ? ORDER BY id LIMIT 1")
-                             .arg(db::Connection::quoteIdent(col)),
-                         {cikkszam});
+    auto r =
+        conn.select(QStringLiteral("SELECT %1, HULLADEK FROM cikktorzs WHERE KOD = ? ORDER BY id LIMIT 1")
+                        .arg(db::Connection::quoteIdent(col)),
+                    {cikkszam});
     if (r->rowCount() == 0) return 0;
     return szarkeresoRate(r->value(0, 0), r->value(0, 1));
 }
 
 namespace {
 QString nextCounter(db::Connection& conn, const char* column, int width, const QString& suffix) {
-    auto r = conn.select(QStringLiteral("SELECT id, %1 FROM `system` ORDER BY id LIMIT 1").arg(QLatin1String(column)));
+    auto r = conn.select(
+        QStringLiteral("SELECT id, %1 FROM `system` ORDER BY id LIMIT 1").arg(QLatin1String(column)));
     if (r->rowCount() == 0) throw db::DbError(QStringLiteral("A system tábla üres."));
     const QString text = r->value(0, 1).toString().trimmed();
     qint64 n = 0;
@@ -71,9 +73,13 @@ QString nextCounter(db::Connection& conn, const char* column, int width, const Q
 }
 } // namespace
 
-QString ostermkodker(db::Connection& conn) { return nextCounter(conn, "OSTERMKOD", 5, QString()); }
+QString ostermkodker(db::Connection& conn) {
+    return nextCounter(conn, "OSTERMKOD", 5, QString());
+}
 
-QString idokodker(db::Connection& conn) { return nextCounter(conn, "IDOKOD", 5, QStringLiteral("0")); }
+QString idokodker(db::Connection& conn) {
+    return nextCounter(conn, "IDOKOD", 5, QStringLiteral("0"));
+}
 
 QString idezojel_vagas(const QString& smnev) {
     if (smnev.startsWith('"')) return smnev.mid(1, std::max<qsizetype>(0, smnev.size() - 2));

@@ -243,8 +243,8 @@ zip_int64_t packedSource(void* state, void* data, zip_uint64_t len, zip_source_c
         if (failed(p)) return -1;
         auto* st = static_cast<zip_stat_t*>(data);
         zip_stat_init(st);
-        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME |
-                    ZIP_STAT_ENCRYPTION_METHOD;
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                    ZIP_STAT_MTIME | ZIP_STAT_ENCRYPTION_METHOD;
         st->size = p.size;
         st->comp_size = zip_uint64_t(p.data.size());
         st->comp_method = ZIP_CM_DEFLATE;

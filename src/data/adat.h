@@ -10,7 +10,7 @@
 
 class Tadat : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Tadat(QObject* parent = nullptr);
     ~Tadat() override;
 

@@ -170,9 +170,8 @@ std::vector<TableDef> shellTables() {
 std::vector<TableDef> allTables() {
     std::vector<TableDef> all = shellTables();
     // recipeTables adds columns to tables that dataModuleTables declares, so it follows them.
-    for (auto group :
-         {dataModuleTables, masterTables, recipeTables, stockTables, menusTables, listsTables,
-          deliveriesTables})
+    for (auto group : {dataModuleTables, masterTables, recipeTables, stockTables, menusTables, listsTables,
+                       deliveriesTables})
         for (auto& t : group())
             all.push_back(std::move(t));
     return all;
@@ -346,8 +345,9 @@ void insertDefaultRows(db::Connection& conn, const QDate& today) {
     }
     if (empty("belsomozgasok")) {
         // The inventory books its differences under these two kinds.
-        conn.exec(QStringLiteral("INSERT INTO belsomozgasok (KOD, NEV, SZURO) VALUES ('125', 'Leltári többlet', 0), "
-                                 "('225', 'Leltári hiány', 0)"));
+        conn.exec(QStringLiteral(
+            "INSERT INTO belsomozgasok (KOD, NEV, SZURO) VALUES ('125', 'Leltári többlet', 0), "
+            "('225', 'Leltári hiány', 0)"));
     }
     if (empty("system_color")) {
         conn.exec(QStringLiteral(

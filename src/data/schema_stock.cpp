@@ -6,8 +6,9 @@ namespace schema {
 namespace {
 // The figures of a closing matrix row.
 QString matrixColumns() {
-    return QStringLiteral("NYITO F, M111 F, M251 F, M231 F, M131 F, MSELEJT F, MATMIN F, MLELTAR F, M999 F, ZARO F, "
-                          "SZ_ZARO F, ELTERES F, M231F F, M231A F, M231N F, M220 F");
+    return QStringLiteral(
+        "NYITO F, M111 F, M251 F, M231 F, M131 F, MSELEJT F, MATMIN F, MLELTAR F, M999 F, ZARO F, "
+        "SZ_ZARO F, ELTERES F, M231F F, M231A F, M231N F, M220 F");
 }
 } // namespace
 
@@ -15,7 +16,8 @@ std::vector<TableDef> stockTables() {
     return {
         // Movement journal kept by the price check.
         {"dr_tet",
-         "CIKKSZAM S(11), RAKTARSZAM S(5), MUNKASZAM S(11), KESZLET F, EGYSEGAR F, ALLOMANY S(15), IDOKOD S(9), "
+         "CIKKSZAM S(11), RAKTARSZAM S(5), MUNKASZAM S(11), KESZLET F, EGYSEGAR F, ALLOMANY S(15), IDOKOD "
+         "S(9), "
          "DATUM D, AVKOD S(11), ERTEK F, BIZSZAM S(10), KOD S(8), BESZAR F, ELADAR F, AVNEV S(80), GERTEK F, "
          "GKESZLET F, mutato LW, SZAMLASZAM S(6)"},
         // The faulty articles of the month's price check, with the reason.
@@ -40,17 +42,17 @@ std::vector<TableDef> stockTables() {
         // The inventory sheet's finding and origin columns.
         {"leltar", "AVKOD S(5), UTBSZ S(8), BIZSZAM S(30), HELYSEG S(20), POLC S(20), SORSZAMA S(20)"},
         // The monthly closing's summary row: opening stock, receipts, issues, corrections, closing.
-        {"hozaras",
-         "EVHO S(7), NYITO F, BESZERZES F, FORAKFELH F, FELHASZNAL F, MSELEJT F, MATMIN F, MLELTAR F, M999 F, "
-         "ZARO F, SZ_ZARO F, ELTERES F, ELADAS F, FORAKFELHV F, ALRAKFELH F, NEVESFELH F"},
+        {"hozaras", "EVHO S(7), NYITO F, BESZERZES F, FORAKFELH F, FELHASZNAL F, MSELEJT F, MATMIN F, "
+                    "MLELTAR F, M999 F, "
+                    "ZARO F, SZ_ZARO F, ELTERES F, ELADAS F, FORAKFELHV F, ALRAKFELH F, NEVESFELH F"},
         // The monthly closing by ledger account, kept per month.
         {"matrix", QStringLiteral("SZAMLASZAM S(6), EVHO S(7), KERKULCS S(13), ") + matrixColumns()},
         // The last computed monthly closing by article: values.
-        {"cikkmatrix", QStringLiteral("SZAMLASZAM S(6), EVHO S(7), KERKULCS S(13), CIKKSZAM S(11), ") +
-                           matrixColumns()},
+        {"cikkmatrix",
+         QStringLiteral("SZAMLASZAM S(6), EVHO S(7), KERKULCS S(13), CIKKSZAM S(11), ") + matrixColumns()},
         // The last computed monthly closing by article: quantities.
-        {"cikkmatrix_keszlet", QStringLiteral("SZAMLASZAM S(6), EVHO S(7), KERKULCS S(13), CIKKSZAM S(11), ") +
-                                   matrixColumns()},
+        {"cikkmatrix_keszlet",
+         QStringLiteral("SZAMLASZAM S(6), EVHO S(7), KERKULCS S(13), CIKKSZAM S(11), ") + matrixColumns()},
     };
 }
 

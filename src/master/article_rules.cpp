@@ -51,10 +51,11 @@ ArticleUse articleUse(db::Connection& conn, const QString& kod) {
         if (!conn.tableExists(lines) || !conn.tableExists(head)) continue;
         // A line without its head counts as open: nothing closed it.
         use.openDocuments += distinctOwners(
-            conn.select(QStringLiteral("SELECT DISTINCT t.KOD, t.CIKKSZAM FROM %1 t LEFT JOIN %2 h ON h.KOD = t.KOD "
-                                       "WHERE t.CIKKSZAM = ? AND IFNULL(h.LEZARVA, '') <> 'L'")
-                            .arg(lines, head),
-                        {kod}),
+            conn.select(
+                QStringLiteral("SELECT DISTINCT t.KOD, t.CIKKSZAM FROM %1 t LEFT JOIN %2 h ON h.KOD = t.KOD "
+                               "WHERE t.CIKKSZAM = ? AND IFNULL(h.LEZARVA, '') <> 'L'")
+                    .arg(lines, head),
+                {kod}),
             kod);
     }
     return use;
@@ -67,7 +68,8 @@ QString inUseQuestion(const ArticleUse& use, const QString& question) {
                      .arg(use.recipes)
                      .arg(use.recipeLines);
     if (use.openDocuments > 0)
-        lines << QStringLiteral("Ez az anyag %1 le nem zárt bizonylat tételében szerepel.").arg(use.openDocuments);
+        lines << QStringLiteral("Ez az anyag %1 le nem zárt bizonylat tételében szerepel.")
+                     .arg(use.openDocuments);
     lines << question.trimmed();
     return lines.join(QLatin1Char('\n'));
 }

@@ -20,7 +20,7 @@ CodeTableSpec base(const char* name, const QString& caption, const char* table) 
 
 // The start-set dialog of a member, created on first use when the start set lacks it.
 std::function<TCodeEditDialog*()> startSetDialog(const registry::FormRef<TCodeEditDialog>& ref,
-                                                CodeEditSpec (*spec)()) {
+                                                 CodeEditSpec (*spec)()) {
     return [ref, spec] { return ref() ? ref() : createDialog(spec()); };
 }
 
@@ -113,8 +113,7 @@ CodeTableSpec cikkfej() {
 }
 
 CodeTableSpec fokszamok() {
-    CodeTableSpec s =
-        base("fokszamok", QStringLiteral("Fökönyvi kódok táblázata"), "fokszamok");
+    CodeTableSpec s = base("fokszamok", QStringLiteral("Fökönyvi kódok táblázata"), "fokszamok");
     s.modifyTrail = QStringLiteral("Módosítás ->");
     s.insertTrail = QStringLiteral("Uj tétel ->");
     s.enterAppends = true;
@@ -124,8 +123,7 @@ CodeTableSpec fokszamok() {
 }
 
 CodeTableSpec korcsoportok() {
-    CodeTableSpec s =
-        base("korcsoportok", QStringLiteral("Korcsoportok táblázata"), "kategoriak");
+    CodeTableSpec s = base("korcsoportok", QStringLiteral("Korcsoportok táblázata"), "kategoriak");
     dialogKind(s, ::korinsmod, &codetables::korinsmod, QStringLiteral("Ssz"),
                QStringLiteral("Megnevezése (maximum 10 karakter )"));
     s.modifyTrail = QStringLiteral("Korcsoportok ->");
@@ -137,8 +135,7 @@ CodeTableSpec korcsoportok() {
 }
 
 CodeTableSpec etelkaegoria() {
-    CodeTableSpec s =
-        base("etelkaegoria", QStringLiteral("Ételféleség föcsoportok"), "eteltipus");
+    CodeTableSpec s = base("etelkaegoria", QStringLiteral("Ételféleség föcsoportok"), "eteltipus");
     dialogKind(s, ::tipinsmod, &codetables::tipinsmod, QStringLiteral("Sorszám"),
                QStringLiteral("megnevezés"));
     s.insertAtEnd = true;
@@ -150,8 +147,7 @@ CodeTableSpec etelkaegoria() {
 }
 
 CodeTableSpec anyagcsoport() {
-    CodeTableSpec s = base("anyagcsoport", QStringLiteral("Alapanyag csoportok táblázata"),
-                           "anyagcsoportok");
+    CodeTableSpec s = base("anyagcsoport", QStringLiteral("Alapanyag csoportok táblázata"), "anyagcsoportok");
     dialogKind(s, ::aginsmod, &codetables::aginsmod, QStringLiteral("Sorszám"), QStringLiteral("Megnevezés"));
     s.insertTrail.clear();
     s.modifyTrail = QStringLiteral("Alapanyag kategoriák módositása ->");
@@ -187,8 +183,8 @@ CodeTableSpec alergenek() {
 }
 
 CodeTableSpec ebetusok() {
-    CodeTableSpec s = base("ebetusok",
-                           QStringLiteral("E-betüs adalékok és megnevezéseik táblázata"), "ebetusok");
+    CodeTableSpec s =
+        base("ebetusok", QStringLiteral("E-betüs adalékok és megnevezéseik táblázata"), "ebetusok");
     dialogKind(s, ::ebetuinsmod, &codetables::ebetuinsmod, QStringLiteral("E kódszám"),
                QStringLiteral("Megnevezés"));
     s.dialogPlacedOnModify = true;
@@ -202,8 +198,7 @@ CodeTableSpec ebetusok() {
 }
 
 CodeTableSpec Fitjsztj() {
-    CodeTableSpec s =
-        base("Fitjsztj", QStringLiteral("VTSZ-SZJ számok és értelmezései"), "itjsztj");
+    CodeTableSpec s = base("Fitjsztj", QStringLiteral("VTSZ-SZJ számok és értelmezései"), "itjsztj");
     newerKind(s);
     s.keyField = QStringLiteral("kod");
     s.nameField = QStringLiteral("nev");
@@ -228,8 +223,7 @@ CodeTableSpec Fitjsztj() {
 }
 
 CodeTableSpec Fvarosok() {
-    CodeTableSpec s =
-        base("Fvarosok", QStringLiteral("Települések és irányitószámaik táblázata"), "varosok");
+    CodeTableSpec s = base("Fvarosok", QStringLiteral("Települések és irányitószámaik táblázata"), "varosok");
     newerKind(s);
     s.columns = {{QStringLiteral("KOD"), QStringLiteral("Ir.szám")},
                  {QStringLiteral("NEV"), QStringLiteral("Település megnevezése"), 250}};
@@ -264,8 +258,7 @@ CodeTableSpec Fvarosok() {
 }
 
 CodeTableSpec belsomozgasok() {
-    CodeTableSpec s = base("belsomozgasok", QStringLiteral("Belső hatáskörü mozgásnemek "),
-                           "belsomozgasok");
+    CodeTableSpec s = base("belsomozgasok", QStringLiteral("Belső hatáskörü mozgásnemek "), "belsomozgasok");
     s.gridHint = QStringLiteral("Belső anyagmozgatások ");
     s.columns = {{QStringLiteral("KOD")}, {QStringLiteral("NEV")}};
     // A filter set at an earlier showing stays in force.

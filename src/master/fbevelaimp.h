@@ -27,10 +27,10 @@ class TFbevelaimp : public ui::Form {
     QWidget* control(const QString& field) const { return m_controls.value(field.toUpper()); }
     ui::DBEdit* edit(const QString& field) const;
 
-    ui::DBMemo* DBMemo1;    // INFORMACIO
+    ui::DBMemo* DBMemo1;              // INFORMACIO
     QPushButton* Btn_varos = nullptr; // ">" beside the postcode
-    QPushButton* BitBtn1;   // "&OK"
-    QPushButton* BitBtn2;   // "Mégse"
+    QPushButton* BitBtn1;             // "&OK"
+    QPushButton* BitBtn2;             // "Mégse"
 
     void okClick();
     void cancelClick();

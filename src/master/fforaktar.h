@@ -18,8 +18,8 @@ class Tfforaktar : public TMasterBrowser {
 
     // The seven grids of the article tabs, DBGrid1 first.
     std::vector<ui::DBGrid*> grids;
-    QRadioButton* RadioButton3;   // "Lelt. sorrend"
-    QString adatmuvelet;    // "INS" or "MOD" of the last edit
+    QRadioButton* RadioButton3; // "Lelt. sorrend"
+    QString adatmuvelet;        // "INS" or "MOD" of the last edit
 
     void insertRow() override;
     void modifyRow() override;

@@ -790,16 +790,16 @@ void Treceptek::tapanyagMind() {
             problem = true;
             if (dolgozom())
                 dolgozom()->Memo1->appendPlainText((p.kind == recipes::LineProblem::MissingArticle
-                                                      ? QStringLiteral("Nincs a törzsben : Cikkszám: ")
-                                                      : QStringLiteral("Hibás veszteség % : Cikkszám: ")) +
-                                                 p.cikkszam + QStringLiteral(" Receptkód: ") + code +
-                                                 QStringLiteral(" Receptben anyagnév: ") + p.nev);
+                                                        ? QStringLiteral("Nincs a törzsben : Cikkszám: ")
+                                                        : QStringLiteral("Hibás veszteség % : Cikkszám: ")) +
+                                                   p.cikkszam + QStringLiteral(" Receptkód: ") + code +
+                                                   QStringLiteral(" Receptben anyagnév: ") + p.nev);
         }
         if (out.allergensOverflow()) {
             problem = true;
             if (dolgozom())
                 dolgozom()->Memo1->appendPlainText(kOverflowHeading + QLatin1Char(' ') +
-                                                 overflowLine(code, out));
+                                                   overflowLine(code, out));
         }
     }
     refreshTables();

@@ -18,5 +18,4 @@ QString zeroQuantityQuestion(const QString& name, const QString& code) {
     return QStringLiteral("A(z) %1 sor mennyisége 0: törli?").arg(line);
 }
 
-
 } // namespace recipes

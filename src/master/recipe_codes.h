@@ -17,5 +17,4 @@ bool keepsQuantity(double quantity, const QString& previousCode, const QString& 
 // by its article's name, or its code when it has no name.
 QString zeroQuantityQuestion(const QString& name, const QString& code);
 
-
 } // namespace recipes

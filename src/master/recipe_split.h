@@ -11,9 +11,9 @@
 namespace colrecipes {
 
 struct SplitResult {
-    QStringList newCodes;     // codes given to columns that had none, column order
-    QStringList writtenCodes; // ordinary recipes written, column order
-    QStringList problems;     // lines stored without article values (article missing)
+    QStringList newCodes;        // codes given to columns that had none, column order
+    QStringList writtenCodes;    // ordinary recipes written, column order
+    QStringList problems;        // lines stored without article values (article missing)
     QStringList allergenNotices; // recipes whose lines carry more allergens than the head keeps
 };
 

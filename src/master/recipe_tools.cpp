@@ -105,8 +105,10 @@ struct HeadPrice {
 struct NameWidths {
     int line = 50, head = 50;
     explicit NameWidths(db::Connection& conn) {
-        if (const int w = columnWidth(conn, QStringLiteral("recepttet"), QStringLiteral("NEV")); w > 0) line = w;
-        if (const int w = columnWidth(conn, QStringLiteral("receptfej"), QStringLiteral("NEV")); w > 0) head = w;
+        if (const int w = columnWidth(conn, QStringLiteral("recepttet"), QStringLiteral("NEV")); w > 0)
+            line = w;
+        if (const int w = columnWidth(conn, QStringLiteral("receptfej"), QStringLiteral("NEV")); w > 0)
+            head = w;
     }
 };
 
@@ -114,9 +116,9 @@ struct NameWidths {
 // source and its value; a line whose article is missing is priced 0, its
 // name and the head's get the sign. The head's cost of one portion stays
 // when it has no portions.
-HeadPrice priceInMemory(const QString& kod, const Head& head, const std::vector<Line>& lines, PriceSource source,
-                        const ArticleCatalog& articles, const NameWidths& widths, std::vector<LinePrice>& out,
-                        PriceOutcome& outcome) {
+HeadPrice priceInMemory(const QString& kod, const Head& head, const std::vector<Line>& lines,
+                        PriceSource source, const ArticleCatalog& articles, const NameWidths& widths,
+                        std::vector<LinePrice>& out, PriceOutcome& outcome) {
     double sum = 0;
     bool missing = false;
     for (const Line& l : lines) {
@@ -143,7 +145,8 @@ PriceOutcome priceRecipe(db::Connection& conn, const QString& kod, PriceSource s
     const auto head = findHead(conn, kod);
     if (!head) return out;
     std::vector<LinePrice> lines;
-    const HeadPrice h = priceInMemory(kod, *head, linesOf(conn, kod), source, articles, NameWidths(conn), lines, out);
+    const HeadPrice h =
+        priceInMemory(kod, *head, linesOf(conn, kod), source, articles, NameWidths(conn), lines, out);
 
     articles::TableLock lock(conn, kLockedTables);
     for (const LinePrice& u : lines)
@@ -214,11 +217,13 @@ void writePrices(db::Connection& conn, const QHash<QString, std::vector<Line>>& 
         if (names.value(u.id) != u.nev) renamed.push_back(&u);
     }
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS recipe_line_prices, recipe_head_prices"));
-    conn.exec(QStringLiteral("CREATE TEMPORARY TABLE recipe_line_prices (id INT PRIMARY KEY, EGYSEGAR DOUBLE, "
-                             "ERTEK DOUBLE) ENGINE=MyISAM"));
-    conn.exec(QStringLiteral("CREATE TEMPORARY TABLE recipe_head_prices (id INT PRIMARY KEY, EGYSEGAR DOUBLE, "
-                             "NEV VARCHAR(%1)) ENGINE=MyISAM")
-                  .arg(widths.head));
+    conn.exec(
+        QStringLiteral("CREATE TEMPORARY TABLE recipe_line_prices (id INT PRIMARY KEY, EGYSEGAR DOUBLE, "
+                       "ERTEK DOUBLE) ENGINE=MyISAM"));
+    conn.exec(
+        QStringLiteral("CREATE TEMPORARY TABLE recipe_head_prices (id INT PRIMARY KEY, EGYSEGAR DOUBLE, "
+                       "NEV VARCHAR(%1)) ENGINE=MyISAM")
+            .arg(widths.head));
     constexpr size_t kBatch = 2000;
     for (size_t from = 0; from < repriced.size(); from += kBatch) {
         QVariantList params;
@@ -244,12 +249,14 @@ void writePrices(db::Connection& conn, const QHash<QString, std::vector<Line>>& 
         if (!repriced.empty())
             conn.exec(QStringLiteral(
                 "UPDATE recepttet JOIN recipe_line_prices ON recipe_line_prices.id = recepttet.id "
-                "SET recepttet.EGYSEGAR = recipe_line_prices.EGYSEGAR, recepttet.ERTEK = recipe_line_prices.ERTEK"));
+                "SET recepttet.EGYSEGAR = recipe_line_prices.EGYSEGAR, recepttet.ERTEK = "
+                "recipe_line_prices.ERTEK"));
         for (const LinePrice* u : renamed)
             conn.exec(QStringLiteral("UPDATE recepttet SET NEV = ? WHERE id = ?"), {u->nev, u->id});
-        conn.exec(QStringLiteral("UPDATE receptfej JOIN recipe_head_prices ON recipe_head_prices.id = receptfej.id "
-                                 "SET receptfej.EGYSEGAR = recipe_head_prices.EGYSEGAR, "
-                                 "receptfej.NEV = recipe_head_prices.NEV"));
+        conn.exec(
+            QStringLiteral("UPDATE receptfej JOIN recipe_head_prices ON recipe_head_prices.id = receptfej.id "
+                           "SET receptfej.EGYSEGAR = recipe_head_prices.EGYSEGAR, "
+                           "receptfej.NEV = recipe_head_prices.NEV"));
     }
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE recipe_line_prices, recipe_head_prices"));
 }

@@ -85,9 +85,9 @@ struct MenuLine {
     QStringList allergens;     // the head's ALER1… up to the first empty code
     QStringList allergenCodes; // every code of the head's ALER1 … ALER9 that is not empty, in order
     // (a full head's lists go on with the codes its lines add: recipes::completeFromLines)
-    double portionAmount = 0;  // the head's ME_1ADAG: the quantity of one portion
-    QString portionUnit;       // the head's MEGYSEG
-    double portions = 0;       // KESZLET
+    double portionAmount = 0; // the head's ME_1ADAG: the quantity of one portion
+    QString portionUnit;      // the head's MEGYSEG
+    double portions = 0;      // KESZLET
     // Per portion, as stored with the line; salt includes the sodium's.
     double energia = 0, zsir = 0, koleszteri = 0, feherje = 0, szenhidrat = 0, cukor = 0, so = 0,
            teleZsir = 0, tranZsir = 0, kalcium = 0, natrium = 0;

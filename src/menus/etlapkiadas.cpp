@@ -875,7 +875,6 @@ menus::SaveRequest Tetlapkiadas::saveRequest(const std::vector<menus::CellEntry>
 
 namespace {
 
-
 // What a save planned leaves out, one message each.
 void tellLeftOut(const menus::DayPlan& plan) {
     for (const QString& m : {menus::missingRecipesMessage(plan), menus::skippedCellsMessage(plan),
@@ -1020,7 +1019,8 @@ void Tetlapkiadas::Button1Click() {
         // Nothing to issue: a grid that saves no line would delete the day's saved lines.
         try {
             const menus::DayPlan day = menus::planDay(conn, save);
-            if (day.lines.empty() && !day.replacedLines.empty() && !ui::askYesNoDefaultNo(kEmptyGridQuestion)) return;
+            if (day.lines.empty() && !day.replacedLines.empty() && !ui::askYesNoDefaultNo(kEmptyGridQuestion))
+                return;
         } catch (const db::DbError& e) {
             ui::showError(QStringLiteral("Az étlap nem menthető, semmi sem került kiadásra.\n") + e.text());
             return;

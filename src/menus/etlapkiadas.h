@@ -118,9 +118,9 @@ class Tetlapkiadas : public ui::Form {
     void chooseWorkNumber(const QString& kod, const QString& nev);
 
     // --- handlers
-    void DBEdit1Change();           // picks the work number, shows its norms
-    void DBEdit1KeyPress();         // Enter: the norms in general format, on to cell 11
-    void recipePick(int cell);      // EditNNClick: double click or Enter in a recipe edit
+    void DBEdit1Change();      // picks the work number, shows its norms
+    void DBEdit1KeyPress();    // Enter: the norms in general format, on to cell 11
+    void recipePick(int cell); // EditNNClick: double click or Enter in a recipe edit
     // A recipe code typed into the cell (Enter, leaving the edit, or a
     // command while it is pending) is looked up as a pick's choice: the
     // cell is filled from the recipe (portions typed before are kept), or

@@ -56,7 +56,8 @@ std::vector<Record> recordsOf(const db::Result& r, int codeCol, int headCol, int
     return out;
 }
 
-std::vector<ReloadRecord> readMenuLinesOfDay(db::Connection& conn, const QDate& date, const QString& workNumber);
+std::vector<ReloadRecord> readMenuLinesOfDay(db::Connection& conn, const QDate& date,
+                                             const QString& workNumber);
 
 } // namespace
 
@@ -70,7 +71,8 @@ std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date
 
 namespace {
 
-std::vector<ReloadRecord> readMenuLinesOfDay(db::Connection& conn, const QDate& date, const QString& workNumber) {
+std::vector<ReloadRecord> readMenuLinesOfDay(db::Connection& conn, const QDate& date,
+                                             const QString& workNumber) {
     std::vector<ReloadRecord> out;
     const auto r = conn.select(
         QStringLiteral(

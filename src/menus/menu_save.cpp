@@ -131,11 +131,11 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
     QStringList cols = {QStringLiteral("KOD"), QStringLiteral("CIKKSZAM"), QStringLiteral("HULLADEK")};
     for (const MenuNutrient& n : menuNutrients())
         cols << QLatin1String(n.recipe);
-    const auto lines =
-        conn.select(kStatisticsOnly +
-                        QStringLiteral("SELECT %1 FROM recepttet FORCE INDEX (kod_tapanyag) WHERE KOD IN (%2)")
-                            .arg(cols.join(QStringLiteral(", ")), placeholders(params.size())),
-                    params);
+    const auto lines = conn.select(
+        kStatisticsOnly +
+            QStringLiteral("SELECT %1 FROM recepttet FORCE INDEX (kod_tapanyag) WHERE KOD IN (%2)")
+                .arg(cols.join(QStringLiteral(", ")), placeholders(params.size())),
+        params);
 
     // The key of a code column, computed once for a run of equal texts.
     struct KeyOf {

@@ -8,8 +8,9 @@ namespace stock {
 
 ArticleIndex ArticleIndex::read(db::Connection& conn) {
     ArticleIndex index;
-    auto r = conn.select(QStringLiteral("SELECT id, KOD, NEV, AFA, SZAMLASZAM, MEGYSEG, HELYSEG, POLC, SORSZAMA, "
-                                        "KESZLET, OKESZLET, EGYSEGAR FROM cikktorzs ORDER BY id"));
+    auto r =
+        conn.select(QStringLiteral("SELECT id, KOD, NEV, AFA, SZAMLASZAM, MEGYSEG, HELYSEG, POLC, SORSZAMA, "
+                                   "KESZLET, OKESZLET, EGYSEGAR FROM cikktorzs ORDER BY id"));
     index.m_rows.reserve(r->rowCount());
     for (size_t i = 0; i < r->rowCount(); ++i) {
         ArticleInfo a;
@@ -49,7 +50,9 @@ QDate monthFirstDay(const QString& month) {
 }
 
 QString monthText(const QDate& day) {
-    return QStringLiteral("%1.%2").arg(day.year(), 4, 10, QLatin1Char('0')).arg(day.month(), 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1.%2")
+        .arg(day.year(), 4, 10, QLatin1Char('0'))
+        .arg(day.month(), 2, 10, QLatin1Char('0'));
 }
 
 QString previousMonth(const QString& month) {

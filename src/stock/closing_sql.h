@@ -73,9 +73,9 @@ template <int N> typename KeyedSums<N>::Entry& KeyedSums<N>::at(const QString& s
 }
 
 template <int N>
-void KeyedSums<N>::addRows(db::Connection& conn, const QString& sql, const QVariantList& params, int storeColumn,
-                           const QString& store, int codeColumn, int firstSum, double factor, int firstSlot,
-                           int count) {
+void KeyedSums<N>::addRows(db::Connection& conn, const QString& sql, const QVariantList& params,
+                           int storeColumn, const QString& store, int codeColumn, int firstSum, double factor,
+                           int firstSlot, int count) {
     if (count < 0) count = N - firstSlot;
     auto r = conn.select(sql, params);
     for (size_t i = 0; i < r->rowCount(); ++i) {

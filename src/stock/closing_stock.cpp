@@ -42,7 +42,8 @@ ClosingSettings closingSettings(db::Connection& conn) {
 
 // A line moves the stock in the month, or up to its end: undated lines count as early.
 QString window(bool upToEnd) {
-    return upToEnd ? QStringLiteral("(DATUM < ? OR DATUM IS NULL)") : QStringLiteral("DATUM >= ? AND DATUM < ?");
+    return upToEnd ? QStringLiteral("(DATUM < ? OR DATUM IS NULL)")
+                   : QStringLiteral("DATUM >= ? AND DATUM < ?");
 }
 QVariantList windowParams(bool upToEnd, const QDate& from, const QDate& until) {
     return upToEnd ? QVariantList{until} : QVariantList{from, until};
@@ -186,8 +187,9 @@ ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builde
     const bool upToEnd = !b;
     const QString evho = monthText(from);
     say(status, QStringLiteral("Előkészités folyamatban. "));
-    QStringList written{QStringLiteral("zkeszlet")}, read{QStringLiteral("kbtet"), QStringLiteral("helytet"),
-                                                          QStringLiteral("cikktorzs"), QStringLiteral("system")};
+    QStringList written{QStringLiteral("zkeszlet")},
+        read{QStringLiteral("kbtet"), QStringLiteral("helytet"), QStringLiteral("cikktorzs"),
+             QStringLiteral("system")};
     (b ? written : read) << QStringLiteral("mktet");
     if (!b) read << QStringLiteral("lastrk");
     int steps = 0;
@@ -207,8 +209,9 @@ ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builde
     } catch (const db::DbError& e) {
         result.error = QStringLiteral("A zárókészlet nem készült el: %1").arg(e.text());
         if (steps > 0)
-            result.error += QStringLiteral("\nA hónap zárókészlete hiányos lehet: futtassa újra a zárókészlet "
-                                           "szerkesztését.");
+            result.error +=
+                QStringLiteral("\nA hónap zárókészlete hiányos lehet: futtassa újra a zárókészlet "
+                               "szerkesztését.");
         return result;
     }
     say(status, closingDoneText());
@@ -219,9 +222,10 @@ ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builde
 // ---- seeding
 
 QString SeedPlan::question() const {
-    return QStringLiteral("A nyitókészlet (lastrk) és minden hónap zárókészlete (zkeszlet) törlődik, és a "
-                          "pillanatnyi főraktári készletből készül újra: %1 anyag nyitókészlete és a(z) %2 hónap "
-                          "zárókészlete, a(z) %3 raktárszámon. Folytatja?")
+    return QStringLiteral(
+               "A nyitókészlet (lastrk) és minden hónap zárókészlete (zkeszlet) törlődik, és a "
+               "pillanatnyi főraktári készletből készül újra: %1 anyag nyitókészlete és a(z) %2 hónap "
+               "zárókészlete, a(z) %3 raktárszámon. Folytatja?")
         .arg(articles)
         .arg(month, store);
 }
@@ -232,8 +236,9 @@ SeedPlan planSeeding(db::Connection& conn) {
     plan.store = settings.mainStore;
     const QDate closed = settings.lastClosedDay;
     if (!closed.isValid() || closed <= hu::zeroDate()) {
-        plan.error = QStringLiteral("A beállításokban nincs lezárt hónap (LEZARTHO), ezért nem tudható, melyik "
-                                    "hónap zárókészlete készüljön. Nem történt változás.");
+        plan.error =
+            QStringLiteral("A beállításokban nincs lezárt hónap (LEZARTHO), ezért nem tudható, melyik "
+                           "hónap zárókészlete készüljön. Nem történt változás.");
         return plan;
     }
     plan.month = monthText(closed);
@@ -256,7 +261,8 @@ SeedResult seedFromCurrentStock(db::Connection& conn, const SeedPlan& plan) {
     }
     int steps = 0;
     try {
-        db::TableLock lock(conn, {QStringLiteral("lastrk"), QStringLiteral("zkeszlet")}, {QStringLiteral("cikktorzs")});
+        db::TableLock lock(conn, {QStringLiteral("lastrk"), QStringLiteral("zkeszlet")},
+                           {QStringLiteral("cikktorzs")});
         const ArticleIndex articles = ArticleIndex::read(conn);
         QStringList opening, closing;
         for (const ArticleInfo& a : articles.rows()) {
@@ -268,8 +274,9 @@ SeedResult seedFromCurrentStock(db::Connection& conn, const SeedPlan& plan) {
                            .arg(textLiteral(conn, code, 11), textLiteral(conn, plan.store, 5), sqlNumber(q),
                                 sqlNumber(a.egysegar), value);
             closing << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8)")
-                           .arg(conn.quote(plan.month), textLiteral(conn, plan.store, 5), textLiteral(conn, code, 11),
-                                textLiteral(conn, plan.store + code, 16), sqlNumber(q), sqlNumber(a.egysegar), value,
+                           .arg(conn.quote(plan.month), textLiteral(conn, plan.store, 5),
+                                textLiteral(conn, code, 11), textLiteral(conn, plan.store + code, 16),
+                                sqlNumber(q), sqlNumber(a.egysegar), value,
                                 textLiteral(conn, a.szamlaszam, 6));
         }
         conn.exec(QStringLiteral("DELETE FROM lastrk"));
@@ -291,7 +298,8 @@ SeedResult seedFromCurrentStock(db::Connection& conn, const SeedPlan& plan) {
         result.rows = int(opening.size());
     } catch (const db::DbError& e) {
         result.error = QStringLiteral("A nyitó- és zárókészlet nem készült el: %1").arg(e.text());
-        if (steps > 0) result.error += QStringLiteral("\nA nyitó- és zárókészlet hiányos lehet: futtassa újra.");
+        if (steps > 0)
+            result.error += QStringLiteral("\nA nyitó- és zárókészlet hiányos lehet: futtassa újra.");
         return result;
     }
     result.ok = true;
@@ -320,11 +328,12 @@ Reconciliation reconcileClosingStock(db::Connection& conn, const QString& month)
         const double d = roundQuantity(a.okeszlet - closed);
         if (d != 0) result.rows.push_back({a.kod, a.nev, a.szamlaszam, d});
     }
-    std::stable_sort(result.rows.begin(), result.rows.end(), [](const StockDifference& x, const StockDifference& y) {
-        const int c = hu::foldCase(x.szamlaszam).compare(hu::foldCase(y.szamlaszam));
-        if (c != 0) return c < 0;
-        return hu::foldCase(x.kod) < hu::foldCase(y.kod);
-    });
+    std::stable_sort(result.rows.begin(), result.rows.end(),
+                     [](const StockDifference& x, const StockDifference& y) {
+                         const int c = hu::foldCase(x.szamlaszam).compare(hu::foldCase(y.szamlaszam));
+                         if (c != 0) return c < 0;
+                         return hu::foldCase(x.kod) < hu::foldCase(y.kod);
+                     });
     return result;
 }
 

@@ -36,10 +36,10 @@ enum class ClosingBuilder {
 
 struct ClosingBuildResult {
     bool ok = false;
-    QString error;             // the user's message when not ok
-    int rows = 0;              // closing rows of the month written
-    int zeroIssueLines = 0;    // (b): issue lines of quantity 0 deleted
-    QStringList missingCodes;  // codes not in the article master (rows kept without article data)
+    QString error;            // the user's message when not ok
+    int rows = 0;             // closing rows of the month written
+    int zeroIssueLines = 0;   // (b): issue lines of quantity 0 deleted
+    QStringList missingCodes; // codes not in the article master (rows kept without article data)
 };
 
 ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builder, const QString& month,

@@ -20,12 +20,18 @@ namespace {
 
 // Figures of a source per article: value and quantity side by side.
 enum Slot {
-    OpeningValue, OpeningQty,
-    ReceiptValue, ReceiptQty,
-    IssueValue, IssueQty,
-    RaiseValue, RaiseQty, // corrections of kinds "1…"
-    LowerValue, LowerQty, // every other kind, negative
-    ClosingValue, ClosingQty,
+    OpeningValue,
+    OpeningQty,
+    ReceiptValue,
+    ReceiptQty,
+    IssueValue,
+    IssueQty,
+    RaiseValue,
+    RaiseQty, // corrections of kinds "1…"
+    LowerValue,
+    LowerQty, // every other kind, negative
+    ClosingValue,
+    ClosingQty,
     SlotCount
 };
 
@@ -59,17 +65,19 @@ Figures figures(const std::array<double, SlotCount>& s, bool quantities) {
 
 // NYITO … ELTERES of a matrix row as literals (M251, M131, MLELTAR are 0).
 QString figureLiterals(const Figures& f) {
-    return QStringList{sqlNumber(f.nyito),   sqlNumber(f.m111),    QStringLiteral("0"),  sqlNumber(f.m231),
-                       QStringLiteral("0"),  sqlNumber(f.mselejt), sqlNumber(f.matmin), QStringLiteral("0"),
-                       sqlNumber(f.m999()),  sqlNumber(f.zaro),    sqlNumber(f.szZaro()), sqlNumber(f.elteres())}
+    return QStringList{sqlNumber(f.nyito),  sqlNumber(f.m111),     QStringLiteral("0"),
+                       sqlNumber(f.m231),   QStringLiteral("0"),   sqlNumber(f.mselejt),
+                       sqlNumber(f.matmin), QStringLiteral("0"),   sqlNumber(f.m999()),
+                       sqlNumber(f.zaro),   sqlNumber(f.szZaro()), sqlNumber(f.elteres())}
         .join(QLatin1Char(','));
 }
 
 const QStringList& figureColumns() {
-    static const QStringList c{QStringLiteral("NYITO"),   QStringLiteral("M111"),  QStringLiteral("M251"),
-                               QStringLiteral("M231"),    QStringLiteral("M131"),  QStringLiteral("MSELEJT"),
-                               QStringLiteral("MATMIN"),  QStringLiteral("MLELTAR"), QStringLiteral("M999"),
-                               QStringLiteral("ZARO"),    QStringLiteral("SZ_ZARO"), QStringLiteral("ELTERES")};
+    static const QStringList c{
+        QStringLiteral("NYITO"),  QStringLiteral("M111"),    QStringLiteral("M251"),
+        QStringLiteral("M231"),   QStringLiteral("M131"),    QStringLiteral("MSELEJT"),
+        QStringLiteral("MATMIN"), QStringLiteral("MLELTAR"), QStringLiteral("M999"),
+        QStringLiteral("ZARO"),   QStringLiteral("SZ_ZARO"), QStringLiteral("ELTERES")};
     return c;
 }
 

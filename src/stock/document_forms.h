@@ -291,9 +291,9 @@ class LineEditor : public ui::Form {
     // line is settled and the totals shown; the cursor stays where it went
     // unless the value was refused.
     void cellLeft(const lines::EditedCell& cell);
-    virtual void mennyi();        // "Mennyi ?": totals into the head and the boxes
-    void okClick();               // "OK"
-    void megszakitas();           // "Megszakitás"
+    virtual void mennyi(); // "Mennyi ?": totals into the head and the boxes
+    void okClick();        // "OK"
+    void megszakitas();    // "Megszakitás"
     // Esc (a second one, after the cell editor's): with unsaved lines it
     // asks first, No being the default.
     void escape();

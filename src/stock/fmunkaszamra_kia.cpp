@@ -101,8 +101,9 @@ void Tfmunkaszamra_kia::buildWindow() {
     auto& filters = racsok()[0]->OptionsEx2().Filters;
     filters.SetTextBar(true);
     filters.SetFunnelBtn(true);
-    racsok()[0]->FieldsFilterButton = {QStringLiteral("KOD"), QStringLiteral("BIZSZAM"), QStringLiteral("DATUM"),
-                                       QStringLiteral("AVKOD"), QStringLiteral("AVNEV")};
+    racsok()[0]->FieldsFilterButton = {QStringLiteral("KOD"), QStringLiteral("BIZSZAM"),
+                                       QStringLiteral("DATUM"), QStringLiteral("AVKOD"),
+                                       QStringLiteral("AVNEV")};
     DBGrid3->OptionsEx2().Filters.SetTextBar(true);
     for (TrDBGrid* g : racsok())
         g->Loaded();
@@ -162,7 +163,8 @@ void Tfmunkaszamra_kia::formCreate() {
     DBGridsPropSave1->setObjectName(QStringLiteral("DBGridsPropSave1"));
     DBGridsPropSave1->StoreColumnsProp = true;
     DBGridsPropSave1->StoreDesignSetting = true;
-    DBGridsPropSave1->Components = {QStringLiteral("dbgrid1"), QStringLiteral("DBGrid2"), QStringLiteral("DBGrid3")};
+    DBGridsPropSave1->Components = {QStringLiteral("dbgrid1"), QStringLiteral("DBGrid2"),
+                                    QStringLiteral("DBGrid3")};
     DBGridsPropSave1->setPropSaveMain(PropSaveMain1);
     PropSaveMain1->setPropSaveFile(GlobalCfg().Global_PropSaveFile);
     PropSaveMain1->loaded();

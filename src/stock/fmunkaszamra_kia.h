@@ -30,13 +30,13 @@ class Tfmunkaszamra_kia : public stock::DocumentBrowser {
     TrDBGrid* DBGrid3;      // "Pénzügyi kimutatás"
     TPropSaveMain* PropSaveMain1 = nullptr;
     TrDBGridsPropSave* DBGridsPropSave1 = nullptr; // the three grids' layouts
-    QPushButton* BitBtn10;  // "Új"
-    QPushButton* BitBtn7;   // "Javít"
-    QPushButton* BitBtn3;   // "Új másolva"
-    QPushButton* BitBtn11;  // "Nyomtat"
-    QPushButton* BitBtn9;   // "Milyen ?"
-    QPushButton* Button3;   // "Fejsor össz."
-    QPushButton* BitBtn12;  // next
+    QPushButton* BitBtn10;                         // "Új"
+    QPushButton* BitBtn7;                          // "Javít"
+    QPushButton* BitBtn3;                          // "Új másolva"
+    QPushButton* BitBtn11;                         // "Nyomtat"
+    QPushButton* BitBtn9;                          // "Milyen ?"
+    QPushButton* Button3;                          // "Fejsor össz."
+    QPushButton* BitBtn12;                         // next
 
     void ujBizonylat() override; // "Új", Insert
     void javitas() override;     // "Javít", Alt+M, double click

@@ -50,21 +50,22 @@ QString uncountedQuestion(int rows) {
 SheetResult buildInventorySheet(db::Connection& conn, bool withBookStock) {
     SheetResult result;
     try {
-        db::TableLock lock(conn, {QStringLiteral("leltar")},
-                           {QStringLiteral("cikktorzs"), QStringLiteral("kbtet"), QStringLiteral("kulbefej")});
+        db::TableLock lock(
+            conn, {QStringLiteral("leltar")},
+            {QStringLiteral("cikktorzs"), QStringLiteral("kbtet"), QStringLiteral("kulbefej")});
         const ArticleIndex articles = ArticleIndex::read(conn);
         // The last receipt line of each article: the latest day, then the last entered.
         QHash<QString, QString> lastLine; // article key -> "yyyymmdd" + id
-        auto r = conn.select(QStringLiteral(
-            "SELECT MIN(CIKKSZAM), MAX(CONCAT(IFNULL(DATE_FORMAT(DATUM, '%Y%m%d'), '00000000'), LPAD(id, 11, '0'))) "
-            "FROM kbtet GROUP BY BINARY CIKKSZAM"));
+        auto r = conn.select(QStringLiteral("SELECT MIN(CIKKSZAM), MAX(CONCAT(IFNULL(DATE_FORMAT(DATUM, "
+                                            "'%Y%m%d'), '00000000'), LPAD(id, 11, '0'))) "
+                                            "FROM kbtet GROUP BY BINARY CIKKSZAM"));
         for (size_t i = 0; i < r->rowCount(); ++i) {
             const QString key = articleKey(r->value(i, 0).toString());
             const QString last = r->value(i, 1).toString();
             if (last > lastLine.value(key)) lastLine.insert(key, last);
         }
         // Their documents, and the supplier and invoice number of each document.
-        QHash<QString, QString> lineKod; // line id -> document number
+        QHash<QString, QString> lineKod;                   // line id -> document number
         QHash<QString, std::pair<QString, QString>> heads; // folded number -> (AVKOD, BIZSZAM)
         {
             QStringList ids;
@@ -83,10 +84,11 @@ SheetResult buildInventorySheet(db::Connection& conn, bool withBookStock) {
                     marks << QStringLiteral("?");
                 }
                 if (kods.isEmpty()) continue;
-                auto h = conn.select(QStringLiteral("SELECT KOD, AVKOD, BIZSZAM FROM kulbefej WHERE KOD IN (%1) "
-                                                    "ORDER BY id")
-                                         .arg(marks.join(QLatin1Char(','))),
-                                     kods);
+                auto h =
+                    conn.select(QStringLiteral("SELECT KOD, AVKOD, BIZSZAM FROM kulbefej WHERE KOD IN (%1) "
+                                               "ORDER BY id")
+                                    .arg(marks.join(QLatin1Char(','))),
+                                kods);
                 for (size_t i = 0; i < h->rowCount(); ++i) {
                     const QString key = articleKey(h->value(i, 0).toString());
                     if (!heads.contains(key))
@@ -138,20 +140,23 @@ SheetResult buildInventorySheet(db::Connection& conn, bool withBookStock) {
 QString BookingPlan::refusal(bool withUncounted) const {
     if (toBook > 0 || (withUncounted && uncounted > 0)) return QString();
     if (booked > 0 && uncounted == 0)
-        return QStringLiteral("A leltáreltérések már el vannak könyvelve; újra nem könyvelhetők. Új leltárhoz "
-                              "készítsen új leltártörzset (3.9.1).");
+        return QStringLiteral(
+            "A leltáreltérések már el vannak könyvelve; újra nem könyvelhetők. Új leltárhoz "
+            "készítsen új leltártörzset (3.9.1).");
     if (uncounted > 0)
-        return QStringLiteral("Nincs elkönyvelhető sor: a még nem könyvelt %1 sorban nincs kitöltve a leltározott "
-                              "mennyiség (3.9.3).")
+        return QStringLiteral(
+                   "Nincs elkönyvelhető sor: a még nem könyvelt %1 sorban nincs kitöltve a leltározott "
+                   "mennyiség (3.9.3).")
             .arg(uncounted);
     return QStringLiteral("A leltárív üres: előbb készítse el a leltártörzset (3.9.1).");
 }
 
 BookingPlan planInventoryBooking(db::Connection& conn) {
     BookingPlan plan;
-    auto r = conn.select(QStringLiteral("SELECT SUM(%1 AND LKESZLET IS NOT NULL), SUM(%1 AND LKESZLET IS NULL), "
-                                        "SUM(NOT %1) FROM leltar")
-                             .arg(QLatin1String(kUnbooked)));
+    auto r =
+        conn.select(QStringLiteral("SELECT SUM(%1 AND LKESZLET IS NOT NULL), SUM(%1 AND LKESZLET IS NULL), "
+                                   "SUM(NOT %1) FROM leltar")
+                        .arg(QLatin1String(kUnbooked)));
     plan.toBook = r->value(0, 0).toInt();
     plan.uncounted = r->value(0, 1).toInt();
     plan.booked = r->value(0, 2).toInt();
@@ -166,19 +171,23 @@ BookingResult bookInventory(db::Connection& conn, bool uncountedAsZero, const QD
         return result;
     }
     for (const QString& kind : {kRaise, kLower})
-        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM belsomozgasok WHERE KOD = ?"), {kind}).toLongLong() ==
-            0) {
-            result.error = QStringLiteral("A(z) %1 mozgásnem hiányzik (1.7 Saját hatáskörü mozgásnemek); vegye "
-                                          "fel, majd könyveljen újra. Nem történt könyvelés.")
-                               .arg(kind);
+        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM belsomozgasok WHERE KOD = ?"), {kind})
+                .toLongLong() == 0) {
+            result.error =
+                QStringLiteral("A(z) %1 mozgásnem hiányzik (1.7 Saját hatáskörü mozgásnemek); vegye "
+                               "fel, majd könyveljen újra. Nem történt könyvelés.")
+                    .arg(kind);
             return result;
         }
     const QString mainStore =
-        conn.scalar(QStringLiteral("SELECT RAKTARSZAM FROM `system` ORDER BY id LIMIT 1")).toString().trimmed();
+        conn.scalar(QStringLiteral("SELECT RAKTARSZAM FROM `system` ORDER BY id LIMIT 1"))
+            .toString()
+            .trimmed();
     const ArticleIndex articles = ArticleIndex::read(conn);
-    auto rows = conn.select(QStringLiteral("SELECT id, CIKKSZAM, KESZLET, LKESZLET, EGYSEGAR FROM leltar WHERE %1 "
-                                           "ORDER BY CIKKSZAM, id")
-                                .arg(QLatin1String(kUnbooked)));
+    auto rows =
+        conn.select(QStringLiteral("SELECT id, CIKKSZAM, KESZLET, LKESZLET, EGYSEGAR FROM leltar WHERE %1 "
+                                   "ORDER BY CIKKSZAM, id")
+                        .arg(QLatin1String(kUnbooked)));
     DocumentChange raise, lower;
     double raiseTotal = 0, lowerTotal = 0;
     QStringList booked;
@@ -211,10 +220,13 @@ BookingResult bookInventory(db::Connection& conn, bool uncountedAsZero, const QD
     auto head = [&](DocumentChange& c, const QString& kind, double total) {
         c.kind = DocKind::Correction;
         c.op = DocumentChange::Op::New;
-        c.head = {{QStringLiteral("AVKOD"), kind},          {QStringLiteral("RAKTARSZAM"), mainStore},
+        c.head = {{QStringLiteral("AVKOD"), kind},
+                  {QStringLiteral("RAKTARSZAM"), mainStore},
                   {QStringLiteral("FIZMOD"), QStringLiteral("Készpénz")},
-                  {QStringLiteral("DATUM"), day},          {QStringLiteral("FIZ_HAT"), day},
-                  {QStringLiteral("TELJ_DAT"), day},       {QStringLiteral("SZAMLFT"), roundQuantity(total)}};
+                  {QStringLiteral("DATUM"), day},
+                  {QStringLiteral("FIZ_HAT"), day},
+                  {QStringLiteral("TELJ_DAT"), day},
+                  {QStringLiteral("SZAMLFT"), roundQuantity(total)}};
     };
     head(raise, kRaise, raiseTotal);
     head(lower, kLower, lowerTotal);
@@ -233,10 +245,11 @@ BookingResult bookInventory(db::Connection& conn, bool uncountedAsZero, const QD
             conn.exec(QStringLiteral("UPDATE leltar SET BEIRVA = 1 WHERE id IN (%1)")
                           .arg(booked.mid(from, 2000).join(QLatin1Char(','))));
     } catch (const db::DbError& e) {
-        result.error = QStringLiteral("A leltáreltérések a(z) %1 bizonylatokkal elkönyvelődtek, de a leltárív "
-                                      "sorainak megjelölése nem sikerült: %2\nNe könyvelje újra; készítsen új "
-                                      "leltártörzset.")
-                           .arg(result.numbers.join(QStringLiteral(", ")), e.text());
+        result.error =
+            QStringLiteral("A leltáreltérések a(z) %1 bizonylatokkal elkönyvelődtek, de a leltárív "
+                           "sorainak megjelölése nem sikerült: %2\nNe könyvelje újra; készítsen új "
+                           "leltártörzset.")
+                .arg(result.numbers.join(QStringLiteral(", ")), e.text());
         return result;
     }
     result.rowsBooked = int(booked.size());

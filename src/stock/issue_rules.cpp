@@ -92,8 +92,8 @@ Articles Articles::load(db::Connection& conn, const QStringList& codes, const QS
         wanted << c;
     }
     const QString wasteColumn = routines::szarkeresoColumn(month);
-    QStringList cols{QStringLiteral("KOD"),      QStringLiteral("NEV"),     QStringLiteral("MEGYSEG"),
-                     QStringLiteral("ITJSZTJ"),  QStringLiteral("AFA"),     QStringLiteral("KESZLET"),
+    QStringList cols{QStringLiteral("KOD"),      QStringLiteral("NEV"),    QStringLiteral("MEGYSEG"),
+                     QStringLiteral("ITJSZTJ"),  QStringLiteral("AFA"),    QStringLiteral("KESZLET"),
                      QStringLiteral("EGYSEGAR"), QStringLiteral("KIAD_ME")};
     if (withNutrients) {
         cols << QStringLiteral("HULLADEK") << db::Connection::quoteIdent(wasteColumn);

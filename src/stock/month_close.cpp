@@ -25,13 +25,15 @@ class LockChange {
     // One table: its changing heads remembered, then one UPDATE.
     void apply(const QString& table) {
         Table t{table, {}};
-        auto r = m_conn.select(QStringLiteral("SELECT id, LEZARVA FROM %1 WHERE (DATUM IS NULL OR DATUM < ?) AND "
-                                              "NOT (BINARY LEZARVA <=> BINARY ?)")
-                                   .arg(db::Connection::quoteIdent(table)),
-                               {m_next, m_flag});
+        auto r =
+            m_conn.select(QStringLiteral("SELECT id, LEZARVA FROM %1 WHERE (DATUM IS NULL OR DATUM < ?) AND "
+                                         "NOT (BINARY LEZARVA <=> BINARY ?)")
+                              .arg(db::Connection::quoteIdent(table)),
+                          {m_next, m_flag});
         for (size_t i = 0; i < r->rowCount(); ++i) {
             const QVariant old = r->value(i, 1);
-            t.old[old.isNull() ? QStringLiteral("\x01") : old.toString()].push_back(r->value(i, 0).toLongLong());
+            t.old[old.isNull() ? QStringLiteral("\x01") : old.toString()].push_back(
+                r->value(i, 0).toLongLong());
         }
         m_tables.push_back(std::move(t));
         if (m_tables.back().old.isEmpty()) return;
@@ -51,7 +53,8 @@ class LockChange {
         try {
             for (const Table& t : m_tables)
                 for (auto it = t.old.cbegin(); it != t.old.cend(); ++it) {
-                    const QVariant value = it.key() == QStringLiteral("\x01") ? QVariant() : QVariant(it.key());
+                    const QVariant value =
+                        it.key() == QStringLiteral("\x01") ? QVariant() : QVariant(it.key());
                     const auto& ids = it.value();
                     for (size_t from = 0; from < ids.size(); from += 2000) {
                         QStringList part;
@@ -104,8 +107,9 @@ QString twoDigits(int n) {
 QString lockFailure(const QString& what, const QString& table, const QString& reason, bool undone) {
     return QStringLiteral("%1 nem sikerült (%2 tábla): %3\n%4")
         .arg(what, table, reason,
-             undone ? QStringLiteral("A bizonylatok zárolása a korábbi állapotra állt vissza.")
-                    : QStringLiteral("A korábbi zárolás nem állt vissza teljesen: futtassa újra a műveletet."));
+             undone
+                 ? QStringLiteral("A bizonylatok zárolása a korábbi állapotra állt vissza.")
+                 : QStringLiteral("A korábbi zárolás nem állt vissza teljesen: futtassa újra a műveletet."));
 }
 
 // The next year's two digits ("25" for 2024); empty when the year is no year of this century.
@@ -117,15 +121,16 @@ QString nextYearDigits(const QString& year) {
 }
 
 const QStringList& seededHeadTables() {
-    static const QStringList t{QStringLiteral("kulbefej"), QStringLiteral("mszkifej"), QStringLiteral("helyfej")};
+    static const QStringList t{QStringLiteral("kulbefej"), QStringLiteral("mszkifej"),
+                               QStringLiteral("helyfej")};
     return t;
 }
 
 } // namespace
 
 const QStringList& lockedHeadTables() {
-    static const QStringList t{QStringLiteral("kulbefej"), QStringLiteral("mszkifej"), QStringLiteral("mszkifej_ossz"),
-                               QStringLiteral("helyfej")};
+    static const QStringList t{QStringLiteral("kulbefej"), QStringLiteral("mszkifej"),
+                               QStringLiteral("mszkifej_ossz"), QStringLiteral("helyfej")};
     return t;
 }
 
@@ -156,7 +161,7 @@ StepResult setHeadLocks(db::Connection& conn, const QString& openMonth, const QS
             }
         }
         result.message = lockFailure(flag == QLatin1String("L") ? QStringLiteral("A bizonylatok lezárása")
-                                                                 : QStringLiteral("A bizonylatok feloldása"),
+                                                                : QStringLiteral("A bizonylatok feloldása"),
                                      current, e.text(), undone);
         return result;
     }
@@ -176,8 +181,9 @@ QString acceptRefusal(db::Connection& conn, const QString& openMonth) {
         return QStringLiteral("December hónapban az évváltás funkcióval kell a hónapot lezárni.");
     const QDate open = monthFirstDay(openMonth);
     if (!ym.valid() || !open.isValid() || open.year() != ym.year || open.month() != ym.month)
-        return QStringLiteral("A beállítások tárgyéve és tárgyhónapja (AKTEV, AKTHO) nem a nyitott hónap (%1): "
-                              "a hónap nem zárható le. Ellenőrizze a rendszer alapadatait.")
+        return QStringLiteral(
+                   "A beállítások tárgyéve és tárgyhónapja (AKTEV, AKTHO) nem a nyitott hónap (%1): "
+                   "a hónap nem zárható le. Ellenőrizze a rendszer alapadatait.")
             .arg(openMonth);
     return QString();
 }
@@ -245,10 +251,12 @@ QString carryOverQuestion(const QString& year) {
 
 QString carryOverRefusal(db::Connection& conn, const QString& year) {
     const QString december = year.trimmed() + QStringLiteral(".12");
-    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM zkeszlet WHERE EVHO = ?"), {december}).toLongLong() > 0)
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM zkeszlet WHERE EVHO = ?"), {december}).toLongLong() >
+        0)
         return QString();
-    return QStringLiteral("A(z) %1 hónap zárókészlete nem készült el (7.1 Zárókészlet szerkesztése), ezért nincs mit "
-                          "átvezetni a nyitókészletbe. A nyitókészlet nem változott.")
+    return QStringLiteral(
+               "A(z) %1 hónap zárókészlete nem készült el (7.1 Zárókészlet szerkesztése), ezért nincs mit "
+               "átvezetni a nyitókészletbe. A nyitókészlet nem változott.")
         .arg(december);
 }
 
@@ -258,7 +266,8 @@ StepResult carryOverClosingStock(db::Connection& conn, const QString& year) {
     try {
         db::TableLock lock(conn, {QStringLiteral("lastrk")}, {QStringLiteral("zkeszlet")});
         const qint64 rows =
-            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM zkeszlet WHERE EVHO = ?"), {december}).toLongLong();
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM zkeszlet WHERE EVHO = ?"), {december})
+                .toLongLong();
         if (rows == 0) {
             result.message = QStringLiteral("A(z) %1 hónap zárókészlete nem készült el (7.1 Zárókészlet "
                                             "szerkesztése), ezért nincs mit átvezetni a nyitókészletbe. A "
@@ -268,10 +277,11 @@ StepResult carryOverClosingStock(db::Connection& conn, const QString& year) {
         }
         conn.exec(QStringLiteral("DELETE FROM lastrk"));
         step(1);
-        conn.exec(QStringLiteral("INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) SELECT "
-                                 "CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK FROM zkeszlet WHERE EVHO = ? "
-                                 "ORDER BY id"),
-                  {december});
+        conn.exec(
+            QStringLiteral("INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) SELECT "
+                           "CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK FROM zkeszlet WHERE EVHO = ? "
+                           "ORDER BY id"),
+            {december});
     } catch (const db::DbError& e) {
         result.message = QStringLiteral("A nyitókészlet átvezetése nem sikerült: %1\nFuttassa újra a lépést.")
                              .arg(e.text());
@@ -289,10 +299,11 @@ bool closingStockCarried(db::Connection& conn, const QString& year) {
     if (rows == 0) return false;
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM lastrk")).toLongLong() != rows) return false;
     const qint64 unmatched =
-        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM zkeszlet z WHERE z.EVHO = ? AND NOT EXISTS (SELECT 1 FROM "
-                                   "lastrk l WHERE l.CIKKSZAM = z.CIKKSZAM AND BINARY l.CIKKSZAM = BINARY z.CIKKSZAM "
-                                   "AND BINARY l.RAKTARSZAM <=> BINARY z.RAKTARSZAM AND l.KESZLET <=> z.KESZLET)"),
-                     {december})
+        conn.scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM zkeszlet z WHERE z.EVHO = ? AND NOT EXISTS (SELECT 1 FROM "
+                        "lastrk l WHERE l.CIKKSZAM = z.CIKKSZAM AND BINARY l.CIKKSZAM = BINARY z.CIKKSZAM "
+                        "AND BINARY l.RAKTARSZAM <=> BINARY z.RAKTARSZAM AND l.KESZLET <=> z.KESZLET)"),
+                    {december})
             .toLongLong();
     return unmatched == 0;
 }
@@ -306,8 +317,9 @@ QString purgeQuestion(const QString& year) {
 
 QString purgeRefusal(db::Connection& conn, const QString& year) {
     if (closingStockCarried(conn, year)) return QString();
-    return QStringLiteral("Előbb az \"Évzáró - évnyitó készlet forditása\" lépést kell elvégezni: a nyitókészlet "
-                          "nem a(z) %1.12 hónap zárókészlete. A bizonylatok nem törlődtek.")
+    return QStringLiteral(
+               "Előbb az \"Évzáró - évnyitó készlet forditása\" lépést kell elvégezni: a nyitókészlet "
+               "nem a(z) %1.12 hónap zárókészlete. A bizonylatok nem törlődtek.")
         .arg(year.trimmed());
 }
 
@@ -328,13 +340,16 @@ StepResult purgeYear(db::Connection& conn, const QString& year, const std::funct
         const QString failed = backup();
         if (!failed.isEmpty()) {
             result.message =
-                QStringLiteral("Az adatmentés nem sikerült, ezért a bizonylatok nem törlődtek.\n%1").arg(failed);
+                QStringLiteral("Az adatmentés nem sikerült, ezért a bizonylatok nem törlődtek.\n%1")
+                    .arg(failed);
             return result;
         }
     }
     const QDate cutOff(y, 12, 31);
-    static const char* const pairs[][2] = {
-        {"kulbefej", "kbtet"}, {"mszkifej", "mktet"}, {"mszkifej_ossz", "mktet_ossz"}, {"helyfej", "helytet"}};
+    static const char* const pairs[][2] = {{"kulbefej", "kbtet"},
+                                           {"mszkifej", "mktet"},
+                                           {"mszkifej_ossz", "mktet_ossz"},
+                                           {"helyfej", "helytet"}};
     QStringList tables;
     for (const auto& p : pairs)
         tables << QLatin1String(p[0]) << QLatin1String(p[1]);
@@ -382,15 +397,18 @@ QString newYearRefusal(db::Connection& conn, const QString& year) {
             .arg(ym.year);
     const QString seed = next + QStringLiteral("-00000");
     for (const QString& t : seededHeadTables())
-        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE KOD = ?").arg(t), {seed}).toLongLong() > 0)
-            return QStringLiteral("A 20%1. év bizonylatszámozása már meg van nyitva (%2); az évváltás nem futhat "
-                                  "újra.")
+        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE KOD = ?").arg(t), {seed}).toLongLong() >
+            0)
+            return QStringLiteral(
+                       "A 20%1. év bizonylatszámozása már meg van nyitva (%2); az évváltás nem futhat "
+                       "újra.")
                 .arg(next, seed);
     // A year is changed from its December only: after the restart the new
     // year's January must not open the year after.
     if (ym.month != 12)
-        return QStringLiteral("Az évváltás a december hónapból indítható; a nyitott hónap %1.%2. Az évváltás nem "
-                              "történt meg.")
+        return QStringLiteral(
+                   "Az évváltás a december hónapból indítható; a nyitott hónap %1.%2. Az évváltás nem "
+                   "történt meg.")
             .arg(ym.year)
             .arg(twoDigits(ym.month));
     // The steps in order: the year closes on its December closing stock,
@@ -439,23 +457,27 @@ StepResult openNewYear(db::Connection& conn, const QString& year) {
         settingsMonth(conn, &id);
         // The settings first: a seed left unwritten does not disturb the
         // numbering (the highest counter of the prefix counts).
-        conn.exec(QStringLiteral("UPDATE `system` SET AKTEV = ?, AKTHO = '01', LEZARTHO = ?, SZAMLASZAM = '00000', "
-                                 "BIZELOSZAM = ? WHERE id = ?"),
-                  {QStringLiteral("20") + next, QDate(y, 12, 31), next, id});
+        conn.exec(
+            QStringLiteral("UPDATE `system` SET AKTEV = ?, AKTHO = '01', LEZARTHO = ?, SZAMLASZAM = '00000', "
+                           "BIZELOSZAM = ? WHERE id = ?"),
+            {QStringLiteral("20") + next, QDate(y, 12, 31), next, id});
         settingsWritten = true;
         step(1);
         for (const QString& t : seededHeadTables())
-            conn.exec(QStringLiteral("INSERT INTO %1 (KOD) VALUES (?)").arg(t), {next + QStringLiteral("-00000")});
+            conn.exec(QStringLiteral("INSERT INTO %1 (KOD) VALUES (?)").arg(t),
+                      {next + QStringLiteral("-00000")});
     } catch (const db::DbError& e) {
         if (!settingsWritten) {
-            result.message = QStringLiteral("Az évváltás nem sikerült: %1\nA beállítások nem változtak.").arg(e.text());
+            result.message =
+                QStringLiteral("Az évváltás nem sikerült: %1\nA beállítások nem változtak.").arg(e.text());
             return result;
         }
         result.ok = true;
-        result.message = QStringLiteral("Az 20%1 év megnyitása megtörtént, de a bizonylatszámok kezdő sora nem "
-                                        "íródott be (%2); a számozás ettől még %1-00001-től indul.\nA programot "
-                                        "újra kell indítani.")
-                             .arg(next, e.text());
+        result.message =
+            QStringLiteral("Az 20%1 év megnyitása megtörtént, de a bizonylatszámok kezdő sora nem "
+                           "íródott be (%2); a számozás ettől még %1-00001-től indul.\nA programot "
+                           "újra kell indítani.")
+                .arg(next, e.text());
         return result;
     }
     result.ok = true;

@@ -49,14 +49,14 @@ QString timeKey(MoveSource source, const QDate& datum);
 struct Movement {
     int article = 0; // index of the article (MovementJournal::code)
     MoveSource source = MoveSource::Receipt;
-    QDate datum;        // empty on a month's opening and closing rows
-    QString kod;        // document number; "99-00000" opening, "99-99999" closing
-    QString avkod;      // supplier, work number, movement kind, or the store of a stock row
-    double keszlet = 0; // quantity as stored on the source row
-    double sign = 1;    // +1 raises the stock, -1 lowers it (corrections by their kind)
-    double price = 0;   // own price: opening, receipt and correction; the issue line's stored price
+    QDate datum;          // empty on a month's opening and closing rows
+    QString kod;          // document number; "99-00000" opening, "99-99999" closing
+    QString avkod;        // supplier, work number, movement kind, or the store of a stock row
+    double keszlet = 0;   // quantity as stored on the source row
+    double sign = 1;      // +1 raises the stock, -1 lowers it (corrections by their kind)
+    double price = 0;     // own price: opening, receipt and correction; the issue line's stored price
     bool noPrice = false; // the row's stored price is NULL
-    qint64 id = 0;      // id of the source row
+    qint64 id = 0;        // id of the source row
     // Set by the replay:
     double egysegar = 0; // running average price after the row
     double gkeszlet = 0; // running quantity after the row

@@ -634,8 +634,10 @@ QString rowLabel(const Values& stored, const Values& now) {
         if (!v.isValid()) v = valueOf(stored, QLatin1String(column));
         const QString text =
             v.typeId() == QMetaType::QDate ? hu::shortDate(v.toDate()) : v.toString().trimmed();
-        if (!text.isEmpty()) parts << text;
-        else if (qstrcmp(column, "NEV") == 0) return QString();
+        if (!text.isEmpty())
+            parts << text;
+        else if (qstrcmp(column, "NEV") == 0)
+            return QString();
     }
     return parts.join(QLatin1Char(' '));
 }

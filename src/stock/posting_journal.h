@@ -30,7 +30,7 @@ inline const QString kTable = QStringLiteral("konyvnaplo");
 
 // What one posting writes.
 struct Entry {
-    QString what;                             // the whole description, any length
+    QString what; // the whole description, any length
     // What stands when the posting is left as before, as the start tells it
     // ("a módosítás nem történt meg, a bizonylat a módosítás előtti
     // állapotában van"); empty: a new document, "a bizonylat a könyvelés

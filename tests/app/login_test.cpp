@@ -7,7 +7,7 @@
 namespace {
 
 class LoginTest : public SchemaTest {
-protected:
+  protected:
     void SetUp() override {
         SchemaTest::SetUp();
         conn->exec("INSERT INTO dolgozok (KOD, NEV, JELSZO) VALUES ('00001', 'Főnök', 'Titok'), "
@@ -43,7 +43,8 @@ TEST_F(LoginTest, ThreeMissesEndTheProgram) {
     auto e = runWith({"TITOK", "titok ", "Titok-hosszabb-mint-12"});
     EXPECT_FALSE(e);
     EXPECT_EQ(prompts, 3);
-    EXPECT_EQ(messages, QStringList({login::kNotice, login::kWrong, login::kWrong, login::kWrong, login::kGiveUp}));
+    EXPECT_EQ(messages,
+              QStringList({login::kNotice, login::kWrong, login::kWrong, login::kWrong, login::kGiveUp}));
 }
 
 TEST_F(LoginTest, EmptyPasswordMatchesAnEmployeeWithout) {

@@ -163,7 +163,8 @@ void follow(const std::vector<Source>& all, const Source& s, const QString& arg,
                 if (QRegularExpression(QStringLiteral(R"(\b%1$)").arg(arg)).match(params[i]).hasMatch())
                     index = i;
             const QRegularExpression call(QStringLiteral(R"(\b%1\s*\()").arg(function.captured(1)));
-            static const QRegularExpression declaration(QStringLiteral(R"(^(?:const\s+)?QString\s*&?\s*\w+$)"));
+            static const QRegularExpression declaration(
+                QStringLiteral(R"(^(?:const\s+)?QString\s*&?\s*\w+$)"));
             const auto followCalls = [&](const Source& in) {
                 bool called = false;
                 for (QRegularExpressionMatchIterator it = call.globalMatch(in.text); it.hasNext();) {

@@ -25,8 +25,8 @@ TEST(Alap, ZeroFillAndCodeSlices) {
 TEST(SharedRoutines, RoundingToZeroOrFive) {
     struct {
         double in, out;
-    } cases[] = {{12, 10}, {13, 15}, {17.4, 15}, {17.9, 20}, {18, 20},   {20, 20},  {12.5, 10},
-                 {13.5, 15}, {0.4, 0}, {-13, -15}, {-18, -20}, {0, 0}, {1237, 1235}, {2.5, 0}};
+    } cases[] = {{12, 10},   {13, 15}, {17.4, 15}, {17.9, 20}, {18, 20}, {20, 20},     {12.5, 10},
+                 {13.5, 15}, {0.4, 0}, {-13, -15}, {-18, -20}, {0, 0},   {1237, 1235}, {2.5, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(routines::otrekerekites(c.in), c.out);
@@ -76,14 +76,16 @@ TEST(SharedRoutines, DateFormatCheck) {
 }
 
 class RoutinesDb : public DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
-        conn->exec("CREATE TABLE cikktorzs (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(11), HULLADEK DOUBLE, "
-                   "SZAR03 DOUBLE, SZAR04 DOUBLE)");
+        conn->exec(
+            "CREATE TABLE cikktorzs (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(11), HULLADEK DOUBLE, "
+            "SZAR03 DOUBLE, SZAR04 DOUBLE)");
         conn->exec("INSERT INTO cikktorzs (KOD, HULLADEK, SZAR03, SZAR04) VALUES ('101', 10, 12.5, NULL), "
                    "('1011', 30, 40, 50)");
-        conn->exec("CREATE TABLE `system` (id INT AUTO_INCREMENT PRIMARY KEY, OSTERMKOD VARCHAR(5), IDOKOD VARCHAR(5))");
+        conn->exec("CREATE TABLE `system` (id INT AUTO_INCREMENT PRIMARY KEY, OSTERMKOD VARCHAR(5), IDOKOD "
+                   "VARCHAR(5))");
         conn->exec("INSERT INTO `system` (OSTERMKOD, IDOKOD) VALUES ('00041', '00009')");
     }
 };

@@ -6,7 +6,7 @@
 namespace {
 
 class SettingsFromRows : public SchemaTest {
-protected:
+  protected:
     void SetUp() override {
         SchemaTest::SetUp();
         schema::insertDefaultRows(*conn, QDate(2019, 6, 2));

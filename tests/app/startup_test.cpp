@@ -124,7 +124,9 @@ TEST_F(StartupTest, AGeneratedKitchenOpensAsItsOwnDatabase) {
     db::Connection& conn = db::Connection::main();
     EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM cikktorzs").toInt(), 300);
     EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM receptfej").toInt(), 200);
-    EXPECT_GT(conn.scalar("SELECT COUNT(*) FROM mktet WHERE DATUM BETWEEN '2019-06-01' AND '2019-06-28'").toInt(), 0);
+    EXPECT_GT(
+        conn.scalar("SELECT COUNT(*) FROM mktet WHERE DATUM BETWEEN '2019-06-01' AND '2019-06-28'").toInt(),
+        0);
 }
 
 // The start set lives in the registry: each form under the name its callers
@@ -133,10 +135,12 @@ TEST_F(StartupTest, TheStartSetIsReachedThroughTheRegistryUntilItCloses) {
     ScriptedModal modal;
     ASSERT_TRUE(startup::start(*qApp));
     const std::vector<std::pair<QString, QObject*>> forms = {
-        {"Fooldal", Fooldal()},   {"adat", adat()},           {"receptek", receptek()},
-        {"datumtol", datumtol()}, {"datumtolig", datumtolig()}, {"evho", evho()},
-        {"cikkfej", cikkfej()},   {"alergenek", alergenek()}, {"korinsmod", korinsmod()},
-        {"hetek", hetek()},       {"Dleltar", Dleltar()},     {"hibasanyagok", hibasanyagok()},
+        {"Fooldal", Fooldal()},       {"adat", adat()},
+        {"receptek", receptek()},     {"datumtol", datumtol()},
+        {"datumtolig", datumtolig()}, {"evho", evho()},
+        {"cikkfej", cikkfej()},       {"alergenek", alergenek()},
+        {"korinsmod", korinsmod()},   {"hetek", hetek()},
+        {"Dleltar", Dleltar()},       {"hibasanyagok", hibasanyagok()},
     };
     for (const auto& [name, form] : forms) {
         SCOPED_TRACE(name.toStdString());

@@ -76,7 +76,8 @@ TEST_F(PendingRestoreTest, AMarkerNeverNamesAFileThatIsNotOnTheDisk) {
     backuppending::discardStaging(work());
     const QString dir = backuppending::beginStaging(work());
     put(dir + "/t.frm", "new t.frm");
-    EXPECT_THROW(backuppending::commitStaging(work(), "konyha", {"t.frm", "t.MYD"}, "/m.zip"), std::runtime_error);
+    EXPECT_THROW(backuppending::commitStaging(work(), "konyha", {"t.frm", "t.MYD"}, "/m.zip"),
+                 std::runtime_error);
     EXPECT_FALSE(backuppending::hasPendingRestore(work()));
 }
 

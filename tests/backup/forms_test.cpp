@@ -143,15 +143,15 @@ TEST(RestoreNames, ThisProgramsArchivesAreNotWarnedAbout) {
         const char* name;
         bool warned;
     } cases[] = {
-        {"/k/mentes/A190602_1126K01_pelvar222.zip", false},         // quick backup
-        {"/k/mentes/A190602K01_pelvar222.zip", false},              // daily backup
-        {"/k/mentes/m190602_1126K01_pelvar222.zip", false},         // the backup form's
-        {"/media/pendrive/m190602_1126_pelvar222.ZIP", false},      // ... in a chosen folder
-        {"/k/mentes/m190602_1126K01_pelvar222.bck", false},         // the old backup form's
-        {"/k/mentes/konyha22_2019.zip", false},                     // the old naming
+        {"/k/mentes/A190602_1126K01_pelvar222.zip", false},    // quick backup
+        {"/k/mentes/A190602K01_pelvar222.zip", false},         // daily backup
+        {"/k/mentes/m190602_1126K01_pelvar222.zip", false},    // the backup form's
+        {"/media/pendrive/m190602_1126_pelvar222.ZIP", false}, // ... in a chosen folder
+        {"/k/mentes/m190602_1126K01_pelvar222.bck", false},    // the old backup form's
+        {"/k/mentes/konyha22_2019.zip", false},                // the old naming
         {"/k/mentes/*.bck", false},
-        {"/k/mentes/mentes.zip", true},                             // a foreign name
-        {"/k/mentes/A190602K01_pelvar111.zip", true},               // another variant's
+        {"/k/mentes/mentes.zip", true},               // a foreign name
+        {"/k/mentes/A190602K01_pelvar111.zip", true}, // another variant's
         {"/k/mentes/A190602K01_pelvar222.zip.regi", true},
     };
     for (const auto& c : cases) {

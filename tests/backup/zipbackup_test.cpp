@@ -284,8 +284,10 @@ TEST(ZipWrite, EveryEntryHoldsItsFileWhicheverWayItWasDeflated) {
     QByteArray large;
     for (int i = 0; large.size() <= 33 * 1024 * 1024; ++i)
         large += QByteArray::number(int(unsigned(i) * 7919u) % 100003) + ','; // the product wraps
-    QList<QPair<QString, QByteArray>> files = {{"a.MYD", large.left(70000)}, {"b.frm", QByteArray()},
-                                               {"c.MYD", large},             {"d.MYI", QByteArray(3000, 'x')}};
+    QList<QPair<QString, QByteArray>> files = {{"a.MYD", large.left(70000)},
+                                               {"b.frm", QByteArray()},
+                                               {"c.MYD", large},
+                                               {"d.MYI", QByteArray(3000, 'x')}};
     for (int i = 0; i < 20; ++i)
         files.append({QStringLiteral("t%1.MYD").arg(i), large.mid(i * 1000, 5000 + i * 300)});
     QStringList paths;

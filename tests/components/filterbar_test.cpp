@@ -259,8 +259,8 @@ TEST(Funnel, ListsEachValueOnceAndBuildsTheColumnFilter) {
     EXPECT_TRUE(form->chAnd->isHidden());
     // The rows in view checked, the one the filter hides unchecked; the empty
     // value once and first; "alma" and "Alma" once.
-    EXPECT_EQ(lines(form), QStringList({"[ ] (mindet kiválaszt)", "[x] (üres)", "[x] alma", "[ ] barack",
-                                        "[x] körte"}));
+    EXPECT_EQ(lines(form),
+              QStringList({"[ ] (mindet kiválaszt)", "[x] (üres)", "[x] alma", "[ ] barack", "[x] körte"}));
     EXPECT_TRUE(form->tbClear->isEnabled());
     // At its narrowest the tool bar still shows the clear button.
     ASSERT_EQ(form->width(), form->minimumWidth());
@@ -379,63 +379,63 @@ TEST(ConditionDialog, EachPageBuildsItsConditionAndKeepsItsValuesInMemory) {
     Kitchen k;
     ScriptedModal modal;
     {
-    Screen s(&k.t);
-    const CondCase cases[] = {
-        {"number range", 2,
-         [](TrDBGridFilterCondForm& d) {
-             d.lbSignNum_nostore->setCurrentRow(6);
-             d.eValNum1->setText("15");
-             d.eValNum2->setText("");
-             EXPECT_FALSE(d.btOk->isEnabled()) << "the second bound is missing";
-             d.eValNum2->setText("40");
-         },
-         "((ADAG>=15) AND (ADAG<=40))"},
-        {"text contains", 1,
-         [](TrDBGridFilterCondForm& d) {
-             d.lbSignText_nostore->setCurrentRow(3);
-             d.cbValText1_nostore->setEditText("");
-             EXPECT_FALSE(d.btOk->isEnabled());
-             EXPECT_EQ(d.cbValText1_nostore->count(), 3) << "the funnel's values without (üres)";
-             d.cbValText1_nostore->setEditText("O'N");
-         },
-         "(NEV LIKE '*O''N*')"},
-        {"date period", 3,
-         [](TrDBGridFilterCondForm& d) {
-             d.lbSignDate_nostore->setCurrentRow(3);
-             EXPECT_FALSE(d.eValDate2->isHidden());
-             d.mnPeriodClick("rQuarter3", 1); // the next quarter of 2019-06-15
-         },
-         "((DATUM>='2019.07.01.') AND (DATUM<='2019.09.30.'))"},
-    };
-    for (const CondCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        s.g->ResetFilter();
-        TrDBGridFilterForm* form = openFunnel(s, c.column);
-        modal.dialogs.push_back([&](QDialog& dlg) {
+        Screen s(&k.t);
+        const CondCase cases[] = {
+            {"number range", 2,
+             [](TrDBGridFilterCondForm& d) {
+                 d.lbSignNum_nostore->setCurrentRow(6);
+                 d.eValNum1->setText("15");
+                 d.eValNum2->setText("");
+                 EXPECT_FALSE(d.btOk->isEnabled()) << "the second bound is missing";
+                 d.eValNum2->setText("40");
+             },
+             "((ADAG>=15) AND (ADAG<=40))"},
+            {"text contains", 1,
+             [](TrDBGridFilterCondForm& d) {
+                 d.lbSignText_nostore->setCurrentRow(3);
+                 d.cbValText1_nostore->setEditText("");
+                 EXPECT_FALSE(d.btOk->isEnabled());
+                 EXPECT_EQ(d.cbValText1_nostore->count(), 3) << "the funnel's values without (üres)";
+                 d.cbValText1_nostore->setEditText("O'N");
+             },
+             "(NEV LIKE '*O''N*')"},
+            {"date period", 3,
+             [](TrDBGridFilterCondForm& d) {
+                 d.lbSignDate_nostore->setCurrentRow(3);
+                 EXPECT_FALSE(d.eValDate2->isHidden());
+                 d.mnPeriodClick("rQuarter3", 1); // the next quarter of 2019-06-15
+             },
+             "((DATUM>='2019.07.01.') AND (DATUM<='2019.09.30.'))"},
+        };
+        for (const CondCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            s.g->ResetFilter();
+            TrDBGridFilterForm* form = openFunnel(s, c.column);
+            modal.dialogs.push_back([&](QDialog& dlg) {
+                auto& d = dynamic_cast<TrDBGridFilterCondForm&>(dlg);
+                d.Today = [] { return QDate(2019, 6, 15); };
+                c.fill(d);
+                EXPECT_TRUE(d.btOk->isEnabled());
+                d.btOk->click();
+                return d.result();
+            });
+            form->tbEnterClick();
+            EXPECT_EQ(s.g->GetColumnFilterString(), QString::fromUtf8(c.filter));
+        }
+        // The number page opens again with its last operator and values.
+        TrDBGridFilterForm* form = openFunnel(s, 2);
+        modal.dialogs.push_back([](QDialog& dlg) {
             auto& d = dynamic_cast<TrDBGridFilterCondForm&>(dlg);
-            d.Today = [] { return QDate(2019, 6, 15); };
-            c.fill(d);
-            EXPECT_TRUE(d.btOk->isEnabled());
-            d.btOk->click();
-            return d.result();
+            EXPECT_EQ(d.windowTitle(), "ADAG");
+            EXPECT_EQ(d.lbSignNum_nostore->currentRow(), 6);
+            EXPECT_FALSE(d.lbSignNum_nostore->item(0)->data(Qt::CheckStateRole).isValid())
+                << "an operator list shows no check boxes";
+            EXPECT_EQ(d.eValNum2->text(), "40");
+            EXPECT_FALSE(d.eValNum2->isHidden());
+            return int(QDialog::Rejected);
         });
         form->tbEnterClick();
-        EXPECT_EQ(s.g->GetColumnFilterString(), QString::fromUtf8(c.filter));
-    }
-    // The number page opens again with its last operator and values.
-    TrDBGridFilterForm* form = openFunnel(s, 2);
-    modal.dialogs.push_back([](QDialog& dlg) {
-        auto& d = dynamic_cast<TrDBGridFilterCondForm&>(dlg);
-        EXPECT_EQ(d.windowTitle(), "ADAG");
-        EXPECT_EQ(d.lbSignNum_nostore->currentRow(), 6);
-        EXPECT_FALSE(d.lbSignNum_nostore->item(0)->data(Qt::CheckStateRole).isValid())
-            << "an operator list shows no check boxes";
-        EXPECT_EQ(d.eValNum2->text(), "40");
-        EXPECT_FALSE(d.eValNum2->isHidden());
-        return int(QDialog::Rejected);
-    });
-    form->tbEnterClick();
-    EXPECT_EQ(modal.dialogCount, 4);
+        EXPECT_EQ(modal.dialogCount, 4);
     }
     rlib::SetExeFilePathOverride(exeBefore);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "rDBGridFilterForm is never written";

@@ -27,8 +27,8 @@ class FunnelRows : public DbTest {
         const struct {
             QVariant nev, ar;
         } rows[] = {
-            {"Alma", 0.3},           {"alma ", sum},       {" ", 0.4},   {"", QVariant()},
-            {QVariant(), sum},       {"Körte", third},     {"ALMA", 0.4}, {"körte  ", 0.3},
+            {"Alma", 0.3},     {"alma ", sum},   {" ", 0.4},    {"", QVariant()},
+            {QVariant(), sum}, {"Körte", third}, {"ALMA", 0.4}, {"körte  ", 0.3},
         };
         for (const auto& r : rows)
             conn->exec("INSERT INTO fej (NEV, AR) VALUES (?, ?)", {r.nev, r.ar});
@@ -65,7 +65,8 @@ TEST_F(FunnelRows, EachEntryKeepsExactlyTheRowsListedUnderIt) {
         for (const TFilterValueItem& item : list.Items) {
             SCOPED_TRACE(item.Display.toStdString());
             const QString filter = BuildEntriesFilter(f, {item}, false);
-            ASSERT_TRUE(filters.SetFilterForField(e.field, filter, false, true, true)) << filter.toStdString();
+            ASSERT_TRUE(filters.SetFilterForField(e.field, filter, false, true, true))
+                << filter.toStdString();
             listed.insert(item.Display, ids(t));
         }
         EXPECT_EQ(listed, e.entries);
@@ -100,7 +101,8 @@ TEST_F(FunnelRows, AFiveDigitYearIsRefusedAtTheBarAndTheFilterStays) {
     }
     // Four digits and a whole date are no problem, pasted or typed.
     QString problem;
-    EXPECT_FALSE(TextFilterExpression(t.field("DATUM"), "2019.05.10", TTextFilterOptions(), &problem).isEmpty());
+    EXPECT_FALSE(
+        TextFilterExpression(t.field("DATUM"), "2019.05.10", TTextFilterOptions(), &problem).isEmpty());
     EXPECT_TRUE(problem.isEmpty());
     EXPECT_EQ(TextFilterExpression(t.field("DATUM"), QStringLiteral("2019") + QChar(0), TTextFilterOptions(),
                                    &problem),
@@ -120,7 +122,8 @@ TEST_F(FunnelRows, ACellReadingLikeTheBlankEntryIsAnEntryOfItsOwn) {
     QStringList listed;
     TColumnFilters filters(&t);
     for (const TFilterValueItem& item : list.Items) {
-        ASSERT_TRUE(filters.SetFilterForField("NEV", BuildEntriesFilter(f, {item}, false), false, true, true));
+        ASSERT_TRUE(
+            filters.SetFilterForField("NEV", BuildEntriesFilter(f, {item}, false), false, true, true));
         listed << QStringLiteral("%1%2: %3").arg(item.Display, item.Empty ? "*" : "", ids(t));
     }
     EXPECT_EQ(listed, QStringList({"(üres)*: 3 4 5 10", "(üres): 9", "Alma: 1 2 7 11 12", "Körte: 6 8"}));
@@ -138,9 +141,10 @@ TEST(GridTextsRoundTrip, GroupTitlesAndTemplatesReadBackAsWritten) {
     g.Loaded();
     const QStringList fields{"NEV", "ZSIR"};
     const char* const texts[] = {
-        "Tápérték:", ":", "::", ":::", "a:b", "a::b", "a: :b", ":x", "x::", "Érték\r\nsor", "egy\nkét",
-        "tab\tbenne", "vissza\\perjel", "\\:", "zárójel]", "[nyitó", " szélén ", "<<NEV:8R>> / <<ZSIR>>",
-        "::: :: :", "a: ", ": ", ":: ",
+        "Tápérték:",      ":",   "::",       ":::",          "a:b",      "a::b",
+        "a: :b",          ":x",  "x::",      "Érték\r\nsor", "egy\nkét", "tab\tbenne",
+        "vissza\\perjel", "\\:", "zárójel]", "[nyitó",       " szélén ", "<<NEV:8R>> / <<ZSIR>>",
+        "::: :: :",       "a: ", ": ",       ":: ",
     };
     const int id = 3;
     for (const char* raw : texts) {

@@ -93,9 +93,13 @@ TEST(GridConditions, OperatorsChainsAndReferences) {
         std::set<int> rows;
     } cases[] = {
         {"AND chain: both must hold, the last one's colours",
-         {cond("AR", cpoGreater, "15", cpaAND), cond("NEV", cpoStart, "c")}, 0, {2}},
-        {"AND chain colours only the last condition's field", {cond("AR", cpoGreater, "15", cpaAND),
-                                                                cond("NEV", cpoStart, "c")}, 1, {}},
+         {cond("AR", cpoGreater, "15", cpaAND), cond("NEV", cpoStart, "c")},
+         0,
+         {2}},
+        {"AND chain colours only the last condition's field",
+         {cond("AR", cpoGreater, "15", cpaAND), cond("NEV", cpoStart, "c")},
+         1,
+         {}},
         {"OR chain", {cond("AR", cpoLess, "15", cpaOR), cond("NEV", cpoContain, "INNY")}, 0, {0, 3}},
         {"above the column average", {cond("AR", cpoGreater, "=AVG(AR)")}, 1, {2, 3}},
         {"at most the maximum of another column", {cond("AR", cpoLessOrEq, "=max(LIMIT)")}, 1, {0, 1, 2, 3}},
@@ -107,12 +111,14 @@ TEST(GridConditions, OperatorsChainsAndReferences) {
         {"0 is false", {cond("AKTIV", cpoEqual, "0")}, 3, {1, 3}},
         {"today", {cond("DATUM", cpoEqual, "=$Date")}, 4, {3}},
         {"a date literal", {cond("DATUM", cpoLess, "2019.05.03.")}, 4, {0, 1}},
-        {"whole row", {[] {
+        {"whole row",
+         {[] {
              auto c = cond("AR", cpoEqual, "20");
              c.WholeRow = true;
              return c;
          }()},
-         5, {1}},
+         5,
+         {1}},
         {"text order is by character code", {cond("NEV", cpoLess, "C")}, 0, {0, 1}},
         {"always", {cond("NEV", cpoAllways, "")}, 0, {0, 1, 2, 3}},
     };
@@ -178,7 +184,8 @@ TEST(GridConditions, AFailingConditionIsSwitchedOffWithOneMessageAfterPainting) 
     QApplication::processEvents();
     ASSERT_EQ(boxes.size(), 2);
     const QString all = boxes.join(u'|');
-    EXPECT_TRUE(all.contains("Érvénytelen feltétel hiba NINCS. A feltétel meg lesz szüntetve.")) << all.toStdString();
+    EXPECT_TRUE(all.contains("Érvénytelen feltétel hiba NINCS. A feltétel meg lesz szüntetve."))
+        << all.toStdString();
     EXPECT_TRUE(all.contains("Érvénytelen feltétel hiba AR. A feltétel meg lesz szüntetve."));
     EXPECT_TRUE(all.contains("Hibaleírás:")); // the reason below the headline
     EXPECT_TRUE(w.g.CellParamsCondList()[0].Deactive);

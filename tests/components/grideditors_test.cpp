@@ -99,7 +99,7 @@ TEST(GridEditors, DatePickerStoresMidnightOrTheDayNumber) {
     } cases[] = {
         {0, QDate(2019, 5, 3)},
         {1, QDateTime(QDate(2019, 5, 3), QTime(0, 0))}, // the time of day goes
-        {2, 43588.0},                                    // the whole-day number
+        {2, 43588.0},                                   // the whole-day number
     };
     for (const auto& c : cases) {
         w.select(c.column);
@@ -236,7 +236,8 @@ TEST(GridEditors, EllipsisButtonFormatSetsWidthFaceAndGlyph) {
     } cases[] = {{24, false, 24, true}, {1, true, 1, true}, {0, true, 14, false}, {-3, false, 16, false}};
     for (const auto& c : cases) {
         bool face = !c.face;
-        EXPECT_EQ(TrDBGrid::EllipsisButtonWidth(c.width, c.withGlyph ? glyph : QImage(), 16, face), c.expected)
+        EXPECT_EQ(TrDBGrid::EllipsisButtonWidth(c.width, c.withGlyph ? glyph : QImage(), 16, face),
+                  c.expected)
             << c.width;
         EXPECT_EQ(face, c.face) << c.width;
     }

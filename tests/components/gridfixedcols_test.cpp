@@ -117,8 +117,8 @@ TEST(GridFixedCols, CurrentCellNeverEntersAFixedColumn) {
     QMouseEvent press(QEvent::MouseButtonPress, vp->mapFrom(f.g, at), f.g->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(vp, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, vp->mapFrom(f.g, at), f.g->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, vp->mapFrom(f.g, at), f.g->mapToGlobal(at),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(vp, &release);
     EXPECT_EQ(f.g->currentIndex(), f.index(2, 3));
     EXPECT_EQ(f.t.recNo(), 3);

@@ -16,9 +16,10 @@ struct Recipe {
     db::MemTable t;
     Recipe() {
         for (const char* name : {"KOD", "NEV", "ZSIR", "FEHERJE", "MEGJ", "AR"})
-            t.addField(name, QString(name) == "KOD" || QString(name) == "NEV" || QString(name) == "MEGJ"
-                                 ? FieldType::String
-                                 : FieldType::Float,
+            t.addField(name,
+                       QString(name) == "KOD" || QString(name) == "NEV" || QString(name) == "MEGJ"
+                           ? FieldType::String
+                           : FieldType::Float,
                        20);
         t.open();
         t.append();
@@ -52,8 +53,8 @@ TEST(GridGroups, SettingsRoundTripAndCollapse) {
     Recipe r;
     GroupGrid w(&r.t, {"KOD", "NEV", "ZSIR", "FEHERJE", "AR"});
     const QStringList fields{"NEV", "ZSIR", "FEHERJE"};
-    const QString def =
-        w.g.Fields_SetGroupSettings(3, "Tápérték::ok", "<<ZSIR>> / <<FEHERJE>>", clRed, clNone, false, &fields);
+    const QString def = w.g.Fields_SetGroupSettings(3, "Tápérték::ok", "<<ZSIR>> / <<FEHERJE>>", clRed,
+                                                    clNone, false, &fields);
     // "::" inside a token is stored as ": :"; no line colour is an empty token.
     EXPECT_TRUE(def.startsWith("3::Tápérték: :ok::")) << def.toStdString();
     EXPECT_TRUE(def.endsWith("::::<<ZSIR>> / <<FEHERJE>>::0")) << def.toStdString();
@@ -62,8 +63,8 @@ TEST(GridGroups, SettingsRoundTripAndCollapse) {
     TColor fc = clNone, lc = clRed;
     bool locked = true;
     QStringList back;
-    ASSERT_TRUE(w.g.Fields_GetGroupSettings(w.g.Fields_GetGroupDefinition(3), id, title, content, fc, lc, locked,
-                                            &back));
+    ASSERT_TRUE(w.g.Fields_GetGroupSettings(w.g.Fields_GetGroupDefinition(3), id, title, content, fc, lc,
+                                            locked, &back));
     EXPECT_EQ(id, 3);
     EXPECT_EQ(title, "Tápérték::ok"); // and read back as written
     EXPECT_EQ(fc, clRed);
@@ -134,14 +135,12 @@ TEST(GridGroups, ColumnDragsKeepGroupsTogether) {
         int from, to;
         bool allowed;
     } cases[] = {
-        {2, 3, true},  // a member within its group
-        {3, 4, false}, // a member out of its group
-        {2, 0, false},
-        {1, 2, false}, // the master among its members
-        {4, 2, false}, // another column between master and members
-        {4, 1, true},  // before the master
-        {0, 5, true},
-        {5, 4, true},  // right after the group
+        {2, 3, true},                 // a member within its group
+        {3, 4, false},                // a member out of its group
+        {2, 0, false}, {1, 2, false}, // the master among its members
+        {4, 2, false},                // another column between master and members
+        {4, 1, true},                 // before the master
+        {0, 5, true},  {5, 4, true},  // right after the group
     };
     for (const auto& c : cases)
         EXPECT_EQ(w.g.CheckColumnDrag(c.from, c.to), c.allowed) << c.from << "->" << c.to;
@@ -178,8 +177,8 @@ TEST(GridGroups, TheBandButtonTogglesTheGroup) {
         QMouseEvent press(QEvent::MouseButtonPress, local, g->mapToGlobal(gp), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QApplication::sendEvent(target, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, g->mapToGlobal(gp), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, g->mapToGlobal(gp), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &release);
         QApplication::processEvents();
     };

@@ -155,9 +155,10 @@ TEST(GridSaver, TheExactTextOfAThreeColumnGrid) {
     line("ColAlign=1");
     line("FieldWidth=0");
     line("");
-    for (const char* list : {"FieldsAsBoolean", "FieldsAsColor", "FieldsAsDate", "FieldsAsGraphics",
-                             "FieldsFieldsAsLink", "FieldsAsPassword", "FieldsAutoPickList", "FieldsDrawDropDown",
-                             "FieldsFilterButton", "TitleHints", "TitleImages", "TitlePopupItems", "DataImages"}) {
+    for (const char* list :
+         {"FieldsAsBoolean", "FieldsAsColor", "FieldsAsDate", "FieldsAsGraphics", "FieldsFieldsAsLink",
+          "FieldsAsPassword", "FieldsAutoPickList", "FieldsDrawDropDown", "FieldsFilterButton", "TitleHints",
+          "TitleImages", "TitlePopupItems", "DataImages"}) {
         expected += "[Ftest.DBGrid1" + QString::fromLatin1(list) + "]\r\n";
         if (QByteArray(list) == "FieldsFilterButton") {
             line("ItemsCount=2");
@@ -181,13 +182,34 @@ TEST(GridSaver, StoredColumnsComeBackOverAChangedDesign) {
         QList<int> sectionsLeft; // column sections still in the file
     };
     const Case cases[] = {
-        {"stored order", {"A", "B", "C"}, {"B", "A", "C"}, {70, 80, 90}, {"B", "A", "C"}, {70, 80, 90}, {0, 1, 2}},
+        {"stored order",
+         {"A", "B", "C"},
+         {"B", "A", "C"},
+         {70, 80, 90},
+         {"B", "A", "C"},
+         {70, 80, 90},
+         {0, 1, 2}},
         {"a column added to the design keeps its place",
-         {"A", "D", "B", "C"}, {"B", "A", "C"}, {70, 80, 90}, {"B", "D", "A", "C"}, {70, 50, 80, 90}, {0, 1, 2}},
-        {"a stored field the grid lost", {"A", "B", "C"}, {"B", "X", "C"}, {70, 80, 90},
-         {"A", "B", "C"}, {50, 70, 90}, {0, 2}},
-        {"stored beyond the grid's columns", {"A", "B"}, {"X", "Y", "A"}, {70, 80, 90},
-         {"B", "A"}, {50, 90}, {}},
+         {"A", "D", "B", "C"},
+         {"B", "A", "C"},
+         {70, 80, 90},
+         {"B", "D", "A", "C"},
+         {70, 50, 80, 90},
+         {0, 1, 2}},
+        {"a stored field the grid lost",
+         {"A", "B", "C"},
+         {"B", "X", "C"},
+         {70, 80, 90},
+         {"A", "B", "C"},
+         {50, 70, 90},
+         {0, 2}},
+        {"stored beyond the grid's columns",
+         {"A", "B"},
+         {"X", "Y", "A"},
+         {70, 80, 90},
+         {"B", "A"},
+         {50, 90},
+         {}},
         {"field names match exactly", {"A", "B"}, {"b", "a"}, {70, 80}, {"A", "B"}, {50, 50}, {}},
     };
     for (const Case& c : cases) {
@@ -341,7 +363,8 @@ TEST(DataSetSaver, FieldsComeBackOnlyWhileTheStoredLayoutFits) {
         EXPECT_EQ(b.displayWidth, c.restored ? 25 : 0);
         EXPECT_EQ(b.visible, !c.restored);
         EXPECT_EQ(read.t.field("C").def().displayFormat, c.restored ? "0.00" : "");
-        EXPECT_EQ(file.SectionExists("Ftest.Table1.Field0"), c.restored) << "a layout that does not fit is erased";
+        EXPECT_EQ(file.SectionExists("Ftest.Table1.Field0"), c.restored)
+            << "a layout that does not fit is erased";
         read.t.setParent(nullptr);
     }
 

@@ -48,7 +48,9 @@ struct Prices {
 class RecordingSorter : public TrDBGridCustomSorter {
   public:
     bool accept = true;
-    bool ApplySortOrder(db::DataSet*, const QString&, const QString&, const QString&) override { return accept; }
+    bool ApplySortOrder(db::DataSet*, const QString&, const QString&, const QString&) override {
+        return accept;
+    }
 };
 
 struct SortGrid {
@@ -74,7 +76,12 @@ TEST(GridSort, SorterBuildsItsTextsAndRefusesWhatCannotBeSorted) {
         bool ok;
         const char *sortString, *fieldList, *descList;
     } cases[] = {
-        {{"NEV", "UNIT PRICE"}, {false, true}, true, "NEV, [UNIT PRICE] DESC", "NEV; [UNIT PRICE]", "[UNIT PRICE]"},
+        {{"NEV", "UNIT PRICE"},
+         {false, true},
+         true,
+         "NEV, [UNIT PRICE] DESC",
+         "NEV; [UNIT PRICE]",
+         "[UNIT PRICE]"},
         {{"KOD", " nev"}, {true}, true, "KOD DESC, NEV", "KOD; NEV", "KOD"},
         {{"KOD", "CALC"}, {false, false}, false, "", "", ""},
         {{"NINCS"}, {false}, false, "", "", ""},
@@ -132,10 +139,10 @@ TEST(GridSort, TitleClicksWithASorterBuildTheOrder) {
         bool shift;
         const char *fields, *dirs;
     } steps[] = {
-        {0, false, "KOD", "D"},         // an unsorted column alone, the first entry's direction
-        {0, false, "KOD", "A"},         // the same column again flips
-        {1, true, "KOD,NEV", "A,A"},    // Shift adds at the end
-        {1, true, "KOD,NEV", "A,D"},    // Shift on a sorted column flips only its own entry
+        {0, false, "KOD", "D"},      // an unsorted column alone, the first entry's direction
+        {0, false, "KOD", "A"},      // the same column again flips
+        {1, true, "KOD,NEV", "A,A"}, // Shift adds at the end
+        {1, true, "KOD,NEV", "A,D"}, // Shift on a sorted column flips only its own entry
         {2, true, "KOD,NEV,UNIT PRICE", "A,D,A"},
         {0, true, "KOD,NEV,UNIT PRICE", "D,D,A"},
     };
@@ -184,9 +191,8 @@ TEST(GridSort, HandlersAloneAndNoPartyAtAll) {
     EXPECT_EQ(w.g.SortFieldName(), "KOD");
     // ReSort goes to the Ex handler when there is one, with the stored texts.
     TSortDirections got;
-    w.g.OnChangeSortEx = [&](TrDBGrid*, db::DataSet*, const TSortFieldNames&, const TSortDirections& d, bool&) {
-        got = d;
-    };
+    w.g.OnChangeSortEx = [&](TrDBGrid*, db::DataSet*, const TSortFieldNames&, const TSortDirections& d,
+                             bool&) { got = d; };
     w.g.SetSortDirections("D");
     EXPECT_TRUE(w.g.ReSort());
     EXPECT_EQ(got, TSortDirections({true}));

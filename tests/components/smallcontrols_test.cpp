@@ -219,7 +219,8 @@ TEST(ImageListEx, RescalesFromTheLoadedImagesAndKeepsAnExternalFile) {
     EXPECT_EQ(back.Image(0), img);
 
     // A file that holds no image list is an error; a missing one is not.
-    for (const QByteArray& bad : {QByteArray("not zlib"), rlib::zcompressBytes(QByteArray("\xff\xff\xff\x7f", 4))}) {
+    for (const QByteArray& bad :
+         {QByteArray("not zlib"), rlib::zcompressBytes(QByteArray("\xff\xff\xff\x7f", 4))}) {
         QFile f(list.ExternalFilePath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bad);

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Two texts compare as their reversal says, equal exactly when their keys are.
     const QString other = lines.value(2);
     const int c = db::compareFilterText(text, other);
-    if (c != -db::compareFilterText(other, text) || (c == 0) != (db::filterTextKey(text) == db::filterTextKey(other)) ||
+    if (c != -db::compareFilterText(other, text) ||
+        (c == 0) != (db::filterTextKey(text) == db::filterTextKey(other)) ||
         db::isBlankFilterText(text) != (db::compareFilterText(text, QString()) == 0))
         __builtin_trap();
 

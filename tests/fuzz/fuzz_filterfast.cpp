@@ -1,9 +1,8 @@
 // Feeds arbitrary text to the dataset filter parser, binds it to a fixed set
 // of typed fields and evaluates it over a few rows (NULLs, empty texts and
-// texts of no-break spaces and soft hyphens among them). Any input must end in an expression or a DbError, never in a
-// crash, a hang or another exception; where the fast path takes the
-// expression, it must answer as the plain evaluation does, over the server's
-// raw texts and over values alike.
+// texts of no-break spaces and soft hyphens among them). Any input must end in an expression or a DbError,
+// never in a crash, a hang or another exception; where the fast path takes the expression, it must answer as
+// the plain evaluation does, over the server's raw texts and over values alike.
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/filterexpr.h"

@@ -187,13 +187,15 @@ TEST_F(Matrices, TheListsWriteTheTableAndPrintTheirLayout) {
         QString cells = "CIKKSZAM";
         for (int k = 1; k <= matrix::kMaxColumns; ++k)
             cells += QString(", KESZLET%1").arg(k);
-        const db::ResultPtr stored = conn->select("SELECT " + cells + ", KESZLET FROM napikiadas_matrix ORDER BY id");
+        const db::ResultPtr stored =
+            conn->select("SELECT " + cells + ", KESZLET FROM napikiadas_matrix ORDER BY id");
         ASSERT_EQ(stored->rowCount(), list->matrix().rows().size());
         for (size_t i = 0; i < stored->rowCount(); ++i) {
             const matrix::Row& row = list->matrix().rows()[i];
             EXPECT_EQ(stored->value(i, 0).toString(), row.article);
             for (int k = 0; k <= matrix::kMaxColumns; ++k) {
-                const std::optional<double> want = k < matrix::kMaxColumns ? row.columns[size_t(k)] : row.total;
+                const std::optional<double> want =
+                    k < matrix::kMaxColumns ? row.columns[size_t(k)] : row.total;
                 const QVariant got = stored->value(i, k + 1);
                 EXPECT_EQ(got.isNull(), !want.has_value()) << i << " " << k;
                 if (want && !got.isNull()) {

@@ -177,14 +177,15 @@ TEST_F(NormLists, ACancelledRangeChangesNothing) {
 
 TEST_F(NormLists, LaunchersAreRegisteredAndRefuseABadDayCount) {
     registerNormListsForms();
-    for (const char* h : {"Napianyagkiadsanyagcoportszerint1Click", "Napianyagkiadsanyagcoportszerint2Click",
-                          "N272A10napilelmiszerfelhasznlsrtke1Click", "N10napianyagkiadsanyagcoportszerint2Click",
-                          "NapianyagkiadsanyagcoportszerintCsakmunkaszm1Click",
-                          "NapianyagkiadsanyagcoportszerintXnapsszesitveCsakmunkaszm1Click", "Normaszmts1Click",
-                          "Napianyagkiadsanyagcoportszerint3Click", "N10napianyagkiadsanyagcoportszerint1Click",
-                          "N442aXnapianyagkiadsanyagcsoportszerintrtkben1Click", "Munkaszmdtumltszm2Click",
-                          "Nomaszmitsakiadsiltszmokalapjn1Click", "N473Munkaszmdtumltszm1Click",
-                          "NormaszmitssszesitUJ1Click", "Munkaszmanyagcsoportnorma1Click"})
+    for (const char* h :
+         {"Napianyagkiadsanyagcoportszerint1Click", "Napianyagkiadsanyagcoportszerint2Click",
+          "N272A10napilelmiszerfelhasznlsrtke1Click", "N10napianyagkiadsanyagcoportszerint2Click",
+          "NapianyagkiadsanyagcoportszerintCsakmunkaszm1Click",
+          "NapianyagkiadsanyagcoportszerintXnapsszesitveCsakmunkaszm1Click", "Normaszmts1Click",
+          "Napianyagkiadsanyagcoportszerint3Click", "N10napianyagkiadsanyagcoportszerint1Click",
+          "N442aXnapianyagkiadsanyagcsoportszerintrtkben1Click", "Munkaszmdtumltszm2Click",
+          "Nomaszmitsakiadsiltszmokalapjn1Click", "N473Munkaszmdtumltszm1Click", "NormaszmitssszesitUJ1Click",
+          "Munkaszmanyagcsoportnorma1Click"})
         EXPECT_TRUE(registry::hasLauncher(h)) << h;
     // 2.7.5 with a day count that is no whole number: a message, no list.
     datumtol.set(new Tdatumtol);

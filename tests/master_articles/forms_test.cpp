@@ -178,8 +178,9 @@ TEST_F(ArticleForms, NewArticleFollowsTheCurrentRowAndBoughtArticlesStay) {
     });
     browser.insertRow();
     EXPECT_EQ(modal.dialogCount, 1);
-    EXPECT_EQ(modal.texts(), QStringList({"Hibás ÁFA kulcs", "Az „Anyag, tevékenység megnevezése” mező nem lehet üres.",
-                                          "Az „M.egység” mező nem lehet üres."}));
+    EXPECT_EQ(modal.texts(),
+              QStringList({"Hibás ÁFA kulcs", "Az „Anyag, tevékenység megnevezése” mező nem lehet üres.",
+                           "Az „M.egység” mező nem lehet üres."}));
     EXPECT_EQ(text("SELECT CONCAT(NEV, '/', FOKSZAM, '/', SZAMLASZAM, '/', AFA) FROM cikktorzs "
                    "WHERE KOD = '00200000170'"),
               "Birs/05/2611/0");
@@ -189,8 +190,9 @@ TEST_F(ArticleForms, NewArticleFollowsTheCurrentRowAndBoughtArticlesStay) {
     browser.torlesGomb();
     EXPECT_TRUE(modal.saw("A cikkszám nem törölhető."));
     // An article that recipes use is deleted only on a Yes; the default is No.
-    conn->exec("INSERT INTO recepttet (KOD, CIKKSZAM) VALUES ('00001', '00200000150'), ('00001', '00200000150'), "
-               "('00002', '00200000150 '), ('00003', '00300000010'), ('00004', '0020000015')");
+    conn->exec(
+        "INSERT INTO recepttet (KOD, CIKKSZAM) VALUES ('00001', '00200000150'), ('00001', '00200000150'), "
+        "('00002', '00200000150 '), ('00003', '00300000010'), ('00004', '0020000015')");
     conn->exec("INSERT INTO recepttet_oszlop (KOD, CIKKSZAM) VALUES ('00009', '00200000150')");
     ASSERT_TRUE(browser.Table1->locateExact("KOD", "00200000150"));
     modal.messages.clear();

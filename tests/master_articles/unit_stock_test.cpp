@@ -82,7 +82,8 @@ TEST_F(UnitChangeStock, RegenerationAndRepricingKeepStockAndValue) {
         EXPECT_EQ(filler(rowsOf(t, "KESZLET * EGYSEGAR")), filler(rowsBefore[t].second));
     }
     for (const char* table : {"kbtet", "mktet", "mktet_ossz", "helytet"})
-        EXPECT_EQ(text(QStringLiteral("SELECT MEGYSEG FROM %1 WHERE CIKKSZAM = '00600000249'").arg(table)), "dkg")
+        EXPECT_EQ(text(QStringLiteral("SELECT MEGYSEG FROM %1 WHERE CIKKSZAM = '00600000249'").arg(table)),
+                  "dkg")
             << table;
     // The article whose code only begins the same stays in kilograms.
     EXPECT_DOUBLE_EQ(num("SELECT KESZLET FROM lastrk WHERE CIKKSZAM = '0060000024'"), 3);

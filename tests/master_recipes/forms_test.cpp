@@ -121,7 +121,7 @@ TEST_F(RecipeForms, NewRecipeThroughTheEditorStoresItsTypedLines) {
         head.field("ADAGSZAM").setAsInteger(3);
         receptimp()->mennyi();
         EXPECT_EQ(receptimp()->DBEdit3->text(), "86,67"); // 260 Ft for 3 portions
-        head.field("ADAGSZAM").setAsInteger(-4);        // refused: the editor stays open
+        head.field("ADAGSZAM").setAsInteger(-4);          // refused: the editor stays open
         receptimp()->okClick();
         EXPECT_TRUE(modal.saw("Az adagszám 0 és 32767 közötti egész szám lehet."));
         EXPECT_TRUE(receptimp()->isVisible());

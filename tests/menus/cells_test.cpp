@@ -33,9 +33,17 @@ TEST(MenuCells, NumberTexts) {
 // The cell texts are written by the C library's formatter; they stay Qt's
 // "%9.nf" digits on halves (away from zero), zeros and huge values too.
 TEST(MenuCells, CellTextsKeepQtsFixedFormat) {
-    const double values[] = {0,     -0.0,    2.5,     -2.5,   0.5,    -0.5,   268.5,  0.125,   -0.375,
-                             1.005, -1.005,  312.6,   99.995, 12.345, -0.004, 1e15,   -1e16,   123456789.125,
-                             1e300, 0.1 + 0.2, 7.0 / 3, -517414221793298.625};
+    const double values[] = {0,       -0.0,
+                             2.5,     -2.5,
+                             0.5,     -0.5,
+                             268.5,   0.125,
+                             -0.375,  1.005,
+                             -1.005,  312.6,
+                             99.995,  12.345,
+                             -0.004,  1e15,
+                             -1e16,   123456789.125,
+                             1e300,   0.1 + 0.2,
+                             7.0 / 3, -517414221793298.625};
     for (double v : values) {
         SCOPED_TRACE(v);
         QString whole = QString::asprintf("%9.0f", v);

@@ -11,7 +11,7 @@ using db::Table;
 namespace {
 
 class CursorTest : public DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         conn->exec("CREATE TABLE cikk (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(11), NEV VARCHAR(10), "
@@ -23,7 +23,8 @@ protected:
     }
     QStringList walk(db::DataSet& ds, const char* field = "KOD") {
         QStringList out;
-        for (ds.first(); !ds.eof(); ds.next()) out << ds.field(field).asString();
+        for (ds.first(); !ds.eof(); ds.next())
+            out << ds.field(field).asString();
         return out;
     }
 };
@@ -50,15 +51,13 @@ TEST_F(CursorTest, LocateModes) {
         db::LocateOptions opt;
         const char* found; // nullptr = miss
     } cases[] = {
-        {"1", db::kPrefixLookup, "1"},        // first in order among 1 and 10
-        {"a1", db::kPrefixLookup, "A1"},      // A1 before A12
-        {"a12", db::kPrefixLookup, "A12"},
-        {"B", db::kPrefixLookup, "b2"},
-        {"c", db::kPrefixLookup, nullptr},
-        {"a1", {true, false}, "A1"},          // whole key, any case
-        {"A1  ", {true, false}, "A1"},        // trailing blanks ignored
-        {"A", {true, false}, nullptr},        // no prefix for whole keys
-        {"a1", {false, false}, nullptr},      // case-sensitive whole key
+        {"1", db::kPrefixLookup, "1"},   // first in order among 1 and 10
+        {"a1", db::kPrefixLookup, "A1"}, // A1 before A12
+        {"a12", db::kPrefixLookup, "A12"}, {"B", db::kPrefixLookup, "b2"},
+        {"c", db::kPrefixLookup, nullptr}, {"a1", {true, false}, "A1"}, // whole key, any case
+        {"A1  ", {true, false}, "A1"},                                  // trailing blanks ignored
+        {"A", {true, false}, nullptr},                                  // no prefix for whole keys
+        {"a1", {false, false}, nullptr},                                // case-sensitive whole key
         {"A1", {false, true}, "A1"},
     };
     for (const auto& c : cases) {
@@ -147,7 +146,8 @@ TEST_F(CursorTest, EditPostCancelDeleteAndStates) {
     EXPECT_EQ(t.field("KOD").asString(), "A12");
     t.deleteRecord();
     EXPECT_EQ(t.field("KOD").asString(), "b2");
-    while (!t.isEmpty()) t.deleteRecord();
+    while (!t.isEmpty())
+        t.deleteRecord();
     EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM cikk").toInt(), 0);
     try {
         t.deleteRecord();
@@ -180,8 +180,9 @@ TEST_F(CursorTest, NullsReadAsZeroAndDayZero) {
 }
 
 TEST_F(CursorTest, AwkwardTextsRoundTrip) {
-    const QStringList texts = {"O'Brien \"idéző\"", "back\\slash\\", "100% _x_", "őŐűŰáéíóöúü",
-                               "semi;colon`tick", "?", "line\nbreak"};
+    const QStringList texts = {"O'Brien \"idéző\"", "back\\slash\\",   "100% _x_",
+                               "őŐűŰáéíóöúü",       "semi;colon`tick", "?",
+                               "line\nbreak"};
     Table t("cikk");
     t.open();
     for (const QString& s : texts) {
@@ -252,7 +253,9 @@ TEST_F(CursorTest, CalculatedAndLookupFields) {
     Table lines("sor");
     lines.addCalcField("dupla", FieldType::Float);
     lines.addLookupField("cikknev", FieldType::String, 10, "CIKKSZAM", &art, "KOD", "NEV");
-    lines.onCalcFields = [](db::DataSet& ds) { ds.field("dupla").setAsFloat(ds.field("MENNY").asFloat() * 2); };
+    lines.onCalcFields = [](db::DataSet& ds) {
+        ds.field("dupla").setAsFloat(ds.field("MENNY").asFloat() * 2);
+    };
     lines.open();
     QStringList names;
     QList<double> doubled;
@@ -301,7 +304,8 @@ TEST(MemTableTest, InsertAtCursorIndexesAndEmpty) {
     m.field("SOR").setAsInteger(9);
     m.post();
     QList<qint64> order;
-    for (m.first(); !m.eof(); m.next()) order << m.field("SOR").asInteger();
+    for (m.first(); !m.eof(); m.next())
+        order << m.field("SOR").asInteger();
     EXPECT_EQ(order, QList<qint64>({1, 9, 2, 3}));
     EXPECT_EQ(m.field("NEV").asString(), "sor3-"); // cut on post
     m.setIndexFieldNames("SOR");

@@ -33,16 +33,17 @@ class FilterCollation : public DbTest {
                               "alma\u00a0", "\u00a0", "al\u00adma", "al\u200bma", "al\x01ma", "\u200b",
                               "alma\t", " alma", "alma\U0001F600",
                               // decomposed accents and compatibility forms
-                              "A\u0301rvi\u0301z", "o\u0308ntet", "\uff45\uff50\uff45\uff52", "\ufb01nom", "finom",
-                              "Kávé\u2026", "kávé...", "\u00e6", "ae", "\u00df", "ss"})
+                              "A\u0301rvi\u0301z", "o\u0308ntet", "\uff45\uff50\uff45\uff52", "\ufb01nom",
+                              "finom", "Kávé\u2026", "kávé...", "\u00e6", "ae", "\u00df", "ss"})
             out << QString::fromUtf8(n);
         out << QStringLiteral("alma") + QChar(0); // a NUL weighs nothing either
-        out << QVariant(); // NULL
+        out << QVariant();                        // NULL
         return out;
     }
     // The ids the server keeps, its text compared under the collation.
     QString serverKeeps(const QString& where) {
-        const db::ResultPtr r = conn->select(QStringLiteral("SELECT id FROM nev WHERE %1 ORDER BY id").arg(where));
+        const db::ResultPtr r =
+            conn->select(QStringLiteral("SELECT id FROM nev WHERE %1 ORDER BY id").arg(where));
         QStringList ids;
         for (size_t i = 0; i < r->rowCount(); ++i)
             ids << r->value(i, 0).toString();
@@ -171,15 +172,16 @@ TEST_F(FilterCollation, OrdersTextsAsTheServersOrderBy) {
     QStringList words;
     for (char16_t c = 0x20; c < 0x7F; ++c)
         words << QString(QChar(c));
-    for (const char* w : {"á", "Á", "é", "É", "í", "ó", "ö", "Ö", "ő", "Ő", "ú", "ü", "Ü", "ű", "Ű", "ab", "áb",
-                          "ac", "a b", "a-b", "a_b", "a.b", "ab ", "a\tb", "oz", "öa", "őa", "ozz", "uz",
-                          "üa", "űz", "z", "zs", "cz", "cs", "csa", "cza", "dz", "dzs", "gy", "ly", "ny", "sz",
-                          "ty", "1a", "a1", "10", "9", "$5", "5%", "Kovács", "kovacs", "Kőszeg", "Koszeg",
-                          // blanks and characters without weight; decomposed accents and compatibility forms
-                          "a\u00a0b", "a\u00adb", "a\u200bc", "a\x01d", "o\u0308", "o\u0308z", "o\u030b",
-                          "\u0151", "\u0171", "u\u0308", "\u01d8", "a\u0301b", "\u00e6", "af", "\u00e1e", "ae",
-                          "\u00df", "ss", "s\u0142", "\u017f", "\u0131", "ij", "\u0133", "\uff21", "\ufb01",
-                          "fi", "a\u2026", "a..", "a...", "\u00bd", "1/2", "\u00b2", "\u2003a"})
+    for (const char* w :
+         {"á", "Á", "é", "É", "í", "ó", "ö", "Ö", "ő", "Ő", "ú", "ü", "Ü", "ű", "Ű", "ab", "áb", "ac", "a b",
+          "a-b", "a_b", "a.b", "ab ", "a\tb", "oz", "öa", "őa", "ozz", "uz", "üa", "űz", "z", "zs", "cz",
+          "cs", "csa", "cza", "dz", "dzs", "gy", "ly", "ny", "sz", "ty", "1a", "a1", "10", "9", "$5", "5%",
+          "Kovács", "kovacs", "Kőszeg", "Koszeg",
+          // blanks and characters without weight; decomposed accents and compatibility forms
+          "a\u00a0b", "a\u00adb", "a\u200bc", "a\x01d", "o\u0308", "o\u0308z", "o\u030b", "\u0151", "\u0171",
+          "u\u0308", "\u01d8", "a\u0301b", "\u00e6", "af", "\u00e1e", "ae", "\u00df", "ss", "s\u0142",
+          "\u017f", "\u0131", "ij", "\u0133", "\uff21", "\ufb01", "fi", "a\u2026", "a..", "a...", "\u00bd",
+          "1/2", "\u00b2", "\u2003a"})
         words << QString::fromUtf8(w);
     conn->exec("CREATE TABLE szavak (id INT AUTO_INCREMENT PRIMARY KEY, W VARCHAR(10)) ENGINE=MyISAM");
     for (const QString& w : words)

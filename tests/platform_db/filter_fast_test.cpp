@@ -19,9 +19,9 @@ class FastFilterTest : public DbTest {
         conn->exec("CREATE TABLE fej (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(8), NEV VARCHAR(20), "
                    "AR DOUBLE, DB INT, SZURO TINYINT(1), DATUM DATE) ENGINE=MyISAM");
         // blanks, characters without weight and compatibility forms among them
-        const char* const names[] = {"Alma",      "alma ",         "Árpa",      "",          "Őszibarack",
-                                     "körte",     "alma\u00a0",    "al\u00adma", "\u00a0",    "\uff21lma",
-                                     "A\u0301rpa", "alma\x01"};
+        const char* const names[] = {"Alma",       "alma ",     "Árpa",       "",
+                                     "Őszibarack", "körte",     "alma\u00a0", "al\u00adma",
+                                     "\u00a0",     "\uff21lma", "A\u0301rpa", "alma\x01"};
         std::mt19937 rng(5);
         QStringList rows;
         for (int i = 0; i < 5000; ++i) {

@@ -30,7 +30,7 @@ TEST(FilterExpr, LikeWildcards) {
         {"Alma", "*l*a", true},
         {"Alma", "A_ma", true},
         {"Alma", "A?m?", true},
-        {"Alma", "alma", true}, // any case
+        {"Alma", "alma", true},  // any case
         {"Alma  ", "*a", false}, // trailing blanks of the value count, as on the server
         {"Alma  ", "*a*", true},
         {"Alma", "A*x", false},

@@ -9,15 +9,17 @@ using db::Table;
 namespace {
 
 class QueryTest : public DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
-        conn->exec("CREATE TABLE tet (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(8), CIKKSZAM VARCHAR(11), "
-                   "EGYSEGAR DOUBLE) ENGINE=MyISAM");
+        conn->exec(
+            "CREATE TABLE tet (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(8), CIKKSZAM VARCHAR(11), "
+            "EGYSEGAR DOUBLE) ENGINE=MyISAM");
         conn->exec("CREATE TABLE cikk (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(11), NEV VARCHAR(20)) "
                    "ENGINE=MyISAM");
-        conn->exec("INSERT INTO tet (KOD, CIKKSZAM, EGYSEGAR) VALUES ('19-00001', 'a', 1), ('19-00001', 'b', 2), "
-                   "('19-00002', 'a', 3)");
+        conn->exec(
+            "INSERT INTO tet (KOD, CIKKSZAM, EGYSEGAR) VALUES ('19-00001', 'a', 1), ('19-00001', 'b', 2), "
+            "('19-00002', 'a', 3)");
         conn->exec("INSERT INTO cikk (KOD, NEV) VALUES ('a', 'Alma'), ('b', 'Bab')");
     }
 };
@@ -82,8 +84,9 @@ TEST_F(QueryTest, TableNameChangesAtRunTimeAndRefreshKeepsTheRow) {
 }
 
 TEST_F(QueryTest, RowWritesBindEveryTypeAndSurviveRefusalsAndSchemaChanges) {
-    conn->exec("CREATE TABLE sor (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(5), DATUM DATE, JO TINYINT(1), "
-               "AR DOUBLE, DB INT, KEP BLOB, UNIQUE KEY (KOD)) ENGINE=MyISAM");
+    conn->exec(
+        "CREATE TABLE sor (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(5), DATUM DATE, JO TINYINT(1), "
+        "AR DOUBLE, DB INT, KEP BLOB, UNIQUE KEY (KOD)) ENGINE=MyISAM");
     Table t("sor");
     t.open();
     t.append();
@@ -166,7 +169,7 @@ TEST_F(QueryTest, BoundTextsRoundTripWithEveryEscapedCharacter) {
 // escaping touches arrive as given. No rows write nothing.
 TEST_F(QueryTest, LiteralRowsGoInBySlicesWithTheirTextsEscaped) {
     conn->exec("CREATE TABLE sorok (id INT AUTO_INCREMENT PRIMARY KEY, T TEXT, `KEY` DOUBLE) ENGINE=MyISAM");
-    const QStringList texts{QStringLiteral("'"), QStringLiteral("a'b''c'"), QStringLiteral("\\x\\\\"),
+    const QStringList texts{QStringLiteral("'"),         QStringLiteral("a'b''c'"), QStringLiteral("\\x\\\\"),
                             QStringLiteral("sor\nvége"), QStringLiteral("Őrült Ű"), QString()};
     conn->insertLiteralRows("sorok", {"T", "KEY"}, {});
     EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM sorok").toInt(), 0);
@@ -175,7 +178,8 @@ TEST_F(QueryTest, LiteralRowsGoInBySlicesWithTheirTextsEscaped) {
         conn->exec("TRUNCATE TABLE sorok");
         QStringList rows;
         for (int i = 0; i < 10; ++i)
-            rows << QStringLiteral("(%1,%2)").arg(conn->quote(texts[i % texts.size()]), QString::number(i * 0.5));
+            rows << QStringLiteral("(%1,%2)").arg(conn->quote(texts[i % texts.size()]),
+                                                  QString::number(i * 0.5));
         conn->insertLiteralRows("sorok", {"T", "KEY"}, rows, perStatement);
         const db::ResultPtr r = conn->select("SELECT T, `KEY` FROM sorok ORDER BY id");
         ASSERT_EQ(r->rowCount(), 10u);

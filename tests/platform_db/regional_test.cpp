@@ -17,10 +17,14 @@ TEST(Regional, DatesInTheHungarianShortAndEditForms) {
     struct {
         const char* text;
         QDate date; // null = refused
-    } cases[] = {{"2019.06.02", QDate(2019, 6, 2)}, {"2019.06.02.", QDate(2019, 6, 2)},
-                 {" 2019-06-02 ", QDate(2019, 6, 2)}, {"2019.02.29", QDate()},
-                 {"2019.6.2", QDate()},                {"2019.06-02", QDate()},
-                 {"", QDate()},                        {"abcd.ef.gh", QDate()}};
+    } cases[] = {{"2019.06.02", QDate(2019, 6, 2)},
+                 {"2019.06.02.", QDate(2019, 6, 2)},
+                 {" 2019-06-02 ", QDate(2019, 6, 2)},
+                 {"2019.02.29", QDate()},
+                 {"2019.6.2", QDate()},
+                 {"2019.06-02", QDate()},
+                 {"", QDate()},
+                 {"abcd.ef.gh", QDate()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const auto d = hu::parseDate(QString::fromUtf8(c.text));
@@ -43,7 +47,7 @@ TEST(Regional, NumbersWithDecimalCommaAndBlankThousands) {
     struct {
         const char* text;
         std::optional<double> value;
-    } cases[] = {{"12,5", 12.5}, {"12.5", 12.5}, {"1 234,5", 1234.5}, {"-3", -3.0},
+    } cases[] = {{"12,5", 12.5},     {"12.5", 12.5},        {"1 234,5", 1234.5},    {"-3", -3.0},
                  {"", std::nullopt}, {"abc", std::nullopt}, {"1,2,3", std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -140,19 +140,21 @@ TEST_F(MainMenuTest, EveryKeyThatACaptionNamesRunsItsCommandAndNoKeyStandsForTwo
     auto bind = [&](const QKeySequence& key, const QString& what) {
         if (key.isEmpty()) return;
         const QString k = key.toString();
-        EXPECT_FALSE(bound.contains(k)) << k.toStdString() << ": " << bound.value(k).toStdString() << " / "
-                                        << what.toStdString();
+        EXPECT_FALSE(bound.contains(k))
+            << k.toStdString() << ": " << bound.value(k).toStdString() << " / " << what.toStdString();
         bound.insert(k, what);
     };
-    std::function<void(const std::vector<mainmenu::Item>&)> walk = [&](const std::vector<mainmenu::Item>& items) {
-        for (const mainmenu::Item& i : items) {
-            if (!i.shortcut.isEmpty()) {
-                EXPECT_EQ(press(mainmenu::shortcutKey(i)), QStringList{i.handler}) << i.caption.toStdString();
-                bind(mainmenu::shortcutKey(i), i.caption);
+    std::function<void(const std::vector<mainmenu::Item>&)> walk =
+        [&](const std::vector<mainmenu::Item>& items) {
+            for (const mainmenu::Item& i : items) {
+                if (!i.shortcut.isEmpty()) {
+                    EXPECT_EQ(press(mainmenu::shortcutKey(i)), QStringList{i.handler})
+                        << i.caption.toStdString();
+                    bind(mainmenu::shortcutKey(i), i.caption);
+                }
+                walk(i.children);
             }
-            walk(i.children);
-        }
-    };
+        };
     walk(mainmenu::tree());
     for (QAction* a : Fooldal()->MainMenu1->actions())
         bind(mainmenu::mnemonicKey(a->text()), a->text());

@@ -108,8 +108,7 @@ class FieldsAtFarewell : public ScriptedModal {
     QLineEdit* field = nullptr;
     QString shown;
     int message(const ui::MessageRequest& request) override {
-        if (request.text.startsWith(QString::fromUtf8("Köszönjük")) && field)
-            shown = field->text();
+        if (request.text.startsWith(QString::fromUtf8("Köszönjük")) && field) shown = field->text();
         return ScriptedModal::message(request);
     }
 };

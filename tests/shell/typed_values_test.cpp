@@ -144,8 +144,9 @@ TEST(TypedDates, AYearIsFourDigitsNothingElse) {
         EXPECT_EQ(range.Datumtol->text() + " - " + range.Datumig->text(), "2026.01.01 - 2026.12.31")
             << "entering the box gave the whole year; the typed year changed nothing";
         ASSERT_EQ(modal.messages.size(), 1u);
-        EXPECT_EQ(modal.messages[0].text, QString::fromUtf8("'%1' nem érvényes év: az év négy számjegyű szám.")
-                                              .arg(QString::fromUtf8(typed)));
+        EXPECT_EQ(modal.messages[0].text,
+                  QString::fromUtf8("'%1' nem érvényes év: az év négy számjegyű szám.")
+                      .arg(QString::fromUtf8(typed)));
 
         // The day dialog: a month chosen after such a year still gives a date.
         activate(&day);

@@ -33,8 +33,9 @@ class Closing : public HistoryTest {
         QStringList out;
         for (size_t i = 0; i < r->rowCount(); ++i) {
             EXPECT_EQ(r->value(i, 3).toString(), r->value(i, 0).toString() + r->value(i, 1).toString());
-            out << QStringLiteral("%1|%2|%3").arg(r->value(i, 0).toString(), r->value(i, 1).toString(),
-                                                  QString::number(r->value(i, 2).toDouble()));
+            out << QStringLiteral("%1|%2|%3")
+                       .arg(r->value(i, 0).toString(), r->value(i, 1).toString(),
+                            QString::number(r->value(i, 2).toDouble()));
         }
         return out;
     }
@@ -45,13 +46,15 @@ class Closing : public HistoryTest {
             QStringList cols;
             for (const auto& c : conn->columns(t))
                 if (c.name != "id") cols << "IFNULL(" + c.name + ", '~')";
-            auto r = conn->select("SELECT CONCAT_WS('|', " + cols.join(',') + ") v FROM " + t + " ORDER BY v");
+            auto r =
+                conn->select("SELECT CONCAT_WS('|', " + cols.join(',') + ") v FROM " + t + " ORDER BY v");
             for (size_t i = 0; i < r->rowCount(); ++i)
                 out << t + ':' + r->value(i, 0).toString();
         }
         return out.join('\n');
     }
-    void storeCorrection(const QString& code, const QDate& d, const QString& kind, double q, const QString& store) {
+    void storeCorrection(const QString& code, const QDate& d, const QString& kind, double q,
+                         const QString& store) {
         conn->exec("INSERT INTO helytet (KOD, CIKKSZAM, KESZLET, EGYSEGAR, DATUM, AVKOD, RAKTARSZAM) VALUES "
                    "('19-00009', ?, ?, 10, ?, ?, ?)",
                    {code, q, d, kind, store});
@@ -74,12 +77,12 @@ TEST_F(Closing, BuildersGiveEachStoreAndArticleItsQuantity) {
     issueLine("19-00003", "B1", jun3, 0); // a zero issue line
     receiptLine("19-00004", "D1", jun3, 0.1, 1);
     receiptLine("19-00004", "D1", jun3, 0.2, 1);
-    issueLine("19-00004", "D1", jun20, 0.3); // a float remainder of 1e-17: no row
-    storeCorrection("A1", jun3, "201", 2, "00002");  // lowers, in its own store
-    storeCorrection("A1", jun3, "101", -3, "00001"); // raises by its signed quantity: -3
+    issueLine("19-00004", "D1", jun20, 0.3);          // a float remainder of 1e-17: no row
+    storeCorrection("A1", jun3, "201", 2, "00002");   // lowers, in its own store
+    storeCorrection("A1", jun3, "101", -3, "00001");  // raises by its signed quantity: -3
     storeCorrection("E1", jun3, "301", 1.5, "00001"); // every other kind lowers
-    receiptLine("19-00005", "GONE", jun3, 7, 1);    // no such article: kept, named
-    receiptLine("19-00006", "A1", jul2, 100, 1);    // July: not June's
+    receiptLine("19-00005", "GONE", jun3, 7, 1);      // no such article: kept, named
+    receiptLine("19-00006", "A1", jul2, 100, 1);      // July: not June's
 
     const QStringList expected{"00001|A1|10", "00001|A12|2", "00001|E1|-1.5", "00001|GONE|7", "00002|A1|-2"};
     for (ClosingBuilder b : {ClosingBuilder::FromLastClosing, ClosingBuilder::FromOpening}) {
@@ -99,8 +102,9 @@ TEST_F(Closing, BuildersGiveEachStoreAndArticleItsQuantity) {
     EXPECT_EQ(text("SELECT CONCAT(cikknev, '|', afa, '|', megyseg, '|', IFNULL(SZAMLASZAM, '-'), '|', ERTEK) "
                    "FROM zkeszlet WHERE EVHO = '2019.06' AND CIKKSZAM = 'A1' AND RAKTARSZAM = '00001'"),
               "Anyag A1|27|kg|-|0");
-    EXPECT_EQ(num("SELECT COUNT(*) FROM zkeszlet WHERE EVHO = '2019.06' AND CIKKSZAM = 'GONE' AND cikknev IS NULL"),
-              1);
+    EXPECT_EQ(
+        num("SELECT COUNT(*) FROM zkeszlet WHERE EVHO = '2019.06' AND CIKKSZAM = 'GONE' AND cikknev IS NULL"),
+        1);
 }
 
 TEST_F(Closing, BuilderOnThePreviousClosingEqualsBuilderOnTheOpeningStock) {
@@ -147,8 +151,9 @@ TEST_F(Closing, RebuildLeavesExactlyTheComputedRowsOfTheMonth) {
     receiptLine("19-00001", "C1", jun3, 3, 10);
     build(ClosingBuilder::FromLastClosing);
     const QString once = content({"zkeszlet"});
-    const QString cols = "EVHO, RAKTARSZAM, CIKKSZAM, AVCIKKSZAM, KESZLET, EGYSEGAR, ERTEK, SZAMLASZAM, cikknev, afa, "
-                         "megyseg";
+    const QString cols =
+        "EVHO, RAKTARSZAM, CIKKSZAM, AVCIKKSZAM, KESZLET, EGYSEGAR, ERTEK, SZAMLASZAM, cikknev, afa, "
+        "megyseg";
     conn->exec("INSERT INTO zkeszlet (" + cols + ") SELECT " + cols +
                " FROM zkeszlet WHERE EVHO = '2019.06' AND CIKKSZAM = 'A1'");
     conn->exec("UPDATE zkeszlet SET KESZLET = 7 WHERE EVHO = '2019.06' AND CIKKSZAM = 'B1'");
@@ -181,12 +186,11 @@ TEST_F(ClosingTable, CorrectionsCountByTheOneSignRule) {
         const char* kind;
         double q, mselejt, matmin;
     } cases[] = {
-        {"K1", "201", 3, -30, 0},  // lowers by 3 at 10
-        {"K2", "201", -3, 30, 0},  // lowers by -3: the signed quantity
-        {"K3", "101", -3, 0, -30}, // raises by -3
-        {"K4", "101", 3, 0, 30},
-        {"K5", "301", 2, -20, 0}, // neither "1" nor "2": lowers
-        {"K6", "", 1, -10, 0},    // no kind: lowers
+        {"K1", "201", 3, -30, 0},                            // lowers by 3 at 10
+        {"K2", "201", -3, 30, 0},                            // lowers by -3: the signed quantity
+        {"K3", "101", -3, 0, -30},                           // raises by -3
+        {"K4", "101", 3, 0, 30},   {"K5", "301", 2, -20, 0}, // neither "1" nor "2": lowers
+        {"K6", "", 1, -10, 0},                               // no kind: lowers
     };
     for (const Case& c : cases) {
         addArticle({c.code, 0, 0});
@@ -208,17 +212,18 @@ TEST_F(ClosingTable, MonthIsReconciledInTotalByAccountAndByArticle) {
     addArticle({"B1", 0, 0});
     conn->exec("UPDATE cikktorzs SET SZAMLASZAM = '211' WHERE KOD = 'A1'");
     conn->exec("UPDATE cikktorzs SET SZAMLASZAM = '212' WHERE KOD = 'B1'");
-    opening("A1", 10, 100); // May: 1000
-    opening("B1", 2, 50);   // May: 100
-    receiptLine("19-00001", "A1", jun3, 5, 120);      // 600
-    receiptLine("19-00002", "B1", jun20, 1, 50);      // 50
-    issueLine("19-00001", "A1", jun20, 4, 110);       // 440
-    correctionLine("19-00001", "B1", jun3, "201", 1, 50); // -50
+    opening("A1", 10, 100);                                // May: 1000
+    opening("B1", 2, 50);                                  // May: 100
+    receiptLine("19-00001", "A1", jun3, 5, 120);           // 600
+    receiptLine("19-00002", "B1", jun20, 1, 50);           // 50
+    issueLine("19-00001", "A1", jun20, 4, 110);            // 440
+    correctionLine("19-00001", "B1", jun3, "201", 1, 50);  // -50
     correctionLine("19-00002", "A1", jun3, "101", 1, 100); // +100
-    receiptLine("19-00003", "GONE", jun3, 1, 1000);   // left out, named
-    closingRow("A1", 12, 105, "2019.06");             // 1260
-    closingRow("B1", 2, 50, "2019.06");               // 100
-    conn->exec("INSERT INTO matrix (EVHO, SZAMLASZAM, KERKULCS, NYITO) VALUES ('2019.05', '211', '2019.05211', 9)");
+    receiptLine("19-00003", "GONE", jun3, 1, 1000);        // left out, named
+    closingRow("A1", 12, 105, "2019.06");                  // 1260
+    closingRow("B1", 2, 50, "2019.06");                    // 100
+    conn->exec(
+        "INSERT INTO matrix (EVHO, SZAMLASZAM, KERKULCS, NYITO) VALUES ('2019.05', '211', '2019.05211', 9)");
     conn->exec("INSERT INTO hozaras (EVHO, MLELTAR, ELADAS, FORAKFELHV) VALUES ('2019.06', 7, 0, 0)");
 
     const auto r = table();
@@ -304,8 +309,9 @@ TEST_F(Closing, SeedingWritesTheMainStoreAndTheLastClosedMonth) {
     EXPECT_EQ(plan.articles, 1);
     EXPECT_TRUE(plan.question().contains("00007"));
     ASSERT_TRUE(stock::seedFromCurrentStock(*conn, plan).ok);
-    EXPECT_EQ(text("SELECT CONCAT(RAKTARSZAM, CIKKSZAM, '|', KESZLET, '|', EGYSEGAR, '|', ERTEK) FROM lastrk"),
-              "00007A1|10|10|100");
+    EXPECT_EQ(
+        text("SELECT CONCAT(RAKTARSZAM, CIKKSZAM, '|', KESZLET, '|', EGYSEGAR, '|', ERTEK) FROM lastrk"),
+        "00007A1|10|10|100");
     EXPECT_EQ(text("SELECT CONCAT(EVHO, '|', AVCIKKSZAM, '|', KESZLET, '|', EGYSEGAR) FROM zkeszlet"),
               "2019.05|00007A1|10|10");
     conn->exec("UPDATE `system` SET LEZARTHO = NULL");

@@ -427,9 +427,10 @@ TEST_F(Forms, LaunchersAreRegisteredAndTheRegenerationRunsFromTheMenu) {
     // At start, a posting the last run left unfinished is taken back, the user told and asked.
     conn->exec("UPDATE cikktorzs SET OKESZLET = 99 WHERE KOD = 'A2'");
     const QString undo = QStringLiteral("[\"UPDATE cikktorzs SET OKESZLET = 6 WHERE KOD = 'A2'\"]");
-    conn->exec("INSERT INTO konyvnaplo (MUVELET, TABLAK, HOSSZ, LEPESEK) VALUES ('Bevételezés 19-00002 (új)', "
-               "'cikktorzs', ?, ?)",
-               {int(undo.size()), undo});
+    conn->exec(
+        "INSERT INTO konyvnaplo (MUVELET, TABLAK, HOSSZ, LEPESEK) VALUES ('Bevételezés 19-00002 (új)', "
+        "'cikktorzs', ?, ?)",
+        {int(undo.size()), undo});
     modal.answer(QMessageBox::No);
     registry::runStartChecks();
     EXPECT_TRUE(modal.saw("Bevételezés 19-00002 (új): visszavonva"));

@@ -20,16 +20,19 @@ class Inventory : public StockTest {
     }
     void receiptOf(const QString& doc, const QString& code, const QDate& d, const QString& supplier,
                    const QString& invoice) {
-        conn->exec("INSERT INTO kulbefej (KOD, AVKOD, BIZSZAM, DATUM) VALUES (?, ?, ?, ?)", {doc, supplier, invoice, d});
-        conn->exec("INSERT INTO kbtet (KOD, CIKKSZAM, KESZLET, EGYSEGAR, DATUM) VALUES (?, ?, 1, 1, ?)", {doc, code, d});
+        conn->exec("INSERT INTO kulbefej (KOD, AVKOD, BIZSZAM, DATUM) VALUES (?, ?, ?, ?)",
+                   {doc, supplier, invoice, d});
+        conn->exec("INSERT INTO kbtet (KOD, CIKKSZAM, KESZLET, EGYSEGAR, DATUM) VALUES (?, ?, 1, 1, ?)",
+                   {doc, code, d});
     }
     void count(const QString& code, const QVariant& q) {
         conn->exec("UPDATE leltar SET LKESZLET = ? WHERE CIKKSZAM = ?", {q, code});
     }
     QStringList sheet() {
-        auto r = conn->select("SELECT CONCAT_WS('|', CIKKSZAM, KESZLET, IFNULL(LKESZLET, '-'), EGYSEGAR, "
-                              "IFNULL(RAKTARSZAM, '-'), IFNULL(UTBSZ, '-'), IFNULL(AVKOD, '-'), IFNULL(BIZSZAM, '-'), "
-                              "IFNULL(HELYSEG, '-'), BEIRVA) FROM leltar ORDER BY id");
+        auto r = conn->select(
+            "SELECT CONCAT_WS('|', CIKKSZAM, KESZLET, IFNULL(LKESZLET, '-'), EGYSEGAR, "
+            "IFNULL(RAKTARSZAM, '-'), IFNULL(UTBSZ, '-'), IFNULL(AVKOD, '-'), IFNULL(BIZSZAM, '-'), "
+            "IFNULL(HELYSEG, '-'), BEIRVA) FROM leltar ORDER BY id");
         QStringList out;
         for (size_t i = 0; i < r->rowCount(); ++i)
             out << r->value(i, 0).toString();
@@ -43,8 +46,8 @@ TEST_F(Inventory, SheetHoldsTheArticlesInStockWithTheirLastReceipt) {
     stocked("N1", -2, 3); // negative stock is on it
     stocked("B1", 5, 2);  // no receipt
     conn->exec("UPDATE cikktorzs SET SZAMLASZAM = '2110', HELYSEG = 'Hűtő' WHERE KOD = 'A1'");
-    receiptOf("19-00002", "a1", QDate(2019, 6, 10), "00002", "SZ-2"); // the latest day, by whole key
-    receiptOf("19-00003", "A1", QDate(2019, 6, 3), "00001", "SZ-3");  // entered later, dated earlier
+    receiptOf("19-00002", "a1", QDate(2019, 6, 10), "00002", "SZ-2");  // the latest day, by whole key
+    receiptOf("19-00003", "A1", QDate(2019, 6, 3), "00001", "SZ-3");   // entered later, dated earlier
     receiptOf("19-00004", "A12", QDate(2019, 6, 12), "00001", "SZ-4"); // another article
     receiptOf("19-00005", "N1", QDate(2019, 6, 1), "00001", "SZ-5");
     conn->exec("INSERT INTO leltar (CIKKSZAM, KESZLET, BEIRVA) VALUES ('OLD', 1, 1)");
@@ -76,16 +79,19 @@ TEST_F(Inventory, BookingPostsSurplusesAndShortagesOnceEach) {
     const auto first = stock::bookInventory(*conn, false, kToday);
     ASSERT_TRUE(first.ok) << first.error.toStdString();
     EXPECT_EQ(first.numbers, (QStringList{"19-00001", "19-00002"}));
-    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(KOD, ':', AVKOD, ':', SZAMLFT, ':', FIZMOD, ':', RAKTARSZAM) ORDER "
-                   "BY KOD) FROM helyfej"),
-              "19-00001:125:10:Készpénz:00001,19-00002:225:6:Készpénz:00001");
-    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(KOD, ':', CIKKSZAM, ':', KESZLET, '@', EGYSEGAR) ORDER BY KOD) FROM "
-                   "helytet"),
-              "19-00001:A1:2@5,19-00002:B1:3@2");
+    EXPECT_EQ(
+        text("SELECT GROUP_CONCAT(CONCAT(KOD, ':', AVKOD, ':', SZAMLFT, ':', FIZMOD, ':', RAKTARSZAM) ORDER "
+             "BY KOD) FROM helyfej"),
+        "19-00001:125:10:Készpénz:00001,19-00002:225:6:Készpénz:00001");
+    EXPECT_EQ(
+        text("SELECT GROUP_CONCAT(CONCAT(KOD, ':', CIKKSZAM, ':', KESZLET, '@', EGYSEGAR) ORDER BY KOD) FROM "
+             "helytet"),
+        "19-00001:A1:2@5,19-00002:B1:3@2");
     EXPECT_EQ(article("A1", "KESZLET"), 12);
     EXPECT_EQ(article("B1", "KESZLET"), 7);
     EXPECT_EQ(article("C1", "KESZLET"), 5);
-    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, BEIRVA) ORDER BY CIKKSZAM) FROM leltar"), "A11,B11,C10,D11");
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, BEIRVA) ORDER BY CIKKSZAM) FROM leltar"),
+              "A11,B11,C10,D11");
 
     // Without the uncounted row nothing is left; with it, C1 is booked as 0.
     EXPECT_FALSE(stock::bookInventory(*conn, false, kToday).ok);

@@ -359,7 +359,6 @@ TEST_F(IssueForms, LaunchersOpenTheFormsOnTheirLastDocument) {
     EXPECT_EQ(fmunkaszamra_kia_ossz(), nullptr);
 }
 
-
 TEST_F(IssueForms, GridsFilterByBarResetAndKeepTheirLayoutBetweenRuns) {
     conn->exec("INSERT INTO munkaszamok (KOD, NEV, SZAM) VALUES ('002', 'Iskola', 400)");
     const struct {

@@ -121,7 +121,8 @@ TEST_F(DailySummary, RecollectionRebuildsTheDayFromItsDocuments) {
     summary::recompute(*conn, kod);
     EXPECT_EQ(num("SELECT SZAMLFT FROM mszkifej_ossz WHERE KOD = ?", {kod}), 700);
     // Lines in step, the head's value not: the head is still set right.
-    for (const char* stale : {"UPDATE mszkifej_ossz SET SZAMLFT = 699.99", "UPDATE mszkifej_ossz SET SZAMLFT = NULL"}) {
+    for (const char* stale :
+         {"UPDATE mszkifej_ossz SET SZAMLFT = 699.99", "UPDATE mszkifej_ossz SET SZAMLFT = NULL"}) {
         SCOPED_TRACE(stale);
         conn->exec(QString::fromLatin1(stale) + " WHERE KOD = '" + kod + "'");
         ASSERT_TRUE(summary::recollect(*conn, kod).ok);

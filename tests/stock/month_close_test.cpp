@@ -21,16 +21,18 @@ class MonthClose : public StockTest {
     // A head in each of the four tables, dated d (invalid: undated), flagged.
     void heads(const QString& kod, const QDate& d, const QString& flag) {
         for (const QString& t : stock::lockedHeadTables())
-            conn->exec(QStringLiteral("INSERT INTO %1 (KOD, DATUM, LEZARVA) VALUES (?, ?, ?)").arg(t),
-                       {kod, d.isValid() ? QVariant(d) : QVariant(), flag.isNull() ? QVariant() : QVariant(flag)});
+            conn->exec(
+                QStringLiteral("INSERT INTO %1 (KOD, DATUM, LEZARVA) VALUES (?, ?, ?)").arg(t),
+                {kod, d.isValid() ? QVariant(d) : QVariant(), flag.isNull() ? QVariant() : QVariant(flag)});
     }
     // "KOD=flag" of one table's heads, flags of the four tables alike.
     QString flags() {
         QStringList per;
         for (const QString& t : stock::lockedHeadTables())
-            per << text(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(KOD, '=', IFNULL(LEZARVA, '~')) ORDER BY KOD) "
-                                       "FROM %1")
-                            .arg(t));
+            per << text(
+                QStringLiteral("SELECT GROUP_CONCAT(CONCAT(KOD, '=', IFNULL(LEZARVA, '~')) ORDER BY KOD) "
+                               "FROM %1")
+                    .arg(t));
         per.removeDuplicates();
         return per.join(" / ");
     }
@@ -39,8 +41,9 @@ class MonthClose : public StockTest {
                    {aktev, aktho, closed, aktev.right(2)});
     }
     QString settingsRow() {
-        return text("SELECT CONCAT(AKTEV, '|', AKTHO, '|', LEZARTHO, '|', BIZELOSZAM, '|', IFNULL(SZAMLASZAM, '~')) "
-                    "FROM `system`");
+        return text(
+            "SELECT CONCAT(AKTEV, '|', AKTHO, '|', LEZARTHO, '|', BIZELOSZAM, '|', IFNULL(SZAMLASZAM, '~')) "
+            "FROM `system`");
     }
 };
 
@@ -67,8 +70,8 @@ TEST_F(MonthClose, AcceptRefusalsAndAFailingWriteAdvanceNothing) {
     struct Case {
         const char* name;
         const char* aktho;
-        int failAtStep;         // 0: none
-        bool breakSettingsRow;  // the settings row's write fails for real
+        int failAtStep;        // 0: none
+        bool breakSettingsRow; // the settings row's write fails for real
         const char* message;
     } cases[] = {
         {"December", "12", 0, false, "December hónapban az évváltás funkcióval kell a hónapot lezárni."},
@@ -121,17 +124,20 @@ class YearChange : public MonthClose {
         MonthClose::SetUp();
         settings("2024", "12", QDate(2024, 11, 30));
         conn->exec("INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET) VALUES ('OLD', '00001', 1)");
-        conn->exec("INSERT INTO zkeszlet (EVHO, RAKTARSZAM, CIKKSZAM, AVCIKKSZAM, KESZLET, EGYSEGAR, ERTEK) VALUES "
-                   "('2024.12', '00001', 'A1', '00001A1', 4, 10, 40), "
-                   "('2024.12', '00002', 'A1', '00002A1', 1, 10, 10), "
-                   "('2024.11', '00001', 'A1', '00001A1', 9, 10, 90)");
+        conn->exec(
+            "INSERT INTO zkeszlet (EVHO, RAKTARSZAM, CIKKSZAM, AVCIKKSZAM, KESZLET, EGYSEGAR, ERTEK) VALUES "
+            "('2024.12', '00001', 'A1', '00001A1', 4, 10, 40), "
+            "('2024.12', '00002', 'A1', '00002A1', 1, 10, 10), "
+            "('2024.11', '00001', 'A1', '00001A1', 9, 10, 90)");
         // Documents of 2024 (one head without lines, one undated) and of 2025.
-        for (const auto& [head, line] : {std::pair{"kulbefej", "kbtet"}, std::pair{"mszkifej", "mktet"},
-                                         std::pair{"mszkifej_ossz", "mktet_ossz"}, std::pair{"helyfej", "helytet"}}) {
-            conn->exec(QStringLiteral("INSERT INTO %1 (KOD, DATUM) VALUES ('24-00001', '2024-03-01'), ('24-00002', "
-                                      "'2024-12-31'), ('24-00003', '2024-05-05'), ('24-00000', NULL), ('25-00001', "
-                                      "'2025-01-02')")
-                           .arg(head));
+        for (const auto& [head, line] :
+             {std::pair{"kulbefej", "kbtet"}, std::pair{"mszkifej", "mktet"},
+              std::pair{"mszkifej_ossz", "mktet_ossz"}, std::pair{"helyfej", "helytet"}}) {
+            conn->exec(
+                QStringLiteral("INSERT INTO %1 (KOD, DATUM) VALUES ('24-00001', '2024-03-01'), ('24-00002', "
+                               "'2024-12-31'), ('24-00003', '2024-05-05'), ('24-00000', NULL), ('25-00001', "
+                               "'2025-01-02')")
+                    .arg(head));
             conn->exec(QStringLiteral("INSERT INTO %1 (KOD, CIKKSZAM, KESZLET) VALUES ('24-00001', 'A1', 1), "
                                       "('24-00001', 'A1', 2), ('24-00002', 'A1', 3), ('25-00001', 'A1', 4)")
                            .arg(line));
@@ -139,8 +145,8 @@ class YearChange : public MonthClose {
     }
     QString documents() {
         QStringList out;
-        for (const char* t : {"kulbefej", "kbtet", "mszkifej", "mktet", "mszkifej_ossz", "mktet_ossz", "helyfej",
-                              "helytet"})
+        for (const char* t :
+             {"kulbefej", "kbtet", "mszkifej", "mktet", "mszkifej_ossz", "mktet_ossz", "helyfej", "helytet"})
             out << text(QStringLiteral("SELECT IFNULL(GROUP_CONCAT(KOD ORDER BY KOD), '') FROM %1").arg(t));
         return out.join(" / ");
     }
@@ -156,9 +162,10 @@ TEST_F(YearChange, StepsRunInOrderAndOnce) {
     EXPECT_EQ(text("SELECT CIKKSZAM FROM lastrk"), "OLD");
 
     ASSERT_TRUE(stock::carryOverClosingStock(*conn, "2024").ok);
-    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(RAKTARSZAM, CIKKSZAM, '=', KESZLET, '@', EGYSEGAR, '/', ERTEK) "
-                   "ORDER BY RAKTARSZAM) FROM lastrk"),
-              "00001A1=4@10/40,00002A1=1@10/10");
+    EXPECT_EQ(
+        text("SELECT GROUP_CONCAT(CONCAT(RAKTARSZAM, CIKKSZAM, '=', KESZLET, '@', EGYSEGAR, '/', ERTEK) "
+             "ORDER BY RAKTARSZAM) FROM lastrk"),
+        "00001A1=4@10/40,00002A1=1@10/10");
     EXPECT_TRUE(stock::closingStockCarried(*conn, "2024"));
 
     int backups = 0;
@@ -168,7 +175,8 @@ TEST_F(YearChange, StepsRunInOrderAndOnce) {
     });
     ASSERT_TRUE(purged.ok) << purged.message.toStdString();
     EXPECT_EQ(backups, 1);
-    const QString only2025 = "25-00001 / 25-00001 / 25-00001 / 25-00001 / 25-00001 / 25-00001 / 25-00001 / 25-00001";
+    const QString only2025 =
+        "25-00001 / 25-00001 / 25-00001 / 25-00001 / 25-00001 / 25-00001 / 25-00001 / 25-00001";
     EXPECT_EQ(documents(), only2025);
 
     ASSERT_TRUE(stock::newYearRefusal(*conn, "2024").isEmpty());

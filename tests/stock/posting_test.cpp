@@ -255,10 +255,12 @@ TEST_F(Posting, RewrittenRowsEndAsWrittenAndACutOneComesBackWhole) {
     menu.build = [&](const QStringList&, stock::RowWrites& rows) {
         rows.update("etlaptet", ids[0],
                     {{"NEV", "Gulyásleves"}, {"KESZLET", 10}, {"BIZSZAM", "19-00001"}, {"MUNKASZAM", "102"}});
-        rows.update("etlaptet", ids[1],
-                    {{"NEV", "Rakott krumpli"}, {"KESZLET", 25}, {"BIZSZAM", QVariant()}, {"MUNKASZAM", "101"}});
-        rows.update("etlaptet", ids[1],
-                    {{"NEV", "Rakott krumpli"}, {"KESZLET", 20}, {"BIZSZAM", "19-00002"}, {"MUNKASZAM", "101"}});
+        rows.update(
+            "etlaptet", ids[1],
+            {{"NEV", "Rakott krumpli"}, {"KESZLET", 25}, {"BIZSZAM", QVariant()}, {"MUNKASZAM", "101"}});
+        rows.update(
+            "etlaptet", ids[1],
+            {{"NEV", "Rakott krumpli"}, {"KESZLET", 20}, {"BIZSZAM", "19-00002"}, {"MUNKASZAM", "101"}});
         rows.update("etlaptet", ids[2],
                     {{"NEV", "Almás pite"}, {"KESZLET", 30}, {"BIZSZAM", QVariant()}, {"MUNKASZAM", "101"}});
         return QString();

@@ -163,10 +163,12 @@ TEST_F(PriceCheck, RepricingReproducesWhatThePostingsKept) {
     // Lines that already hold their price are left alone; a line off by a
     // little, one without a price and a head whose total was spoilt (its
     // lines right) are all put right again.
-    const qint64 first = qint64(num("SELECT MIN(id) FROM mktet")), last = qint64(num("SELECT MAX(id) FROM mktet"));
+    const qint64 first = qint64(num("SELECT MIN(id) FROM mktet")),
+                 last = qint64(num("SELECT MAX(id) FROM mktet"));
     conn->exec("UPDATE mktet SET EGYSEGAR = EGYSEGAR + 1e-9 WHERE id = ?", {first});
     conn->exec("UPDATE mktet SET EGYSEGAR = NULL WHERE id = ?", {last});
-    conn->exec("UPDATE mszkifej SET SZAMLFT = SZAMLFT + 5 WHERE id = ?", {qint64(num("SELECT MAX(id) FROM mszkifej"))});
+    conn->exec("UPDATE mszkifej SET SZAMLFT = SZAMLFT + 5 WHERE id = ?",
+               {qint64(num("SELECT MAX(id) FROM mszkifej"))});
     const stock::RepriceResult again = stock::repriceArticles(*conn, kJune);
     EXPECT_EQ(again.issueLines, int(num("SELECT COUNT(*) FROM mktet")));
     EXPECT_EQ(checksum("mktet, cikktorzs, mszkifej"), once);

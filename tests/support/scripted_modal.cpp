@@ -2,12 +2,17 @@
 
 #include <QCoreApplication>
 
-ScriptedModal::ScriptedModal() { m_previous = ui::setModalHandler(this); }
-ScriptedModal::~ScriptedModal() { ui::setModalHandler(m_previous); }
+ScriptedModal::ScriptedModal() {
+    m_previous = ui::setModalHandler(this);
+}
+ScriptedModal::~ScriptedModal() {
+    ui::setModalHandler(m_previous);
+}
 
 QStringList ScriptedModal::texts() const {
     QStringList out;
-    for (const auto& m : messages) out << m.text;
+    for (const auto& m : messages)
+        out << m.text;
     return out;
 }
 
@@ -65,7 +70,9 @@ QString ScriptedModal::file(const ui::FileRequest&) {
     return f;
 }
 
-bool ScriptedModal::printerDialog(QPrinter&) { return printerAccept; }
+bool ScriptedModal::printerDialog(QPrinter&) {
+    return printerAccept;
+}
 
 QColor ScriptedModal::color(const QColor&) {
     if (colors.empty()) return QColor();

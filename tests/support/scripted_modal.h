@@ -12,7 +12,7 @@
 #include <vector>
 
 class ScriptedModal : public ui::ModalHandler {
-public:
+  public:
     ScriptedModal();
     ~ScriptedModal() override;
 
@@ -25,7 +25,8 @@ public:
     // default button (or the first button) is pressed.
     std::deque<int> answers;
     void answer(int button, int times = 1) {
-        for (int i = 0; i < times; ++i) answers.push_back(button);
+        for (int i = 0; i < times; ++i)
+            answers.push_back(button);
     }
 
     // Handlers for modal forms, one per call; the form is shown (not modal)
@@ -46,6 +47,6 @@ public:
     bool printerDialog(QPrinter& printer) override;
     QColor color(const QColor& initial) override;
 
-private:
+  private:
     ui::ModalHandler* m_previous = nullptr;
 };

@@ -49,6 +49,8 @@ class SessionGuard : public testing::EmptyTestEventListener {
 
 } // namespace
 
-void installSessionGuard() { testing::UnitTest::GetInstance()->listeners().Append(new SessionGuard); }
+void installSessionGuard() {
+    testing::UnitTest::GetInstance()->listeners().Append(new SessionGuard);
+}
 
 } // namespace testsupport

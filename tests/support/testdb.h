@@ -19,14 +19,14 @@ void shutdown();
 
 // A test on a fresh database that holds the whole schema.
 class SchemaTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { conn = &testdb::freshSchemaDatabase(); }
     void TearDown() override { testdb::dropDatabase(); }
     db::Connection* conn = nullptr;
 };
 
 class DbTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { conn = &testdb::freshDatabase(); }
     void TearDown() override { testdb::dropDatabase(); }
     db::Connection* conn = nullptr;

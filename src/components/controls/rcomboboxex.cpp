@@ -216,8 +216,7 @@ void TrComboBoxEx::UpdateTimerElapsed() {
         }
         m_displayed.Invalidate();
         // The typed part stays, the rest is selected.
-        if (QLineEdit* e = lineEdit())
-            e->setSelection(int(cur.size()), int(e->text().size() - cur.size()));
+        if (QLineEdit* e = lineEdit()) e->setSelection(int(cur.size()), int(e->text().size() - cur.size()));
     }
     ResetTimer(false, false);
 }
@@ -231,7 +230,8 @@ void TrComboBoxEx::userChange() {
 
 void TrComboBoxEx::showPopup() {
     if (DropDownAutoWidth) {
-        const int w = std::max(width(), std::min(DropDownMaxWidth, m_displayed.GetMaxItemWidth(maxVisibleItems())));
+        const int w =
+            std::max(width(), std::min(DropDownMaxWidth, m_displayed.GetMaxItemWidth(maxVisibleItems())));
         view()->setMinimumWidth(w);
     }
     QComboBox::showPopup();

@@ -56,9 +56,9 @@ class TDisplayedItems {
 class TrComboBoxEx : public QComboBox {
     Q_OBJECT
   public:
-    using GetListItemProps = std::function<void(QObject* sender, QPainter& p, int index, QStyle::State state,
-                                                QRect& rect, QString& text, QImage& picture,
-                                                bool& separatorTop, bool& separatorBottom)>;
+    using GetListItemProps =
+        std::function<void(QObject* sender, QPainter& p, int index, QStyle::State state, QRect& rect,
+                           QString& text, QImage& picture, bool& separatorTop, bool& separatorBottom)>;
     using LoadItemsEvent = std::function<void(QObject* sender, const QString& curText, QString& newText)>;
 
     explicit TrComboBoxEx(QWidget* parent = nullptr);

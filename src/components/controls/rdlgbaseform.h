@@ -1,8 +1,8 @@
 #pragma once
 // Base of the library's designed dialogs: a bottom panel with "Rendben" and
-// "Mégsem" (buttons with the dialog glyphs of ImgDlgEna), the dialog font of the configuration, a property saver that keeps
-// the dialog's placement and standard controls (the caller sets its file),
-// and the library-wide events 1001 (shown), 1002 (activated), 1009 (closed).
+// "Mégsem" (buttons with the dialog glyphs of ImgDlgEna), the dialog font of the configuration, a property
+// saver that keeps the dialog's placement and standard controls (the caller sets its file), and the
+// library-wide events 1001 (shown), 1002 (activated), 1009 (closed).
 #include "components/controls/rbutton.h"
 
 #include <QDialog>

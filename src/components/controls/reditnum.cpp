@@ -13,8 +13,7 @@ QValidator::State TrNumberValidator::validate(QString& input, int&) const {
     if (input.isEmpty()) return Acceptable;
     static const QRegularExpression whole(QStringLiteral("^[+-]?\\d*$"));
     // A mantissa with at least one digit before an exponent.
-    static const QRegularExpression decimal(
-        QStringLiteral("^[+-]?(\\d+,?\\d*|,\\d*)?([eE][+-]?\\d*)?$"));
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+,?\\d*|,\\d*)?([eE][+-]?\\d*)?$"));
     if (!(m_float ? decimal : whole).match(input).hasMatch()) return Invalid;
     if (m_float) {
         const int e = int(input.indexOf(QRegularExpression(QStringLiteral("[eE]"))));

@@ -40,7 +40,9 @@ int fieldAlignCode(const db::FieldDef& d) {
 }
 
 db::FieldAlignment fieldAlignOf(int code) {
-    return code == 1 ? db::FieldAlignment::Right : code == 2 ? db::FieldAlignment::Center : db::FieldAlignment::Left;
+    return code == 1   ? db::FieldAlignment::Right
+           : code == 2 ? db::FieldAlignment::Center
+                       : db::FieldAlignment::Left;
 }
 
 bool hasFormat(const db::FieldDef& d) {
@@ -119,7 +121,8 @@ class TrColumns : public TSavedGridColumns {
         if (width > 0) c->SetWidth(width);
         c->SetVisible(f.ReadBool(s, QStringLiteral("ColVisible"), c->Visible()));
         if (props) {
-            if (const int color = f.ReadInteger(s, QStringLiteral("ColColor"), -1); color != -1) c->Color = color;
+            if (const int color = f.ReadInteger(s, QStringLiteral("ColColor"), -1); color != -1)
+                c->Color = color;
             if (f.ValueExists(s, QStringLiteral("FontName"))) {
                 QFont font = c->EffectiveFont();
                 TColor color = c->FontColor == clNone ? m_g->FontColor() : c->FontColor;
@@ -127,7 +130,8 @@ class TrColumns : public TSavedGridColumns {
                 c->Font = font;
                 c->FontColor = color;
             }
-            if (const int a = readCode(f, s, QStringLiteral("ColAlign"), 2); a >= 0) c->Alignment = alignOf(a);
+            if (const int a = readCode(f, s, QStringLiteral("ColAlign"), 2); a >= 0)
+                c->Alignment = alignOf(a);
             if (const int color = f.ReadInteger(s, QStringLiteral("ColTitleColor"), -1); color != -1)
                 c->Title.Color = color;
             if (const int a = readCode(f, s, QStringLiteral("ColTitleAlign"), 2); a >= 0)
@@ -306,7 +310,8 @@ void TDBGridsPropSave::ProcessComponent(TPropSaveAction action, TPropSaveFile& f
                 // A list-only box shows the item of its field's value.
                 if (!combo->isEditable()) {
                     try {
-                        const QString value = combo->link().hasRow() ? combo->link().field().asString() : text;
+                        const QString value =
+                            combo->link().hasRow() ? combo->link().field().asString() : text;
                         const int i = combo->findText(value);
                         if (i >= 0) combo->setCurrentIndex(i);
                     } catch (const std::exception&) {
@@ -364,7 +369,8 @@ void TDBGridsPropSave::processGrid(TPropSaveAction action, TPropSaveFile& f, QTa
                     f.WriteFont(key, rgrid->font(), rgrid->FontColor(), ScaleRatio);
                     f.WriteFont(titleKey, rgrid->TitleFont(), rgrid->TitleFontColor(), ScaleRatio);
                 } else {
-                    f.WriteFont(key, view->font(), fromQColor(view->palette().color(QPalette::Text)), ScaleRatio);
+                    f.WriteFont(key, view->font(), fromQColor(view->palette().color(QPalette::Text)),
+                                ScaleRatio);
                     f.WriteFont(titleKey, view->horizontalHeader()->font(), clWindowText, ScaleRatio);
                 }
             } else {
@@ -384,7 +390,9 @@ void TDBGridsPropSave::processGrid(TPropSaveAction action, TPropSaveFile& f, QTa
     if (!global) {
         if (rgrid) {
             TDBGridOptions o = rgrid->Options();
-            auto setOpt = [&](TDBGridOption opt, bool on) { o = on ? (o | GridOpt(opt)) : (o & ~GridOpt(opt)); };
+            auto setOpt = [&](TDBGridOption opt, bool on) {
+                o = on ? (o | GridOpt(opt)) : (o & ~GridOpt(opt));
+            };
             setOpt(dgRowLines, f.ReadBool(key, QStringLiteral("RowLines"), rgrid->HasOption(dgRowLines)));
             setOpt(dgColLines, f.ReadBool(key, QStringLiteral("ColLines"), rgrid->HasOption(dgColLines)));
             rgrid->SetOptions(o);
@@ -502,9 +510,11 @@ void TDBGridsPropSave::processDataSet(TPropSaveAction action, TPropSaveFile& f, 
             d.displayWidth = std::max(0, f.ReadInteger(s, QStringLiteral("FieldWidth"), d.displayWidth));
         d.visible = f.ReadBool(s, QStringLiteral("FieldVisible"), d.visible);
         if (StoreColumnsProp) {
-            if (const int a = readCode(f, s, QStringLiteral("ColAlign"), 2); a >= 0) d.alignment = fieldAlignOf(a);
+            if (const int a = readCode(f, s, QStringLiteral("ColAlign"), 2); a >= 0)
+                d.alignment = fieldAlignOf(a);
             d.displayLabel = f.ReadString(s, QStringLiteral("ColTitle"), d.displayLabel);
-            if (hasFormat(d)) d.displayFormat = f.ReadString(s, QStringLiteral("FieldFormat"), d.displayFormat);
+            if (hasFormat(d))
+                d.displayFormat = f.ReadString(s, QStringLiteral("FieldFormat"), d.displayFormat);
         }
     }
 }

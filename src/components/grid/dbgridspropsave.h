@@ -62,6 +62,7 @@ class TDBGridsPropSave : public TCustomPropSave {
   protected:
     double ScaleRatio = 1.0;
     void processGrid(TPropSaveAction action, TPropSaveFile& f, QTableView* grid, const QString& key);
-    void processColumns(TPropSaveAction action, TPropSaveFile& f, TSavedGridColumns& cols, const QString& key);
+    void processColumns(TPropSaveAction action, TPropSaveFile& f, TSavedGridColumns& cols,
+                        const QString& key);
     void processDataSet(TPropSaveAction action, TPropSaveFile& f, db::DataSet* ds, const QString& key);
 };

@@ -154,7 +154,7 @@ QString BuildValueFilter(const db::Field& valueField, const QStringList& checked
 }
 
 QString BuildEntriesFilter(const db::Field& valueField, const QList<TFilterValueItem>& checkedItems,
-                         bool allChecked) {
+                           bool allChecked) {
     if (allChecked || !valueField.isValid()) return QString();
     QStringList parts;
     for (const TFilterValueItem& item : checkedItems) {

@@ -55,7 +55,7 @@ TFilterValueList LoadFilterValues(const db::Field& displayField, const db::Field
 QString BuildValueFilter(const db::Field& valueField, const QStringList& checkedValues, bool allChecked);
 // The same for listed entries: each keeps exactly the rows listed under it.
 QString BuildEntriesFilter(const db::Field& valueField, const QList<TFilterValueItem>& checkedItems,
-                         bool allChecked);
+                           bool allChecked);
 
 // Operator lists of the condition dialog, by position.
 inline const QStringList kCondNumberOps{QStringLiteral("egyenlő"),   QStringLiteral("nem egyenlő"),

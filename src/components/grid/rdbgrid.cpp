@@ -370,7 +370,6 @@ void TrDBGrid::headerSectionMoved(int, int oldVisual, int newVisual) {
     });
 }
 
-
 void TrDBGrid::headerSectionResized(int logical, int, int newSize) {
     if (m_applyingWidths || m_pushing || newSize <= 0) return;
     TColumn* c = Column(logical);
@@ -808,8 +807,9 @@ bool TrDBGrid::HasFunnelButton(int column) const {
 
 std::function<std::unique_ptr<TrDBGridFilterUi>(TrDBGrid*)>& TrDBGrid::FilterUiFactory() {
     // The grid's own filter bar, unless a test puts another in its place.
-    static std::function<std::unique_ptr<TrDBGridFilterUi>(TrDBGrid*)> factory =
-        [](TrDBGrid* g) { return std::make_unique<TrDBGridFilterBar>(g); };
+    static std::function<std::unique_ptr<TrDBGridFilterUi>(TrDBGrid*)> factory = [](TrDBGrid* g) {
+        return std::make_unique<TrDBGridFilterBar>(g);
+    };
     return factory;
 }
 

@@ -360,8 +360,8 @@ class TrDBGrid : public ui::DBGrid {
     // grid's (order, visibility, width; a footer column is matched by the
     // prefix + this column's field name, else an unnamed one, else a new one)
     // and both keep the same horizontal scroll position.
-    void SetFooterDBGrid(TrDBGrid* footer, const QString& fieldPrefix = QString(), bool showHSBarMaster = false,
-                         bool showHSBarFooter = true);
+    void SetFooterDBGrid(TrDBGrid* footer, const QString& fieldPrefix = QString(),
+                         bool showHSBarMaster = false, bool showHSBarFooter = true);
     TrDBGrid* FooterDBGrid() const { return m_footerGrid; }
     void SyncFooterGrid();
     bool FooterGridUpdating = true;
@@ -540,8 +540,8 @@ class TrDBGrid : public ui::DBGrid {
     int Fields_GetGroupList(QStringList& groupList, QList<int>* ids = nullptr) const;
     QString Fields_GetGroupDefinition(int groupID) const;
     static bool Fields_GetGroupSettings(const QString& definition, int& groupID, QString& groupTitle,
-                                        QString& contentCollapsed, TColor& titleFontColor, TColor& groupLineColor,
-                                        bool& groupLocked);
+                                        QString& contentCollapsed, TColor& titleFontColor,
+                                        TColor& groupLineColor, bool& groupLocked);
     bool Fields_GetGroupSettings(const QString& definition, int& groupID, QString& groupTitle,
                                  QString& contentCollapsed, TColor& titleFontColor, TColor& groupLineColor,
                                  bool& groupLocked, QStringList* fieldList) const;
@@ -829,7 +829,7 @@ class TrDBGrid : public ui::DBGrid {
     QString m_sortFieldName, m_sortDirections;
     bool m_sortDesc = false;
     QPointer<TrDBGridCustomSorter> m_sorter;
-    bool m_columnMoved = false; // a title was moved during the press
+    bool m_columnMoved = false;        // a title was moved during the press
     QStringList m_fieldsGroupsDefault; // FieldsGroups as loaded
     QPointer<QWidget> m_datePicker;
     QPointer<TrPopupDataList> m_lookupList;

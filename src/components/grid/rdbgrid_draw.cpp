@@ -181,7 +181,9 @@ QWidget* TrDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             tool->setIconSize(QSize(width, h));
             tool->setFixedWidth(width);
             line->setTextMargins(0, 0, width, 0);
-            auto place = [tool, line] { tool->setGeometry(line->width() - tool->width(), 0, tool->width(), line->height()); };
+            auto place = [tool, line] {
+                tool->setGeometry(line->width() - tool->width(), 0, tool->width(), line->height());
+            };
             place();
             line->installEventFilter(new EditorResizeFilter(line, place));
         } else {
@@ -486,8 +488,8 @@ void TrDBGrid::paintCellLines(QPainter& p, const QRect& rect, int column) {
     const bool fixedCol = column < fixedCount();
     const bool rowAsTitle = fixedCol && ap.DataRowInFixedColsAsTitle();
     if (HasOption(dgRowLines)) {
-        p.setPen(QPen(lineColor(rowAsTitle ? ap.TitleRowLineColor() : ap.DataRowLineColor(), m_drawingStyle), 1,
-                      penStyle(rowAsTitle ? ap.TitleRowLineStyle() : ap.DataRowLineStyle())));
+        p.setPen(QPen(lineColor(rowAsTitle ? ap.TitleRowLineColor() : ap.DataRowLineColor(), m_drawingStyle),
+                      1, penStyle(rowAsTitle ? ap.TitleRowLineStyle() : ap.DataRowLineStyle())));
         p.drawLine(rect.bottomLeft(), rect.bottomRight());
     }
     if (HasOption(dgColLines)) {
@@ -1067,7 +1069,8 @@ void TrDBGridHeader::paintEvent(QPaintEvent* event) {
     if (fixed > 0 && offset() != 0) {
         p.fillRect(QRect(0, 0, m_grid->FixedColsWidth(), height()), palette().button());
         for (int i = 0; i < fixed; ++i)
-            if (!isSectionHidden(i)) paintSection(&p, QRect(sectionPosition(i), 0, sectionSize(i), height()), i);
+            if (!isSectionHidden(i))
+                paintSection(&p, QRect(sectionPosition(i), 0, sectionSize(i), height()), i);
     }
     const int sum = m_grid->TitleLineText().SumHeight;
     if (sum <= 0 || count() == 0) return;

@@ -121,8 +121,9 @@ void TrDBGrid::titleMousePress(QMouseEvent* e, const QPoint& gp) {
     // A press in the title line, a filter bar or a funnel is the grid's own:
     // the header sees none of it (no moving or sizing starts).
     TGroupInfo group;
-    const bool handled = c.Y == kTitleRow && (inBand || InTextBar(rect, gp, true, c.X) ||
-                                              OnFunnelButton(rect, gp, c.X) || IsOverGroupButton(rect, gp, group, c.X));
+    const bool handled =
+        c.Y == kTitleRow && (inBand || InTextBar(rect, gp, true, c.X) || OnFunnelButton(rect, gp, c.X) ||
+                             IsOverGroupButton(rect, gp, group, c.X));
     // Nor does it see a press on a fixed column's title: it would size or
     // move the scrolled column under it.
     const int x = gp.x() - m_header->geometry().left();
@@ -457,8 +458,8 @@ bool TrDBGrid::CanEditShow() const {
     if (OnCanEdit) OnCanEdit(const_cast<TrDBGrid*>(this), f, col, result);
     if (m_optionsEx2.Editors.AllowReadOnlyButton && col->ButtonStyle == cbsEllipsis) return result;
     if (m_gridReadOnly || f.def().readOnly || col->ReadOnly ||
-        (f.def().kind != db::FieldKind::Data && !UsesLookupList(f)) ||
-        IsFieldAsBoolean(f) || ShowsMemoGlyph(f, true) || ShowsAsGraphic(f))
+        (f.def().kind != db::FieldKind::Data && !UsesLookupList(f)) || IsFieldAsBoolean(f) ||
+        ShowsMemoGlyph(f, true) || ShowsAsGraphic(f))
         return false;
     return result;
 }

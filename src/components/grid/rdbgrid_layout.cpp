@@ -330,7 +330,8 @@ void TrDBGrid::keepCurrentOffFixed(int count) {
     if (count <= 0 || !m_model || !IsActive()) return;
     const QModelIndex cur = currentIndex();
     if (!cur.isValid() || cur.column() >= count) return;
-    if (const int col = firstShownColumn(*this, count); col >= 0) setCurrentIndex(m_model->index(cur.row(), col));
+    if (const int col = firstShownColumn(*this, count); col >= 0)
+        setCurrentIndex(m_model->index(cur.row(), col));
 }
 
 QModelIndex TrDBGrid::indexAt(const QPoint& pos) const {
@@ -343,7 +344,8 @@ QModelIndex TrDBGrid::indexAt(const QPoint& pos) const {
 
 QRect TrDBGrid::visualRect(const QModelIndex& index) const {
     QRect r = ui::DBGrid::visualRect(index);
-    if (index.isValid() && index.column() < fixedCount()) r.moveLeft(m_header->sectionPosition(index.column()));
+    if (index.isValid() && index.column() < fixedCount())
+        r.moveLeft(m_header->sectionPosition(index.column()));
     return r;
 }
 

@@ -66,7 +66,8 @@ int kindPart(const QString& part, int last) {
 }
 
 TColor colorPart(const QStringList& parts, int i) {
-    return i < parts.size() && !parts[i].trimmed().isEmpty() ? rlib::DefNameToColor(parts[i].trimmed()) : clNone;
+    return i < parts.size() && !parts[i].trimmed().isEmpty() ? rlib::DefNameToColor(parts[i].trimmed())
+                                                             : clNone;
 }
 
 QString numberText(double v) {
@@ -156,7 +157,8 @@ bool TrDBGrid::Fields_GetDataBarSettings(const QString& fieldName, double& minVa
 
 void TrDBGrid::Fields_SetDataBarSettings(const QString& fieldName, double minValue, double maxValue,
                                          TrDataBarText valueType, TColor colorFrom, TColor colorTo) {
-    QString text = numberText(minValue) + u';' + numberText(maxValue) + u';' + QString::number(int(valueType));
+    QString text =
+        numberText(minValue) + u';' + numberText(maxValue) + u';' + QString::number(int(valueType));
     if (colorFrom != clNone) {
         text += u';' + rlib::ColorToDefName(colorFrom, false);
         if (colorTo != clNone) text += u';' + rlib::ColorToDefName(colorTo, false);
@@ -218,7 +220,8 @@ bool TrDBGrid::paintDataImage(QPainter& p, const QRect& rect, int row, const db:
         r.setLeft(r.right() - img.width() + 1);
     p.save();
     p.setClipRect(rect, Qt::IntersectClip);
-    p.drawImage(QPoint(r.left() + (r.width() - img.width()) / 2, r.top() + (r.height() - img.height()) / 2), img);
+    p.drawImage(QPoint(r.left() + (r.width() - img.width()) / 2, r.top() + (r.height() - img.height()) / 2),
+                img);
     p.restore();
     return true;
 }
@@ -230,7 +233,8 @@ void TrDBGrid::paintCellKinds(QPainter& p, const QRect& rect, QRect& textRect, i
     if (IsFieldAsColor(f)) {
         const TColor color = rlib::DefNameToColor(db::fieldValueText(f.def(), v));
         if (color != clNone) {
-            const QRect sw = QRect(rect.left(), rect.top(), rect.height(), rect.height()).adjusted(2, 2, -2, -2);
+            const QRect sw =
+                QRect(rect.left(), rect.top(), rect.height(), rect.height()).adjusted(2, 2, -2, -2);
             p.fillRect(sw, toQColor(color));
         }
         textRect.setLeft(rect.left() + rect.height() + 2);
@@ -354,8 +358,9 @@ void TrDBGrid::PasteText(const QString& clipText, bool addAsNewRecs) {
             try {
                 ds->post();
             } catch (const std::exception& e) {
-                const int answer = rlib::MsgQuestion(QStringLiteral("Hiba: Nem menthető a rekord.\rFolytassuk?"),
-                                                     QStringLiteral("Hibaleírás:\r") + QString::fromUtf8(e.what()));
+                const int answer =
+                    rlib::MsgQuestion(QStringLiteral("Hiba: Nem menthető a rekord.\rFolytassuk?"),
+                                      QStringLiteral("Hibaleírás:\r") + QString::fromUtf8(e.what()));
                 if (answer != rlib::mrYes) return;
                 ds->cancel();
             }

@@ -49,7 +49,8 @@ double literalDate(const QString& text) {
     if (blank > 0) {
         QTime tm = QTime::fromString(t.mid(blank + 1).trimmed(), QStringLiteral("H:mm:ss"));
         if (!tm.isValid()) tm = QTime::fromString(t.mid(blank + 1).trimmed(), QStringLiteral("H:mm"));
-        if (!tm.isValid()) throw std::runtime_error(QStringLiteral("Hibás dátum: %1").arg(text).toStdString());
+        if (!tm.isValid())
+            throw std::runtime_error(QStringLiteral("Hibás dátum: %1").arg(text).toStdString());
         serial += tm.msecsSinceStartOfDay() / 86400000.0;
     }
     return serial;
@@ -125,10 +126,10 @@ bool TCellParamsCondList::evaluate(TCellParamsCond& c, db::DataSet& ds, const db
         const QString ref = value.mid(1).trimmed();
         static const QRegularExpression fn(QStringLiteral("^([A-Za-z]+)\\s*\\(\\s*(.*?)\\s*\\)$"));
         const QRegularExpressionMatch m = fn.match(ref);
-        static const QStringList functions = {"SUM", "MIN", "MAX", "AVG", "COUNTVAL", "COUNTNULL", "COUNTALL"};
-        const int fnIndex = m.hasMatch() && !m.captured(2).isEmpty()
-                                ? int(functions.indexOf(m.captured(1).toUpper()))
-                                : -1;
+        static const QStringList functions = {"SUM",      "MIN",       "MAX",     "AVG",
+                                              "COUNTVAL", "COUNTNULL", "COUNTALL"};
+        const int fnIndex =
+            m.hasMatch() && !m.captured(2).isEmpty() ? int(functions.indexOf(m.captured(1).toUpper())) : -1;
         if (ref.compare(QLatin1String("$Date"), Qt::CaseInsensitive) == 0) {
             const QDate today = QDate::currentDate();
             cmp.number = double(hu::zeroDate().daysTo(today));
@@ -136,17 +137,23 @@ bool TCellParamsCondList::evaluate(TCellParamsCond& c, db::DataSet& ds, const db
         } else if (fnIndex >= 0) {
             const db::Field sf = ds.findField(m.captured(2));
             if (!sf.isValid())
-                throw std::runtime_error(QStringLiteral("Nincs ilyen mező: %1").arg(m.captured(2)).toStdString());
+                throw std::runtime_error(
+                    QStringLiteral("Nincs ilyen mező: %1").arg(m.captured(2)).toStdString());
             TSummaryResults r;
-            if (!summaryOf(sf, r))
-                throw std::runtime_error("Összesítő érték csak táblázatban használható.");
-            const double values[] = {r.Sum, r.Min, r.Max, r.Avg, double(r.CountValues), double(r.CountEmpty),
+            if (!summaryOf(sf, r)) throw std::runtime_error("Összesítő érték csak táblázatban használható.");
+            const double values[] = {r.Sum,
+                                     r.Min,
+                                     r.Max,
+                                     r.Avg,
+                                     double(r.CountValues),
+                                     double(r.CountEmpty),
                                      double(r.CountValues + r.CountEmpty)};
             cmp.number = values[fnIndex];
             cmp.text = QString::number(cmp.number, 'g', 15);
         } else {
             const db::Field rf = ds.findField(ref);
-            if (!rf.isValid()) throw std::runtime_error(QStringLiteral("Nincs ilyen mező: %1").arg(ref).toStdString());
+            if (!rf.isValid())
+                throw std::runtime_error(QStringLiteral("Nincs ilyen mező: %1").arg(ref).toStdString());
             const QVariant v = valueAt(ds, row, rf.index());
             if (!v.isNull()) {
                 if (rf.def().type == db::FieldType::Boolean)
@@ -174,28 +181,46 @@ bool TCellParamsCondList::evaluate(TCellParamsCond& c, db::DataSet& ds, const db
         const double x = numberOf(def, fv), y = cmp.number;
         const bool eq = std::fabs(x - y) < kTolerance;
         switch (op) {
-        case cpoEqual: return eq;
-        case cpoNotEqual: return !eq;
-        case cpoLess: return x < y && !eq;
-        case cpoLessOrEq: return x < y || eq;
-        case cpoGreater: return x > y && !eq;
-        case cpoGreaterOrEq: return x > y || eq;
-        default: return false;
+        case cpoEqual:
+            return eq;
+        case cpoNotEqual:
+            return !eq;
+        case cpoLess:
+            return x < y && !eq;
+        case cpoLessOrEq:
+            return x < y || eq;
+        case cpoGreater:
+            return x > y && !eq;
+        case cpoGreaterOrEq:
+            return x > y || eq;
+        default:
+            return false;
         }
     }
     const QString text = db::fieldValueText(def, fv);
     switch (op) {
-    case cpoEqual: return text.compare(cmp.text, Qt::CaseInsensitive) == 0;
-    case cpoNotEqual: return text.compare(cmp.text, Qt::CaseInsensitive) != 0;
-    case cpoLess: return text.compare(cmp.text) < 0;
-    case cpoLessOrEq: return text.compare(cmp.text) <= 0;
-    case cpoGreater: return text.compare(cmp.text) > 0;
-    case cpoGreaterOrEq: return text.compare(cmp.text) >= 0;
-    case cpoStart: return text.startsWith(cmp.text, Qt::CaseInsensitive);
-    case cpoNotStart: return !text.startsWith(cmp.text, Qt::CaseInsensitive);
-    case cpoContain: return text.contains(cmp.text, Qt::CaseInsensitive);
-    case cpoNotContain: return !text.contains(cmp.text, Qt::CaseInsensitive);
-    default: return false;
+    case cpoEqual:
+        return text.compare(cmp.text, Qt::CaseInsensitive) == 0;
+    case cpoNotEqual:
+        return text.compare(cmp.text, Qt::CaseInsensitive) != 0;
+    case cpoLess:
+        return text.compare(cmp.text) < 0;
+    case cpoLessOrEq:
+        return text.compare(cmp.text) <= 0;
+    case cpoGreater:
+        return text.compare(cmp.text) > 0;
+    case cpoGreaterOrEq:
+        return text.compare(cmp.text) >= 0;
+    case cpoStart:
+        return text.startsWith(cmp.text, Qt::CaseInsensitive);
+    case cpoNotStart:
+        return !text.startsWith(cmp.text, Qt::CaseInsensitive);
+    case cpoContain:
+        return text.contains(cmp.text, Qt::CaseInsensitive);
+    case cpoNotContain:
+        return !text.contains(cmp.text, Qt::CaseInsensitive);
+    default:
+        return false;
     }
 }
 
@@ -204,7 +229,8 @@ void TCellParamsCondList::reportFailure(const TCellParamsCond& c) {
     const QString headline = ErrorHeadline(c.FieldName), message = c.ErrorDesc;
     QObject* context = m_grid ? static_cast<QObject*>(m_grid) : static_cast<QObject*>(qApp);
     if (!context) return;
-    QTimer::singleShot(0, context, [headline, message] { rlib::ShowErrorDescription(headline, message, false); });
+    QTimer::singleShot(0, context,
+                       [headline, message] { rlib::ShowErrorDescription(headline, message, false); });
 }
 
 void TCellParamsCondList::GetFieldCond(const db::Field& field, int row, QFont& font, TColor& fontColor,
@@ -225,7 +251,8 @@ void TCellParamsCondList::GetFieldCond(const db::Field& field, int row, QFont& f
         try {
             const db::Field f = ds->findField(c.FieldName);
             if (!f.isValid())
-                throw std::runtime_error(QStringLiteral("Nincs ilyen mező: %1").arg(c.FieldName).toStdString());
+                throw std::runtime_error(
+                    QStringLiteral("Nincs ilyen mező: %1").arg(c.FieldName).toStdString());
             bool result;
             if (c.CondOperator == cpoAllways) {
                 result = true;

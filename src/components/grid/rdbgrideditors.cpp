@@ -42,7 +42,8 @@ class MemoEnterFilter : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress && !m_enter->isChecked()) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                key->modifiers() == Qt::NoModifier) {
                 if (m_ok->isEnabled()) m_dialog->accept();
                 return true;
             }
@@ -58,7 +59,8 @@ class MemoEnterFilter : public QObject {
 
 // Moves the grid to f's cell; names the field's dialog "<parent>_<grid>_<kind>"
 // (its settings are kept under that name), titles and sizes it.
-void prepareFieldDialog(TrDBGrid& grid, QDialog& dialog, const db::Field& f, const QString& kind, QSize size) {
+void prepareFieldDialog(TrDBGrid& grid, QDialog& dialog, const db::Field& f, const QString& kind,
+                        QSize size) {
     const int col = grid.GetFieldNameColumnIndex(f.name());
     if (col >= 0 && grid.ActiveRow() >= 0) grid.setCurrentIndex(grid.model()->index(grid.ActiveRow(), col));
     const QWidget* parent = grid.parentWidget();
@@ -100,7 +102,8 @@ QDateTime TrDBGrid::GetDateTimePickerDate() {
     bool done = false;
     if (DateTimePickerEvent) DateTimePickerEvent(this, dpaGetDate, d, done);
     if (!done)
-        if (auto* picker = qobject_cast<QDateEdit*>(CreateDateTimePicker())) d = QDateTime(picker->date(), QTime(0, 0));
+        if (auto* picker = qobject_cast<QDateEdit*>(CreateDateTimePicker()))
+            d = QDateTime(picker->date(), QTime(0, 0));
     return d;
 }
 
@@ -196,7 +199,8 @@ class PickListDelegate : public QStyledItemDelegate {
         p->save();
         p->setFont(option.font);
         p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        m_grid->OnPickListDrawItem(m_combo ? m_combo->view() : nullptr, index.row(), *p, option.rect, option.state);
+        m_grid->OnPickListDrawItem(m_combo ? m_combo->view() : nullptr, index.row(), *p, option.rect,
+                                   option.state);
         p->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -214,7 +218,8 @@ class PickListDelegate : public QStyledItemDelegate {
     }
 
   private:
-    void paintColor(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index, bool selected) const {
+    void paintColor(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index,
+                    bool selected) const {
         const int entry = index.data(Qt::UserRole).toInt();
         TColor color = rlib::ColorDefColor(entry);
         // The custom entry shows the colour of the text typed as "$…".
@@ -228,7 +233,8 @@ class PickListDelegate : public QStyledItemDelegate {
         p->drawRect(sq.adjusted(0, 0, -1, -1));
         if (color != clNone) p->fillRect(sq.adjusted(1, 1, -1, -1), toQColor(color));
         p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        p->drawText(r.adjusted(r.height() + 2, 1, 0, 0), int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+        p->drawText(r.adjusted(r.height() + 2, 1, 0, 0),
+                    int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
                     index.data(Qt::DisplayRole).toString());
         p->restore();
     }
@@ -321,7 +327,8 @@ void TrDBGrid::DropDownLookupList(QWidget* editor) {
     list->setListSource(def.lookupDataSet, def.lookupKeyFields, def.lookupResultField);
     list->setKeyValue(f.dataSet()->field(def.keyFields).value());
     int height = LookupListItemHeight;
-    if (OnGetLookupListItemHeight) OnGetLookupListItemHeight(this, def.lookupKeyFields, def.lookupResultField, height);
+    if (OnGetLookupListItemHeight)
+        OnGetLookupListItemHeight(this, def.lookupKeyFields, def.lookupResultField, height);
     list->ItemHeight = height;
     list->ItemIncreaseHeight = LookupListItemIncreaseHeight;
     list->ItemIncreaseWidth = LookupListItemIncreaseWidth;
@@ -388,7 +395,8 @@ bool TrDBGrid::EditColorValue(const db::Field& f, const QString& oldText) {
         f.setAsString(oldText);
         return false;
     }
-    f.setAsString(QStringLiteral("$%1").arg(quint32(fromQColor(chosen)) & 0xFFFFFF, 8, 16, QLatin1Char('0')).toUpper());
+    f.setAsString(
+        QStringLiteral("$%1").arg(quint32(fromQColor(chosen)) & 0xFFFFFF, 8, 16, QLatin1Char('0')).toUpper());
     return true;
 }
 
@@ -427,7 +435,8 @@ void TrDBGrid::ShowMemo(const db::Field& f) {
     const auto apply = [memo, tab, wrap] {
         memo->setTabChangesFocus(!tab->isChecked());
         memo->setLineWrapMode(wrap->isChecked() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-        memo->setHorizontalScrollBarPolicy(wrap->isChecked() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+        memo->setHorizontalScrollBarPolicy(wrap->isChecked() ? Qt::ScrollBarAlwaysOff
+                                                             : Qt::ScrollBarAsNeeded);
     };
     for (QAction* a : {tab, wrap})
         connect(a, &QAction::toggled, memo, apply);
@@ -447,7 +456,8 @@ void TrDBGrid::ShowMemo(const db::Field& f) {
     auto* saver = new TPropSaveMain(&dialog);
     saver->setPropSaveFile(PropSaveFile);
     saver->PropSaveEvents = pseFormShowHide;
-    saver->StdCtrl->Components = {QStringLiteral("mnEnter"), QStringLiteral("mnTab"), QStringLiteral("mnWrap")};
+    saver->StdCtrl->Components = {QStringLiteral("mnEnter"), QStringLiteral("mnTab"),
+                                  QStringLiteral("mnWrap")};
     auto* fonts = new TZelkCompsPropSave(&dialog);
     fonts->setPropSaveMain(saver);
     fonts->Components = {QStringLiteral("Memo")};

@@ -193,7 +193,8 @@ void TrDBGridFilterBar::MoveTextFilter(bool backwards) {
     TextFilterExit();
     if (g->TitleCellRect(i).isEmpty() || g->TextBarRect(g->TitleCellRect(i), true).width() < 24 ||
         !g->TitleHeader()->geometry().contains(g->TitleCellRect(i).center()))
-        static_cast<QAbstractItemView*>(g)->scrollTo(g->model()->index(std::max(g->currentIndex().row(), 0), i));
+        static_cast<QAbstractItemView*>(g)->scrollTo(
+            g->model()->index(std::max(g->currentIndex().row(), 0), i));
     g->ShowTextFilter(i);
 }
 
@@ -332,8 +333,7 @@ bool TrDBGridFilterBar::editorKey(QKeyEvent* e) {
 
 bool TrDBGridFilterBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_grid) {
-        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
-            PlaceTextFilterEditor(m_grid);
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) PlaceTextFilterEditor(m_grid);
         return false;
     }
     const bool editor = m_combo && (watched == m_combo || watched == m_combo->lineEdit());

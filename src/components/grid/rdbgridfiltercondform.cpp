@@ -147,7 +147,8 @@ void TrDBGridFilterCondForm::InitPeriodMenu() {
             QAction* a = sub->addAction(item.Caption);
             a->setObjectName(item.Name);
             a->setData(item.Tag);
-            connect(a, &QAction::triggered, this, [this, a] { mnPeriodClick(a->objectName(), a->data().toInt()); });
+            connect(a, &QAction::triggered, this,
+                    [this, a] { mnPeriodClick(a->objectName(), a->data().toInt()); });
         }
     }
 }
@@ -194,7 +195,8 @@ void TrDBGridFilterCondForm::UpdateOkButton() {
     bool enabled = true;
     if (pc->currentWidget() == tsText) {
         const int op = lbSignText_nostore->currentRow();
-        enabled = !((op == kTextStarts || op == kTextContains) && cbValText1_nostore->currentText().isEmpty());
+        enabled =
+            !((op == kTextStarts || op == kTextContains) && cbValText1_nostore->currentText().isEmpty());
     } else if (pc->currentWidget() == tsNum) {
         enabled = !eValNum1->text().trimmed().isEmpty() &&
                   (eValNum2->isHidden() || !eValNum2->text().trimmed().isEmpty());
@@ -225,16 +227,16 @@ void TrDBGridFilterCondForm::btOkClick() {
     if (pc->currentWidget() == tsNum) {
         eValNum1->Validate();
         eValNum2->Validate();
-        FilterString = CondNumberFilter(m_field, lbSignNum_nostore->currentRow(), eValNum1->Value(),
-                                        eValNum2->Value());
+        FilterString =
+            CondNumberFilter(m_field, lbSignNum_nostore->currentRow(), eValNum1->Value(), eValNum2->Value());
     } else if (pc->currentWidget() == tsText) {
         TTextFilterOptions options;
         if (m_grid) options = m_grid->OptionsEx2().Filters.TextFilterOptions();
-        FilterString =
-            CondTextFilter(m_field, lbSignText_nostore->currentRow(), cbValText1_nostore->currentText(), options);
+        FilterString = CondTextFilter(m_field, lbSignText_nostore->currentRow(),
+                                      cbValText1_nostore->currentText(), options);
     } else {
-        FilterString = CondDateFilter(m_field, lbSignDate_nostore->currentRow(), eValDate1->date(),
-                                      eValDate2->date());
+        FilterString =
+            CondDateFilter(m_field, lbSignDate_nostore->currentRow(), eValDate1->date(), eValDate2->date());
     }
     accept();
 }

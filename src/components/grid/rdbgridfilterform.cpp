@@ -36,7 +36,8 @@ QPointer<TrDBGridFilterCondForm> FilterCondDlg;
 // Values line up like the column's cells; "(mindet kiválaszt)" may be bold.
 class FunnelDelegate : public TrCheckListDelegate {
   public:
-    FunnelDelegate(TrCheckListBox* list, TrDBGridFilterForm* form) : TrCheckListDelegate(list), m_form(form) {}
+    FunnelDelegate(TrCheckListBox* list, TrDBGridFilterForm* form)
+        : TrCheckListDelegate(list), m_form(form) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem opt = option;
@@ -233,8 +234,10 @@ void TrDBGridFilterForm::LoadList(TrDBGrid* grid, int column) {
             list = LoadFilterValues(m_displayField, m_valueField,
                                     [this](int percent) { return progressTick(percent); });
         } catch (...) {
-            if (m_useProgress) rlib::ShowProgress(QString());
-            else rlib::SetScreenCursor(cursor);
+            if (m_useProgress)
+                rlib::ShowProgress(QString());
+            else
+                rlib::SetScreenCursor(cursor);
             throw;
         }
         if (m_useProgress)

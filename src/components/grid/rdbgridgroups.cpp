@@ -136,8 +136,8 @@ QString TrDBGrid::Fields_GetGroupDefinition(int groupID) const {
 }
 
 bool TrDBGrid::Fields_GetGroupSettings(const QString& definition, int& groupID, QString& groupTitle,
-                                       QString& contentCollapsed, TColor& titleFontColor, TColor& groupLineColor,
-                                       bool& groupLocked) {
+                                       QString& contentCollapsed, TColor& titleFontColor,
+                                       TColor& groupLineColor, bool& groupLocked) {
     const QStringList t = definitionTokens(definition);
     bool ok = false;
     groupID = t.value(0).trimmed().toInt(&ok);
@@ -151,10 +151,11 @@ bool TrDBGrid::Fields_GetGroupSettings(const QString& definition, int& groupID, 
 }
 
 bool TrDBGrid::Fields_GetGroupSettings(const QString& definition, int& groupID, QString& groupTitle,
-                                       QString& contentCollapsed, TColor& titleFontColor, TColor& groupLineColor,
-                                       bool& groupLocked, QStringList* fieldList) const {
-    const bool valid = Fields_GetGroupSettings(definition, groupID, groupTitle, contentCollapsed, titleFontColor,
-                                               groupLineColor, groupLocked);
+                                       QString& contentCollapsed, TColor& titleFontColor,
+                                       TColor& groupLineColor, bool& groupLocked,
+                                       QStringList* fieldList) const {
+    const bool valid = Fields_GetGroupSettings(definition, groupID, groupTitle, contentCollapsed,
+                                               titleFontColor, groupLineColor, groupLocked);
     if (fieldList) {
         fieldList->clear();
         const rlib::TMemIniFile ini = groupsIni(FieldsGroups);
@@ -170,13 +171,16 @@ bool TrDBGrid::Fields_GetGroupSettings(const QString& definition, int& groupID, 
     return valid;
 }
 
-QString TrDBGrid::Fields_SetGroupSettings(int groupID, const QString& groupTitle, const QString& contentCollapsed,
-                                          TColor titleFontColor, TColor groupLineColor, bool groupLocked,
+QString TrDBGrid::Fields_SetGroupSettings(int groupID, const QString& groupTitle,
+                                          const QString& contentCollapsed, TColor titleFontColor,
+                                          TColor groupLineColor, bool groupLocked,
                                           const QStringList* fieldList) {
-    const QString def = QStringList{QString::number(groupID),         safeToken(groupTitle),
-                                    safeToken(colorToken(titleFontColor)), safeToken(colorToken(groupLineColor)),
-                                    safeToken(contentCollapsed),      groupLocked ? QStringLiteral("1")
-                                                                                  : QStringLiteral("0")}
+    const QString def = QStringList{QString::number(groupID),
+                                    safeToken(groupTitle),
+                                    safeToken(colorToken(titleFontColor)),
+                                    safeToken(colorToken(groupLineColor)),
+                                    safeToken(contentCollapsed),
+                                    groupLocked ? QStringLiteral("1") : QStringLiteral("0")}
                             .join(kSep);
     if (groupID > 0 && fieldList) {
         rlib::TMemIniFile ini = groupsIni(FieldsGroups);
@@ -202,9 +206,9 @@ TGroupInfo groupInfo(const TrDBGrid& g, const db::Field& f, bool force) {
     for (const QString& def : ini.ReadSections()) {
         if (!ini.ValueExists(def, f.name())) continue;
         QStringList fields;
-        info.IsGrouped = g.Fields_GetGroupSettings(def, info.GroupID, info.GroupTitle, info.ContentCollapsed,
-                                                   info.TitleFontColor, info.GroupLineColor, info.GroupLocked,
-                                                   &fields);
+        info.IsGrouped =
+            g.Fields_GetGroupSettings(def, info.GroupID, info.GroupTitle, info.ContentCollapsed,
+                                      info.TitleFontColor, info.GroupLineColor, info.GroupLocked, &fields);
         const QString master = fields.value(0);
         info.IsMaster = master.compare(f.name(), Qt::CaseInsensitive) == 0;
         info.MasterField = info.IsMaster ? f : g.dataSet()->findField(master);
@@ -361,8 +365,8 @@ bool TrDBGrid::GetGroupContentText(const db::Field& f, QString& text, int row) c
     db::DataSet* ds = dataSet();
     if (!ds || ds->isEmpty()) return true;
     const auto expand = [&] {
-        text = rlib::ExpandFieldTemplate(info.ContentCollapsed, ds, QStringLiteral("<<"), QStringLiteral(">>"),
-                                         false, QString());
+        text = rlib::ExpandFieldTemplate(info.ContentCollapsed, ds, QStringLiteral("<<"),
+                                         QStringLiteral(">>"), false, QString());
     };
     if (row < 0)
         expand();
@@ -374,7 +378,8 @@ bool TrDBGrid::GetGroupContentText(const db::Field& f, QString& text, int row) c
 QString TrDBGrid::GetTitleText(const TColumn* column) const {
     if (!column) return QString();
     const TGroupInfo info = GetFieldGroupInfo(column->Field());
-    if (info.IsGrouped && info.IsMaster && !info.GroupTitle.isEmpty() && !IsFieldGroupMasterExpanded(info.Field))
+    if (info.IsGrouped && info.IsMaster && !info.GroupTitle.isEmpty() &&
+        !IsFieldGroupMasterExpanded(info.Field))
         return info.GroupTitle;
     return column->TitleCaption();
 }
@@ -432,7 +437,8 @@ QRect TrDBGrid::GroupButtonRect(const QRect& cellRect, QPoint* centre) const {
     return QRect(QPoint(c.x() - h, c.y() - h), QPoint(c.x() - h + size + 1, c.y() - h + size + 1));
 }
 
-bool TrDBGrid::IsOverGroupButton(const QRect& cellRect, const QPoint& pt, TGroupInfo& info, int column) const {
+bool TrDBGrid::IsOverGroupButton(const QRect& cellRect, const QPoint& pt, TGroupInfo& info,
+                                 int column) const {
     if (!m_optionsEx2.Groups.Active()) return false;
     info = ColumnGroupInfo(column, false);
     if (!info.IsGrouped || !info.IsMaster) return false;

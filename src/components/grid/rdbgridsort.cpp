@@ -27,7 +27,7 @@ QString ClickDirections(const QString& directions, int pos, bool nowDescending, 
     QStringList out;
     for (int i = 0; i < count; ++i)
         out << (i < parts.size() && parts[i].trimmed() == QLatin1String("D") ? QStringLiteral("D")
-                                                                            : QStringLiteral("A"));
+                                                                             : QStringLiteral("A"));
     return out.join(u',');
 }
 
@@ -150,8 +150,8 @@ void TrDBGrid::TitleClick(TColumn* column, bool shift) {
     const QString fields = rdbgridsort::ClickFieldList(m_sortFieldName, name, shift, inOrder);
     if (m_sorter || OnChangeSortEx) {
         const int count = int(rdbgridsort::SplitList(fields).size());
-        const QString dirs = rdbgridsort::ClickDirections(m_sortDirections, pos, inOrder && GetSortDirection(name),
-                                                          fields.isEmpty() ? 0 : count);
+        const QString dirs = rdbgridsort::ClickDirections(
+            m_sortDirections, pos, inOrder && GetSortDirection(name), fields.isEmpty() ? 0 : count);
         ChangeSortEx(fields, dirs);
     } else {
         ChangeSort(fields, inOrder ? !m_sortDesc : m_sortDesc);
@@ -252,7 +252,8 @@ QString unquoted(QString name) {
 
 bool TrDBGridDataSetSorter::ApplySortOrder(db::DataSet* dataSet, const QString&, const QString& fieldList,
                                            const QString& descFieldList) {
-    const QString sep = SortFieldSeparator.trimmed().isEmpty() ? SortFieldSeparator : SortFieldSeparator.trimmed();
+    const QString sep =
+        SortFieldSeparator.trimmed().isEmpty() ? SortFieldSeparator : SortFieldSeparator.trimmed();
     QStringList descNames;
     for (const QString& d : descFieldList.split(sep, Qt::SkipEmptyParts))
         descNames << unquoted(d);

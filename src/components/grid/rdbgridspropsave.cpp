@@ -86,7 +86,8 @@ void TrDBGridsPropSave::SaveCellParamsCondList(TPropSaveFile& f, const QString& 
     }
 }
 
-void TrDBGridsPropSave::ReadCellParamsCondList(TPropSaveFile& f, const QString& key, TCellParamsCondList& list) {
+void TrDBGridsPropSave::ReadCellParamsCondList(TPropSaveFile& f, const QString& key,
+                                               TCellParamsCondList& list) {
     int n = f.ReadInteger(key, QStringLiteral("CellParamsCondCount"), 0);
     if (n <= 0) return;
     n = std::min(n, SectionsPresent(f, key + QStringLiteral(".CellParamsCond")));
@@ -96,7 +97,8 @@ void TrDBGridsPropSave::ReadCellParamsCondList(TPropSaveFile& f, const QString& 
         if (!f.SectionExists(s)) continue;
         TCellParamsCond c;
         c.FieldName = f.ReadString(s, QStringLiteral("Field"), QString());
-        c.CondOperator = TCellParamsCondOperators(readOrdinal(f, s, QStringLiteral("Operator"), 0, cpoAllways));
+        c.CondOperator =
+            TCellParamsCondOperators(readOrdinal(f, s, QStringLiteral("Operator"), 0, cpoAllways));
         c.Value = f.ReadString(s, QStringLiteral("Value"), QString());
         c.Action = TCellParamsCondActions(readOrdinal(f, s, QStringLiteral("Action"), 0, cpaOR));
         c.FontColor = f.ReadInteger(s, QStringLiteral("FontColor"), clNone);
@@ -119,7 +121,8 @@ void TrDBGridsPropSave::ProcessComponent(TPropSaveAction action, TPropSaveFile& 
     if (auto* view = qobject_cast<TrDBRecView*>(c)) {
         if (action == psaDelete) return;
         const double scale = view->ScaleRatio();
-        const QString colFont = key + QStringLiteral(".ColFont"), specFont = key + QStringLiteral(".SpecFont");
+        const QString colFont = key + QStringLiteral(".ColFont"),
+                      specFont = key + QStringLiteral(".SpecFont");
         const TColor textColor = fromQColor(view->palette().color(QPalette::Text));
         if (action == psaSave) {
             f.WriteFont(colFont, view->font(), textColor, scale);
@@ -155,8 +158,8 @@ void TrDBGridsPropSave::ProcessComponent(TPropSaveAction action, TPropSaveFile& 
         ScaleRatio = g->ScaleRatio();
         // The look style first: it sets colours that the keys below may replace.
         if (action == psaRead && !global)
-            g->SetGridLookStyle(
-                TGridLookStyles(readOrdinal(f, key, QStringLiteral("LookStyle"), g->GridLookStyle(), grsKhaki)));
+            g->SetGridLookStyle(TGridLookStyles(
+                readOrdinal(f, key, QStringLiteral("LookStyle"), g->GridLookStyle(), grsKhaki)));
     }
     TDBGridsPropSave::ProcessComponent(action, f, c, key);
     if (!g) return;
@@ -189,7 +192,8 @@ void TrDBGridsPropSave::saveGridKeys(TPropSaveFile& f, TrDBGrid* g, const QStrin
     const TFixedColText& fc = g->FixedColText();
     if (fc.FixedColWidth() != 11) {
         f.WriteBool(key, QStringLiteral("FixedColParentFont"), fc.ParentFont());
-        if (!fc.ParentFont()) f.WriteFont(key + QStringLiteral(".FixedCol"), fc.Font(), fc.FontColor(), ScaleRatio);
+        if (!fc.ParentFont())
+            f.WriteFont(key + QStringLiteral(".FixedCol"), fc.Font(), fc.FontColor(), ScaleRatio);
         f.WriteInteger(key, QStringLiteral("FixedColWidth"), fc.FixedColWidth());
         f.WriteString(key, QStringLiteral("FixedColTitleText"), fc.TitleText());
         f.WriteString(key, QStringLiteral("FixedColTextMask"), fc.TextMask());
@@ -243,7 +247,8 @@ void TrDBGridsPropSave::readGridKeys(TPropSaveFile& f, TrDBGrid* g, const QStrin
         f.ReadInteger(key, QStringLiteral("RowDataLineColor"), o.Appearance.DataRowLineColor()));
     o.Appearance.SetDataRowLineStyle(TPenStyle(
         readOrdinal(f, key, QStringLiteral("RowDataDotLine"), o.Appearance.DataRowLineStyle(), psClear)));
-    o.FixedCell.SetFixedCols(f.ReadInteger(key, QStringLiteral("FixedColumnsCount"), o.FixedCell.FixedCols()));
+    o.FixedCell.SetFixedCols(
+        f.ReadInteger(key, QStringLiteral("FixedColumnsCount"), o.FixedCell.FixedCols()));
     o.FixedCell.SetFixedColColor(
         f.ReadInteger(key, QStringLiteral("FixedColumnsColor"), o.FixedCell.FixedColColor()));
     TFixedColText& fc = g->FixedColText();
@@ -263,7 +268,8 @@ void TrDBGridsPropSave::readGridKeys(TPropSaveFile& f, TrDBGrid* g, const QStrin
             alignOf(readOrdinal(f, key, QStringLiteral("FixedColTextAlign"), alignCode(fc.TextAlign()), 2)));
     }
     ReadCellParamsCondList(f, key, g->CellParamsCondList());
-    o.CellCondition.SetActive(f.ReadBool(key, QStringLiteral("UseCellParamsConditions"), o.CellCondition.Active()));
+    o.CellCondition.SetActive(
+        f.ReadBool(key, QStringLiteral("UseCellParamsConditions"), o.CellCondition.Active()));
     if (StoreFieldsGroup) {
         o.Groups.SetActive(f.ReadBool(key, QStringLiteral("FieldGroups"), o.Groups.Active()));
         f.ReadStrings(key + QStringLiteral(".FieldsGroup"), g->FieldsGroups);
@@ -290,17 +296,19 @@ void TrDBGridsPropSave::readGridKeys(TPropSaveFile& f, TrDBGrid* g, const QStrin
         fr.SetFooterVisible(f.ReadBool(key, QStringLiteral("FooterFooterVisible"), fr.FooterVisible()));
         fr.SetShowCellLines(f.ReadBool(key, QStringLiteral("FooterShowCellLines"), fr.ShowCellLines()));
         fr.SetSimpleText(f.ReadString(key, QStringLiteral("FooterSimpleText"), fr.SimpleText()));
-        fr.SetSimpleTextAlign(alignOf(
-            readOrdinal(f, key, QStringLiteral("FooterSimpleTextAlign"), alignCode(fr.SimpleTextAlign()), 2)));
+        fr.SetSimpleTextAlign(alignOf(readOrdinal(f, key, QStringLiteral("FooterSimpleTextAlign"),
+                                                  alignCode(fr.SimpleTextAlign()), 2)));
     }
     if (StoreDesignSetting)
         for (const DesignList& d : kDesignLists)
             f.ReadStrings(key + QString::fromLatin1(d.suffix), g->*d.list);
     if (!global) {
-        o.Appearance.SetDrawColoredRow(f.ReadBool(key, QStringLiteral("DrawColored"), o.Appearance.DrawColoredRow()));
+        o.Appearance.SetDrawColoredRow(
+            f.ReadBool(key, QStringLiteral("DrawColored"), o.Appearance.DrawColoredRow()));
         g->SetColorOddRow(f.ReadInteger(key, QStringLiteral("ColorOddRow"), g->ColorOddRow()));
         g->SetColorActiveRow(f.ReadInteger(key, QStringLiteral("ColorActiveRow"), g->ColorActiveRow()));
-        g->SetFontColorFiltered(f.ReadInteger(key, QStringLiteral("FontColorFiltered"), g->FontColorFiltered()));
+        g->SetFontColorFiltered(
+            f.ReadInteger(key, QStringLiteral("FontColorFiltered"), g->FontColorFiltered()));
     }
     // The members read back sit right of their master again.
     g->FixedGroupedCol(false, false);

@@ -141,11 +141,12 @@ QHash<QString, Recipe> recipesByCodes(db::Connection& conn, const QStringList& c
             marks << QStringLiteral("?");
             params << c;
         }
-        for (const Row& r : rowsOf(conn,
-                                   QStringLiteral("SELECT KOD, NEV, ME_1ADAG, MEGYSEG, KISZ_VALTO, KISZ_MEGYS "
-                                                  "FROM receptfej WHERE KOD IN (%1) ORDER BY id")
-                                       .arg(marks.join(QLatin1Char(','))),
-                                   params)) {
+        for (const Row& r :
+             rowsOf(conn,
+                    QStringLiteral("SELECT KOD, NEV, ME_1ADAG, MEGYSEG, KISZ_VALTO, KISZ_MEGYS "
+                                   "FROM receptfej WHERE KOD IN (%1) ORDER BY id")
+                        .arg(marks.join(QLatin1Char(','))),
+                    params)) {
             const QString key = codes::codeKey(fieldText(r, "KOD"));
             if (!out.contains(key)) out.insert(key, recipeOf(r));
         }

@@ -63,8 +63,8 @@ void write(db::Connection& conn, const Month& month) {
     std::vector<QVariantList> values;
     values.reserve(month.rows.size());
     for (const Row& r : month.rows)
-        values.push_back({r.recipe.left(5), r.name.left(40), r.category.left(5), r.category.left(20), r.count,
-                          r.grid});
+        values.push_back(
+            {r.recipe.left(5), r.name.left(40), r.category.left(5), r.category.left(20), r.count, r.grid});
     scratch::replace(conn, QStringLiteral("gyakorisag"),
                      {QStringLiteral("RECEPTKOD"), QStringLiteral("RECEPTNEV"), QStringLiteral("KATKOD"),
                       QStringLiteral("KATNEV"), QStringLiteral("GYAKORISAG"), QStringLiteral("H01")},

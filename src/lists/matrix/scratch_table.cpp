@@ -17,7 +17,8 @@ constexpr size_t kMostRows = 64;
 void replace(db::Connection& conn, const QString& table, const QStringList& columns,
              const std::vector<QVariantList>& rows) {
     const QString tuple = db::Connection::rowPlaceholders(columns.size());
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
+    const QString head =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
     // The values are bound to prepared statements kept by the connection:
     // nothing of them is parsed, and the texts are parsed once a session.
     db::DbThread::instance().call([&] {

@@ -116,7 +116,7 @@ class IntakeList : public ListFrame {
 
     IntakeDecl m_decl;
     std::unique_ptr<db::Query> m_rows;
-    Limits m_limits; // of the work-number group being printed
+    Limits m_limits;                  // of the work-number group being printed
     QHash<QString, int> m_servedDays; // by group key, for the levels that divide by them
     double m_textWidth = 0;
     double m_scale = 1;

@@ -9,13 +9,18 @@ QString g_shortDateFormat = QStringLiteral("yyyy.MM.dd.");
 
 QString trimRight(const QString& s) {
     int n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
+    while (n > 0 && s.at(n - 1).isSpace())
+        --n;
     return s.left(n);
 }
 } // namespace
 
-QString shortDateFormat() { return g_shortDateFormat; }
-void setShortDateFormat(const QString& fmt) { g_shortDateFormat = fmt; }
+QString shortDateFormat() {
+    return g_shortDateFormat;
+}
+void setShortDateFormat(const QString& fmt) {
+    g_shortDateFormat = fmt;
+}
 
 QString shortDate(const QDate& d) {
     return (d.isValid() ? d : zeroDate()).toString(g_shortDateFormat);
@@ -66,7 +71,8 @@ QString number(double v) {
         } else {
             // A small one: 15 decimals at most, trailing zeros dropped.
             s = QString::number(v, 'f', 15);
-            while (s.endsWith('0')) s.chop(1);
+            while (s.endsWith('0'))
+                s.chop(1);
             if (s.endsWith('.')) s.chop(1);
             if (s == QLatin1String("-0")) s = QStringLiteral("0");
         }
@@ -130,7 +136,9 @@ double roundHalfEven(double v) {
     return r == 0 ? 0.0 : r;
 }
 
-QString foldCase(const QString& s) { return s.toCaseFolded(); }
+QString foldCase(const QString& s) {
+    return s.toCaseFolded();
+}
 
 QString sortKey(const QString& s) {
     const QString folded = trimRight(s).toCaseFolded();
@@ -138,14 +146,33 @@ QString sortKey(const QString& s) {
     out.reserve(folded.size() + 4);
     for (QChar c : folded) {
         switch (c.unicode()) {
-        case 0x00E1: out += 'a'; break;                         // á
-        case 0x00E9: out += 'e'; break;                         // é
-        case 0x00ED: out += 'i'; break;                         // í
-        case 0x00F3: out += 'o'; break;                         // ó
-        case 0x00FA: out += 'u'; break;                         // ú
-        case 0x00F6: case 0x0151: out += 'o'; out += '{'; break; // ö ő after every o..z
-        case 0x00FC: case 0x0171: out += 'u'; out += '{'; break; // ü ű
-        default: out += c;
+        case 0x00E1:
+            out += 'a';
+            break; // á
+        case 0x00E9:
+            out += 'e';
+            break; // é
+        case 0x00ED:
+            out += 'i';
+            break; // í
+        case 0x00F3:
+            out += 'o';
+            break; // ó
+        case 0x00FA:
+            out += 'u';
+            break; // ú
+        case 0x00F6:
+        case 0x0151:
+            out += 'o';
+            out += '{';
+            break; // ö ő after every o..z
+        case 0x00FC:
+        case 0x0171:
+            out += 'u';
+            out += '{';
+            break; // ü ű
+        default:
+            out += c;
         }
     }
     return out;

@@ -10,15 +10,17 @@
 namespace hu {
 
 // Day 0 of the date serials: an empty date reads as this day.
-inline QDate zeroDate() { return QDate(1899, 12, 30); }
+inline QDate zeroDate() {
+    return QDate(1899, 12, 30);
+}
 
 // The short-date format that date texts are built with. Tests may switch it
 // to check the login's date-format warning; the program never changes it.
 QString shortDateFormat();
 void setShortDateFormat(const QString& fmt);
 
-QString shortDate(const QDate& d);        // "2019.06.02." (empty date = day 0)
-QString editDate(const QDate& d);         // "2019.06.02"; null date gives ""
+QString shortDate(const QDate& d); // "2019.06.02." (empty date = day 0)
+QString editDate(const QDate& d);  // "2019.06.02"; null date gives ""
 // Reads "yyyy.MM.dd", "yyyy.MM.dd." or "yyyy-MM-dd" (digits only, years
 // 0001-9999); blanks around are ignored.
 std::optional<QDate> parseDate(const QString& text);

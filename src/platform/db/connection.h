@@ -25,15 +25,15 @@ enum class FieldType { String, Memo, Float, Integer, SmallInt, LongWord, Boolean
 struct ColumnInfo {
     QString name;
     FieldType type = FieldType::String;
-    int size = 0;          // characters of a text column
-    QString baseTable;     // table the column comes from (empty for expressions)
+    int size = 0;      // characters of a text column
+    QString baseTable; // table the column comes from (empty for expressions)
     bool autoIncrement = false;
 };
 
 // A fully fetched result. Rows are raw server texts, converted on access; the
 // block is released on the database thread.
 class Result {
-public:
+  public:
     ~Result();
     const std::vector<ColumnInfo>& columns() const { return m_columns; }
     size_t rowCount() const { return m_rows.size(); }
@@ -48,7 +48,7 @@ public:
     // sorted row a second time.
     std::vector<std::pair<qint64, size_t>> rowsByInteger(int col) const;
 
-private:
+  private:
     friend class Connection;
     MYSQL_RES* m_res = nullptr;
     std::vector<ColumnInfo> m_columns;
@@ -61,7 +61,7 @@ using ResultPtr = std::shared_ptr<const Result>;
 QVariant convertRaw(FieldType type, const char* data, quint32 len);
 
 class Connection {
-public:
+  public:
     Connection();
     ~Connection();
     Connection(const Connection&) = delete;
@@ -102,8 +102,8 @@ public:
     const std::vector<ColumnInfo>& columns(const QString& table);
     void invalidateColumns(const QString& table = QString());
 
-    QString quote(const QVariant& v) const;              // SQL literal
-    static QString quoteIdent(const QString& name);      // `name`
+    QString quote(const QVariant& v) const;         // SQL literal
+    static QString quoteIdent(const QString& name); // `name`
     // The text with LIKE's wildcards and escape character escaped: matched as
     // it stands ("a_b%" + "%" finds the rows beginning with "a_b%").
     static QString likeEscaped(const QString& text);
@@ -114,7 +114,7 @@ public:
     static QString placeholders(qsizetype n);
     static QString rowPlaceholders(qsizetype n);
 
-private:
+  private:
     void check(int rc, const QString& sql);
     void dropStatements();
     MYSQL* m_mysql = nullptr;

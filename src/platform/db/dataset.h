@@ -84,7 +84,7 @@ inline constexpr LocateOptions kPrefixLookup{true, true};
 
 // Handle of one field of a dataset; reads and writes the current row.
 class Field {
-public:
+  public:
     Field() = default;
     Field(DataSet* ds, int index) : m_ds(ds), m_index(index) {}
     bool isValid() const { return m_ds != nullptr; }
@@ -105,25 +105,25 @@ public:
     // Booleans "True"/"False"; NULL gives "".
     QString asString() const;
     void setAsString(const QString& s) const;
-    double asFloat() const;        // NULL reads 0
+    double asFloat() const; // NULL reads 0
     void setAsFloat(double v) const { setValue(v); }
-    qint64 asInteger() const;      // NULL reads 0
+    qint64 asInteger() const; // NULL reads 0
     void setAsInteger(qint64 v) const { setValue(v); }
-    bool asBoolean() const;        // NULL reads false
+    bool asBoolean() const; // NULL reads false
     void setAsBoolean(bool v) const { setValue(v); }
-    QDate asDate() const;          // NULL reads day 0 (1899-12-30)
+    QDate asDate() const; // NULL reads day 0 (1899-12-30)
     void setAsDate(const QDate& d) const { setValue(d.isValid() ? QVariant(d) : QVariant()); }
     // Display text: the display format, or the plain text.
     QString displayText() const;
 
-private:
+  private:
     DataSet* m_ds = nullptr;
     int m_index = -1;
 };
 
 class DataSet : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit DataSet(QObject* parent = nullptr);
     ~DataSet() override;
 
@@ -141,10 +141,10 @@ public:
     int fieldCount() const { return int(m_fields.size()); }
     const std::vector<FieldDef>& fieldDefs() const { return m_fields; }
     int fieldIndex(const QString& name) const; // -1 when absent; any case
-    Field field(const QString& name);           // throws DbError when absent
+    Field field(const QString& name);          // throws DbError when absent
     Field field(int index) { return Field(this, index); }
     Field operator[](const QString& name) { return field(name); }
-    Field findField(const QString& name);       // invalid handle when absent
+    Field findField(const QString& name); // invalid handle when absent
     void addCalcField(const QString& name, FieldType type, int size = 0);
     void addLookupField(const QString& name, FieldType type, int size, const QString& keyFields,
                         DataSet* lookupDataSet, const QString& lookupKeyFields, const QString& resultField);
@@ -261,20 +261,21 @@ public:
 
     // Master-detail: this dataset shows the rows whose detailFields equal the
     // master's current masterFields; follows the master's scrolling.
-    void setMasterSource(DataSet* master, const QString& masterFields, const QString& detailFields = QString());
+    void setMasterSource(DataSet* master, const QString& masterFields,
+                         const QString& detailFields = QString());
     DataSet* masterSource() const { return m_master; }
 
-signals:
-    void dataChanged();     // rows or values changed
-    void currentChanged();  // the cursor moved
+  signals:
+    void dataChanged();    // rows or values changed
+    void currentChanged(); // the cursor moved
     void stateChanged();
     void fieldChanged(int field);
 
-protected:
+  protected:
     struct Row {
         const Result* block = nullptr; // raw server row, or null when owned
         size_t blockRow = 0;
-        std::unique_ptr<QVariant[]> own; // materialised values (data fields)
+        std::unique_ptr<QVariant[]> own;  // materialised values (data fields)
         std::unique_ptr<QVariant[]> calc; // calculated and lookup fields
         std::vector<QVariant> key;        // sort key of the current order
         quint64 serial = 0;               // bookmark; stored order
@@ -287,23 +288,24 @@ protected:
     };
 
     // Subclass hooks.
-    virtual void doOpen() = 0;                  // fills fields and rows
-    virtual void doInsertRow(Row& row) = 0;     // persists a new row; may set values (id)
+    virtual void doOpen() = 0;              // fills fields and rows
+    virtual void doInsertRow(Row& row) = 0; // persists a new row; may set values (id)
     virtual void doUpdateRow(Row& row, const std::vector<bool>& changed) = 0;
     virtual void doDeleteRow(Row& row) = 0;
     virtual void doClose() {}
-    virtual void masterChanged();               // default: client-side narrowing
-    void resolveMasterLink();                   // reads the master's current key values
+    virtual void masterChanged(); // default: client-side narrowing
+    void resolveMasterLink();     // reads the master's current key values
 
     // Helpers for subclasses.
     // Writes a row of the data fields to a table by its id column (idField);
     // a new row without an id takes the one the server gives.
     void insertInto(Connection& conn, const QString& table, int idField, Row& row);
-    void updateIn(Connection& conn, const QString& table, int idField, Row& row, const std::vector<bool>& changed);
+    void updateIn(Connection& conn, const QString& table, int idField, Row& row,
+                  const std::vector<bool>& changed);
     void deleteFrom(Connection& conn, const QString& table, int idField, Row& row);
     void setFieldDefs(std::vector<FieldDef> defs);
     void clearRows();
-    void addBlock(ResultPtr block);            // rows of a fetched result, data fields in order
+    void addBlock(ResultPtr block); // rows of a fetched result, data fields in order
     Row& addOwnedRow(std::unique_ptr<QVariant[]> values);
     int dataFieldCount() const { return m_dataFields; }
     QVariant rowData(const Row& r, int field) const;
@@ -328,13 +330,13 @@ protected:
     std::vector<std::unique_ptr<Row>> m_rows; // stored order
     std::vector<ResultPtr> m_blocks;
     DataSet* m_master = nullptr;
-    std::vector<int> m_masterFieldIdx;        // in the master
+    std::vector<int> m_masterFieldIdx; // in the master
     QString m_masterFields, m_detailFields;
-    std::vector<int> m_detailFieldIdx;        // here
+    std::vector<int> m_detailFieldIdx; // here
     QVariantList m_masterValues;
     QMetaObject::Connection m_masterConn, m_masterDestroyed;
 
-private:
+  private:
     friend class Field;
     struct LocateIndex {
         std::vector<std::pair<QString, int>> entries; // folded text, view position

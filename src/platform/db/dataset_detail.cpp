@@ -35,7 +35,8 @@ void DataSet::setMasterSource(DataSet* master, const QString& masterFields, cons
 QVariantList DataSet::currentMasterValues() {
     QVariantList vals;
     if (!m_master || !m_master->isActive() || m_master->isEmpty()) return vals;
-    for (const QString& name : splitFields(m_masterFields)) vals << m_master->field(name).value();
+    for (const QString& name : splitFields(m_masterFields))
+        vals << m_master->field(name).value();
     return vals;
 }
 

@@ -20,7 +20,8 @@ void DataSet::edit() {
     m_pending = PendingRow();
     m_pending.row = r;
     m_pending.backup = std::make_unique<QVariant[]>(m_dataFields);
-    for (int i = 0; i < m_dataFields; ++i) m_pending.backup[i] = rowData(*r, i);
+    for (int i = 0; i < m_dataFields; ++i)
+        m_pending.backup[i] = rowData(*r, i);
     m_pending.changed.assign(m_dataFields, false);
     m_modified = false;
     setState(DataSetState::Edit);
@@ -66,8 +67,12 @@ void DataSet::startInsert(bool atEnd) {
     if (afterInsert) afterInsert(*this);
 }
 
-void DataSet::append() { startInsert(true); }
-void DataSet::insert() { startInsert(false); }
+void DataSet::append() {
+    startInsert(true);
+}
+void DataSet::insert() {
+    startInsert(false);
+}
 
 void DataSet::addPostCheck(const QObject* owner, std::function<void()> check) {
     m_postChecks.emplace_back(owner, std::move(check));
@@ -190,7 +195,8 @@ void DataSet::cancel() {
         m_cur = std::clamp(m_cur, 0, std::max(0, int(m_view.size()) - 1));
         m_eof = m_view.empty();
     } else if (r && m_pending.backup) {
-        for (int i = 0; i < m_dataFields; ++i) setRowData(*r, i, m_pending.backup[i]);
+        for (int i = 0; i < m_dataFields; ++i)
+            setRowData(*r, i, m_pending.backup[i]);
         calcRow(*r);
     }
     m_pending = PendingRow();

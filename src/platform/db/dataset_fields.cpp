@@ -85,21 +85,36 @@ QVariant detail::coerce(const FieldDef& f, const QVariant& v) {
     return v;
 }
 
-const FieldDef& Field::def() const { return m_ds->m_fields.at(m_index); }
-FieldDef& Field::def() { return m_ds->m_fields.at(m_index); }
-QVariant Field::value() const { return m_ds->value(m_index); }
-void Field::setValue(const QVariant& v) const { m_ds->setValue(m_index, v); }
-bool Field::isNull() const { return value().isNull(); }
+const FieldDef& Field::def() const {
+    return m_ds->m_fields.at(m_index);
+}
+FieldDef& Field::def() {
+    return m_ds->m_fields.at(m_index);
+}
+QVariant Field::value() const {
+    return m_ds->value(m_index);
+}
+void Field::setValue(const QVariant& v) const {
+    m_ds->setValue(m_index, v);
+}
+bool Field::isNull() const {
+    return value().isNull();
+}
 
 QString fieldValueText(const FieldDef& def, const QVariant& v) {
     if (v.isNull()) return QString();
     switch (def.type) {
-    case FieldType::Float: return hu::number(v.toDouble());
-    case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Date: return hu::shortDate(v.toDate());
+    case FieldType::Float:
+        return hu::number(v.toDouble());
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Date:
+        return hu::shortDate(v.toDate());
     case FieldType::DateTime:
-        return hu::shortDate(v.toDateTime().date()) + ' ' + v.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
-    default: return v.toString();
+        return hu::shortDate(v.toDateTime().date()) + ' ' +
+               v.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
+    default:
+        return v.toString();
     }
 }
 
@@ -116,7 +131,9 @@ QString Field::asString() const {
     return fieldValueText(def(), value());
 }
 
-void Field::setAsString(const QString& s) const { setValue(s); }
+void Field::setAsString(const QString& s) const {
+    setValue(s);
+}
 
 double Field::asFloat() const {
     const QVariant v = value();
@@ -209,7 +226,8 @@ void DataSet::addCalcField(const QString& name, FieldType type, int size) {
 }
 
 void DataSet::addLookupField(const QString& name, FieldType type, int size, const QString& keyFields,
-                             DataSet* lookupDataSet, const QString& lookupKeyFields, const QString& resultField) {
+                             DataSet* lookupDataSet, const QString& lookupKeyFields,
+                             const QString& resultField) {
     FieldDef d;
     d.name = name;
     d.type = type;
@@ -246,7 +264,8 @@ void DataSet::setFieldDefs(std::vector<FieldDef> defs) {
     }
     m_dataFields = int(defs.size());
     m_fields = std::move(defs);
-    for (auto& f : extra) m_fields.push_back(std::move(f));
+    for (auto& f : extra)
+        m_fields.push_back(std::move(f));
     fieldsChanged();
     // Field positions may have moved: resolve the order and filter again.
     m_indexFields.clear();
@@ -300,13 +319,15 @@ void DataSet::calcRow(Row& r) {
     m_calcRow = &r;
     const int n = int(m_fields.size()) - m_dataFields;
     if (!r.calc) r.calc.reset(new QVariant[n]);
-    for (int i = 0; i < n; ++i) r.calc[i] = QVariant();
+    for (int i = 0; i < n; ++i)
+        r.calc[i] = QVariant();
     try {
         for (int i = m_dataFields; i < int(m_fields.size()); ++i) {
             const FieldDef& d = m_fields[i];
             if (d.kind != FieldKind::Lookup || !d.lookupDataSet || !d.lookupDataSet->isActive()) continue;
             QVariantList keys;
-            for (int k : resolveFields(d.keyFields)) keys << rowData(r, k);
+            for (int k : resolveFields(d.keyFields))
+                keys << rowData(r, k);
             r.calc[i - m_dataFields] = d.lookupDataSet->lookup(d.lookupKeyFields, keys, d.lookupResultField);
         }
         if (onCalcFields) onCalcFields(*this);
@@ -319,7 +340,8 @@ void DataSet::calcRow(Row& r) {
 
 void DataSet::recalcAll() {
     if (m_dataFields == int(m_fields.size())) return;
-    for (auto& r : m_rows) calcRow(*r);
+    for (auto& r : m_rows)
+        calcRow(*r);
 }
 
 } // namespace db

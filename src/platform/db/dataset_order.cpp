@@ -161,8 +161,10 @@ void DataSet::rebuildView(bool keepPosition) {
             if (passesMaster(*r) && passesFilter(*r)) m_view.push_back(r.get());
     }
     if (!m_indexFields.empty()) {
-        for (Row* r : m_view) computeKey(*r);
-        std::stable_sort(m_view.begin(), m_view.end(), [this](const Row* a, const Row* b) { return keyLess(a, b); });
+        for (Row* r : m_view)
+            computeKey(*r);
+        std::stable_sort(m_view.begin(), m_view.end(),
+                         [this](const Row* a, const Row* b) { return keyLess(a, b); });
     }
     invalidateIndexes();
     m_cur = 0;
@@ -186,7 +188,8 @@ void DataSet::setIndexFieldNames(const QString& fields, const std::vector<bool>&
         }
     }
     std::vector<bool> desc = descending;
-    while (!desc.empty() && !desc.back()) desc.pop_back();
+    while (!desc.empty() && !desc.back())
+        desc.pop_back();
     if (isActive()) checkBrowseMode();
     // The same order again changes nothing (and keeps the look-up indexes).
     if (isActive() && idx == m_indexFields && desc == m_indexDesc &&

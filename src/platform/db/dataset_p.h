@@ -13,11 +13,14 @@ inline const QString kNotEditing = QStringLiteral("Az adattábla nincs szerkeszt
 inline const QString kEmpty = QStringLiteral("Cannot perform this operation on an empty dataset");
 inline const QString kClosed = QStringLiteral("Az adattábla nincs megnyitva.");
 
-inline bool isTextType(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
+inline bool isTextType(FieldType t) {
+    return t == FieldType::String || t == FieldType::Memo;
+}
 
 inline QString rtrim(const QString& s) {
     int n = s.size();
-    while (n > 0 && s.at(n - 1) == ' ') --n;
+    while (n > 0 && s.at(n - 1) == ' ')
+        --n;
     return n == s.size() ? s : s.left(n);
 }
 
@@ -33,12 +36,16 @@ QVariant coerce(const FieldDef& f, const QVariant& v);
 inline QString keyText(const QVariant& v, FieldType type, bool ci, bool trimRight) {
     if (v.isNull()) return QString();
     switch (type) {
-    case FieldType::Float: return QString::number(v.toDouble(), 'g', 15);
+    case FieldType::Float:
+        return QString::number(v.toDouble(), 'g', 15);
     case FieldType::Integer:
     case FieldType::SmallInt:
-    case FieldType::LongWord: return QString::number(v.toLongLong());
-    case FieldType::Boolean: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case FieldType::Date: return v.toDate().toString(QStringLiteral("yyyyMMdd"));
+    case FieldType::LongWord:
+        return QString::number(v.toLongLong());
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case FieldType::Date:
+        return v.toDate().toString(QStringLiteral("yyyyMMdd"));
     default: {
         QString s = v.toString();
         if (trimRight) s = rtrim(s);
@@ -55,10 +62,12 @@ inline int compareKeyValues(const QVariant& a, const QVariant& b) {
         int c = a.toString().compare(b.toString());
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
-    case QMetaType::QDate: return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
+    case QMetaType::QDate:
+        return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
     case QMetaType::QDateTime:
         return a.toDateTime() < b.toDateTime() ? -1 : (b.toDateTime() < a.toDateTime() ? 1 : 0);
-    case QMetaType::Bool: return int(a.toBool()) - int(b.toBool());
+    case QMetaType::Bool:
+        return int(a.toBool()) - int(b.toBool());
     default: {
         double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);

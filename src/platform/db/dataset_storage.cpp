@@ -23,13 +23,15 @@ void DataSet::insertInto(Connection& conn, const QString& table, int idField, Ro
         conn.exec(QStringLiteral("INSERT INTO %1 () VALUES ()").arg(target));
     else
         conn.execPrepared(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target, cols.join(','), marks.join(',')), params);
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target, cols.join(','), marks.join(',')),
+            params);
     if (idField >= 0 && rowData(row, idField).isNull()) setRowData(row, idField, qint64(conn.lastInsertId()));
 }
 
 void DataSet::updateIn(Connection& conn, const QString& table, int idField, Row& row,
                        const std::vector<bool>& changed) {
-    if (idField < 0) throw DbError(QStringLiteral("A(z) %1 táblának nincs azonosító (id) oszlopa.").arg(table));
+    if (idField < 0)
+        throw DbError(QStringLiteral("A(z) %1 táblának nincs azonosító (id) oszlopa.").arg(table));
     QVariantList params;
     // The statement's text is known by the table and the changed fields.
     QString key = table;
@@ -44,7 +46,8 @@ void DataSet::updateIn(Connection& conn, const QString& table, int idField, Row&
     if (sql == m_updateSql.constEnd()) {
         QStringList sets;
         for (int i = 0; i < m_dataFields; ++i)
-            if (changed[i] && i != idField) sets << Connection::quoteIdent(m_fields[i].name) + QStringLiteral(" = ?");
+            if (changed[i] && i != idField)
+                sets << Connection::quoteIdent(m_fields[i].name) + QStringLiteral(" = ?");
         if (m_updateSql.size() >= 64) m_updateSql.clear();
         sql = m_updateSql.insert(key, QStringLiteral("UPDATE %1 SET %2 WHERE `id` = ?")
                                           .arg(Connection::quoteIdent(table.toLower()), sets.join(',')));
@@ -55,9 +58,11 @@ void DataSet::updateIn(Connection& conn, const QString& table, int idField, Row&
 }
 
 void DataSet::deleteFrom(Connection& conn, const QString& table, int idField, Row& row) {
-    if (idField < 0) throw DbError(QStringLiteral("A(z) %1 táblának nincs azonosító (id) oszlopa.").arg(table));
-    conn.execPrepared(QStringLiteral("DELETE FROM %1 WHERE `id` = ?").arg(Connection::quoteIdent(table.toLower())),
-              {rowData(row, idField)});
+    if (idField < 0)
+        throw DbError(QStringLiteral("A(z) %1 táblának nincs azonosító (id) oszlopa.").arg(table));
+    conn.execPrepared(
+        QStringLiteral("DELETE FROM %1 WHERE `id` = ?").arg(Connection::quoteIdent(table.toLower())),
+        {rowData(row, idField)});
 }
 
 // ---- rows
@@ -97,7 +102,8 @@ DataSet::Row& DataSet::addOwnedRow(std::unique_ptr<QVariant[]> values) {
 QVariant DataSet::rowData(const Row& r, int f) const {
     if (f >= m_dataFields) return r.calc ? r.calc[f - m_dataFields] : QVariant();
     if (r.own) return r.own[f];
-    if (r.block) return convertRaw(m_fields[f].type, r.block->raw(r.blockRow, f), r.block->length(r.blockRow, f));
+    if (r.block)
+        return convertRaw(m_fields[f].type, r.block->raw(r.blockRow, f), r.block->length(r.blockRow, f));
     return QVariant();
 }
 
@@ -111,7 +117,8 @@ void DataSet::setRowData(Row& r, int f, const QVariant& v) {
     rowsChanged();
     if (!r.own) {
         auto own = std::make_unique<QVariant[]>(m_dataFields);
-        for (int i = 0; i < m_dataFields; ++i) own[i] = rowData(r, i);
+        for (int i = 0; i < m_dataFields; ++i)
+            own[i] = rowData(r, i);
         r.own = std::move(own);
     }
     r.own[f] = v;
@@ -122,7 +129,9 @@ DataSet::Row* DataSet::current() const {
     return m_view[m_cur];
 }
 
-DataSet::Row* DataSet::activeRow() const { return m_calcRow ? m_calcRow : current(); }
+DataSet::Row* DataSet::activeRow() const {
+    return m_calcRow ? m_calcRow : current();
+}
 
 QVariant DataSet::value(int field) const {
     checkActive();

@@ -30,8 +30,7 @@ struct Spinner {
     unsigned waits = 0;
 
     // Spins until ready() holds or the allowance is used up; false then.
-    template <class Ready>
-    bool spin(Ready ready) {
+    template <class Ready> bool spin(Ready ready) {
         const int limit = (++waits % kProbeEvery == 0) ? kMaxSpins : allowance;
         int i = 0;
         while (i < limit && !ready()) {

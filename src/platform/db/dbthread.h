@@ -13,15 +13,14 @@
 namespace db {
 
 class DbThread {
-public:
+  public:
     static DbThread& instance();
     ~DbThread();
 
     // Runs f on the database thread and returns its result; exceptions thrown
     // by f are rethrown in the caller. Calls from the thread itself run inline.
     // Once the thread has ended a call throws DbError; it never waits.
-    template <class F>
-    auto call(F&& f) -> std::invoke_result_t<F> {
+    template <class F> auto call(F&& f) -> std::invoke_result_t<F> {
         using R = std::invoke_result_t<F>;
         if (std::this_thread::get_id() == m_id) return f();
         if constexpr (std::is_void_v<R>) {
@@ -34,7 +33,7 @@ public:
     }
     bool onThread() const { return std::this_thread::get_id() == m_id; }
 
-private:
+  private:
     enum : int { Idle, Posted, Done, Stop };
     DbThread();
     void runTask(const std::function<void()>& task);

@@ -21,17 +21,19 @@ namespace {
 // The characters that are neither letters nor digits (ASCII and the usual
 // typographic ones), in the order the collation gives them: blanks and
 // punctuation, then symbols, all before the digits.
-constexpr char16_t kPunctuation[] = u"\t\n\v\f\r\u0085\u2028\u2029 _-\u2013\u2014,;:!?.'\u2019\"\u201d\u201e\u00ab"
-                                    u"\u00bb()[]{}\u00a7@*/\\&#%`^\u00b0+\u00f7\u00d7<=>|~\u2044$\u20ac";
+constexpr char16_t kPunctuation[] =
+    u"\t\n\v\f\r\u0085\u2028\u2029 _-\u2013\u2014,;:!?.'\u2019\"\u201d\u201e\u00ab"
+    u"\u00bb()[]{}\u00a7@*/\\&#%`^\u00b0+\u00f7\u00d7<=>|~\u2044$\u20ac";
 // The accents in the order the collation ranks them.
-constexpr char16_t kAccents[] = u"\u0301\u0300\u0306\u0302\u030C\u030A\u0308\u030B\u0303\u0307\u0327\u0328\u0304"
-                                u"\u0309\u031B\u0323\u0331";
+constexpr char16_t kAccents[] =
+    u"\u0301\u0300\u0306\u0302\u030C\u030A\u0308\u030B\u0303\u0307\u0327\u0328\u0304"
+    u"\u0309\u031B\u0323\u0331";
 constexpr int kPunctuationBase = 100;
 constexpr int kDigitBase = 500;
 constexpr int kLetterBase = 1000; // ten steps per letter: ö and ü sit between o-p and u-v
 constexpr int kOtherBase = 100000;
-constexpr int kPlain = 1;          // the secondary weight of a letter without accent
-constexpr int kLong = 2;           // ő and ű: ö and ü a step on, before every accent
+constexpr int kPlain = 1; // the secondary weight of a letter without accent
+constexpr int kLong = 2;  // ő and ű: ö and ü a step on, before every accent
 constexpr int kAccentBase = 10;
 constexpr int kStrokeAccent = 500; // ł, ø and the like: after every accent
 constexpr int kLigature = 800;     // æ, ß: after the letters they are written with
@@ -63,12 +65,18 @@ int letterWeight(char32_t lower, bool hungarianLong = false) {
 // Letters without a decomposition that the collation files with a base letter.
 char32_t baseLetterOf(char32_t c) {
     switch (c) {
-    case 0x0142: return u'l'; // ł
-    case 0x00F8: return u'o'; // ø
-    case 0x0111: return u'd'; // đ
-    case 0x0127: return u'h'; // ħ
-    case 0x0167: return u't'; // ŧ
-    default: return 0;
+    case 0x0142:
+        return u'l'; // ł
+    case 0x00F8:
+        return u'o'; // ø
+    case 0x0111:
+        return u'd'; // đ
+    case 0x0127:
+        return u'h'; // ħ
+    case 0x0167:
+        return u't'; // ŧ
+    default:
+        return 0;
     }
 }
 
@@ -358,11 +366,10 @@ bool sameFilterCharacter(char32_t a, char32_t b) {
 bool likeMatch(const QString& text, const QString& pattern, bool caseInsensitive) {
     if (isPlainAscii(text) && isPlainAscii(pattern)) {
         auto p = [&](qsizetype j) { return char32_t(pattern.at(j).unicode()); };
-        return likeAt(
-            text.size(), pattern.size(), p, [&](qsizetype i, qsizetype j) {
-                const QChar t = text.at(i), q = pattern.at(j);
-                return caseInsensitive ? t.toLower() == q.toLower() : t == q;
-            });
+        return likeAt(text.size(), pattern.size(), p, [&](qsizetype i, qsizetype j) {
+            const QChar t = text.at(i), q = pattern.at(j);
+            return caseInsensitive ? t.toLower() == q.toLower() : t == q;
+        });
     }
     // One character is one code point, as the server counts them.
     const CodePoints t = codePoints(text), p = codePoints(pattern);

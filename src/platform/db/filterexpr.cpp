@@ -24,24 +24,38 @@ struct Token {
 };
 
 class Lexer {
-public:
+  public:
     explicit Lexer(const QString& s) : m_s(s) {}
     Token next() {
-        while (m_pos < m_s.size() && m_s.at(m_pos).isSpace()) ++m_pos;
+        while (m_pos < m_s.size() && m_s.at(m_pos).isSpace())
+            ++m_pos;
         Token t;
         if (m_pos >= m_s.size()) return t;
         const QChar c = m_s.at(m_pos);
-        if (c == '(') { ++m_pos; t.type = Token::LParen; return t; }
-        if (c == ')') { ++m_pos; t.type = Token::RParen; return t; }
+        if (c == '(') {
+            ++m_pos;
+            t.type = Token::LParen;
+            return t;
+        }
+        if (c == ')') {
+            ++m_pos;
+            t.type = Token::RParen;
+            return t;
+        }
         if (c == '\'' || c == '"') {
             const QChar q = c;
             ++m_pos;
             QString v;
             for (;;) {
-                if (m_pos >= m_s.size()) throw DbError(QStringLiteral("Hibás szűrőfeltétel: lezáratlan szöveg."));
+                if (m_pos >= m_s.size())
+                    throw DbError(QStringLiteral("Hibás szűrőfeltétel: lezáratlan szöveg."));
                 QChar d = m_s.at(m_pos++);
                 if (d == q) {
-                    if (m_pos < m_s.size() && m_s.at(m_pos) == q) { v += q; ++m_pos; continue; }
+                    if (m_pos < m_s.size() && m_s.at(m_pos) == q) {
+                        v += q;
+                        ++m_pos;
+                        continue;
+                    }
                     break;
                 }
                 v += d;
@@ -58,9 +72,11 @@ public:
             m_pos = end + 1;
             return t;
         }
-        if (c.isDigit() || ((c == '-' || c == '.') && m_pos + 1 < m_s.size() && m_s.at(m_pos + 1).isDigit())) {
+        if (c.isDigit() ||
+            ((c == '-' || c == '.') && m_pos + 1 < m_s.size() && m_s.at(m_pos + 1).isDigit())) {
             int start = m_pos++;
-            while (m_pos < m_s.size() && (m_s.at(m_pos).isDigit() || m_s.at(m_pos) == '.')) ++m_pos;
+            while (m_pos < m_s.size() && (m_s.at(m_pos).isDigit() || m_s.at(m_pos) == '.'))
+                ++m_pos;
             t.type = Token::Number;
             t.text = m_s.mid(start, m_pos - start);
             return t;
@@ -76,7 +92,8 @@ public:
         }
         if (c.isLetter() || c == '_') {
             int start = m_pos++;
-            while (m_pos < m_s.size() && (m_s.at(m_pos).isLetterOrNumber() || m_s.at(m_pos) == '_')) ++m_pos;
+            while (m_pos < m_s.size() && (m_s.at(m_pos).isLetterOrNumber() || m_s.at(m_pos) == '_'))
+                ++m_pos;
             t.type = Token::Ident;
             t.text = m_s.mid(start, m_pos - start);
             return t;
@@ -84,13 +101,13 @@ public:
         throw DbError(QStringLiteral("Hibás szűrőfeltétel: váratlan jel (%1).").arg(c));
     }
 
-private:
+  private:
     const QString& m_s;
     int m_pos = 0;
 };
 
 class Parser {
-public:
+  public:
     Parser(const QString& s, const FilterExpr::FieldResolver& r) : m_lex(s), m_resolve(r) { advance(); }
 
     std::unique_ptr<Node> parseAll() {
@@ -99,7 +116,7 @@ public:
         return n;
     }
 
-private:
+  private:
     [[noreturn]] void fail() { throw DbError(QStringLiteral("Hibás szűrőfeltétel.")); }
     void advance() { m_tok = m_lex.next(); }
     bool isKeyword(const char* kw) const {
@@ -206,7 +223,10 @@ private:
         if (isKeyword("IS")) {
             advance();
             bool isNot = false;
-            if (isKeyword("NOT")) { isNot = true; advance(); }
+            if (isKeyword("NOT")) {
+                isNot = true;
+                advance();
+            }
             if (!isKeyword("NULL")) fail();
             advance();
             auto n = make(Node::IsNull);
@@ -277,8 +297,13 @@ private:
 
 bool isNumeric(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Double: case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
-    case QMetaType::ULongLong: case QMetaType::Bool: case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+    case QMetaType::Float:
         return true;
     default:
         return false;
@@ -287,7 +312,8 @@ bool isNumeric(const QVariant& v) {
 
 QString trimmedRight(const QString& s) {
     int n = s.size();
-    while (n > 0 && s.at(n - 1) == ' ') --n;
+    while (n > 0 && s.at(n - 1) == ' ')
+        --n;
     return s.left(n);
 }
 
@@ -353,7 +379,8 @@ bool evalNode(const Node& n, const FilterExpr::ValueGetter& get, bool ci) {
         for (const auto& item : n.items)
             if (!evalNode(*item, get, ci)) return false;
         return true;
-    case Node::Not: return !evalNode(*n.a, get, ci);
+    case Node::Not:
+        return !evalNode(*n.a, get, ci);
     case Node::IsNull:
         return isBlankValue(operandValue(*n.a, get));
     case Node::BoolField: {
@@ -362,7 +389,8 @@ bool evalNode(const Node& n, const FilterExpr::ValueGetter& get, bool ci) {
         if (isNumeric(v)) return v.toDouble() != 0;
         return v.toBool();
     }
-    case Node::Literal: return n.literal.toBool();
+    case Node::Literal:
+        return n.literal.toBool();
     case Node::Like: {
         const QVariant v = textOperand(operandValue(*n.a, get), n.foldCase);
         if (v.isNull()) return false;
@@ -380,7 +408,8 @@ bool evalNode(const Node& n, const FilterExpr::ValueGetter& get, bool ci) {
         if (n.op == QLatin1String(">=")) return c >= 0;
         return false;
     }
-    case Node::FieldRef: return get(n.field).toBool();
+    case Node::FieldRef:
+        return get(n.field).toBool();
     }
     return false;
 }

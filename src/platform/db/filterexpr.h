@@ -16,7 +16,7 @@ namespace db {
 enum class FieldType;
 
 class FilterExpr {
-public:
+  public:
     struct Node;
     using FieldResolver = std::function<int(const QString&)>; // -1 when unknown
     using ValueGetter = std::function<QVariant(int)>;

@@ -164,7 +164,8 @@ std::unique_ptr<FNode> compileNode(const Expr& e, const FilterExpr::FieldTyper& 
     case Expr::IsNull: {
         if (e.a->kind == Expr::Literal) {
             const QVariant& v = e.a->literal;
-            return constant(v.isNull() || (v.typeId() == QMetaType::QString && isBlankFilterText(v.toString())));
+            return constant(v.isNull() ||
+                            (v.typeId() == QMetaType::QString && isBlankFilterText(v.toString())));
         }
         if (e.a->kind != Expr::FieldRef) return nullptr;
         const FieldType t = typeOf(e.a->field);

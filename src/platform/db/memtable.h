@@ -7,7 +7,7 @@ namespace db {
 
 class MemTable : public DataSet {
     Q_OBJECT
-public:
+  public:
     explicit MemTable(QObject* parent = nullptr);
 
     // Declares a data field; only while closed and before rows exist.
@@ -16,13 +16,13 @@ public:
     void copyStructure(DataSet& other);
     void emptyTable();
 
-protected:
+  protected:
     void doOpen() override;
     void doInsertRow(Row&) override {}
     void doUpdateRow(Row&, const std::vector<bool>&) override {}
     void doDeleteRow(Row&) override {}
 
-private:
+  private:
     std::vector<FieldDef> m_dataDefs;
 };
 

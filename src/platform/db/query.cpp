@@ -12,7 +12,9 @@ void Query::setSql(const QString& sql, const QVariantList& params) {
     m_params = params;
 }
 
-void Query::execSql() { connection().exec(m_sql, m_params); }
+void Query::execSql() {
+    connection().exec(m_sql, m_params);
+}
 
 void Query::doOpen() {
     clearRows();
@@ -38,7 +40,9 @@ void Query::doOpen() {
     addBlock(std::move(r));
 }
 
-void Query::doClose() { clearRows(); }
+void Query::doClose() {
+    clearRows();
+}
 
 void Query::checkUpdatable() const {
     if (m_baseTable.isEmpty()) throw DbError(QStringLiteral("A lekérdezés sorai nem módosíthatók."));

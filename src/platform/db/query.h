@@ -8,7 +8,7 @@ namespace db {
 
 class Query : public DataSet {
     Q_OBJECT
-public:
+  public:
     explicit Query(QObject* parent = nullptr);
     Query(const QString& sql, const QVariantList& params, QObject* parent = nullptr);
 
@@ -21,14 +21,14 @@ public:
     void execSql();
     bool updatable() const { return !m_baseTable.isEmpty(); }
 
-protected:
+  protected:
     void doOpen() override;
     void doClose() override;
     void doInsertRow(Row& row) override;
     void doUpdateRow(Row& row, const std::vector<bool>& changed) override;
     void doDeleteRow(Row& row) override;
 
-private:
+  private:
     void checkUpdatable() const;
     Connection* m_conn = nullptr;
     QString m_sql;

@@ -126,7 +126,8 @@ void initLibrary(const ServerOptions& options) {
     };
     DbThread::instance().call([&] {
         std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         static char group0[] = "embedded";
         static char* groups[] = {group0, nullptr};
@@ -184,10 +185,18 @@ void Server::stop() {
     QFile::remove(runningMark(g_dataDir));
 }
 
-bool Server::running() { return g_running; }
-QString Server::dataDir() { return g_dataDir; }
-QStringList Server::damagedAtStart() { return g_damaged; }
-QStringList Server::crashedAtStart() { return g_crashed; }
+bool Server::running() {
+    return g_running;
+}
+QString Server::dataDir() {
+    return g_dataDir;
+}
+QStringList Server::damagedAtStart() {
+    return g_damaged;
+}
+QStringList Server::crashedAtStart() {
+    return g_crashed;
+}
 bool Server::endedUncleanly() {
     return g_unclean;
 }

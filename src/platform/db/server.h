@@ -13,7 +13,7 @@ struct ServerOptions {
 };
 
 class Server {
-public:
+  public:
     // Starts the server (idempotent). Throws DbError when it cannot start.
     // A missing data directory is created.
     static void start(const ServerOptions& options = {});

@@ -55,8 +55,10 @@ void Table::doOpen() {
 
 void Table::fetchRows() {
     QStringList cols;
-    for (int i = 0; i < m_dataFields; ++i) cols << Connection::quoteIdent(m_fields[i].name);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(','), Connection::quoteIdent(m_table.toLower()));
+    for (int i = 0; i < m_dataFields; ++i)
+        cols << Connection::quoteIdent(m_fields[i].name);
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2").arg(cols.join(','), Connection::quoteIdent(m_table.toLower()));
     QStringList where;
     QVariantList params;
     if (m_master && !m_detailFieldIdx.empty()) {
@@ -78,15 +80,21 @@ void Table::fetchRows() {
     addBlock(connection().select(sql, params));
 }
 
-void Table::doClose() { clearRows(); }
+void Table::doClose() {
+    clearRows();
+}
 
-void Table::doInsertRow(Row& row) { insertInto(connection(), m_table, m_idField, row); }
+void Table::doInsertRow(Row& row) {
+    insertInto(connection(), m_table, m_idField, row);
+}
 
 void Table::doUpdateRow(Row& row, const std::vector<bool>& changed) {
     updateIn(connection(), m_table, m_idField, row, changed);
 }
 
-void Table::doDeleteRow(Row& row) { deleteFrom(connection(), m_table, m_idField, row); }
+void Table::doDeleteRow(Row& row) {
+    deleteFrom(connection(), m_table, m_idField, row);
+}
 
 void Table::masterChanged() {
     if (!isActive()) return;

@@ -8,7 +8,7 @@ namespace db {
 
 class Table : public DataSet {
     Q_OBJECT
-public:
+  public:
     explicit Table(QObject* parent = nullptr);
     Table(const QString& tableName, QObject* parent = nullptr);
 
@@ -22,7 +22,7 @@ public:
     // Loads the field definitions without opening (a missing table raises).
     void loadFieldDefs();
 
-protected:
+  protected:
     void doOpen() override;
     void doClose() override;
     void doInsertRow(Row& row) override;
@@ -30,7 +30,7 @@ protected:
     void doDeleteRow(Row& row) override;
     void masterChanged() override;
 
-private:
+  private:
     void fetchRows();
     Connection* m_conn = nullptr;
     QString m_table;

@@ -45,13 +45,15 @@ bool replaceFile(const QString& path, const QByteArray& data, QString* error) {
     // A link is followed: its target gets the new content, the link stays.
     const QFileInfo link(path);
     const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : path);
-    QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                       QStringLiteral(".XXXXXX"));
     if (!tmp.open() || tmp.write(data) != data.size() || !tmp.flush())
         return fail(error, QStringLiteral("A fájl nem írható: %1").arg(path));
     // The temporary file is private: the old file's rights, or a new file's.
-    const QFile::Permissions rights = info.exists() ? info.permissions()
-                                                    : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                                          QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions rights = info.exists()
+                                          ? info.permissions()
+                                          : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
     tmp.setPermissions(rights);
     tmp.close();
     if (std::rename(QFile::encodeName(tmp.fileName()).constData(),

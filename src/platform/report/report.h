@@ -70,8 +70,8 @@ class Element {
     QString format;                  // display mask or format string (see formatter.h)
     TextStyle font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
-    bool wordWrap = false;      // memos wrap by default
-    bool autoStretch = false;   // grows downwards to show all its text; the band grows too
+    bool wordWrap = false;    // memos wrap by default
+    bool autoStretch = false; // grows downwards to show all its text; the band grows too
     // A one-line data text wider than its box shrinks, down to a floor size;
     // a number or a code (one word with a digit) that still does not fit
     // prints "###" and its column is named under the print's last band; a
@@ -80,8 +80,8 @@ class Element {
     // Ends at the band's bottom (rules of ruled rows); a horizontal rule
     // keeps its distance from the band's bottom when the band grows.
     bool stretchToBand = false;
-    QColor background;          // invalid = transparent
-    std::vector<TextRun> runs;  // rich text
+    QColor background;                               // invalid = transparent
+    std::vector<TextRun> runs;                       // rich text
     std::function<std::vector<TextRun>()> richValue; // computed rich text
     QImage picture;
     QColor penColor = Qt::black;

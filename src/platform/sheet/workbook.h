@@ -63,7 +63,7 @@ class Workbook {
     // --- sheets (index from 0)
     int sheetCount() const;
     QString sheetName(int index) const;
-    int findSheet(const QString& name) const;      // case-insensitive; -1 when absent
+    int findSheet(const QString& name) const; // case-insensitive; -1 when absent
     // Becomes the active sheet; the name is made acceptable (sheetNameFor),
     // an empty one gives "Munka<n>".
     int addSheet(const QString& name = QString());

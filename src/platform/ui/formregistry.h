@@ -43,8 +43,7 @@ FormSlot& formSlot(const QString& name);
 QObject* setForm(const QString& name, QObject* form);
 QObject* form(const QString& name);
 
-template <class T>
-T* form(const QString& name) {
+template <class T> T* form(const QString& name) {
     return dynamic_cast<T*>(form(name));
 }
 
@@ -58,8 +57,7 @@ QStringList liveForms();
 // `receptek()` is the live form or null, `receptek.set(form)` stores one
 // (or replaces it, or with nullptr forgets it). Launchers that create forms
 // on demand take the reference itself.
-template <class T>
-class FormRef {
+template <class T> class FormRef {
   public:
     constexpr explicit FormRef(const char* name) : m_name(name) {}
 

@@ -15,16 +15,21 @@ namespace {
 
 QMessageBox::Icon qtIcon(MsgIcon icon) {
     switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Error: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    default: return QMessageBox::NoIcon;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Error:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
 class DesktopModal : public ModalHandler {
-public:
+  public:
     int message(const MessageRequest& r) override {
         QMessageBox box(qtIcon(r.icon), r.title.isEmpty() ? QApplication::applicationName() : r.title, r.text,
                         r.buttons, QApplication::activeWindow());
@@ -40,10 +45,12 @@ public:
     QString file(const FileRequest& r) override {
         QWidget* parent = QApplication::activeWindow();
         switch (r.kind) {
-        case FileRequest::Open: return QFileDialog::getOpenFileName(parent, r.caption, r.directory, r.filter);
+        case FileRequest::Open:
+            return QFileDialog::getOpenFileName(parent, r.caption, r.directory, r.filter);
         case FileRequest::Save:
             return QFileDialog::getSaveFileName(parent, r.caption, r.directory, r.filter, r.selectedFilter);
-        case FileRequest::Folder: return QFileDialog::getExistingDirectory(parent, r.caption, r.directory);
+        case FileRequest::Folder:
+            return QFileDialog::getExistingDirectory(parent, r.caption, r.directory);
         }
         return QString();
     }
@@ -72,9 +79,13 @@ int ask(const QString& text, const QString& title, MsgIcon icon, QMessageBox::St
 
 } // namespace
 
-ModalHandler& modal() { return g_handler ? *g_handler : g_desktop; }
+ModalHandler& modal() {
+    return g_handler ? *g_handler : g_desktop;
+}
 
-ModalHandler* setModalHandler(ModalHandler* handler) { return std::exchange(g_handler, handler); }
+ModalHandler* setModalHandler(ModalHandler* handler) {
+    return std::exchange(g_handler, handler);
+}
 
 void showMessage(const QString& text, const QString& title) {
     ask(text, title, MsgIcon::Information, QMessageBox::Ok, QMessageBox::Ok);
@@ -95,7 +106,9 @@ bool askYesNoDefaultNo(const QString& text, const QString& title, MsgIcon icon) 
 bool askOkCancel(const QString& text, const QString& title, MsgIcon icon) {
     return ask(text, title, icon, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
 }
-int execModal(QDialog& dialog) { return modal().exec(dialog); }
+int execModal(QDialog& dialog) {
+    return modal().exec(dialog);
+}
 
 QString chooseOpenFile(const QString& caption, const QString& directory, const QString& filter) {
     return modal().file({FileRequest::Open, caption, directory, filter});

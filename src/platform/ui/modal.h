@@ -33,7 +33,7 @@ struct FileRequest {
 };
 
 class ModalHandler {
-public:
+  public:
     virtual ~ModalHandler() = default;
     // Returns the button pressed (QMessageBox::StandardButton).
     virtual int message(const MessageRequest& request) = 0;
@@ -59,7 +59,8 @@ void showError(const QString& text, const QString& title = QString());
 bool askYesNo(const QString& text, const QString& title = QString());
 // Yes/No question whose default (Enter, Esc) is No; true on Yes. For what
 // cannot be undone: a reflex press changes nothing.
-bool askYesNoDefaultNo(const QString& text, const QString& title = QString(), MsgIcon icon = MsgIcon::Question);
+bool askYesNoDefaultNo(const QString& text, const QString& title = QString(),
+                       MsgIcon icon = MsgIcon::Question);
 // OK/Cancel question; true on OK.
 bool askOkCancel(const QString& text, const QString& title = QString(), MsgIcon icon = MsgIcon::Question);
 int execModal(QDialog& dialog);
