@@ -120,10 +120,12 @@ std::optional<DayValue> dayDialog(Hide hide) {
 
 std::optional<DayValue> plainDayDialog() {
     Tdatumtol* d = dialog(datumtol());
-    d->showModal();
+    const bool ok = d->showModal() == QDialog::Accepted;
     const DayValue v = d->value();
-    if (!v.entered()) return std::nullopt;
-    return v;
+    if (v.entered()) return v;
+    // "Mégse" empties the date and is its own answer; an OK without a date is told.
+    if (ok) ui::showMessage(QStringLiteral("Nincs megadva a nap; a lista nem készül el."));
+    return std::nullopt;
 }
 
 std::optional<DayValue> mealDayDialog() {

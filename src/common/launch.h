@@ -170,7 +170,8 @@ enum class Hide { None, Field, FieldAndButton };
 // caption, and its button) hidden during the dialog as asked; its value when
 // a date beginning with "2" was entered.
 std::optional<DayValue> dayDialog(Hide hide = Hide::None);
-// Plain day dialog: its value unless the date was left empty.
+// Plain day dialog: its value unless the date was left empty (an OK
+// without a date says that no list is made).
 std::optional<DayValue> plainDayDialog();
 // The day dialog with the five meals (work-number field and caption shown
 // for this time): an empty date becomes today; its value when a date

@@ -189,6 +189,39 @@ TEST_F(Launchers, ACancelLeavesTheShownRangeAndAnEmptyPeriodIsSaid) {
     }
 }
 
+// The plain day dialog opens without a date: OK without one says that no
+// list is made; "Mégse" is its own answer; a day without issues prints its
+// list with the total 0.
+TEST_F(Launchers, TheDayIssueListNeverEndsWithoutAWord) {
+    issue("19-00001", "2019.06.03", "R1", 10);
+    issueLine("19-00001", "A1", 2.0, 100);
+    datumtol()->dDatumtol->clear();
+    acceptDialog();
+    EXPECT_TRUE(registry::runLauncher("Napianyagkiadslistja1Click"));
+    EXPECT_EQ(modal.texts(), QStringList{"Nincs megadva a nap; a lista nem készül el."});
+    EXPECT_EQ(previews, 0);
+
+    modal.messages.clear();
+    modal.dialogs.push_back([](QDialog&) {
+        datumtol()->dDatumtol->setDate(QDate(2019, 6, 3));
+        datumtol()->BitBtn3->click();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(registry::runLauncher("Napianyagkiadslistja1Click"));
+    EXPECT_TRUE(modal.messages.empty());
+    EXPECT_EQ(previews, 0);
+
+    for (const auto& [day, total] :
+         {std::pair{QDate(2019, 6, 3), "200,00 Ft"}, {QDate(2019, 6, 4), "0,00 Ft"}}) {
+        acceptDialog([day = day] { datumtol()->dDatumtol->setDate(day); });
+        expectPreview();
+        EXPECT_TRUE(registry::runLauncher("Napianyagkiadslistja1Click"));
+        EXPECT_TRUE(previewTexts.contains(total)) << previewTexts.join('|').toStdString();
+    }
+    EXPECT_EQ(previews, 2);
+    EXPECT_TRUE(modal.messages.empty());
+}
+
 TEST_F(Launchers, ACancelledRangeResetsNothing) {
     conn->exec("UPDATE cikktorzs SET RAKMIN = 5000");
     modal.dialogs.push_back([](QDialog&) {

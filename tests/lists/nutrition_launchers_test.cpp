@@ -94,6 +94,39 @@ TEST_F(NutritionLaunchers, CancelledOrBadInputOpensNothing) {
     EXPECT_TRUE(previewTexts.contains("2019.06.03. - 2019.06.13."));
 }
 
+// A period list over days without menu lines (or issues) says so instead
+// of an empty page; with lines it previews, the totals alone too.
+TEST_F(NutritionLaunchers, APeriodWithoutLinesIsSaid) {
+    issue("19-00001", "2019.06.03", "R1", 10, "100");
+    issueLine("19-00001", "A1", 2.0, 100);
+    const struct {
+        const char* handler;
+        int questions; // the totals question
+    } lists[] = {
+        {"N10napitpanaygbevitellistja1Click", 1},
+        {"N10napitpanaygbevitellistja3Click", 1},
+        {"N267Napitpanyagbevitellistjatktipbontsban1Click", 0},
+        {"N10napitpanaygbevitellistja2Click", 1},
+    };
+    for (const auto& l : lists)
+        for (const bool totalsOnly : {false, true})
+            for (const bool empty : {true, false}) {
+                SCOPED_TRACE(std::string(l.handler) + (totalsOnly ? " totals" : "") +
+                             (empty ? " empty" : ""));
+                const QDate from = empty ? QDate(2019, 7, 1) : QDate(2019, 6, 3);
+                acceptPeriod(from, from.addDays(10), "10");
+                if (l.questions) modal.answer(totalsOnly ? QMessageBox::Yes : QMessageBox::No);
+                if (!empty) expectPreview();
+                previews = 0;
+                modal.messages.clear();
+                EXPECT_TRUE(registry::runLauncher(l.handler));
+                EXPECT_EQ(previews, empty ? 0 : 1);
+                EXPECT_EQ(modal.saw("Nincs nyomtatható sor."), empty)
+                    << modal.texts().join('|').toStdString();
+                EXPECT_EQ(modal.messages.size(), size_t(l.questions + (empty ? 1 : 0)));
+            }
+}
+
 // The chart opens drawn for the work number whose lines its table shows
 // (a work number without lines comes first in the grid): a point for every
 // served day, a single day as a lone point; another category redraws it.

@@ -31,11 +31,17 @@ std::optional<int> dayCountOf(const QString& text) {
 namespace {
 
 template <class T, class C>
-void previewChosen(const QString& status, const C& choice, QWidget* parent = nullptr) {
+void previewChosen(const QString& status, const C& choice, QWidget* parent = nullptr, bool period = false) {
     if (!status.isEmpty()) launch::status(status);
     std::unique_ptr<T> list(new T(choice));
+    // A period without lines says so rather than show an empty page.
+    if (period) list->setRowsRequired();
     launch::ReportOffer offer(nullptr);
     list->preview(parent);
+}
+
+template <class T, class C> void periodPreview(const QString& status, const C& choice) {
+    previewChosen<T>(status, choice, nullptr, true);
 }
 
 // The day a day dialog answered; nothing when it gave none or it is no date (said so).
@@ -116,7 +122,7 @@ void mealTypes10() {
     if (!v) return;
     const std::optional<MenuChoice> c = rangeChoice(*v, v->dayCount);
     if (!c) return;
-    previewChosen<Tnapienergialistarecept10_etktip>(QString(), *c);
+    periodPreview<Tnapienergialistarecept10_etktip>(QString(), *c);
 }
 
 void range10() {
@@ -125,7 +131,7 @@ void range10() {
     std::optional<MenuChoice> c = rangeChoice(*v, v->dayCount);
     if (!c) return;
     c->totalsOnly = launch::askTotalsOnly();
-    previewChosen<Tnapienergialistarecept10>(QStringLiteral("Napi tápanyagbevitel receptura alapján"), *c);
+    periodPreview<Tnapienergialistarecept10>(QStringLiteral("Napi tápanyagbevitel receptura alapján"), *c);
 }
 
 void range30() {
@@ -134,7 +140,7 @@ void range30() {
     std::optional<MenuChoice> c = rangeChoice(*v, v->dayCount);
     if (!c) return;
     c->totalsOnly = launch::askTotalsOnly(QStringLiteral(" Csak az össesen sorokra kiváncsi ?"));
-    previewChosen<Tnapienergialistarecept30>(QStringLiteral("Napi tápanyagbevitel receptura alapján"), *c);
+    periodPreview<Tnapienergialistarecept30>(QStringLiteral("Napi tápanyagbevitel receptura alapján"), *c);
 }
 
 template <class T> void chartForm(int span) {
@@ -191,7 +197,7 @@ void issuesOfRange() {
     c.workNumber = v->workNumber;
     c.divide = v->divide;
     c.totalsOnly = launch::askTotalsOnly();
-    previewChosen<Tnapienergialistafeladas10>(QString(), c);
+    periodPreview<Tnapienergialistafeladas10>(QString(), c);
 }
 
 void issueLines() {

@@ -172,10 +172,7 @@ void registerListsMenu() {
     add("Adottnapraszmtottraktrikszlet1Click", [] {
         ListParams p = fresh();
         const std::optional<DayValue> day = launch::plainDayDialog();
-        if (!day) {
-            ui::showMessage(QStringLiteral("Nincs megadva a nap; a lista nem készül el."));
-            return;
-        }
+        if (!day) return;
         p.setDay(day->day);
         p.abc = launch::askAbc();
         show<Tcikktorzslista_egynapra>(QString(), p);
