@@ -2,6 +2,7 @@
 // embedded server (library init, connect, SELECT 1) in the same run. Each
 // start is a fresh process, as the embedded server starts once per process.
 #include "app/fooldal.h"
+#include "bare/bare_start.h"
 #include "app/startup.h"
 #include "platform/ui/modal.h"
 #include "support/harness.h"
@@ -12,8 +13,6 @@
 #include <QFile>
 #include <QDialog>
 #include <QProcess>
-
-#include <mysql.h>
 
 #include <cstring>
 
@@ -47,23 +46,7 @@ int childProgram(int argc, char** argv) {
 }
 
 int childBare() {
-    static char a0[] = "bench", a1[] = "--basedir=.", a2[] = "--datadir=data", a3[] = "--skip-innodb",
-                a4[] = "--skip-grant-tables", a5[] = "--lower-case-table-names=1",
-                a6[] = "--default-storage-engine=MyISAM";
-    char* args[] = {a0, a1, a2, a3, a4, a5, a6, nullptr};
-    static char g0[] = "embedded";
-    char* groups[] = {g0, nullptr};
-    if (mysql_library_init(7, args, groups)) return 1;
-    MYSQL* m = mysql_init(nullptr);
-    mysql_options(m, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
-    if (!mysql_real_connect(m, nullptr, nullptr, nullptr, "pelvar_22x_2019", 0, nullptr, 0)) return 2;
-    if (mysql_query(m, "SELECT 1")) return 3;
-    mysql_free_result(mysql_store_result(m));
-    std::fputs("ready\n", stdout);
-    std::fflush(stdout);
-    mysql_close(m);
-    mysql_library_end();
-    return 0;
+    return bare::start();
 }
 
 // Time from launching the child until it reports "ready".

@@ -1,27 +1,7 @@
 // The baseline of the whole-process start: a process that only starts the
-// embedded server on the working directory's data, connects to the
-// program's database and runs SELECT 1, then says "ready" and ends. It links
-// the server library alone.
-#include <mysql.h>
-
-#include <cstdio>
+// embedded server (bare::start) and ends. It links the server library alone.
+#include "bare_start.h"
 
 int main() {
-    static char a0[] = "bare", a1[] = "--basedir=.", a2[] = "--datadir=data", a3[] = "--skip-innodb",
-                a4[] = "--skip-grant-tables", a5[] = "--lower-case-table-names=1",
-                a6[] = "--default-storage-engine=MyISAM";
-    char* args[] = {a0, a1, a2, a3, a4, a5, a6, nullptr};
-    static char g0[] = "embedded";
-    char* groups[] = {g0, nullptr};
-    if (mysql_library_init(7, args, groups)) return 1;
-    MYSQL* m = mysql_init(nullptr);
-    mysql_options(m, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
-    if (!mysql_real_connect(m, nullptr, nullptr, nullptr, "pelvar_22x_2019", 0, nullptr, 0)) return 2;
-    if (mysql_query(m, "SELECT 1")) return 3;
-    mysql_free_result(mysql_store_result(m));
-    std::fputs("ready\n", stdout);
-    std::fflush(stdout);
-    mysql_close(m);
-    mysql_library_end();
-    return 0;
+    return bare::start();
 }

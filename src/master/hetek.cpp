@@ -54,11 +54,7 @@ Thetek::Thetek(QWidget* parent) : TCodeTable(spec(), parent) {
             [this] { ui::guarded([this] { aktevExit(); }); });
 }
 
-Thetek::~Thetek() {
-    // The dialog hides the window once this part is gone: the year's edit
-    // losing its focus then must not reach it.
-    disconnect(aktev->lineEdit(), nullptr, this, nullptr);
-}
+Thetek::~Thetek() = default;
 
 void Thetek::prepareTable() {
     Table1->addCalcField(QStringLiteral("cdatumtol"), db::FieldType::String, 15);

@@ -131,12 +131,7 @@ Tetlapkiadas::Tetlapkiadas(QWidget* parent) : ui::Form(parent) {
     buildWindow();
 }
 
-Tetlapkiadas::~Tetlapkiadas() {
-    // The dialog hides the window once this part is gone: the recipe edit
-    // losing its focus then must not reach it.
-    for (Cell& c : m_cells)
-        if (c.edit) disconnect(c.edit, nullptr, this, nullptr);
-}
+Tetlapkiadas::~Tetlapkiadas() = default;
 
 // ---- building
 

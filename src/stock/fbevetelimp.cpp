@@ -26,11 +26,7 @@ Tfbevetelimp::Tfbevetelimp(QWidget* parent) : LineEditor(parent) {
     resize(980, 700);
 }
 
-Tfbevetelimp::~Tfbevetelimp() {
-    // The dialog hides the window once this part is gone: the date edit
-    // losing its focus then must not reach it.
-    disconnect(DBefizhat, nullptr, this, nullptr);
-}
+Tfbevetelimp::~Tfbevetelimp() = default;
 
 void Tfbevetelimp::buildWindow() {
     auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };

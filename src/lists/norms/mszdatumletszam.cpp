@@ -222,11 +222,7 @@ Tmszdatumletszam_d6::Tmszdatumletszam_d6(QWidget* parent) : ui::Form(parent) {
     resize(1000, 560);
 }
 
-Tmszdatumletszam_d6::~Tmszdatumletszam_d6() {
-    // The dialog hides the window once this part is gone: the date edit
-    // losing its focus then must not reach it.
-    disconnect(aktdatum, nullptr, this, nullptr);
-}
+Tmszdatumletszam_d6::~Tmszdatumletszam_d6() = default;
 
 void Tmszdatumletszam_d6::formActivate() {
     // Once per showing: today's rows.

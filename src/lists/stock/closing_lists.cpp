@@ -112,6 +112,17 @@ GroupDecl accountGroup(const QString& mask) {
                      {{QStringLiteral("akt_ertek"), mask}}};
 }
 
+// The VAT, quantity and unit columns, then the price and value at the
+// chosen (net or gross) price, of the receipt and usage lists.
+void appendActualValueColumns(ListDecl& d, const ListParams& p) {
+    d.cols.insert(d.cols.end(),
+                  {{QStringLiteral("ÁFA"), QStringLiteral("AFA"), 7, QStringLiteral("0")},
+                   {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 15, QStringLiteral("0.00")},
+                   {QStringLiteral("m.e."), QStringLiteral("MEGYSEG"), 8},
+                   {netOrGross(p), QStringLiteral("akt_egysegar"), 19, kAmount, QStringLiteral("egységár")},
+                   {netOrGross(p), QStringLiteral("akt_ertek"), 22, kAmount, QStringLiteral("érték")}});
+}
+
 // The month's receipts by account, at their purchase price.
 ListSource closingReceipts(const ListParams& p) {
     ListDecl d = closingDecl();
@@ -122,12 +133,8 @@ ListSource closingReceipts(const ListParams& p) {
               {QStringLiteral("Száll."), QStringLiteral("AVKOD"), 10},
               {QStringLiteral("Szállító neve"), QStringLiteral("AVNEV"), 26},
               {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 19},
-              {QStringLiteral("Megnevezése"), QStringLiteral("CIKKNEV"), 38},
-              {QStringLiteral("ÁFA"), QStringLiteral("AFA"), 7, QStringLiteral("0")},
-              {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 15, QStringLiteral("0.00")},
-              {QStringLiteral("m.e."), QStringLiteral("MEGYSEG"), 8},
-              {netOrGross(p), QStringLiteral("akt_egysegar"), 19, kAmount, QStringLiteral("egységár")},
-              {netOrGross(p), QStringLiteral("akt_ertek"), 22, kAmount, QStringLiteral("érték")}};
+              {QStringLiteral("Megnevezése"), QStringLiteral("CIKKNEV"), 38}};
+    appendActualValueColumns(d, p);
     d.groups = {accountGroup(kGroupTotal)};
     d.summaryLabel = QStringLiteral("Mindösszesen:");
     d.summary = {{QStringLiteral("akt_ertek"), kGroupTotal}};
@@ -153,12 +160,8 @@ ListSource closingUsage(const ListParams& p) {
               {QStringLiteral("Munkasz."), QStringLiteral("MUNKASZAM"), 15},
               {QStringLiteral("Munkaszám neve"), QStringLiteral("AVNEV"), 24},
               {QStringLiteral("Anyagkód"), QStringLiteral("CIKKSZAM"), 19},
-              {QStringLiteral("Megnevezése"), QStringLiteral("CIKKNEV"), 34},
-              {QStringLiteral("ÁFA"), QStringLiteral("AFA"), 7, QStringLiteral("0")},
-              {QStringLiteral("Mennyiség"), QStringLiteral("KESZLET"), 15, QStringLiteral("0.00")},
-              {QStringLiteral("m.e."), QStringLiteral("MEGYSEG"), 8},
-              {netOrGross(p), QStringLiteral("akt_egysegar"), 19, kAmount, QStringLiteral("egységár")},
-              {netOrGross(p), QStringLiteral("akt_ertek"), 22, kAmount, QStringLiteral("érték")}};
+              {QStringLiteral("Megnevezése"), QStringLiteral("CIKKNEV"), 34}};
+    appendActualValueColumns(d, p);
     d.groups = {accountGroup(kGroupTotal)};
     d.summaryLabel = QStringLiteral("Mindösszesen");
     d.summary = {{QStringLiteral("akt_ertek"), kGroupTotal}};

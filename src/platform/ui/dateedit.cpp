@@ -1,4 +1,5 @@
 #include "platform/ui/dateedit.h"
+#include "platform/ui/edit_button_row.h"
 
 #include "platform/ui/modal.h"
 #include "platform/ui/monthcalendar.h"
@@ -41,14 +42,7 @@ DateEdit::DateEdit(QWidget* parent) : QWidget(parent) {
     m_edit->setText(QString());
     m_button = new QToolButton(this);
     m_button->setArrowType(Qt::DownArrow);
-    m_button->setFocusPolicy(Qt::NoFocus);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(1);
-    row->addWidget(m_edit, 1);
-    row->addWidget(m_button);
-    setFocusProxy(m_edit);
-    setFocusPolicy(Qt::StrongFocus);
+    layEditAndButton(this, m_edit, m_button);
     connect(m_edit, &QLineEdit::textEdited, this, &DateEdit::typed);
     connect(m_edit, &QLineEdit::editingFinished, this, &DateEdit::finishEditing);
     connect(m_button, &QToolButton::clicked, this, &DateEdit::showCalendar);

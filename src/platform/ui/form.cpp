@@ -41,6 +41,10 @@ Form::Form(QWidget* parent) : QDialog(parent) {}
 
 Form::~Form() {
     if (m_filtering) qApp->removeEventFilter(this);
+    // The dialog hides the window after this, its own part already gone: an
+    // edit losing its focus then must not reach the form's handlers.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
 }
 
 bool Form::runCreate() {

@@ -1,8 +1,6 @@
 #include "platform/ui/pathedit.h"
 
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QToolButton>
+#include "platform/ui/edit_button_row.h"
 
 namespace ui {
 
@@ -10,14 +8,7 @@ PathEdit::PathEdit(QWidget* parent) : QWidget(parent) {
     m_edit = new QLineEdit(this);
     m_button = new QToolButton(this);
     m_button->setText(QStringLiteral("..."));
-    m_button->setFocusPolicy(Qt::NoFocus);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(1);
-    row->addWidget(m_edit, 1);
-    row->addWidget(m_button);
-    setFocusProxy(m_edit);
-    setFocusPolicy(Qt::StrongFocus);
+    layEditAndButton(this, m_edit, m_button);
     connect(m_edit, &QLineEdit::textEdited, this, &PathEdit::pathChanged);
     connect(m_edit, &QLineEdit::editingFinished, this, &PathEdit::editingFinished);
     connect(m_button, &QToolButton::clicked, this, [this] { browse(); });
