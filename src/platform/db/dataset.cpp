@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 
 #include "platform/db/dataset_p.h"
+#include "platform/db/filterfast.h"
 
 #include <algorithm>
 
