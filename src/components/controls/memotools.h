@@ -4,13 +4,13 @@
 #include "components/controls/memohighlight.h"
 
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QPointer>
 
 #include <functional>
 
 class QMenu;
 class QPainter;
-class QPlainTextEdit;
 
 class TMemoTools : public QObject {
     Q_OBJECT

@@ -17,8 +17,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
-
-class QWidget;
+#include <QWidget>
 
 class TPropSaveMain : public QObject {
     Q_OBJECT
