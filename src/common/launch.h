@@ -166,13 +166,19 @@ template <class V> struct Closed {
 };
 
 enum class Hide { None, Field, FieldAndButton };
+// What an OK does with a code typed into a dialog's work-number box: takes
+// it as typed, or (Known) looks it up as the picker would have chosen it:
+// its code and name are filled in, and an unknown code is refused by name
+// ("Nincs ilyen munkaszám: …") and the dialog shown again; a day dialog
+// closed without OK then gives nothing.
+enum class TypedWorkNumber { AsTyped, Known };
 // Day dialog: an empty date becomes today; the work-number field (and its
 // caption, and its button) hidden during the dialog as asked; its value when
 // a date beginning with "2" was entered.
-std::optional<DayValue> dayDialog(Hide hide = Hide::None);
+std::optional<DayValue> dayDialog(Hide hide = Hide::None, TypedWorkNumber typed = TypedWorkNumber::AsTyped);
 // Plain day dialog: its value unless the date was left empty (an OK
 // without a date says that no list is made).
-std::optional<DayValue> plainDayDialog();
+std::optional<DayValue> plainDayDialog(TypedWorkNumber typed = TypedWorkNumber::AsTyped);
 // The day dialog with the five meals (work-number field and caption shown
 // for this time): an empty date becomes today; its value when a date
 // beginning with "2" was entered.
@@ -198,10 +204,8 @@ QString numberDialog(const QString& preset);
 std::optional<QString> askText(const QString& caption, const QString& label, const QString& preset);
 // Nutrient-period dialog: when its start date is empty, start := today and
 // end := today + days; then the day-count fields where given; the portion
-// box shown for this time when asked. A work number typed into its box
-// counts as the picker's choice: its code and name are filled in; an
-// unknown code is refused by name and the dialog shown again. Its value,
-// and whether OK closed it.
+// box shown for this time when asked. Its work-number box takes a known
+// code only (TypedWorkNumber::Known). Its value, and whether OK closed it.
 Closed<PeriodValue> nutrientPeriodDialog(int days, const QString& feedingDays = QString(),
                                          const QString& dayCount = QString(), bool portionBox = false);
 
