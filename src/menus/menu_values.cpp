@@ -1,6 +1,7 @@
 #include "menus/menu_values.h"
 
 #include "menus/menu_cells.h"
+#include "master/recipe_tools.h"
 #include "menus/menu_sql.h"
 #include "platform/base/huformat.h"
 
@@ -195,7 +196,7 @@ std::optional<RecipeHead> SameNameRecipes::find(const QString& cellText, const Q
     const QString name = nameOf(cellText);
     if (name.isEmpty()) return std::nullopt;
     for (const RecipeHead& h : m_heads)
-        if (h.nev == name && h.korcsoport.left(2) == ageGroup) return h; // names compared exactly
+        if (h.nev == name && recipes::inAgeGroup(h.korcsoport, ageGroup)) return h; // names compared exactly
     return std::nullopt;
 }
 

@@ -92,8 +92,8 @@ Norms workNumberNorms(db::Connection& conn, const QString& workNumber);
 
 // The recipe edit's text of the recipe whose name is exactly the name in
 // the given text (from its seventh character, blanks around dropped) and
-// whose age group (first two characters of KORCSOPORT) is ageGroup; the
-// first such recipe in stored order. Empty when there is none.
+// whose age-group code is ageGroup as the age-group table holds it
+// (recipes::inAgeGroup); the first such recipe in stored order. Empty when there is none.
 class SameNameRecipes {
   public:
     static SameNameRecipes load(db::Connection& conn, const QStringList& cellTexts);
