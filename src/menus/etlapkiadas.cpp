@@ -776,7 +776,7 @@ bool Tetlapkiadas::takeTypedRecipe(int n) {
     c.edit->setText(c.recipeShown);
     ui::showWarning(
         QStringLiteral("%1\nA(z) „%2” kódú recept nincs a receptek között; a sor változatlan maradt.")
-            .arg(menus::dishName(n, QString(), aktdatum->date()), code));
+            .arg(menus::dishName(n, QString(), aktdatum->date(), c.etk->currentText()), code));
     focusComponent(Part::Recipe, n);
     c.edit->selectAll();
     return false;
@@ -1027,9 +1027,10 @@ void Tetlapkiadas::ButClick(int n) {
     const menus::CellEntry entry{n, c.edit->text(), c.adag->text(), c.etk->currentText(), QString()};
     const menus::SaveRequest save = saveRequest({entry});
     if (const QString fault = menus::checkRequest(save, true); !fault.isEmpty() || entry.portions.isEmpty()) {
-        ui::showWarning(!fault.isEmpty() ? fault
-                                         : QStringLiteral("%1\nNincs adagszáma: nincs mit kiadni.")
-                                               .arg(menus::dishName(n, entry.recipeText, aktdatum->date())));
+        ui::showWarning(!fault.isEmpty()
+                            ? fault
+                            : QStringLiteral("%1\nNincs adagszáma: nincs mit kiadni.")
+                                  .arg(menus::dishName(n, entry.recipeText, aktdatum->date(), entry.meal)));
         return;
     }
     db::Connection& conn = db::Connection::main();
@@ -1207,7 +1208,7 @@ void Tetlapkiadas::BitBtn1Click() {
         const Cell& c = cell(n);
         if (c.edit->text().isEmpty()) continue;
         texts << c.edit->text();
-        cells.push_back({n, c.edit->text(), !c.kod->text().trimmed().isEmpty()});
+        cells.push_back({n, c.edit->text(), !c.kod->text().trimmed().isEmpty(), c.etk->currentText()});
     }
     const menus::SameNameRecipes same = menus::SameNameRecipes::load(db::Connection::main(), texts);
     const menus::SwapPlan swap = menus::planSwap(same, cells, session::current().receptkorcsoport);

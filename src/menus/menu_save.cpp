@@ -276,6 +276,7 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
     for (const CellEntry& c : request.cells) {
         if (c.portions.isEmpty()) continue;
         p.recipeTexts.insert(c.cell, c.recipeText);
+        p.meals.insert(c.cell, c.meal);
         if (recipeCodeOf(c.recipeText).trimmed().isEmpty()) {
             p.skippedCells.push_back(c.cell);
             continue;
@@ -531,7 +532,7 @@ QString missingRecipesMessage(const DayPlan& plan) {
     for (int cell : plan.missingRecipeCells)
         cases << QStringLiteral(
                      "%1: a(z) %2 kódú recept nincs a receptek között; a fogás nem került mentésre.")
-                     .arg(dishName(cell, QString(), plan.date),
+                     .arg(dishName(cell, QString(), plan.date, plan.meals.value(cell)),
                           recipeCodeOf(plan.recipeTexts.value(cell)).trimmed());
     return cases.join(QLatin1Char('\n'));
 }
@@ -540,8 +541,8 @@ QString droppedNumbersMessage(const DayPlan& plan) {
     if (plan.droppedNumbers.empty()) return QString();
     QStringList cases;
     for (const DayPlan::DroppedNumber& d : plan.droppedNumbers)
-        cases << QStringLiteral("%1 – %2").arg(dishName(d.cell, plan.recipeTexts.value(d.cell), plan.date),
-                                               d.number);
+        cases << QStringLiteral("%1 – %2").arg(
+            dishName(d.cell, plan.recipeTexts.value(d.cell), plan.date, plan.meals.value(d.cell)), d.number);
     return QStringLiteral("Ezek a kiadási bizonylatok nem ennek a napnak, munkaszámnak és receptnek a "
                           "bizonylatai; a cellák bizonylatszám nélkül kerültek mentésre:\n") +
            cases.join(QLatin1Char('\n'));
@@ -551,7 +552,7 @@ QString skippedCellsMessage(const DayPlan& plan) {
     if (plan.skippedCells.empty()) return QString();
     QStringList cells;
     for (int c : plan.skippedCells)
-        cells << dishName(c, QString());
+        cells << dishName(c, QString(), QDate(), plan.meals.value(c));
     return QStringLiteral("Adag recept nélkül, ezek a sorok nem kerültek mentésre (%1): %2")
         .arg(hu::shortDate(plan.date), cells.join(QStringLiteral(", ")));
 }
@@ -560,8 +561,8 @@ QString displacedNumbersMessage(const DayPlan& plan) {
     if (plan.displacedNumbers.empty()) return QString();
     QStringList cases;
     for (const DayPlan::DroppedNumber& d : plan.displacedNumbers)
-        cases << QStringLiteral("%1 – %2").arg(dishName(d.cell, plan.recipeTexts.value(d.cell), plan.date),
-                                               d.number);
+        cases << QStringLiteral("%1 – %2").arg(
+            dishName(d.cell, plan.recipeTexts.value(d.cell), plan.date, plan.meals.value(d.cell)), d.number);
     return QStringLiteral(
                "Ezek a fogások ezen a napon már ki vannak adva, a menüsoruk a kiadási bizonylatukra "
                "hivatkozik:\n%1\nSemmi sem került kiadásra.")

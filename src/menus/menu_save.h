@@ -108,6 +108,7 @@ struct DayPlan {
     };
     std::vector<CarriedDocument> carried;
     QHash<int, QString> recipeTexts; // each saved or named cell's recipe text, for the messages
+    QHash<int, QString> meals;       // and its meal box
 };
 
 // The day key of a date: the first ten characters of its short date ("2019.06.03").

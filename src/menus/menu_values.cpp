@@ -206,6 +206,7 @@ SwapPlan planSwap(const SameNameRecipes& recipes, const std::vector<SwapCell>& c
     for (const SwapCell& c : cells) {
         if (c.recipeText.isEmpty()) continue;
         p.texts.insert(c.cell, c.recipeText);
+        p.meals.insert(c.cell, c.meal);
         if (c.issued) {
             p.issued.push_back(c.cell);
         } else if (const auto found = recipes.find(c.recipeText, ageGroup)) {
@@ -229,7 +230,7 @@ QString SwapPlan::message() const {
         });
         QStringList out;
         for (int c : cells)
-            out << QStringLiteral("  ") + dishName(c, texts.value(c));
+            out << QStringLiteral("  ") + dishName(c, texts.value(c), QDate(), meals.value(c));
         return out.join(QLatin1Char('\n'));
     };
     QStringList lines;

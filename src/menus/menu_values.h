@@ -110,6 +110,7 @@ struct SwapCell {
     int cell = 0;
     QString recipeText;
     bool issued = false;
+    QString meal = {}; // its meal box, for the message
 };
 struct SwapPlan {
     std::vector<std::pair<int, RecipeHead>> swapped; // cell and its new recipe, in the order given
@@ -117,6 +118,7 @@ struct SwapPlan {
     std::vector<int> unmatched;                      // no recipe of the name in the age group
     std::vector<int> issued;                         // issued cells, left as they are
     QHash<int, QString> texts;                       // each cell's recipe text before the swap
+    QHash<int, QString> meals;                       // and its meal box
     // "Ahol lehetett, ..." with the dishes swapped and those kept, each named
     // by where it stands and its recipe; when none was swapped, that nothing
     // changed.

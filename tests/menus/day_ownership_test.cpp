@@ -660,6 +660,10 @@ TEST_F(DayOwnership, AnIssuedDishsLineAndDocumentNeverDisagree) {
         EXPECT_EQ(disagreements(), QStringList());
         EXPECT_NEAR(regenerated(), 0, 1e-9);
     }
+    // The emptied cell is named where it stands, by its meal box.
+    EXPECT_TRUE(
+        modal.saw("Adag recept nélkül, ezek a sorok nem kerültek mentésre (2019.06.03.): Tizórai 1. sor"))
+        << modal.texts().join('|').toStdString();
     // The daily summary holds what the documents hold.
     EXPECT_EQ(num("SELECT SUM(KESZLET) FROM mktet_ossz"), 3);
     EXPECT_EQ(number(11), ""); // the number taken back left its cell
