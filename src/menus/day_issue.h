@@ -16,7 +16,9 @@
 // that the saved menu line holds. The documents go through the
 // issue API of the posting service (stock/issue_posting.h) in one locked
 // posting with one journal row: stock, the day's summary document and the
-// menu lines with the new numbers are written together or not at all.
+// menu lines with the new numbers are written together or not at all. A
+// save that would leave a stored line and its document saying different
+// things changes the document in the same posting (documentAgreement).
 // Recipes and articles are found by whole key (case and trailing blanks
 // ignored), never by prefix.
 #include "menus/menu_save.h"
@@ -170,9 +172,12 @@ struct DayIssueResult {
     std::vector<DayPlan> menuPlans;          // per save, as written
 };
 
-// Posts the plan's documents and writes the menu lines in one posting.
-// month: the open month (akthonap). more: further rows of the caller in the
-// same posting (its build sees the numbers in plan order).
+// Posts the plan's documents and writes the menu lines in one posting: the
+// new documents, the modified ones (IssueCell::modifies, as the issue
+// editor's "Javít" modifies a document: its lines taken back and posted
+// anew), the take-backs and the meal moves. month: the open month
+// (akthonap). more: further rows of the caller in the same posting (its
+// build sees the numbers of the new and modified documents in plan order).
 DayIssueResult postDayIssue(db::Connection& conn, const DayIssuePlan& plan, const QString& month,
                             const std::vector<MenuLineSave>& saves = {}, const stock::ExtraWrites& more = {});
 

@@ -161,8 +161,10 @@ class Tetlapkiadas : public ui::Form {
     // T: the cell's document taken back (only the cell's own: its day, work
     // number and recipe), its K enabled again; Button1 (Alt+K): every filled
     // cell without a number, then the day's lines of the work number
-    // rewritten (asked first when the grid saves nothing but the day has
-    // lines); Button37: every cell's document taken back. K and Alt+K issue
+    // rewritten (asked first when stored lines the grid does not save would
+    // go; an issued dish's new portions or meal carried to its document, or
+    // the document of a dish that left the menu taken back, after a question,
+    // as Button3 does too); Button37: every cell's document taken back. K and Alt+K issue
     // a dish once a day (menus::selectIssue): a cell whose dish is on a
     // document already takes its number instead, or is left out.
     void ButClick(int cell);
