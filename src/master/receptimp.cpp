@@ -9,6 +9,7 @@
 #include "master/recipe_keys.h"
 #include "master/line_cells.h"
 #include "master/recipe_lines.h"
+#include "master/recipe_tools.h"
 #include "master/typed_article.h"
 #include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
@@ -420,7 +421,9 @@ void Treceptimp::formShow() {
     };
     preset("NEV", QStringLiteral("Név"));
     preset("KATEGORIA", QStringLiteral("01"));
-    preset("KORCSOPORT", QStringLiteral("01"));
+    m_storedAgeGroup = h->field(QStringLiteral("KORCSOPORT")).asString();
+    // The age group proposed is the table's "01", as the table names it; none when it has none.
+    if (const auto group = recipes::ageGroupText(conn(), QStringLiteral("01"))) preset("KORCSOPORT", *group);
     preset("ADAGSZAM", 100);
     recipes::padRows(*Table1, recipes::kEditorRows, headKod(), session::current().aktidokod);
     Table1->first();
@@ -648,6 +651,15 @@ void Treceptimp::okClick() {
         if (!recipes::isValidPortions(h->field(QStringLiteral("ADAGSZAM")).value().toLongLong())) {
             ui::showWarning(recipes::portionsMessage());
             DBE_adag->setFocus();
+            return;
+        }
+        // An age group entered here is a code of the age-group table (a stored one stays as it is).
+        const QString korcsoport = h->field(QStringLiteral("KORCSOPORT")).asString();
+        if (const QString e =
+                korcsoport == m_storedAgeGroup ? QString() : recipes::ageGroupRefusal(conn(), korcsoport);
+            !e.isEmpty()) {
+            ui::showWarning(e);
+            Btn_korcsoport->setFocus();
             return;
         }
         Table1->checkBrowseMode();

@@ -119,6 +119,7 @@ class Treceptimp : public ui::Form {
     db::DataSet* m_bound = nullptr;
     bool m_shown = false;
     bool m_wasteTyped = false;
+    QString m_storedAgeGroup; // the head's age group when the editor opened
     bool m_recalculating = false;
     bool m_okChosen = false;
     int m_wasteField = -1;
