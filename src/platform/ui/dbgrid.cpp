@@ -272,7 +272,7 @@ void DBGrid::search(const QString& text) {
 void DBGrid::askDelete() {
     db::DataSet* ds = m_ds;
     if (m_readOnly || !ds || !ds->isActive() || ds->isEmpty()) return;
-    if (askOkCancel(QStringLiteral("Delete record?"))) guarded([&] { ds->deleteRecord(); });
+    if (askOkCancel(kDeleteRecordQuestion)) guarded([&] { ds->deleteRecord(); });
 }
 
 bool DBGrid::runKeyHook(QKeyEvent& e) {
