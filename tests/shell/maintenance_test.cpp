@@ -6,6 +6,7 @@
 #include "common/settings.h"
 #include "data/schema.h"
 #include "platform/db/server.h"
+#include "support/grid_cells.h"
 #include "support/scripted_modal.h"
 #include "support/testdb.h"
 
@@ -306,6 +307,18 @@ TEST_F(MaintenanceTest, TheTableBrowserRefusesInHungarianAndWritesNothing) {
         form.DBNavigator1->press(Nav::Cancel);
         EXPECT_EQ(checksum(), before);
     }
+    // Typed into the grid's cell, a long text reaches the row whole and is refused by its width.
+    form.show();
+    form.DBNavigator1->press(Nav::Insert);
+    t.field("KOD").setAsString("08");
+    gridcells::typeCell(*form.DBGrid1, form.DBGrid1->columnOfField("NEV"), "Nagyon hosszú név",
+                        gridcells::Leave::Enter);
+    modal.messages.clear();
+    form.DBNavigator1->press(Nav::Post);
+    EXPECT_EQ(modal.texts(), QStringList{"A(z) „NEV” oszlopba legfeljebb 10 karakter fér, a beírt szöveg 17 "
+                                         "karakter. Semmi sem került mentésre."});
+    form.DBNavigator1->press(Nav::Cancel);
+    EXPECT_EQ(checksum(), before);
     // A value that is no number, typed into a number's cell, names its column.
     modal.messages.clear();
     t.first();

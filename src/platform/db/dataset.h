@@ -233,6 +233,7 @@ class DataSet : public QObject {
     // A text longer than its column is refused by post (naming the column and
     // its width) instead of being cut to the width.
     void setLongTextsRefused(bool on) { m_refuseLongTexts = on; }
+    bool longTextsRefused() const { return m_refuseLongTexts; }
 
     // --- controls
     void disableControls() { ++m_disableCount; }
