@@ -40,7 +40,8 @@ bool choosePrinter() {
     const QString file = p.outputFileName();
     if (!modal().printerDialog(p)) return false;
     // "Print to file" without a name keeps the file chosen before; the first print asks otherwise.
-    if (p.outputFormat() == QPrinter::PdfFormat && p.outputFileName().isEmpty()) p.setOutputFileName(file);
+    if (p.outputFormat() == QPrinter::PdfFormat && p.outputFileName().isEmpty() && !file.isEmpty())
+        p.setOutputFileName(file);
     return true;
 }
 
@@ -54,8 +55,9 @@ QString printFile() {
 
 void setPrintFile(const QString& path) {
     QPrinter& p = appPrinter();
-    p.setOutputFormat(QPrinter::PdfFormat);
+    // An empty name alone would turn to the machine's printer.
     p.setOutputFileName(path);
+    p.setOutputFormat(QPrinter::PdfFormat);
 }
 
 void resetPrinter() {
