@@ -227,6 +227,14 @@ void Treceptimp_korcsop::connectHandlers(QAction* back) {
     // click edits the cell clicked; a number that is none keeps its cell in edit.
     m_cells = new lines::CellEdits(DBGrid1);
     m_cells->onEnter = [this] { gridEnter(); };
+    // Every column's quantity has the limits of a recipe line's.
+    m_cells->check = [this](int column, const QVariant& value) {
+        const int f = DBGrid1->dataModel()->fieldOf(column);
+        return f >= 0 && quantityColumn(Table1->fieldDefs()[size_t(f)].name) > 0 &&
+                       !recipes::isValidLineQuantity(value.toDouble())
+                   ? recipes::lineQuantityMessage()
+                   : QString();
+    };
     recipes::tabActsAsEnter(DBGrid1, [this] { gridEnter(); });
     // The row's article before the user typed over it, for a cancelled pick.
     Table1->beforeEdit = [this](db::DataSet& ds) {
@@ -385,8 +393,31 @@ void Treceptimp_korcsop::mennyi() {
     colrecipes::assignHead(*Table1, *m_head);
 }
 
+int Treceptimp_korcsop::quantityColumn(const QString& field) {
+    for (int nn = 1; nn <= colrecipes::kColumns; ++nn)
+        if (field.compare(colrecipes::quantityField(nn), Qt::CaseInsensitive) == 0) return nn;
+    return 0;
+}
+
+bool Treceptimp_korcsop::quantitiesValid() {
+    Table1->checkBrowseMode();
+    for (Table1->first(); !Table1->eof(); Table1->next())
+        for (int nn = 1; nn <= colrecipes::kColumns; ++nn) {
+            const QString field = colrecipes::quantityField(nn);
+            if (recipes::isValidLineQuantity(Table1->field(field).asFloat())) continue;
+            // One put into the row another way (an import) is not stored: the cell waits in edit,
+            // emptied, for a valid one.
+            ui::showWarning(recipes::lineQuantityMessage());
+            m_cells->keep(Table1->bookmark(), DBGrid1->columnOfField(field), 0.0);
+            return false;
+        }
+    Table1->first();
+    return true;
+}
+
 void Treceptimp_korcsop::okClick() {
     if (!m_cells->flush()) return;
+    if (!quantitiesValid()) return;
     // The server would store a cut number: the split's per-portion values would not match it.
     if (m_head && m_head->isActive() &&
         !recipes::isValidPortions(m_head->field(QStringLiteral("ADAGSZAM")).value().toLongLong())) {

@@ -97,6 +97,10 @@ class Treceptimp_korcsop : public ui::Form {
     lines::CellEdits* m_cells = nullptr;
     // Gives the row back the article it had before the user typed `typed` over it.
     void restoreArticle(const QString& typed);
+    // The age-group column (1 to 10) of a quantity field, 0 for any other field.
+    static int quantityColumn(const QString& field);
+    // Every row's quantities within a recipe line's limits; the first that is not waits in edit.
+    bool quantitiesValid();
 };
 
 inline const registry::FormRef<Treceptimp_korcsop> receptimp_korcsop{"receptimp_korcsop"};

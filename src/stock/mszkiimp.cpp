@@ -156,7 +156,7 @@ void Tmszkiimp::buildLines() {
                plainColumn("CIKKSZAM", "Anyagkód", 95, false), plainColumn("NEV", "Tétel megnevezése", 250),
                maskedColumn("KESZLET", "Készlet", "0.00", 75, false), plainColumn("MEGYSEG", "m.e.", 40),
                maskedColumn("EGYSEGAR", "Egységár", "###,###,##0.00", 100, false),
-               maskedColumn("ertek", "Érték", "0.00", 100),
+               maskedColumn("ertek", "Érték", "###,###,##0.00", 100),
                maskedColumn("SZAZALEK1", "V%", "0.##", 45, false)});
     GradPan2 = gradientPanel(this, "GradPan2", bdHorzIn, clSilver, clWhite);
     auto* lines = new QVBoxLayout(GradPan2);

@@ -75,7 +75,9 @@ struct Generation {
     int heads = 0, lines = 0, removedHeads = 0;
 };
 // "Kisz.jegyzék készítése": one document per place with saved rows of the
-// day; the open documents of the same place, day and meals are replaced.
+// day and meals (a document without lines is never written); the open
+// documents of the same place, day and meals are replaced. Nothing made:
+// the message says why.
 Generation generateDocuments(db::Connection& conn, const QDate& day, const QString& meals, const QTime& now);
 
 } // namespace deliveries

@@ -3,6 +3,7 @@
 #include "platform/base/huformat.h"
 #include "platform/db/dbthread.h"
 #include "platform/db/server.h"
+#include "platform/db/servermessages.h"
 
 #include <mysql.h>
 
@@ -55,6 +56,11 @@ int charsOf(const MYSQL_FIELD& f) {
 
 QString fromUtf8(const char* s) {
     return QString::fromUtf8(s);
+}
+
+// A refused statement: the user's Hungarian text, the server's own kept beside it.
+DbError serverError(const QString& text, unsigned code) {
+    return DbError(serverMessage(code, text), code, code ? text : QString());
 }
 
 } // namespace
@@ -143,7 +149,7 @@ void Connection::check(int rc, const QString& sql) {
     const unsigned code = mysql_errno(m_mysql);
     QString text = fromUtf8(mysql_error(m_mysql));
     Q_UNUSED(sql);
-    throw DbError(text, code);
+    throw serverError(text, code);
 }
 
 void Connection::openEmbedded(const QString& database, bool createIfMissing) {
@@ -306,13 +312,13 @@ void Connection::execPrepared(const QString& sql, const QVariantList& params) {
                     const QString error = fromUtf8(mysql_stmt_error(st));
                     mysql_stmt_close(st);
                     st = nullptr;
-                    throw DbError(error, code);
+                    throw serverError(error, code);
                 }
             }
             auto fail = [&](const QString& error, unsigned code) {
                 mysql_stmt_close(st);
                 st = nullptr;
-                throw DbError(error, code);
+                throw serverError(error, code);
             };
             if (mysql_stmt_param_count(st) != static_cast<unsigned long>(n))
                 fail(mysql_stmt_param_count(st) > static_cast<unsigned long>(n)

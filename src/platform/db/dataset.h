@@ -230,6 +230,10 @@ class DataSet : public QObject {
     void addPostCheck(const QObject* owner, std::function<void()> check);
     void removePostChecks(const QObject* owner);
     bool modified() const { return m_modified; }
+    // A text longer than its column is refused by post (naming the column and
+    // its width) instead of being cut to the width.
+    void setLongTextsRefused(bool on) { m_refuseLongTexts = on; }
+    bool longTextsRefused() const { return m_refuseLongTexts; }
 
     // --- controls
     void disableControls() { ++m_disableCount; }
@@ -379,6 +383,7 @@ class DataSet : public QObject {
     DataSetState m_state = DataSetState::Inactive;
     PendingRow m_pending;
     bool m_modified = false;
+    bool m_refuseLongTexts = false;
     int m_disableCount = 0;
     bool m_pendingScrollSignal = false;
     Row* m_calcRow = nullptr;

@@ -24,7 +24,7 @@ QString describe(const db::DbError& e) {
                               "Lépjen ki a programból és indítsa újra: induláskor a program megvizsgálja és "
                               "kijavítja a sérült táblákat. Ha a hiba ismétlődik, töltse vissza a legutóbbi "
                               "adatmentést.\n(%1)")
-            .arg(e.text());
+            .arg(e.serverText().isEmpty() ? e.text() : e.serverText());
     default:
         return e.text();
     }
