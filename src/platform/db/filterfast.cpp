@@ -21,8 +21,9 @@ struct FastFilter::Node {
     bool constant = false;
     qint64 day = 0; // julian day of a date literal
     double number = 0;
-    QString text;     // literal, trailing blanks dropped
-    QByteArray ascii; // the same folded to lower case, when it is plain ASCII
+    QString text;              // literal, trailing blanks dropped
+    FilterTextWeights weights; // the same weighed
+    QByteArray ascii;          // the same folded to lower case, when it is plain ASCII
     bool asciiOnly = false;
     std::unique_ptr<Node> a;                  // of Not
     std::vector<std::unique_ptr<Node>> items; // of And and Or, in order
@@ -204,6 +205,7 @@ std::unique_ptr<FNode> compileNode(const Expr& e, const FilterExpr::FieldTyper& 
                    e.foldCase && (op == FNode::Eq || op == FNode::Ne)) {
             n = make(FNode::TextEq);
             n->text = trimmedRightFast(v.toString());
+            n->weights = FilterTextWeights(n->text);
             n->asciiOnly = true;
             for (QChar c : n->text)
                 if (!plainAscii(c.unicode())) n->asciiOnly = false;
@@ -310,7 +312,7 @@ Verdict textEquals(const FNode& n, const RawCell& c) {
         }
         value = QString::fromUtf8(c.data, qsizetype(c.len));
     }
-    const bool same = compareFilterText(value, n.text) == 0;
+    const bool same = n.weights.compare(value) == 0;
     return n.op == FNode::Eq ? same : !same;
 }
 
