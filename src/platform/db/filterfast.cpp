@@ -278,7 +278,7 @@ bool isBlankCell(const FNode& n, const RawCell& c) {
             plain = plain && plainAscii(ch);
         }
         if (blanks || plain) return blanks;
-        return isBlankFilterText(QString::fromUtf8(c.data, qsizetype(c.len)));
+        return isBlankFilterText(convertRaw(n.type, c.data, c.len).toString());
     }
     if (n.type == FieldType::Date) return !rawDay(c.data, c.len);
     return false;
@@ -310,7 +310,7 @@ Verdict textEquals(const FNode& n, const RawCell& c) {
             }
             return n.op == FNode::Eq ? same : !same;
         }
-        value = QString::fromUtf8(c.data, qsizetype(c.len));
+        value = convertRaw(n.type, c.data, c.len).toString();
     }
     const bool same = n.weights.compare(value) == 0;
     return n.op == FNode::Eq ? same : !same;
