@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/base/huformat.h"
+#include "platform/base/utf8text.h"
 #include "platform/db/dbthread.h"
 #include "platform/db/server.h"
 
@@ -64,10 +65,7 @@ QVariant convertRaw(FieldType type, const char* data, quint32 len) {
     switch (type) {
     case FieldType::String:
     case FieldType::Memo:
-        // QString::fromUtf8 drops a leading U+FEFF: the text keeps it, as stored.
-        if (len >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
-            return QString(QChar(0xFEFF)) + QString::fromUtf8(data + 3, int(len - 3));
-        return QString::fromUtf8(data, int(len));
+        return textFromUtf8(data, qsizetype(len));
     case FieldType::Blob:
         return QByteArray(data, int(len));
     case FieldType::Float:

@@ -1,5 +1,6 @@
 #include "platform/db/filterfast.h"
 
+#include "platform/base/utf8text.h"
 #include "platform/db/connection.h"
 #include "platform/db/filterexpr_p.h"
 
@@ -278,7 +279,7 @@ bool isBlankCell(const FNode& n, const RawCell& c) {
             plain = plain && plainAscii(ch);
         }
         if (blanks || plain) return blanks;
-        return isBlankFilterText(convertRaw(n.type, c.data, c.len).toString());
+        return isBlankFilterText(textFromUtf8(c.data, qsizetype(c.len)));
     }
     if (n.type == FieldType::Date) return !rawDay(c.data, c.len);
     return false;
@@ -310,7 +311,7 @@ Verdict textEquals(const FNode& n, const RawCell& c) {
             }
             return n.op == FNode::Eq ? same : !same;
         }
-        value = convertRaw(n.type, c.data, c.len).toString();
+        value = textFromUtf8(c.data, qsizetype(c.len));
     }
     const bool same = n.weights.compare(value) == 0;
     return n.op == FNode::Eq ? same : !same;
