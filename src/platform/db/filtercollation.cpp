@@ -10,6 +10,7 @@
 #include "platform/db/filterexpr.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVarLengthArray>
 
 #include <unicode/ucol.h>
@@ -119,10 +120,6 @@ bool weightlessOnServer(char32_t c) {
     return c == 0x0F82 || c == 0x0F83;
 }
 
-bool isHungarianBase(char32_t c) {
-    return c == u'o' || c == u'O' || c == u'u' || c == u'U';
-}
-
 // ǕǖǗǘǙǚǛǜȪȫ: u or o with a diaeresis and another accent. ICU takes their
 // first two parts for ü or ö (canonical closure of the tailoring); the
 // server weighs their letter and accents, as it weighs o or u followed by
@@ -214,30 +211,51 @@ class ServerCollation {
                                 UCOL_DEFAULT_STRENGTH, &pe, &err);
         if (U_FAILURE(err)) qFatal("The collation rules of the filter do not build: %s", u_errorName(err));
         m_nfd = unorm2_getNFDInstance(&err);
+        // ICU's contractions, and those the server has: not the ones of o
+        // and u with accents that ICU adds to the tailoring (canonical
+        // closure: o followed by a combining diaeresis is ö there).
+        USet* contractions = uset_openEmpty();
+        ucol_getContractionsAndExpansions(m_coll, contractions, nullptr, true, &err);
+        const int32_t items = uset_getItemCount(contractions);
+        for (int32_t i = 0; i < items; ++i) {
+            UChar32 first, last;
+            UChar str[64];
+            const int32_t n = uset_getItem(contractions, i, &first, &last, str, 64, &err);
+            if (n <= 1 || n > 64) continue;
+            UChar nfd[8];
+            UErrorCode nfdErr = U_ZERO_ERROR;
+            const int32_t nfdLen = unorm2_normalize(m_nfd, str, U16_LENGTH(str[0]), nfd, 8, &nfdErr);
+            const bool closure =
+                nfdLen > 0 && (nfd[0] == u'o' || nfd[0] == u'O' || nfd[0] == u'u' || nfd[0] == u'U');
+            for (int32_t k = 1; k <= n; ++k) {
+                const QString prefix = QString::fromUtf16(reinterpret_cast<const char16_t*>(str), k);
+                m_icuPrefixes.insert(prefix);
+                if (k == U16_LENGTH(str[0])) m_starters.insert(char32_t(prefix.toUcs4().value(0)));
+                if (!closure) m_serverPrefixes.insert(prefix);
+            }
+            if (!closure && str[0] < kTableSize && str[1] < kTableSize) {
+                m_contextual[str[0]] = true;
+                m_tablePairs.insert(quint32(str[0]) << 16 | str[1]);
+            }
+        }
+        uset_close(contractions);
         m_oPrimary = weighOne(0x00F6).primary.value(0);
         m_uPrimary = weighOne(0x00FC).primary.value(0);
         m_lowLine = weighOne(0x0332).secondary.value(0);
         const CharWeights space = weighOne(u' ');
         m_spacePrimary = space.primary.value(0);
         m_spaceSecondary = space.secondary.value(0);
-        for (char32_t c = 0; c < kTableSize; ++c)
+        for (char32_t c = 0; c < kTableSize; ++c) {
             m_table[c] = weighOne(c);
-        // A contraction among the table's characters would make a text of
-        // them weigh otherwise than its characters one by one.
-        USet* contractions = uset_openEmpty();
-        ucol_getContractionsAndExpansions(m_coll, contractions, nullptr, true, &err);
-        const int32_t items = uset_getItemCount(contractions);
-        for (int32_t i = 0; i < items; ++i) {
-            UChar32 first, last;
-            UChar s[64];
-            const int32_t n = uset_getItem(contractions, i, &first, &last, s, 64, &err);
-            if (n <= 0 || n > 64) continue;
-            bool allInTable = true;
-            for (int32_t k = 0; k < n; ++k)
-                allInTable = allInTable && s[k] < kTableSize;
-            if (allInTable) m_contextual[s[0]] = true;
+            const CharWeights& w = m_table[c];
+            Flat& f = m_flat[c];
+            f.fits = w.primary.size() <= Flat::kMax && w.secondary.size() <= Flat::kMax;
+            if (!f.fits) continue;
+            f.primaries = quint8(w.primary.size());
+            f.secondaries = quint8(w.secondary.size());
+            std::copy(w.primary.begin(), w.primary.end(), f.primary);
+            std::copy(w.secondary.begin(), w.secondary.end(), f.secondary);
         }
-        uset_close(contractions);
         for (char32_t c = 0; c < kTableSize; ++c) {
             m_class[c] = int(c);
             for (char32_t d = 0; d < c; ++d)
@@ -254,7 +272,19 @@ class ServerCollation {
     quint32 spacePrimary() const { return m_spacePrimary; }
     quint16 spaceSecondary() const { return m_spaceSecondary; }
     const CharWeights& tableWeights(char32_t c) const { return m_table[c]; }
-    bool contextual(char32_t c) const { return m_contextual[c]; }
+    // The same at hand for texts weighed character by character.
+    struct Flat {
+        static constexpr int kMax = 4;
+        bool fits = false;
+        quint8 primaries = 0, secondaries = 0;
+        quint32 primary[kMax];
+        quint16 secondary[kMax];
+    };
+    const Flat& flat(char16_t c) const { return m_flat[c]; }
+    // c followed by next begins a contraction: the text is weighed by ICU.
+    bool joins(char16_t c, char16_t next) const {
+        return m_contextual[c] && m_tablePairs.contains(quint32(c) << 16 | next);
+    }
     int tableClass(char32_t c) const { return m_class[c]; }
 
     // The weights of a text of code points, in the server's way.
@@ -280,15 +310,13 @@ class ServerCollation {
                 UErrorCode err = U_ZERO_ERROR;
                 UChar src[1] = {UChar(c)}, nfd[8];
                 const int32_t len = unorm2_normalize(m_nfd, src, 1, nfd, 8, &err);
-                run.append(nfd[0]);
-                run.append(kGraphemeJoiner);
+                run.push(nfd[0]);
+                run.breakContraction();
                 for (int32_t k = 1; k < len; ++k)
-                    run.append(nfd[k]);
+                    run.push(nfd[k]);
                 continue;
             }
-            run.append(c);
-            if (isHungarianBase(c) && i + 1 < n && u_getCombiningClass(UChar32(points[i + 1])) != 0)
-                run.append(kGraphemeJoiner);
+            run.push(c);
         }
         run.flush();
     }
@@ -305,10 +333,40 @@ class ServerCollation {
     }
 
   private:
-    // A stretch of text that ICU weighs.
+    // A stretch of text that ICU weighs, held to the server's contractions:
+    // the server joins no characters that ICU's tailoring alone joins, and
+    // joins none across a combining accent (ICU skips one that does not
+    // belong to the contraction).
     class Run {
       public:
         Run(const ServerCollation& c, Keys& out) : m_c(c), m_out(out) {}
+        void push(char32_t c) {
+            if (!m_pending.isEmpty()) {
+                const bool mark = u_getCombiningClass(UChar32(c)) != 0;
+                const QString longer = m_pending + QString::fromUcs4(&c, 1);
+                if ((mark ? m_c.m_serverPrefixes : m_c.m_icuPrefixes).contains(longer)) {
+                    m_pending = longer;
+                    append(c);
+                    return;
+                }
+                if (mark) append(kGraphemeJoiner);
+                m_pending.clear();
+            }
+            append(c);
+            if (m_c.m_starters.contains(c)) m_pending = QString::fromUcs4(&c, 1);
+        }
+        void breakContraction() {
+            append(kGraphemeJoiner);
+            m_pending.clear();
+        }
+        void flush() {
+            m_pending.clear();
+            if (m_buf.isEmpty()) return;
+            m_c.weighRun(reinterpret_cast<const UChar*>(m_buf.constData()), int32_t(m_buf.size()), m_out);
+            m_buf.clear();
+        }
+
+      private:
         void append(char32_t c) {
             if (c > 0xFFFF) {
                 m_buf.append(QChar::highSurrogate(c));
@@ -317,16 +375,10 @@ class ServerCollation {
                 m_buf.append(char16_t(c));
             }
         }
-        void flush() {
-            if (m_buf.isEmpty()) return;
-            m_c.weighRun(reinterpret_cast<const UChar*>(m_buf.constData()), int32_t(m_buf.size()), m_out);
-            m_buf.clear();
-        }
-
-      private:
         const ServerCollation& m_c;
         Keys& m_out;
         QVarLengthArray<char16_t, 128> m_buf;
+        QString m_pending; // the end of the text that begins an ICU contraction
     };
 
     void weighRun(const UChar* text, int32_t len, Keys& out) const {
@@ -374,7 +426,11 @@ class ServerCollation {
     quint32 m_spacePrimary = 0;
     quint16 m_spaceSecondary = 0;
     CharWeights m_table[kTableSize];
+    Flat m_flat[kTableSize];
     bool m_contextual[kTableSize] = {};
+    QSet<quint32> m_tablePairs;
+    QSet<QString> m_icuPrefixes, m_serverPrefixes;
+    QSet<char32_t> m_starters;
     int m_class[kTableSize];
     mutable std::once_flag m_hanOnce;
     mutable std::unique_ptr<HanWeights> m_han;
@@ -401,28 +457,62 @@ CodePoints codePoints(const QString& s) {
     return out;
 }
 
+// A text of characters below the combining accents that weigh alone:
+// weighed by their table.
+bool weighsByTable(const ServerCollation& coll, const QString& s) {
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c >= ServerCollation::kTableSize || !coll.flat(c).fits ||
+            (i + 1 < n && coll.joins(c, s.at(i + 1).unicode())))
+            return false;
+    }
+    return true;
+}
+
 Keys keysOf(const QString& s) {
     const ServerCollation& coll = serverCollation();
     Keys k;
-    // Characters below the combining accents weigh alone: their table.
-    bool plain = true;
-    for (const QChar ch : s) {
-        const char16_t c = ch.unicode();
-        if (c >= ServerCollation::kTableSize || coll.contextual(c)) {
-            plain = false;
-            break;
-        }
-    }
-    if (plain) {
+    if (weighsByTable(coll, s)) {
         for (const QChar ch : s) {
-            const CharWeights& w = coll.tableWeights(ch.unicode());
-            k.primary.append(w.primary.constData(), w.primary.size());
-            k.secondary.append(w.secondary.constData(), w.secondary.size());
+            const ServerCollation::Flat& w = coll.flat(ch.unicode());
+            for (int j = 0; j < w.primaries; ++j)
+                k.primary.append(w.primary[j]);
+            for (int j = 0; j < w.secondaries; ++j)
+                k.secondary.append(w.secondary[j]);
         }
         return k;
     }
     coll.weigh(codePoints(s), k);
     return k;
+}
+
+// compareKeys(keysOf(s), b) for a text weighed by the table, without its
+// weights written out: most texts differ in their first letter.
+int compareTableText(const ServerCollation& coll, const QString& s, const Keys& b) {
+    qsizetype i = 0;
+    const quint32 pad = coll.spacePrimary();
+    for (const QChar ch : s) {
+        const ServerCollation::Flat& w = coll.flat(ch.unicode());
+        for (int j = 0; j < w.primaries; ++j, ++i) {
+            const quint32 x = w.primary[j], y = i < b.primary.size() ? b.primary.at(i) : pad;
+            if (x != y) return x < y ? -1 : 1;
+        }
+    }
+    for (; i < b.primary.size(); ++i)
+        if (b.primary.at(i) != pad) return pad < b.primary.at(i) ? -1 : 1;
+    i = 0;
+    const quint16 spad = coll.spaceSecondary();
+    for (const QChar ch : s) {
+        const ServerCollation::Flat& w = coll.flat(ch.unicode());
+        for (int j = 0; j < w.secondaries; ++j, ++i) {
+            const quint16 x = w.secondary[j], y = i < b.secondary.size() ? b.secondary.at(i) : spad;
+            if (x != y) return x < y ? -1 : 1;
+        }
+    }
+    for (; i < b.secondary.size(); ++i)
+        if (b.secondary.at(i) != spad) return spad < b.secondary.at(i) ? -1 : 1;
+    return 0;
 }
 
 // Compares as if the shorter list went on with pad.
@@ -532,6 +622,8 @@ FilterTextWeights::FilterTextWeights(const QString& text)
     : m_data(std::make_shared<const Data>(keysOf(text))) {}
 
 int FilterTextWeights::compare(const QString& text) const {
+    const ServerCollation& coll = serverCollation();
+    if (weighsByTable(coll, text)) return compareTableText(coll, text, *m_data);
     return compareKeys(keysOf(text), *m_data);
 }
 
