@@ -36,7 +36,9 @@ class FilterCollation : public DbTest {
                               "alma\t", " alma", "alma\U0001F600",
                               // decomposed accents and compatibility forms
                               "A\u0301rvi\u0301z", "o\u0308ntet", "\uff45\uff50\uff45\uff52", "\ufb01nom",
-                              "finom", "Kávé\u2026", "kávé...", "\u00e6", "ae", "\u00df", "ss"})
+                              "finom", "Kávé\u2026", "kávé...", "\u00e6", "ae", "\u00df", "ss",
+                              // ő is ö with the lowest accent, that of a combining low line
+                              "\u0332\u00d6sz"})
             out << QString::fromUtf8(n);
         out << QStringLiteral("alma") + QChar(0);      // a NUL weighs nothing either
         out << QChar(0xFEFF) + QStringLiteral("alma"); // read back with its leading U+FEFF
@@ -132,6 +134,7 @@ TEST_F(FilterCollation, KeepsTheRowsTheServersWhereKeeps) {
         {"NEV LIKE 'árvíz'", "NEV LIKE 'árvíz'"},
         {"NEV LIKE '*rv*z'", "NEV LIKE '%rv%z'"},
         {"NEV = 'öntet'", "NEV = 'öntet'"},
+        {"NEV = 'ősz'", "NEV = 'ősz'"},
         {"NEV LIKE 'o*'", "NEV LIKE 'o%'"},
         {"NEV = 'EPER'", "NEV = 'EPER'"},
         {"NEV LIKE 'ep*'", "NEV LIKE 'ep%'"},
@@ -185,7 +188,13 @@ TEST_F(FilterCollation, OrdersTextsAsTheServersOrderBy) {
           "a\u00a0b", "a\u00adb", "a\u200bc", "a\x01d", "o\u0308", "o\u0308z", "o\u030b", "\u0151", "\u0171",
           "u\u0308", "\u01d8", "a\u0301b", "\u00e6", "af", "\u00e1e", "ae", "\u00df", "ss", "s\u0142",
           "\u017f", "\u0131", "ij", "\u0133", "\uff21", "\ufb01", "fi", "a\u2026", "a..", "a...", "\u00bd",
-          "1/2", "\u00b2", "\u2003a"})
+          "1/2", "\u00b2", "\u2003a",
+          // accents around ö, ő, ü, ű and other joined characters: the server
+          // joins only its own contractions, none across an accent
+          "o\u0323\u0308", "\u1ecd\u0308", "\u1ecd\u0308a", "\u01ea\u030b", "u\u0331\u0308", "\u00fc\u0304",
+          "u\u0308\u0304", "\u01d6", "\u0332\u00f6", "\u00f6\u0332", "\u0151a", "\u0332\u00f6a",
+          "\u0171\u0301", "l\u00b7a", "L\u00b7", "la", "\u0fb2\u0301\u0f71\u0f80", "\u0fb2\u0f80z",
+          "\u0438\u0306", "\u0439", "\u0438\u0323\u0306", "\u0e40\u0e01", "\u0e01\u0e40"})
         words << QString::fromUtf8(w);
     conn->exec("CREATE TABLE szavak (id INT AUTO_INCREMENT PRIMARY KEY, W VARCHAR(10)) ENGINE=MyISAM");
     for (const QString& w : words)

@@ -222,15 +222,16 @@ class ServerCollation {
             UChar str[64];
             const int32_t n = uset_getItem(contractions, i, &first, &last, str, 64, &err);
             if (n <= 1 || n > 64) continue;
+            const int32_t firstLen = U16_IS_LEAD(str[0]) ? 2 : 1;
             UChar nfd[8];
             UErrorCode nfdErr = U_ZERO_ERROR;
-            const int32_t nfdLen = unorm2_normalize(m_nfd, str, U16_LENGTH(str[0]), nfd, 8, &nfdErr);
+            const int32_t nfdLen = unorm2_normalize(m_nfd, str, firstLen, nfd, 8, &nfdErr);
             const bool closure =
                 nfdLen > 0 && (nfd[0] == u'o' || nfd[0] == u'O' || nfd[0] == u'u' || nfd[0] == u'U');
             for (int32_t k = 1; k <= n; ++k) {
                 const QString prefix = QString::fromUtf16(reinterpret_cast<const char16_t*>(str), k);
                 m_icuPrefixes.insert(prefix);
-                if (k == U16_LENGTH(str[0])) m_starters.insert(char32_t(prefix.toUcs4().value(0)));
+                if (k == firstLen) m_starters.insert(char32_t(prefix.toUcs4().value(0)));
                 if (!closure) m_serverPrefixes.insert(prefix);
             }
             if (!closure && str[0] < kTableSize && str[1] < kTableSize) {
