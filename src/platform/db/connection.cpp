@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/base/huformat.h"
+#include "platform/base/utf8text.h"
 #include "platform/db/dbthread.h"
 #include "platform/db/server.h"
 #include "platform/db/servermessages.h"
@@ -70,7 +71,7 @@ QVariant convertRaw(FieldType type, const char* data, quint32 len) {
     switch (type) {
     case FieldType::String:
     case FieldType::Memo:
-        return QString::fromUtf8(data, int(len));
+        return textFromUtf8(data, qsizetype(len));
     case FieldType::Blob:
         return QByteArray(data, int(len));
     case FieldType::Float:
