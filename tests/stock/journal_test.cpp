@@ -5,7 +5,7 @@
 // table that does not read takes no posting.
 #include "data/database.h"
 #include "platform/db/server.h"
-#include "stock/posting_journal.h"
+#include "common/journal.h"
 #include "stockfixture.h"
 
 #include <QDir>
@@ -112,7 +112,7 @@ TEST_F(Journal, TheOutcomeStaysRecordedUntilAStartHasShownIt) {
     const QStringList before = postingTables();
     cutReceipt();
     // A start that took the posting back and died before its message.
-    const QStringList first = stock::journal::recover(*conn);
+    const QStringList first = journal::recover(*conn);
     ASSERT_EQ(first.size(), 1);
     EXPECT_EQ(postingTables(), before);
     // The next start reports it, once, in one message, then forgets it.
