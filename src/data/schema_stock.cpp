@@ -31,7 +31,7 @@ std::vector<TableDef> stockTables() {
         // (or the statements that finish it), written before its first change
         // and removed after its last; a row found at start is work that a
         // crash cut short.
-        {"konyvnaplo", "MUVELET S(80), KEZDVE S(19), TABLAK S(250), HOSSZ I, LEPESEK M"},
+        {"konyvnaplo", "MUVELET S(80), KEZDVE S(19), TABLAK S(250), HOSSZ I, LEPESEK LM"},
         // The highest counter given out per head table and number prefix: a
         // number once given is never given again, also after its document
         // was taken back or deleted.

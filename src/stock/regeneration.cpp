@@ -44,8 +44,9 @@ RegenerationResult regenerateStock(db::Connection& conn, const std::function<voi
         "CREATE TEMPORARY TABLE regen_sums (K VARCHAR(11) CHARACTER SET utf8mb4 COLLATE "
         "utf8mb4_bin NOT NULL PRIMARY KEY, OSSZ DOUBLE NOT NULL DEFAULT 0, BEV DOUBLE NOT NULL "
         "DEFAULT 0, BEVDB INT NOT NULL DEFAULT 0) ENGINE=MEMORY"));
+    // Looked up by code and, joined to the articles, by id.
     conn.exec(QStringLiteral("CREATE TEMPORARY TABLE regen_ids (K VARCHAR(11) CHARACTER SET utf8mb4 COLLATE "
-                             "utf8mb4_bin NOT NULL PRIMARY KEY, ID INT NOT NULL) ENGINE=MEMORY"));
+                             "utf8mb4_bin NOT NULL PRIMARY KEY, ID INT NOT NULL, KEY (ID)) ENGINE=MEMORY"));
     {
         db::TableLock lock(conn, {QStringLiteral("cikktorzs"), journal::kTable},
                            {QStringLiteral("lastrk"), QStringLiteral("kbtet"), QStringLiteral("mktet"),
