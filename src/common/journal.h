@@ -74,8 +74,9 @@ struct Entry {
     QString finished;
 };
 
-// One posting's journal while the posting writes, under the caller's lock
-// (which includes the journal), step by step: hook runs after each step.
+// The journal of one posting or piece of work while it writes, under the
+// caller's lock (which includes the journal), step by step: hook runs after
+// each step.
 class Record {
   public:
     Record(db::Connection& conn, const Entry& entry, const std::function<void(int)>& hook);
