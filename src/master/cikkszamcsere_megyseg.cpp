@@ -1,5 +1,6 @@
 #include "master/cikkszamcsere_megyseg.h"
 
+#include "common/journal.h"
 #include "common/dolgozom.h"
 #include "common/launch.h"
 #include "master/articles_error.h"
@@ -100,6 +101,9 @@ void Tcikkszamcsere_megyseg::csereld() {
                                            });
     } catch (const articles::Refused& e) {
         ui::showWarning(e.text());
+        return;
+    } catch (const journal::Failure& e) {
+        ui::showError(e.text());
         return;
     }
     Ed_megyseg->setText(Ed_ujmegyseg->text().trimmed());

@@ -1,5 +1,6 @@
 #include "master/codeswapform.h"
 
+#include "common/journal.h"
 #include "common/launch.h"
 #include "master/articles_error.h"
 #include "master/codetable.h"
@@ -96,6 +97,9 @@ void TCodeSwapForm::csereld() {
         Ed_mirenev->setText(r.toName);
     } catch (const articles::Refused& e) {
         ui::showWarning(e.text());
+        return;
+    } catch (const journal::Failure& e) {
+        ui::showError(e.text());
         return;
     }
     ui::showMessage(QStringLiteral(" A csere befejeződött."));

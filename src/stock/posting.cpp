@@ -8,7 +8,7 @@
 #include "stock/issue_summary.h"
 #include "stock/month_check.h"
 #include "stock/numbering.h"
-#include "stock/posting_journal.h"
+#include "common/journal.h"
 #include "stock/stock_rules.h"
 
 #include <QDateTime>
@@ -1228,37 +1228,52 @@ QStringList repairUnfinishedPostings(db::Connection& conn) {
     return lines;
 }
 
-QString unfinishedPostingsMessage(const QStringList& postings, const QStringList& notices) {
-    // Left as before; new documents only (to be entered again); taken back.
-    bool whole = true, newOnly = true, takenBack = true;
-    for (const QString& p : postings) {
+QString unfinishedPostingsMessage(const QStringList& postings, const QStringList& notices,
+                                  const QStringList& during) {
+    // Left as before; new documents only (to be entered again); taken back;
+    // work other than postings, and what the start finished of it.
+    bool whole = true, newOnly = true, takenBack = true, finished = true;
+    QStringList doing;
+    for (qsizetype i = 0; i < postings.size(); ++i) {
+        const QString& p = postings[i];
         whole = whole && journal::leftAsBefore(p);
         const bool back =
             p.endsWith(QStringLiteral(": visszavonva, a bizonylat a könyvelés előtti állapotában van."));
         newOnly = newOnly && (back || p.endsWith(QStringLiteral(": nem történt meg.")));
         takenBack = takenBack && back;
+        finished = finished && journal::finishedByStart(p);
+        const QString d = during.value(i).isEmpty() ? QStringLiteral("könyvelés") : during.value(i);
+        if (!doing.contains(d)) doing << d;
     }
     QString head = QStringLiteral("A félbemaradt könyvelések:");
-    if (whole && newOnly && takenBack)
+    if (doing != QStringList{QStringLiteral("könyvelés")}) {
+        head = QStringLiteral("A félbemaradt műveletek:");
+        if (finished)
+            head = QStringLiteral("A félbemaradt műveletet a program befejezte:");
+        else if (whole)
+            head = QStringLiteral("A félbemaradt művelet nem történt meg; ha kell, végezze el újra:");
+    } else if (whole && newOnly && takenBack) {
         head =
             QStringLiteral("A félbemaradt könyvelést a program visszavonta, a bizonylatot vigye fel újra:");
-    else if (whole && newOnly)
+    } else if (whole && newOnly) {
         head = QStringLiteral("A félbemaradt könyvelés nem történt meg, a bizonylatot vigye fel újra:");
-    else if (whole)
+    } else if (whole) {
         head = QStringLiteral("A félbemaradt könyvelés nem történt meg; ha kell, végezze el újra:");
+    }
     QStringList parts = notices;
     if (!postings.isEmpty())
-        parts << QStringLiteral("A program legutóbb könyvelés közben állt le. %1\n%2")
-                     .arg(head, postings.join(QLatin1Char('\n')));
+        parts << QStringLiteral("A program legutóbb %1 közben állt le. %2\n%3")
+                     .arg(doing.join(QStringLiteral(", illetve ")), head, postings.join(QLatin1Char('\n')));
     parts << QStringLiteral("Kéri a raktárkészlet újragenerálását?");
     return parts.join(QStringLiteral("\n\n"));
 }
 
 bool reportUnfinishedPostings(db::Connection& conn, const std::function<bool(const QString&)>& ask) {
-    const QStringList postings = journal::recover(conn);
+    QStringList during;
+    const QStringList postings = journal::recover(conn, &during);
     const QStringList notices = database::takeHeldNotices(conn.database());
     if (postings.isEmpty() && notices.isEmpty()) return false;
-    const bool answer = ask(unfinishedPostingsMessage(postings, notices));
+    const bool answer = ask(unfinishedPostingsMessage(postings, notices, during));
     // Shown: the outcomes are forgotten only now.
     journal::shown(conn);
     return answer;
