@@ -12,6 +12,7 @@
 #include "platform/ui/frameborder.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/userfocus.h"
 #include "stock/month_check.h"
 #include "stock/numbering.h"
 #include "stock/stock_rules.h"
@@ -73,10 +74,7 @@ bool UserFocusTap::eventFilter(QObject*, QEvent* e) {
         ui::guarded(m_action);
         return true;
     }
-    if (e->type() == QEvent::FocusIn) {
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) ui::guarded(m_action);
-    }
+    if (e->type() == QEvent::FocusIn && !ui::focusMovesWithWindow(e)) m_guard.run(m_action);
     return false;
 }
 
