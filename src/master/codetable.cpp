@@ -519,10 +519,12 @@ QString TCodeTable::currentCode() const {
 }
 
 void TCodeTable::closeWith(const QString& code, int result) {
-    // A row the table refuses is not lost by a choice: it waits at its code
-    // to be put right or dropped with Esc. Only a cancel leaves without it.
+    // A row whose code the table refuses is not lost by a choice: it waits
+    // at its code to be put right or dropped with Esc. Only a cancel leaves
+    // without it.
+    m_codeRefused = false;
     if (Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); })) {
-        if (result == QDialog::Accepted) return;
+        if (result == QDialog::Accepted && m_codeRefused) return;
         Table1->cancel();
     }
     itjsztjimp->hide();
@@ -753,9 +755,15 @@ void TCodeTable::checkBeforePost() {
     QString why = coderules::codeRefusal(Table1->connection(), m_spec.table, m_spec.keyField, code, ownId);
     if (why.isEmpty() && m_spec.refuseCode) why = m_spec.refuseCode(Table1->connection(), code, ownId);
     if (why.isEmpty()) return;
-    // Whatever tried to store it (a scroll, a re-reading, a button), the
-    // refused row goes back to its code to be put right; Esc drops it.
-    if (isVisible()) openInlineEditor(true);
+    // Whatever of the form tried to store it (a scroll, a re-reading, a
+    // button), the refused row goes back to its code in the inline editor to
+    // be put right; Esc drops it. A dialog over the form that stores the row
+    // keeps it itself.
+    const QWidget* active = QApplication::activeWindow();
+    if (isVisible() && itjsztjimp->isAncestorOf(dbmkod) &&
+        (!active || active == this || !active->isVisible()))
+        openInlineEditor(true);
+    m_codeRefused = true;
     throw db::DbError(why);
 }
 
