@@ -230,12 +230,16 @@ using Picker = std::function<PickResult(const QString& seed)>;
 // A picker under its form's registry name ("Fmunkaszamok", "hetek",
 // "fokszamok", "Tkiszallitasok", ...).
 void addPicker(const QString& name, Picker picker);
-// A registered picker, else a start-set form whose object name is the name,
+// A registered picker, else the start-set form registered under the name,
 // with its search edit "betuk" and its main table "Table1": it is shown
 // modally (the seed put into "betuk" first when given) and "xxx" in "betuk"
 // afterwards means cancelled.
 bool hasPicker(const QString& name);
 PickResult pick(const QString& name, const QString& seed = QString());
+// The picker of a form reference (a start-set form), by the name it declares.
+template <class T> PickResult pick(const registry::FormRef<T>& form, const QString& seed = QString()) {
+    return pick(form.name(), seed);
+}
 // The names registered with addPicker, sorted.
 QStringList pickerNames();
 // The start-set form that pick() shows for a name not registered with

@@ -16,6 +16,8 @@
 #include "lists/rakkeszletlist_nyersanyag_excel.h"
 #include "lists/stock/list_launch.h"
 #include "platform/base/huformat.h"
+#include "master/fmunkaszamok.h"
+#include "master/fnaptar.h"
 
 #include <memory>
 #include <optional>
@@ -38,7 +40,7 @@ std::optional<Day> plainDay() {
 
 // The work number chosen in the picker; "xxx" when it was cancelled.
 QString pickedWorkNumber() {
-    const launch::PickResult r = launch::pick(QStringLiteral("Fmunkaszamok"));
+    const launch::PickResult r = launch::pick(Fmunkaszamok);
     return r.chosen ? r.kod() : QStringLiteral("xxx");
 }
 
@@ -174,8 +176,7 @@ QDate lastIssueDay(const QDate& today) {
 
 void issuedOfDay() {
     const QDate today = QDate::currentDate();
-    const launch::PickResult r =
-        launch::pick(QStringLiteral("fnaptar"), lastIssueDay(today).toString(QStringLiteral("MM.dd")));
+    const launch::PickResult r = launch::pick(fnaptar, lastIssueDay(today).toString(QStringLiteral("MM.dd")));
     if (!r.chosen) return;
     const QString text = ListFrame::calendarDayText(session::current().aktualisev, r.kod());
     const std::optional<QDate> day = lists::dayOf(text);

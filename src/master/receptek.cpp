@@ -15,6 +15,7 @@
 #include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "master/code_tables.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -899,7 +900,7 @@ void Treceptek::uresSorok() {
 void Treceptek::korcsoportTorles() {
     if (!Table1->isActive()) return;
     Table1->checkBrowseMode();
-    const launch::PickResult group = launch::pick(QStringLiteral("korcsoportok"));
+    const launch::PickResult group = launch::pick(korcsoportok);
     if (!group.chosen) return;
     if (!ui::askYesNo(QStringLiteral(" A törlés visszavonhatatlan müvelet. Llkezdhető  ?"))) return;
     lapvezerles->setCurrentIndex(0);

@@ -12,6 +12,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "master/code_tables.h"
 
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -344,7 +345,7 @@ void Treceptek_korcsop::katszuroClick() {
         dbgrid1->setFocus();
         return;
     }
-    const launch::PickResult picked = launch::pick(QStringLiteral("etelkaegoria"));
+    const launch::PickResult picked = launch::pick(etelkaegoria);
     if (!picked.chosen) return;
     katszuro->setText(kFilterOffCaption);
     kategoriaszuro->setText(picked.nev().trimmed());

@@ -14,6 +14,7 @@
 #include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "master/code_tables.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -584,7 +585,7 @@ bool Treceptimp::articleEntered() {
         ui::showWarning(articles::unknownCodeMessage(t.typed));
         return false;
     } else {
-        const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), t.typed);
+        const launch::PickResult r = launch::pick(fforaktar, t.typed);
         if (r.chosen) chosen = r.kod();
     }
     if (!chosen.isEmpty()) {
@@ -700,7 +701,7 @@ void Treceptimp::korcsoportValasztas() {
 }
 
 void Treceptimp::adalekValasztas(int n) {
-    const launch::PickResult r = launch::pick(QStringLiteral("ebetusok"));
+    const launch::PickResult r = launch::pick(ebetusok);
     if (!r.chosen || !head() || n < 1 || n > 9) return;
     if (!head()->isEditing()) head()->edit();
     head()->field(QStringLiteral("EKOD%1").arg(n)).setAsString(r.kod());

@@ -12,6 +12,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guarded.h"
+#include "master/fmunkaszamok.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -219,7 +220,7 @@ void Tetlapimp::BBTmennyiClick() {
 }
 
 bool Tetlapimp::pickRecipe() {
-    const launch::PickResult picked = launch::pick(QStringLiteral("receptek"));
+    const launch::PickResult picked = launch::pick(receptek);
     if (!picked.chosen) return false; // "xxx": the row stays as it was
     // The recipe by its whole code in the whole table, not the picker's filtered rows.
     const auto found = db::DbThread::instance().call([&] {
@@ -272,7 +273,7 @@ void Tetlapimp::gridEnter() {
         setColumn(PosSsz);
         break;
     case PosMunkaszam: {
-        const launch::PickResult picked = launch::pick(QStringLiteral("Fmunkaszamok"));
+        const launch::PickResult picked = launch::pick(Fmunkaszamok);
         // The picker's current row, whatever the answer.
         if (!picked.kod().isEmpty()) {
             Table1->edit();

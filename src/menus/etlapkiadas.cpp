@@ -21,6 +21,8 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/statusline.h"
+#include "master/code_tables.h"
+#include "master/hetek.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -693,7 +695,7 @@ void Tetlapkiadas::chooseWorkNumber(const QString& kod, const QString& nev) {
 }
 
 void Tetlapkiadas::DBEdit1Change() {
-    const launch::PickResult picked = launch::pick(QStringLiteral("Fmunkaszamok"));
+    const launch::PickResult picked = launch::pick(Fmunkaszamok);
     if (picked.chosen) {
         chooseWorkNumber(picked.kod(), picked.nev());
     } else if (m_workNumber.kod.isEmpty() && Fmunkaszamok() && Fmunkaszamok()->Table1->isActive() &&
@@ -722,7 +724,7 @@ void Tetlapkiadas::showNorms(bool general) {
 
 void Tetlapkiadas::recipePick(int n) {
     if (receptek() && receptek()->Table1->isActive()) receptek()->Table1->last();
-    const launch::PickResult picked = launch::pick(QStringLiteral("receptek"));
+    const launch::PickResult picked = launch::pick(receptek);
     if (!picked.chosen) return; // a cancelled pick leaves the cell as it was
     menus::RecipeHead head;
     if (auto found = menus::findRecipe(db::Connection::main(), picked.kod())) {
@@ -803,7 +805,7 @@ void Tetlapkiadas::tablatorlesClick() {
 }
 
 void Tetlapkiadas::BitBtn_hetekeresesClick() {
-    const launch::PickResult week = launch::pick(QStringLiteral("hetek"));
+    const launch::PickResult week = launch::pick(hetek);
     if (!week.chosen) return;
     const QString monday = week.text(QStringLiteral("CDATUMTOL"));
     const auto date = hu::parseDate(monday);
@@ -1185,7 +1187,7 @@ void Tetlapkiadas::Button37Click() {
 // ---- age groups
 
 void Tetlapkiadas::BitBtn_recepkorkivalasztoClick() {
-    const launch::PickResult group = launch::pick(QStringLiteral("korcsoportok"));
+    const launch::PickResult group = launch::pick(korcsoportok);
     if (!group.chosen) {
         Ed_korcsoport->setText(QStringLiteral("00 Mind vagy nem lényeges"));
         session::current().receptkorcsoport.clear();

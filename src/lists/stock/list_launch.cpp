@@ -13,6 +13,9 @@
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 #include "stock/price_check_launch.h"
+#include "master/code_tables.h"
+#include "master/fmunkaszamok.h"
+#include "master/fugyfelek.h"
 
 #include <memory>
 
@@ -61,20 +64,20 @@ bool checkedAccountRange(ListParams& p) {
 }
 
 void pickSupplier(ListParams& p) {
-    const launch::PickResult r = launch::pick(QStringLiteral("fugyfelek"));
+    const launch::PickResult r = launch::pick(fugyfelek);
     p.supplier = r.chosen ? r.kod() : QString();
     p.supplierName = r.chosen ? r.text(QStringLiteral("NEV1")) : QString();
 }
 
 bool pickWorkNumber(ListParams& p) {
-    const launch::PickResult r = launch::pick(QStringLiteral("Fmunkaszamok"));
+    const launch::PickResult r = launch::pick(Fmunkaszamok);
     if (!r.chosen) return false;
     p.workNumber = r.kod();
     return true;
 }
 
 void pickAccountFilter(ListParams& p) {
-    const launch::PickResult r = launch::pick(QStringLiteral("fokszamok"));
+    const launch::PickResult r = launch::pick(fokszamok);
     p.szamlaszamszuro = r.chosen ? r.kod() : QStringLiteral("xxx");
 }
 
