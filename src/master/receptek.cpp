@@ -718,7 +718,7 @@ void Treceptek::egyReceptAr() {
         recipes::priceRecipe(conn(), code, recipes::priceSource(session::current().arforras), articles);
     // The wait box's label says what was marked, whether or not the box shows.
     for (const auto& m : out.missing)
-        if (dolgozom()) dolgozom()->mitcsinalok->setText(missingArticleText(m));
+        WaitBox::setText(missingArticleText(m));
     refreshTables();
 }
 
@@ -728,13 +728,14 @@ void Treceptek::osszesAr() {
     const auto articles = recipes::ArticleCatalog::load(conn());
     const recipes::PriceSource source = recipes::priceSource(session::current().arforras);
     const QString current = currentCode();
-    if (dolgozom()) dolgozom()->show();
-    const auto out = recipes::priceRecipes(conn(), viewCodes(), source, articles);
-    for (const auto& m : out.missing)
-        if (dolgozom()) dolgozom()->progress(missingArticleText(m));
-    refreshTables();
-    locateCode(current);
-    if (dolgozom()) dolgozom()->hide();
+    {
+        WaitBox wait;
+        const auto out = recipes::priceRecipes(conn(), viewCodes(), source, articles);
+        for (const auto& m : out.missing)
+            wait.progress(missingArticleText(m));
+        refreshTables();
+        locateCode(current);
+    }
     ui::showMessage(QStringLiteral("Árak pontositása befejeződött."));
 }
 
@@ -768,62 +769,32 @@ void Treceptek::tapanyagMind() {
     const auto articles = recipes::ArticleCatalog::load(conn());
     const recipes::PriceSource source = recipes::priceSource(session::current().arforras);
     const auto heads = conn().select(QStringLiteral("SELECT KOD, NEV FROM receptfej ORDER BY KOD, id"));
-    if (dolgozom()) {
-        dolgozom()->Memo1->clear();
-        dolgozom()->ScrollBar1->setMaximum(int(heads->rowCount()));
+    QStringList problems;
+    {
         // In front of the modal browser, not behind it.
-        dolgozom()->setWindowModality(Qt::ApplicationModal);
-        dolgozom()->show();
-        dolgozom()->raise();
-    }
-    bool problem = false;
-    QStringList done;
-    for (size_t i = 0; i < heads->rowCount(); ++i) {
-        const QString code = heads->value(i, 0).toString();
-        if (done.contains(recipes::codeKey(code))) continue; // a duplicate head is the same recipe
-        done << recipes::codeKey(code);
-        if (dolgozom()) {
-            dolgozom()->ScrollBar1->setValue(int(i) + 1);
-            dolgozom()->progress(code + QLatin1Char(' ') + heads->value(i, 1).toString());
+        WaitBox wait(QString(), WaitBox::Input::HeldBack);
+        QStringList done;
+        const int count = int(heads->rowCount());
+        for (size_t i = 0; i < heads->rowCount(); ++i) {
+            const QString code = heads->value(i, 0).toString();
+            if (done.contains(recipes::codeKey(code))) continue; // a duplicate head is the same recipe
+            done << recipes::codeKey(code);
+            wait.progress(code + QLatin1Char(' ') + heads->value(i, 1).toString(), int(i) + 1, count);
+            const auto out = recipes::recalcRecipe(conn(), code, source, articles);
+            for (const auto& p : out.problems)
+                problems << (p.kind == recipes::LineProblem::MissingArticle
+                                 ? QStringLiteral("Nincs a törzsben : Cikkszám: ")
+                                 : QStringLiteral("Hibás veszteség % : Cikkszám: ")) +
+                                p.cikkszam + QStringLiteral(" Receptkód: ") + code +
+                                QStringLiteral(" Receptben anyagnév: ") + p.nev;
+            if (out.allergensOverflow())
+                problems << kOverflowHeading + QLatin1Char(' ') + overflowLine(code, out);
         }
-        const auto out = recipes::recalcRecipe(conn(), code, source, articles);
-        for (const auto& p : out.problems) {
-            problem = true;
-            if (dolgozom())
-                dolgozom()->Memo1->appendPlainText((p.kind == recipes::LineProblem::MissingArticle
-                                                        ? QStringLiteral("Nincs a törzsben : Cikkszám: ")
-                                                        : QStringLiteral("Hibás veszteség % : Cikkszám: ")) +
-                                                   p.cikkszam + QStringLiteral(" Receptkód: ") + code +
-                                                   QStringLiteral(" Receptben anyagnév: ") + p.nev);
-        }
-        if (out.allergensOverflow()) {
-            problem = true;
-            if (dolgozom())
-                dolgozom()->Memo1->appendPlainText(kOverflowHeading + QLatin1Char(' ') +
-                                                   overflowLine(code, out));
-        }
+        refreshTables();
     }
-    refreshTables();
-    if (dolgozom()) {
-        dolgozom()->hide();
-        dolgozom()->setWindowModality(Qt::NonModal);
-    }
-    if (problem && dolgozom()) {
-        showProblemList();
-        return;
-    }
+    // The problems stay on the screen until the user closes their list.
+    if (!problems.isEmpty() && showProblemList(QString(), problems)) return;
     ui::showMessage(QStringLiteral("A számítás befejeződött."));
-}
-
-void Treceptek::showProblemList() {
-    // Shown anew at its full height, so that it is placed on the screen whole;
-    // modal, so that its button and Esc reach it while the browser waits.
-    dolgozom()->expand();
-    dolgozom()->setCancelButton(dolgozom()->okbutton);
-    dolgozom()->okbutton->setFocus();
-    dolgozom()->showModal();
-    dolgozom()->setCancelButton(nullptr);
-    if (dolgozom()->isVisible()) dolgozom()->okbuttonClick();
 }
 
 void Treceptek::eladasiAr() {

@@ -153,8 +153,6 @@ class Treceptek : public RecipeBrowser {
     // Appends a head under the next free code, lets fill set its fields, and edits it.
     void appendRecipe(const QString& fallback, const std::function<void()>& fill);
     void switchFilter(bool on);
-    // The "(B)" tool's problem list in the wait box, until the user closes it.
-    void showProblemList();
     void removeChoiceFilter(QPushButton* button, const QString& caption, QLineEdit* own, QLineEdit* other);
     void chooseFilter(QPushButton* button, const QString& removeCaption, const QString& picker,
                       QLineEdit* edit, const QString& index, int orderItem);

@@ -14,7 +14,6 @@
 #include "platform/ui/modal.h"
 #include "master/code_tables.h"
 
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -463,30 +462,12 @@ void Treceptek_korcsop::ellenorzes() {
     if (!Table1->isActive()) return;
     Table1->checkBrowseMode();
     const QString code = currentCode();
-    struct WaitBox {
-        WaitBox() {
-            if (dolgozom()) dolgozom()->show();
-        }
-        ~WaitBox() {
-            if (dolgozom()) dolgozom()->hide();
-        }
-    };
     colrecipes::CheckResult result;
     {
         WaitBox wait;
-        QElapsedTimer clock;
-        clock.start();
-        result = colrecipes::checkColumnRecipes(db::Connection::main(), session::current().arforras,
-                                                [&clock](const QString& text, int position, int maximum) {
-                                                    // A few updates a second are enough to show progress.
-                                                    if (!dolgozom() ||
-                                                        (clock.elapsed() < 100 && position != maximum))
-                                                        return;
-                                                    clock.restart();
-                                                    dolgozom()->ScrollBar1->setMaximum(maximum);
-                                                    dolgozom()->ScrollBar1->setValue(position);
-                                                    dolgozom()->progress(text);
-                                                });
+        result = colrecipes::checkColumnRecipes(
+            db::Connection::main(), session::current().arforras,
+            [&wait](const QString& text, int position, int maximum) { wait.step(text, position, maximum); });
     }
     refreshTables();
     locateCode(code);
@@ -499,21 +480,9 @@ void Treceptek_korcsop::ellenorzes() {
 }
 
 void Treceptek_korcsop::showProblems(const QString& title, const QStringList& problems) {
-    if (!dolgozom()) {
-        ui::showWarning(title + QLatin1Char('\n') + problems.join(QLatin1Char('\n')));
-        return;
-    }
     // Shown modally: the problem list must be readable and closable while the browser is modal.
-    dolgozom()->hide();
-    // The label holds one line; the rest of the explanation heads the list.
-    QStringList lines = title.split(QLatin1Char('\n'));
-    dolgozom()->mitcsinalok->setText(lines.takeFirst());
-    if (!lines.isEmpty()) lines << QString();
-    dolgozom()->Memo1->setPlainText((lines + problems).join(QLatin1Char('\n')));
-    dolgozom()->expand();
-    dolgozom()->okbutton->setFocus();
-    dolgozom()->showModal();
-    dolgozom()->resize(dolgozom()->width(), Tdolgozom::kDesignedHeight);
+    if (!showProblemList(title, problems))
+        ui::showWarning(title + QLatin1Char('\n') + problems.join(QLatin1Char('\n')));
 }
 
 #include "moc_receptek_korcsop.cpp"

@@ -317,18 +317,9 @@ void MenuRegisterBase::tetelki1(Tetlapimp& editor, const std::vector<qint64>& re
 }
 
 void MenuRegisterBase::issueLines(const std::vector<qint64>& ids, bool all) {
-    // The wait box while the documents are made and posted.
-    struct Waiting {
-        Waiting() {
-            if (dolgozom()) dolgozom()->show();
-        }
-        ~Waiting() {
-            if (dolgozom()) dolgozom()->hide();
-        }
-    };
     menus::RegisterIssueResult r;
     {
-        Waiting wait;
+        WaitBox wait; // while the documents are made and posted
         r = menus::issueMenuLines(conn(), ids, currentDate(), session::current().akthonap);
     }
     m_lastIssue = r.message();

@@ -23,18 +23,6 @@ namespace {
 
 const QString kReady = QStringLiteral("Az étlap xls formátumban elkészült.");
 
-struct WaitBox {
-    WaitBox() {
-        if (dolgozom()) dolgozom()->show();
-    }
-    ~WaitBox() {
-        if (dolgozom()) dolgozom()->hide();
-    }
-    void progress(const QString& text) {
-        if (dolgozom()) dolgozom()->progress(text);
-    }
-};
-
 } // namespace
 
 FlyerPage::FlyerPage(QWidget* parent) : QWidget(parent), m_folder(kSheetFolder) {
