@@ -272,6 +272,12 @@ ui::Form* pickerForm(const QString& name) {
     return registry::form<ui::Form>(name);
 }
 
+void clearSearch(const QString& name) {
+    // A form not made yet has nothing typed in it.
+    if (QObject* form = registry::formSlot(name).peek())
+        if (auto* betuk = form->findChild<QLineEdit*>(QStringLiteral("betuk"))) betuk->clear();
+}
+
 void addPicker(const QString& name, Picker picker) {
     pickers().insert(name, std::move(picker));
 }

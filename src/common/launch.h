@@ -240,6 +240,12 @@ PickResult pick(const QString& name, const QString& seed = QString());
 template <class T> PickResult pick(const registry::FormRef<T>& form, const QString& seed = QString()) {
     return pick(form.name(), seed);
 }
+// Empties the search text a picker form was left with (its seed, or what
+// was typed there), as some callers do after their pick.
+void clearSearch(const QString& name);
+template <class T> void clearSearch(const registry::FormRef<T>& form) {
+    clearSearch(form.name());
+}
 // The names registered with addPicker, sorted.
 QStringList pickerNames();
 // The start-set form that pick() shows for a name not registered with

@@ -88,7 +88,7 @@ Selection Selection::headDay(const QDate& day) {
 }
 
 Selection& Selection::wholeWorkNumber(const QString& code) {
-    if (code.isEmpty() || code == QLatin1String("xxx")) {
+    if (code.isEmpty()) {
         workNumbers = WorkNumbers::All;
     } else {
         workNumbers = WorkNumbers::Whole;

@@ -129,7 +129,7 @@ struct Selection {
     static Selection dayKey(const QDate& day);
     // The lines whose menu head is dated that day.
     static Selection headDay(const QDate& day);
-    // One work number; the picker's cancel sign "xxx" (or nothing) takes all.
+    // One work number; none (the picker cancelled) takes all.
     Selection& wholeWorkNumber(const QString& code);
     Selection& workNumberRange(const QString& from, const QString& to);
     Selection& firstThree(const QString& code);

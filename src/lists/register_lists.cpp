@@ -38,10 +38,10 @@ std::optional<Day> plainDay() {
     return lists::chosenDay(launch::plainDayDialog());
 }
 
-// The work number chosen in the picker; "xxx" when it was cancelled.
+// The work number chosen in the picker; none (every work number) when it was cancelled.
 QString pickedWorkNumber() {
     const launch::PickResult r = launch::pick(Fmunkaszamok);
-    return r.chosen ? r.kod() : QStringLiteral("xxx");
+    return r.chosen ? r.kod() : QString();
 }
 
 // Report preview of a list made with its arguments; freed afterwards.

@@ -273,7 +273,7 @@ void TFdolgozok::munkaszamValasztas() {
         if (!Table1->isEditing()) Table1->edit();
         Table1->field(QStringLiteral("MUNKASZAM")).setAsString(picked.kod());
     }
-    if (Fmunkaszamok()) Fmunkaszamok()->betuk->clear();
+    launch::clearSearch(Fmunkaszamok);
 }
 
 #include "moc_fdolgozok.cpp"

@@ -58,6 +58,12 @@ void TMasterBrowser::typeAheadBy(QChar typed, const QString& nameField) {
     if (found == coderules::Found::Nothing) playSound(QStringLiteral("nincs"));
 }
 
+void TMasterBrowser::clearFilterAndSearch() {
+    Table1->setFiltered(false);
+    betuk->clear();
+    mszuro->clear();
+}
+
 QAction* TMasterBrowser::popupItem(const QString& caption, const QKeySequence& key,
                                    std::function<void()> action) {
     QAction* a = PopupMenu1->addAction(caption);

@@ -461,6 +461,15 @@ void Treceptek::refreshTables() {
     Table2->refresh();
 }
 
+void Treceptek::toLastRecipe() {
+    if (Table1->isActive()) Table1->last();
+}
+
+void Treceptek::clearSearch() {
+    Table1->setFiltered(false);
+    betuk->clear();
+}
+
 void Treceptek::switchFilter(bool on) {
     Table1->setFiltered(on);
     if (on) Table1->refilter();
@@ -568,12 +577,12 @@ void Treceptek::korszuroClick() {
 
 void Treceptek::tetelbeolv1() {
     if (!receptimp()) return;
-    recipes::loadLines(conn(), currentCode(), *receptimp()->Table1);
+    receptimp()->loadLines(currentCode());
 }
 
 void Treceptek::tetelki1() {
     if (!receptimp()) return;
-    recipes::saveLines(conn(), currentCode(), *receptimp()->Table1);
+    receptimp()->saveLines(currentCode());
     Table2->refresh();
 }
 
@@ -587,21 +596,22 @@ void Treceptek::bontottban_ell() {
                         code);
 }
 
-void Treceptek::runEditor() {
+bool Treceptek::runEditor() {
     if (!receptimp()) throw db::DbError(QStringLiteral("A receptszerkesztő ablak nem érhető el."));
-    receptimp()->setHead(Table1);
-    receptimp()->showModal();
+    if (receptimp()->edit(*Table1, adatmuvelet == QLatin1String("INS"))) return true;
+    adatmuvelet = QStringLiteral("xxx");
+    return false;
 }
 
-void Treceptek::storeOrDrop() {
-    runEditor();
-    if (adatmuvelet != QLatin1String("xxx")) {
-        Table1->post();
-        tetelki1();
-    } else {
+bool Treceptek::storeOrDrop() {
+    if (!runEditor()) {
         // An aborted editor keeps nothing, the head's typed fields neither.
         Table1->cancel();
+        return false;
     }
+    Table1->post();
+    tetelki1();
+    return true;
 }
 
 void Treceptek::editInView(const QString& code, const std::function<void()>& edit) {
@@ -681,12 +691,13 @@ void Treceptek::javitas() {
         switchFilter(false);
         Table1->gotoBookmark(mark);
     }
-    editInView(code, [this] {
+    bool stored = false;
+    editInView(code, [&] {
         tetelbeolv1();
         Table1->edit();
-        storeOrDrop();
+        stored = storeOrDrop();
     });
-    if (adatmuvelet != QLatin1String("xxx")) bontottban_ell();
+    if (stored) bontottban_ell();
 }
 
 void Treceptek::torles() {

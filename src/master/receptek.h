@@ -120,6 +120,10 @@ class Treceptek : public RecipeBrowser {
     void uresSorok();          // empty-line check
     void korcsoportTorles();   // delete the recipes of one age group
     void refreshTables();
+    // The last recipe current: the browser and the picker open on it.
+    void toLastRecipe();
+    // The substring filter off and the search text emptied, as a caller leaves the picker.
+    void clearSearch();
 
     // The codes of the heads in the current view (filter and order).
     QStringList viewCodes() const;
@@ -144,10 +148,11 @@ class Treceptek : public RecipeBrowser {
     // Orders the heads as receptindex says and switches the filter on when a
     // category or age-group filter is chosen; then returns to the code.
     void restoreView(const QString& code);
-    // Runs the line editor for the head in insert or edit state.
-    void runEditor();
-    // Runs the editor; a confirmed head is posted with its lines, an aborted one cancelled.
-    void storeOrDrop();
+    // Runs the line editor for the head in insert or edit state; false (and
+    // adatmuvelet "xxx") when the editor was closed another way than by OK.
+    bool runEditor();
+    // Runs the editor; a confirmed head is posted with its lines (true), an aborted one cancelled.
+    bool storeOrDrop();
     // Runs edit, then shows the view at code; on an error the head's edit is cancelled first.
     void editInView(const QString& code, const std::function<void()>& edit);
     // Appends a head under the next free code, lets fill set its fields, and edits it.

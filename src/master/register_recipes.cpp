@@ -17,7 +17,7 @@ void registerRecipeForms() {
         // Read again first: other forms (the column-recipe split) add recipes meanwhile.
         options.beforeShow = [] {
             receptek()->refreshTables();
-            receptek()->Table1->last();
+            receptek()->toLastRecipe();
         };
         launch::startSetForm(receptek(), options);
     });

@@ -694,15 +694,18 @@ void Tetlapkiadas::chooseWorkNumber(const QString& kod, const QString& nev) {
     forgetForeignNumbers();
 }
 
+void Tetlapkiadas::openOn(const QDate& day) {
+    aktdatum->setDate(day);
+    DBEdit1Change();
+}
+
 void Tetlapkiadas::DBEdit1Change() {
     const launch::PickResult picked = launch::pick(Fmunkaszamok);
     if (picked.chosen) {
         chooseWorkNumber(picked.kod(), picked.nev());
-    } else if (m_workNumber.kod.isEmpty() && Fmunkaszamok() && Fmunkaszamok()->Table1->isActive() &&
-               !Fmunkaszamok()->Table1->isEmpty()) {
+    } else if (m_workNumber.kod.isEmpty() && Fmunkaszamok()) {
         // A cancelled first pick goes on with the row the picker stands on.
-        chooseWorkNumber(Fmunkaszamok()->Table1->field(QStringLiteral("KOD")).asString(),
-                         Fmunkaszamok()->Table1->field(QStringLiteral("NEV")).asString());
+        if (const auto standing = Fmunkaszamok()->current()) chooseWorkNumber(standing->kod, standing->nev);
     }
     showNorms(false);
 }
@@ -723,7 +726,7 @@ void Tetlapkiadas::showNorms(bool general) {
 // ---- entry
 
 void Tetlapkiadas::recipePick(int n) {
-    if (receptek() && receptek()->Table1->isActive()) receptek()->Table1->last();
+    if (receptek()) receptek()->toLastRecipe();
     const launch::PickResult picked = launch::pick(receptek);
     if (!picked.chosen) return; // a cancelled pick leaves the cell as it was
     menus::RecipeHead head;

@@ -266,6 +266,10 @@ void MenuRegisterBase::BitBtvegeClick() {
     done(QDialog::Rejected);
 }
 
+void MenuRegisterBase::toLastDay() {
+    Table1->last();
+}
+
 void MenuRegisterBase::refreshTables() {
     const QString key = currentKey();
     const qint64 line = Table2->isActive() ? Table2->recordId() : 0;
@@ -294,25 +298,23 @@ QDate MenuRegisterBase::currentDate() const {
 
 void MenuRegisterBase::dropPending(Tetlapimp& editor) {
     Table1->cancel();
-    editor.Table1->emptyTable();
+    editor.clearRows();
 }
 
 bool MenuRegisterBase::runEditor(Tetlapimp& editor) {
-    editor.setHead(Table1, &adatmuvelet);
-    editor.showModal();
-    if (editor.accepted() && adatmuvelet != QLatin1String("xxx")) return true;
+    if (editor.edit(*Table1)) return true;
+    // The editor closed another way than by OK: the operation is aborted.
     adatmuvelet = QStringLiteral("xxx");
     return false;
 }
 
 std::vector<qint64> MenuRegisterBase::tetelbeolv1(Tetlapimp& editor) {
-    editor.setHead(Table1, &adatmuvelet);
-    return menus::loadDayLines(conn(), *editor.Table1, currentKey(), workNumber()).ids;
+    editor.setHead(Table1);
+    return editor.loadDay(currentKey(), workNumber());
 }
 
 void MenuRegisterBase::tetelki1(Tetlapimp& editor, const std::vector<qint64>& replaced) {
-    menus::writeDayLines(conn(), *editor.Table1, replaced, workNumber());
-    editor.Table1->emptyTable();
+    editor.writeDay(replaced, workNumber());
     refreshTables();
 }
 
@@ -427,7 +429,7 @@ void Tfetlapok::BitBtn7Click() {
         return;
     }
     Table1->post();
-    menus::finishWorkRows(*ed.Table1, key, currentDate());
+    ed.finishNewDay(key, currentDate());
     tetelki1(ed, {});
 }
 
@@ -437,9 +439,9 @@ void Tfetlapok::BitBtn3Click() {
     adatmuvelet = QStringLiteral("MOD");
     const std::vector<qint64> replaced = tetelbeolv1(ed);
     Table1->edit();
-    ed.DBDateEdit1->link().setReadOnly(true);
+    ed.lockDate(true);
     const bool ok = runEditor(ed);
-    ed.DBDateEdit1->link().setReadOnly(false);
+    ed.lockDate(false);
     if (!ok) {
         dropPending(ed);
         return;
@@ -474,7 +476,7 @@ void Tfetlapok::BitBtn4Click() {
     const QString key = menus::dayKey(target);
     Table1->field(QStringLiteral("KOD")).setAsString(key);
     Table1->post();
-    menus::prepareCopyRows(*ed.Table1, key, target);
+    ed.prepareCopy(key, target);
     tetelki1(ed, {});
 }
 

@@ -905,7 +905,7 @@ LineEditor::ArticleChoice LineEditor::chooseArticle(const QString& typed, bool a
     }
     // The picker opens on the row the typed code finds (its search text), and Enter takes that row.
     const launch::PickResult r = launch::pick(fforaktar, t.typed);
-    if (fforaktar()) fforaktar()->betuk->clear();
+    launch::clearSearch(fforaktar);
     const QString code =
         r.chosen ? rowByCode(QStringLiteral("cikktorzs"), r.kod()).value(QStringLiteral("KOD")).toString()
                  : QString();

@@ -78,7 +78,7 @@ bool pickWorkNumber(ListParams& p) {
 
 void pickAccountFilter(ListParams& p) {
     const launch::PickResult r = launch::pick(fokszamok);
-    p.szamlaszamszuro = r.chosen ? r.kod() : QStringLiteral("xxx");
+    p.szamlaszamszuro = r.chosen ? r.kod() : ListParams::everyAccount();
 }
 
 } // namespace lists

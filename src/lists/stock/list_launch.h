@@ -19,7 +19,7 @@ bool checkedAccountRange(ListParams& p);
 void pickSupplier(ListParams& p);
 // The work-number picker; false when cancelled.
 bool pickWorkNumber(ListParams& p);
-// The ledger-code picker: `szamlaszamszuro` := the chosen code, or "xxx".
+// The ledger-code picker: `szamlaszamszuro` := the chosen code, or every account.
 void pickAccountFilter(ListParams& p);
 
 // Sees the settings each launcher of the stock and closing lists hands to
