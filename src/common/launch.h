@@ -2,10 +2,9 @@
 // The launch patterns of the main window's menu items and buttons, for the
 // launchers every subsystem registers (registry::addLauncher):
 //
-//   registry::addLauncher("Bevtelezsiszmlk1Click", [] {
-//       launch::onDemand({.button = "Button4", .trail = "Vásárlások->",
-//                         .beforeShow = [] { Bevetelek()->Table1->last(); }},
-//                        Bevetelek, fbevetelimp, fpbevetelnyom);
+//   registry::addLauncher("Napitlapszerkesztse1Click", [] {
+//       launch::onDemand({.button = "Button12", .beforeShow = [] { fetlapok()->toLastDay(); }},
+//                        fetlapok, etlapimp);
 //   });
 //   registry::addLauncher("gyfelek1Click", [] { launch::startSetForm(fugyfelek()); });
 //   registry::addLauncher("Napianyagkiadslistja1Click", [] {

@@ -139,9 +139,6 @@ struct Selection {
     QString where(QVariantList& params) const;
 };
 
-// The day key of a date: "yyyy.MM.dd".
-QString dayKeyOf(const QDate& day);
-
 // ---- the expansion
 
 // One recipe line of a menu line, scaled to the planned portions.

@@ -16,6 +16,7 @@
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 #include "master/code_tables.h"
+#include "master/typeahead.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -488,11 +489,10 @@ void Treceptek::restoreView(const QString& code) {
 // ---- search, filter, order
 
 void Treceptek::searchStep(QChar typed) {
-    QString text = betuk->text();
-    if (!typed.isNull()) text += typed;
-    const recipes::Found found = recipes::typeAhead(*Table1, text, recipes::headOrder(receptindex));
-    betuk->setText(text);
-    if (found == recipes::Found::Nothing) playSound(QStringLiteral("nincs"));
+    const bool found = typeahead::step(*betuk, typed, [this](QString& text) {
+        return recipes::typeAhead(*Table1, text, recipes::headOrder(receptindex)) != recipes::Found::Nothing;
+    });
+    if (!found) playSound(QStringLiteral("nincs"));
 }
 
 void Treceptek::betukEnter() {

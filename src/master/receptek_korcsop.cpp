@@ -13,6 +13,7 @@
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 #include "master/code_tables.h"
+#include "master/typeahead.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -278,15 +279,14 @@ bool Treceptek_korcsop::headGridKey(QKeyEvent& e) {
 
 void Treceptek_korcsop::searchStep(QChar typed) {
     if (!Table1->isActive()) return;
-    QString text = betuk->text();
-    if (!typed.isNull()) text += typed;
     coderules::SearchRules rules;
     rules.codeLimit = 5;
     rules.nameLimit = 10;
     rules.resetAfterFive = false;
-    const coderules::Found found = coderules::searchStep(*Table1, text, rules, orderFields());
-    betuk->setText(text);
-    if (found == coderules::Found::Nothing) playSound(QStringLiteral("nincs"));
+    const bool found = typeahead::step(*betuk, typed, [&](QString& text) {
+        return coderules::searchStep(*Table1, text, rules, orderFields()) != coderules::Found::Nothing;
+    });
+    if (!found) playSound(QStringLiteral("nincs"));
 }
 
 void Treceptek_korcsop::betukEnter() {

@@ -18,6 +18,7 @@
 #include "platform/ui/frameborder.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "master/typeahead.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -245,12 +246,8 @@ bool MenuRegisterBase::headGridKey(QKeyEvent& e) {
 }
 
 void MenuRegisterBase::searchStep(QChar typed) {
-    QString text = betuk->text();
-    if (!typed.isNull()) text += typed.toUpper();
-    if (!Table1->isActive() || !Table1->locate(QStringLiteral("KOD"), text, session::current().keresopcio))
-        text.clear();
-    if (text.size() > 8) text.clear();
-    betuk->setText(text);
+    typeahead::step(*betuk, typed.toUpper(),
+                    [this](QString& text) { return typeahead::headCode(*Table1, text); });
 }
 
 void MenuRegisterBase::betukEnter() {
@@ -473,7 +470,7 @@ void Tfetlapok::BitBtn4Click() {
         ui::showWarning(refusal);
         return;
     }
-    const QString key = menus::dayKey(target);
+    const QString key = hu::dayKey(target);
     Table1->field(QStringLiteral("KOD")).setAsString(key);
     Table1->post();
     ed.prepareCopy(key, target);

@@ -15,6 +15,7 @@
 #include "stock/month_check.h"
 #include "stock/numbering.h"
 #include "stock/stock_rules.h"
+#include "master/typeahead.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -314,11 +315,8 @@ bool DocumentBrowser::headGridKey(QKeyEvent& e) {
 }
 
 void DocumentBrowser::searchStep(QChar typed) {
-    QString text = betuk->text();
-    if (!typed.isNull()) text += typed.toUpper();
-    if (!Table1->locate(QStringLiteral("KOD"), text, session::current().keresopcio)) text.clear();
-    if (text.size() > 8) text.clear();
-    betuk->setText(text);
+    typeahead::step(*betuk, typed.toUpper(),
+                    [this](QString& text) { return typeahead::headCode(*Table1, text); });
 }
 
 void DocumentBrowser::betukEnter() {
