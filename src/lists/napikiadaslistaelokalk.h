@@ -59,5 +59,6 @@ class Tnapikiadaslistautokalk : public ListFrame {
     Tnapikiadaslistautokalk(const QDate& day, const QString& dayText);
 
   private:
+    void layOut();
     db::MemTable etltet; // pairs of issued lines under pairs of documents
 };
