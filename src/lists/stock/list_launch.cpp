@@ -94,11 +94,6 @@ ListParams fresh(const QString& listaszuro = QString()) {
     return p;
 }
 
-lists::ParamsWatcher& watcher() {
-    static lists::ParamsWatcher w;
-    return w;
-}
-
 QString mainStore() {
     return session::current().foraktarszam;
 }
@@ -110,7 +105,6 @@ void gross(ListParams& p) {
 // Makes the list with the launcher's settings and previews it maximised.
 template <class T, class... Args> void show(const QString& status, const ListParams& p, Args&&... args) {
     if (!status.isEmpty()) launch::status(status);
-    if (watcher()) watcher()(p);
     std::unique_ptr<T> list(new T(std::forward<Args>(args)..., p));
     list->preview();
 }
@@ -264,7 +258,6 @@ void registerClosingMenu() {
     add("Felhasznlsoknyomtatsanapibontsbantteles1Click", [all] {
         const ListParams p = fresh(all);
         launch::status(QStringLiteral("Felhasználások nyomtatása"));
-        if (watcher()) watcher()(p);
         Thozardatumlista list(p);
         list.report().group(QStringLiteral("QRGroup2"))->enabled = false;
         list.report().bandNamed(QStringLiteral("QRBand2"))->enabled = false;
@@ -286,10 +279,6 @@ void registerClosingMenu() {
 }
 
 } // namespace
-
-void lists::watchParams(ParamsWatcher w) {
-    watcher() = std::move(w);
-}
 
 void registerStockListsForms() {
     registerListsMenu();
