@@ -4,11 +4,11 @@
 // starts new, copied, changed and deleted recipes (the line editor receptimp
 // writes them), the calculation tools, the prints and two maintenance tools.
 //
-// It is also the recipe picker of the daily menus: a caller may move Table1
-// to its last row and set the shared age-group filter `receptkorcsoport`,
-// shows the browser modally, then reads betuk ("xxx" when cancelled, else the
-// chosen KOD) and the current rows of Table1 (the head) and Table2 (its
-// lines). Unlike the code tables it does not write the main window's picked code.
+// It is also the recipe picker of the daily menus: a caller may put it on
+// its last recipe (toLastRecipe) and set the shared age-group filter
+// `receptkorcsoport`, then picks through launch::pick, which reads betuk
+// ("xxx" when cancelled, else the chosen KOD) and the current head of
+// Table1. Unlike the code tables it does not write the main window's picked code.
 #include "master/recipe_browser.h"
 #include "master/recipe_filter.h"
 #include "platform/db/table.h"
