@@ -16,6 +16,7 @@
 #include "stock/month_check.h"
 #include "stock/numbering.h"
 #include "stock/stock_rules.h"
+#include "master/typeahead.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -324,11 +325,8 @@ bool DocumentBrowser::headGridKey(QKeyEvent& e) {
 }
 
 void DocumentBrowser::searchStep(QChar typed) {
-    QString text = betuk->text();
-    if (!typed.isNull()) text += typed.toUpper();
-    if (!Table1->locate(QStringLiteral("KOD"), text, session::current().keresopcio)) text.clear();
-    if (text.size() > 8) text.clear();
-    betuk->setText(text);
+    typeahead::step(*betuk, typed.toUpper(),
+                    [this](QString& text) { return typeahead::headCode(*Table1, text); });
 }
 
 void DocumentBrowser::betukEnter() {
@@ -914,8 +912,8 @@ LineEditor::ArticleChoice LineEditor::chooseArticle(const QString& typed, bool a
         return choice;
     }
     // The picker opens on the row the typed code finds (its search text), and Enter takes that row.
-    const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), t.typed);
-    if (fforaktar()) fforaktar()->betuk->clear();
+    const launch::PickResult r = launch::pick(fforaktar, t.typed);
+    launch::clearSearch(fforaktar);
     const QString code =
         r.chosen ? rowByCode(QStringLiteral("cikktorzs"), r.kod()).value(QStringLiteral("KOD")).toString()
                  : QString();
