@@ -16,9 +16,6 @@
 
 namespace lists {
 
-// The wait box while a list collects its data.
-using ::WaitBox;
-
 inline constexpr double kRow = 4.2; // height of a printed row (mm)
 
 // Width in mm that a text needs on one line in a style, measured as the

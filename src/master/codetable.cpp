@@ -9,6 +9,7 @@
 #include "master/codeeditdialog.h"
 #include "master/finsmod.h"
 #include "master/keytap.h"
+#include "master/typeahead.h"
 #include "platform/base/huformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/frameborder.h"
@@ -501,10 +502,7 @@ bool TCodeTable::pick(const QString& preset) {
 
 TCodeTable* TCodeTable::find(const QString& name) {
     // A form of the start set is made when first asked for through the registry.
-    if (auto* t = registry::form<TCodeTable>(name)) return t;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<TCodeTable*>(w); t && t->objectName() == name) return t;
-    return nullptr;
+    return registry::form<TCodeTable>(name);
 }
 
 void TCodeTable::positionOn(const QString& name, const QString& code) {
@@ -560,14 +558,13 @@ QString TCodeTable::orderFields() const {
 }
 
 void TCodeTable::searchStep(QChar typed) {
-    QString text = betuk->text();
-    if (!typed.isNull())
-        text += typed;
-    else if (m_spec.enterAppends)
-        text += QChar('\r');
-    const coderules::Found found = coderules::searchStep(*Table1, text, m_spec.search, orderFields());
-    betuk->setText(text);
-    if (found == coderules::Found::Nothing) playSound(QStringLiteral("nincs"));
+    // Enter in a table that appends it searches for a carriage return (and so finds nothing).
+    const QChar step = typed.isNull() && m_spec.enterAppends ? QChar('\r') : typed;
+    const bool found = typeahead::step(*betuk, step, [this](QString& text) {
+        return coderules::searchStep(*Table1, text, m_spec.search, orderFields()) !=
+               coderules::Found::Nothing;
+    });
+    if (!found) playSound(QStringLiteral("nincs"));
 }
 
 void TCodeTable::betukEnter() {

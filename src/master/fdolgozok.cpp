@@ -16,7 +16,7 @@ namespace {
 
 CodeTableSpec makeSpec() {
     CodeTableSpec s;
-    s.name = QStringLiteral("Fdolgozok");
+    s.name = Fdolgozok.name();
     s.caption = QStringLiteral("Dolgozók táblázata");
     s.table = QStringLiteral("dolgozok");
     s.columns = {ui::GridColumn(QStringLiteral("KOD"), QStringLiteral("kód"), 60),

@@ -361,10 +361,9 @@ void Treceptek_korcsop::katszuroClick() {
 bool Treceptek_korcsop::runEditor() {
     Treceptimp_korcsop* editor = receptimp_korcsop();
     if (!editor) throw db::DbError(QStringLiteral("Az oszlopos recept szerkesztő ablaka nem érhető el."));
-    editor->bindHead(Table1);
-    editor->showModal();
-    if (editor->aborted()) adatmuvelet = QStringLiteral("xxx");
-    return !editor->aborted();
+    if (editor->edit(*Table1)) return true;
+    adatmuvelet = QStringLiteral("xxx");
+    return false;
 }
 
 void Treceptek_korcsop::ujRecept() {
@@ -383,11 +382,11 @@ void Treceptek_korcsop::ujRecept() {
     Table1->field(QStringLiteral("KOD")).setAsString(code);
     Table1->field(QStringLiteral("DATUM")).setAsDate(QDate::currentDate());
     Table1->field(QStringLiteral("T1")).setAsFloat(3);
-    colrecipes::loadLines(db::Connection::main(), code, *editor->Table1);
+    editor->loadLines(code);
     const bool stored = runEditor();
     if (stored) {
         Table1->post();
-        colrecipes::writeLines(db::Connection::main(), code, *editor->Table1);
+        editor->saveLines(code);
     }
     Table1->setIndexFieldNames(orderFields());
     if (!receptszuro.isEmpty()) Table1->setFiltered(true);
@@ -410,12 +409,12 @@ void Treceptek_korcsop::javitas() {
         Table1->setFiltered(false);
         locateCode(code);
     }
-    colrecipes::loadLines(db::Connection::main(), code, *editor->Table1);
+    editor->loadLines(code);
     Table1->edit();
     const bool stored = runEditor();
     if (stored) {
         Table1->post();
-        colrecipes::writeLines(db::Connection::main(), code, *editor->Table1);
+        editor->saveLines(code);
     }
     if (categoryFilter || !receptszuro.isEmpty()) Table1->setFiltered(true);
     Table1->setIndexFieldNames(QStringLiteral("kod"));

@@ -259,6 +259,20 @@ void Treceptimp_korcsop::bindHead(db::DataSet* head) {
     }
 }
 
+bool Treceptimp_korcsop::edit(db::DataSet& head) {
+    bindHead(&head);
+    showModal();
+    return !m_aborted;
+}
+
+void Treceptimp_korcsop::loadLines(const QString& code) {
+    colrecipes::loadLines(db::Connection::main(), code, *Table1);
+}
+
+void Treceptimp_korcsop::saveLines(const QString& code) {
+    colrecipes::writeLines(db::Connection::main(), code, *Table1);
+}
+
 void Treceptimp_korcsop::formCreate() {
     Tkorcsoportok->open();
     Table1->open();
@@ -351,7 +365,7 @@ void Treceptimp_korcsop::articleEntered() {
         return;
     } else {
         // An empty or begun code: the picker opens on the first article it begins.
-        const launch::PickResult picked = launch::pick(QStringLiteral("fforaktar"), t.typed);
+        const launch::PickResult picked = launch::pick(fforaktar, t.typed);
         if (!picked.chosen) {
             // A cancelled pick leaves the row's article as it was.
             restoreArticle(typed);
@@ -452,11 +466,7 @@ void Treceptimp_korcsop::formClose(CloseAction& action) {
         m_aborted = true;
         if (m_head && m_head->isEditing()) m_head->cancel();
     }
-    if (fforaktar()) {
-        fforaktar()->Table1->setFiltered(false);
-        fforaktar()->betuk->clear();
-        fforaktar()->mszuro->clear();
-    }
+    if (fforaktar()) fforaktar()->clearFilterAndSearch();
     if (Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); })) Table1->cancel();
     const QDate date =
         m_head && m_head->isActive() ? m_head->field(QStringLiteral("DATUM")).asDate() : QDate();

@@ -310,6 +310,10 @@ QString DocumentBrowser::currentNumber() const {
     return Table1->field(QStringLiteral("KOD")).asString();
 }
 
+void DocumentBrowser::toLastDocument() {
+    Table1->last();
+}
+
 bool DocumentBrowser::headGridKey(QKeyEvent& e) {
     if (recipes::isKey(e, Qt::Key_Escape) || recipes::isKey(e, Qt::Key_Return)) {
         kilepes();

@@ -109,6 +109,8 @@ class DocumentBrowser : public ui::Form {
     void refreshTables();
     bool locateNumber(const QString& kod);
     QString currentNumber() const;
+    // The last document current: the browser opens on it.
+    void toLastDocument();
 
     // The last posting's result (tests read it).
     const PostResult& lastResult() const { return m_lastResult; }

@@ -46,21 +46,10 @@ void runMonthPriceCheck() {
 }
 
 void runPurchasePriceRebuild() {
-    struct Wait {
-        Wait() {
-            if (!dolgozom()) return;
-            dolgozom()->setWindowModality(Qt::ApplicationModal);
-            dolgozom()->show();
-        }
-        ~Wait() {
-            if (!dolgozom()) return;
-            dolgozom()->hide();
-            dolgozom()->setWindowModality(Qt::NonModal);
-        }
-    } wait;
-    rebuildPurchasePrices(db::Connection::main(), [](const QString& text) {
+    const WaitBox wait(QString(), WaitBox::Input::HeldBack);
+    rebuildPurchasePrices(db::Connection::main(), [&wait](const QString& text) {
         windowStatus(text);
-        if (dolgozom()) dolgozom()->progress(text);
+        wait.progress(text);
     });
 }
 
@@ -115,6 +104,6 @@ void registerStockHistoryForms() {
     // "7.2 Árak ellenörzése" (Zárás).
     registry::addLauncher(QStringLiteral("rakellenrzse1Click"), [] { stock::runMonthPriceCheck(); });
     // "7.3 Hibajavitás": the error lists, a form of the start set.
-    registry::addStartForm(QStringLiteral("hibasanyagok"), [] { return new Thibasanyagok; });
+    registry::addStartForm(hibasanyagok);
     registry::addLauncher(QStringLiteral("Hibajavits1Click"), [] { launch::startSetForm(hibasanyagok()); });
 }

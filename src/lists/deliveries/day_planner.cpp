@@ -1,6 +1,7 @@
 #include "lists/deliveries/day_planner.h"
 
 #include "lists/deliveries/row_writer.h"
+#include "platform/base/huformat.h"
 #include "platform/db/dbthread.h"
 #include "platform/db/tablelock.h"
 
@@ -65,10 +66,6 @@ int DayPlan::placeIndex(const QString& kod) const {
     return -1;
 }
 
-QString dayKeyOf(const QDate& day) {
-    return day.toString(QStringLiteral("yyyy.MM.dd"));
-}
-
 QString shortKey(const QDate& day, const QString& place, const QString& meals) {
     return shortDate(day).mid(2, 8) + place.trimmed().left(5) + meals;
 }
@@ -93,7 +90,7 @@ DayPlan buildDayPlan(db::Connection& conn, const PlannerInput& input) {
     return db::DbThread::instance().call([&] {
         DayPlan plan;
         plan.day = input.day;
-        plan.dayKey = dayKeyOf(input.day);
+        plan.dayKey = hu::dayKey(input.day);
         plan.meals = input.meals;
         QHash<QString, QString> names;
         for (const Row& w : rowsOf(conn, QStringLiteral("SELECT KOD, NEV FROM munkaszamok ORDER BY id DESC")))
@@ -405,7 +402,7 @@ std::vector<qint64> replacedLines(db::Connection& conn, const DaySource& src, co
 
 Generation generateDocuments(db::Connection& conn, const QDate& day, const QString& meals, const QTime& now) {
     Generation gen;
-    const QString dayKey = dayKeyOf(day);
+    const QString dayKey = hu::dayKey(day);
     const QString suffix = now.toString(QStringLiteral("-HHmm"));
     const QString dayPrefix = shortDate(day).mid(2, 8);
     try {

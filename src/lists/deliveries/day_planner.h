@@ -51,7 +51,6 @@ struct DayPlan {
     int placeIndex(const QString& kod) const;
 };
 
-QString dayKeyOf(const QDate& day); // "2018.01.08"
 // Short key of a place, day and meals: two-digit year, month and day with
 // their dots, the full place number and the meal letters ("18.01.0800001E").
 QString shortKey(const QDate& day, const QString& place, const QString& meals);

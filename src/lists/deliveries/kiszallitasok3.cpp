@@ -145,7 +145,7 @@ void TKiszallitasimp3::cancelRow() {
 void TKiszallitasimp3::pickTown() {
     const launch::PickResult r = launch::pick(QStringLiteral("Fvarosok"),
                                               m_table->field(QStringLiteral("IRSZAM")).asString().trimmed());
-    if (r.chosen && r.kod() != QLatin1String("xxx")) {
+    if (r.chosen) {
         if (!m_table->isEditing()) m_table->edit();
         m_table->field(QStringLiteral("IRSZAM")).setAsString(r.kod());
         m_table->field(QStringLiteral("VAROS")).setAsString(r.nev());
@@ -156,7 +156,7 @@ void TKiszallitasimp3::pickTown() {
 void TKiszallitasimp3::pickWorkNumber() {
     const launch::PickResult r = launch::pick(
         QStringLiteral("Fmunkaszamok"), m_table->field(QStringLiteral("mszkod_uj")).asString().trimmed());
-    if (r.chosen && r.kod() != QLatin1String("xxx")) {
+    if (r.chosen) {
         if (!m_table->isEditing()) m_table->edit();
         m_table->field(QStringLiteral("mszkod_uj")).setAsString(r.kod());
         m_table->field(QStringLiteral("msznev_uj")).setAsString(r.nev());
@@ -167,7 +167,7 @@ void TKiszallitasimp3::pickDietCategory() {
     const launch::PickResult r =
         launch::pick(QStringLiteral("orv_etelkaegoria"),
                      m_table->field(QStringLiteral("specetkkod")).asString().trimmed());
-    if (r.chosen && r.kod() != QLatin1String("xxx")) {
+    if (r.chosen) {
         if (!m_table->isEditing()) m_table->edit();
         m_table->field(QStringLiteral("specetkkod")).setAsString(r.kod().left(2));
         m_table->field(QStringLiteral("specetknev")).setAsString(r.nev());

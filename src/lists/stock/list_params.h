@@ -3,6 +3,8 @@
 // program-wide list settings and the answers of the dialogs and pickers
 // that their launchers showed. A launcher fills one and hands it to its
 // list; a test passes its own.
+#include "common/ledger_account.h"
+
 #include <QDate>
 #include <QString>
 
@@ -13,7 +15,7 @@ struct ListParams {
     QString lastClosed;   // last closed month "yyyy.mm"
     QString foraktarszam; // main store
     QString listaszuro;   // the store or month the list selects
-    // The ledger account; "xxx" (the picker's cancel, printed in the title) = every account.
+    // The ledger account, or every account (the picker's cancel, printed in the title).
     QString szamlaszamszuro = everyAccount();
     QString gyujtesmod; // "beszerzes" for the purchases' collection
     bool bruttoar = false;
@@ -44,8 +46,8 @@ struct ListParams {
     // "Főraktár aktuális készlete elszámolói áron." or "Összkészlet listája elszámolói áron.".
     QString stockTitleByFilter() const;
     bool mainStoreOnly() const { return listaszuro == foraktarszam; }
-    static QString everyAccount() { return QStringLiteral("xxx"); }
-    bool allAccounts() const { return szamlaszamszuro == everyAccount(); }
+    static QString everyAccount() { return ledger::everyAccount(); }
+    bool allAccounts() const { return ledger::isEveryAccount(szamlaszamszuro); }
 };
 
 // A fresh set from the program-wide settings (dialog answers left empty).
