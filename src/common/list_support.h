@@ -3,7 +3,6 @@
 // date text, work-number names by whole code, and a column table that puts
 // a caption into the page header and the field into a band.
 #include "common/dialog_values.h"
-#include "common/dolgozom.h"
 #include "common/listframe.h"
 #include "platform/db/connection.h"
 

@@ -51,11 +51,11 @@ void TMasterBrowser::dropUnfinishedRows() {
 }
 
 void TMasterBrowser::typeAheadBy(QChar typed, const QString& nameField) {
-    QString text = betuk->text() + typed;
-    const coderules::Found found =
-        articles::guardedTypeAhead(*Table1, text, QStringLiteral("kod"), nameField, orderFields());
-    betuk->setText(text);
-    if (found == coderules::Found::Nothing) playSound(QStringLiteral("nincs"));
+    const bool found = typeahead::step(*betuk, typed, [&](QString& text) {
+        return articles::guardedTypeAhead(*Table1, text, QStringLiteral("kod"), nameField, orderFields()) !=
+               coderules::Found::Nothing;
+    });
+    if (!found) playSound(QStringLiteral("nincs"));
 }
 
 void TMasterBrowser::clearFilterAndSearch() {

@@ -258,6 +258,33 @@ void keepCarriedNumbers(db::Connection& conn, DayPlan& p, const SavedDay& stored
     }
 }
 
+// The day's stored lines against the new ones (placed in p.lines by line key).
+void matchStoredLines(DayPlan& p, const SavedDay& stored, const QHash<QString, size_t>& lineOf,
+                      Replace replace) {
+    if (replace == Replace::WholeDay) {
+        // A stored line lives on in the line of its dish (the first stored
+        // line of a dish only), or in the line that carries its document.
+        QSet<QString> kept, numbers;
+        for (const MenuLine& l : p.lines)
+            if (!l.bizszam.trimmed().isEmpty()) numbers.insert(codes::codeKey(l.bizszam));
+        for (const SavedLine& l : stored.lines) {
+            p.replacedLines.push_back(l.id);
+            const QString key = lineKey(l.receptkod, l.etknapszak);
+            if (!l.bizszam.isEmpty() && numbers.contains(codes::codeKey(l.bizszam))) continue;
+            if (!lineOf.contains(key) || kept.contains(key))
+                p.lostLines.push_back(l.id);
+            else
+                kept.insert(key);
+        }
+        return;
+    }
+    // The first stored line of a key is the one rewritten.
+    for (auto it = stored.lines.rbegin(); it != stored.lines.rend(); ++it)
+        if (const auto line = lineOf.constFind(lineKey(it->receptkod, it->etknapszak));
+            line != lineOf.constEnd())
+            p.lines[*line].id = it->id;
+}
+
 DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) {
     const QString fault = checkRequest(request);
     if (!fault.isEmpty()) throw db::DbError(fault);
@@ -337,28 +364,7 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
     const SavedDay stored = storedDay(conn, p, replace);
     p.headId = stored.headId;
     keepCarriedNumbers(conn, p, stored, request.givenNow);
-    if (replace == Replace::WholeDay) {
-        // A stored line lives on in the line of its dish (the first stored
-        // line of a dish only), or in the line that carries its document.
-        QSet<QString> kept, numbers;
-        for (const MenuLine& l : p.lines)
-            if (!l.bizszam.trimmed().isEmpty()) numbers.insert(codes::codeKey(l.bizszam));
-        for (const SavedLine& l : stored.lines) {
-            p.replacedLines.push_back(l.id);
-            const QString key = lineKey(l.receptkod, l.etknapszak);
-            if (!l.bizszam.isEmpty() && numbers.contains(codes::codeKey(l.bizszam))) continue;
-            if (!lineOf.contains(key) || kept.contains(key))
-                p.lostLines.push_back(l.id);
-            else
-                kept.insert(key);
-        }
-    } else {
-        // The first stored line of a key is the one rewritten.
-        for (auto it = stored.lines.rbegin(); it != stored.lines.rend(); ++it)
-            if (const auto line = lineOf.constFind(lineKey(it->receptkod, it->etknapszak));
-                line != lineOf.constEnd())
-                p.lines[*line].id = it->id;
-    }
+    matchStoredLines(p, stored, lineOf, replace);
     return p;
 }
 
