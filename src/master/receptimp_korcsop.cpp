@@ -2,9 +2,11 @@
 
 #include "common/launch.h"
 #include "common/settings.h"
+#include "master/code_tables.h"
 #include "master/fforaktar.h"
 #include "master/oszlop_import.h"
 #include "master/oszlop_lines.h"
+#include "master/receptek.h"
 #include "master/recipe_calc.h"
 #include "master/line_cells.h"
 #include "master/recipe_keys.h"
@@ -389,7 +391,7 @@ void Treceptimp_korcsop::restoreArticle(const QString& typed) {
 
 void Treceptimp_korcsop::beemeles() {
     if (!m_head) return;
-    const launch::PickResult picked = launch::pick(QStringLiteral("receptek"));
+    const launch::PickResult picked = launch::pick(receptek);
     if (!picked.chosen) return;
     const auto result = colrecipes::importRecipe(db::Connection::main(), picked.kod(), *m_head, *Table1);
     for (const QString& m : result.messages)
@@ -451,7 +453,7 @@ void Treceptimp_korcsop::megszakitas() {
 
 void Treceptimp_korcsop::kategoriaValasztas() {
     if (!m_head) return;
-    const launch::PickResult picked = launch::pick(QStringLiteral("etelkaegoria"));
+    const launch::PickResult picked = launch::pick(etelkaegoria);
     if (!picked.chosen) return;
     if (!m_head->isEditing()) m_head->edit();
     m_head->field(QStringLiteral("KATEGORIA"))

@@ -3,6 +3,7 @@
 #include "common/launch.h"
 #include "common/settings.h"
 #include "components/controls/gradpan.h"
+#include "master/receptek.h"
 #include "master/typed_article.h"
 #include "platform/base/huformat.h"
 #include "platform/report/formatter.h"
@@ -373,7 +374,7 @@ void Tmszkiimp::Button1Click() {
         ui::showMessage(QStringLiteral("Előbb határozza meg a főzendő adagok számát"));
         return;
     }
-    const launch::PickResult r = launch::pick(QStringLiteral("receptek"));
+    const launch::PickResult r = launch::pick(receptek);
     if (!r.chosen) return;
     const QVariantMap recipe = stock::rowByCode(QStringLiteral("receptfej"), r.kod());
     if (recipe.isEmpty()) return;

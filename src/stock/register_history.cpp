@@ -6,6 +6,7 @@
 #include "common/registry.h"
 #include "common/settings.h"
 #include "common/settings_load.h"
+#include "master/fforaktar.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 #include "stock/forakkarton.h"
@@ -60,7 +61,7 @@ namespace {
 // "3.5  Anyagkarton megtekintése": the article, then the range of the
 // current year; the card of that article and range.
 void showStockCard() {
-    const launch::PickResult article = launch::pick(QStringLiteral("fforaktar"));
+    const launch::PickResult article = launch::pick(fforaktar);
     if (!article.chosen) return;
     const std::optional<RangeValue> range = launch::yearRangeDialog();
     if (!range) return;

@@ -2,6 +2,7 @@
 
 #include "common/launch.h"
 #include "lists/deliveries/delivery_places.h"
+#include "master/code_tables.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -121,7 +122,7 @@ void TKiszallitasimp::pickTown() {
     db::DataSet* ds = edkod->link().dataSet();
     if (!ds) return;
     const launch::PickResult r =
-        launch::pick(QStringLiteral("Fvarosok"), ds->field(QStringLiteral("IRSZAM")).asString().trimmed());
+        launch::pick(Fvarosok, ds->field(QStringLiteral("IRSZAM")).asString().trimmed());
     if (r.chosen) {
         if (!ds->isEditing()) ds->edit();
         ds->field(QStringLiteral("IRSZAM")).setAsString(r.kod());

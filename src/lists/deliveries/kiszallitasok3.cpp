@@ -7,6 +7,7 @@
 #include "common/settings.h"
 #include "lists/deliveries/ticket_prints.h"
 #include "lists/deliveries/tickets.h"
+#include "master/code_tables.h"
 #include "platform/base/huformat.h"
 #include "lists/deliveries/pick_keys.h"
 #include "platform/ui/modal.h"
@@ -143,8 +144,8 @@ void TKiszallitasimp3::cancelRow() {
 }
 
 void TKiszallitasimp3::pickTown() {
-    const launch::PickResult r = launch::pick(QStringLiteral("Fvarosok"),
-                                              m_table->field(QStringLiteral("IRSZAM")).asString().trimmed());
+    const launch::PickResult r =
+        launch::pick(Fvarosok, m_table->field(QStringLiteral("IRSZAM")).asString().trimmed());
     if (r.chosen) {
         if (!m_table->isEditing()) m_table->edit();
         m_table->field(QStringLiteral("IRSZAM")).setAsString(r.kod());
@@ -165,8 +166,7 @@ void TKiszallitasimp3::pickWorkNumber() {
 
 void TKiszallitasimp3::pickDietCategory() {
     const launch::PickResult r =
-        launch::pick(QStringLiteral("orv_etelkaegoria"),
-                     m_table->field(QStringLiteral("specetkkod")).asString().trimmed());
+        launch::pick(orv_etelkaegoria, m_table->field(QStringLiteral("specetkkod")).asString().trimmed());
     if (r.chosen) {
         if (!m_table->isEditing()) m_table->edit();
         m_table->field(QStringLiteral("specetkkod")).setAsString(r.kod().left(2));

@@ -3,6 +3,8 @@
 #include "common/launch.h"
 #include "common/registry.h"
 #include "common/settings.h"
+#include "master/fmunkaszamok.h"
+#include "master/receptek.h"
 #include "master/recipe_keys.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
@@ -402,7 +404,7 @@ int Tmszkiimp_kiszal::recipeEntered(bool walk) {
     }
     if (!recipe && (walk || t.match == TypedRecipe::Match::Prefix)) {
         // A begun code (or Enter on an empty one): the list opens on what was typed.
-        const launch::PickResult p = launch::pick(QStringLiteral("receptek"), t.typed);
+        const launch::PickResult p = launch::pick(receptek, t.typed);
         if (p.chosen) recipe = recipeByCode(conn, p.kod());
     }
     if (!recipe) {
@@ -423,7 +425,7 @@ int Tmszkiimp_kiszal::recipeEntered(bool walk) {
 }
 
 void Tmszkiimp_kiszal::pickWorkNumber() {
-    const launch::PickResult p = launch::pick(QStringLiteral("Fmunkaszamok"));
+    const launch::PickResult p = launch::pick(Fmunkaszamok);
     if (p.chosen && !Table1->isEmpty()) {
         Table1->edit();
         Table1->field(ColMsz).setAsString(p.kod().left(3));
