@@ -91,7 +91,7 @@ class Treceptek : public RecipeBrowser {
     QColor clinaktiv = QColor(192, 192, 192);
     report::Report* areport = nullptr; // the report being shown
 
-    // --- line transfer with the editor's work table (receptimp->Table1)
+    // --- line transfer with the recipe editor's work table
     void tetelbeolv1();
     void tetelki1();
     void bontottban_ell();

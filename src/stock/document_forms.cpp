@@ -449,13 +449,7 @@ void DocumentBrowser::copyIn(LineEditor& editor, const QString& original, const 
     loadEditor(editor);
     const QString kod = proposedNumber();
     if (kod.isEmpty()) return;
-    db::MemTable& rows = *editor.Table1;
-    for (rows.first(); !rows.eof(); rows.next()) {
-        rows.edit();
-        rows.field(QStringLiteral("KOD")).setAsString(kod);
-        if (how.line) how.line(rows);
-        rows.post();
-    }
+    editor.renumberLines(kod, how.line);
     Table1->append();
     Table1->field(QStringLiteral("KOD")).setAsString(kod);
     if (how.head) how.head(current);
@@ -1018,6 +1012,15 @@ bool LineEditor::negativesConfirmed() {
         if (!negativeConfirmed()) return false;
     }
     return true;
+}
+
+void LineEditor::renumberLines(const QString& kod, const std::function<void(db::DataSet& line)>& adjust) {
+    for (Table1->first(); !Table1->eof(); Table1->next()) {
+        Table1->edit();
+        Table1->field(QStringLiteral("KOD")).setAsString(kod);
+        if (adjust) adjust(*Table1);
+        Table1->post();
+    }
 }
 
 std::vector<Values> LineEditor::lines() const {

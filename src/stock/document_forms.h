@@ -308,6 +308,9 @@ class LineEditor : public ui::Form {
     std::vector<Values> lines() const;
     // Fills the work table from stored lines (tetelbeolv1).
     void loadLines(db::DataSet& stored);
+    // Every work row put under the document number kod, then adjusted by
+    // `adjust` when given (a copy's lines).
+    void renumberLines(const QString& kod, const std::function<void(db::DataSet& line)>& adjust);
 
   protected:
     void formShow() override;
