@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 TFdatabase_desktop::TFdatabase_desktop(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("Fdatabase_desktop"));
+    setObjectName(Fdatabase_desktop.name());
     setCaption(QStringLiteral("Database desktop"));
     setBorder(Border::Sizeable);
     setPosition(Position::ScreenCenter);

@@ -98,7 +98,7 @@ QString TFooldal::programTitle() {
 }
 
 TFooldal::TFooldal(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("Fooldal"));
+    setObjectName(Fooldal.name());
     setBorder(Border::Single);
     setPosition(Position::ScreenCenter);
     setKeyPreview(true);

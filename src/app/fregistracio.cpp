@@ -57,7 +57,7 @@ QColor storedColour(const QString& text) {
 } // namespace
 
 TFregistracio::TFregistracio(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("Fregistracio"));
+    setObjectName(Fregistracio.name());
     setCaption(QStringLiteral("Rendszer alapadatok beállítása"));
     setBorder(Border::Dialog);
     setPosition(Position::ScreenCenter);

@@ -14,7 +14,7 @@ void processPaintEvents() {
 }
 
 Tdolgozom::Tdolgozom(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("dolgozom"));
+    setObjectName(dolgozom.name());
     setCaption(QStringLiteral("Várakozás"));
     setPosition(Position::ScreenCenter);
     setFixedWidth(420);

@@ -14,7 +14,7 @@
 #include <QGridLayout>
 
 Tcikkszamcsere_megyseg::Tcikkszamcsere_megyseg(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("cikkszamcsere_megyseg"));
+    setObjectName(cikkszamcsere_megyseg.name());
     setCaption(QStringLiteral("Cikkszámok mennyiségi egység cseréje a ( cikktörzsben és receptúrában )"));
     setBorder(Border::Dialog);
     setPosition(Position::ScreenCenter);

@@ -57,7 +57,7 @@ QStringList comboItems(const QString& field) {
 } // namespace
 
 TFbevelaimp::TFbevelaimp(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("Fbevelaimp"));
+    setObjectName(Fbevelaimp.name());
     setCaption(QStringLiteral("Vásárló - beszállító ügyfél adatainak karbantartása"));
     setBorder(Border::None);
     setPosition(Position::ScreenCenter);

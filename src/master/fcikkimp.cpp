@@ -54,7 +54,7 @@ bool isNewRow(db::DataSet* t) {
 } // namespace
 
 Tfcikkimp::Tfcikkimp(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("fcikkimp"));
+    setObjectName(fcikkimp.name());
     setCaption(QStringLiteral("Anyagok adatainak karbantartása"));
     setBorder(Border::Dialog);
     setPosition(Position::ScreenCenter);

@@ -12,7 +12,7 @@ namespace {
 
 CodeTableSpec spec() {
     CodeTableSpec s;
-    s.name = QStringLiteral("hetek");
+    s.name = hetek.name();
     s.caption = QStringLiteral("Hetek táblázata");
     s.table = QStringLiteral("hetek");
     s.nameField.clear();

@@ -70,7 +70,7 @@ void paintFrame(QFrame* frame, const QColor& c) {
 } // namespace
 
 Treceptek::Treceptek(QWidget* parent) : RecipeBrowser(parent) {
-    setObjectName(QStringLiteral("receptek"));
+    setObjectName(receptek.name());
     setCaption(QStringLiteral("Anyagkiszabatok - receptúrák"));
     setPosition(Position::ScreenCenter);
     Table1 = new db::Table(QStringLiteral("receptfej"), this);

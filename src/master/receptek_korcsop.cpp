@@ -32,7 +32,7 @@ const QString kFilterOffCaption = QStringLiteral("Kat.szürés törlése");
 } // namespace
 
 Treceptek_korcsop::Treceptek_korcsop(QWidget* parent) : RecipeBrowser(parent) {
-    setObjectName(QStringLiteral("receptek_korcsop"));
+    setObjectName(receptek_korcsop.name());
     setCaption(QStringLiteral("Anyagkiszabatok - receptúrák korcsoport oszlopos elrendezésben"));
     setPosition(Position::ScreenCenter);
     Table1 = new db::Table(QStringLiteral("receptfej_oszlop"), this);

@@ -92,7 +92,7 @@ QLabel* textLabel(QWidget* form, const char* text) {
 } // namespace
 
 Treceptimp::Treceptimp(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("receptimp"));
+    setObjectName(receptimp.name());
     setCaption(QStringLiteral("Adott étel anyagkiszabata"));
     setBorder(Border::Dialog);
     setPosition(Position::ScreenCenter);

@@ -46,7 +46,7 @@ class EnterTo : public QObject {
 } // namespace
 
 Treceptimp_korcsop::Treceptimp_korcsop(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("receptimp_korcsop"));
+    setObjectName(receptimp_korcsop.name());
     setCaption(QStringLiteral("Adott étel anyagkiszabata oszlopos elrendezésben"));
     setPosition(Position::ScreenCenter);
     Table1 = new db::MemTable(this);

@@ -42,7 +42,7 @@ const char* const kPickedSameName[] = {"EGYSEGAR", "ALER1", "ALER2", "ALER3", "A
 } // namespace
 
 Tetlapimp::Tetlapimp(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("etlapimp"));
+    setObjectName(etlapimp.name());
     setCaption(QStringLiteral("Napi étlap részletezése"));
     setBorder(Border::Dialog);
     setPosition(Position::ScreenCenter);

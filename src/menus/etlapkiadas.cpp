@@ -127,7 +127,7 @@ QPushButton* issueButton(QWidget* parent, const QString& name, const QString& ca
 } // namespace
 
 Tetlapkiadas::Tetlapkiadas(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("etlapkiadas"));
+    setObjectName(etlapkiadas.name());
     setCaption(kCaption);
     setPosition(Position::ScreenCenter);
     setKeyPreview(true);

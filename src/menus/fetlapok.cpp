@@ -345,7 +345,7 @@ void MenuRegisterBase::Button_osszesClick() {
 // ---- the register
 
 Tfetlapok::Tfetlapok(QWidget* parent) : MenuRegisterBase(parent) {
-    setObjectName(QStringLiteral("fetlapok"));
+    setObjectName(fetlapok.name());
     buildCommon(QStringLiteral("Kiállitott étlaptervek időrendi sorrendben"));
 
     auto* page = new QWidget(lapvezerles);

@@ -81,7 +81,7 @@ void Tetlapimp_egymsz::gridEnter() {
 // ---- the register
 
 Tfetlapok_egymsz::Tfetlapok_egymsz(QWidget* parent) : MenuRegisterBase(parent) {
-    setObjectName(QStringLiteral("fetlapok_egymsz"));
+    setObjectName(fetlapok_egymsz.name());
     buildCommon(
         QStringLiteral("Kiállitott étlaptervek időrendi sorrendben ( 001 Ez a munkaszám megnevezése )"));
     m_top->addSpacing(20);

@@ -43,7 +43,7 @@ std::function<void(const QString&)> recomputation(issue::HeadValues values) {
 } // namespace
 
 Tfmunkaszamra_kia::Tfmunkaszamra_kia(QWidget* parent) : DocumentBrowser(DocKind::Issue, parent) {
-    setObjectName(QStringLiteral("fmunkaszamra_kia"));
+    setObjectName(fmunkaszamra_kia.name());
     setCaption(QStringLiteral("Anyagkiadás munkaszámra a föraktár készletéből"));
     Table1->addCalcField(QStringLiteral("mindosszesen"), db::FieldType::Float);
     Table1->addCalcField(QStringLiteral("adagegysegar"), db::FieldType::Float);

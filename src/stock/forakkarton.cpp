@@ -53,7 +53,7 @@ QString figure(double v) {
 } // namespace
 
 TForakkarton::TForakkarton(const Request& request, QWidget* parent) : ui::Form(parent), m_request(request) {
-    setObjectName(QStringLiteral("Forakkarton"));
+    setObjectName(Forakkarton.name());
     setCaption(QStringLiteral("Anyagkarton"));
     setPosition(Position::ScreenCenter);
     forg100 = new db::MemTable(this);

@@ -20,7 +20,7 @@ ui::GridColumn column(const char* field, const char* caption, int width) {
 } // namespace
 
 Thibasanyagok::Thibasanyagok(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("hibasanyagok"));
+    setObjectName(hibasanyagok.name());
     setCaption(QStringLiteral("Hibalistára került anyagok"));
     setPosition(Position::ScreenCenter);
     Table1 = new db::Table(QStringLiteral("hibafej"), this);

@@ -43,7 +43,7 @@ QString quantityText(double v) {
 } // namespace
 
 Tmszkiimp::Tmszkiimp(QWidget* parent) : LineEditor(parent) {
-    setObjectName(QStringLiteral("mszkiimp"));
+    setObjectName(mszkiimp.name());
     setCaption(QStringLiteral("Munkaszámra történő anyagkiadás tételei"));
     defineFields(8);
     using db::FieldType;

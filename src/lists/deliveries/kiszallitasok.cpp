@@ -13,7 +13,7 @@ namespace {
 
 CodeEditSpec dialogSpec() {
     CodeEditSpec s;
-    s.name = QStringLiteral("Kiszallitasimp");
+    s.name = Kiszallitasimp.name();
     s.caption = QStringLiteral("Kiszállítások karbantartása");
     s.codeLabel = QStringLiteral("Sorszám");
     s.nameLabel = QStringLiteral("Cég neve");

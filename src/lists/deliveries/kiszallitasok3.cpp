@@ -39,7 +39,7 @@ void sound(const QString& name) {
 
 TKiszallitasimp3::TKiszallitasimp3(db::Table* table, const QDate& workingDate, QWidget* parent)
     : ui::Form(parent), m_table(table), m_day(workingDate) {
-    setObjectName(QStringLiteral("Kiszallitasimp3"));
+    setObjectName(Kiszallitasimp3.name());
     setCaption(QStringLiteral("Kiszállítások karbantartása"));
     setPosition(Position::ScreenCenter);
     auto* grid = new QGridLayout(this);
@@ -177,7 +177,7 @@ void TKiszallitasimp3::pickDietCategory() {
 // ---- form
 
 Tkiszallitasok3::Tkiszallitasok3(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("kiszallitasok3"));
+    setObjectName(kiszallitasok3.name());
     setCaption(QStringLiteral("Lehetséges kiszállítási helyek táblázata"));
     setPosition(Position::ScreenCenter);
     resize(1180, 720);
