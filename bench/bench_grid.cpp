@@ -4,8 +4,9 @@
 // question asked of the server as SQL through the C API in the same run.
 // Then the grid itself paging through every screen of the heads, against a
 // plain table view with the default delegate over the same cursor model.
-// Last, the funnel's value list of a column with 5,000 distinct values
-// against SELECT DISTINCT ... ORDER BY of the same column.
+// Then the funnel's value list of a column with 5,000 distinct values
+// against SELECT DISTINCT ... ORDER BY of the same column; last, a range of
+// Hungarian words as that column's condition against the server's WHERE.
 #include "components/grid/columnfilters.h"
 #include "components/grid/rdbgrid.h"
 #include "components/grid/filtervalues.h"
@@ -206,6 +207,31 @@ int main(int argc, char** argv) {
                   {QStringLiteral("rows=%1").arg(talalat.recordCount()), QStringLiteral("values=5000"),
                    QStringLiteral("form_s=%1").arg(formLoad, 0, 'f', 6)});
     talalat.close();
+
+    // A range of Hungarian words typed as the column's condition: every head
+    // compared with its literal by the collation (accented letters, ö and ü
+    // letters of their own), against the server's WHERE under the same
+    // collation.
+    conn.invalidateColumns(QStringLiteral("mszkifej")); // the column added above
+    db::Table words("mszkifej");
+    words.open();
+    TColumnFilters wordFilters(&words);
+    const QString range = QStringLiteral("(TALALAT >= 'k') AND (TALALAT < 'sz')");
+    int wordsShown = 0;
+    const double textLayer = bench::medianSeconds(
+        [&] {
+            if (!wordFilters.SetFilterForField("TALALAT", range, true, true, true)) std::abort();
+            wordsShown = words.recordCount();
+        },
+        7);
+    const QByteArray textSql = "SELECT SQL_NO_CACHE * FROM mszkifej WHERE TALALAT >= 'k' AND TALALAT < 'sz' "
+                               "COLLATE utf8mb4_uca1400_hungarian_as_ci ORDER BY id";
+    if (rawSelect(textSql) != size_t(wordsShown) || wordsShown == 0) std::abort();
+    const double textRaw = bench::medianSeconds([&] { rawSelect(textSql); }, 7);
+    bench::report("grid_text_filter", textLayer, textRaw, 2,
+                  {QStringLiteral("heads=%1").arg(words.recordCount() + int(words.filteredOutRows().size())),
+                   QStringLiteral("shown=%1").arg(wordsShown)});
+    words.close();
 
     g_raw.reset();
     conn.close();

@@ -1,5 +1,6 @@
 // Stock keeping at the size of a five-year kitchen: the stock regeneration
-// against one GROUP BY over a UNION ALL of the same document lines; a day's
+// (every article rewritten, journaled) against one GROUP BY over a UNION ALL
+// of the same document lines; a day's
 // receipts posted through the posting service against a multi-row INSERT of
 // the same heads and lines plus one UPDATE ... JOIN of the articles; a day's
 // issues through the issue API against multi-row INSERTs of the same heads
@@ -229,7 +230,13 @@ int main(int argc, char** argv) {
         "SELECT CIKKSZAM, KESZLET FROM kbtet WHERE KOD <> '00000' UNION ALL "
         "SELECT CIKKSZAM, -KESZLET FROM mktet UNION ALL "
         "SELECT CIKKSZAM, IF(LEFT(AVKOD, 1) = '1', KESZLET, -KESZLET) FROM helytet) u GROUP BY k");
-    const double regen = bench::medianSeconds([&] { stock::regenerateStock(conn); }, 3);
+    // Each run starts from stock set to 0, so that it rewrites every article
+    // (its rows grow) and keeps their before-images in the journal first;
+    // the last run leaves the stock regenerated.
+    auto zeroStock = [&] { conn.exec("UPDATE cikktorzs SET KESZLET = 0, OKESZLET = 0"); };
+    zeroStock();
+    const double regen = bench::medianSeconds([&] { stock::regenerateStock(conn); }, 3, true, zeroStock);
+    stock::regenerateStock(conn);
     const double grouped = bench::medianSeconds([&] { conn.select(unionSql); }, 3);
     bench::report("stock_regeneration", regen, grouped, 2,
                   {QStringLiteral("articles=%1").arg(counts.articles),

@@ -14,7 +14,7 @@ TFbetoltes_zip::TFbetoltes_zip(QWidget* parent)
     : RestoreFormBase(
           {QStringLiteral("Zip adatmentés (*.zip)"), QStringLiteral("mentes"), QStringLiteral("zip"), true},
           parent) {
-    setObjectName(QStringLiteral("Fbetoltes_zip"));
+    setObjectName(Fbetoltes_zip.name());
     setCaption(QStringLiteral("Adatmentések visszatöltése zip rendszerből"));
     tartalom->setDialogTitle(QStringLiteral("Keresett,betöltendő adatmentés"));
     Mdomuinfo = new QPlainTextEdit;

@@ -8,12 +8,18 @@
 #include <QVBoxLayout>
 
 TFdatabase_desktop::TFdatabase_desktop(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("Fdatabase_desktop"));
+    setObjectName(Fdatabase_desktop.name());
     setCaption(QStringLiteral("Database desktop"));
     setBorder(Border::Sizeable);
     setPosition(Position::ScreenCenter);
     resize(900, 560);
     Table1 = new db::Table(this);
+    Table1->setLongTextsRefused(true);
+    Table1->afterEdit = [this](db::DataSet& ds) {
+        const db::Field f = m_code ? ds.findField(m_code->column) : db::Field();
+        m_codeAtEdit = f.isValid() ? f.asString() : QString();
+    };
+    Table1->beforePost = [this](db::DataSet& ds) { checkCode(ds); };
     Label1 = new QLabel(QStringLiteral("Adattábla neve"), this);
     cmb_tabla = new QComboBox(this);
     cmb_tabla->setMinimumWidth(220);
@@ -63,11 +69,13 @@ void TFdatabase_desktop::formCreate() {
 void TFdatabase_desktop::MegnyitasClick() {
     Table1->close();
     m_columns.clear();
+    m_code.reset();
     try {
         // Only a table of the list: the name never comes from typed text.
         m_columns = maintenance::columnNames(Table1->connection(), cmb_tabla->currentText());
         Table1->setIndexFieldNames(QString());
         Table1->setTableName(cmb_tabla->currentText());
+        m_code = maintenance::uniqueCodeOf(cmb_tabla->currentText());
         Table1->open();
     } catch (const std::exception&) {
         Table1->close();
@@ -88,6 +96,21 @@ void TFdatabase_desktop::BeallitasClick() {
     } catch (const std::exception&) {
         ui::showMessage(QStringLiteral("Adatábla rendezési hiba."));
     }
+}
+
+void TFdatabase_desktop::checkCode(db::DataSet& rows) {
+    if (!m_code) return;
+    const db::Field f = rows.findField(m_code->column);
+    if (!f.isValid()) return;
+    const QString code = f.asString();
+    const bool inserting = rows.state() == db::DataSetState::Insert;
+    // A row whose code did not change keeps it, as in the code's own form.
+    if (!inserting && code == m_codeAtEdit) return;
+    QVariant ownId;
+    if (const db::Field id = rows.findField(QStringLiteral("id")); !inserting && id.isValid())
+        ownId = id.value();
+    if (const QString why = m_code->refusal(Table1->connection(), code, ownId); !why.isEmpty())
+        throw db::DbError(why);
 }
 
 #include "moc_fdatabase_desktop.cpp"

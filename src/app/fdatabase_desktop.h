@@ -1,6 +1,9 @@
 #pragma once
 // The table browser: any table of the database, chosen from its list, in an
-// editable grid, ordered by columns of that table.
+// editable grid, ordered by columns of that table. A text longer than its
+// column is refused, and a code column that the program's own form keeps
+// unique stays unique here.
+#include "app/table_codes.h"
 #include "platform/db/table.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -35,7 +38,11 @@ class TFdatabase_desktop : public ui::Form {
     void formCreate() override;
 
   private:
+    // Refuses the row's code as the table's own form would (a DbError).
+    void checkCode(db::DataSet& rows);
     QStringList m_columns;
+    std::optional<maintenance::UniqueCode> m_code;
+    QString m_codeAtEdit;
 };
 
 inline const registry::FormRef<TFdatabase_desktop> Fdatabase_desktop{"Fdatabase_desktop"};

@@ -98,7 +98,7 @@ QString TFooldal::programTitle() {
 }
 
 TFooldal::TFooldal(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("Fooldal"));
+    setObjectName(Fooldal.name());
     setBorder(Border::Single);
     setPosition(Position::ScreenCenter);
     setKeyPreview(true);
@@ -500,6 +500,8 @@ void TFooldal::formActivate() {
     m_inActivate = false;
     if (session::current().aktdolgozokod == QLatin1String("xxx")) return; // closing
     session::current().aktualisev = lakthonap->text().left(4);
+    // A print may have chosen the PDF file the prints go into.
+    p_nyomtato->setText(ui::printerDisplayText());
     datumforma_ellenorzes();
 }
 

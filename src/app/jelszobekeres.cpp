@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 
 TJelszobekeres::TJelszobekeres(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("Jelszobekeres"));
+    setObjectName(Jelszobekeres.name());
     setCaption(QStringLiteral("Jelszó bekérése"));
     setPosition(Position::ScreenCenter);
     setBorder(Border::Dialog);

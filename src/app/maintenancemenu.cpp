@@ -17,7 +17,8 @@
 
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
+
+#include <functional>
 
 namespace maintenancemenu {
 
@@ -27,38 +28,16 @@ db::Connection& conn() {
     return db::Connection::main();
 }
 
-// The wait box for the time of an operation; rows update it a few times a second.
-class WaitBox {
-  public:
-    explicit WaitBox(const QString& text) {
-        if (!dolgozom()) return;
-        dolgozom()->mitcsinalok->setText(text);
-        dolgozom()->show();
-        dolgozom()->progress(text);
-        m_clock.start();
-    }
-    ~WaitBox() {
-        if (dolgozom()) dolgozom()->hide();
-    }
-    WaitBox(const WaitBox&) = delete;
-    WaitBox& operator=(const WaitBox&) = delete;
-
-    maintenance::Progress progress() {
-        maintenance::Progress p;
-        p.step = [this](const QString& text, int position, int maximum) {
-            if (!dolgozom() || (m_clock.elapsed() < 100 && position != maximum)) return;
-            m_clock.restart();
-            dolgozom()->ScrollBar1->setMaximum(std::max(maximum, 0));
-            dolgozom()->ScrollBar1->setValue(position);
-            dolgozom()->progress(text);
-        };
-        p.notice = [](const QString& text) { ui::showMessage(text); };
-        return p;
-    }
-
-  private:
-    QElapsedTimer m_clock;
-};
+// Runs an operation that walks rows in the wait box (its text emptied
+// first), a few updates a second; the operation's notices are messages.
+void withProgress(const std::function<void(const maintenance::Progress&)>& run) {
+    WaitBox::setText(QString());
+    WaitBox wait;
+    maintenance::Progress p;
+    p.step = [&wait](const QString& text, int position, int maximum) { wait.step(text, position, maximum); };
+    p.notice = [](const QString& text) { ui::showMessage(text); };
+    run(p);
+}
 
 // Asks before a deletion; true on Yes. Enter means No: a reflex press
 // deletes nothing.
@@ -102,132 +81,150 @@ void emptyAfterQuestion(const char* question, const QStringList& tables) {
 }
 
 void settingsForm() {
-    launch::onDemand({}, Fregistracio);
-    // The new settings apply at the next start.
+    // Left by Esc nothing changed; otherwise the new settings apply at the next start.
+    if (launch::onDemand({}, Fregistracio) == TFregistracio::kLeftUnchanged) return;
     if (Fooldal()) Fooldal()->close();
+}
+
+void deleteDeliveryNotes() {
+    if (!ask(" A kiszállítási jegyek törlése elkezdhető  ?")) return;
+    maintenance::deleteDeliveryNotes(conn());
+    ui::showMessage(QStringLiteral("A kiszállítási jegyek törlése befejeződött."));
+}
+
+// The rows of the years before the current one, in the wait box.
+void deleteEarlierYears(const char* question, const std::function<void(const QString& year)>& run) {
+    if (!ask(question)) return;
+    {
+        const WaitBox wait(QStringLiteral("1/2. "));
+        run(session::current().aktualisev);
+    }
+    ui::showMessage(QStringLiteral("Elkészült."));
+}
+
+void lastSupplierToArticles() {
+    withProgress([](const maintenance::Progress& p) { maintenance::lastSupplierToArticles(conn(), p); });
+    ui::showMessage(QStringLiteral("A beszállitók kigyüjtése a cikktörzsbe befejeződött."));
+}
+
+void refreshRecipeLineNames() {
+    if (!ask(" Indulhat a receptúra alapanyag megnevezésének pontosítása  ?")) return;
+    withProgress([](const maintenance::Progress& p) { maintenance::refreshRecipeLineNames(conn(), p); });
+    ui::showMessage(QStringLiteral(" A csere befejeződött."));
+}
+
+void refreshAgeGroupNames() {
+    withProgress([](const maintenance::Progress& p) { maintenance::refreshAgeGroupNames(conn(), p); });
+    ui::showMessage(
+        QStringLiteral("Receptek <-> korcsoportok név összefüggéseinek pontosítása befejeződött."));
+}
+
+void fillRecipeDates() {
+    const std::optional<DayValue> day = launch::dayDialog();
+    if (!day) return;
+    maintenance::fillRecipeDates(conn(), day->day);
+    ui::showMessage(QStringLiteral("A beírás befejeződött."));
+}
+
+// The articles' VAT into the lines of the tables, each article's code on the status line.
+void vatIntoLines(const QStringList& tables) {
+    maintenance::Progress p;
+    p.step = [](const QString& code, int, int) {
+        if (Fooldal()) Fooldal()->nema_uzenet(code);
+    };
+    maintenance::vatIntoLines(conn(), tables, p);
+    ui::showMessage(QStringLiteral("Kész."));
+}
+
+void listLegacyFiles() {
+    // The folder of an older installation, beside the working directory's data.
+    const QString folder = QDir::current().filePath(QStringLiteral("regi_adatbazis"));
+    const QStringList files = maintenance::legacyFiles(folder);
+    ui::showMessage(files.isEmpty() ? QStringLiteral("Nincs *.dbf fájl: %1").arg(folder) : files.join('\n'));
+}
+
+// An operation without a question, then its message.
+void addFix(const char* handler, const std::function<void()>& run, const char* done) {
+    registry::addLauncher(QString::fromLatin1(handler), [run, done] {
+        run();
+        ui::showMessage(QString::fromUtf8(done));
+    });
+}
+
+// A table emptied after its question.
+void addEmptying(const char* handler, const char* question, const QStringList& tables) {
+    registry::addLauncher(QString::fromLatin1(handler),
+                          [question, tables] { emptyAfterQuestion(question, tables); });
+}
+
+void registerDeletions() {
+    using registry::addLauncher;
+    addLauncher(QStringLiteral("N671Bizonylatoktrlse1Click"), deleteDocuments);
+    addLauncher(QStringLiteral("N672Kiszllitsijegyektrlse1Click"), deleteDeliveryNotes);
+    addLauncher(QStringLiteral("N673Korbbivekbenksztetttlapoktteleinektrlse1Click"), [] {
+        deleteEarlierYears(" Az elavult étlapok törlése elkezdhető  ?",
+                           [](const QString& year) { maintenance::deleteOldMenus(conn(), year); });
+    });
+    addLauncher(QStringLiteral("N674Nemtrgyvizrsoktrlse1Click"), [] {
+        deleteEarlierYears(" Az korábbi zárások törlése elkezdhető  ?",
+                           [](const QString& year) { maintenance::deleteOldClosings(conn(), year); });
+    });
+    addEmptying("N678Cikktrzstrlse1Click", " A cikktörzs törlése elkezdhető  ?",
+                {QStringLiteral("cikktorzs")});
+    addEmptying("N689Oszloprendszerrecepturktrlse1Click", " Az oszlopos receptúra törlése elkezdhető  ?",
+                {QStringLiteral("receptfej_oszlop"), QStringLiteral("recepttet_oszlop")});
+    addEmptying("N6810Receptratrlse1Click", " A receptúra törlése elkezdhető  ?",
+                {QStringLiteral("receptfej"), QStringLiteral("recepttet")});
+    addEmptying("N6811Beszlltktrlse1Click", " A beszállítók törlése elkezdhető  ?",
+                {QStringLiteral("ugyfelek")});
+}
+
+void registerRepairs() {
+    using registry::addLauncher;
+    addLauncher(QStringLiteral("Utolsbeszlltbersaacikktrzsbe1Click"), lastSupplierToArticles);
+    addLauncher(QStringLiteral("Receptekanyagaicikkszmmeglvsgellenrzse1Click"), [] {
+        withProgress([](const maintenance::Progress& p) { maintenance::addMissingArticles(conn(), p); });
+    });
+    addLauncher(QStringLiteral("Receptttelekanyagneveinekpontositsacikktrzsmegnevezsekkel1Click"),
+                refreshRecipeLineNames);
+    addLauncher(QStringLiteral("Receptekkorcsoportmegnevezsnekpontositsa1Click"), refreshAgeGroupNames);
+    addFix(
+        "Receptrbanafogyaszhatsg3ra1Click", [] { maintenance::setShelfLife3Hours(conn()); },
+        "Javítás befejeződött.");
+    addLauncher(QStringLiteral("Receptekdtumadatnakfeltltse1Click"), fillRecipeDates);
+    addFix(
+        "FAkorrekci2025rl27ra1Click", [] { maintenance::vatTo27(conn()); }, "Konverzió befejeződött.");
+    addFix(
+        "AzsszesFAkulcs0rairsa1Click", [] { maintenance::vatToZero(conn()); }, "Konverzió befejeződött.");
+    addLauncher(QStringLiteral("fautlagosbeirsaakiadsokba1Click"),
+                [] { vatIntoLines({QStringLiteral("mktet")}); });
+    addLauncher(QStringLiteral("CikktrzsFAabizonylatokba1Click"), [] {
+        vatIntoLines({QStringLiteral("mktet"), QStringLiteral("kbtet")});
+    });
+    addFix(
+        "TizoraiTizrai1Click", [] { maintenance::fixTizorai(conn()); }, "Kész");
+    addLauncher(QStringLiteral("Hulladktrlsedbmdx1Click"), listLegacyFiles);
+}
+
+void registerSchemaFixes() {
+    for (const schemafix::Fix& fix : schemafix::fixes()) {
+        const QString handler = fix.handler;
+        registry::addLauncher(handler, [handler] {
+            schemafix::run(conn(), *schemafix::fixByHandler(handler),
+                           [](const QString& m) { ui::showMessage(m); });
+        });
+    }
 }
 
 } // namespace
 
 void registerLaunchers() {
-    using registry::addLauncher;
-    addLauncher(QStringLiteral("N64Rendszeralapadatok1Click"), settingsForm);
-    addLauncher(QStringLiteral("Databasedesktop1Click"), [] { launch::onDemand({}, Fdatabase_desktop); });
-
-    addLauncher(QStringLiteral("N671Bizonylatoktrlse1Click"), deleteDocuments);
-    addLauncher(QStringLiteral("N672Kiszllitsijegyektrlse1Click"), [] {
-        if (!ask(" A kiszállítási jegyek törlése elkezdhető  ?")) return;
-        maintenance::deleteDeliveryNotes(conn());
-        ui::showMessage(QStringLiteral("A kiszállítási jegyek törlése befejeződött."));
-    });
-    addLauncher(QStringLiteral("N673Korbbivekbenksztetttlapoktteleinektrlse1Click"), [] {
-        if (!ask(" Az elavult étlapok törlése elkezdhető  ?")) return;
-        {
-            WaitBox wait(QStringLiteral("1/2. "));
-            maintenance::deleteOldMenus(conn(), session::current().aktualisev);
-        }
-        ui::showMessage(QStringLiteral("Elkészült."));
-    });
-    addLauncher(QStringLiteral("N674Nemtrgyvizrsoktrlse1Click"), [] {
-        if (!ask(" Az korábbi zárások törlése elkezdhető  ?")) return;
-        {
-            WaitBox wait(QStringLiteral("1/2. "));
-            maintenance::deleteOldClosings(conn(), session::current().aktualisev);
-        }
-        ui::showMessage(QStringLiteral("Elkészült."));
-    });
-    addLauncher(QStringLiteral("N678Cikktrzstrlse1Click"), [] {
-        emptyAfterQuestion(" A cikktörzs törlése elkezdhető  ?", {QStringLiteral("cikktorzs")});
-    });
-    addLauncher(QStringLiteral("N689Oszloprendszerrecepturktrlse1Click"), [] {
-        emptyAfterQuestion(" Az oszlopos receptúra törlése elkezdhető  ?",
-                           {QStringLiteral("receptfej_oszlop"), QStringLiteral("recepttet_oszlop")});
-    });
-    addLauncher(QStringLiteral("N6810Receptratrlse1Click"), [] {
-        emptyAfterQuestion(" A receptúra törlése elkezdhető  ?",
-                           {QStringLiteral("receptfej"), QStringLiteral("recepttet")});
-    });
-    addLauncher(QStringLiteral("N6811Beszlltktrlse1Click"), [] {
-        emptyAfterQuestion(" A beszállítók törlése elkezdhető  ?", {QStringLiteral("ugyfelek")});
-    });
-
-    addLauncher(QStringLiteral("Utolsbeszlltbersaacikktrzsbe1Click"), [] {
-        {
-            WaitBox wait{QString()};
-            maintenance::lastSupplierToArticles(conn(), wait.progress());
-        }
-        ui::showMessage(QStringLiteral("A beszállitók kigyüjtése a cikktörzsbe befejeződött."));
-    });
-    addLauncher(QStringLiteral("Receptekanyagaicikkszmmeglvsgellenrzse1Click"), [] {
-        WaitBox wait{QString()};
-        maintenance::addMissingArticles(conn(), wait.progress());
-    });
-    addLauncher(QStringLiteral("Receptttelekanyagneveinekpontositsacikktrzsmegnevezsekkel1Click"), [] {
-        if (!ask(" Indulhat a receptúra alapanyag megnevezésének pontosítása  ?")) return;
-        {
-            WaitBox wait{QString()};
-            maintenance::refreshRecipeLineNames(conn(), wait.progress());
-        }
-        ui::showMessage(QStringLiteral(" A csere befejeződött."));
-    });
-    addLauncher(QStringLiteral("Receptekkorcsoportmegnevezsnekpontositsa1Click"), [] {
-        {
-            WaitBox wait{QString()};
-            maintenance::refreshAgeGroupNames(conn(), wait.progress());
-        }
-        ui::showMessage(
-            QStringLiteral("Receptek <-> korcsoportok név összefüggéseinek pontosítása befejeződött."));
-    });
-    addLauncher(QStringLiteral("Receptrbanafogyaszhatsg3ra1Click"), [] {
-        maintenance::setShelfLife3Hours(conn());
-        ui::showMessage(QStringLiteral("Javítás befejeződött."));
-    });
-    addLauncher(QStringLiteral("Receptekdtumadatnakfeltltse1Click"), [] {
-        const std::optional<DayValue> day = launch::dayDialog();
-        if (!day) return;
-        maintenance::fillRecipeDates(conn(), day->day);
-        ui::showMessage(QStringLiteral("A beírás befejeződött."));
-    });
-    addLauncher(QStringLiteral("FAkorrekci2025rl27ra1Click"), [] {
-        maintenance::vatTo27(conn());
-        ui::showMessage(QStringLiteral("Konverzió befejeződött."));
-    });
-    addLauncher(QStringLiteral("AzsszesFAkulcs0rairsa1Click"), [] {
-        maintenance::vatToZero(conn());
-        ui::showMessage(QStringLiteral("Konverzió befejeződött."));
-    });
-    auto vatIntoLines = [](const QStringList& tables) {
-        maintenance::Progress p;
-        p.step = [](const QString& code, int, int) {
-            if (Fooldal()) Fooldal()->nema_uzenet(code);
-        };
-        maintenance::vatIntoLines(conn(), tables, p);
-        ui::showMessage(QStringLiteral("Kész."));
-    };
-    addLauncher(QStringLiteral("fautlagosbeirsaakiadsokba1Click"),
-                [vatIntoLines] { vatIntoLines({QStringLiteral("mktet")}); });
-    addLauncher(QStringLiteral("CikktrzsFAabizonylatokba1Click"), [vatIntoLines] {
-        vatIntoLines({QStringLiteral("mktet"), QStringLiteral("kbtet")});
-    });
-    addLauncher(QStringLiteral("TizoraiTizrai1Click"), [] {
-        maintenance::fixTizorai(conn());
-        ui::showMessage(QStringLiteral("Kész"));
-    });
-    addLauncher(QStringLiteral("Hulladktrlsedbmdx1Click"), [] {
-        // The folder of an older installation, beside the working directory's data.
-        const QString folder = QDir::current().filePath(QStringLiteral("regi_adatbazis"));
-        const QStringList files = maintenance::legacyFiles(folder);
-        ui::showMessage(files.isEmpty() ? QStringLiteral("Nincs *.dbf fájl: %1").arg(folder)
-                                        : files.join('\n'));
-    });
-
-    for (const schemafix::Fix& fix : schemafix::fixes()) {
-        const QString handler = fix.handler;
-        addLauncher(handler, [handler] {
-            schemafix::run(conn(), *schemafix::fixByHandler(handler),
-                           [](const QString& m) { ui::showMessage(m); });
-        });
-    }
+    registry::addLauncher(QStringLiteral("N64Rendszeralapadatok1Click"), settingsForm);
+    registry::addLauncher(QStringLiteral("Databasedesktop1Click"),
+                          [] { launch::onDemand({}, Fdatabase_desktop); });
+    registerDeletions();
+    registerRepairs();
+    registerSchemaFixes();
 }
 
 } // namespace maintenancemenu

@@ -3,7 +3,7 @@
 Tdatumtol::Tdatumtol(QWidget* parent)
     : DayDialog(QStringLiteral("Állítsa be a  keresett vagy kezdő dátumot. "), true, QSize(480, 250),
                 parent) {
-    setObjectName(QStringLiteral("datumtol"));
+    setObjectName(datumtol.name());
     etknapszakpanel = paramdialog::groupPanel(GradPan1, QRect(10, 172, 260, 52));
     etknapszakpanel->setObjectName(QStringLiteral("etknapszakpanel"));
     Label6 = paramdialog::label(etknapszakpanel, QStringLiteral("Étkezési napszak"), QRect(4, 2, 200, 18));

@@ -3,7 +3,7 @@
 Tdatumtol_etktip::Tdatumtol_etktip(QWidget* parent)
     : DayDialog(QStringLiteral("Állítsa be a  keresett vagy kezdő dátumot. "), true, QSize(480, 250),
                 parent) {
-    setObjectName(QStringLiteral("datumtol_etktip"));
+    setObjectName(datumtol_etktip.name());
     mszpanel->setColorEnd(paramdialog::dialogGreen);
     mszpanel->hide();
     Panel_etk = new QFrame(GradPan1);

@@ -4,7 +4,7 @@
 
 Tdatumtol_etktip_kisz::Tdatumtol_etktip_kisz(QWidget* parent)
     : DayDialog(QStringLiteral("Állítsa be a  keresett dátumot. "), false, QSize(480, 290), parent) {
-    setObjectName(QStringLiteral("datumtol_etktip_kisz"));
+    setObjectName(datumtol_etktip_kisz.name());
     Label4->setText(QStringLiteral("Keresett dátum"));
     mszpanel->setColorEnd(paramdialog::dialogGreen);
     Label5->setText(QStringLiteral("Szűkités kiszállitási helyre ( ha nem kell   = 00000 )"));

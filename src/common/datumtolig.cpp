@@ -10,7 +10,7 @@
 Tdatumtolig::Tdatumtolig(QWidget* parent)
     : RangeDialog(QStringLiteral("Állitsa be a kezdő és záró datumot. "), dialogdates::yearItems(1998, 2035),
                   false, QStringLiteral("Záró  dátum"), parent) {
-    setObjectName(QStringLiteral("datumtolig"));
+    setObjectName(datumtolig.name());
     Button1 = paramdialog::button(GradPan1, QStringLiteral("Hetek ->"), QRect(10, 212, 120, 28));
     Button3 = paramdialog::button(Panel_munkaszam, QStringLiteral("Munkaszám ->"), QRect(4, 22, 120, 28));
     BitBtn3 = paramdialog::button(GradPan1, QStringLiteral("Mégse"), QRect(380, 258, 90, 28));

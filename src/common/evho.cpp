@@ -11,7 +11,7 @@
 using namespace paramdialog;
 
 Tevho::Tevho(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("evho"));
+    setObjectName(evho.name());
     setCaption(QStringLiteral("Tárgév és hó kiválasztása"));
     setBorder(Border::Dialog);
     setPosition(Position::ScreenCenter);

@@ -9,7 +9,7 @@
 Thettolig::Thettolig(QWidget* parent)
     : RangeDialog(QStringLiteral("Állitsa be a kezdő és záró datumot. "), dialogdates::yearItems(1998, 2009),
                   true, QStringLiteral("Záró : "), parent) {
-    setObjectName(QStringLiteral("hettolig"));
+    setObjectName(hettolig.name());
     Label5 = paramdialog::label(Panel_munkaszam, QStringLiteral("Munkaszám"), QRect(4, 34, 200, 18));
     wevents::onPress(mkorcsoport, [this] { mkorcsoportClick(); });
 }

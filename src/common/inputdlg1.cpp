@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 
 Tinputdlg1::Tinputdlg1(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("inputdlg1"));
+    setObjectName(::inputdlg1.name());
     setCaption(QStringLiteral("Összesítendo napok száma"));
     setBorder(Border::Dialog);
     setPosition(Position::ScreenCenter);

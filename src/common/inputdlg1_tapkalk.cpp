@@ -10,7 +10,7 @@
 using namespace paramdialog;
 
 Tinputdlg1_tapkalk::Tinputdlg1_tapkalk(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("inputdlg1_tapkalk"));
+    setObjectName(inputdlg1_tapkalk.name());
     setCaption(QStringLiteral("Kalkulációhoz szükséges alapadatok"));
     setBorder(Border::Dialog);
     setPosition(Position::ScreenCenter);

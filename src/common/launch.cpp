@@ -17,7 +17,6 @@
 #include "platform/ui/modal.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QLineEdit>
 
 namespace launch {
@@ -101,9 +100,34 @@ class HiddenWhile {
     std::vector<QWidget*> m_widgets;
 };
 
+// The code in the box as the picker would have left it; false (said) for an unknown code.
+template <class D> bool acceptTypedWorkNumber(D& d) {
+    const QString typed = d.value().workNumber.trimmed();
+    if (typed.isEmpty()) {
+        d.showWorkNumber(QString(), QString());
+        return true;
+    }
+    const std::optional<lists::WorkNumber> wn = lists::findWorkNumber(db::Connection::main(), typed);
+    if (!wn) {
+        ui::showWarning(QStringLiteral("Nincs ilyen munkaszám: %1").arg(typed));
+        return false;
+    }
+    d.showWorkNumber(wn->kod, wn->nev);
+    return true;
+}
+
+// Shows the dialog until it is closed without OK or with a work number it may take.
+template <class D> int showModalFor(D& d, TypedWorkNumber typed) {
+    for (;;) {
+        const int result = d.showModal();
+        if (result != QDialog::Accepted || typed == TypedWorkNumber::AsTyped || acceptTypedWorkNumber(d))
+            return result;
+    }
+}
+
 } // namespace
 
-std::optional<DayValue> dayDialog(Hide hide) {
+std::optional<DayValue> dayDialog(Hide hide, TypedWorkNumber typed) {
     Tdatumtol* d = dialog(datumtol());
     if (!d->value().entered()) d->showDay(QDate::currentDate());
     std::unique_ptr<HiddenWhile> hidden;
@@ -112,15 +136,17 @@ std::optional<DayValue> dayDialog(Hide hide) {
     if (hide == Hide::FieldAndButton)
         hidden = std::make_unique<HiddenWhile>(
             std::initializer_list<QWidget*>{d->mkorcsoport, d->Label5, d->Button2});
-    d->showModal();
+    // Closed without OK, a box that must hold a known code may hold any.
+    if (showModalFor(*d, typed) != QDialog::Accepted && typed == TypedWorkNumber::Known) return std::nullopt;
     const DayValue v = d->value();
     if (!v.dayText.startsWith('2')) return std::nullopt;
     return v;
 }
 
-std::optional<DayValue> plainDayDialog() {
+std::optional<DayValue> plainDayDialog(TypedWorkNumber typed) {
     Tdatumtol* d = dialog(datumtol());
-    const bool ok = d->showModal() == QDialog::Accepted;
+    const bool ok = showModalFor(*d, typed) == QDialog::Accepted;
+    if (!ok && typed == TypedWorkNumber::Known) return std::nullopt;
     const DayValue v = d->value();
     if (v.entered()) return v;
     // "Mégse" empties the date and is its own answer; an OK without a date is told.
@@ -197,36 +223,12 @@ std::optional<QString> askText(const QString& caption, const QString& label, con
     return typed;
 }
 
-namespace {
-
-// The code in the box as the picker would have left it; false (said) for an unknown code.
-bool acceptTypedWorkNumber(Tinputdlg1_tapkalk& d) {
-    const QString typed = d.value().workNumber.trimmed();
-    if (typed.isEmpty()) {
-        d.showWorkNumber(QString(), QString());
-        return true;
-    }
-    const std::optional<lists::WorkNumber> wn = lists::findWorkNumber(db::Connection::main(), typed);
-    if (!wn) {
-        ui::showWarning(QStringLiteral("Nincs ilyen munkaszám: %1").arg(typed));
-        return false;
-    }
-    d.showWorkNumber(wn->kod, wn->nev);
-    return true;
-}
-
-} // namespace
-
 Closed<PeriodValue> nutrientPeriodDialog(int days, const QString& feedingDays, const QString& dayCount,
                                          bool portionBox) {
     Tinputdlg1_tapkalk* d = dialog(inputdlg1_tapkalk());
     d->propose(days, feedingDays, dayCount);
     if (portionBox) d->Chk_adagosztas->show();
-    int result = QDialog::Rejected;
-    for (;;) {
-        result = d->showModal();
-        if (result != QDialog::Accepted || acceptTypedWorkNumber(*d)) break;
-    }
+    const int result = showModalFor(*d, TypedWorkNumber::Known);
     if (portionBox) d->Chk_adagosztas->hide();
     return {d->value(), result == QDialog::Accepted};
 }
@@ -267,11 +269,13 @@ QStringList pickerNames() {
 
 ui::Form* pickerForm(const QString& name) {
     // A form of the start set is made when first asked for through the registry.
-    if (auto* form = registry::form<ui::Form>(name)) return form;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name)
-            if (auto* form = qobject_cast<ui::Form*>(w)) return form;
-    return nullptr;
+    return registry::form<ui::Form>(name);
+}
+
+void clearSearch(const QString& name) {
+    // A form not made yet has nothing typed in it.
+    if (QObject* form = registry::formSlot(name).peek())
+        if (auto* betuk = form->findChild<QLineEdit*>(QStringLiteral("betuk"))) betuk->clear();
 }
 
 void addPicker(const QString& name, Picker picker) {

@@ -2,10 +2,9 @@
 // The launch patterns of the main window's menu items and buttons, for the
 // launchers every subsystem registers (registry::addLauncher):
 //
-//   registry::addLauncher("Bevtelezsiszmlk1Click", [] {
-//       launch::onDemand({.button = "Button4", .trail = "Vásárlások->",
-//                         .beforeShow = [] { Bevetelek()->Table1->last(); }},
-//                        Bevetelek, fbevetelimp, fpbevetelnyom);
+//   registry::addLauncher("Napitlapszerkesztse1Click", [] {
+//       launch::onDemand({.button = "Button12", .beforeShow = [] { fetlapok()->toLastDay(); }},
+//                        fetlapok, etlapimp);
 //   });
 //   registry::addLauncher("gyfelek1Click", [] { launch::startSetForm(fugyfelek()); });
 //   registry::addLauncher("Napianyagkiadslistja1Click", [] {
@@ -166,13 +165,19 @@ template <class V> struct Closed {
 };
 
 enum class Hide { None, Field, FieldAndButton };
+// What an OK does with a code typed into a dialog's work-number box: takes
+// it as typed, or (Known) looks it up as the picker would have chosen it:
+// its code and name are filled in, and an unknown code is refused by name
+// ("Nincs ilyen munkaszám: …") and the dialog shown again; a day dialog
+// closed without OK then gives nothing.
+enum class TypedWorkNumber { AsTyped, Known };
 // Day dialog: an empty date becomes today; the work-number field (and its
 // caption, and its button) hidden during the dialog as asked; its value when
 // a date beginning with "2" was entered.
-std::optional<DayValue> dayDialog(Hide hide = Hide::None);
+std::optional<DayValue> dayDialog(Hide hide = Hide::None, TypedWorkNumber typed = TypedWorkNumber::AsTyped);
 // Plain day dialog: its value unless the date was left empty (an OK
 // without a date says that no list is made).
-std::optional<DayValue> plainDayDialog();
+std::optional<DayValue> plainDayDialog(TypedWorkNumber typed = TypedWorkNumber::AsTyped);
 // The day dialog with the five meals (work-number field and caption shown
 // for this time): an empty date becomes today; its value when a date
 // beginning with "2" was entered.
@@ -198,10 +203,8 @@ QString numberDialog(const QString& preset);
 std::optional<QString> askText(const QString& caption, const QString& label, const QString& preset);
 // Nutrient-period dialog: when its start date is empty, start := today and
 // end := today + days; then the day-count fields where given; the portion
-// box shown for this time when asked. A work number typed into its box
-// counts as the picker's choice: its code and name are filled in; an
-// unknown code is refused by name and the dialog shown again. Its value,
-// and whether OK closed it.
+// box shown for this time when asked. Its work-number box takes a known
+// code only (TypedWorkNumber::Known). Its value, and whether OK closed it.
 Closed<PeriodValue> nutrientPeriodDialog(int days, const QString& feedingDays = QString(),
                                          const QString& dayCount = QString(), bool portionBox = false);
 
@@ -226,12 +229,22 @@ using Picker = std::function<PickResult(const QString& seed)>;
 // A picker under its form's registry name ("Fmunkaszamok", "hetek",
 // "fokszamok", "Tkiszallitasok", ...).
 void addPicker(const QString& name, Picker picker);
-// A registered picker, else a start-set form whose object name is the name,
+// A registered picker, else the start-set form registered under the name,
 // with its search edit "betuk" and its main table "Table1": it is shown
 // modally (the seed put into "betuk" first when given) and "xxx" in "betuk"
 // afterwards means cancelled.
 bool hasPicker(const QString& name);
 PickResult pick(const QString& name, const QString& seed = QString());
+// The picker of a form reference (a start-set form), by the name it declares.
+template <class T> PickResult pick(const registry::FormRef<T>& form, const QString& seed = QString()) {
+    return pick(form.name(), seed);
+}
+// Empties the search text a picker form was left with (its seed, or what
+// was typed there), as some callers do after their pick.
+void clearSearch(const QString& name);
+template <class T> void clearSearch(const registry::FormRef<T>& form) {
+    clearSearch(form.name());
+}
 // The names registered with addPicker, sorted.
 QStringList pickerNames();
 // The start-set form that pick() shows for a name not registered with

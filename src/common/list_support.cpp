@@ -117,12 +117,96 @@ void growingRow(report::Band& band, const std::vector<report::Element*>& wrapped
     };
 }
 
-QString breakAfter(const QString& text, QChar separator, const report::TextStyle& style, double width) {
+namespace {
+
+bool sameStyle(const report::TextStyle& a, const report::TextStyle& b) {
+    return a.family == b.family && a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline && a.color == b.color;
+}
+
+// Where a text's first line break is (its size for none), and where the
+// text after its last one starts (-1 for none).
+qsizetype firstLineBreak(const QString& t) {
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t.at(i) == QLatin1Char('\n') || t.at(i) == QLatin1Char('\r')) return i;
+    return t.size();
+}
+qsizetype afterLastLineBreak(const QString& t) {
+    for (qsizetype i = t.size(); i > 0; --i)
+        if (t.at(i - 1) == QLatin1Char('\n') || t.at(i - 1) == QLatin1Char('\r')) return i;
+    return -1;
+}
+
+// What a piece puts on lines: the width of its text up to its first line
+// break without the blanks there (what must fit on the line it starts
+// on), whether it breaks a line itself, and the width of its text after
+// its last line break (or of all of it), blanks included.
+struct PieceWidths {
+    double head = 0;
+    bool breaks = false;
+    double tail = 0;
+};
+
+PieceWidths widthsOf(const Piece& piece) {
+    PieceWidths w;
+    double blanks = 0; // blanks at the end of the head so far: they count when a text follows
+    for (const report::TextRun& run : piece) {
+        const QString& t = run.text;
+        if (!w.breaks) {
+            const QString head = t.left(firstLineBreak(t));
+            qsizetype n = head.size();
+            while (n > 0 && head.at(n - 1) == QLatin1Char(' '))
+                --n;
+            if (n > 0) {
+                w.head += blanks + quickWidth(head.left(n), run.style);
+                blanks = 0;
+            }
+            blanks += quickWidth(head.mid(n), run.style);
+        }
+        if (const qsizetype after = afterLastLineBreak(t); after >= 0) {
+            w.breaks = true;
+            w.tail = quickWidth(t.mid(after), run.style);
+        } else {
+            w.tail += quickWidth(t, run.style);
+        }
+    }
+    return w;
+}
+
+} // namespace
+
+std::vector<report::TextRun> breakBetween(const std::vector<Piece>& pieces, double width) {
     // A little room: the renderer must not find the line a hair too wide.
     const double room = width * 0.97;
-    if (textWidth(text, style) <= room) return text;
-    QStringList lines;
-    QString line;
+    std::vector<report::TextRun> out;
+    auto append = [&out](const report::TextRun& run) {
+        if (run.text.isEmpty()) return;
+        if (!out.empty() && sameStyle(out.back().style, run.style))
+            out.back().text += run.text;
+        else
+            out.push_back(run);
+    };
+    double used = 0; // the line so far, its blanks included
+    for (const Piece& piece : pieces) {
+        const PieceWidths w = widthsOf(piece);
+        if (width > 0 && used > 0 && used + w.head > room) {
+            while (!out.empty() && out.back().text.endsWith(QLatin1Char(' '))) {
+                out.back().text.chop(1);
+                if (out.back().text.isEmpty()) out.pop_back();
+            }
+            if (!out.empty()) out.back().text += QLatin1Char('\n');
+            used = 0;
+        }
+        for (const report::TextRun& run : piece)
+            append(run);
+        used = w.breaks ? w.tail : used + w.tail;
+    }
+    return out;
+}
+
+QString breakAfter(const QString& text, QChar separator, const report::TextStyle& style, double width) {
+    if (textWidth(text, style) <= width * 0.97) return text;
+    std::vector<Piece> items;
     qsizetype start = 0;
     while (start < text.size()) {
         // A separator followed by a blank is inside an item ("Tej, laktóz").
@@ -130,16 +214,13 @@ QString breakAfter(const QString& text, QChar separator, const report::TextStyle
         while (end >= 0 && end + 1 < text.size() && text.at(end + 1) == QLatin1Char(' '))
             end = text.indexOf(separator, end + 1);
         end = end < 0 ? text.size() : end + 1;
-        const QString item = text.mid(start, end - start);
-        if (!line.isEmpty() && textWidth(line + item, style) > room) {
-            lines << line;
-            line.clear();
-        }
-        line += item;
+        items.push_back({{text.mid(start, end - start), style}});
         start = end;
     }
-    if (!line.isEmpty()) lines << line;
-    return lines.join(QLatin1Char('\n'));
+    QString out;
+    for (const report::TextRun& run : breakBetween(items, width))
+        out += run.text;
+    return out;
 }
 
 std::optional<QDate> dayOf(const QString& text) {
@@ -187,18 +268,6 @@ WorkNumberNames::WorkNumberNames(db::Connection& conn) {
 
 QString WorkNumberNames::name(const QString& code) const {
     return m_names.value(codes::codeKey(code));
-}
-
-WaitBox::WaitBox() {
-    if (dolgozom()) dolgozom()->show();
-}
-
-WaitBox::~WaitBox() {
-    if (dolgozom()) dolgozom()->hide();
-}
-
-void WaitBox::progress(const QString& text) {
-    if (dolgozom()) dolgozom()->progress(text);
 }
 
 void captions(ListFrame& frame, std::initializer_list<Column> columns, double y) {

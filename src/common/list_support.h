@@ -42,6 +42,16 @@ double fitText(report::Element& e, const QString& text, double designSize, doubl
 // (down to `smallest`), so that none is cut; labels that wrap or whose text
 // comes when they print are left alone.
 void fitLabels(report::Band& band, double smallest = 6);
+// A piece of text that no line breaks inside (a word, an allergen's name
+// with its separator): its runs.
+using Piece = std::vector<report::TextRun>;
+// Pieces set on lines of at most `width` (mm): a line breaks only between
+// two pieces, where the next one would pass the width (the blanks at a
+// line's end do not count and are dropped); a piece wider than the width
+// keeps a line of its own, and a line break inside a piece stays. Gives the
+// runs with "\n" where a line breaks, neighbours of one style joined; a
+// width of 0 breaks no line.
+std::vector<report::TextRun> breakBetween(const std::vector<Piece>& pieces, double width);
 // A list text ("A:=(Tej,Halak,)") broken into lines only after `separator`
 // where it is wider than `width` (a separator followed by a blank belongs to
 // its item): a name never breaks inside; a single item wider than the width
@@ -91,16 +101,6 @@ class WorkNumberNames {
 
   private:
     QHash<QString, QString> m_names;
-};
-
-// The wait box while a list collects its data: shown while alive.
-class WaitBox {
-  public:
-    WaitBox();
-    ~WaitBox();
-    WaitBox(const WaitBox&) = delete;
-    WaitBox& operator=(const WaitBox&) = delete;
-    void progress(const QString& text);
 };
 
 // One column of a list: its caption in the page header and its value in a band.

@@ -6,7 +6,7 @@
 using namespace paramdialog;
 
 Tmunkaszamtolig::Tmunkaszamtolig(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("munkaszamtolig"));
+    setObjectName(munkaszamtolig.name());
     setCaption(QStringLiteral("Adja meg a kezdő és záró munkaszámot.   "));
     setBorder(Border::Dialog);
     setPosition(Position::ScreenCenter);

@@ -6,7 +6,7 @@
 using namespace paramdialog;
 
 Tszamlaszamtol_ig::Tszamlaszamtol_ig(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("szamlaszamtol_ig"));
+    setObjectName(szamlaszamtol_ig.name());
     setCaption(QStringLiteral("Állitsa be a kezdő és záró számlaszámot"));
     setBorder(Border::Dialog);
     setPosition(Position::ScreenCenter);

@@ -12,7 +12,7 @@ db::Table* make(QObject* owner, const char* name, const char* table) {
 } // namespace
 
 Tadat::Tadat(QObject* parent) : QObject(parent) {
-    setObjectName(QStringLiteral("adat"));
+    setObjectName(adat.name());
     Tugyfelek = make(this, "Tugyfelek", "ugyfelek");
     Tkulbefej = make(this, "Tkulbefej", "kulbefej");
     Thelyfej = make(this, "Thelyfej", "helyfej");

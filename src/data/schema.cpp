@@ -29,6 +29,7 @@ QString sqlTypeOf(const QString& code) {
     if (code == QLatin1String("B")) return QStringLiteral("TINYINT(1)");
     if (code == QLatin1String("D")) return QStringLiteral("DATE");
     if (code == QLatin1String("M")) return QStringLiteral("MEDIUMTEXT");
+    if (code == QLatin1String("LM")) return QStringLiteral("LONGTEXT");
     throw std::invalid_argument("unknown column type " + code.toStdString());
 }
 
@@ -112,7 +113,7 @@ void ensureKeys(db::Connection& conn, const std::vector<KeyDef>& keys, const QSe
 
 std::vector<ColumnDef> parseColumns(const QString& notation) {
     static const QRegularExpression item(
-        QStringLiteral("^(\\S+)\\s+(S\\(\\d+\\)|N\\(\\d+,\\d+\\)|F|SI|I|LW|B|D|M)$"));
+        QStringLiteral("^(\\S+)\\s+(S\\(\\d+\\)|N\\(\\d+,\\d+\\)|F|SI|I|LW|B|D|LM|M)$"));
     static const QRegularExpression numbered(QStringLiteral("^(.*?)(\\d+)$"));
     std::vector<ColumnDef> out;
     for (const QString& raw : notationItems(notation)) {
@@ -279,6 +280,13 @@ QStringList ensureSchema(db::Connection& conn) {
                                                   QStringLiteral("decimal"),  QStringLiteral("int"),
                                                   QStringLiteral("smallint"), QStringLiteral("bigint")};
             if (m.hasMatch() && numbers.contains(dataType.value(name + '.' + lower))) {
+                adds << QStringLiteral("MODIFY COLUMN %1 %2 NULL")
+                            .arg(db::Connection::quoteIdent(c.name), c.sqlType);
+                continue;
+            }
+            // A memo that outgrew its 16 MB becomes long.
+            if (c.sqlType == QLatin1String("LONGTEXT") &&
+                dataType.value(name + '.' + lower) == QLatin1String("mediumtext")) {
                 adds << QStringLiteral("MODIFY COLUMN %1 %2 NULL")
                             .arg(db::Connection::quoteIdent(c.name), c.sqlType);
                 continue;

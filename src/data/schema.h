@@ -2,8 +2,8 @@
 // The database schema: every table with its columns in the program's column
 // notation ("KOD S(8), KESZLET F, T1-T3 F, ...": S(n) text of n characters,
 // F floating point, N(p,s) decimal of p digits, s of them decimals, SI small
-// integer, I integer, LW unsigned integer, B Boolean, D date, M memo). Every
-// table gets an auto-numbered `id` key.
+// integer, I integer, LW unsigned integer, B Boolean, D date, M memo, LM memo
+// of more than 16 MB). Every table gets an auto-numbered `id` key.
 #include "platform/db/connection.h"
 
 #include <QString>

@@ -27,10 +27,11 @@ std::vector<TableDef> stockTables() {
          "EVHO S(7), ALLOMANY S(10), KOD S(8), NEV S(50), ITJ S(15), AVKOD S(11), KESZLET F, BESZAR F, "
          "EGYSEGAR F, AFA F, DATUM D, MEGYSEG S(5), CIKKSZAM S(11), ERTEK F, SZURO B, RAKTARSZAM S(5), "
          "IDOKOD S(9), EVHOCIKK S(18)"},
-        // Postings under way: the statements of one posting, written before
-        // its first change and removed after its last; a row found at start
-        // is a posting that a crash cut short.
-        {"konyvnaplo", "MUVELET S(80), KEZDVE S(19), TABLAK S(250), HOSSZ I, LEPESEK M"},
+        // Postings and work of many rows under way: the before-images of one
+        // (or the statements that finish it), written before its first change
+        // and removed after its last; a row found at start is work that a
+        // crash cut short.
+        {"konyvnaplo", "MUVELET S(80), KEZDVE S(19), TABLAK S(250), HOSSZ I, LEPESEK LM"},
         // The highest counter given out per head table and number prefix: a
         // number once given is never given again, also after its document
         // was taken back or deleted.

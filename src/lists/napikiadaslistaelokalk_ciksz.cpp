@@ -1,5 +1,6 @@
 #include "lists/napikiadaslistaelokalk_ciksz.h"
 
+#include "common/dolgozom.h"
 #include "common/list_support.h"
 #include "platform/base/huformat.h"
 #include "platform/db/query.h"
@@ -15,7 +16,7 @@ Tnapikiadaslistaelokalk_ciksz::Tnapikiadaslistaelokalk_ciksz(const Choice& choic
     setDayText(choice.dayText);
     setFooter(Footer::FooterLine, QStringLiteral("Készült:"));
     db::Connection& c = db::Connection::main();
-    lists::WaitBox wait;
+    WaitBox wait;
     wait.progress(QStringLiteral("Előkészítés"));
     precalc::Selection sel = precalc::Selection::day(choice.day);
     sel.workNumberRange(choice.fromWorkNumber, choice.toWorkNumber).onlyMeals(choice.meals);
@@ -120,7 +121,7 @@ Tnapikiadaslistaelokalk_szallito::Tnapikiadaslistaelokalk_szallito(const QDate& 
     db::Connection& c = db::Connection::main();
     precalc::CodeSums sums;
     {
-        lists::WaitBox wait;
+        WaitBox wait;
         wait.progress(QStringLiteral("Előkészítés"));
         const precalc::Expansion e =
             precalc::expand(c, precalc::Selection::range(from, to), precalc::variants::purchase);

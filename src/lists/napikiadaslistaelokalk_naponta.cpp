@@ -1,5 +1,6 @@
 #include "lists/napikiadaslistaelokalk_naponta.h"
 
+#include "common/dolgozom.h"
 #include "common/list_support.h"
 #include "master/recipe_calc.h"
 #include "platform/base/huformat.h"
@@ -61,7 +62,7 @@ Tnapikiadaslistaelokalk_naponta::Tnapikiadaslistaelokalk_naponta(const QDate& fr
     setFooter(Footer::MakerLine);
     db::Connection& c = db::Connection::main();
     {
-        lists::WaitBox wait;
+        WaitBox wait;
         wait.progress(QStringLiteral("Előkészítés"));
         m_need = precalc::collectNeedByDay(c, from, to);
         const db::ResultPtr stock =

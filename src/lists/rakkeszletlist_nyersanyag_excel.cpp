@@ -1,5 +1,6 @@
 #include "lists/rakkeszletlist_nyersanyag_excel.h"
 
+#include "common/dolgozom.h"
 #include "common/list_support.h"
 #include "master/article_export.h"
 #include "master/recipe_calc.h"
@@ -295,7 +296,7 @@ NeedSheetForm::NeedSheetForm(bool landscape, const QDate& from, const QDate& to,
 
 void NeedSheetForm::formCreate() {
     {
-        lists::WaitBox wait;
+        WaitBox wait;
         wait.progress(QStringLiteral("Előkészítés"));
         m_need = precalc::collectNeedByDay(db::Connection::main(), m_from, m_to);
     }

@@ -1,5 +1,6 @@
 #include "master/cikkszamcsere_megyseg.h"
 
+#include "common/journal.h"
 #include "common/dolgozom.h"
 #include "common/launch.h"
 #include "master/articles_error.h"
@@ -13,7 +14,7 @@
 #include <QGridLayout>
 
 Tcikkszamcsere_megyseg::Tcikkszamcsere_megyseg(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("cikkszamcsere_megyseg"));
+    setObjectName(cikkszamcsere_megyseg.name());
     setCaption(QStringLiteral("Cikkszámok mennyiségi egység cseréje a ( cikktörzsben és receptúrában )"));
     setBorder(Border::Dialog);
     setPosition(Position::ScreenCenter);
@@ -82,24 +83,17 @@ void Tcikkszamcsere_megyseg::anyagKeresese() {
 
 void Tcikkszamcsere_megyseg::csereld() {
     if (!ui::askYesNo(QStringLiteral(" Indulhat a cikkszám mennyiségi egység cseréje  ?"))) return;
-    struct WaitBox {
-        WaitBox() {
-            if (dolgozom()) dolgozom()->show();
-        }
-        ~WaitBox() {
-            if (dolgozom()) dolgozom()->hide();
-        }
-    };
     articles::UnitChangeResult done;
     try {
         WaitBox wait;
         done = articles::changeArticleUnit(db::Connection::main(),
                                            {Ed_kod->text(), Ed_ujmegyseg->text(), Ed_szorzo->text()},
-                                           [](const QString& text) {
-                                               if (dolgozom()) dolgozom()->progress(text);
-                                           });
+                                           wait.reporter());
     } catch (const articles::Refused& e) {
         ui::showWarning(e.text());
+        return;
+    } catch (const journal::Failure& e) {
+        ui::showError(e.text());
         return;
     }
     Ed_megyseg->setText(Ed_ujmegyseg->text().trimmed());
@@ -107,7 +101,7 @@ void Tcikkszamcsere_megyseg::csereld() {
     Ed_ujmegyseg->clear();
     Ed_szorzo->clear();
     // The article picker's cursor shows the article with its new unit.
-    if (fforaktar() && fforaktar()->Table1->isActive()) fforaktar()->Table1->refresh();
+    if (fforaktar()) fforaktar()->refreshTable();
     QString text =
         QStringLiteral(" A csere befejeződött.\nA receptúra tápanyag adatait újra kell számoltatni\n"
                        "az utolsó cserét követően.");

@@ -9,17 +9,8 @@ Tcikkszamcsere_receptek::Tcikkszamcsere_receptek(QWidget* parent)
 Tcikkszamcsere_receptek::~Tcikkszamcsere_receptek() = default;
 
 articles::CodeSwapResult Tcikkszamcsere_receptek::runSwap(const articles::CodeSwapRequest& request) {
-    struct WaitBox {
-        WaitBox() {
-            if (dolgozom()) dolgozom()->show();
-        }
-        ~WaitBox() {
-            if (dolgozom()) dolgozom()->hide();
-        }
-    } wait;
-    return articles::swapInRecipes(db::Connection::main(), request, [](const QString& text) {
-        if (dolgozom()) dolgozom()->progress(text);
-    });
+    const WaitBox wait;
+    return articles::swapInRecipes(db::Connection::main(), request, wait.reporter());
 }
 
 #include "moc_cikkszamcsere_receptek.cpp"

@@ -1,5 +1,6 @@
 #include "master/code_swap.h"
 
+#include "common/journal.h"
 #include "master/articles_error.h"
 #include "master/exact_keys.h"
 #include "platform/base/huformat.h"
@@ -20,6 +21,19 @@ QString articleName(db::Connection& conn, const QString& code, bool& found) {
         }
     found = false;
     return QString();
+}
+
+// The journal entry of a swap: a kill leaves every line with its old article.
+journal::Entry swapEntry(const CodeSwapRequest& request, const QStringList& tables,
+                         const std::vector<std::pair<QString, const std::vector<qint64>*>>& rows) {
+    journal::Entry e;
+    e.what = QStringLiteral("Cikkszámcsere: %1 → %2").arg(request.from.trimmed(), request.to.trimmed());
+    e.during = QStringLiteral("a cikkszámcsere");
+    e.undone = QStringLiteral("a csere nem történt meg, a tételek a csere előtti állapotukban vannak");
+    e.tables = tables;
+    for (const auto& [table, ids] : rows)
+        if (!ids->empty()) e.changed[table] = QList<qint64>(ids->begin(), ids->end());
+    return e;
 }
 
 void rewrite(db::Connection& conn, const QString& table, const QString& to, const QString& name,
@@ -72,8 +86,11 @@ CodeSwapResult swapInIssueLines(db::Connection& conn, const CodeSwapRequest& req
                                  QStringLiteral("DATUM >= ? AND DATUM < ?"), {*first, next});
     const QString code = fitColumn(conn, QStringLiteral("mktet"), QStringLiteral("CIKKSZAM"), to);
     const QString name = fitColumn(conn, QStringLiteral("mktet"), QStringLiteral("NEV"), result.toName);
-    TableLock lock(conn, {QStringLiteral("mktet")});
-    updateRows(conn, QStringLiteral("mktet"), QStringLiteral("CIKKSZAM = ?, NEV = ?"), {code, name}, ids);
+    const QStringList tables{QStringLiteral("mktet"), journal::kTable};
+    TableLock lock(conn, tables);
+    journal::keepWhole(conn, swapEntry(request, tables, {{QStringLiteral("mktet"), &ids}}), [&] {
+        updateRows(conn, QStringLiteral("mktet"), QStringLiteral("CIKKSZAM = ?, NEV = ?"), {code, name}, ids);
+    });
     result.issueLines = int(ids.size());
     return result;
 }
@@ -89,12 +106,19 @@ CodeSwapResult swapInRecipes(db::Connection& conn, const CodeSwapRequest& reques
     // Column look-ups go before the lock: only locked tables may be read under it.
     fitColumn(conn, QStringLiteral("recepttet"), QStringLiteral("NEV"), QString());
     fitColumn(conn, QStringLiteral("recepttet_oszlop"), QStringLiteral("NEV"), QString());
-    TableLock lock(conn, {QStringLiteral("recepttet"), QStringLiteral("recepttet_oszlop")});
-    if (progress) progress(QStringLiteral("Receptúrák: %1 tétel").arg(lines.size()));
-    rewrite(conn, QStringLiteral("recepttet"), to, result.toName, lines);
+    const QStringList tables{QStringLiteral("recepttet"), QStringLiteral("recepttet_oszlop"),
+                             journal::kTable};
+    TableLock lock(conn, tables);
+    const journal::Entry entry =
+        swapEntry(request, tables,
+                  {{QStringLiteral("recepttet"), &lines}, {QStringLiteral("recepttet_oszlop"), &columns}});
+    journal::keepWhole(conn, entry, [&] {
+        if (progress) progress(QStringLiteral("Receptúrák: %1 tétel").arg(lines.size()));
+        rewrite(conn, QStringLiteral("recepttet"), to, result.toName, lines);
+        if (progress) progress(QStringLiteral("Oszloprendszerű receptúrák: %1 tétel").arg(columns.size()));
+        rewrite(conn, QStringLiteral("recepttet_oszlop"), to, result.toName, columns);
+    });
     result.recipeLines = int(lines.size());
-    if (progress) progress(QStringLiteral("Oszloprendszerű receptúrák: %1 tétel").arg(columns.size()));
-    rewrite(conn, QStringLiteral("recepttet_oszlop"), to, result.toName, columns);
     result.columnRecipeLines = int(columns.size());
     return result;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Replacing one article by another in the lines that refer to it by code:
 // the issue lines of the open month, or the lines of every recipe and
-// column recipe. Stock, summaries and totals are not touched.
+// column recipe. Stock, summaries and totals are not touched. The lines are
+// rewritten under a lock, journaled: a kill leaves them as they were.
 #include "platform/db/connection.h"
 
 #include <QString>

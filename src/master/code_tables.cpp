@@ -9,9 +9,10 @@ using Search = CodeTableSpec::ActivationSearch;
 
 const QString kShortQuestion = QStringLiteral(" Valóban akarja törölni  ?");
 
-CodeTableSpec base(const char* name, const QString& caption, const char* table) {
+// A member of the start set, under the name its reference declares.
+CodeTableSpec base(const registry::FormRef<TCodeTable>& form, const QString& caption, const char* table) {
     CodeTableSpec s;
-    s.name = QString::fromLatin1(name);
+    s.name = form.name();
     s.registered = true;
     s.caption = caption;
     s.table = QString::fromLatin1(table);
@@ -66,38 +67,18 @@ void codeNameInfoChooser(CodeTableSpec& s) {
                     {QStringLiteral("Információ"), QStringLiteral("informacio")}};
 }
 
-// The code-table edit dialogs, declared as data; the start-set ones are
-// stored under their names, the allergen dialog is made for each use.
-struct DialogDecl {
-    const char* name;
-    const registry::FormRef<TCodeEditDialog>* startSet; // null: not in the start set
-    const char* caption;                                // null: none
+// What a code-table edit dialog shows.
+struct DialogLabels {
+    const char* caption; // null: none
     const char* codeLabel;
     const char* nameLabel;
     const char* button;
     bool enterWalk;
 };
 
-const DialogDecl kDialogs[] = {
-    {"korinsmod", &::korinsmod, "Korcsoportok karbantartása", "Sorszám", "Korcsoport megnevezése", "&OK",
-     true},
-    {"tipinsmod", &::tipinsmod, nullptr, "kódszám", "megnevezése", "Kész", false},
-    {"aginsmod", &::aginsmod, "Alapanyag csoportok karbantartása", "Kód", "Megnevezése", "OK", false},
-    {"tipinsmod_alergia", nullptr, nullptr, "kódszám", "megnevezése", "Kész", true},
-    {"ebetuinsmod", &::ebetuinsmod, "E-kód és megnevezése", "Kód", "Megnevezése", "OK", false},
-    {"tipinsmod_adag", &::tipinsmod_adag, nullptr, "kódszám", "megnevezése", "Kész", true},
-};
-
-const DialogDecl* findDialog(const QString& name) {
-    for (const DialogDecl& d : kDialogs)
-        if (name == QLatin1String(d.name)) return &d;
-    return nullptr;
-}
-
-CodeEditSpec dialogSpec(const char* name) {
-    const DialogDecl& d = *findDialog(QLatin1String(name));
+CodeEditSpec dialogSpec(const QString& name, const DialogLabels& d) {
     CodeEditSpec s;
-    s.name = QString::fromLatin1(d.name);
+    s.name = name;
     s.caption = d.caption ? QString::fromUtf8(d.caption) : QString();
     s.codeLabel = QString::fromUtf8(d.codeLabel);
     s.nameLabel = QString::fromUtf8(d.nameLabel);
@@ -106,14 +87,21 @@ CodeEditSpec dialogSpec(const char* name) {
     return s;
 }
 
+// A dialog of the start set, stored under the name its reference declares when made.
+CodeEditSpec dialogSpec(const registry::FormRef<TCodeEditDialog>& form, const DialogLabels& d) {
+    CodeEditSpec s = dialogSpec(form.name(), d);
+    s.registered = true;
+    return s;
+}
+
 } // namespace
 
 CodeTableSpec cikkfej() {
-    return base("cikkfej", QStringLiteral("Anyag ( cikkszám ) főcsoportok"), "cikkfej");
+    return base(::cikkfej, QStringLiteral("Anyag ( cikkszám ) főcsoportok"), "cikkfej");
 }
 
 CodeTableSpec fokszamok() {
-    CodeTableSpec s = base("fokszamok", QStringLiteral("Fökönyvi kódok táblázata"), "fokszamok");
+    CodeTableSpec s = base(::fokszamok, QStringLiteral("Fökönyvi kódok táblázata"), "fokszamok");
     s.modifyTrail = QStringLiteral("Módosítás ->");
     s.insertTrail = QStringLiteral("Uj tétel ->");
     s.enterAppends = true;
@@ -123,7 +111,7 @@ CodeTableSpec fokszamok() {
 }
 
 CodeTableSpec korcsoportok() {
-    CodeTableSpec s = base("korcsoportok", QStringLiteral("Korcsoportok táblázata"), "kategoriak");
+    CodeTableSpec s = base(::korcsoportok, QStringLiteral("Korcsoportok táblázata"), "kategoriak");
     dialogKind(s, ::korinsmod, &codetables::korinsmod, QStringLiteral("Ssz"),
                QStringLiteral("Megnevezése (maximum 10 karakter )"));
     s.modifyTrail = QStringLiteral("Korcsoportok ->");
@@ -135,7 +123,7 @@ CodeTableSpec korcsoportok() {
 }
 
 CodeTableSpec etelkaegoria() {
-    CodeTableSpec s = base("etelkaegoria", QStringLiteral("Ételféleség föcsoportok"), "eteltipus");
+    CodeTableSpec s = base(::etelkaegoria, QStringLiteral("Ételféleség föcsoportok"), "eteltipus");
     dialogKind(s, ::tipinsmod, &codetables::tipinsmod, QStringLiteral("Sorszám"),
                QStringLiteral("megnevezés"));
     s.insertAtEnd = true;
@@ -147,7 +135,7 @@ CodeTableSpec etelkaegoria() {
 }
 
 CodeTableSpec anyagcsoport() {
-    CodeTableSpec s = base("anyagcsoport", QStringLiteral("Alapanyag csoportok táblázata"), "anyagcsoportok");
+    CodeTableSpec s = base(::anyagcsoport, QStringLiteral("Alapanyag csoportok táblázata"), "anyagcsoportok");
     dialogKind(s, ::aginsmod, &codetables::aginsmod, QStringLiteral("Sorszám"), QStringLiteral("Megnevezés"));
     s.insertTrail.clear();
     s.modifyTrail = QStringLiteral("Alapanyag kategoriák módositása ->");
@@ -159,7 +147,7 @@ CodeTableSpec anyagcsoport() {
 }
 
 CodeTableSpec alergenek() {
-    CodeTableSpec s = base("alergenek", QStringLiteral("Allergén anyagok"), "alergenek");
+    CodeTableSpec s = base(::alergenek, QStringLiteral("Allergén anyagok"), "alergenek");
     s.edit = Edit::Dialog;
     s.dialog = [] { return new TCodeEditDialog(tipinsmod_alergia()); };
     s.dialogPerUse = true;
@@ -184,7 +172,7 @@ CodeTableSpec alergenek() {
 
 CodeTableSpec ebetusok() {
     CodeTableSpec s =
-        base("ebetusok", QStringLiteral("E-betüs adalékok és megnevezéseik táblázata"), "ebetusok");
+        base(::ebetusok, QStringLiteral("E-betüs adalékok és megnevezéseik táblázata"), "ebetusok");
     dialogKind(s, ::ebetuinsmod, &codetables::ebetuinsmod, QStringLiteral("E kódszám"),
                QStringLiteral("Megnevezés"));
     s.dialogPlacedOnModify = true;
@@ -198,7 +186,7 @@ CodeTableSpec ebetusok() {
 }
 
 CodeTableSpec Fitjsztj() {
-    CodeTableSpec s = base("Fitjsztj", QStringLiteral("VTSZ-SZJ számok és értelmezései"), "itjsztj");
+    CodeTableSpec s = base(::Fitjsztj, QStringLiteral("VTSZ-SZJ számok és értelmezései"), "itjsztj");
     newerKind(s);
     s.keyField = QStringLiteral("kod");
     s.nameField = QStringLiteral("nev");
@@ -223,7 +211,7 @@ CodeTableSpec Fitjsztj() {
 }
 
 CodeTableSpec Fvarosok() {
-    CodeTableSpec s = base("Fvarosok", QStringLiteral("Települések és irányitószámaik táblázata"), "varosok");
+    CodeTableSpec s = base(::Fvarosok, QStringLiteral("Települések és irányitószámaik táblázata"), "varosok");
     newerKind(s);
     s.columns = {{QStringLiteral("KOD"), QStringLiteral("Ir.szám")},
                  {QStringLiteral("NEV"), QStringLiteral("Település megnevezése"), 250}};
@@ -258,7 +246,7 @@ CodeTableSpec Fvarosok() {
 }
 
 CodeTableSpec belsomozgasok() {
-    CodeTableSpec s = base("belsomozgasok", QStringLiteral("Belső hatáskörü mozgásnemek "), "belsomozgasok");
+    CodeTableSpec s = base(::belsomozgasok, QStringLiteral("Belső hatáskörü mozgásnemek "), "belsomozgasok");
     s.gridHint = QStringLiteral("Belső anyagmozgatások ");
     s.columns = {{QStringLiteral("KOD")}, {QStringLiteral("NEV")}};
     // A filter set at an earlier showing stays in force.
@@ -269,7 +257,7 @@ CodeTableSpec belsomozgasok() {
 }
 
 CodeTableSpec orv_etelkaegoria() {
-    CodeTableSpec s = base("orv_etelkaegoria",
+    CodeTableSpec s = base(::orv_etelkaegoria,
                            QStringLiteral("Orvosi szempontból kategórizált étel féleségek"), "orv_eteltipus");
     dialogKind(s, ::tipinsmod_adag, &codetables::tipinsmod_adag, QStringLiteral("Sorszám"),
                QStringLiteral("megnevezés"));
@@ -282,27 +270,29 @@ CodeTableSpec orv_etelkaegoria() {
 }
 
 CodeEditSpec korinsmod() {
-    return dialogSpec("korinsmod");
+    return dialogSpec(::korinsmod,
+                      {"Korcsoportok karbantartása", "Sorszám", "Korcsoport megnevezése", "&OK", true});
 }
 
 CodeEditSpec tipinsmod() {
-    return dialogSpec("tipinsmod");
+    return dialogSpec(::tipinsmod, {nullptr, "kódszám", "megnevezése", "Kész", false});
 }
 
 CodeEditSpec aginsmod() {
-    return dialogSpec("aginsmod");
+    return dialogSpec(::aginsmod, {"Alapanyag csoportok karbantartása", "Kód", "Megnevezése", "OK", false});
 }
 
+// The allergen dialog is made for each use, outside the start set.
 CodeEditSpec tipinsmod_alergia() {
-    return dialogSpec("tipinsmod_alergia");
+    return dialogSpec(QStringLiteral("tipinsmod_alergia"), {nullptr, "kódszám", "megnevezése", "Kész", true});
 }
 
 CodeEditSpec ebetuinsmod() {
-    return dialogSpec("ebetuinsmod");
+    return dialogSpec(::ebetuinsmod, {"E-kód és megnevezése", "Kód", "Megnevezése", "OK", false});
 }
 
 CodeEditSpec tipinsmod_adag() {
-    return dialogSpec("tipinsmod_adag");
+    return dialogSpec(::tipinsmod_adag, {nullptr, "kódszám", "megnevezése", "Kész", true});
 }
 
 TCodeTable* create(const CodeTableSpec& spec) {
@@ -313,7 +303,7 @@ TCodeTable* create(const CodeTableSpec& spec) {
 
 TCodeEditDialog* createDialog(const CodeEditSpec& spec) {
     auto* d = new TCodeEditDialog(spec);
-    if (const DialogDecl* decl = findDialog(spec.name); decl && decl->startSet) decl->startSet->set(d);
+    if (spec.registered) registry::setForm(spec.name, d);
     return d;
 }
 

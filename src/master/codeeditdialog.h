@@ -12,8 +12,9 @@
 #include <QPushButton>
 
 struct CodeEditSpec {
-    QString name;    // registry name: "korinsmod"
-    QString caption; // empty: none
+    QString name;            // registry name: "korinsmod"
+    bool registered = false; // created into the registry under its name (the start set)
+    QString caption;         // empty: none
     QString codeLabel, nameLabel;
     QString buttonCaption;
     // Enter in edkod moves to ednev, Enter in ednev to the closing button.

@@ -1,8 +1,10 @@
 #include "master/codeswapform.h"
 
+#include "common/journal.h"
 #include "common/launch.h"
 #include "master/articles_error.h"
 #include "master/codetable.h"
+#include "master/fforaktar.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
@@ -59,9 +61,9 @@ launch::PickResult pickArticleFor(const QString& code) {
     // The picker opens on the code typed so far, and its type-ahead starts
     // from that code: an earlier choice left in its search text would make
     // the first typed characters find nothing or the wrong article.
-    TCodeTable::positionOn(QStringLiteral("fforaktar"), typed);
-    if (TCodeTable* picker = TCodeTable::find(QStringLiteral("fforaktar"))) picker->betuk->setText(typed);
-    return launch::pick(QStringLiteral("fforaktar"), typed);
+    TCodeTable::positionOn(fforaktar.name(), typed);
+    launch::clearSearch(fforaktar);
+    return launch::pick(fforaktar, typed);
 }
 
 namespace {
@@ -96,6 +98,9 @@ void TCodeSwapForm::csereld() {
         Ed_mirenev->setText(r.toName);
     } catch (const articles::Refused& e) {
         ui::showWarning(e.text());
+        return;
+    } catch (const journal::Failure& e) {
+        ui::showError(e.text());
         return;
     }
     ui::showMessage(QStringLiteral(" A csere befejeződött."));

@@ -3,6 +3,7 @@
 #include "common/launch.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "master/code_tables.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -56,7 +57,7 @@ QStringList comboItems(const QString& field) {
 } // namespace
 
 TFbevelaimp::TFbevelaimp(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("Fbevelaimp"));
+    setObjectName(Fbevelaimp.name());
     setCaption(QStringLiteral("Vásárló - beszállító ügyfél adatainak karbantartása"));
     setBorder(Border::None);
     setPosition(Position::ScreenCenter);
@@ -175,7 +176,7 @@ void TFbevelaimp::formClose(CloseAction& action) {
 
 void TFbevelaimp::varosValasztas() {
     auto* postcode = edit(QStringLiteral("IRSZAM"));
-    const launch::PickResult city = launch::pick(QStringLiteral("Fvarosok"), postcode->text().trimmed());
+    const launch::PickResult city = launch::pick(Fvarosok, postcode->text().trimmed());
     if (city.chosen && m_table) {
         if (!m_table->isEditing()) m_table->edit();
         m_table->field(QStringLiteral("IRSZAM")).setAsString(city.kod());

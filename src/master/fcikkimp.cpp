@@ -54,7 +54,7 @@ bool isNewRow(db::DataSet* t) {
 } // namespace
 
 Tfcikkimp::Tfcikkimp(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("fcikkimp"));
+    setObjectName(fcikkimp.name());
     setCaption(QStringLiteral("Anyagok adatainak karbantartása"));
     setBorder(Border::Dialog);
     setPosition(Position::ScreenCenter);
@@ -385,6 +385,10 @@ void Tfcikkimp::kcalToKj() {
     if (kcal == 0) return;
     if (!m_table->isEditing()) m_table->edit();
     m_table->field(QStringLiteral("KALORIA")).setAsFloat(kcal * 4.18);
+}
+
+void Tfcikkimp::lockCode(bool locked) {
+    EditKOD->link().setReadOnly(locked);
 }
 
 #include "moc_fcikkimp.cpp"

@@ -16,7 +16,7 @@ namespace {
 
 CodeTableSpec makeSpec() {
     CodeTableSpec s;
-    s.name = QStringLiteral("Fdolgozok");
+    s.name = Fdolgozok.name();
     s.caption = QStringLiteral("Dolgozók táblázata");
     s.table = QStringLiteral("dolgozok");
     s.columns = {ui::GridColumn(QStringLiteral("KOD"), QStringLiteral("kód"), 60),
@@ -268,12 +268,12 @@ void TFdolgozok::panelLeave() {
 
 void TFdolgozok::munkaszamValasztas() {
     if (Table1->isEmpty() && !Table1->isEditing()) return;
-    const launch::PickResult picked = launch::pick(QStringLiteral("Fmunkaszamok"));
+    const launch::PickResult picked = launch::pick(Fmunkaszamok);
     if (picked.chosen) {
         if (!Table1->isEditing()) Table1->edit();
         Table1->field(QStringLiteral("MUNKASZAM")).setAsString(picked.kod());
     }
-    if (Fmunkaszamok()) Fmunkaszamok()->betuk->clear();
+    launch::clearSearch(Fmunkaszamok);
 }
 
 #include "moc_fdolgozok.cpp"

@@ -62,7 +62,7 @@ ui::GridColumn col(const char* field, const char* caption, int width = -1, bool 
 
 CodeTableSpec storeSpec() {
     CodeTableSpec s;
-    s.name = QStringLiteral("fforaktar");
+    s.name = fforaktar.name();
     s.caption = QStringLiteral("Alapanyagok táblázata");
     s.table = QStringLiteral("cikktorzs");
     s.sizeable = true;
@@ -258,7 +258,7 @@ void Tfforaktar::activate() {
 
 void Tfforaktar::openOnTypedCode() {
     const QString typed = betuk->text().trimmed();
-    if (typed.isEmpty() || typed == QLatin1String("xxx")) return;
+    if (typed.isEmpty() || cancelled()) return;
     const articles::TypedCode t = articles::lookUpTypedCode(Table1->connection(), typed);
     if (!t.found()) return;
     // The typed code decides the row, also when the filter text hides it.
@@ -315,15 +315,15 @@ void Tfforaktar::modifyRow() {
     adatmuvelet = QStringLiteral("MOD");
     ensureStartSet(fcikkimp);
     // The code of a stored article is never changed here.
-    fcikkimp()->EditKOD->link().setReadOnly(true);
+    fcikkimp()->lockCode(true);
     try {
         Table1->edit();
         showDialog();
     } catch (...) {
-        fcikkimp()->EditKOD->link().setReadOnly(false);
+        fcikkimp()->lockCode(false);
         throw;
     }
-    fcikkimp()->EditKOD->link().setReadOnly(false);
+    fcikkimp()->lockCode(false);
     refreshTable();
 }
 

@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 
 Tfinsmod::Tfinsmod(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("finsmod"));
+    setObjectName(finsmod.name());
     setBorder(Border::None);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);

@@ -12,7 +12,7 @@ namespace {
 
 CodeTableSpec spec() {
     CodeTableSpec s;
-    s.name = QStringLiteral("fnaptar");
+    s.name = fnaptar.name();
     s.caption = QStringLiteral("Éves naptár");
     s.table = QStringLiteral("naptar1");
     s.edit = CodeTableSpec::Edit::None;

@@ -21,7 +21,7 @@ const char* const kMenuDeleteQuestion = " Valoban akarja törölni az Ügyfelet 
 
 CodeTableSpec partnerSpec() {
     CodeTableSpec s;
-    s.name = QStringLiteral("fugyfelek");
+    s.name = fugyfelek.name();
     s.caption = QStringLiteral("Vásárló - eladó ügyfelek táblázata");
     s.table = QStringLiteral("ugyfelek");
     s.nameField = QStringLiteral("NEV1");

@@ -5,7 +5,7 @@
 namespace {
 CodeEditSpec makeSpec() {
     CodeEditSpec s;
-    s.name = QStringLiteral("munkaszamimp");
+    s.name = munkaszamimp.name();
     s.caption = QStringLiteral("Munkaszám adatainak felvitele - módositása");
     s.codeLabel = QStringLiteral("Munkaszám");
     s.nameLabel = QStringLiteral("Megnevezése");

@@ -2,9 +2,11 @@
 
 #include "common/launch.h"
 #include "common/settings.h"
+#include "master/code_tables.h"
 #include "master/fforaktar.h"
 #include "master/oszlop_import.h"
 #include "master/oszlop_lines.h"
+#include "master/receptek.h"
 #include "master/recipe_calc.h"
 #include "master/line_cells.h"
 #include "master/recipe_keys.h"
@@ -44,7 +46,7 @@ class EnterTo : public QObject {
 } // namespace
 
 Treceptimp_korcsop::Treceptimp_korcsop(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("receptimp_korcsop"));
+    setObjectName(receptimp_korcsop.name());
     setCaption(QStringLiteral("Adott étel anyagkiszabata oszlopos elrendezésben"));
     setPosition(Position::ScreenCenter);
     Table1 = new db::MemTable(this);
@@ -227,6 +229,14 @@ void Treceptimp_korcsop::connectHandlers(QAction* back) {
     // click edits the cell clicked; a number that is none keeps its cell in edit.
     m_cells = new lines::CellEdits(DBGrid1);
     m_cells->onEnter = [this] { gridEnter(); };
+    // Every column's quantity has the limits of a recipe line's.
+    m_cells->check = [this](int column, const QVariant& value) {
+        const int f = DBGrid1->dataModel()->fieldOf(column);
+        return f >= 0 && quantityColumn(Table1->fieldDefs()[size_t(f)].name) > 0 &&
+                       !recipes::isValidLineQuantity(value.toDouble())
+                   ? recipes::lineQuantityMessage()
+                   : QString();
+    };
     recipes::tabActsAsEnter(DBGrid1, [this] { gridEnter(); });
     // The row's article before the user typed over it, for a cancelled pick.
     Table1->beforeEdit = [this](db::DataSet& ds) {
@@ -249,6 +259,20 @@ void Treceptimp_korcsop::bindHead(db::DataSet* head) {
         dietaEdits[size_t(nn - 1)]->bind(head, colrecipes::dietField(nn));
         adagEdits[size_t(nn - 1)]->bind(head, colrecipes::portionField(nn));
     }
+}
+
+bool Treceptimp_korcsop::edit(db::DataSet& head) {
+    bindHead(&head);
+    showModal();
+    return !m_aborted;
+}
+
+void Treceptimp_korcsop::loadLines(const QString& code) {
+    colrecipes::loadLines(db::Connection::main(), code, *Table1);
+}
+
+void Treceptimp_korcsop::saveLines(const QString& code) {
+    colrecipes::writeLines(db::Connection::main(), code, *Table1);
 }
 
 void Treceptimp_korcsop::formCreate() {
@@ -343,7 +367,7 @@ void Treceptimp_korcsop::articleEntered() {
         return;
     } else {
         // An empty or begun code: the picker opens on the first article it begins.
-        const launch::PickResult picked = launch::pick(QStringLiteral("fforaktar"), t.typed);
+        const launch::PickResult picked = launch::pick(fforaktar, t.typed);
         if (!picked.chosen) {
             // A cancelled pick leaves the row's article as it was.
             restoreArticle(typed);
@@ -367,7 +391,7 @@ void Treceptimp_korcsop::restoreArticle(const QString& typed) {
 
 void Treceptimp_korcsop::beemeles() {
     if (!m_head) return;
-    const launch::PickResult picked = launch::pick(QStringLiteral("receptek"));
+    const launch::PickResult picked = launch::pick(receptek);
     if (!picked.chosen) return;
     const auto result = colrecipes::importRecipe(db::Connection::main(), picked.kod(), *m_head, *Table1);
     for (const QString& m : result.messages)
@@ -385,8 +409,31 @@ void Treceptimp_korcsop::mennyi() {
     colrecipes::assignHead(*Table1, *m_head);
 }
 
+int Treceptimp_korcsop::quantityColumn(const QString& field) {
+    for (int nn = 1; nn <= colrecipes::kColumns; ++nn)
+        if (field.compare(colrecipes::quantityField(nn), Qt::CaseInsensitive) == 0) return nn;
+    return 0;
+}
+
+bool Treceptimp_korcsop::quantitiesValid() {
+    Table1->checkBrowseMode();
+    for (Table1->first(); !Table1->eof(); Table1->next())
+        for (int nn = 1; nn <= colrecipes::kColumns; ++nn) {
+            const QString field = colrecipes::quantityField(nn);
+            if (recipes::isValidLineQuantity(Table1->field(field).asFloat())) continue;
+            // One put into the row another way (an import) is not stored: the cell waits in edit,
+            // emptied, for a valid one.
+            ui::showWarning(recipes::lineQuantityMessage());
+            m_cells->keep(Table1->bookmark(), DBGrid1->columnOfField(field), 0.0);
+            return false;
+        }
+    Table1->first();
+    return true;
+}
+
 void Treceptimp_korcsop::okClick() {
     if (!m_cells->flush()) return;
+    if (!quantitiesValid()) return;
     // The server would store a cut number: the split's per-portion values would not match it.
     if (m_head && m_head->isActive() &&
         !recipes::isValidPortions(m_head->field(QStringLiteral("ADAGSZAM")).value().toLongLong())) {
@@ -406,7 +453,7 @@ void Treceptimp_korcsop::megszakitas() {
 
 void Treceptimp_korcsop::kategoriaValasztas() {
     if (!m_head) return;
-    const launch::PickResult picked = launch::pick(QStringLiteral("etelkaegoria"));
+    const launch::PickResult picked = launch::pick(etelkaegoria);
     if (!picked.chosen) return;
     if (!m_head->isEditing()) m_head->edit();
     m_head->field(QStringLiteral("KATEGORIA"))
@@ -421,11 +468,7 @@ void Treceptimp_korcsop::formClose(CloseAction& action) {
         m_aborted = true;
         if (m_head && m_head->isEditing()) m_head->cancel();
     }
-    if (fforaktar()) {
-        fforaktar()->Table1->setFiltered(false);
-        fforaktar()->betuk->clear();
-        fforaktar()->mszuro->clear();
-    }
+    if (fforaktar()) fforaktar()->clearFilterAndSearch();
     if (Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); })) Table1->cancel();
     const QDate date =
         m_head && m_head->isActive() ? m_head->field(QStringLiteral("DATUM")).asDate() : QDate();

@@ -35,6 +35,13 @@ class Treceptimp_korcsop : public ui::Form {
     db::DataSet* head() const { return m_head; }
     // True after "Megszakitás", Esc or the close box: nothing is to be stored.
     bool aborted() const { return m_aborted; }
+    // Edits the head (the browser's current row, in insert or edit) and the
+    // lines in the work table, modally; false when the editor was aborted.
+    bool edit(db::DataSet& head);
+    // The work table filled with the recipe's stored lines, and its lines
+    // stored under the code.
+    void loadLines(const QString& code);
+    void saveLines(const QString& code);
 
     db::MemTable* Table1;     // the work table of the lines
     db::Table* Tkorcsoportok; // age groups (kategoriak)
@@ -97,6 +104,10 @@ class Treceptimp_korcsop : public ui::Form {
     lines::CellEdits* m_cells = nullptr;
     // Gives the row back the article it had before the user typed `typed` over it.
     void restoreArticle(const QString& typed);
+    // The age-group column (1 to 10) of a quantity field, 0 for any other field.
+    static int quantityColumn(const QString& field);
+    // Every row's quantities within a recipe line's limits; the first that is not waits in edit.
+    bool quantitiesValid();
 };
 
 inline const registry::FormRef<Treceptimp_korcsop> receptimp_korcsop{"receptimp_korcsop"};

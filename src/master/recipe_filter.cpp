@@ -1,5 +1,7 @@
 #include "master/recipe_filter.h"
 
+#include "master/recipe_tools.h"
+
 namespace recipes {
 
 QString lowerAZ(const QString& text) {
@@ -11,7 +13,7 @@ QString lowerAZ(const QString& text) {
 
 bool headPasses(const HeadFilter& f, const std::function<QString(const QString& column)>& value) {
     if (!f.receptkorcsoport.isEmpty())
-        return value(QStringLiteral("korcsoport")).left(2) == f.receptkorcsoport;
+        return inAgeGroup(value(QStringLiteral("korcsoport")), f.receptkorcsoport);
     if (!f.mszuro.isEmpty()) return lowerAZ(value(f.column)).contains(lowerAZ(f.mszuro));
     bool pass = true;
     if (!f.korcsoportszuro.isEmpty())

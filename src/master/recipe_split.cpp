@@ -40,17 +40,21 @@ struct OrdinaryRecipe {
     recipes::AllergenCodes allergens;
 };
 
-// "nn NAME" of the age group whose code is nn; the bare code when there is none.
+// "KOD NAME" of the age group of column nn: the table's code "nn", or the
+// code the table holds for that number ("2" for column 02); the bare code
+// when the table has none.
 QString ageGroupText(db::Connection& conn, int nn) {
     const QString code = columnCode(nn);
-    const auto rows =
-        conn.select(QStringLiteral("SELECT KOD, NEV FROM kategoriak WHERE KOD = ? ORDER BY id"), {code});
-    for (size_t r = 0; r < rows->rowCount(); ++r)
-        if (hu::sameKey(rows->value(r, 0).toString(), code))
-            return (rows->value(r, 0).toString().trimmed() + QLatin1Char(' ') +
-                    rows->value(r, 1).toString().trimmed())
-                .left(15);
-    return code;
+    const auto rows = conn.select(QStringLiteral("SELECT KOD, NEV FROM kategoriak ORDER BY id"));
+    std::optional<QString> byNumber;
+    for (size_t r = 0; r < rows->rowCount(); ++r) {
+        const QString kod = rows->value(r, 0).toString().trimmed();
+        const QString text = (kod + QLatin1Char(' ') + rows->value(r, 1).toString().trimmed()).left(15);
+        if (kod == code) return text;
+        bool number = false;
+        if (!byNumber && kod.toInt(&number) == nn && number) byNumber = text;
+    }
+    return byNumber.value_or(code);
 }
 
 // The column recipe's head as read; a column's value by its name.

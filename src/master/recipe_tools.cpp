@@ -434,9 +434,34 @@ QString columnRecipeWithName(db::Connection& conn, const QString& nev) {
     return QString();
 }
 
-bool inAgeGroup(const QString& korcsoport, const QString& ageGroupCode) {
-    const QString code = ageGroupCode.left(2);
-    return !code.isEmpty() && korcsoport.left(2) == code;
+QString ageGroupCode(const QString& korcsoport) {
+    const QString t = korcsoport.trimmed();
+    const qsizetype blank = t.indexOf(QLatin1Char(' '));
+    return t.left(blank < 0 ? 2 : std::min<qsizetype>(blank, 2));
+}
+
+bool inAgeGroup(const QString& korcsoport, const QString& code) {
+    const QString wanted = code.trimmed();
+    return !wanted.isEmpty() && ageGroupCode(korcsoport) == wanted;
+}
+
+std::optional<QString> ageGroupText(db::Connection& conn, const QString& code) {
+    const QString wanted = code.trimmed();
+    if (wanted.isEmpty()) return std::nullopt;
+    const auto r =
+        conn.select(QStringLiteral("SELECT KOD, NEV FROM kategoriak WHERE KOD = ? ORDER BY id"), {wanted});
+    for (size_t i = 0; i < r->rowCount(); ++i)
+        if (r->value(i, 0).toString().trimmed() == wanted)
+            return (wanted + QLatin1Char(' ') + r->value(i, 1).toString().trimmed()).left(15);
+    return std::nullopt;
+}
+
+QString ageGroupRefusal(db::Connection& conn, const QString& korcsoport) {
+    const QString code = ageGroupCode(korcsoport);
+    if (code.isEmpty() || ageGroupText(conn, code)) return QString();
+    return QStringLiteral("A(z) „%1” korcsoport nincs a korcsoportok táblázatában; válassza ki a recept "
+                          "korcsoportját a „>” gombbal.")
+        .arg(code);
 }
 
 } // namespace recipes

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace recipes {
@@ -97,8 +98,19 @@ OrphanCheck deleteLinesWithoutRecipe(db::Connection& conn);
 // or an empty text.
 QString columnRecipeWithName(db::Connection& conn, const QString& nev);
 
-// Whether a head's age-group text belongs to the age group with the code
-// (its first two characters are the code's).
+// The age-group code of a head's age-group text: the text an age group
+// gives it is its code (two characters at most), a blank and its name
+// ("01 Bölcsőde", "2 Óvoda"), so the code ends at the first blank.
+QString ageGroupCode(const QString& korcsoport);
+// Whether a head's age-group text belongs to the age group with the code,
+// compared as the age-group table holds the code (letter case counts).
 bool inAgeGroup(const QString& korcsoport, const QString& ageGroupCode);
+
+// The text a head takes from the age group of the code (code, a blank and
+// the name, as a pick gives it); none when the table has no such code.
+std::optional<QString> ageGroupText(db::Connection& conn, const QString& code);
+// Why a head may not keep its age-group text: a code the age-group table
+// does not hold, named; empty when it may (an empty text has no age group).
+QString ageGroupRefusal(db::Connection& conn, const QString& korcsoport);
 
 } // namespace recipes

@@ -1,5 +1,6 @@
 #include "master/unit_change.h"
 
+#include "common/journal.h"
 #include "master/articles_error.h"
 #include "master/exact_keys.h"
 #include "platform/base/huformat.h"
@@ -158,11 +159,24 @@ UnitChangeResult changeArticleUnit(db::Connection& conn, const UnitChangeRequest
 
     UnitChangeResult result;
     result.factor = *factor;
+    locked << journal::kTable;
     TableLock lock(conn, locked);
-    for (const Rewrite& w : rewrites) {
-        updateRows(conn, w.table, w.assignments, w.params, w.ids);
+    // Kept whole by the journal: a kill leaves every table in the old unit.
+    journal::Entry entry;
+    entry.what =
+        QStringLiteral("Mennyiségi egység módosítása: %1 → %2 (%3)").arg(code, unit, request.factorText);
+    entry.during = QStringLiteral("a mennyiségi egység módosítása");
+    entry.undone = QStringLiteral(
+        "a módosítás nem történt meg, az anyag és a tételei a módosítás előtti állapotukban vannak");
+    entry.tables = locked;
+    for (const Rewrite& w : rewrites)
+        entry.changed[w.table] = QList<qint64>(w.ids.begin(), w.ids.end());
+    journal::keepWhole(conn, entry, [&] {
+        for (const Rewrite& w : rewrites)
+            updateRows(conn, w.table, w.assignments, w.params, w.ids);
+    });
+    for (const Rewrite& w : rewrites)
         result.*(w.spec->counter) += int(w.ids.size());
-    }
     return result;
 }
 

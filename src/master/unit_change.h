@@ -35,7 +35,8 @@ struct UnitChangeResult {
 // carried on recipe lines) are divided by it, so values and nutrients of a
 // quantity stay the same.
 //
-// The stock's own rows follow in the same locked step, whatever their month:
+// The stock's own rows follow in the same locked, journaled step (a kill
+// leaves every table in the old unit), whatever their month:
 // the opening stock, the receipt, issue, daily summary and correction lines,
 // the months' closing stock, the inventory sheet, and the price check's
 // journal, faults and closing figures. Each keeps its value (quantity ×

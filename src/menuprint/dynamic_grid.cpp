@@ -1,6 +1,7 @@
 #include "menuprint/dynamic_grid.h"
 
 #include "common/allergen_names.h"
+#include "common/list_support.h"
 #include "menuprint/print_parts.h"
 #include "platform/report/formatter.h"
 #include "platform/report/renderer.h"
@@ -193,8 +194,10 @@ QString tapszerk(const Acc& cells, int meal, int day, const DynamicMember& membe
     return out;
 }
 
-QString dishAllergenList(const QStringList& codes, const AllergenNames& names, bool coded,
-                         DynamicMember::ListSeparator separator) {
+namespace {
+
+// The printed form of each code, a code or printed form once.
+QStringList printedAllergens(const QStringList& codes, const AllergenNames& names, bool coded) {
     QStringList printed;
     QSet<QString> seenCodes;
     for (const QString& raw : codes) {
@@ -208,10 +211,29 @@ QString dishAllergenList(const QStringList& codes, const AllergenNames& names, b
         if (printed.contains(text)) continue;
         printed << text;
     }
-    if (printed.isEmpty()) return QString();
-    if (separator == DynamicMember::ListSeparator::CommaBlankLastCut)
-        return printed.join(QStringLiteral(", "));
-    return printed.join(QLatin1Char(',')) + QLatin1Char(',');
+    return printed;
+}
+
+} // namespace
+
+QStringList DishEntry::listPieces() const {
+    QStringList pieces;
+    for (qsizetype i = 0; i < allergens.size(); ++i) {
+        if (separator == DynamicMember::ListSeparator::CommaKept)
+            pieces << allergens[i] + QLatin1Char(',');
+        else
+            pieces << (i + 1 < allergens.size() ? allergens[i] + QStringLiteral(", ") : allergens[i]);
+    }
+    return pieces;
+}
+
+QString DishEntry::list() const {
+    return listPieces().join(QString());
+}
+
+QString dishAllergenList(const QStringList& codes, const AllergenNames& names, bool coded,
+                         DynamicMember::ListSeparator separator) {
+    return DishEntry{QString(), printedAllergens(codes, names, coded), separator}.list();
 }
 
 std::vector<DishEntry> dishEntries(const std::vector<Acc::Dish>& dishes, const AllergenNames& names,
@@ -220,7 +242,7 @@ std::vector<DishEntry> dishEntries(const std::vector<Acc::Dish>& dishes, const A
     out.reserve(dishes.size());
     for (const Acc::Dish& d : dishes)
         out.push_back(
-            {d.name, d.recipeFound ? dishAllergenList(d.allergens, names, coded, separator) : QString()});
+            {d.name, d.recipeFound ? printedAllergens(d.allergens, names, coded) : QStringList(), separator});
     return out;
 }
 
@@ -240,31 +262,48 @@ QString cellText(const std::vector<DishEntry>& dishes, const QString& separator)
     QString text;
     for (const DishEntry& d : dishes) {
         text += d.name;
-        if (!d.list.isEmpty()) text += QStringLiteral(" (") + d.list + QLatin1Char(')');
+        if (const QString list = d.list(); !list.isEmpty())
+            text += QStringLiteral(" (") + list + QLatin1Char(')');
         text += separator;
     }
     return text;
 }
 
 std::vector<report::TextRun> formazas(const std::vector<DishEntry>& dishes, const QString& separator,
-                                      double scale) {
+                                      double scale, double width) {
     const report::TextStyle dish = textStyle("Times New Roman", 8 * scale, true);
     report::TextStyle allergen = textStyle("Times New Roman", 7 * scale);
     allergen.color = QColor(255, 0, 0);
-    std::vector<report::TextRun> runs;
-    QString piece;
+    // A line may break after a word of a dish name and between two allergens.
+    std::vector<lists::Piece> pieces;
     for (size_t i = 0; i < dishes.size(); ++i) {
-        piece += dishes[i].name;
-        if (!dishes[i].list.isEmpty()) {
-            piece += QLatin1Char(' ');
-            runs.push_back({piece, dish});
-            runs.push_back({QLatin1Char('(') + dishes[i].list + QLatin1Char(')'), allergen});
-            piece.clear();
+        const QString& name = dishes[i].name;
+        for (qsizetype start = 0; start < name.size();) {
+            qsizetype end = name.indexOf(QLatin1Char(' '), start);
+            while (end >= 0 && end < name.size() && name.at(end) == QLatin1Char(' '))
+                ++end;
+            if (end < 0) end = name.size();
+            pieces.push_back({{name.mid(start, end - start), dish}});
+            start = end;
         }
-        if (i + 1 < dishes.size() || separator != QLatin1String("\r")) piece += separator;
+        const QStringList list = dishes[i].listPieces();
+        if (!list.isEmpty()) {
+            if (pieces.empty()) pieces.emplace_back();
+            pieces.back().push_back({QStringLiteral(" "), dish});
+            for (qsizetype k = 0; k < list.size(); ++k) {
+                QString text = list[k];
+                if (k == 0) text.prepend(QLatin1Char('('));
+                if (k + 1 == list.size()) text += QLatin1Char(')');
+                pieces.push_back({{text, allergen}});
+            }
+        }
+        // The separator goes with what it follows.
+        if (i + 1 < dishes.size() || separator != QLatin1String("\r")) {
+            if (pieces.empty()) pieces.emplace_back();
+            pieces.back().push_back({separator, dish});
+        }
     }
-    if (!piece.isEmpty()) runs.push_back({piece, dish});
-    return runs;
+    return lists::breakBetween(pieces, width);
 }
 
 namespace {
@@ -275,7 +314,8 @@ bool runsFit(const std::vector<report::TextRun>& runs, const QSizeF& box) {
     item.runs = runs;
     item.wordWrap = true;
     item.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    return report::textHeight(item) <= box.height() + 0.01;
+    // A line wider than the box would break inside a name.
+    return report::textHeight(item) <= box.height() + 0.01 && report::textWidth(item) <= box.width() + 0.01;
 }
 
 // The name cut to `length` characters and "…"; a parenthesis the cut
@@ -304,19 +344,19 @@ constexpr double kScaleStep = 0.05;
 
 FittedDishes fitDishes(const std::vector<DishEntry>& dishes, const QString& separator, const QSizeF& boxMm) {
     FittedDishes out;
-    out.runs = formazas(dishes, separator);
+    out.runs = formazas(dishes, separator, 1, boxMm.width());
     if (out.runs.empty() || runsFit(out.runs, boxMm)) return out;
     qsizetype longest = 0;
     for (const DishEntry& d : dishes)
         longest = std::max(longest, d.name.size());
     for (double scale = 1; scale >= kSmallestScale - 1e-9; scale -= kScaleStep) {
         auto runsAt = [&](const std::vector<qsizetype>& lengths) {
-            return formazas(cutNames(dishes, lengths), separator, scale);
+            return formazas(cutNames(dishes, lengths), separator, scale, boxMm.width());
         };
         auto fitsAt = [&](const std::vector<qsizetype>& lengths) { return runsFit(runsAt(lengths), boxMm); };
         out.scale = scale;
         if (scale < 1) {
-            out.runs = formazas(dishes, separator, scale);
+            out.runs = formazas(dishes, separator, scale, boxMm.width());
             if (runsFit(out.runs, boxMm)) {
                 out.cut = false;
                 return out;
@@ -350,25 +390,40 @@ FittedDishes fitDishes(const std::vector<DishEntry>& dishes, const QString& sepa
     }
     // Nothing fits even at the smallest size: the box clips what is left.
     out.scale = kSmallestScale;
-    out.runs =
-        formazas(cutNames(dishes, std::vector<qsizetype>(dishes.size(), 0)), separator, kSmallestScale);
+    out.runs = formazas(cutNames(dishes, std::vector<qsizetype>(dishes.size(), 0)), separator, kSmallestScale,
+                        boxMm.width());
     out.cut = true;
     return out;
 }
 
-double fittingSize(const QString& text, const report::TextStyle& style, const QSizeF& boxMm,
-                   Qt::Alignment alignment) {
+FittedText fittingText(const std::function<QString(const report::TextStyle&)>& textAt,
+                       const report::TextStyle& style, const QSizeF& boxMm, Qt::Alignment alignment) {
     report::PageItem item;
     item.rect = QRectF(QPointF(0, 0), boxMm);
-    item.text = text;
     item.wordWrap = true;
     item.alignment = alignment;
     item.style = style;
     for (double scale = 1; scale >= kSmallestScale - 1e-9; scale -= kScaleStep) {
         item.style.pointSize = style.pointSize * scale;
-        if (report::textHeight(item) <= boxMm.height() + 0.01) return item.style.pointSize;
+        item.text = textAt(item.style);
+        // A line wider than the box would break inside a name.
+        if (report::textHeight(item) <= boxMm.height() + 0.01 &&
+            report::textWidth(item) <= boxMm.width() + 0.01)
+            return {item.text, item.style.pointSize};
     }
-    return style.pointSize * kSmallestScale;
+    item.style.pointSize = style.pointSize * kSmallestScale;
+    return {textAt(item.style), item.style.pointSize};
+}
+
+QString breakAllergenLine(const QString& block, const report::TextStyle& style, double width) {
+    static const QString prefix = QStringLiteral("Allergén:");
+    const qsizetype at = block.startsWith(prefix) ? 0 : block.indexOf(QLatin1Char('\r') + prefix);
+    if (at < 0) return block;
+    const qsizetype start = at == 0 ? 0 : at + 1;
+    qsizetype end = block.indexOf(QLatin1Char('\r'), start);
+    if (end < 0) end = block.size();
+    return block.left(start) +
+           lists::breakAfter(block.mid(start, end - start), QLatin1Char(','), style, width) + block.mid(end);
 }
 
 } // namespace menuprint

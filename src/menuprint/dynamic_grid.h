@@ -11,7 +11,9 @@
 
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace menuprint {
@@ -80,9 +82,15 @@ QString dynamicRowCaption(const DynamicMember& member, int meal);
 QString tapszerk(const menus::MenuCellAccumulator& cells, int meal, int day, const DynamicMember& member);
 
 // A dish of a cell as the layouts with allergens print it: its name and
-// its allergen list (without the parentheses; "" for none).
+// the printed forms of its allergens, listed with the layout's separator.
 struct DishEntry {
-    QString name, list;
+    QString name;
+    QStringList allergens;
+    DynamicMember::ListSeparator separator = DynamicMember::ListSeparator::CommaKept;
+    // The allergen list without the parentheses ("" for none).
+    QString list() const;
+    // The list's pieces: each allergen with the separator after it.
+    QStringList listPieces() const;
 };
 
 // The allergen list of one dish: the printed form of each code (the short
@@ -103,9 +111,11 @@ QString cellText(const std::vector<DishEntry>& dishes, const QString& separator)
 // The highlighted runs of a cell's text (Times New Roman): the dish names
 // and separators 8 pt black bold, each dish's allergen run "(…)" 7 pt red
 // regular (a bracket inside a dish name stays the name's); a closing
-// line break is left out; `scale` multiplies both sizes.
+// line break is left out; `scale` multiplies both sizes. Given a width
+// (mm), its lines break there, between the words of a dish name or
+// between two allergens, never inside an allergen's name.
 std::vector<report::TextRun> formazas(const std::vector<DishEntry>& dishes, const QString& separator,
-                                      double scale = 1);
+                                      double scale = 1, double width = 0);
 
 // A cell's dish text made to fit its fixed box. Allergens are never cut:
 // when the text overflows, the longest dish names are cut first (ending
@@ -118,10 +128,18 @@ struct FittedDishes {
 };
 FittedDishes fitDishes(const std::vector<DishEntry>& dishes, const QString& separator, const QSizeF& boxMm);
 
-// The point size at which a plain text fits its fixed box (word wrap on),
-// at most the style's own and not below half of it; the smallest when it
-// never fits.
-double fittingSize(const QString& text, const report::TextStyle& style, const QSizeF& boxMm,
-                   Qt::Alignment alignment);
+// A plain text fitted to its fixed box (word wrap on), every line whole:
+// the point size, at most the style's own and not below half of it (the
+// smallest when it never fits), and the text as `textAt` sets it at that
+// size (its lists of allergens broken between their names).
+struct FittedText {
+    QString text;
+    double pointSize = 0;
+};
+FittedText fittingText(const std::function<QString(const report::TextStyle&)>& textAt,
+                       const report::TextStyle& style, const QSizeF& boxMm, Qt::Alignment alignment);
+// A nutrient block whose "Allergén:" line breaks only between the short
+// names where it is wider than `width` (mm).
+QString breakAllergenLine(const QString& block, const report::TextStyle& style, double width);
 
 } // namespace menuprint

@@ -1,6 +1,7 @@
 #include "menuprint/etlapnyomkulsomsz_dinamikus.h"
 
 #include "common/dolgozom.h"
+#include "common/list_support.h"
 #include "common/settings.h"
 #include "menuprint/print_parts.h"
 #include "menuprint/print_selection.h"
@@ -83,12 +84,7 @@ Tetlapnyomkulsomsz_dinamikus::Tetlapnyomkulsomsz_dinamikus(const DynamicMember& 
 }
 
 void Tetlapnyomkulsomsz_dinamikus::gather() {
-    if (dolgozom()) dolgozom()->show();
-    struct Hide {
-        ~Hide() {
-            if (dolgozom()) dolgozom()->hide();
-        }
-    } hide;
+    WaitBox wait;
     std::vector<MenuLine> lines;
     try {
         db::Connection& conn = db::Connection::main();
@@ -251,10 +247,16 @@ void Tetlapnyomkulsomsz_dinamikus::build() {
             block.name = name + QLatin1Char('t');
             block.font = nutrientFont;
             block.alignment = Qt::AlignHCenter | Qt::AlignTop;
-            // The plain layouts' allergen line is never cut: the block shrinks instead.
-            if (!nutrients.isEmpty())
-                block.font.pointSize =
-                    fittingSize(nutrients, nutrientFont, nutrientBox.size(), block.alignment);
+            // The plain layouts' allergen line is never cut and breaks only
+            // between its names: the block shrinks instead.
+            if (!nutrients.isEmpty()) {
+                const double width = nutrientBox.width();
+                const FittedText fitted = fittingText(
+                    [&](const report::TextStyle& s) { return breakAllergenLine(nutrients, s, width); },
+                    nutrientFont, nutrientBox.size(), block.alignment);
+                block.text = fitted.text;
+                block.font.pointSize = fitted.pointSize;
+            }
         }
     }
     head.height = kDynamicBandHeight * kDynamicUnit;
@@ -279,8 +281,15 @@ void Tetlapnyomkulsomsz_dinamikus::build() {
     Element& line = foot.memo(coded ? legend : session::current().lablecszoveg, lineBox, !coded);
     line.name = QStringLiteral("QRLabel35");
     line.font = textStyle("Arial", 7);
-    if (coded && !legend.isEmpty())
-        line.font.pointSize = fittingSize(legend, line.font, lineBox.size(), line.alignment);
+    if (coded && !legend.isEmpty()) {
+        const FittedText fitted = fittingText(
+            [&](const report::TextStyle& s) {
+                return lists::breakAfter(legend, QLatin1Char(','), s, lineBox.width());
+            },
+            line.font, lineBox.size(), line.alignment);
+        line.text = fitted.text;
+        line.font.pointSize = fitted.pointSize;
+    }
     Element& notice = foot.label(m.notice, box(g.noticeLeft, 8, 380, 16));
     notice.name = QStringLiteral("QRLvaltoztatas_jog");
     notice.font = textStyle("Times New Roman", 8);

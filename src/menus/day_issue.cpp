@@ -11,11 +11,13 @@
 #include "stock/issue_rules.h"
 #include "stock/month_check.h"
 #include "stock/numbering.h"
+#include "stock/stock_rules.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace menus {
 
@@ -199,6 +201,8 @@ struct CellPlanner {
     DayIssuePlan& plan;
     QHash<QString, double> stockLeft;
     QSet<QString> short_;
+    QHash<QString, double> returned; // by article key: what the modified documents give back
+    QHash<QString, QString> uttores; // by document key: the modified document's count
 
     // The cell's document: its recipe's lines for its portions. False, with
     // the plan's error and no issues, when an article's VAT rate refuses it.
@@ -208,6 +212,8 @@ struct CellPlanner {
         const double share = portions / recipes::portionDivisor(r.adagszam);
         PlannedIssue issue;
         issue.cell = c;
+        if (!c.modifies.trimmed().isEmpty())
+            issue.modificationCount = stock::nextModificationCount(uttores.value(codes::codeKey(c.modifies)));
         stock::Values& head = issue.document.head;
         issue.document.valuesGiven = true;
         head.insert(QStringLiteral("AVKOD"), c.workNumber);
@@ -267,7 +273,8 @@ struct CellPlanner {
             line.insert(QStringLiteral("EGYSEGAR"), a->egysegar);
             line.insert(QStringLiteral("AFA"), double(*afa));
             const QString key = codes::codeKey(a->kod);
-            double& left = stockLeft.insert(key, stockLeft.value(key, a->keszlet)).value();
+            double& left =
+                stockLeft.insert(key, stockLeft.value(key, a->keszlet + returned.value(key))).value();
             if (left < q) {
                 line.insert(QStringLiteral("NEV"), (QStringLiteral("[#] ") + l.nev).left(50));
                 if (!short_.contains(key)) {
@@ -283,10 +290,38 @@ struct CellPlanner {
     }
 };
 
+// The stored lines of the documents an issue modifies, summed by article
+// (what they give back to the stock), and their modification counts.
+void readModified(db::Connection& conn, const QStringList& numbers, QHash<QString, double>& returned,
+                  QHash<QString, QString>& uttores) {
+    if (numbers.isEmpty()) return;
+    QVariantList params;
+    for (const QString& n : numbers)
+        params << n.trimmed();
+    const auto heads = conn.select(QStringLiteral("SELECT KOD, UTTORES FROM mszkifej WHERE KOD IN (%1)")
+                                       .arg(placeholders(params.size())),
+                                   params);
+    QSet<QString> wanted;
+    for (const QString& n : numbers)
+        wanted.insert(codes::codeKey(n));
+    for (size_t i = 0; i < heads->rowCount(); ++i)
+        if (wanted.contains(codes::codeKey(heads->value(i, 0).toString())))
+            uttores.insert(codes::codeKey(heads->value(i, 0).toString()), heads->value(i, 1).toString());
+    const auto lines =
+        conn.select(QStringLiteral("SELECT KOD, CIKKSZAM, KESZLET FROM mktet WHERE KOD IN (%1)")
+                        .arg(placeholders(params.size())),
+                    params);
+    for (size_t i = 0; i < lines->rowCount(); ++i)
+        if (wanted.contains(codes::codeKey(lines->value(i, 0).toString())))
+            returned[codes::codeKey(lines->value(i, 1).toString())] += lines->value(i, 2).toDouble();
+}
+
 } // namespace
 
 DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) {
     DayIssuePlan plan;
+    plan.takeBack = request.takeBack;
+    plan.mealMoves = request.mealMoves;
     if (!request.date.isValid()) {
         plan.error = QStringLiteral("Nincs megadva a dátum: az anyagkiadás nem végezhető el.");
         return plan;
@@ -298,7 +333,15 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
 
     return db::DbThread::instance().call([&] {
         // The date and the numbers first: they refuse the whole issue.
-        if (refusedByDateOrNumbers(conn, request, cells.size(), plan)) return plan;
+        size_t newDocuments = 0;
+        QStringList modified;
+        for (const auto& [c, portions] : cells) {
+            if (c->modifies.trimmed().isEmpty())
+                ++newDocuments;
+            else
+                modified << c->modifies;
+        }
+        if (refusedByDateOrNumbers(conn, request, newDocuments, plan)) return plan;
 
         const QHash<QString, Recipe> recipesByKey = loadRecipes(conn, codes);
         QStringList articleCodes;
@@ -315,7 +358,8 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
             return plan;
         }
 
-        CellPlanner planner{request, articles, waste, plan, {}, {}};
+        CellPlanner planner{request, articles, waste, plan, {}, {}, {}, {}};
+        readModified(conn, modified, planner.returned, planner.uttores);
         for (const auto& [c, portions] : cells)
             if (!planner.planCell(*c, portions,
                                   *recipesByKey.constFind(recipes::codeKey(recipeCodeOf(c->recipeText)))))
@@ -417,12 +461,93 @@ QString issuedAlreadyMessage(const IssueSelection::Issued& issued, const CellEnt
         .arg(dish, issued.number);
 }
 
+DocumentAgreement documentAgreement(db::Connection& conn, const DayPlan& plan) {
+    DocumentAgreement out;
+    QSet<QString> onLines;
+    QVariantList params;
+    for (const MenuLine& l : plan.lines) {
+        const QString n = l.bizszam.trimmed();
+        if (n.isEmpty() || onLines.contains(codes::codeKey(n))) continue;
+        onLines.insert(codes::codeKey(n));
+        params << n;
+    }
+    for (const DayPlan::CarriedDocument& c : plan.carried)
+        if (!onLines.contains(codes::codeKey(c.number)))
+            out.orphans.push_back({c.number, c.receptkod.leftJustified(5) + c.nev, c.etknapszak});
+    if (params.isEmpty()) return out;
+    const auto heads = db::DbThread::instance().call([&] {
+        return conn.select(
+            QStringLiteral("SELECT KOD, ADAGSZAM, BIZSZAM, UIKOD FROM mszkifej WHERE KOD IN (%1) "
+                           "ORDER BY id")
+                .arg(placeholders(params.size())),
+            params);
+    });
+    for (const MenuLine& l : plan.lines) {
+        const QString n = l.bizszam.trimmed();
+        if (n.isEmpty()) continue;
+        for (size_t i = 0; i < heads->rowCount(); ++i) {
+            if (!hu::sameKey(heads->value(i, 0).toString(), n)) continue;
+            const double stored = heads->value(i, 1).toDouble();
+            const QString meal = l.etknapszak.left(10);
+            if (std::abs(stored - l.portions) > 1e-9)
+                out.portions.push_back(
+                    {l.cell, n, plan.recipeTexts.value(l.cell), l.etknapszak, l.portions, stored});
+            else if (codes::codeKey(heads->value(i, 2).toString()) != codes::codeKey(meal) ||
+                     heads->value(i, 3).toString().trimmed() != meal.left(1))
+                out.meals.push_back({n, meal});
+            break;
+        }
+    }
+    return out;
+}
+
+QString portionChangeQuestion(const DocumentAgreement& a, const QDate& day) {
+    if (a.portions.empty()) return QString();
+    QStringList cases;
+    for (const DocumentAgreement::Change& c : a.portions)
+        cases << QStringLiteral("%1 – a(z) %2 számú bizonylat %3 adagról szól, a cella %4 adag")
+                     .arg(dishName(c.cell, c.recipeText, day, c.meal), c.number,
+                          generalText(c.storedPortions))
+                     .arg(c.portions);
+    return QStringLiteral(
+               "Ezeknek a kiadott fogásoknak megváltozott az adagszáma:\n%1\n"
+               "Módosítja a kiadási bizonylatokat az új adagszámra? A készlet és a napi összesített "
+               "kiadás követi a módosítást.\nNem: semmi sem kerül mentésre (a kiadás a „T” gombbal "
+               "visszavehető, majd újra kiadható).")
+        .arg(cases.join(QLatin1Char('\n')));
+}
+
+QString orphanQuestion(const DocumentAgreement& a, const QDate& day) {
+    if (a.orphans.empty()) return QString();
+    QStringList cases;
+    for (const DocumentAgreement::Orphan& o : a.orphans)
+        cases << QStringLiteral("%1 – %2").arg(dishName(0, o.recipeText, day, o.meal.trimmed()), o.number);
+    return QStringLiteral(
+               "Ezek a kiadott fogások lekerülnek az étlapról, de a kiadási bizonylatuk érvényes:\n%1\n"
+               "Visszaveszi az anyagkiadásukat? A készlet és a napi összesített kiadás visszaáll, a "
+               "bizonylat törlődik.\nNem: semmi sem kerül mentésre.")
+        .arg(cases.join(QLatin1Char('\n')));
+}
+
+void addAgreement(DayIssueRequest& request, const DocumentAgreement& a, const QString& workNumber) {
+    for (const DocumentAgreement::Change& c : a.portions) {
+        IssueCell cell{
+            c.cell, workNumber, c.recipeText, QString::number(c.portions), c.meal, cellPlace(c.cell, c.meal)};
+        cell.modifies = c.number;
+        request.cells.push_back(std::move(cell));
+    }
+    for (const DocumentAgreement::Orphan& o : a.orphans)
+        request.takeBack << o.number;
+    for (const MealMove& m : a.meals)
+        request.mealMoves.push_back(m);
+}
+
 namespace {
 
 // The rows of a menu plan as writes of the posting (writePlan's rows). The
 // plans of one posting share a day's head: newHeads holds the day keys
-// whose head an earlier plan adds.
-void menuWrites(const DayPlan& plan, stock::RowWrites& rows, QSet<QString>& newHeads) {
+// whose head an earlier plan adds. The ids of the lines written go into touched.
+void menuWrites(const DayPlan& plan, stock::RowWrites& rows, QSet<QString>& newHeads, QSet<qint64>& touched) {
     const QString heads = QStringLiteral("etlapok"), lines = QStringLiteral("etlaptet");
     if (!plan.lines.empty()) {
         const stock::Values head{{QStringLiteral("KOD"), plan.dayKey},
@@ -436,13 +561,89 @@ void menuWrites(const DayPlan& plan, stock::RowWrites& rows, QSet<QString>& newH
     }
     const PlacedLines placed = placeLines(plan);
     for (const MenuLine& l : placed.lines) {
-        if (l.id != 0)
+        if (l.id != 0) {
             rows.update(lines, l.id, lineValues(l, plan.wholeDay));
-        else
+            touched.insert(l.id);
+        } else {
             rows.insert(lines, lineValues(l, false));
+        }
     }
-    for (qint64 id : placed.removed)
+    for (qint64 id : placed.removed) {
         rows.remove(lines, id);
+        touched.insert(id);
+    }
+}
+
+// The other stored lines that carry a number taken back lose it, as after a "T".
+void forgetTakenBack(db::Connection& conn, const QStringList& numbers, const QSet<qint64>& touched,
+                     stock::RowWrites& rows) {
+    if (numbers.isEmpty()) return;
+    QVariantList keys;
+    for (const QString& n : numbers)
+        keys << n.trimmed();
+    const auto r = conn.select(QStringLiteral("SELECT id, BIZSZAM FROM etlaptet WHERE BIZSZAM IN (%1)")
+                                   .arg(placeholders(keys.size())),
+                               keys);
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        const qint64 id = r->value(i, 0).toLongLong();
+        if (touched.contains(id) ||
+            !numbers.contains(r->value(i, 1).toString().trimmed(), Qt::CaseInsensitive))
+            continue;
+        rows.update(QStringLiteral("etlaptet"), id, {{QStringLiteral("BIZSZAM"), QString()}});
+    }
+}
+
+// A planned document that replaces a stored one: a modification of that
+// document, as the issue editor's "Javít" posts it. Its number, date, work
+// number and payment stay the stored ones.
+void asModification(stock::DocumentChange& change, const PlannedIssue& issue) {
+    change.op = stock::DocumentChange::Op::Modify;
+    change.kod = issue.cell.modifies.trimmed();
+    for (const char* f : {"KOD", "AVKOD", "DATUM", "FIZ_HAT", "TELJ_DAT", "TELJESITVE", "FIZMOD"})
+        for (auto it = change.head.begin(); it != change.head.end();)
+            it = it.key().compare(QLatin1String(f), Qt::CaseInsensitive) == 0 ? change.head.erase(it) : ++it;
+    change.head.insert(QStringLiteral("UTTORES"), issue.modificationCount);
+}
+
+// The plan's documents as changes of the posting: the new and modified
+// ones in plan order, then the take-backs and the meal moves.
+stock::PostResult postChanges(db::Connection& conn, const DayIssuePlan& plan, const QString& month,
+                              const stock::ExtraWrites& extra) {
+    std::vector<stock::IssueDocument> documents;
+    documents.reserve(plan.issues.size());
+    for (const PlannedIssue& p : plan.issues)
+        documents.push_back(p.document);
+    stock::PreparedIssues prepared;
+    try {
+        prepared = stock::prepareIssues(conn, documents, month);
+    } catch (const db::DbError& e) {
+        prepared.error = QStringLiteral("Az anyagkiadás nem sikerült, semmi sem változott: %1").arg(e.text());
+    }
+    if (!prepared.ok) {
+        stock::PostResult r;
+        r.error = prepared.error;
+        return r;
+    }
+    std::vector<stock::DocumentChange> changes = std::move(prepared.changes);
+    for (size_t i = 0; i < plan.issues.size() && i < changes.size(); ++i)
+        if (!plan.issues[i].cell.modifies.trimmed().isEmpty()) asModification(changes[i], plan.issues[i]);
+    for (const QString& n : plan.takeBack) {
+        stock::DocumentChange c;
+        c.kind = stock::DocKind::Issue;
+        c.op = stock::DocumentChange::Op::Remove;
+        c.kod = n.trimmed();
+        changes.push_back(std::move(c));
+    }
+    for (const MealMove& m : plan.mealMoves) {
+        stock::DocumentChange c;
+        c.kind = stock::DocKind::Issue;
+        c.op = stock::DocumentChange::Op::Modify;
+        c.kod = m.number.trimmed();
+        c.headOnly = true;
+        c.head = {{QStringLiteral("BIZSZAM"), m.meal.left(10)}, {QStringLiteral("UIKOD"), m.meal.left(1)}};
+        changes.push_back(std::move(c));
+    }
+    return stock::PostingService(conn).post(changes, extra);
 }
 
 } // namespace
@@ -454,14 +655,9 @@ DayIssueResult postDayIssue(db::Connection& conn, const DayIssuePlan& plan, cons
         result.error = plan.error;
         return result;
     }
-    std::vector<stock::IssueDocument> documents;
-    documents.reserve(plan.issues.size());
-    for (const PlannedIssue& p : plan.issues)
-        documents.push_back(p.document);
-
     stock::ExtraWrites extra;
     extra.what = more.what.isEmpty() ? QStringLiteral("Étlap kiírása") : more.what;
-    if (!saves.empty()) extra.tables = menuTables();
+    if (!saves.empty() || !plan.takeBack.isEmpty()) extra.tables = menuTables();
     for (const QString& t : more.tables)
         if (!extra.tables.contains(t, Qt::CaseInsensitive)) extra.tables << t;
     extra.readTables = more.readTables;
@@ -472,9 +668,12 @@ DayIssueResult postDayIssue(db::Connection& conn, const DayIssuePlan& plan, cons
         for (const char* t : {"receptfej", "recepttet", "cikktorzs", "mszkifej"})
             if (!extra.readTables.contains(QLatin1String(t), Qt::CaseInsensitive))
                 extra.readTables << QLatin1String(t);
-    if (!saves.empty() || more.build)
-        extra.build = [&](const QStringList& numbers, stock::RowWrites& rows) -> QString {
+    const qsizetype issued = qsizetype(plan.issues.size());
+    if (!saves.empty() || !plan.takeBack.isEmpty() || more.build)
+        extra.build = [&](const QStringList& all, stock::RowWrites& rows) -> QString {
+            const QStringList numbers = all.mid(0, issued); // the new and modified documents'
             QSet<QString> newHeads;
+            QSet<qint64> touched;
             for (const MenuLineSave& s : saves) {
                 SaveRequest request = s.request;
                 request.givenNow = numbers;
@@ -488,25 +687,29 @@ DayIssueResult postDayIssue(db::Connection& conn, const DayIssuePlan& plan, cons
                     DayPlan p = s.wholeDay ? planDay(conn, request) : planCells(conn, request);
                     // Under the lock: a dish issued meanwhile keeps its document, nothing is issued.
                     if (const QString e = displacedNumbersMessage(p); !e.isEmpty()) return e;
-                    menuWrites(p, rows, newHeads);
+                    for (MenuLine& l : p.lines)
+                        if (plan.takeBack.contains(l.bizszam.trimmed(), Qt::CaseInsensitive))
+                            l.bizszam.clear();
+                    menuWrites(p, rows, newHeads, touched);
                     result.menuPlans.push_back(std::move(p));
                 } catch (const db::DbError& e) {
                     return QStringLiteral("Az étlap kiírása nem sikerült, semmi sem változott: %1")
                         .arg(e.text());
                 }
             }
+            forgetTakenBack(conn, plan.takeBack, touched, rows);
             return more.build ? more.build(numbers, rows) : QString();
         };
 
     const stock::PostResult posted =
-        db::DbThread::instance().call([&] { return stock::postIssues(conn, documents, month, extra); });
+        db::DbThread::instance().call([&] { return postChanges(conn, plan, month, extra); });
     if (!posted.ok) {
         result.error = posted.error;
         result.menuPlans.clear();
         return result;
     }
     result.ok = true;
-    result.numbers = posted.numbers;
+    result.numbers = posted.numbers.mid(0, issued);
     result.skipped = posted.skipped;
     result.skippedText = posted.skippedText();
     return result;

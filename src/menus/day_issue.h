@@ -16,7 +16,9 @@
 // that the saved menu line holds. The documents go through the
 // issue API of the posting service (stock/issue_posting.h) in one locked
 // posting with one journal row: stock, the day's summary document and the
-// menu lines with the new numbers are written together or not at all.
+// menu lines with the new numbers are written together or not at all. A
+// save that would leave a stored line and its document saying different
+// things changes the document in the same posting (documentAgreement).
 // Recipes and articles are found by whole key (case and trailing blanks
 // ignored), never by prefix.
 #include "menus/menu_save.h"
@@ -40,6 +42,16 @@ struct IssueCell {
     // Where the editor shows it ("Ebéd 2. sor", menus::cellPlace), for the
     // messages; empty: the dish is named by its meal and work number.
     QString place = {};
+    // A stored document of the cell's dish that this issue replaces (its
+    // lines taken back and the new ones posted under its number); empty: a
+    // new document.
+    QString modifies = {};
+};
+
+// A stored document whose meal follows its menu line's (nothing else of it changes).
+struct MealMove {
+    QString number;
+    QString meal;
 };
 
 struct DayIssueRequest {
@@ -47,6 +59,9 @@ struct DayIssueRequest {
     bool rounding = true; // quantities to whole issue units (Chk_kell_kerekiteni)
     std::vector<IssueCell> cells;
     QString akthonap = {}; // the month of the waste rates ("yyyy.mm"); empty: the date's month
+    // Stored documents the same posting takes back, and those whose meal it moves.
+    QStringList takeBack = {};
+    std::vector<MealMove> mealMoves = {};
 };
 
 struct PlannedIssue {
@@ -54,6 +69,7 @@ struct PlannedIssue {
     // Head and lines as written; KOD is given by the posting. SZAMLFT holds
     // Σ quantity × unit price of the lines whose article is found.
     stock::IssueDocument document;
+    QString modificationCount = {}; // UTTORES of a modified document
 };
 
 struct DayIssuePlan {
@@ -61,11 +77,16 @@ struct DayIssuePlan {
     std::vector<PlannedIssue> issues;
     std::vector<int> skippedCells; // portions without a recipe: not issued
     QStringList shortages;         // "code name" of each article the issue takes below zero
+    QStringList takeBack;          // as requested
+    std::vector<MealMove> mealMoves;
     bool ok() const { return error.isEmpty(); }
+    // Something to post besides menu lines.
+    bool changesDocuments() const { return !issues.empty() || !takeBack.isEmpty() || !mealMoves.empty(); }
 };
 
 // Reads the recipes, articles and settings and builds every document in
-// memory. Refused (error set, no issues): a portions text that is no whole
+// memory (a modified document's stored lines count as returned to the
+// stock for the shortage test). Refused (error set, no issues): a portions text that is no whole
 // number from 0 to kMaxPortions, a recipe that does not exist, an article
 // whose VAT text is no whole number or whose waste rate of the month is no
 // percentage, a date in a closed month, no document number left. A line whose article is gone stays in its
@@ -100,6 +121,39 @@ IssueSelection selectIssue(db::Connection& conn, const SaveRequest& grid, const 
 // What a K on a cell whose dish is issued already says.
 QString issuedAlreadyMessage(const IssueSelection::Issued& issued, const CellEntry& cell, const QDate& day);
 
+// What saving the day does to the live documents of its own that the day's
+// stored lines of the work number carry, so that a menu line and its
+// document never say different things: a line whose portions differ from
+// its document's needs the document issued anew for them; a line whose
+// meal differs moves the document's meal; a document that no saved line
+// carries any more (its dish left the menu, or its cell lost the number)
+// needs taking back.
+struct DocumentAgreement {
+    struct Change {
+        int cell = 0;
+        QString number;
+        QString recipeText, meal; // the line's
+        int portions = 0;         // the line's, as the cell holds them
+        double storedPortions = 0;
+    };
+    std::vector<Change> portions;
+    std::vector<MealMove> meals;
+    struct Orphan {
+        QString number;
+        QString recipeText, meal; // of its stored line
+    };
+    std::vector<Orphan> orphans;
+    bool empty() const { return portions.empty() && meals.empty() && orphans.empty(); }
+};
+DocumentAgreement documentAgreement(db::Connection& conn, const DayPlan& plan);
+// The questions before the documents are changed: each dish named with its
+// document (and both portions); No saves nothing.
+QString portionChangeQuestion(const DocumentAgreement& agreement, const QDate& day);
+QString orphanQuestion(const DocumentAgreement& agreement, const QDate& day);
+// The agreement into the issue request: the changed documents issued anew
+// (IssueCell::modifies), the orphans taken back, the meals moved.
+void addAgreement(DayIssueRequest& request, const DocumentAgreement& agreement, const QString& workNumber);
+
 // Menu lines written by the same posting: the cells of the request, those
 // issued here (same cell number and work number) with their new number.
 // wholeDay: the day's lines of the work number are rewritten (planDay);
@@ -118,9 +172,12 @@ struct DayIssueResult {
     std::vector<DayPlan> menuPlans;          // per save, as written
 };
 
-// Posts the plan's documents and writes the menu lines in one posting.
-// month: the open month (akthonap). more: further rows of the caller in the
-// same posting (its build sees the numbers in plan order).
+// Posts the plan's documents and writes the menu lines in one posting: the
+// new documents, the modified ones (IssueCell::modifies, as the issue
+// editor's "Javít" modifies a document: its lines taken back and posted
+// anew), the take-backs and the meal moves. month: the open month
+// (akthonap). more: further rows of the caller in the same posting (its
+// build sees the numbers of the new and modified documents in plan order).
 DayIssueResult postDayIssue(db::Connection& conn, const DayIssuePlan& plan, const QString& month,
                             const std::vector<MenuLineSave>& saves = {}, const stock::ExtraWrites& more = {});
 

@@ -19,7 +19,10 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/sessionend.h"
 #include "platform/ui/statusline.h"
+#include "master/code_tables.h"
+#include "master/hetek.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,7 +127,7 @@ QPushButton* issueButton(QWidget* parent, const QString& name, const QString& ca
 } // namespace
 
 Tetlapkiadas::Tetlapkiadas(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("etlapkiadas"));
+    setObjectName(etlapkiadas.name());
     setCaption(kCaption);
     setPosition(Position::ScreenCenter);
     setKeyPreview(true);
@@ -638,14 +641,45 @@ void Tetlapkiadas::formCreate() {
     session::current().receptkorcsoport.clear();
 }
 
+void Tetlapkiadas::formShow() {
+    m_shownNow = true;
+}
+
 void Tetlapkiadas::formActivate() {
+    // Shown: the day first. Activated again (after a message of its own, or
+    // coming back from another window): the focus stays where it was.
+    if (!m_shownNow) return;
+    m_shownNow = false;
     aktdatum->lineEdit()->setFocus();
 }
 
 void Tetlapkiadas::formClose(CloseAction& action) {
-    Q_UNUSED(action)
+    if (!ui::SessionEnd::requested() && hasUnsavedDishes() &&
+        !ui::askYesNoDefaultNo(QStringLiteral("Elveti az étlap módosításait?"))) {
+        action = CloseAction::None;
+        return;
+    }
     // The recipe picker no longer filters by the age group chosen here.
     session::current().receptkorcsoport.clear();
+}
+
+QStringList Tetlapkiadas::gridDishes() const {
+    QStringList out;
+    for (const Cell& c : m_cells) {
+        const bool filled = !c.edit->text().trimmed().isEmpty() || !c.adag->text().trimmed().isEmpty();
+        out << (filled ? QStringLiteral("%1|%2|%3")
+                             .arg(c.edit->text(), c.adag->text().trimmed(), c.etk->currentText().trimmed())
+                       : QString());
+    }
+    return out;
+}
+
+void Tetlapkiadas::markSaved() {
+    m_savedDishes = gridDishes();
+}
+
+bool Tetlapkiadas::hasUnsavedDishes() const {
+    return gridDishes() != m_savedDishes;
 }
 
 void Tetlapkiadas::Button4Click() {
@@ -660,15 +694,18 @@ void Tetlapkiadas::chooseWorkNumber(const QString& kod, const QString& nev) {
     forgetForeignNumbers();
 }
 
+void Tetlapkiadas::openOn(const QDate& day) {
+    aktdatum->setDate(day);
+    DBEdit1Change();
+}
+
 void Tetlapkiadas::DBEdit1Change() {
-    const launch::PickResult picked = launch::pick(QStringLiteral("Fmunkaszamok"));
+    const launch::PickResult picked = launch::pick(Fmunkaszamok);
     if (picked.chosen) {
         chooseWorkNumber(picked.kod(), picked.nev());
-    } else if (m_workNumber.kod.isEmpty() && Fmunkaszamok() && Fmunkaszamok()->Table1->isActive() &&
-               !Fmunkaszamok()->Table1->isEmpty()) {
+    } else if (m_workNumber.kod.isEmpty() && Fmunkaszamok()) {
         // A cancelled first pick goes on with the row the picker stands on.
-        chooseWorkNumber(Fmunkaszamok()->Table1->field(QStringLiteral("KOD")).asString(),
-                         Fmunkaszamok()->Table1->field(QStringLiteral("NEV")).asString());
+        if (const auto standing = Fmunkaszamok()->current()) chooseWorkNumber(standing->kod, standing->nev);
     }
     showNorms(false);
 }
@@ -689,8 +726,8 @@ void Tetlapkiadas::showNorms(bool general) {
 // ---- entry
 
 void Tetlapkiadas::recipePick(int n) {
-    if (receptek() && receptek()->Table1->isActive()) receptek()->Table1->last();
-    const launch::PickResult picked = launch::pick(QStringLiteral("receptek"));
+    if (receptek()) receptek()->toLastRecipe();
+    const launch::PickResult picked = launch::pick(receptek);
     if (!picked.chosen) return; // a cancelled pick leaves the cell as it was
     menus::RecipeHead head;
     if (auto found = menus::findRecipe(db::Connection::main(), picked.kod())) {
@@ -734,7 +771,8 @@ bool Tetlapkiadas::takeTypedRecipe(int n) {
         szamoldossze();
         return true;
     }
-    const QString code = menus::recipeCodeOf(typed).trimmed();
+    // Blanks around a typed code are no part of it.
+    const QString code = menus::recipeCodeOf(typed.trimmed()).trimmed();
     if (const auto head = menus::findRecipe(db::Connection::main(), code)) {
         // Portions typed before the code stay: the cell may be saved at once (Alt+E).
         fillFromRecipe(n, *head, true);
@@ -743,7 +781,7 @@ bool Tetlapkiadas::takeTypedRecipe(int n) {
     c.edit->setText(c.recipeShown);
     ui::showWarning(
         QStringLiteral("%1\nA(z) „%2” kódú recept nincs a receptek között; a sor változatlan maradt.")
-            .arg(menus::dishName(n, QString(), aktdatum->date()), code));
+            .arg(menus::dishName(n, QString(), aktdatum->date(), c.etk->currentText()), code));
     focusComponent(Part::Recipe, n);
     c.edit->selectAll();
     return false;
@@ -766,10 +804,11 @@ void Tetlapkiadas::tablatorlesClick() {
     }
     for (QLineEdit* t : {so, onk, ener, szen, feh, zs, ca})
         t->setText(QStringLiteral("0"));
+    markSaved();
 }
 
 void Tetlapkiadas::BitBtn_hetekeresesClick() {
-    const launch::PickResult week = launch::pick(QStringLiteral("hetek"));
+    const launch::PickResult week = launch::pick(hetek);
     if (!week.chosen) return;
     const QString monday = week.text(QStringLiteral("CDATUMTOL"));
     const auto date = hu::parseDate(monday);
@@ -814,8 +853,14 @@ void Tetlapkiadas::placeRecords(const std::vector<menus::ReloadRecord>& read, bo
     std::array<bool, menus::kCellCount> occupied{};
     for (size_t i = 0; i < m_cells.size(); ++i)
         occupied[i] = !m_cells[i].edit->text().isEmpty();
-    const std::vector<int> target = menus::freeCells(occupied, int(records.size()));
+    // The issue documents go to their menu lines' meals; the menu lines fill the cells in order.
+    QStringList meals;
+    for (const menus::ReloadRecord& r : records)
+        meals << (r.meal ? *r.meal : QString());
+    const std::vector<int> target =
+        issueDocuments ? menus::mealCells(occupied, meals) : menus::freeCells(occupied, int(records.size()));
     std::vector<const menus::ReloadRecord*> left;
+    std::vector<std::pair<const menus::ReloadRecord*, QString>> withoutLine;
     for (size_t i = 0; i < records.size(); ++i) {
         const menus::ReloadRecord& r = records[i];
         if (target[i] == 0) {
@@ -830,6 +875,7 @@ void Tetlapkiadas::placeRecords(const std::vector<menus::ReloadRecord>& read, bo
         c.kodWork = m_workNumber.kod;
         if (r.meal) c.etk->setEditText(*r.meal);
         if (r.values) setCellValues(c.number, *r.values);
+        if (r.withoutLine) withoutLine.emplace_back(&r, menus::cellPlace(c.number, c.etk->currentText()));
         if (issueDocuments) {
             c.kUsed = true;
             updateKButton(c);
@@ -846,6 +892,7 @@ void Tetlapkiadas::placeRecords(const std::vector<menus::ReloadRecord>& read, bo
              {menus::missingRecipesMessage(records), menus::droppedNumbersMessage(records)})
             if (!m.isEmpty()) ui::showMessage(m);
     }
+    if (const QString m = menus::withoutLineMessage(withoutLine); !m.isEmpty()) ui::showMessage(m);
     const QString overflow = menus::overflowMessage(left);
     if (!overflow.isEmpty()) ui::showMessage(overflow);
     if (const QString shown = menus::shownDocumentsMessage(split.shown); !shown.isEmpty())
@@ -853,13 +900,23 @@ void Tetlapkiadas::placeRecords(const std::vector<menus::ReloadRecord>& read, bo
 }
 
 void Tetlapkiadas::Button2Click() {
+    const bool clean = !hasUnsavedDishes();
     placeRecords(menus::menuLinesOfDay(db::Connection::main(), aktdatum->date(), m_workNumber.kod), false);
     szamoldossze();
+    if (clean) markSaved(); // what was read back is stored
 }
 
 void Tetlapkiadas::BujraolvasClick() {
-    placeRecords(menus::issuedDishesOfDay(db::Connection::main(), aktdatum->date(), m_workNumber.kod), true);
+    const bool clean = !hasUnsavedDishes();
+    const std::vector<menus::ReloadRecord> records =
+        menus::issuedDishesOfDay(db::Connection::main(), aktdatum->date(), m_workNumber.kod);
+    placeRecords(records, true);
     Bujraolvas->setEnabled(false);
+    // The documents of menu lines brought their lines' values.
+    if (std::any_of(records.begin(), records.end(),
+                    [](const menus::ReloadRecord& r) { return r.values.has_value(); }))
+        szamoldossze();
+    if (clean) markSaved();
 }
 
 // ---- saving
@@ -898,15 +955,56 @@ void Tetlapkiadas::Button3Click() {
         return;
     }
     if (!plan.replacedLines.empty() && !ui::askYesNo(menus::overwriteQuestion())) return;
-    try {
-        menus::savePlan(conn, plan);
-    } catch (const db::DbError& e) {
-        ui::showError(QStringLiteral("Mentés nem sikerült.\n") + e.text());
-        return;
+    menus::DayIssueRequest documents{
+        aktdatum->date(), Chk_kell_kerekiteni->isChecked(), {}, session::current().akthonap};
+    if (!settleDocuments(plan, documents)) return;
+    if (documents.cells.empty() && documents.takeBack.isEmpty() && documents.mealMoves.empty()) {
+        try {
+            menus::savePlan(conn, plan);
+        } catch (const db::DbError& e) {
+            ui::showError(QStringLiteral("Mentés nem sikerült.\n") + e.text());
+            return;
+        }
+    } else {
+        // The documents change with the lines, in one posting.
+        const menus::DayIssuePlan issue = menus::planDayIssue(conn, documents);
+        if (!issue.ok()) {
+            ui::showWarning(issue.error);
+            return;
+        }
+        if (const QString m = menus::shortageMessage(issue); !m.isEmpty()) ui::showMessage(m);
+        const menus::DayIssueResult r =
+            menus::postDayIssue(conn, issue, session::current().akthonap, {{request, true}});
+        if (!r.ok) {
+            ui::showError(r.error);
+            return;
+        }
+        forgetNumbers(issue.takeBack);
+        if (!r.skippedText.isEmpty()) ui::showWarning(r.skippedText);
+        if (!r.menuPlans.empty()) plan = r.menuPlans.front();
     }
     applyPlanNumbers(plan);
     tellLeftOut(plan);
+    markSaved();
     ui::showMessage(QStringLiteral("Étlap kiírása befejezödött."));
+}
+
+bool Tetlapkiadas::settleDocuments(const menus::DayPlan& day, menus::DayIssueRequest& request) {
+    const menus::DocumentAgreement a = menus::documentAgreement(db::Connection::main(), day);
+    if (const QString q = menus::orphanQuestion(a, day.date); !q.isEmpty() && !ui::askYesNoDefaultNo(q))
+        return false;
+    if (const QString q = menus::portionChangeQuestion(a, day.date);
+        !q.isEmpty() && !ui::askYesNoDefaultNo(q))
+        return false;
+    menus::addAgreement(request, a, m_workNumber.kod);
+    return true;
+}
+
+void Tetlapkiadas::forgetNumbers(const QStringList& numbers) {
+    for (Cell& c : m_cells)
+        if (!c.kod->text().trimmed().isEmpty() &&
+            numbers.contains(c.kod->text().trimmed(), Qt::CaseInsensitive))
+            setNumber(c, QString());
 }
 
 void Tetlapkiadas::fejkiiras(const QString& mmsz, const QString& mrecept, int madag, const QString& metkezes,
@@ -934,9 +1032,10 @@ void Tetlapkiadas::ButClick(int n) {
     const menus::CellEntry entry{n, c.edit->text(), c.adag->text(), c.etk->currentText(), QString()};
     const menus::SaveRequest save = saveRequest({entry});
     if (const QString fault = menus::checkRequest(save, true); !fault.isEmpty() || entry.portions.isEmpty()) {
-        ui::showWarning(!fault.isEmpty() ? fault
-                                         : QStringLiteral("%1\nNincs adagszáma: nincs mit kiadni.")
-                                               .arg(menus::dishName(n, entry.recipeText, aktdatum->date())));
+        ui::showWarning(!fault.isEmpty()
+                            ? fault
+                            : QStringLiteral("%1\nNincs adagszáma: nincs mit kiadni.")
+                                  .arg(menus::dishName(n, entry.recipeText, aktdatum->date(), entry.meal)));
         return;
     }
     db::Connection& conn = db::Connection::main();
@@ -974,6 +1073,9 @@ void Tetlapkiadas::ButClick(int n) {
     setNumber(c, r.numbers.value(0));
     for (const menus::DayPlan& p : r.menuPlans)
         applyPlanNumbers(p);
+    // The cell's line is stored now.
+    const int at = menus::cellIndex(n);
+    if (at >= 0 && at < m_savedDishes.size()) m_savedDishes[at] = gridDishes().value(at);
     if (!r.skippedText.isEmpty()) ui::showWarning(r.skippedText);
 }
 
@@ -1005,21 +1107,23 @@ void Tetlapkiadas::Button1Click() {
             continue;
         request.cells.push_back(issueCell(e));
     }
+    // The day's lines as the save writes them: no stored line goes without a
+    // yes, no document is left saying other than its line.
+    menus::DayPlan day;
+    try {
+        day = menus::planDay(conn, save);
+    } catch (const db::DbError& e) {
+        ui::showError(QStringLiteral("Az étlap nem menthető, semmi sem került kiadásra.\n") + e.text());
+        return;
+    }
+    if (!day.lostLines.empty() &&
+        !ui::askYesNoDefaultNo(day.lines.empty() ? kEmptyGridQuestion : menus::overwriteQuestion()))
+        return;
+    if (!settleDocuments(day, request)) return;
     const menus::DayIssuePlan plan = menus::planDayIssue(conn, request);
     if (!plan.ok()) {
         ui::showWarning(plan.error);
         return;
-    }
-    if (plan.issues.empty()) {
-        // Nothing to issue: a grid that saves no line would delete the day's saved lines.
-        try {
-            const menus::DayPlan day = menus::planDay(conn, save);
-            if (day.lines.empty() && !day.replacedLines.empty() && !ui::askYesNoDefaultNo(kEmptyGridQuestion))
-                return;
-        } catch (const db::DbError& e) {
-            ui::showError(QStringLiteral("Az étlap nem menthető, semmi sem került kiadásra.\n") + e.text());
-            return;
-        }
     }
     if (const QString m = menus::shortageMessage(plan); !m.isEmpty()) ui::showMessage(m);
     const menus::DayIssueResult r =
@@ -1032,11 +1136,13 @@ void Tetlapkiadas::Button1Click() {
         setNumber(cell(plan.issues[i].cell.cell), r.numbers.value(int(i)));
     for (const menus::IssueSelection::Issued& a : chosen.issuedAlready)
         if (a.taken) setNumber(cell(a.cell), a.number);
+    forgetNumbers(plan.takeBack);
     if (!r.skippedText.isEmpty()) ui::showWarning(r.skippedText);
     for (const menus::DayPlan& p : r.menuPlans) {
         applyPlanNumbers(p);
         tellLeftOut(p);
     }
+    markSaved();
     ui::showMessage(QStringLiteral("Étlap kiirása befejezödött."));
     ui::showMessage(QStringLiteral("Anyagkiadás befejezödött."));
 }
@@ -1084,7 +1190,7 @@ void Tetlapkiadas::Button37Click() {
 // ---- age groups
 
 void Tetlapkiadas::BitBtn_recepkorkivalasztoClick() {
-    const launch::PickResult group = launch::pick(QStringLiteral("korcsoportok"));
+    const launch::PickResult group = launch::pick(korcsoportok);
     if (!group.chosen) {
         Ed_korcsoport->setText(QStringLiteral("00 Mind vagy nem lényeges"));
         session::current().receptkorcsoport.clear();
@@ -1107,7 +1213,7 @@ void Tetlapkiadas::BitBtn1Click() {
         const Cell& c = cell(n);
         if (c.edit->text().isEmpty()) continue;
         texts << c.edit->text();
-        cells.push_back({n, c.edit->text(), !c.kod->text().trimmed().isEmpty()});
+        cells.push_back({n, c.edit->text(), !c.kod->text().trimmed().isEmpty(), c.etk->currentText()});
     }
     const menus::SameNameRecipes same = menus::SameNameRecipes::load(db::Connection::main(), texts);
     const menus::SwapPlan swap = menus::planSwap(same, cells, session::current().receptkorcsoport);

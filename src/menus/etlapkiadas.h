@@ -117,6 +117,9 @@ class Tetlapkiadas : public ui::Form {
     const WorkNumber& workNumber() const { return m_workNumber; }
     void chooseWorkNumber(const QString& kod, const QString& nev);
 
+    // As the menu opens the editor: the working date set to the day, then the work number picked.
+    void openOn(const QDate& day);
+
     // --- handlers
     void DBEdit1Change();      // picks the work number, shows its norms
     void DBEdit1KeyPress();    // Enter: the norms in general format, on to cell 11
@@ -161,8 +164,10 @@ class Tetlapkiadas : public ui::Form {
     // T: the cell's document taken back (only the cell's own: its day, work
     // number and recipe), its K enabled again; Button1 (Alt+K): every filled
     // cell without a number, then the day's lines of the work number
-    // rewritten (asked first when the grid saves nothing but the day has
-    // lines); Button37: every cell's document taken back. K and Alt+K issue
+    // rewritten (asked first when stored lines the grid does not save would
+    // go; an issued dish's new portions or meal carried to its document, or
+    // the document of a dish that left the menu taken back, after a question,
+    // as Button3 does too); Button37: every cell's document taken back. K and Alt+K issue
     // a dish once a day (menus::selectIssue): a cell whose dish is on a
     // document already takes its number instead, or is left out.
     void ButClick(int cell);
@@ -172,10 +177,14 @@ class Tetlapkiadas : public ui::Form {
 
     // The cells as saving reads them, in cell order.
     std::vector<menus::CellEntry> cellEntries() const;
+    // Dishes typed (or changed, or swapped) since the grid was last cleared,
+    // saved or read back: the exit asks before they are thrown away.
+    bool hasUnsavedDishes() const;
     menus::PrintOptions printOptions() const;
 
   protected:
     void formCreate() override;
+    void formShow() override;
     void formActivate() override;
     void formClose(CloseAction& action) override;
 
@@ -211,9 +220,21 @@ class Tetlapkiadas : public ui::Form {
     // Places reloaded records into the free cells; the ones left over are listed.
     void placeRecords(const std::vector<menus::ReloadRecord>& records, bool issueDocuments);
     menus::SaveRequest saveRequest(const std::vector<menus::CellEntry>& cells) const;
+    // The documents a save of the day would leave disagreeing with their
+    // menu lines, put into the issue request after the user's yes (taken
+    // back, issued anew for the new portions, their meal moved); false when
+    // a question was answered No: nothing may be written then.
+    bool settleDocuments(const menus::DayPlan& day, menus::DayIssueRequest& request);
+    // The cells that show a number taken back show none.
+    void forgetNumbers(const QStringList& numbers);
+    // The filled cells' recipe, portions and meal, one text a cell.
+    QStringList gridDishes() const;
+    void markSaved();
 
     std::array<Cell, menus::kCellCount> m_cells;
     WorkNumber m_workNumber;
+    QStringList m_savedDishes; // gridDishes() when last cleared, saved or read back
+    bool m_shownNow = false;   // the next activation is the first after showing
 };
 
 inline const registry::FormRef<Tetlapkiadas> etlapkiadas{"etlapkiadas"};

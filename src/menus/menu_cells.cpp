@@ -183,6 +183,34 @@ std::vector<int> freeCells(const std::array<bool, kCellCount>& occupied, int cou
     return out;
 }
 
+std::vector<int> mealCells(const std::array<bool, kCellCount>& occupied, const QStringList& meals) {
+    std::array<bool, kCellCount> taken = occupied;
+    std::vector<int> out(size_t(meals.size()), 0);
+    std::vector<size_t> rest;
+    for (qsizetype i = 0; i < meals.size(); ++i) {
+        const QString meal = meals[i].trimmed();
+        const GridRow* row = nullptr;
+        if (!meal.isEmpty() && meal[0].isDigit())
+            for (const GridRow& r : gridRows())
+                if (r.digit == meal[0].digitValue()) row = &r;
+        if (!row) {
+            rest.push_back(size_t(i));
+            continue;
+        }
+        for (int p = 1; p <= row->positions; ++p) {
+            const size_t at = size_t(cellIndex(row->digit * 10 + p));
+            if (taken[at]) continue;
+            taken[at] = true;
+            out[size_t(i)] = row->digit * 10 + p;
+            break;
+        }
+    }
+    const std::vector<int> free = freeCells(taken, int(rest.size()));
+    for (size_t k = 0; k < rest.size(); ++k)
+        out[rest[k]] = free[k];
+    return out;
+}
+
 namespace {
 
 // "%9.<decimals>f" (0 or 2 decimals) as QString::asprintf writes it. Qt's

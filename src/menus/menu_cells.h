@@ -85,6 +85,11 @@ WalkStep walk(Part from, int cell, Key key);
 // For each of count records, the free cell it goes to in cell order, or 0
 // when no cell is left; occupied is indexed like cellOrder().
 std::vector<int> freeCells(const std::array<bool, kCellCount>& occupied, int count);
+// The same for records of known meals: a record with a meal text goes to a
+// free cell of its meal's row (the row whose digit is the meal code); one
+// without (an empty text, or a meal that names no row) to the first cell
+// left free in cell order once every meal has its cells; 0 when none is left.
+std::vector<int> mealCells(const std::array<bool, kCellCount>& occupied, const QStringList& meals);
 
 // ---- number texts
 

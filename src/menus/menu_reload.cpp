@@ -80,7 +80,7 @@ std::vector<ReloadRecord> readMenuLinesOfDay(db::Connection& conn, const QDate& 
             "l.SZENHIDRAT, l.FEHERJE, l.EGYSEGAR, l.ZSIR, l.SO, l.T1, l.T2, h.KOD, h.NEV, h.id, l.DATUM "
             "FROM etlaptet l LEFT JOIN receptfej h FORCE INDEX (kod_nev_aler) ON h.KOD = l.RECEPTKOD "
             "WHERE l.KOD = ? AND l.MUNKASZAM = ?"),
-        {dayKey(date), workNumber});
+        {hu::dayKey(date), workNumber});
     std::vector<Record> records = recordsOf(*r, 2, 15, 17);
     // The date is checked here: asking the server for it too makes it merge two indexes.
     std::erase_if(records, [&](const Record& rec) {
@@ -150,6 +150,13 @@ std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& d
         return std::make_pair(r->value(a.row, 5).toString(), r->value(a.row, 0).toLongLong()) <
                std::make_pair(r->value(b.row, 5).toString(), r->value(b.row, 0).toLongLong());
     });
+    // The day's menu lines that carry a document of their own, by its number.
+    QHash<QString, ReloadRecord> lineOf;
+    if (!records.empty())
+        for (ReloadRecord& line : menuLinesOfDay(conn, date, workNumber)) {
+            const QString key = codes::codeKey(line.docNumber);
+            if (!key.isEmpty() && !lineOf.contains(key)) lineOf.insert(key, std::move(line));
+        }
     for (const Record& k : records) {
         const size_t i = k.row;
         ReloadRecord rec;
@@ -157,6 +164,12 @@ std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& d
                   k.found ? r->value(k.head, 6) : QVariant(), r->value(k.head, 7));
         rec.portions = generalText(r->value(i, 4).toDouble());
         rec.docNumber = r->value(i, 5).toString();
+        if (const auto line = lineOf.constFind(codes::codeKey(rec.docNumber)); line != lineOf.constEnd()) {
+            rec.meal = line->meal;
+            rec.values = line->values;
+        } else {
+            rec.withoutLine = true;
+        }
         out.push_back(std::move(rec));
     }
     return out;
@@ -215,8 +228,20 @@ QString overflowMessage(const std::vector<const ReloadRecord*>& records) {
     if (records.empty()) return QString();
     QStringList cases;
     for (const ReloadRecord* r : records)
-        cases << (r->meal ? r->meal->trimmed() + QStringLiteral(": ") : QString()) + r->recipeText;
+        cases << (r->meal ? r->meal->trimmed() + QStringLiteral(": ") : QString()) + r->recipeText +
+                     (r->docNumber.trimmed().isEmpty() ? QString()
+                                                       : QStringLiteral(" – ") + r->docNumber.trimmed());
     return QStringLiteral("Nincs több üres cella, ezek nem kerültek a táblába:\n") +
+           cases.join(QLatin1Char('\n'));
+}
+
+QString withoutLineMessage(const std::vector<std::pair<const ReloadRecord*, QString>>& placed) {
+    if (placed.empty()) return QString();
+    QStringList cases;
+    for (const auto& [r, place] : placed)
+        cases << QStringLiteral("%1 %2 – %3").arg(r->docNumber.trimmed(), r->recipeText.trimmed(), place);
+    return QStringLiteral("Ezekhez az anyagkiadásokhoz nincs menüsor, az étkezésük nem ismert. Ide kerültek; "
+                          "mentés előtt tegye át őket a saját étkezésükhöz:\n") +
            cases.join(QLatin1Char('\n'));
 }
 

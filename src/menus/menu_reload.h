@@ -24,12 +24,16 @@ struct ReloadRecord {
     std::optional<QString> meal;      // menu lines only
     std::optional<CellValues> values; // menu lines only
     bool recipeMissing = false;
-    QString droppedNumber; // a stored number whose document is not the line's own: not placed
+    QString droppedNumber;    // a stored number whose document is not the line's own: not placed
+    bool withoutLine = false; // an issue document that no menu line of the day carries
 };
 
 // Menu lines in the order meal text, then entry order.
 std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date, const QString& workNumber);
-// Issue heads in document-number order.
+// Issue heads in document-number order. A document that a menu line of the
+// day and work number carries takes that line's meal and values (as the
+// menu-line reload shows them); one that none carries has no meal
+// (withoutLine).
 std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& date,
                                             const QString& workNumber);
 
@@ -48,7 +52,12 @@ QString shownDocumentsMessage(const std::vector<ReloadRecord>& shown);
 QString missingRecipesMessage(const std::vector<ReloadRecord>& records);
 // The menu lines whose stored number was not placed; empty when none.
 QString droppedNumbersMessage(const std::vector<ReloadRecord>& records);
-// The records that found no free cell; empty when none.
+// The records that found no free cell (issue documents named by their
+// number); empty when none.
 QString overflowMessage(const std::vector<const ReloadRecord*>& records);
+// The issue documents placed without a menu line, each with where it went
+// ("Reggeli 1. sor", menus::cellPlace), so that the cook may move them to
+// their meal; empty when none.
+QString withoutLineMessage(const std::vector<std::pair<const ReloadRecord*, QString>>& placed);
 
 } // namespace menus

@@ -36,10 +36,6 @@ const std::array<MenuNutrient, kMenuNutrients>& menuNutrients() {
     return columns;
 }
 
-QString dayKey(const QDate& date) {
-    return hu::shortDate(date).left(10);
-}
-
 bool parsePortions(const QString& text, int* portions) {
     const QString t = text.trimmed();
     if (t.isEmpty() || t.size() > 6) return false;
@@ -182,7 +178,7 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
 
 struct SavedLine {
     qint64 id = 0;
-    QString receptkod, etknapszak, bizszam;
+    QString receptkod, etknapszak, bizszam, nev;
 };
 struct SavedDay {
     qint64 headId = 0;
@@ -195,8 +191,8 @@ SavedDay storedDay(db::Connection& conn, const DayPlan& p, Replace replace) {
     SavedDay out;
     const bool whole = replace == Replace::WholeDay;
     const auto r =
-        conn.select(QStringLiteral("SELECT 0, id, KOD, NULL, NULL, NULL FROM etlapok WHERE KOD = ? "
-                                   "UNION ALL SELECT 1, id, MUNKASZAM, RECEPTKOD, ETKNAPSZAK, BIZSZAM "
+        conn.select(QStringLiteral("SELECT 0, id, KOD, NULL, NULL, NULL, NULL FROM etlapok WHERE KOD = ? "
+                                   "UNION ALL SELECT 1, id, MUNKASZAM, RECEPTKOD, ETKNAPSZAK, BIZSZAM, NEV "
                                    "FROM etlaptet WHERE %1 = ? AND MUNKASZAM = ?")
                         .arg(whole ? QStringLiteral("KOD") : QStringLiteral("DATUM")),
                     {p.dayKey, whole ? QVariant(p.dayKey) : QVariant(p.date), p.workNumber});
@@ -207,7 +203,7 @@ SavedDay storedDay(db::Connection& conn, const DayPlan& p, Replace replace) {
             if (hu::sameKey(key, p.dayKey) && (out.headId == 0 || id < out.headId)) out.headId = id;
         } else if (hu::sameKey(key, p.workNumber)) {
             out.lines.push_back({id, r->value(i, 3).toString(), r->value(i, 4).toString(),
-                                 r->value(i, 5).toString().trimmed()});
+                                 r->value(i, 5).toString().trimmed(), r->value(i, 6).toString()});
         }
     }
     // In entry order, as sorting by the server would cost more than the reading.
@@ -232,10 +228,16 @@ void keepCarriedNumbers(db::Connection& conn, DayPlan& p, const SavedDay& stored
         checks.push_back({l.receptkod, l.bizszam});
     const std::vector<bool> own = numbersBelong(conn, p.date, p.workNumber, checks);
     QHash<QString, QString> carried; // line key -> number, the first stored line's (entry order)
+    QSet<QString> documents;
     for (size_t i = 0; i < stored.lines.size(); ++i) {
         const SavedLine& l = stored.lines[i];
+        if (l.bizszam.isEmpty() || !own[i]) continue;
         const QString key = lineKey(l.receptkod, l.etknapszak);
-        if (!l.bizszam.isEmpty() && own[i] && !carried.contains(key)) carried.insert(key, l.bizszam);
+        if (!carried.contains(key)) carried.insert(key, l.bizszam);
+        if (!documents.contains(codes::codeKey(l.bizszam))) {
+            documents.insert(codes::codeKey(l.bizszam));
+            p.carried.push_back({l.bizszam, l.receptkod, l.nev, l.etknapszak});
+        }
     }
     if (carried.isEmpty()) return;
     QSet<QString> used;
@@ -256,12 +258,39 @@ void keepCarriedNumbers(db::Connection& conn, DayPlan& p, const SavedDay& stored
     }
 }
 
+// The day's stored lines against the new ones (placed in p.lines by line key).
+void matchStoredLines(DayPlan& p, const SavedDay& stored, const QHash<QString, size_t>& lineOf,
+                      Replace replace) {
+    if (replace == Replace::WholeDay) {
+        // A stored line lives on in the line of its dish (the first stored
+        // line of a dish only), or in the line that carries its document.
+        QSet<QString> kept, numbers;
+        for (const MenuLine& l : p.lines)
+            if (!l.bizszam.trimmed().isEmpty()) numbers.insert(codes::codeKey(l.bizszam));
+        for (const SavedLine& l : stored.lines) {
+            p.replacedLines.push_back(l.id);
+            const QString key = lineKey(l.receptkod, l.etknapszak);
+            if (!l.bizszam.isEmpty() && numbers.contains(codes::codeKey(l.bizszam))) continue;
+            if (!lineOf.contains(key) || kept.contains(key))
+                p.lostLines.push_back(l.id);
+            else
+                kept.insert(key);
+        }
+        return;
+    }
+    // The first stored line of a key is the one rewritten.
+    for (auto it = stored.lines.rbegin(); it != stored.lines.rend(); ++it)
+        if (const auto line = lineOf.constFind(lineKey(it->receptkod, it->etknapszak));
+            line != lineOf.constEnd())
+            p.lines[*line].id = it->id;
+}
+
 DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) {
     const QString fault = checkRequest(request);
     if (!fault.isEmpty()) throw db::DbError(fault);
     DayPlan p;
     p.date = request.date;
-    p.dayKey = dayKey(request.date);
+    p.dayKey = hu::dayKey(request.date);
     p.workNumber = request.workNumber;
     p.wholeDay = replace == Replace::WholeDay;
 
@@ -270,6 +299,7 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
     for (const CellEntry& c : request.cells) {
         if (c.portions.isEmpty()) continue;
         p.recipeTexts.insert(c.cell, c.recipeText);
+        p.meals.insert(c.cell, c.meal);
         if (recipeCodeOf(c.recipeText).trimmed().isEmpty()) {
             p.skippedCells.push_back(c.cell);
             continue;
@@ -306,6 +336,7 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
         int portions = 0;
         parsePortions(c->portions, &portions);
         line.keszlet = portions == 0 ? 1 : portions;
+        line.portions = portions;
         line.munkaszam = request.workNumber.left(11);
         if (own[t]) {
             line.bizszam = c->docNumber.trimmed().left(8);
@@ -333,16 +364,7 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
     const SavedDay stored = storedDay(conn, p, replace);
     p.headId = stored.headId;
     keepCarriedNumbers(conn, p, stored, request.givenNow);
-    if (replace == Replace::WholeDay) {
-        for (const SavedLine& l : stored.lines)
-            p.replacedLines.push_back(l.id);
-    } else {
-        // The first stored line of a key is the one rewritten.
-        for (auto it = stored.lines.rbegin(); it != stored.lines.rend(); ++it)
-            if (const auto line = lineOf.constFind(lineKey(it->receptkod, it->etknapszak));
-                line != lineOf.constEnd())
-                p.lines[*line].id = it->id;
-    }
+    matchStoredLines(p, stored, lineOf, replace);
     return p;
 }
 
@@ -512,7 +534,7 @@ QString missingRecipesMessage(const DayPlan& plan) {
     for (int cell : plan.missingRecipeCells)
         cases << QStringLiteral(
                      "%1: a(z) %2 kódú recept nincs a receptek között; a fogás nem került mentésre.")
-                     .arg(dishName(cell, QString(), plan.date),
+                     .arg(dishName(cell, QString(), plan.date, plan.meals.value(cell)),
                           recipeCodeOf(plan.recipeTexts.value(cell)).trimmed());
     return cases.join(QLatin1Char('\n'));
 }
@@ -521,8 +543,8 @@ QString droppedNumbersMessage(const DayPlan& plan) {
     if (plan.droppedNumbers.empty()) return QString();
     QStringList cases;
     for (const DayPlan::DroppedNumber& d : plan.droppedNumbers)
-        cases << QStringLiteral("%1 – %2").arg(dishName(d.cell, plan.recipeTexts.value(d.cell), plan.date),
-                                               d.number);
+        cases << QStringLiteral("%1 – %2").arg(
+            dishName(d.cell, plan.recipeTexts.value(d.cell), plan.date, plan.meals.value(d.cell)), d.number);
     return QStringLiteral("Ezek a kiadási bizonylatok nem ennek a napnak, munkaszámnak és receptnek a "
                           "bizonylatai; a cellák bizonylatszám nélkül kerültek mentésre:\n") +
            cases.join(QLatin1Char('\n'));
@@ -532,7 +554,7 @@ QString skippedCellsMessage(const DayPlan& plan) {
     if (plan.skippedCells.empty()) return QString();
     QStringList cells;
     for (int c : plan.skippedCells)
-        cells << dishName(c, QString());
+        cells << dishName(c, QString(), QDate(), plan.meals.value(c));
     return QStringLiteral("Adag recept nélkül, ezek a sorok nem kerültek mentésre (%1): %2")
         .arg(hu::shortDate(plan.date), cells.join(QStringLiteral(", ")));
 }
@@ -541,8 +563,8 @@ QString displacedNumbersMessage(const DayPlan& plan) {
     if (plan.displacedNumbers.empty()) return QString();
     QStringList cases;
     for (const DayPlan::DroppedNumber& d : plan.displacedNumbers)
-        cases << QStringLiteral("%1 – %2").arg(dishName(d.cell, plan.recipeTexts.value(d.cell), plan.date),
-                                               d.number);
+        cases << QStringLiteral("%1 – %2").arg(
+            dishName(d.cell, plan.recipeTexts.value(d.cell), plan.date, plan.meals.value(d.cell)), d.number);
     return QStringLiteral(
                "Ezek a fogások ezen a napon már ki vannak adva, a menüsoruk a kiadási bizonylatukra "
                "hivatkozik:\n%1\nSemmi sem került kiadásra.")

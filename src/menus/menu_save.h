@@ -67,6 +67,7 @@ struct MenuLine {
     QString receptkod, nev, etknapszak, munkaszam, bizszam;
     QString megyseg = QStringLiteral("adag");
     double keszlet = 1;
+    int portions = 0; // as the cell holds them (keszlet stores 0 as 1)
     recipes::AllergenCodes allergens;
     std::array<double, kMenuNutrients> nutrients{}; // of one portion, in menuNutrients() order
 };
@@ -75,9 +76,13 @@ struct DayPlan {
     QDate date;
     QString dayKey;
     QString workNumber;
-    bool wholeDay = false;               // planDay: the day's lines are all new lines
-    std::vector<MenuLine> lines;         // in cell order
-    std::vector<qint64> replacedLines;   // stored lines the new ones take the place of
+    bool wholeDay = false;             // planDay: the day's lines are all new lines
+    std::vector<MenuLine> lines;       // in cell order
+    std::vector<qint64> replacedLines; // stored lines the new ones take the place of
+    // Stored lines that no line of the plan saves: neither a line of their
+    // dish (recipe and meal) nor one carrying their document. The whole
+    // day's rewrite deletes them.
+    std::vector<qint64> lostLines;
     qint64 headId = 0;                   // the day's head found by whole key; 0 = a new head is written
     std::vector<int> skippedCells;       // portions without a recipe: not saved
     std::vector<int> missingRecipeCells; // a recipe code that no recipe has: not saved
@@ -96,11 +101,15 @@ struct DayPlan {
     // another live document (the cell, the stored number): the posting is
     // refused, a line never moves from one live document to another.
     std::vector<DroppedNumber> displacedNumbers;
+    // The live documents of their own that the stored lines of the day and
+    // work number carry, each with its first line's dish (entry order).
+    struct CarriedDocument {
+        QString number, receptkod, nev, etknapszak;
+    };
+    std::vector<CarriedDocument> carried;
     QHash<int, QString> recipeTexts; // each saved or named cell's recipe text, for the messages
+    QHash<int, QString> meals;       // and its meal box
 };
-
-// The day key of a date: the first ten characters of its short date ("2019.06.03").
-QString dayKey(const QDate& date);
 
 // A portions text as saving reads it: a whole number from 0 to kMaxPortions,
 // blanks around allowed.

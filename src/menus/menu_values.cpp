@@ -1,6 +1,7 @@
 #include "menus/menu_values.h"
 
 #include "menus/menu_cells.h"
+#include "master/recipe_tools.h"
 #include "menus/menu_sql.h"
 #include "platform/base/huformat.h"
 
@@ -195,7 +196,7 @@ std::optional<RecipeHead> SameNameRecipes::find(const QString& cellText, const Q
     const QString name = nameOf(cellText);
     if (name.isEmpty()) return std::nullopt;
     for (const RecipeHead& h : m_heads)
-        if (h.nev == name && h.korcsoport.left(2) == ageGroup) return h; // names compared exactly
+        if (h.nev == name && recipes::inAgeGroup(h.korcsoport, ageGroup)) return h; // names compared exactly
     return std::nullopt;
 }
 
@@ -205,6 +206,7 @@ SwapPlan planSwap(const SameNameRecipes& recipes, const std::vector<SwapCell>& c
     for (const SwapCell& c : cells) {
         if (c.recipeText.isEmpty()) continue;
         p.texts.insert(c.cell, c.recipeText);
+        p.meals.insert(c.cell, c.meal);
         if (c.issued) {
             p.issued.push_back(c.cell);
         } else if (const auto found = recipes.find(c.recipeText, ageGroup)) {
@@ -228,7 +230,7 @@ QString SwapPlan::message() const {
         });
         QStringList out;
         for (int c : cells)
-            out << QStringLiteral("  ") + dishName(c, texts.value(c));
+            out << QStringLiteral("  ") + dishName(c, texts.value(c), QDate(), meals.value(c));
         return out.join(QLatin1Char('\n'));
     };
     QStringList lines;

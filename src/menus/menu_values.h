@@ -92,8 +92,8 @@ Norms workNumberNorms(db::Connection& conn, const QString& workNumber);
 
 // The recipe edit's text of the recipe whose name is exactly the name in
 // the given text (from its seventh character, blanks around dropped) and
-// whose age group (first two characters of KORCSOPORT) is ageGroup; the
-// first such recipe in stored order. Empty when there is none.
+// whose age-group code is ageGroup as the age-group table holds it
+// (recipes::inAgeGroup); the first such recipe in stored order. Empty when there is none.
 class SameNameRecipes {
   public:
     static SameNameRecipes load(db::Connection& conn, const QStringList& cellTexts);
@@ -110,6 +110,7 @@ struct SwapCell {
     int cell = 0;
     QString recipeText;
     bool issued = false;
+    QString meal = {}; // its meal box, for the message
 };
 struct SwapPlan {
     std::vector<std::pair<int, RecipeHead>> swapped; // cell and its new recipe, in the order given
@@ -117,6 +118,7 @@ struct SwapPlan {
     std::vector<int> unmatched;                      // no recipe of the name in the age group
     std::vector<int> issued;                         // issued cells, left as they are
     QHash<int, QString> texts;                       // each cell's recipe text before the swap
+    QHash<int, QString> meals;                       // and its meal box
     // "Ahol lehetett, ..." with the dishes swapped and those kept, each named
     // by where it stands and its recipe; when none was swapped, that nothing
     // changed.

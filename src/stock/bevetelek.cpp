@@ -18,7 +18,7 @@
 using namespace stock;
 
 TBevetelek::TBevetelek(QWidget* parent) : DocumentBrowser(DocKind::Receipt, parent) {
-    setObjectName(QStringLiteral("Bevetelek"));
+    setObjectName(Bevetelek.name());
     setCaption(QStringLiteral("Bevételezések sorszám szerint növekvő sorrendben"));
     Table1->addCalcField(QStringLiteral("mindosszesen"), db::FieldType::Float);
     Table1->addCalcField(QStringLiteral("ost"), db::FieldType::String, 1);

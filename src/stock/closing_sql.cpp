@@ -27,13 +27,13 @@ void replaceRows(db::Connection& conn, const QString& table, const QString& wher
         same.prepend(QStringLiteral("%1.%2 = %3.%2").arg(work, q, t));
     }
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(work));
-    conn.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 (zaras_talalt INT NOT NULL DEFAULT 0, "
-                             "KEY USING BTREE (zaras_talalt)) ENGINE=MEMORY SELECT %2 FROM %3 LIMIT 0")
-                  .arg(work, all.join(QLatin1Char(',')), t));
+    // zaras_sor keeps the rows' order: new rows take their ids in it.
+    conn.exec(
+        QStringLiteral("CREATE TEMPORARY TABLE %1 (zaras_sor INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+                       "zaras_talalt INT NOT NULL DEFAULT 0, KEY USING BTREE (zaras_talalt)) ENGINE=MEMORY "
+                       "SELECT %2 FROM %3 LIMIT 0")
+            .arg(work, all.join(QLatin1Char(',')), t));
     conn.insertLiteralRows(work, columns, rows);
-    QStringList quoted;
-    for (const QString& c : columns)
-        quoted << db::Connection::quoteIdent(c);
     conn.exec(QStringLiteral("UPDATE %1 STRAIGHT_JOIN %2 FORCE INDEX (%3) ON %4 SET %1.zaras_talalt = %2.id "
                              "WHERE %5")
                   .arg(work, t, db::Connection::quoteIdent(index), same.join(QStringLiteral(" AND ")), where),
@@ -52,8 +52,14 @@ void replaceRows(db::Connection& conn, const QString& table, const QString& wher
                       .arg(t, work, where),
                   params);
     if (afterDelete) afterDelete();
-    conn.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE zaras_talalt = 0")
-                  .arg(t, quoted.join(QLatin1Char(',')), work));
+    // The new rows as literals, in their order, not INSERT ... SELECT (see common/journal.h).
+    const db::ResultPtr fresh = conn.select(
+        QStringLiteral("SELECT zaras_sor FROM %1 WHERE zaras_talalt = 0 ORDER BY zaras_sor").arg(work));
+    QStringList inserted;
+    inserted.reserve(qsizetype(fresh->rowCount()));
+    for (size_t i = 0; i < fresh->rowCount(); ++i)
+        inserted << rows.at(fresh->value(i, 0).toInt() - 1);
+    conn.insertLiteralRows(table, columns, inserted);
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE %1").arg(work));
 }
 

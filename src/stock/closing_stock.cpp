@@ -1,5 +1,6 @@
 #include "stock/closing_stock.h"
 
+#include "common/journal.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
 #include "stock/article_index.h"
@@ -187,7 +188,7 @@ ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builde
     const bool upToEnd = !b;
     const QString evho = monthText(from);
     say(status, QStringLiteral("Előkészités folyamatban. "));
-    QStringList written{QStringLiteral("zkeszlet")},
+    QStringList written{QStringLiteral("zkeszlet"), journal::kTable},
         read{QStringLiteral("kbtet"), QStringLiteral("helytet"), QStringLiteral("cikktorzs"),
              QStringLiteral("system")};
     (b ? written : read) << QStringLiteral("mktet");
@@ -205,13 +206,29 @@ ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builde
             sumMovements(conn, b, upToEnd, from, until, settings.mainStore, status, result);
         const QStringList rows = closingStockRows(conn, sums, b, evho, result);
         result.rows = int(rows.size());
-        writeClosing(conn, b, from, until, evho, rows, result, steps);
+        // The writes, kept whole by the journal: a kill leaves the month's
+        // closing stock as it was.
+        journal::Entry entry;
+        entry.what = QStringLiteral("Zárókészlet szerkesztése (%1)").arg(evho);
+        entry.during = QStringLiteral("a zárókészlet szerkesztése");
+        entry.undone =
+            QStringLiteral("a szerkesztés nem történt meg, a hónap zárókészlete a szerkesztés előtti "
+                           "állapotában van");
+        entry.tables = written;
+        entry.changed[QStringLiteral("zkeszlet")] =
+            journal::idsWhere(conn, QStringLiteral("zkeszlet"), QStringLiteral("EVHO = ?"), {evho});
+        entry.appended << QStringLiteral("zkeszlet");
+        if (b && result.zeroIssueLines > 0)
+            entry.changed[QStringLiteral("mktet")] = journal::idsWhere(
+                conn, QStringLiteral("mktet"),
+                QStringLiteral("%1 AND %2").arg(window(false), QLatin1String(kZeroQuantity)), {from, until});
+        journal::keepWhole(conn, entry,
+                           [&] { writeClosing(conn, b, from, until, evho, rows, result, steps); });
+    } catch (const journal::Failure& e) {
+        result.error = e.text() + QStringLiteral("\nHa kell, futtassa újra a zárókészlet szerkesztését.");
+        return result;
     } catch (const db::DbError& e) {
         result.error = QStringLiteral("A zárókészlet nem készült el: %1").arg(e.text());
-        if (steps > 0)
-            result.error +=
-                QStringLiteral("\nA hónap zárókészlete hiányos lehet: futtassa újra a zárókészlet "
-                               "szerkesztését.");
         return result;
     }
     say(status, closingDoneText());
@@ -261,8 +278,8 @@ SeedResult seedFromCurrentStock(db::Connection& conn, const SeedPlan& plan) {
     }
     int steps = 0;
     try {
-        db::TableLock lock(conn, {QStringLiteral("lastrk"), QStringLiteral("zkeszlet")},
-                           {QStringLiteral("cikktorzs")});
+        const QStringList written{QStringLiteral("lastrk"), QStringLiteral("zkeszlet"), journal::kTable};
+        db::TableLock lock(conn, written, {QStringLiteral("cikktorzs")});
         const ArticleIndex articles = ArticleIndex::read(conn);
         QStringList opening, closing;
         for (const ArticleInfo& a : articles.rows()) {
@@ -279,27 +296,38 @@ SeedResult seedFromCurrentStock(db::Connection& conn, const SeedPlan& plan) {
                                 sqlNumber(q), sqlNumber(a.egysegar), value,
                                 textLiteral(conn, a.szamlaszam, 6));
         }
-        conn.exec(QStringLiteral("DELETE FROM lastrk"));
-        step(++steps);
-        conn.exec(QStringLiteral("DELETE FROM zkeszlet"));
-        step(++steps);
-        conn.insertLiteralRows(QStringLiteral("lastrk"),
-                               {QStringLiteral("CIKKSZAM"), QStringLiteral("RAKTARSZAM"),
-                                QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
-                                QStringLiteral("ERTEK")},
-                               opening);
-        step(++steps);
-        conn.insertLiteralRows(QStringLiteral("zkeszlet"),
-                               {QStringLiteral("EVHO"), QStringLiteral("RAKTARSZAM"),
-                                QStringLiteral("CIKKSZAM"), QStringLiteral("AVCIKKSZAM"),
-                                QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
-                                QStringLiteral("ERTEK"), QStringLiteral("SZAMLASZAM")},
-                               closing);
+        // The writes, kept whole by the journal: a kill leaves both tables as they were.
+        journal::Entry entry;
+        entry.what = QStringLiteral("Nyitó- és zárókészlet a pillanatnyi készletből (%1)").arg(plan.month);
+        entry.during = QStringLiteral("a nyitó- és zárókészlet készítése");
+        entry.undone = QStringLiteral("a készítés nem történt meg, a nyitó- és zárókészlet az előző "
+                                      "állapotában van");
+        entry.tables = written;
+        entry.whole = {QStringLiteral("lastrk"), QStringLiteral("zkeszlet")};
+        journal::keepWhole(conn, entry, [&] {
+            conn.exec(QStringLiteral("DELETE FROM lastrk"));
+            step(++steps);
+            conn.exec(QStringLiteral("DELETE FROM zkeszlet"));
+            step(++steps);
+            conn.insertLiteralRows(QStringLiteral("lastrk"),
+                                   {QStringLiteral("CIKKSZAM"), QStringLiteral("RAKTARSZAM"),
+                                    QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
+                                    QStringLiteral("ERTEK")},
+                                   opening);
+            step(++steps);
+            conn.insertLiteralRows(QStringLiteral("zkeszlet"),
+                                   {QStringLiteral("EVHO"), QStringLiteral("RAKTARSZAM"),
+                                    QStringLiteral("CIKKSZAM"), QStringLiteral("AVCIKKSZAM"),
+                                    QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
+                                    QStringLiteral("ERTEK"), QStringLiteral("SZAMLASZAM")},
+                                   closing);
+        });
         result.rows = int(opening.size());
+    } catch (const journal::Failure& e) {
+        result.error = e.text();
+        return result;
     } catch (const db::DbError& e) {
         result.error = QStringLiteral("A nyitó- és zárókészlet nem készült el: %1").arg(e.text());
-        if (steps > 0)
-            result.error += QStringLiteral("\nA nyitó- és zárókészlet hiányos lehet: futtassa újra.");
         return result;
     }
     result.ok = true;

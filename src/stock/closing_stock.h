@@ -14,9 +14,9 @@
 // corrections under their own store, signed by their movement kind as every
 // posting signs them. Codes are matched as whole keys. A key whose quantity
 // is zero to six decimals gets no row. The sums are made by the server per
-// source and month; the month's rows are replaced in one locked step, so a
-// build cut short is made whole by building again. Prices are set later by
-// the month's price check (7.2).
+// source and month; the month's rows are replaced in one locked, journaled
+// step (common/journal.h): a build cut short leaves the month's rows as they
+// were. Prices are set later by the month's price check (7.2).
 #include "platform/db/connection.h"
 
 #include <QString>

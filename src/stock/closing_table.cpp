@@ -1,5 +1,6 @@
 #include "stock/closing_table.h"
 
+#include "common/journal.h"
 #include "common/code_key.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
@@ -266,18 +267,33 @@ ClosingTableResult buildClosingTable(db::Connection& conn, const QString& month,
     const QString opening = monthText(from.addMonths(-1));
     int steps = 0;
     try {
-        db::TableLock lock(conn,
-                           {QStringLiteral("hozaras"), QStringLiteral("matrix"), QStringLiteral("cikkmatrix"),
-                            QStringLiteral("cikkmatrix_keszlet")},
+        const QStringList written{QStringLiteral("hozaras"), QStringLiteral("matrix"),
+                                  QStringLiteral("cikkmatrix"), QStringLiteral("cikkmatrix_keszlet"),
+                                  journal::kTable};
+        db::TableLock lock(conn, written,
                            {QStringLiteral("zkeszlet"), QStringLiteral("kbtet"), QStringLiteral("mktet"),
                             QStringLiteral("helytet"), QStringLiteral("cikktorzs")});
         const KeyedSums<SlotCount> sums = sumSources(conn, from, until, evho, opening, status);
         const MatrixRows rows = matrixRows(conn, sums, evho, result);
         const qint64 summaryId = completeSummary(conn, result.summary);
-        writeMatrix(conn, rows, result.summary, summaryId, steps);
+        // The writes, kept whole by the journal: a kill leaves the tables of
+        // the last whole run.
+        journal::Entry entry;
+        entry.what = QStringLiteral("Mátrix készítése (%1)").arg(evho);
+        entry.during = QStringLiteral("a mátrix készítése");
+        entry.undone = QStringLiteral("a mátrix nem készült el, a táblái az előző állapotukban vannak");
+        entry.tables = written;
+        entry.whole = {QStringLiteral("cikkmatrix"), QStringLiteral("cikkmatrix_keszlet")};
+        entry.changed[QStringLiteral("matrix")] =
+            journal::idsWhere(conn, QStringLiteral("matrix"), QStringLiteral("EVHO = ?"), {evho});
+        entry.appended = {QStringLiteral("matrix"), QStringLiteral("hozaras")};
+        if (summaryId > 0) entry.changed[QStringLiteral("hozaras")] = {summaryId};
+        journal::keepWhole(conn, entry, [&] { writeMatrix(conn, rows, result.summary, summaryId, steps); });
+    } catch (const journal::Failure& e) {
+        result.error = e.text();
+        return result;
     } catch (const db::DbError& e) {
         result.error = QStringLiteral("A mátrix nem készült el: %1").arg(e.text());
-        if (steps > 0) result.error += QStringLiteral("\nA mátrix hiányos lehet: számítsa ki újra.");
         return result;
     }
     result.ok = true;

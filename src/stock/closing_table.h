@@ -12,8 +12,8 @@
 // from the unfiltered article master, and their ledger account is the
 // article's; rows of codes missing from the master are left out and named.
 // The sums are made by the server; everything is computed before the first
-// write, and the tables are rewritten in one locked step, so a rerun gives
-// the same rows.
+// write, and the tables are rewritten in one locked, journaled step (a kill
+// leaves the last whole run's rows), so a rerun gives the same rows.
 #include "platform/db/connection.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "stock/dleltar.h"
 
 TDleltar::TDleltar(QObject* parent) : QObject(parent) {
-    setObjectName(QStringLiteral("Dleltar"));
+    setObjectName(Dleltar.name());
     leltar = new db::Table(QStringLiteral("leltar"), this);
     leltar->setObjectName(QStringLiteral("leltar"));
     leltar->setIndexFieldNames(QStringLiteral("CIKKSZAM"));

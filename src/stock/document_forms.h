@@ -15,6 +15,7 @@
 #include "platform/db/table.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/form.h"
+#include "platform/ui/guarded.h"
 #include "stock/posting.h"
 
 #include <QFrame>
@@ -63,6 +64,7 @@ class UserFocusTap : public QObject {
   private:
     std::function<void()> m_action;
     bool m_mouse;
+    ui::EchoGuard m_guard;
 };
 
 // A grid column shown through a display mask.
@@ -107,6 +109,8 @@ class DocumentBrowser : public ui::Form {
     void refreshTables();
     bool locateNumber(const QString& kod);
     QString currentNumber() const;
+    // The last document current: the browser opens on it.
+    void toLastDocument();
 
     // The last posting's result (tests read it).
     const PostResult& lastResult() const { return m_lastResult; }
@@ -304,6 +308,9 @@ class LineEditor : public ui::Form {
     std::vector<Values> lines() const;
     // Fills the work table from stored lines (tetelbeolv1).
     void loadLines(db::DataSet& stored);
+    // Every work row put under the document number kod, then adjusted by
+    // `adjust` when given (a copy's lines).
+    void renumberLines(const QString& kod, const std::function<void(db::DataSet& line)>& adjust);
 
   protected:
     void formShow() override;

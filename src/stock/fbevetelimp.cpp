@@ -17,7 +17,7 @@
 using stock::LineEditor;
 
 Tfbevetelimp::Tfbevetelimp(QWidget* parent) : LineEditor(parent) {
-    setObjectName(QStringLiteral("fbevetelimp"));
+    setObjectName(fbevetelimp.name());
     setCaption(QStringLiteral("Bevételezési bizonylat tételei"));
     defineFields(10);
     Table1->addField(QStringLiteral("ertek"), db::FieldType::Float);

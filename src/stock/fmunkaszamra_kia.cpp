@@ -17,6 +17,7 @@
 #include "stock/mszkiimp.h"
 #include "stock/price_check_launch.h"
 #include "stock/stock_rules.h"
+#include "master/fmunkaszamok.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -42,7 +43,7 @@ std::function<void(const QString&)> recomputation(issue::HeadValues values) {
 } // namespace
 
 Tfmunkaszamra_kia::Tfmunkaszamra_kia(QWidget* parent) : DocumentBrowser(DocKind::Issue, parent) {
-    setObjectName(QStringLiteral("fmunkaszamra_kia"));
+    setObjectName(fmunkaszamra_kia.name());
     setCaption(QStringLiteral("Anyagkiadás munkaszámra a föraktár készletéből"));
     Table1->addCalcField(QStringLiteral("mindosszesen"), db::FieldType::Float);
     Table1->addCalcField(QStringLiteral("adagegysegar"), db::FieldType::Float);
@@ -288,7 +289,7 @@ void Tfmunkaszamra_kia::Button1Click() {
         Button2Click();
         fejsorOsszesen();
     }
-    const launch::PickResult wn = launch::pick(QStringLiteral("Fmunkaszamok"));
+    const launch::PickResult wn = launch::pick(Fmunkaszamok);
     if (!wn.chosen) return;
     // The period only: the work number was picked above.
     const std::optional<RangeValue> r = launch::rangeDialog(false);

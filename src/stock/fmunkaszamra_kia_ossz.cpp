@@ -12,7 +12,7 @@ using namespace stock;
 
 Tfmunkaszamra_kia_ossz::Tfmunkaszamra_kia_ossz(QWidget* parent)
     : DocumentBrowser(DocKind::Issue, summary::kHeads, summary::kLines, parent) {
-    setObjectName(QStringLiteral("fmunkaszamra_kia_ossz"));
+    setObjectName(fmunkaszamra_kia_ossz.name());
     setCaption(QStringLiteral("Anyagkiadás munkaszámra napi összesitése"));
     addLineValueField(*Table2, DocKind::Issue);
     buildWindow();

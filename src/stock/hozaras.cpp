@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 Thozaras::Thozaras(QWidget* parent) : ui::Form(parent), m_month(session::current().akthonap.trimmed()) {
-    setObjectName(QStringLiteral("hozaras"));
+    setObjectName(hozaras.name());
     setCaption(QStringLiteral("Havi zárás összesitése"));
     setPosition(Position::ScreenCenter);
     Table1 = new db::Table(QStringLiteral("hozaras"), this);

@@ -1,6 +1,7 @@
 #include "stock/issue_summary.h"
 
 #include "common/code_key.h"
+#include "common/journal.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
 #include "stock/issue_rules.h"
@@ -148,6 +149,7 @@ DaySums sumDay(const db::Result& day, std::deque<std::string>& keep) {
 // (ids), rows to update and rows to insert (literals).
 struct LineChanges {
     QStringList extra, inserts, updates;
+    QList<qint64> updated; // ids of the updated lines
     bool any() const { return !extra.isEmpty() || !updates.isEmpty() || !inserts.isEmpty(); }
 };
 
@@ -180,16 +182,16 @@ LineChanges compareLines(db::Connection& conn, const QString& kod, const db::Res
                      conn.quote(day.value(s.first, 4)), conn.quote(q), conn.quote(day.value(s.last, 2)));
         if (st == stored.end())
             c.inserts << QStringLiteral("(%1,%2)").arg(conn.quote(kod), values);
-        else
+        else {
             c.updates << QStringLiteral("(%1,%2)").arg(have.value(st->second, 0).toString(), values);
+            c.updated << have.value(st->second, 0).toLongLong();
+        }
     }
     return c;
 }
 
-// A rebuild from the documents: a run that a crash cuts short is made whole
-// by running it again.
+// The stored lines made the day's, under the caller's lock.
 void writeSummaryLines(db::Connection& conn, const LineChanges& c) {
-    db::TableLock lock(conn, {kLines});
     if (!c.extra.isEmpty())
         conn.exec(QStringLiteral("DELETE FROM mktet_ossz WHERE id IN (%1)").arg(c.extra.join(',')));
     if (!c.updates.isEmpty())
@@ -221,17 +223,39 @@ bool headInStep(db::Connection& conn, const QString& kod, const db::Result& have
            (stored->raw(0, 0) && std::fabs(stored->value(0, 0).toDouble() - total) < 1e-7);
 }
 
-// The server sums the stored lines again; the head takes the sum when it differs.
+// The server sums the stored lines again; the head takes the sum when it
+// differs. Under the caller's lock.
 void retotalHead(db::Connection& conn, const QString& kod) {
     auto head = conn.select(QStringLiteral("SELECT id, SZAMLFT, (SELECT COALESCE(SUM(KESZLET * EGYSEGAR), 0) "
                                            "FROM mktet_ossz WHERE KOD = ?) FROM mszkifej_ossz WHERE KOD = ? "
                                            "ORDER BY id"),
                             {kod, kod});
-    if (head->rowCount() > 0 && !sameValue(head->value(0, 1), head->value(0, 2).toDouble())) {
-        db::TableLock lock(conn, {kHeads});
+    if (head->rowCount() > 0 && !sameValue(head->value(0, 1), head->value(0, 2).toDouble()))
         conn.exec(QStringLiteral("UPDATE mszkifej_ossz SET SZAMLFT = ? WHERE id = ?"),
                   {head->value(0, 2).toDouble(), head->value(0, 0)});
-    }
+}
+
+// The lines and the head written, kept whole by the journal: a kill leaves
+// the summary as it was.
+void writeDay(db::Connection& conn, const QString& kod, const LineChanges& c) {
+    const QStringList tables{kLines, kHeads, journal::kTable};
+    db::TableLock lock(conn, tables);
+    journal::Entry e;
+    e.what = QStringLiteral("Napi összesítő újragyűjtése (%1)").arg(kod);
+    e.during = QStringLiteral("a napi összesítő újragyűjtése");
+    e.undone =
+        QStringLiteral("az újragyűjtés nem történt meg, az összesítő az újragyűjtés előtti állapotában van");
+    e.tables = tables;
+    QList<qint64>& lines = e.changed[kLines];
+    for (const QString& id : c.extra)
+        lines << id.toLongLong();
+    lines << c.updated;
+    if (!c.inserts.isEmpty()) e.appended << kLines;
+    e.changed[kHeads] = journal::idsWhere(conn, kHeads, QStringLiteral("KOD = ? ORDER BY id LIMIT 1"), {kod});
+    journal::keepWhole(conn, e, [&] {
+        writeSummaryLines(conn, c);
+        retotalHead(conn, kod);
+    });
 }
 
 } // namespace
@@ -260,17 +284,18 @@ PostResult recollect(db::Connection& conn, const QString& kod) {
             return result;
         }
         const LineChanges changes = compareLines(conn, kod, *day, *have, sums, keep);
-        if (changes.any()) writeSummaryLines(conn, changes);
         // The head follows its lines. A day in step is read, not written:
         // the server sums its lines again only when their sum differs from
         // the head's value.
-        const bool written = changes.any();
-        if (!written && headInStep(conn, kod, *have)) {
+        if (!changes.any() && headInStep(conn, kod, *have)) {
             result.ok = true;
             result.numbers << kod;
             return result;
         }
-        retotalHead(conn, kod);
+        writeDay(conn, kod, changes);
+    } catch (const journal::Failure& e) {
+        result.error = e.text();
+        return result;
     } catch (const db::DbError& e) {
         result.error = QStringLiteral("Az újragyűjtés nem sikerült: %1\nFuttassa újra.").arg(e.text());
         return result;

@@ -29,8 +29,8 @@ QString correctionRefusal(db::Connection& conn, const QString& kod);
 // issue documents dated on its day: one line per article with the day's
 // quantity, the name and unit of its first issue line and the price of its
 // last (documents in number order); the head's SZAMLFT follows them. A
-// closed summary is rebuilt too. A rebuild under a lock, not journaled: a
-// run cut short is repaired by running it again.
+// closed summary is rebuilt too. Written under a lock and journaled: a run
+// cut short leaves the summary as it was.
 PostResult recollect(db::Connection& conn, const QString& kod);
 
 // "Számold át": SZAMLFT := Σ KESZLET × EGYSEGAR over the summary's lines.

@@ -8,7 +8,7 @@
 using namespace stock;
 
 Tkeszlethelyesbites::Tkeszlethelyesbites(QWidget* parent) : DocumentBrowser(DocKind::Correction, parent) {
-    setObjectName(QStringLiteral("keszlethelyesbites"));
+    setObjectName(keszlethelyesbites.name());
     setCaption(QStringLiteral("Raktári készlet helyesbítése növekvő sorrendben"));
     Table1->addCalcField(QStringLiteral("mindosszesen"), db::FieldType::Float);
     ugyfelek =

@@ -16,7 +16,7 @@
 using stock::LineEditor;
 
 Tkeszletjavimp::Tkeszletjavimp(QWidget* parent) : LineEditor(parent) {
-    setObjectName(QStringLiteral("keszletjavimp"));
+    setObjectName(keszletjavimp.name());
     setCaption(QStringLiteral("Saját hatáskörű készletmozgások"));
     defineFields(8);
     Table1->addField(QStringLiteral("RAKTARSZAM"), db::FieldType::String, 5);

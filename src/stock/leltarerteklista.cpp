@@ -1,5 +1,6 @@
 #include "stock/leltarerteklista.h"
 
+#include "common/ledger_account.h"
 #include "common/list_support.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
@@ -28,7 +29,7 @@ Tleltarerteklista::Tleltarerteklista(const QString& account)
     leltar = new db::Table(QStringLiteral("leltar"));
     leltar->setIndexFieldNames(QStringLiteral("CIKKSZAM"));
     leltar->onFilterRecord = [this](db::DataSet& ds) {
-        return m_account == QLatin1String("xxx") ||
+        return ledger::isEveryAccount(m_account) ||
                ds.field(QStringLiteral("RAKTARSZAM")).asString().trimmed() == m_account;
     };
     leltar->setFiltered(true);

@@ -16,7 +16,7 @@ QString negativeCountMessage() {
 } // namespace
 
 Tleltarjav::Tleltarjav(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("leltarjav"));
+    setObjectName(leltarjav.name());
     setCaption(QStringLiteral("Leltáreltérések rögzítése"));
     setPosition(Position::ScreenCenter);
     cikktorzs = new db::Table(QStringLiteral("cikktorzs"), this);

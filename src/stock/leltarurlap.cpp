@@ -1,5 +1,6 @@
 #include "stock/leltarurlap.h"
 
+#include "common/ledger_account.h"
 #include "common/list_support.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
@@ -38,7 +39,7 @@ bool inventoryRowsOrSay(db::DataSet& sheet) {
 Tleltarurlap::Tleltarurlap(const QString& account, bool storageOrder)
     : ListFrame(QStringLiteral("raktarkodlista")), m_account(account.trimmed()) {
     report().title = QStringLiteral("Aktuális raktár lleltár istája");
-    setTitle(m_account == QLatin1String("xxx") || m_account.isEmpty()
+    setTitle(ledger::isEveryAccount(m_account) || m_account.isEmpty()
                  ? QStringLiteral("Leltár jegyzék")
                  : QStringLiteral("Leltár jegyzék ( ") + m_account + QStringLiteral(" )"));
     setDayText(hu::shortDate(QDate::currentDate()));
@@ -53,7 +54,7 @@ Tleltarurlap::Tleltarurlap(const QString& account, bool storageOrder)
     keszlet->addLookupField(QStringLiteral("megyseg"), db::FieldType::String, 5, QStringLiteral("CIKKSZAM"),
                             cikktorzs, QStringLiteral("KOD"), QStringLiteral("MEGYSEG"));
     keszlet->onFilterRecord = [this](db::DataSet& ds) {
-        return m_account == QLatin1String("xxx") ||
+        return ledger::isEveryAccount(m_account) ||
                ds.field(QStringLiteral("RAKTARSZAM")).asString().trimmed() == m_account;
     };
     keszlet->setFiltered(true);

@@ -8,7 +8,7 @@
 
 class Tleltarurlap : public ListFrame {
   public:
-    // account: the ledger account, "xxx" for every account; storageOrder:
+    // account: the ledger account, or ledger::everyAccount(); storageOrder:
     // place, shelf and position, else article code.
     Tleltarurlap(const QString& account, bool storageOrder);
     ~Tleltarurlap() override;

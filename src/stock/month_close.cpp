@@ -1,5 +1,6 @@
 #include "stock/month_close.h"
 
+#include "common/journal.h"
 #include "platform/db/tablelock.h"
 #include "stock/article_index.h"
 #include "stock/closing_stock.h"
@@ -264,7 +265,7 @@ StepResult carryOverClosingStock(db::Connection& conn, const QString& year) {
     StepResult result;
     const QString december = year.trimmed() + QStringLiteral(".12");
     try {
-        db::TableLock lock(conn, {QStringLiteral("lastrk")}, {QStringLiteral("zkeszlet")});
+        db::TableLock lock(conn, {QStringLiteral("lastrk"), journal::kTable}, {QStringLiteral("zkeszlet")});
         const qint64 rows =
             conn.scalar(QStringLiteral("SELECT COUNT(*) FROM zkeszlet WHERE EVHO = ?"), {december})
                 .toLongLong();
@@ -275,13 +276,39 @@ StepResult carryOverClosingStock(db::Connection& conn, const QString& year) {
                                  .arg(december);
             return result;
         }
-        conn.exec(QStringLiteral("DELETE FROM lastrk"));
-        step(1);
-        conn.exec(
-            QStringLiteral("INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) SELECT "
-                           "CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK FROM zkeszlet WHERE EVHO = ? "
-                           "ORDER BY id"),
-            {december});
+        // Kept whole by the journal: a kill leaves the old opening stock.
+        journal::Entry entry;
+        entry.what = QStringLiteral("Évzáró - évnyitó készlet fordítása (%1)").arg(december);
+        entry.during = QStringLiteral("az évzáró készlet fordítása");
+        entry.undone = QStringLiteral("a fordítás nem történt meg, a nyitókészlet az előző állapotában van");
+        entry.tables = {QStringLiteral("lastrk"), journal::kTable};
+        entry.whole = {QStringLiteral("lastrk")};
+        // Literal rows, not INSERT ... SELECT (see common/journal.h).
+        const QStringList columns{QStringLiteral("CIKKSZAM"), QStringLiteral("RAKTARSZAM"),
+                                  QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
+                                  QStringLiteral("ERTEK")};
+        const db::ResultPtr closing =
+            conn.select(QStringLiteral("SELECT %1 FROM zkeszlet WHERE EVHO = ? ORDER BY id")
+                            .arg(columns.join(QLatin1Char(','))),
+                        {december});
+        QStringList literals;
+        for (size_t i = 0; i < closing->rowCount(); ++i) {
+            QStringList values;
+            for (int c = 0; c < int(columns.size()); ++c) {
+                const char* raw = closing->raw(i, c);
+                values << (raw ? conn.quote(QString::fromUtf8(raw, int(closing->length(i, c))))
+                               : QStringLiteral("NULL"));
+            }
+            literals << QLatin1Char('(') + values.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        journal::keepWhole(conn, entry, [&] {
+            conn.exec(QStringLiteral("DELETE FROM lastrk"));
+            step(1);
+            conn.insertLiteralRows(QStringLiteral("lastrk"), columns, literals);
+        });
+    } catch (const journal::Failure& e) {
+        result.message = e.text();
+        return result;
     } catch (const db::DbError& e) {
         result.message = QStringLiteral("A nyitókészlet átvezetése nem sikerült: %1\nFuttassa újra a lépést.")
                              .arg(e.text());
@@ -353,22 +380,43 @@ StepResult purgeYear(db::Connection& conn, const QString& year, const std::funct
     QStringList tables;
     for (const auto& p : pairs)
         tables << QLatin1String(p[0]) << QLatin1String(p[1]);
+    tables << journal::kTable;
+    // Lines before their heads: a purge cut short finds the heads again.
+    // No aliases: a locked table is named as it was locked.
+    QStringList statements;
+    const QString day = conn.quote(cutOff);
+    for (const auto& p : pairs) {
+        const QString head = QLatin1String(p[0]), line = QLatin1String(p[1]);
+        statements << QStringLiteral("DELETE %1 FROM %1 JOIN %2 ON %2.KOD = %1.KOD WHERE %2.DATUM IS NULL OR "
+                                     "%2.DATUM <= %3")
+                          .arg(line, head, day)
+                   << QStringLiteral("DELETE FROM %1 WHERE DATUM IS NULL OR DATUM <= %2").arg(head, day);
+    }
     try {
         db::TableLock lock(conn, tables);
-        int n = 0;
-        for (const auto& p : pairs) {
-            const QString head = QLatin1String(p[0]), line = QLatin1String(p[1]);
-            if (progress) progress(head + QStringLiteral(" -> ") + line);
-            // Lines before their heads: a purge cut short finds the heads again.
-            // No aliases: a locked table is named as it was locked.
-            conn.exec(QStringLiteral("DELETE %1 FROM %1 JOIN %2 ON %2.KOD = %1.KOD WHERE %2.DATUM IS NULL OR "
-                                     "%2.DATUM <= ?")
-                          .arg(line, head),
-                      {cutOff});
-            step(++n);
-            conn.exec(QStringLiteral("DELETE FROM %1 WHERE DATUM IS NULL OR DATUM <= ?").arg(head), {cutOff});
-            step(++n);
-        }
+        // A year's documents are too many to keep images of: a purge cut
+        // short is finished by the next start, from the same statements.
+        journal::Entry entry;
+        entry.what = QStringLiteral("Előző év bizonylatainak kiemelése (%1)").arg(y);
+        entry.during = QStringLiteral("az előző év bizonylatainak törlése");
+        entry.tables = tables;
+        entry.finish = statements;
+        entry.finished = QStringLiteral("a(z) %1. december 31-ig (és dátum nélkül) kiállított bizonylatok "
+                                        "törlődtek")
+                             .arg(y);
+        journal::keepWhole(conn, entry, [&] {
+            int n = 0;
+            for (const auto& p : pairs) {
+                if (progress) progress(QLatin1String(p[0]) + QStringLiteral(" -> ") + QLatin1String(p[1]));
+                conn.exec(statements[n]);
+                step(++n);
+                conn.exec(statements[n]);
+                step(++n);
+            }
+        });
+    } catch (const journal::Failure& e) {
+        result.message = e.text() + QStringLiteral("\nA lépés újra futtatva is befejezi a törlést.");
+        return result;
     } catch (const db::DbError& e) {
         result.message = QStringLiteral("A bizonylatok törlése nem fejeződött be: %1\nA lépés újra futtatva "
                                         "befejezi a törlést.")
@@ -449,35 +497,35 @@ StepResult openNewYear(db::Connection& conn, const QString& year) {
     const QString next = nextYearDigits(year);
     const int y = year.trimmed().toInt();
     QStringList tables = seededHeadTables();
-    tables << QStringLiteral("system");
-    bool settingsWritten = false;
+    tables << QStringLiteral("system") << journal::kTable;
     try {
         db::TableLock lock(conn, tables);
         qint64 id = 0;
         settingsMonth(conn, &id);
-        // The settings first: a seed left unwritten does not disturb the
-        // numbering (the highest counter of the prefix counts).
-        conn.exec(
-            QStringLiteral("UPDATE `system` SET AKTEV = ?, AKTHO = '01', LEZARTHO = ?, SZAMLASZAM = '00000', "
-                           "BIZELOSZAM = ? WHERE id = ?"),
-            {QStringLiteral("20") + next, QDate(y, 12, 31), next, id});
-        settingsWritten = true;
-        step(1);
-        for (const QString& t : seededHeadTables())
-            conn.exec(QStringLiteral("INSERT INTO %1 (KOD) VALUES (?)").arg(t),
-                      {next + QStringLiteral("-00000")});
+        // Kept whole by the journal: a failure or a kill leaves the old year.
+        journal::Entry entry;
+        entry.what = QStringLiteral("Évváltás (20%1)").arg(next);
+        entry.during = QStringLiteral("az évváltás");
+        entry.undone =
+            QStringLiteral("az évváltás nem történt meg, a beállítások az előző állapotukban vannak");
+        entry.tables = tables;
+        entry.changed[QStringLiteral("system")] = {id};
+        entry.appended = seededHeadTables();
+        journal::keepWhole(conn, entry, [&] {
+            conn.exec(QStringLiteral("UPDATE `system` SET AKTEV = ?, AKTHO = '01', LEZARTHO = ?, "
+                                     "SZAMLASZAM = '00000', BIZELOSZAM = ? WHERE id = ?"),
+                      {QStringLiteral("20") + next, QDate(y, 12, 31), next, id});
+            step(1);
+            for (const QString& t : seededHeadTables())
+                conn.exec(QStringLiteral("INSERT INTO %1 (KOD) VALUES (?)").arg(t),
+                          {next + QStringLiteral("-00000")});
+        });
+    } catch (const journal::Failure& e) {
+        result.message = e.text();
+        return result;
     } catch (const db::DbError& e) {
-        if (!settingsWritten) {
-            result.message =
-                QStringLiteral("Az évváltás nem sikerült: %1\nA beállítások nem változtak.").arg(e.text());
-            return result;
-        }
-        result.ok = true;
         result.message =
-            QStringLiteral("Az 20%1 év megnyitása megtörtént, de a bizonylatszámok kezdő sora nem "
-                           "íródott be (%2); a számozás ettől még %1-00001-től indul.\nA programot "
-                           "újra kell indítani.")
-                .arg(next, e.text());
+            QStringLiteral("Az évváltás nem sikerült: %1\nA beállítások nem változtak.").arg(e.text());
         return result;
     }
     result.ok = true;

@@ -12,8 +12,11 @@
 //
 // Each step checks that it may run before its first write, and writes under
 // one table lock; a failed write is reported, and what the step had already
-// changed is put back where it can be (the locks), or completed by running
-// the step again (the purge deletes lines before their heads).
+// changed is put back where it can be (the locks). The year change's steps
+// are journaled (common/journal.h): a kill leaves the opening stock and the
+// settings as they were; the purge, whose images would be a year's
+// documents, is finished by the next start (or by running it again: it
+// deletes lines before their heads).
 #include "platform/db/connection.h"
 
 #include <QDate>

@@ -312,6 +312,7 @@ QString sqlNumber(double v) {
 }
 
 void IdValues::add(qint64 id, std::initializer_list<double> values) {
+    m_ids << id;
     QString row = QLatin1Char('(') + QString::number(id);
     for (double v : values)
         row += QLatin1Char(',') + sqlNumber(v);

@@ -125,6 +125,7 @@ class IdValues {
     void add(qint64 id, std::initializer_list<double> values);
     bool isEmpty() const { return m_rows.isEmpty(); }
     int size() const { return int(m_rows.size()); }
+    const QList<qint64>& ids() const { return m_ids; }
     // Creates and fills the temporary table `temp` (id, the columns).
     void fill(db::Connection& conn, const QString& temp) const;
     // UPDATE table JOIN temp ON id SET table.column = temp.column, …
@@ -134,6 +135,7 @@ class IdValues {
   private:
     QStringList m_columns;
     QStringList m_rows;
+    QList<qint64> m_ids;
 };
 
 // A number as an SQL literal in its shortest exact form.

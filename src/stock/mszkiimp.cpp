@@ -3,6 +3,7 @@
 #include "common/launch.h"
 #include "common/settings.h"
 #include "components/controls/gradpan.h"
+#include "master/receptek.h"
 #include "master/typed_article.h"
 #include "platform/base/huformat.h"
 #include "platform/report/formatter.h"
@@ -42,7 +43,7 @@ QString quantityText(double v) {
 } // namespace
 
 Tmszkiimp::Tmszkiimp(QWidget* parent) : LineEditor(parent) {
-    setObjectName(QStringLiteral("mszkiimp"));
+    setObjectName(mszkiimp.name());
     setCaption(QStringLiteral("Munkaszámra történő anyagkiadás tételei"));
     defineFields(8);
     using db::FieldType;
@@ -156,7 +157,7 @@ void Tmszkiimp::buildLines() {
                plainColumn("CIKKSZAM", "Anyagkód", 95, false), plainColumn("NEV", "Tétel megnevezése", 250),
                maskedColumn("KESZLET", "Készlet", "0.00", 75, false), plainColumn("MEGYSEG", "m.e.", 40),
                maskedColumn("EGYSEGAR", "Egységár", "###,###,##0.00", 100, false),
-               maskedColumn("ertek", "Érték", "0.00", 100),
+               maskedColumn("ertek", "Érték", "###,###,##0.00", 100),
                maskedColumn("SZAZALEK1", "V%", "0.##", 45, false)});
     GradPan2 = gradientPanel(this, "GradPan2", bdHorzIn, clSilver, clWhite);
     auto* lines = new QVBoxLayout(GradPan2);
@@ -373,7 +374,7 @@ void Tmszkiimp::Button1Click() {
         ui::showMessage(QStringLiteral("Előbb határozza meg a főzendő adagok számát"));
         return;
     }
-    const launch::PickResult r = launch::pick(QStringLiteral("receptek"));
+    const launch::PickResult r = launch::pick(receptek);
     if (!r.chosen) return;
     const QVariantMap recipe = stock::rowByCode(QStringLiteral("receptfej"), r.kod());
     if (recipe.isEmpty()) return;

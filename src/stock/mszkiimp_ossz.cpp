@@ -30,7 +30,7 @@ void modification(db::DataSet& ds) {
 } // namespace
 
 Tmszkiimp_ossz::Tmszkiimp_ossz(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("mszkiimp_ossz"));
+    setObjectName(mszkiimp_ossz.name());
     setCaption(QStringLiteral("Munkaszámra történő anyagkiadás tételei"));
     setBorder(Border::Dialog);
     setWindowFlag(Qt::WindowCloseButtonHint, false);

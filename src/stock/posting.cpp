@@ -8,7 +8,7 @@
 #include "stock/issue_summary.h"
 #include "stock/month_check.h"
 #include "stock/numbering.h"
-#include "stock/posting_journal.h"
+#include "common/journal.h"
 #include "stock/stock_rules.h"
 
 #include <QDateTime>
@@ -379,121 +379,11 @@ class Plan {
     void build(QStringList& redo, journal::Entry& entry, qint64 settingsId, const QVariant& counterNow,
                const QVariant& counterBefore) {
         // The order of the journal: heads, new lines, old lines deleted, articles, counters.
-        auto inserts = [&](bool heads) {
-            for (auto it = m_inserts.cbegin(); it != m_inserts.cend(); ++it) {
-                if (m_headTables.contains(it.key()) != heads) continue;
-                const QString& t = it.key();
-                const auto& rows = it.value();
-                QStringList cols{QStringLiteral("id")};
-                QSet<QString> spelled, lower{QStringLiteral("id")};
-                for (const auto& row : rows)
-                    for (auto c = row.second.cbegin(); c != row.second.cend(); ++c) {
-                        if (spelled.contains(c.key())) continue;
-                        spelled.insert(c.key());
-                        if (lower.contains(c.key().toLower())) continue;
-                        lower.insert(c.key().toLower());
-                        cols << c.key();
-                    }
-                QStringList quoted;
-                for (const QString& c : cols)
-                    quoted << db::Connection::quoteIdent(c);
-                // A row already there under its id is this posting's own, from an earlier run.
-                QString sql = QStringLiteral("INSERT IGNORE INTO %1 (%2) VALUES ")
-                                  .arg(db::Connection::quoteIdent(t), quoted.join(','));
-                sql.reserve(sql.size() + qsizetype(rows.size()) * cols.size() * 12);
-                for (size_t r = 0; r < rows.size(); ++r) {
-                    const Values& row = rows[r].second;
-                    sql += QLatin1String(r ? ",(" : "(");
-                    sql += QString::number(rows[r].first);
-                    // The rows' keys are the table's own spellings (Columns::fitAll), as a
-                    // rule the same in each row: walked along with the columns, not looked up.
-                    auto at = row.cbegin();
-                    for (int c = 1; c < cols.size(); ++c) {
-                        sql += QLatin1Char(',');
-                        if (at == row.cend() || at.key() != cols[c]) at = row.constFind(cols[c]);
-                        if (at == row.cend()) {
-                            appendLiteral(sql, QVariant());
-                            continue;
-                        }
-                        appendLiteral(sql, at.value());
-                        ++at;
-                    }
-                    sql += QLatin1Char(')');
-                }
-                redo << sql;
-                for (const auto& row : rows)
-                    entry.added[t] << row.first;
-            }
-        };
-        inserts(true);
-        // Rows of one table that change the same columns: one statement.
-        std::map<std::pair<QString, QString>, std::vector<const Update*>> sameColumns;
-        for (const Update& u : m_updates)
-            if (!u.now.isEmpty()) {
-                sameColumns[{u.table, u.now.keys().join(',')}].push_back(&u);
-                entry.changed[u.table] << u.id;
-            }
-        for (const auto& [key, rows] : sameColumns) {
-            const QString table = db::Connection::quoteIdent(key.first);
-            const QStringList cols = rows.front()->now.keys();
-            if (rows.size() == 1) {
-                const Update& u = *rows.front();
-                auto assign = [this](const Values& v) {
-                    QStringList a;
-                    for (auto it = v.cbegin(); it != v.cend(); ++it)
-                        a << db::Connection::quoteIdent(it.key()) + QStringLiteral(" = ") +
-                                 literal(it.value());
-                    return a.join(QStringLiteral(", "));
-                };
-                redo << QStringLiteral("UPDATE %1 SET %2 WHERE id = %3")
-                            .arg(table, assign(u.now), QString::number(u.id));
-                continue;
-            }
-            QStringList tuples, quoted{QStringLiteral("`id`")}, updates;
-            for (const QString& c : cols) {
-                quoted << db::Connection::quoteIdent(c);
-                updates << QStringLiteral("%1 = VALUES(%1)").arg(db::Connection::quoteIdent(c));
-            }
-            for (const Update* u : rows) {
-                QStringList vals{QString::number(u->id)};
-                for (const QString& c : cols)
-                    vals << literal(u->now.value(c));
-                tuples << QLatin1Char('(') + vals.join(',') + QLatin1Char(')');
-            }
-            redo << QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON DUPLICATE KEY UPDATE %4")
-                        .arg(table, quoted.join(','), tuples.join(','), updates.join(','));
-        }
-        inserts(false);
-        for (auto it = m_deletes.cbegin(); it != m_deletes.cend(); ++it) {
-            QStringList ids;
-            for (const StoredRow& r : it.value())
-                ids << QString::number(r.id);
-            redo << QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
-                        .arg(db::Connection::quoteIdent(it.key()), ids.join(','));
-            for (const StoredRow& r : it.value())
-                entry.changed[it.key()] << r.id;
-        }
-        // Articles: one statement per set of moved columns, absolute values.
-        std::map<unsigned, std::vector<ArticleRow*>> byColumns;
-        for (ArticleRow* a : m_articleOrder)
-            if (a->moved) {
-                byColumns[a->moved].push_back(a);
-                entry.changed[kArticles] << a->id;
-            }
-        for (const auto& [moved, rows] : byColumns) {
-            const QStringList cols = columnsOf(moved);
-            QStringList tuples, updates;
-            for (ArticleRow* a : rows) {
-                QStringList vals{QString::number(a->id)};
-                for (const QString& c : cols)
-                    vals << literal(stockValue(a->now, c));
-                tuples << QLatin1Char('(') + vals.join(',') + QLatin1Char(')');
-            }
-            for (const QString& c : cols)
-                updates << QStringLiteral("%1 = VALUES(%1)").arg(db::Connection::quoteIdent(c));
-            redo << QStringLiteral("INSERT INTO cikktorzs (`id`, %1) VALUES %2 ON DUPLICATE KEY UPDATE %3")
-                        .arg(cols.join(','), tuples.join(','), updates.join(','));
-        }
+        buildInserts(true, redo, entry);
+        buildUpdates(redo, entry);
+        buildInserts(false, redo, entry);
+        buildDeletes(redo, entry);
+        buildArticles(redo, entry);
         if (counterNow != counterBefore) {
             redo << QStringLiteral("UPDATE `system` SET OSTERMKOD = %1 WHERE id = %2")
                         .arg(literal(counterNow), QString::number(settingsId));
@@ -514,6 +404,142 @@ class Plan {
         qint64 id;
         Values now;
     };
+
+    using NewRows = std::vector<std::pair<qint64, Values>>;
+
+    // The new rows of the head tables (heads) or of the others: one statement a table.
+    void buildInserts(bool heads, QStringList& redo, journal::Entry& entry) const {
+        for (auto it = m_inserts.cbegin(); it != m_inserts.cend(); ++it) {
+            if (m_headTables.contains(it.key()) != heads) continue;
+            redo << insertStatement(it.key(), it.value());
+            for (const auto& row : it.value())
+                entry.added[it.key()] << row.first;
+        }
+    }
+
+    // The columns the rows give, "id" first, each once (in the first spelling met, any case).
+    static QStringList insertColumns(const NewRows& rows) {
+        QStringList cols{QStringLiteral("id")};
+        QSet<QString> spelled, lower{QStringLiteral("id")};
+        for (const auto& row : rows)
+            for (auto c = row.second.cbegin(); c != row.second.cend(); ++c) {
+                if (spelled.contains(c.key())) continue;
+                spelled.insert(c.key());
+                if (lower.contains(c.key().toLower())) continue;
+                lower.insert(c.key().toLower());
+                cols << c.key();
+            }
+        return cols;
+    }
+
+    QString insertStatement(const QString& table, const NewRows& rows) const {
+        const QStringList cols = insertColumns(rows);
+        QStringList quoted;
+        for (const QString& c : cols)
+            quoted << db::Connection::quoteIdent(c);
+        // A row already there under its id is this posting's own, from an earlier run.
+        QString sql = QStringLiteral("INSERT IGNORE INTO %1 (%2) VALUES ")
+                          .arg(db::Connection::quoteIdent(table), quoted.join(','));
+        sql.reserve(sql.size() + qsizetype(rows.size()) * cols.size() * 12);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const Values& row = rows[r].second;
+            sql += QLatin1String(r ? ",(" : "(");
+            sql += QString::number(rows[r].first);
+            // The rows' keys are the table's own spellings (Columns::fitAll), as a
+            // rule the same in each row: walked along with the columns, not looked up.
+            auto at = row.cbegin();
+            for (int c = 1; c < cols.size(); ++c) {
+                sql += QLatin1Char(',');
+                if (at == row.cend() || at.key() != cols[c]) at = row.constFind(cols[c]);
+                if (at == row.cend()) {
+                    appendLiteral(sql, QVariant());
+                    continue;
+                }
+                appendLiteral(sql, at.value());
+                ++at;
+            }
+            sql += QLatin1Char(')');
+        }
+        return sql;
+    }
+
+    // Rows of one table that change the same columns: one statement.
+    void buildUpdates(QStringList& redo, journal::Entry& entry) const {
+        std::map<std::pair<QString, QString>, std::vector<const Update*>> sameColumns;
+        for (const Update& u : m_updates)
+            if (!u.now.isEmpty()) {
+                sameColumns[{u.table, u.now.keys().join(',')}].push_back(&u);
+                entry.changed[u.table] << u.id;
+            }
+        for (const auto& [key, rows] : sameColumns) {
+            if (rows.size() == 1) {
+                redo << updateStatement(key.first, *rows.front());
+                continue;
+            }
+            std::vector<qint64> ids;
+            for (const Update* u : rows)
+                ids.push_back(u->id);
+            redo << upsertStatement(key.first, rows.front()->now.keys(), ids,
+                                    [&rows](size_t i, const QString& c) { return rows[i]->now.value(c); });
+        }
+    }
+
+    QString updateStatement(const QString& table, const Update& u) const {
+        QStringList assign;
+        for (auto it = u.now.cbegin(); it != u.now.cend(); ++it)
+            assign << db::Connection::quoteIdent(it.key()) + QStringLiteral(" = ") + literal(it.value());
+        return QStringLiteral("UPDATE %1 SET %2 WHERE id = %3")
+            .arg(db::Connection::quoteIdent(table), assign.join(QStringLiteral(", ")), QString::number(u.id));
+    }
+
+    // One statement that sets the columns of each row by its id; value(i, column) is the i-th row's.
+    QString upsertStatement(const QString& table, const QStringList& cols, const std::vector<qint64>& ids,
+                            const std::function<QVariant(size_t, const QString&)>& value) const {
+        QStringList tuples, quoted{QStringLiteral("`id`")}, updates;
+        for (const QString& c : cols) {
+            quoted << db::Connection::quoteIdent(c);
+            updates << QStringLiteral("%1 = VALUES(%1)").arg(db::Connection::quoteIdent(c));
+        }
+        for (size_t i = 0; i < ids.size(); ++i) {
+            QStringList vals{QString::number(ids[i])};
+            for (const QString& c : cols)
+                vals << literal(value(i, c));
+            tuples << QLatin1Char('(') + vals.join(',') + QLatin1Char(')');
+        }
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON DUPLICATE KEY UPDATE %4")
+            .arg(db::Connection::quoteIdent(table), quoted.join(','), tuples.join(','), updates.join(','));
+    }
+
+    void buildDeletes(QStringList& redo, journal::Entry& entry) const {
+        for (auto it = m_deletes.cbegin(); it != m_deletes.cend(); ++it) {
+            QStringList ids;
+            for (const StoredRow& r : it.value())
+                ids << QString::number(r.id);
+            redo << QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
+                        .arg(db::Connection::quoteIdent(it.key()), ids.join(','));
+            for (const StoredRow& r : it.value())
+                entry.changed[it.key()] << r.id;
+        }
+    }
+
+    // Articles: one statement per set of moved columns, absolute values.
+    void buildArticles(QStringList& redo, journal::Entry& entry) const {
+        std::map<unsigned, std::vector<ArticleRow*>> byColumns;
+        for (ArticleRow* a : m_articleOrder)
+            if (a->moved) {
+                byColumns[a->moved].push_back(a);
+                entry.changed[kArticles] << a->id;
+            }
+        for (const auto& [moved, rows] : byColumns) {
+            std::vector<qint64> ids;
+            for (const ArticleRow* a : rows)
+                ids.push_back(a->id);
+            redo << upsertStatement(kArticles, columnsOf(moved), ids, [&rows](size_t i, const QString& c) {
+                return stockValue(rows[i]->now, c);
+            });
+        }
+    }
+
     db::Connection& m_conn;
     QHash<QString, qint64> m_nextId;
     QHash<QString, std::vector<std::pair<qint64, Values>>> m_inserts;
@@ -1228,37 +1254,52 @@ QStringList repairUnfinishedPostings(db::Connection& conn) {
     return lines;
 }
 
-QString unfinishedPostingsMessage(const QStringList& postings, const QStringList& notices) {
-    // Left as before; new documents only (to be entered again); taken back.
-    bool whole = true, newOnly = true, takenBack = true;
-    for (const QString& p : postings) {
+QString unfinishedPostingsMessage(const QStringList& postings, const QStringList& notices,
+                                  const QStringList& during) {
+    // Left as before; new documents only (to be entered again); taken back;
+    // work other than postings, and what the start finished of it.
+    bool whole = true, newOnly = true, takenBack = true, finished = true;
+    QStringList doing;
+    for (qsizetype i = 0; i < postings.size(); ++i) {
+        const QString& p = postings[i];
         whole = whole && journal::leftAsBefore(p);
         const bool back =
             p.endsWith(QStringLiteral(": visszavonva, a bizonylat a könyvelés előtti állapotában van."));
         newOnly = newOnly && (back || p.endsWith(QStringLiteral(": nem történt meg.")));
         takenBack = takenBack && back;
+        finished = finished && journal::finishedByStart(p);
+        const QString d = during.value(i).isEmpty() ? QStringLiteral("könyvelés") : during.value(i);
+        if (!doing.contains(d)) doing << d;
     }
     QString head = QStringLiteral("A félbemaradt könyvelések:");
-    if (whole && newOnly && takenBack)
+    if (doing != QStringList{QStringLiteral("könyvelés")}) {
+        head = QStringLiteral("A félbemaradt műveletek:");
+        if (finished)
+            head = QStringLiteral("A félbemaradt műveletet a program befejezte:");
+        else if (whole)
+            head = QStringLiteral("A félbemaradt művelet nem történt meg; ha kell, végezze el újra:");
+    } else if (whole && newOnly && takenBack) {
         head =
             QStringLiteral("A félbemaradt könyvelést a program visszavonta, a bizonylatot vigye fel újra:");
-    else if (whole && newOnly)
+    } else if (whole && newOnly) {
         head = QStringLiteral("A félbemaradt könyvelés nem történt meg, a bizonylatot vigye fel újra:");
-    else if (whole)
+    } else if (whole) {
         head = QStringLiteral("A félbemaradt könyvelés nem történt meg; ha kell, végezze el újra:");
+    }
     QStringList parts = notices;
     if (!postings.isEmpty())
-        parts << QStringLiteral("A program legutóbb könyvelés közben állt le. %1\n%2")
-                     .arg(head, postings.join(QLatin1Char('\n')));
+        parts << QStringLiteral("A program legutóbb %1 közben állt le. %2\n%3")
+                     .arg(doing.join(QStringLiteral(", illetve ")), head, postings.join(QLatin1Char('\n')));
     parts << QStringLiteral("Kéri a raktárkészlet újragenerálását?");
     return parts.join(QStringLiteral("\n\n"));
 }
 
 bool reportUnfinishedPostings(db::Connection& conn, const std::function<bool(const QString&)>& ask) {
-    const QStringList postings = journal::recover(conn);
+    QStringList during;
+    const QStringList postings = journal::recover(conn, &during);
     const QStringList notices = database::takeHeldNotices(conn.database());
     if (postings.isEmpty() && notices.isEmpty()) return false;
-    const bool answer = ask(unfinishedPostingsMessage(postings, notices));
+    const bool answer = ask(unfinishedPostingsMessage(postings, notices, during));
     // Shown: the outcomes are forgotten only now.
     journal::shown(conn);
     return answer;

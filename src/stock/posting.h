@@ -5,7 +5,7 @@
 // row in memory under LOCK TABLES, and only then writes: the journal row,
 // the heads, the new lines, the old lines deleted by id, the articles, any
 // counters, and last the journal row removed. The journal row holds the
-// whole before-image of every row the posting touches (posting_journal.h):
+// whole before-image of every row the posting touches (common/journal.h):
 // a write that fails is undone from it at once, and a posting that a crash
 // cut short is undone at the next start (reportUnfinishedPostings), so a
 // document is always wholly old or wholly new, its articles whole. A posting
@@ -135,15 +135,18 @@ class PostingService {
     db::Connection& m_conn;
 };
 
-// Takes back the postings that a crash left in the journal. Returns a line
-// for each one (what it was and what became of it); empty when there was none.
+// Takes back the postings and other work that a crash left in the journal
+// (journal::recover). Returns a line for each one (what it was and what
+// became of it); empty when there was none.
 // The lines are forgotten at once (reportUnfinishedPostings keeps them until shown).
 QStringList repairUnfinishedPostings(db::Connection& conn);
 
 // The question after such a completion: the start's notices held for it
-// (the tables it repaired), what became of the postings, and whether the
-// stock is to be regenerated.
-QString unfinishedPostingsMessage(const QStringList& postings, const QStringList& notices = {});
+// (the tables it repaired), what became of the postings and of other cut
+// work (during: what each line's work was, "" for a posting; see
+// journal::recover), and whether the stock is to be regenerated.
+QString unfinishedPostingsMessage(const QStringList& postings, const QStringList& notices = {},
+                                  const QStringList& during = {});
 
 // The start's report: takes back the postings left in the journal and asks
 // the question above, in one message, through ask; what became of the

@@ -1,5 +1,6 @@
 #include "stock/price_checks.h"
 
+#include "common/journal.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
 #include "stock/movement_journal.h"
@@ -93,6 +94,45 @@ QHash<QString, QString> articleNames(db::Connection& conn, const QStringList& co
 // unwritten, as the server would leave it.
 bool holdsItsPrice(const Movement& m) {
     return !m.noPrice && std::bit_cast<quint64>(m.price) == std::bit_cast<quint64>(m.egysegar);
+}
+
+// The same for a column of a row read from the server.
+bool holds(const db::Result& r, size_t row, int col, double v) {
+    const char* raw = r.raw(row, col);
+    return raw && std::bit_cast<quint64>(std::strtod(raw, nullptr)) == std::bit_cast<quint64>(v);
+}
+
+// The ids of the issue heads of these numbers, whose totals follow their lines.
+QList<qint64> issueHeadIds(db::Connection& conn, const QSet<QString>& kods) {
+    const QStringList list(kods.cbegin(), kods.cend());
+    QList<qint64> out;
+    constexpr int kSlice = 500;
+    for (int from = 0; from < list.size(); from += kSlice) {
+        QStringList marks;
+        QVariantList params;
+        for (const QString& k : list.mid(from, kSlice)) {
+            marks << QStringLiteral("?");
+            params << k;
+        }
+        out << journal::idsWhere(conn, QStringLiteral("mszkifej"),
+                                 QStringLiteral("KOD IN (%1)").arg(marks.join(',')), params);
+    }
+    return out;
+}
+
+// The journal entry of a price command: what it was, and the rows it writes
+// (the issue lines and their heads, then the caller's).
+journal::Entry priceEntry(db::Connection& conn, const QString& what, const QSet<QString>& heads,
+                          const QList<qint64>& lines) {
+    journal::Entry e;
+    e.what = what;
+    e.during = QStringLiteral("az árak ellenőrzése");
+    e.undone =
+        QStringLiteral("az árellenőrzés nem történt meg, az árak az ellenőrzés előtti állapotukban vannak");
+    e.tables = {journal::kTable};
+    if (!lines.isEmpty()) e.changed[QStringLiteral("mktet")] = lines;
+    if (!heads.isEmpty()) e.changed[QStringLiteral("mszkifej")] = issueHeadIds(conn, heads);
+    return e;
 }
 
 // The issue heads whose lines were repriced take their lines' value and VAT
@@ -220,31 +260,41 @@ ErrorRows errorRows(db::Connection& conn, const MovementJournal& journal, const 
     return out;
 }
 
+// A work table's rows replaced: emptied in place (its files stay; a kill
+// leaves a table the start can repair) and filled with ids from 1 on, as a
+// new table would number them, so that a rerun gives the same rows.
+void replaceWorkRows(db::Connection& conn, const QString& table, const QStringList& columns,
+                     const QStringList& rows) {
+    conn.exec(QStringLiteral("DELETE FROM %1").arg(table));
+    QStringList numbered;
+    numbered.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        numbered << QStringLiteral("(%1,").arg(i + 1) + rows[i].mid(1);
+    conn.insertLiteralRows(table, QStringList{QStringLiteral("id")} + columns, numbered);
+}
+
 // The writes of the month check: the prices, then the error tables and the journal.
 void writeMonthCheck(db::Connection& conn, const IssuePrices& issues, const IdValues& closing,
                      const ErrorRows& rows) {
     issues.writeWith(conn, closing, QStringLiteral("arell_zaro"), QStringLiteral("zkeszlet"),
                      {QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")});
-    conn.exec(QStringLiteral("TRUNCATE TABLE hibafej"));
-    conn.exec(QStringLiteral("TRUNCATE TABLE hibatet"));
-    conn.insertLiteralRows(QStringLiteral("hibafej"),
-                           {QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM"), QStringLiteral("CIKKNEV"),
-                            QStringLiteral("HIBA_OKA"), QStringLiteral("EVHOCIKK")},
-                           rows.heads);
-    conn.insertLiteralRows(QStringLiteral("hibatet"),
-                           {QStringLiteral("EVHOCIKK"), QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM"),
-                            QStringLiteral("NEV"), QStringLiteral("ALLOMANY"), QStringLiteral("KESZLET"),
-                            QStringLiteral("KOD"), QStringLiteral("EGYSEGAR"), QStringLiteral("IDOKOD"),
-                            QStringLiteral("DATUM")},
-                           rows.lines);
+    replaceWorkRows(conn, QStringLiteral("hibafej"),
+                    {QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM"), QStringLiteral("CIKKNEV"),
+                     QStringLiteral("HIBA_OKA"), QStringLiteral("EVHOCIKK")},
+                    rows.heads);
+    replaceWorkRows(conn, QStringLiteral("hibatet"),
+                    {QStringLiteral("EVHOCIKK"), QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM"),
+                     QStringLiteral("NEV"), QStringLiteral("ALLOMANY"), QStringLiteral("KESZLET"),
+                     QStringLiteral("KOD"), QStringLiteral("EGYSEGAR"), QStringLiteral("IDOKOD"),
+                     QStringLiteral("DATUM")},
+                    rows.lines);
     step(4);
-    conn.exec(QStringLiteral("TRUNCATE TABLE dr_tet"));
-    conn.insertLiteralRows(QStringLiteral("dr_tet"),
-                           {QStringLiteral("CIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
-                            QStringLiteral("ALLOMANY"), QStringLiteral("IDOKOD"), QStringLiteral("mutato"),
-                            QStringLiteral("DATUM"), QStringLiteral("KOD"), QStringLiteral("GERTEK"),
-                            QStringLiteral("GKESZLET")},
-                           rows.journalRows);
+    replaceWorkRows(conn, QStringLiteral("dr_tet"),
+                    {QStringLiteral("CIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
+                     QStringLiteral("ALLOMANY"), QStringLiteral("IDOKOD"), QStringLiteral("mutato"),
+                     QStringLiteral("DATUM"), QStringLiteral("KOD"), QStringLiteral("GERTEK"),
+                     QStringLiteral("GKESZLET")},
+                    rows.journalRows);
     step(5);
 }
 
@@ -279,9 +329,14 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
     say(status, QStringLiteral("Előkészités folyamatban. "));
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_kiadas, arell_zaro"));
     {
-        db::TableLock lock(conn,
-                           {QStringLiteral("mktet"), QStringLiteral("mszkifej"), QStringLiteral("zkeszlet"),
-                            QStringLiteral("hibafej"), QStringLiteral("hibatet"), QStringLiteral("dr_tet")},
+        const QStringList written{QStringLiteral("mktet"),
+                                  QStringLiteral("mszkifej"),
+                                  QStringLiteral("zkeszlet"),
+                                  QStringLiteral("hibafej"),
+                                  QStringLiteral("hibatet"),
+                                  QStringLiteral("dr_tet"),
+                                  journal::kTable};
+        db::TableLock lock(conn, written,
                            {QStringLiteral("kbtet"), QStringLiteral("helytet"), QStringLiteral("cikktorzs")});
         MovementJournal journal;
         say(status, QStringLiteral("Záró nyitó folyamatban. "));
@@ -311,8 +366,13 @@ MonthCheckResult checkMonthPrices(db::Connection& conn, const PriceCheckMonths& 
         result.faultyArticles = int(faults.faulty.size());
         const ErrorRows errors = errorRows(conn, journal, faults, month, status);
 
-        // Everything is computed: the writes.
-        writeMonthCheck(conn, issues, closing, errors);
+        // Everything is computed: the writes, kept whole by the journal.
+        journal::Entry entry = priceEntry(conn, QStringLiteral("Árak ellenőrzése (%1)").arg(month),
+                                          issues.heads, issues.lines.ids());
+        entry.tables = written;
+        if (!closing.isEmpty()) entry.changed[QStringLiteral("zkeszlet")] = closing.ids();
+        entry.whole = {QStringLiteral("hibafej"), QStringLiteral("hibatet"), QStringLiteral("dr_tet")};
+        journal::keepWhole(conn, entry, [&] { writeMonthCheck(conn, issues, closing, errors); });
     }
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_kiadas, arell_zaro"));
     say(status, priceCheckDoneText());
@@ -326,8 +386,9 @@ RepriceResult repriceArticles(db::Connection& conn, const PriceCheckMonths& mont
     say(status, QStringLiteral("Előkészités folyamatban. "));
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_kiadas, arell_cikk"));
     {
-        db::TableLock lock(conn,
-                           {QStringLiteral("cikktorzs"), QStringLiteral("mktet"), QStringLiteral("mszkifej")},
+        const QStringList written{QStringLiteral("cikktorzs"), QStringLiteral("mktet"),
+                                  QStringLiteral("mszkifej"), journal::kTable};
+        db::TableLock lock(conn, written,
                            {QStringLiteral("kbtet"), QStringLiteral("helytet"), QStringLiteral("zkeszlet")});
         MovementJournal journal;
         say(status, QStringLiteral("Nyitó feldolgozása folyamatban. "));
@@ -343,11 +404,12 @@ RepriceResult repriceArticles(db::Connection& conn, const PriceCheckMonths& mont
         result.issueLines = issues.count;
 
         // Every article: its last running price, or 0 without journal rows
-        // (whose purchase price then stays).
+        // (whose purchase price then stays). Only the rows that change are written.
         const std::vector<double> last = finalPrices(journal);
         IdValues articles({QStringLiteral("BESZAR"), QStringLiteral("EGYSEGAR"), QStringLiteral("OERTEK"),
                            QStringLiteral("ERTEK")});
-        auto r = conn.select(QStringLiteral("SELECT id, KOD, KESZLET, OKESZLET, BESZAR FROM cikktorzs"));
+        auto r = conn.select(QStringLiteral(
+            "SELECT id, KOD, KESZLET, OKESZLET, BESZAR, EGYSEGAR, OERTEK, ERTEK FROM cikktorzs"));
         for (size_t i = 0; i < r->rowCount(); ++i) {
             const int a = journal.findArticle(r->value(i, 1).toString());
             const double keszlet = r->value(i, 2).toDouble();
@@ -358,14 +420,25 @@ RepriceResult repriceArticles(db::Connection& conn, const PriceCheckMonths& mont
                 beszar = p;
                 if (roundQuantity(okeszlet) == 0) p = 0;
             }
-            articles.add(r->value(i, 0).toLongLong(),
-                         {beszar, p, roundQuantity(okeszlet * p), roundQuantity(keszlet * p)});
+            const double oertek = roundQuantity(okeszlet * p), ertek = roundQuantity(keszlet * p);
+            ++result.articles;
+            if (holds(*r, i, 4, beszar) && holds(*r, i, 5, p) && holds(*r, i, 6, oertek) &&
+                holds(*r, i, 7, ertek))
+                continue;
+            articles.add(r->value(i, 0).toLongLong(), {beszar, p, oertek, ertek});
         }
-        result.articles = articles.size();
 
-        issues.writeWith(conn, articles, QStringLiteral("arell_cikk"), QStringLiteral("cikktorzs"),
-                         {QStringLiteral("BESZAR"), QStringLiteral("EGYSEGAR"), QStringLiteral("OERTEK"),
-                          QStringLiteral("ERTEK")});
+        // Everything is computed: the writes, kept whole by the journal.
+        journal::Entry entry = priceEntry(
+            conn, QStringLiteral("Árak ellenőrzése a(z) %1 hónaptól").arg(months.examined.trimmed()),
+            issues.heads, issues.lines.ids());
+        entry.tables = written;
+        if (!articles.isEmpty()) entry.changed[QStringLiteral("cikktorzs")] = articles.ids();
+        journal::keepWhole(conn, entry, [&] {
+            issues.writeWith(conn, articles, QStringLiteral("arell_cikk"), QStringLiteral("cikktorzs"),
+                             {QStringLiteral("BESZAR"), QStringLiteral("EGYSEGAR"), QStringLiteral("OERTEK"),
+                              QStringLiteral("ERTEK")});
+        });
     }
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_kiadas, arell_cikk"));
     say(status, priceCheckDoneText());
@@ -377,7 +450,7 @@ PurchasePriceResult rebuildPurchasePrices(db::Connection& conn, const StatusText
     say(status, QStringLiteral("Beszerzések feldolgozása folyamatban. "));
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_beszar"));
     {
-        db::TableLock lock(conn, {QStringLiteral("cikktorzs")},
+        db::TableLock lock(conn, {QStringLiteral("cikktorzs"), journal::kTable},
                            {QStringLiteral("lastrk"), QStringLiteral("kbtet")});
         struct Prices {
             qint64 id = 0;
@@ -387,7 +460,9 @@ PurchasePriceResult rebuildPurchasePrices(db::Connection& conn, const StatusText
         // Every article row is reset; a code's prices go to its first row.
         std::vector<Prices> prices;
         QHash<QString, int> byKey;
-        auto r = conn.select(QStringLiteral("SELECT id, KOD FROM cikktorzs ORDER BY id"));
+        auto r = conn.select(QStringLiteral(
+            "SELECT id, KOD, MAXBESZAR, EMAXBESZAR, UTBESZAR, EUTBESZAR, AFA IS NULL OR TRIM(AFA) = '' FROM "
+            "cikktorzs ORDER BY id"));
         prices.reserve(r->rowCount());
         for (size_t i = 0; i < r->rowCount(); ++i) {
             Prices p;
@@ -412,18 +487,37 @@ PurchasePriceResult rebuildPurchasePrices(db::Connection& conn, const StatusText
         apply(*conn.select(QStringLiteral("SELECT CIKKSZAM, EGYSEGAR FROM lastrk ORDER BY id")));
         apply(*conn.select(QStringLiteral("SELECT CIKKSZAM, EGYSEGAR FROM kbtet ORDER BY KOD, id")));
 
+        // Only the rows that change are written.
         IdValues values({QStringLiteral("MAXBESZAR"), QStringLiteral("EMAXBESZAR"),
                          QStringLiteral("UTBESZAR"), QStringLiteral("EUTBESZAR")});
-        for (const Prices& p : prices) {
-            values.add(p.id, {p.max, p.emax, p.ut, p.eut});
+        journal::Entry entry;
+        QList<qint64>& changed = entry.changed[QStringLiteral("cikktorzs")];
+        for (size_t i = 0; i < prices.size(); ++i) {
+            const Prices& p = prices[i];
             if (p.priced) ++result.priced;
+            if (r->value(i, 6).toInt() != 0) changed << p.id; // no VAT rate: "0"
+            if (holds(*r, i, 2, p.max) && holds(*r, i, 3, p.emax) && holds(*r, i, 4, p.ut) &&
+                holds(*r, i, 5, p.eut))
+                continue;
+            values.add(p.id, {p.max, p.emax, p.ut, p.eut});
         }
+        changed << values.ids();
         result.articles = int(prices.size());
-        values.fill(conn, QStringLiteral("arell_beszar"));
-        IdValues::update(conn, QStringLiteral("cikktorzs"), QStringLiteral("arell_beszar"),
-                         {QStringLiteral("MAXBESZAR"), QStringLiteral("EMAXBESZAR"),
-                          QStringLiteral("UTBESZAR"), QStringLiteral("EUTBESZAR")});
-        conn.exec(QStringLiteral("UPDATE cikktorzs SET AFA = '0' WHERE AFA IS NULL OR TRIM(AFA) = ''"));
+        if (!changed.isEmpty()) {
+            entry.what = QStringLiteral("Max és utolsó beszerzési árak pontosítása");
+            entry.during = QStringLiteral("a beszerzési árak pontosítása");
+            entry.undone = QStringLiteral(
+                "a pontosítás nem történt meg, a beszerzési árak a pontosítás előtti állapotukban vannak");
+            entry.tables = {QStringLiteral("cikktorzs"), journal::kTable};
+            journal::keepWhole(conn, entry, [&] {
+                values.fill(conn, QStringLiteral("arell_beszar"));
+                IdValues::update(conn, QStringLiteral("cikktorzs"), QStringLiteral("arell_beszar"),
+                                 {QStringLiteral("MAXBESZAR"), QStringLiteral("EMAXBESZAR"),
+                                  QStringLiteral("UTBESZAR"), QStringLiteral("EUTBESZAR")});
+                conn.exec(
+                    QStringLiteral("UPDATE cikktorzs SET AFA = '0' WHERE AFA IS NULL OR TRIM(AFA) = ''"));
+            });
+        }
     }
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS arell_beszar"));
     return result;

@@ -15,9 +15,10 @@
 // - the purchase-price rebuild ("6.3"): highest and last purchase prices
 //   with their previous values, from the opening stock and every receipt.
 //
-// Each command reads and computes everything first and then writes under
-// one table lock; an error before the writes leaves every table as it was,
-// and the article master is written last, in one statement.
+// Each command reads and computes everything first and then writes, only the
+// rows that change, under one table lock, journaled (common/journal.h): a
+// failed statement or a kill leaves every table as it was. The article
+// master is written last, in one statement.
 #include "platform/db/connection.h"
 
 #include <QString>

@@ -1,5 +1,6 @@
 #include "stock/regeneration.h"
 
+#include "common/journal.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
 
@@ -43,10 +44,11 @@ RegenerationResult regenerateStock(db::Connection& conn, const std::function<voi
         "CREATE TEMPORARY TABLE regen_sums (K VARCHAR(11) CHARACTER SET utf8mb4 COLLATE "
         "utf8mb4_bin NOT NULL PRIMARY KEY, OSSZ DOUBLE NOT NULL DEFAULT 0, BEV DOUBLE NOT NULL "
         "DEFAULT 0, BEVDB INT NOT NULL DEFAULT 0) ENGINE=MEMORY"));
+    // Looked up by code and, joined to the articles, by id.
     conn.exec(QStringLiteral("CREATE TEMPORARY TABLE regen_ids (K VARCHAR(11) CHARACTER SET utf8mb4 COLLATE "
-                             "utf8mb4_bin NOT NULL PRIMARY KEY, ID INT NOT NULL) ENGINE=MEMORY"));
+                             "utf8mb4_bin NOT NULL PRIMARY KEY, ID INT NOT NULL, KEY (ID)) ENGINE=MEMORY"));
     {
-        db::TableLock lock(conn, {QStringLiteral("cikktorzs")},
+        db::TableLock lock(conn, {QStringLiteral("cikktorzs"), journal::kTable},
                            {QStringLiteral("lastrk"), QStringLiteral("kbtet"), QStringLiteral("mktet"),
                             QStringLiteral("helytet")});
         // One sum per source and article; a later source adds to the earlier ones.
@@ -77,11 +79,24 @@ RegenerationResult regenerateStock(db::Connection& conn, const std::function<voi
                       "INSERT INTO regen_ids (K, ID) SELECT %1, MIN(id) FROM cikktorzs WHERE KOD IS NOT NULL "
                       "GROUP BY 1")
                       .arg(keyOf(QStringLiteral("KOD"))));
-        conn.exec(QStringLiteral(
-            "UPDATE cikktorzs LEFT JOIN regen_ids i ON i.ID = cikktorzs.id LEFT JOIN regen_sums s ON "
-            "s.K = i.K SET cikktorzs.KESZLET = ROUND(COALESCE(s.OSSZ, 0), 6), "
-            "cikktorzs.OKESZLET = ROUND(COALESCE(s.OSSZ, 0), 6)"));
         result.articles = int(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM regen_ids")).toLongLong());
+        // The articles whose stock changes: the only rows written.
+        const QString joined = QStringLiteral(
+            "cikktorzs LEFT JOIN regen_ids i ON i.ID = cikktorzs.id LEFT JOIN regen_sums s ON s.K = i.K");
+        const QString stock = QStringLiteral("ROUND(COALESCE(s.OSSZ, 0), 6)");
+        journal::Entry entry;
+        entry.what = QStringLiteral("Raktárkészlet újragenerálása");
+        entry.during = QStringLiteral("a raktárkészlet újragenerálása");
+        entry.undone = QStringLiteral(
+            "az újragenerálás nem történt meg, a cikktörzs az újragenerálás előtti állapotában van");
+        entry.tables = {QStringLiteral("cikktorzs"), journal::kTable};
+        QList<qint64>& changed = entry.changed[QStringLiteral("cikktorzs")];
+        auto differing =
+            conn.select(QStringLiteral("SELECT cikktorzs.id FROM %1 WHERE NOT (cikktorzs.KESZLET <=> %2 AND "
+                                       "cikktorzs.OKESZLET <=> %2)")
+                            .arg(joined, stock));
+        for (size_t r = 0; r < differing->rowCount(); ++r)
+            changed << differing->value(r, 0).toLongLong();
         // Codes of receipt lines that no article has: created from their first line.
         auto missing =
             conn.select(QStringLiteral("SELECT s.K, s.BEV FROM regen_sums s LEFT JOIN regen_ids i ON "
@@ -102,10 +117,19 @@ RegenerationResult regenerateStock(db::Connection& conn, const std::function<voi
             const double q = std::round(missing->value(r, 1).toDouble() * 1e6) / 1e6;
             rows << QStringLiteral("(%1, %2, %3, %3)").arg(conn.quote(code), conn.quote(name), conn.quote(q));
         }
-        if (!rows.isEmpty())
-            conn.exec(QStringLiteral("INSERT INTO cikktorzs (KOD, NEV, KESZLET, OKESZLET) VALUES ") +
-                      rows.join(','));
         result.created = int(rows.size());
+        // Everything is computed: the writes, kept whole by the journal
+        // (a kill leaves the articles as they were, and the start says so).
+        if (!changed.isEmpty() || !rows.isEmpty()) {
+            if (!rows.isEmpty()) entry.appended << QStringLiteral("cikktorzs");
+            journal::keepWhole(conn, entry, [&] {
+                conn.exec(QStringLiteral("UPDATE %1 SET cikktorzs.KESZLET = %2, cikktorzs.OKESZLET = %2")
+                              .arg(joined, stock));
+                if (!rows.isEmpty())
+                    conn.exec(QStringLiteral("INSERT INTO cikktorzs (KOD, NEV, KESZLET, OKESZLET) VALUES ") +
+                              rows.join(','));
+            });
+        }
     }
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS regen_sums, regen_ids"));
     at(4);

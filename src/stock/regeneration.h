@@ -5,7 +5,10 @@
 // kind as every posting signs them), whatever their date or store. Codes are
 // matched as whole keys; a code missing from the article table is created
 // from its first receipt line (receipts only). Prices and values stay. The
-// sums are made by the server, one per source, and written under one lock.
+// sums are made by the server, one per source, and the articles whose stock
+// changes are written under one lock, journaled (common/journal.h): a kill
+// leaves the article table as it was, and the next start says so and offers
+// the regeneration again.
 #include "platform/db/connection.h"
 
 #include <QString>

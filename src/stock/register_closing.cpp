@@ -3,11 +3,13 @@
 #include "common/dolgozom.h"
 #include "common/evho.h"
 #include "common/launch.h"
+#include "common/ledger_account.h"
 #include "common/registry.h"
 #include "common/settings.h"
 #include "common/settings_load.h"
 #include "common/shell.h"
 #include "common/zipbackup.h"
+#include "master/code_tables.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 #include "stock/cikktorzslista_elteres.h"
@@ -26,6 +28,7 @@
 #include <QDateTime>
 
 #include <memory>
+#include <optional>
 
 namespace stock {
 
@@ -71,22 +74,6 @@ void status(const QString& text) {
     if (shell::Window* w = shell::window()) w->message(text);
 }
 
-// The wait box, holding back the user's input while a command runs.
-struct Wait {
-    Wait() {
-        if (!dolgozom()) return;
-        dolgozom()->setWindowModality(Qt::ApplicationModal);
-        dolgozom()->show();
-    }
-    ~Wait() {
-        if (!dolgozom()) return;
-        dolgozom()->hide();
-        dolgozom()->setWindowModality(Qt::NonModal);
-    }
-    Wait(const Wait&) = delete;
-    Wait& operator=(const Wait&) = delete;
-};
-
 // The program ends; the new month or year takes effect at the next start.
 void restart() {
     if (shell::Window* w = shell::window()) w->closeWindow();
@@ -95,11 +82,14 @@ void restart() {
 void buildClosing(stock::ClosingBuilder builder) {
     stock::ClosingBuildResult r;
     {
-        std::unique_ptr<Wait> wait(builder == stock::ClosingBuilder::FromLastClosing ? new Wait : nullptr);
+        // The user's input is held back while the closing stock is built from the last closing.
+        std::optional<WaitBox> wait;
+        if (builder == stock::ClosingBuilder::FromLastClosing)
+            wait.emplace(QString(), WaitBox::Input::HeldBack);
         r = stock::buildClosingStock(db::Connection::main(), builder, session::current().akthonap,
-                                     [](const QString& t) {
+                                     [&wait](const QString& t) {
                                          status(t);
-                                         if (dolgozom() && dolgozom()->isVisible()) dolgozom()->progress(t);
+                                         if (wait) wait->progress(t);
                                      });
     }
     if (!r.ok) {
@@ -182,10 +172,8 @@ void purge() {
     status(QStringLiteral("Előkészités folyamatban. "));
     stock::StepResult r;
     {
-        Wait wait;
-        r = stock::purgeYear(conn, year, &stock::yearChangeBackup, [](const QString& t) {
-            if (dolgozom()) dolgozom()->progress(t);
-        });
+        const WaitBox wait(QString(), WaitBox::Input::HeldBack);
+        r = stock::purgeYear(conn, year, &stock::yearChangeBackup, wait.reporter());
     }
     if (!r.ok) {
         ui::showError(r.message);
@@ -242,10 +230,10 @@ void newSheet() {
     ui::showMessage(stock::sheetDoneText());
 }
 
-// The ledger account of the sheets to print: "xxx" for all.
+// The ledger account of the sheets to print, or every account.
 QString chooseAccount() {
-    const launch::PickResult p = launch::pick(QStringLiteral("fokszamok"));
-    return p.chosen && !p.kod().trimmed().isEmpty() ? p.kod().trimmed() : QStringLiteral("xxx");
+    const launch::PickResult p = launch::pick(fokszamok);
+    return p.chosen && !p.kod().trimmed().isEmpty() ? p.kod().trimmed() : ledger::everyAccount();
 }
 
 void printSheets() {
@@ -305,7 +293,7 @@ void book() {
 
 void registerClosingForms() {
     using registry::addLauncher;
-    registry::addStartForm(QStringLiteral("Dleltar"), [] { return new TDleltar; });
+    registry::addStartForm(Dleltar);
     // "7.1 Zárókészlet szerkesztése (b)" and "Zárókészlet szerkesztése (1)".
     addLauncher(QStringLiteral("Zrkszletszerkesztseb1Click"),
                 [] { buildClosing(stock::ClosingBuilder::FromLastClosing); });

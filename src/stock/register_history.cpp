@@ -6,6 +6,7 @@
 #include "common/registry.h"
 #include "common/settings.h"
 #include "common/settings_load.h"
+#include "master/fforaktar.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 #include "stock/forakkarton.h"
@@ -46,21 +47,10 @@ void runMonthPriceCheck() {
 }
 
 void runPurchasePriceRebuild() {
-    struct Wait {
-        Wait() {
-            if (!dolgozom()) return;
-            dolgozom()->setWindowModality(Qt::ApplicationModal);
-            dolgozom()->show();
-        }
-        ~Wait() {
-            if (!dolgozom()) return;
-            dolgozom()->hide();
-            dolgozom()->setWindowModality(Qt::NonModal);
-        }
-    } wait;
-    rebuildPurchasePrices(db::Connection::main(), [](const QString& text) {
+    const WaitBox wait(QString(), WaitBox::Input::HeldBack);
+    rebuildPurchasePrices(db::Connection::main(), [&wait](const QString& text) {
         windowStatus(text);
-        if (dolgozom()) dolgozom()->progress(text);
+        wait.progress(text);
     });
 }
 
@@ -71,7 +61,7 @@ namespace {
 // "3.5  Anyagkarton megtekintése": the article, then the range of the
 // current year; the card of that article and range.
 void showStockCard() {
-    const launch::PickResult article = launch::pick(QStringLiteral("fforaktar"));
+    const launch::PickResult article = launch::pick(fforaktar);
     if (!article.chosen) return;
     const std::optional<RangeValue> range = launch::yearRangeDialog();
     if (!range) return;
@@ -115,6 +105,6 @@ void registerStockHistoryForms() {
     // "7.2 Árak ellenörzése" (Zárás).
     registry::addLauncher(QStringLiteral("rakellenrzse1Click"), [] { stock::runMonthPriceCheck(); });
     // "7.3 Hibajavitás": the error lists, a form of the start set.
-    registry::addStartForm(QStringLiteral("hibasanyagok"), [] { return new Thibasanyagok; });
+    registry::addStartForm(hibasanyagok);
     registry::addLauncher(QStringLiteral("Hibajavits1Click"), [] { launch::startSetForm(hibasanyagok()); });
 }

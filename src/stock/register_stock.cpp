@@ -27,22 +27,11 @@ namespace stock {
 // which holds back the user's input until it ends.
 void runRegeneration() {
     launch::ButtonLock lock(QStringLiteral("Button14"));
-    struct Wait {
-        Wait() {
-            if (!dolgozom()) return;
-            dolgozom()->setWindowModality(Qt::ApplicationModal);
-            dolgozom()->show();
-        }
-        ~Wait() {
-            if (!dolgozom()) return;
-            dolgozom()->hide();
-            dolgozom()->setWindowModality(Qt::NonModal);
-        }
-    } wait;
-    const stock::RegenerationResult r = stock::regenerateStock(db::Connection::main(), [](int phase) {
+    const WaitBox wait(QString(), WaitBox::Input::HeldBack);
+    const stock::RegenerationResult r = stock::regenerateStock(db::Connection::main(), [&wait](int phase) {
         const QString text = stock::regenerationPhase(phase);
         if (shell::Window* w = shell::window()) w->message(text);
-        if (dolgozom()) dolgozom()->progress(text);
+        wait.progress(text);
     });
     // The blank of the last phase would leave no trace that the run ended.
     if (shell::Window* w = shell::window()) w->message(stock::regenerationDoneText(r.articles));
@@ -61,14 +50,14 @@ void registerStockForms() {
         launch::Options o;
         o.button = QStringLiteral("Button4");
         o.trail = QStringLiteral("Vásárlások->");
-        o.beforeShow = [] { Bevetelek()->Table1->last(); };
+        o.beforeShow = [] { Bevetelek()->toLastDocument(); };
         launch::onDemand(o, Bevetelek, fbevetelimp, fpbevetelnyom);
     });
     // "3.2  Anyagkiadás munkaszámra" (Alt+A) and the button "Anyagkiadás (Alt+A)".
     registry::addLauncher(QStringLiteral("Anyagkiadsmunkaszmra1Click"), [] {
         launch::Options o;
         o.button = QStringLiteral("Button5");
-        o.beforeShow = [] { fmunkaszamra_kia()->Table1->last(); };
+        o.beforeShow = [] { fmunkaszamra_kia()->toLastDocument(); };
         launch::onDemand(o, fmunkaszamra_kia, mszkiimp);
     });
     // "3.3  Anyagkiadás naponta összesitve" and the button "Anyagkiadás naponta össz.".
@@ -76,7 +65,7 @@ void registerStockForms() {
         launch::Options o;
         o.button = QStringLiteral("Button13");
         o.trail = QStringLiteral("Anyagkiadás munkaszámra->");
-        o.beforeShow = [] { fmunkaszamra_kia_ossz()->Table1->last(); };
+        o.beforeShow = [] { fmunkaszamra_kia_ossz()->toLastDocument(); };
         launch::onDemand(o, fmunkaszamra_kia_ossz, mszkiimp_ossz);
     });
     // "3.4  Készlet helyesbités,korrekció" and the button "Készlethelyesbités".
@@ -84,7 +73,7 @@ void registerStockForms() {
         launch::Options o;
         o.button = QStringLiteral("Button10");
         o.trail = QStringLiteral("Anyagkészlet helyesbítése ->");
-        o.beforeShow = [] { keszlethelyesbites()->Table1->last(); };
+        o.beforeShow = [] { keszlethelyesbites()->toLastDocument(); };
         launch::onDemand(o, keszlethelyesbites, keszletjavimp, keszlethelyesbitesnyom);
     });
     // "6.1 Raktár készletének ujragenerálása" and the button "Raktárkészlet átszámítás".

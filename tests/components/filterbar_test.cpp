@@ -313,9 +313,9 @@ TEST(Funnel, ACellHoldingTheBlankEntrysTextIsFilteredAsText) {
     Screen s(&k.t);
     TrDBGridFilterForm* form = openFunnel(s, 1);
     ASSERT_TRUE(form);
-    EXPECT_EQ(lines(form), QStringList({"[x] (mindet kiválaszt)", "[x] (üres)", "[x] (üres)", "[x] alma",
+    // The text is shown in quotes: only the blank cells' entry reads "(üres)".
+    EXPECT_EQ(lines(form), QStringList({"[x] (mindet kiválaszt)", "[x] (üres)", "[x] „(üres)”", "[x] alma",
                                         "[x] barack", "[x] körte"}));
-    // The second "(üres)" is the text.
     form->CheckBoxList->SetChecked(0, false);
     form->CheckBoxListClickCheck(0);
     for (int i = 1; i < form->CheckBoxList->count(); ++i)

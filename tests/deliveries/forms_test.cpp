@@ -10,11 +10,17 @@
 #include "lists/deliveries/kiszallitasok.h"
 #include "lists/deliveries/mszkiimp_kiszal.h"
 #include "lists/deliveries/register_deliveries.h"
+#include "support/grid_cells.h"
 #include "support/scripted_modal.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+
 using namespace deliverytest;
+using deliveries::lineTable;
+using deliveries::Version;
 
 namespace {
 
@@ -115,37 +121,146 @@ TEST_F(Forms, PlannerSavesTheGridOfTheChosenDayAndMeals) {
     EXPECT_EQ(datumtol()->dDatumtol->date(), QDate(2018, 1, 8));
 }
 
-TEST_F(Forms, CorrectingInTheEditorRecomputesTheTotalAndSavesTheLines) {
+// Portions typed into the planner's grid make the documents' lines: the
+// generation saves them first. Where nothing can be made, the message says
+// why, and no document without lines is written.
+TEST_F(Forms, ThePlannersTypedPortionsMakeLinesOrTheMessageSaysWhy) {
+    workNumber("001", "Óvoda");
+    for (const char* p : {"00001", "00002", "00003"})
+        place(p);
+    recipe("R1", "Gulyás", 0.5);
+    recipe("R2", "Főzelék", 0.25);
+    menuLine("2018.01.08", "001", "3 Ebéd ", "R1", "Gulyás", 20);
+    menuLine("2018.01.08", "001", "1 Reggeli", "R2", "Főzelék", 20);
+    // The day's saved portions belong to lunch alone.
+    for (const char* p : {"00001", "00002", "00003"})
+        conn->exec(
+            "INSERT INTO szerkesztett_kiszallitasok (DATUM, KISZALLITO, RECEPTKOD, KESZLET, DATUM_ETK, "
+            "ETK_TIP) VALUES ('2018.01.08', ?, 'R1', 5, '2018.01.08E', 'E')",
+            {p});
+    TFkiszallitas_szerkesztes planner({QDate(2018, 1, 8), "RE", "00000", "", ""}, "Reggeli,Ebéd,");
+    ASSERT_TRUE(planner.runCreate());
+    const QString before = checksums();
+    modal.answer(QMessageBox::Yes);
+    planner.generate();
+    EXPECT_TRUE(modal.saw("nincs mentett adag")) << modal.texts().join('|').toStdString();
+    EXPECT_TRUE(modal.saw("más étkezésekhez tartoznak: E"));
+    EXPECT_EQ(checksums(), before);
+
+    QAbstractItemModel* grid = planner.SGrid1->model();
+    ASSERT_EQ(grid->columnCount(), 3);
+    EXPECT_TRUE(grid->setData(grid->index(0, 1), "12"));
+    EXPECT_TRUE(grid->setData(grid->index(0, 2), "3"));
+    EXPECT_TRUE(grid->setData(grid->index(2, 1), "7"));
+    modal.messages.clear();
+    modal.answer(QMessageBox::Yes);
+    planner.generate();
+    EXPECT_TRUE(modal.saw("mentve: 3 adat")) << modal.texts().join('|').toStdString();
+    EXPECT_TRUE(modal.saw("2 bizonylat, 3 tétel"));
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej_kiszal2"), 2);
+    EXPECT_EQ(str("SELECT GROUP_CONCAT(CONCAT(AVKOD, ':', CIKKSZAM, '=', ADAGSZAM) ORDER BY AVKOD, CIKKSZAM) "
+                  "FROM mktet_kiszal2"),
+              "00001:R1=12,00001:R2=3,00003:R1=7");
+}
+
+// The line editor of both versions as a cook types into it: a typed recipe
+// code is the list's choice (a whole code needs no list, a begun one opens it
+// on what was typed, an unknown one is refused by name and the line stays as
+// it was), and leaving a cell by Enter, Tab or a click recomputes the line at
+// once; the saved lines hold what was typed.
+TEST_F(Forms, TheLineEditorTakesWhatWasTypedInBothVersions) {
+    using namespace gridcells;
+    using Ed = Tmszkiimp_kiszal;
     place("00001", "Napsugár");
-    recipe("R1", "Gulyás", 0.25, 1);
+    workNumber("001", "Óvoda");
+    recipe("00180", "Gulyás", 4.5, 0.01);
+    recipe("00181", "Főzelék", 2, 1);
     headV2("18.01.0800001E-1402");
-    lineV2("18.01.0800001E-1402", "R1", 5);
-    modal.dialogs.push_back([&](QDialog& d) {
-        auto* browser = qobject_cast<Tfmunkaszamra_kia_kiszal*>(&d);
-        EXPECT_NE(browser, nullptr);
-        if (!browser) return 0;
-        EXPECT_EQ(browser->DBGrid2->rowCount(), 1);
-        modal.dialogs.push_back([](QDialog& e) {
-            auto* editor = qobject_cast<Tmszkiimp_kiszal*>(&e);
-            EXPECT_NE(editor, nullptr);
-            if (!editor) return 0;
-            EXPECT_EQ(editor->DBGrid1->rowCount(), 40);
-            editor->DBGrid1->item(0, 6)->setText("40");
-            editor->DBGrid1->item(0, 7)->setText("0,25");
-            editor->DBGrid1->item(0, 12)->setText("1");
-            editor->enterInCell(0, 6);
-            EXPECT_EQ(editor->DBGrid1->item(0, 9)->text(), "10");
-            editor->BitBtrendben->click();
-            return int(QDialog::Accepted);
-        });
-        browser->BitBtn3->click();
-        EXPECT_EQ(browser->DBGrid2->item(0, 5)->text(), "10");
-        return int(QDialog::Accepted);
+    conn->exec("INSERT INTO mszkifej_kiszal (KOD, AVKOD, DATUM) VALUES ('19-00001', '00001', '2019-06-03')");
+    QStringList seeds;
+    // The recipe list as the real one behaves: it opens on the first recipe its text begins.
+    launch::addPicker(QStringLiteral("receptek"), [&seeds, this](const QString& seed) {
+        seeds << seed;
+        launch::PickResult r;
+        r.row.insert("KOD",
+                     str("SELECT KOD FROM receptfej WHERE KOD LIKE ? ORDER BY KOD LIMIT 1", {seed + "%"}));
+        r.chosen = !r.kod().isEmpty();
+        return r;
     });
-    EXPECT_TRUE(registry::runLauncher("Button_kisz_2vClick"));
-    EXPECT_EQ(num("SELECT KESZLET FROM mktet_kiszal2"), 10);
-    EXPECT_EQ(num("SELECT COUNT(*) FROM mktet_kiszal2"), 1);
-    EXPECT_TRUE(modal.saw("1 tétel"));
+    for (Version v : {Version::Second, Version::First})
+        for (Leave how : {Leave::Enter, Leave::Tab, Leave::Click}) {
+            const bool second = v == Version::Second;
+            SCOPED_TRACE(std::string(second ? "second" : "first") + " version, " + name(how));
+            conn->exec(QStringLiteral("DELETE FROM %1").arg(lineTable(v)));
+            modal.messages.clear();
+            seeds.clear();
+            modal.dialogs.push_back([&](QDialog& d) {
+                auto* browser = qobject_cast<Tfmunkaszamra_kia_kiszal*>(&d);
+                EXPECT_NE(browser, nullptr);
+                if (!browser) return 0;
+                modal.dialogs.push_back([&](QDialog& dialog) {
+                    auto* e = qobject_cast<Ed*>(&dialog);
+                    EXPECT_NE(e, nullptr);
+                    if (!e) return 0;
+                    dialog.activateWindow();
+                    QApplication::processEvents();
+                    db::MemTable& rows = *e->Table1;
+                    EXPECT_EQ(rows.recordCount(), 40);
+                    rows.first();
+                    // A whole code: its recipe without the list, the cursor on the portions.
+                    typeCell(*e->DBGrid1, Ed::ColCikkszam, "00180", how);
+                    EXPECT_TRUE(seeds.isEmpty());
+                    rows.first();
+                    EXPECT_EQ(rows.field("NEV").asString(), "Gulyás");
+                    if (how != Leave::Click) {
+                        EXPECT_EQ(e->column(), int(Ed::ColAdag));
+                    }
+                    if (!second) {
+                        // The first version leaves one portion and the factor to the cook.
+                        typeCell(*e->DBGrid1, Ed::ColEgyadag, "4,5", how);
+                        rows.first();
+                        typeCell(*e->DBGrid1, Ed::ColValto, "0,01", how);
+                        rows.first();
+                    }
+                    typeCell(*e->DBGrid1, Ed::ColAdag, "40", how);
+                    // The total at once, and the cursor on the next row's portions.
+                    EXPECT_EQ(rows.recNo(), 2);
+                    if (how != Leave::Click) {
+                        EXPECT_EQ(e->column(), int(Ed::ColAdag));
+                    }
+                    rows.first();
+                    EXPECT_NEAR(rows.field("KESZLET").asFloat(), 1.8, 1e-9);
+                    EXPECT_EQ(e->DBGrid1->model()->index(0, Ed::ColKeszlet).data().toString(), "1,8");
+
+                    // An unknown code is refused by name; the line stays as it was.
+                    rows.setRecNo(2);
+                    typeCell(*e->DBGrid1, Ed::ColCikkszam, "99999", how);
+                    EXPECT_TRUE(modal.saw("A(z) „99999” kódú recept nincs a receptek között."));
+                    rows.setRecNo(2);
+                    EXPECT_EQ(rows.field("CIKKSZAM").asString(), "");
+                    EXPECT_EQ(rows.field("NEV").asString(), "");
+                    EXPECT_EQ(e->column(), int(Ed::ColCikkszam));
+                    // A begun code opens the list on what was typed.
+                    typeCell(*e->DBGrid1, Ed::ColCikkszam, "0018", how);
+                    EXPECT_EQ(seeds, QStringList{"0018"});
+                    rows.setRecNo(2);
+                    EXPECT_EQ(rows.field("CIKKSZAM").asString(), "00180");
+                    e->okClick();
+                    return int(QDialog::Accepted);
+                });
+                browser->BitBtn3->click();
+                return int(QDialog::Accepted);
+            });
+            EXPECT_TRUE(registry::runLauncher(second ? "Button_kisz_2vClick" : "Button_kisz_1vClick"));
+            EXPECT_EQ(
+                str(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, '=', ADAGSZAM, '/', ROUND(KESZLET, "
+                                   "4)) ORDER BY id) FROM %1")
+                        .arg(lineTable(v))),
+                // The first version's recipe sets the total to 1: the begun code's line stays.
+                second ? "00180=40/1.8000" : "00180=40/1.8000,00180=0/1.0000")
+                << modal.texts().join('|').toStdString();
+            EXPECT_TRUE(modal.saw("A bizonylat mentve"));
+        }
 }
 
 } // namespace

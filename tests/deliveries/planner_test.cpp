@@ -118,11 +118,12 @@ TEST_F(Planner, GenerationKeepsKeysUniqueAndPlacesApartAndClosedDocumentsInPlace
     saved("00001", "R1", 10);
     saved("00001", "R2", 4);
     saved("01001", "R1", 6);
-    saved("00003", "R4", 3, "R"); // only another meal set: a head without lines
+    saved("00003", "R4", 3, "R"); // only another meal set: no document without lines
     const Generation first = generateDocuments(*conn, kPlanDay, "E", QTime(14, 2));
     ASSERT_TRUE(first.ok) << first.message.toStdString();
-    EXPECT_EQ(first.heads, 3);
+    EXPECT_EQ(first.heads, 2);
     EXPECT_EQ(first.lines, 3);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej_kiszal2 WHERE AVKOD = '00003'"), 0);
     EXPECT_TRUE(first.message.contains("A kiszállítási jegyek elkészültek."));
     EXPECT_EQ(str("SELECT KOD FROM mszkifej_kiszal2 WHERE AVKOD = '00001'"), "18.01.0800001E-1402");
     EXPECT_EQ(num("SELECT KESZLET FROM mktet_kiszal2 WHERE CIKKSZAM = 'R2'"), 2); // 4 × 0.25 × 2
@@ -132,9 +133,9 @@ TEST_F(Planner, GenerationKeepsKeysUniqueAndPlacesApartAndClosedDocumentsInPlace
     // Again in the same minute: a new key, the open documents replaced.
     const Generation second = generateDocuments(*conn, kPlanDay, "E", QTime(14, 2));
     ASSERT_TRUE(second.ok);
-    EXPECT_EQ(second.removedHeads, 3);
-    EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej_kiszal2"), 3);
-    EXPECT_EQ(num("SELECT COUNT(DISTINCT KOD) FROM mszkifej_kiszal2"), 3);
+    EXPECT_EQ(second.removedHeads, 2);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej_kiszal2"), 2);
+    EXPECT_EQ(num("SELECT COUNT(DISTINCT KOD) FROM mszkifej_kiszal2"), 2);
     EXPECT_EQ(str("SELECT KOD FROM mszkifej_kiszal2 WHERE AVKOD = '00001'"), "18.01.0800001E-1402-2");
     EXPECT_EQ(num("SELECT COUNT(*) FROM mktet_kiszal2"), 3);
 

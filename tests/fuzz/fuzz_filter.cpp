@@ -2,7 +2,8 @@
 // line is the expression, the next ones the row's values (a text, a number,
 // a date, a yes/no). Parsing must end in an expression or a refusal, never
 // in a crash or a hang; LIKE must give what a plain table-filling match gives,
-// and the collation's comparison must be an order that its key agrees with.
+// and the collation's comparison must be an order that its key and its
+// weighed literal agree with.
 #include "platform/db/dberror.h"
 #include "platform/db/filterexpr.h"
 
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Two texts compare as their reversal says, equal exactly when their keys are.
     const QString other = lines.value(2);
     const int c = db::compareFilterText(text, other);
-    if (c != -db::compareFilterText(other, text) ||
+    if (c != -db::compareFilterText(other, text) || c != db::FilterTextWeights(other).compare(text) ||
         (c == 0) != (db::filterTextKey(text) == db::filterTextKey(other)) ||
         db::isBlankFilterText(text) != (db::compareFilterText(text, QString()) == 0))
         __builtin_trap();

@@ -211,6 +211,65 @@ TEST_F(Matrices, TheListsWriteTheTableAndPrintTheirLayout) {
             EXPECT_EQ(named(doc, c.legendName).value(0), c.legendText);
         }
         EXPECT_TRUE(named(doc, "cikknev").contains("Liszt"));
+        EXPECT_TRUE(named(doc, "kimaradt").isEmpty()); // every work number has its column
+    }
+}
+
+// Work numbers past the last column are named under the title, once each
+// in the order met, with the list that prints more of them.
+TEST_F(Matrices, WorkNumbersWithoutAColumnAreNamedUnderTheTitle) {
+    // 22 work numbers, entered (and their issues numbered) from the highest code down.
+    for (int i = 222; i > 200; --i) {
+        const QString wn = QString::number(i), doc = QString("19-00%1").arg(1000 - i);
+        conn->exec("INSERT INTO munkaszamok (kod, nev) VALUES (?, ?)", {wn, "Konyha " + wn});
+        menuLine("2019.06.03", wn, "3 Ebéd ", "R1", "Főzelék", 10);
+        menuLine("2019.06.03", wn, "5 Vacsora", "R1", "Főzelék", 10);
+        meal(doc, "2019.06.03", "3 Ebéd ", wn);
+        issueLine(doc, "10", 1, 0);
+    }
+    auto leftOut = [](int highest) {
+        QStringList names;
+        for (int i = highest; i > 200; --i)
+            names << QString("%1 Konyha %1").arg(i);
+        return "A táblázatból kimaradt munkaszámok (mennyiségük csak az Összesen oszlopban szerepel): " +
+               names.join(", ") + ".";
+    };
+    const QString wider = " A %1 lista legfeljebb 20 munkaszámot nyomtat.";
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<MaterialMatrixList>()> make;
+        QString note;
+    } cases[] = {
+        {"2.8.7",
+         [] { return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_msz>(kMatrixDay, "2019.06.03"); },
+         leftOut(212) + wider.arg("2.8.7/a")},
+        {"2.8.7/a",
+         [] {
+             return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_msz16>(kMatrixDay, "2019.06.03",
+                                                                                 "000", "999");
+         },
+         leftOut(202)},
+        {"4.4.3",
+         [] {
+             return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_utok>(kMatrixDay, "2019.06.03", "");
+         },
+         leftOut(212) + wider.arg("4.4.3/B")},
+        {"4.4.3/B", [] { return std::make_unique<Tnapikiadaslistaelokalk_ciksz_matrix_utok20>(kMatrixDay); },
+         leftOut(202)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<MaterialMatrixList> list = c.make();
+        const report::Document& doc = prepared(*list);
+        ASSERT_EQ(doc.findAll("kimaradt").size(), 1u);
+        const report::PageItem& note = *doc.findAll("kimaradt").front();
+        EXPECT_EQ(note.text, c.note);
+        EXPECT_FALSE(note.clipped);
+        EXPECT_EQ(doc.find(0, "kimaradt"), &note); // on the first page, under the titles
+        EXPECT_EQ(note.band, report::BandKind::Title);
+        // What is named has no column; what has one is not named.
+        for (int k = 1; k <= list->matrix().columnCount(); ++k)
+            EXPECT_FALSE(c.note.contains(list->matrix().legend(k).left(3))) << k;
     }
 }
 

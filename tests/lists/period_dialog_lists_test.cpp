@@ -2,6 +2,7 @@
 // they show, never from what an earlier list left in a dialog.
 #include "common/datumtol.h"
 #include "common/inputdlg1_tapkalk.h"
+#include "common/launch.h"
 #include "common/registry.h"
 #include "lists/norms/register_norms.h"
 #include "lists/nutrition/nutrition_launch.h"
@@ -9,6 +10,7 @@
 #include "platform/report/preview.h"
 #include "support/scripted_modal.h"
 
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -120,6 +122,80 @@ TEST_F(PeriodDialogLists, ATypedWorkNumberIsThePickersChoiceAndAnUnknownOneIsRef
     EXPECT_TRUE(modal.saw("Nincs ilyen munkaszám: 999"));
     EXPECT_EQ(modal.dialogCount, 2); // the dialog again, closed without OK
     EXPECT_TRUE(shown.isEmpty());
+}
+
+// Every nutrient list with a work-number box takes a code typed there, or
+// picked with ">", as the picker's choice (its name filled in, its list
+// only); an unknown code is refused by name, the dialog comes back and
+// nothing is asked or printed.
+TEST_F(PeriodDialogLists, EveryNutrientDialogTakesAKnownWorkNumberOnly) {
+    menuLine("2019.06.03", "200", "3 Ebéd", "R1", "Főzelék", 10);
+    issue("19-00001", "2019.06.03", "R1", 10, "100");
+    issue("19-00002", "2019.06.03", "R1", 10, "200");
+    launch::addPicker("Fmunkaszamok", [](const QString&) {
+        launch::PickResult p;
+        p.chosen = true;
+        p.row.insert("KOD", "100");
+        p.row.insert("NEV", "Óvoda");
+        return p;
+    });
+    const struct {
+        const char* name;
+        const char* handler;
+        bool dayDialog;
+        bool question; // " Csak az összesen sorokra kiváncsi ?"
+    } lists[] = {
+        {"2.6.1", "Napitpanaygbevitellistja1Click", true, true},
+        {"2.6.2", "N10napitpanaygbevitellistja1Click", false, true},
+        {"2.6.3", "N10napitpanaygbevitellistja3Click", false, true},
+        {"2.6.6", "N261Napitpanyagbevitellistja1Click", true, false},
+        {"2.6.7", "N267Napitpanyagbevitellistjatktipbontsban1Click", false, false},
+        {"4.5.1", "Napitpanaygbevitellistja2Click", true, true},
+        {"4.5.2", "N10napitpanaygbevitellistja2Click", false, true},
+    };
+    enum class Way { Typed, Picked, Unknown };
+    for (const auto& l : lists)
+        for (const Way way : {Way::Typed, Way::Picked, Way::Unknown}) {
+            SCOPED_TRACE(std::string(l.name) + (way == Way::Typed    ? " typed"
+                                                : way == Way::Picked ? " picked"
+                                                                     : " unknown"));
+            QLineEdit* box = l.dayDialog ? datumtol()->mkorcsoport : inputdlg1_tapkalk()->mkorcsoport;
+            QLineEdit* name =
+                l.dayDialog ? datumtol()->mkorcsoport_nev : inputdlg1_tapkalk()->mkorcsoport_nev;
+            name->setText("Iskola"); // left by an earlier pick
+            acceptPeriod(QDate(2019, 6, 3), QDate(2019, 6, 4),
+                         way == Way::Typed     ? " 100 "
+                         : way == Way::Unknown ? "999"
+                                               : "");
+            if (way == Way::Picked) {
+                // ">" in the dialog, then OK.
+                auto typedOk = std::move(modal.dialogs.back());
+                modal.dialogs.back() = [typedOk, l](QDialog& d) {
+                    const int result = typedOk(d);
+                    if (l.dayDialog)
+                        datumtol()->Button2Click();
+                    else
+                        inputdlg1_tapkalk()->Button2Click();
+                    return result;
+                };
+            }
+            if (l.question && way != Way::Unknown) modal.answer(QMessageBox::No);
+            shown.clear();
+            modal.messages.clear();
+            modal.dialogCount = 0;
+            ASSERT_TRUE(registry::runLauncher(QString::fromLatin1(l.handler)));
+            if (way == Way::Unknown) {
+                EXPECT_EQ(modal.texts(), QStringList{"Nincs ilyen munkaszám: 999"});
+                EXPECT_EQ(modal.dialogCount, 2); // the dialog again, closed without OK
+                EXPECT_TRUE(shown.isEmpty());
+                continue;
+            }
+            EXPECT_EQ(box->text(), "100");
+            EXPECT_EQ(name->text(), "Óvoda");
+            EXPECT_EQ(modal.messages.size(), l.question ? 1u : 0u) << modal.texts().join('|').toStdString();
+            EXPECT_TRUE(shown.contains("Óvoda")) << shown.join('|').toStdString();
+            EXPECT_FALSE(shown.contains("Iskola")) << shown.join('|').toStdString();
+        }
 }
 
 } // namespace

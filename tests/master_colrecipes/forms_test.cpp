@@ -9,6 +9,7 @@
 #include "master/receptek_korcsop.h"
 #include "master/receptimp_korcsop.h"
 #include "master/register_colrecipes.h"
+#include "support/grid_cells.h"
 #include "support/scripted_modal.h"
 
 #include <QApplication>
@@ -114,6 +115,75 @@ TEST_F(ColRecipeForms, ANewRecipeIsEnteredStoredAndSplit) {
     EXPECT_EQ(browser->currentCode(), "00001");
     EXPECT_EQ(text("SELECT CONCAT(KOD, '|', KORCSOPORT, '|', ENERGIA) FROM receptfej"), "00001|03 Iskola|25");
     EXPECT_TRUE(modal.saw("A receptek bontása és kiirása befejeződött"));
+}
+
+// Every column's quantity has a recipe line's limits: a refused value is
+// named as the recipe line editor names it, the cell keeps its value in edit,
+// and nothing of it is stored.
+TEST_F(ColRecipeForms, EveryColumnsQuantityHasTheLimitsOfARecipeLine) {
+    using namespace gridcells;
+    const struct {
+        const char* typed;
+        bool taken;
+    } cases[] = {{"123456", false}, {"-5", false}, {"99999,5", false},
+                 {"99999", true},   {"0", true},   {"2,5", true}};
+    ScriptedModal modal;
+    modal.dialogs.push_back([&](QDialog& d) {
+        d.activateWindow();
+        QApplication::processEvents();
+        editor->Table1->first();
+        enterArticle("123456");
+        for (int nn : {1, 2, 10}) {
+            const int column = editor->DBGrid1->columnOfField(colrecipes::quantityField(nn));
+            for (Leave how : {Leave::Enter, Leave::Tab, Leave::Click})
+                for (const auto& c : cases) {
+                    SCOPED_TRACE(
+                        QStringLiteral("Me. %1, %2, %3").arg(nn).arg(name(how), c.typed).toStdString());
+                    modal.messages.clear();
+                    editor->Table1->first();
+                    const double before = editor->Table1->field(colrecipes::quantityField(nn)).asFloat();
+                    typeCell(*editor->DBGrid1, column, c.typed, how);
+                    editor->Table1->first();
+                    const double now = editor->Table1->field(colrecipes::quantityField(nn)).asFloat();
+                    if (c.taken) {
+                        EXPECT_TRUE(modal.messages.empty()) << modal.texts().join('|').toStdString();
+                        EXPECT_DOUBLE_EQ(now, QString(c.typed).replace(',', '.').toDouble());
+                        continue;
+                    }
+                    EXPECT_TRUE(
+                        modal.saw("A recept sorának mennyisége 0 és 99 999 közötti szám lehet (a tétel "
+                                  "mértékegységében)."));
+                    EXPECT_DOUBLE_EQ(now, before);
+                    // The cell in edit again, with the focus.
+                    EXPECT_EQ(editor->DBGrid1->currentIndex().column(), column);
+                    QLineEdit* cell = openEditor(*editor->DBGrid1);
+                    EXPECT_NE(cell, nullptr);
+                    if (cell && QApplication::activeWindow()) {
+                        EXPECT_EQ(QApplication::focusWidget(), cell);
+                    }
+                    editor->DBGrid1->setFocus();
+                    settleEvents();
+                }
+        }
+        // One put into the row another way is refused by OK, and the editor stays.
+        editor->Table1->first();
+        editor->Table1->edit();
+        editor->Table1->field(colrecipes::quantityField(2)).setAsFloat(-5);
+        editor->Table1->post();
+        modal.messages.clear();
+        editor->okClick();
+        EXPECT_TRUE(modal.saw("0 és 99 999 közötti"));
+        EXPECT_TRUE(editor->isVisible());
+        editor->Table1->first();
+        EXPECT_DOUBLE_EQ(editor->Table1->field(colrecipes::quantityField(2)).asFloat(), 0);
+        editor->DBGrid1->setFocus();
+        settleEvents();
+        editor->okClick();
+        return int(QDialog::Accepted);
+    });
+    browser->ujRecept();
+    EXPECT_EQ(text("SELECT CONCAT(KESZLET01, '/', KESZLET02, '/', KESZLET10) FROM recepttet_oszlop"),
+              "2.5/0/2.5");
 }
 
 TEST_F(ColRecipeForms, EnterInTheCodeCellTakesTheArticleOnce) {

@@ -105,6 +105,13 @@ TEST_F(Split, OnlyTheLastColumnUsed) {
     EXPECT_EQ(r.writtenCodes, QStringList({"00001"}));
     EXPECT_EQ(text("SELECT RECKOD10 FROM receptfej_oszlop"), "00001");
     EXPECT_EQ(head("KORCSOPORT", "00001"), "10 Felnőtt");
+
+    // The table holds the code as "3": column 03's recipe takes it as the table holds it.
+    conn->exec("UPDATE kategoriak SET KOD = '3' WHERE KOD = '03'");
+    conn->exec("UPDATE receptfej_oszlop SET RECKOD03 = '00002'");
+    addLine("00001", kFlour, "Liszt", {{3, 1.0}});
+    split();
+    EXPECT_EQ(head("KORCSOPORT", "00002"), "3 Iskola");
 }
 
 TEST_F(Split, ALineWhoseArticleIsMissingIsStoredWithZerosAndReported) {

@@ -90,7 +90,7 @@ TEST_F(RecipeForms, NewRecipeThroughTheEditorStoresItsTypedLines) {
         EXPECT_EQ(head.field("KOD").asString(), "00001");
         EXPECT_EQ(head.field("NEV").asString(), "Név");
         EXPECT_EQ(head.field("KATEGORIA").asString(), "01");
-        EXPECT_EQ(head.field("KORCSOPORT").asString(), "01");
+        EXPECT_EQ(head.field("KORCSOPORT").asString(), ""); // the age-group table holds no "01"
         EXPECT_EQ(head.field("ADAGSZAM").asInteger(), 100);
         EXPECT_EQ(receptimp()->Table1->recordCount(), 40);
         receptimp()->Table1->first();
@@ -341,13 +341,56 @@ TEST_F(RecipeForms, ChangeAndCopyOfALongRecipeKeepEveryLine) {
     EXPECT_EQ(num("SELECT COUNT(*) FROM recepttet WHERE KOD = '00004'"), 120);
     EXPECT_EQ(num("SELECT COUNT(*) FROM recepttet WHERE KOD = '00003'"), 120);
     EXPECT_EQ(
-        text("SELECT CONCAT_WS('|', NEV, INFORMACIO, T1, KORCSOPORT) FROM receptfej WHERE KOD = '00004'"),
-        "Hosszú|Sütni|5|01"); // the age group is not copied: the editor's default
+        text("SELECT CONCAT_WS('|', NEV, INFORMACIO, T1, IFNULL(KORCSOPORT, '')) FROM receptfej WHERE KOD = "
+             "'00004'"),
+        "Hosszú|Sütni|5|"); // the age group is not copied: the editor's default (no "01" in the table)
     // The copied lines are for the source's 10 portions, so the copy keeps them: same cost per portion.
     EXPECT_EQ(num("SELECT ADAGSZAM FROM receptfej WHERE KOD = '00004'"), 10);
     EXPECT_NEAR(num("SELECT EGYSEGAR FROM receptfej WHERE KOD = '00004'"),
                 num("SELECT EGYSEGAR FROM receptfej WHERE KOD = '00003'"), 1e-9);
     EXPECT_EQ(receptek()->currentCode(), "00004");
+}
+
+// An age group is one code wherever it is entered: the form takes it from
+// the age-group table and refuses an entered code the table does not hold.
+TEST_F(RecipeForms, TheAgeGroupIsACodeOfTheAgeGroupTable) {
+    conn->exec("INSERT INTO kategoriak (KOD, NEV) VALUES ('2', 'Kicsik'), ('01', 'Bölcsőde')");
+    addHead(*conn, "00001", "Régi", 10, "02 Kicsik");
+    addLine(*conn, "00001", "A2", 1);
+    makeForms();
+    receptek()->Table1->first();
+    modal.onDialog = [&](QDialog&) {
+        db::DataSet& head = *receptek()->Table1;
+        head.field("KORCSOPORT").setAsString("03 Nagyok"); // as if entered: no such code
+        receptimp()->okClick();
+        EXPECT_TRUE(modal.saw("A(z) „03” korcsoport nincs a korcsoportok táblázatában"))
+            << modal.texts().join('|').toStdString();
+        EXPECT_TRUE(receptimp()->isVisible());
+        head.field("KORCSOPORT").setAsString("02 Kicsik"); // the stored text may stay
+        modal.messages.clear();
+        receptimp()->okClick();
+        EXPECT_TRUE(modal.messages.empty()) << modal.texts().join('|').toStdString();
+        return int(QDialog::Accepted);
+    };
+    receptek()->javitas();
+    receptek()->Table1->first();
+    modal.onDialog = [&](QDialog&) {
+        queuePick("2", "Kicsik");
+        receptimp()->korcsoportValasztas();
+        receptimp()->okClick();
+        return int(QDialog::Accepted);
+    };
+    receptek()->javitas();
+    EXPECT_EQ(text("SELECT KORCSOPORT FROM receptfej WHERE KOD = '00001'"), "2 Kicsik");
+
+    // A new recipe is proposed the table's "01", named as the table names it.
+    modal.onDialog = [&](QDialog&) {
+        EXPECT_EQ(receptek()->Table1->field("KORCSOPORT").asString(), "01 Bölcsőde");
+        receptimp()->megszakitas();
+        return int(QDialog::Rejected);
+    };
+    receptek()->ujRecept();
+    EXPECT_EQ(num("SELECT COUNT(*) FROM receptfej"), 1);
 }
 
 TEST_F(RecipeForms, PickerRoleWithTheSharedAgeGroupFilter) {

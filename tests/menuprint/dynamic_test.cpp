@@ -6,11 +6,13 @@
 #include "menuprint/dynamic_grid.h"
 #include "menuprint/etlapnyomkulsomsz_dinamikus.h"
 #include "menuprint/print_selection.h"
+#include "platform/report/renderer.h"
 #include "menus/weekfixture.h"
 #include "support/scripted_modal.h"
 
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace menuprint;
@@ -159,9 +161,10 @@ TEST(DynamicCells, DishTextAndHighlightedRuns) {
 // A box too small for its dishes: names are cut, allergens stay whole; a
 // box too small even for the allergens shrinks.
 TEST(DynamicCells, AFixedBoxCutsNamesNeverAllergens) {
+    const auto list = DynamicMember::ListSeparator::CommaBlankLastCut;
     const std::vector<DishEntry> dishes = {
-        {"Paradicsomos káposzta főtt burgonyával", "G, T, L"},
-        {"Zöldborsó főzelék sertéspörkölttel", "Z"},
+        {"Paradicsomos káposzta főtt burgonyával", {"G", "T", "L"}, list},
+        {"Zöldborsó főzelék sertéspörkölttel", {"Z"}, list},
     };
     const FittedDishes roomy = fitDishes(dishes, "\r", QSizeF(80, 40));
     EXPECT_FALSE(roomy.cut);
@@ -173,7 +176,7 @@ TEST(DynamicCells, AFixedBoxCutsNamesNeverAllergens) {
     EXPECT_TRUE(joined(narrow.runs).contains(QStringLiteral("…")));
 
     const FittedDishes tiny =
-        fitDishes({{"Leves", "Glutén, Tojás, Tej, Zeller, Mustár"}}, "\r", QSizeF(25, 3));
+        fitDishes({{"Leves", {"Glutén", "Tojás", "Tej", "Zeller", "Mustár"}, list}}, "\r", QSizeF(25, 3));
     EXPECT_LT(tiny.scale, 1);
     EXPECT_EQ(redParts(tiny.runs), QStringList({"(Glutén, Tojás, Tej, Zeller, Mustár)"}));
 }
@@ -494,6 +497,68 @@ TEST_F(DynamicPrint, TheLogoPrintsWhenItCanBeRead) {
     session::current().logokell = false;
     Tetlapnyomkulsomsz_dinamikus off(m, options({1, 3, 7, 8}), dir.path());
     EXPECT_FALSE(itemOf(off.szamlanyomtatas.document(), "QR_logo"));
+}
+
+// Long allergen names in the narrow cells of the weekly layouts (the
+// dishes with their allergens, the plain layouts' "Allergén:" line, the key
+// to the codes): every line fits its box, so the renderer breaks none, and
+// each name stands whole on one line.
+TEST_F(DynamicPrint, AllergenNamesBreakOnlyBetweenNames) {
+    // Short names as long as their column holds (16 characters).
+    const QStringList names = {"Glutént tartalma", "Kén-dioxid és sz", "Halak",      "Tej, laktóz",
+                               "Földimogyoró",     "Puhatestűek",      "Csillagfürt"};
+    for (int i = 0; i < names.size(); ++i)
+        conn->exec("INSERT INTO alergenek (KOD, ROVIDITES) VALUES (?, ?)",
+                   {QString::number(31 + i), names[i]});
+    weektest::addRecipe(*conn, "R8", "Rántott hal", {"31", "32", "33", "34"});
+    weektest::addRecipe(*conn, "R9", "Bableves", {"31", "35", "36", "37"});
+    weektest::addLines(*conn, {{"2019.06.06", "001", "1 Reggeli", "R8", "x", 100},
+                               {"2019.06.06", "001", "2 Tízórai", "R9", "x", 100},
+                               {"2019.06.06", "001", "3 Ebéd ", "R8", "x", 100},
+                               {"2019.06.06", "001", "3 Ebéd ", "R9", "x", 100}});
+    // Thursday's cells: the names of each meal.
+    const QStringList fish = names.mid(0, 4);
+    const QStringList soup = QStringList{names[0]} + names.mid(4);
+    const std::vector<QStringList> byMeal = {fish, soup, names};
+    const struct {
+        const char* form;
+        std::initializer_list<int> meals;
+        bool coded;
+    } cases[] = {
+        {"Tetlapnyomkulsomsz_c_6napos", {1, 2, 3}, false}, // six days, three meals
+        {"Tetlapnyomkulsomsz_c5", {1, 2, 3, 4, 5}, false}, // ", " between the names
+        {"Tetlapnyomkulsomsz_c4", {1, 2, 3, 5}, false},    {"Tetlapnyomkulsomsz_b_6napos", {1, 2, 3}, false},
+        {"Tetlapnyomkulsomsz_b5", {1, 2, 3, 4, 5}, false}, {"Tetlapnyomkulsomsz_c_5napos", {1, 2, 3}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const DynamicMember& m = *dynamicMember(c.form);
+        auto o = options(c.meals);
+        o.allergensCoded = c.coded;
+        Tetlapnyomkulsomsz_dinamikus print(m, o);
+        const report::Document& doc = print.szamlanyomtatas.document();
+        // Each item with the names it holds.
+        std::vector<std::pair<const report::PageItem*, QStringList>> items;
+        if (c.coded)
+            items.push_back({itemOf(doc, "QRLabel35"), names});
+        else
+            for (int meal = 1; meal <= 3; ++meal)
+                items.push_back({itemOf(doc, QString("QRMemo4%1%2").arg(meal).arg(m.perDish() ? "" : "t")),
+                                 byMeal[size_t(meal - 1)]});
+        int broken = 0;
+        for (const auto& [item, held] : items) {
+            ASSERT_TRUE(item);
+            SCOPED_TRACE(item->name.toStdString());
+            EXPECT_LE(report::textWidth(*item), item->rect.width()) << item->text.toStdString();
+            const QStringList lines = item->text.split(QRegularExpression("[\r\n]"));
+            for (const QString& name : held)
+                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                        [&](const QString& l) { return l.contains(name); }))
+                    << name.toStdString() << " in " << item->text.toStdString();
+            broken += item->text.count('\n');
+        }
+        EXPECT_GT(broken, 0); // the lists were too long for one line
+    }
 }
 
 TEST_F(DynamicPrint, AnEmptyWeekPrintsTheGrid) {

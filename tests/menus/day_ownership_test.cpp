@@ -7,7 +7,9 @@
 #include "menufixture.h"
 #include "menus/menu_cells.h"
 #include "menus/etlapkiadas.h"
+#include "menus/menu_save.h"
 #include "platform/ui/dateedit.h"
+#include "stock/regeneration.h"
 #include "support/scripted_modal.h"
 
 #include <QComboBox>
@@ -225,7 +227,7 @@ TEST_F(DayOwnership, ASwapWithoutAMatchChangesNothing) {
                                       "  Reggeli 3. sor: 00002 Tejbegríz");
 }
 
-TEST_F(DayOwnership, TheWholeDayIssueOfAnIssuedDayRewritesItsLinesAndIssuesNothing) {
+TEST_F(DayOwnership, TheWholeDayIssueOfAnIssuedDayIssuesNoSecondDocument) {
     fill(11, "00001 Rakott krumpli", "20");
     fill(31, "00002 Tejbegríz", "10");
     form->Button1Click();
@@ -233,14 +235,27 @@ TEST_F(DayOwnership, TheWholeDayIssueOfAnIssuedDayRewritesItsLinesAndIssuesNothi
     const double left = stock();
     ASSERT_EQ(docs.size(), 2);
 
-    // The issued cells' portions and meal change; Alt+K again.
+    // The issued cells' portions and meal change; Alt+K again: no second document. The
+    // document follows its line after a yes; No writes nothing.
     form->cell(11).adag->setText("25");
     form->cell(11).etk->setEditText("2 Tizórai");
+    const QString before = checksum("mszkifej, mktet, cikktorzs, etlaptet");
+    modal.messages.clear();
+    form->Button1Click(); // no answer given: the default button, No
+    EXPECT_EQ(modal.messages.size(), 1u);
+    EXPECT_TRUE(modal.saw("a(z) 19-00001 számú bizonylat 20 adagról szól, a cella 25 adag"));
+    EXPECT_EQ(modal.messages[0].defaultButton, QMessageBox::No);
+    EXPECT_EQ(checksum("mszkifej, mktet, cikktorzs, etlaptet"), before);
+    modal.answer(QMessageBox::Yes);
     modal.messages.clear();
     form->Button1Click();
-    EXPECT_EQ(modal.texts(), (QStringList{"Étlap kiirása befejezödött.", "Anyagkiadás befejezödött."}));
-    EXPECT_EQ(documents(kOwnedDay), docs);
-    EXPECT_DOUBLE_EQ(stock(), left);
+    EXPECT_EQ(modal.texts().mid(1),
+              (QStringList{"Étlap kiirása befejezödött.", "Anyagkiadás befejezödött."}));
+    EXPECT_EQ(documents(kOwnedDay).size(), docs.size());
+    EXPECT_EQ(
+        text("SELECT CONCAT_WS('|', ADAGSZAM, BIZSZAM, UIKOD, UTTORES) FROM mszkifej WHERE KOD = '19-00001'"),
+        "25|2 Tizórai|2|1");
+    EXPECT_DOUBLE_EQ(stock(), left - 0.5);
     EXPECT_EQ(lines(kOwnedDay),
               (QStringList{"00001|2 Tizórai|25.0000|19-00001", "00002|3 Ebéd |10.0000|19-00002"}));
 }
@@ -428,6 +443,230 @@ TEST_F(DayOwnership, ATakeBackLeavesNoSummaryAndItsNumbersAreNotGivenAgain) {
     EXPECT_EQ(number(11), "19-00004");
     EXPECT_EQ(number(31), "19-00005");
     EXPECT_EQ(text("SELECT KOD FROM mszkifej_ossz"), "19-00003");
+}
+
+TEST_F(DayOwnership, TheWholeDayIssueNeverDropsSavedLinesItDoesNotShowWithoutAYes) {
+    fill(11, "00001 Rakott krumpli", "10");
+    fill(31, "00002 Tejbegríz", "20");
+    form->Button3Click(); // saved, not issued
+    const QStringList saved = lines(kOwnedDay);
+    const QString tables = "mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, etlaptet";
+    const QString before = checksum(tables);
+
+    // The day comes up empty, one dish is typed: the saved lines it does not show would go.
+    form->tablatorlesClick();
+    fill(12, "00002 Tejbegríz", "5");
+    modal.messages.clear();
+    form->Button1Click(); // no answer given: the default button, No
+    EXPECT_EQ(modal.texts(), QStringList{menus::overwriteQuestion()});
+    EXPECT_EQ(modal.messages[0].defaultButton, QMessageBox::No);
+    EXPECT_EQ(checksum(tables), before);
+    EXPECT_EQ(number(12), "");
+
+    // Read back first, the dish added: every line stays and is issued, nothing asked.
+    form->tablatorlesClick();
+    form->Button2Click();
+    fill(13, "00002 Tejbegríz", "5");
+    modal.messages.clear();
+    form->Button1Click();
+    EXPECT_EQ(modal.texts(), (QStringList{"Étlap kiirása befejezödött.", "Anyagkiadás befejezödött."}));
+    EXPECT_EQ(lines(kOwnedDay),
+              (QStringList{"00001|1 Reggeli|10.0000|19-00001", "00002|3 Ebéd |20.0000|19-00002",
+                           "00002|1 Reggeli|5.0000|19-00003"}));
+}
+
+TEST_F(DayOwnership, TheIssueReloadPutsEachDocumentUnderItsLinesMeal) {
+    fill(21, "00001 Rakott krumpli", "20");
+    fill(22, "00002 Tejbegríz", "30");
+    fill(31, "00001 Rakott krumpli", "40");
+    fill(61, "00002 Tejbegríz", "50");
+    form->Button1Click();
+    ASSERT_EQ(number(61), "19-00004");
+    auto sortedLines = [&] {
+        QStringList out = lines(kOwnedDay);
+        out.sort();
+        return out;
+    };
+    const QStringList issued = sortedLines();
+    // Issues made outside the menu: of the day and work number, of another work number, of another day.
+    conn->exec("INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT, ADAGSZAM, AVNEV, BIZSZAM) VALUES "
+               "('19-00090', '2019-06-03', '101', '00002', 7, 'Tejbegríz', '8 Ebéd C'), "
+               "('19-00091', '2019-06-03', '1015', '00001', 8, 'Rakott krumpli', ''), "
+               "('19-00092', '2019-06-04', '101', '00001', 9, 'Rakott krumpli', '')");
+    form->tablatorlesClick();
+    form->Button2Click();
+    const menus::CellValues lunchValues = form->cellValues(13); // the "3 Ebéd " line, as the menu shows it
+
+    form->tablatorlesClick();
+    modal.messages.clear();
+    form->BujraolvasClick();
+    auto shown = [&](int n) {
+        return QStringLiteral("%1|%2|%3|%4")
+            .arg(form->cell(n).etk->currentText(), form->cell(n).edit->text().left(5),
+                 form->cell(n).adag->text(), number(n));
+    };
+    EXPECT_EQ(shown(21), "2 Tizórai|00001|20|19-00001");
+    EXPECT_EQ(shown(22), "2 Tizórai|00002|30|19-00002");
+    EXPECT_EQ(shown(31), "3 Ebéd |00001|40|19-00003");
+    EXPECT_EQ(shown(61), "6 Ebéd B |00002|50|19-00004");
+    EXPECT_EQ(form->cellValues(31), lunchValues);
+    // Without a menu line: the first free cell, named with it (its meal box
+    // keeps what the menu-line reload wrote there).
+    EXPECT_EQ(shown(11), "2 Tizórai|00002|7|19-00090");
+    EXPECT_EQ(modal.texts(),
+              QStringList{"Ezekhez az anyagkiadásokhoz nincs menüsor, az étkezésük nem ismert. Ide "
+                          "kerültek; mentés előtt tegye át őket a saját étkezésükhöz:\n"
+                          "19-00090 00002 Tejbegríz – Tizórai 1. sor"});
+    int filled = 0;
+    for (int n : menus::cellOrder())
+        filled += form->cell(n).edit->text().isEmpty() ? 0 : 1;
+    EXPECT_EQ(filled, 5);
+
+    // Saved: no stored meal changes; the moved document's meal follows its new line.
+    form->cell(11).etk->setEditText("8 Ebéd C");
+    modal.messages.clear();
+    form->Button1Click();
+    EXPECT_EQ(modal.texts(), (QStringList{"Étlap kiirása befejezödött.", "Anyagkiadás befejezödött."}));
+    QStringList withMoved = issued + QStringList{"00002|8 Ebéd C|7.0000|19-00090"};
+    withMoved.sort();
+    EXPECT_EQ(sortedLines(), withMoved);
+    EXPECT_EQ(text("SELECT CONCAT(BIZSZAM, '|', UIKOD) FROM mszkifej WHERE KOD = '19-00090'"), "8 Ebéd C|8");
+
+    // A meal with no free cell: its documents are left out and named.
+    form->tablatorlesClick();
+    for (int n = 21; n <= 25; ++n)
+        fill(n, "00002 Tejbegríz", "1");
+    modal.messages.clear();
+    form->BujraolvasClick();
+    EXPECT_EQ(shown(31), "3 Ebéd |00001|40|19-00003");
+    EXPECT_TRUE(
+        modal.saw("Nincs több üres cella, ezek nem kerültek a táblába:\n2 Tizórai: 00001 Rakott krumpli – "
+                  "19-00001\n2 Tizórai: 00002 Tejbegríz – 19-00002"))
+        << modal.texts().join('|').toStdString();
+}
+
+// A menu line and its issue document say the same after every save: the
+// portions of an issued dish changed, or the dish taken off the menu, are
+// either carried to its document through the posting (after a yes) or
+// nothing is written; the stock is what the regeneration makes of the documents.
+TEST_F(DayOwnership, AnIssuedDishsLineAndDocumentNeverDisagree) {
+    conn->exec(
+        "INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) VALUES ('A1', '00001', 100, 10, "
+        "1000)");
+    const QString tables = "mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, etlaptet";
+    // The day's lines that disagree with their documents, and the documents without a line.
+    auto disagreements = [&] {
+        return column(
+            "SELECT CONCAT_WS('|', l.RECEPTKOD, l.BIZSZAM, l.KESZLET, m.ADAGSZAM, l.ETKNAPSZAK, m.BIZSZAM) "
+            "FROM etlaptet l LEFT JOIN mszkifej m ON m.KOD = l.BIZSZAM WHERE l.BIZSZAM <> '' AND (m.KOD IS "
+            "NULL "
+            "OR m.DATUM <> l.DATUM OR m.AVKOD <> l.MUNKASZAM OR m.RECEPT <> l.RECEPTKOD OR m.ADAGSZAM <> "
+            "l.KESZLET OR m.BIZSZAM <> l.ETKNAPSZAK OR m.UIKOD <> LEFT(l.ETKNAPSZAK, 1)) "
+            "UNION ALL SELECT CONCAT('nincs menüsora: ', m.KOD) FROM mszkifej m "
+            "WHERE NOT EXISTS (SELECT 1 FROM etlaptet l WHERE l.BIZSZAM = m.KOD)");
+    };
+    auto docLines = [&] {
+        return column("SELECT CONCAT_WS('|', KOD, CIKKSZAM, KESZLET) FROM mktet ORDER BY KOD, id");
+    };
+    auto regenerated = [&] {
+        const double now = stock();
+        stock::regenerateStock(*conn);
+        return now - stock();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> save;
+        std::deque<int> answers;
+        const char* question; // the last one asked; "" none
+        QStringList lines;    // afterwards; empty: as before
+        QStringList documentLines;
+    } cases[] = {
+        {"portions changed, Alt+K, yes: the document is issued anew for them",
+         [&] { form->cell(11).adag->setText("25"); },
+         [&] { form->Button1Click(); },
+         {QMessageBox::Yes},
+         "2019.06.03. Reggeli 1. sor: 00001 Rakott krumpli – a(z) 19-00001 számú bizonylat 20 adagról szól, "
+         "a "
+         "cella 25 adag",
+         {"00001|1 Reggeli|25.0000|19-00001", "00002|3 Ebéd |10.0000|19-00002"},
+         {"19-00001|A1|2.5", "19-00002|A1|1"}},
+        {"portions changed, Alt+E, no: nothing changes",
+         [&] { form->cell(12).adag->setText("30"); },
+         [&] { form->Button3Click(); },
+         {QMessageBox::Yes, QMessageBox::No},
+         "Ebéd 2. sor: 00002 Tejbegríz – a(z) 19-00002 számú bizonylat 10 adagról szól, a cella 30 adag",
+         {},
+         {}},
+        {"portions changed, Alt+E, yes",
+         [&] { form->cell(12).adag->setText("30"); },
+         [&] { form->Button3Click(); },
+         {QMessageBox::Yes, QMessageBox::Yes},
+         "a cella 30 adag",
+         {"00001|1 Reggeli|25.0000|19-00001", "00002|3 Ebéd |30.0000|19-00002"},
+         {"19-00001|A1|2.5", "19-00002|A1|3"}},
+        {"the meal moved: the document's meal follows, nothing asked",
+         [&] { form->cell(11).etk->setEditText("2 Tizórai"); },
+         [&] { form->Button1Click(); },
+         {},
+         "",
+         {"00001|2 Tizórai|25.0000|19-00001", "00002|3 Ebéd |30.0000|19-00002"},
+         {"19-00001|A1|2.5", "19-00002|A1|3"}},
+        {"the dish's name cleared, Alt+K, no: nothing changes",
+         [&] { form->cell(11).edit->setText(""); },
+         [&] { form->Button1Click(); },
+         {QMessageBox::Yes, QMessageBox::No},
+         "Ezek a kiadott fogások lekerülnek az étlapról, de a kiadási bizonylatuk érvényes:\n2019.06.03. 2 "
+         "Tizórai: 00001 Rakott krumpli – 19-00001",
+         {},
+         {}},
+        {"the dish's name cleared, Alt+E, yes: its issue is taken back",
+         [&] { form->cell(11).edit->setText(""); },
+         [&] { form->Button3Click(); },
+         {QMessageBox::Yes, QMessageBox::Yes},
+         "Visszaveszi az anyagkiadásukat?",
+         {"00002|3 Ebéd |30.0000|19-00002"},
+         {"19-00002|A1|3"}},
+    };
+    fill(11, "00001 Rakott krumpli", "20");
+    fill(31, "00002 Tejbegríz", "10");
+    form->Button1Click();
+    ASSERT_EQ(number(31), "19-00002");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reloadFirstDay();
+        const QString before = checksum(tables);
+        const QStringList linesBefore = lines(kOwnedDay), documentLinesBefore = docLines();
+        c.change();
+        modal.messages.clear();
+        modal.answers = c.answers;
+        c.save();
+        EXPECT_TRUE(modal.answers.empty());
+        if (*c.question) {
+            EXPECT_TRUE(
+                modal.texts().size() >= qsizetype(c.answers.size()) &&
+                modal.texts()[qsizetype(c.answers.size()) - 1].contains(QString::fromUtf8(c.question)))
+                << modal.texts().join('|').toStdString();
+        }
+        if (c.lines.isEmpty()) {
+            EXPECT_EQ(checksum(tables), before);
+            EXPECT_EQ(lines(kOwnedDay), linesBefore);
+            EXPECT_EQ(docLines(), documentLinesBefore);
+        } else {
+            EXPECT_TRUE(modal.saw("Étlap kiirása befejezödött.") || modal.saw("Étlap kiírása befejezödött."));
+            EXPECT_EQ(lines(kOwnedDay), c.lines);
+            EXPECT_EQ(docLines(), c.documentLines);
+        }
+        EXPECT_EQ(disagreements(), QStringList());
+        EXPECT_NEAR(regenerated(), 0, 1e-9);
+    }
+    // The emptied cell is named where it stands, by its meal box.
+    EXPECT_TRUE(
+        modal.saw("Adag recept nélkül, ezek a sorok nem kerültek mentésre (2019.06.03.): Tizórai 1. sor"))
+        << modal.texts().join('|').toStdString();
+    // The daily summary holds what the documents hold.
+    EXPECT_EQ(num("SELECT SUM(KESZLET) FROM mktet_ossz"), 3);
+    EXPECT_EQ(number(11), ""); // the number taken back left its cell
 }
 
 } // namespace

@@ -238,6 +238,28 @@ TEST_F(Editor, ATypedRecipeCodeIsTheSameChoiceAsAPick) {
     EXPECT_EQ(text(Part::Recipe, 11), "");
 }
 
+// A refused code leaves the cell in edit, also when the window comes back to
+// the editor after the message; blanks around a typed code are no part of it.
+TEST_F(Editor, ARefusedCodeKeepsItsCellAndBlanksAroundACodeDoNotCount) {
+    show();
+    QLineEdit* edit = form->cell(11).edit;
+    edit->setFocus();
+    QApplication::processEvents();
+    type(edit, "99999");
+    key(edit, Qt::Key_Return);
+    EXPECT_TRUE(modal.saw("A(z) „99999” kódú recept nincs a receptek között; a sor változatlan maradt."));
+    // The message box took the window and gave it back.
+    QEvent away(QEvent::WindowDeactivate), back(QEvent::WindowActivate);
+    QApplication::sendEvent(form, &away);
+    QApplication::sendEvent(form, &back);
+    EXPECT_TRUE(edit->hasFocus());
+    type(edit, " 00003 ");
+    key(edit, Qt::Key_Return);
+    EXPECT_EQ(text(Part::Recipe, 11), "00003 Tejbegríz");
+    EXPECT_EQ(form->aktdatum->date(), kEditorDay);
+    EXPECT_EQ(modal.messages.size(), 1u);
+}
+
 TEST_F(Editor, EnterUpAndDownWalkTheCells) {
     show();
     struct Case {
@@ -399,6 +421,18 @@ TEST_F(Editor, TheAgeGroupSwapTakesTheSameNameAndKeepsTheRest) {
                                          "Kiadott fogás, a receptje marad (változatlan):\n"
                                          "  Reggeli 3. sor: 00001 Rakott krumpli"});
 
+    // An age group of one character: its recipes, not those of a code that reads alike.
+    addRecipe({"00004", "Rakott krumpli", 10, "2 Kicsik", 100, 836});
+    addRecipe({"00005", "Tejbegríz", 10, "02 Óvoda", 80, 418});
+    queuePick("korcsoportok", "2", "Kicsik");
+    form->BitBtn_recepkorkivalasztoClick();
+    modal.messages.clear();
+    form->BitBtn1Click();
+    EXPECT_EQ(text(Part::Recipe, 11), "00004 Rakott krumpli");
+    EXPECT_EQ(text(Part::Recipe, 12), "00003 Tejbegríz");
+    EXPECT_TRUE(modal.saw("Lecserélve:\n  Reggeli 1. sor: 00002 Rakott krumpli"))
+        << modal.texts().join('|').toStdString();
+
     form->BitBtn_recepkorkivalasztoClick(); // cancelled
     EXPECT_EQ(form->Ed_korcsoport->text(), "00 Mind vagy nem lényeges");
     EXPECT_TRUE(session::current().receptkorcsoport.isEmpty());
@@ -431,6 +465,48 @@ TEST_F(Editor, ClearingClosingAndTheLauncher) {
     EXPECT_EQ(o.heading, "Menza ( 05 hét )");
     EXPECT_EQ(o.workNumber, "101");
     EXPECT_EQ(o.date, kEditorDay);
+}
+
+TEST_F(Editor, TheExitAsksBeforeTypedDishesAreThrownAway) {
+    const QString question = "Elveti az étlap módosításait?";
+    struct Case {
+        const char* what;
+        std::function<void()> steps;
+        bool asks;
+    } cases[] = {
+        {"an empty grid", [] {}, false},
+        {"a dish typed", [&] { fill(11, "00001 Rakott krumpli", "25"); }, true},
+        {"the dish saved", [&] { form->Button3Click(); }, false},
+        {"its portions changed", [&] { form->cell(11).adag->setText("30"); }, true},
+        {"the grid cleared and read back",
+         [&] {
+             form->tablatorlesClick();
+             form->Button2Click();
+         },
+         false},
+        {"a dish swapped to another age group",
+         [&] {
+             session::current().receptkorcsoport = "02";
+             form->BitBtn1Click();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        show();
+        c.steps();
+        modal.messages.clear();
+        const QStringList grid = {text(Part::Recipe, 11), text(Part::Portions, 11)};
+        form->Button4Click(); // no answer given: the default button, No
+        EXPECT_EQ(modal.saw(question), c.asks);
+        if (!c.asks) continue;
+        EXPECT_EQ(modal.messages.back().defaultButton, QMessageBox::No);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ((QStringList{text(Part::Recipe, 11), text(Part::Portions, 11)}), grid);
+        modal.answer(QMessageBox::Yes);
+        form->Button4Click();
+        EXPECT_FALSE(form->isVisible());
+    }
 }
 
 TEST_F(Editor, TheLauncherPicksTheWorkNumberBeforeTheEditorShows) {

@@ -153,7 +153,7 @@ TEST_F(CursorTest, EditPostCancelDeleteAndStates) {
         t.deleteRecord();
         FAIL();
     } catch (const DbError& e) {
-        EXPECT_EQ(e.text(), "Cannot perform this operation on an empty dataset");
+        EXPECT_EQ(e.text(), "Üres adattáblán ez a művelet nem végezhető el.");
     }
 }
 

@@ -110,14 +110,17 @@ TEST_F(QueryTest, RowWritesBindEveryTypeAndSurviveRefusalsAndSchemaChanges) {
     t.post();
     EXPECT_TRUE(conn->scalar("SELECT DATUM FROM sor").isNull());
 
-    // A refused write carries the server's text; the next write still works.
+    // A refused write names the key's column in Hungarian and keeps the server's text;
+    // the next write still works.
     t.append();
     t.field("KOD").setAsString("ő'\\?");
     try {
         t.post();
         FAIL();
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.text().contains("Duplicate")) << e.text().toStdString();
+        EXPECT_EQ(e.text(),
+                  "A(z) „KOD” oszlopban már szerepel ez az érték: „ő'\\?”. Semmi sem került mentésre.");
+        EXPECT_TRUE(e.serverText().contains("Duplicate")) << e.serverText().toStdString();
     }
     t.cancel();
     t.append();

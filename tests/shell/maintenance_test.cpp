@@ -6,6 +6,7 @@
 #include "common/settings.h"
 #include "data/schema.h"
 #include "platform/db/server.h"
+#include "support/grid_cells.h"
 #include "support/scripted_modal.h"
 #include "support/testdb.h"
 
@@ -260,6 +261,87 @@ TEST_F(MaintenanceTest, TableBrowserChoosesTablesAndColumnsOfTheSchema) {
     form.Table1->first();
     EXPECT_EQ(form.Table1->field("KOD").asString(), "100");
     EXPECT_EQ(modal.texts().size(), 1);
+}
+
+// The table browser tried as a new user would: every refusal is said in
+// Hungarian with its column, nothing of a refused row is written, and the
+// row waits for a correction.
+TEST_F(MaintenanceTest, TheTableBrowserRefusesInHungarianAndWritesNothing) {
+    using Nav = ui::DBNavigator;
+    conn->exec("DELETE FROM kategoriak");
+    conn->exec("INSERT INTO kategoriak (id, KOD, NEV) VALUES (1, '01', 'Bölcsi')");
+    ScriptedModal modal;
+    TFdatabase_desktop form;
+    ASSERT_TRUE(form.runCreate());
+    form.cmb_tabla->setCurrentText("kategoriak");
+    form.MegnyitasClick();
+    ASSERT_TRUE(form.Table1->isActive());
+    db::Table& t = *form.Table1;
+    const auto checksum = [this] { return value("CHECKSUM TABLE kategoriak"); };
+    const struct {
+        const char* name;
+        const char* id;
+        const char* kod;
+        const char* nev;
+        const char* said;
+    } cases[] = {
+        {"doubled id", "1", "05", "Új",
+         "A(z) „id” oszlopban már szerepel ez az érték: „1”. Semmi sem került mentésre."},
+        {"a code the age-group form keeps unique", "", "01 ", "Más", "Ez a kód már szerepel a táblában: 01"},
+        {"empty code", "", "", "Más", "A kód nem lehet üres."},
+        {"text past its column", "", "07", "Nagyon hosszú név",
+         "A(z) „NEV” oszlopba legfeljebb 10 karakter fér, a beírt szöveg 17 karakter. Semmi sem került "
+         "mentésre."},
+    };
+    const QString before = checksum();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        modal.messages.clear();
+        form.DBNavigator1->press(Nav::Insert);
+        if (*c.id) t.field("id").setAsString(c.id);
+        t.field("KOD").setAsString(c.kod);
+        t.field("NEV").setAsString(c.nev);
+        form.DBNavigator1->press(Nav::Post);
+        EXPECT_EQ(modal.texts(), QStringList{QString::fromUtf8(c.said)});
+        EXPECT_EQ(t.state(), db::DataSetState::Insert); // the row waits for a correction
+        form.DBNavigator1->press(Nav::Cancel);
+        EXPECT_EQ(checksum(), before);
+    }
+    // Typed into the grid's cell, a long text reaches the row whole and is refused by its width.
+    form.show();
+    form.DBNavigator1->press(Nav::Insert);
+    t.field("KOD").setAsString("08");
+    gridcells::typeCell(*form.DBGrid1, form.DBGrid1->columnOfField("NEV"), "Nagyon hosszú név",
+                        gridcells::Leave::Enter);
+    modal.messages.clear();
+    form.DBNavigator1->press(Nav::Post);
+    EXPECT_EQ(modal.texts(), QStringList{"A(z) „NEV” oszlopba legfeljebb 10 karakter fér, a beírt szöveg 17 "
+                                         "karakter. Semmi sem került mentésre."});
+    form.DBNavigator1->press(Nav::Cancel);
+    EXPECT_EQ(checksum(), before);
+    // A value that is no number, typed into a number's cell, names its column.
+    modal.messages.clear();
+    t.first();
+    QAbstractItemModel* grid = form.DBGrid1->model();
+    EXPECT_FALSE(grid->setData(grid->index(0, form.DBGrid1->columnOfField("ENERGIA")), "sok"));
+    EXPECT_EQ(modal.texts(), QStringList{"'sok' nem érvényes szám.\n(Oszlop: ENERGIA)"});
+    t.cancel();
+    // Changing the row's name keeps its old code; the delete asks in Hungarian.
+    t.edit();
+    t.field("NEV").setAsString("Bölcsőde");
+    form.DBNavigator1->press(Nav::Post);
+    EXPECT_EQ(value("SELECT NEV FROM kategoriak WHERE KOD = '01'"), "Bölcsőde");
+    modal.messages.clear();
+    modal.answer(QMessageBox::Cancel);
+    form.DBNavigator1->press(Nav::Delete);
+    EXPECT_EQ(modal.texts(), QStringList{"Törli a rekordot?"});
+    EXPECT_EQ(count("kategoriak"), 1);
+    // A good row is stored.
+    form.DBNavigator1->press(Nav::Insert);
+    t.field("KOD").setAsString("07");
+    t.field("NEV").setAsString("Felnőtt");
+    form.DBNavigator1->press(Nav::Post);
+    EXPECT_EQ(count("kategoriak"), 2);
 }
 
 } // namespace

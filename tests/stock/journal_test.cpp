@@ -2,10 +2,13 @@
 // before-images, whatever a table repair left of the rows it touched; the
 // start says "visszavonva" only of what it found equal, names every document
 // and menu line in full, and keeps the outcome until a start has shown it. A
-// table that does not read takes no posting.
+// table that does not read takes no posting. Work of many rows is kept whole
+// by the same journal: taken back from its images (a table imaged whole, rows
+// appended above the highest id), or finished from its statements.
+#include "common/journal.h"
 #include "data/database.h"
 #include "platform/db/server.h"
-#include "stock/posting_journal.h"
+#include "platform/db/tablelock.h"
 #include "stockfixture.h"
 
 #include <QDir>
@@ -112,7 +115,7 @@ TEST_F(Journal, TheOutcomeStaysRecordedUntilAStartHasShownIt) {
     const QStringList before = postingTables();
     cutReceipt();
     // A start that took the posting back and died before its message.
-    const QStringList first = stock::journal::recover(*conn);
+    const QStringList first = journal::recover(*conn);
     ASSERT_EQ(first.size(), 1);
     EXPECT_EQ(postingTables(), before);
     // The next start reports it, once, in one message, then forgets it.
@@ -189,6 +192,147 @@ TEST_F(Journal, ATableThatDoesNotReadTakesNoPostingUntilItReads) {
     ASSERT_TRUE(QFile::rename(dir.filePath("cikktorzs.saved"), dir.filePath("cikktorzs.MYD")));
     EXPECT_EQ(posted(receipt({line("A1", 5, 12)})), "19-00001");
     EXPECT_EQ(article("A1", "OKESZLET"), 15);
+}
+
+// Work of many rows outside the postings: what a start finds of it when a
+// kill cut it after its writes (its journal row and trace left).
+class JournalWork : public Journal {
+  protected:
+    // The journal row and the writes of the work, under its lock, and no end.
+    void cut(const journal::Entry& e, const QStringList& writes) {
+        db::TableLock lock(*conn, e.tables);
+        const std::function<void(int)> noHook;
+        journal::Record record(*conn, e, noHook);
+        QString failure;
+        ASSERT_TRUE(record.begin(failure)) << failure.toStdString();
+        ASSERT_TRUE(record.write(writes, failure)) << failure.toStdString();
+    }
+    QString report() {
+        QString said;
+        stock::reportUnfinishedPostings(*conn, [&](const QString& text) {
+            said = text;
+            return false;
+        });
+        return said;
+    }
+    static journal::Entry regeneration() {
+        journal::Entry e;
+        e.what = "Raktárkészlet újragenerálása";
+        e.during = "a raktárkészlet újragenerálása";
+        e.undone = "az újragenerálás nem történt meg, a cikktörzs az újragenerálás előtti állapotában van";
+        e.tables = {"cikktorzs", journal::kTable};
+        return e;
+    }
+};
+
+TEST_F(JournalWork, WorkCutShortIsTakenBackWholeAndTheStartSaysSo) {
+    const QStringList before = rows("cikktorzs");
+    struct Case {
+        const char* name;
+        bool whole;         // the table imaged whole, or the changed rows and the rows appended
+        const char* damage; // what a kill and the table repair left
+    } cases[] = {
+        {"imaged whole, as written", true, nullptr},
+        {"imaged whole, a row the repair dropped", true, "DELETE FROM cikktorzs WHERE KOD = 'A2'"},
+        {"changed rows and appended ones, a row half written", false,
+         "UPDATE cikktorzs SET NEV = NULL, INFORMACIO = NULL WHERE KOD = 'A1'"},
+        {"changed rows and appended ones, a row the repair dropped", false,
+         "DELETE FROM cikktorzs WHERE KOD = 'A3'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal::Entry e = regeneration();
+        if (c.whole) {
+            e.whole = {"cikktorzs"};
+        } else {
+            e.changed["cikktorzs"] = journal::idsWhere(*conn, "cikktorzs", "1");
+            e.appended = {"cikktorzs"};
+        }
+        cut(e, {"UPDATE cikktorzs SET KESZLET = 99, OKESZLET = 99, EUTBESZAR = 1",
+                "INSERT INTO cikktorzs (KOD, NEV) "
+                "VALUES ('UJ1', 'Új anyag')"});
+        if (c.damage) conn->exec(c.damage);
+        const QString said = report();
+        EXPECT_TRUE(
+            said.contains("A program legutóbb a raktárkészlet újragenerálása közben állt le. A félbemaradt "
+                          "művelet nem történt meg; ha kell, végezze el újra:\nRaktárkészlet "
+                          "újragenerálása: visszavonva, az újragenerálás nem történt meg, a cikktörzs az "
+                          "újragenerálás előtti állapotában van.\n\nKéri a raktárkészlet "
+                          "újragenerálását?"))
+            << said.toStdString();
+        EXPECT_EQ(rows("cikktorzs"), before);
+        EXPECT_EQ(num("SELECT COUNT(*) FROM konyvnaplo"), 0);
+        EXPECT_TRUE(report().isEmpty());
+    }
+}
+
+TEST_F(JournalWork, WorkToBeFinishedIsFinishedByTheStartOrWhenItFailsByTheNextOne) {
+    conn->exec(
+        "INSERT INTO kbtet (KOD, CIKKSZAM, DATUM) VALUES ('18-00001', 'A1', '2018-03-05'), ('18-00002', "
+        "'A2', NULL), ('19-00001', 'A1', '2019-06-03')");
+    conn->exec(
+        "INSERT INTO kulbefej (KOD, DATUM) VALUES ('18-00001', '2018-03-05'), ('19-00001', '2019-06-03')");
+    journal::Entry e;
+    e.what = "Előző év bizonylatainak kiemelése (2018)";
+    e.during = "az előző év bizonylatainak törlése";
+    e.tables = {"kulbefej", "kbtet", journal::kTable};
+    e.finish = {"DELETE FROM kbtet WHERE DATUM IS NULL OR DATUM <= '2018-12-31'",
+                "DELETE FROM kulbefej WHERE DATUM IS NULL OR DATUM <= '2018-12-31'"};
+    e.finished = "a(z) 2018. december 31-ig (és dátum nélkül) kiállított bizonylatok törlődtek";
+    const QString left = "19-00001 / 19-00001";
+    auto documents = [&] {
+        return text("SELECT GROUP_CONCAT(KOD ORDER BY id) FROM kulbefej") + " / " +
+               text("SELECT GROUP_CONCAT(KOD ORDER BY id) FROM kbtet");
+    };
+    // Killed after its first statement.
+    cut(e, {e.finish[0]});
+    QString said = report();
+    EXPECT_TRUE(said.contains("A program legutóbb az előző év bizonylatainak törlése közben állt le. A "
+                              "félbemaradt műveletet a program befejezte:\nElőző év bizonylatainak kiemelése "
+                              "(2018): befejezve, a(z) 2018. december 31-ig (és dátum nélkül) kiállított "
+                              "bizonylatok törlődtek.\n"))
+        << said.toStdString();
+    EXPECT_EQ(documents(), left);
+
+    // A statement that fails leaves the row: the next start finishes.
+    conn->exec("INSERT INTO kbtet (KOD, CIKKSZAM, DATUM) VALUES ('18-00003', 'A3', '2018-05-05')");
+    conn->exec("INSERT INTO kulbefej (KOD, DATUM) VALUES ('18-00003', '2018-05-05')");
+    try {
+        db::TableLock lock(*conn, e.tables);
+        journal::keepWhole(*conn, e, [&] {
+            conn->exec(e.finish[0]);
+            throw db::DbError("a lemez megtelt");
+        });
+        ADD_FAILURE() << "not refused";
+    } catch (const journal::Failure& f) {
+        EXPECT_EQ(f.text(),
+                  "Az előző év bizonylatainak törlése nem fejeződött be: a lemez megtelt\nA program "
+                  "következő indításakor befejeződik.");
+    }
+    EXPECT_EQ(num("SELECT COUNT(*) FROM kulbefej"), 2);
+    EXPECT_TRUE(report().contains(": befejezve, "));
+    EXPECT_EQ(documents(), left);
+}
+
+TEST_F(JournalWork, AFailedWriteOfWorkLeavesItsTablesAsBefore) {
+    const QStringList before = rows("cikktorzs");
+    journal::Entry e = regeneration();
+    e.whole = {"cikktorzs"};
+    try {
+        db::TableLock lock(*conn, e.tables);
+        journal::keepWhole(*conn, e, [&] {
+            conn->exec("UPDATE cikktorzs SET KESZLET = 99");
+            conn->exec("DELETE FROM cikktorzs WHERE KOD = 'A1'");
+            throw db::DbError("a lemez megtelt");
+        });
+        ADD_FAILURE() << "not refused";
+    } catch (const journal::Failure& f) {
+        EXPECT_EQ(f.text(),
+                  "A raktárkészlet újragenerálása nem sikerült, semmi sem változott: a lemez megtelt");
+    }
+    EXPECT_EQ(rows("cikktorzs"), before);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM konyvnaplo"), 0);
+    EXPECT_TRUE(report().isEmpty());
 }
 
 } // namespace

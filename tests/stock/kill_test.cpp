@@ -7,9 +7,17 @@
 // statements), and at one of the embedded server's disk operations on the
 // database's files (a write inside a statement, a rename or delete of a
 // repair), which the child intercepts in the server library and never does.
+#include "common/journal.h"
 #include "data/database.h"
+#include "master/code_swap.h"
+#include "master/unit_change.h"
 #include "platform/db/server.h"
-#include "stock/posting_journal.h"
+#include "stock/closing_stock.h"
+#include "stock/closing_table.h"
+#include "stock/issue_summary.h"
+#include "stock/month_close.h"
+#include "stock/price_checks.h"
+#include "stock/regeneration.h"
 #include "stockfixture.h"
 
 #include <QCoreApplication>
@@ -447,21 +455,21 @@ TEST(KillChild, StartFromDisk) {
     diskops::save("start" + run + ".ops");
 }
 
-const char* const kCompared[] = {"kulbefej", "kbtet", "cikktorzs", "system", "konyvnaplo"};
+const QStringList kCompared = {"kulbefej", "kbtet", "cikktorzs", "system", "konyvnaplo"};
 
 // The posting tables of a database and its journal (empty once a start has
 // reported), row by row, NULL written as such.
-QStringList dump(db::Connection& c, const QString& database) {
+QStringList dump(db::Connection& c, const QString& database, const QStringList& tables = kCompared) {
     QStringList out;
-    for (const char* t : kCompared) {
-        auto r = c.select(QStringLiteral("SELECT * FROM %1.%2 ORDER BY id")
-                              .arg(db::Connection::quoteIdent(database), QLatin1String(t)));
+    for (const QString& t : tables) {
+        auto r = c.select(
+            QStringLiteral("SELECT * FROM %1.%2 ORDER BY id").arg(db::Connection::quoteIdent(database), t));
         for (size_t i = 0; i < r->rowCount(); ++i) {
             QStringList row;
             for (int col = 0; col < int(r->columns().size()); ++col)
                 row << (r->raw(i, col) ? QString::fromUtf8(r->raw(i, col), int(r->length(i, col)))
                                        : QStringLiteral("NULL"));
-            out << QLatin1String(t) + QLatin1Char(':') + row.join(QLatin1Char('|'));
+            out << t + QLatin1Char(':') + row.join(QLatin1Char('|'));
         }
     }
     return out;
@@ -490,7 +498,7 @@ QStringList messagesOf(const QString& file) {
 }
 
 class DiskKills : public SchemaTest {
-  protected:
+  public:
     // The database files of the parent's database, copied into a child's folder.
     void copyDatabase(const QString& from, const QString& toDir) {
         conn->exec("FLUSH TABLES");
@@ -501,23 +509,24 @@ class DiskKills : public SchemaTest {
                                        std::filesystem::copy_options::overwrite_existing);
     }
     // A child's database as a database of the parent, to be compared.
-    QStringList childState(const QString& dir) {
+    QStringList childState(const QString& dir, const QStringList& tables = kCompared) {
         conn->exec("FLUSH TABLES");
         const QDir src(dir + "/data/" + kDatabase);
         const QString to = QDir(db::Server::dataDir()).filePath("kill_seen");
-        for (const char* t : kCompared)
+        for (const QString& t : tables)
             for (const char* ext : {".frm", ".MYD", ".MYI"})
-                std::filesystem::copy_file(src.filePath(QLatin1String(t) + ext).toStdString(),
+                std::filesystem::copy_file(src.filePath(t + ext).toStdString(),
                                            (to + '/' + t + ext).toStdString(),
                                            std::filesystem::copy_options::overwrite_existing);
-        return dump(*conn, "kill_seen");
+        return dump(*conn, "kill_seen", tables);
     }
     // Runs children side by side (two at a time); their exit: -1 when killed.
-    std::vector<int> runChildren(const char* test, const std::vector<QProcessEnvironment>& envs) {
+    std::vector<int> runChildren(const char* test, const std::vector<QProcessEnvironment>& envs,
+                                 size_t together = 2) {
         std::vector<int> out(envs.size(), 0);
-        for (size_t from = 0; from < envs.size(); from += 2) {
+        for (size_t from = 0; from < envs.size(); from += together) {
             std::vector<std::unique_ptr<QProcess>> running;
-            for (size_t i = from; i < std::min(envs.size(), from + 2); ++i) {
+            for (size_t i = from; i < std::min(envs.size(), from + together); ++i) {
                 auto p = std::make_unique<QProcess>();
                 p->setProcessEnvironment(envs[i]);
                 p->setProcessChannelMode(QProcess::MergedChannels);
@@ -743,6 +752,384 @@ TEST_F(DiskKills, AKillDuringTheStartLeavesEveryTableReadableAndTheReportForTheN
             EXPECT_TRUE(named.contains(t)) << t.toStdString() << " not named:\n"
                                            << (first + second).join("\n----\n").toStdString();
     }
+}
+
+// ------------------------------------------------------------ kills in work of many rows
+
+// The kitchen of the work trials: articles whose rows grow when they are
+// rewritten (stock, prices and values 0 or NULL, a long description), the
+// documents of 2018 and of June 2019 (May closed), the closing stock of
+// December 2018, May and June (June's stale), a day's summary out of step
+// with its issues, recipe lines, and last run's work tables.
+void fillWorkKitchen(db::Connection& c) {
+    schema::insertDefaultRows(c, stocktest::kToday);
+    c.exec("UPDATE `system` SET BIZELOSZAM = '19', RAKTARSZAM = '00001', LEZARTHO = '2019-05-31', AKTEV = "
+           "'2019', "
+           "AKTHO = '06'");
+    const int kArticles = 40;
+    auto code = [](int i) { return QStringLiteral("A%1").arg(i); };
+    QStringList articles, opening, closing, recipes, columns, inventory;
+    for (int i = 1; i <= kArticles; ++i) {
+        const QString k = c.quote(code(i));
+        articles << QStringLiteral("(%1, %2, 'kg', '%3', %4, 0, 0, 0, 0, 0, '261')")
+                        .arg(k, c.quote("Anyag " + code(i)), i % 5 ? QStringLiteral("27") : QString(),
+                             c.quote(QString(150 + 7 * i, QChar(u'é'))));
+        opening << QStringLiteral("(%1, '00001', 10, 100, 1000)").arg(k);
+        for (const char* month : {"2018.12", "2019.05"})
+            closing << QStringLiteral("('%1', '00001', %2, %3, 10, 100, 1000)")
+                           .arg(QLatin1String(month), k, c.quote("00001" + code(i)));
+        if (i % 2)
+            closing << QStringLiteral("('2019.06', '00001', %1, %2, 3, 7, 21)")
+                           .arg(k, c.quote("00001" + code(i)));
+        recipes << QStringLiteral("('R%1', %2, 'Anyag', 0.5, 'kg')").arg(i % 7).arg(c.quote(code(1 + i % 3)));
+        columns
+            << QStringLiteral("('C%1', %2, 'Anyag', 0.25, 'kg')").arg(i % 5).arg(c.quote(code(1 + i % 4)));
+        inventory << QStringLiteral("('00001', %1, 10, 9, 100)").arg(k);
+    }
+    c.exec("INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, INFORMACIO, KESZLET, OKESZLET, ERTEK, OERTEK, "
+           "EGYSEGAR, SZAMLASZAM) VALUES " +
+           articles.join(','));
+    c.exec("INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) VALUES " + opening.join(','));
+    c.exec("INSERT INTO zkeszlet (EVHO, RAKTARSZAM, CIKKSZAM, AVCIKKSZAM, KESZLET, EGYSEGAR, ERTEK) VALUES " +
+           closing.join(','));
+    c.exec("INSERT INTO recepttet (KOD, CIKKSZAM, NEV, KESZLET, MEGYSEG) VALUES " + recipes.join(','));
+    c.exec("INSERT INTO recepttet_oszlop (KOD, CIKKSZAM, NEV, KESZLET, MEGYSEG) VALUES " + columns.join(','));
+    c.exec("INSERT INTO leltar (RAKTARSZAM, CIKKSZAM, KESZLET, LKESZLET, EGYSEGAR) VALUES " +
+           inventory.join(','));
+    // Documents: receipts, issues (their prices NULL) and corrections, in
+    // 2018 and in June 2019; one issue line of June of quantity 0.
+    QStringList heads, lines, issueHeads, issueLines, corrHeads, corrLines;
+    int n = 0;
+    for (const QDate& d : {QDate(2018, 3, 5), QDate(2018, 11, 20), QDate(2019, 6, 3), QDate(2019, 6, 10)}) {
+        for (int doc = 0; doc < 4; ++doc) {
+            const QString kod = QStringLiteral("%1-%2").arg(d.year() % 100).arg(++n, 5, 10, QChar('0'));
+            heads << QStringLiteral("(%1, '00001', %2)").arg(c.quote(kod), c.quote(d));
+            issueHeads << QStringLiteral("(%1, '001', %2)").arg(c.quote(kod), c.quote(d));
+            corrHeads << QStringLiteral("(%1, '201', %2, '00001')").arg(c.quote(kod), c.quote(d));
+            for (int l = 0; l < 8; ++l) {
+                const QString a = c.quote(code(1 + (n * 7 + l * 5) % kArticles));
+                lines << QStringLiteral("(%1, %2, 'Anyag', %3, %4, 'kg', %5, '00001')")
+                             .arg(c.quote(kod), a)
+                             .arg(2 + l)
+                             .arg(90 + 3 * l + n)
+                             .arg(c.quote(d));
+                issueLines << QStringLiteral("(%1, %2, 'Anyag', %3, NULL, 'kg', %4, '001', 27)")
+                                  .arg(c.quote(kod), a)
+                                  .arg(n == 13 && l == 0 ? 0.0 : 0.5 + l)
+                                  .arg(c.quote(d));
+            }
+            corrLines << QStringLiteral("(%1, %2, 'Anyag', 1, 100, 'kg', %3, '201', '00001')")
+                             .arg(c.quote(kod), c.quote(code(1 + n % kArticles)), c.quote(d));
+        }
+    }
+    c.exec("INSERT INTO kulbefej (KOD, AVKOD, DATUM) VALUES " + heads.join(','));
+    c.exec("INSERT INTO kbtet (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, MEGYSEG, DATUM, AVKOD) VALUES " +
+           lines.join(','));
+    c.exec("INSERT INTO mszkifej (KOD, AVKOD, DATUM) VALUES " + issueHeads.join(','));
+    c.exec("INSERT INTO mktet (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, MEGYSEG, DATUM, AVKOD, AFA) VALUES " +
+           issueLines.join(','));
+    c.exec("INSERT INTO helyfej (KOD, AVKOD, DATUM, RAKTARSZAM) VALUES " + corrHeads.join(','));
+    c.exec("INSERT INTO helytet (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, MEGYSEG, DATUM, AVKOD, RAKTARSZAM) "
+           "VALUES " +
+           corrLines.join(','));
+    // A receipt line of an article the master lacks: the regeneration makes it.
+    c.exec("INSERT INTO kbtet (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, DATUM) VALUES ('19-00011', 'UJ1', 'Új "
+           "anyag', 3, 50, '2019-06-10')");
+    // The summary of June 10: a line too many, a line wrong, the rest missing.
+    c.exec("INSERT INTO mszkifej_ossz (KOD, AVKOD, DATUM, cdatum, SZAMLFT) VALUES ('19-00100', '00000', "
+           "'2019-06-10', '2019.06.10.', 5), ('18-00100', '00000', '2018-03-05', '2018.03.05.', 0)");
+    c.exec(
+        "INSERT INTO mktet_ossz (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR) VALUES ('19-00100', 'A39', 'x', 1, "
+        "NULL), ('19-00100', 'A9', 'Anyag', 99, NULL), ('18-00100', 'A1', 'Anyag', 1, 1)");
+    // Last run's work tables.
+    QStringList errors, journalRows, matrix;
+    for (int i = 1; i <= 12; ++i) {
+        errors << QStringLiteral("('2019.05', %1, 'régi hiba')").arg(c.quote(code(i)));
+        journalRows << QStringLiteral("(%1, 1, 1, 'kbtet', '201905010')").arg(c.quote(code(i)));
+        matrix << QStringLiteral("('261', '2019.06', %1, 1, 2)").arg(c.quote(code(i)));
+    }
+    c.exec("INSERT INTO hibafej (EVHO, CIKKSZAM, HIBA_OKA) VALUES " + errors.join(','));
+    c.exec("INSERT INTO dr_tet (CIKKSZAM, KESZLET, EGYSEGAR, ALLOMANY, IDOKOD) VALUES " +
+           journalRows.join(','));
+    c.exec("INSERT INTO cikkmatrix (SZAMLASZAM, EVHO, CIKKSZAM, NYITO, ZARO) VALUES " + matrix.join(','));
+    c.exec("INSERT INTO cikkmatrix_keszlet (SZAMLASZAM, EVHO, CIKKSZAM, NYITO, ZARO) VALUES " +
+           matrix.join(','));
+    c.exec(
+        "INSERT INTO matrix (SZAMLASZAM, EVHO, NYITO) VALUES ('261', '2019.06', 1), ('261', '2019.05', 2)");
+    c.exec("INSERT INTO hozaras (EVHO, NYITO) VALUES ('2019.06', 1)");
+}
+
+// Each piece of work the trials cut: how the start names it, whether the
+// start finishes it (or takes it back), what it needs beyond the kitchen,
+// what it does, the tables it writes, and how many kill points are spread
+// over its disk operations.
+struct WorkCase {
+    const char* name;
+    const char* during;
+    bool finished;
+    std::function<void(db::Connection&)> prepare;
+    std::function<void(db::Connection&)> run;
+    QStringList tables;
+    int points;
+};
+
+void expectOk(bool ok, const QString& message) {
+    if (!ok) throw db::DbError(message);
+}
+
+const std::vector<WorkCase>& workCases() {
+    static const std::vector<WorkCase> cases = {
+        {"regeneration",
+         "a raktárkészlet újragenerálása",
+         false,
+         {},
+         [](db::Connection& c) { stock::regenerateStock(c); },
+         {"cikktorzs"},
+         31},
+        {"repricing",
+         "az árak ellenőrzése",
+         false,
+         {},
+         [](db::Connection& c) {
+             stock::repriceArticles(c, {"2019.06", "2019.05"});
+         },
+         {"cikktorzs", "mktet", "mszkifej"},
+         12},
+        {"purchase_prices",
+         "a beszerzési árak pontosítása",
+         false,
+         {},
+         [](db::Connection& c) { stock::rebuildPurchasePrices(c); },
+         {"cikktorzs"},
+         10},
+        {"month_price_check",
+         "az árak ellenőrzése",
+         false,
+         {},
+         [](db::Connection& c) {
+             stock::checkMonthPrices(c, {"2019.06", "2019.05"});
+         },
+         {"mktet", "mszkifej", "zkeszlet", "hibafej", "hibatet", "dr_tet"},
+         12},
+        {"unit_change",
+         "a mennyiségi egység módosítása",
+         false,
+         {},
+         [](db::Connection& c) {
+             articles::changeArticleUnit(c, {"A2", "g", "1000"});
+         },
+         {"cikktorzs", "recepttet", "recepttet_oszlop", "lastrk", "kbtet", "mktet", "mktet_ossz", "helytet",
+          "zkeszlet", "leltar", "dr_tet", "hibatet", "cikkmatrix_keszlet"},
+         10},
+        {"code_swap_recipes",
+         "a cikkszámcsere",
+         false,
+         {},
+         [](db::Connection& c) {
+             articles::swapInRecipes(c, {"A2", "A17"});
+         },
+         {"recepttet", "recepttet_oszlop"},
+         8},
+        {"code_swap_issues",
+         "a cikkszámcsere",
+         false,
+         {},
+         [](db::Connection& c) {
+             articles::swapInIssueLines(c, {"A8", "A17"}, "2019.06");
+         },
+         {"mktet"},
+         6},
+        {"summary",
+         "a napi összesítő újragyűjtése",
+         false,
+         {},
+         [](db::Connection& c) { expectOk(stock::summary::recollect(c, "19-00100").ok, "recollect"); },
+         {"mktet_ossz", "mszkifej_ossz"},
+         8},
+        {"closing_stock",
+         "a zárókészlet szerkesztése",
+         false,
+         {},
+         [](db::Connection& c) {
+             const auto r = stock::buildClosingStock(c, stock::ClosingBuilder::FromLastClosing, "2019.06");
+             expectOk(r.ok, r.error);
+         },
+         {"zkeszlet", "mktet"},
+         10},
+        {"closing_table",
+         "a mátrix készítése",
+         false,
+         {},
+         [](db::Connection& c) {
+             const auto r = stock::buildClosingTable(c, "2019.06");
+             expectOk(r.ok, r.error);
+         },
+         {"hozaras", "matrix", "cikkmatrix", "cikkmatrix_keszlet"},
+         10},
+        {"seeding",
+         "a nyitó- és zárókészlet készítése",
+         false,
+         [](db::Connection& c) { c.exec("UPDATE cikktorzs SET KESZLET = id, EGYSEGAR = 10"); },
+         [](db::Connection& c) {
+             const auto r = stock::seedFromCurrentStock(c, stock::planSeeding(c));
+             expectOk(r.ok, r.error);
+         },
+         {"lastrk", "zkeszlet"},
+         10},
+        {"carry_over",
+         "az évzáró készlet fordítása",
+         false,
+         {},
+         [](db::Connection& c) { expectOk(stock::carryOverClosingStock(c, "2018").ok, "carry over"); },
+         {"lastrk"},
+         6},
+        {"purge",
+         "az előző év bizonylatainak törlése",
+         true,
+         [](db::Connection& c) { expectOk(stock::carryOverClosingStock(c, "2018").ok, "carry over"); },
+         [](db::Connection& c) {
+             const auto r = stock::purgeYear(c, "2018", {});
+             expectOk(r.ok, r.message);
+         },
+         {"kulbefej", "kbtet", "mszkifej", "mktet", "mszkifej_ossz", "mktet_ossz", "helyfej", "helytet"},
+         12},
+        {"new_year",
+         "az évváltás",
+         false,
+         [](db::Connection& c) {
+             // December 2019 with its closing stock carried and the year's documents gone.
+             for (const char* t : {"kulbefej", "kbtet", "mszkifej", "mktet", "mszkifej_ossz", "mktet_ossz",
+                                   "helyfej", "helytet"})
+                 c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+             c.exec("UPDATE `system` SET AKTHO = '12', LEZARTHO = '2019-11-30'");
+             c.exec("UPDATE zkeszlet SET EVHO = '2019.12' WHERE EVHO = '2018.12'");
+             expectOk(stock::carryOverClosingStock(c, "2019").ok, "carry over");
+         },
+         [](db::Connection& c) {
+             const auto r = stock::openNewYear(c, "2019");
+             expectOk(r.ok, r.message);
+         },
+         {"system", "kulbefej", "mszkifej", "helyfej"},
+         6},
+    };
+    return cases;
+}
+
+const WorkCase& workCase(const QString& name) {
+    for (const WorkCase& w : workCases())
+        if (name == QLatin1String(w.name)) return w;
+    throw std::invalid_argument("no such work: " + name.toStdString());
+}
+
+// The first child of a work trial: the work, killed at one disk operation.
+TEST(KillChild, WorkToDisk) {
+    if (env(kDirVar).isEmpty()) GTEST_SKIP() << "run by DiskKills";
+    QDir::setCurrent(env(kDirVar));
+    db::Server::start();
+    db::Connection& c = db::Connection::main();
+    c.openEmbedded(kDatabase);
+    diskops::arm(env("PELVAR_KILL_AT").toInt());
+    EXPECT_NO_THROW(workCase(env("PELVAR_KILL_OP")).run(c));
+    c.close();
+    db::Server::stop();
+    diskops::save("work.ops");
+}
+
+// Work killed at a spread of its disk writes: the next start leaves every
+// row, each table as before the work or as after it, and says which: the
+// work named as cut and left as before (or finished, when it is finished),
+// or nothing when it had ended.
+void killWork(DiskKills& t, db::Connection*& conn, const WorkCase& w) {
+    SCOPED_TRACE(w.name);
+    const QStringList tables = w.tables + QStringList{"konyvnaplo"};
+    const QString root = QDir::current().filePath("work_kills");
+    const QString base = conn->database();
+    fillWorkKitchen(*conn);
+    if (w.prepare) w.prepare(*conn);
+    const QStringList before = dump(*conn, base, tables);
+    const QString source = root + '/' + w.name + "_source";
+    t.copyDatabase(base, source + "/tables");
+    w.run(*conn);
+    const QStringList after = dump(*conn, base, tables);
+    ASSERT_NE(before, after);
+
+    auto trialDir = [&](int at) { return QStringLiteral("%1/%2_%3").arg(root, w.name).arg(at); };
+    auto prepare = [&](int at) {
+        std::filesystem::create_directories((trialDir(at) + "/data").toStdString());
+        std::filesystem::copy((source + "/tables").toStdString(),
+                              (trialDir(at) + "/data/" + kDatabase).toStdString());
+    };
+    prepare(0);
+    ASSERT_EQ(t.runChildren("WorkToDisk", {t.childEnv(trialDir(0), w.name, 0)}), std::vector<int>{0});
+    const QByteArray ops = t.opsOf(trialDir(0) + "/work.ops");
+    ASSERT_GT(ops.count('D'), 2);
+    const QStringList clean = t.childState(trialDir(0), tables);
+    ASSERT_EQ(clean, after) << firstDifference(clean, after).toStdString();
+    std::vector<int> points;
+    for (int i = 0; i < w.points; ++i)
+        points.push_back(1 + int(qint64(i) * (ops.size() - 1) / std::max(1, w.points - 1)));
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    std::vector<QProcessEnvironment> works, starts;
+    for (int at : points) {
+        prepare(at);
+        works.push_back(t.childEnv(trialDir(at), w.name, at));
+        starts.push_back(t.childEnv(trialDir(at), w.name, 0, "1"));
+    }
+    const std::vector<int> killed = t.runChildren("WorkToDisk", works, 3);
+    t.runChildren("StartFromDisk", starts, 3);
+    int told = 0;
+    const QString cut =
+        QStringLiteral("A program legutóbb %1 közben állt le.").arg(QString::fromUtf8(w.during));
+    for (size_t i = 0; i < points.size(); ++i) {
+        const int at = points[i];
+        SCOPED_TRACE(QStringLiteral("killed at disk operation %1 of %2 (%3)")
+                         .arg(at)
+                         .arg(ops.size())
+                         .arg(QChar(ops.at(at - 1)))
+                         .toStdString());
+        EXPECT_EQ(killed[i], -1);
+        const QStringList seen = t.childState(trialDir(at), tables);
+        const bool isBefore = seen == before, isAfter = seen == after;
+        EXPECT_TRUE(isBefore || isAfter)
+            << "neither before nor after:" << firstDifference(seen, before).toStdString()
+            << firstDifference(seen, after).toStdString();
+        const QStringList messages = messagesOf(trialDir(at) + "/start1.msg");
+        EXPECT_LE(messages.size(), 1) << messages.join("\n----\n").toStdString();
+        const QString said = messages.join('\n');
+        EXPECT_FALSE(said.contains("nem olvasható")) << said.toStdString();
+        if (!said.contains(cut)) {
+            // Not named: the work had ended.
+            EXPECT_TRUE(isAfter) << said.toStdString();
+            continue;
+        }
+        ++told;
+        EXPECT_TRUE(said.endsWith("Kéri a raktárkészlet újragenerálását?")) << said.toStdString();
+        // Left as before: taken back whole, or none of it written.
+        const bool leftBefore = said.contains(": nem történt meg.\n") ||
+                                said.contains(" állapotában van.\n") ||
+                                said.contains(" állapotukban vannak.\n");
+        if (w.finished && !leftBefore) {
+            EXPECT_TRUE(isAfter);
+            EXPECT_TRUE(said.contains(": befejezve, ")) << said.toStdString();
+        } else {
+            EXPECT_TRUE(isBefore);
+            EXPECT_TRUE(leftBefore) << said.toStdString();
+        }
+    }
+    // Kills inside the work were among them.
+    EXPECT_GT(told, 0);
+    conn = &testdb::freshSchemaDatabase();
+}
+
+TEST_F(DiskKills, AKillAtAnyDiskWriteOfTheStockRegenerationLeavesTheArticlesBeforeOrAfter) {
+    conn->exec("CREATE DATABASE IF NOT EXISTS kill_seen");
+    killWork(*this, conn, workCase("regeneration"));
+}
+
+TEST_F(DiskKills, AKillAtAnyDiskWriteOfABulkRewriteLeavesItsTablesBeforeOrAfter) {
+    conn->exec("CREATE DATABASE IF NOT EXISTS kill_seen");
+    for (const WorkCase& w : workCases())
+        if (QLatin1String(w.name) != QLatin1String("regeneration")) killWork(*this, conn, w);
 }
 
 } // namespace

@@ -541,6 +541,9 @@ TEST_F(LineEntry, EveryWayOfLeavingACellLeavesConsistentLinesAndTotals) {
                 // The totals are current at once: the head, and the box that shows them.
                 const double sum = sumOfLines(e, receipt);
                 EXPECT_DOUBLE_EQ(sum, 1000);
+                // The line's value as the program prints figures: thousands apart.
+                EXPECT_EQ(e.DBGrid1->model()->index(0, e.DBGrid1->columnOfField("ertek")).data().toString(),
+                          receipt ? "1 000,000" : "1 000,00");
                 EXPECT_DOUBLE_EQ(ed.browser()->Table1->field("SZAMLFT").asFloat(), sum);
                 EXPECT_EQ(e.edmindosszesen->text(),
                           receipt || &e == keszletjavimp() ? "1 270,00" : "1 000,00");

@@ -1,7 +1,7 @@
 // The posting service: what it refuses (nothing written), what it skips,
 // how a failed write and a cut posting are taken back, and random
 // sequences after which the stock equals the documents' sums.
-#include "stock/posting_journal.h"
+#include "common/journal.h"
 #include "stock/regeneration.h"
 #include "stockfixture.h"
 

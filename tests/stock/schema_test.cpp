@@ -42,6 +42,28 @@ TEST_F(StockSchema, OlderDatabaseGetsItsKeysAndWiderCounter) {
     EXPECT_TRUE(schema::ensureSchema(*conn).isEmpty()); // a second run changes nothing
 }
 
+// The journal of an older database holds images of more than 16 MB (a
+// month's issue lines repriced), whole, its rows kept.
+TEST_F(StockSchema, TheJournalTakesImagesOfMoreThanSixteenMegabytes) {
+    conn->exec("CREATE TABLE konyvnaplo (id INT AUTO_INCREMENT PRIMARY KEY, MUVELET VARCHAR(80), HOSSZ INT, "
+               "LEPESEK MEDIUMTEXT) ENGINE=MyISAM");
+    conn->exec("INSERT INTO konyvnaplo (MUVELET, HOSSZ, LEPESEK) VALUES ('régi', 2, '[]')");
+    schema::ensureSchema(*conn);
+    EXPECT_EQ(
+        conn->scalar("SELECT DATA_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                     "TABLE_NAME = 'konyvnaplo' AND COLUMN_NAME = 'LEPESEK'")
+            .toString(),
+        "longtext");
+    const QString big(17 * 1024 * 1024, QChar(u'é'));
+    conn->execPrepared("INSERT INTO konyvnaplo (MUVELET, HOSSZ, LEPESEK) VALUES ('új', ?, ?)",
+                       {int(big.size()), big});
+    EXPECT_EQ(
+        conn->scalar("SELECT GROUP_CONCAT(CONCAT(MUVELET, ':', CHAR_LENGTH(LEPESEK) = HOSSZ) ORDER BY id) "
+                     "FROM konyvnaplo")
+            .toString(),
+        "régi:1,új:1");
+}
+
 // The line tables' keys over several columns answer the look-ups by document,
 // article and date: the single-column keys an earlier version kept beside
 // them go, the rows stay, and the look-ups still find an index.

@@ -49,6 +49,15 @@ QDate firstOfHalf(const QDate& d) {
 
 } // namespace
 
+QString FunnelLineText(const QString& display, bool empty) {
+    if (empty) return display;
+    QString inner = display.trimmed();
+    while (inner.size() >= 2 && inner.startsWith(u'„') && inner.endsWith(u'”'))
+        inner = inner.mid(1, inner.size() - 2).trimmed();
+    if (inner != kFilterEmptyValue && inner != kFilterSelectAll) return display;
+    return u'„' + display + u'”';
+}
+
 TFilterValueList LoadFilterValues(const db::Field& displayField, const db::Field& valueField,
                                   const TFilterValuesProgress& progress) {
     TFilterValueList out;

@@ -17,6 +17,12 @@
 inline const QString kFilterEmptyValue = QStringLiteral("(üres)");
 inline const QString kFilterSelectAll = QStringLiteral("(mindet kiválaszt)");
 
+// The funnel's line of an entry: a text that reads as one of the funnel's own
+// lines ("(üres)", "(mindet kiválaszt)"), or as such a line in quotes, is
+// shown in quotes ("„(üres)”"), so that the blank cells' entry is the only
+// "(üres)".
+QString FunnelLineText(const QString& display, bool empty);
+
 struct TFilterValueItem {
     QString Display;
     QString Value;

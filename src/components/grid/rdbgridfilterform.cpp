@@ -258,8 +258,10 @@ void TrDBGridFilterForm::LoadList(TrDBGrid* grid, int column) {
 void TrDBGridFilterForm::fillCheckList() {
     CheckBoxList->clear();
     CheckBoxList->AddItem(kFilterSelectAll, m_checkAll);
-    for (const DisplayLine& d : m_display)
-        CheckBoxList->AddItem(d.text, m_checkAll || m_values[size_t(d.value)].checked);
+    for (const DisplayLine& d : m_display) {
+        const ValueEntry& v = m_values[size_t(d.value)];
+        CheckBoxList->AddItem(FunnelLineText(d.text, v.empty), m_checkAll || v.checked);
+    }
 }
 
 QString TrDBGridFilterForm::ValueOfLine(int line) const {
@@ -331,9 +333,10 @@ void TrDBGridFilterForm::tbEnterClick() {
     dlg->InitCond(m_grid, m_displayField);
     dlg->DlgPropSave->setPropSaveFile(PropSaveFile1);
     dlg->DlgPropSave->ReadProperties();
+    // The texts themselves, without the quotes of a text read as the funnel's own line.
     QStringList values;
-    for (int i = 1; i < CheckBoxList->count(); ++i)
-        values << CheckBoxList->ItemText(i);
+    for (int i = 1; i < CheckBoxList->count() && i <= int(m_display.size()); ++i)
+        values << m_display[size_t(i - 1)].text;
     if (!values.isEmpty() && !m_display.empty() && m_values[size_t(m_display.front().value)].empty)
         values.removeFirst();
     dlg->SetValueItems(values);

@@ -1,6 +1,7 @@
 #include "lists/deliveries/day_planner.h"
 
 #include "lists/deliveries/row_writer.h"
+#include "platform/base/huformat.h"
 #include "platform/db/dbthread.h"
 #include "platform/db/tablelock.h"
 
@@ -65,10 +66,6 @@ int DayPlan::placeIndex(const QString& kod) const {
     return -1;
 }
 
-QString dayKeyOf(const QDate& day) {
-    return day.toString(QStringLiteral("yyyy.MM.dd"));
-}
-
 QString shortKey(const QDate& day, const QString& place, const QString& meals) {
     return shortDate(day).mid(2, 8) + place.trimmed().left(5) + meals;
 }
@@ -93,7 +90,7 @@ DayPlan buildDayPlan(db::Connection& conn, const PlannerInput& input) {
     return db::DbThread::instance().call([&] {
         DayPlan plan;
         plan.day = input.day;
-        plan.dayKey = dayKeyOf(input.day);
+        plan.dayKey = hu::dayKey(input.day);
         plan.meals = input.meals;
         QHash<QString, QString> names;
         for (const Row& w : rowsOf(conn, QStringLiteral("SELECT KOD, NEV FROM munkaszamok ORDER BY id DESC")))
@@ -297,7 +294,8 @@ struct DayDocuments {
     RowBatch heads, lines;
     std::vector<qint64> oldHeads;
     QStringList oldKods;
-    QStringList missing; // "place: recipe code" of the rows without a recipe
+    QStringList missing;      // "place: recipe code" of the rows without a recipe
+    QSet<QString> otherMeals; // meal sets of the day's saved rows that are not these meals
 };
 
 DayDocuments makeDocuments(const DaySource& src, const QDate& day, const QString& meals,
@@ -318,6 +316,7 @@ DayDocuments makeDocuments(const DaySource& src, const QDate& day, const QString
                       {QStringLiteral("mktet_kiszal2"), lineCols, {}},
                       {},
                       {},
+                      {},
                       {}};
     QSet<QString> usedKeys;
     for (const Row& h : src.heads)
@@ -331,6 +330,30 @@ DayDocuments makeDocuments(const DaySource& src, const QDate& day, const QString
         while (end < saved.size() && text(saved[end], "KISZALLITO").trimmed() == place)
             ++end;
         const QString k = shortKey(day, place, meals);
+        // The place's lines of these meals; the head's key is put in front of them below.
+        std::vector<QVariantList> lines;
+        for (size_t j = i; j < end; ++j) {
+            const Row& s = saved[j];
+            if (text(s, "ETK_TIP") != meals) {
+                docs.otherMeals.insert(text(s, "ETK_TIP"));
+                continue;
+            }
+            const QString code = text(s, "RECEPTKOD").trimmed();
+            const auto rec = src.recipes.constFind(codes::codeKey(code));
+            if (rec == src.recipes.constEnd()) {
+                docs.missing << QStringLiteral("%1: %2").arg(place, code);
+                continue;
+            }
+            const DaySource::Dish dish = src.dishes.value(codes::codeKey(code));
+            const double portions = s.value(QStringLiteral("KESZLET")).toDouble();
+            lines.push_back({k, day, place, code, dish.name.left(50), dish.korcsoport.left(3),
+                             dish.korcsoport.mid(4).left(40), portions, rec->me1adag, rec->megyseg.left(5),
+                             portions * rec->kiszValto * rec->me1adag, rec->kiszMegys.left(5), QString(),
+                             rec->kiszValto, meals});
+        }
+        i = end;
+        // A document without lines is never written: the place's documents stay as they are.
+        if (lines.empty()) continue;
         for (const Row& h : src.heads)
             if (text(h, "KOD_ROVID") == k && text(h, "AVKOD").trimmed() == place &&
                 text(h, "SORSZAM").trimmed().isEmpty()) {
@@ -344,23 +367,10 @@ DayDocuments makeDocuments(const DaySource& src, const QDate& day, const QString
         usedKeys.insert(codes::codeKey(kod));
         docs.heads.rows.push_back({kod, k, place, day, day, day, day, QStringLiteral("Készpénz"), sd, sd,
                                    QStringLiteral("3 h "), meals});
-        for (size_t j = i; j < end; ++j) {
-            const Row& s = saved[j];
-            if (text(s, "ETK_TIP") != meals) continue;
-            const QString code = text(s, "RECEPTKOD").trimmed();
-            const auto rec = src.recipes.constFind(codes::codeKey(code));
-            if (rec == src.recipes.constEnd()) {
-                docs.missing << QStringLiteral("%1: %2").arg(place, code);
-                continue;
-            }
-            const DaySource::Dish dish = src.dishes.value(codes::codeKey(code));
-            const double portions = s.value(QStringLiteral("KESZLET")).toDouble();
-            docs.lines.rows.push_back({kod, k, day, place, code, dish.name.left(50), dish.korcsoport.left(3),
-                                       dish.korcsoport.mid(4).left(40), portions, rec->me1adag,
-                                       rec->megyseg.left(5), portions * rec->kiszValto * rec->me1adag,
-                                       rec->kiszMegys.left(5), QString(), rec->kiszValto, meals});
+        for (QVariantList& l : lines) {
+            l.prepend(kod);
+            docs.lines.rows.push_back(std::move(l));
         }
-        i = end;
     }
     return docs;
 }
@@ -392,7 +402,7 @@ std::vector<qint64> replacedLines(db::Connection& conn, const DaySource& src, co
 
 Generation generateDocuments(db::Connection& conn, const QDate& day, const QString& meals, const QTime& now) {
     Generation gen;
-    const QString dayKey = dayKeyOf(day);
+    const QString dayKey = hu::dayKey(day);
     const QString suffix = now.toString(QStringLiteral("-HHmm"));
     const QString dayPrefix = shortDate(day).mid(2, 8);
     try {
@@ -410,6 +420,20 @@ Generation generateDocuments(db::Connection& conn, const QDate& day, const QStri
             if (!docs.missing.isEmpty())
                 gen.message = QStringLiteral("\nNem található recept, a tétel kimaradt:\n") +
                               docs.missing.join(QLatin1Char('\n'));
+            if (gen.heads == 0) {
+                // Why nothing was made, so that nobody looks for documents that are not there.
+                QString why =
+                    QStringLiteral("Nem készült kiszállítási jegy: a(z) %1 napra ezekre az étkezésekre "
+                                   "(%2) nincs mentett adag.")
+                        .arg(shortDate(day), meals);
+                if (!docs.otherMeals.isEmpty()) {
+                    QStringList other(docs.otherMeals.begin(), docs.otherMeals.end());
+                    other.sort();
+                    why += QStringLiteral("\nA nap mentett adagjai más étkezésekhez tartoznak: %1.")
+                               .arg(other.join(QStringLiteral(", ")));
+                }
+                gen.message = why + gen.message;
+            }
         });
     } catch (const std::exception& e) {
         gen.message =
@@ -418,12 +442,14 @@ Generation generateDocuments(db::Connection& conn, const QDate& day, const QStri
         return gen;
     }
     gen.ok = true;
-    gen.message = QStringLiteral("A kiszállítási jegyek elkészültek.\n%1 bizonylat, %2 tétel; %3 korábbi, "
-                                 "le nem zárt bizonylat helyett.")
-                      .arg(gen.heads)
-                      .arg(gen.lines)
-                      .arg(gen.removedHeads) +
-                  gen.message;
+    if (gen.heads > 0)
+        gen.message =
+            QStringLiteral("A kiszállítási jegyek elkészültek.\n%1 bizonylat, %2 tétel; %3 korábbi, "
+                           "le nem zárt bizonylat helyett.")
+                .arg(gen.heads)
+                .arg(gen.lines)
+                .arg(gen.removedHeads) +
+            gen.message;
     return gen;
 }
 

@@ -51,7 +51,6 @@ struct DayPlan {
     int placeIndex(const QString& kod) const;
 };
 
-QString dayKeyOf(const QDate& day); // "2018.01.08"
 // Short key of a place, day and meals: two-digit year, month and day with
 // their dots, the full place number and the meal letters ("18.01.0800001E").
 QString shortKey(const QDate& day, const QString& place, const QString& meals);
@@ -75,7 +74,9 @@ struct Generation {
     int heads = 0, lines = 0, removedHeads = 0;
 };
 // "Kisz.jegyzék készítése": one document per place with saved rows of the
-// day; the open documents of the same place, day and meals are replaced.
+// day and meals (a document without lines is never written); the open
+// documents of the same place, day and meals are replaced. Nothing made:
+// the message says why.
 Generation generateDocuments(db::Connection& conn, const QDate& day, const QString& meals, const QTime& now);
 
 } // namespace deliveries

@@ -1,6 +1,7 @@
 #include "lists/deliveries/delivery_docs.h"
 
 #include "lists/deliveries/row_writer.h"
+#include "platform/base/huformat.h"
 #include "platform/db/dbthread.h"
 #include "platform/db/tablelock.h"
 
@@ -152,6 +153,30 @@ QHash<QString, Recipe> recipesByCodes(db::Connection& conn, const QStringList& c
         }
     }
     return out;
+}
+
+TypedRecipe lookUpTypedRecipe(db::Connection& conn, const QString& typed) {
+    TypedRecipe t;
+    t.typed = typed.trimmed();
+    if (t.typed.isEmpty()) return t;
+    if ((t.recipe = recipeByCode(conn, t.typed))) {
+        t.match = TypedRecipe::Match::Exact;
+        return t;
+    }
+    const QString folded = hu::foldCase(t.typed);
+    for (const Row& r :
+         rowsOf(conn, QStringLiteral("SELECT KOD FROM receptfej WHERE KOD LIKE ? ORDER BY KOD, id"),
+                {db::Connection::likeEscaped(t.typed) + QLatin1Char('%')}))
+        if (hu::foldCase(fieldText(r, "KOD")).startsWith(folded)) {
+            t.match = TypedRecipe::Match::Prefix;
+            return t;
+        }
+    t.match = TypedRecipe::Match::Unknown;
+    return t;
+}
+
+QString unknownRecipeMessage(const QString& code) {
+    return QStringLiteral("A(z) „%1” kódú recept nincs a receptek között.").arg(code.trimmed());
 }
 
 void applyRecipe(Row& line, const Recipe& recipe, Version v) {

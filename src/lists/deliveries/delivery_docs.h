@@ -54,6 +54,19 @@ std::optional<Recipe> recipeByCode(db::Connection& conn, const QString& code);
 // The recipes of many codes (given trimmed) in one pass, keyed by
 // codes::codeKey of the stored code; the first row of a code wins.
 QHash<QString, Recipe> recipesByCodes(db::Connection& conn, const QStringList& codes);
+// The recipe code typed into a line: the whole code (case and trailing
+// blanks ignored) is the recipe chosen without the list; a code that begins
+// recipe codes opens the list on the first of them; one that begins none is
+// refused by name.
+struct TypedRecipe {
+    enum class Match { Empty, Exact, Prefix, Unknown };
+    Match match = Match::Empty;
+    QString typed;                // trimmed
+    std::optional<Recipe> recipe; // the exact one
+};
+TypedRecipe lookUpTypedRecipe(db::Connection& conn, const QString& typed);
+// "A(z) „<kód>” kódú recept nincs a receptek között."
+QString unknownRecipeMessage(const QString& code);
 // A chosen recipe fills the row: the second version takes one portion, its
 // unit and the factor and recomputes the total; the first version sets the
 // total to 1 and leaves those for the user.

@@ -64,6 +64,7 @@ void TFkiszallitas_szerkesztes::formCreate() {
 
 void TFkiszallitas_szerkesztes::rebuild() {
     m_plan = buildDayPlan(db::Connection::main(), m_input);
+    m_unsaved = false;
     showPlan();
     if (!m_plan.problems.isEmpty()) ui::showWarning(m_plan.problems.join(QStringLiteral("\n\n")));
 }
@@ -116,6 +117,7 @@ void TFkiszallitas_szerkesztes::cellEntered(int row, int column) {
     const int dish = column - 1;
     if (dish < 0 || dish >= int(m_plan.dishes.size()) || row < 0 || row >= int(m_plan.places.size())) return;
     m_plan.cells[size_t(row)][size_t(dish)] = SGrid1->text(row, column);
+    m_unsaved = true;
     recomputeDelivered(m_plan, dish);
     DBGrid1->cells().setText(dish, 4, report::formatFloat(QString(), m_plan.dishes[size_t(dish)].delivered));
 }
@@ -128,6 +130,7 @@ void TFkiszallitas_szerkesztes::findDishColumn(const QString& code) {
 
 void TFkiszallitas_szerkesztes::save() {
     const Result r = saveDayPlan(db::Connection::main(), m_plan);
+    if (r.ok) m_unsaved = false;
     if (r.ok)
         ui::showMessage(r.message);
     else
@@ -139,12 +142,23 @@ void TFkiszallitas_szerkesztes::generate() {
             QStringLiteral(" Ha elkészíti az új kiszállítási jegyet adott napra készített korábbi törlődik.\n"
                            "( Kivétel ha van sorszáma. )\nA bizonylatok generálása elkezdhető  ?")))
         return;
+    // The documents are made from the saved portions: what was typed into the grid is saved first.
+    QString saved;
+    if (m_unsaved) {
+        const Result r = saveDayPlan(db::Connection::main(), m_plan);
+        if (!r.ok) {
+            ui::showWarning(r.message + QStringLiteral("\nA kiszállítási jegyek nem készültek el."));
+            return;
+        }
+        m_unsaved = false;
+        saved = r.message + QLatin1Char('\n');
+    }
     const Generation g =
         generateDocuments(db::Connection::main(), m_input.day, m_input.meals, QTime::currentTime());
-    if (g.ok)
-        ui::showMessage(g.message);
+    if (g.ok && g.heads > 0)
+        ui::showMessage(saved + g.message);
     else
-        ui::showWarning(g.message);
+        ui::showWarning(saved + g.message);
 }
 
 #include "moc_fkiszallitas_szerkesztes.cpp"

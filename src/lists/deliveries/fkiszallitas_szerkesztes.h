@@ -24,9 +24,10 @@ class TFkiszallitas_szerkesztes : public ui::Form {
     QPushButton* PngBitBtn1;            // "Kilépés"
 
     const deliveries::DayPlan& plan() const { return m_plan; }
-    void rebuild();  // at opening and "Alapállapot olvasása"
-    void save();     // "Szerkesztett adatok kiíása"
-    void generate(); // "Kisz.jegyzék készítése"
+    void rebuild(); // at opening and "Alapállapot olvasása"
+    void save();    // "Szerkesztett adatok kiíása"
+    // "Kisz.jegyzék készítése": portions typed since the last save are saved first.
+    void generate();
     // A place's cell of a dish was changed (grid column = dish + 1).
     void cellEntered(int row, int column);
     void findDishColumn(const QString& code); // `oszlopkereses`
@@ -40,6 +41,7 @@ class TFkiszallitas_szerkesztes : public ui::Form {
     deliveries::PlannerInput m_input;
     QString m_mealNames;
     deliveries::DayPlan m_plan;
+    bool m_unsaved = false; // cells typed since the grid was read or saved
 };
 
 inline const registry::FormRef<TFkiszallitas_szerkesztes> Fkiszallitas_szerkesztes{

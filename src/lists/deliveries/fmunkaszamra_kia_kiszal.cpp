@@ -173,6 +173,10 @@ void Tfmunkaszamra_kia_kiszal::reread() {
     showLines();
 }
 
+void Tfmunkaszamra_kia_kiszal::toLastNote() {
+    Table1->last();
+}
+
 qint64 Tfmunkaszamra_kia_kiszal::currentId() const {
     if (!Table1->isActive() || Table1->isEmpty()) return 0;
     return Table1->field(QStringLiteral("id")).value().toLongLong();

@@ -44,6 +44,8 @@ class Tfmunkaszamra_kia_kiszal : public ui::Form {
     void printNote(bool preview);
     void searchKey(QChar typed);
     void reread();
+    // The last delivery note current: the browser opens on it.
+    void toLastNote();
 
   protected:
     void formCreate() override;

@@ -2,6 +2,7 @@
 
 #include "common/launch.h"
 #include "lists/deliveries/delivery_places.h"
+#include "master/code_tables.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,7 +13,7 @@ namespace {
 
 CodeEditSpec dialogSpec() {
     CodeEditSpec s;
-    s.name = QStringLiteral("Kiszallitasimp");
+    s.name = Kiszallitasimp.name();
     s.caption = QStringLiteral("Kiszállítások karbantartása");
     s.codeLabel = QStringLiteral("Sorszám");
     s.nameLabel = QStringLiteral("Cég neve");
@@ -121,7 +122,7 @@ void TKiszallitasimp::pickTown() {
     db::DataSet* ds = edkod->link().dataSet();
     if (!ds) return;
     const launch::PickResult r =
-        launch::pick(QStringLiteral("Fvarosok"), ds->field(QStringLiteral("IRSZAM")).asString().trimmed());
+        launch::pick(Fvarosok, ds->field(QStringLiteral("IRSZAM")).asString().trimmed());
     if (r.chosen) {
         if (!ds->isEditing()) ds->edit();
         ds->field(QStringLiteral("IRSZAM")).setAsString(r.kod());

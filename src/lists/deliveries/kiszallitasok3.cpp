@@ -7,6 +7,7 @@
 #include "common/settings.h"
 #include "lists/deliveries/ticket_prints.h"
 #include "lists/deliveries/tickets.h"
+#include "master/code_tables.h"
 #include "platform/base/huformat.h"
 #include "lists/deliveries/pick_keys.h"
 #include "platform/ui/modal.h"
@@ -38,7 +39,7 @@ void sound(const QString& name) {
 
 TKiszallitasimp3::TKiszallitasimp3(db::Table* table, const QDate& workingDate, QWidget* parent)
     : ui::Form(parent), m_table(table), m_day(workingDate) {
-    setObjectName(QStringLiteral("Kiszallitasimp3"));
+    setObjectName(Kiszallitasimp3.name());
     setCaption(QStringLiteral("Kiszállítások karbantartása"));
     setPosition(Position::ScreenCenter);
     auto* grid = new QGridLayout(this);
@@ -143,9 +144,9 @@ void TKiszallitasimp3::cancelRow() {
 }
 
 void TKiszallitasimp3::pickTown() {
-    const launch::PickResult r = launch::pick(QStringLiteral("Fvarosok"),
-                                              m_table->field(QStringLiteral("IRSZAM")).asString().trimmed());
-    if (r.chosen && r.kod() != QLatin1String("xxx")) {
+    const launch::PickResult r =
+        launch::pick(Fvarosok, m_table->field(QStringLiteral("IRSZAM")).asString().trimmed());
+    if (r.chosen) {
         if (!m_table->isEditing()) m_table->edit();
         m_table->field(QStringLiteral("IRSZAM")).setAsString(r.kod());
         m_table->field(QStringLiteral("VAROS")).setAsString(r.nev());
@@ -156,7 +157,7 @@ void TKiszallitasimp3::pickTown() {
 void TKiszallitasimp3::pickWorkNumber() {
     const launch::PickResult r = launch::pick(
         QStringLiteral("Fmunkaszamok"), m_table->field(QStringLiteral("mszkod_uj")).asString().trimmed());
-    if (r.chosen && r.kod() != QLatin1String("xxx")) {
+    if (r.chosen) {
         if (!m_table->isEditing()) m_table->edit();
         m_table->field(QStringLiteral("mszkod_uj")).setAsString(r.kod());
         m_table->field(QStringLiteral("msznev_uj")).setAsString(r.nev());
@@ -165,9 +166,8 @@ void TKiszallitasimp3::pickWorkNumber() {
 
 void TKiszallitasimp3::pickDietCategory() {
     const launch::PickResult r =
-        launch::pick(QStringLiteral("orv_etelkaegoria"),
-                     m_table->field(QStringLiteral("specetkkod")).asString().trimmed());
-    if (r.chosen && r.kod() != QLatin1String("xxx")) {
+        launch::pick(orv_etelkaegoria, m_table->field(QStringLiteral("specetkkod")).asString().trimmed());
+    if (r.chosen) {
         if (!m_table->isEditing()) m_table->edit();
         m_table->field(QStringLiteral("specetkkod")).setAsString(r.kod().left(2));
         m_table->field(QStringLiteral("specetknev")).setAsString(r.nev());
@@ -177,7 +177,7 @@ void TKiszallitasimp3::pickDietCategory() {
 // ---- form
 
 Tkiszallitasok3::Tkiszallitasok3(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("kiszallitasok3"));
+    setObjectName(kiszallitasok3.name());
     setCaption(QStringLiteral("Lehetséges kiszállítási helyek táblázata"));
     setPosition(Position::ScreenCenter);
     resize(1180, 720);

@@ -3,16 +3,21 @@
 #include "common/launch.h"
 #include "common/registry.h"
 #include "common/settings.h"
+#include "master/fmunkaszamok.h"
+#include "master/receptek.h"
+#include "master/recipe_keys.h"
+#include "platform/base/huformat.h"
 #include "platform/db/connection.h"
-#include "platform/report/formatter.h"
+#include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/texttable.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 
 #include <algorithm>
@@ -21,27 +26,31 @@ using namespace deliveries;
 
 namespace {
 
-struct ColumnDef {
+struct LineColumn {
     const char* field;
     const char* caption;
     int width;
+    db::FieldType type;
+    int size; // characters of a text
 };
-const ColumnDef kColumns[] = {{"KOD", "", 0},
-                              {"SSZ", "", 30},
-                              {"MUNKASZAM", "Msz", 40},
-                              {"MSZNEV", "Msz.neve", 110},
-                              {"CIKKSZAM", "Receptkód", 60},
-                              {"NEV", "Tétel megnevezése", 180},
-                              {"ADAGSZAM", "Adagszám", 60},
-                              {"EGYADAG", "1 adag me.", 60},
-                              {"EGYADAGME", "me.", 40},
-                              {"KESZLET", "Ö.adag.me.", 70},
-                              {"MEGYSEG", "m.e.", 40},
-                              {"HOFOK", "Hőfok", 45},
-                              {"KISZ_VALTO", "Szorzó", 50}};
+// The grid's columns in order (Tmszkiimp_kiszal::Column). A typed recipe code
+// may be longer than the stored five characters: it is looked up whole.
+const LineColumn kLineColumns[] = {{"KOD", "", 0, db::FieldType::String, 21},
+                                   {"ssz", "", 30, db::FieldType::Integer, 0},
+                                   {"MUNKASZAM", "Msz", 40, db::FieldType::String, 3},
+                                   {"MSZNEV", "Msz.neve", 110, db::FieldType::String, 40},
+                                   {"CIKKSZAM", "Receptkód", 60, db::FieldType::String, 20},
+                                   {"NEV", "Tétel megnevezése", 180, db::FieldType::String, 50},
+                                   {"ADAGSZAM", "Adagszám", 60, db::FieldType::Float, 0},
+                                   {"EGYADAG", "1 adag me.", 60, db::FieldType::Float, 0},
+                                   {"EGYADAGME", "me.", 40, db::FieldType::String, 5},
+                                   {"KESZLET", "Ö.adag.me.", 70, db::FieldType::Float, 0},
+                                   {"MEGYSEG", "m.e.", 40, db::FieldType::String, 5},
+                                   {"HOFOK", "Hőfok", 45, db::FieldType::String, 6},
+                                   {"KISZ_VALTO", "Szorzó", 50, db::FieldType::Float, 0}};
 
-bool numeric(int c) {
-    return c == 6 || c == 7 || c == 9 || c == 12;
+QString fieldOf(int column) {
+    return QLatin1String(kLineColumns[column].field);
 }
 
 } // namespace
@@ -86,22 +95,36 @@ Tmszkiimp_kiszal::Tmszkiimp_kiszal(Version version, QWidget* parent) : ui::Form(
     grid->addWidget(new QLabel(QStringLiteral("Megjegyzés"), this), 4, 1);
     grid->addWidget(DBE_megjegyzes, 5, 1, 1, 3);
 
-    DBGrid1 = new ui::ItemGrid(0, cCount, this);
+    Table1 = new db::MemTable(this);
+    Table1->setObjectName(QStringLiteral("Table1"));
+    std::vector<ui::GridColumn> columns;
+    for (int c = 0; c < ColCount; ++c) {
+        const LineColumn& l = kLineColumns[c];
+        Table1->addField(fieldOf(c), l.type, l.size);
+        // The work number comes from its list only; the row number is the row's.
+        columns.emplace_back(fieldOf(c), QString::fromUtf8(l.caption), l.width, c == ColSsz || c == ColMsz);
+    }
+    Table1->open();
+    DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    QStringList captions;
-    for (const ColumnDef& c : kColumns)
-        captions << QString::fromUtf8(c.caption);
-    DBGrid1->setHorizontalHeaderLabels(captions);
-    for (int c = 0; c < cCount; ++c)
-        DBGrid1->setColumnWidth(c, kColumns[c].width);
-    DBGrid1->setColumnHidden(cKod, true);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->installEventFilter(this);
-    grid->addWidget(DBGrid1, 6, 0, 1, 4);
-    connect(DBGrid1, &QTableWidget::cellChanged, this, [this](int row, int) {
-        if (!m_filling) readRow(row);
+    DBGrid1->setTitles(true);
+    DBGrid1->setColumns(columns);
+    DBGrid1->setDataSet(Table1);
+    DBGrid1->keyHook = [this](QKeyEvent& e) { return gridKey(e); };
+    m_cells = new lines::CellEdits(DBGrid1);
+    m_cells->onEnter = [this] { gridEnter(); };
+    m_cells->onLeft = [this](const lines::EditedCell& cell) { cellLeft(cell); };
+    m_cells->check = [](int column, const QVariant& value) {
+        return column == ColAdag && value.toDouble() < 0
+                   ? QStringLiteral("Az adagszám csak 0 vagy pozitív szám lehet.")
+                   : QString();
+    };
+    recipes::tabActsAsEnter(DBGrid1, [this] { gridEnter(); });
+    // A double click in the work-number column opens its list, as Enter does.
+    connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this] {
+        if (column() == ColMsz) ui::guarded([this] { pickWorkNumber(); });
     });
-    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &Tmszkiimp_kiszal::enterInCell);
+    grid->addWidget(DBGrid1, 6, 0, 1, 4);
 
     int next = 7;
     if (version == Version::First) {
@@ -141,7 +164,7 @@ Tmszkiimp_kiszal::Tmszkiimp_kiszal(Version version, QWidget* parent) : ui::Form(
         grid->addWidget(Date_evhonapnap, next + 1, 3);
         grid->addWidget(BitBtn1, next + 2, 2);
         grid->addWidget(BitBtn3, next + 2, 3);
-        connect(BitBtn1, &QPushButton::clicked, this, &Tmszkiimp_kiszal::importFromMenus);
+        connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::guarded([this] { importFromMenus(); }); });
         connect(BitBtn3, &QPushButton::clicked, this, [] {
             if (!registry::runLauncher(QStringLiteral("Napitlapszerkesztse1Click")))
                 ui::showMessage(QStringLiteral("Az étlapok nyilvántartása nem érhető el."));
@@ -156,10 +179,7 @@ Tmszkiimp_kiszal::Tmszkiimp_kiszal(Version version, QWidget* parent) : ui::Form(
     buttons->addWidget(BitBtrendben);
     grid->addLayout(buttons, next, 0, 1, 4);
     connect(BI_GradientButton1, &QPushButton::clicked, this, &Tmszkiimp_kiszal::chooseReceiver);
-    connect(BitBtrendben, &QPushButton::clicked, this, [this] {
-        m_cancelled = false;
-        done(QDialog::Accepted);
-    });
+    connect(BitBtrendben, &QPushButton::clicked, this, [this] { ui::guarded([this] { okClick(); }); });
     auto cancel = [this] {
         m_cancelled = true;
         done(QDialog::Rejected);
@@ -185,7 +205,7 @@ void Tmszkiimp_kiszal::load(const Row& head, std::vector<Row> lines) {
     DBE_elszallitas->setText(head.value(QStringLiteral("KISZALLITA")).toString());
     DBE_eheto->setText(head.value(QStringLiteral("FOGYASZTH")).toString());
     DBE_megjegyzes->setText(head.value(QStringLiteral("AVNEV1")).toString());
-    showRows();
+    fillTable();
     if (m_version == Version::First) {
         // Each opening starts with no work number selected.
         clearWorkNumberSelection(db::Connection::main());
@@ -205,129 +225,215 @@ Row Tmszkiimp_kiszal::headValues() const {
 }
 
 std::vector<Row> Tmszkiimp_kiszal::rows() const {
-    return m_rows;
+    std::vector<Row> out = m_rows;
+    readTable(out);
+    return out;
+}
+
+void Tmszkiimp_kiszal::fillTable() {
+    if (Table1->isEditing()) Table1->cancel();
+    Table1->disableControls();
+    Table1->emptyTable();
+    if (!Table1->isActive()) Table1->open();
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        Table1->append();
+        for (int c = 0; c < ColCount; ++c) {
+            if (c == ColSsz) {
+                Table1->field(c).setAsInteger(qint64(r) + 1);
+                continue;
+            }
+            QVariant v = m_rows[r].value(fieldOf(c));
+            // Numbers read from a stored line that is no number show as empty.
+            if (kLineColumns[c].type == db::FieldType::Float && !v.isNull()) {
+                bool ok = false;
+                const double n = v.toDouble(&ok);
+                v = ok ? QVariant(n) : QVariant();
+            }
+            Table1->field(c).setValue(v);
+        }
+        Table1->post();
+    }
+    Table1->first();
+    Table1->enableControls();
+    m_settled.settleAll(*Table1);
+}
+
+void Tmszkiimp_kiszal::readTable(std::vector<Row>& into) const {
+    for (int r = 0; r < Table1->recordCount(); ++r) {
+        const int n = Table1->rowValue(r, ColSsz).toInt() - 1;
+        if (n < 0 || n >= int(into.size())) continue;
+        for (int c = 0; c < ColCount; ++c) {
+            if (c == ColSsz) continue;
+            QVariant v = Table1->rowValue(r, c);
+            if (kLineColumns[c].type == db::FieldType::Float && v.isNull()) v = 0.0;
+            into[size_t(n)].insert(fieldOf(c), v);
+        }
+    }
 }
 
 void Tmszkiimp_kiszal::formActivate() {
     if (m_opened) return;
     m_opened = true;
     DBGrid1->setFocus();
-    DBGrid1->setCurrentCell(0, cMsz);
+    Table1->first();
+    setColumn(ColMsz);
     // Every opening starts with the receiver's choice.
     chooseReceiver();
 }
 
-void Tmszkiimp_kiszal::showRows() {
-    m_filling = true;
-    DBGrid1->setRowCount(int(m_rows.size()));
-    for (int r = 0; r < int(m_rows.size()); ++r) {
-        for (int c = 0; c < cCount; ++c) {
-            QString text;
-            if (c == cSsz)
-                text = QString::number(r + 1);
-            else if (numeric(c))
-                text = report::formatFloat(
-                    QString(), m_rows[size_t(r)].value(QLatin1String(kColumns[c].field)).toDouble());
-            else
-                text = m_rows[size_t(r)].value(QLatin1String(kColumns[c].field)).toString();
-            auto* item = new QTableWidgetItem(text);
-            if (c == cSsz) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            DBGrid1->setItem(r, c, item);
-        }
-    }
-    m_filling = false;
+int Tmszkiimp_kiszal::column() const {
+    return DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().column() : -1;
 }
 
-void Tmszkiimp_kiszal::storeRow(int row) {
-    m_filling = true;
-    for (int c = 0; c < cCount; ++c) {
-        if (c == cSsz) continue;
-        const QVariant v = m_rows[size_t(row)].value(QLatin1String(kColumns[c].field));
-        DBGrid1->item(row, c)->setText(numeric(c) ? report::formatFloat(QString(), v.toDouble())
-                                                  : v.toString());
-    }
-    m_filling = false;
+void Tmszkiimp_kiszal::setColumn(int column) {
+    const int row = Table1->isEmpty() ? 0 : Table1->recNo() - 1;
+    DBGrid1->setCurrentIndex(DBGrid1->model()->index(row, column));
 }
 
-void Tmszkiimp_kiszal::readRow(int row) {
-    if (row < 0 || row >= int(m_rows.size())) return;
-    Row& r = m_rows[size_t(row)];
-    for (int c = 0; c < cCount; ++c) {
-        if (c == cSsz || c == cKod) continue;
-        const QString text = DBGrid1->item(row, c) ? DBGrid1->item(row, c)->text() : QString();
-        if (numeric(c)) {
-            bool ok = false;
-            const double v = QString(text)
-                                 .replace(QLatin1Char(','), QLatin1Char('.'))
-                                 .remove(QLatin1Char(' '))
-                                 .toDouble(&ok);
-            // A text that is no number is kept for the save to refuse.
-            r.insert(QLatin1String(kColumns[c].field),
-                     ok || text.trimmed().isEmpty() ? QVariant(ok ? v : 0.0) : QVariant(text));
-        } else {
-            r.insert(QLatin1String(kColumns[c].field), text);
-        }
+bool Tmszkiimp_kiszal::gridKey(QKeyEvent& e) {
+    if (recipes::isKey(e, Qt::Key_Return)) {
+        // Enter in the cell's editor reaches the grid before the typed value is
+        // written; the editor's closing runs the walk once the value is in the row.
+        QWidget* focus = QApplication::focusWidget();
+        const bool fromEditor = focus && focus != DBGrid1 && DBGrid1->isAncestorOf(focus);
+        if (!fromEditor) gridEnter();
+        return true;
+    }
+    const int c = column();
+    const bool typed = !e.text().isEmpty() && e.text().at(0).isPrint() &&
+                       (e.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+    // Any key in the work-number column opens its list; in the columns before it, it goes there.
+    if (c == ColMsz && typed) {
+        pickWorkNumber();
+        return true;
+    }
+    if ((c == ColKod || c == ColSsz) && typed) {
+        setColumn(ColMsz);
+        return true;
+    }
+    return false;
+}
+
+void Tmszkiimp_kiszal::gridEnter() {
+    if (Table1->isEmpty()) return;
+    const int c = column();
+    const int step = settleCell(c, true);
+    if (step == Refused) return;
+    m_settled.settle(*Table1);
+    if (step == NextRow) {
+        const int keep = c == ColHofok ? ColSsz : c;
+        if (Table1->recNo() < Table1->recordCount()) Table1->next();
+        setColumn(keep);
+    } else if (step != Stay) {
+        setColumn(step);
     }
 }
 
-void Tmszkiimp_kiszal::enterInCell(int row, int column) {
-    if (row < 0 || row >= int(m_rows.size())) return;
-    readRow(row);
-    const int last = int(m_rows.size()) - 1;
+void Tmszkiimp_kiszal::cellLeft(const lines::EditedCell& cell) {
+    Table1->checkBrowseMode();
+    const quint64 here = Table1->isEmpty() ? 0 : Table1->bookmark();
+    const int where = column();
+    if (!Table1->gotoBookmark(cell.row)) return;
+    setColumn(cell.column);
+    if (settleCell(cell.column, false) == Refused) {
+        DBGrid1->setFocus();
+        return;
+    }
+    m_settled.settle(*Table1);
+    if (here) Table1->gotoBookmark(here);
+    if (where >= 0) setColumn(where);
+}
+
+int Tmszkiimp_kiszal::settleCell(int column, bool walk) {
+    Table1->checkBrowseMode();
     switch (column) {
-    case cHofok:
-        DBGrid1->setCurrentCell(std::min(row + 1, last), cSsz);
-        return;
-    case cMegyseg:
-    case cKeszlet:
-    case cEgyadagme:
-    case cEgyadag:
-        DBGrid1->setCurrentCell(row, column + 1);
-        return;
-    case cAdag:
-        recomputeTotal(m_rows[size_t(row)]);
-        storeRow(row);
-        DBGrid1->setCurrentCell(std::min(row + 1, last), cAdag);
-        return;
-    case cCikkszam:
-        pickRecipe(row);
-        return;
-    case cMsz:
-        pickWorkNumber(row);
-        return;
-    case cKod:
-    case cSsz:
-        DBGrid1->setCurrentCell(row, cMsz);
-        return;
+    case ColHofok:
+        return NextRow;
+    case ColMegyseg:
+    case ColKeszlet:
+    case ColEgyadagme:
+        return column + 1;
+    case ColEgyadag:
+    case ColValto:
+        // The figures of the total: the line follows at once.
+        recompute();
+        return column == ColValto ? Stay : column + 1;
+    case ColAdag:
+        recompute();
+        return NextRow;
+    case ColCikkszam:
+        return recipeEntered(walk);
+    case ColMsz:
+        if (walk) pickWorkNumber();
+        return Stay;
+    case ColKod:
+    case ColSsz:
+        return ColMsz;
     default:
-        return;
+        return Stay;
     }
 }
 
-void Tmszkiimp_kiszal::pickRecipe(int row) {
-    Row& r = m_rows[size_t(row)];
-    const QString code = r.value(QStringLiteral("CIKKSZAM")).toString().trimmed();
-    std::optional<Recipe> recipe = recipeByCode(db::Connection::main(), code);
+void Tmszkiimp_kiszal::recompute() {
+    Row r;
+    for (const char* f : {"ADAGSZAM", "EGYADAG", "KISZ_VALTO", "KESZLET"})
+        r.insert(QLatin1String(f), Table1->field(QLatin1String(f)).asFloat());
+    const double before = r.value(QStringLiteral("KESZLET")).toDouble();
+    recomputeTotal(r);
+    const double total = r.value(QStringLiteral("KESZLET")).toDouble();
+    if (total == before) return;
+    Table1->edit();
+    Table1->field(ColKeszlet).setAsFloat(total);
+    Table1->post();
+}
+
+int Tmszkiimp_kiszal::recipeEntered(bool walk) {
+    db::Connection& conn = db::Connection::main();
+    const QString typed = Table1->field(ColCikkszam).asString();
+    const QVariant before = m_settled.value(*Table1, fieldOf(ColCikkszam));
+    // Nothing new typed (a click through the cell): the line stays as it is.
+    if (!walk && hu::sameKey(typed, before.toString())) return Stay;
+    const TypedRecipe t = lookUpTypedRecipe(conn, typed);
+    std::optional<Recipe> recipe = t.recipe;
+    if (t.match == TypedRecipe::Match::Unknown) {
+        // Refused by name: the line keeps its recipe, the cursor stays on its code.
+        m_settled.restore(*Table1, {fieldOf(ColCikkszam)});
+        setColumn(ColCikkszam);
+        ui::showWarning(unknownRecipeMessage(t.typed));
+        return Refused;
+    }
+    if (!recipe && (walk || t.match == TypedRecipe::Match::Prefix)) {
+        // A begun code (or Enter on an empty one): the list opens on what was typed.
+        const launch::PickResult p = launch::pick(receptek, t.typed);
+        if (p.chosen) recipe = recipeByCode(conn, p.kod());
+    }
     if (!recipe) {
-        const launch::PickResult p = launch::pick(QStringLiteral("receptek"), code);
-        if (p.chosen) recipe = recipeByCode(db::Connection::main(), p.kod());
+        // A cancelled list (or a code emptied by a click elsewhere) leaves the line's recipe.
+        m_settled.restore(*Table1, {fieldOf(ColCikkszam)});
+        return walk ? int(ColAdag) : int(Stay);
     }
-    if (recipe) {
-        r.insert(QStringLiteral("KOD"), m_head.value(QStringLiteral("KOD")));
-        applyRecipe(r, *recipe, m_version);
-        storeRow(row);
-    }
-    DBGrid1->setCurrentCell(row, cAdag);
+    Row r;
+    for (int c = 0; c < ColCount; ++c)
+        if (c != ColSsz) r.insert(fieldOf(c), Table1->field(c).value());
+    r.insert(QStringLiteral("KOD"), m_head.value(QStringLiteral("KOD")));
+    applyRecipe(r, *recipe, m_version);
+    Table1->edit();
+    for (int c = 0; c < ColCount; ++c)
+        if (c != ColSsz && r.contains(fieldOf(c))) Table1->field(c).setValue(r.value(fieldOf(c)));
+    Table1->post();
+    return ColAdag;
 }
 
-void Tmszkiimp_kiszal::pickWorkNumber(int row) {
-    const launch::PickResult p = launch::pick(QStringLiteral("Fmunkaszamok"));
-    if (p.chosen) {
-        m_rows[size_t(row)].insert(QStringLiteral("MUNKASZAM"), p.kod().left(3));
-        m_rows[size_t(row)].insert(QStringLiteral("MSZNEV"), p.nev());
-        storeRow(row);
+void Tmszkiimp_kiszal::pickWorkNumber() {
+    const launch::PickResult p = launch::pick(Fmunkaszamok);
+    if (p.chosen && !Table1->isEmpty()) {
+        Table1->edit();
+        Table1->field(ColMsz).setAsString(p.kod().left(3));
+        Table1->field(ColMsznev).setAsString(p.nev());
+        Table1->post();
+        m_settled.settle(*Table1);
     }
-    DBGrid1->setCurrentCell(row, cCikkszam);
+    setColumn(ColCikkszam);
 }
 
 void Tmszkiimp_kiszal::chooseReceiver() {
@@ -337,6 +443,14 @@ void Tmszkiimp_kiszal::chooseReceiver() {
         dbmvevonev->setText(p.nev());
     }
     DBE_elkeszites->setFocus();
+}
+
+void Tmszkiimp_kiszal::okClick() {
+    // A value still in a cell's editor is settled first, as leaving the cell would.
+    if (!m_cells->flush()) return;
+    Table1->checkBrowseMode();
+    m_cancelled = false;
+    done(QDialog::Accepted);
 }
 
 void Tmszkiimp_kiszal::fillWorkNumbers() {
@@ -356,32 +470,17 @@ void Tmszkiimp_kiszal::fillWorkNumbers() {
 }
 
 void Tmszkiimp_kiszal::importFromMenus() {
-    for (int r = 0; r < int(m_rows.size()); ++r)
-        readRow(r);
+    if (!m_cells->flush()) return;
+    Table1->checkBrowseMode();
+    readTable(m_rows);
     const QString kod = m_head.value(QStringLiteral("KOD")).toString();
     const auto taken = deliveries::importFromMenus(db::Connection::main(), Date_evhonapnap->text().trimmed(),
                                                    etk_kod->currentText().left(2),
                                                    selectedWorkNumbers(db::Connection::main()), kod);
     placeImported(m_rows, taken, kod, session::current().aktidokod);
-    showRows();
-    DBGrid1->setCurrentCell(0, cMsz);
+    fillTable();
+    setColumn(ColMsz);
     ui::showMessage(QStringLiteral("A beemelés megtörtént. (%1 tétel)").arg(taken.size()));
-}
-
-bool Tmszkiimp_kiszal::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const int row = DBGrid1->currentRow(), column = DBGrid1->currentColumn();
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            enterInCell(row, column);
-            return true;
-        }
-        if (column == cMsz && !key->text().isEmpty() && key->text().at(0).isPrint()) {
-            pickWorkNumber(row);
-            return true;
-        }
-    }
-    return ui::Form::eventFilter(watched, event);
 }
 
 #include "moc_mszkiimp_kiszal.cpp"

@@ -1,9 +1,15 @@
 #pragma once
 // The line editor of the delivery documents: the second version's
 // `Tmszkiimp_kiszal2` and the first version's `Tmszkiimp_kiszal` (with the
-// work-number selection and the import from the menus). It edits rows in
-// memory; the browser saves them.
+// work-number selection and the import from the menus). Its rows live in the
+// in-memory `Table1` under the grid, edited as the other line editors' cells
+// are (master/line_cells.h): a typed recipe code is looked up as the list's
+// choice, and a line is recalculated as soon as its cell is left by Enter,
+// Tab or a click. The browser saves the rows.
 #include "lists/deliveries/delivery_docs.h"
+#include "master/line_cells.h"
+#include "platform/db/memtable.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/form.h"
 
 #include <QComboBox>
@@ -14,6 +20,24 @@
 class Tmszkiimp_kiszal : public ui::Form {
     Q_OBJECT
   public:
+    // Grid columns, in the order of the grid.
+    enum Column {
+        ColKod,
+        ColSsz,
+        ColMsz,
+        ColMsznev,
+        ColCikkszam,
+        ColNev,
+        ColAdag,
+        ColEgyadag,
+        ColEgyadagme,
+        ColKeszlet,
+        ColMegyseg,
+        ColHofok,
+        ColValto,
+        ColCount
+    };
+
     Tmszkiimp_kiszal(deliveries::Version version, QWidget* parent = nullptr);
     ~Tmszkiimp_kiszal() override;
 
@@ -24,7 +48,8 @@ class Tmszkiimp_kiszal : public ui::Form {
     std::vector<deliveries::Row> rows() const;
     bool cancelledByUser() const { return m_cancelled; }
 
-    QTableWidget* DBGrid1;
+    db::MemTable* Table1;
+    ui::DBGrid* DBGrid1;
     QLineEdit* dbmvevokod; // AVKOD
     QLineEdit* dbmvevonev; // AVNEV
     QLineEdit* DBE_elkeszites;
@@ -43,40 +68,34 @@ class Tmszkiimp_kiszal : public ui::Form {
 
     void chooseReceiver();  // "Átvevők"
     void importFromMenus(); // "Beemelés étlapokból"
+    void okClick();         // "&OK"
     // Enter in the grid's current cell (the editor's key rules).
-    void enterInCell(int row, int column);
+    void gridEnter();
+    int column() const;
+    void setColumn(int column);
 
   protected:
     void formActivate() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    enum Col {
-        cKod,
-        cSsz,
-        cMsz,
-        cMsznev,
-        cCikkszam,
-        cNev,
-        cAdag,
-        cEgyadag,
-        cEgyadagme,
-        cKeszlet,
-        cMegyseg,
-        cHofok,
-        cValto,
-        cCount
-    };
-    void showRows();
-    void storeRow(int row);
-    void readRow(int row);
+    // Where a settled cell sends the cursor.
+    enum Step { Stay = -1, Refused = -2, NextRow = -3 };
+    void fillTable();
+    void readTable(std::vector<deliveries::Row>& into) const;
+    bool gridKey(QKeyEvent& e);
+    void cellLeft(const lines::EditedCell& cell);
+    // Settles the current row's cell as leaving it does: the recipe looked
+    // up, the total recomputed. walk: Enter's walk (the lists may open).
+    int settleCell(int column, bool walk);
+    int recipeEntered(bool walk);
+    void pickWorkNumber();
+    void recompute();
     void fillWorkNumbers();
-    void pickWorkNumber(int row);
-    void pickRecipe(int row);
     deliveries::Version m_version;
     deliveries::Row m_head;
-    std::vector<deliveries::Row> m_rows;
+    std::vector<deliveries::Row> m_rows; // every field of the lines; the grid's fields in Table1
+    lines::CellEdits* m_cells = nullptr;
+    lines::SettledRows m_settled;
     bool m_cancelled = false;
-    bool m_filling = false;
     bool m_opened = false;
 };

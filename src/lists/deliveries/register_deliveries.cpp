@@ -18,7 +18,7 @@ void places() {
 
 template <class B> void browser(const QString& button, const registry::FormRef<B>& form) {
     // The places form lives as long as the browser: its editor picks receivers from it.
-    launch::onDemand({.button = button, .beforeShow = [&form] { form()->Table1->last(); }}, form,
+    launch::onDemand({.button = button, .beforeShow = [&form] { form()->toLastNote(); }}, form,
                      kiszallitasok);
 }
 

@@ -1,8 +1,9 @@
 #include "lists/deliveries/ticket_prints.h"
 
+#include "common/dolgozom.h"
+#include "common/list_support.h"
 #include "common/settings.h"
 #include "lists/deliveries/tickets.h"
-#include "common/list_support.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dbthread.h"
 #include "platform/report/formatter.h"
@@ -366,7 +367,7 @@ SummaryPrint::SummaryPrint(db::Connection& conn, const QDate& from, const QDate&
     : ListFrame(QStringLiteral("szamlanyomtatas")) {
     setRowsRequired();
     {
-        lists::WaitBox wait;
+        WaitBox wait;
         m_rows = periodRows(conn, from, to, key);
     }
     setTitle(key == PeriodKey::Place ? QStringLiteral("Kiszállitási összesítője dátumtolig")

@@ -69,6 +69,13 @@ int Matrix::columnFor(const QString& key) const {
     return 0;
 }
 
+void Matrix::leaveOut(const QString& key, const QString& text) {
+    const QString k = firstThree(key);
+    if (m_leftOutKeys.contains(k)) return;
+    m_leftOutKeys << k;
+    m_leftOut << text;
+}
+
 // ---- planned menus
 
 Matrix byMenuLine(db::Connection& conn, const QDate& day) {
@@ -103,6 +110,10 @@ Matrix byWorkNumber(db::Connection& conn, const QDate& day, int columns,
             m.appendLegend(column, QLatin1Char(' ') + line.dish + QStringLiteral(" [") +
                                        QString::number(qint64(hu::roundHalfEven(line.portions))) +
                                        QStringLiteral("],"));
+        } else {
+            m.leaveOut(line.workNumber,
+                       (line.workNumber.trimmed() + QLatin1Char(' ') + names.name(line.workNumber).trimmed())
+                           .trimmed());
         }
         addRecipeLines(m, line, column);
     }
@@ -177,6 +188,9 @@ Matrix byIssue(db::Connection& conn, const QDate& day, int columns, const QStrin
                 m.setLegend(column, h.avkod.left(3) + QLatin1Char(' ') + names.name(h.avkod).left(20) + part);
             else
                 m.appendLegend(column, part);
+        } else {
+            m.leaveOut(h.avkod,
+                       (h.avkod.trimmed() + QLatin1Char(' ') + names.name(h.avkod).trimmed()).trimmed());
         }
         for (const auto& [article, quantity] : h.lines)
             m.add(article, h.kod, column, quantity);

@@ -48,28 +48,36 @@ class Matrix {
     // the key, else the first free one; 0 when every column is taken.
     int columnFor(const QString& key) const;
 
+    // What got no column (a work number: its code and name), once by the
+    // first three characters of its key, in the order met.
+    void leaveOut(const QString& key, const QString& text);
+    const QStringList& leftOut() const { return m_leftOut; }
+
   private:
     int m_columns;
     std::vector<Row> m_rows;
     QHash<QString, size_t> m_index;
     QStringList m_legend;
+    QStringList m_leftOut, m_leftOutKeys;
 };
 
 // ---- the builds
 
 // One column per menu line of the day (at most 16), in entry order.
 Matrix byMenuLine(db::Connection& conn, const QDate& day);
-// One column per work number of the day's menu lines (at most `columns`);
-// with a range, only the work numbers whose first three characters lie
-// between its ends, compared as texts.
+// One column per work number of the day's menu lines (at most `columns`,
+// the first ones met; the others are left out by name); with a range, only
+// the work numbers whose first three characters lie between its ends,
+// compared as texts.
 struct WorkNumberRange {
     QString from, to;
 };
 Matrix byWorkNumber(db::Connection& conn, const QDate& day, int columns,
                     const std::optional<WorkNumberRange>& range = std::nullopt);
 // One column per work number of the day's issue documents (at most
-// `columns`); a work number given (not blank) takes only its documents, by
-// their first three characters. Each document brings all its lines.
+// `columns`, the first ones met; the others are left out by name); a work
+// number given (not blank) takes only its documents, by their first three
+// characters. Each document brings all its lines.
 Matrix byIssue(db::Connection& conn, const QDate& day, int columns, const QString& workNumber = QString());
 // Columns 1 to 5 by the meal digit that begins the document's BIZSZAM;
 // documents of other meals make rows but add nothing.

@@ -41,7 +41,8 @@ const L::Layout kWorkNumberLayout{"Tnapikiadaslistaelokalk_ciksz_matrix_msz",
                                   kThreeSigners,
                                   3,
                                   ListFrame::Footer::FooterLine,
-                                  "Készült:"};
+                                  "Készült:",
+                                  "2.8.7/a"};
 const L::Layout kRangeLayout{"Tnapikiadaslistaelokalk_ciksz_matrix_msz16",
                              true,
                              "Napi anyagkiadások előkalkuláció alapján",
@@ -65,7 +66,8 @@ const L::Layout kIssueLayout{"Tnapikiadaslistaelokalk_ciksz_matrix_utok",
                              kSevenSigners,
                              3,
                              ListFrame::Footer::MakerLine,
-                             "Készült: "};
+                             "Készült: ",
+                             "4.4.3/B"};
 const L::Layout kIssue20Layout{"Tnapikiadaslistaelokalk_ciksz_matrix_utok20",
                                true,
                                "Élelmezési anyagforgalmazási és kivételezési összesítő",
@@ -191,7 +193,7 @@ MaterialMatrixList::MaterialMatrixList(const Layout& layout, matrix::Matrix m, c
     // name wraps and its row grows.
     lists::growingRow(d, {&name}, &d.hLine(0, h - 0.1, w, 0.1));
 
-    addLegend();
+    addLegend(addLeftOut());
     if (!layout.signers.empty()) {
         Band& s = r.summary();
         addSignatures(s, s.height + 4);
@@ -220,7 +222,30 @@ void MaterialMatrixList::placeHeads(Band& band, double y, bool inPageHeader) {
     }
 }
 
-void MaterialMatrixList::addLegend() {
+double MaterialMatrixList::addLeftOut() {
+    const QStringList& left = m_matrix.leftOut();
+    if (left.isEmpty()) return 0;
+    QString text =
+        QStringLiteral("A táblázatból kimaradt munkaszámok (mennyiségük csak az Összesen oszlopban "
+                       "szerepel): ") +
+        left.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (*m_layout.widerList)
+        text += QStringLiteral(" A %1 lista legfeljebb %2 munkaszámot nyomtat.")
+                    .arg(QString::fromUtf8(m_layout.widerList))
+                    .arg(matrix::kMaxColumns);
+    Band& t = report().titleBand();
+    t.name = QStringLiteral("cimsav");
+    const double w = pageWidth();
+    Element& e = t.label(text, {0, 0.5, w, kRow});
+    e.name = QStringLiteral("kimaradt");
+    e.font.bold = true;
+    e.wordWrap = true;
+    e.box.setHeight(std::max(kRow, lists::wrappedHeight(text, e.font, w)));
+    t.height = e.box.bottom() + 1;
+    return t.height;
+}
+
+void MaterialMatrixList::addLegend(double top) {
     report::Report& r = report();
     const double w = pageWidth();
     const int n = m_matrix.columnCount();
@@ -259,9 +284,9 @@ void MaterialMatrixList::addLegend() {
         QStringList lines;
         for (int k = 1; k <= n; ++k)
             if (!m_matrix.legend(k).isEmpty()) lines << QStringLiteral("%1, ").arg(k) + m_matrix.legend(k);
-        Element& memo = t.memo(lines.join(QLatin1Char('\n')), {0, 0.5, w, kRow});
+        Element& memo = t.memo(lines.join(QLatin1Char('\n')), {0, top + 0.5, w, kRow});
         memo.name = QStringLiteral("QRMemo1");
-        t.height = kRow + 1.5;
+        t.height = top + kRow + 1.5;
         return;
     }
     case Legend::Labels: {
@@ -271,8 +296,8 @@ void MaterialMatrixList::addLegend() {
         const int columns = (n + perColumn - 1) / perColumn;
         // Each work number's dishes make a long line: it wraps, as the memo of
         // the work-number matrix does, and the lines under it move down.
-        double bottom = 0.5;
-        std::vector<double> y(size_t(std::max(columns, 1)), 0.5);
+        double bottom = top + 0.5;
+        std::vector<double> y(size_t(std::max(columns, 1)), top + 0.5);
         for (int k = 1; k <= n; ++k) {
             const int col = (k - 1) / perColumn;
             const double width = w / columns - 2;

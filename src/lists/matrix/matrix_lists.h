@@ -38,6 +38,7 @@ class MaterialMatrixList : public ListFrame {
         int signersPerRow;
         Footer footer;
         const char* stampPrefix;
+        const char* widerList = ""; // the list that prints more work numbers, named under a left-out one
     };
 
     ~MaterialMatrixList() override;
@@ -52,7 +53,10 @@ class MaterialMatrixList : public ListFrame {
 
   private:
     void placeHeads(report::Band& band, double y, bool inPageHeader);
-    void addLegend();
+    // The work numbers that got no column, named at the top of the title
+    // band; the height it takes (0 for none).
+    double addLeftOut();
+    void addLegend(double top);
     void addSignatures(report::Band& band, double y);
 
     const Layout& m_layout;
@@ -68,7 +72,8 @@ class Tnapikiadaslistaelokalk_ciksz_matrix : public MaterialMatrixList {
     Tnapikiadaslistaelokalk_ciksz_matrix(const QDate& day, const QString& dayText);
 };
 
-// "2.8.7": a column per work number, at most 10.
+// "2.8.7": a column per work number, at most 10; the ones past them are
+// named under the title.
 class Tnapikiadaslistaelokalk_ciksz_matrix_msz : public MaterialMatrixList {
   public:
     Tnapikiadaslistaelokalk_ciksz_matrix_msz(const QDate& day, const QString& dayText);

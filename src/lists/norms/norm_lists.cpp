@@ -1,5 +1,6 @@
 #include "lists/norms/norm_lists.h"
 
+#include "common/dolgozom.h"
 #include "common/list_support.h"
 #include "common/code_key.h"
 #include "platform/base/huformat.h"
@@ -276,7 +277,7 @@ NormList::~NormList() = default;
 
 void NormList::collect() {
     db::Connection& c = db::Connection::main();
-    lists::WaitBox wait;
+    WaitBox wait;
     wait.progress(QStringLiteral("Normaösszesítő"));
     switch (m_kind) {
     case Kind::Register:

@@ -79,10 +79,10 @@ Tdatumtol* dayDialogForm() {
     return datumtol();
 }
 
-// The day dialog with its work-number field emptied and shown.
+// The day dialog with its work-number field emptied and shown; a typed code must be known.
 std::optional<MenuChoice> oneDayChoice() {
     dayDialogForm()->showWorkNumber(QString());
-    const std::optional<DayValue> v = launch::dayDialog(launch::Hide::None);
+    const std::optional<DayValue> v = launch::dayDialog(launch::Hide::None, launch::TypedWorkNumber::Known);
     const std::optional<QDate> day = dialogDay(v);
     if (!day) return std::nullopt;
     MenuChoice c;
@@ -163,8 +163,8 @@ template <class T> void chartForm(int span) {
 }
 
 // The issues of the day dialog's day, with its work number; nothing when no day was given.
-std::optional<IssueChoice> dayIssueChoice() {
-    const std::optional<DayValue> v = launch::plainDayDialog();
+std::optional<IssueChoice> dayIssueChoice(launch::TypedWorkNumber typed) {
+    const std::optional<DayValue> v = launch::plainDayDialog(typed);
     const std::optional<QDate> day = dialogDay(v);
     if (!day) return std::nullopt;
     IssueChoice c;
@@ -175,7 +175,7 @@ std::optional<IssueChoice> dayIssueChoice() {
 }
 
 void issuesOfDay() {
-    std::optional<IssueChoice> c = dayIssueChoice();
+    std::optional<IssueChoice> c = dayIssueChoice(launch::TypedWorkNumber::Known);
     if (!c) return;
     c->totalsOnly = launch::askTotalsOnly();
     previewChosen<Tnapienergialistafeladas>(QString(), *c);
@@ -201,7 +201,7 @@ void issuesOfRange() {
 }
 
 void issueLines() {
-    if (std::optional<IssueChoice> c = dayIssueChoice()) {
+    if (std::optional<IssueChoice> c = dayIssueChoice(launch::TypedWorkNumber::AsTyped)) {
         // The line list takes no work number.
         c->workNumber.clear();
         previewChosen<Tnapienergialista>(QString(), *c);

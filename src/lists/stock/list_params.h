@@ -3,18 +3,21 @@
 // program-wide list settings and the answers of the dialogs and pickers
 // that their launchers showed. A launcher fills one and hands it to its
 // list; a test passes its own.
+#include "common/ledger_account.h"
+
 #include <QDate>
 #include <QString>
 
 namespace lists {
 
 struct ListParams {
-    QString akthonap;                                // examined month "yyyy.mm"
-    QString lastClosed;                              // last closed month "yyyy.mm"
-    QString foraktarszam;                            // main store
-    QString listaszuro;                              // the store or month the list selects
-    QString szamlaszamszuro = QStringLiteral("xxx"); // the ledger account; "xxx" = every account
-    QString gyujtesmod;                              // "beszerzes" for the purchases' collection
+    QString akthonap;     // examined month "yyyy.mm"
+    QString lastClosed;   // last closed month "yyyy.mm"
+    QString foraktarszam; // main store
+    QString listaszuro;   // the store or month the list selects
+    // The ledger account, or every account (the picker's cancel, printed in the title).
+    QString szamlaszamszuro = everyAccount();
+    QString gyujtesmod; // "beszerzes" for the purchases' collection
     bool bruttoar = false;
     // The range dialog: dates and their texts as the dialog shows them.
     QDate from, to;
@@ -43,6 +46,8 @@ struct ListParams {
     // "Főraktár aktuális készlete elszámolói áron." or "Összkészlet listája elszámolói áron.".
     QString stockTitleByFilter() const;
     bool mainStoreOnly() const { return listaszuro == foraktarszam; }
+    static QString everyAccount() { return ledger::everyAccount(); }
+    bool allAccounts() const { return ledger::isEveryAccount(szamlaszamszuro); }
 };
 
 // A fresh set from the program-wide settings (dialog answers left empty).

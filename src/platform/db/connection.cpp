@@ -1,8 +1,10 @@
 #include "platform/db/connection.h"
 
 #include "platform/base/huformat.h"
+#include "platform/base/utf8text.h"
 #include "platform/db/dbthread.h"
 #include "platform/db/server.h"
+#include "platform/db/servermessages.h"
 
 #include <mysql.h>
 
@@ -57,6 +59,11 @@ QString fromUtf8(const char* s) {
     return QString::fromUtf8(s);
 }
 
+// A refused statement: the user's Hungarian text, the server's own kept beside it.
+DbError serverError(const QString& text, unsigned code) {
+    return DbError(serverMessage(code, text), code, code ? text : QString());
+}
+
 } // namespace
 
 QVariant convertRaw(FieldType type, const char* data, quint32 len) {
@@ -64,7 +71,7 @@ QVariant convertRaw(FieldType type, const char* data, quint32 len) {
     switch (type) {
     case FieldType::String:
     case FieldType::Memo:
-        return QString::fromUtf8(data, int(len));
+        return textFromUtf8(data, qsizetype(len));
     case FieldType::Blob:
         return QByteArray(data, int(len));
     case FieldType::Float:
@@ -143,7 +150,7 @@ void Connection::check(int rc, const QString& sql) {
     const unsigned code = mysql_errno(m_mysql);
     QString text = fromUtf8(mysql_error(m_mysql));
     Q_UNUSED(sql);
-    throw DbError(text, code);
+    throw serverError(text, code);
 }
 
 void Connection::openEmbedded(const QString& database, bool createIfMissing) {
@@ -306,13 +313,13 @@ void Connection::execPrepared(const QString& sql, const QVariantList& params) {
                     const QString error = fromUtf8(mysql_stmt_error(st));
                     mysql_stmt_close(st);
                     st = nullptr;
-                    throw DbError(error, code);
+                    throw serverError(error, code);
                 }
             }
             auto fail = [&](const QString& error, unsigned code) {
                 mysql_stmt_close(st);
                 st = nullptr;
-                throw DbError(error, code);
+                throw serverError(error, code);
             };
             if (mysql_stmt_param_count(st) != static_cast<unsigned long>(n))
                 fail(mysql_stmt_param_count(st) > static_cast<unsigned long>(n)

@@ -217,6 +217,11 @@ class DataSet : public QObject {
     void findNearest(const QVariantList& values);
 
     // --- editing
+    // Edit of an empty dataset inserts a row (the data-aware controls' rule).
+    // Off for a table whose rows are made elsewhere: edit then refuses, and
+    // its bound controls stay read-only while it is empty.
+    void setEditInsertsWhenEmpty(bool on) { m_editInsertsWhenEmpty = on; }
+    bool editInsertsWhenEmpty() const { return m_editInsertsWhenEmpty; }
     void edit();
     void append();
     void insert();
@@ -230,6 +235,10 @@ class DataSet : public QObject {
     void addPostCheck(const QObject* owner, std::function<void()> check);
     void removePostChecks(const QObject* owner);
     bool modified() const { return m_modified; }
+    // A text longer than its column is refused by post (naming the column and
+    // its width) instead of being cut to the width.
+    void setLongTextsRefused(bool on) { m_refuseLongTexts = on; }
+    bool longTextsRefused() const { return m_refuseLongTexts; }
 
     // --- controls
     void disableControls() { ++m_disableCount; }
@@ -379,6 +388,8 @@ class DataSet : public QObject {
     DataSetState m_state = DataSetState::Inactive;
     PendingRow m_pending;
     bool m_modified = false;
+    bool m_refuseLongTexts = false;
+    bool m_editInsertsWhenEmpty = true;
     int m_disableCount = 0;
     bool m_pendingScrollSignal = false;
     Row* m_calcRow = nullptr;

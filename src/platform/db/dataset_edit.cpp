@@ -12,6 +12,7 @@ void DataSet::edit() {
     checkActive();
     if (isEditing()) return;
     if (m_view.empty()) {
+        if (!m_editInsertsWhenEmpty) throw DbError(detail::kEmpty);
         insert();
         return;
     }
@@ -98,6 +99,13 @@ void DataSet::post() {
         if (d.type == FieldType::String && d.size > 0) {
             QVariant v = rowData(*r, i);
             if (!v.isNull() && v.toString().size() > d.size) {
+                if (m_refuseLongTexts)
+                    throw DbError(
+                        QStringLiteral("A(z) „%1” oszlopba legfeljebb %2 karakter fér, a beírt szöveg %3 "
+                                       "karakter. Semmi sem került mentésre.")
+                            .arg(d.name)
+                            .arg(d.size)
+                            .arg(v.toString().size()));
                 setRowData(*r, i, v.toString().left(d.size));
                 if (i < int(m_pending.changed.size())) m_pending.changed[size_t(i)] = true;
             }

@@ -10,7 +10,7 @@
 namespace db::detail {
 
 inline const QString kNotEditing = QStringLiteral("Az adattábla nincs szerkesztés vagy beszúrás módban.");
-inline const QString kEmpty = QStringLiteral("Cannot perform this operation on an empty dataset");
+inline const QString kEmpty = QStringLiteral("Üres adattáblán ez a művelet nem végezhető el.");
 inline const QString kClosed = QStringLiteral("Az adattábla nincs megnyitva.");
 
 inline bool isTextType(FieldType t) {

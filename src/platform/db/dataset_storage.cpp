@@ -3,8 +3,37 @@
 #include "platform/db/dataset.h"
 
 #include "platform/db/dataset_p.h"
+#include "platform/db/servermessages.h"
 
 namespace db {
+
+namespace {
+
+// A write the server refused for a doubled key: the message names the key's
+// columns, which the server's text leaves out.
+template <typename Write> void keyNamed(Connection& conn, const QString& table, Write write) {
+    try {
+        write();
+    } catch (const DbError& e) {
+        if (e.code() != servererror::kDuplicateEntry) throw;
+        const auto dup = duplicateEntry(e.serverText());
+        if (!dup) throw;
+        QStringList columns;
+        try {
+            const ResultPtr r = conn.select(
+                QStringLiteral("SELECT COLUMN_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                               "DATABASE() AND TABLE_NAME = ? AND INDEX_NAME = ? ORDER BY SEQ_IN_INDEX"),
+                {table.toLower(), dup->key});
+            for (size_t i = 0; i < r->rowCount(); ++i)
+                columns << r->value(i, 0).toString();
+        } catch (const DbError&) {
+            // The key's name alone, then.
+        }
+        throw DbError(duplicateMessage(columns, dup->value, dup->key), e.code(), e.serverText());
+    }
+}
+
+} // namespace
 
 // ---- writing to the database
 
@@ -19,12 +48,14 @@ void DataSet::insertInto(Connection& conn, const QString& table, int idField, Ro
         params << v;
     }
     const QString target = Connection::quoteIdent(table.toLower());
-    if (cols.isEmpty())
-        conn.exec(QStringLiteral("INSERT INTO %1 () VALUES ()").arg(target));
-    else
-        conn.execPrepared(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target, cols.join(','), marks.join(',')),
-            params);
+    keyNamed(conn, table, [&] {
+        if (cols.isEmpty())
+            conn.exec(QStringLiteral("INSERT INTO %1 () VALUES ()").arg(target));
+        else
+            conn.execPrepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(target, cols.join(','), marks.join(',')),
+                              params);
+    });
     if (idField >= 0 && rowData(row, idField).isNull()) setRowData(row, idField, qint64(conn.lastInsertId()));
 }
 
@@ -54,7 +85,7 @@ void DataSet::updateIn(Connection& conn, const QString& table, int idField, Row&
     }
     // The row keeps its stored id: an edit of the id column is not written.
     params << (m_pending.backup ? m_pending.backup[idField] : rowData(row, idField));
-    conn.execPrepared(*sql, params);
+    keyNamed(conn, table, [&] { conn.execPrepared(*sql, params); });
 }
 
 void DataSet::deleteFrom(Connection& conn, const QString& table, int idField, Row& row) {

@@ -93,7 +93,11 @@ void bindNode(std::unique_ptr<Node>& n, const FilterExpr::FieldTyper& typeOf) {
             }
             lit->literal = bindLiteral(lit->literal, type);
         }
-        if (type == FieldType::String || type == FieldType::Memo) n->foldCase = true;
+        if (type == FieldType::String || type == FieldType::Memo) {
+            n->foldCase = true;
+            if (lit && lit->literal.typeId() == QMetaType::QString)
+                n->literalText = FilterTextWeights(lit->literal.toString());
+        }
         return;
     }
     case Node::Like:

@@ -369,6 +369,17 @@ QVariant operandValue(const Node& n, const FilterExpr::ValueGetter& get) {
     return n.literal;
 }
 
+// The comparison operator on a three-way result.
+bool compareHolds(const QString& op, int c) {
+    if (op == QLatin1String("=")) return c == 0;
+    if (op == QLatin1String("<>")) return c != 0;
+    if (op == QLatin1String("<")) return c < 0;
+    if (op == QLatin1String(">")) return c > 0;
+    if (op == QLatin1String("<=")) return c <= 0;
+    if (op == QLatin1String(">=")) return c >= 0;
+    return false;
+}
+
 bool evalNode(const Node& n, const FilterExpr::ValueGetter& get, bool ci) {
     switch (n.kind) {
     case Node::Or:
@@ -397,16 +408,19 @@ bool evalNode(const Node& n, const FilterExpr::ValueGetter& get, bool ci) {
         return likeMatch(v.toString(), operandValue(*n.b, get).toString(), ci || n.foldCase);
     }
     case Node::Compare: {
+        if (!n.literalText.isNull()) {
+            // A text field against its text literal, weighed once.
+            const bool literalFirst = n.a->kind == Node::Literal;
+            const QVariant v = textOperand(operandValue(literalFirst ? *n.b : *n.a, get), true);
+            if (v.typeId() == QMetaType::QString) {
+                const int c = n.literalText.compare(v.toString());
+                return compareHolds(n.op, literalFirst ? -c : c);
+            }
+        }
         const int c = compareValues(textOperand(operandValue(*n.a, get), n.foldCase),
                                     textOperand(operandValue(*n.b, get), n.foldCase), ci || n.foldCase);
         if (c == -2) return false;
-        if (n.op == QLatin1String("=")) return c == 0;
-        if (n.op == QLatin1String("<>")) return c != 0;
-        if (n.op == QLatin1String("<")) return c < 0;
-        if (n.op == QLatin1String(">")) return c > 0;
-        if (n.op == QLatin1String("<=")) return c <= 0;
-        if (n.op == QLatin1String(">=")) return c >= 0;
-        return false;
+        return compareHolds(n.op, c);
     }
     case Node::FieldRef:
         return get(n.field).toBool();

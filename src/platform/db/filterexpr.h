@@ -55,18 +55,33 @@ bool likeMatch(const QString& text, const QString& pattern, bool caseInsensitive
 // One character matches another in a LIKE of the database's Hungarian
 // collation: the same letters and accents, whatever the case or the
 // compatibility form ("Ａ" is "a"); two characters without weight (soft
-// hyphen, zero-width space) match each other.
+// hyphen, zero-width space) match each other. Characters of some blocks
+// (ideographs, Hangul letters, mathematical letters among them) match only
+// themselves, as on the server.
 bool sameFilterCharacter(char32_t a, char32_t b);
 
 // Texts as the database's Hungarian collation (accents significant, case
-// not) orders them: alphabetically without regard to case (ö, ő after o and
-// ü, ű after u; other accented letters with their base letter), blanks and
-// punctuation before digits before letters, then by the accents ("arviz" is
-// not "Árvíz"). A no-break space is a blank, trailing blanks do not count,
-// characters without weight (soft hyphen, zero-width space, control
-// characters) are skipped, and decomposed accents and compatibility forms
-// (full-width letters, ligatures, "…") are their composed, ordinary forms.
+// not) orders them: the Unicode Collation Algorithm with ö, ő after o and ü,
+// ű after u (letters of their own; other accented letters with their base
+// letter), blanks, punctuation and symbols before digits before letters,
+// then by the accents ("arviz" is not "Árvíz"). Trailing blanks do not
+// count, characters without weight (soft hyphen, zero-width space, control
+// characters) are skipped, compatibility forms (full-width letters,
+// ligatures, "…") weigh as their ordinary characters.
 int compareFilterText(const QString& a, const QString& b);
+// A text weighed once, to be compared with many (a filter's literal).
+class FilterTextWeights {
+  public:
+    FilterTextWeights() = default;
+    explicit FilterTextWeights(const QString& text);
+    bool isNull() const { return !m_data; }
+    // compareFilterText(text, the text weighed here).
+    int compare(const QString& text) const;
+    struct Data; // the weights, as the collation's code reads them
+
+  private:
+    std::shared_ptr<const Data> m_data;
+};
 // A text that compares equal with '' (NULL, '' or blanks all show as a
 // blank cell).
 bool isBlankFilterText(const QString& text);

@@ -23,6 +23,8 @@ struct FilterExpr::Node {
     // A comparison or LIKE of a text field: it ignores case whatever the
     // dataset says, orders by the collation, and reads a NULL as a blank text.
     bool foldCase = false;
+    // Such a comparison's text literal, weighed once for every row.
+    FilterTextWeights literalText;
 };
 
 // The operands of an Or or And node, whether they are held as a pair or as a

@@ -1,5 +1,6 @@
 #include "platform/db/filterfast.h"
 
+#include "platform/base/utf8text.h"
 #include "platform/db/connection.h"
 #include "platform/db/filterexpr_p.h"
 
@@ -21,8 +22,9 @@ struct FastFilter::Node {
     bool constant = false;
     qint64 day = 0; // julian day of a date literal
     double number = 0;
-    QString text;     // literal, trailing blanks dropped
-    QByteArray ascii; // the same folded to lower case, when it is plain ASCII
+    QString text;              // literal, trailing blanks dropped
+    FilterTextWeights weights; // the same weighed
+    QByteArray ascii;          // the same folded to lower case, when it is plain ASCII
     bool asciiOnly = false;
     std::unique_ptr<Node> a;                  // of Not
     std::vector<std::unique_ptr<Node>> items; // of And and Or, in order
@@ -204,6 +206,7 @@ std::unique_ptr<FNode> compileNode(const Expr& e, const FilterExpr::FieldTyper& 
                    e.foldCase && (op == FNode::Eq || op == FNode::Ne)) {
             n = make(FNode::TextEq);
             n->text = trimmedRightFast(v.toString());
+            n->weights = FilterTextWeights(n->text);
             n->asciiOnly = true;
             for (QChar c : n->text)
                 if (!plainAscii(c.unicode())) n->asciiOnly = false;
@@ -276,7 +279,7 @@ bool isBlankCell(const FNode& n, const RawCell& c) {
             plain = plain && plainAscii(ch);
         }
         if (blanks || plain) return blanks;
-        return isBlankFilterText(QString::fromUtf8(c.data, qsizetype(c.len)));
+        return isBlankFilterText(textFromUtf8(c.data, qsizetype(c.len)));
     }
     if (n.type == FieldType::Date) return !rawDay(c.data, c.len);
     return false;
@@ -308,9 +311,9 @@ Verdict textEquals(const FNode& n, const RawCell& c) {
             }
             return n.op == FNode::Eq ? same : !same;
         }
-        value = QString::fromUtf8(c.data, qsizetype(c.len));
+        value = textFromUtf8(c.data, qsizetype(c.len));
     }
-    const bool same = compareFilterText(value, n.text) == 0;
+    const bool same = n.weights.compare(value) == 0;
     return n.op == FNode::Eq ? same : !same;
 }
 

@@ -253,15 +253,7 @@ bool PreviewDialog::saveAs(const QString& path) {
 }
 
 bool PreviewDialog::print() {
-    QPrinter& printer = ui::appPrinter();
-    // Without a real printer the output is a PDF file: ask where it goes.
-    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) return save();
-    QString error;
-    if (!printDocument(m_doc, printer, &error)) {
-        ui::showError(error);
-        return false;
-    }
-    return true;
+    return printOnAppPrinter(m_doc);
 }
 
 void PreviewDialog::setupPrinter() {
@@ -282,14 +274,38 @@ bool preview(Report& report, QWidget* parent) {
     return true;
 }
 
-bool printReport(Report& report) {
-    if (!report.isPrepared() && !report.prepare()) return false;
+bool printOnAppPrinter(const Document& doc) {
+    if (ui::printsToFile() && ui::printFile().isEmpty()) {
+        QString suggested = doc.title.isEmpty() ? QStringLiteral("nyomtatas") : doc.title;
+        suggested.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+        QString path = ui::chooseSaveFile(QStringLiteral("Nyomtatás fájlba (PDF)"),
+                                          QDir::current().filePath(suggested + QStringLiteral(".pdf")),
+                                          QStringLiteral("PDF (*.pdf)"));
+        if (path.isEmpty()) return false;
+        if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+            path += QStringLiteral(".pdf");
+        ui::setPrintFile(QFileInfo(path).absoluteFilePath());
+    }
     QString error;
-    if (!printDocument(report.document(), ui::appPrinter(), &error)) {
+    if (!printDocument(doc, ui::appPrinter(), &error)) {
+        if (ui::printsToFile()) {
+            // A file that cannot be written is asked for again by the next print.
+            error = QStringLiteral("A nyomtatás nem írható a(z) %1 fájlba.")
+                        .arg(QDir::toNativeSeparators(ui::printFile()));
+            ui::setPrintFile(QString());
+        }
         ui::showError(error);
         return false;
     }
+    if (ui::printsToFile())
+        ui::showMessage(
+            QStringLiteral("A nyomtatás elkészült: %1").arg(QDir::toNativeSeparators(ui::printFile())));
     return true;
+}
+
+bool printReport(Report& report) {
+    if (!report.isPrepared() && !report.prepare()) return false;
+    return printOnAppPrinter(report.document());
 }
 
 } // namespace report

@@ -33,7 +33,7 @@ class PreviewDialog : public QDialog {
     // extension names (PDF without one). False when cancelled or failed.
     bool save();
     bool saveAs(const QString& path);
-    // Prints on the application's printer; false when it failed.
+    // Prints on the application's printer (printOnAppPrinter); false when cancelled or failed.
     bool print();
 
     QAction* action(const QString& objectName) const;
@@ -80,6 +80,11 @@ int showPreview(const Document& doc, QWidget* parent = nullptr);
 // Prepares the report when it is not prepared yet (a second preview does
 // not run it again) and shows it; false when its beforePrint cancelled.
 bool preview(Report& report, QWidget* parent = nullptr);
+// Prints on the application's printer. A print into a PDF file (no printer
+// on the machine, or "print to file" chosen) asks for the file once and keeps
+// it for the rest of the run; the message names the file written. False when
+// cancelled or failed (the failure was shown).
+bool printOnAppPrinter(const Document& doc);
 // Prepares when needed and prints on the application's printer.
 bool printReport(Report& report);
 

@@ -168,7 +168,14 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (!ds->isEditing() && value.toString() == data(index, Qt::EditRole).toString()) return true;
     return guarded([&] {
         if (!ds->isEditing()) ds->edit();
-        ds->setValue(f, value);
+        try {
+            ds->setValue(f, value);
+        } catch (const db::DbError& e) {
+            // The message names the column the value was typed into.
+            throw db::DbError(QStringLiteral("%1\n(Oszlop: %2)")
+                                  .arg(e.text(), headerData(index.column(), Qt::Horizontal).toString()),
+                              e.code(), e.serverText());
+        }
     });
 }
 

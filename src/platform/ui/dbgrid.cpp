@@ -17,7 +17,7 @@ namespace ui {
 namespace {
 
 // In-place editor: a combo for columns with a pick list, a line edit limited
-// to the column's width otherwise.
+// to the column's width otherwise (unless the dataset refuses long texts).
 class GridDelegate : public QStyledItemDelegate {
   public:
     GridDelegate(DataSetModel* model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
@@ -38,7 +38,8 @@ class GridDelegate : public QStyledItemDelegate {
         const int f = m_model->fieldOf(index.column());
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (auto* combo = qobject_cast<QComboBox*>(editor)) line = combo->lineEdit();
-        if (line && f >= 0 && m_model->dataSet()) {
+        // A dataset that refuses a long text gets it whole, to name the column's width.
+        if (line && f >= 0 && m_model->dataSet() && !m_model->dataSet()->longTextsRefused()) {
             const db::FieldDef& def = m_model->dataSet()->fieldDefs()[f];
             if (def.type == db::FieldType::String && def.size > 0) line->setMaxLength(def.size);
         }
@@ -272,7 +273,7 @@ void DBGrid::search(const QString& text) {
 void DBGrid::askDelete() {
     db::DataSet* ds = m_ds;
     if (m_readOnly || !ds || !ds->isActive() || ds->isEmpty()) return;
-    if (askOkCancel(QStringLiteral("Delete record?"))) guarded([&] { ds->deleteRecord(); });
+    if (askOkCancel(kDeleteRecordQuestion)) guarded([&] { ds->deleteRecord(); });
 }
 
 bool DBGrid::runKeyHook(QKeyEvent& e) {

@@ -72,7 +72,7 @@ void DBNavigator::press(Button b) {
             ds->insert();
             break;
         case Delete:
-            if (!m_confirmDelete || askOkCancel(QStringLiteral("Delete record?"))) ds->deleteRecord();
+            if (!m_confirmDelete || askOkCancel(kDeleteRecordQuestion)) ds->deleteRecord();
             break;
         case Edit:
             ds->edit();

@@ -1,6 +1,6 @@
 #pragma once
 // Navigator buttons for a dataset: move, insert, delete (after the question
-// "Delete record?"), edit, post, cancel, refresh. Buttons are enabled by the
+// "Törli a rekordot?"), edit, post, cancel, refresh. Buttons are enabled by the
 // dataset's position and state.
 #include "platform/db/dataset.h"
 

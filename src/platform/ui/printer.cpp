@@ -2,6 +2,7 @@
 
 #include "platform/ui/modal.h"
 
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -19,6 +20,7 @@ void toDefault(QPrinter& p) {
         p.setOutputFormat(QPrinter::NativeFormat);
         p.setPrinterName(def.printerName());
     } else {
+        p.setOutputFileName(QString());
         p.setOutputFormat(QPrinter::PdfFormat);
     }
 }
@@ -34,7 +36,28 @@ QPrinter& appPrinter() {
 }
 
 bool choosePrinter() {
-    return modal().printerDialog(appPrinter());
+    QPrinter& p = appPrinter();
+    const QString file = p.outputFileName();
+    if (!modal().printerDialog(p)) return false;
+    // "Print to file" without a name keeps the file chosen before; the first print asks otherwise.
+    if (p.outputFormat() == QPrinter::PdfFormat && p.outputFileName().isEmpty() && !file.isEmpty())
+        p.setOutputFileName(file);
+    return true;
+}
+
+bool printsToFile() {
+    return appPrinter().outputFormat() == QPrinter::PdfFormat;
+}
+
+QString printFile() {
+    return printsToFile() ? appPrinter().outputFileName() : QString();
+}
+
+void setPrintFile(const QString& path) {
+    QPrinter& p = appPrinter();
+    // An empty name alone would turn to the machine's printer.
+    p.setOutputFileName(path);
+    p.setOutputFormat(QPrinter::PdfFormat);
 }
 
 void resetPrinter() {
@@ -53,7 +76,9 @@ int printerIndex() {
 
 QString printerName() {
     QPrinter& p = appPrinter();
-    return p.outputFormat() == QPrinter::PdfFormat ? QStringLiteral("PDF") : p.printerName();
+    if (p.outputFormat() != QPrinter::PdfFormat) return p.printerName();
+    return p.outputFileName().isEmpty() ? QStringLiteral("PDF")
+                                        : QStringLiteral("PDF: ") + QFileInfo(p.outputFileName()).fileName();
 }
 
 QString printerDisplayText() {

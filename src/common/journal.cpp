@@ -1,4 +1,4 @@
-#include "stock/posting_journal.h"
+#include "common/journal.h"
 
 #include "data/database.h"
 #include "platform/db/tablelock.h"
@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,8 +19,12 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <utility>
 
-namespace stock::journal {
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace journal {
 
 namespace {
 
@@ -35,6 +40,17 @@ QString takenBackText(const QString& undone) {
 
 QString notDoneText(const QString& undone) {
     return undone.isEmpty() ? QStringLiteral("nem történt meg.") : undone + QLatin1Char('.');
+}
+
+// The outcome of work that the start finished.
+QString finishedText(const QString& finished) {
+    return QStringLiteral("befejezve, %1.").arg(finished);
+}
+
+// The subject of the failure messages: "A könyvelés", "A raktárkészlet újragenerálása".
+QString subjectOf(const QString& during) {
+    if (during.isEmpty()) return QStringLiteral("A könyvelés");
+    return during.left(1).toUpper() + during.mid(1);
 }
 
 QString quoted(const QString& table) {
@@ -134,6 +150,9 @@ struct TableImage {
     QList<QJsonArray> rows;
     QList<qint64> rowIds;
     QList<qint64> added;
+    bool whole = false; // rows holds every row of the table
+    qint64 above = -1;  // rows above this id are new; -1: none appended
+    bool posting = true;
 
     static TableImage fromJson(const QJsonObject& o) {
         TableImage t;
@@ -150,6 +169,8 @@ struct TableImage {
         }
         for (const QJsonValue& a : o.value(QStringLiteral("added")).toArray())
             t.added << qint64(a.toDouble());
+        t.whole = o.value(QStringLiteral("whole")).toBool();
+        t.above = qint64(o.value(QStringLiteral("above")).toDouble(-1));
         return t;
     }
 
@@ -171,9 +192,15 @@ struct TableImage {
     // Statements that put the table back: new rows out, touched rows back
     // whole (in the columns the table still has).
     void undo(db::Connection& conn, QStringList& deletes, QStringList& restores) const {
-        inSlices(added, [&](const QList<qint64>& part) {
-            deletes << QStringLiteral("DELETE FROM %1 WHERE id IN (%2)").arg(quoted(name), idList(part));
-        });
+        if (whole) {
+            deletes << QStringLiteral("DELETE FROM %1").arg(quoted(name));
+        } else {
+            inSlices(added, [&](const QList<qint64>& part) {
+                deletes << QStringLiteral("DELETE FROM %1 WHERE id IN (%2)").arg(quoted(name), idList(part));
+            });
+            if (above >= 0)
+                deletes << QStringLiteral("DELETE FROM %1 WHERE id > %2").arg(quoted(name)).arg(above);
+        }
         if (rows.isEmpty()) return;
         QSet<QString> present;
         const db::ResultPtr shape = conn.select(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoted(name)));
@@ -232,17 +259,28 @@ struct TableImage {
                            .arg(rowIds[i])
                            .arg(cols.join(QStringLiteral(", ")));
         }
+        qint64 left = 0;
         inSlices(added, [&](const QList<qint64>& part) {
-            const qint64 left = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id IN (%2)")
-                                                .arg(quoted(name), idList(part)))
-                                    .toLongLong();
-            if (left > 0) out << QStringLiteral("%1: a könyvelés %2 új sora megmaradt").arg(name).arg(left);
+            left += conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id IN (%2)")
+                                    .arg(quoted(name), idList(part)))
+                        .toLongLong();
         });
+        if (above >= 0)
+            left +=
+                conn.scalar(
+                        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id > %2").arg(quoted(name)).arg(above))
+                    .toLongLong();
+        if (left > 0)
+            out << (posting ? QStringLiteral("%1: a könyvelés %2 új sora megmaradt")
+                            : QStringLiteral("%1: %2 új sor megmaradt"))
+                       .arg(name)
+                       .arg(left);
         if (count >= 0) {
             const qint64 rowsNow =
                 conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(name))).toLongLong();
             if (rowsNow != count)
-                out << QStringLiteral("%1: %2 sor van, a könyvelés előtt %3 volt")
+                out << (posting ? QStringLiteral("%1: %2 sor van, a könyvelés előtt %3 volt")
+                                : QStringLiteral("%1: %2 sor van, előtte %3 volt"))
                            .arg(name)
                            .arg(rowsNow)
                            .arg(count);
@@ -252,21 +290,33 @@ struct TableImage {
 };
 
 // A journal row's content: the description and the images.
+// Work to be finished holds its statements instead (finish).
 struct Images {
     QString what;
     QString undone;
+    QString during;
     QString trace;
     std::vector<TableImage> tables;
+    QStringList finish;
+    QString finished;
 
     static Images fromJson(const QJsonObject& o) {
         Images im;
         im.what = o.value(QStringLiteral("what")).toString();
         im.undone = o.value(QStringLiteral("undone")).toString();
+        im.during = o.value(QStringLiteral("during")).toString();
         im.trace = o.value(QStringLiteral("trace")).toString();
-        for (const QJsonValue& t : o.value(QStringLiteral("tables")).toArray())
+        for (const QJsonValue& t : o.value(QStringLiteral("tables")).toArray()) {
             im.tables.push_back(TableImage::fromJson(t.toObject()));
+            im.tables.back().posting = im.during.isEmpty();
+        }
+        for (const QJsonValue& f : o.value(QStringLiteral("finish")).toArray())
+            im.finish << f.toString();
+        im.finished = o.value(QStringLiteral("finished")).toString();
         return im;
     }
+
+    bool toFinish() const { return !finish.isEmpty(); }
 
     QStringList undo(db::Connection& conn) const {
         QStringList deletes, restores;
@@ -283,11 +333,32 @@ struct Images {
     }
 };
 
+// What is imaged of one table.
+struct ImageOf {
+    QList<qint64> ids, added;
+    std::vector<db::ResultPtr> readWhole; // rows read whole under the same lock
+    bool whole = false;                   // every row
+    bool appended = false;                // the highest id
+};
+
 // A table's image in the journal's text: its row count, and the rows of the
 // ids whole (every column, NULL as null, binary as hex) in id order. Rows
-// found in whole (read under the same lock) are not read again.
-void writeImage(db::Connection& conn, const QString& name, QList<qint64> ids, const QList<qint64>& added,
-                const std::vector<db::ResultPtr>& whole, JsonText& j) {
+// found in readWhole are not read again.
+void writeImage(db::Connection& conn, const QString& name, const ImageOf& of, JsonText& j) {
+    QList<qint64> ids = of.ids;
+    const std::vector<db::ResultPtr>& whole = of.readWhole;
+    const QList<qint64>& added = of.added;
+    std::vector<db::ResultPtr> read;
+    if (of.whole) {
+        // Every row, in one read.
+        auto r = conn.select(QStringLiteral("SELECT * FROM %1").arg(quoted(name)));
+        const int idCol = r->columnIndex(QStringLiteral("id"));
+        if (idCol < 0) throw db::DbError(QStringLiteral("A(z) %1 táblának nincs id oszlopa.").arg(name));
+        ids.clear();
+        for (const auto& [rowId, i] : r->rowsByInteger(idCol))
+            ids << rowId;
+        read.push_back(std::move(r));
+    }
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     struct Found {
@@ -296,14 +367,14 @@ void writeImage(db::Connection& conn, const QString& name, QList<qint64> ids, co
     };
     std::map<qint64, Found> found;
     QSet<qint64> wanted(ids.cbegin(), ids.cend());
-    for (const db::ResultPtr& r : whole)
-        if (const int idCol = r->columnIndex(QStringLiteral("id")); idCol >= 0)
-            for (const auto& [rowId, i] : r->rowsByInteger(idCol))
-                if (wanted.contains(rowId)) found.emplace(rowId, Found{r.get(), i});
+    for (const std::vector<db::ResultPtr>* from : {&std::as_const(read), &whole})
+        for (const db::ResultPtr& r : *from)
+            if (const int idCol = r->columnIndex(QStringLiteral("id")); idCol >= 0)
+                for (const auto& [rowId, i] : r->rowsByInteger(idCol))
+                    if (wanted.contains(rowId)) found.emplace(rowId, Found{r.get(), i});
     QList<qint64> missing;
     for (qint64 id : ids)
         if (!found.count(id)) missing << id;
-    std::vector<db::ResultPtr> read;
     inSlices(missing, [&](const QList<qint64>& part) {
         auto r =
             conn.select(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(quoted(name), idList(part)));
@@ -348,40 +419,66 @@ void writeImage(db::Connection& conn, const QString& name, QList<qint64> ids, co
     j.numbers(blobs);
     j.put(",\"added\":");
     j.numbers(added);
+    if (of.whole) j.put(",\"whole\":true");
+    if (of.appended) {
+        j.put(",\"above\":");
+        j.number(conn.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM %1").arg(quoted(name)))
+                     .toLongLong());
+    }
     j.put("}");
 }
 
 // The journal row's content, read under the posting's lock: the description
 // and the image of every table the posting writes.
+// Work to be finished: its statements instead.
 QByteArray imagesText(db::Connection& conn, const Entry& entry, const QString& trace) {
     QStringList names = entry.tables;
     for (const auto& [t, ids] : entry.changed)
         if (!names.contains(t, Qt::CaseInsensitive)) names << t;
     for (const auto& [t, ids] : entry.added)
         if (!names.contains(t, Qt::CaseInsensitive)) names << t;
+    for (const QStringList* list : {&entry.whole, &entry.appended})
+        for (const QString& t : *list)
+            if (!names.contains(t, Qt::CaseInsensitive)) names << t;
     JsonText j;
     j.put("{\"what\":");
     j.string(entry.what);
     j.put(",\"undone\":");
     j.string(entry.undone);
+    if (!entry.during.isEmpty()) {
+        j.put(",\"during\":");
+        j.string(entry.during);
+    }
     j.put(",\"trace\":");
     j.string(trace);
+    if (!entry.finish.isEmpty()) {
+        j.put(",\"finish\":[");
+        for (qsizetype i = 0; i < entry.finish.size(); ++i) {
+            if (i) j.put(",");
+            j.string(entry.finish[i]);
+        }
+        j.put("],\"finished\":");
+        j.string(entry.finished);
+        j.put(",\"tables\":[]}");
+        return j.out;
+    }
     j.put(",\"tables\":[");
     bool first = true;
     for (const QString& name : names) {
         if (name.compare(kTable, Qt::CaseInsensitive) == 0) continue;
-        QList<qint64> changed, added;
+        ImageOf of;
         for (const auto& [n, ids] : entry.changed)
-            if (n.compare(name, Qt::CaseInsensitive) == 0) changed << ids;
+            if (n.compare(name, Qt::CaseInsensitive) == 0) of.ids << ids;
         for (const auto& [n, ids] : entry.added)
-            if (n.compare(name, Qt::CaseInsensitive) == 0) added << ids;
-        std::vector<db::ResultPtr> whole;
+            if (n.compare(name, Qt::CaseInsensitive) == 0) of.added << ids;
         for (const auto& [n, results] : entry.readWhole)
             if (n.compare(name, Qt::CaseInsensitive) == 0)
-                whole.insert(whole.end(), results.begin(), results.end());
+                of.readWhole.insert(of.readWhole.end(), results.begin(), results.end());
+        of.whole = entry.whole.contains(name, Qt::CaseInsensitive);
+        of.appended = entry.appended.contains(name, Qt::CaseInsensitive);
         if (!first) j.put(",");
         first = false;
-        writeImage(conn, name, changed, added, whole, j);
+        writeImage(conn, name, of, j);
     }
     j.put("]}");
     return j.out;
@@ -411,13 +508,21 @@ QString shortWhat(const QString& what) {
 
 // Takes a posting back from its images; the outcome as the user reads it.
 // Throws DbError when a statement is refused (the tables then stay as they are).
+// Work to be finished is finished instead.
 QString takeBack(db::Connection& conn, const Images& im) {
     QString error;
+    if (im.toFinish()) {
+        if (!runAll(conn, im.finish, error)) throw db::DbError(error);
+        return finishedText(im.finished);
+    }
     if (!runAll(conn, im.undo(conn), error)) throw db::DbError(error);
     const QStringList diff = im.differences(conn);
     if (diff.isEmpty()) return takenBackText(im.undone);
-    return QStringLiteral("visszavonva, de a táblák nem egyeznek a könyvelés előtti állapottal: %1. "
-                          "Töltse vissza a legutóbbi adatmentést.")
+    return (im.during.isEmpty()
+                ? QStringLiteral("visszavonva, de a táblák nem egyeznek a könyvelés előtti "
+                                 "állapottal: %1. Töltse vissza a legutóbbi adatmentést.")
+                : QStringLiteral("visszavonva, de a táblák nem egyeznek az előző állapotukkal: "
+                                 "%1. Töltse vissza a legutóbbi adatmentést."))
         .arg(diff.join(QStringLiteral("; ")));
 }
 
@@ -473,6 +578,7 @@ struct Trace {
     QString token;
     QString what;
     QString undone;
+    QString during;
     bool exists() const { return !token.isEmpty(); }
 };
 
@@ -484,16 +590,22 @@ QString newToken() {
         .arg(++counter);
 }
 
-// False with the reason when the trace cannot be written.
+// False with the reason when the trace cannot be written. The file is on
+// the disk before its rename, and the rename before the first write: after
+// a power cut too, the trace is there whole or not at all.
 bool writeTrace(db::Connection& conn, const Trace& t, QString& error) {
     const QString path = database::postingTracePath(conn.database());
-    const QByteArray text = compact({{QStringLiteral("trace"), t.token},
-                                     {QStringLiteral("what"), t.what},
-                                     {QStringLiteral("undone"), t.undone}});
+    QJsonObject o{{QStringLiteral("trace"), t.token},
+                  {QStringLiteral("what"), t.what},
+                  {QStringLiteral("undone"), t.undone}};
+    if (!t.during.isEmpty()) o.insert(QStringLiteral("during"), t.during);
+    const QByteArray text = compact(o);
     const QString temp = path + QStringLiteral(".uj");
     QFile f(temp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size() || !f.flush()) {
-        error = f.errorString();
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size() || !f.flush() ||
+        ::fsync(f.handle()) != 0) {
+        error = f.error() != QFileDevice::NoError ? f.errorString()
+                                                  : QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
     f.close();
@@ -502,7 +614,13 @@ bool writeTrace(db::Connection& conn, const Trace& t, QString& error) {
         QFile::remove(temp);
         return false;
     }
-    return true;
+    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dir >= 0 && ::fsync(dir) == 0;
+    if (!synced) error = QString::fromLocal8Bit(std::strerror(errno));
+    if (dir >= 0) ::close(dir);
+    if (!synced) QFile::remove(path);
+    return synced;
 }
 
 Trace readTrace(db::Connection& conn) {
@@ -513,6 +631,7 @@ Trace readTrace(db::Connection& conn) {
     t.token = o.value(QStringLiteral("trace")).toString();
     t.what = o.value(QStringLiteral("what")).toString();
     t.undone = o.value(QStringLiteral("undone")).toString();
+    t.during = o.value(QStringLiteral("during")).toString();
     return t;
 }
 
@@ -530,23 +649,29 @@ bool leftAsBefore(const QString& line) {
            line.endsWith(QStringLiteral(" állapotukban vannak."));
 }
 
+bool finishedByStart(const QString& line) {
+    return line.contains(QStringLiteral(": befejezve, "));
+}
+
 Record::Record(db::Connection& conn, const Entry& entry, const std::function<void(int)>& hook)
     : m_conn(conn), m_entry(entry), m_hook(hook) {}
 
 bool Record::begin(QString& failure) {
-    const Trace trace{newToken(), m_entry.what, m_entry.undone};
+    const QString subject = subjectOf(m_entry.during);
+    const Trace trace{newToken(), m_entry.what, m_entry.undone, m_entry.during};
     try {
         m_payload = imagesText(m_conn, m_entry, trace.token);
     } catch (const db::DbError& e) {
-        failure = QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(e.text());
+        failure = QStringLiteral("%1 nem sikerült, semmi sem változott: %2").arg(subject, e.text());
         return false;
     }
     QString error;
     if (!writeTrace(m_conn, trace, error)) {
         failure =
-            QStringLiteral("A könyvelés nem sikerült, semmi sem változott: a könyvelés nyoma nem írható "
-                           "(%1).")
-                .arg(error);
+            QStringLiteral("%1 nem sikerült, semmi sem változott: %2 nyoma nem írható (%3).")
+                .arg(subject,
+                     m_entry.during.isEmpty() ? QStringLiteral("a könyvelés") : QStringLiteral("a művelet"),
+                     error);
         return false;
     }
     if (m_hook) m_hook(0);
@@ -554,7 +679,7 @@ bool Record::begin(QString& failure) {
         insertRow(m_conn, m_entry.what, m_entry.tables, m_payload, &m_id);
     } catch (const db::DbError& e) {
         removeTrace(m_conn);
-        failure = QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(e.text());
+        failure = QStringLiteral("%1 nem sikerült, semmi sem változott: %2").arg(subject, e.text());
         return false;
     }
     if (m_hook) m_hook(1);
@@ -565,6 +690,27 @@ bool Record::write(const QStringList& redo, QString& failure) {
     m_lastStep = int(redo.size()) + 2;
     QString error;
     if (runAll(m_conn, redo, error, m_hook, 1)) return true;
+    return failed(error, failure);
+}
+
+bool Record::write(const std::function<void()>& writes, QString& failure) {
+    try {
+        writes();
+    } catch (const db::DbError& e) {
+        return failed(e.text(), failure);
+    }
+    return true;
+}
+
+bool Record::failed(const QString& error, QString& failure) {
+    const QString subject = subjectOf(m_entry.during);
+    if (!m_entry.finish.isEmpty()) {
+        // What cannot be finished now is finished by the next start.
+        m_keepRow = true;
+        failure = QStringLiteral("%1 nem fejeződött be: %2\nA program következő indításakor befejeződik.")
+                      .arg(subject, error);
+        return false;
+    }
     QString outcome;
     try {
         // From the row as written, as a start would take it back.
@@ -573,15 +719,17 @@ bool Record::write(const QStringList& redo, QString& failure) {
         outcome = e.text();
     }
     if (outcome != takenBackText(m_entry.undone)) {
-        // The journal row stays (and names the posting): the next start
-        // takes the posting back again and tells.
+        // The journal row stays (and names the work): the next start takes
+        // it back again and tells.
         m_keepRow = true;
-        failure = QStringLiteral("A könyvelés nem sikerült: %1\nA félbemaradt könyvelés a program következő "
-                                 "indításakor rendbe kerül.")
-                      .arg(error);
+        failure =
+            QStringLiteral("%1 nem sikerült: %2\nA félbemaradt %3 a program következő indításakor "
+                           "rendbe kerül.")
+                .arg(subject, error,
+                     m_entry.during.isEmpty() ? QStringLiteral("könyvelés") : QStringLiteral("művelet"));
         return false;
     }
-    failure = QStringLiteral("A könyvelés nem sikerült, semmi sem változott: %1").arg(error);
+    failure = QStringLiteral("%1 nem sikerült, semmi sem változott: %2").arg(subject, error);
     return false;
 }
 
@@ -593,12 +741,32 @@ void Record::end() {
     try {
         deleteRow(m_conn, m_id);
     } catch (const db::DbError&) {
-        // The row stays; the next start takes the posting back, or finds it taken back.
+        // The row stays; the next start takes the work back, or finds it taken back.
     }
     if (m_hook) m_hook(m_lastStep);
 }
 
-QStringList recover(db::Connection& conn) {
+void keepWhole(db::Connection& conn, const Entry& entry, const std::function<void()>& writes) {
+    static const std::function<void(int)> noHook;
+    Record record(conn, entry, noHook);
+    QString failure;
+    if (!record.begin(failure)) throw Failure(failure);
+    const bool written = record.write(writes, failure);
+    record.end();
+    if (!written) throw Failure(failure);
+}
+
+QList<qint64> idsWhere(db::Connection& conn, const QString& table, const QString& condition,
+                       const QVariantList& params) {
+    auto r = conn.select(QStringLiteral("SELECT id FROM %1 WHERE %2").arg(quoted(table), condition), params);
+    QList<qint64> out;
+    out.reserve(qsizetype(r->rowCount()));
+    for (size_t i = 0; i < r->rowCount(); ++i)
+        out << r->value(i, 0).toLongLong();
+    return out;
+}
+
+QStringList recover(db::Connection& conn, QStringList* during) {
     const std::vector<Row> rows = readJournal(conn);
     const Trace trace = readTrace(conn);
     QSet<qint64> told;       // postings whose outcome is recorded already
@@ -620,17 +788,19 @@ QStringList recover(db::Connection& conn) {
     // Records what became of a posting before its journal row (or its trace)
     // goes: a kill in between repeats the (repeatable) undo and never loses
     // the outcome.
-    auto record = [&](const QString& what, const QString& outcome, qint64 of, const QString& token) {
+    auto record = [&](const QString& what, const QString& outcome, qint64 of, const QString& token,
+                      const QString& doing) {
         QJsonObject o{{QStringLiteral("message"), QStringLiteral("%1: %2").arg(what, outcome)},
                       {QStringLiteral("of"), double(of)}};
         if (!token.isEmpty()) o.insert(QStringLiteral("trace"), token);
+        if (!doing.isEmpty()) o.insert(QStringLiteral("during"), doing);
         insertRow(conn, what, {}, compact(o));
     };
     bool traceTold = !trace.exists() || traceInJournal || toldTrace.contains(trace.token);
-    QStringList failures;
+    QStringList failures, failuresDuring;
     for (const Row& r : rows) {
         if (r.isMessage()) continue;
-        QString what = r.what;
+        QString what = r.what, doing;
         try {
             QString outcome, token;
             QStringList tables{kTable};
@@ -641,6 +811,7 @@ QStringList recover(db::Connection& conn) {
                 if (!traceTold) {
                     what = trace.what;
                     token = trace.token;
+                    doing = trace.during;
                     traceTold = true;
                 }
                 outcome = notDoneText(token.isEmpty() ? QString() : trace.undone);
@@ -658,29 +829,36 @@ QStringList recover(db::Connection& conn) {
                 const Images im = Images::fromJson(r.doc.object());
                 if (!im.what.isEmpty()) what = im.what;
                 token = im.trace;
+                doing = im.during;
+                if (im.toFinish()) tables << r.tables;
                 for (const TableImage& t : im.tables)
                     tables << t.name;
+                tables.removeDuplicates();
                 db::TableLock lock(conn, tables);
                 outcome = takeBack(conn, im);
             }
             db::TableLock lock(conn, {kTable});
-            if (!told.contains(r.id)) record(what, outcome, r.id, token);
+            if (!told.contains(r.id)) record(what, outcome, r.id, token, doing);
             deleteRow(conn, r.id);
         } catch (const db::DbError& e) {
             // The row stays for the next start.
             failures << QStringLiteral("%1: nem hozható rendbe (%2).").arg(what, e.text());
+            failuresDuring << doing;
         }
     }
     if (!traceTold) {
-        // The posting never reached its journal whole: nothing of it was written.
+        // The work never reached its journal whole: nothing of it was written.
         db::TableLock lock(conn, {kTable});
-        record(trace.what, notDoneText(trace.undone), 0, trace.token);
+        record(trace.what, notDoneText(trace.undone), 0, trace.token, trace.during);
     }
     if (trace.exists()) removeTrace(conn);
-    QStringList lines;
+    QStringList lines, doings;
     for (const Row& r : readJournal(conn))
-        if (r.isMessage() && r.doc.isObject())
+        if (r.isMessage() && r.doc.isObject()) {
             lines << r.doc.object().value(QStringLiteral("message")).toString();
+            doings << r.doc.object().value(QStringLiteral("during")).toString();
+        }
+    if (during) *during = doings + failuresDuring;
     return lines + failures;
 }
 
@@ -689,4 +867,4 @@ void shown(db::Connection& conn) {
         if (r.isMessage()) deleteRow(conn, r.id);
 }
 
-} // namespace stock::journal
+} // namespace journal
