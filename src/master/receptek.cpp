@@ -744,8 +744,11 @@ void Treceptek::tapanyagNezet() {
     const auto articles = recipes::ArticleCatalog::load(conn());
     const recipes::PriceSource source = recipes::priceSource(session::current().arforras);
     QStringList overflowing;
-    for (const QString& code : viewCodes()) {
-        const auto out = recipes::recalcRecipe(conn(), code, source, articles);
+    const QStringList codes = viewCodes();
+    const auto outcomes = recipes::recalcRecipes(conn(), codes, source, articles);
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        const QString& code = codes[qsizetype(i)];
+        const auto& out = outcomes[i];
         for (const auto& p : out.problems)
             ui::showMessage(
                 (p.kind == recipes::LineProblem::MissingArticle
@@ -776,16 +779,25 @@ void Treceptek::tapanyagMind() {
         dolgozom()->raise();
     }
     bool problem = false;
-    QStringList done;
+    QStringList done, codes;
+    std::vector<size_t> rows;
     for (size_t i = 0; i < heads->rowCount(); ++i) {
         const QString code = heads->value(i, 0).toString();
         if (done.contains(recipes::codeKey(code))) continue; // a duplicate head is the same recipe
         done << recipes::codeKey(code);
-        if (dolgozom()) {
-            dolgozom()->ScrollBar1->setValue(int(i) + 1);
-            dolgozom()->progress(code + QLatin1Char(' ') + heads->value(i, 1).toString());
-        }
-        const auto out = recipes::recalcRecipe(conn(), code, source, articles);
+        codes << code;
+        rows.push_back(i);
+    }
+    // Every recipe computed, then all written at once.
+    const auto outcomes = recipes::recalcRecipes(conn(), codes, source, articles, [&](int n) {
+        if (!dolgozom()) return;
+        const size_t i = rows[size_t(n)];
+        dolgozom()->ScrollBar1->setValue(int(i) + 1);
+        dolgozom()->progress(codes[n] + QLatin1Char(' ') + heads->value(i, 1).toString());
+    });
+    for (size_t n = 0; n < outcomes.size(); ++n) {
+        const QString& code = codes[qsizetype(n)];
+        const auto& out = outcomes[n];
         for (const auto& p : out.problems) {
             problem = true;
             if (dolgozom())
@@ -833,8 +845,7 @@ void Treceptek::eladasiAr() {
         ui::showWarning(QStringLiteral("A haszon % egész szám legyen."));
         return;
     }
-    for (const QString& code : viewCodes())
-        recipes::setSalePrice(conn(), code, *margin);
+    recipes::setSalePrices(conn(), viewCodes(), *margin);
     refreshTables();
     Table1->last();
     ui::showMessage(QStringLiteral("Az árszámítás befejeződött."));
