@@ -25,18 +25,14 @@ QString failureText(const zipbackup::Outcome& o) {
 // daily one says nothing then.
 void writeWithWaitBox(const std::function<zipbackup::Outcome(const zipbackup::Progress&)>& write,
                       bool tellExisting = false) {
-    if (dolgozom()) {
-        dolgozom()->progress(
-            QStringLiteral("Automatikus, napi egyszeri mentés folyamatban... Kérem várjon."));
-        dolgozom()->show();
+    zipbackup::Outcome o;
+    {
+        WaitBox wait(QStringLiteral("Automatikus, napi egyszeri mentés folyamatban... Kérem várjon."));
+        o = write([&wait](int done, int total) {
+            wait.bar(done, total);
+            processPaintEvents();
+        });
     }
-    const zipbackup::Outcome o = write([](int done, int total) {
-        if (!dolgozom()) return;
-        dolgozom()->ScrollBar1->setMaximum(total);
-        dolgozom()->ScrollBar1->setValue(done);
-        processPaintEvents();
-    });
-    if (dolgozom()) dolgozom()->hide();
     if (o.status == zipbackup::Outcome::Written) ui::showMessage(kSuccess);
     if (o.status == zipbackup::Outcome::Failed) ui::showError(failureText(o));
     if (o.status == zipbackup::Outcome::Exists && tellExisting)

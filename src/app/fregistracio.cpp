@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -392,7 +393,26 @@ void TFregistracio::editAll() {
         if (t->isActive() && !t->isEmpty() && !t->isEditing()) t->edit();
 }
 
+void TFregistracio::keyPressEvent(QKeyEvent* event) {
+    // Esc that no control used: leave without a change (not "Kilépés", which ends the program).
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        m_leavingUnchanged = true;
+        done(kLeftUnchanged);
+        m_leavingUnchanged = false;
+        return;
+    }
+    ui::Form::keyPressEvent(event);
+}
+
 void TFregistracio::formClose(CloseAction& action) {
+    if (m_leavingUnchanged) {
+        for (db::Table* t : {Table1, Table2, tsystem_plus}) {
+            t->cancel();
+            t->close();
+        }
+        action = CloseAction::Hide;
+        return;
+    }
     // Save first: a refused value keeps the form open with the error shown.
     for (db::Table* t : {Table1, Table2, tsystem_plus})
         if (t->isActive()) t->checkBrowseMode();

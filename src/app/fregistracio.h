@@ -3,8 +3,9 @@
 // protection, the sound signals, the fixed texts of documents and menus, the
 // base data of the accounting period, the backup folder and customer id, and
 // the colour schemes. Works directly on the settings tables and saves them
-// when it closes; the program ends after it (the new values apply at the
-// next start).
+// when it closes by "Kilépés"; the program ends after it (the new values
+// apply at the next start). Esc closes it without saving what is still being
+// edited, and the program goes on.
 #include "platform/db/table.h"
 #include "platform/ui/dbcheckbox.h"
 #include "platform/ui/dbcombobox.h"
@@ -30,6 +31,9 @@ class TFregistracio : public ui::Form {
   public:
     explicit TFregistracio(QWidget* parent = nullptr);
     ~TFregistracio() override;
+
+    // The result of the form closed by Esc: nothing saved, the program goes on.
+    static constexpr int kLeftUnchanged = 2;
 
     db::Table* Table1;        // system
     db::Table* Table2;        // hang
@@ -109,6 +113,7 @@ class TFregistracio : public ui::Form {
   protected:
     void formActivate() override;
     void formClose(CloseAction& action) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void buildCompany(QWidget* page);
@@ -131,6 +136,7 @@ class TFregistracio : public ui::Form {
     QString m_playerFile;
     QHash<QString, QWidget*> m_samples;
     bool m_thanked = false;
+    bool m_leavingUnchanged = false;
     QString m_aktevKept, m_akthoKept;
 };
 

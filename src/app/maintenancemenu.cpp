@@ -102,8 +102,8 @@ void emptyAfterQuestion(const char* question, const QStringList& tables) {
 }
 
 void settingsForm() {
-    launch::onDemand({}, Fregistracio);
-    // The new settings apply at the next start.
+    // Left by Esc nothing changed; otherwise the new settings apply at the next start.
+    if (launch::onDemand({}, Fregistracio) == TFregistracio::kLeftUnchanged) return;
     if (Fooldal()) Fooldal()->close();
 }
 

@@ -19,21 +19,21 @@
 
 void registerAppForms() {
     using registry::addStartForm;
-    addStartForm(QStringLiteral("Fooldal"), [] { return new TFooldal; });
-    addStartForm(QStringLiteral("adat"), [] { return new Tadat; });
-    addStartForm(QStringLiteral("dolgozom"), [] { return new Tdolgozom; });
-    addStartForm(QStringLiteral("Jelszobekeres"), [] { return new TJelszobekeres; });
+    addStartForm(Fooldal);
+    addStartForm(adat);
+    addStartForm(dolgozom);
+    addStartForm(Jelszobekeres);
     // The parameter dialogs live for the whole run and keep their values.
-    addStartForm(QStringLiteral("evho"), [] { return new Tevho; });
-    addStartForm(QStringLiteral("datumtolig"), [] { return new Tdatumtolig; });
-    addStartForm(QStringLiteral("hettolig"), [] { return new Thettolig; });
-    addStartForm(QStringLiteral("szamlaszamtol_ig"), [] { return new Tszamlaszamtol_ig; });
-    addStartForm(QStringLiteral("inputdlg1"), [] { return new Tinputdlg1; });
-    addStartForm(QStringLiteral("datumtol"), [] { return new Tdatumtol; });
-    addStartForm(QStringLiteral("munkaszamtolig"), [] { return new Tmunkaszamtolig; });
-    addStartForm(QStringLiteral("inputdlg1_tapkalk"), [] { return new Tinputdlg1_tapkalk; });
-    addStartForm(QStringLiteral("datumtol_etktip"), [] { return new Tdatumtol_etktip; });
-    addStartForm(QStringLiteral("datumtol_etktip_kisz"), [] { return new Tdatumtol_etktip_kisz; });
+    addStartForm(evho);
+    addStartForm(datumtolig);
+    addStartForm(hettolig);
+    addStartForm(szamlaszamtol_ig);
+    addStartForm(inputdlg1);
+    addStartForm(datumtol);
+    addStartForm(munkaszamtolig);
+    addStartForm(inputdlg1_tapkalk);
+    addStartForm(datumtol_etktip);
+    addStartForm(datumtol_etktip_kisz);
 
     using registry::addLauncher;
     addLauncher(QStringLiteral("Sug1Click"), [] { Fooldal()->Sug1Click(); });

@@ -25,33 +25,6 @@ namespace startup {
 
 namespace {
 
-// The forms that live for the whole run, by their registry name: the main
-// window, made first (its creation opens the database), then the others,
-// each made when first asked for (nothing reads them before). Forms not
-// built into this program are skipped.
-const char* const kStartSet[] = {"Fooldal",         "adat",
-                                 "fugyfelek",       "Fbevelaimp",
-                                 "fnaptar",         "Fvarosok",
-                                 "Fitjsztj",        "alergenek",
-                                 "fcikkimp",        "finsmod",
-                                 "fforaktar",       "Fmunkaszamok",
-                                 "cikkfej",         "belsomozgasok",
-                                 "fokszamok",       "evho",
-                                 "Dleltar",         "korcsoportok",
-                                 "korinsmod",       "datumtolig",
-                                 "etelkaegoria",    "tipinsmod",
-                                 "munkaszamimp",    "hibasanyagok",
-                                 "anyagcsoport",    "aginsmod",
-                                 "hettolig",        "szamlaszamtol_ig",
-                                 "inputdlg1",       "dolgozom",
-                                 "datumtol",        "orv_etelkaegoria",
-                                 "tipinsmod_adag",  "hetek",
-                                 "Jelszobekeres",   "Fdolgozok",
-                                 "munkaszamtolig",  "inputdlg1_tapkalk",
-                                 "ebetusok",        "ebetuinsmod",
-                                 "receptek",        "receptimp",
-                                 "datumtol_etktip", "datumtol_etktip_kisz"};
-
 // The main window closes as "Vége" closes it, once no modal loop is left
 // open above the main loop (each ends when control comes back to it).
 void closeWhenUnwound(int tries = 0) {
@@ -135,28 +108,20 @@ bool start(QApplication& app) {
 
     registry::registerAll();
     database::startStep("registry");
-    bool ok = true;
-    for (const char* name : kStartSet) {
-        const QString key = QString::fromLatin1(name);
-        if (!registry::startForm(key)) continue;
-        // The main window now; the others when first asked for.
-        if (key != QLatin1String("Fooldal")) {
-            registry::formSlot(key).setMaker([key] { makeStartForm(key); });
-            continue;
-        }
-        makeStartForm(key);
-        database::startStep("main window");
-        // Without its database the program cannot work: stop here.
-        if (Fooldal() && !Fooldal()->databaseReady()) {
-            splash->hide();
-            Fooldal()->offerRestore();
-            ok = false;
-            break;
-        }
-    }
+    // The forms that live for the whole run: the main window first (its
+    // creation opens the database), then the others, each made when first
+    // asked for (nothing reads them before).
+    makeStartForm(Fooldal.name());
+    database::startStep("main window");
     splash->hide();
     delete splash;
-    if (!ok) return false;
+    // Without its database the program cannot work: stop here.
+    if (Fooldal() && !Fooldal()->databaseReady()) {
+        Fooldal()->offerRestore();
+        return false;
+    }
+    for (const QString& name : registry::startFormNames())
+        if (name != Fooldal.name()) registry::formSlot(name).setMaker([name] { makeStartForm(name); });
     registry::runStartChecks();
     // Its notices shown, the start closes what it wrote: a program killed
     // while idle leaves nothing for the next start to repair or report.
@@ -172,8 +137,8 @@ bool start(QApplication& app) {
 
 void closeForms() {
     // Forms not made by now are not made any more.
-    for (const char* name : kStartSet)
-        registry::formSlot(QString::fromLatin1(name)).setMaker({});
+    for (const QString& name : registry::startFormNames())
+        registry::formSlot(name).setMaker({});
     // In reverse creation order; the registry reads each as null afterwards.
     for (auto it = g_created.rbegin(); it != g_created.rend(); ++it)
         delete it->data();

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFont>
 
+#include <algorithm>
+
 void processPaintEvents() {
     static bool busy = false;
     if (busy) return;
@@ -60,6 +62,81 @@ void Tdolgozom::okbuttonClick() {
     hide();
 }
 
+void Tdolgozom::showProblems(const QString& heading, const QStringList& problems) {
+    hide();
+    QStringList lines;
+    if (!heading.isEmpty()) {
+        // The text line holds one line; the rest of the heading heads the list.
+        lines = heading.split(QLatin1Char('\n'));
+        mitcsinalok->setText(lines.takeFirst());
+        if (!lines.isEmpty()) lines << QString();
+    }
+    Memo1->setPlainText((lines + problems).join(QLatin1Char('\n')));
+    // Shown anew at its full height, so that it is placed on the screen whole.
+    expand();
+    setCancelButton(okbutton);
+    okbutton->setFocus();
+    showModal();
+    setCancelButton(nullptr);
+    if (isVisible()) okbuttonClick();
+    resize(width(), kDesignedHeight);
+}
+
 Tdolgozom::~Tdolgozom() = default;
+
+WaitBox::WaitBox(const QString& text, Input input) : m_box(dolgozom()), m_input(input) {
+    m_clock.start();
+    if (!m_box) return;
+    if (!text.isEmpty()) m_box->mitcsinalok->setText(text);
+    if (m_input == Input::HeldBack) m_box->setWindowModality(Qt::ApplicationModal);
+    m_box->show();
+    if (m_input == Input::HeldBack) m_box->raise();
+    if (!text.isEmpty()) m_box->progress(text);
+}
+
+WaitBox::~WaitBox() {
+    if (!m_box) return;
+    m_box->hide();
+    if (m_input == Input::HeldBack) m_box->setWindowModality(Qt::NonModal);
+}
+
+void WaitBox::progress(const QString& text) const {
+    if (m_box) m_box->progress(text);
+}
+
+void WaitBox::progress(const QString& text, int position, int maximum) const {
+    if (!m_box) return;
+    bar(position, maximum);
+    m_box->progress(text);
+}
+
+void WaitBox::step(const QString& text, int position, int maximum) {
+    if (m_clock.elapsed() < 100 && position != maximum) return;
+    m_clock.restart();
+    progress(text, position, maximum);
+}
+
+void WaitBox::bar(int position, int maximum) const {
+    if (!m_box) return;
+    m_box->ScrollBar1->setMaximum(std::max(maximum, 0));
+    m_box->ScrollBar1->setValue(position);
+}
+
+std::function<void(const QString&)> WaitBox::reporter() const {
+    return [box = m_box](const QString& text) {
+        if (box) box->progress(text);
+    };
+}
+
+void WaitBox::setText(const QString& text) {
+    if (Tdolgozom* box = dolgozom()) box->mitcsinalok->setText(text);
+}
+
+bool showProblemList(const QString& heading, const QStringList& problems) {
+    Tdolgozom* box = dolgozom();
+    if (!box) return false;
+    box->showProblems(heading, problems);
+    return true;
+}
 
 #include "moc_dolgozom.cpp"

@@ -17,7 +17,6 @@
 #include "platform/ui/modal.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QLineEdit>
 
 namespace launch {
@@ -270,11 +269,13 @@ QStringList pickerNames() {
 
 ui::Form* pickerForm(const QString& name) {
     // A form of the start set is made when first asked for through the registry.
-    if (auto* form = registry::form<ui::Form>(name)) return form;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name)
-            if (auto* form = qobject_cast<ui::Form*>(w)) return form;
-    return nullptr;
+    return registry::form<ui::Form>(name);
+}
+
+void clearSearch(const QString& name) {
+    // A form not made yet has nothing typed in it.
+    if (QObject* form = registry::formSlot(name).peek())
+        if (auto* betuk = form->findChild<QLineEdit*>(QStringLiteral("betuk"))) betuk->clear();
 }
 
 void addPicker(const QString& name, Picker picker) {

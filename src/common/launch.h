@@ -2,10 +2,9 @@
 // The launch patterns of the main window's menu items and buttons, for the
 // launchers every subsystem registers (registry::addLauncher):
 //
-//   registry::addLauncher("Bevtelezsiszmlk1Click", [] {
-//       launch::onDemand({.button = "Button4", .trail = "Vásárlások->",
-//                         .beforeShow = [] { Bevetelek()->Table1->last(); }},
-//                        Bevetelek, fbevetelimp, fpbevetelnyom);
+//   registry::addLauncher("Napitlapszerkesztse1Click", [] {
+//       launch::onDemand({.button = "Button12", .beforeShow = [] { fetlapok()->toLastDay(); }},
+//                        fetlapok, etlapimp);
 //   });
 //   registry::addLauncher("gyfelek1Click", [] { launch::startSetForm(fugyfelek()); });
 //   registry::addLauncher("Napianyagkiadslistja1Click", [] {
@@ -230,12 +229,22 @@ using Picker = std::function<PickResult(const QString& seed)>;
 // A picker under its form's registry name ("Fmunkaszamok", "hetek",
 // "fokszamok", "Tkiszallitasok", ...).
 void addPicker(const QString& name, Picker picker);
-// A registered picker, else a start-set form whose object name is the name,
+// A registered picker, else the start-set form registered under the name,
 // with its search edit "betuk" and its main table "Table1": it is shown
 // modally (the seed put into "betuk" first when given) and "xxx" in "betuk"
 // afterwards means cancelled.
 bool hasPicker(const QString& name);
 PickResult pick(const QString& name, const QString& seed = QString());
+// The picker of a form reference (a start-set form), by the name it declares.
+template <class T> PickResult pick(const registry::FormRef<T>& form, const QString& seed = QString()) {
+    return pick(form.name(), seed);
+}
+// Empties the search text a picker form was left with (its seed, or what
+// was typed there), as some callers do after their pick.
+void clearSearch(const QString& name);
+template <class T> void clearSearch(const registry::FormRef<T>& form) {
+    clearSearch(form.name());
+}
 // The names registered with addPicker, sorted.
 QStringList pickerNames();
 // The start-set form that pick() shows for a name not registered with

@@ -270,18 +270,6 @@ QString WorkNumberNames::name(const QString& code) const {
     return m_names.value(codes::codeKey(code));
 }
 
-WaitBox::WaitBox() {
-    if (dolgozom()) dolgozom()->show();
-}
-
-WaitBox::~WaitBox() {
-    if (dolgozom()) dolgozom()->hide();
-}
-
-void WaitBox::progress(const QString& text) {
-    if (dolgozom()) dolgozom()->progress(text);
-}
-
 void captions(ListFrame& frame, std::initializer_list<Column> columns, double y) {
     for (const Column& c : columns)
         if (c.caption && *c.caption)

@@ -3,6 +3,7 @@
 // date text, work-number names by whole code, and a column table that puts
 // a caption into the page header and the field into a band.
 #include "common/dialog_values.h"
+#include "common/dolgozom.h"
 #include "common/listframe.h"
 #include "platform/db/connection.h"
 
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace lists {
+
+// The wait box while a list collects its data.
+using ::WaitBox;
 
 inline constexpr double kRow = 4.2; // height of a printed row (mm)
 
@@ -101,16 +105,6 @@ class WorkNumberNames {
 
   private:
     QHash<QString, QString> m_names;
-};
-
-// The wait box while a list collects its data: shown while alive.
-class WaitBox {
-  public:
-    WaitBox();
-    ~WaitBox();
-    WaitBox(const WaitBox&) = delete;
-    WaitBox& operator=(const WaitBox&) = delete;
-    void progress(const QString& text);
 };
 
 // One column of a list: its caption in the page header and its value in a band.

@@ -6,8 +6,8 @@
 #include "common/widgetevents.h"
 #include "platform/base/huformat.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/userfocus.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace paramdialog {
@@ -102,28 +102,6 @@ namespace {
 bool isEnter(const QKeyEvent& e) {
     return e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter;
 }
-
-// Runs its handler when the user moves into the widget; the focus that comes
-// back with the window (opening the dialog, closing a picker) does not count.
-class UserEnter : public QObject {
-  public:
-    UserEnter(QWidget* widget, std::function<void()> handler)
-        : QObject(widget), m_handler(std::move(handler)) {
-        widget->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) m_handler();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    std::function<void()> m_handler;
-};
 } // namespace
 
 namespace {
@@ -325,7 +303,7 @@ RangeDialog::RangeDialog(const QString& caption, const QStringList& years, bool 
 
     // Opening the dialog keeps the range of its last use: only a user who
     // enters the year box gets the whole year.
-    new UserEnter(ev, [this] { evEnter(); });
+    ui::onFocusIn(ev, [this] { evEnter(); });
     wevents::onLeave(ev, [this] { evExit(); });
     connect(ev, &QComboBox::activated, this, [this] { evChange(); });
     connect(honapok, &QComboBox::activated, this, [this] { honapokChange(); });

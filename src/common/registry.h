@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 namespace registry {
 
@@ -18,8 +19,16 @@ using Factory = std::function<QObject*()>;
 using Launcher = std::function<void()>;
 
 // A form of the start set: creates and returns it; the start stores it in
-// the registry under the name.
+// the registry under the name, to be made when first asked for.
 void addStartForm(const QString& name, Factory create);
+// The same under the name its reference declares (the name is written once,
+// in the form's header); without a factory the form is made with `new T`.
+template <class T> void addStartForm(const FormRef<T>& ref, Factory create) {
+    addStartForm(ref.name(), std::move(create));
+}
+template <class T> void addStartForm(const FormRef<T>& ref) {
+    addStartForm(ref.name(), [] { return new T; });
+}
 Factory startForm(const QString& name);
 // The names of the start-set forms registered, sorted.
 QStringList startFormNames();

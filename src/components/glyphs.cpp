@@ -45,14 +45,11 @@ QColor ink(int style) {
     }
 }
 
-QImage drawGlyph(int i) {
-    const QSize size = glyphSize(i);
-    QImage img(size, QImage::Format_ARGB32);
-    const bool opaque = i == 2 || i == 3;
-    img.fill(opaque ? Qt::white : Qt::transparent);
-    QPainter p(&img);
-    const int w = size.width(), h = size.height();
-    auto poly = [&](std::initializer_list<QPointF> pts, const QColor& c) {
+// A glyph's painter with its size, and its filled polygons.
+struct Canvas {
+    QPainter& p;
+    int w, h;
+    void poly(std::initializer_list<QPointF> pts, const QColor& c) {
         QPainterPath path;
         auto it = pts.begin();
         path.moveTo(*it);
@@ -60,130 +57,151 @@ QImage drawGlyph(int i) {
             path.lineTo(*it);
         path.closeSubpath();
         p.fillPath(path, c);
-    };
-    switch (i) {
-    case 0:
-        poly({{1, 8}, {9, 8}, {5, 2}}, QColor(64, 64, 64));
-        break;
-    case 1:
-        poly({{1, 2}, {9, 2}, {5, 8}}, QColor(64, 64, 64));
-        break;
-    case 2:
-    case 3:
-        p.setPen(QColor(96, 96, 96));
-        p.drawRect(0, 0, w - 1, h - 1);
-        if (i == 3) {
-            p.setPen(QPen(Qt::black, 2));
-            p.drawPolyline(QPolygon({QPoint(2, 5), QPoint(4, 8), QPoint(8, 2)}));
-        }
-        break;
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9: {
-        const QColor c = ink((i - 4) % 3);
-        p.setPen(c);
-        p.drawRect(2, 0, 11, 10);
+    }
+};
+
+// 0, 1: the sort marks; 2, 3: the check boxes, empty and ticked.
+void drawSortOrCheck(Canvas& c, int i) {
+    if (i == 0) return c.poly({{1, 8}, {9, 8}, {5, 2}}, QColor(64, 64, 64));
+    if (i == 1) return c.poly({{1, 2}, {9, 2}, {5, 8}}, QColor(64, 64, 64));
+    c.p.setPen(QColor(96, 96, 96));
+    c.p.drawRect(0, 0, c.w - 1, c.h - 1);
+    if (i == 3) {
+        c.p.setPen(QPen(Qt::black, 2));
+        c.p.drawPolyline(QPolygon({QPoint(2, 5), QPoint(4, 8), QPoint(8, 2)}));
+    }
+}
+
+// 4 to 9: memos, empty then with text; 10 to 15: pictures, empty then with
+// one; each in the three look styles.
+void drawMemoOrPicture(Canvas& c, int i) {
+    if (i <= 9) {
+        c.p.setPen(ink((i - 4) % 3));
+        c.p.drawRect(2, 0, 11, 10);
         if (i >= 7)
             for (int y = 3; y <= 7; y += 2)
-                p.drawLine(4, y, 11, y);
-        break;
+                c.p.drawLine(4, y, 11, y);
+        return;
     }
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15: {
-        const QColor c = ink((i - 10) % 3);
-        p.setPen(c);
-        p.drawRect(1, 0, 13, 10);
-        if (i >= 13) poly({{3, 9}, {7, 4}, {10, 7}, {12, 5}, {13, 9}}, c);
-        break;
-    }
+    const QColor color = ink((i - 10) % 3);
+    c.p.setPen(color);
+    c.p.drawRect(1, 0, 13, 10);
+    if (i >= 13) c.poly({{3, 9}, {7, 4}, {10, 7}, {12, 5}, {13, 9}}, color);
+}
+
+// 16, 17: the title's summary and filtered marks; 18 to 23: the row
+// indicators (browse, edit, insert, read-only, selected, selected active).
+void drawTitleMarkOrIndicator(Canvas& c, int i) {
+    switch (i) {
     case 16:
     case 17:
-        poly({{0, 4}, {5, 4}, {2.5, 8}}, i == 17 ? QColor(200, 0, 0) : QColor(64, 64, 64));
+        c.poly({{0, 4}, {5, 4}, {2.5, 8}}, i == 17 ? QColor(200, 0, 0) : QColor(64, 64, 64));
         break;
     case 18:
-        poly({{1, 2}, {1, 9}, {5, 5.5}}, Qt::black);
+        c.poly({{1, 2}, {1, 9}, {5, 5.5}}, Qt::black);
         break;
     case 19:
-        p.setPen(Qt::black);
-        p.drawLine(3, 1, 3, 9);
-        p.drawLine(1, 1, 5, 1);
-        p.drawLine(1, 9, 5, 9);
+        c.p.setPen(Qt::black);
+        c.p.drawLine(3, 1, 3, 9);
+        c.p.drawLine(1, 1, 5, 1);
+        c.p.drawLine(1, 9, 5, 9);
         break;
     case 20:
-        p.setPen(Qt::black);
-        p.drawLine(0, 5, 5, 5);
-        p.drawLine(3, 2, 3, 8);
+        c.p.setPen(Qt::black);
+        c.p.drawLine(0, 5, 5, 5);
+        c.p.drawLine(3, 2, 3, 8);
         break;
     case 21:
-        poly({{1, 2}, {1, 9}, {5, 5.5}}, QColor(128, 128, 128));
+        c.poly({{1, 2}, {1, 9}, {5, 5.5}}, QColor(128, 128, 128));
         break;
     case 22:
-        p.fillRect(1, 3, 4, 5, QColor(0, 0, 128));
+        c.p.fillRect(1, 3, 4, 5, QColor(0, 0, 128));
         break;
-    case 23:
-        poly({{1, 2}, {1, 9}, {5, 5.5}}, QColor(0, 0, 128));
+    default:
+        c.poly({{1, 2}, {1, 9}, {5, 5.5}}, QColor(0, 0, 128));
         break;
-    case 24:
-    case 25:
-        poly({{1, 1}, {11, 1}, {7, 5}, {7, 9}, {5, 9}, {5, 5}},
-             i == 25 ? QColor(0, 0, 255) : QColor(96, 96, 96));
-        break;
-    case 26:
-        p.setPen(QColor(96, 96, 96));
-        p.drawRect(0, 0, 7, 7);
-        break;
-    case 27:
-        p.setPen(QPen(QColor(200, 0, 0), 1.5));
-        p.drawLine(1, 1, 6, 6);
-        p.drawLine(6, 1, 1, 6);
-        break;
+    }
+}
+
+// 24 to 27: the filter button (plain, active) and the filter bar's box and clear mark.
+void drawFilterGlyph(Canvas& c, int i) {
+    if (i <= 25) {
+        c.poly({{1, 1}, {11, 1}, {7, 5}, {7, 9}, {5, 9}, {5, 5}},
+               i == 25 ? QColor(0, 0, 255) : QColor(96, 96, 96));
+    } else if (i == 26) {
+        c.p.setPen(QColor(96, 96, 96));
+        c.p.drawRect(0, 0, 7, 7);
+    } else {
+        c.p.setPen(QPen(QColor(200, 0, 0), 1.5));
+        c.p.drawLine(1, 1, 6, 6);
+        c.p.drawLine(6, 1, 1, 6);
+    }
+}
+
+// 28 to 35: the buttons (add, insert, format, edit window, seek, erase,
+// lookup detail, lookup select).
+void drawButtonGlyph(Canvas& c, int i) {
+    switch (i) {
     case 28:
-        p.fillRect(5, 1, 2, 10, QColor(0, 128, 0));
-        p.fillRect(1, 5, 10, 2, QColor(0, 128, 0));
+        c.p.fillRect(5, 1, 2, 10, QColor(0, 128, 0));
+        c.p.fillRect(1, 5, 10, 2, QColor(0, 128, 0));
         break;
     case 29:
-        p.setPen(QColor(0, 0, 128));
-        p.drawRect(1, 1, 9, 9);
-        p.fillRect(5, 3, 2, 6, QColor(0, 0, 128));
+        c.p.setPen(QColor(0, 0, 128));
+        c.p.drawRect(1, 1, 9, 9);
+        c.p.fillRect(5, 3, 2, 6, QColor(0, 0, 128));
         break;
     case 30:
-        p.setPen(Qt::black);
-        p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, QStringLiteral("F"));
+        c.p.setPen(Qt::black);
+        c.p.drawText(QRect(0, 0, c.w, c.h), Qt::AlignCenter, QStringLiteral("F"));
         break;
     case 31:
-        p.setPen(Qt::black);
-        p.drawRect(1, 1, 9, 7);
-        p.fillRect(1, 1, 10, 2, QColor(0, 0, 128));
+        c.p.setPen(Qt::black);
+        c.p.drawRect(1, 1, 9, 7);
+        c.p.fillRect(1, 1, 10, 2, QColor(0, 0, 128));
         break;
     case 32:
-        p.setPen(QPen(Qt::black, 2));
-        p.drawEllipse(2, 2, 8, 8);
-        p.drawLine(9, 9, 14, 14);
+        c.p.setPen(QPen(Qt::black, 2));
+        c.p.drawEllipse(2, 2, 8, 8);
+        c.p.drawLine(9, 9, 14, 14);
         break;
     case 33:
-        p.setPen(QPen(QColor(200, 0, 0), 2));
-        p.drawLine(3, 3, 12, 12);
-        p.drawLine(12, 3, 3, 12);
+        c.p.setPen(QPen(QColor(200, 0, 0), 2));
+        c.p.drawLine(3, 3, 12, 12);
+        c.p.drawLine(12, 3, 3, 12);
         break;
     case 34:
-        p.setPen(Qt::black);
-        p.drawRect(1, 1, 9, 9);
-        p.drawLine(3, 4, 8, 4);
-        p.drawLine(3, 7, 8, 7);
+        c.p.setPen(Qt::black);
+        c.p.drawRect(1, 1, 9, 9);
+        c.p.drawLine(3, 4, 8, 4);
+        c.p.drawLine(3, 7, 8, 7);
         break;
     case 35:
-        poly({{2, 4}, {10, 4}, {6, 9}}, Qt::black);
+        c.poly({{2, 4}, {10, 4}, {6, 9}}, Qt::black);
         break;
     default:
         break;
     }
+}
+
+QImage drawGlyph(int i) {
+    const QSize size = glyphSize(i);
+    QImage img(size, QImage::Format_ARGB32);
+    const bool opaque = i == 2 || i == 3;
+    img.fill(opaque ? Qt::white : Qt::transparent);
+    QPainter p(&img);
+    Canvas c{p, size.width(), size.height()};
+    if (i < 0) return img;
+    if (i <= 3)
+        drawSortOrCheck(c, i);
+    else if (i <= 15)
+        drawMemoOrPicture(c, i);
+    else if (i <= 23)
+        drawTitleMarkOrIndicator(c, i);
+    else if (i <= 27)
+        drawFilterGlyph(c, i);
+    else
+        drawButtonGlyph(c, i);
     return img;
 }
 

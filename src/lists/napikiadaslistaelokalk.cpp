@@ -342,12 +342,23 @@ Tnapikiadaslistaelokalk_klsg::Tnapikiadaslistaelokalk_klsg(const QDate& day, con
 
 // ---- 4.4.4 the issued materials of a day
 
-Tnapikiadaslistautokalk::Tnapikiadaslistautokalk(const QDate& day, const QString& dayText) {
-    setTitle(QStringLiteral("Napi anyagkiszabat utókalkuláció alapján"));
-    setDayText(dayText);
-    setFooter(Footer::MakerLine);
-    // The day's documents (a number's first head) with their lines.
-    const db::ResultPtr rows = db::Connection::main().select(
+namespace {
+
+// An issue document of the day with its lines.
+struct IssuedDoc {
+    QString number, recipe;
+    double portions = 0;
+    struct Line {
+        QString article;
+        double quantity;
+        QString unit;
+    };
+    std::vector<Line> lines;
+};
+
+// The day's documents (a number's first head) with their lines, in number order.
+std::vector<IssuedDoc> issuedDocuments(db::Connection& conn, const QDate& day) {
+    const db::ResultPtr rows = conn.select(
         QStringLiteral(
             "SELECT h.KOD, h.RECEPT, h.ADAGSZAM, h.AVNEV, "
             "(SELECT r.NEV FROM receptfej r WHERE r.KOD = h.RECEPT ORDER BY r.id LIMIT 1), "
@@ -356,21 +367,11 @@ Tnapikiadaslistautokalk::Tnapikiadaslistautokalk(const QDate& day, const QString
             "WHERE h.DATUM = ? AND h.id = (SELECT MIN(h2.id) FROM mszkifej h2 WHERE h2.KOD = h.KOD) "
             "ORDER BY h.KOD, h.id, l.id"),
         {day});
-    struct Doc {
-        QString number, recipe;
-        double portions = 0;
-        struct Line {
-            QString article;
-            double quantity;
-            QString unit;
-        };
-        std::vector<Line> lines;
-    };
-    std::vector<Doc> docs;
+    std::vector<IssuedDoc> docs;
     for (size_t i = 0; i < rows->rowCount(); ++i) {
         const QString kod = rows->value(i, 0).toString();
         if (docs.empty() || docs.back().number != kod) {
-            Doc d;
+            IssuedDoc d;
             d.number = kod;
             const QString recipeName = rows->value(i, 4).toString();
             // A recipe that is not known shows the document's own text.
@@ -384,44 +385,62 @@ Tnapikiadaslistautokalk::Tnapikiadaslistautokalk(const QDate& day, const QString
                 {rows->value(i, 6).toString() + QLatin1Char(' ') + rows->value(i, 7).toString(),
                  rows->value(i, 8).toDouble(), rows->value(i, 9).toString()});
     }
+    return docs;
+}
 
+// The documents two by two side by side: a row per line of the longer one,
+// each half with its document's head and its own line (empty past its last).
+void fillPairs(db::MemTable& t, const std::vector<IssuedDoc>& docs) {
     using db::FieldType;
-    etltet.addField(QStringLiteral("PAR"), FieldType::Integer);
+    t.addField(QStringLiteral("PAR"), FieldType::Integer);
     for (const char* side : {"L", "R"}) {
         const QString s = QString::fromLatin1(side);
-        etltet.addField(s + QStringLiteral("_BIZ"), FieldType::String, 8);
-        etltet.addField(s + QStringLiteral("_RECEPT"), FieldType::String, 60);
-        etltet.addField(s + QStringLiteral("_ADAG"), FieldType::Float);
-        etltet.addField(s + QStringLiteral("_CIKK"), FieldType::String, 64);
-        etltet.addField(s + QStringLiteral("_KESZLET"), FieldType::Float);
-        etltet.addField(s + QStringLiteral("_MEGYSEG"), FieldType::String, 5);
+        t.addField(s + QStringLiteral("_BIZ"), FieldType::String, 8);
+        t.addField(s + QStringLiteral("_RECEPT"), FieldType::String, 60);
+        t.addField(s + QStringLiteral("_ADAG"), FieldType::Float);
+        t.addField(s + QStringLiteral("_CIKK"), FieldType::String, 64);
+        t.addField(s + QStringLiteral("_KESZLET"), FieldType::Float);
+        t.addField(s + QStringLiteral("_MEGYSEG"), FieldType::String, 5);
     }
-    etltet.open();
+    t.open();
     for (size_t p = 0; p < docs.size(); p += 2) {
-        const Doc* pair[2] = {&docs[p], p + 1 < docs.size() ? &docs[p + 1] : nullptr};
+        const IssuedDoc* pair[2] = {&docs[p], p + 1 < docs.size() ? &docs[p + 1] : nullptr};
         size_t count = 1;
-        for (const Doc* d : pair)
+        for (const IssuedDoc* d : pair)
             if (d) count = std::max(count, d->lines.size());
         for (size_t k = 0; k < count; ++k) {
-            etltet.append();
-            etltet.field(QStringLiteral("PAR")).setAsInteger(qint64(p / 2));
+            t.append();
+            t.field(QStringLiteral("PAR")).setAsInteger(qint64(p / 2));
             for (int side = 0; side < 2; ++side) {
-                const Doc* d = pair[side];
+                const IssuedDoc* d = pair[side];
                 if (!d) continue;
                 const QString s = side == 0 ? QStringLiteral("L") : QStringLiteral("R");
-                etltet.field(s + QStringLiteral("_BIZ")).setAsString(d->number);
-                etltet.field(s + QStringLiteral("_RECEPT")).setAsString(d->recipe);
-                etltet.field(s + QStringLiteral("_ADAG")).setAsFloat(d->portions);
+                t.field(s + QStringLiteral("_BIZ")).setAsString(d->number);
+                t.field(s + QStringLiteral("_RECEPT")).setAsString(d->recipe);
+                t.field(s + QStringLiteral("_ADAG")).setAsFloat(d->portions);
                 if (k < d->lines.size()) {
-                    etltet.field(s + QStringLiteral("_CIKK")).setAsString(d->lines[k].article);
-                    etltet.field(s + QStringLiteral("_KESZLET")).setAsFloat(d->lines[k].quantity);
-                    etltet.field(s + QStringLiteral("_MEGYSEG")).setAsString(d->lines[k].unit);
+                    t.field(s + QStringLiteral("_CIKK")).setAsString(d->lines[k].article);
+                    t.field(s + QStringLiteral("_KESZLET")).setAsFloat(d->lines[k].quantity);
+                    t.field(s + QStringLiteral("_MEGYSEG")).setAsString(d->lines[k].unit);
                 }
             }
-            etltet.post();
+            t.post();
         }
     }
+}
 
+} // namespace
+
+Tnapikiadaslistautokalk::Tnapikiadaslistautokalk(const QDate& day, const QString& dayText) {
+    setTitle(QStringLiteral("Napi anyagkiszabat utókalkuláció alapján"));
+    setDayText(dayText);
+    setFooter(Footer::MakerLine);
+    fillPairs(etltet, issuedDocuments(db::Connection::main(), day));
+    layOut();
+}
+
+// Each half of the page: the document's recipe and portions over its lines.
+void Tnapikiadaslistautokalk::layOut() {
     report::Report& r = report();
     r.dataSet = &etltet;
     const double y = captionTop();

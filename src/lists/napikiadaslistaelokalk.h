@@ -36,7 +36,7 @@ class CutListBase : public ListFrame {
 // "2.8.2": with unit prices and values; the whole work number chosen, or all.
 class Tnapikiadaslistaelokalk : public CutListBase {
   public:
-    // workNumber "xxx" (the picker cancelled) takes every work number.
+    // No work number (the picker cancelled) takes every work number.
     Tnapikiadaslistaelokalk(const QDate& day, const QString& dayText, const QString& workNumber);
 };
 
@@ -59,5 +59,6 @@ class Tnapikiadaslistautokalk : public ListFrame {
     Tnapikiadaslistautokalk(const QDate& day, const QString& dayText);
 
   private:
+    void layOut();
     db::MemTable etltet; // pairs of issued lines under pairs of documents
 };

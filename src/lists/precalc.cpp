@@ -88,7 +88,7 @@ Selection Selection::headDay(const QDate& day) {
 }
 
 Selection& Selection::wholeWorkNumber(const QString& code) {
-    if (code.isEmpty() || code == QLatin1String("xxx")) {
+    if (code.isEmpty()) {
         workNumbers = WorkNumbers::All;
     } else {
         workNumbers = WorkNumbers::Whole;
@@ -124,7 +124,7 @@ QString Selection::where(QVariantList& params) const {
         break;
     case Days::DayKey:
         c << QStringLiteral("l.KOD = ?");
-        params << dayKeyOf(from);
+        params << hu::dayKey(from);
         break;
     case Days::HeadDate:
         c << QStringLiteral("l.KOD IN (SELECT e.KOD FROM etlapok e WHERE e.DATUM BETWEEN ? AND ?)");
@@ -149,10 +149,6 @@ QString Selection::where(QVariantList& params) const {
         break;
     }
     return c.join(QStringLiteral(" AND "));
-}
-
-QString dayKeyOf(const QDate& day) {
-    return day.toString(QStringLiteral("yyyy.MM.dd"));
 }
 
 // ---- the expansion

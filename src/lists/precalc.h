@@ -129,7 +129,7 @@ struct Selection {
     static Selection dayKey(const QDate& day);
     // The lines whose menu head is dated that day.
     static Selection headDay(const QDate& day);
-    // One work number; the picker's cancel sign "xxx" (or nothing) takes all.
+    // One work number; none (the picker cancelled) takes all.
     Selection& wholeWorkNumber(const QString& code);
     Selection& workNumberRange(const QString& from, const QString& to);
     Selection& firstThree(const QString& code);
@@ -138,9 +138,6 @@ struct Selection {
     // The condition on the menu lines `l` with its bound values.
     QString where(QVariantList& params) const;
 };
-
-// The day key of a date: "yyyy.MM.dd".
-QString dayKeyOf(const QDate& day);
 
 // ---- the expansion
 

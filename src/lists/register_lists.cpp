@@ -16,6 +16,8 @@
 #include "lists/rakkeszletlist_nyersanyag_excel.h"
 #include "lists/stock/list_launch.h"
 #include "platform/base/huformat.h"
+#include "master/fmunkaszamok.h"
+#include "master/fnaptar.h"
 
 #include <memory>
 #include <optional>
@@ -36,10 +38,10 @@ std::optional<Day> plainDay() {
     return lists::chosenDay(launch::plainDayDialog());
 }
 
-// The work number chosen in the picker; "xxx" when it was cancelled.
+// The work number chosen in the picker; none (every work number) when it was cancelled.
 QString pickedWorkNumber() {
-    const launch::PickResult r = launch::pick(QStringLiteral("Fmunkaszamok"));
-    return r.chosen ? r.kod() : QStringLiteral("xxx");
+    const launch::PickResult r = launch::pick(Fmunkaszamok);
+    return r.chosen ? r.kod() : QString();
 }
 
 // Report preview of a list made with its arguments; freed afterwards.
@@ -174,8 +176,7 @@ QDate lastIssueDay(const QDate& today) {
 
 void issuedOfDay() {
     const QDate today = QDate::currentDate();
-    const launch::PickResult r =
-        launch::pick(QStringLiteral("fnaptar"), lastIssueDay(today).toString(QStringLiteral("MM.dd")));
+    const launch::PickResult r = launch::pick(fnaptar, lastIssueDay(today).toString(QStringLiteral("MM.dd")));
     if (!r.chosen) return;
     const QString text = ListFrame::calendarDayText(session::current().aktualisev, r.kod());
     const std::optional<QDate> day = lists::dayOf(text);

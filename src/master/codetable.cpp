@@ -14,6 +14,7 @@
 #include "platform/ui/frameborder.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/userfocus.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -26,12 +27,11 @@
 
 namespace {
 
-// Paints the frame around a search or filter box while the box has the
-// focus, and reports the box losing it.
+// Paints the frame around a search or filter box while the box has the focus.
 class FocusFrame : public QObject {
   public:
-    FocusFrame(QFrame* frame, const QColor* active, const QColor* inactive, std::function<void()> left = {})
-        : QObject(frame), m_frame(frame), m_active(active), m_inactive(inactive), m_left(std::move(left)) {
+    FocusFrame(QFrame* frame, const QColor* active, const QColor* inactive)
+        : QObject(frame), m_frame(frame), m_active(active), m_inactive(inactive) {
         paint(false);
     }
     void paint(bool focused) { ui::setFrameBorder(m_frame, focused ? *m_active : *m_inactive); }
@@ -39,10 +39,7 @@ class FocusFrame : public QObject {
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::FocusIn) paint(true);
-        if (e->type() == QEvent::FocusOut) {
-            paint(false);
-            if (m_left) ui::guarded(m_left);
-        }
+        if (e->type() == QEvent::FocusOut) paint(false);
         return false;
     }
 
@@ -50,7 +47,6 @@ class FocusFrame : public QObject {
     QFrame* m_frame;
     const QColor* m_active;
     const QColor* m_inactive;
-    std::function<void()> m_left;
 };
 
 using master::KeyTap;
@@ -162,8 +158,9 @@ void TCodeTable::buildSearchBar(QVBoxLayout* outer) {
         betuk->installEventFilter(f);
         auto* g = new FocusFrame(Shape2, &claktiv, &clinaktiv);
         mszuro->installEventFilter(g);
-        auto* h = new FocusFrame(Shape2, &claktiv, &clinaktiv, [this] { chooseFilterField(); });
+        auto* h = new FocusFrame(Shape2, &claktiv, &clinaktiv);
         msturomezonev->installEventFilter(h);
+        ui::onFocusOut(msturomezonev, [this] { chooseFilterField(); });
     }
 }
 
@@ -522,7 +519,14 @@ QString TCodeTable::currentCode() const {
 }
 
 void TCodeTable::closeWith(const QString& code, int result) {
-    if (Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); })) Table1->cancel();
+    // A row whose code the table refuses is not lost by a choice: it waits
+    // at its code to be put right or dropped with Esc. Only a cancel leaves
+    // without it.
+    m_codeRefused = false;
+    if (Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); })) {
+        if (result == QDialog::Accepted && m_codeRefused) return;
+        Table1->cancel();
+    }
     itjsztjimp->hide();
     betuk->setText(code);
     m_exitChosen = true;
@@ -680,7 +684,7 @@ bool TCodeTable::gridKey(QKeyEvent& e) {
     if (isKey(e, Qt::Key_Delete, Qt::ControlModifier)) {
         // The grid's own delete, with its own question.
         if (!m_spec.gridReadOnly && m_spec.edit != CodeTableSpec::Edit::None && !Table1->isEmpty() &&
-            ui::askOkCancel(QStringLiteral("Delete record?")))
+            ui::askOkCancel(ui::kDeleteRecordQuestion))
             Table1->deleteRecord();
         return true;
     }
@@ -750,7 +754,17 @@ void TCodeTable::checkBeforePost() {
         if (const db::Field id = Table1->findField(QStringLiteral("id")); id.isValid()) ownId = id.value();
     QString why = coderules::codeRefusal(Table1->connection(), m_spec.table, m_spec.keyField, code, ownId);
     if (why.isEmpty() && m_spec.refuseCode) why = m_spec.refuseCode(Table1->connection(), code, ownId);
-    if (!why.isEmpty()) throw db::DbError(why);
+    if (why.isEmpty()) return;
+    // Whatever of the form tried to store it (a scroll, a re-reading, a
+    // button), the refused row goes back to its code in the inline editor to
+    // be put right; Esc drops it. A dialog over the form that stores the row
+    // keeps it itself.
+    const QWidget* active = QApplication::activeWindow();
+    if (isVisible() && itjsztjimp->isAncestorOf(dbmkod) &&
+        (!active || active == this || !active->isVisible()))
+        openInlineEditor(true);
+    m_codeRefused = true;
+    throw db::DbError(why);
 }
 
 // Stores the row. A refused one (a code that exists, an empty code) stays

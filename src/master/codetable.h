@@ -300,6 +300,7 @@ class TCodeTable : public ui::Form {
     int m_busy = 0;
     bool m_activationPending = false;
     bool m_exitChosen = false;
-    QString m_keyAtEdit;     // the row's code when its edit began
-    QString m_appliedFilter; // mszuro at its last Enter (record filter)
+    bool m_codeRefused = false; // the last store was refused for the row's code
+    QString m_keyAtEdit;        // the row's code when its edit began
+    QString m_appliedFilter;    // mszuro at its last Enter (record filter)
 };

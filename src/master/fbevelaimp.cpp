@@ -3,6 +3,7 @@
 #include "common/launch.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "master/code_tables.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -175,7 +176,7 @@ void TFbevelaimp::formClose(CloseAction& action) {
 
 void TFbevelaimp::varosValasztas() {
     auto* postcode = edit(QStringLiteral("IRSZAM"));
-    const launch::PickResult city = launch::pick(QStringLiteral("Fvarosok"), postcode->text().trimmed());
+    const launch::PickResult city = launch::pick(Fvarosok, postcode->text().trimmed());
     if (city.chosen && m_table) {
         if (!m_table->isEditing()) m_table->edit();
         m_table->field(QStringLiteral("IRSZAM")).setAsString(city.kod());

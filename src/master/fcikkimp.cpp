@@ -387,4 +387,8 @@ void Tfcikkimp::kcalToKj() {
     m_table->field(QStringLiteral("KALORIA")).setAsFloat(kcal * 4.18);
 }
 
+void Tfcikkimp::lockCode(bool locked) {
+    EditKOD->link().setReadOnly(locked);
+}
+
 #include "moc_fcikkimp.cpp"

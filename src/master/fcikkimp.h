@@ -28,6 +28,8 @@ class Tfcikkimp : public ui::Form {
     db::DataSet* table() const { return m_table; }
     // "INS" while a new article is edited, "MOD" while an existing one is.
     QString adatmuvelet() const;
+    // The code of a stored article is shown but not changed while locked.
+    void lockCode(bool locked);
 
     ui::DBEdit* EditKOD;
     QPushButton* Btn_focsoport; // ">" beside the code ("A.f.cs")

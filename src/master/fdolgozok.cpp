@@ -268,12 +268,12 @@ void TFdolgozok::panelLeave() {
 
 void TFdolgozok::munkaszamValasztas() {
     if (Table1->isEmpty() && !Table1->isEditing()) return;
-    const launch::PickResult picked = launch::pick(QStringLiteral("Fmunkaszamok"));
+    const launch::PickResult picked = launch::pick(Fmunkaszamok);
     if (picked.chosen) {
         if (!Table1->isEditing()) Table1->edit();
         Table1->field(QStringLiteral("MUNKASZAM")).setAsString(picked.kod());
     }
-    if (Fmunkaszamok()) Fmunkaszamok()->betuk->clear();
+    launch::clearSearch(Fmunkaszamok);
 }
 
 #include "moc_fdolgozok.cpp"

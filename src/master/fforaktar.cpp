@@ -315,15 +315,15 @@ void Tfforaktar::modifyRow() {
     adatmuvelet = QStringLiteral("MOD");
     ensureStartSet(fcikkimp);
     // The code of a stored article is never changed here.
-    fcikkimp()->EditKOD->link().setReadOnly(true);
+    fcikkimp()->lockCode(true);
     try {
         Table1->edit();
         showDialog();
     } catch (...) {
-        fcikkimp()->EditKOD->link().setReadOnly(false);
+        fcikkimp()->lockCode(false);
         throw;
     }
-    fcikkimp()->EditKOD->link().setReadOnly(false);
+    fcikkimp()->lockCode(false);
     refreshTable();
 }
 

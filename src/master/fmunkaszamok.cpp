@@ -30,7 +30,7 @@ QString sameFirstThree(db::Connection& conn, const QString& code, const QVariant
 
 CodeTableSpec workNumberSpec() {
     CodeTableSpec s;
-    s.name = QStringLiteral("Fmunkaszamok");
+    s.name = Fmunkaszamok.name();
     s.caption = QStringLiteral("Munkaszámok és megnevezéseik");
     s.table = QStringLiteral("munkaszamok");
     s.redFixed = false;
@@ -117,6 +117,12 @@ void TFmunkaszamok::nyilvanosValtas() {
     f.setAsFloat(f.asFloat() != 0 ? 0 : 1);
     Table1->post();
     Table1->refresh();
+}
+
+std::optional<TFmunkaszamok::Current> TFmunkaszamok::current() const {
+    if (!Table1->isActive() || Table1->isEmpty()) return std::nullopt;
+    return Current{Table1->field(QStringLiteral("KOD")).asString(),
+                   Table1->field(QStringLiteral("NEV")).asString()};
 }
 
 #include "moc_fmunkaszamok.cpp"

@@ -4,6 +4,8 @@
 #include "master/codetable.h"
 #include "platform/ui/formregistry.h"
 
+#include <optional>
+
 class TFmunkaszamok : public TCodeTable {
     Q_OBJECT
   public:
@@ -19,6 +21,13 @@ class TFmunkaszamok : public TCodeTable {
     void ajanlottAtvetel();
     // Toggles the public flag FKOD of the current work number.
     void nyilvanosValtas();
+
+    // The work number the picker stands on (the one chosen last, else the
+    // first); none while its table is closed or empty.
+    struct Current {
+        QString kod, nev;
+    };
+    std::optional<Current> current() const;
 
   protected:
     void formCreate() override;

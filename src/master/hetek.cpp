@@ -6,6 +6,7 @@
 #include "platform/base/huformat.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "master/fmunkaszamok.h"
 
 namespace {
 
@@ -129,14 +130,14 @@ void Thetek::confirm() {
 
 void Thetek::Button2Click() {
     Busy busy(this);
-    const launch::PickResult r = launch::pick(QStringLiteral("Fmunkaszamok"));
+    const launch::PickResult r = launch::pick(Fmunkaszamok);
     if (r.chosen) mkorcsoport->setText(r.kod().left(3) + QLatin1Char(' ') + r.nev());
 }
 
 namespace weeks {
 
 std::optional<WeekValue> pickWeek(const QString& seed) {
-    const launch::PickResult week = launch::pick(QStringLiteral("hetek"), seed);
+    const launch::PickResult week = launch::pick(hetek, seed);
     if (!week.chosen) return std::nullopt;
     return WeekValue{week.text(QStringLiteral("cdatumtol")), week.text(QStringLiteral("cdatumig")),
                      hetek() ? hetek()->value().workNumberBox : QString()};

@@ -58,6 +58,12 @@ void TMasterBrowser::typeAheadBy(QChar typed, const QString& nameField) {
     if (found == coderules::Found::Nothing) playSound(QStringLiteral("nincs"));
 }
 
+void TMasterBrowser::clearFilterAndSearch() {
+    Table1->setFiltered(false);
+    betuk->clear();
+    mszuro->clear();
+}
+
 QAction* TMasterBrowser::popupItem(const QString& caption, const QKeySequence& key,
                                    std::function<void()> action) {
     QAction* a = PopupMenu1->addAction(caption);
@@ -85,25 +91,26 @@ void TMasterBrowser::fillExportGrid(const QStringList& header,
                                     std::initializer_list<int> widths) {
     std::vector<QStringList> rows{header};
     rows.reserve(size_t(Table1->recordCount()) + 1);
-    if (dolgozom()) dolgozom()->show();
-    const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
-    Table1->disableControls();
-    auto done = [&] {
-        if (mark) Table1->gotoBookmark(mark);
-        Table1->enableControls();
-        if (dolgozom()) dolgozom()->hide();
-    };
-    try {
-        for (Table1->first(); !Table1->eof(); Table1->next()) {
-            const QStringList cells = row(*Table1);
-            if (dolgozom()) dolgozom()->progress(cells.value(0) + QLatin1Char(' ') + cells.value(1));
-            rows.push_back(cells);
+    {
+        WaitBox wait;
+        const quint64 mark = Table1->isEmpty() ? 0 : Table1->bookmark();
+        Table1->disableControls();
+        auto done = [&] {
+            if (mark) Table1->gotoBookmark(mark);
+            Table1->enableControls();
+        };
+        try {
+            for (Table1->first(); !Table1->eof(); Table1->next()) {
+                const QStringList cells = row(*Table1);
+                wait.progress(cells.value(0) + QLatin1Char(' ') + cells.value(1));
+                rows.push_back(cells);
+            }
+        } catch (...) {
+            done();
+            throw;
         }
-    } catch (...) {
         done();
-        throw;
     }
-    done();
     // The grid takes every row in one step.
     StringGrid1->cells().reset(std::move(rows), {}, int(header.size()));
     int c = 0;

@@ -31,6 +31,10 @@ class TMasterBrowser : public TCodeTable {
     // Writes the export grid into the workbook named in ed_excelnev; returns its path ("" when empty).
     virtual QString irdKiExcelbe() = 0;
 
+    // The filter off and its text and the search text emptied, as an editor
+    // that picked from the browser leaves it.
+    void clearFilterAndSearch();
+
   protected:
     // The edit dialog of the start set (made on first use), bound to Table1.
     virtual ui::Form* boundDialog() = 0;

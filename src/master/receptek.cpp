@@ -15,6 +15,8 @@
 #include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "master/code_tables.h"
+#include "master/typeahead.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -460,6 +462,15 @@ void Treceptek::refreshTables() {
     Table2->refresh();
 }
 
+void Treceptek::toLastRecipe() {
+    if (Table1->isActive()) Table1->last();
+}
+
+void Treceptek::clearSearch() {
+    Table1->setFiltered(false);
+    betuk->clear();
+}
+
 void Treceptek::switchFilter(bool on) {
     Table1->setFiltered(on);
     if (on) Table1->refilter();
@@ -478,11 +489,10 @@ void Treceptek::restoreView(const QString& code) {
 // ---- search, filter, order
 
 void Treceptek::searchStep(QChar typed) {
-    QString text = betuk->text();
-    if (!typed.isNull()) text += typed;
-    const recipes::Found found = recipes::typeAhead(*Table1, text, recipes::headOrder(receptindex));
-    betuk->setText(text);
-    if (found == recipes::Found::Nothing) playSound(QStringLiteral("nincs"));
+    const bool found = typeahead::step(*betuk, typed, [this](QString& text) {
+        return recipes::typeAhead(*Table1, text, recipes::headOrder(receptindex)) != recipes::Found::Nothing;
+    });
+    if (!found) playSound(QStringLiteral("nincs"));
 }
 
 void Treceptek::betukEnter() {
@@ -567,12 +577,12 @@ void Treceptek::korszuroClick() {
 
 void Treceptek::tetelbeolv1() {
     if (!receptimp()) return;
-    recipes::loadLines(conn(), currentCode(), *receptimp()->Table1);
+    receptimp()->loadLines(currentCode());
 }
 
 void Treceptek::tetelki1() {
     if (!receptimp()) return;
-    recipes::saveLines(conn(), currentCode(), *receptimp()->Table1);
+    receptimp()->saveLines(currentCode());
     Table2->refresh();
 }
 
@@ -586,21 +596,22 @@ void Treceptek::bontottban_ell() {
                         code);
 }
 
-void Treceptek::runEditor() {
+bool Treceptek::runEditor() {
     if (!receptimp()) throw db::DbError(QStringLiteral("A receptszerkesztő ablak nem érhető el."));
-    receptimp()->setHead(Table1);
-    receptimp()->showModal();
+    if (receptimp()->edit(*Table1, adatmuvelet == QLatin1String("INS"))) return true;
+    adatmuvelet = QStringLiteral("xxx");
+    return false;
 }
 
-void Treceptek::storeOrDrop() {
-    runEditor();
-    if (adatmuvelet != QLatin1String("xxx")) {
-        Table1->post();
-        tetelki1();
-    } else {
+bool Treceptek::storeOrDrop() {
+    if (!runEditor()) {
         // An aborted editor keeps nothing, the head's typed fields neither.
         Table1->cancel();
+        return false;
     }
+    Table1->post();
+    tetelki1();
+    return true;
 }
 
 void Treceptek::editInView(const QString& code, const std::function<void()>& edit) {
@@ -680,12 +691,13 @@ void Treceptek::javitas() {
         switchFilter(false);
         Table1->gotoBookmark(mark);
     }
-    editInView(code, [this] {
+    bool stored = false;
+    editInView(code, [&] {
         tetelbeolv1();
         Table1->edit();
-        storeOrDrop();
+        stored = storeOrDrop();
     });
-    if (adatmuvelet != QLatin1String("xxx")) bontottban_ell();
+    if (stored) bontottban_ell();
 }
 
 void Treceptek::torles() {
@@ -717,7 +729,7 @@ void Treceptek::egyReceptAr() {
         recipes::priceRecipe(conn(), code, recipes::priceSource(session::current().arforras), articles);
     // The wait box's label says what was marked, whether or not the box shows.
     for (const auto& m : out.missing)
-        if (dolgozom()) dolgozom()->mitcsinalok->setText(missingArticleText(m));
+        WaitBox::setText(missingArticleText(m));
     refreshTables();
 }
 
@@ -727,13 +739,14 @@ void Treceptek::osszesAr() {
     const auto articles = recipes::ArticleCatalog::load(conn());
     const recipes::PriceSource source = recipes::priceSource(session::current().arforras);
     const QString current = currentCode();
-    if (dolgozom()) dolgozom()->show();
-    const auto out = recipes::priceRecipes(conn(), viewCodes(), source, articles);
-    for (const auto& m : out.missing)
-        if (dolgozom()) dolgozom()->progress(missingArticleText(m));
-    refreshTables();
-    locateCode(current);
-    if (dolgozom()) dolgozom()->hide();
+    {
+        WaitBox wait;
+        const auto out = recipes::priceRecipes(conn(), viewCodes(), source, articles);
+        for (const auto& m : out.missing)
+            wait.progress(missingArticleText(m));
+        refreshTables();
+        locateCode(current);
+    }
     ui::showMessage(QStringLiteral("Árak pontositása befejeződött."));
 }
 
@@ -770,71 +783,42 @@ void Treceptek::tapanyagMind() {
     const auto articles = recipes::ArticleCatalog::load(conn());
     const recipes::PriceSource source = recipes::priceSource(session::current().arforras);
     const auto heads = conn().select(QStringLiteral("SELECT KOD, NEV FROM receptfej ORDER BY KOD, id"));
-    if (dolgozom()) {
-        dolgozom()->Memo1->clear();
-        dolgozom()->ScrollBar1->setMaximum(int(heads->rowCount()));
+    QStringList problems;
+    {
         // In front of the modal browser, not behind it.
-        dolgozom()->setWindowModality(Qt::ApplicationModal);
-        dolgozom()->show();
-        dolgozom()->raise();
-    }
-    bool problem = false;
-    QStringList done, codes;
-    std::vector<size_t> rows;
-    for (size_t i = 0; i < heads->rowCount(); ++i) {
-        const QString code = heads->value(i, 0).toString();
-        if (done.contains(recipes::codeKey(code))) continue; // a duplicate head is the same recipe
-        done << recipes::codeKey(code);
-        codes << code;
-        rows.push_back(i);
-    }
-    // Every recipe computed, then all written at once.
-    const auto outcomes = recipes::recalcRecipes(conn(), codes, source, articles, [&](int n) {
-        if (!dolgozom()) return;
-        const size_t i = rows[size_t(n)];
-        dolgozom()->ScrollBar1->setValue(int(i) + 1);
-        dolgozom()->progress(codes[n] + QLatin1Char(' ') + heads->value(i, 1).toString());
-    });
-    for (size_t n = 0; n < outcomes.size(); ++n) {
-        const QString& code = codes[qsizetype(n)];
-        const auto& out = outcomes[n];
-        for (const auto& p : out.problems) {
-            problem = true;
-            if (dolgozom())
-                dolgozom()->Memo1->appendPlainText((p.kind == recipes::LineProblem::MissingArticle
-                                                        ? QStringLiteral("Nincs a törzsben : Cikkszám: ")
-                                                        : QStringLiteral("Hibás veszteség % : Cikkszám: ")) +
-                                                   p.cikkszam + QStringLiteral(" Receptkód: ") + code +
-                                                   QStringLiteral(" Receptben anyagnév: ") + p.nev);
+        WaitBox wait(QString(), WaitBox::Input::HeldBack);
+        QStringList done, codes;
+        std::vector<size_t> rows;
+        const int count = int(heads->rowCount());
+        for (size_t i = 0; i < heads->rowCount(); ++i) {
+            const QString code = heads->value(i, 0).toString();
+            if (done.contains(recipes::codeKey(code))) continue; // a duplicate head is the same recipe
+            done << recipes::codeKey(code);
+            codes << code;
+            rows.push_back(i);
         }
-        if (out.allergensOverflow()) {
-            problem = true;
-            if (dolgozom())
-                dolgozom()->Memo1->appendPlainText(kOverflowHeading + QLatin1Char(' ') +
-                                                   overflowLine(code, out));
+        // Every recipe computed, then all written at once.
+        const auto outcomes = recipes::recalcRecipes(conn(), codes, source, articles, [&](int n) {
+            const size_t i = rows[size_t(n)];
+            wait.progress(codes[n] + QLatin1Char(' ') + heads->value(i, 1).toString(), int(i) + 1, count);
+        });
+        for (size_t n = 0; n < outcomes.size(); ++n) {
+            const QString& code = codes[qsizetype(n)];
+            const auto& out = outcomes[n];
+            for (const auto& p : out.problems)
+                problems << (p.kind == recipes::LineProblem::MissingArticle
+                                 ? QStringLiteral("Nincs a törzsben : Cikkszám: ")
+                                 : QStringLiteral("Hibás veszteség % : Cikkszám: ")) +
+                                p.cikkszam + QStringLiteral(" Receptkód: ") + code +
+                                QStringLiteral(" Receptben anyagnév: ") + p.nev;
+            if (out.allergensOverflow())
+                problems << kOverflowHeading + QLatin1Char(' ') + overflowLine(code, out);
         }
+        refreshTables();
     }
-    refreshTables();
-    if (dolgozom()) {
-        dolgozom()->hide();
-        dolgozom()->setWindowModality(Qt::NonModal);
-    }
-    if (problem && dolgozom()) {
-        showProblemList();
-        return;
-    }
+    // The problems stay on the screen until the user closes their list.
+    if (!problems.isEmpty() && showProblemList(QString(), problems)) return;
     ui::showMessage(QStringLiteral("A számítás befejeződött."));
-}
-
-void Treceptek::showProblemList() {
-    // Shown anew at its full height, so that it is placed on the screen whole;
-    // modal, so that its button and Esc reach it while the browser waits.
-    dolgozom()->expand();
-    dolgozom()->setCancelButton(dolgozom()->okbutton);
-    dolgozom()->okbutton->setFocus();
-    dolgozom()->showModal();
-    dolgozom()->setCancelButton(nullptr);
-    if (dolgozom()->isVisible()) dolgozom()->okbuttonClick();
 }
 
 void Treceptek::eladasiAr() {
@@ -910,7 +894,7 @@ void Treceptek::uresSorok() {
 void Treceptek::korcsoportTorles() {
     if (!Table1->isActive()) return;
     Table1->checkBrowseMode();
-    const launch::PickResult group = launch::pick(QStringLiteral("korcsoportok"));
+    const launch::PickResult group = launch::pick(korcsoportok);
     if (!group.chosen) return;
     if (!ui::askYesNo(QStringLiteral(" A törlés visszavonhatatlan müvelet. Llkezdhető  ?"))) return;
     lapvezerles->setCurrentIndex(0);

@@ -4,11 +4,11 @@
 // starts new, copied, changed and deleted recipes (the line editor receptimp
 // writes them), the calculation tools, the prints and two maintenance tools.
 //
-// It is also the recipe picker of the daily menus: a caller may move Table1
-// to its last row and set the shared age-group filter `receptkorcsoport`,
-// shows the browser modally, then reads betuk ("xxx" when cancelled, else the
-// chosen KOD) and the current rows of Table1 (the head) and Table2 (its
-// lines). Unlike the code tables it does not write the main window's picked code.
+// It is also the recipe picker of the daily menus: a caller may put it on
+// its last recipe (toLastRecipe) and set the shared age-group filter
+// `receptkorcsoport`, then picks through launch::pick, which reads betuk
+// ("xxx" when cancelled, else the chosen KOD) and the current head of
+// Table1. Unlike the code tables it does not write the main window's picked code.
 #include "master/recipe_browser.h"
 #include "master/recipe_filter.h"
 #include "platform/db/table.h"
@@ -120,6 +120,10 @@ class Treceptek : public RecipeBrowser {
     void uresSorok();          // empty-line check
     void korcsoportTorles();   // delete the recipes of one age group
     void refreshTables();
+    // The last recipe current: the browser and the picker open on it.
+    void toLastRecipe();
+    // The substring filter off and the search text emptied, as a caller leaves the picker.
+    void clearSearch();
 
     // The codes of the heads in the current view (filter and order).
     QStringList viewCodes() const;
@@ -144,17 +148,16 @@ class Treceptek : public RecipeBrowser {
     // Orders the heads as receptindex says and switches the filter on when a
     // category or age-group filter is chosen; then returns to the code.
     void restoreView(const QString& code);
-    // Runs the line editor for the head in insert or edit state.
-    void runEditor();
-    // Runs the editor; a confirmed head is posted with its lines, an aborted one cancelled.
-    void storeOrDrop();
+    // Runs the line editor for the head in insert or edit state; false (and
+    // adatmuvelet "xxx") when the editor was closed another way than by OK.
+    bool runEditor();
+    // Runs the editor; a confirmed head is posted with its lines (true), an aborted one cancelled.
+    bool storeOrDrop();
     // Runs edit, then shows the view at code; on an error the head's edit is cancelled first.
     void editInView(const QString& code, const std::function<void()>& edit);
     // Appends a head under the next free code, lets fill set its fields, and edits it.
     void appendRecipe(const QString& fallback, const std::function<void()>& fill);
     void switchFilter(bool on);
-    // The "(B)" tool's problem list in the wait box, until the user closes it.
-    void showProblemList();
     void removeChoiceFilter(QPushButton* button, const QString& caption, QLineEdit* own, QLineEdit* other);
     void chooseFilter(QPushButton* button, const QString& removeCaption, const QString& picker,
                       QLineEdit* edit, const QString& index, int orderItem);

@@ -12,8 +12,9 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "master/code_tables.h"
+#include "master/typeahead.h"
 
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -278,15 +279,14 @@ bool Treceptek_korcsop::headGridKey(QKeyEvent& e) {
 
 void Treceptek_korcsop::searchStep(QChar typed) {
     if (!Table1->isActive()) return;
-    QString text = betuk->text();
-    if (!typed.isNull()) text += typed;
     coderules::SearchRules rules;
     rules.codeLimit = 5;
     rules.nameLimit = 10;
     rules.resetAfterFive = false;
-    const coderules::Found found = coderules::searchStep(*Table1, text, rules, orderFields());
-    betuk->setText(text);
-    if (found == coderules::Found::Nothing) playSound(QStringLiteral("nincs"));
+    const bool found = typeahead::step(*betuk, typed, [&](QString& text) {
+        return coderules::searchStep(*Table1, text, rules, orderFields()) != coderules::Found::Nothing;
+    });
+    if (!found) playSound(QStringLiteral("nincs"));
 }
 
 void Treceptek_korcsop::betukEnter() {
@@ -344,7 +344,7 @@ void Treceptek_korcsop::katszuroClick() {
         dbgrid1->setFocus();
         return;
     }
-    const launch::PickResult picked = launch::pick(QStringLiteral("etelkaegoria"));
+    const launch::PickResult picked = launch::pick(etelkaegoria);
     if (!picked.chosen) return;
     katszuro->setText(kFilterOffCaption);
     kategoriaszuro->setText(picked.nev().trimmed());
@@ -462,30 +462,12 @@ void Treceptek_korcsop::ellenorzes() {
     if (!Table1->isActive()) return;
     Table1->checkBrowseMode();
     const QString code = currentCode();
-    struct WaitBox {
-        WaitBox() {
-            if (dolgozom()) dolgozom()->show();
-        }
-        ~WaitBox() {
-            if (dolgozom()) dolgozom()->hide();
-        }
-    };
     colrecipes::CheckResult result;
     {
         WaitBox wait;
-        QElapsedTimer clock;
-        clock.start();
-        result = colrecipes::checkColumnRecipes(db::Connection::main(), session::current().arforras,
-                                                [&clock](const QString& text, int position, int maximum) {
-                                                    // A few updates a second are enough to show progress.
-                                                    if (!dolgozom() ||
-                                                        (clock.elapsed() < 100 && position != maximum))
-                                                        return;
-                                                    clock.restart();
-                                                    dolgozom()->ScrollBar1->setMaximum(maximum);
-                                                    dolgozom()->ScrollBar1->setValue(position);
-                                                    dolgozom()->progress(text);
-                                                });
+        result = colrecipes::checkColumnRecipes(
+            db::Connection::main(), session::current().arforras,
+            [&wait](const QString& text, int position, int maximum) { wait.step(text, position, maximum); });
     }
     refreshTables();
     locateCode(code);
@@ -498,21 +480,9 @@ void Treceptek_korcsop::ellenorzes() {
 }
 
 void Treceptek_korcsop::showProblems(const QString& title, const QStringList& problems) {
-    if (!dolgozom()) {
-        ui::showWarning(title + QLatin1Char('\n') + problems.join(QLatin1Char('\n')));
-        return;
-    }
     // Shown modally: the problem list must be readable and closable while the browser is modal.
-    dolgozom()->hide();
-    // The label holds one line; the rest of the explanation heads the list.
-    QStringList lines = title.split(QLatin1Char('\n'));
-    dolgozom()->mitcsinalok->setText(lines.takeFirst());
-    if (!lines.isEmpty()) lines << QString();
-    dolgozom()->Memo1->setPlainText((lines + problems).join(QLatin1Char('\n')));
-    dolgozom()->expand();
-    dolgozom()->okbutton->setFocus();
-    dolgozom()->showModal();
-    dolgozom()->resize(dolgozom()->width(), Tdolgozom::kDesignedHeight);
+    if (!showProblemList(title, problems))
+        ui::showWarning(title + QLatin1Char('\n') + problems.join(QLatin1Char('\n')));
 }
 
 #include "moc_receptek_korcsop.cpp"

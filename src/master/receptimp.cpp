@@ -3,7 +3,6 @@
 #include "common/launch.h"
 #include "common/settings.h"
 #include "master/fforaktar.h"
-#include "master/receptek.h"
 #include "master/recipe_allergens.h"
 #include "master/recipe_codes.h"
 #include "master/recipe_keys.h"
@@ -14,6 +13,7 @@
 #include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "master/code_tables.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -354,9 +354,21 @@ void Treceptimp::setHead(db::DataSet* head) {
     bindHead();
 }
 
-db::DataSet* Treceptimp::head() const {
-    if (m_head) return m_head;
-    return receptek() ? receptek()->Table1 : nullptr;
+bool Treceptimp::edit(db::DataSet& head, bool newHead) {
+    setHead(&head);
+    m_newHead = newHead;
+    m_accepted = false;
+    showModal();
+    m_newHead = false;
+    return m_accepted;
+}
+
+void Treceptimp::loadLines(const QString& code) {
+    recipes::loadLines(conn(), code, *Table1);
+}
+
+void Treceptimp::saveLines(const QString& code) {
+    recipes::saveLines(conn(), code, *Table1);
 }
 
 void Treceptimp::bindHead() {
@@ -438,21 +450,15 @@ void Treceptimp::formShow() {
 
 void Treceptimp::formClose(CloseAction& action) {
     Q_UNUSED(action)
-    // Closed another way than by OK: nothing is stored.
+    // Closed another way than by OK: nothing is stored, a new head is dropped.
+    m_accepted = m_okChosen;
     if (!m_okChosen) {
         db::DataSet* h = head();
-        if (receptek() && receptek()->adatmuvelet == QLatin1String("INS") && h &&
-            h->state() == db::DataSetState::Insert)
-            h->cancel();
-        if (receptek()) receptek()->adatmuvelet = QStringLiteral("xxx");
+        if (m_newHead && h && h->state() == db::DataSetState::Insert) h->cancel();
     }
     m_okChosen = false;
     m_shown = false;
-    if (fforaktar()) {
-        fforaktar()->Table1->setFiltered(false);
-        fforaktar()->betuk->clear();
-        fforaktar()->mszuro->clear();
-    }
+    if (fforaktar()) fforaktar()->clearFilterAndSearch();
     db::DataSet* h = head();
     const QDate datum =
         h && h->isActive() && !h->isEmpty() ? h->field(QStringLiteral("DATUM")).asDate() : QDate();
@@ -580,11 +586,11 @@ bool Treceptimp::articleEntered() {
         m_recalculating = false;
         mennyi(); // the totals were taken with the typed code
         setColumn(ColCikkszam);
-        if (fforaktar()) fforaktar()->betuk->clear();
+        launch::clearSearch(fforaktar);
         ui::showWarning(articles::unknownCodeMessage(t.typed));
         return false;
     } else {
-        const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), t.typed);
+        const launch::PickResult r = launch::pick(fforaktar, t.typed);
         if (r.chosen) chosen = r.kod();
     }
     if (!chosen.isEmpty()) {
@@ -593,7 +599,7 @@ bool Treceptimp::articleEntered() {
             recipes::fillRowFromArticle(*Table1, *a, headKod(), before);
     }
     setColumn(ColKeszlet);
-    if (fforaktar()) fforaktar()->betuk->clear();
+    launch::clearSearch(fforaktar);
     mennyi();
     return true;
 }
@@ -700,7 +706,7 @@ void Treceptimp::korcsoportValasztas() {
 }
 
 void Treceptimp::adalekValasztas(int n) {
-    const launch::PickResult r = launch::pick(QStringLiteral("ebetusok"));
+    const launch::PickResult r = launch::pick(ebetusok);
     if (!r.chosen || !head() || n < 1 || n > 9) return;
     if (!head()->isEditing()) head()->edit();
     head()->field(QStringLiteral("EKOD%1").arg(n)).setAsString(r.kod());

@@ -65,9 +65,16 @@ class Treceptimp : public ui::Form {
     QPushButton* BitBtn_arkereses; // "Árak újraolvasása"
     QMenu* PopupMenu1;
 
-    // The head the controls edit: the browser's Table1 unless set.
+    // Edits the head (the browser's current row, in insert or edit) and its
+    // lines in the work table, modally; true when closed with OK. A new
+    // head (newHead) closed another way is dropped.
+    bool edit(db::DataSet& head, bool newHead);
+    // The head the controls edit.
     void setHead(db::DataSet* head);
-    db::DataSet* head() const;
+    db::DataSet* head() const { return m_head; }
+    // The work table filled with the recipe's stored lines, and its lines stored under the code.
+    void loadLines(const QString& code);
+    void saveLines(const QString& code);
 
     // The entry grid's selected column.
     int column() const;
@@ -122,6 +129,8 @@ class Treceptimp : public ui::Form {
     QString m_storedAgeGroup; // the head's age group when the editor opened
     bool m_recalculating = false;
     bool m_okChosen = false;
+    bool m_newHead = false;
+    bool m_accepted = false;
     int m_wasteField = -1;
     lines::CellEdits* m_cells = nullptr;
     lines::SettledRows m_settled; // the rows as last accepted: a refused value gives its line back

@@ -1,6 +1,7 @@
 #include "master/recipe_keys.h"
 
 #include "platform/ui/guarded.h"
+#include "platform/ui/userfocus.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -35,8 +36,9 @@ bool headGridKey(QKeyEvent& e, const HeadGridKeys& keys) {
 }
 
 KeyTap::KeyTap(QWidget* w, std::function<bool(QKeyEvent&)> keys, std::function<void()> left)
-    : QObject(w), m_keys(std::move(keys)), m_left(std::move(left)) {
+    : QObject(w), m_keys(std::move(keys)) {
     w->installEventFilter(this);
+    if (left) ui::onFocusOut(w, std::move(left));
 }
 
 bool KeyTap::eventFilter(QObject*, QEvent* e) {
@@ -45,7 +47,6 @@ bool KeyTap::eventFilter(QObject*, QEvent* e) {
         ui::guarded([&] { consumed = m_keys(static_cast<QKeyEvent&>(*e)); });
         return consumed;
     }
-    if (e->type() == QEvent::FocusOut && m_left) ui::guarded(m_left);
     return false;
 }
 

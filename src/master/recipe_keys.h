@@ -24,7 +24,8 @@ struct HeadGridKeys {
 bool headGridKey(QKeyEvent& e, const HeadGridKeys& keys);
 
 // Hands the keys and the focus loss of a widget to handlers; an error of a
-// handler is shown, not passed on. A key handler returns whether it used the key.
+// handler is shown, not passed on. A key handler returns whether it used the key;
+// the focus loss is the user's leaving (ui::onFocusOut).
 class KeyTap : public QObject {
   public:
     KeyTap(QWidget* w, std::function<bool(QKeyEvent&)> keys, std::function<void()> left = {});
@@ -34,7 +35,6 @@ class KeyTap : public QObject {
 
   private:
     std::function<bool(QKeyEvent&)> m_keys;
-    std::function<void()> m_left;
 };
 
 // Runs the handler (guarded) when Enter is pressed in the widget.

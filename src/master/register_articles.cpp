@@ -13,13 +13,13 @@
 #include "master/munkaszamimp.h"
 
 void registerArticleForms() {
-    registry::addStartForm(QStringLiteral("fugyfelek"), [] { return new Tfugyfelek; });
-    registry::addStartForm(QStringLiteral("Fbevelaimp"), [] { return new TFbevelaimp; });
-    registry::addStartForm(QStringLiteral("fcikkimp"), [] { return new Tfcikkimp; });
-    registry::addStartForm(QStringLiteral("fforaktar"), [] { return new Tfforaktar; });
-    registry::addStartForm(QStringLiteral("Fmunkaszamok"), [] { return new TFmunkaszamok; });
-    registry::addStartForm(QStringLiteral("munkaszamimp"), [] { return new Tmunkaszamimp; });
-    registry::addStartForm(QStringLiteral("Fdolgozok"), [] { return new TFdolgozok; });
+    registry::addStartForm(fugyfelek);
+    registry::addStartForm(Fbevelaimp);
+    registry::addStartForm(fcikkimp);
+    registry::addStartForm(fforaktar);
+    registry::addStartForm(Fmunkaszamok);
+    registry::addStartForm(munkaszamimp);
+    registry::addStartForm(Fdolgozok);
 
     registry::addLauncher(QStringLiteral("gyfelek1Click"), [] { launch::startSetForm(fugyfelek()); });
     registry::addLauncher(QStringLiteral("Cikktrzsmegnevetsek1Click"),

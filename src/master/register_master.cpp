@@ -8,12 +8,12 @@
 
 namespace {
 
-void table(const char* name, CodeTableSpec (*spec)()) {
-    registry::addStartForm(QString::fromLatin1(name), [spec] { return codetables::create(spec()); });
+void table(const registry::FormRef<TCodeTable>& form, CodeTableSpec (*spec)()) {
+    registry::addStartForm(form, [spec] { return codetables::create(spec()); });
 }
 
-void dialog(const char* name, CodeEditSpec (*spec)()) {
-    registry::addStartForm(QString::fromLatin1(name), [spec] { return codetables::createDialog(spec()); });
+void dialog(const registry::FormRef<TCodeEditDialog>& form, CodeEditSpec (*spec)()) {
+    registry::addStartForm(form, [spec] { return codetables::createDialog(spec()); });
 }
 
 // A menu item that shows a start-set form (read from the registry when the
@@ -30,25 +30,25 @@ void launcher(const char* handler, const registry::FormRef<T>& form, const char*
 } // namespace
 
 void registerMasterForms() {
-    registry::addStartForm(QStringLiteral("fnaptar"), [] { return new Tfnaptar; });
-    table("Fvarosok", &codetables::Fvarosok);
-    table("Fitjsztj", &codetables::Fitjsztj);
-    table("alergenek", &codetables::alergenek);
-    registry::addStartForm(QStringLiteral("finsmod"), [] { return new Tfinsmod; });
-    table("cikkfej", &codetables::cikkfej);
-    table("belsomozgasok", &codetables::belsomozgasok);
-    table("fokszamok", &codetables::fokszamok);
-    table("korcsoportok", &codetables::korcsoportok);
-    dialog("korinsmod", &codetables::korinsmod);
-    table("etelkaegoria", &codetables::etelkaegoria);
-    dialog("tipinsmod", &codetables::tipinsmod);
-    table("anyagcsoport", &codetables::anyagcsoport);
-    dialog("aginsmod", &codetables::aginsmod);
-    table("orv_etelkaegoria", &codetables::orv_etelkaegoria);
-    dialog("tipinsmod_adag", &codetables::tipinsmod_adag);
-    registry::addStartForm(QStringLiteral("hetek"), [] { return new Thetek; });
-    table("ebetusok", &codetables::ebetusok);
-    dialog("ebetuinsmod", &codetables::ebetuinsmod);
+    registry::addStartForm(fnaptar);
+    table(Fvarosok, &codetables::Fvarosok);
+    table(Fitjsztj, &codetables::Fitjsztj);
+    table(alergenek, &codetables::alergenek);
+    registry::addStartForm(finsmod);
+    table(cikkfej, &codetables::cikkfej);
+    table(belsomozgasok, &codetables::belsomozgasok);
+    table(fokszamok, &codetables::fokszamok);
+    table(korcsoportok, &codetables::korcsoportok);
+    dialog(korinsmod, &codetables::korinsmod);
+    table(etelkaegoria, &codetables::etelkaegoria);
+    dialog(tipinsmod, &codetables::tipinsmod);
+    table(anyagcsoport, &codetables::anyagcsoport);
+    dialog(aginsmod, &codetables::aginsmod);
+    table(orv_etelkaegoria, &codetables::orv_etelkaegoria);
+    dialog(tipinsmod_adag, &codetables::tipinsmod_adag);
+    registry::addStartForm(hetek);
+    table(ebetusok, &codetables::ebetusok);
+    dialog(ebetuinsmod, &codetables::ebetuinsmod);
 
     launcher("Naptr1Click", fnaptar);
     launcher("Teleplsek1Click", Fvarosok);

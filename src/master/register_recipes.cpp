@@ -7,8 +7,8 @@
 #include "master/receptimp.h"
 
 void registerRecipeForms() {
-    registry::addStartForm(QStringLiteral("receptek"), [] { return new Treceptek; });
-    registry::addStartForm(QStringLiteral("receptimp"), [] { return new Treceptimp; });
+    registry::addStartForm(receptek);
+    registry::addStartForm(receptimp);
 
     // "1.14 Darabjegyzék karbantartása" (Ctrl+R) and the button "Darabjegyzék (CTRL+R)".
     registry::addLauncher(QStringLiteral("Receptekkarbantartsa1Click"), [] {
@@ -17,7 +17,7 @@ void registerRecipeForms() {
         // Read again first: other forms (the column-recipe split) add recipes meanwhile.
         options.beforeShow = [] {
             receptek()->refreshTables();
-            receptek()->Table1->last();
+            receptek()->toLastRecipe();
         };
         launch::startSetForm(receptek(), options);
     });

@@ -1,5 +1,28 @@
 #include "master/typeahead.h"
 
+#include "common/settings.h"
+
+#include <QLineEdit>
+
+namespace typeahead {
+
+bool step(QLineEdit& edit, QChar typed, const std::function<bool(QString& text)>& find) {
+    QString text = edit.text();
+    if (!typed.isNull()) text += typed;
+    const bool found = find(text);
+    edit.setText(text);
+    return found;
+}
+
+bool headCode(db::DataSet& heads, QString& text) {
+    const bool found =
+        heads.isActive() && heads.locate(QStringLiteral("KOD"), text, session::current().keresopcio);
+    if (!found || text.size() > 8) text.clear();
+    return found;
+}
+
+} // namespace typeahead
+
 namespace articles {
 
 namespace {

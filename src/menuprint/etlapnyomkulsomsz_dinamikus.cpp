@@ -84,12 +84,7 @@ Tetlapnyomkulsomsz_dinamikus::Tetlapnyomkulsomsz_dinamikus(const DynamicMember& 
 }
 
 void Tetlapnyomkulsomsz_dinamikus::gather() {
-    if (dolgozom()) dolgozom()->show();
-    struct Hide {
-        ~Hide() {
-            if (dolgozom()) dolgozom()->hide();
-        }
-    } hide;
+    WaitBox wait;
     std::vector<MenuLine> lines;
     try {
         db::Connection& conn = db::Connection::main();

@@ -95,12 +95,7 @@ Tetlapnyomkulsomsz_uj::Tetlapnyomkulsomsz_uj(const NewStyleMember& member, const
 }
 
 void Tetlapnyomkulsomsz_uj::gather() {
-    if (dolgozom()) dolgozom()->show();
-    struct Hide {
-        ~Hide() {
-            if (dolgozom()) dolgozom()->hide();
-        }
-    } hide;
+    WaitBox wait;
     db::Connection& conn = db::Connection::main();
     const QString code = workNumberOfBox(m_week.workNumberBox);
     m_workNumberName = menuprint::workNumberName(code);

@@ -12,6 +12,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guarded.h"
+#include "master/fmunkaszamok.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -114,9 +115,39 @@ Tetlapimp::Tetlapimp(QWidget* parent) : ui::Form(parent) {
     resize(900, 640);
 }
 
-void Tetlapimp::setHead(db::DataSet* head, QString* adatmuvelet) {
+bool Tetlapimp::edit(db::DataSet& head) {
+    setHead(&head);
+    showModal();
+    return m_accepted;
+}
+
+std::vector<qint64> Tetlapimp::loadDay(const QString& dayKey, const QString& workNumber) {
+    return menus::loadDayLines(db::Connection::main(), *Table1, dayKey, workNumber).ids;
+}
+
+void Tetlapimp::writeDay(const std::vector<qint64>& replaced, const QString& workNumber) {
+    menus::writeDayLines(db::Connection::main(), *Table1, replaced, workNumber);
+    Table1->emptyTable();
+}
+
+void Tetlapimp::finishNewDay(const QString& dayKey, const QDate& date) {
+    menus::finishWorkRows(*Table1, dayKey, date);
+}
+
+void Tetlapimp::prepareCopy(const QString& dayKey, const QDate& date) {
+    menus::prepareCopyRows(*Table1, dayKey, date);
+}
+
+void Tetlapimp::clearRows() {
+    Table1->emptyTable();
+}
+
+void Tetlapimp::lockDate(bool locked) {
+    DBDateEdit1->link().setReadOnly(locked);
+}
+
+void Tetlapimp::setHead(db::DataSet* head) {
     m_head = head;
-    m_operation = adatmuvelet;
     DBDateEdit1->bind(head, QStringLiteral("DATUM"));
     const std::pair<ui::DBEdit*, const char*> bound[] = {{DBEdit1, "NEV"},     {DBEdit2, "SZENHIDRAT"},
                                                          {DBEdit3, "FEHERJE"}, {DBEdit4, "ENERGIA"},
@@ -219,8 +250,8 @@ void Tetlapimp::BBTmennyiClick() {
 }
 
 bool Tetlapimp::pickRecipe() {
-    const launch::PickResult picked = launch::pick(QStringLiteral("receptek"));
-    if (!picked.chosen) return false; // "xxx": the row stays as it was
+    const launch::PickResult picked = launch::pick(receptek);
+    if (!picked.chosen) return false; // cancelled: the row stays as it was
     // The recipe by its whole code in the whole table, not the picker's filtered rows.
     const auto found = db::DbThread::instance().call([&] {
         return db::Connection::main().select(
@@ -272,7 +303,7 @@ void Tetlapimp::gridEnter() {
         setColumn(PosSsz);
         break;
     case PosMunkaszam: {
-        const launch::PickResult picked = launch::pick(QStringLiteral("Fmunkaszamok"));
+        const launch::PickResult picked = launch::pick(Fmunkaszamok);
         // The picker's current row, whatever the answer.
         if (!picked.kod().isEmpty()) {
             Table1->edit();
@@ -286,7 +317,7 @@ void Tetlapimp::gridEnter() {
         setColumn(PosNev);
         if (pickRecipe()) {
             setColumn(PosKeszlet);
-            if (receptek()) receptek()->betuk->clear();
+            launch::clearSearch(receptek);
             BBTmennyiClick();
         }
         break;
@@ -319,16 +350,12 @@ void Tetlapimp::BitBtrendbenClick() {
 void Tetlapimp::BitbmegszakitClick() {
     // The register drops the pending head (a new day's or a copy's as well).
     m_accepted = false;
-    if (m_operation) *m_operation = QStringLiteral("xxx");
     done(QDialog::Rejected);
 }
 
 void Tetlapimp::formClose(CloseAction& action) {
     Q_UNUSED(action)
-    if (receptek()) {
-        receptek()->Table1->setFiltered(false);
-        receptek()->betuk->clear();
-    }
+    if (receptek()) receptek()->clearSearch();
     QDate date;
     if (m_head && m_head->isActive() && !m_head->isEmpty()) {
         const db::Field d = m_head->field(QStringLiteral("DATUM"));

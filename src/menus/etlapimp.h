@@ -55,10 +55,26 @@ class Tetlapimp : public ui::Form {
     QPushButton* BBTmennyi;      // "Mennyi ?"
     QMenu* PopupMenu1;
 
-    // The register's head and its operation text (adatmuvelet: "INS",
-    // "MOD"; the cancel sets "xxx").
-    void setHead(db::DataSet* head, QString* adatmuvelet);
+    // The register's head the controls edit (its day, name and totals).
+    void setHead(db::DataSet* head);
     db::DataSet* head() const { return m_head; }
+    // Edits the head (pending in insert or edit) and the work rows modally;
+    // true when closed with OK.
+    bool edit(db::DataSet& head);
+
+    // --- the work rows (the day's lines while they are edited)
+    // The stored lines of the day (of one work number, or all when null)
+    // put into the work table; returns the ids of the lines read.
+    std::vector<qint64> loadDay(const QString& dayKey, const QString& workNumber);
+    // The work rows written back as the day's lines in place of the ids
+    // replaced, then emptied.
+    void writeDay(const std::vector<qint64>& replaced, const QString& workNumber);
+    // The work rows of a new day, and those of a day copied to another date, keyed for the day.
+    void finishNewDay(const QString& dayKey, const QDate& date);
+    void prepareCopy(const QString& dayKey, const QDate& date);
+    void clearRows();
+    // The head's date is shown but not changed while locked.
+    void lockDate(bool locked);
 
     // --- behaviour (handlers; tests drive them directly)
     virtual void gridEnter(); // Enter, a click on the recipe column, double click
@@ -88,7 +104,6 @@ class Tetlapimp : public ui::Form {
   private:
     bool gridKey(QKeyEvent& e);
     db::DataSet* m_head = nullptr;
-    QString* m_operation = nullptr;
     bool m_accepted = false;
     bool m_defined = false;
 };

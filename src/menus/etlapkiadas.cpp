@@ -21,6 +21,8 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/statusline.h"
+#include "master/code_tables.h"
+#include "master/hetek.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -692,15 +694,18 @@ void Tetlapkiadas::chooseWorkNumber(const QString& kod, const QString& nev) {
     forgetForeignNumbers();
 }
 
+void Tetlapkiadas::openOn(const QDate& day) {
+    aktdatum->setDate(day);
+    DBEdit1Change();
+}
+
 void Tetlapkiadas::DBEdit1Change() {
-    const launch::PickResult picked = launch::pick(QStringLiteral("Fmunkaszamok"));
+    const launch::PickResult picked = launch::pick(Fmunkaszamok);
     if (picked.chosen) {
         chooseWorkNumber(picked.kod(), picked.nev());
-    } else if (m_workNumber.kod.isEmpty() && Fmunkaszamok() && Fmunkaszamok()->Table1->isActive() &&
-               !Fmunkaszamok()->Table1->isEmpty()) {
+    } else if (m_workNumber.kod.isEmpty() && Fmunkaszamok()) {
         // A cancelled first pick goes on with the row the picker stands on.
-        chooseWorkNumber(Fmunkaszamok()->Table1->field(QStringLiteral("KOD")).asString(),
-                         Fmunkaszamok()->Table1->field(QStringLiteral("NEV")).asString());
+        if (const auto standing = Fmunkaszamok()->current()) chooseWorkNumber(standing->kod, standing->nev);
     }
     showNorms(false);
 }
@@ -721,8 +726,8 @@ void Tetlapkiadas::showNorms(bool general) {
 // ---- entry
 
 void Tetlapkiadas::recipePick(int n) {
-    if (receptek() && receptek()->Table1->isActive()) receptek()->Table1->last();
-    const launch::PickResult picked = launch::pick(QStringLiteral("receptek"));
+    if (receptek()) receptek()->toLastRecipe();
+    const launch::PickResult picked = launch::pick(receptek);
     if (!picked.chosen) return; // a cancelled pick leaves the cell as it was
     menus::RecipeHead head;
     if (auto found = menus::findRecipe(db::Connection::main(), picked.kod())) {
@@ -803,7 +808,7 @@ void Tetlapkiadas::tablatorlesClick() {
 }
 
 void Tetlapkiadas::BitBtn_hetekeresesClick() {
-    const launch::PickResult week = launch::pick(QStringLiteral("hetek"));
+    const launch::PickResult week = launch::pick(hetek);
     if (!week.chosen) return;
     const QString monday = week.text(QStringLiteral("CDATUMTOL"));
     const auto date = hu::parseDate(monday);
@@ -1185,7 +1190,7 @@ void Tetlapkiadas::Button37Click() {
 // ---- age groups
 
 void Tetlapkiadas::BitBtn_recepkorkivalasztoClick() {
-    const launch::PickResult group = launch::pick(QStringLiteral("korcsoportok"));
+    const launch::PickResult group = launch::pick(korcsoportok);
     if (!group.chosen) {
         Ed_korcsoport->setText(QStringLiteral("00 Mind vagy nem lényeges"));
         session::current().receptkorcsoport.clear();

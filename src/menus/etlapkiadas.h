@@ -117,6 +117,9 @@ class Tetlapkiadas : public ui::Form {
     const WorkNumber& workNumber() const { return m_workNumber; }
     void chooseWorkNumber(const QString& kod, const QString& nev);
 
+    // As the menu opens the editor: the working date set to the day, then the work number picked.
+    void openOn(const QDate& day);
+
     // --- handlers
     void DBEdit1Change();      // picks the work number, shows its norms
     void DBEdit1KeyPress();    // Enter: the norms in general format, on to cell 11

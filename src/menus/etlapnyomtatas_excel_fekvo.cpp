@@ -49,22 +49,11 @@ void Tetlapnyomtatas_excel_fekvo::formCreate() {
 }
 
 void Tetlapnyomtatas_excel_fekvo::BitBtn1Click() {
-    struct WaitBox {
-        WaitBox() {
-            if (dolgozom()) dolgozom()->show();
-        }
-        ~WaitBox() {
-            if (dolgozom()) dolgozom()->hide();
-        }
-    };
     m_result = {};
     {
         WaitBox wait;
         try {
-            m_result =
-                menus::writeWeekSheet(db::Connection::main(), m_request, m_cells, [](const QString& dish) {
-                    if (dolgozom()) dolgozom()->progress(dish);
-                });
+            m_result = menus::writeWeekSheet(db::Connection::main(), m_request, m_cells, wait.reporter());
         } catch (const db::DbError& e) {
             m_result.path = menus::weekSheetName(m_request);
             m_result.reason = QStringLiteral("Az étlap sorait nem sikerült beolvasni: %1").arg(e.text());

@@ -18,6 +18,7 @@
 #include "platform/ui/frameborder.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "master/typeahead.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -245,12 +246,8 @@ bool MenuRegisterBase::headGridKey(QKeyEvent& e) {
 }
 
 void MenuRegisterBase::searchStep(QChar typed) {
-    QString text = betuk->text();
-    if (!typed.isNull()) text += typed.toUpper();
-    if (!Table1->isActive() || !Table1->locate(QStringLiteral("KOD"), text, session::current().keresopcio))
-        text.clear();
-    if (text.size() > 8) text.clear();
-    betuk->setText(text);
+    typeahead::step(*betuk, typed.toUpper(),
+                    [this](QString& text) { return typeahead::headCode(*Table1, text); });
 }
 
 void MenuRegisterBase::betukEnter() {
@@ -264,6 +261,10 @@ void MenuRegisterBase::BitBtvegeClick() {
         if (shell::Window* w = shell::window()) w->sound(QStringLiteral("bezar"));
     }
     done(QDialog::Rejected);
+}
+
+void MenuRegisterBase::toLastDay() {
+    Table1->last();
 }
 
 void MenuRegisterBase::refreshTables() {
@@ -294,41 +295,30 @@ QDate MenuRegisterBase::currentDate() const {
 
 void MenuRegisterBase::dropPending(Tetlapimp& editor) {
     Table1->cancel();
-    editor.Table1->emptyTable();
+    editor.clearRows();
 }
 
 bool MenuRegisterBase::runEditor(Tetlapimp& editor) {
-    editor.setHead(Table1, &adatmuvelet);
-    editor.showModal();
-    if (editor.accepted() && adatmuvelet != QLatin1String("xxx")) return true;
+    if (editor.edit(*Table1)) return true;
+    // The editor closed another way than by OK: the operation is aborted.
     adatmuvelet = QStringLiteral("xxx");
     return false;
 }
 
 std::vector<qint64> MenuRegisterBase::tetelbeolv1(Tetlapimp& editor) {
-    editor.setHead(Table1, &adatmuvelet);
-    return menus::loadDayLines(conn(), *editor.Table1, currentKey(), workNumber()).ids;
+    editor.setHead(Table1);
+    return editor.loadDay(currentKey(), workNumber());
 }
 
 void MenuRegisterBase::tetelki1(Tetlapimp& editor, const std::vector<qint64>& replaced) {
-    menus::writeDayLines(conn(), *editor.Table1, replaced, workNumber());
-    editor.Table1->emptyTable();
+    editor.writeDay(replaced, workNumber());
     refreshTables();
 }
 
 void MenuRegisterBase::issueLines(const std::vector<qint64>& ids, bool all) {
-    // The wait box while the documents are made and posted.
-    struct Waiting {
-        Waiting() {
-            if (dolgozom()) dolgozom()->show();
-        }
-        ~Waiting() {
-            if (dolgozom()) dolgozom()->hide();
-        }
-    };
     menus::RegisterIssueResult r;
     {
-        Waiting wait;
+        WaitBox wait; // while the documents are made and posted
         r = menus::issueMenuLines(conn(), ids, currentDate(), session::current().akthonap);
     }
     m_lastIssue = r.message();
@@ -436,7 +426,7 @@ void Tfetlapok::BitBtn7Click() {
         return;
     }
     Table1->post();
-    menus::finishWorkRows(*ed.Table1, key, currentDate());
+    ed.finishNewDay(key, currentDate());
     tetelki1(ed, {});
 }
 
@@ -446,9 +436,9 @@ void Tfetlapok::BitBtn3Click() {
     adatmuvelet = QStringLiteral("MOD");
     const std::vector<qint64> replaced = tetelbeolv1(ed);
     Table1->edit();
-    ed.DBDateEdit1->link().setReadOnly(true);
+    ed.lockDate(true);
     const bool ok = runEditor(ed);
-    ed.DBDateEdit1->link().setReadOnly(false);
+    ed.lockDate(false);
     if (!ok) {
         dropPending(ed);
         return;
@@ -480,10 +470,10 @@ void Tfetlapok::BitBtn4Click() {
         ui::showWarning(refusal);
         return;
     }
-    const QString key = menus::dayKey(target);
+    const QString key = hu::dayKey(target);
     Table1->field(QStringLiteral("KOD")).setAsString(key);
     Table1->post();
-    menus::prepareCopyRows(*ed.Table1, key, target);
+    ed.prepareCopy(key, target);
     tetelki1(ed, {});
 }
 

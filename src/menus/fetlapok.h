@@ -70,6 +70,8 @@ class MenuRegisterBase : public ui::Form {
     void Btn_anyagkiadasegyClick();
     void Button_osszesClick();
     void refreshTables();
+    // The last day's head current: the register opens on it.
+    void toLastDay();
     // The work number whose lines the register shows; null: every line.
     virtual QString workNumber() const { return QString(); }
 

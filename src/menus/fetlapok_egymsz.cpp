@@ -7,6 +7,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "master/fmunkaszamok.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -133,7 +134,7 @@ void Tfetlapok_egymsz::selectWorkNumber(const QString& kod, const QString& nev) 
 }
 
 void Tfetlapok_egymsz::Btn_mmszkeresesClick() {
-    const launch::PickResult picked = launch::pick(QStringLiteral("Fmunkaszamok"));
+    const launch::PickResult picked = launch::pick(Fmunkaszamok);
     // The picker's current row is the choice, whatever the answer.
     if (picked.row.isEmpty()) return;
     selectWorkNumber(picked.kod(), picked.nev());

@@ -10,6 +10,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "master/fmunkaszamok.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -21,18 +22,6 @@ namespace menus {
 namespace {
 
 const QString kReady = QStringLiteral("Az étlap xls formátumban elkészült.");
-
-struct WaitBox {
-    WaitBox() {
-        if (dolgozom()) dolgozom()->show();
-    }
-    ~WaitBox() {
-        if (dolgozom()) dolgozom()->hide();
-    }
-    void progress(const QString& text) {
-        if (dolgozom()) dolgozom()->progress(text);
-    }
-};
 
 } // namespace
 
@@ -145,7 +134,7 @@ void FlyerPage::fillFromSettings() {
 
 void FlyerPage::BitBtn_hetkeresClick() {
     const QString thisWeek = weeks::weekCode(QDate::currentDate().weekNumber());
-    const launch::PickResult picked = launch::pick(QStringLiteral("hetek"), thisWeek);
+    const launch::PickResult picked = launch::pick(hetek, thisWeek);
     if (!picked.chosen) return;
     FlyerWeek first;
     first.code = picked.kod().trimmed();
@@ -173,7 +162,7 @@ void FlyerPage::BitBtn_hetkeresClick() {
 }
 
 void FlyerPage::BitBtn_munkaszamkeresClick() {
-    const launch::PickResult picked = launch::pick(QStringLiteral("Fmunkaszamok"));
+    const launch::PickResult picked = launch::pick(Fmunkaszamok);
     if (!picked.chosen) return;
     Ed_mszkod->setText(picked.kod().left(3));
     Ed_msznev->setText(picked.nev());

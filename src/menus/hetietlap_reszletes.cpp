@@ -22,8 +22,8 @@ DetailChoice DetailChoice::current() {
         c.toText = r.toText;
         c.workNumber = r.workNumber;
     }
-    if (Fmunkaszamok() && Fmunkaszamok()->Table1->isActive() && !Fmunkaszamok()->Table1->isEmpty())
-        c.workNumberName = Fmunkaszamok()->Table1->field(QStringLiteral("NEV")).asString();
+    if (Fmunkaszamok())
+        if (const auto standing = Fmunkaszamok()->current()) c.workNumberName = standing->nev;
     return c;
 }
 

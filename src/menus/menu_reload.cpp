@@ -80,7 +80,7 @@ std::vector<ReloadRecord> readMenuLinesOfDay(db::Connection& conn, const QDate& 
             "l.SZENHIDRAT, l.FEHERJE, l.EGYSEGAR, l.ZSIR, l.SO, l.T1, l.T2, h.KOD, h.NEV, h.id, l.DATUM "
             "FROM etlaptet l LEFT JOIN receptfej h FORCE INDEX (kod_nev_aler) ON h.KOD = l.RECEPTKOD "
             "WHERE l.KOD = ? AND l.MUNKASZAM = ?"),
-        {dayKey(date), workNumber});
+        {hu::dayKey(date), workNumber});
     std::vector<Record> records = recordsOf(*r, 2, 15, 17);
     // The date is checked here: asking the server for it too makes it merge two indexes.
     std::erase_if(records, [&](const Record& rec) {

@@ -36,10 +36,6 @@ const std::array<MenuNutrient, kMenuNutrients>& menuNutrients() {
     return columns;
 }
 
-QString dayKey(const QDate& date) {
-    return hu::shortDate(date).left(10);
-}
-
 bool parsePortions(const QString& text, int* portions) {
     const QString t = text.trimmed();
     if (t.isEmpty() || t.size() > 6) return false;
@@ -267,7 +263,7 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
     if (!fault.isEmpty()) throw db::DbError(fault);
     DayPlan p;
     p.date = request.date;
-    p.dayKey = dayKey(request.date);
+    p.dayKey = hu::dayKey(request.date);
     p.workNumber = request.workNumber;
     p.wholeDay = replace == Replace::WholeDay;
 

@@ -111,9 +111,6 @@ struct DayPlan {
     QHash<int, QString> meals;       // and its meal box
 };
 
-// The day key of a date: the first ten characters of its short date ("2019.06.03").
-QString dayKey(const QDate& date);
-
 // A portions text as saving reads it: a whole number from 0 to kMaxPortions,
 // blanks around allowed.
 inline constexpr int kMaxPortions = 999999;

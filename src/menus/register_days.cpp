@@ -244,7 +244,7 @@ void writeDayLines(db::Connection& conn, db::MemTable& work, const std::vector<q
 QString copyRefusal(db::Connection& conn, const QDate& target) {
     if (!target.isValid() || target == hu::zeroDate())
         return QStringLiteral("Nincs megadva a nap dátuma: a másolás nem készült el.");
-    const QString key = dayKey(target);
+    const QString key = hu::dayKey(target);
     const auto found = db::DbThread::instance().call([&] {
         return conn.select(QStringLiteral("SELECT KOD FROM etlapok WHERE KOD = ? UNION ALL "
                                           "SELECT KOD FROM etlaptet WHERE KOD = ?"),

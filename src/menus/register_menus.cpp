@@ -5,7 +5,6 @@
 #include "menus/etlapkiadas.h"
 #include "menus/fetlapok.h"
 #include "menus/fetlapok_egymsz.h"
-#include "platform/ui/dateedit.h"
 
 #include <QDate>
 
@@ -13,23 +12,18 @@ void registerMenusForms() {
     // "2.1 Étlapszerkesztés - anyagkiadás" (Ctrl+K) and the main window's button:
     // the work number is picked before the editor shows.
     registry::addLauncher(QStringLiteral("tlapszerkesztsanyagkiads1Click"), [] {
-        launch::onDemand({.beforeShow =
-                              [] {
-                                  etlapkiadas()->aktdatum->setDate(QDate::currentDate());
-                                  etlapkiadas()->DBEdit1Change();
-                              }},
-                         etlapkiadas);
+        launch::onDemand({.beforeShow = [] { etlapkiadas()->openOn(QDate::currentDate()); }}, etlapkiadas);
     });
     // "2.5 Szerkesztett étlap módositása,javitása" (Ctrl+Y) and Button12: the
     // register with its detail editor, on its last day.
     registry::addLauncher(QStringLiteral("Napitlapszerkesztse1Click"), [] {
         launch::onDemand(
-            {.button = QStringLiteral("Button12"), .beforeShow = [] { fetlapok()->Table1->last(); }},
-            fetlapok, etlapimp);
+            {.button = QStringLiteral("Button12"), .beforeShow = [] { fetlapok()->toLastDay(); }}, fetlapok,
+            etlapimp);
     });
     registry::addLauncher(QStringLiteral("Btn_szerk_etl_mszkentClick"), [] {
         launch::onDemand({.button = QStringLiteral("Btn_szerk_etl_mszkent"),
-                          .beforeShow = [] { fetlapok_egymsz()->Table1->last(); }},
+                          .beforeShow = [] { fetlapok_egymsz()->toLastDay(); }},
                          fetlapok_egymsz);
     });
 }

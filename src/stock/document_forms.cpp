@@ -12,9 +12,11 @@
 #include "platform/ui/frameborder.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/userfocus.h"
 #include "stock/month_check.h"
 #include "stock/numbering.h"
 #include "stock/stock_rules.h"
+#include "master/typeahead.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -73,10 +75,7 @@ bool UserFocusTap::eventFilter(QObject*, QEvent* e) {
         ui::guarded(m_action);
         return true;
     }
-    if (e->type() == QEvent::FocusIn) {
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) ui::guarded(m_action);
-    }
+    if (e->type() == QEvent::FocusIn && !ui::focusMovesWithWindow(e)) m_guard.run(m_action);
     return false;
 }
 
@@ -149,6 +148,18 @@ DocumentBrowser::DocumentBrowser(DocKind kind, const QString& headTable, const Q
     Table2->setObjectName(QStringLiteral("Table2"));
     Table2->setIndexFieldNames(QStringLiteral("kod; id"));
     Table2->setMasterSource(Table1, QStringLiteral("KOD"));
+    // A document is made only by "Új" and its editor, numbered and with its
+    // lines, through the posting service: the browser's cursor never stores
+    // a new head, nor one without a number (typing into the note of an
+    // empty browser makes no row).
+    Table1->setEditInsertsWhenEmpty(false);
+    Table1->beforePost = [](db::DataSet& ds) {
+        if (ds.state() == db::DataSetState::Insert ||
+            ds.field(QStringLiteral("KOD")).asString().trimmed().isEmpty())
+            throw db::DbError(
+                QStringLiteral("Bizonylat csak az „Új” gombbal, sorszámmal és tételekkel együtt "
+                               "vehető fel."));
+    };
     setKeyPreview(true);
 }
 
@@ -314,11 +325,8 @@ bool DocumentBrowser::headGridKey(QKeyEvent& e) {
 }
 
 void DocumentBrowser::searchStep(QChar typed) {
-    QString text = betuk->text();
-    if (!typed.isNull()) text += typed.toUpper();
-    if (!Table1->locate(QStringLiteral("KOD"), text, session::current().keresopcio)) text.clear();
-    if (text.size() > 8) text.clear();
-    betuk->setText(text);
+    typeahead::step(*betuk, typed.toUpper(),
+                    [this](QString& text) { return typeahead::headCode(*Table1, text); });
 }
 
 void DocumentBrowser::betukEnter() {
@@ -904,8 +912,8 @@ LineEditor::ArticleChoice LineEditor::chooseArticle(const QString& typed, bool a
         return choice;
     }
     // The picker opens on the row the typed code finds (its search text), and Enter takes that row.
-    const launch::PickResult r = launch::pick(QStringLiteral("fforaktar"), t.typed);
-    if (fforaktar()) fforaktar()->betuk->clear();
+    const launch::PickResult r = launch::pick(fforaktar, t.typed);
+    launch::clearSearch(fforaktar);
     const QString code =
         r.chosen ? rowByCode(QStringLiteral("cikktorzs"), r.kod()).value(QStringLiteral("KOD")).toString()
                  : QString();

@@ -15,6 +15,7 @@
 #include "platform/db/table.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/form.h"
+#include "platform/ui/guarded.h"
 #include "stock/posting.h"
 
 #include <QFrame>
@@ -63,6 +64,7 @@ class UserFocusTap : public QObject {
   private:
     std::function<void()> m_action;
     bool m_mouse;
+    ui::EchoGuard m_guard;
 };
 
 // A grid column shown through a display mask.

@@ -17,6 +17,7 @@
 #include "stock/mszkiimp.h"
 #include "stock/price_check_launch.h"
 #include "stock/stock_rules.h"
+#include "master/fmunkaszamok.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -288,7 +289,7 @@ void Tfmunkaszamra_kia::Button1Click() {
         Button2Click();
         fejsorOsszesen();
     }
-    const launch::PickResult wn = launch::pick(QStringLiteral("Fmunkaszamok"));
+    const launch::PickResult wn = launch::pick(Fmunkaszamok);
     if (!wn.chosen) return;
     // The period only: the work number was picked above.
     const std::optional<RangeValue> r = launch::rangeDialog(false);

@@ -9,6 +9,7 @@
 #include "platform/ui/modal.h"
 #include "stock/card_writeback.h"
 #include "stock/forakkartonnyom.h"
+#include "master/fugyfelek.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -389,7 +390,7 @@ void TForakkarton::BitBtn2Click() {
 }
 
 void TForakkarton::BitBtn3Click() {
-    const launch::PickResult p = launch::pick(QStringLiteral("fugyfelek"));
+    const launch::PickResult p = launch::pick(fugyfelek);
     if (!p.chosen) return; // a cancel keeps the view
     partnerKod = p.kod();
     partnerNev = p.text(QStringLiteral("NEV1"));

@@ -3,7 +3,7 @@
 #include "common/shell.h"
 #include "common/settings.h"
 #include "platform/report/formatter.h"
-#include "platform/ui/guarded.h"
+#include "platform/ui/userfocus.h"
 #include "stock/hibalista.h"
 
 #include <QEvent>
@@ -12,23 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Runs an action when the widget loses the focus.
-class LeaveTap : public QObject {
-  public:
-    LeaveTap(QWidget* w, std::function<void()> action) : QObject(w), m_action(std::move(action)) {
-        w->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut) ui::guarded(m_action);
-        return false;
-    }
-
-  private:
-    std::function<void()> m_action;
-};
 
 ui::GridColumn column(const char* field, const char* caption, int width) {
     return ui::GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width, true);
@@ -70,7 +53,7 @@ void Thibasanyagok::buildWindow() {
     dbgrid1->setColumns({column("EVHO", "Tárgyhó", 70), column("CIKKSZAM", "Cikkszám", 100),
                          column("CIKKNEV", "Megnevezése", 280), column("HIBA_OKA", "Hiba leírása", 240)});
     dbgrid1->setDataSet(Table1);
-    new LeaveTap(dbgrid1, [this] { dbgrid1Exit(); });
+    ui::onFocusOut(dbgrid1, [this] { dbgrid1Exit(); });
     outer->addWidget(dbgrid1, 1);
     auto* current = new QHBoxLayout;
     current->addWidget(new QLabel(QStringLiteral("Aktuális cikkszám"), this));

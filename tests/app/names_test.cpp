@@ -1,9 +1,12 @@
 // Forms, pickers and handlers are reached by name: a name that no longer
-// resolves fails only when someone clicks. After the start has registered and
-// created everything, every name the code uses must resolve: the start set,
-// the menu's and buttons' handlers, the handlers the code runs by name, and
-// the pickers. The names the code passes to the picker and the launcher are
-// read from its sources, so a new caller is checked without a line here.
+// resolves fails only when someone clicks. Straight after a start, before
+// anything else was made, every name the code uses must resolve through the
+// registry: the menu's and buttons' handlers, the handlers the code runs by
+// name, the pickers, and every form reference the headers declare (a form
+// of the start set, or one a launcher makes on demand); then every form of
+// the start set is made. The names the code passes to the picker and the
+// launcher, and the references' names, are read from its sources, so a new
+// caller is checked without a line here.
 #include "app/mainmenu.h"
 #include "app/startup.h"
 #include "common/launch.h"
@@ -118,8 +121,58 @@ struct Uses {
     QStringList unread; // calls whose name the test cannot trace to a literal
 };
 
+// A form reference a header declares, `registry::FormRef<T> variable{"name"}`.
+struct Ref {
+    QString variable, name, where;
+};
+
+// The text with its string literals blanked too.
+QString withoutLiterals(const QString& text) {
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i] != '"') continue;
+        for (++i; i < out.size() && out[i] != '"' && out[i] != '\n'; ++i) {
+            if (out[i] == '\\') out[i++] = ' ';
+            if (i < out.size()) out[i] = ' ';
+        }
+    }
+    return out;
+}
+
 QString lineOf(const Source& s, qsizetype pos) {
     return s.path + ':' + QString::number(s.text.left(pos).count('\n') + 1);
+}
+
+std::vector<Ref> formRefs(const std::vector<Source>& all) {
+    static const QRegularExpression declaration(
+        QStringLiteral(R"re(\bFormRef\s*<[^;{}()]*>\s+([A-Za-z_]\w*)\s*\{\s*"([^"]*)"\s*\})re"));
+    std::vector<Ref> refs;
+    for (const Source& s : all)
+        for (QRegularExpressionMatchIterator it = declaration.globalMatch(s.text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            refs.push_back({m.captured(1), m.captured(2), lineOf(s, m.capturedStart())});
+        }
+    return refs;
+}
+
+// The registry name of each reference variable, for the calls that pass a reference instead of a name.
+std::map<QString, QString>& refNames() {
+    static std::map<QString, QString> names;
+    return names;
+}
+
+// Where the sources hand a reference on rather than read its form: stored
+// into (`ref.set(…)`) or passed to a routine that makes or stores the form
+// (`launch::onDemand({}, ref)`); the first such place, or nothing.
+QString handedOn(const std::vector<Source>& all, const QString& variable) {
+    const QRegularExpression use(
+        QStringLiteral(R"(\b%1\s*\.\s*set\s*\(|[(,]\s*%1\s*[),])").arg(QRegularExpression::escape(variable)));
+    for (const Source& s : all) {
+        const QString code = withoutLiterals(s.text);
+        if (const QRegularExpressionMatch m = use.match(code); m.hasMatch())
+            return lineOf(s, m.capturedStart());
+    }
+    return QString();
 }
 
 // The name an argument gives: a literal; a local variable's initial value;
@@ -136,6 +189,10 @@ void follow(const std::vector<Source>& all, const Source& s, const QString& arg,
     static const QRegularExpression menuHandler(QStringLiteral(R"(^[A-Za-z_]\w*\s*(?:\.|->)\s*handler$)"));
     if (const QRegularExpressionMatch m = literal.match(arg); m.hasMatch()) {
         uses.names.push_back({m.captured(1), lineOf(s, at)});
+        return;
+    }
+    if (const auto ref = refNames().find(arg); ref != refNames().end()) { // a form reference
+        uses.names.push_back({ref->second, lineOf(s, at)});
         return;
     }
     if (menuHandler.match(arg).hasMatch()) return;
@@ -217,17 +274,20 @@ class NamesTest : public ::testing::Test {
     }
 };
 
-TEST_F(NamesTest, EveryNameTheCodeUsesResolvesAfterTheStart) {
+TEST_F(NamesTest, EveryNameTheCodeUsesResolvesFromAFreshStart) {
     ScriptedModal modal;
     ASSERT_TRUE(startup::start(*qApp));
     const std::vector<Source> all = sources();
     ASSERT_GT(all.size(), 300u) << "the sources were not found under " PELVAR_SOURCE_DIR;
-
-    // The start set: every registered form was made and is reached by its name.
+    const std::vector<Ref> refs = formRefs(all);
+    EXPECT_GT(refs.size(), 60u);
+    refNames().clear();
+    for (const Ref& r : refs)
+        refNames().emplace(r.variable, r.name);
     const QStringList startSet = registry::startFormNames();
     EXPECT_GT(startSet.size(), 40);
-    for (const QString& name : startSet)
-        EXPECT_NE(registry::form(name), nullptr) << "start-set form not made: " << name.toStdString();
+    // Nothing was asked for yet but the main window and what its start made.
+    EXPECT_LT(registry::liveForms().size(), 5) << registry::liveForms().join(' ').toStdString();
 
     // The main window's menu items and buttons, and the handlers the code runs by name.
     for (const QString& handler : mainmenu::handlers())
@@ -237,8 +297,9 @@ TEST_F(NamesTest, EveryNameTheCodeUsesResolvesAfterTheStart) {
     for (const Use& u : run.names)
         EXPECT_TRUE(registry::hasLauncher(u.name)) << u.where.toStdString() << ": " << u.name.toStdString();
 
-    // The pickers: a registered one, or a start-set form with the search
-    // edit "betuk" and the table "Table1" the pick protocol reads.
+    // The pickers, each reached by its name alone: a registered one, or a
+    // start-set form with the search edit "betuk" and the table "Table1" the
+    // pick protocol reads.
     const Uses picked = usesOf(all, QStringLiteral("launch::pick"));
     std::map<QString, QString> pickers; // name -> first use
     for (const Use& u : picked.names)
@@ -256,6 +317,25 @@ TEST_F(NamesTest, EveryNameTheCodeUsesResolvesAfterTheStart) {
     EXPECT_TRUE(run.unread.isEmpty() && picked.unread.isEmpty())
         << "names the test cannot read:\n"
         << (run.unread + picked.unread).join('\n').toStdString();
+
+    // Each form reference names one form: one of the start set, or one that
+    // the code makes on demand through the reference itself.
+    std::map<QString, QString> declared; // name -> where
+    for (const Ref& r : refs) {
+        SCOPED_TRACE(r.where.toStdString() + ": form reference " + r.variable.toStdString() + "{\"" +
+                     r.name.toStdString() + "\"}");
+        const auto [first, fresh] = declared.emplace(r.name, r.where);
+        EXPECT_TRUE(fresh) << "the name is declared already at " << first->second.toStdString();
+        if (startSet.contains(r.name)) continue;
+        EXPECT_FALSE(handedOn(all, r.variable).isEmpty())
+            << "neither a start-set form nor made on demand: it reads as null wherever it is used";
+    }
+
+    // Every form of the start set is made when asked for, without an error.
+    for (const QString& name : startSet)
+        EXPECT_NE(registry::form(name), nullptr) << "start-set form not made: " << name.toStdString();
+    for (const ui::MessageRequest& m : modal.messages)
+        EXPECT_NE(m.icon, ui::MsgIcon::Error) << m.text.toStdString();
 }
 
 } // namespace

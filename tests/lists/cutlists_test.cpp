@@ -30,7 +30,7 @@ class CutLists : public ListDb {
 
 TEST_F(CutLists, WithPricesRepricesThePrintedRecipesAndGroupsByWorkNumber) {
     // The picker cancelled: every work number, in entry order, grouped as they come.
-    Tnapikiadaslistaelokalk list(day("2019.06.03"), "2019.06.03", "xxx");
+    Tnapikiadaslistaelokalk list(day("2019.06.03"), "2019.06.03", "");
     EXPECT_EQ(num("SELECT EGYSEGAR FROM recepttet WHERE KOD = 'R1' AND CIKKSZAM = 'A1'"), 250);
     EXPECT_EQ(num("SELECT EGYSEGAR FROM receptfej WHERE KOD = 'R1'"), 80); // (2 x 250 + 300) / 10
     const report::Document& doc = prepared(list);
@@ -49,7 +49,7 @@ TEST_F(CutLists, WithPricesRepricesThePrintedRecipesAndGroupsByWorkNumber) {
 }
 
 TEST_F(CutLists, CutSheetShowsTheNetQuantityAndTheCostListTotalsEachGroup) {
-    Tnapikiadaslistaelokalk_keszlet sheet(day("2019.06.03"), "2019.06.03", "xxx");
+    Tnapikiadaslistaelokalk_keszlet sheet(day("2019.06.03"), "2019.06.03", "");
     const report::Document& doc = prepared(sheet);
     // By work number, then entry order.
     EXPECT_EQ(named(doc, "munkaszam"), QStringList({"123", "124"}));

@@ -49,7 +49,6 @@ class StockLaunchersTest : public StockListsTest {
             return workNumberChosen ? picked("001", "NEV", "Óvoda") : launch::PickResult{};
         });
         launch::addPicker("fokszamok", [](const QString&) { return launch::PickResult{}; });
-        lists::watchParams([this](const lists::ListParams& p) { handed = p; });
         modal.onDialog = [this](QDialog& d) {
             if (auto* p = qobject_cast<report::PreviewDialog*>(&d)) {
                 ++previews;
@@ -67,7 +66,6 @@ class StockLaunchersTest : public StockListsTest {
         };
     }
     void TearDown() override {
-        lists::watchParams({});
         dialogs.reset();
         datumtolig.set(nullptr);
         datumtol.set(nullptr);
@@ -85,7 +83,6 @@ class StockLaunchersTest : public StockListsTest {
     ScriptedModal modal;
     int previews = 0, workbookForms = 0;
     QStringList lastTexts;
-    lists::ListParams handed; // what the last launcher handed to its list
     QDate from{2019, 6, 1}, to{2019, 6, 30}, day{2019, 6, 15};
     int rangeResult = QDialog::Accepted;
     QString accountFrom = "261";
@@ -178,15 +175,20 @@ TEST_F(StockLaunchersTest, SelectorsAndRefusedInput) {
     modal.answer(QMessageBox::No);
     registry::runLauncher("Felhasznlsoknyomtatsa1Click");
     EXPECT_FALSE(session::current().bruttoar);
-    EXPECT_EQ(handed.listaszuro, "xxxxx");
+    EXPECT_TRUE(lastTexts.contains("2 000 119,99 Ft")); // every issue at its net value
     modal.answer(QMessageBox::Yes);
     registry::runLauncher("Beszerzseknyomtatsa1Click");
     EXPECT_TRUE(session::current().bruttoar);
     EXPECT_TRUE(lastTexts.contains("254,00"));
+    // The closing stock of the examined month: June's quantity of A011, not May's.
     registry::runLauncher("Zrkszletnyomtatsa1Click");
-    EXPECT_EQ(handed.listaszuro, "2019.06");
+    EXPECT_TRUE(lastTexts.contains("Aktuális hónap 2019.06"));
+    EXPECT_TRUE(lastTexts.contains("4,00"));
+    EXPECT_FALSE(lastTexts.contains("2,00"));
+    // The ledger-code picker cancelled: every account's articles.
     registry::runLauncher("N533FraktrpillanatnyikszleteTROLSszerintrendezve1Click");
-    EXPECT_EQ(handed.szamlaszamszuro, "xxx");
+    EXPECT_TRUE(lastTexts.contains("Számlaszám : xxx"));
+    EXPECT_TRUE(lastTexts.contains("A011") && lastTexts.contains("B001"));
 
     struct Refused {
         const char* name;

@@ -200,7 +200,7 @@ TEST_F(CikkfejForm, DeleteAsksOnlyWhenThereIsARow) {
     EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM cikkfej WHERE KOD = '30'"), 0);
     modal.answer(QMessageBox::Cancel);
     key(form->DBGrid1, Qt::Key_Delete, Qt::ControlModifier); // the grid's own question
-    EXPECT_EQ(modal.texts().last(), "Delete record?");
+    EXPECT_EQ(modal.texts().last(), ui::kDeleteRecordQuestion);
     EXPECT_EQ(rows(), 4);
 
     conn->exec("DELETE FROM cikkfej");

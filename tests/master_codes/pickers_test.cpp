@@ -95,6 +95,7 @@ TEST_F(CodeFormTest, WeeksShowTheDatesOfTheChosenYearAndTakeAWorkNumber) {
     ws.nameField = "nev";
     std::unique_ptr<TCodeTable> workNumbers(new TCodeTable(ws));
     ASSERT_TRUE(workNumbers->runCreate());
+    registry::setForm(ws.name, workNumbers.get()); // the picker is found by its registry name
     hetek.set(new Thetek);
     std::unique_ptr<Thetek> form(hetek());
     ASSERT_TRUE(form->runCreate());

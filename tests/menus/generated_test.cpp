@@ -8,6 +8,7 @@
 #include "menus/menu_reload.h"
 #include "menus/menu_save.h"
 #include "menus/menu_values.h"
+#include "platform/base/huformat.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST_F(GeneratedMenus, DaysAreKeyedAndReloadAndSaveAsTheEditorDoes) {
     const QString keys =
         QStringLiteral("SELECT CONCAT_WS('|', ETKNAPSZAK, RECEPTKOD, NEV, KESZLET) FROM etlaptet "
                        "WHERE KOD = ? AND MUNKASZAM = ? ORDER BY ETKNAPSZAK, id");
-    const QStringList before = column(keys, {menus::dayKey(date), wn});
+    const QStringList before = column(keys, {hu::dayKey(date), wn});
     const auto records = menus::menuLinesOfDay(*conn, date, wn);
     ASSERT_EQ(records.size(), size_t(before.size()));
     std::vector<menus::CellEntry> cells;
@@ -77,7 +78,7 @@ TEST_F(GeneratedMenus, DaysAreKeyedAndReloadAndSaveAsTheEditorDoes) {
     const menus::DayPlan plan = menus::planDay(*conn, {date, wn, session::current().akthonap, cells});
     EXPECT_EQ(plan.replacedLines.size(), records.size());
     menus::savePlan(*conn, plan);
-    EXPECT_EQ(column(keys, {menus::dayKey(date), wn}), before);
+    EXPECT_EQ(column(keys, {hu::dayKey(date), wn}), before);
 }
 
 TEST_F(GeneratedMenus, TheLastDaysAreIssuedAndTheirLinesCarryTheirDocuments) {

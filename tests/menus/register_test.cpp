@@ -10,6 +10,7 @@
 #include "menus/menu_save.h"
 #include "menus/register_days.h"
 #include "menus/register_issue.h"
+#include "platform/base/huformat.h"
 
 using namespace menutest;
 
@@ -157,7 +158,7 @@ TEST_F(Register, CopyIsRefusedOntoADayThatHasAMenu) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(!menus::copyRefusal(*conn, c.target).isEmpty(), c.refused);
     }
-    EXPECT_EQ(menus::dayKey(QDate(2019, 6, 5)), "2019.06.05");
+    EXPECT_EQ(hu::dayKey(QDate(2019, 6, 5)), "2019.06.05");
 }
 
 TEST_F(Register, RenumberingFollowsTheKeyOrder) {

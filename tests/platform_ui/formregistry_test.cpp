@@ -59,4 +59,36 @@ TEST(FormRegistry, ADestroyedFormReadsAsNullByNameAndType) {
     EXPECT_FALSE(registry::liveForms().contains(QStringLiteral("registry_test_unknown")));
 }
 
+// A form made when first asked for: made once, on the first read; one that
+// could not be made is an error on every read, not a null its caller skips.
+TEST(FormRegistry, AFormThatCannotBeMadeIsAnError) {
+    const registry::FormRef<QWidget> made{"registry_test_made"};
+    const registry::FormRef<QWidget> failing{"registry_test_failing"};
+    QWidget form;
+    int makes = 0;
+    registry::formSlot(made.name()).setMaker([&] {
+        ++makes;
+        made.set(&form);
+    });
+    EXPECT_EQ(registry::form(made.name()), &form);
+    EXPECT_EQ(made(), &form);
+    EXPECT_EQ(makes, 1);
+
+    registry::formSlot(failing.name()).setMaker([] {}); // its factory gave nothing
+    for (int read = 0; read < 2; ++read) {
+        try {
+            failing();
+            ADD_FAILURE() << "no error on read " << read;
+        } catch (const registry::FormMissing& e) {
+            EXPECT_STREQ(e.what(), "Az ablak (registry_test_failing) nem hozható létre.");
+        }
+    }
+    EXPECT_THROW(registry::form(failing.name()), registry::FormMissing);
+    EXPECT_FALSE(registry::liveForms().contains(failing.name()));
+    // Forgotten (as the close forgets the forms not made), it reads as null again.
+    registry::formSlot(failing.name()).setMaker({});
+    EXPECT_EQ(failing(), nullptr);
+    made.set(nullptr);
+}
+
 } // namespace

@@ -9,6 +9,8 @@
 #include "support/scripted_modal.h"
 #include "support/testdb.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSet>
 
@@ -193,6 +195,31 @@ TEST_F(SettingsFormTest, TheProgramEndsAfterTheSettingsForm) {
     EXPECT_TRUE(registry::runLauncher("N64Rendszeralapadatok1Click"));
     EXPECT_EQ(Fregistracio(), nullptr);
     EXPECT_FALSE(Fooldal()->isVisible());
+    delete Fooldal();
+}
+
+// Esc is no "Kilépés": the form closes without saving what was still being
+// edited and without its farewell, and the program goes on.
+TEST_F(SettingsFormTest, EscClosesWithoutAChangeAndTheProgramGoesOn) {
+    registry::registerAll();
+    Fooldal.set(new TFooldal);
+    Fooldal()->show();
+    const QVariant owner = system("TULAJDONOS");
+    modal.dialogs.push_back([&](QDialog& d) {
+        auto& f = static_cast<TFregistracio&>(d);
+        f.ed_tulajdonos->setFocus();
+        f.ed_tulajdonos->selectAll();
+        f.ed_tulajdonos->insert("Mégsem");
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(f.ed_tulajdonos, &esc);
+        EXPECT_FALSE(d.isVisible());
+        return d.result();
+    });
+    EXPECT_TRUE(registry::runLauncher("N64Rendszeralapadatok1Click"));
+    EXPECT_EQ(Fregistracio(), nullptr);
+    EXPECT_TRUE(Fooldal()->isVisible());
+    EXPECT_EQ(system("TULAJDONOS"), owner);
+    EXPECT_FALSE(modal.saw("Köszönjük"));
     delete Fooldal();
 }
 

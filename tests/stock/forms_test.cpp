@@ -13,9 +13,12 @@
 #include "stockfixture.h"
 #include "support/scripted_modal.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMap>
 #include <QPrinter>
+#include <QToolButton>
 
 #include <deque>
 
@@ -437,6 +440,77 @@ TEST_F(Forms, LaunchersAreRegisteredAndTheRegenerationRunsFromTheMenu) {
     EXPECT_TRUE(modal.saw("Kéri a raktárkészlet újragenerálását?"));
     EXPECT_EQ(article("A2", "OKESZLET"), 6);
     EXPECT_EQ(num("SELECT COUNT(*) FROM konyvnaplo"), 0);
+}
+
+// A head is stored only through "Új" and its editor, numbered and with its
+// lines. Typing into the note of an empty browser makes no row, a cancelled
+// new document leaves none, and the browser's cursor refuses to store a new
+// head or one without a number; the note of a stored document is still kept.
+TEST_F(Forms, NoBrowserStoresAHeadWithoutANumber) {
+    makeReceiptForms();
+    makeCorrectionForms();
+    TBevetelek& b = *Bevetelek();
+    auto heads = [&] { return num("SELECT COUNT(*) FROM kulbefej"); };
+    b.show();
+    QApplication::processEvents();
+
+    // The note of an empty browser: read-only, and a paste of nothing or typing makes no row.
+    EXPECT_TRUE(b.DBMemo1->isReadOnly());
+    b.DBMemo1->setFocus();
+    QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(b.DBMemo1, &x);
+    b.DBMemo1->setPlainText(QString());
+    EXPECT_EQ(b.Table1->state(), db::DataSetState::Browse);
+    EXPECT_TRUE(b.Table1->isEmpty());
+    EXPECT_THROW(b.Table1->edit(), db::DbError);
+
+    // A new document cancelled in its editor.
+    modal.dialogs.push_back([&](QDialog&) { return int(QDialog::Rejected); });
+    b.ujBizonylat();
+    EXPECT_EQ(b.Table1->state(), db::DataSetState::Browse);
+    EXPECT_TRUE(b.DBMemo1->isReadOnly());
+
+    // The browsers' own cursors store no new head and none without a number.
+    for (stock::DocumentBrowser* browser : {static_cast<stock::DocumentBrowser*>(&b),
+                                            static_cast<stock::DocumentBrowser*>(keszlethelyesbites())}) {
+        SCOPED_TRACE(browser->objectName().toStdString());
+        browser->Table1->append();
+        browser->Table1->field("BIZSZAM").setAsString("kézzel");
+        EXPECT_THROW(browser->Table1->post(), db::DbError);
+        browser->Table1->field("KOD").setAsString("19-00099");
+        EXPECT_THROW(browser->Table1->post(), db::DbError);
+        browser->Table1->cancel();
+    }
+    EXPECT_EQ(heads(), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM helyfej"), 0);
+
+    // A stored document's note is typed in place and kept with its number.
+    modal.dialogs.push_back([&](QDialog&) {
+        fbevetelimp()->Table1->first();
+        enterCell(*fbevetelimp(), LineEditor::PosCikkszam, "123456");
+        fbevetelimp()->okClick();
+        return int(QDialog::Accepted);
+    });
+    queuePick("fugyfelek", supplier("00003", "Készpénz"));
+    b.ujBizonylat();
+    ASSERT_TRUE(b.lastResult().ok) << b.lastResult().error.toStdString();
+    EXPECT_FALSE(b.DBMemo1->isReadOnly());
+    QApplication::sendEvent(b.DBMemo1, &x);
+    b.DBNavigator1->button(ui::DBNavigator::Post)->click();
+    EXPECT_EQ(text("SELECT CONCAT(KOD, '/', MEGJEGYZES) FROM kulbefej"), "19-00001/x");
+
+    // A head left without a number by an older program is not stored again.
+    conn->exec("INSERT INTO kulbefej (MEGJEGYZES) VALUES (NULL)");
+    b.refreshTables();
+    b.Table1->first();
+    ASSERT_TRUE(b.Table1->field("KOD").isNull());
+    b.Table1->edit();
+    b.Table1->field("MEGJEGYZES").setAsString("javítva");
+    EXPECT_THROW(b.Table1->post(), db::DbError);
+    b.Table1->cancel();
+    EXPECT_EQ(heads(), 2);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM kulbefej WHERE MEGJEGYZES = 'javítva'"), 0);
+    b.hide();
 }
 
 } // namespace

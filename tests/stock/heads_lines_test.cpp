@@ -1,7 +1,8 @@
 // Every head equals its lines, after every step that writes lines: issue
 // heads carry their lines' value and VAT, a daily summary head its lines'
 // value, a summary line the day's issued quantity of its article with a
-// price, and no summary keeps a line of 0 or a head without lines. Checked
+// price, and no summary keeps a line of 0 or a head without lines; no head
+// is without its number, no receipt or correction without lines. Checked
 // after postings that move, take back and modify issues, after the price
 // check of the month, and on a freshly generated kitchen.
 #include "fixtures/kitchen.h"
@@ -34,8 +35,21 @@ QStringList disagreements(db::Connection& conn) {
         {"summary head value",
          "SELECT KOD FROM mszkifej_ossz h WHERE ABS(COALESCE(SZAMLFT, 0) - (SELECT COALESCE(SUM(KESZLET * "
          "EGYSEGAR), 0) FROM mktet_ossz l WHERE l.KOD = h.KOD)) > 0.005"},
+        // A head without a number is named by its id: its NULL code matches no
+        // line and no pattern, so every check below says what it sees of it.
         {"summary head without lines",
-         "SELECT KOD FROM mszkifej_ossz h WHERE NOT EXISTS (SELECT 1 FROM mktet_ossz l WHERE l.KOD = h.KOD)"},
+         "SELECT COALESCE(KOD, CONCAT('id ', id)) FROM mszkifej_ossz h WHERE NOT EXISTS (SELECT 1 FROM "
+         "mktet_ossz l WHERE l.KOD = h.KOD)"},
+        {"receipt head without lines", // the year's numbering seed "YY-00000" has none
+         "SELECT COALESCE(KOD, CONCAT('id ', id)) FROM kulbefej h WHERE (KOD IS NULL OR KOD NOT LIKE "
+         "'%-00000') AND NOT EXISTS (SELECT 1 FROM kbtet l WHERE l.KOD = h.KOD)"},
+        {"correction head without lines",
+         "SELECT COALESCE(KOD, CONCAT('id ', id)) FROM helyfej h WHERE (KOD IS NULL OR KOD NOT LIKE "
+         "'%-00000') AND NOT EXISTS (SELECT 1 FROM helytet l WHERE l.KOD = h.KOD)"},
+        {"head without a number",
+         "SELECT CONCAT(t, ' id ', id) FROM (SELECT 'kulbefej' t, id, KOD FROM kulbefej UNION ALL SELECT "
+         "'helyfej', id, KOD FROM helyfej UNION ALL SELECT 'mszkifej', id, KOD FROM mszkifej UNION ALL "
+         "SELECT 'mszkifej_ossz', id, KOD FROM mszkifej_ossz) h WHERE KOD IS NULL OR TRIM(KOD) = ''"},
         {"summary line of 0",
          "SELECT CONCAT(KOD, ' ', CIKKSZAM) FROM mktet_ossz WHERE ROUND(KESZLET, 6) = 0"},
         {"summary line without price",
@@ -157,6 +171,17 @@ TEST_F(HeadsAndLines, ThePriceCheckRewritesTheHeadsOfTheLinesItReprices) {
     conn->exec("UPDATE mktet SET EGYSEGAR = 1");
     stock::repriceArticles(*conn, {"2019.06", "2019.05"});
     EXPECT_DOUBLE_EQ(num("SELECT SZAMLFT FROM mszkifej"), 6 * 115);
+}
+
+TEST_F(HeadsAndLines, AHeadWithoutANumberIsSeenAsSuch) {
+    // As a browser once stored it: an id and nothing else.
+    for (const char* t : {"kulbefej", "helyfej", "mszkifej_ossz"})
+        conn->exec(QStringLiteral("INSERT INTO %1 (KOD) VALUES (NULL)").arg(QLatin1String(t)));
+    EXPECT_EQ(
+        disagreements(),
+        QStringList({"summary head without lines: id 1", "receipt head without lines: id 1",
+                     "correction head without lines: id 1", "head without a number: kulbefej id 1",
+                     "head without a number: helyfej id 1", "head without a number: mszkifej_ossz id 1"}));
 }
 
 class GeneratedKitchen : public SchemaTest {

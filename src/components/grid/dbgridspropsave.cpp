@@ -241,6 +241,83 @@ class PlainColumns : public TSavedGridColumns {
     bool m_changed = false;
 };
 
+// ---------------------------------------------------------------- a grid's look
+
+QString titleKeyOf(const QString& key) {
+    return key + QStringLiteral(".Title");
+}
+
+void deleteGridLook(TPropSaveFile& f, const QString& key) {
+    f.DeleteFont(key);
+    f.DeleteFont(titleKeyOf(key));
+}
+
+// Lines, gradient and drawing style (the filtering grid's), and the fonts
+// when the grid has its own.
+void saveGridLook(TPropSaveFile& f, QTableView& view, TrDBGrid* rgrid, const QString& key, double scale) {
+    if (rgrid) {
+        f.WriteBool(key, QStringLiteral("RowLines"), rgrid->HasOption(dgRowLines));
+        f.WriteBool(key, QStringLiteral("ColLines"), rgrid->HasOption(dgColLines));
+        f.WriteInteger(key, QStringLiteral("ColorStartGradient"), rgrid->GradientStartColor());
+        f.WriteInteger(key, QStringLiteral("ColorEndGradient"), rgrid->GradientEndColor());
+        f.WriteInteger(key, QStringLiteral("DrawingStyle"), int(rgrid->DrawingStyle()));
+    } else {
+        f.WriteBool(key, QStringLiteral("RowLines"), view.showGrid());
+        f.WriteBool(key, QStringLiteral("ColLines"), view.showGrid());
+    }
+    if (!view.testAttribute(Qt::WA_SetFont)) {
+        deleteGridLook(f, key);
+    } else if (rgrid) {
+        f.WriteFont(key, rgrid->font(), rgrid->FontColor(), scale);
+        f.WriteFont(titleKeyOf(key), rgrid->TitleFont(), rgrid->TitleFontColor(), scale);
+    } else {
+        f.WriteFont(key, view.font(), fromQColor(view.palette().color(QPalette::Text)), scale);
+        f.WriteFont(titleKeyOf(key), view.horizontalHeader()->font(), clWindowText, scale);
+    }
+}
+
+void readFilteringGridLook(TPropSaveFile& f, TrDBGrid& g, const QString& key, double scale) {
+    TDBGridOptions o = g.Options();
+    auto setOpt = [&](TDBGridOption opt, bool on) { o = on ? (o | GridOpt(opt)) : (o & ~GridOpt(opt)); };
+    setOpt(dgRowLines, f.ReadBool(key, QStringLiteral("RowLines"), g.HasOption(dgRowLines)));
+    setOpt(dgColLines, f.ReadBool(key, QStringLiteral("ColLines"), g.HasOption(dgColLines)));
+    g.SetOptions(o);
+    g.SetGradientColors(f.ReadInteger(key, QStringLiteral("ColorStartGradient"), g.GradientStartColor()),
+                        f.ReadInteger(key, QStringLiteral("ColorEndGradient"), g.GradientEndColor()));
+    if (const int s = readCode(f, key, QStringLiteral("DrawingStyle"), 2); s >= 0)
+        g.SetDrawingStyle(TGridDrawingStyle(s));
+    if (f.ValueExists(key, QStringLiteral("FontName"))) {
+        QFont font = g.font();
+        TColor color = g.FontColor();
+        f.ReadFont(key, font, color, scale);
+        g.SetGridFont(font, color);
+    }
+    if (f.ValueExists(titleKeyOf(key), QStringLiteral("FontName"))) {
+        QFont font = g.TitleFont();
+        TColor color = g.TitleFontColor();
+        f.ReadFont(titleKeyOf(key), font, color, scale);
+        g.SetTitleFont(font, color);
+    }
+}
+
+// A plain grid has one switch for both kinds of lines.
+void readPlainGridLook(TPropSaveFile& f, QTableView& view, const QString& key, double scale) {
+    view.setShowGrid(f.ReadBool(key, QStringLiteral("RowLines"), view.showGrid()) ||
+                     f.ReadBool(key, QStringLiteral("ColLines"), view.showGrid()));
+    if (f.ValueExists(key, QStringLiteral("FontName"))) {
+        QFont font = view.font();
+        TColor color = fromQColor(view.palette().color(QPalette::Text));
+        f.ReadFont(key, font, color, scale);
+        view.setFont(font);
+    }
+    if (f.ValueExists(titleKeyOf(key), QStringLiteral("FontName"))) {
+        QFont font = view.horizontalHeader()->font();
+        TColor color = clWindowText;
+        f.ReadFont(titleKeyOf(key), font, color, scale);
+        view.horizontalHeader()->setFont(font);
+    }
+}
+
 } // namespace
 
 TDBGridsPropSave::TDBGridsPropSave(QObject* owner) : TCustomPropSave(owner) {}
@@ -333,8 +410,6 @@ void TDBGridsPropSave::processGrid(TPropSaveAction action, TPropSaveFile& f, QTa
                                    const QString& key) {
     auto* rgrid = qobject_cast<TrDBGrid*>(view);
     auto* plain = qobject_cast<ui::DBGrid*>(view);
-    const bool global = GlobalCfg().PropSaveCfg.Grids_UseGlobalSetting;
-    const QString titleKey = key + QStringLiteral(".Title");
     std::optional<TrColumns> rcols;
     std::optional<PlainColumns> pcols;
     TSavedGridColumns* cols = nullptr;
@@ -343,94 +418,31 @@ void TDBGridsPropSave::processGrid(TPropSaveAction action, TPropSaveFile& f, QTa
     else if (plain)
         cols = &pcols.emplace(plain);
     if (!cols) return;
-
-    if (action == psaDelete) {
-        f.DeleteFont(key);
-        f.DeleteFont(titleKey);
+    // With the global grid settings a grid keeps only its columns here.
+    const bool global = GlobalCfg().PropSaveCfg.Grids_UseGlobalSetting;
+    switch (action) {
+    case psaDelete:
+        deleteGridLook(f, key);
         for (int i = 0; i < cols->Count(); ++i)
             f.EraseSection(GetColumnKey(key, i));
         return;
-    }
-    const bool ownFont = view->testAttribute(Qt::WA_SetFont);
-    if (action == psaSave) {
-        if (!global) {
-            if (rgrid) {
-                f.WriteBool(key, QStringLiteral("RowLines"), rgrid->HasOption(dgRowLines));
-                f.WriteBool(key, QStringLiteral("ColLines"), rgrid->HasOption(dgColLines));
-                f.WriteInteger(key, QStringLiteral("ColorStartGradient"), rgrid->GradientStartColor());
-                f.WriteInteger(key, QStringLiteral("ColorEndGradient"), rgrid->GradientEndColor());
-                f.WriteInteger(key, QStringLiteral("DrawingStyle"), int(rgrid->DrawingStyle()));
-            } else {
-                f.WriteBool(key, QStringLiteral("RowLines"), view->showGrid());
-                f.WriteBool(key, QStringLiteral("ColLines"), view->showGrid());
-            }
-            if (ownFont) {
-                if (rgrid) {
-                    f.WriteFont(key, rgrid->font(), rgrid->FontColor(), ScaleRatio);
-                    f.WriteFont(titleKey, rgrid->TitleFont(), rgrid->TitleFontColor(), ScaleRatio);
-                } else {
-                    f.WriteFont(key, view->font(), fromQColor(view->palette().color(QPalette::Text)),
-                                ScaleRatio);
-                    f.WriteFont(titleKey, view->horizontalHeader()->font(), clWindowText, ScaleRatio);
-                }
-            } else {
-                f.DeleteFont(key);
-                f.DeleteFont(titleKey);
-            }
-        }
+    case psaSave:
+        if (!global) saveGridLook(f, *view, rgrid, key, ScaleRatio);
         if (StoreColumns) {
             f.WriteInteger(key, QStringLiteral("ColCount"), cols->Count());
             for (int i = 0; i < cols->Count(); ++i)
                 cols->Save(f, GetColumnKey(key, i), i, StoreColumnsProp, ScaleRatio);
         }
         return;
-    }
-
-    // Reading.
-    if (!global) {
-        if (rgrid) {
-            TDBGridOptions o = rgrid->Options();
-            auto setOpt = [&](TDBGridOption opt, bool on) {
-                o = on ? (o | GridOpt(opt)) : (o & ~GridOpt(opt));
-            };
-            setOpt(dgRowLines, f.ReadBool(key, QStringLiteral("RowLines"), rgrid->HasOption(dgRowLines)));
-            setOpt(dgColLines, f.ReadBool(key, QStringLiteral("ColLines"), rgrid->HasOption(dgColLines)));
-            rgrid->SetOptions(o);
-            rgrid->SetGradientColors(
-                f.ReadInteger(key, QStringLiteral("ColorStartGradient"), rgrid->GradientStartColor()),
-                f.ReadInteger(key, QStringLiteral("ColorEndGradient"), rgrid->GradientEndColor()));
-            if (const int s = readCode(f, key, QStringLiteral("DrawingStyle"), 2); s >= 0)
-                rgrid->SetDrawingStyle(TGridDrawingStyle(s));
-            if (f.ValueExists(key, QStringLiteral("FontName"))) {
-                QFont font = rgrid->font();
-                TColor color = rgrid->FontColor();
-                f.ReadFont(key, font, color, ScaleRatio);
-                rgrid->SetGridFont(font, color);
-            }
-            if (f.ValueExists(titleKey, QStringLiteral("FontName"))) {
-                QFont font = rgrid->TitleFont();
-                TColor color = rgrid->TitleFontColor();
-                f.ReadFont(titleKey, font, color, ScaleRatio);
-                rgrid->SetTitleFont(font, color);
-            }
-        } else {
-            view->setShowGrid(f.ReadBool(key, QStringLiteral("RowLines"), view->showGrid()) ||
-                              f.ReadBool(key, QStringLiteral("ColLines"), view->showGrid()));
-            if (f.ValueExists(key, QStringLiteral("FontName"))) {
-                QFont font = view->font();
-                TColor color = fromQColor(view->palette().color(QPalette::Text));
-                f.ReadFont(key, font, color, ScaleRatio);
-                view->setFont(font);
-            }
-            if (f.ValueExists(titleKey, QStringLiteral("FontName"))) {
-                QFont font = view->horizontalHeader()->font();
-                TColor color = clWindowText;
-                f.ReadFont(titleKey, font, color, ScaleRatio);
-                view->horizontalHeader()->setFont(font);
-            }
+    default:
+        if (!global) {
+            if (rgrid)
+                readFilteringGridLook(f, *rgrid, key, ScaleRatio);
+            else
+                readPlainGridLook(f, *view, key, ScaleRatio);
         }
+        if (StoreColumns) processColumns(action, f, *cols, key);
     }
-    if (StoreColumns) processColumns(action, f, *cols, key);
 }
 
 void TDBGridsPropSave::processColumns(TPropSaveAction, TPropSaveFile& f, TSavedGridColumns& cols,

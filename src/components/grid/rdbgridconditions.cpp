@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -74,6 +75,147 @@ bool sameField(const db::Field& a, const db::Field& b) {
     return a.isValid() && b.isValid() && a.dataSet() == b.dataSet() && a.index() == b.index();
 }
 
+// The literal a condition compares with: a date-time field reads it as a
+// date, a Boolean one as yes or no, any other as a number and a text.
+Operand literalOperand(const db::FieldDef& def, const QString& value) {
+    Operand cmp;
+    cmp.text = value;
+    if (!value.isEmpty())
+        cmp.number = def.isDateTime() ? literalDate(value) : hu::parseNumber(value).value_or(0);
+    if (def.type == db::FieldType::Boolean) cmp.boolean = literalBoolean(value);
+    return cmp;
+}
+
+Operand todayOperand() {
+    const QDate today = QDate::currentDate();
+    return {double(hu::zeroDate().daysTo(today)), false, hu::shortDate(today)};
+}
+
+// The value of another field of the same record.
+Operand fieldOperand(db::DataSet& ds, int row, const QString& name) {
+    const db::Field rf = ds.findField(name);
+    if (!rf.isValid())
+        throw std::runtime_error(QStringLiteral("Nincs ilyen mező: %1").arg(name).toStdString());
+    Operand cmp;
+    const QVariant v = valueAt(ds, row, rf.index());
+    if (!v.isNull()) {
+        if (rf.def().type == db::FieldType::Boolean)
+            cmp.boolean = v.toBool();
+        else
+            cmp.number = numberOf(rf.def(), v);
+    }
+    cmp.text = db::fieldValueText(rf.def(), v);
+    return cmp;
+}
+
+// The summary functions a reference may name, in the order of summaryValue.
+const QStringList& summaryFunctions() {
+    static const QStringList functions = {"SUM", "MIN", "MAX", "AVG", "COUNTVAL", "COUNTNULL", "COUNTALL"};
+    return functions;
+}
+
+double summaryValue(const TSummaryResults& r, int function) {
+    const double values[] = {r.Sum,
+                             r.Min,
+                             r.Max,
+                             r.Avg,
+                             double(r.CountValues),
+                             double(r.CountEmpty),
+                             double(r.CountValues + r.CountEmpty)};
+    return values[function];
+}
+
+// Whether the numbers compare as the operator asks; equal within the tolerance.
+bool numbersHold(double x, double y, TCellParamsCondOperators op) {
+    const bool eq = std::fabs(x - y) < kTolerance;
+    switch (op) {
+    case cpoEqual:
+        return eq;
+    case cpoNotEqual:
+        return !eq;
+    case cpoLess:
+        return x < y && !eq;
+    case cpoLessOrEq:
+        return x < y || eq;
+    case cpoGreater:
+        return x > y && !eq;
+    case cpoGreaterOrEq:
+        return x > y || eq;
+    default:
+        return false;
+    }
+}
+
+// Whether the texts compare as the operator asks: equality, beginning and
+// containing ignore case, the order does not.
+bool textsHold(const QString& text, const QString& cmp, TCellParamsCondOperators op) {
+    switch (op) {
+    case cpoEqual:
+        return text.compare(cmp, Qt::CaseInsensitive) == 0;
+    case cpoNotEqual:
+        return text.compare(cmp, Qt::CaseInsensitive) != 0;
+    case cpoLess:
+        return text.compare(cmp) < 0;
+    case cpoLessOrEq:
+        return text.compare(cmp) <= 0;
+    case cpoGreater:
+        return text.compare(cmp) > 0;
+    case cpoGreaterOrEq:
+        return text.compare(cmp) >= 0;
+    case cpoStart:
+        return text.startsWith(cmp, Qt::CaseInsensitive);
+    case cpoNotStart:
+        return !text.startsWith(cmp, Qt::CaseInsensitive);
+    case cpoContain:
+        return text.contains(cmp, Qt::CaseInsensitive);
+    case cpoNotContain:
+        return !text.contains(cmp, Qt::CaseInsensitive);
+    default:
+        return false;
+    }
+}
+
+// Whether the field's value compares with the operand as the operator asks.
+// An empty side is only equal to another empty side; Booleans are equal or
+// not; numbers and dates compare as numbers, anything else as text.
+bool holds(const db::FieldDef& def, const QVariant& fv, const Operand& cmp, TCellParamsCondOperators op) {
+    const bool isNull = textIsNull(def, fv);
+    if (isNull || cmp.text.isEmpty()) {
+        const bool both = isNull && cmp.text.isEmpty();
+        if (op == cpoEqual) return both;
+        if (op == cpoNotEqual) return !both;
+        return false;
+    }
+    if (def.type == db::FieldType::Boolean) {
+        const bool eq = fv.toBool() == cmp.boolean;
+        return op == cpoEqual ? eq : !eq;
+    }
+    if (def.isNumber() || def.isDateTime()) return numbersHold(numberOf(def, fv), cmp.number, op);
+    return textsHold(db::fieldValueText(def, fv), cmp.text, op);
+}
+
+// The value a reference ("=…") names: today ($Date), a summary function of
+// a field's column (SUM(field) …), or another field of the same record.
+Operand referenced(db::DataSet& ds, int row, const QString& ref,
+                   const std::function<bool(const db::Field&, TSummaryResults&)>& summaryOf) {
+    if (ref.compare(QLatin1String("$Date"), Qt::CaseInsensitive) == 0) return todayOperand();
+    static const QRegularExpression fn(QStringLiteral("^([A-Za-z]+)\\s*\\(\\s*(.*?)\\s*\\)$"));
+    const QRegularExpressionMatch m = fn.match(ref);
+    const int function = m.hasMatch() && !m.captured(2).isEmpty()
+                             ? int(summaryFunctions().indexOf(m.captured(1).toUpper()))
+                             : -1;
+    if (function < 0) return fieldOperand(ds, row, ref);
+    const db::Field sf = ds.findField(m.captured(2));
+    if (!sf.isValid())
+        throw std::runtime_error(QStringLiteral("Nincs ilyen mező: %1").arg(m.captured(2)).toStdString());
+    TSummaryResults r;
+    if (!summaryOf(sf, r)) throw std::runtime_error("Összesítő érték csak táblázatban használható.");
+    Operand cmp;
+    cmp.number = summaryValue(r, function);
+    cmp.text = QString::number(cmp.number, 'g', 15);
+    return cmp;
+}
+
 } // namespace
 
 QString TCellParamsCondList::ErrorHeadline(const QString& fieldName) {
@@ -110,118 +252,10 @@ bool TCellParamsCondList::summaryOf(const db::Field& f, TSummaryResults& out) {
 }
 
 bool TCellParamsCondList::evaluate(TCellParamsCond& c, db::DataSet& ds, const db::Field& f, int row) {
-    const db::FieldDef& def = f.def();
-    Operand cmp;
-    const QString value = c.Value;
-    if (!value.startsWith(u'=')) {
-        cmp.text = value;
-        if (!value.isEmpty()) {
-            if (def.isDateTime())
-                cmp.number = literalDate(value);
-            else
-                cmp.number = hu::parseNumber(value).value_or(0);
-        }
-        if (def.type == db::FieldType::Boolean) cmp.boolean = literalBoolean(value);
-    } else {
-        const QString ref = value.mid(1).trimmed();
-        static const QRegularExpression fn(QStringLiteral("^([A-Za-z]+)\\s*\\(\\s*(.*?)\\s*\\)$"));
-        const QRegularExpressionMatch m = fn.match(ref);
-        static const QStringList functions = {"SUM",      "MIN",       "MAX",     "AVG",
-                                              "COUNTVAL", "COUNTNULL", "COUNTALL"};
-        const int fnIndex =
-            m.hasMatch() && !m.captured(2).isEmpty() ? int(functions.indexOf(m.captured(1).toUpper())) : -1;
-        if (ref.compare(QLatin1String("$Date"), Qt::CaseInsensitive) == 0) {
-            const QDate today = QDate::currentDate();
-            cmp.number = double(hu::zeroDate().daysTo(today));
-            cmp.text = hu::shortDate(today);
-        } else if (fnIndex >= 0) {
-            const db::Field sf = ds.findField(m.captured(2));
-            if (!sf.isValid())
-                throw std::runtime_error(
-                    QStringLiteral("Nincs ilyen mező: %1").arg(m.captured(2)).toStdString());
-            TSummaryResults r;
-            if (!summaryOf(sf, r)) throw std::runtime_error("Összesítő érték csak táblázatban használható.");
-            const double values[] = {r.Sum,
-                                     r.Min,
-                                     r.Max,
-                                     r.Avg,
-                                     double(r.CountValues),
-                                     double(r.CountEmpty),
-                                     double(r.CountValues + r.CountEmpty)};
-            cmp.number = values[fnIndex];
-            cmp.text = QString::number(cmp.number, 'g', 15);
-        } else {
-            const db::Field rf = ds.findField(ref);
-            if (!rf.isValid())
-                throw std::runtime_error(QStringLiteral("Nincs ilyen mező: %1").arg(ref).toStdString());
-            const QVariant v = valueAt(ds, row, rf.index());
-            if (!v.isNull()) {
-                if (rf.def().type == db::FieldType::Boolean)
-                    cmp.boolean = v.toBool();
-                else
-                    cmp.number = numberOf(rf.def(), v);
-            }
-            cmp.text = db::fieldValueText(rf.def(), v);
-        }
-    }
-    const QVariant fv = valueAt(ds, row, f.index());
-    const bool isNull = textIsNull(def, fv);
-    const TCellParamsCondOperators op = c.CondOperator;
-    if (isNull || cmp.text.isEmpty()) {
-        const bool both = isNull && cmp.text.isEmpty();
-        if (op == cpoEqual) return both;
-        if (op == cpoNotEqual) return !both;
-        return false;
-    }
-    if (def.type == db::FieldType::Boolean) {
-        const bool eq = fv.toBool() == cmp.boolean;
-        return op == cpoEqual ? eq : !eq;
-    }
-    if (def.isNumber() || def.isDateTime()) {
-        const double x = numberOf(def, fv), y = cmp.number;
-        const bool eq = std::fabs(x - y) < kTolerance;
-        switch (op) {
-        case cpoEqual:
-            return eq;
-        case cpoNotEqual:
-            return !eq;
-        case cpoLess:
-            return x < y && !eq;
-        case cpoLessOrEq:
-            return x < y || eq;
-        case cpoGreater:
-            return x > y && !eq;
-        case cpoGreaterOrEq:
-            return x > y || eq;
-        default:
-            return false;
-        }
-    }
-    const QString text = db::fieldValueText(def, fv);
-    switch (op) {
-    case cpoEqual:
-        return text.compare(cmp.text, Qt::CaseInsensitive) == 0;
-    case cpoNotEqual:
-        return text.compare(cmp.text, Qt::CaseInsensitive) != 0;
-    case cpoLess:
-        return text.compare(cmp.text) < 0;
-    case cpoLessOrEq:
-        return text.compare(cmp.text) <= 0;
-    case cpoGreater:
-        return text.compare(cmp.text) > 0;
-    case cpoGreaterOrEq:
-        return text.compare(cmp.text) >= 0;
-    case cpoStart:
-        return text.startsWith(cmp.text, Qt::CaseInsensitive);
-    case cpoNotStart:
-        return !text.startsWith(cmp.text, Qt::CaseInsensitive);
-    case cpoContain:
-        return text.contains(cmp.text, Qt::CaseInsensitive);
-    case cpoNotContain:
-        return !text.contains(cmp.text, Qt::CaseInsensitive);
-    default:
-        return false;
-    }
+    const auto summary = [this](const db::Field& sf, TSummaryResults& r) { return summaryOf(sf, r); };
+    const Operand cmp = c.Value.startsWith(u'=') ? referenced(ds, row, c.Value.mid(1).trimmed(), summary)
+                                                 : literalOperand(f.def(), c.Value);
+    return holds(f.def(), valueAt(ds, row, f.index()), cmp, c.CondOperator);
 }
 
 void TCellParamsCondList::reportFailure(const TCellParamsCond& c) {

@@ -134,7 +134,7 @@ void workGroupPeriod() {
 }
 
 void normFromMenus() {
-    if (dolgozom()) dolgozom()->mitcsinalok->clear();
+    WaitBox::setText(QString());
     const std::optional<lists::DayRange> r = lists::chosenRange(false);
     if (!r) return;
     preview<Tnormaszamitas_lista_elokalk>(QStringLiteral("Normaösszesítő"), r->from, r->to, r->fromText,

@@ -13,6 +13,9 @@
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 #include "stock/price_check_launch.h"
+#include "master/code_tables.h"
+#include "master/fmunkaszamok.h"
+#include "master/fugyfelek.h"
 
 #include <memory>
 
@@ -61,21 +64,21 @@ bool checkedAccountRange(ListParams& p) {
 }
 
 void pickSupplier(ListParams& p) {
-    const launch::PickResult r = launch::pick(QStringLiteral("fugyfelek"));
+    const launch::PickResult r = launch::pick(fugyfelek);
     p.supplier = r.chosen ? r.kod() : QString();
     p.supplierName = r.chosen ? r.text(QStringLiteral("NEV1")) : QString();
 }
 
 bool pickWorkNumber(ListParams& p) {
-    const launch::PickResult r = launch::pick(QStringLiteral("Fmunkaszamok"));
+    const launch::PickResult r = launch::pick(Fmunkaszamok);
     if (!r.chosen) return false;
     p.workNumber = r.kod();
     return true;
 }
 
 void pickAccountFilter(ListParams& p) {
-    const launch::PickResult r = launch::pick(QStringLiteral("fokszamok"));
-    p.szamlaszamszuro = r.chosen ? r.kod() : QStringLiteral("xxx");
+    const launch::PickResult r = launch::pick(fokszamok);
+    p.szamlaszamszuro = r.chosen ? r.kod() : ListParams::everyAccount();
 }
 
 } // namespace lists
@@ -91,11 +94,6 @@ ListParams fresh(const QString& listaszuro = QString()) {
     return p;
 }
 
-lists::ParamsWatcher& watcher() {
-    static lists::ParamsWatcher w;
-    return w;
-}
-
 QString mainStore() {
     return session::current().foraktarszam;
 }
@@ -107,7 +105,6 @@ void gross(ListParams& p) {
 // Makes the list with the launcher's settings and previews it maximised.
 template <class T, class... Args> void show(const QString& status, const ListParams& p, Args&&... args) {
     if (!status.isEmpty()) launch::status(status);
-    if (watcher()) watcher()(p);
     std::unique_ptr<T> list(new T(std::forward<Args>(args)..., p));
     list->preview();
 }
@@ -261,7 +258,6 @@ void registerClosingMenu() {
     add("Felhasznlsoknyomtatsanapibontsbantteles1Click", [all] {
         const ListParams p = fresh(all);
         launch::status(QStringLiteral("Felhasználások nyomtatása"));
-        if (watcher()) watcher()(p);
         Thozardatumlista list(p);
         list.report().group(QStringLiteral("QRGroup2"))->enabled = false;
         list.report().bandNamed(QStringLiteral("QRBand2"))->enabled = false;
@@ -283,10 +279,6 @@ void registerClosingMenu() {
 }
 
 } // namespace
-
-void lists::watchParams(ParamsWatcher w) {
-    watcher() = std::move(w);
-}
 
 void registerStockListsForms() {
     registerListsMenu();

@@ -5,8 +5,6 @@
 // that the launcher then hands to its list.
 #include "lists/stock/list_params.h"
 
-#include <functional>
-
 namespace lists {
 
 // The range dialog; false (after a message) when it was cancelled, a date
@@ -19,13 +17,8 @@ bool checkedAccountRange(ListParams& p);
 void pickSupplier(ListParams& p);
 // The work-number picker; false when cancelled.
 bool pickWorkNumber(ListParams& p);
-// The ledger-code picker: `szamlaszamszuro` := the chosen code, or "xxx".
+// The ledger-code picker: `szamlaszamszuro` := the chosen code, or every account.
 void pickAccountFilter(ListParams& p);
-
-// Sees the settings each launcher of the stock and closing lists hands to
-// its list, as it makes the list (none by default; a test watches here).
-using ParamsWatcher = std::function<void(const ListParams&)>;
-void watchParams(ParamsWatcher w);
 
 } // namespace lists
 

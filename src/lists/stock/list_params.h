@@ -9,12 +9,13 @@
 namespace lists {
 
 struct ListParams {
-    QString akthonap;                                // examined month "yyyy.mm"
-    QString lastClosed;                              // last closed month "yyyy.mm"
-    QString foraktarszam;                            // main store
-    QString listaszuro;                              // the store or month the list selects
-    QString szamlaszamszuro = QStringLiteral("xxx"); // the ledger account; "xxx" = every account
-    QString gyujtesmod;                              // "beszerzes" for the purchases' collection
+    QString akthonap;     // examined month "yyyy.mm"
+    QString lastClosed;   // last closed month "yyyy.mm"
+    QString foraktarszam; // main store
+    QString listaszuro;   // the store or month the list selects
+    // The ledger account; "xxx" (the picker's cancel, printed in the title) = every account.
+    QString szamlaszamszuro = everyAccount();
+    QString gyujtesmod; // "beszerzes" for the purchases' collection
     bool bruttoar = false;
     // The range dialog: dates and their texts as the dialog shows them.
     QDate from, to;
@@ -43,6 +44,8 @@ struct ListParams {
     // "Főraktár aktuális készlete elszámolói áron." or "Összkészlet listája elszámolói áron.".
     QString stockTitleByFilter() const;
     bool mainStoreOnly() const { return listaszuro == foraktarszam; }
+    static QString everyAccount() { return QStringLiteral("xxx"); }
+    bool allAccounts() const { return szamlaszamszuro == everyAccount(); }
 };
 
 // A fresh set from the program-wide settings (dialog answers left empty).

@@ -161,7 +161,7 @@ ListSource rakkeszletlistTarolas(const ListParams& p) {
     d.summaryLabel = QStringLiteral("Teljes készlet nyilvántartási összértéke ");
     d.summary = {{QStringLiteral("ertek"), total}};
     const QString q = shownQuantity(p);
-    const bool all = p.szamlaszamszuro == QLatin1String("xxx");
+    const bool all = p.allAccounts();
     const QString sql =
         QStringLiteral(
             "SELECT c.KOD, c.NEV, c.EGYSEGAR, %1 AS aktkeszlet, c.MEGYSEG, %1 * c.EGYSEGAR AS ertek, "

@@ -26,6 +26,10 @@ QString shortDate(const QDate& d) {
     return (d.isValid() ? d : zeroDate()).toString(g_shortDateFormat);
 }
 
+QString dayKey(const QDate& d) {
+    return shortDate(d).left(10);
+}
+
 QString editDate(const QDate& d) {
     return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();
 }

@@ -20,7 +20,10 @@ QString shortDateFormat();
 void setShortDateFormat(const QString& fmt);
 
 QString shortDate(const QDate& d); // "2019.06.02." (empty date = day 0)
-QString editDate(const QDate& d);  // "2019.06.02"; null date gives ""
+// The key a day is stored under (menu days, day plans): the short date's
+// first ten characters, "2019.06.02".
+QString dayKey(const QDate& d);
+QString editDate(const QDate& d); // "2019.06.02"; null date gives ""
 // Reads "yyyy.MM.dd", "yyyy.MM.dd." or "yyyy-MM-dd" (digits only, years
 // 0001-9999); blanks around are ignored.
 std::optional<QDate> parseDate(const QString& text);

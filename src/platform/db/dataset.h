@@ -217,6 +217,11 @@ class DataSet : public QObject {
     void findNearest(const QVariantList& values);
 
     // --- editing
+    // Edit of an empty dataset inserts a row (the data-aware controls' rule).
+    // Off for a table whose rows are made elsewhere: edit then refuses, and
+    // its bound controls stay read-only while it is empty.
+    void setEditInsertsWhenEmpty(bool on) { m_editInsertsWhenEmpty = on; }
+    bool editInsertsWhenEmpty() const { return m_editInsertsWhenEmpty; }
     void edit();
     void append();
     void insert();
@@ -384,6 +389,7 @@ class DataSet : public QObject {
     PendingRow m_pending;
     bool m_modified = false;
     bool m_refuseLongTexts = false;
+    bool m_editInsertsWhenEmpty = true;
     int m_disableCount = 0;
     bool m_pendingScrollSignal = false;
     Row* m_calcRow = nullptr;

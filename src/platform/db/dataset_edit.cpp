@@ -12,6 +12,7 @@ void DataSet::edit() {
     checkActive();
     if (isEditing()) return;
     if (m_view.empty()) {
+        if (!m_editInsertsWhenEmpty) throw DbError(detail::kEmpty);
         insert();
         return;
     }

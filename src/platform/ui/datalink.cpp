@@ -57,6 +57,7 @@ db::Field DataLink::field() const {
 
 bool DataLink::canModify() const {
     if (m_readOnly || !isActive()) return false;
+    if (m_ds->isEmpty() && !m_ds->editInsertsWhenEmpty()) return false;
     const db::Field f = field();
     return f.isValid() && !f.def().readOnly && f.def().kind == db::FieldKind::Data;
 }
@@ -99,6 +100,8 @@ bool DataLink::write(const QVariant& value, bool quiet) {
 
 void DataLink::dataSetChanged() {
     if (!m_writing) emit recordChanged();
+    // Such a dataset's controls are writable only while it has rows.
+    if (m_ds && !m_ds->editInsertsWhenEmpty()) emit stateChanged();
 }
 
 void DataLink::fieldValueChanged(int index) {

@@ -2,7 +2,8 @@
 // Link of a data-aware control to one field of a dataset. It tells the
 // control when to show the field again (scroll, new data, the field changed,
 // opened or closed) and writes the control's value: writing puts the
-// dataset into edit state first (an empty dataset gets a new row). Posting
+// dataset into edit state first (an empty dataset gets a new row, unless it
+// makes none on edit: its controls are read-only while it is empty). Posting
 // is left to the form or to the next scroll.
 #include "platform/db/dataset.h"
 

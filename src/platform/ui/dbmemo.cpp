@@ -23,7 +23,12 @@ void DBMemo::showField() {
 }
 
 void DBMemo::typed() {
-    if (!m_loading) m_link.write(toPlainText());
+    if (m_loading) return;
+    // A paste of nothing or a change of format only leaves the text as the
+    // field holds it: no edit begins (on an empty table no row is made).
+    const QString text = toPlainText();
+    if (text == (m_link.hasRow() ? m_link.field().asString() : QString())) return;
+    m_link.write(text);
 }
 
 } // namespace ui

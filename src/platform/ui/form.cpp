@@ -123,7 +123,8 @@ void Form::activateForm() {
     if (s_active == this) return;
     if (Form* previous = s_active) previous->deactivateForm();
     s_active = this;
-    guarded([this] { formActivate(); });
+    // Closing the message of a refusal activates the form again.
+    m_activationGuard.run([this] { formActivate(); });
 }
 
 void Form::deactivateForm() {
@@ -163,7 +164,7 @@ void Form::showEvent(QShowEvent* e) {
         qApp->installEventFilter(this);
         m_filtering = true;
     }
-    guarded([this] { formShow(); });
+    m_showGuard.run([this] { formShow(); });
 }
 
 void Form::hideEvent(QHideEvent* e) {

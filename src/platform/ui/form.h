@@ -11,13 +11,17 @@
 // a row. When a modal child shown by showModal() or runModal() closes, the
 // form that was active before it is activated again explicitly, so its
 // formActivate runs after every modal child on every platform (the offscreen
-// platform does not re-activate the owner by itself).
+// platform does not re-activate the owner by itself). A refusal of
+// formActivate or formShow is shown once (ui::EchoGuard): the activation that
+// the closing of its message brings does not raise it again.
 //
 // Keys: buttons never become default by themselves. Enter clicks the focused
 // button, else the default button if one was set; Esc clicks the cancel
 // button if one was set; otherwise both keys do nothing unless the form
 // handles them in formKeyDown (key preview) or a shortcut. Form shortcuts
 // pre-empt every child, also grids and their own shortcuts.
+#include "platform/ui/guarded.h"
+
 #include <QDialog>
 #include <QKeySequence>
 #include <QPointer>
@@ -119,6 +123,7 @@ class Form : public QDialog {
     Border m_border = Border::Sizeable;
     QPointer<QAbstractButton> m_defaultButton, m_cancelButton;
     std::vector<Shortcut> m_shortcuts;
+    EchoGuard m_activationGuard, m_showGuard;
 };
 
 } // namespace ui

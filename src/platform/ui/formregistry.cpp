@@ -12,8 +12,11 @@ std::map<QString, FormSlot>& formSlots() {
 }
 } // namespace
 
+FormMissing::FormMissing(const QString& name)
+    : std::runtime_error(QStringLiteral("Az ablak (%1) nem hozható létre.").arg(name).toStdString()) {}
+
 FormSlot& formSlot(const QString& name) {
-    return formSlots()[name];
+    return formSlots().try_emplace(name, name).first->second;
 }
 
 QObject* setForm(const QString& name, QObject* form) {

@@ -8,17 +8,32 @@
 #include <QStringList>
 
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 namespace registry {
+
+// A form that was to be made when first asked for and could not be: the
+// step that needed it stops with this error instead of going on without it.
+class FormMissing : public std::runtime_error {
+  public:
+    explicit FormMissing(const QString& name);
+};
 
 // One name's entry. Its address stays valid for the whole run, so an
 // accessor looks its slot up once and reads it on every call.
 class FormSlot {
   public:
-    // The form; one made when first asked for (setMaker) is made now.
+    explicit FormSlot(QString name) : m_name(std::move(name)) {}
+
+    // The form; one made when first asked for (setMaker) is made now. When
+    // making it gave no form, this and every later call throw FormMissing.
     QObject* get() const {
-        if (!m_form && m_make) std::exchange(m_make, nullptr)();
+        if (!m_form && m_make) {
+            std::exchange(m_make, nullptr)();
+            m_failed = !m_form;
+        }
+        if (m_failed) throw FormMissing(m_name);
         return m_form.data();
     }
     // The form without making it.
@@ -26,14 +41,22 @@ class FormSlot {
     void set(QObject* form) {
         m_form = form;
         m_make = nullptr;
+        m_failed = false;
     }
     // The form is made by make (which stores it here) when first asked for,
     // once; setMaker({}) forgets it.
-    void setMaker(std::function<void()> make) { m_make = std::move(make); }
+    void setMaker(std::function<void()> make) {
+        m_make = std::move(make);
+        m_failed = false;
+    }
+    // The form is there or will be made when asked for.
+    bool resolves() const { return m_form || m_make; }
 
   private:
+    QString m_name;
     QPointer<QObject> m_form;
     mutable std::function<void()> m_make;
+    mutable bool m_failed = false;
 };
 
 FormSlot& formSlot(const QString& name);

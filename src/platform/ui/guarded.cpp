@@ -4,6 +4,7 @@
 #include "platform/ui/modal.h"
 
 #include <exception>
+#include <optional>
 
 namespace ui {
 
@@ -30,19 +31,43 @@ QString describe(const db::DbError& e) {
     }
 }
 
+// Runs the handler; the text of its error, or none when it ran through.
+std::optional<QString> errorOf(const std::function<void()>& handler) {
+    try {
+        handler();
+        return std::nullopt;
+    } catch (const db::DbError& e) {
+        return describe(e);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Váratlan hiba történt.");
+    }
+}
+
 } // namespace
 
 bool guarded(const std::function<void()>& handler) {
-    try {
-        handler();
+    const std::optional<QString> error = errorOf(handler);
+    if (!error) return true;
+    showError(*error);
+    return false;
+}
+
+bool EchoGuard::run(const std::function<void()>& handler) {
+    if (m_showing) return false;
+    const std::optional<QString> error = errorOf(handler);
+    if (!error) {
+        m_shown.reset();
         return true;
-    } catch (const db::DbError& e) {
-        showError(describe(e));
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    } catch (...) {
-        showError(QStringLiteral("Váratlan hiba történt."));
     }
+    if (error == m_shown) return false;
+    m_shown = error;
+    m_showing = true;
+    // The box's own event loop may delete the guard's owner.
+    const std::shared_ptr<bool> alive = m_alive;
+    showError(*error);
+    if (*alive) m_showing = false;
     return false;
 }
 
