@@ -26,11 +26,18 @@ class LockChange {
     // The changing heads of each table, under the caller's lock.
     void find(journal::Entry& entry) {
         for (const QString& table : lockedHeadTables()) {
-            QList<qint64> ids = journal::idsWhere(
-                m_conn, table,
-                QStringLiteral("(DATUM IS NULL OR DATUM < ?) AND NOT (BINARY LEZARVA <=> BINARY ?)"),
-                {m_next, m_flag});
-            if (!ids.isEmpty()) entry.changed[table] = std::move(ids);
+            // Read whole once: the journal's images come from these rows.
+            db::ResultPtr rows =
+                m_conn.select(QStringLiteral("SELECT * FROM %1 WHERE (DATUM IS NULL OR DATUM < ?) AND "
+                                             "NOT (BINARY LEZARVA <=> BINARY ?)")
+                                  .arg(db::Connection::quoteIdent(table)),
+                              {m_next, m_flag});
+            if (rows->rowCount() == 0) continue;
+            const int idColumn = rows->columnIndex(QStringLiteral("id"));
+            QList<qint64>& ids = entry.changed[table];
+            for (size_t i = 0; i < rows->rowCount(); ++i)
+                ids << rows->value(i, idColumn).toLongLong();
+            entry.readWhole[table].push_back(std::move(rows));
         }
         entry.tables = lockedHeadTables();
         entry.tables << journal::kTable;

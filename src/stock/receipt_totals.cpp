@@ -17,17 +17,15 @@ void retotalReceipts(db::Connection& conn, const QList<qint64>& headIds) {
     db::TableLock lock(conn, entry.tables, {QStringLiteral("kbtet")});
     journal::keepWhole(conn, entry, [&] {
         // No aliases for the locked tables: a locked table is named as it was locked.
-        for (qsizetype from = 0; from < headIds.size(); from += 500) {
-            QStringList ids;
-            for (qint64 id : headIds.mid(from, 500))
-                ids << QString::number(id);
-            conn.exec(
-                QStringLiteral("UPDATE kulbefej LEFT JOIN (SELECT KOD, SUM(KESZLET * EGYSEGAR) n, "
-                               "SUM(KESZLET * EGYSEGAR / 100 * AFA) v FROM kbtet GROUP BY KOD) t ON t.KOD = "
-                               "kulbefej.KOD SET kulbefej.SZAMLFT = COALESCE(t.n, 0), kulbefej.AFA_ERTEK = "
-                               "COALESCE(t.v, 0) WHERE kulbefej.id IN (%1)")
-                    .arg(ids.join(QLatin1Char(','))));
-        }
+        QStringList ids;
+        for (qint64 id : headIds)
+            ids << QString::number(id);
+        conn.exec(
+            QStringLiteral("UPDATE kulbefej LEFT JOIN (SELECT KOD, SUM(KESZLET * EGYSEGAR) n, "
+                           "SUM(KESZLET * EGYSEGAR / 100 * AFA) v FROM kbtet GROUP BY KOD) t ON t.KOD = "
+                           "kulbefej.KOD SET kulbefej.SZAMLFT = COALESCE(t.n, 0), kulbefej.AFA_ERTEK = "
+                           "COALESCE(t.v, 0) WHERE kulbefej.id IN (%1)")
+                .arg(ids.join(QLatin1Char(','))));
     });
 }
 
