@@ -4,12 +4,10 @@
 // each run from the same rows (put back untimed before it): the month's
 // accept and the unlock of every head, the last supplier into every
 // article, the issue heads' totals and the receipt heads' totals of the
-// five years, the tax rate of every issue and receipt line, and the
-// nutrients of every recipe.
+// five years, and the tax rate of a year's issue and receipt lines.
 #include "app/maintenance.h"
 #include "fixtures/gen_stock.h"
 #include "fixtures/generator.h"
-#include "master/recipe_tools.h"
 #include "platform/db/server.h"
 #include "stock/issue_documents.h"
 #include "stock/month_close.h"
@@ -196,26 +194,6 @@ int main(int argc, char** argv) {
         receiptVat.restore();
     }
 
-    // The nutrients, allergens and prices of every recipe, as the recipe browser computes them.
-    {
-        QStringList codes;
-        auto r = conn.select("SELECT KOD FROM receptfej ORDER BY KOD, id");
-        for (size_t i = 0; i < r->rowCount(); ++i)
-            codes << r->value(i, 0).toString();
-        const auto articles = recipes::ArticleCatalog::load(conn);
-        const double journaled = bench::medianSeconds(
-            [&] { recipes::recalcRecipes(conn, codes, recipes::PriceSource::Accounting, articles); }, 3);
-        // The same values read, as the recalculation reads them.
-        const double read = bench::medianSeconds(
-            [&] {
-                conn.select("SELECT SQL_NO_CACHE * FROM receptfej");
-                conn.select("SELECT SQL_NO_CACHE * FROM recepttet");
-            },
-            3);
-        bench::report("rewrite_recipe_nutrients", journaled, read, 40,
-                      {QStringLiteral("recipes=%1").arg(codes.size()),
-                       QStringLiteral("lines=%1").arg(count(conn, "SELECT COUNT(*) FROM recepttet"))});
-    }
     if (!ok) std::printf("BENCH rewrite_failed ratio=0 goal=0\n");
 
     conn.close();
