@@ -8,6 +8,7 @@
 // database's files (a write inside a statement, a rename or delete of a
 // repair), which the child intercepts in the server library and never does.
 #include "app/maintenance.h"
+#include "app/schemafix.h"
 #include "common/journal.h"
 #include "data/database.h"
 #include "lists/stock/closing_lists.h"
@@ -1286,8 +1287,27 @@ const WorkCase kGathering{
     {"zarotetgyujto_uj", "zarotetgyujto"},
     6};
 
+// A schema fix of the maintenance menu: the server rewrites the article
+// table whole under its new column types (its own statement, no journal).
+const WorkCase kSchemaFix{"schema_fix",
+                          "",
+                          false,
+                          [](db::Connection& c) {
+                              c.exec("UPDATE cikktorzs SET KESZLET = id + 0.123, OKESZLET = 2 * id + 0.456, "
+                                     "ERTEK = 10 * id + 0.789, ZSIR = id / 7");
+                          },
+                          [](db::Connection& c) {
+                              // Its first statement: the fix's statements are each whole on their own.
+                              schemafix::Fix fix = *schemafix::fixByHandler("Cikktrzsfloatdecimal1Click");
+                              fix.statements.resize(1);
+                              schemafix::run(c, fix, [](const QString&) {});
+                          },
+                          {"cikktorzs"},
+                          6};
+
 const WorkCase& workCase(const QString& name) {
     if (name == QLatin1String(kGathering.name)) return kGathering;
+    if (name == QLatin1String(kSchemaFix.name)) return kSchemaFix;
     for (const auto* list : {&workCases(), &maintenanceCases()})
         for (const WorkCase& w : *list)
             if (name == QLatin1String(w.name)) return w;
@@ -1337,13 +1357,18 @@ void killWork(DiskKills& t, db::Connection*& conn, const WorkCase& w, bool inter
     prepare(0);
     ASSERT_EQ(t.runChildren("WorkToDisk", {t.childEnv(trialDir(0), w.name, 0)}), std::vector<int>{0});
     const QByteArray ops = t.opsOf(trialDir(0) + "/work.ops");
-    ASSERT_GE(ops.count('D'), 2);
+    ASSERT_GE(ops.count('D'), *w.during ? 2 : 1);
     const QStringList clean = t.childState(trialDir(0), tables);
     ASSERT_EQ(clean, after) << firstDifference(clean, after).toStdString();
     std::vector<int> points;
     for (int i = 0; i < w.points; ++i)
         points.push_back(interior ? int(qint64(i + 1) * ops.size() / (w.points + 1))
                                   : 1 + int(qint64(i) * (ops.size() - 1) / std::max(1, w.points - 1)));
+    // The server's own statement: also each of its renames, where the new table takes the old one's place.
+    if (!*w.during)
+        for (qsizetype i = 0; i < ops.size(); ++i)
+            if (ops[i] == 'R') points.push_back(int(i) + 1);
+    std::sort(points.begin(), points.end());
     points.erase(std::unique(points.begin(), points.end()), points.end());
     std::vector<QProcessEnvironment> works, starts;
     for (int at : points) {
@@ -1373,6 +1398,7 @@ void killWork(DiskKills& t, db::Connection*& conn, const WorkCase& w, bool inter
         EXPECT_LE(messages.size(), 1) << messages.join("\n----\n").toStdString();
         const QString said = messages.join('\n');
         EXPECT_FALSE(said.contains("nem olvasható")) << said.toStdString();
+        if (!*w.during) continue; // one statement of the server's own, whole by itself
         if (!said.contains(cut)) {
             // Not named: the work had ended.
             EXPECT_TRUE(isAfter) << said.toStdString();
@@ -1393,7 +1419,9 @@ void killWork(DiskKills& t, db::Connection*& conn, const WorkCase& w, bool inter
         }
     }
     // Kills inside the work were among them.
-    EXPECT_GT(told, 0);
+    if (*w.during) {
+        EXPECT_GT(told, 0);
+    }
     conn = &testdb::freshSchemaDatabase();
 }
 
@@ -1412,6 +1440,13 @@ TEST_F(DiskKills, AKillAtAnyDiskWriteOfAMaintenanceRewriteLeavesItsTablesBeforeO
     conn->exec("CREATE DATABASE IF NOT EXISTS kill_seen");
     for (const WorkCase& w : maintenanceCases())
         killWork(*this, conn, w, true);
+}
+
+// A kill while the server changes a table's column types leaves the table
+// whole, as before or as after, with every row.
+TEST_F(DiskKills, AKillWhileASchemaFixRewritesATableLeavesItBeforeOrAfter) {
+    conn->exec("CREATE DATABASE IF NOT EXISTS kill_seen");
+    killWork(*this, conn, kSchemaFix, true);
 }
 
 // The rows of a dump without their ids (a work table's ids are of no list).
