@@ -2,8 +2,10 @@
 
 #include "common/alap.h"
 #include "common/code_key.h"
+#include "common/journal.h"
+#include "master/exact_keys.h"
 #include "platform/base/huformat.h"
-#include "platform/db/table.h"
+#include "platform/db/tablelock.h"
 
 #include <QDir>
 #include <QHash>
@@ -24,13 +26,43 @@ bool isYear(const QString& text) {
     return year.match(text).hasMatch();
 }
 
-// Rows changed by the last statement, as the server counts them.
-int changedRows(db::Connection& conn) {
-    return conn.scalar(QStringLiteral("SELECT ROW_COUNT()")).toInt();
-}
-
 void step(const Progress& p, const QString& text, int position, int maximum) {
     if (p.step) p.step(text, position, maximum);
+}
+
+// Work of many rows kept whole by the journal (common/journal.h): the caller
+// holds the lock of entry.tables (the journal among them) and has named the
+// rows it changes; a failure or a kill leaves them as they were, and the
+// next start says so. Work to be finished (entry.finish) is finished by the
+// next start instead.
+void keptWhole(db::Connection& conn, journal::Entry& entry, const QString& what, const QString& during,
+               const QString& undone, const std::function<void()>& writes) {
+    entry.what = what;
+    entry.during = during;
+    entry.undone = undone;
+    journal::keepWhole(conn, entry, writes);
+}
+
+// Statements that empty the tables, safe to run again.
+QStringList emptying(const QStringList& tables) {
+    QStringList out;
+    for (const QString& t : tables)
+        out << QStringLiteral("DELETE FROM %1").arg(db::Connection::quoteIdent(t));
+    return out;
+}
+
+// Runs the statements of work to be finished; the rows they changed.
+int runFinishing(db::Connection& conn, const QStringList& statements) {
+    int changed = 0;
+    for (const QString& sql : statements) {
+        conn.exec(sql);
+        changed += int(conn.affectedRows());
+    }
+    return changed;
+}
+
+std::vector<qint64> asVector(const QList<qint64>& ids) {
+    return std::vector<qint64>(ids.cbegin(), ids.cend());
 }
 
 // Article code (whole key) to the row's values of the given columns.
@@ -80,20 +112,49 @@ const QStringList& documentTables() {
 
 void emptyTables(db::Connection& conn, const QStringList& tables) {
     requireTables(conn, tables);
-    for (const QString& t : tables)
-        conn.exec(QStringLiteral("DELETE FROM %1").arg(db::Connection::quoteIdent(t)));
+    journal::Entry entry;
+    entry.tables = tables;
+    entry.tables << journal::kTable;
+    entry.finish = emptying(tables);
+    entry.finished = tables.size() == 1
+                         ? QStringLiteral("a(z) %1 tábla kiürült").arg(tables.first())
+                         : QStringLiteral("a(z) %1 táblák kiürültek").arg(tables.join(QStringLiteral(", ")));
+    db::TableLock lock(conn, entry.tables);
+    keptWhole(conn, entry, QStringLiteral("Adattáblák törlése (%1)").arg(tables.join(QStringLiteral(", "))),
+              QStringLiteral("az adattáblák törlése"), {}, [&] { runFinishing(conn, entry.finish); });
 }
 
 void deleteDocuments(db::Connection& conn, const StartMonth& start) {
     requireTables(conn,
                   documentTables() + QStringList{QStringLiteral("cikktorzs"), QStringLiteral("system")});
-    emptyTables(conn, documentTables());
+    // Finished by the next start after a kill; the articles whose values
+    // are zeroed are imaged as well, so that a row a repair dropped comes back.
+    journal::Entry entry;
+    entry.tables = documentTables();
+    entry.tables << QStringLiteral("cikktorzs") << QStringLiteral("system") << journal::kTable;
+    entry.finish = emptying(documentTables());
     // Value and stock go together: no article keeps a value without stock.
-    conn.exec(QStringLiteral(
-        "UPDATE cikktorzs SET KESZLET = 0, OKESZLET = 0, EGYSEGAR = 0, ERTEK = 0, OERTEK = 0"));
-    conn.exec(QStringLiteral("UPDATE `system` SET AKTEV = ?, AKTHO = ?, BIZELOSZAM = ?, LEZARTHO = ? "
-                             "ORDER BY id LIMIT 1"),
-              {start.aktev, start.aktho, start.bizeloszam, start.lezartho});
+    entry.finish << QStringLiteral(
+        "UPDATE cikktorzs SET KESZLET = 0, OKESZLET = 0, EGYSEGAR = 0, ERTEK = 0, OERTEK = 0");
+    entry.finish << QStringLiteral(
+                        "UPDATE `system` SET AKTEV = %1, AKTHO = %2, BIZELOSZAM = %3, LEZARTHO = %4 "
+                        "ORDER BY id LIMIT 1")
+                        .arg(conn.quote(start.aktev), conn.quote(start.aktho), conn.quote(start.bizeloszam),
+                             conn.quote(start.lezartho));
+    entry.finished =
+        QStringLiteral("a bizonylatok törlődtek, a cikkek készlete és értéke nulla, a tárgyhónap %1.%2")
+            .arg(start.aktev, start.aktho);
+    db::TableLock lock(conn, entry.tables);
+    entry.changed[QStringLiteral("cikktorzs")] = journal::idsWhere(
+        conn, QStringLiteral("cikktorzs"),
+        QStringLiteral(
+            "NOT (KESZLET <=> 0 AND OKESZLET <=> 0 AND EGYSEGAR <=> 0 AND ERTEK <=> 0 AND OERTEK <=> 0)"));
+    const QList<qint64> settings =
+        journal::idsWhere(conn, QStringLiteral("system"), QStringLiteral("1 ORDER BY id LIMIT 1"));
+    if (!settings.isEmpty()) entry.changed[QStringLiteral("system")] = settings;
+    keptWhole(conn, entry,
+              QStringLiteral("Bizonylatok törlése (kezdő hónap: %1.%2)").arg(start.aktev, start.aktho),
+              QStringLiteral("a bizonylatok törlése"), {}, [&] { runFinishing(conn, entry.finish); });
 }
 
 void deleteDeliveryNotes(db::Connection& conn) {
@@ -101,21 +162,34 @@ void deleteDeliveryNotes(db::Connection& conn) {
                                 QStringLiteral("mktet_kiszal"), QStringLiteral("mktet_kiszal2"),
                                 QStringLiteral("szerkesztett_kiszallitasok")};
     requireTables(conn, tables + QStringList{QStringLiteral("system_plus")});
-    emptyTables(conn, tables);
-    conn.exec(QStringLiteral("UPDATE system_plus SET SZOVEG4 = ''"));
+    journal::Entry entry;
+    entry.tables = tables;
+    entry.tables << QStringLiteral("system_plus") << journal::kTable;
+    entry.finish = emptying(tables);
+    entry.finish << QStringLiteral("UPDATE system_plus SET SZOVEG4 = ''");
+    entry.finished = QStringLiteral("a kiszállítási jegyek törlődtek, számozásuk elölről indul");
+    db::TableLock lock(conn, entry.tables);
+    entry.changed[QStringLiteral("system_plus")] =
+        journal::idsWhere(conn, QStringLiteral("system_plus"), QStringLiteral("NOT (SZOVEG4 <=> '')"));
+    keptWhole(conn, entry, QStringLiteral("Kiszállítási jegyek törlése"),
+              QStringLiteral("a kiszállítási jegyek törlése"), {}, [&] { runFinishing(conn, entry.finish); });
 }
 
 int deleteOldMenus(db::Connection& conn, const QString& aktualisev) {
     if (!isYear(aktualisev)) throw db::DbError(QStringLiteral("Hibás tárgyév: %1").arg(aktualisev));
     requireTables(conn, {QStringLiteral("etlapok"), QStringLiteral("etlaptet")});
-    int deleted = 0;
-    for (const char* table : {"etlapok", "etlaptet"}) {
+    journal::Entry entry;
+    entry.tables = {QStringLiteral("etlapok"), QStringLiteral("etlaptet"), journal::kTable};
+    for (const char* table : {"etlapok", "etlaptet"})
         // Text comparison, byte by byte: an empty code counts as earlier.
-        conn.exec(QStringLiteral("DELETE FROM %1 WHERE BINARY LEFT(COALESCE(KOD, ''), 4) < ?")
-                      .arg(QLatin1String(table)),
-                  {aktualisev});
-        deleted += changedRows(conn);
-    }
+        entry.finish << QStringLiteral("DELETE FROM %1 WHERE BINARY LEFT(COALESCE(KOD, ''), 4) < %2")
+                            .arg(QLatin1String(table), conn.quote(aktualisev));
+    entry.finished = QStringLiteral("a(z) %1 előtti étlapok törlődtek").arg(aktualisev);
+    db::TableLock lock(conn, entry.tables);
+    int deleted = 0;
+    keptWhole(conn, entry, QStringLiteral("Elavult étlapok törlése (%1 előtt)").arg(aktualisev),
+              QStringLiteral("az elavult étlapok törlése"), {},
+              [&] { deleted = runFinishing(conn, entry.finish); });
     return deleted;
 }
 
@@ -123,10 +197,19 @@ int deleteOldClosings(db::Connection& conn, const QString& aktualisev) {
     if (!isYear(aktualisev)) throw db::DbError(QStringLiteral("Hibás tárgyév: %1").arg(aktualisev));
     requireTables(conn, {QStringLiteral("zkeszlet")});
     const QString kept = nullakkal_kiegeszites(aktualisev.toInt() - 1, 4) + QStringLiteral(".12");
-    conn.exec(QStringLiteral("DELETE FROM zkeszlet WHERE BINARY LEFT(COALESCE(EVHO, ''), 4) < ? "
-                             "AND BINARY COALESCE(EVHO, '') <> ?"),
-              {aktualisev, kept});
-    return changedRows(conn);
+    journal::Entry entry;
+    entry.tables = {QStringLiteral("zkeszlet"), journal::kTable};
+    entry.finish << QStringLiteral("DELETE FROM zkeszlet WHERE BINARY LEFT(COALESCE(EVHO, ''), 4) < %1 "
+                                   "AND BINARY COALESCE(EVHO, '') <> %2")
+                        .arg(conn.quote(aktualisev), conn.quote(kept));
+    entry.finished =
+        QStringLiteral("a(z) %1 előtti zárások törlődtek, a(z) %2 hónapé megmaradt").arg(aktualisev, kept);
+    db::TableLock lock(conn, entry.tables);
+    int deleted = 0;
+    keptWhole(conn, entry, QStringLiteral("Korábbi zárások törlése (%1 előtt)").arg(aktualisev),
+              QStringLiteral("a korábbi zárások törlése"), {},
+              [&] { deleted = runFinishing(conn, entry.finish); });
+    return deleted;
 }
 
 // ------------------------------------------------------------ repairs
@@ -141,21 +224,34 @@ int lastSupplierToArticles(db::Connection& conn, const Progress& progress) {
         const QString key = codes::codeKey(lines->value(size_t(i), 2).toString());
         if (!key.isEmpty()) supplier.insert(key, lines->value(size_t(i), 3).toString());
     }
-    db::Table art(QStringLiteral("cikktorzs"));
-    art.open();
-    int changed = 0;
-    for (art.first(); !art.eof(); art.next()) {
-        const auto it = supplier.constFind(codes::codeKey(art.field(QStringLiteral("KOD")).asString()));
+    journal::Entry entry;
+    entry.tables = {QStringLiteral("cikktorzs"), journal::kTable};
+    db::TableLock lock(conn, entry.tables);
+    int width = 0;
+    for (const auto& c : conn.columns(QStringLiteral("cikktorzs")))
+        if (c.name.compare(QLatin1String("AVKOD"), Qt::CaseInsensitive) == 0) width = c.size;
+    // The articles whose supplier changes, by the new supplier.
+    QHash<QString, QList<qint64>> bySupplier;
+    QList<qint64>& changed = entry.changed[QStringLiteral("cikktorzs")];
+    auto art = conn.select(QStringLiteral("SELECT id, KOD, AVKOD FROM cikktorzs ORDER BY id"));
+    for (size_t i = 0; i < art->rowCount(); ++i) {
+        const auto it = supplier.constFind(codes::codeKey(art->value(i, 1).toString()));
         if (it == supplier.constEnd()) continue;
-        db::Field avkod = art.field(QStringLiteral("AVKOD"));
-        const QString value = it->left(avkod.size() > 0 ? avkod.size() : it->size());
-        if (avkod.asString() == value) continue;
-        art.edit();
-        avkod.setAsString(value);
-        art.post();
-        ++changed;
+        const QString value = it->left(width > 0 ? width : it->size());
+        const QVariant now = art->value(i, 2);
+        if (!now.isNull() && now.toString() == value) continue;
+        bySupplier[value] << art->value(i, 0).toLongLong();
+        changed << art->value(i, 0).toLongLong();
     }
-    return changed;
+    if (changed.isEmpty()) return 0;
+    keptWhole(conn, entry, QStringLiteral("Utolsó beszállító beírása a cikktörzsbe"),
+              QStringLiteral("az utolsó beszállító beírása a cikktörzsbe"),
+              QStringLiteral("a beírás nem történt meg, a cikktörzs a beírás előtti állapotában van"), [&] {
+                  for (auto it = bySupplier.cbegin(); it != bySupplier.cend(); ++it)
+                      articles::updateRows(conn, QStringLiteral("cikktorzs"), QStringLiteral("AVKOD = ?"),
+                                           {it.key()}, asVector(it.value()));
+              });
+    return int(changed.size());
 }
 
 QStringList addMissingArticles(db::Connection& conn, const Progress& progress) {
@@ -163,14 +259,12 @@ QStringList addMissingArticles(db::Connection& conn, const Progress& progress) {
     auto codes = conn.select(QStringLiteral("SELECT KOD FROM cikktorzs"));
     for (size_t i = 0; i < codes->rowCount(); ++i)
         known.insert(codes::codeKey(codes->value(i, 0).toString()));
-    db::Table art(QStringLiteral("cikktorzs"));
-    art.setRange(QStringLiteral("1 = 0")); // only appends: no rows need reading
-    art.open();
-    QStringList added;
+    QStringList added, rows;
     const struct {
         const char* table;
         const char* prefix;
     } sources[] = {{"recepttet", "Nincs: (normál) "}, {"recepttet_oszlop", "Nincs: (oszlopos) "}};
+    // Every missing code is found (and told) first; the articles are written after.
     for (const auto& source : sources) {
         auto lines =
             conn.select(QStringLiteral("SELECT CIKKSZAM, NEV, MEGYSEG, AFA FROM %1 ORDER BY CIKKSZAM, id")
@@ -183,49 +277,83 @@ QStringList addMissingArticles(db::Connection& conn, const Progress& progress) {
             const QString key = codes::codeKey(code);
             if (key.isEmpty() || known.contains(key)) continue;
             if (progress.notice) progress.notice(QString::fromUtf8(source.prefix) + code + ' ' + name);
-            art.append();
-            art.field(QStringLiteral("KOD")).setAsString(code);
-            art.field(QStringLiteral("NEV")).setAsString(QStringLiteral("#TOROLT# ") + name);
-            art.field(QStringLiteral("MEGYSEG")).setAsString(lines->value(size_t(i), 2).toString());
-            art.field(QStringLiteral("AFA")).setAsString(hu::number(lines->value(size_t(i), 3).toDouble()));
-            art.post();
+            auto fit = [&](const QString& column, const QString& text) {
+                return conn.quote(articles::fitColumn(conn, QStringLiteral("cikktorzs"), column, text));
+            };
+            rows << QStringLiteral("(%1,%2,%3,%4)")
+                        .arg(fit(QStringLiteral("KOD"), code),
+                             fit(QStringLiteral("NEV"), QStringLiteral("#TOROLT# ") + name),
+                             fit(QStringLiteral("MEGYSEG"), lines->value(size_t(i), 2).toString()),
+                             fit(QStringLiteral("AFA"), hu::number(lines->value(size_t(i), 3).toDouble())));
             known.insert(key);
             added << code;
         }
     }
+    if (rows.isEmpty()) return added;
+    journal::Entry entry;
+    entry.tables = {QStringLiteral("cikktorzs"), journal::kTable};
+    entry.appended = {QStringLiteral("cikktorzs")};
+    db::TableLock lock(conn, entry.tables);
+    keptWhole(conn, entry, QStringLiteral("Receptek anyagainak ellenőrzése (hiányzó cikkek felvétele)"),
+              QStringLiteral("a receptek anyagainak ellenőrzése"),
+              QStringLiteral("a hiányzó cikkek nem kerültek a cikktörzsbe, a cikktörzs az ellenőrzés előtti "
+                             "állapotában van"),
+              [&] {
+                  conn.insertLiteralRows(QStringLiteral("cikktorzs"),
+                                         {QStringLiteral("KOD"), QStringLiteral("NEV"),
+                                          QStringLiteral("MEGYSEG"), QStringLiteral("AFA")},
+                                         rows);
+              });
     return added;
 }
 
 int refreshRecipeLineNames(db::Connection& conn, const Progress& progress) {
     const auto master = articles(conn, {QStringLiteral("NEV"), QStringLiteral("MEGYSEG")});
-    int changed = 0;
     const struct {
         const char* table;
         const char* prefix;
     } sources[] = {{"recepttet", "Normál: "}, {"recepttet_oszlop", "Oszlopos: "}};
+    journal::Entry entry;
+    entry.tables = {QStringLiteral("recepttet"), QStringLiteral("recepttet_oszlop"), journal::kTable};
+    // The lines whose name or unit changes, by table and by the article's row.
+    std::map<QString, QHash<QString, QList<qint64>>> byArticle;
     for (const auto& source : sources) {
-        db::Table lines(QString::fromLatin1(source.table));
-        lines.setIndexFieldNames(QStringLiteral("kod"));
-        lines.open();
-        int i = 0;
-        for (lines.first(); !lines.eof(); lines.next()) {
-            const QString code = lines.field(QStringLiteral("CIKKSZAM")).asString();
+        const QString table = QString::fromLatin1(source.table);
+        auto lines = conn.select(
+            QStringLiteral("SELECT id, CIKKSZAM, NEV, MEGYSEG FROM %1 ORDER BY kod, id").arg(table));
+        const int count = int(lines->rowCount());
+        for (int i = 0; i < count; ++i) {
+            const QString code = lines->value(size_t(i), 1).toString();
             step(progress,
-                 QString::fromUtf8(source.prefix) + code + ' ' +
-                     lines.field(QStringLiteral("NEV")).asString(),
-                 ++i, lines.recordCount());
-            const auto it = master.constFind(codes::codeKey(code));
+                 QString::fromUtf8(source.prefix) + code + ' ' + lines->value(size_t(i), 2).toString(), i + 1,
+                 count);
+            const QString key = codes::codeKey(code);
+            const auto it = master.constFind(key);
             if (it == master.constEnd()) continue;
-            if (lines.field(QStringLiteral("NEV")).asString() == it->at(0) &&
-                lines.field(QStringLiteral("MEGYSEG")).asString() == it->at(1))
+            if (lines->value(size_t(i), 2).toString() == it->at(0) &&
+                lines->value(size_t(i), 3).toString() == it->at(1))
                 continue;
-            lines.edit();
-            lines.field(QStringLiteral("NEV")).setAsString(it->at(0));
-            lines.field(QStringLiteral("MEGYSEG")).setAsString(it->at(1));
-            lines.post();
-            ++changed;
+            byArticle[table][key] << lines->value(size_t(i), 0).toLongLong();
+            entry.changed[table] << lines->value(size_t(i), 0).toLongLong();
         }
     }
+    int changed = 0;
+    for (const auto& [table, ids] : entry.changed)
+        changed += int(ids.size());
+    if (changed == 0) return 0;
+    db::TableLock lock(conn, entry.tables);
+    keptWhole(
+        conn, entry, QStringLiteral("Receptúra alapanyag-megnevezéseinek pontosítása"),
+        QStringLiteral("a receptúra alapanyag-megnevezéseinek pontosítása"),
+        QStringLiteral("a pontosítás nem történt meg, a receptúrák a pontosítás előtti állapotukban vannak"),
+        [&] {
+            for (const auto& [table, articleLines] : byArticle)
+                for (auto it = articleLines.cbegin(); it != articleLines.cend(); ++it) {
+                    const QStringList& values = master.value(it.key());
+                    articles::updateRows(conn, table, QStringLiteral("NEV = ?, MEGYSEG = ?"),
+                                         {values.at(0), values.at(1)}, asVector(it.value()));
+                }
+        });
     return changed;
 }
 
@@ -237,58 +365,125 @@ int refreshAgeGroupNames(db::Connection& conn, const Progress& progress) {
         if (!key.isEmpty() && !groups.contains(key))
             groups.insert(key, r->value(i, 0).toString() + ' ' + r->value(i, 1).toString());
     }
-    db::Table recipes(QStringLiteral("receptfej"));
-    recipes.setIndexFieldNames(QStringLiteral("kod"));
-    recipes.open();
-    int changed = 0, i = 0;
-    for (recipes.first(); !recipes.eof(); recipes.next()) {
+    int width = 0;
+    for (const auto& c : conn.columns(QStringLiteral("receptfej")))
+        if (c.name.compare(QLatin1String("KORCSOPORT"), Qt::CaseInsensitive) == 0) width = c.size;
+    journal::Entry entry;
+    entry.tables = {QStringLiteral("receptfej"), journal::kTable};
+    QList<qint64>& changed = entry.changed[QStringLiteral("receptfej")];
+    QHash<QString, QList<qint64>> byGroup;
+    auto recipes =
+        conn.select(QStringLiteral("SELECT id, KOD, NEV, KORCSOPORT FROM receptfej ORDER BY kod, id"));
+    const int count = int(recipes->rowCount());
+    for (int i = 0; i < count; ++i) {
         step(progress,
-             recipes.field(QStringLiteral("KOD")).asString() + ' ' +
-                 recipes.field(QStringLiteral("NEV")).asString(),
-             i++, recipes.recordCount());
-        db::Field group = recipes.field(QStringLiteral("KORCSOPORT"));
-        const auto it = groups.constFind(codes::codeKey(group.asString().left(2)));
+             recipes->value(size_t(i), 1).toString() + ' ' + recipes->value(size_t(i), 2).toString(), i,
+             count);
+        const QString group = recipes->value(size_t(i), 3).toString();
+        const auto it = groups.constFind(codes::codeKey(group.left(2)));
         if (it == groups.constEnd()) continue;
-        const QString value = it->left(group.size() > 0 ? group.size() : it->size());
-        if (group.asString() == value) continue;
-        recipes.edit();
-        group.setAsString(value);
-        recipes.post();
-        ++changed;
+        const QString value = it->left(width > 0 ? width : it->size());
+        if (group == value && !recipes->value(size_t(i), 3).isNull()) continue;
+        byGroup[value] << recipes->value(size_t(i), 0).toLongLong();
+        changed << recipes->value(size_t(i), 0).toLongLong();
     }
-    return changed;
+    if (changed.isEmpty()) return 0;
+    db::TableLock lock(conn, entry.tables);
+    keptWhole(
+        conn, entry, QStringLiteral("Receptek korcsoport-megnevezésének pontosítása"),
+        QStringLiteral("a receptek korcsoport-megnevezésének pontosítása"),
+        QStringLiteral("a pontosítás nem történt meg, a receptek a pontosítás előtti állapotukban vannak"),
+        [&] {
+            for (auto it = byGroup.cbegin(); it != byGroup.cend(); ++it)
+                articles::updateRows(conn, QStringLiteral("receptfej"), QStringLiteral("KORCSOPORT = ?"),
+                                     {it.key()}, asVector(it.value()));
+        });
+    return int(changed.size());
 }
 
+namespace {
+
+// One statement over the rows that condition selects in table, kept whole
+// by the journal; the rows changed.
+struct Rewrite {
+    QString table, condition; // the rows rewritten
+    QString assignments;      // their new values
+    QVariantList params;      // of the condition, then of the assignments
+    int conditionParams = 0;
+};
+
+int rewriteWhere(db::Connection& conn, const Rewrite& r, const QString& what, const QString& during,
+                 const QString& undone) {
+    journal::Entry entry;
+    entry.tables = {r.table, journal::kTable};
+    db::TableLock lock(conn, entry.tables);
+    const QList<qint64> ids =
+        journal::idsWhere(conn, r.table, r.condition, r.params.mid(0, r.conditionParams));
+    if (ids.isEmpty()) return 0;
+    entry.changed[r.table] = ids;
+    keptWhole(conn, entry, what, during, undone, [&] {
+        articles::updateRows(conn, r.table, r.assignments, r.params.mid(r.conditionParams), asVector(ids));
+    });
+    return int(ids.size());
+}
+
+} // namespace
+
 int setShelfLife3Hours(db::Connection& conn) {
-    conn.exec(QStringLiteral("UPDATE receptfej SET T1 = 3"));
-    return changedRows(conn);
+    return rewriteWhere(
+        conn,
+        {QStringLiteral("receptfej"), QStringLiteral("NOT (T1 <=> 3)"), QStringLiteral("T1 = 3"), {}, 0},
+        QStringLiteral("Receptúrában a fogyaszthatóság 3 órára"),
+        QStringLiteral("a receptek fogyaszthatóságának beírása"),
+        QStringLiteral("a beírás nem történt meg, a receptek a beírás előtti állapotukban vannak"));
 }
 
 int fillRecipeDates(db::Connection& conn, const QDate& day) {
-    conn.exec(QStringLiteral("UPDATE receptfej SET DATUM = ? WHERE DATUM IS NULL OR DATUM < '2000-01-01'"),
-              {day});
-    return changedRows(conn);
+    return rewriteWhere(
+        conn,
+        {QStringLiteral("receptfej"),
+         QStringLiteral("DATUM IS NULL OR DATUM < '2000-01-01'"),
+         QStringLiteral("DATUM = ?"),
+         {day},
+         0},
+        QStringLiteral("Receptek dátumadatának feltöltése"),
+        QStringLiteral("a receptek dátumadatának feltöltése"),
+        QStringLiteral("a feltöltés nem történt meg, a receptek a feltöltés előtti állapotukban vannak"));
 }
 
 int vatTo27(db::Connection& conn) {
-    conn.exec(QStringLiteral("UPDATE cikktorzs SET AFA = '27' WHERE AFA IN ('25', '20', '15')"));
-    return changedRows(conn);
+    return rewriteWhere(
+        conn,
+        {QStringLiteral("cikktorzs"),
+         QStringLiteral("AFA IN ('25', '20', '15')"),
+         QStringLiteral("AFA = '27'"),
+         {},
+         0},
+        QStringLiteral("ÁFA korrekció 20, 25 %-ról 27 %-ra"), QStringLiteral("az ÁFA-kulcsok átírása"),
+        QStringLiteral("az átírás nem történt meg, a cikktörzs az átírás előtti állapotában van"));
 }
 
 int vatToZero(db::Connection& conn) {
-    conn.exec(QStringLiteral("UPDATE cikktorzs SET AFA = '0'"));
-    return changedRows(conn);
+    return rewriteWhere(
+        conn,
+        {QStringLiteral("cikktorzs"),
+         QStringLiteral("NOT (AFA <=> '0')"),
+         QStringLiteral("AFA = '0'"),
+         {},
+         0},
+        QStringLiteral("Az összes ÁFA kulcs 0-ra írása"), QStringLiteral("az ÁFA-kulcsok nullázása"),
+        QStringLiteral("a nullázás nem történt meg, a cikktörzs a nullázás előtti állapotában van"));
 }
 
 int vatIntoLines(db::Connection& conn, const QStringList& tables, const Progress& progress) {
     requireTables(conn, tables);
     const auto master = articles(conn, {QStringLiteral("AFA")});
-    struct Change {
-        QString table;
-        QVariant id;
-        int rate;
-    };
-    std::vector<Change> changes;
+    journal::Entry entry;
+    entry.tables = tables;
+    entry.tables << journal::kTable;
+    // The lines whose rate changes, by table and rate.
+    std::map<QString, std::map<int, QList<qint64>>> byRate;
+    int changes = 0;
     QStringList bad;
     for (const QString& table : tables) {
         auto lines = conn.select(QStringLiteral("SELECT id, CIKKSZAM, AFA FROM %1 ORDER BY id")
@@ -308,23 +503,39 @@ int vatIntoLines(db::Connection& conn, const QStringList& tables, const Progress
             }
             const QVariant old = lines->value(size_t(i), 2);
             if (!old.isNull() && old.toDouble() == rate) continue;
-            changes.push_back({table, lines->value(size_t(i), 0), rate});
+            byRate[table][rate] << lines->value(size_t(i), 0).toLongLong();
+            entry.changed[table] << lines->value(size_t(i), 0).toLongLong();
+            ++changes;
         }
     }
     if (!bad.isEmpty())
         throw db::DbError(QStringLiteral("Az ÁFA kulcs nem egész szám, a beírás nem történt meg:\n") +
                           bad.join('\n'));
-    for (const Change& c : changes)
-        conn.exec(
-            QStringLiteral("UPDATE %1 SET AFA = ? WHERE id = ?").arg(db::Connection::quoteIdent(c.table)),
-            {c.rate, c.id});
-    return int(changes.size());
+    if (changes == 0) return 0;
+    db::TableLock lock(conn, entry.tables);
+    keptWhole(
+        conn, entry,
+        QStringLiteral("Cikktörzs ÁFA a bizonylatokba (%1)").arg(tables.join(QStringLiteral(", "))),
+        QStringLiteral("az ÁFA-kulcsok beírása a bizonylatokba"),
+        QStringLiteral("a beírás nem történt meg, a bizonylatsorok a beírás előtti állapotukban vannak"),
+        [&] {
+            for (const auto& [table, rates] : byRate)
+                for (const auto& [rate, ids] : rates)
+                    articles::updateRows(conn, table, QStringLiteral("AFA = ?"), {rate}, asVector(ids));
+        });
+    return changes;
 }
 
 int fixTizorai(db::Connection& conn) {
-    conn.exec(QStringLiteral("UPDATE etlaptet SET ETKNAPSZAK = ? WHERE LEFT(ETKNAPSZAK, 1) = '2'"),
-              {QStringLiteral("2 Tizórai")});
-    return changedRows(conn);
+    return rewriteWhere(
+        conn,
+        {QStringLiteral("etlaptet"),
+         QStringLiteral("LEFT(ETKNAPSZAK, 1) = '2' AND NOT (BINARY ETKNAPSZAK <=> BINARY ?)"),
+         QStringLiteral("ETKNAPSZAK = ?"),
+         {QStringLiteral("2 Tizórai"), QStringLiteral("2 Tizórai")},
+         1},
+        QStringLiteral("Tizórai - Tízórai javítása"), QStringLiteral("a tízórai megnevezésének javítása"),
+        QStringLiteral("a javítás nem történt meg, az étlapok a javítás előtti állapotukban vannak"));
 }
 
 QStringList legacyFiles(const QString& folder) {

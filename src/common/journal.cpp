@@ -299,6 +299,7 @@ struct Images {
     std::vector<TableImage> tables;
     QStringList finish;
     QString finished;
+    QStringList locked;
 
     static Images fromJson(const QJsonObject& o) {
         Images im;
@@ -313,6 +314,8 @@ struct Images {
         for (const QJsonValue& f : o.value(QStringLiteral("finish")).toArray())
             im.finish << f.toString();
         im.finished = o.value(QStringLiteral("finished")).toString();
+        for (const QJsonValue& t : o.value(QStringLiteral("locked")).toArray())
+            im.locked << t.toString();
         return im;
     }
 
@@ -323,6 +326,13 @@ struct Images {
         for (const TableImage& t : tables)
             t.undo(conn, deletes, restores);
         return deletes + restores;
+    }
+    // The imaged rows put back whole, nothing deleted.
+    QStringList restores(db::Connection& conn) const {
+        QStringList deletes, out;
+        for (const TableImage& t : tables)
+            t.undo(conn, deletes, out);
+        return out;
     }
 
     QStringList differences(db::Connection& conn) const {
@@ -459,9 +469,15 @@ QByteArray imagesText(db::Connection& conn, const Entry& entry, const QString& t
         }
         j.put("],\"finished\":");
         j.string(entry.finished);
-        j.put(",\"tables\":[]}");
-        return j.out;
+        // The tables the statements need locked (the row's own column is cut at 250 characters).
+        j.put(",\"locked\":[");
+        for (qsizetype i = 0; i < entry.tables.size(); ++i) {
+            if (i) j.put(",");
+            j.string(entry.tables[i]);
+        }
+        j.put("]");
     }
+    const bool finishing = !entry.finish.isEmpty();
     j.put(",\"tables\":[");
     bool first = true;
     for (const QString& name : names) {
@@ -469,6 +485,8 @@ QByteArray imagesText(db::Connection& conn, const Entry& entry, const QString& t
         ImageOf of;
         for (const auto& [n, ids] : entry.changed)
             if (n.compare(name, Qt::CaseInsensitive) == 0) of.ids << ids;
+        // Work to be finished: only the rows it changes in place.
+        if (finishing && of.ids.isEmpty()) continue;
         for (const auto& [n, ids] : entry.added)
             if (n.compare(name, Qt::CaseInsensitive) == 0) of.added << ids;
         for (const auto& [n, results] : entry.readWhole)
@@ -512,7 +530,7 @@ QString shortWhat(const QString& what) {
 QString takeBack(db::Connection& conn, const Images& im) {
     QString error;
     if (im.toFinish()) {
-        if (!runAll(conn, im.finish, error)) throw db::DbError(error);
+        if (!runAll(conn, im.restores(conn) + im.finish, error)) throw db::DbError(error);
         return finishedText(im.finished);
     }
     if (!runAll(conn, im.undo(conn), error)) throw db::DbError(error);
@@ -830,7 +848,7 @@ QStringList recover(db::Connection& conn, QStringList* during) {
                 if (!im.what.isEmpty()) what = im.what;
                 token = im.trace;
                 doing = im.during;
-                if (im.toFinish()) tables << r.tables;
+                if (im.toFinish()) tables << (im.locked.isEmpty() ? r.tables : im.locked);
                 for (const TableImage& t : im.tables)
                     tables << t.name;
                 tables.removeDuplicates();

@@ -68,8 +68,10 @@ struct Entry {
     QStringList appended;
     // Work that is completed, not taken back: the statements that finish it
     // (each gives the same tables when run again). The journal row holds
-    // these instead of images; finished says what stands once they ran
-    // ("a 2018. év bizonylatai törlődtek").
+    // these, and images only of the rows in changed: the start puts those
+    // back whole first (also one a table repair dropped), then runs the
+    // statements. finished says what stands once they ran ("a 2018. év
+    // bizonylatai törlődtek").
     QStringList finish;
     QString finished;
 };

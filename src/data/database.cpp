@@ -423,7 +423,7 @@ void closeWrittenTables(db::Connection& conn) {
     const QDir dir(QDir(db::Server::dataDir()).filePath(conn.database().toLower()));
     QStringList written;
     for (const QString& myi : dir.entryList({QStringLiteral("*.MYI")}, QDir::Files))
-        if (db::myisamNeedsRepair(dir.filePath(myi)))
+        if (!db::isServerWorkFile(myi) && db::myisamNeedsRepair(dir.filePath(myi)))
             written << db::Connection::quoteIdent(QFileInfo(myi).completeBaseName());
     if (!written.isEmpty()) conn.exec(QStringLiteral("FLUSH TABLES %1").arg(written.join(QLatin1Char(','))));
 }
@@ -440,6 +440,7 @@ QStringList tablesWithShortFiles(const QString& databaseDir) {
     QStringList out;
     const QDir dir(databaseDir);
     for (const QString& myi : dir.entryList({QStringLiteral("*.MYI")}, QDir::Files, QDir::Name)) {
+        if (db::isServerWorkFile(myi)) continue;
         QFile f(dir.filePath(myi));
         if (!f.open(QIODevice::ReadOnly)) continue;
         const QByteArray head = f.read(76);

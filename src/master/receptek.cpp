@@ -757,8 +757,11 @@ void Treceptek::tapanyagNezet() {
     const auto articles = recipes::ArticleCatalog::load(conn());
     const recipes::PriceSource source = recipes::priceSource(session::current().arforras);
     QStringList overflowing;
-    for (const QString& code : viewCodes()) {
-        const auto out = recipes::recalcRecipe(conn(), code, source, articles);
+    const QStringList codes = viewCodes();
+    const auto outcomes = recipes::recalcRecipes(conn(), codes, source, articles);
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        const QString& code = codes[qsizetype(i)];
+        const auto& out = outcomes[i];
         for (const auto& p : out.problems)
             ui::showMessage(
                 (p.kind == recipes::LineProblem::MissingArticle
@@ -784,14 +787,24 @@ void Treceptek::tapanyagMind() {
     {
         // In front of the modal browser, not behind it.
         WaitBox wait(QString(), WaitBox::Input::HeldBack);
-        QStringList done;
+        QStringList done, codes;
+        std::vector<size_t> rows;
         const int count = int(heads->rowCount());
         for (size_t i = 0; i < heads->rowCount(); ++i) {
             const QString code = heads->value(i, 0).toString();
             if (done.contains(recipes::codeKey(code))) continue; // a duplicate head is the same recipe
             done << recipes::codeKey(code);
-            wait.progress(code + QLatin1Char(' ') + heads->value(i, 1).toString(), int(i) + 1, count);
-            const auto out = recipes::recalcRecipe(conn(), code, source, articles);
+            codes << code;
+            rows.push_back(i);
+        }
+        // Every recipe computed, then all written at once.
+        const auto outcomes = recipes::recalcRecipes(conn(), codes, source, articles, [&](int n) {
+            const size_t i = rows[size_t(n)];
+            wait.progress(codes[n] + QLatin1Char(' ') + heads->value(i, 1).toString(), int(i) + 1, count);
+        });
+        for (size_t n = 0; n < outcomes.size(); ++n) {
+            const QString& code = codes[qsizetype(n)];
+            const auto& out = outcomes[n];
             for (const auto& p : out.problems)
                 problems << (p.kind == recipes::LineProblem::MissingArticle
                                  ? QStringLiteral("Nincs a törzsben : Cikkszám: ")
@@ -816,8 +829,7 @@ void Treceptek::eladasiAr() {
         ui::showWarning(QStringLiteral("A haszon % egész szám legyen."));
         return;
     }
-    for (const QString& code : viewCodes())
-        recipes::setSalePrice(conn(), code, *margin);
+    recipes::setSalePrices(conn(), viewCodes(), *margin);
     refreshTables();
     Table1->last();
     ui::showMessage(QStringLiteral("Az árszámítás befejeződött."));

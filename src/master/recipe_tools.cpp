@@ -1,5 +1,6 @@
 #include "master/recipe_tools.h"
 
+#include "common/journal.h"
 #include "master/exact_keys.h"
 #include "master/recipe_rows.h"
 #include "master/serial_codes.h"
@@ -85,6 +86,20 @@ QStringList nutrientNames() {
 }
 
 const QStringList kLockedTables = {QStringLiteral("receptfej"), QStringLiteral("recepttet")};
+
+// Work over many recipes, kept whole by the journal (common/journal.h): a
+// failure or a kill leaves the recipes as they were, and the next start says so.
+// deed names it in undone ("a pontosítás").
+journal::Entry recipeWork(const QString& what, const QString& during, const QString& deed) {
+    journal::Entry entry;
+    entry.what = what;
+    entry.during = during;
+    entry.undone =
+        QStringLiteral("%1 nem történt meg, a receptek %2 előtti állapotukban vannak").arg(deed, deed);
+    entry.tables = kLockedTables;
+    entry.tables << journal::kTable;
+    return entry;
+}
 
 } // namespace
 
@@ -243,20 +258,34 @@ void writePrices(db::Connection& conn, const QHash<QString, std::vector<Line>>& 
                       QStringLiteral("(?, ?, ?),").repeated(int(to - from)).chopped(1),
                   params);
     }
-    {
-        articles::TableLock lock(conn, kLockedTables);
-        // Locked tables are named as locked, without aliases.
-        if (!repriced.empty())
+    try {
+        journal::Entry entry =
+            recipeWork(QStringLiteral("Árak pontosítása (%1 recept)").arg(headPrices.size()),
+                       QStringLiteral("a receptek árainak pontosítása"), QStringLiteral("a pontosítás"));
+        QList<qint64>& lineIds = entry.changed[QStringLiteral("recepttet")];
+        for (const std::vector<const LinePrice*>* list : {&repriced, &renamed})
+            for (const LinePrice* u : *list)
+                lineIds << u->id;
+        for (const HeadPrice& h : headPrices)
+            entry.changed[QStringLiteral("receptfej")] << h.id;
+        articles::TableLock lock(conn, entry.tables);
+        journal::keepWhole(conn, entry, [&] {
+            // Locked tables are named as locked, without aliases.
+            if (!repriced.empty())
+                conn.exec(QStringLiteral(
+                    "UPDATE recepttet JOIN recipe_line_prices ON recipe_line_prices.id = recepttet.id "
+                    "SET recepttet.EGYSEGAR = recipe_line_prices.EGYSEGAR, recepttet.ERTEK = "
+                    "recipe_line_prices.ERTEK"));
+            for (const LinePrice* u : renamed)
+                conn.exec(QStringLiteral("UPDATE recepttet SET NEV = ? WHERE id = ?"), {u->nev, u->id});
             conn.exec(QStringLiteral(
-                "UPDATE recepttet JOIN recipe_line_prices ON recipe_line_prices.id = recepttet.id "
-                "SET recepttet.EGYSEGAR = recipe_line_prices.EGYSEGAR, recepttet.ERTEK = "
-                "recipe_line_prices.ERTEK"));
-        for (const LinePrice* u : renamed)
-            conn.exec(QStringLiteral("UPDATE recepttet SET NEV = ? WHERE id = ?"), {u->nev, u->id});
-        conn.exec(
-            QStringLiteral("UPDATE receptfej JOIN recipe_head_prices ON recipe_head_prices.id = receptfej.id "
-                           "SET receptfej.EGYSEGAR = recipe_head_prices.EGYSEGAR, "
-                           "receptfej.NEV = recipe_head_prices.NEV"));
+                "UPDATE receptfej JOIN recipe_head_prices ON recipe_head_prices.id = receptfej.id "
+                "SET receptfej.EGYSEGAR = recipe_head_prices.EGYSEGAR, "
+                "receptfej.NEV = recipe_head_prices.NEV"));
+        });
+    } catch (const db::DbError&) {
+        conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS recipe_line_prices, recipe_head_prices"));
+        throw;
     }
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE recipe_line_prices, recipe_head_prices"));
 }
@@ -287,18 +316,27 @@ PricesOutcome priceRecipes(db::Connection& conn, const QStringList& codes, Price
     return out;
 }
 
-RecalcOutcome recalcRecipe(db::Connection& conn, const QString& kod, PriceSource source,
-                           const ArticleCatalog& articles) {
+namespace {
+
+struct LineUpdate {
+    qint64 id;
+    LineValues v;
+};
+struct HeadUpdate {
+    qint64 id;
+    Nutrients perPortion;
+    double cost;
+    AllergenCodes allergens;
+};
+
+// One recipe computed in memory: its lines' and head's new values.
+RecalcOutcome recalcInMemory(db::Connection& conn, const QString& kod, PriceSource source,
+                             const ArticleCatalog& articles, std::vector<LineUpdate>& lines,
+                             std::vector<HeadUpdate>& heads) {
     RecalcOutcome out;
     const auto head = findHead(conn, kod);
     if (!head) return out;
     out.found = true;
-
-    struct Update {
-        qint64 id;
-        LineValues v;
-    };
-    std::vector<Update> updates;
     Nutrients sums;
     double cost = 0;
     AllergenCollector collected;
@@ -313,16 +351,31 @@ RecalcOutcome recalcRecipe(db::Connection& conn, const QString& kod, PriceSource
             out.problems.push_back({LineProblem::BadWaste, kod, l.cikkszam, l.nev});
             continue;
         }
-        updates.push_back({l.id, *v});
+        lines.push_back({l.id, *v});
         collected.addAll(v->allergens);
         sums += v->nutrients;
         cost += v->value;
     }
     const double d = portionDivisor(head->adagszam);
-    const Nutrients perPortion = sums / d;
-    const AllergenCodes headAllergens = collected.columns();
+    heads.push_back({head->id, sums / d, cost / d, collected.columns()});
     out.nev = head->nev;
     out.allergens = collected.allCodes();
+    return out;
+}
+
+} // namespace
+
+std::vector<RecalcOutcome> recalcRecipes(db::Connection& conn, const QStringList& codes, PriceSource source,
+                                         const ArticleCatalog& articles,
+                                         const std::function<void(int)>& progress) {
+    std::vector<RecalcOutcome> outcomes;
+    std::vector<LineUpdate> lines;
+    std::vector<HeadUpdate> heads;
+    for (int i = 0; i < codes.size(); ++i) {
+        if (progress) progress(i);
+        outcomes.push_back(recalcInMemory(conn, codes[i], source, articles, lines, heads));
+    }
+    if (heads.empty()) return outcomes;
 
     const QStringList nutrients = nutrientNames();
     const QStringList allergens = allergenColumns();
@@ -332,35 +385,67 @@ RecalcOutcome recalcRecipe(db::Connection& conn, const QString& kod, PriceSource
             .arg(assignments(nutrients), assignments(allergens));
     const QString headSql = QStringLiteral("UPDATE receptfej SET %1, EGYSEGAR = ?, %2 WHERE id = ?")
                                 .arg(assignments(nutrients), assignments(allergens));
+    journal::Entry entry = recipeWork(
+        heads.size() == 1
+            ? QStringLiteral("Tápanyag értékek és allergének pontosítása (%1)").arg(codes.first())
+            : QStringLiteral("Tápanyag értékek és allergének pontosítása (%1 recept)").arg(heads.size()),
+        QStringLiteral("a receptek tápanyag-értékeinek számítása"), QStringLiteral("a számítás"));
+    for (const LineUpdate& u : lines)
+        entry.changed[QStringLiteral("recepttet")] << u.id;
+    for (const HeadUpdate& h : heads)
+        entry.changed[QStringLiteral("receptfej")] << h.id;
+    articles::TableLock lock(conn, entry.tables);
+    journal::keepWhole(conn, entry, [&] {
+        for (const LineUpdate& u : lines) {
+            QVariantList p;
+            for (int i = 0; i < kNutrientCount; ++i)
+                p << u.v.nutrients[i];
+            p << u.v.waste;
+            for (const QString& c : u.v.allergens)
+                p << c;
+            p << u.v.price << u.v.value << u.id;
+            conn.exec(lineSql, p);
+        }
+        for (const HeadUpdate& h : heads) {
+            QVariantList p;
+            for (int i = 0; i < kNutrientCount; ++i)
+                p << h.perPortion[i];
+            p << h.cost;
+            for (const QString& c : h.allergens)
+                p << c;
+            p << h.id;
+            conn.exec(headSql, p);
+        }
+    });
+    return outcomes;
+}
 
-    articles::TableLock lock(conn, kLockedTables);
-    for (const Update& u : updates) {
-        QVariantList p;
-        for (int i = 0; i < kNutrientCount; ++i)
-            p << u.v.nutrients[i];
-        p << u.v.waste;
-        for (const QString& c : u.v.allergens)
-            p << c;
-        p << u.v.price << u.v.value << u.id;
-        conn.exec(lineSql, p);
-    }
-    QVariantList p;
-    for (int i = 0; i < kNutrientCount; ++i)
-        p << perPortion[i];
-    p << cost / d;
-    for (const QString& c : headAllergens)
-        p << c;
-    p << head->id;
-    conn.exec(headSql, p);
-    return out;
+RecalcOutcome recalcRecipe(db::Connection& conn, const QString& kod, PriceSource source,
+                           const ArticleCatalog& articles) {
+    return recalcRecipes(conn, {kod}, source, articles).front();
+}
+
+int setSalePrices(db::Connection& conn, const QStringList& codes, int marginPercent) {
+    std::vector<std::pair<qint64, double>> prices;
+    for (const QString& kod : codes)
+        if (const auto head = findHead(conn, kod))
+            prices.emplace_back(head->id, salePrice(head->egysegar, marginPercent));
+    if (prices.empty()) return 0;
+    journal::Entry entry =
+        recipeWork(QStringLiteral("Eladási ár kiszámítása (%1 recept)").arg(prices.size()),
+                   QStringLiteral("az eladási árak számítása"), QStringLiteral("az árszámítás"));
+    for (const auto& [id, price] : prices)
+        entry.changed[QStringLiteral("receptfej")] << id;
+    articles::TableLock lock(conn, entry.tables);
+    journal::keepWhole(conn, entry, [&] {
+        for (const auto& [id, price] : prices)
+            conn.exec(QStringLiteral("UPDATE receptfej SET ELADAR = ? WHERE id = ?"), {price, id});
+    });
+    return int(prices.size());
 }
 
 bool setSalePrice(db::Connection& conn, const QString& kod, int marginPercent) {
-    const auto head = findHead(conn, kod);
-    if (!head) return false;
-    conn.exec(QStringLiteral("UPDATE receptfej SET ELADAR = ? WHERE id = ?"),
-              {salePrice(head->egysegar, marginPercent), head->id});
-    return true;
+    return setSalePrices(conn, {kod}, marginPercent) > 0;
 }
 
 QString nextRecipeCode(db::Connection& conn) {
@@ -418,9 +503,22 @@ void deleteRecipes(db::Connection& conn, const std::vector<HeadRef>& heads) {
 
 OrphanCheck deleteLinesWithoutRecipe(db::Connection& conn) {
     OrphanCheck out;
+    // Finished by the next start after a kill.
+    journal::Entry entry;
+    entry.what = QStringLiteral("Receptúra üres sorainak törlése");
+    entry.during = QStringLiteral("a receptúra üres sorainak törlése");
+    entry.tables = {QStringLiteral("recepttet"), journal::kTable};
+    entry.finish = {QStringLiteral("DELETE FROM recepttet WHERE KOD IS NULL OR TRIM(KOD) = ''")};
+    entry.finished = QStringLiteral("a recept nélküli sorok törlődtek");
+    articles::TableLock lock(conn, entry.tables);
     out.visited = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM recepttet")).toInt();
-    conn.exec(QStringLiteral("DELETE FROM recepttet WHERE KOD IS NULL OR TRIM(KOD) = ''"));
-    out.deleted = int(conn.affectedRows());
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM recepttet WHERE KOD IS NULL OR TRIM(KOD) = ''"))
+            .toInt() == 0)
+        return out;
+    journal::keepWhole(conn, entry, [&] {
+        conn.exec(entry.finish.first());
+        out.deleted = int(conn.affectedRows());
+    });
     return out;
 }
 

@@ -3,12 +3,16 @@
 // a time, on the stored tables: the price of a recipe, its nutrients,
 // allergens and prices, the sale price, numbering and deletion. Recipes and
 // articles are found by their whole code. Every tool reads what it needs
-// and computes the new values first, then writes them under a write lock.
+// and computes the new values first, then writes them under a write lock;
+// the calculations and the check of empty lines keep their writes whole by
+// the journal (common/journal.h), so that a kill leaves the recipes as they
+// were (the empty lines: deleted by the next start).
 #include "master/recipe_calc.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -62,10 +66,17 @@ struct RecalcOutcome {
 // Other lines are left as they are and add nothing.
 RecalcOutcome recalcRecipe(db::Connection& conn, const QString& kod, PriceSource source,
                            const ArticleCatalog& articles);
+// The same for many recipes, an outcome for each code in order: each
+// computed first (progress gets its index), then every one written at once.
+std::vector<RecalcOutcome> recalcRecipes(db::Connection& conn, const QStringList& codes, PriceSource source,
+                                         const ArticleCatalog& articles,
+                                         const std::function<void(int)>& progress = {});
 
 // "Eladási ár kiszámítása" for one recipe: the head's ELADAR := its cost of
 // one portion with the margin, rounded (see salePrice). False for an unknown recipe.
 bool setSalePrice(db::Connection& conn, const QString& kod, int marginPercent);
+// The same for each code, written at once; the recipes found.
+int setSalePrices(db::Connection& conn, const QStringList& codes, int marginPercent);
 
 // The code of a new recipe: the highest numeric code + 1, five digits.
 // Throws articles::Refused when the codes are used up.

@@ -1,7 +1,7 @@
 #include "menus/register_days.h"
 
+#include "common/journal.h"
 #include "data/schema.h"
-
 #include "master/articles_error.h"
 #include "master/serial_codes.h"
 #include "menus/menu_save.h"
@@ -271,33 +271,48 @@ void prepareCopyRows(db::MemTable& work, const QString& dayKey, const QDate& dat
 
 void renumberDays(db::Connection& conn) {
     db::DbThread::instance().call([&] {
-        const auto heads = conn.select(QStringLiteral("SELECT id, KOD FROM etlapok"));
-        std::vector<std::pair<QString, qint64>> order;
+        journal::Entry entry;
+        entry.what = QStringLiteral("Étlapok sorszámozása");
+        entry.during = QStringLiteral("az étlapok sorszámozása");
+        entry.undone = QStringLiteral(
+            "a sorszámozás nem történt meg, az étlapok a sorszámozás előtti állapotukban vannak");
+        entry.tables = {kHeads, journal::kTable};
+        db::TableLock lock(conn, entry.tables);
+        const auto heads = conn.select(QStringLiteral("SELECT id, KOD, ETKNAPSZAK FROM etlapok"));
+        std::vector<std::pair<QString, size_t>> order;
         order.reserve(heads->rowCount());
         for (size_t r = 0; r < heads->rowCount(); ++r)
-            order.emplace_back(hu::foldCase(heads->value(r, 1).toString()), heads->value(r, 0).toLongLong());
+            order.emplace_back(hu::foldCase(heads->value(r, 1).toString()), r);
         // The register's key order; heads of the same key in stored order.
-        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-            return a.first != b.first ? a.first < b.first : a.second < b.second;
+        std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+            return a.first != b.first
+                       ? a.first < b.first
+                       : heads->value(a.second, 0).toLongLong() < heads->value(b.second, 0).toLongLong();
         });
-        db::TableLock lock(conn, {kHeads});
-        conn.exec(
-            QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS tmp_sorszam (id INT PRIMARY KEY, n INT)"));
-        conn.exec(QStringLiteral("DELETE FROM tmp_sorszam"));
-        constexpr size_t kSlice = 500;
-        for (size_t from = 0; from < order.size(); from += kSlice) {
-            QStringList marks;
-            QVariantList params;
-            for (size_t k = from; k < std::min(order.size(), from + kSlice); ++k) {
-                marks << QStringLiteral("(?, ?)");
-                params << order[k].second << qint64(k + 1);
-            }
-            conn.exec(
-                QStringLiteral("INSERT INTO tmp_sorszam VALUES %1").arg(marks.join(QStringLiteral(", "))),
-                params);
+        // Only the heads whose number changes are written.
+        QStringList marks;
+        QVariantList params;
+        QList<qint64>& changed = entry.changed[kHeads];
+        for (size_t k = 0; k < order.size(); ++k) {
+            const size_t r = order[k].second;
+            const QString number = QStringLiteral("%1").arg(qint64(k + 1), 10, 10, QLatin1Char('0'));
+            if (heads->raw(r, 2) && heads->value(r, 2).toString() == number) continue;
+            changed << heads->value(r, 0).toLongLong();
+            marks << QStringLiteral("(?, ?)");
+            params << heads->value(r, 0) << number;
         }
-        conn.exec(QStringLiteral("UPDATE etlapok JOIN tmp_sorszam ON tmp_sorszam.id = etlapok.id "
-                                 "SET etlapok.ETKNAPSZAK = LPAD(tmp_sorszam.n, 10, '0')"));
+        if (changed.isEmpty()) return;
+        conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS tmp_sorszam"));
+        conn.exec(QStringLiteral("CREATE TEMPORARY TABLE tmp_sorszam (id INT PRIMARY KEY, n CHAR(10))"));
+        constexpr qsizetype kSlice = 500;
+        for (qsizetype from = 0; from < marks.size(); from += kSlice)
+            conn.exec(QStringLiteral("INSERT INTO tmp_sorszam VALUES %1")
+                          .arg(marks.mid(from, kSlice).join(QStringLiteral(", "))),
+                      params.mid(2 * from, 2 * kSlice));
+        journal::keepWhole(conn, entry, [&] {
+            conn.exec(QStringLiteral("UPDATE etlapok JOIN tmp_sorszam ON tmp_sorszam.id = etlapok.id "
+                                     "SET etlapok.ETKNAPSZAK = tmp_sorszam.n"));
+        });
         conn.exec(QStringLiteral("DROP TEMPORARY TABLE tmp_sorszam"));
     });
 }
@@ -314,11 +329,41 @@ QString RefreshResult::message() const {
 RefreshResult refreshDays(db::Connection& conn, const QString& fromKey, bool onlyThisDay) {
     RefreshResult result;
     const QString range = onlyThisDay ? QStringLiteral("KOD = ?") : QStringLiteral("KOD >= ?");
-    // The first recipe head of a code in stored order gives the values.
-    const QString recipes = QStringLiteral(
-        "(SELECT r.* FROM receptfej r JOIN (SELECT KOD, MIN(id) AS id FROM receptfej GROUP BY KOD) f "
-        "ON f.id = r.id)");
-    // Set-based statements, each whole on its own: lines first, then the day totals from them.
+    // A line's values from its recipe: line column, recipe column.
+    static const std::vector<std::pair<const char*, const char*>> copied = {{"ENERGIA", "ENERGIA"},
+                                                                            {"ZSIR", "ZSIR"},
+                                                                            {"KOLESZTERI", "KOLESZTERI"},
+                                                                            {"SZENHIDRAT", "SZENHIDRAT"},
+                                                                            {"FEHERJE", "FEHERJE"},
+                                                                            {"CUKOR", "CUKOR"},
+                                                                            {"SO", "SO"},
+                                                                            {"TELE_ZSIR", "TELE_ZSIR"},
+                                                                            {"TRAN_ZSIR", "TRAN_ZSIR"},
+                                                                            {"T1", "T3"},
+                                                                            {"T2", "T2"},
+                                                                            {"EGYSEGAR", "EGYSEGAR"},
+                                                                            {"ALER1", "ALER1"},
+                                                                            {"ALER2", "ALER2"},
+                                                                            {"ALER3", "ALER3"},
+                                                                            {"ALER4", "ALER4"},
+                                                                            {"ALER5", "ALER5"},
+                                                                            {"ALER6", "ALER6"},
+                                                                            {"ALER7", "ALER7"},
+                                                                            {"ALER8", "ALER8"},
+                                                                            {"ALER9", "ALER9"}};
+    QStringList sets, same, recipeColumns{QStringLiteral("r.KOD")};
+    for (const auto& [line, recipe] : copied) {
+        sets << QStringLiteral("etlaptet.%1 = menu_receptek.%2")
+                    .arg(QLatin1String(line), QLatin1String(recipe));
+        same << QStringLiteral("etlaptet.%1 <=> menu_receptek.%2")
+                    .arg(QLatin1String(line), QLatin1String(recipe));
+        if (!recipeColumns.contains(QStringLiteral("r.") + QLatin1String(recipe)))
+            recipeColumns << QStringLiteral("r.") + QLatin1String(recipe);
+    }
+    const QString join =
+        QStringLiteral(
+            "etlaptet JOIN menu_receptek ON menu_receptek.KOD = etlaptet.RECEPTKOD WHERE etlaptet.%1")
+            .arg(range);
     db::DbThread::instance().call([&] {
         const auto missing = conn.select(
             QStringLiteral(
@@ -331,34 +376,56 @@ RefreshResult refreshDays(db::Connection& conn, const QString& fromKey, bool onl
                                   .arg(missing->value(r, 0).toString().trimmed(),
                                        missing->value(r, 1).toString().trimmed(),
                                        missing->value(r, 2).toString().trimmed());
-        conn.exec(QStringLiteral(
-                      "UPDATE etlaptet l JOIN %1 r ON r.KOD = l.RECEPTKOD "
-                      "SET l.ENERGIA = r.ENERGIA, l.ZSIR = r.ZSIR, l.KOLESZTERI = r.KOLESZTERI, "
-                      "l.SZENHIDRAT = r.SZENHIDRAT, l.FEHERJE = r.FEHERJE, l.CUKOR = r.CUKOR, l.SO = r.SO, "
-                      "l.TELE_ZSIR = r.TELE_ZSIR, l.TRAN_ZSIR = r.TRAN_ZSIR, l.T1 = r.T3, l.T2 = r.T2, "
-                      "l.EGYSEGAR = r.EGYSEGAR, l.ALER1 = r.ALER1, l.ALER2 = r.ALER2, l.ALER3 = r.ALER3, "
-                      "l.ALER4 = r.ALER4, l.ALER5 = r.ALER5, l.ALER6 = r.ALER6, l.ALER7 = r.ALER7, "
-                      "l.ALER8 = r.ALER8, l.ALER9 = r.ALER9 WHERE l.%2")
-                      .arg(recipes, range),
-                  {fromKey});
-        result.lines = int(conn.affectedRows());
+        // The first recipe head of a code in stored order gives the values; read before the lock.
+        conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS menu_receptek"));
         conn.exec(
-            QStringLiteral(
-                "UPDATE etlapok h LEFT JOIN (SELECT KOD, SUM(ENERGIA) e, SUM(ZSIR) z, SUM(KOLESZTERI) k, "
-                "SUM(SZENHIDRAT) sz, SUM(FEHERJE) f, SUM(CUKOR) c, SUM(SO) so, SUM(TELE_ZSIR) tz, "
-                "SUM(TRAN_ZSIR) trz, SUM(T1) t1, SUM(T2) t2, SUM(EGYSEGAR * KESZLET) v FROM etlaptet "
-                "WHERE %1 GROUP BY KOD) s ON s.KOD = h.KOD "
-                "SET h.ENERGIA = COALESCE(s.e, 0), h.ZSIR = COALESCE(s.z, 0), "
-                "h.KOLESZTERI = COALESCE(s.k, 0), h.SZENHIDRAT = COALESCE(s.sz, 0), "
-                "h.FEHERJE = COALESCE(s.f, 0), h.CUKOR = COALESCE(s.c, 0), h.SO = COALESCE(s.so, 0), "
-                "h.TELE_ZSIR = COALESCE(s.tz, 0), h.TRAN_ZSIR = COALESCE(s.trz, 0), "
-                "h.T1 = COALESCE(s.t1, 0), h.T2 = COALESCE(s.t2, 0), h.egysegar = COALESCE(s.v, 0) "
-                "WHERE h.%1")
-                .arg(range),
-            {fromKey, fromKey});
-        result.days =
-            int(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM etlapok WHERE %1").arg(range), {fromKey})
-                    .toInt());
+            QStringLiteral("CREATE TEMPORARY TABLE menu_receptek (KEY (KOD)) ENGINE=MEMORY SELECT %1 FROM "
+                           "receptfej r JOIN (SELECT KOD, MIN(id) AS id FROM receptfej GROUP BY KOD) f ON "
+                           "f.id = r.id")
+                .arg(recipeColumns.join(QStringLiteral(", "))));
+        // Lines first, then the day totals from them; kept whole by the journal.
+        journal::Entry entry;
+        entry.what = onlyThisDay
+                         ? QStringLiteral("Étlap tápanyag-értékeinek számítása (%1)").arg(fromKey)
+                         : QStringLiteral("Étlapok tápanyag-értékeinek számítása (%1-tól)").arg(fromKey);
+        entry.during = QStringLiteral("az étlapok tápanyag-értékeinek számítása");
+        entry.undone =
+            QStringLiteral("a számítás nem történt meg, az étlapok a számítás előtti állapotukban vannak");
+        entry.tables = {kLines, kHeads, journal::kTable};
+        {
+            db::TableLock lock(conn, entry.tables);
+            auto lines = conn.select(QStringLiteral("SELECT etlaptet.id FROM %1 AND NOT (%2)")
+                                         .arg(join, same.join(QStringLiteral(" AND "))),
+                                     {fromKey});
+            for (size_t r = 0; r < lines->rowCount(); ++r)
+                entry.changed[kLines] << lines->value(r, 0).toLongLong();
+            entry.changed[kHeads] = journal::idsWhere(conn, kHeads, range, {fromKey});
+            result.days = int(entry.changed[kHeads].size());
+            journal::keepWhole(conn, entry, [&] {
+                conn.exec(QStringLiteral("UPDATE etlaptet JOIN menu_receptek ON menu_receptek.KOD = "
+                                         "etlaptet.RECEPTKOD SET %1 WHERE etlaptet.%2")
+                              .arg(sets.join(QStringLiteral(", ")), range),
+                          {fromKey});
+                result.lines = int(conn.affectedRows());
+                conn.exec(
+                    QStringLiteral(
+                        "UPDATE etlapok LEFT JOIN (SELECT KOD, SUM(ENERGIA) e, SUM(ZSIR) z, SUM(KOLESZTERI) "
+                        "k, "
+                        "SUM(SZENHIDRAT) sz, SUM(FEHERJE) f, SUM(CUKOR) c, SUM(SO) so, SUM(TELE_ZSIR) tz, "
+                        "SUM(TRAN_ZSIR) trz, SUM(T1) t1, SUM(T2) t2, SUM(EGYSEGAR * KESZLET) v FROM etlaptet "
+                        "WHERE %1 GROUP BY KOD) s ON s.KOD = etlapok.KOD "
+                        "SET etlapok.ENERGIA = COALESCE(s.e, 0), etlapok.ZSIR = COALESCE(s.z, 0), "
+                        "etlapok.KOLESZTERI = COALESCE(s.k, 0), etlapok.SZENHIDRAT = COALESCE(s.sz, 0), "
+                        "etlapok.FEHERJE = COALESCE(s.f, 0), etlapok.CUKOR = COALESCE(s.c, 0), "
+                        "etlapok.SO = COALESCE(s.so, 0), etlapok.TELE_ZSIR = COALESCE(s.tz, 0), "
+                        "etlapok.TRAN_ZSIR = COALESCE(s.trz, 0), etlapok.T1 = COALESCE(s.t1, 0), "
+                        "etlapok.T2 = COALESCE(s.t2, 0), etlapok.egysegar = COALESCE(s.v, 0) "
+                        "WHERE etlapok.%1")
+                        .arg(range),
+                    {fromKey, fromKey});
+            });
+        }
+        conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS menu_receptek"));
     });
     return result;
 }

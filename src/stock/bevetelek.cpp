@@ -10,6 +10,7 @@
 #include "stock/document_prints.h"
 #include "stock/fbevetelimp.h"
 #include "stock/receipt_rules.h"
+#include "stock/receipt_totals.h"
 #include "stock/stock_rules.h"
 
 #include <QHBoxLayout>
@@ -206,20 +207,12 @@ void TBevetelek::ostermelokListaja() {
 void TBevetelek::fejsorOsszesen() {
     if (!Table1->isActive() || Table1->isEmpty()) return;
     // From the current head to the last one in number order; the ones before stay.
-    QVariantList ids;
-    QStringList marks;
+    QList<qint64> ids;
     const quint64 mark = Table1->bookmark();
-    for (; !Table1->eof(); Table1->next()) {
-        ids << Table1->field(QStringLiteral("id")).value();
-        marks << QStringLiteral("?");
-    }
+    for (; !Table1->eof(); Table1->next())
+        ids << Table1->field(QStringLiteral("id")).asInteger();
     Table1->gotoBookmark(mark);
-    db::Connection::main().exec(
-        QStringLiteral("UPDATE kulbefej h LEFT JOIN (SELECT KOD, SUM(KESZLET * EGYSEGAR) n, "
-                       "SUM(KESZLET * EGYSEGAR / 100 * AFA) v FROM kbtet GROUP BY KOD) t ON t.KOD = h.KOD "
-                       "SET h.SZAMLFT = COALESCE(t.n, 0), h.AFA_ERTEK = COALESCE(t.v, 0) WHERE h.id IN (%1)")
-            .arg(marks.join(',')),
-        ids);
+    stock::retotalReceipts(db::Connection::main(), ids);
     refreshTables();
     ui::showMessage(QStringLiteral("Bizonylatok összértékének ujraszámitása befejeződött."));
 }

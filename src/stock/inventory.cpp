@@ -1,5 +1,6 @@
 #include "stock/inventory.h"
 
+#include "common/journal.h"
 #include "platform/db/tablelock.h"
 #include "stock/article_index.h"
 #include "stock/closing_sql.h"
@@ -51,7 +52,7 @@ SheetResult buildInventorySheet(db::Connection& conn, bool withBookStock) {
     SheetResult result;
     try {
         db::TableLock lock(
-            conn, {QStringLiteral("leltar")},
+            conn, {QStringLiteral("leltar"), journal::kTable},
             {QStringLiteral("cikktorzs"), QStringLiteral("kbtet"), QStringLiteral("kulbefej")});
         const ArticleIndex articles = ArticleIndex::read(conn);
         // The last receipt line of each article: the latest day, then the last entered.
@@ -120,15 +121,28 @@ SheetResult buildInventorySheet(db::Connection& conn, bool withBookStock) {
                              sqlNumber(a.egysegar), text(a.szamlaszam, 5), text(avkod, 5), text(utbsz, 8),
                              text(bizszam, 30), text(a.helyseg, 20), text(a.polc, 20), text(a.sorszama, 20));
         }
-        conn.exec(QStringLiteral("DELETE FROM leltar"));
-        conn.insertLiteralRows(QStringLiteral("leltar"),
-                               {QStringLiteral("CIKKSZAM"), QStringLiteral("KESZLET"),
-                                QStringLiteral("LKESZLET"), QStringLiteral("EGYSEGAR"),
-                                QStringLiteral("RAKTARSZAM"), QStringLiteral("AVKOD"),
-                                QStringLiteral("UTBSZ"), QStringLiteral("BIZSZAM"), QStringLiteral("HELYSEG"),
-                                QStringLiteral("POLC"), QStringLiteral("SORSZAMA"), QStringLiteral("BEIRVA")},
-                               rows);
+        // Kept whole by the journal: a failure or a kill leaves the earlier sheet.
+        journal::Entry entry;
+        entry.what = QStringLiteral("Leltártörzs készítése");
+        entry.during = QStringLiteral("a leltártörzs készítése");
+        entry.undone =
+            QStringLiteral("a leltártörzs nem készült el, a korábbi leltártörzs változatlan állapotában van");
+        entry.tables = {QStringLiteral("leltar"), journal::kTable};
+        entry.whole = {QStringLiteral("leltar")};
+        journal::keepWhole(conn, entry, [&] {
+            conn.exec(QStringLiteral("DELETE FROM leltar"));
+            conn.insertLiteralRows(
+                QStringLiteral("leltar"),
+                {QStringLiteral("CIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("LKESZLET"),
+                 QStringLiteral("EGYSEGAR"), QStringLiteral("RAKTARSZAM"), QStringLiteral("AVKOD"),
+                 QStringLiteral("UTBSZ"), QStringLiteral("BIZSZAM"), QStringLiteral("HELYSEG"),
+                 QStringLiteral("POLC"), QStringLiteral("SORSZAMA"), QStringLiteral("BEIRVA")},
+                rows);
+        });
         result.rows = int(rows.size());
+    } catch (const journal::Failure& e) {
+        result.error = e.text();
+        return result;
     } catch (const db::DbError& e) {
         result.error = QStringLiteral("A leltártörzs nem készült el: %1\nKészítse el újra.").arg(e.text());
         return result;

@@ -1,6 +1,7 @@
 #include "stock/issue_documents.h"
 
 #include "common/code_key.h"
+#include "common/journal.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
 #include "stock/issue_rules.h"
@@ -49,41 +50,57 @@ HeadTotals recompute(db::Connection& conn, const Scope& scope, HeadValues what) 
             if (!key.isEmpty() && !norms.contains(key)) norms.insert(key, w->value(i, 1));
         }
     }
-    db::TableLock lock(conn, {kHeads, kLines});
-    out.heads = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mszkifej WHERE %1").arg(scope.on(kHeads)),
-                            scope.params)
-                    .toInt();
+    // Kept whole by the journal: a failure or a kill leaves the documents as they were.
+    journal::Entry entry;
+    entry.what = QStringLiteral("Anyagkiadások összértékének újraszámítása");
+    entry.during = QStringLiteral("az anyagkiadások összértékének újraszámítása");
+    entry.undone = QStringLiteral(
+        "az újraszámítás nem történt meg, a bizonylatok az újraszámítás előtti állapotukban vannak");
+    entry.tables = {kHeads, kLines, journal::kTable};
+    db::TableLock lock(conn, entry.tables);
+    entry.changed[kHeads] = journal::idsWhere(conn, kHeads, scope.on(kHeads), scope.params);
+    out.heads = int(entry.changed[kHeads].size());
+    const QString zeroLines = QStringLiteral("(KESZLET = 0 OR KESZLET IS NULL) AND %1").arg(scope.on(kLines));
     if (what == HeadValues::Cost)
-        conn.exec(QStringLiteral("DELETE FROM mktet WHERE (KESZLET = 0 OR KESZLET IS NULL) AND %1")
-                      .arg(scope.on(kLines)),
-                  scope.params);
+        entry.changed[kLines] = journal::idsWhere(conn, kLines, zeroLines, scope.params);
     const bool vat = what != HeadValues::Cost;
     QVariantList params = scope.params;
     params << scope.params;
-    conn.exec(QStringLiteral("UPDATE mszkifej LEFT JOIN (SELECT KOD AS k, SUM(KESZLET * EGYSEGAR) AS n, "
-                             "SUM(KESZLET * EGYSEGAR / 100 * AFA) AS v FROM mktet WHERE %1 GROUP BY KOD) t "
-                             "ON t.k = mszkifej.KOD SET mszkifej.SZAMLFT = COALESCE(t.n, 0)%2 WHERE %3")
-                  .arg(scope.on(kLines),
-                       vat ? QStringLiteral(", mszkifej.AFA_ERTEK = COALESCE(t.v, 0)") : QString(),
-                       scope.on(kHeads)),
-              params);
-    if (what == HeadValues::ValueAndVat) return out;
-    auto codes = conn.select(
-        QStringLiteral("SELECT DISTINCT LEFT(AVKOD, 3) FROM mszkifej WHERE %1").arg(scope.on(kHeads)),
-        scope.params);
-    for (size_t i = 0; i < codes->rowCount(); ++i) {
-        const QString code = codes->value(i, 0).toString();
-        auto norm = norms.constFind(codes::codeKey(code));
-        if (norm == norms.constEnd()) {
-            out.unknownWorkNumbers << code;
-            continue;
+    // The norm of each work number of the documents.
+    std::vector<std::pair<QVariant, QString>> normOf;
+    if (what != HeadValues::ValueAndVat) {
+        auto codes = conn.select(
+            QStringLiteral("SELECT DISTINCT LEFT(AVKOD, 3) FROM mszkifej WHERE %1").arg(scope.on(kHeads)),
+            scope.params);
+        for (size_t i = 0; i < codes->rowCount(); ++i) {
+            const QString code = codes->value(i, 0).toString();
+            auto norm = norms.constFind(codes::codeKey(code));
+            if (norm == norms.constEnd())
+                out.unknownWorkNumbers << code;
+            else
+                normOf.emplace_back(*norm, code);
         }
-        QVariantList p{*norm};
-        p << scope.params << code;
-        conn.exec(QStringLiteral("UPDATE mszkifej SET NORMA = ? WHERE %1 AND LEFT(AVKOD, 3) = ?")
-                      .arg(scope.on(kHeads)),
-                  p);
     }
+    if (entry.changed[kHeads].isEmpty() && entry.changed[kLines].isEmpty()) return out;
+    journal::keepWhole(conn, entry, [&] {
+        if (what == HeadValues::Cost)
+            conn.exec(QStringLiteral("DELETE FROM mktet WHERE %1").arg(zeroLines), scope.params);
+        conn.exec(
+            QStringLiteral("UPDATE mszkifej LEFT JOIN (SELECT KOD AS k, SUM(KESZLET * EGYSEGAR) AS n, "
+                           "SUM(KESZLET * EGYSEGAR / 100 * AFA) AS v FROM mktet WHERE %1 GROUP BY KOD) t "
+                           "ON t.k = mszkifej.KOD SET mszkifej.SZAMLFT = COALESCE(t.n, 0)%2 WHERE %3")
+                .arg(scope.on(kLines),
+                     vat ? QStringLiteral(", mszkifej.AFA_ERTEK = COALESCE(t.v, 0)") : QString(),
+                     scope.on(kHeads)),
+            params);
+        for (const auto& [norm, code] : normOf) {
+            QVariantList p{norm};
+            p << scope.params << code;
+            conn.exec(QStringLiteral("UPDATE mszkifej SET NORMA = ? WHERE %1 AND LEFT(AVKOD, 3) = ?")
+                          .arg(scope.on(kHeads)),
+                      p);
+        }
+    });
     return out;
 }
 
@@ -127,10 +144,30 @@ QStringList dayRunFrom(db::Connection& conn, const QString& kod) {
 }
 
 int repairLineDates(db::Connection& conn) {
-    db::TableLock lock(conn, {kLines}, {kHeads});
-    conn.exec(QStringLiteral("UPDATE mktet JOIN mszkifej ON mszkifej.KOD = mktet.KOD SET mktet.DATUM = "
-                             "mszkifej.DATUM WHERE NOT (mktet.DATUM <=> mszkifej.DATUM)"));
-    return int(conn.affectedRows());
+    journal::Entry entry;
+    entry.what = QStringLiteral("Anyagkiadások sorainak dátumjavítása");
+    entry.during = QStringLiteral("az anyagkiadások sorainak dátumjavítása");
+    entry.undone =
+        QStringLiteral("a javítás nem történt meg, a bizonylatok sorai a javítás előtti állapotukban vannak");
+    entry.tables = {kLines, journal::kTable};
+    db::TableLock lock(conn, entry.tables, {kHeads});
+    const QString differing = QStringLiteral("NOT (mktet.DATUM <=> mszkifej.DATUM)");
+    auto r = conn.select(
+        QStringLiteral(
+            "SELECT DISTINCT mktet.id FROM mktet JOIN mszkifej ON mszkifej.KOD = mktet.KOD WHERE %1")
+            .arg(differing));
+    QList<qint64>& ids = entry.changed[kLines];
+    for (size_t i = 0; i < r->rowCount(); ++i)
+        ids << r->value(i, 0).toLongLong();
+    if (ids.isEmpty()) return 0;
+    int changed = 0;
+    journal::keepWhole(conn, entry, [&] {
+        conn.exec(QStringLiteral("UPDATE mktet JOIN mszkifej ON mszkifej.KOD = mktet.KOD SET mktet.DATUM = "
+                                 "mszkifej.DATUM WHERE %1")
+                      .arg(differing));
+        changed = int(conn.affectedRows());
+    });
+    return changed;
 }
 
 bool recipeRefill(db::Connection& conn, const QString& kod, const QString& month, DocumentChange& change,

@@ -5,8 +5,6 @@
 #include "stock/article_index.h"
 #include "stock/closing_stock.h"
 
-#include <QMap>
-
 #include <vector>
 
 namespace stock {
@@ -17,70 +15,53 @@ void step(int n) {
     if (const auto& hook = closingWriteStep()) hook(n);
 }
 
-// The flags a lock changed, per table, so that a failure can put them back.
+// The heads whose flag a lock changes, per table, kept whole by the journal:
+// a failure or a kill leaves every flag as it was (a head whose flag grows
+// is rewritten, and a table repair after a kill could drop it).
 class LockChange {
   public:
     LockChange(db::Connection& conn, const QDate& nextMonth, const QString& flag)
         : m_conn(conn), m_next(nextMonth), m_flag(flag) {}
 
-    // One table: its changing heads remembered, then one UPDATE.
-    void apply(const QString& table) {
-        Table t{table, {}};
-        auto r =
-            m_conn.select(QStringLiteral("SELECT id, LEZARVA FROM %1 WHERE (DATUM IS NULL OR DATUM < ?) AND "
-                                         "NOT (BINARY LEZARVA <=> BINARY ?)")
-                              .arg(db::Connection::quoteIdent(table)),
-                          {m_next, m_flag});
-        for (size_t i = 0; i < r->rowCount(); ++i) {
-            const QVariant old = r->value(i, 1);
-            t.old[old.isNull() ? QStringLiteral("\x01") : old.toString()].push_back(
-                r->value(i, 0).toLongLong());
+    // The changing heads of each table, under the caller's lock.
+    void find(journal::Entry& entry) {
+        for (const QString& table : lockedHeadTables()) {
+            // Read whole once: the journal's images come from these rows.
+            db::ResultPtr rows =
+                m_conn.select(QStringLiteral("SELECT * FROM %1 WHERE (DATUM IS NULL OR DATUM < ?) AND "
+                                             "NOT (BINARY LEZARVA <=> BINARY ?)")
+                                  .arg(db::Connection::quoteIdent(table)),
+                              {m_next, m_flag});
+            if (rows->rowCount() == 0) continue;
+            const int idColumn = rows->columnIndex(QStringLiteral("id"));
+            QList<qint64>& ids = entry.changed[table];
+            for (size_t i = 0; i < rows->rowCount(); ++i)
+                ids << rows->value(i, idColumn).toLongLong();
+            entry.readWhole[table].push_back(std::move(rows));
         }
-        m_tables.push_back(std::move(t));
-        if (m_tables.back().old.isEmpty()) return;
-        m_conn.exec(QStringLiteral("UPDATE %1 SET LEZARVA = ? WHERE DATUM IS NULL OR DATUM < ?")
-                        .arg(db::Connection::quoteIdent(table)),
-                    {m_flag, m_next});
+        entry.tables = lockedHeadTables();
+        entry.tables << journal::kTable;
     }
-    int changed() const {
+    // One UPDATE per table; a failure names the table.
+    void write(const journal::Entry& entry) {
         int n = 0;
-        for (const Table& t : m_tables)
-            for (const auto& ids : t.old)
-                n += int(ids.size());
-        return n;
-    }
-    // Puts the old flags back; false when that failed too.
-    bool undo() {
-        try {
-            for (const Table& t : m_tables)
-                for (auto it = t.old.cbegin(); it != t.old.cend(); ++it) {
-                    const QVariant value =
-                        it.key() == QStringLiteral("\x01") ? QVariant() : QVariant(it.key());
-                    const auto& ids = it.value();
-                    for (size_t from = 0; from < ids.size(); from += 2000) {
-                        QStringList part;
-                        for (size_t i = from; i < ids.size() && i < from + 2000; ++i)
-                            part << QString::number(ids[i]);
-                        m_conn.exec(QStringLiteral("UPDATE %1 SET LEZARVA = ? WHERE id IN (%2)")
-                                        .arg(db::Connection::quoteIdent(t.name), part.join(QLatin1Char(','))),
-                                    {value});
-                    }
-                }
-        } catch (const db::DbError&) {
-            return false;
+        for (const QString& table : lockedHeadTables()) {
+            try {
+                if (entry.changed.count(table))
+                    m_conn.exec(QStringLiteral("UPDATE %1 SET LEZARVA = ? WHERE DATUM IS NULL OR DATUM < ?")
+                                    .arg(db::Connection::quoteIdent(table)),
+                                {m_flag, m_next});
+                step(++n);
+            } catch (const db::DbError& e) {
+                throw db::DbError(QStringLiteral("%1 tábla: %2").arg(table, e.text()));
+            }
         }
-        return true;
     }
 
   private:
-    struct Table {
-        QString name;
-        QMap<QString, std::vector<qint64>> old; // old flag ("\x01" for none) -> ids
-    };
     db::Connection& m_conn;
     QDate m_next;
     QString m_flag;
-    std::vector<Table> m_tables;
 };
 
 struct YearMonth {
@@ -103,14 +84,6 @@ YearMonth settingsMonth(db::Connection& conn, qint64* id = nullptr) {
 
 QString twoDigits(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
-QString lockFailure(const QString& what, const QString& table, const QString& reason, bool undone) {
-    return QStringLiteral("%1 nem sikerült (%2 tábla): %3\n%4")
-        .arg(what, table, reason,
-             undone
-                 ? QStringLiteral("A bizonylatok zárolása a korábbi állapotra állt vissza.")
-                 : QStringLiteral("A korábbi zárolás nem állt vissza teljesen: futtassa újra a műveletet."));
 }
 
 // The next year's two digits ("25" for 2024); empty when the year is no year of this century.
@@ -142,28 +115,31 @@ StepResult setHeadLocks(db::Connection& conn, const QString& openMonth, const QS
         result.message = QStringLiteral("Hibás nyitott hónap: '%1'. Nem történt változás.").arg(openMonth);
         return result;
     }
+    const bool locking = flag == QLatin1String("L");
     LockChange change(conn, first.addMonths(1), flag);
-    QString current;
+    journal::Entry entry;
+    entry.what = (locking ? QStringLiteral("Bizonylatok lezárása (%1-ig)")
+                          : QStringLiteral("Bizonylatok feloldása (%1-ig)"))
+                     .arg(openMonth);
+    entry.during =
+        locking ? QStringLiteral("a bizonylatok lezárása") : QStringLiteral("a bizonylatok feloldása");
+    entry.undone =
+        locking
+            ? QStringLiteral("a lezárás nem történt meg, a bizonylatok a lezárás előtti állapotukban vannak")
+            : QStringLiteral(
+                  "a feloldás nem történt meg, a bizonylatok a feloldás előtti állapotukban vannak");
     try {
-        db::TableLock lock(conn, lockedHeadTables());
-        int n = 0;
-        for (const QString& t : lockedHeadTables()) {
-            current = t;
-            change.apply(t);
-            step(++n);
-        }
+        db::TableLock lock(conn, lockedHeadTables() + QStringList{journal::kTable});
+        change.find(entry);
+        if (!entry.changed.empty()) journal::keepWhole(conn, entry, [&] { change.write(entry); });
+    } catch (const journal::Failure& e) {
+        result.message = e.text();
+        return result;
     } catch (const db::DbError& e) {
-        bool undone = false;
-        {
-            try {
-                db::TableLock lock(conn, lockedHeadTables());
-                undone = change.undo();
-            } catch (const db::DbError&) {
-            }
-        }
-        result.message = lockFailure(flag == QLatin1String("L") ? QStringLiteral("A bizonylatok lezárása")
-                                                                : QStringLiteral("A bizonylatok feloldása"),
-                                     current, e.text(), undone);
+        result.message = QStringLiteral("%1 nem sikerült, semmi sem változott: %2")
+                             .arg(locking ? QStringLiteral("A bizonylatok lezárása")
+                                          : QStringLiteral("A bizonylatok feloldása"),
+                                  e.text());
         return result;
     }
     result.ok = true;
@@ -198,31 +174,35 @@ StepResult acceptMonth(db::Connection& conn, const QString& openMonth) {
     const QDate first = monthFirstDay(openMonth);
     const QDate next = first.addMonths(1);
     LockChange change(conn, next, QStringLiteral("L"));
-    QString current;
     QStringList tables = lockedHeadTables();
-    tables << QStringLiteral("system");
+    tables << QStringLiteral("system") << journal::kTable;
     try {
         db::TableLock lock(conn, tables);
         qint64 id = 0;
         settingsMonth(conn, &id);
-        int n = 0;
-        for (const QString& t : lockedHeadTables()) {
-            current = t;
-            change.apply(t);
-            step(++n);
-        }
-        current = QStringLiteral("system");
-        conn.exec(QStringLiteral("UPDATE `system` SET AKTHO = ?, LEZARTHO = ? WHERE id = ?"),
-                  {twoDigits(next.month()), next.addDays(-1), id});
+        // Kept whole by the journal: a failure or a kill leaves the heads and the month as they were.
+        journal::Entry entry;
+        change.find(entry);
+        entry.what = QStringLiteral("Zárás elfogadása (%1)").arg(openMonth);
+        entry.during = QStringLiteral("a hónap zárása");
+        entry.undone = QStringLiteral(
+            "a zárás nem történt meg, a bizonylatok és a tárgyhónap a zárás előtti állapotukban vannak");
+        entry.tables = tables;
+        entry.changed[QStringLiteral("system")] = {id};
+        journal::keepWhole(conn, entry, [&] {
+            change.write(entry);
+            try {
+                conn.exec(QStringLiteral("UPDATE `system` SET AKTHO = ?, LEZARTHO = ? WHERE id = ?"),
+                          {twoDigits(next.month()), next.addDays(-1), id});
+            } catch (const db::DbError& e) {
+                throw db::DbError(QStringLiteral("system tábla: %1").arg(e.text()));
+            }
+        });
+    } catch (const journal::Failure& e) {
+        result.message = e.text();
+        return result;
     } catch (const db::DbError& e) {
-        bool undone = false;
-        try {
-            db::TableLock lock(conn, lockedHeadTables());
-            undone = change.undo();
-        } catch (const db::DbError&) {
-        }
-        result.message = lockFailure(QStringLiteral("A hónap zárása"), current, e.text(), undone) +
-                         QStringLiteral("\nA tárgyhónap nem változott.");
+        result.message = QStringLiteral("A hónap zárása nem sikerült, semmi sem változott: %1").arg(e.text());
         return result;
     }
     result.ok = true;

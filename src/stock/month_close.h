@@ -11,12 +11,11 @@
 //   backup), the numbering and settings of the new year.
 //
 // Each step checks that it may run before its first write, and writes under
-// one table lock; a failed write is reported, and what the step had already
-// changed is put back where it can be (the locks). The year change's steps
-// are journaled (common/journal.h): a kill leaves the opening stock and the
-// settings as they were; the purge, whose images would be a year's
-// documents, is finished by the next start (or by running it again: it
-// deletes lines before their heads).
+// one table lock. The steps are journaled (common/journal.h): a failed write
+// or a kill leaves the heads' locks, the opening stock and the settings as
+// they were; the purge, whose images would be a year's documents, is
+// finished by the next start (or by running it again: it deletes lines
+// before their heads).
 #include "platform/db/connection.h"
 
 #include <QDate>
@@ -35,8 +34,8 @@ struct StepResult {
 const QStringList& lockedHeadTables();
 
 // Sets LEZARVA to flag ("L" or " ") on every head dated in `openMonth`
-// ("yyyy.mm") or earlier, or undated; one statement per table. On a failed
-// write the heads already changed get their old flag back.
+// ("yyyy.mm") or earlier, or undated; one statement per table, all of them
+// or none.
 StepResult setHeadLocks(db::Connection& conn, const QString& openMonth, const QString& flag);
 
 // ---- accept

@@ -314,6 +314,33 @@ TEST_F(JournalWork, WorkToBeFinishedIsFinishedByTheStartOrWhenItFailsByTheNextOn
     EXPECT_EQ(documents(), left);
 }
 
+TEST_F(JournalWork, WorkToBeFinishedPutsBackTheRowsItRewritesBeforeFinishing) {
+    conn->exec("INSERT INTO kbtet (KOD, CIKKSZAM, DATUM) VALUES ('18-00001', 'A1', '2018-03-05')");
+    conn->exec("UPDATE cikktorzs SET KESZLET = 99, OKESZLET = 99");
+    journal::Entry e;
+    e.what = "Bizonylatok törlése (kezdő hónap: 2019.03)";
+    e.during = "a bizonylatok törlése";
+    e.tables = {"kbtet", "cikktorzs", journal::kTable};
+    e.finish = {"DELETE FROM kbtet", "UPDATE cikktorzs SET KESZLET = 0, OKESZLET = 0"};
+    e.finished = "a bizonylatok törlődtek";
+    e.changed["cikktorzs"] = journal::idsWhere(*conn, "cikktorzs", "KESZLET <> 0");
+    // Every row of the articles whole, zeroed as the statements leave them.
+    const QStringList after = [&] {
+        conn->exec("UPDATE cikktorzs SET KESZLET = 0, OKESZLET = 0");
+        const QStringList r = rows("cikktorzs");
+        conn->exec("UPDATE cikktorzs SET KESZLET = 99, OKESZLET = 99");
+        return r;
+    }();
+    // Killed in the rewrite of the articles; the repair dropped a half-written one.
+    cut(e, {e.finish[0]});
+    conn->exec("UPDATE cikktorzs SET KESZLET = 0 WHERE KOD = 'A1'");
+    conn->exec("DELETE FROM cikktorzs WHERE KOD = 'A2'");
+    EXPECT_TRUE(report().contains("Bizonylatok törlése (kezdő hónap: 2019.03): befejezve, a bizonylatok "
+                                  "törlődtek.\n"));
+    EXPECT_EQ(rows("cikktorzs"), after);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM kbtet"), 0);
+}
+
 TEST_F(JournalWork, AFailedWriteOfWorkLeavesItsTablesAsBefore) {
     const QStringList before = rows("cikktorzs");
     journal::Entry e = regeneration();

@@ -7,16 +7,24 @@
 // statements), and at one of the embedded server's disk operations on the
 // database's files (a write inside a statement, a rename or delete of a
 // repair), which the child intercepts in the server library and never does.
+#include "app/maintenance.h"
+#include "app/schemafix.h"
 #include "common/journal.h"
 #include "data/database.h"
+#include "lists/stock/closing_lists.h"
 #include "master/code_swap.h"
+#include "master/recipe_tools.h"
 #include "master/unit_change.h"
+#include "menus/register_days.h"
 #include "platform/db/server.h"
 #include "stock/closing_stock.h"
 #include "stock/closing_table.h"
+#include "stock/inventory.h"
+#include "stock/issue_documents.h"
 #include "stock/issue_summary.h"
 #include "stock/month_close.h"
 #include "stock/price_checks.h"
+#include "stock/receipt_totals.h"
 #include "stock/regeneration.h"
 #include "stockfixture.h"
 
@@ -1015,9 +1023,294 @@ const std::vector<WorkCase>& workCases() {
     return cases;
 }
 
+// What the maintenance commands, the recipe and menu tools and the
+// browsers' recomputations work on beyond the work kitchen: recipe heads,
+// age groups, menu days, delivery notes, earlier closings, recipe lines of
+// unknown articles or none, tax rates to convert, lines out of date.
+void fillMaintenanceKitchen(db::Connection& c) {
+    QStringList heads, menuHeads, menuLines;
+    for (int r = 0; r < 7; ++r)
+        heads << QStringLiteral("('R%1', 'Recept %1', 10, '%2 régi', NULL, NULL, 100)").arg(r).arg(1 + r % 2);
+    c.exec("INSERT INTO receptfej (KOD, NEV, ADAGSZAM, KORCSOPORT, T1, DATUM, EGYSEGAR) VALUES " +
+           heads.join(','));
+    c.exec("INSERT INTO kategoriak (KOD, NEV) VALUES ('1', 'Bölcsőde'), ('2', 'Óvoda')");
+    for (const char* day : {"2018.05.02", "2018.05.03", "2019.06.03", "2019.06.04", "2019.06.05"}) {
+        menuHeads << QStringLiteral("('%1', NULL)").arg(QLatin1String(day));
+        for (int l = 0; l < 6; ++l)
+            menuLines << QStringLiteral("('%1', 'R%2', 'Étel', 2, '%3')")
+                             .arg(QLatin1String(day))
+                             .arg(l)
+                             .arg(l % 2 ? QStringLiteral("3 Ebéd") : QStringLiteral("2 tizorai"));
+    }
+    c.exec("INSERT INTO etlapok (KOD, ETKNAPSZAK) VALUES " + menuHeads.join(','));
+    c.exec("INSERT INTO etlaptet (KOD, RECEPTKOD, NEV, KESZLET, ETKNAPSZAK) VALUES " + menuLines.join(','));
+    c.exec(
+        "INSERT INTO recepttet (KOD, CIKKSZAM, NEV, KESZLET, MEGYSEG) VALUES ('R1', 'X1', 'Ismeretlen', 1, "
+        "'kg'), ('R2', 'X2', 'Másik', 1, 'l'), ('', 'A1', 'Üres', 1, 'kg'), (NULL, 'A2', 'Üres', 1, 'kg')");
+    for (const char* t : {"mszkifej_kiszal", "mszkifej_kiszal2", "mktet_kiszal", "mktet_kiszal2"})
+        c.exec(QStringLiteral("INSERT INTO %1 (KOD, AVKOD) VALUES ('1', 'a'), ('2', 'b'), ('3', 'c')")
+                   .arg(QLatin1String(t)));
+    c.exec("INSERT INTO szerkesztett_kiszallitasok (DATUM, RECEPTKOD) VALUES ('2019.06.03', 'R1')");
+    c.exec("UPDATE system_plus SET SZOVEG4 = '00042'");
+    c.exec("INSERT INTO zkeszlet (EVHO, RAKTARSZAM, CIKKSZAM, KESZLET) VALUES ('2017.11', '00001', 'A1', 1), "
+           "('2017.12', '00001', 'A2', 2), ('2016.12', '00001', 'A3', 3)");
+    c.exec("UPDATE cikktorzs SET AFA = '25' WHERE AFA = '' OR AFA IS NULL");
+    c.exec("UPDATE mktet SET DATUM = NULL WHERE id % 3 = 0");
+}
+
+const std::vector<WorkCase>& maintenanceCases() {
+    static const std::vector<WorkCase> cases = [] {
+        auto kitchen = [](const std::function<void(db::Connection&)>& more = {}) {
+            return [more](db::Connection& c) {
+                fillMaintenanceKitchen(c);
+                if (more) more(c);
+            };
+        };
+        const auto source = recipes::PriceSource::Accounting;
+        const QStringList codes{"R0", "R1", "R2", "R3", "R4", "R5", "R6"};
+        const QStringList recipeTables{"receptfej", "recepttet"};
+        return std::vector<WorkCase>{
+            {"month_accept",
+             "a hónap zárása",
+             false,
+             kitchen(),
+             [](db::Connection& c) {
+                 const auto r = stock::acceptMonth(c, "2019.06");
+                 expectOk(r.ok, r.message);
+             },
+             {"kulbefej", "mszkifej", "mszkifej_ossz", "helyfej", "system"},
+             5},
+            {"month_unlock",
+             "a bizonylatok feloldása",
+             false,
+             kitchen([](db::Connection& c) { expectOk(stock::setHeadLocks(c, "2019.06", "L").ok, "lock"); }),
+             [](db::Connection& c) { expectOk(stock::unlockMonths(c, "2019.06").ok, "unlock"); },
+             {"kulbefej", "mszkifej", "mszkifej_ossz", "helyfej"},
+             3},
+            {"delete_documents", "a bizonylatok törlése", true,
+             kitchen([](db::Connection& c) { c.exec("UPDATE cikktorzs SET KESZLET = id, ERTEK = 10 * id"); }),
+             [](db::Connection& c) { maintenance::deleteDocuments(c, *maintenance::startMonth("2019.03")); },
+             maintenance::documentTables() + QStringList{"cikktorzs", "system"}, 5},
+            {"empty_tables",
+             "az adattáblák törlése",
+             true,
+             kitchen(),
+             [](db::Connection& c) {
+                 maintenance::emptyTables(c, {"receptfej", "recepttet"});
+             },
+             {"receptfej", "recepttet"},
+             3},
+            {"delivery_notes",
+             "a kiszállítási jegyek törlése",
+             true,
+             kitchen(),
+             [](db::Connection& c) { maintenance::deleteDeliveryNotes(c); },
+             {"mszkifej_kiszal", "mszkifej_kiszal2", "mktet_kiszal", "mktet_kiszal2",
+              "szerkesztett_kiszallitasok", "system_plus"},
+             3},
+            {"old_menus",
+             "az elavult étlapok törlése",
+             true,
+             kitchen(),
+             [](db::Connection& c) { maintenance::deleteOldMenus(c, "2019"); },
+             {"etlapok", "etlaptet"},
+             3},
+            {"old_closings",
+             "a korábbi zárások törlése",
+             true,
+             kitchen(),
+             [](db::Connection& c) { maintenance::deleteOldClosings(c, "2019"); },
+             {"zkeszlet"},
+             3},
+            {"last_supplier",
+             "az utolsó beszállító beírása a cikktörzsbe",
+             false,
+             kitchen(),
+             [](db::Connection& c) { maintenance::lastSupplierToArticles(c, {}); },
+             {"cikktorzs"},
+             4},
+            {"missing_articles",
+             "a receptek anyagainak ellenőrzése",
+             false,
+             kitchen(),
+             [](db::Connection& c) { maintenance::addMissingArticles(c, {}); },
+             {"cikktorzs"},
+             3},
+            {"recipe_line_names",
+             "a receptúra alapanyag-megnevezéseinek pontosítása",
+             false,
+             kitchen(),
+             [](db::Connection& c) { maintenance::refreshRecipeLineNames(c, {}); },
+             {"recepttet", "recepttet_oszlop"},
+             4},
+            {"age_groups",
+             "a receptek korcsoport-megnevezésének pontosítása",
+             false,
+             kitchen(),
+             [](db::Connection& c) { maintenance::refreshAgeGroupNames(c, {}); },
+             {"receptfej"},
+             3},
+            {"shelf_life",
+             "a receptek fogyaszthatóságának beírása",
+             false,
+             kitchen(),
+             [](db::Connection& c) { maintenance::setShelfLife3Hours(c); },
+             {"receptfej"},
+             2},
+            {"recipe_dates",
+             "a receptek dátumadatának feltöltése",
+             false,
+             kitchen(),
+             [](db::Connection& c) { maintenance::fillRecipeDates(c, QDate(2019, 6, 2)); },
+             {"receptfej"},
+             2},
+            {"vat_27",
+             "az ÁFA-kulcsok átírása",
+             false,
+             kitchen(),
+             [](db::Connection& c) { maintenance::vatTo27(c); },
+             {"cikktorzs"},
+             2},
+            {"vat_zero",
+             "az ÁFA-kulcsok nullázása",
+             false,
+             kitchen(),
+             [](db::Connection& c) { maintenance::vatToZero(c); },
+             {"cikktorzs"},
+             2},
+            {"vat_lines",
+             "az ÁFA-kulcsok beírása a bizonylatokba",
+             false,
+             kitchen(),
+             [](db::Connection& c) {
+                 maintenance::vatIntoLines(c, {"mktet", "kbtet"}, {});
+             },
+             {"mktet", "kbtet"},
+             4},
+            {"tizorai",
+             "a tízórai megnevezésének javítása",
+             false,
+             kitchen(),
+             [](db::Connection& c) { maintenance::fixTizorai(c); },
+             {"etlaptet"},
+             2},
+            {"recipe_prices", "a receptek árainak pontosítása", false, kitchen(),
+             [codes, source](db::Connection& c) {
+                 recipes::priceRecipes(c, codes, source, recipes::ArticleCatalog::load(c));
+             },
+             recipeTables, 3},
+            {"recipe_nutrients", "a receptek tápanyag-értékeinek számítása", false, kitchen(),
+             [codes, source](db::Connection& c) {
+                 recipes::recalcRecipes(c, codes, source, recipes::ArticleCatalog::load(c));
+             },
+             recipeTables, 4},
+            {"sale_prices", "az eladási árak számítása", false, kitchen(),
+             [codes](db::Connection& c) { recipes::setSalePrices(c, codes, 20); }, recipeTables, 2},
+            {"empty_recipe_lines",
+             "a receptúra üres sorainak törlése",
+             true,
+             kitchen(),
+             [](db::Connection& c) { recipes::deleteLinesWithoutRecipe(c); },
+             {"recepttet"},
+             2},
+            {"issue_totals",
+             "az anyagkiadások összértékének újraszámítása",
+             false,
+             kitchen(),
+             [](db::Connection& c) {
+                 stock::issue::recomputeFrom(c, "18-00001", stock::issue::HeadValues::Cost);
+             },
+             {"mszkifej", "mktet"},
+             4},
+            {"issue_line_dates",
+             "az anyagkiadások sorainak dátumjavítása",
+             false,
+             kitchen(),
+             [](db::Connection& c) { stock::issue::repairLineDates(c); },
+             {"mktet"},
+             3},
+            {"receipt_totals",
+             "a bevételezések összértékének újraszámítása",
+             false,
+             kitchen(),
+             [](db::Connection& c) { stock::retotalReceipts(c, journal::idsWhere(c, "kulbefej", "1")); },
+             {"kulbefej"},
+             3},
+            {"inventory_sheet",
+             "a leltártörzs készítése",
+             false,
+             kitchen([](db::Connection& c) { c.exec("UPDATE cikktorzs SET KESZLET = id"); }),
+             [](db::Connection& c) {
+                 const auto r = stock::buildInventorySheet(c, true);
+                 expectOk(r.ok, r.error);
+             },
+             {"leltar"},
+             3},
+            {"menu_numbers",
+             "az étlapok sorszámozása",
+             false,
+             kitchen(),
+             [](db::Connection& c) { menus::renumberDays(c); },
+             {"etlapok"},
+             3},
+            {"menu_nutrients",
+             "az étlapok tápanyag-értékeinek számítása",
+             false,
+             kitchen(
+                 [](db::Connection& c) { c.exec("UPDATE receptfej SET ENERGIA = 100 + id, ALER1 = '1'"); }),
+             [](db::Connection& c) { menus::refreshDays(c, "2019.06.03", false); },
+             {"etlapok", "etlaptet"},
+             3},
+        };
+    }();
+    return cases;
+}
+
+// The closing lists' work tables, filled by INSERT ... SELECT as a list
+// gathers them (the month's issues and corrections with their names).
+void gatherClosingLists(db::Connection& c) {
+    lists::ListParams p;
+    p.akthonap = "2019.06";
+    for (const auto member : {lists::ClosingMember::Usage, lists::ClosingMember::Corrections}) {
+        const QVariantList params = lists::closingGatheringParams(member, p);
+        for (const QString& sql : lists::closingGathering(member, p))
+            c.exec(sql, sql.contains('?') ? params : QVariantList{});
+    }
+}
+
+const WorkCase kGathering{
+    "list_gathering",
+    "",
+    false,
+    [](db::Connection& c) { c.exec("INSERT INTO zarotetgyujto_uj (KOD, CIKKSZAM) VALUES ('régi', 'A1')"); },
+    gatherClosingLists,
+    {"zarotetgyujto_uj", "zarotetgyujto"},
+    6};
+
+// A schema fix of the maintenance menu: the server rewrites the article
+// table whole under its new column types (its own statement, no journal).
+const WorkCase kSchemaFix{"schema_fix",
+                          "",
+                          false,
+                          [](db::Connection& c) {
+                              c.exec("UPDATE cikktorzs SET KESZLET = id + 0.123, OKESZLET = 2 * id + 0.456, "
+                                     "ERTEK = 10 * id + 0.789, ZSIR = id / 7");
+                          },
+                          [](db::Connection& c) {
+                              // Its first statement: the fix's statements are each whole on their own.
+                              schemafix::Fix fix = *schemafix::fixByHandler("Cikktrzsfloatdecimal1Click");
+                              fix.statements.resize(1);
+                              schemafix::run(c, fix, [](const QString&) {});
+                          },
+                          {"cikktorzs"},
+                          6};
+
 const WorkCase& workCase(const QString& name) {
-    for (const WorkCase& w : workCases())
-        if (name == QLatin1String(w.name)) return w;
+    if (name == QLatin1String(kGathering.name)) return kGathering;
+    if (name == QLatin1String(kSchemaFix.name)) return kSchemaFix;
+    for (const auto* list : {&workCases(), &maintenanceCases()})
+        for (const WorkCase& w : *list)
+            if (name == QLatin1String(w.name)) return w;
     throw std::invalid_argument("no such work: " + name.toStdString());
 }
 
@@ -1039,7 +1332,9 @@ TEST(KillChild, WorkToDisk) {
 // row, each table as before the work or as after it, and says which: the
 // work named as cut and left as before (or finished, when it is finished),
 // or nothing when it had ended.
-void killWork(DiskKills& t, db::Connection*& conn, const WorkCase& w) {
+// Points: spread from the first operation to the last, or (interior) over
+// the operations between them.
+void killWork(DiskKills& t, db::Connection*& conn, const WorkCase& w, bool interior = false) {
     SCOPED_TRACE(w.name);
     const QStringList tables = w.tables + QStringList{"konyvnaplo"};
     const QString root = QDir::current().filePath("work_kills");
@@ -1062,12 +1357,18 @@ void killWork(DiskKills& t, db::Connection*& conn, const WorkCase& w) {
     prepare(0);
     ASSERT_EQ(t.runChildren("WorkToDisk", {t.childEnv(trialDir(0), w.name, 0)}), std::vector<int>{0});
     const QByteArray ops = t.opsOf(trialDir(0) + "/work.ops");
-    ASSERT_GT(ops.count('D'), 2);
+    ASSERT_GE(ops.count('D'), *w.during ? 2 : 1);
     const QStringList clean = t.childState(trialDir(0), tables);
     ASSERT_EQ(clean, after) << firstDifference(clean, after).toStdString();
     std::vector<int> points;
     for (int i = 0; i < w.points; ++i)
-        points.push_back(1 + int(qint64(i) * (ops.size() - 1) / std::max(1, w.points - 1)));
+        points.push_back(interior ? int(qint64(i + 1) * ops.size() / (w.points + 1))
+                                  : 1 + int(qint64(i) * (ops.size() - 1) / std::max(1, w.points - 1)));
+    // The server's own statement: also each of its renames, where the new table takes the old one's place.
+    if (!*w.during)
+        for (qsizetype i = 0; i < ops.size(); ++i)
+            if (ops[i] == 'R') points.push_back(int(i) + 1);
+    std::sort(points.begin(), points.end());
     points.erase(std::unique(points.begin(), points.end()), points.end());
     std::vector<QProcessEnvironment> works, starts;
     for (int at : points) {
@@ -1097,6 +1398,7 @@ void killWork(DiskKills& t, db::Connection*& conn, const WorkCase& w) {
         EXPECT_LE(messages.size(), 1) << messages.join("\n----\n").toStdString();
         const QString said = messages.join('\n');
         EXPECT_FALSE(said.contains("nem olvasható")) << said.toStdString();
+        if (!*w.during) continue; // one statement of the server's own, whole by itself
         if (!said.contains(cut)) {
             // Not named: the work had ended.
             EXPECT_TRUE(isAfter) << said.toStdString();
@@ -1117,7 +1419,9 @@ void killWork(DiskKills& t, db::Connection*& conn, const WorkCase& w) {
         }
     }
     // Kills inside the work were among them.
-    EXPECT_GT(told, 0);
+    if (*w.during) {
+        EXPECT_GT(told, 0);
+    }
     conn = &testdb::freshSchemaDatabase();
 }
 
@@ -1130,6 +1434,84 @@ TEST_F(DiskKills, AKillAtAnyDiskWriteOfABulkRewriteLeavesItsTablesBeforeOrAfter)
     conn->exec("CREATE DATABASE IF NOT EXISTS kill_seen");
     for (const WorkCase& w : workCases())
         if (QLatin1String(w.name) != QLatin1String("regeneration")) killWork(*this, conn, w);
+}
+
+TEST_F(DiskKills, AKillAtAnyDiskWriteOfAMaintenanceRewriteLeavesItsTablesBeforeOrAfter) {
+    conn->exec("CREATE DATABASE IF NOT EXISTS kill_seen");
+    for (const WorkCase& w : maintenanceCases())
+        killWork(*this, conn, w, true);
+}
+
+// A kill while the server changes a table's column types leaves the table
+// whole, as before or as after, with every row.
+TEST_F(DiskKills, AKillWhileASchemaFixRewritesATableLeavesItBeforeOrAfter) {
+    conn->exec("CREATE DATABASE IF NOT EXISTS kill_seen");
+    killWork(*this, conn, kSchemaFix, true);
+}
+
+// The rows of a dump without their ids (a work table's ids are of no list).
+QStringList withoutIds(QStringList rows) {
+    for (QString& r : rows)
+        r.replace(QRegularExpression(QStringLiteral("^(\\w+):\\d+\\|")), QStringLiteral("\\1:"));
+    return rows;
+}
+
+// A list killed while it fills its work table: the next start leaves every
+// table readable, and the list's next gathering fills the table as a clean
+// one does (a work table needs no journal).
+TEST_F(DiskKills, AKillWhileAListGathersLeavesAWorkTableTheNextGatheringFills) {
+    conn->exec("CREATE DATABASE IF NOT EXISTS kill_seen");
+    const WorkCase& w = kGathering;
+    const QStringList tables = w.tables;
+    const QString root = QDir::current().filePath("gathering_kills");
+    fillWorkKitchen(*conn);
+    w.prepare(*conn);
+    const QString source = root + "/source";
+    copyDatabase(conn->database(), source + "/tables");
+    w.run(*conn);
+    const QStringList gathered = dump(*conn, conn->database(), tables);
+    ASSERT_GT(gathered.size(), 10);
+
+    auto trialDir = [&](int at) { return QStringLiteral("%1/trial_%2").arg(root).arg(at); };
+    auto prepare = [&](int at) {
+        std::filesystem::create_directories((trialDir(at) + "/data").toStdString());
+        std::filesystem::copy((source + "/tables").toStdString(),
+                              (trialDir(at) + "/data/" + kDatabase).toStdString());
+    };
+    prepare(0);
+    ASSERT_EQ(runChildren("WorkToDisk", {childEnv(trialDir(0), w.name, 0)}), std::vector<int>{0});
+    const QByteArray ops = opsOf(trialDir(0) + "/work.ops");
+    ASSERT_GE(ops.count('D'), 2) << ops.constData();
+    std::vector<int> points;
+    std::vector<QProcessEnvironment> works, starts, again;
+    for (int i = 0; i < w.points; ++i) {
+        const int at = int(qint64(i + 1) * ops.size() / (w.points + 1));
+        points.push_back(at);
+        prepare(at);
+        works.push_back(childEnv(trialDir(at), w.name, at));
+        starts.push_back(childEnv(trialDir(at), w.name, 0, "1"));
+        again.push_back(childEnv(trialDir(at), w.name, 0));
+    }
+    const std::vector<int> killed = runChildren("WorkToDisk", works, 3);
+    runChildren("StartFromDisk", starts, 3);
+    // Every table reads after the start.
+    for (int at : points)
+        EXPECT_NO_THROW(childState(trialDir(at), tables));
+    runChildren("WorkToDisk", again, 3);
+    for (size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(QStringLiteral("killed at disk operation %1 of %2 (%3)")
+                         .arg(points[i])
+                         .arg(ops.size())
+                         .arg(QChar(ops.at(points[i] - 1)))
+                         .toStdString());
+        EXPECT_EQ(killed[i], -1);
+        const QStringList messages = messagesOf(trialDir(points[i]) + "/start1.msg");
+        EXPECT_LE(messages.size(), 1) << messages.join("\n----\n").toStdString();
+        EXPECT_FALSE(messages.join('\n').contains("nem olvasható")) << messages.join('\n').toStdString();
+        const QStringList regathered = withoutIds(childState(trialDir(points[i]), tables));
+        EXPECT_EQ(regathered, withoutIds(gathered))
+            << firstDifference(regathered, withoutIds(gathered)).toStdString();
+    }
 }
 
 } // namespace

@@ -70,6 +70,7 @@ void scanDamaged(const QString& dataDir) {
     for (const QString& dbName : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QDir dbDir(data.filePath(dbName));
         for (const QString& f : dbDir.entryList({QStringLiteral("*.MYI")}, QDir::Files)) {
+            if (isServerWorkFile(f)) continue;
             const std::optional<State> state = stateOf(dbDir.filePath(f));
             if (!state || (!state->open && !state->crashed)) continue;
             const QString table = dbName + '/' + QFileInfo(f).completeBaseName();
@@ -79,6 +80,10 @@ void scanDamaged(const QString& dataDir) {
     }
 }
 } // namespace
+
+bool isServerWorkFile(const QString& fileName) {
+    return fileName.startsWith(QLatin1String("#sql"));
+}
 
 bool myisamNeedsRepair(const QString& myiPath) {
     const std::optional<State> state = stateOf(myiPath);

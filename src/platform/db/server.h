@@ -44,4 +44,9 @@ class Server {
 // crashed or open (not closed properly).
 bool myisamNeedsRepair(const QString& myiPath);
 
+// True for the files of the server's own work copy of a table ("#sql-..."),
+// which a statement that changes a table's columns leaves when it is killed:
+// no table of the database, never repaired, checked or opened.
+bool isServerWorkFile(const QString& fileName);
+
 } // namespace db
