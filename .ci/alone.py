@@ -238,6 +238,20 @@ def used(code, namespaces):
     return plain, qualified
 
 
+def class_body(code, cls):
+    """The bodies of the class or struct `cls` in a code (all of them, joined);
+    the whole code when no body is found."""
+    bodies = []
+    for m in re.finditer(r'\b(?:class|struct)\s+(?:\[\[[^\]]*\]\]\s*)?(?:[A-Z][A-Z0-9_]*\s+)?'
+                         + re.escape(cls) + r'\b[^;{()]*\{', code):
+        depth, i = 1, m.end()
+        while i < len(code) and depth:
+            depth += {'{': 1, '}': -1}.get(code[i], 0)
+            i += 1
+        bodies.append(code[m.end():i])
+    return '\n'.join(bodies) if bodies else code
+
+
 def holders(files, names_of, names):
     """For each of `names`, the files among `files` whose `names_of` hold it."""
     held = {name: set() for name in names}
@@ -310,7 +324,7 @@ def faults(top, compile_commands):
             cls = m.group(2)
             for header in types.get(cls, set()) & sees:
                 whole_there = project.closure(header) | {header}
-                for owned in sorted(set(OWNED.findall(codes.get(header, '')))):
+                for owned in sorted(set(OWNED.findall(class_body(codes.get(header, ''), cls)))):
                     defined = types.get(owned, set())
                     declared_ahead = any(re.search(r'\b(?:class|struct)\s+' + owned + r'\s*;', codes.get(g, ''))
                                          for g in whole_there)
