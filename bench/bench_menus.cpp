@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     const auto [save, insert] = bench::interleavedMedians(saveAll, insertAll, kSamples, removeInserted);
     // Saving again gives the same number of lines for the day.
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM etlaptet WHERE KOD = ? AND MUNKASZAM = ?"),
-                    {menus::dayKey(saveDays[0]), kWorkNumber})
+                    {hu::dayKey(saveDays[0]), kWorkNumber})
             .toInt() != int(computed[0].size()))
         std::abort();
     bench::report("menu_day_save", save, insert, 3,
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         for (const QDate& d : loadDays)
             selected +=
                 int(conn.select(QStringLiteral("SELECT * FROM etlaptet WHERE KOD = ? AND MUNKASZAM = ?"),
-                                {menus::dayKey(d), kWorkNumber})
+                                {hu::dayKey(d), kWorkNumber})
                         ->rowCount());
     };
     reloadAll();

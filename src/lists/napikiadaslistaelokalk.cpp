@@ -403,6 +403,18 @@ void fillPairs(db::MemTable& t, const std::vector<IssuedDoc>& docs) {
         t.addField(s + QStringLiteral("_MEGYSEG"), FieldType::String, 5);
     }
     t.open();
+    // The fields by name once, not on every row.
+    struct Side {
+        db::Field biz, recept, adag, cikk, keszlet, megyseg;
+    };
+    Side sides[2];
+    for (int side = 0; side < 2; ++side) {
+        const QString s = side == 0 ? QStringLiteral("L") : QStringLiteral("R");
+        sides[side] = {t.field(s + QStringLiteral("_BIZ")),     t.field(s + QStringLiteral("_RECEPT")),
+                       t.field(s + QStringLiteral("_ADAG")),    t.field(s + QStringLiteral("_CIKK")),
+                       t.field(s + QStringLiteral("_KESZLET")), t.field(s + QStringLiteral("_MEGYSEG"))};
+    }
+    const db::Field par = t.field(QStringLiteral("PAR"));
     for (size_t p = 0; p < docs.size(); p += 2) {
         const IssuedDoc* pair[2] = {&docs[p], p + 1 < docs.size() ? &docs[p + 1] : nullptr};
         size_t count = 1;
@@ -410,18 +422,18 @@ void fillPairs(db::MemTable& t, const std::vector<IssuedDoc>& docs) {
             if (d) count = std::max(count, d->lines.size());
         for (size_t k = 0; k < count; ++k) {
             t.append();
-            t.field(QStringLiteral("PAR")).setAsInteger(qint64(p / 2));
+            par.setAsInteger(qint64(p / 2));
             for (int side = 0; side < 2; ++side) {
                 const IssuedDoc* d = pair[side];
                 if (!d) continue;
-                const QString s = side == 0 ? QStringLiteral("L") : QStringLiteral("R");
-                t.field(s + QStringLiteral("_BIZ")).setAsString(d->number);
-                t.field(s + QStringLiteral("_RECEPT")).setAsString(d->recipe);
-                t.field(s + QStringLiteral("_ADAG")).setAsFloat(d->portions);
+                const Side& f = sides[side];
+                f.biz.setAsString(d->number);
+                f.recept.setAsString(d->recipe);
+                f.adag.setAsFloat(d->portions);
                 if (k < d->lines.size()) {
-                    t.field(s + QStringLiteral("_CIKK")).setAsString(d->lines[k].article);
-                    t.field(s + QStringLiteral("_KESZLET")).setAsFloat(d->lines[k].quantity);
-                    t.field(s + QStringLiteral("_MEGYSEG")).setAsString(d->lines[k].unit);
+                    f.cikk.setAsString(d->lines[k].article);
+                    f.keszlet.setAsFloat(d->lines[k].quantity);
+                    f.megyseg.setAsString(d->lines[k].unit);
                 }
             }
             t.post();

@@ -38,6 +38,8 @@ IntakeChart::IntakeChart(int span, const QDate& first, int days)
                          "FROM etlaptet WHERE DATUM BETWEEN ? AND ? ORDER BY MUNKASZAM, id"),
           {first, first.addDays(days)})) {
     addMenuLineFields(*m_lines, variants::chart);
+    // The grid calculates the rows it shows; the chart derives its own values.
+    m_lines->setCalcOnRead(true);
 }
 
 IntakeChart::~IntakeChart() = default;
@@ -47,27 +49,35 @@ void IntakeChart::load() {
     m_lines->open();
     m_data.clear();
     m_data.reserve(size_t(m_lines->recordCount()));
-    db::DataSet& ds = *m_lines;
-    const int datum = ds.fieldIndex(QStringLiteral("DATUM"));
-    const int msz = ds.fieldIndex(QStringLiteral("MUNKASZAM"));
+    const db::DataSet& ds = *m_lines;
     auto f = [&ds](const char* name) { return ds.fieldIndex(QString::fromLatin1(name)); };
-    const int kcal = f("energia_kcal"), cso = f("cso"), cukor = f("CUKOR"), t1 = f("T1"), sz = f("szenergia"),
-              fe = f("feherjeenergia"), zs = f("zsirenergia"), szh = f("szenhidratenergia"),
-              ce = f("cukorenergia");
+    const int datum = f("DATUM"), msz = f("MUNKASZAM"), energia = f("ENERGIA"), feherje = f("FEHERJE"),
+              zsir = f("ZSIR"), szenhidrat = f("SZENHIDRAT"), cukor = f("CUKOR"), so = f("SO"), t1 = f("T1"),
+              t2 = f("T2");
     auto num = [&ds](int row, int field) { return ds.rowValue(row, field).toDouble(); };
     for (int r = 0; r < ds.recordCount(); ++r) {
+        // The same values as the rows' calculated fields.
+        Stored s;
+        s.energia = num(r, energia);
+        s.feherje = num(r, feherje);
+        s.zsir = num(r, zsir);
+        s.szenhidrat = num(r, szenhidrat);
+        s.cukor = num(r, cukor);
+        s.so = num(r, so);
+        s.t2 = num(r, t2);
+        const Derived d = derive(s, variants::chart);
         ChartLine l;
         l.day = int(m_first.daysTo(ds.rowValue(r, datum).toDate()));
         l.munkaszam = ds.rowValue(r, msz).toString();
-        l.energiaKcal = num(r, kcal);
-        l.cso = num(r, cso);
-        l.cukor = num(r, cukor);
+        l.energiaKcal = d.energia_kcal;
+        l.cso = d.cso;
+        l.cukor = s.cukor;
         l.t1 = num(r, t1);
-        l.szenergia = num(r, sz);
-        l.feherjeenergia = num(r, fe);
-        l.zsirenergia = num(r, zs);
-        l.szenhidratenergia = num(r, szh);
-        l.cukorenergia = num(r, ce);
+        l.szenergia = d.szenergia.value_or(0);
+        l.feherjeenergia = d.feherjeenergia.value_or(0);
+        l.zsirenergia = d.zsirenergia.value_or(0);
+        l.szenhidratenergia = d.szenhidratenergia.value_or(0);
+        l.cukorenergia = d.cukorenergia.value_or(0);
         m_data.push_back(l);
     }
 }

@@ -9,6 +9,7 @@
 #include <mysql.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -74,11 +75,21 @@ QVariant convertRaw(FieldType type, const char* data, quint32 len) {
         return textFromUtf8(data, qsizetype(len));
     case FieldType::Blob:
         return QByteArray(data, int(len));
-    case FieldType::Float:
+    case FieldType::Float: {
+        // The server's plain decimal text, read without the locale's look-ups
+        // (rounded as strtod rounds); anything else goes to strtod.
+        double v = 0;
+        const auto [end, ec] = std::from_chars(data, data + len, v);
+        if (ec == std::errc() && end == data + len) return v;
         return std::strtod(data, nullptr);
+    }
     case FieldType::Integer:
-    case FieldType::SmallInt:
+    case FieldType::SmallInt: {
+        qint64 v = 0;
+        const auto [end, ec] = std::from_chars(data, data + len, v);
+        if (ec == std::errc() && end == data + len) return v;
         return qint64(std::strtoll(data, nullptr, 10));
+    }
     case FieldType::LongWord:
         return qint64(std::strtoull(data, nullptr, 10));
     case FieldType::Boolean:

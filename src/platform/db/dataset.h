@@ -239,6 +239,10 @@ class DataSet : public QObject {
     // its width) instead of being cut to the width.
     void setLongTextsRefused(bool on) { m_refuseLongTexts = on; }
     bool longTextsRefused() const { return m_refuseLongTexts; }
+    // Calculated fields of a row computed when one of them is first read
+    // rather than for every row as the rows come: for a calculation that
+    // reads its own row alone and no lookup fields.
+    void setCalcOnRead(bool on) { m_calcOnRead = on; }
 
     // --- controls
     void disableControls() { ++m_disableCount; }
@@ -389,6 +393,7 @@ class DataSet : public QObject {
     PendingRow m_pending;
     bool m_modified = false;
     bool m_refuseLongTexts = false;
+    bool m_calcOnRead = false;
     bool m_editInsertsWhenEmpty = true;
     int m_disableCount = 0;
     bool m_pendingScrollSignal = false;

@@ -341,7 +341,10 @@ void DataSet::calcRow(Row& r) {
 void DataSet::recalcAll() {
     if (m_dataFields == int(m_fields.size())) return;
     for (auto& r : m_rows)
-        calcRow(*r);
+        if (m_calcOnRead)
+            r->calc.reset(); // calculated again when read
+        else
+            calcRow(*r);
 }
 
 } // namespace db

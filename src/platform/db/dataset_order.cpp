@@ -41,6 +41,7 @@ bool DataSet::passesFilter(Row& r) {
             m_fast = FastFilter::compile(*m_filterExpr, [this](int f) { return m_fields.at(f).type; });
         }
         if (m_fast) {
+            if (m_calcOnRead && !r.calc) calcRow(r);
             static const QVariant none;
             fast = m_fast->eval([&](int f) -> RawCell {
                 RawCell c;

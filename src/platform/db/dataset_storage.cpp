@@ -131,7 +131,10 @@ DataSet::Row& DataSet::addOwnedRow(std::unique_ptr<QVariant[]> values) {
 }
 
 QVariant DataSet::rowData(const Row& r, int f) const {
-    if (f >= m_dataFields) return r.calc ? r.calc[f - m_dataFields] : QVariant();
+    if (f >= m_dataFields) {
+        if (!r.calc && m_calcOnRead) const_cast<DataSet*>(this)->calcRow(const_cast<Row&>(r));
+        return r.calc ? r.calc[f - m_dataFields] : QVariant();
+    }
     if (r.own) return r.own[f];
     if (r.block)
         return convertRaw(m_fields[f].type, r.block->raw(r.blockRow, f), r.block->length(r.blockRow, f));
@@ -141,6 +144,7 @@ QVariant DataSet::rowData(const Row& r, int f) const {
 void DataSet::setRowData(Row& r, int f, const QVariant& v) {
     if (f >= m_dataFields) {
         const int n = int(m_fields.size()) - m_dataFields;
+        if (!r.calc && m_calcOnRead) calcRow(r);
         if (!r.calc) r.calc.reset(new QVariant[n]);
         r.calc[f - m_dataFields] = v;
         return;

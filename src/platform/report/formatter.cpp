@@ -2,14 +2,18 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace report {
 
@@ -30,54 +34,62 @@ const QChar kThousands(' ');
 void decimalDigits(double value, int decimals, QString* intPart, QString* fracPart) {
     value = std::fabs(value);
     if (!std::isfinite(value)) value = 0;
+    // d.dddddddddddddde±XX, as printf's "%.14e" spells it.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value); // d.dddddddddddddde±XX
-    QString digits;
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    *res.ptr = 0;
+    std::string digits;
+    digits.reserve(16);
     for (char* p = buf; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') digits += QChar(*p);
+        if (*p >= '0' && *p <= '9') digits += *p;
     const int exp = std::atoi(std::strchr(buf, 'e') + 1);
     // digits[i] has weight 10^(exp - i). Keep those with weight >= 10^-decimals.
     int keep = exp + 1 + decimals;
     if (value == 0) keep = 0;
-    QString kept;
+    std::string kept;
     bool roundUp = false;
     if (keep < 0) {
         kept.clear();
-    } else if (keep < digits.size()) {
-        kept = digits.left(keep);
-        roundUp = digits.at(keep) >= '5';
+    } else if (keep < int(digits.size())) {
+        kept = digits.substr(0, size_t(keep));
+        roundUp = digits[size_t(keep)] >= '5';
     } else {
-        kept = digits + QString(keep - digits.size(), '0');
+        kept = digits + std::string(size_t(keep) - digits.size(), '0');
     }
     int intLen = exp + 1; // digits of kept belonging to the integer part
     if (roundUp) {
-        int i = kept.size() - 1;
+        int i = int(kept.size()) - 1;
         for (; i >= 0; --i) {
-            if (kept[i] == '9') {
-                kept[i] = '0';
+            if (kept[size_t(i)] == '9') {
+                kept[size_t(i)] = '0';
             } else {
-                kept[i] = QChar(kept[i].unicode() + 1);
+                ++kept[size_t(i)];
                 break;
             }
         }
         if (i < 0) {
-            kept.prepend('1');
+            kept.insert(kept.begin(), '1');
             ++intLen;
         }
     }
     // Right-align kept to the decimal point.
     const int needed = intLen + decimals; // total positions from the first kept digit
-    if (kept.size() < needed) kept.prepend(QString(needed - kept.size(), '0'));
+    if (int(kept.size()) < needed) kept.insert(0, size_t(needed - int(kept.size())), '0');
+    auto latin1 = [](const std::string& t, size_t from, size_t count) {
+        return QString::fromLatin1(t.data() + from, qsizetype(count));
+    };
     if (intLen <= 0) {
-        const QString frac = QString(-intLen, '0') + kept;
+        const std::string frac = std::string(size_t(-intLen), '0') + kept;
         *intPart = QString();
-        *fracPart = frac.right(decimals).rightJustified(decimals, '0');
+        const size_t n = std::min(frac.size(), size_t(decimals));
+        *fracPart = latin1(frac, frac.size() - n, n).rightJustified(decimals, '0');
     } else {
-        QString ip = kept.left(kept.size() - decimals);
-        while (ip.startsWith('0'))
-            ip.remove(0, 1);
-        *intPart = ip;
-        *fracPart = kept.right(decimals);
+        const size_t intDigits = kept.size() - size_t(decimals);
+        size_t from = 0;
+        while (from < intDigits && kept[from] == '0')
+            ++from;
+        *intPart = latin1(kept, from, intDigits - from);
+        *fracPart = latin1(kept, intDigits, size_t(decimals));
     }
     if (decimals == 0) fracPart->clear();
 }
@@ -162,8 +174,7 @@ bool isMoneyDash(const QString& section, const MaskShape& shape, int index) {
     return shape.lastDigit >= 0 && index > shape.lastDigit && section.at(index) == '-';
 }
 
-QString applySection(const QString& section, double value, bool withSign) {
-    const MaskShape shape = shapeOf(section);
+QString applySection(const QString& section, const MaskShape& shape, double value, bool withSign) {
     QString ip, fp;
     decimalDigits(value, shape.decPlaces, &ip, &fp);
     while (fp.size() > shape.minDec && fp.endsWith('0'))
@@ -389,20 +400,46 @@ bool isNumeric(const QVariant& v) {
     }
 }
 
+namespace {
+
+// A mask's sections with their shapes, parsed once: the lists print the same
+// few masks on every row.
+struct ParsedMask {
+    QStringList sections;
+    std::vector<MaskShape> shapes;
+};
+
+const ParsedMask& parsedMask(const QString& mask) {
+    thread_local QHash<QString, ParsedMask> cache;
+    auto it = cache.constFind(mask);
+    if (it != cache.constEnd()) return *it;
+    if (cache.size() >= 256) cache.clear();
+    ParsedMask p;
+    p.sections = sections(mask);
+    for (const QString& section : p.sections)
+        p.shapes.push_back(shapeOf(section));
+    return *cache.insert(mask, std::move(p));
+}
+
+} // namespace
+
 QString formatFloat(const QString& mask, double value) {
     if (!std::isfinite(value)) value = 0;
     // Beyond 18 integer digits a mask would print hundreds of digits: the
     // shortest text, as the lists always did.
     if (mask.isEmpty() || std::fabs(value) >= 1e18) return generalText(value);
-    const QStringList secs = sections(mask);
-    if (value < 0 && secs.size() >= 2 && !secs.at(1).isEmpty())
-        return applySection(secs.at(1), -value, false);
+    const ParsedMask& m = parsedMask(mask);
+    const QStringList& secs = m.sections;
+    auto apply = [&](int i, double v, bool withSign) {
+        return applySection(secs.at(i), m.shapes[size_t(i)], v, withSign);
+    };
+    if (value < 0 && secs.size() >= 2 && !secs.at(1).isEmpty()) return apply(1, -value, false);
     if (secs.size() >= 3 && !secs.at(2).isEmpty()) {
         // The zero section applies when the value prints as zero in the first.
-        const QString first = applySection(secs.at(0), value, false);
-        if (!hasNonZeroDigit(first)) return applySection(secs.at(2), 0, false);
+        const QString first = apply(0, value, false);
+        if (!hasNonZeroDigit(first)) return apply(2, 0, false);
     }
-    return applySection(secs.at(0), value, true);
+    return apply(0, value, true);
 }
 
 QString formatText(const QString& format, const QVariantList& args) {
@@ -511,6 +548,11 @@ QString printText(const QString& format, const QVariant& value) {
 }
 
 std::optional<PrintedNumber> readPrintedNumber(const QString& text) {
+    // Most texts hold a letter the pattern never takes: no need to match them.
+    for (const QChar c : text)
+        if (!c.isDigit() && !c.isSpace() && c != QLatin1Char('-') && c != QLatin1Char(',') &&
+            c != QLatin1Char('F') && c != QLatin1Char('t') && c != QLatin1Char('%'))
+            return std::nullopt;
     static const QRegularExpression number(
         QStringLiteral("^\\s*(-?)\\s*(\\d{1,3}(?: \\d{3})+|\\d+)(?:,(\\d+)|(,-))?( ?Ft| ?%)?\\s*$"));
     const QRegularExpressionMatch m = number.match(text);

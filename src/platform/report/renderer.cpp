@@ -7,9 +7,11 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace report {
 
@@ -181,24 +183,36 @@ QString heightKey(const PageItem& item) {
 } // namespace
 
 double quickTextWidth(const PageItem& item) {
-    static thread_local TextStyle lastStyle;
-    static thread_local std::unique_ptr<QFontMetricsF> metrics;
-    // The advances of the Latin letters in the last font, each found once:
-    // without kerning (see fontFor()) a text of them is as wide as their
-    // sum, and shaping every text again cost more than its drawing.
-    static thread_local std::array<double, 0x250> advances;
-    if (!metrics || !sameFont(item.style, lastStyle)) {
-        metrics = std::make_unique<QFontMetricsF>(fontFor(item.style), &measureDevice());
-        lastStyle = item.style;
-        advances.fill(-1);
+    // The advances of the Latin letters in each of the last few fonts, each
+    // found once: without kerning (see fontFor()) a text of them is as wide
+    // as their sum, and shaping every text again cost more than its drawing.
+    // A list's bands take turns with a few fonts.
+    struct Measured {
+        TextStyle style;
+        std::unique_ptr<QFontMetricsF> metrics;
+        std::array<double, 0x250> advances;
+    };
+    static thread_local std::vector<std::unique_ptr<Measured>> fonts;
+    static const double pxPerMm = measureDevice().logicalDpiX() / 25.4;
+    auto found = std::find_if(fonts.begin(), fonts.end(), [&](const std::unique_ptr<Measured>& m) {
+        return sameFont(item.style, m->style);
+    });
+    if (found == fonts.end()) {
+        if (fonts.size() >= 8) fonts.erase(fonts.begin());
+        auto m = std::make_unique<Measured>();
+        m->style = item.style;
+        m->metrics = std::make_unique<QFontMetricsF>(fontFor(item.style), &measureDevice());
+        m->advances.fill(-1);
+        fonts.push_back(std::move(m));
+        found = fonts.end() - 1;
     }
-    const double pxPerMm = measureDevice().logicalDpiX() / 25.4;
+    Measured& m = **found;
     double w = 0;
     for (const QChar c : item.text) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u >= advances.size()) return metrics->horizontalAdvance(item.text) / pxPerMm;
-        double& a = advances[u];
-        if (a < 0) a = metrics->horizontalAdvance(c);
+        if (u < 0x20 || u >= m.advances.size()) return m.metrics->horizontalAdvance(item.text) / pxPerMm;
+        double& a = m.advances[u];
+        if (a < 0) a = m.metrics->horizontalAdvance(c);
         w += a;
     }
     return w / pxPerMm;

@@ -413,6 +413,7 @@ void Report::placeText(Element& e, PrintEvent& ev, const QString& computed, Page
 Report::Placed Report::layoutBand(Band& band) {
     Placed pl;
     pl.band = &band;
+    pl.items.reserve(band.m_elements.size() + 1);
     double h = band.height;
     std::vector<size_t> toBand; // items that end at the band's bottom
     if (band.background.isValid()) {
@@ -568,14 +569,20 @@ void Report::placeOverflowNote() {
 }
 
 void Report::placeItems(const Placed& placed, double top) {
+    Placed copy = placed;
+    takeItems(copy, top);
+}
+
+void Report::takeItems(Placed& placed, double top) {
     Page& page = m_doc.pages.back();
     const int row = m_row++;
-    for (PageItem it : placed.items) {
+    for (PageItem& it : placed.items) {
         it.rect.translate(0, top);
         it.row = row;
         it.band = placed.band->kind();
         page.items.push_back(std::move(it));
     }
+    placed.items.clear();
 }
 
 double Report::bodyBottom() const {
@@ -598,7 +605,7 @@ void Report::startPage() {
         if (b.beforePrint) b.beforePrint(b, print);
         if (!print) return;
         Placed pl = layoutBand(b);
-        placeItems(pl, m_y);
+        takeItems(pl, m_y);
         m_y += pl.height;
         if (b.afterPrint) b.afterPrint(b);
     };
@@ -650,12 +657,12 @@ void Report::placeBody(Placed& placed) {
             renumberPages(p);
         renumberPages(placed);
     }
-    for (const Placed& p : m_pending) {
-        placeItems(p, m_y);
+    for (Placed& p : m_pending) {
+        takeItems(p, m_y);
         m_y += p.height;
     }
     m_pending.clear();
-    placeItems(placed, m_y);
+    takeItems(placed, m_y);
     m_y += placed.height;
     m_pageHasBody = true;
 }

@@ -262,6 +262,7 @@ class Report {
     void startPage();
     void finishPage(bool last);
     void placeItems(const Placed& placed, double top);
+    void takeItems(Placed& placed, double top); // moves the items onto the page
     void placeBody(Placed& placed);
     void flushPending();
     void renumberPages(Placed& placed);
