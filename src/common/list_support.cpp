@@ -26,10 +26,7 @@ double textWidth(const QString& text, const report::TextStyle& style) {
 
 double widestText(const QStringList& texts, const report::TextStyle& style) {
     // A text of several lines is as wide as its widest line.
-    double w = 0;
-    for (const QString& t : texts)
-        w = std::max(w, textWidth(t, style));
-    return w;
+    return report::widestTextWidth(texts, style);
 }
 
 double codeFieldWidth(const report::TextStyle& style, int chars) {

@@ -218,11 +218,16 @@ double quickTextWidth(const PageItem& item) {
     return w / pxPerMm;
 }
 
-double textWidth(const PageItem& item) {
+namespace {
+
+// Widths of texts on one line, by style and text key.
+QHash<QString, double>& knownWidths() {
     static thread_local QHash<QString, double> known;
-    QString key;
-    addStyleKey(key, item.style);
-    addTextKey(key, item);
+    return known;
+}
+
+double measuredWidth(QString&& key, const PageItem& item) {
+    QHash<QString, double>& known = knownWidths();
     const auto found = known.constFind(key);
     if (found != known.constEnd()) return *found;
     QPaintDevice& dev = measureDevice();
@@ -240,6 +245,34 @@ double textWidth(const PageItem& item) {
     w /= pxPerMm;
     if (known.size() > 4096) known.clear();
     known.insert(std::move(key), w);
+    return w;
+}
+
+} // namespace
+
+double textWidth(const PageItem& item) {
+    QString key;
+    addStyleKey(key, item.style);
+    addTextKey(key, item);
+    return measuredWidth(std::move(key), item);
+}
+
+double widestTextWidth(const QStringList& texts, const TextStyle& style) {
+    // The style's part of the key is made once for all the texts.
+    QString head;
+    addStyleKey(head, style);
+    PageItem item;
+    item.style = style;
+    double w = 0;
+    for (const QString& t : texts) {
+        if (t.isEmpty()) continue;
+        QString key;
+        key.reserve(head.size() + t.size());
+        key += head;
+        key += t;
+        item.text = t;
+        w = std::max(w, measuredWidth(std::move(key), item));
+    }
     return w;
 }
 

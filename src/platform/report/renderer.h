@@ -7,6 +7,7 @@
 #include "platform/report/pagemodel.h"
 
 #include <QFont>
+#include <QStringList>
 
 class QPainter;
 
@@ -20,6 +21,8 @@ QFont fontFor(const TextStyle& style);
 double textHeight(const PageItem& item);
 // Width in mm of an item's text set on one line (its widest paragraph).
 double textWidth(const PageItem& item);
+// The widest of plain texts in one style by textWidth (an empty text is 0 wide).
+double widestTextWidth(const QStringList& texts, const TextStyle& style);
 // The same for plain text in the item's style from the font's advances:
 // quicker, and within a hundredth of a millimetre of textWidth.
 double quickTextWidth(const PageItem& item);
