@@ -1,8 +1,11 @@
 #include "lists/napikiadaslistaelokalk.h"
 
+#include "common/code_key.h"
 #include "common/list_support.h"
 #include "master/recipe_calc.h"
 #include "platform/base/huformat.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -357,33 +360,50 @@ struct IssuedDoc {
 };
 
 // The day's documents (a number's first head) with their lines, in number order.
+// The heads and the lines are read apart: the heads' look-ups run once a head,
+// not once a line.
 std::vector<IssuedDoc> issuedDocuments(db::Connection& conn, const QDate& day) {
-    const db::ResultPtr rows = conn.select(
+    const db::ResultPtr heads = conn.select(
         QStringLiteral(
             "SELECT h.KOD, h.RECEPT, h.ADAGSZAM, h.AVNEV, "
-            "(SELECT r.NEV FROM receptfej r WHERE r.KOD = h.RECEPT ORDER BY r.id LIMIT 1), "
-            "l.id, l.CIKKSZAM, l.NEV, l.KESZLET, l.MEGYSEG "
-            "FROM mszkifej h LEFT JOIN mktet l ON l.KOD = h.KOD "
+            "(SELECT r.NEV FROM receptfej r WHERE r.KOD = h.RECEPT ORDER BY r.id LIMIT 1) "
+            "FROM mszkifej h "
             "WHERE h.DATUM = ? AND h.id = (SELECT MIN(h2.id) FROM mszkifej h2 WHERE h2.KOD = h.KOD) "
-            "ORDER BY h.KOD, h.id, l.id"),
+            "ORDER BY h.KOD, h.id"),
         {day});
     std::vector<IssuedDoc> docs;
-    for (size_t i = 0; i < rows->rowCount(); ++i) {
-        const QString kod = rows->value(i, 0).toString();
-        if (docs.empty() || docs.back().number != kod) {
-            IssuedDoc d;
-            d.number = kod;
-            const QString recipeName = rows->value(i, 4).toString();
-            // A recipe that is not known shows the document's own text.
-            d.recipe = rows->value(i, 1).toString() + QLatin1Char(' ') +
-                       (rows->raw(i, 4) ? recipeName : rows->value(i, 3).toString());
-            d.portions = rows->value(i, 2).toDouble();
-            docs.push_back(std::move(d));
+    docs.reserve(heads->rowCount());
+    QHash<QString, size_t> byNumber;
+    for (size_t i = 0; i < heads->rowCount(); ++i) {
+        IssuedDoc d;
+        d.number = heads->value(i, 0).toString();
+        // A recipe that is not known shows the document's own text.
+        d.recipe = heads->value(i, 1).toString() + QLatin1Char(' ') +
+                   (heads->raw(i, 4) ? heads->value(i, 4).toString() : heads->value(i, 3).toString());
+        d.portions = heads->value(i, 2).toDouble();
+        byNumber.insert(codes::codeKey(d.number), docs.size());
+        docs.push_back(std::move(d));
+    }
+    if (docs.empty()) return docs;
+    const db::ResultPtr lines =
+        conn.select(QStringLiteral("SELECT l.KOD, l.CIKKSZAM, l.NEV, l.KESZLET, l.MEGYSEG FROM mktet l "
+                                   "WHERE l.KOD IN (SELECT h.KOD FROM mszkifej h WHERE h.DATUM = ?) "
+                                   "ORDER BY l.KOD, l.id"),
+                    {day});
+    QString lastNumber;
+    IssuedDoc* doc = nullptr;
+    for (size_t i = 0; i < lines->rowCount(); ++i) {
+        const QString number = lines->value(i, 0).toString();
+        if (i == 0 || number != lastNumber) {
+            // A number whose first head is of another day has no document here.
+            const auto it = byNumber.constFind(codes::codeKey(number));
+            doc = it == byNumber.constEnd() ? nullptr : &docs[*it];
+            lastNumber = number;
         }
-        if (rows->raw(i, 5))
-            docs.back().lines.push_back(
-                {rows->value(i, 6).toString() + QLatin1Char(' ') + rows->value(i, 7).toString(),
-                 rows->value(i, 8).toDouble(), rows->value(i, 9).toString()});
+        if (doc)
+            doc->lines.push_back(
+                {lines->value(i, 1).toString() + QLatin1Char(' ') + lines->value(i, 2).toString(),
+                 lines->value(i, 3).toDouble(), lines->value(i, 4).toString()});
     }
     return docs;
 }
