@@ -4,7 +4,7 @@
 // each run from the same rows (put back untimed before it): the month's
 // accept and the unlock of every head, the last supplier into every
 // article, the issue heads' totals and the receipt heads' totals of the
-// five years, and the tax rate of a year's issue and receipt lines.
+// five years, and the tax rate of a quarter's issue and receipt lines.
 #include "app/maintenance.h"
 #include "fixtures/gen_stock.h"
 #include "fixtures/generator.h"
@@ -30,9 +30,10 @@ struct Saved {
                                  "SELECT id, %2 AS v FROM %1")
                       .arg(table, column));
     }
-    void restore() const {
-        conn.exec(QStringLiteral("UPDATE %1 JOIN saved_%1 ON saved_%1.id = %1.id SET %1.%2 = saved_%1.v")
-                      .arg(table, column));
+    // Only the rows `where` picks, when given.
+    void restore(const QString& where = QString()) const {
+        conn.exec(QStringLiteral("UPDATE %1 JOIN saved_%1 ON saved_%1.id = %1.id SET %1.%2 = saved_%1.v%3")
+                      .arg(table, column, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
     }
 };
 
@@ -163,14 +164,15 @@ int main(int argc, char** argv) {
                       {QStringLiteral("heads=%1").arg(ids.size())});
     }
 
-    // The article's tax rate into the lines of a year (2018) whose rate was 0.
+    // The article's tax rate into the lines of a quarter (2018 Q1) whose rate was 0;
+    // only the lines a run changed are put back before the next.
     {
-        const QString year = QStringLiteral("DATUM >= '2018-01-01' AND DATUM < '2019-01-01'");
+        const QString year = QStringLiteral("DATUM >= '2018-01-01' AND DATUM < '2018-04-01'");
         Saved issueVat(conn, QStringLiteral("mktet"), QStringLiteral("AFA"));
         Saved receiptVat(conn, QStringLiteral("kbtet"), QStringLiteral("AFA"));
         auto zero = [&] {
-            issueVat.restore();
-            receiptVat.restore();
+            issueVat.restore(QStringLiteral("NOT (mktet.AFA <=> saved_mktet.v)"));
+            receiptVat.restore(QStringLiteral("NOT (kbtet.AFA <=> saved_kbtet.v)"));
             for (const char* t : {"mktet", "kbtet"})
                 conn.exec(QStringLiteral("UPDATE %1 SET AFA = 0 WHERE %2").arg(QLatin1String(t), year));
         };
