@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <bit>
+#include <functional>
 #include <cstdlib>
 #include <optional>
 
@@ -102,21 +103,26 @@ bool holds(const db::Result& r, size_t row, int col, double v) {
     return raw && std::bit_cast<quint64>(std::strtod(raw, nullptr)) == std::bit_cast<quint64>(v);
 }
 
-// The ids of the issue heads of these numbers, whose totals follow their lines.
-QList<qint64> issueHeadIds(db::Connection& conn, const QSet<QString>& kods) {
+// Calls `each` with the "?" marks and the values of every 500 of these numbers.
+void inSlices(const QSet<QString>& kods,
+              const std::function<void(const QString&, const QVariantList&)>& each) {
     const QStringList list(kods.cbegin(), kods.cend());
-    QList<qint64> out;
     constexpr int kSlice = 500;
     for (int from = 0; from < list.size(); from += kSlice) {
-        QStringList marks;
         QVariantList params;
-        for (const QString& k : list.mid(from, kSlice)) {
-            marks << QStringLiteral("?");
+        for (const QString& k : list.mid(from, kSlice))
             params << k;
-        }
-        out << journal::idsWhere(conn, QStringLiteral("mszkifej"),
-                                 QStringLiteral("KOD IN (%1)").arg(marks.join(',')), params);
+        each(db::Connection::placeholders(params.size()), params);
     }
+}
+
+// The ids of the issue heads of these numbers, whose totals follow their lines.
+QList<qint64> issueHeadIds(db::Connection& conn, const QSet<QString>& kods) {
+    QList<qint64> out;
+    inSlices(kods, [&](const QString& marks, const QVariantList& params) {
+        out << journal::idsWhere(conn, QStringLiteral("mszkifej"), QStringLiteral("KOD IN (%1)").arg(marks),
+                                 params);
+    });
     return out;
 }
 
@@ -138,24 +144,16 @@ journal::Entry priceEntry(db::Connection& conn, const QString& what, const QSet<
 // The issue heads whose lines were repriced take their lines' value and VAT
 // again, so that every head stays the sum of its lines.
 void retotalIssueHeads(db::Connection& conn, const QSet<QString>& kods) {
-    const QStringList list(kods.cbegin(), kods.cend());
-    constexpr int kSlice = 500;
-    for (int from = 0; from < list.size(); from += kSlice) {
-        QStringList marks;
-        QVariantList params;
-        for (const QString& k : list.mid(from, kSlice)) {
-            marks << QStringLiteral("?");
-            params << k;
-        }
+    inSlices(kods, [&](const QString& marks, const QVariantList& params) {
         // No aliases for the locked tables: a locked table is named as it was locked.
         conn.exec(QStringLiteral(
                       "UPDATE mszkifej JOIN (SELECT KOD, SUM(KESZLET * EGYSEGAR) v, "
                       "SUM(KESZLET * EGYSEGAR / 100 * AFA) t FROM mktet WHERE KOD IN (%1) GROUP BY KOD) s "
                       "ON s.KOD = mszkifej.KOD SET mszkifej.SZAMLFT = COALESCE(s.v, 0), "
                       "mszkifej.AFA_ERTEK = COALESCE(s.t, 0)")
-                      .arg(marks.join(',')),
+                      .arg(marks),
                   params);
-    }
+    });
 }
 
 // The issue lines of a replayed journal at their running price: every line
