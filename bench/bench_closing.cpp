@@ -88,29 +88,18 @@ int main(int argc, char** argv) {
     const QString year = QStringLiteral("2015");
     const QDate cutOff(2015, 12, 31);
     ok = stock::carryOverClosingStock(conn, year).ok;
-    // The rows the purge deletes, kept aside to be put back.
-    for (const auto& p : kPairs) {
-        const QString head = QLatin1String(p[0]), line = QLatin1String(p[1]);
-        for (const QString& t : {head, line})
-            conn.exec(QStringLiteral("CREATE TABLE keep_%1 LIKE %1").arg(t));
-        conn.exec(QStringLiteral("INSERT INTO keep_%1 SELECT * FROM %1 WHERE DATUM IS NULL OR DATUM <= ?")
-                      .arg(head),
-                  {cutOff});
-        conn.exec(QStringLiteral("INSERT INTO keep_%1 SELECT l.* FROM %1 l JOIN keep_%2 h ON h.KOD = l.KOD")
-                      .arg(line, head));
-    }
+    // The tables the purge deletes from, kept aside to be put back.
+    QStringList purgedTables;
+    for (const auto& p : kPairs)
+        purgedTables << QLatin1String(p[0]) << QLatin1String(p[1]);
+    bench::TableFiles kept(conn, purgedTables);
     const qint64 purged =
         conn.scalar("SELECT (SELECT COUNT(*) FROM mktet WHERE DATUM <= ?) + (SELECT COUNT(*) FROM "
                     "kbtet WHERE DATUM <= ?) + (SELECT COUNT(*) FROM helytet WHERE DATUM <= ?) + "
                     "(SELECT COUNT(*) FROM mktet_ossz WHERE DATUM <= ?)",
                     {cutOff, cutOff, cutOff, cutOff})
             .toLongLong();
-    auto restore = [&] {
-        for (const auto& p : kPairs)
-            for (const char* t : p)
-                conn.exec(
-                    QStringLiteral("INSERT IGNORE INTO %1 SELECT * FROM keep_%1").arg(QLatin1String(t)));
-    };
+    auto restore = [&] { kept.restore(); };
     const auto [purge, joined] = bench::inTurns(
         [&] { ok = stock::purgeYear(conn, year, {}).ok && ok; },
         [&] {

@@ -304,6 +304,44 @@ fixtures::KitchenCounts kitchen(db::Connection& conn, const fixtures::KitchenSiz
     return counts;
 }
 
+TableFiles::TableFiles(db::Connection& conn, const QStringList& tables)
+    : m_conn(conn), m_tables(tables), m_data(databaseFolder(conn).path()),
+      m_keep(scratchDir() + QStringLiteral("/kept-") + conn.database()) {
+    QDir(m_keep).removeRecursively();
+    QDir().mkpath(m_keep);
+    for (const QString& f : files())
+        if (!QFile::copy(m_data + QLatin1Char('/') + f, m_keep + QLatin1Char('/') + f)) {
+            std::fprintf(stderr, "bench: cannot keep %s\n", qPrintable(f));
+            std::abort();
+        }
+}
+
+TableFiles::~TableFiles() {
+    QDir(m_keep).removeRecursively();
+}
+
+QStringList TableFiles::files() const {
+    QStringList out;
+    for (const QString& t : m_tables)
+        out << t + QStringLiteral(".MYD") << t + QStringLiteral(".MYI");
+    return out;
+}
+
+void TableFiles::restore() {
+    // The server's handles closed (and its cached results of them dropped)
+    // before the files change under it.
+    m_conn.exec(QStringLiteral("FLUSH TABLES ") + m_tables.join(QLatin1Char(',')));
+    for (const QString& f : files()) {
+        QFile::remove(m_data + QLatin1Char('/') + f);
+        if (!QFile::copy(m_keep + QLatin1Char('/') + f, m_data + QLatin1Char('/') + f)) {
+            std::fprintf(stderr, "bench: cannot put back %s\n", qPrintable(f));
+            std::abort();
+        }
+    }
+    m_conn.exec(QStringLiteral("FLUSH TABLES ") + m_tables.join(QLatin1Char(',')));
+    ::sync();
+}
+
 fixtures::KitchenSize menuKitchen() {
     fixtures::KitchenSize size = fixtures::fiveYearKitchen();
     size.issueLinesPerDay = 20;

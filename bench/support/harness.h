@@ -69,6 +69,23 @@ class RowCopies {
     std::vector<TableRows> m_rows;
 };
 
+// Some tables' files kept aside when made and copied back by restore():
+// years of deleted rows put back in the time of a file copy, the same files
+// before every run, written to the disk before the next run is timed.
+class TableFiles {
+  public:
+    TableFiles(db::Connection& conn, const QStringList& tables);
+    ~TableFiles();
+    void restore();
+
+  private:
+    QStringList files() const;
+    db::Connection& m_conn;
+    QStringList m_tables;
+    QString m_data;
+    QString m_keep;
+};
+
 // Prints the figure's line; values are "key=value" items.
 void report(const QString& name, double measured, double baseline, double goal,
             const QStringList& values = {});
