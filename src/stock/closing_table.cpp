@@ -223,20 +223,20 @@ struct StoredSummary {
 // The summary row: the columns the computation does not write are read as
 // stored.
 StoredSummary completeSummary(db::Connection& conn, ClosingSummary& s) {
-    StoredSummary stored;
-    stored.row =
+    StoredSummary out;
+    out.row =
         conn.select(QStringLiteral("SELECT * FROM hozaras WHERE EVHO = ? ORDER BY id LIMIT 1"), {s.evho});
-    const db::Result& r = *stored.row;
+    const db::Result& r = *out.row;
     const bool found = r.rowCount() > 0;
-    auto number = [&](const char* column) {
-        const int c = r.columnIndex(QLatin1String(column));
+    auto stored = [&](const char* name) {
+        const int c = r.columnIndex(QLatin1String(name));
         return c < 0 ? QVariant() : r.value(0, c);
     };
     if (found) {
-        stored.id = number("id").toLongLong();
-        s.mleltar = number("MLELTAR").toDouble();
-        s.eladas = number("ELADAS").toDouble();
-        s.forakfelhv = number("FORAKFELHV").toDouble();
+        out.id = stored("id").toLongLong();
+        s.mleltar = stored("MLELTAR").toDouble();
+        s.eladas = stored("ELADAS").toDouble();
+        s.forakfelhv = stored("FORAKFELHV").toDouble();
     }
     s.m999 = s.mselejt + s.matmin + s.mleltar;
     s.szZaro = ((s.nyito + s.beszerzes) - s.eladas - s.forakfelh) + s.forakfelhv + s.m999;
@@ -245,13 +245,13 @@ StoredSummary completeSummary(db::Connection& conn, ClosingSummary& s) {
     if (found) {
         // A row that holds the figures already is not written again.
         const QVariantList figures = summaryFigures(s);
-        stored.changes = false;
+        out.changes = false;
         for (int i = 0; i < figures.size(); ++i) {
-            const QVariant v = number(kSummaryColumns[i]);
-            stored.changes = stored.changes || v.isNull() || v.toDouble() != figures[i].toDouble();
+            const QVariant v = stored(kSummaryColumns[i]);
+            out.changes = out.changes || v.isNull() || v.toDouble() != figures[i].toDouble();
         }
     }
-    return stored;
+    return out;
 }
 
 // The writes: the matrix tables' rows replaced, the summary row written.
