@@ -11,6 +11,8 @@
 #include <QDate>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -50,11 +52,11 @@ QVariantList windowParams(bool upToEnd, const QDate& from, const QDate& until) {
     return upToEnd ? QVariantList{until} : QVariantList{from, until};
 }
 
-// The VAT rate as a whole number; empty when the text is empty or not one.
-QString vatLiteral(const QString& afa) {
+// The VAT rate as a whole number; NULL when the text is empty or not one.
+RowValue vatValue(const QString& afa) {
     bool ok = false;
     const int v = afa.trimmed().toInt(&ok);
-    return ok && v >= 0 ? QString::number(v) : QStringLiteral("NULL");
+    return ok && v >= 0 ? RowValue::ofNumber(v) : RowValue::null();
 }
 
 // A quantity counted as a zero row: zero to six decimals.
@@ -108,10 +110,10 @@ KeyedSums<1> sumMovements(db::Connection& conn, bool b, bool upToEnd, const QDat
     return sums;
 }
 
-// The closing rows as literals: completion from the article master, zero
-// rows dropped, in key order.
-QStringList closingStockRows(db::Connection& conn, const KeyedSums<1>& sums, bool b, const QString& evho,
-                             ClosingBuildResult& result) {
+// The month's closing rows: completion from the article master, zero rows
+// dropped, in key order.
+TableRewrite closingStockRows(db::Connection& conn, const KeyedSums<1>& sums, bool b, const QString& evho,
+                              ClosingBuildResult& result) {
     const ArticleIndex articles = ArticleIndex::read(conn);
     // In key order; each key is made once, not in every comparison.
     const auto& all = sums.entries();
@@ -121,41 +123,39 @@ QStringList closingStockRows(db::Connection& conn, const KeyedSums<1>& sums, boo
         order.emplace_back(storeArticleKey(all[i].store, all[i].code), i);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
-    QStringList rows;
+    TableRewrite rows(QStringLiteral("zkeszlet"),
+                      {QStringLiteral("EVHO"), QStringLiteral("RAKTARSZAM"), QStringLiteral("CIKKSZAM"),
+                       QStringLiteral("AVCIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
+                       QStringLiteral("ERTEK"), QStringLiteral("SZAMLASZAM"), QStringLiteral("cikknev"),
+                       QStringLiteral("afa"), QStringLiteral("megyseg")});
+    const RowValue month = RowValue::ofText(evho), zero = RowValue::ofNumber(0), null = RowValue::null();
     for (const auto& [key, index] : order) {
         const auto& e = all[index];
         const double q = roundQuantity(e.sums[0]);
         if (q == 0) continue;
         const ArticleInfo* a = articles.find(e.code);
         if (!a && !result.missingCodes.contains(e.code)) result.missingCodes << e.code;
-        const QString nul = QStringLiteral("NULL");
-        rows << QStringLiteral("(%1,%2,%3,%4,%5,0,0,%6,%7,%8,%9)")
-                    .arg(conn.quote(evho), textLiteral(conn, e.store, 5), textLiteral(conn, e.code, 11),
-                         textLiteral(conn, (e.store + e.code), 16), sqlNumber(q),
-                         a ? textLiteral(conn, a->szamlaszam, 6) : nul,
-                         a && b ? textLiteral(conn, a->nev, 80) : nul, a && b ? vatLiteral(a->afa) : nul,
-                         a && b ? textLiteral(conn, a->megyseg, 15) : nul);
+        rows.add({month, RowValue::ofText(e.store, 5), RowValue::ofText(e.code, 11),
+                  RowValue::ofText(e.store + e.code, 16), RowValue::ofNumber(q), zero, zero,
+                  a ? RowValue::ofText(a->szamlaszam, 6) : null, a && b ? RowValue::ofText(a->nev, 80) : null,
+                  a && b ? vatValue(a->afa) : null, a && b ? RowValue::ofText(a->megyseg, 15) : null});
     }
     return rows;
 }
 
 // The writes: (b) the month's zero issue lines go; the month's rows replaced,
 // rows that stay the same are not rewritten.
-void writeClosing(db::Connection& conn, bool b, const QDate& from, const QDate& until, const QString& evho,
-                  const QStringList& rows, const ClosingBuildResult& result, int& steps) {
+void writeClosing(db::Connection& conn, bool b, const QDate& from, const QDate& until,
+                  const TableRewrite& rows, const ClosingBuildResult& result, int& steps) {
     if (b && result.zeroIssueLines > 0) {
         conn.exec(QStringLiteral("DELETE FROM mktet WHERE %1 AND %2")
                       .arg(window(false), QLatin1String(kZeroQuantity)),
                   {from, until});
         step(++steps);
     }
-    replaceRows(conn, QStringLiteral("zkeszlet"), QStringLiteral("zkeszlet.EVHO = ?"), {evho},
-                {QStringLiteral("EVHO"), QStringLiteral("RAKTARSZAM"), QStringLiteral("CIKKSZAM"),
-                 QStringLiteral("AVCIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("EGYSEGAR"),
-                 QStringLiteral("ERTEK"), QStringLiteral("SZAMLASZAM"), QStringLiteral("cikknev"),
-                 QStringLiteral("afa"), QStringLiteral("megyseg")},
-                rows, QStringLiteral("evho_cikkszam_keszlet"),
-                {QStringLiteral("EVHO"), QStringLiteral("CIKKSZAM")}, [&] { step(++steps); });
+    rows.deleteStale(conn);
+    step(++steps);
+    rows.insertMissing(conn);
     step(++steps);
 }
 
@@ -204,26 +204,28 @@ ClosingBuildResult buildClosingStock(db::Connection& conn, ClosingBuilder builde
         }
         const KeyedSums<1> sums =
             sumMovements(conn, b, upToEnd, from, until, settings.mainStore, status, result);
-        const QStringList rows = closingStockRows(conn, sums, b, evho, result);
-        result.rows = int(rows.size());
-        // The writes, kept whole by the journal: a kill leaves the month's
-        // closing stock as it was.
-        journal::Entry entry;
-        entry.what = QStringLiteral("Zárókészlet szerkesztése (%1)").arg(evho);
-        entry.during = QStringLiteral("a zárókészlet szerkesztése");
-        entry.undone =
-            QStringLiteral("a szerkesztés nem történt meg, a hónap zárókészlete a szerkesztés előtti "
-                           "állapotában van");
-        entry.tables = written;
-        entry.changed[QStringLiteral("zkeszlet")] =
-            journal::idsWhere(conn, QStringLiteral("zkeszlet"), QStringLiteral("EVHO = ?"), {evho});
-        entry.appended << QStringLiteral("zkeszlet");
-        if (b && result.zeroIssueLines > 0)
-            entry.changed[QStringLiteral("mktet")] = journal::idsWhere(
-                conn, QStringLiteral("mktet"),
-                QStringLiteral("%1 AND %2").arg(window(false), QLatin1String(kZeroQuantity)), {from, until});
-        journal::keepWhole(conn, entry,
-                           [&] { writeClosing(conn, b, from, until, evho, rows, result, steps); });
+        TableRewrite rows = closingStockRows(conn, sums, b, evho, result);
+        result.rows = rows.rows();
+        rows.match(conn, QStringLiteral("EVHO = ?"), {evho});
+        // Nothing to write: the month's rows are right, and no zero issue line is left.
+        if (rows.changes() || (b && result.zeroIssueLines > 0)) {
+            // The writes, kept whole by the journal: a kill leaves the month's
+            // closing stock as it was.
+            journal::Entry entry;
+            entry.what = QStringLiteral("Zárókészlet szerkesztése (%1)").arg(evho);
+            entry.during = QStringLiteral("a zárókészlet szerkesztése");
+            entry.undone =
+                QStringLiteral("a szerkesztés nem történt meg, a hónap zárókészlete a szerkesztés előtti "
+                               "állapotában van");
+            entry.tables = written;
+            rows.describe(entry);
+            if (b && result.zeroIssueLines > 0)
+                entry.changed[QStringLiteral("mktet")] = journal::idsWhere(
+                    conn, QStringLiteral("mktet"),
+                    QStringLiteral("%1 AND %2").arg(window(false), QLatin1String(kZeroQuantity)),
+                    {from, until});
+            journal::keepWhole(conn, entry, [&] { writeClosing(conn, b, from, until, rows, result, steps); });
+        }
     } catch (const journal::Failure& e) {
         result.error = e.text() + QStringLiteral("\nHa kell, futtassa újra a zárókészlet szerkesztését.");
         return result;
@@ -332,6 +334,174 @@ SeedResult seedFromCurrentStock(db::Connection& conn, const SeedPlan& plan) {
     }
     result.ok = true;
     return result;
+}
+
+// ---- rows set beside the stored ones
+
+namespace {
+
+constexpr int kStaleIdsPerStatement = 1000;
+
+// A row's content as one key: each value marked by its kind, texts byte for
+// byte (trailing blanks included), numbers by value.
+void putNull(QByteArray& key) {
+    key.append('\0');
+}
+void putText(QByteArray& key, const char* data, qsizetype n) {
+    const qint32 length = qint32(n);
+    key.append('\1');
+    key.append(reinterpret_cast<const char*>(&length), sizeof length);
+    key.append(data, n);
+}
+void putNumber(QByteArray& key, double v) {
+    if (v == 0) v = 0; // -0 is 0
+    key.append('\2');
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+// A stored value that no new row holds.
+void putUnlike(QByteArray& key) {
+    key.append('\3');
+}
+
+bool isTextColumn(const db::ColumnInfo& c) {
+    return c.type != db::FieldType::Float && c.type != db::FieldType::Integer &&
+           c.type != db::FieldType::SmallInt && c.type != db::FieldType::LongWord &&
+           c.type != db::FieldType::Boolean;
+}
+
+} // namespace
+
+RowValue RowValue::ofText(const QString& text, int width) {
+    RowValue v;
+    if (text.isNull()) return v;
+    v.kind = Kind::Text;
+    v.text = width < 0 ? text : text.left(width);
+    return v;
+}
+
+RowValue RowValue::ofNumber(double number) {
+    RowValue v;
+    v.kind = Kind::Number;
+    v.number = std::isfinite(number) ? number : 0; // as sqlNumber writes it
+    return v;
+}
+
+TableRewrite::TableRewrite(QString table, QStringList columns)
+    : m_table(std::move(table)), m_columns(std::move(columns)) {}
+
+void TableRewrite::add(std::vector<RowValue> row) {
+    QByteArray key;
+    for (const RowValue& v : row) {
+        switch (v.kind) {
+        case RowValue::Kind::Null:
+            putNull(key);
+            break;
+        case RowValue::Kind::Text: {
+            const QByteArray utf8 = v.text.toUtf8();
+            putText(key, utf8.constData(), utf8.size());
+            break;
+        }
+        case RowValue::Kind::Number:
+            putNumber(key, v.number);
+            break;
+        }
+    }
+    m_byContent.insert(key, int(m_rows.size()));
+    m_rows.push_back(std::move(row));
+}
+
+void TableRewrite::match(db::Connection& conn, const QString& where, const QVariantList& params) {
+    m_everyRow = where.isEmpty();
+    m_stored = conn.select(QStringLiteral("SELECT * FROM %1%2")
+                               .arg(db::Connection::quoteIdent(m_table),
+                                    m_everyRow ? QString() : QStringLiteral(" WHERE ") + where),
+                           params);
+    const db::Result& r = *m_stored;
+    const int idCol = r.columnIndex(QStringLiteral("id"));
+    if (idCol < 0) throw db::DbError(QStringLiteral("A(z) %1 táblának nincs id oszlopa.").arg(m_table));
+    // Where each new row's value is stored, and the columns no new row gives.
+    std::vector<int> at;
+    std::vector<bool> text;
+    for (const QString& c : m_columns) {
+        at.push_back(r.columnIndex(c));
+        text.push_back(at.back() >= 0 && isTextColumn(r.columns()[size_t(at.back())]));
+    }
+    std::vector<int> others;
+    for (int c = 0; c < int(r.columns().size()); ++c)
+        if (c != idCol && std::find(at.begin(), at.end(), c) == at.end()) others.push_back(c);
+
+    m_stale.clear();
+    m_missing.clear();
+    std::vector<bool> found(m_rows.size(), false);
+    QByteArray key;
+    for (const auto& [id, row] : r.rowsByInteger(idCol)) {
+        bool same = true;
+        for (int c : others)
+            same = same && r.raw(row, c) == nullptr;
+        key.clear();
+        for (size_t i = 0; same && i < at.size(); ++i) {
+            const char* data = at[i] < 0 ? nullptr : r.raw(row, at[i]);
+            const qsizetype n = data ? qsizetype(r.length(row, at[i])) : 0;
+            if (at[i] < 0) {
+                putUnlike(key);
+            } else if (!data) {
+                putNull(key);
+            } else if (text[i]) {
+                putText(key, data, n);
+            } else {
+                double v = 0;
+                const auto parsed = std::from_chars(data, data + n, v);
+                if (parsed.ec == std::errc() && parsed.ptr == data + n)
+                    putNumber(key, v);
+                else
+                    putUnlike(key);
+            }
+        }
+        const auto it = same ? m_byContent.constFind(key) : m_byContent.constEnd();
+        if (it != m_byContent.constEnd() && !found[size_t(*it)])
+            found[size_t(*it)] = true;
+        else
+            m_stale << id;
+    }
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (!found[size_t(i)]) m_missing.push_back(i);
+}
+
+void TableRewrite::describe(journal::Entry& entry) const {
+    if (!m_stale.isEmpty()) {
+        entry.changed[m_table] << m_stale;
+        entry.readWhole[m_table].push_back(m_stored);
+    }
+    if (!m_missing.empty() && !entry.appended.contains(m_table)) entry.appended << m_table;
+}
+
+void TableRewrite::deleteStale(db::Connection& conn) const {
+    const QString t = db::Connection::quoteIdent(m_table);
+    if (m_everyRow && qsizetype(m_stored->rowCount()) == m_stale.size()) {
+        if (!m_stale.isEmpty()) conn.exec(QStringLiteral("DELETE FROM %1").arg(t));
+        return;
+    }
+    for (qsizetype from = 0; from < m_stale.size(); from += kStaleIdsPerStatement) {
+        QStringList ids;
+        for (qint64 id : m_stale.mid(from, kStaleIdsPerStatement))
+            ids << QString::number(id);
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE id IN (%2)").arg(t, ids.join(QLatin1Char(','))));
+    }
+}
+
+void TableRewrite::insertMissing(db::Connection& conn) const {
+    QStringList rows;
+    rows.reserve(qsizetype(m_missing.size()));
+    QStringList cells;
+    for (int i : m_missing) {
+        cells.clear();
+        for (const RowValue& v : m_rows[size_t(i)])
+            cells << (v.kind == RowValue::Kind::Text     ? conn.quote(v.text)
+                      : v.kind == RowValue::Kind::Number ? sqlNumber(v.number)
+                                                         : QStringLiteral("NULL"));
+        rows << QLatin1Char('(') + cells.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    conn.insertLiteralRows(m_table, m_columns, rows);
 }
 
 // ---- reconciliation

@@ -64,13 +64,14 @@ Figures figures(const std::array<double, SlotCount>& s, bool quantities) {
     return f;
 }
 
-// NYITO … ELTERES of a matrix row as literals (M251, M131, MLELTAR are 0).
-QString figureLiterals(const Figures& f) {
-    return QStringList{sqlNumber(f.nyito),  sqlNumber(f.m111),     QStringLiteral("0"),
-                       sqlNumber(f.m231),   QStringLiteral("0"),   sqlNumber(f.mselejt),
-                       sqlNumber(f.matmin), QStringLiteral("0"),   sqlNumber(f.m999()),
-                       sqlNumber(f.zaro),   sqlNumber(f.szZaro()), sqlNumber(f.elteres())}
-        .join(QLatin1Char(','));
+// NYITO … ELTERES of a matrix row (M251, M131, MLELTAR are 0).
+void addFigures(std::vector<RowValue>& row, const Figures& f) {
+    const RowValue zero = RowValue::ofNumber(0);
+    for (const RowValue& v :
+         {RowValue::ofNumber(f.nyito), RowValue::ofNumber(f.m111), zero, RowValue::ofNumber(f.m231), zero,
+          RowValue::ofNumber(f.mselejt), RowValue::ofNumber(f.matmin), zero, RowValue::ofNumber(f.m999()),
+          RowValue::ofNumber(f.zaro), RowValue::ofNumber(f.szZaro()), RowValue::ofNumber(f.elteres())})
+        row.push_back(v);
 }
 
 const QStringList& figureColumns() {
@@ -131,16 +132,25 @@ KeyedSums<SlotCount> sumSources(db::Connection& conn, const QDate& from, const Q
     return sums;
 }
 
-// The rows of the three matrix tables as literals.
+// The rows of the three matrix tables.
 struct MatrixRows {
-    QStringList accountRows, valueRows, quantityRows;
+    TableRewrite accountRows, valueRows, quantityRows;
 };
+
+MatrixRows emptyMatrix() {
+    const QStringList keyColumns{QStringLiteral("SZAMLASZAM"), QStringLiteral("EVHO")};
+    const QStringList articleColumns = keyColumns + QStringList{QStringLiteral("CIKKSZAM")} + figureColumns();
+    return {TableRewrite(QStringLiteral("matrix"),
+                         keyColumns + QStringList{QStringLiteral("KERKULCS")} + figureColumns()),
+            TableRewrite(QStringLiteral("cikkmatrix"), articleColumns),
+            TableRewrite(QStringLiteral("cikkmatrix_keszlet"), articleColumns)};
+}
 
 // Per article (several spellings of one code are one article), then per
 // account; the accounts' figures add up to the summary.
 MatrixRows matrixRows(db::Connection& conn, const KeyedSums<SlotCount>& sums, const QString& evho,
                       ClosingTableResult& result) {
-    MatrixRows out;
+    MatrixRows out = emptyMatrix();
     const ArticleIndex articles = ArticleIndex::read(conn);
     std::map<QString, std::pair<const ArticleInfo*, std::array<double, SlotCount>>> byArticle;
     for (const auto& e : sums.entries()) {
@@ -155,28 +165,31 @@ MatrixRows matrixRows(db::Connection& conn, const KeyedSums<SlotCount>& sums, co
             slot.second[size_t(k)] += e.sums[size_t(k)];
     }
     std::map<QString, std::pair<QString, Figures>> byAccount; // folded account -> (account, values)
-    QStringList& valueRows = out.valueRows;
-    QStringList& quantityRows = out.quantityRows;
+    const RowValue month = RowValue::ofText(evho);
+    std::vector<RowValue> row;
     for (const auto& [key, entry] : byArticle) {
         const ArticleInfo& a = *entry.first;
         const Figures v = figures(entry.second, false), q = figures(entry.second, true);
         auto& account = byAccount[codes::codeKey(a.szamlaszam)];
         account.first = chopTrailing(a.szamlaszam);
         account.second.add(v);
-        const QString keys = QStringLiteral("%1,%2,%3,")
-                                 .arg(textLiteral(conn, a.szamlaszam, 6), conn.quote(evho),
-                                      textLiteral(conn, chopTrailing(a.kod), 11));
-        valueRows << QLatin1Char('(') + keys + figureLiterals(v) + QLatin1Char(')');
-        quantityRows << QLatin1Char('(') + keys + figureLiterals(q) + QLatin1Char(')');
+        const std::vector<RowValue> keys{RowValue::ofText(a.szamlaszam, 6), month,
+                                         RowValue::ofText(chopTrailing(a.kod), 11)};
+        row = keys;
+        addFigures(row, v);
+        out.valueRows.add(std::move(row));
+        row = keys;
+        addFigures(row, q);
+        out.quantityRows.add(std::move(row));
     }
-    QStringList& accountRows = out.accountRows;
     ClosingSummary& s = result.summary;
     s.evho = evho;
     for (const auto& [key, account] : byAccount) {
         const Figures& f = account.second;
-        accountRows << QStringLiteral("(%1,%2,%3,%4)")
-                           .arg(textLiteral(conn, account.first.left(6), 6), conn.quote(evho),
-                                conn.quote(evho + account.first.left(6)), figureLiterals(f));
+        row = {RowValue::ofText(account.first.left(6), 6), month,
+               RowValue::ofText(evho + account.first.left(6))};
+        addFigures(row, f);
+        out.accountRows.add(std::move(row));
         s.nyito += f.nyito;
         s.beszerzes += f.m111;
         s.forakfelh += f.m231;
@@ -185,60 +198,85 @@ MatrixRows matrixRows(db::Connection& conn, const KeyedSums<SlotCount>& sums, co
         s.zaro += f.zaro;
     }
     s.felhasznal = s.forakfelh;
-    result.accounts = int(accountRows.size());
-    result.articles = int(valueRows.size());
+    result.accounts = out.accountRows.rows();
+    result.articles = out.valueRows.rows();
     return out;
 }
 
+// The columns of the summary row the computation writes, and their figures.
+const char* const kSummaryColumns[] = {"NYITO",  "BESZERZES", "FORAKFELH", "FELHASZNAL", "MSELEJT",
+                                       "MATMIN", "M999",      "ZARO",      "SZ_ZARO",    "ELTERES"};
+
+QVariantList summaryFigures(const ClosingSummary& s) {
+    return {s.nyito,  s.beszerzes, s.forakfelh, s.felhasznal, s.mselejt,
+            s.matmin, s.m999,      s.zaro,      s.szZaro,     s.elteres};
+}
+
+// The month's summary row as stored (whole, for the journal) and what the
+// computation does with it.
+struct StoredSummary {
+    db::ResultPtr row;
+    qint64 id = 0; // 0: the month has none
+    bool changes = true;
+};
+
 // The summary row: the columns the computation does not write are read as
-// stored. Its id; 0 when the month has none.
-qint64 completeSummary(db::Connection& conn, ClosingSummary& s) {
-    qint64 summaryId = 0;
-    auto stored = conn.select(
-        QStringLiteral(
-            "SELECT id, MLELTAR, ELADAS, FORAKFELHV FROM hozaras WHERE EVHO = ? ORDER BY id LIMIT 1"),
-        {s.evho});
-    if (stored->rowCount() > 0) {
-        summaryId = stored->value(0, 0).toLongLong();
-        s.mleltar = stored->value(0, 1).toDouble();
-        s.eladas = stored->value(0, 2).toDouble();
-        s.forakfelhv = stored->value(0, 3).toDouble();
+// stored.
+StoredSummary completeSummary(db::Connection& conn, ClosingSummary& s) {
+    StoredSummary out;
+    out.row =
+        conn.select(QStringLiteral("SELECT * FROM hozaras WHERE EVHO = ? ORDER BY id LIMIT 1"), {s.evho});
+    const db::Result& r = *out.row;
+    const bool found = r.rowCount() > 0;
+    auto stored = [&](const char* name) {
+        const int c = r.columnIndex(QLatin1String(name));
+        return c < 0 ? QVariant() : r.value(0, c);
+    };
+    if (found) {
+        out.id = stored("id").toLongLong();
+        s.mleltar = stored("MLELTAR").toDouble();
+        s.eladas = stored("ELADAS").toDouble();
+        s.forakfelhv = stored("FORAKFELHV").toDouble();
     }
     s.m999 = s.mselejt + s.matmin + s.mleltar;
     s.szZaro = ((s.nyito + s.beszerzes) - s.eladas - s.forakfelh) + s.forakfelhv + s.m999;
     s.elteres = s.szZaro - s.zaro;
     s.m999 += s.elteres;
-    return summaryId;
+    if (found) {
+        // A row that holds the figures already is not written again.
+        const QVariantList figures = summaryFigures(s);
+        out.changes = false;
+        for (int i = 0; i < figures.size(); ++i) {
+            const QVariant v = stored(kSummaryColumns[i]);
+            out.changes = out.changes || v.isNull() || v.toDouble() != figures[i].toDouble();
+        }
+    }
+    return out;
 }
 
-// The writes: the matrix tables replaced, the summary row written.
-void writeMatrix(db::Connection& conn, const MatrixRows& rows, const ClosingSummary& s, qint64 summaryId,
-                 int& steps) {
-    const QString& evho = s.evho;
-    conn.exec(QStringLiteral("DELETE FROM cikkmatrix"));
-    conn.exec(QStringLiteral("DELETE FROM cikkmatrix_keszlet"));
-    conn.exec(QStringLiteral("DELETE FROM matrix WHERE EVHO = ?"), {evho});
+// The writes: the matrix tables' rows replaced, the summary row written.
+void writeMatrix(db::Connection& conn, const MatrixRows& rows, const ClosingSummary& s,
+                 const StoredSummary& stored, int& steps) {
+    rows.valueRows.deleteStale(conn);
+    rows.quantityRows.deleteStale(conn);
+    rows.accountRows.deleteStale(conn);
     tableStep(++steps);
-    const QStringList keyColumns{QStringLiteral("SZAMLASZAM"), QStringLiteral("EVHO")};
-    conn.insertLiteralRows(QStringLiteral("matrix"),
-                           keyColumns + QStringList{QStringLiteral("KERKULCS")} + figureColumns(),
-                           rows.accountRows);
-    const QStringList articleColumns = keyColumns + QStringList{QStringLiteral("CIKKSZAM")} + figureColumns();
-    conn.insertLiteralRows(QStringLiteral("cikkmatrix"), articleColumns, rows.valueRows);
-    conn.insertLiteralRows(QStringLiteral("cikkmatrix_keszlet"), articleColumns, rows.quantityRows);
+    rows.accountRows.insertMissing(conn);
+    rows.valueRows.insertMissing(conn);
+    rows.quantityRows.insertMissing(conn);
     tableStep(++steps);
-    const QVariantList figuresOut{s.nyito,  s.beszerzes, s.forakfelh, s.felhasznal, s.mselejt,
-                                  s.matmin, s.m999,      s.zaro,      s.szZaro,     s.elteres};
-    if (summaryId > 0) {
+    if (!stored.changes) return;
+    const QVariantList figuresOut = summaryFigures(s);
+    if (stored.id > 0) {
         QVariantList p = figuresOut;
-        p << summaryId;
+        p << stored.id;
         conn.exec(
             QStringLiteral("UPDATE hozaras SET NYITO = ?, BESZERZES = ?, FORAKFELH = ?, FELHASZNAL = ?, "
                            "MSELEJT = ?, MATMIN = ?, M999 = ?, ZARO = ?, SZ_ZARO = ?, ELTERES = ? "
                            "WHERE id = ?"),
             p);
     } else {
-        QVariantList p{evho};
+        QVariantList p{s.evho};
         p << figuresOut;
         conn.exec(
             QStringLiteral("INSERT INTO hozaras (EVHO, NYITO, BESZERZES, FORAKFELH, FELHASZNAL, MSELEJT, "
@@ -274,21 +312,31 @@ ClosingTableResult buildClosingTable(db::Connection& conn, const QString& month,
                            {QStringLiteral("zkeszlet"), QStringLiteral("kbtet"), QStringLiteral("mktet"),
                             QStringLiteral("helytet"), QStringLiteral("cikktorzs")});
         const KeyedSums<SlotCount> sums = sumSources(conn, from, until, evho, opening, status);
-        const MatrixRows rows = matrixRows(conn, sums, evho, result);
-        const qint64 summaryId = completeSummary(conn, result.summary);
-        // The writes, kept whole by the journal: a kill leaves the tables of
-        // the last whole run.
-        journal::Entry entry;
-        entry.what = QStringLiteral("Mátrix készítése (%1)").arg(evho);
-        entry.during = QStringLiteral("a mátrix készítése");
-        entry.undone = QStringLiteral("a mátrix nem készült el, a táblái az előző állapotukban vannak");
-        entry.tables = written;
-        entry.whole = {QStringLiteral("cikkmatrix"), QStringLiteral("cikkmatrix_keszlet")};
-        entry.changed[QStringLiteral("matrix")] =
-            journal::idsWhere(conn, QStringLiteral("matrix"), QStringLiteral("EVHO = ?"), {evho});
-        entry.appended = {QStringLiteral("matrix"), QStringLiteral("hozaras")};
-        if (summaryId > 0) entry.changed[QStringLiteral("hozaras")] = {summaryId};
-        journal::keepWhole(conn, entry, [&] { writeMatrix(conn, rows, result.summary, summaryId, steps); });
+        MatrixRows rows = matrixRows(conn, sums, evho, result);
+        const StoredSummary stored = completeSummary(conn, result.summary);
+        rows.valueRows.match(conn);
+        rows.quantityRows.match(conn);
+        rows.accountRows.match(conn, QStringLiteral("EVHO = ?"), {evho});
+        // Nothing to write when the tables hold this run's rows already.
+        if (stored.changes || rows.valueRows.changes() || rows.quantityRows.changes() ||
+            rows.accountRows.changes()) {
+            // The writes, kept whole by the journal: a kill leaves the tables of
+            // the last whole run.
+            journal::Entry entry;
+            entry.what = QStringLiteral("Mátrix készítése (%1)").arg(evho);
+            entry.during = QStringLiteral("a mátrix készítése");
+            entry.undone = QStringLiteral("a mátrix nem készült el, a táblái az előző állapotukban vannak");
+            entry.tables = written;
+            for (const TableRewrite* t : {&rows.accountRows, &rows.valueRows, &rows.quantityRows})
+                t->describe(entry);
+            if (stored.changes && stored.id > 0) {
+                entry.changed[QStringLiteral("hozaras")] = {stored.id};
+                entry.readWhole[QStringLiteral("hozaras")].push_back(stored.row);
+            } else if (stored.changes) {
+                entry.appended << QStringLiteral("hozaras");
+            }
+            journal::keepWhole(conn, entry, [&] { writeMatrix(conn, rows, result.summary, stored, steps); });
+        }
     } catch (const journal::Failure& e) {
         result.error = e.text();
         return result;

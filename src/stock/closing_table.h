@@ -13,7 +13,8 @@
 // article's; rows of codes missing from the master are left out and named.
 // The sums are made by the server; everything is computed before the first
 // write, and the tables are rewritten in one locked, journaled step (a kill
-// leaves the last whole run's rows), so a rerun gives the same rows.
+// leaves the last whole run's rows), so a rerun gives the same rows. Rows
+// that are right already stay: a rerun on unchanged data writes nothing.
 #include "platform/db/connection.h"
 
 #include <QString>
