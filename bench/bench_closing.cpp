@@ -77,9 +77,26 @@ int main(int argc, char** argv) {
                 {before, from, until, from, until, from, until, month});
         },
         7); // short beside the purge: more turns steady the median
+    // The turns above re-close a closed month whose stored rows are right
+    // already; the first closing of the month, with nothing of it stored,
+    // writes every row: its time is shown beside the figure.
+    auto closeMonth = [&] {
+        ok = stock::buildClosingStock(conn, stock::ClosingBuilder::FromLastClosing, month).ok && ok;
+        ok = stock::buildClosingTable(conn, month).ok && ok;
+    };
+    auto forgetMonth = [&] {
+        conn.exec("DELETE FROM zkeszlet WHERE EVHO = ?", {month});
+        conn.exec("DELETE FROM hozaras WHERE EVHO = ?", {month});
+        for (const char* t : {"matrix", "cikkmatrix", "cikkmatrix_keszlet"})
+            conn.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    };
+    forgetMonth();
+    const double first = bench::medianSeconds(closeMonth, 3, false, forgetMonth);
+    closeMonth();
     bench::report("closing_busiest_month", closing, aggregate, 2,
                   {QStringLiteral("month=%1").arg(month), QStringLiteral("lines=%1").arg(lines),
                    QStringLiteral("closing_rows=%1").arg(counts.closingRows),
+                   QStringLiteral("first_closing_s=%1").arg(first, 0, 'f', 3),
                    QStringLiteral("ok=%1").arg(ok ? 1 : 0),
                    QStringLiteral("generated_s=%1").arg(generated, 0, 'f', 1)});
 
