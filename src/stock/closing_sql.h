@@ -1,6 +1,6 @@
 #pragma once
-// Statements the closing commands share: literal rows made to match a
-// table's, and the server's sums of a source grouped by store and article code.
+// What the closing commands share: text literals cut to a column, and the
+// server's sums of a source grouped by store and article code.
 #include "platform/db/connection.h"
 
 #include <QHash>
@@ -10,23 +10,9 @@
 
 #include <array>
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 namespace stock {
-
-// Makes the rows of `table` that `where` selects (a condition on the table's
-// own name, with its bound values) hold exactly the literal rows, as deleting
-// them and inserting the literal rows would: rows already identical in every
-// column stay as they are, the others are deleted and the missing ones are
-// inserted, so a rerun on unchanged data writes nothing. The rows are found
-// by the `lookup` columns through the table's `index` over them; the literal
-// rows must differ from each other. `afterDelete` runs between the deletes
-// and the inserts. For tables without memo columns, under the caller's
-// table lock.
-void replaceRows(db::Connection& conn, const QString& table, const QString& where, const QVariantList& params,
-                 const QStringList& columns, const QStringList& rows, const QString& index,
-                 const QStringList& lookup, const std::function<void()>& afterDelete = {});
 
 // A text cut to its column's width, as an SQL literal (NULL for a null text).
 QString textLiteral(const db::Connection& conn, const QString& text, int width);
