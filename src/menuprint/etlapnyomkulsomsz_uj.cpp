@@ -103,6 +103,7 @@ void Tetlapnyomkulsomsz_uj::gather() {
     const auto to = hu::parseDate(m_lastDay);
     if (m_from.isValid() && to) {
         WeekRequest request;
+        request.portions = false;
         request.from = m_from;
         request.to = *to;
         request.workNumber = code;
