@@ -4,6 +4,8 @@
 #include "common/list_support.h"
 #include "master/recipe_calc.h"
 #include "platform/base/huformat.h"
+#include "platform/base/utf8text.h"
+#include "platform/db/dbthread.h"
 
 #include <QHash>
 
@@ -359,57 +361,68 @@ struct IssuedDoc {
     std::vector<Line> lines;
 };
 
+// A text column's value as Result::value() gives it, straight from the server's text.
+QString textAt(const db::Result& r, size_t row, int col) {
+    const db::FieldType type = r.columns()[size_t(col)].type;
+    if (type != db::FieldType::String && type != db::FieldType::Memo) return r.value(row, col).toString();
+    const char* raw = r.raw(row, col);
+    return raw ? textFromUtf8(raw, qsizetype(r.length(row, col))) : QString();
+}
+
 // The day's documents (a number's first head) with their lines, in number order.
 // The heads and the lines are read apart: the heads' look-ups run once a head,
 // not once a line.
 std::vector<IssuedDoc> issuedDocuments(db::Connection& conn, const QDate& day) {
-    const db::ResultPtr heads = conn.select(
-        QStringLiteral(
-            "SELECT h.KOD, h.RECEPT, h.ADAGSZAM, h.AVNEV, "
-            "(SELECT r.NEV FROM receptfej r WHERE r.KOD = h.RECEPT ORDER BY r.id LIMIT 1) "
-            "FROM mszkifej h "
-            "WHERE h.DATUM = ? AND h.id = (SELECT MIN(h2.id) FROM mszkifej h2 WHERE h2.KOD = h.KOD) "
-            "ORDER BY h.KOD, h.id"),
-        {day});
     std::vector<IssuedDoc> docs;
-    docs.reserve(heads->rowCount());
-    QHash<QString, size_t> byNumber;
-    for (size_t i = 0; i < heads->rowCount(); ++i) {
-        IssuedDoc d;
-        d.number = heads->value(i, 0).toString();
-        // A recipe that is not known shows the document's own text.
-        d.recipe = heads->value(i, 1).toString() + QLatin1Char(' ') +
-                   (heads->raw(i, 4) ? heads->value(i, 4).toString() : heads->value(i, 3).toString());
-        d.portions = heads->value(i, 2).toDouble();
-        byNumber.insert(codes::codeKey(d.number), docs.size());
-        docs.push_back(std::move(d));
-    }
-    if (docs.empty()) return docs;
-    const db::ResultPtr lines =
-        conn.select(QStringLiteral("SELECT l.KOD, l.CIKKSZAM, l.NEV, l.KESZLET, l.MEGYSEG FROM mktet l "
-                                   "WHERE l.KOD IN (SELECT h.KOD FROM mszkifej h WHERE h.DATUM = ?) "
-                                   "ORDER BY l.KOD, l.id"),
-                    {day});
-    QString lastNumber;
-    IssuedDoc* doc = nullptr;
-    for (size_t i = 0; i < lines->rowCount(); ++i) {
-        const QString number = lines->value(i, 0).toString();
-        if (i == 0 || number != lastNumber) {
-            // A number whose first head is of another day has no document here.
-            const auto it = byNumber.constFind(codes::codeKey(number));
-            doc = it == byNumber.constEnd() ? nullptr : &docs[*it];
-            lastNumber = number;
+    // Both statements in one visit of the database thread.
+    db::DbThread::instance().call([&] {
+        const db::ResultPtr heads = conn.select(
+            QStringLiteral(
+                "SELECT h.KOD, h.RECEPT, h.ADAGSZAM, h.AVNEV, "
+                "(SELECT r.NEV FROM receptfej r WHERE r.KOD = h.RECEPT ORDER BY r.id LIMIT 1) "
+                "FROM mszkifej h "
+                "WHERE h.DATUM = ? AND h.id = (SELECT MIN(h2.id) FROM mszkifej h2 WHERE h2.KOD = h.KOD) "
+                "ORDER BY h.KOD, h.id"),
+            {day});
+        docs.reserve(heads->rowCount());
+        QHash<QString, size_t> byNumber;
+        for (size_t i = 0; i < heads->rowCount(); ++i) {
+            IssuedDoc d;
+            d.number = textAt(*heads, i, 0);
+            // A recipe that is not known shows the document's own text.
+            d.recipe = textAt(*heads, i, 1) + QLatin1Char(' ') +
+                       (heads->raw(i, 4) ? textAt(*heads, i, 4) : textAt(*heads, i, 3));
+            d.portions = heads->value(i, 2).toDouble();
+            byNumber.insert(codes::codeKey(d.number), docs.size());
+            docs.push_back(std::move(d));
         }
-        if (doc)
-            doc->lines.push_back(
-                {lines->value(i, 1).toString() + QLatin1Char(' ') + lines->value(i, 2).toString(),
-                 lines->value(i, 3).toDouble(), lines->value(i, 4).toString()});
-    }
+        if (docs.empty()) return;
+        const db::ResultPtr lines =
+            conn.select(QStringLiteral("SELECT l.KOD, l.CIKKSZAM, l.NEV, l.KESZLET, l.MEGYSEG FROM mktet l "
+                                       "WHERE l.KOD IN (SELECT h.KOD FROM mszkifej h WHERE h.DATUM = ?) "
+                                       "ORDER BY l.KOD, l.id"),
+                        {day});
+        QString lastNumber;
+        IssuedDoc* doc = nullptr;
+        for (size_t i = 0; i < lines->rowCount(); ++i) {
+            const QString number = textAt(*lines, i, 0);
+            if (i == 0 || number != lastNumber) {
+                // A number whose first head is of another day has no document here.
+                const auto it = byNumber.constFind(codes::codeKey(number));
+                doc = it == byNumber.constEnd() ? nullptr : &docs[*it];
+                lastNumber = number;
+            }
+            if (doc)
+                doc->lines.push_back({textAt(*lines, i, 1) + QLatin1Char(' ') + textAt(*lines, i, 2),
+                                      lines->value(i, 3).toDouble(), textAt(*lines, i, 4)});
+        }
+    });
     return docs;
 }
 
 // The documents two by two side by side: a row per line of the longer one,
-// each half with its document's head and its own line (empty past its last).
+// each half with its own line (empty past its last), the first row with the
+// documents' heads.
 void fillPairs(db::MemTable& t, const std::vector<IssuedDoc>& docs) {
     using db::FieldType;
     t.addField(QStringLiteral("PAR"), FieldType::Integer);
@@ -447,9 +460,12 @@ void fillPairs(db::MemTable& t, const std::vector<IssuedDoc>& docs) {
                 const IssuedDoc* d = pair[side];
                 if (!d) continue;
                 const Side& f = sides[side];
-                f.biz.setAsString(d->number);
-                f.recept.setAsString(d->recipe);
-                f.adag.setAsFloat(d->portions);
+                // The pair's head prints once, from its first row.
+                if (k == 0) {
+                    f.biz.setAsString(d->number);
+                    f.recept.setAsString(d->recipe);
+                    f.adag.setAsFloat(d->portions);
+                }
                 if (k < d->lines.size()) {
                     f.cikk.setAsString(d->lines[k].article);
                     f.keszlet.setAsFloat(d->lines[k].quantity);

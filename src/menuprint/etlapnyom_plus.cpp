@@ -49,6 +49,7 @@ Tetlapnyom_plus::Tetlapnyom_plus(const DayChoice& choice)
             m_knownWorkNumber = workNumberExists(conn, m_workNumber);
             if (from && m_knownWorkNumber) {
                 WeekRequest request;
+                request.portions = false;
                 request.from = *from;
                 request.to = from->addDays(kPlusDays - 1);
                 request.workNumber = m_workNumber;

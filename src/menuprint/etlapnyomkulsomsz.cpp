@@ -167,6 +167,7 @@ void Tetlapnyomkulsomsz::gather() {
         m_workNumberName = menuprint::workNumberName(code);
         if (m_from.isValid()) {
             WeekRequest request;
+            request.portions = false;
             request.from = m_from;
             request.to = m_from.addDays(m_member.window);
             request.workNumber = code;

@@ -99,6 +99,7 @@ void Tetlapnyomkulsomsz_dinamikus::gather() {
             if (m_monday.isValid()) {
                 // Every layout gathers Monday to Sunday, whatever it prints.
                 WeekRequest request;
+                request.portions = false;
                 request.from = m_monday;
                 request.to = m_monday.addDays(6);
                 request.workNumber = m_options.workNumber;

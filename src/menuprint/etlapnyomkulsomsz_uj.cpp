@@ -4,8 +4,10 @@
 #include "common/settings.h"
 #include "common/allergen_names.h"
 #include "common/list_support.h"
+#include "menuprint/cell_accumulator.h"
 #include "menuprint/print_parts.h"
 #include "platform/base/huformat.h"
+#include "platform/db/dbthread.h"
 #include "platform/report/preview.h"
 #include "platform/report/renderer.h"
 
@@ -100,16 +102,21 @@ void Tetlapnyomkulsomsz_uj::gather() {
     const QString code = workNumberOfBox(m_week.workNumberBox);
     m_workNumberName = menuprint::workNumberName(code);
     std::vector<MenuLine> lines;
+    db::ResultPtr names;
     const auto to = hu::parseDate(m_lastDay);
-    if (m_from.isValid() && to) {
-        WeekRequest request;
-        request.from = m_from;
-        request.to = *to;
-        request.workNumber = code;
-        lines = gatherWeek(conn, request);
-    }
-    const AllergenNames names = AllergenNames::load(conn);
-    fillBlockTable(Table1, placeInBlocks(lines, m_member.blocks, names, m_warnings));
+    // The lines and the allergen names in one visit of the database thread.
+    db::DbThread::instance().call([&] {
+        if (m_from.isValid() && to) {
+            WeekRequest request;
+            request.portions = false;
+            request.from = m_from;
+            request.to = *to;
+            request.workNumber = code;
+            lines = gatherWeek(conn, request);
+        }
+        names = conn.select(QStringLiteral("SELECT KOD, ROVIDITES FROM alergenek ORDER BY id"));
+    });
+    fillBlockTable(Table1, placeInBlocks(lines, m_member.blocks, menus::allergenNames(*names), m_warnings));
 }
 
 double Tetlapnyomkulsomsz_uj::dayWidth() const {

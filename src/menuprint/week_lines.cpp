@@ -165,13 +165,14 @@ db::ResultPtr selectWeekRows(db::Connection& conn, const WeekRequest& request) {
     return conn.select(
         QStringLiteral("SELECT e.id, e.DATUM, e.MUNKASZAM, e.ETKNAPSZAK, e.RECEPTKOD, e.NEV, %1, "
                        "r.id, r.KOD, r.NEV, r.ALER1, r.ALER2, r.ALER3, r.ALER4, r.ALER5, r.ALER6, "
-                       "r.ALER7, r.ALER8, r.ALER9, r.ME_1ADAG, r.MEGYSEG "
+                       "r.ALER7, r.ALER8, r.ALER9, %3 "
                        "FROM etlaptet e FORCE INDEX (datum_munkaszam) "
                        "LEFT JOIN receptfej r ON r.KOD = e.RECEPTKOD "
                        "WHERE e.DATUM BETWEEN ? AND ? AND %2 = ? AND "
                        "CONVERT(RTRIM(LOWER(%2)) USING utf8mb4) COLLATE utf8mb4_bin = "
                        "CONVERT(RTRIM(LOWER(?)) USING utf8mb4) COLLATE utf8mb4_bin")
-            .arg(numbers.join(QStringLiteral(", ")), column),
+            .arg(numbers.join(QStringLiteral(", ")), column,
+                 request.portions ? QStringLiteral("r.ME_1ADAG, r.MEGYSEG") : QStringLiteral("NULL, NULL")),
         {request.from, request.to, code, code});
 }
 

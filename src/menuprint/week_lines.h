@@ -55,6 +55,9 @@ struct WeekRequest {
     QString workNumber;
     WorkNumberMatch match = WorkNumberMatch::Prefix3;
     LineOrder order = LineOrder::DateId;
+    // The recipe head's portion (ME_1ADAG, MEGYSEG) with the line; without
+    // it the heads' other columns come from their index alone.
+    bool portions = true;
 };
 
 // The work-number code in the week picker's box ("ABC Óvoda"): the text
