@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace menus {
 
@@ -674,8 +675,10 @@ DayIssueResult postDayIssue(db::Connection& conn, const DayIssuePlan& plan, cons
             const QStringList numbers = all.mid(0, issued); // the new and modified documents'
             QSet<QString> newHeads;
             QSet<qint64> touched;
+            std::vector<SaveRequest> requests;
+            requests.reserve(saves.size());
             for (const MenuLineSave& s : saves) {
-                SaveRequest request = s.request;
+                SaveRequest& request = requests.emplace_back(s.request);
                 request.givenNow = numbers;
                 for (CellEntry& e : request.cells)
                     for (size_t i = 0; i < plan.issues.size() && i < size_t(numbers.size()); ++i) {
@@ -683,8 +686,15 @@ DayIssueResult postDayIssue(db::Connection& conn, const DayIssuePlan& plan, cons
                         if (c.cell == e.cell && hu::sameKey(c.workNumber, request.workNumber))
                             e.docNumber = numbers[int(i)];
                     }
+            }
+            // The saves' recipes are read once for all of them.
+            const std::shared_ptr<const SharedRecipeValues> shared = sharedRecipeValues(conn, requests);
+            for (size_t k = 0; k < saves.size(); ++k) {
+                const MenuLineSave& s = saves[k];
+                const SaveRequest& request = requests[k];
                 try {
-                    DayPlan p = s.wholeDay ? planDay(conn, request) : planCells(conn, request);
+                    DayPlan p = s.wholeDay ? planDay(conn, request, shared.get())
+                                           : planCells(conn, request, shared.get());
                     // Under the lock: a dish issued meanwhile keeps its document, nothing is issued.
                     if (const QString e = displacedNumbersMessage(p); !e.isEmpty()) return e;
                     for (MenuLine& l : p.lines)

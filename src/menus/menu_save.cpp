@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace menus {
 
@@ -176,6 +177,16 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
     return out;
 }
 
+} // namespace
+
+struct SharedRecipeValues {
+    QString akthonap;
+    RecipeHeads heads;
+    QHash<QString, Sums> sums;
+};
+
+namespace {
+
 struct SavedLine {
     qint64 id = 0;
     QString receptkod, etknapszak, bizszam, nev;
@@ -285,7 +296,8 @@ void matchStoredLines(DayPlan& p, const SavedDay& stored, const QHash<QString, s
             p.lines[*line].id = it->id;
 }
 
-DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) {
+DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace,
+             const SharedRecipeValues* shared) {
     const QString fault = checkRequest(request);
     if (!fault.isEmpty()) throw db::DbError(fault);
     DayPlan p;
@@ -307,8 +319,15 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace) 
         taken.push_back(&c);
         codes << recipeCodeOf(c.recipeText);
     }
-    const RecipeHeads heads = RecipeHeads::load(conn, codes, RecipeHeads::Read::ForSaving);
-    const QHash<QString, Sums> sumsOf = wasteCorrectedSums(conn, heads, codes, request.akthonap);
+    if (shared && shared->akthonap != request.akthonap) shared = nullptr;
+    std::optional<SharedRecipeValues> read;
+    if (!shared) {
+        read.emplace();
+        read->heads = RecipeHeads::load(conn, codes, RecipeHeads::Read::ForSaving);
+        read->sums = wasteCorrectedSums(conn, read->heads, codes, request.akthonap);
+    }
+    const RecipeHeads& heads = shared ? shared->heads : read->heads;
+    const QHash<QString, Sums>& sumsOf = shared ? shared->sums : read->sums;
     // The cells' numbers, unless given by the same posting, must be their own documents'.
     std::vector<NumberCheck> numbers;
     for (const CellEntry* c : taken) {
@@ -396,12 +415,35 @@ void appendValues(QVariantList& params, const MenuLine& l) {
 
 // The reads and writes of a save run in one call on the database thread:
 // its statements follow each other without a thread switch between them.
-DayPlan planDay(db::Connection& conn, const SaveRequest& request) {
-    return db::DbThread::instance().call([&] { return plan(conn, request, Replace::WholeDay); });
+DayPlan planDay(db::Connection& conn, const SaveRequest& request, const SharedRecipeValues* shared) {
+    return db::DbThread::instance().call([&] { return plan(conn, request, Replace::WholeDay, shared); });
 }
 
-DayPlan planCells(db::Connection& conn, const SaveRequest& request) {
-    return db::DbThread::instance().call([&] { return plan(conn, request, Replace::SameKeyLine); });
+DayPlan planCells(db::Connection& conn, const SaveRequest& request, const SharedRecipeValues* shared) {
+    return db::DbThread::instance().call([&] { return plan(conn, request, Replace::SameKeyLine, shared); });
+}
+
+std::shared_ptr<const SharedRecipeValues> sharedRecipeValues(db::Connection& conn,
+                                                             const std::vector<SaveRequest>& requests) {
+    if (requests.size() < 2) return nullptr;
+    auto out = std::make_shared<SharedRecipeValues>();
+    out->akthonap = requests.front().akthonap;
+    QStringList codes;
+    for (const SaveRequest& r : requests) {
+        if (r.akthonap != out->akthonap) continue;
+        for (const CellEntry& c : r.cells)
+            if (!c.portions.isEmpty() && !recipeCodeOf(c.recipeText).trimmed().isEmpty())
+                codes << recipeCodeOf(c.recipeText);
+    }
+    try {
+        db::DbThread::instance().call([&] {
+            out->heads = RecipeHeads::load(conn, codes, RecipeHeads::Read::ForSaving);
+            out->sums = wasteCorrectedSums(conn, out->heads, codes, out->akthonap);
+        });
+    } catch (const db::DbError&) {
+        return nullptr;
+    }
+    return out;
 }
 
 QStringList menuTables() {

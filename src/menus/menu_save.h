@@ -26,6 +26,7 @@
 #include <QVariantMap>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace menus {
@@ -147,10 +148,19 @@ QString dishKey(const QString& recipeCode, const QString& meal);
 // meal carries a live document of its own keeps that number (keptNumbers,
 // displacedNumbers). Throws db::DbError with checkRequest's message, or the
 // server's.
-DayPlan planDay(db::Connection& conn, const SaveRequest& request);
+// shared: recipe values read once for several saves (sharedRecipeValues).
+struct SharedRecipeValues;
+DayPlan planDay(db::Connection& conn, const SaveRequest& request, const SharedRecipeValues* shared = nullptr);
 // Single cells (a cell's own save after its issue): each line rewrites the
 // stored line of the same date, recipe, meal and work number, or is added.
-DayPlan planCells(db::Connection& conn, const SaveRequest& request);
+DayPlan planCells(db::Connection& conn, const SaveRequest& request,
+                  const SharedRecipeValues* shared = nullptr);
+// The recipes' heads and nutrient sums of every cell of several saves of one
+// month, read once for all of them (the day's issue saves each work number
+// in one posting). A save of another month reads its own. Null when the
+// reads refuse: each save then reads its own and says why.
+std::shared_ptr<const SharedRecipeValues> sharedRecipeValues(db::Connection& conn,
+                                                             const std::vector<SaveRequest>& requests);
 
 // The tables writePlan writes; a caller that writes under its own lock
 // includes them in it.

@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <cmath>
+
 namespace stock {
 
 namespace {
@@ -17,8 +19,15 @@ QVariant changeValue(const Values& v, const QString& column) {
     return QVariant();
 }
 
-// Sets a column whatever case the caller used for it.
+// Sets a column whatever case the caller used for it. A value already held
+// under the column's spelling leaves the map alone: a line shared with the
+// caller's copy is not copied for nothing.
 void put(Values& v, const QString& column, const QVariant& value) {
+    if (auto held = v.constFind(column); held != v.cend() && held->typeId() == value.typeId() &&
+                                         *held == value &&
+                                         (value.typeId() != QMetaType::Double ||
+                                          std::signbit(held->toDouble()) == std::signbit(value.toDouble())))
+        return;
     if (auto exact = v.find(column); exact != v.end()) {
         exact.value() = value;
         return;
