@@ -1,6 +1,7 @@
 #include "stock/closing_sql.h"
 
 #include "stock/movement_journal.h"
+
 namespace stock {
 
 QString textLiteral(const db::Connection& conn, const QString& text, int width) {
