@@ -23,14 +23,14 @@ namespace {
 // tells which it was: an answer soon after the spin (within its time again)
 // doubles the allowance, a later one halves it; answers that came while
 // spinning keep it; now and then a wait tries the whole allowance again.
-constexpr int kMaxSpins = 16000;
+constexpr int kMaxSpins = 4000;
 constexpr int kMinSpins = 8;
 constexpr unsigned kProbeEvery = 128;
 
 using Clock = std::chrono::steady_clock;
 
 struct Spinner {
-    int allowance = kMaxSpins / 4;
+    int allowance = kMaxSpins;
     unsigned waits = 0;
     Clock::time_point start, spun;
 
