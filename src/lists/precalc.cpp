@@ -171,35 +171,46 @@ qint64 integer(const db::ResultPtr& r, size_t row, int col) {
     return raw ? QByteArray::fromRawData(raw, qsizetype(r->length(row, col))).toLongLong() : 0;
 }
 
-// One statement: the menu lines (kind 1), each with the heads of its
-// recipe joined by index (a head's columns from 11 on), and the lines of
-// those recipes (kind 2); the menu lines are joined to the recipe lines
-// here by whole code. A code's first head speaks for it, as the forms'
-// look-ups find it. No order: sorting the whole union would cost more
-// than putting the few menu lines and each recipe's lines in order here.
-db::ResultPtr selectExpansion(db::Connection& conn, const Selection& selection, bool withLines) {
+// The menu lines (kind 1), each with the heads of its recipe joined by
+// index (a head's columns from 11 on); the menu lines are joined to the
+// recipe lines here by whole code. A code's first head speaks for it, as the
+// forms' look-ups find it. No order: putting the few menu lines and each
+// recipe's lines in order here costs less than sorting on the server.
+const QString kExpansionColumns =
+    QStringLiteral("l.KOD AS o, l.id, l.DATUM, l.MUNKASZAM, l.ETKNAPSZAK, l.RECEPTKOD, l.NEV, "
+                   "l.KESZLET, l.EGYSEGAR, l.MEGYSEG, h.id AS hid, h.NEV AS hnev, h.ADAGSZAM, "
+                   "h.EGYSEGAR AS hegysegar, h.MEGYSEG AS hmegyseg, h.ME_1ADAG, h.KORCSOPORT, "
+                   "NULL AS cikkszam, NULL AS hulladek, h.KOD AS hkod");
+
+db::ResultPtr selectMenuLines(db::Connection& conn, const Selection& selection) {
     QVariantList params;
     const QString where = selection.where(params);
-    QString sql =
-        QStringLiteral(
-            "SELECT 1 AS k, l.KOD AS o, l.id, l.DATUM, l.MUNKASZAM, l.ETKNAPSZAK, l.RECEPTKOD, l.NEV, "
-            "l.KESZLET, l.EGYSEGAR, l.MEGYSEG, h.id AS hid, h.NEV AS hnev, h.ADAGSZAM, "
-            "h.EGYSEGAR AS hegysegar, h.MEGYSEG AS hmegyseg, h.ME_1ADAG, h.KORCSOPORT, "
-            "NULL AS cikkszam, NULL AS hulladek, h.KOD AS hkod "
-            "FROM etlaptet l LEFT JOIN receptfej h ON h.KOD = l.RECEPTKOD WHERE %1")
-            .arg(where);
-    QVariantList all = params;
-    if (withLines) {
-        // The selected recipe codes as a derived table joined by index: an
-        // IN subquery here made the server scan the recipe lines.
-        sql += QStringLiteral(" UNION ALL SELECT 2, t.KOD, t.id, NULL, NULL, NULL, NULL, t.NEV, t.KESZLET, "
-                              "t.EGYSEGAR, t.MEGYSEG, NULL, NULL, NULL, NULL, NULL, NULL, NULL, t.CIKKSZAM, "
-                              "t.HULLADEK, NULL FROM (SELECT DISTINCT l.RECEPTKOD AS kod FROM etlaptet l "
-                              "WHERE %1) u STRAIGHT_JOIN recepttet t ON t.KOD = u.kod")
-                   .arg(where);
-        all += params;
+    return conn.select(QStringLiteral("SELECT 1 AS k, %1 FROM etlaptet l LEFT JOIN receptfej h ON "
+                                      "h.KOD = l.RECEPTKOD WHERE %2")
+                           .arg(kExpansionColumns, where),
+                       params);
+}
+
+// The lines (kind 2, in the menu lines' columns) of the recipes the menu
+// lines name, found by the recipe code's index: the codes read above are
+// bound, so that the menu lines are not read a second time.
+db::ResultPtr selectRecipeLines(db::Connection& conn, const db::ResultPtr& menuLines) {
+    QVariantList codes;
+    QSet<QString> seen;
+    for (size_t i = 0; i < menuLines->rowCount(); ++i) {
+        const char* raw = menuLines->raw(i, 6);
+        if (!raw) continue;
+        const QString code = QString::fromUtf8(raw, qsizetype(menuLines->length(i, 6)));
+        if (seen.contains(code)) continue;
+        seen.insert(code);
+        codes << code;
     }
-    return conn.select(sql, all);
+    if (codes.isEmpty()) return nullptr;
+    return conn.select(QStringLiteral("SELECT 2, t.KOD, t.id, NULL, NULL, NULL, NULL, t.NEV, t.KESZLET, "
+                                      "t.EGYSEGAR, t.MEGYSEG, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                                      "t.CIKKSZAM, t.HULLADEK, NULL FROM recepttet t WHERE t.KOD IN (%1)")
+                           .arg(db::Connection::placeholders(codes.size())),
+                       codes);
 }
 
 // The recipes of the selected menu lines, as the statement read them.
@@ -215,8 +226,8 @@ struct ExpandedRecipes {
 
 // First the heads and the recipe lines, then the menu lines: a line whose
 // code has several heads comes once per head.
-ExpandedRecipes readRecipes(const db::ResultPtr& r) {
-    ExpandedRecipes out;
+void readRecipes(const db::ResultPtr& r, ExpandedRecipes& out) {
+    if (!r) return;
     for (size_t i = 0; i < r->rowCount(); ++i) {
         if (integer(r, i, 0) == 1) {
             if (!r->raw(i, 11)) continue;
@@ -243,7 +254,6 @@ ExpandedRecipes readRecipes(const db::ResultPtr& r) {
             out.recipeLines[recipes::codeKey(text(r, i, 1))].push_back(std::move(n));
         }
     }
-    return out;
 }
 
 // The selected menu lines (each once) with their recipe heads, in day-key and entry order.
@@ -311,8 +321,10 @@ void attachRecipeLines(std::vector<MenuNeed>& menuLines, QHash<QString, std::vec
 
 Expansion expand(db::Connection& conn, const Selection& selection, const Variant& variant, Depth depth) {
     const bool withLines = depth == Depth::WithRecipeLines;
-    const db::ResultPtr r = selectExpansion(conn, selection, withLines);
-    ExpandedRecipes found = readRecipes(r);
+    const db::ResultPtr r = selectMenuLines(conn, selection);
+    ExpandedRecipes found;
+    readRecipes(r, found);
+    if (withLines) readRecipes(selectRecipeLines(conn, r), found);
     Expansion out;
     out.menuLines = readMenuLines(r, selection, found.heads);
     if (withLines) attachRecipeLines(out.menuLines, found.recipeLines, variant);

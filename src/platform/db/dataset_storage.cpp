@@ -152,8 +152,10 @@ void DataSet::setRowData(Row& r, int f, const QVariant& v) {
     rowsChanged();
     if (!r.own) {
         auto own = std::make_unique<QVariant[]>(m_dataFields);
+        // The row in edit has its read values in the backup already.
+        const bool backedUp = m_pending.row == &r && m_pending.backup;
         for (int i = 0; i < m_dataFields; ++i)
-            own[i] = rowData(r, i);
+            own[i] = backedUp ? m_pending.backup[i] : rowData(r, i);
         r.own = std::move(own);
     }
     r.own[f] = v;

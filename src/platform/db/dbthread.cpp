@@ -3,6 +3,7 @@
 #include "platform/db/dberror.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -18,20 +19,26 @@ namespace {
 // Each side spins before sleeping while its partner answers within the
 // spin: a statement takes microseconds, far less than waking a sleeping
 // thread. On a busy machine the partner is often not running at all, and
-// a long spin only burns the time it waits for: the allowance is halved
-// after every wait that ended in sleep, and grows with answers that came
-// while spinning; now and then a wait tries the whole allowance again.
+// a long spin only burns the time it waits for. A wait that ended in sleep
+// tells which it was: an answer soon after the spin (within its time again)
+// doubles the allowance, a later one halves it; answers that came while
+// spinning keep it; now and then a wait tries the whole allowance again.
 constexpr int kMaxSpins = 4000;
 constexpr int kMinSpins = 8;
 constexpr unsigned kProbeEvery = 128;
 
+using Clock = std::chrono::steady_clock;
+
 struct Spinner {
     int allowance = kMaxSpins;
     unsigned waits = 0;
+    Clock::time_point start, spun;
 
-    // Spins until ready() holds or the allowance is used up; false then.
+    // Spins until ready() holds or the allowance is used up; false then,
+    // and slept() is to be called once the partner has answered.
     template <class Ready> bool spin(Ready ready) {
         const int limit = (++waits % kProbeEvery == 0) ? kMaxSpins : allowance;
+        start = Clock::now();
         int i = 0;
         while (i < limit && !ready()) {
             PELVAR_PAUSE();
@@ -41,8 +48,15 @@ struct Spinner {
             allowance = std::max(allowance, std::min(kMaxSpins, 2 * i + 16));
             return true;
         }
-        allowance = std::max(kMinSpins, allowance / 2);
+        spun = Clock::now();
         return false;
+    }
+    void slept() {
+        const auto now = Clock::now();
+        if (now - spun <= spun - start)
+            allowance = std::min(kMaxSpins, 2 * allowance);
+        else
+            allowance = std::max(kMinSpins, allowance / 2);
     }
 };
 Spinner g_caller; // used under the call mutex
@@ -90,6 +104,7 @@ void DbThread::runTask(const std::function<void()>& task) {
         m_callerSleeping.store(true);
         m_cv.wait(lock, [this] { return m_state.load() == Done || m_stopped.load(); });
         m_callerSleeping.store(false);
+        g_caller.slept();
         if (m_state.load() != Done) throw DbError(QStringLiteral("Az adatbázis-kiszolgáló már leállt."));
     }
     m_state.store(Idle, std::memory_order_relaxed);
@@ -118,6 +133,7 @@ void DbThread::loop() {
                 return s == Posted || s == Stop;
             });
             m_workerSleeping.store(false);
+            g_worker.slept();
             state = m_state.load();
         }
         if (state == Stop) {
