@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
     add("DATUM", cpoGreaterOrEq, "2019.06.01.", cpaSet, clGreen, false, false);
     add("KOD", cpoContain, "7", cpaSet, clNone, true, false);
     // The same screens with the conditions on and off, in turns, so that both
-    // sides meet the same load of the machine.
+    // sides meet the same load of the machine; short turns, and many of them,
+    // so that a burst of another program's work moves the median little.
     auto screensWith = [&](bool conditions) {
         return [&, conditions] {
             grid.OptionsEx2().CellCondition.SetActive(conditions);
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
                 paint();
         };
     };
-    const auto [withConds, plain] = bench::inTurns(screensWith(true), screensWith(false), 5);
+    const auto [withConds, plain] = bench::inTurns(screensWith(true), screensWith(false), 15);
     for (int i = 0; i < grid.CellParamsCondList().Count(); ++i)
         if (grid.CellParamsCondList()[i].Deactive) std::abort();
     bench::report("grid_conditions", withConds, plain, 1.5,
