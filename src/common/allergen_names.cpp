@@ -1,7 +1,6 @@
 #include "common/allergen_names.h"
 
 #include "common/code_key.h"
-#include "platform/db/query.h"
 
 #include <QSet>
 
@@ -9,11 +8,10 @@ namespace menuprint {
 
 AllergenNames AllergenNames::load(db::Connection& conn) {
     AllergenNames names;
-    db::Query q(QStringLiteral("SELECT KOD, ROVIDITES FROM alergenek ORDER BY id"), {});
-    q.setConnection(&conn);
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        names.add(q.field(0).asString(), q.field(1).asString());
+    const db::ResultPtr rows =
+        conn.select(QStringLiteral("SELECT KOD, ROVIDITES FROM alergenek ORDER BY id"));
+    for (size_t i = 0; i < rows->rowCount(); ++i)
+        names.add(rows->text(i, 0), rows->text(i, 1));
     return names;
 }
 

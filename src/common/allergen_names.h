@@ -18,7 +18,7 @@ class AllergenNames {
     };
 
     AllergenNames() = default;
-    // The allergen table in its stored order (its own cursor).
+    // The allergen table in its stored order.
     static AllergenNames load(db::Connection& conn);
     // A row of the table; the first row of a code wins.
     void add(const QString& kod, const QString& rovidites);

@@ -4,7 +4,6 @@
 #include "common/list_support.h"
 #include "master/recipe_calc.h"
 #include "platform/base/huformat.h"
-#include "platform/base/utf8text.h"
 #include "platform/db/dbthread.h"
 
 #include <QHash>
@@ -361,14 +360,6 @@ struct IssuedDoc {
     std::vector<Line> lines;
 };
 
-// A text column's value as Result::value() gives it, straight from the server's text.
-QString textAt(const db::Result& r, size_t row, int col) {
-    const db::FieldType type = r.columns()[size_t(col)].type;
-    if (type != db::FieldType::String && type != db::FieldType::Memo) return r.value(row, col).toString();
-    const char* raw = r.raw(row, col);
-    return raw ? textFromUtf8(raw, qsizetype(r.length(row, col))) : QString();
-}
-
 // The day's documents (a number's first head) with their lines, in number order.
 // The heads and the lines are read apart: the heads' look-ups run once a head,
 // not once a line.
@@ -388,10 +379,10 @@ std::vector<IssuedDoc> issuedDocuments(db::Connection& conn, const QDate& day) {
         QHash<QString, size_t> byNumber;
         for (size_t i = 0; i < heads->rowCount(); ++i) {
             IssuedDoc d;
-            d.number = textAt(*heads, i, 0);
+            d.number = heads->text(i, 0);
             // A recipe that is not known shows the document's own text.
-            d.recipe = textAt(*heads, i, 1) + QLatin1Char(' ') +
-                       (heads->raw(i, 4) ? textAt(*heads, i, 4) : textAt(*heads, i, 3));
+            d.recipe = heads->text(i, 1) + QLatin1Char(' ') +
+                       (heads->raw(i, 4) ? heads->text(i, 4) : heads->text(i, 3));
             d.portions = heads->value(i, 2).toDouble();
             byNumber.insert(codes::codeKey(d.number), docs.size());
             docs.push_back(std::move(d));
@@ -405,7 +396,7 @@ std::vector<IssuedDoc> issuedDocuments(db::Connection& conn, const QDate& day) {
         QString lastNumber;
         IssuedDoc* doc = nullptr;
         for (size_t i = 0; i < lines->rowCount(); ++i) {
-            const QString number = textAt(*lines, i, 0);
+            const QString number = lines->text(i, 0);
             if (i == 0 || number != lastNumber) {
                 // A number whose first head is of another day has no document here.
                 const auto it = byNumber.constFind(codes::codeKey(number));
@@ -413,8 +404,8 @@ std::vector<IssuedDoc> issuedDocuments(db::Connection& conn, const QDate& day) {
                 lastNumber = number;
             }
             if (doc)
-                doc->lines.push_back({textAt(*lines, i, 1) + QLatin1Char(' ') + textAt(*lines, i, 2),
-                                      lines->value(i, 3).toDouble(), textAt(*lines, i, 4)});
+                doc->lines.push_back({lines->text(i, 1) + QLatin1Char(' ') + lines->text(i, 2),
+                                      lines->value(i, 3).toDouble(), lines->text(i, 4)});
         }
     });
     return docs;

@@ -155,12 +155,6 @@ QString Selection::where(QVariantList& params) const {
 
 namespace {
 
-// The server's texts read directly: the expansion reads many rows.
-QString text(const db::ResultPtr& r, size_t row, int col) {
-    const char* raw = r->raw(row, col);
-    return raw ? QString::fromUtf8(raw, qsizetype(r->length(row, col))) : QString();
-}
-
 double number(const db::ResultPtr& r, size_t row, int col) {
     const char* raw = r->raw(row, col);
     return raw ? QByteArray::fromRawData(raw, qsizetype(r->length(row, col))).toDouble() : 0.0;
@@ -198,9 +192,8 @@ db::ResultPtr selectRecipeLines(db::Connection& conn, const db::ResultPtr& menuL
     QVariantList codes;
     QSet<QString> seen;
     for (size_t i = 0; i < menuLines->rowCount(); ++i) {
-        const char* raw = menuLines->raw(i, 6);
-        if (!raw) continue;
-        const QString code = QString::fromUtf8(raw, qsizetype(menuLines->length(i, 6)));
+        if (!menuLines->raw(i, 6)) continue;
+        const QString code = menuLines->text(i, 6);
         if (seen.contains(code)) continue;
         seen.insert(code);
         codes << code;
@@ -231,27 +224,27 @@ void readRecipes(const db::ResultPtr& r, ExpandedRecipes& out) {
     for (size_t i = 0; i < r->rowCount(); ++i) {
         if (integer(r, i, 0) == 1) {
             if (!r->raw(i, 11)) continue;
-            const QString key = recipes::codeKey(text(r, i, 20));
+            const QString key = recipes::codeKey(r->text(i, 20));
             const qint64 id = integer(r, i, 11);
             ExpandedRecipes::Head& h = out.heads[key];
             if (h.id != 0 && h.id <= id) continue;
             h = {id,
-                 text(r, i, 12),
-                 text(r, i, 15),
-                 text(r, i, 17),
+                 r->text(i, 12),
+                 r->text(i, 15),
+                 r->text(i, 17),
                  number(r, i, 13),
                  number(r, i, 14),
                  number(r, i, 16)};
         } else {
             NeedLine n;
             n.id = integer(r, i, 2);
-            n.name = text(r, i, 7);
+            n.name = r->text(i, 7);
             n.recipeQuantity = number(r, i, 8);
             n.unitPrice = number(r, i, 9);
-            n.unit = text(r, i, 10);
-            n.article = text(r, i, 18);
+            n.unit = r->text(i, 10);
+            n.article = r->text(i, 18);
             n.waste = number(r, i, 19);
-            out.recipeLines[recipes::codeKey(text(r, i, 1))].push_back(std::move(n));
+            out.recipeLines[recipes::codeKey(r->text(i, 1))].push_back(std::move(n));
         }
     }
 }
@@ -263,21 +256,21 @@ std::vector<MenuNeed> readMenuLines(const db::ResultPtr& r, const Selection& sel
     QSet<qint64> taken;
     for (size_t i = 0; i < r->rowCount(); ++i) {
         if (integer(r, i, 0) != 1) continue;
-        if (selection.meals && !takesMeal(*selection.meals, text(r, i, 5))) continue;
+        if (selection.meals && !takesMeal(*selection.meals, r->text(i, 5))) continue;
         const qint64 id = integer(r, i, 2);
         if (taken.contains(id)) continue;
         taken.insert(id);
         MenuNeed m;
-        m.dayKey = text(r, i, 1);
+        m.dayKey = r->text(i, 1);
         m.id = id;
         m.date = r->value(i, 3).toDate();
-        m.workNumber = text(r, i, 4);
-        m.meal = text(r, i, 5);
-        m.recipe = text(r, i, 6);
-        m.dish = text(r, i, 7);
+        m.workNumber = r->text(i, 4);
+        m.meal = r->text(i, 5);
+        m.recipe = r->text(i, 6);
+        m.dish = r->text(i, 7);
         m.portions = number(r, i, 8);
         m.portionPrice = number(r, i, 9);
-        m.portionUnit = text(r, i, 10);
+        m.portionUnit = r->text(i, 10);
         const auto h = heads.constFind(recipes::codeKey(m.recipe));
         if (h != heads.constEnd() && !m.recipe.isEmpty()) {
             m.headId = h->id;
@@ -341,8 +334,8 @@ QStringList recipeCodes(db::Connection& conn, const Selection& selection) {
     QStringList codes;
     QSet<QString> seen;
     for (size_t i = 0; i < r->rowCount(); ++i) {
-        if (selection.meals && !takesMeal(*selection.meals, text(r, i, 1))) continue;
-        const QString code = text(r, i, 0);
+        if (selection.meals && !takesMeal(*selection.meals, r->text(i, 1))) continue;
+        const QString code = r->text(i, 0);
         if (code.trimmed().isEmpty()) continue;
         const QString key = recipes::codeKey(code);
         if (seen.contains(key)) continue;

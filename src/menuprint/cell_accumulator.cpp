@@ -10,13 +10,6 @@ namespace menus {
 using menuprint::GatherWarnings;
 using menuprint::MenuLine;
 
-menuprint::AllergenNames allergenNames(const db::Result& rows) {
-    menuprint::AllergenNames names;
-    for (size_t i = 0; i < rows.rowCount(); ++i)
-        names.add(rows.value(i, 0).toString(), rows.value(i, 1).toString());
-    return names;
-}
-
 MenuCellAccumulator::MenuCellAccumulator(const QString& separator) : m_separator(separator) {}
 
 void MenuCellAccumulator::clear() {

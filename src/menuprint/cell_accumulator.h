@@ -19,10 +19,6 @@ class AllergenNames;
 
 namespace menus {
 
-// The allergen names of the rows of "SELECT KOD, ROVIDITES FROM alergenek
-// ORDER BY id" (the first row of a code wins).
-menuprint::AllergenNames allergenNames(const db::Result& rows);
-
 class MenuCellAccumulator {
   public:
     static constexpr int kMeals = 8;

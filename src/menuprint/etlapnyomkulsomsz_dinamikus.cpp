@@ -92,7 +92,6 @@ void Tetlapnyomkulsomsz_dinamikus::gather() {
         m_workNumberName = m_options.workNumberName;
         // The statements below run in one visit of the database thread:
         // each hand-over costs a wake-up, more on a busy machine.
-        db::ResultPtr names;
         db::DbThread::instance().call([&] {
             if (m_workNumberName.isEmpty())
                 m_workNumberName = workNumberNameByWholeCode(conn, m_options.workNumber);
@@ -105,9 +104,8 @@ void Tetlapnyomkulsomsz_dinamikus::gather() {
                 request.workNumber = m_options.workNumber;
                 lines = gatherWeek(conn, request);
             }
-            names = conn.select(QStringLiteral("SELECT KOD, ROVIDITES FROM alergenek ORDER BY id"));
+            m_names = AllergenNames::load(conn);
         });
-        m_names = menus::allergenNames(*names);
     } catch (const db::DbError& e) {
         throw db::DbError(QStringLiteral("Az étlap sorait nem sikerült beolvasni.\n%1").arg(e.text()),
                           e.code());

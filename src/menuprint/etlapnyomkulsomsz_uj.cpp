@@ -4,7 +4,6 @@
 #include "common/settings.h"
 #include "common/allergen_names.h"
 #include "common/list_support.h"
-#include "menuprint/cell_accumulator.h"
 #include "menuprint/print_parts.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dbthread.h"
@@ -102,7 +101,7 @@ void Tetlapnyomkulsomsz_uj::gather() {
     const QString code = workNumberOfBox(m_week.workNumberBox);
     m_workNumberName = menuprint::workNumberName(code);
     std::vector<MenuLine> lines;
-    db::ResultPtr names;
+    AllergenNames names;
     const auto to = hu::parseDate(m_lastDay);
     // The lines and the allergen names in one visit of the database thread.
     db::DbThread::instance().call([&] {
@@ -114,9 +113,9 @@ void Tetlapnyomkulsomsz_uj::gather() {
             request.workNumber = code;
             lines = gatherWeek(conn, request);
         }
-        names = conn.select(QStringLiteral("SELECT KOD, ROVIDITES FROM alergenek ORDER BY id"));
+        names = AllergenNames::load(conn);
     });
-    fillBlockTable(Table1, placeInBlocks(lines, m_member.blocks, menus::allergenNames(*names), m_warnings));
+    fillBlockTable(Table1, placeInBlocks(lines, m_member.blocks, names, m_warnings));
 }
 
 double Tetlapnyomkulsomsz_uj::dayWidth() const {

@@ -131,12 +131,7 @@ constexpr int kTextColumns = 6; // id, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, 
 // The recipe head's columns follow the line's.
 constexpr int kHeadColumn = kTextColumns + int(std::size(kNumbers));
 
-// The server's texts and numbers read directly.
-QString rowText(const db::Result& q, size_t row, int col) {
-    const char* raw = q.raw(row, col);
-    return raw ? QString::fromUtf8(raw, int(q.length(row, col))) : QString();
-}
-
+// The server's numbers read directly.
 double rowNumber(const db::Result& q, size_t row, int col) {
     const char* raw = q.raw(row, col);
     return raw ? std::strtod(raw, nullptr) : 0.0;
@@ -182,11 +177,11 @@ MenuLine menuLineOfRow(const db::Result& q, size_t r) {
     l.id = q.value(r, 0).toLongLong();
     l.date = q.value(r, 1).toDate();
     l.day = l.date.dayOfWeek();
-    l.workNumber = rowText(q, r, 2);
-    l.mealText = rowText(q, r, 3);
+    l.workNumber = q.text(r, 2);
+    l.mealText = q.text(r, 3);
     l.meal = mealCode(l.mealText);
-    l.recipeCode = rowText(q, r, 4);
-    l.storedName = rowText(q, r, 5);
+    l.recipeCode = q.text(r, 4);
+    l.storedName = q.text(r, 5);
     int index = kTextColumns;
     for (const NumberColumn& n : kNumbers)
         l.*n.value = rowNumber(q, r, index++);
@@ -200,17 +195,17 @@ MenuLine menuLineOfRow(const db::Result& q, size_t r) {
 void takeRecipeHead(const db::Result& q, size_t r, MenuLine& l, qint64& headId) {
     if (!q.raw(r, kHeadColumn)) return;
     const QString key = codeKey(l.recipeCode);
-    if (key.isEmpty() || codeKey(rowText(q, r, kHeadColumn + 1)) != key) return;
+    if (key.isEmpty() || codeKey(q.text(r, kHeadColumn + 1)) != key) return;
     const qint64 id = q.value(r, kHeadColumn).toLongLong();
     if (l.recipeFound && headId < id) return;
     headId = id;
     l.recipeFound = true;
-    l.recipeName = rowText(q, r, kHeadColumn + 2).left(40);
+    l.recipeName = q.text(r, kHeadColumn + 2).left(40);
     l.allergens.clear();
     l.allergenCodes.clear();
     bool gap = false;
     for (int i = 0; i < 9; ++i) {
-        const QString a = rowText(q, r, kHeadColumn + 3 + i).trimmed();
+        const QString a = q.text(r, kHeadColumn + 3 + i).trimmed();
         if (a.isEmpty()) {
             gap = true;
             continue;
@@ -219,7 +214,7 @@ void takeRecipeHead(const db::Result& q, size_t r, MenuLine& l, qint64& headId) 
         l.allergenCodes << a;
     }
     l.portionAmount = rowNumber(q, r, kHeadColumn + 12);
-    l.portionUnit = rowText(q, r, kHeadColumn + 13).trimmed();
+    l.portionUnit = q.text(r, kHeadColumn + 13).trimmed();
 }
 
 // The lines of the rows, each once, with its recipe head.

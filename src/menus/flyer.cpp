@@ -149,11 +149,6 @@ struct FlyerLine {
     QStringList allergens;
 };
 
-QString rawText(const db::Result& q, size_t row, int col) {
-    const char* raw = q.raw(row, col);
-    return raw ? QString::fromUtf8(raw, int(q.length(row, col))) : QString();
-}
-
 // One entry per line, with the allergen codes of its recipe head: a line may
 // meet several heads that the server takes for equal, the whole code picks
 // the first of them.
@@ -168,11 +163,11 @@ std::vector<FlyerLine> foldLines(const db::Result& q) {
         } else {
             FlyerLine l;
             l.id = id;
-            l.kod = rawText(q, i, 1);
-            l.meal = rawText(q, i, 2);
-            l.workNumber = rawText(q, i, 3);
-            l.recipe = rawText(q, i, 4);
-            l.name = rawText(q, i, 5);
+            l.kod = q.text(i, 1);
+            l.meal = q.text(i, 2);
+            l.workNumber = q.text(i, 3);
+            l.recipe = q.text(i, 4);
+            l.name = q.text(i, 5);
             for (size_t v = 0; v < std::size(kValues); ++v)
                 if (const char* raw = q.raw(i, kValueAt + int(v))) l.values[v] = std::strtod(raw, nullptr);
             at = found.size();
@@ -182,14 +177,14 @@ std::vector<FlyerLine> foldLines(const db::Result& q) {
         if (!q.raw(i, kHeadAt)) continue;
         FlyerLine& l = found[at];
         const QString key = menuprint::codeKey(l.recipe);
-        if (key.isEmpty() || menuprint::codeKey(rawText(q, i, kHeadAt + 1)) != key) continue;
+        if (key.isEmpty() || menuprint::codeKey(q.text(i, kHeadAt + 1)) != key) continue;
         const qint64 headId = std::strtoll(q.raw(i, kHeadAt), nullptr, 10);
         if (l.recipeFound && l.headId < headId) continue;
         l.recipeFound = true;
         l.headId = headId;
         l.allergens.clear();
         for (int a = 0; a < 9; ++a) {
-            const QString c = rawText(q, i, kHeadAt + 2 + a).trimmed();
+            const QString c = q.text(i, kHeadAt + 2 + a).trimmed();
             if (!c.isEmpty()) l.allergens << c;
         }
     }
@@ -212,7 +207,8 @@ LunchLines readLunchLines(db::Connection& conn, const QDate& firstDay, const QSt
     // three characters and the exact meal text decide later. The recipe
     // heads come in the same statement. Both statements in one visit of the
     // database thread.
-    db::ResultPtr lines, allergens;
+    db::ResultPtr lines;
+    menuprint::AllergenNames names;
     db::DbThread::instance().call([&] {
         lines = conn.select(
             QStringLiteral(
@@ -223,7 +219,7 @@ LunchLines readLunchLines(db::Connection& conn, const QDate& firstDay, const QSt
                 "SUBSTRING(e.ETKNAPSZAK, 3, 4) = ?")
                 .arg(columns.join(QStringLiteral(", "))),
             {dottedDay(firstDay), hu::shortDate(firstDay.addDays(13)), code, QStringLiteral("Ebéd")});
-        allergens = conn.select(QStringLiteral("SELECT KOD, ROVIDITES FROM alergenek ORDER BY id"));
+        names = menuprint::AllergenNames::load(conn);
     });
     std::vector<FlyerLine> found = foldLines(*lines);
     // A full head keeps nine allergens: the rest comes from the recipe's lines.
@@ -236,13 +232,8 @@ LunchLines readLunchLines(db::Connection& conn, const QDate& firstDay, const QSt
         const int k = QString::compare(a.kod, b.kod, Qt::CaseInsensitive);
         return k != 0 ? k < 0 : a.id < b.id;
     });
-    LunchLines out{std::move(found), allergenNames(*allergens)};
-    // Both results are let go in one visit too.
-    db::DbThread::instance().call([&] {
-        lines.reset();
-        allergens.reset();
-    });
-    return out;
+    db::DbThread::instance().call([&] { lines.reset(); });
+    return LunchLines{std::move(found), std::move(names)};
 }
 
 // A line into its row: its name and values; the allergens of the dish's

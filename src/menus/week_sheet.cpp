@@ -108,13 +108,11 @@ SheetResult writeWeekSheet(db::Connection& conn, const WeekSheetRequest& r, Menu
     week.order = menuprint::LineOrder::DateId;
     // The week and the allergen table in one visit of the database thread.
     std::vector<menuprint::MenuLine> lines;
-    db::ResultPtr allergens;
+    menuprint::AllergenNames names;
     db::DbThread::instance().call([&] {
         lines = menuprint::gatherWeek(conn, week);
-        allergens = conn.select(QStringLiteral("SELECT KOD, ROVIDITES FROM alergenek ORDER BY id"));
+        names = menuprint::AllergenNames::load(conn);
     });
-    const menuprint::AllergenNames names = allergenNames(*allergens);
-    db::DbThread::instance().call([&] { allergens.reset(); });
 
     for (const menuprint::MenuLine& line : lines) {
         if (progress) progress(line.storedName);

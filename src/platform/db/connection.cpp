@@ -140,6 +140,11 @@ QVariant Result::value(size_t row, int col) const {
     return convertRaw(m_columns[col].type, raw(row, col), length(row, col));
 }
 
+QString Result::text(size_t row, int col) const {
+    const char* data = raw(row, col);
+    return data ? textFromUtf8(data, qsizetype(length(row, col))) : QString();
+}
+
 Connection::Connection() = default;
 
 Connection::~Connection() {

@@ -41,6 +41,9 @@ class Result {
     const char* raw(size_t row, int col) const { return m_rows[row][col]; }
     quint32 length(size_t row, int col) const { return m_lengths[row * m_columns.size() + col]; }
     QVariant value(size_t row, int col) const;
+    // The server's text of a cell without a QVariant (a null text for NULL):
+    // what value() gives for a text column.
+    QString text(size_t row, int col) const;
     // The first column of the name (letter case aside); -1 if there is none.
     int columnIndex(const QString& name) const;
     // (value, row) pairs in the order of a whole-number column (an id): rows

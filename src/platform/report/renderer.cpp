@@ -220,14 +220,9 @@ double quickTextWidth(const PageItem& item) {
 
 namespace {
 
-// Widths of texts on one line, by style and text key.
-QHash<QString, double>& knownWidths() {
-    static thread_local QHash<QString, double> known;
-    return known;
-}
-
+// The width of a text on one line, remembered by its style and text key.
 double measuredWidth(QString&& key, const PageItem& item) {
-    QHash<QString, double>& known = knownWidths();
+    static thread_local QHash<QString, double> known;
     const auto found = known.constFind(key);
     if (found != known.constEnd()) return *found;
     QPaintDevice& dev = measureDevice();
