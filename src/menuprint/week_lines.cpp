@@ -150,9 +150,31 @@ db::ResultPtr selectWeekRows(db::Connection& conn, const WeekRequest& request) {
     QStringList numbers;
     for (const NumberColumn& n : kNumbers)
         numbers << QStringLiteral("e.") + QString::fromLatin1(n.column);
-    // The day and work number key tests the work number in the index, so
-    // other kitchens' lines of the week are never read (the optimizer
-    // rates the day's own key the same and would read them all).
+    // The days one by one and, for a code's first characters, the code as
+    // the work number's beginning: the day and work number key then reads
+    // only this kitchen's lines (a range of days would read every work
+    // number's, each tested). The optimizer rates the day's own key the
+    // same and would read them all.
+    QVariantList params;
+    QString days = QStringLiteral("e.DATUM BETWEEN ? AND ?");
+    const qint64 dayCount = request.from.daysTo(request.to) + 1;
+    if (dayCount > 0 && dayCount <= 62) {
+        for (QDate d = request.from; d <= request.to; d = d.addDays(1))
+            params << d;
+        days = QStringLiteral("e.DATUM IN (%1)").arg(db::Connection::placeholders(dayCount));
+    } else {
+        params << request.from << request.to;
+    }
+    QString begins;
+    if (prefix) {
+        // Blanks at the end of the code match a shorter work number too.
+        qsizetype n = code.size();
+        while (n > 0 && code.at(n - 1) == QLatin1Char(' '))
+            --n;
+        begins = QStringLiteral(" AND e.MUNKASZAM LIKE ?");
+        params << db::Connection::likeEscaped(code.left(n)) + QLatin1Char('%');
+    }
+    params << code << code;
     // The recipe heads come with the lines in the same statement: only the
     // codes the week names are read. The join matches as the server
     // compares (letter case, accents and trailing blanks aside), so a line
@@ -163,12 +185,13 @@ db::ResultPtr selectWeekRows(db::Connection& conn, const WeekRequest& request) {
                        "r.ALER7, r.ALER8, r.ALER9, %3 "
                        "FROM etlaptet e FORCE INDEX (datum_munkaszam) "
                        "LEFT JOIN receptfej r ON r.KOD = e.RECEPTKOD "
-                       "WHERE e.DATUM BETWEEN ? AND ? AND %2 = ? AND "
+                       "WHERE %4%5 AND %2 = ? AND "
                        "CONVERT(RTRIM(LOWER(%2)) USING utf8mb4) COLLATE utf8mb4_bin = "
                        "CONVERT(RTRIM(LOWER(?)) USING utf8mb4) COLLATE utf8mb4_bin")
             .arg(numbers.join(QStringLiteral(", ")), column,
-                 request.portions ? QStringLiteral("r.ME_1ADAG, r.MEGYSEG") : QStringLiteral("NULL, NULL")),
-        {request.from, request.to, code, code});
+                 request.portions ? QStringLiteral("r.ME_1ADAG, r.MEGYSEG") : QStringLiteral("NULL, NULL"),
+                 days, begins),
+        params);
 }
 
 // A line's own values from its row.
