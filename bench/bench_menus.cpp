@@ -541,6 +541,7 @@ class IssueRun {
         return s;
     }
     size_t lines() const { return m_lines; }
+    size_t days() const { return m_days.size(); }
 
   private:
     void issueNext() {
@@ -586,8 +587,11 @@ void benchDayIssue(db::Connection& conn, const fixtures::KitchenSize& size) {
     // fresh kitchen. The raw writes are taken out again by DELETEs, which leave
     // gaps in the data files that the next inserts fill row by row (no write
     // cache): both kitchens get them, so that only the years differ.
+    // Every weekday of the month after the warm-up's is issued once: the
+    // more turns, the less a burst of another program's work moves the median.
+    const size_t samples = std::min(fiveYears.days(), empty.days()) - 1;
     std::vector<double> issue5y, raw5y, issueFresh, rawFresh;
-    for (int i = 0; i < kSamples; ++i) {
+    for (size_t i = 0; i < samples; ++i) {
         issue5y.push_back(fiveYears.issueSample());
         raw5y.push_back(fiveYears.rawSample());
         issueFresh.push_back(empty.issueSample());
