@@ -52,11 +52,7 @@ QString mealList(bool reggeli, bool tizorai, bool ebed, bool uzsonna, bool vacso
 }
 
 QString mealKey(const QString& etknapszak) {
-    QString key = etknapszak.mid(2, 5);
-    int n = int(key.size());
-    while (n > 0 && key.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return key.left(n);
+    return hu::withoutTrailingBlanks(etknapszak.mid(2, 5));
 }
 
 bool takesMeal(const QString& mealList, const QString& etknapszak) {

@@ -2,6 +2,7 @@
 
 #include "common/alap.h"
 #include "master/articles_error.h"
+#include "platform/base/huformat.h"
 
 namespace articles {
 
@@ -12,12 +13,6 @@ constexpr int kSerialWidth = 8;
 constexpr qint64 kSerialMax = 99999999;
 constexpr qint64 kStep = 10;
 const char* const kFirstGroup = "001";
-
-QString trimRight(QString s) {
-    while (!s.isEmpty() && s.back() == QLatin1Char(' '))
-        s.chop(1);
-    return s;
-}
 
 QString groupOf(const QString& current) {
     return current.isEmpty() ? QString::fromLatin1(kFirstGroup) : current.left(kGroupWidth);
@@ -34,7 +29,7 @@ bool serialValue(const QString& text, qint64& value) {
 } // namespace
 
 QString nextArticleCode(const QString& currentCode, const QSet<QString>& existing) {
-    const QString current = trimRight(currentCode);
+    const QString current = hu::withoutTrailingBlanks(currentCode);
     const QString group = groupOf(current);
     qint64 base = kStep;
     if (!current.isEmpty() && !serialValue(current.mid(kGroupWidth), base)) {
@@ -56,7 +51,7 @@ QString nextArticleCode(const QString& currentCode, const QSet<QString>& existin
 }
 
 QString nextArticleCode(db::Connection& conn, const QString& currentCode) {
-    const QString group = groupOf(trimRight(currentCode));
+    const QString group = groupOf(hu::withoutTrailingBlanks(currentCode));
     // The server's comparison is looser than codeKey (accents); the set is only a superset.
     const auto rows = conn.select(
         QStringLiteral("SELECT KOD FROM cikktorzs WHERE LEFT(KOD, %1) = ?").arg(group.size()), {group});

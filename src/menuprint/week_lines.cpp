@@ -168,11 +168,8 @@ db::ResultPtr selectWeekRows(db::Connection& conn, const WeekRequest& request) {
     QString begins;
     if (prefix) {
         // Blanks at the end of the code match a shorter work number too.
-        qsizetype n = code.size();
-        while (n > 0 && code.at(n - 1) == QLatin1Char(' '))
-            --n;
         begins = QStringLiteral(" AND e.MUNKASZAM LIKE ?");
-        params << db::Connection::likeEscaped(code.left(n)) + QLatin1Char('%');
+        params << db::Connection::likeEscaped(hu::withoutTrailingBlanks(code)) + QLatin1Char('%');
     }
     params << code << code;
     // The recipe heads come with the lines in the same statement: only the

@@ -13,13 +13,6 @@ QString textLiteral(const db::Connection& conn, const QString& text, int width) 
     return conn.quote(text.left(width));
 }
 
-QString chopTrailing(const QString& text) {
-    QString s = text;
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
 QString storeArticleKey(const QString& store, const QString& code) {
     return articleKey(store) + QChar(0x1f) + articleKey(code);
 }

@@ -3,6 +3,7 @@
 // server's sums of a source grouped by store and article code, and the rows
 // a command sets beside the stored ones.
 #include "common/journal.h"
+#include "platform/base/huformat.h"
 #include "platform/db/connection.h"
 
 #include <QByteArray>
@@ -47,8 +48,6 @@ template <int N> class KeyedSums {
 
 // The whole key of a store and article pair.
 QString storeArticleKey(const QString& store, const QString& code);
-// A text with its trailing blanks cut.
-QString chopTrailing(const QString& text);
 
 template <int N> typename KeyedSums<N>::Entry& KeyedSums<N>::at(const QString& store, const QString& code) {
     const QString key = storeArticleKey(store, code);
@@ -56,8 +55,8 @@ template <int N> typename KeyedSums<N>::Entry& KeyedSums<N>::at(const QString& s
     if (it != m_index.constEnd()) return m_entries[size_t(*it)];
     m_index.insert(key, int(m_entries.size()));
     Entry e;
-    e.store = chopTrailing(store);
-    e.code = chopTrailing(code);
+    e.store = hu::withoutTrailingBlanks(store);
+    e.code = hu::withoutTrailingBlanks(code);
     m_entries.push_back(std::move(e));
     return m_entries.back();
 }

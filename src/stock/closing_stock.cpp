@@ -37,7 +37,7 @@ ClosingSettings closingSettings(db::Connection& conn) {
     auto r = conn.select(QStringLiteral("SELECT RAKTARSZAM, LEZARTHO FROM `system` ORDER BY id LIMIT 1"));
     if (r->rowCount() == 0) throw db::DbError(QStringLiteral("A beállítások táblája (system) üres."));
     ClosingSettings s;
-    s.mainStore = chopTrailing(r->value(0, 0).toString());
+    s.mainStore = hu::withoutTrailingBlanks(r->value(0, 0).toString());
     s.lastClosedDay = r->value(0, 1).toDate();
     return s;
 }
@@ -286,7 +286,7 @@ SeedResult seedFromCurrentStock(db::Connection& conn, const SeedPlan& plan) {
         for (const ArticleInfo& a : articles.rows()) {
             const double q = roundQuantity(a.keszlet);
             if (q == 0) continue;
-            const QString code = chopTrailing(a.kod);
+            const QString code = hu::withoutTrailingBlanks(a.kod);
             const QString value = sqlNumber(roundQuantity(q * a.egysegar));
             opening << QStringLiteral("(%1,%2,%3,%4,%5)")
                            .arg(textLiteral(conn, code, 11), textLiteral(conn, plan.store, 5), sqlNumber(q),

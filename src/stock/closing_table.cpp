@@ -171,10 +171,10 @@ MatrixRows matrixRows(db::Connection& conn, const KeyedSums<SlotCount>& sums, co
         const ArticleInfo& a = *entry.first;
         const Figures v = figures(entry.second, false), q = figures(entry.second, true);
         auto& account = byAccount[codes::codeKey(a.szamlaszam)];
-        account.first = chopTrailing(a.szamlaszam);
+        account.first = hu::withoutTrailingBlanks(a.szamlaszam);
         account.second.add(v);
         const std::vector<RowValue> keys{RowValue::ofText(a.szamlaszam, 6), month,
-                                         RowValue::ofText(chopTrailing(a.kod), 11)};
+                                         RowValue::ofText(hu::withoutTrailingBlanks(a.kod), 11)};
         row = keys;
         addFigures(row, v);
         out.valueRows.add(std::move(row));

@@ -115,7 +115,7 @@ SheetResult buildInventorySheet(db::Connection& conn, bool withBookStock) {
                 return t.isEmpty() ? QStringLiteral("NULL") : textLiteral(conn, t, width);
             };
             rows << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,0)")
-                        .arg(textLiteral(conn, chopTrailing(a.kod), 11), sqlNumber(q),
+                        .arg(textLiteral(conn, hu::withoutTrailingBlanks(a.kod), 11), sqlNumber(q),
                              // No count is below zero: a negative book quantity is never pre-filled.
                              withBookStock && q >= 0 ? sqlNumber(q) : QStringLiteral("NULL"),
                              sqlNumber(a.egysegar), text(a.szamlaszam, 5), text(avkod, 5), text(utbsz, 8),

@@ -186,4 +186,11 @@ bool sameKey(const QString& a, const QString& b) {
     return trimRight(a).compare(trimRight(b), Qt::CaseInsensitive) == 0;
 }
 
+QString withoutTrailingBlanks(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
 } // namespace hu

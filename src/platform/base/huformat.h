@@ -53,5 +53,7 @@ QString foldCase(const QString& s);
 QString sortKey(const QString& s);
 // Whole-key match: case and trailing blanks ignored.
 bool sameKey(const QString& a, const QString& b);
+// The text without the spaces at its end (as the server pads a fixed text).
+QString withoutTrailingBlanks(const QString& s);
 
 } // namespace hu

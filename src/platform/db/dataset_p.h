@@ -17,13 +17,6 @@ inline bool isTextType(FieldType t) {
     return t == FieldType::String || t == FieldType::Memo;
 }
 
-inline QString rtrim(const QString& s) {
-    int n = s.size();
-    while (n > 0 && s.at(n - 1) == ' ')
-        --n;
-    return n == s.size() ? s : s.left(n);
-}
-
 // A key comparison turned by the direction of the order's entry i.
 inline int directed(int c, const std::vector<bool>& descending, size_t i) {
     return i < descending.size() && descending[i] ? -c : c;
@@ -48,7 +41,7 @@ inline QString keyText(const QVariant& v, FieldType type, bool ci, bool trimRigh
         return v.toDate().toString(QStringLiteral("yyyyMMdd"));
     default: {
         QString s = v.toString();
-        if (trimRight) s = rtrim(s);
+        if (trimRight) s = hu::withoutTrailingBlanks(s);
         return ci ? hu::foldCase(s) : s;
     }
     }
