@@ -20,15 +20,23 @@ namespace {
 
 const char* const kHeads[] = {"kulbefej", "mszkifej", "mszkifej_ossz", "helyfej"};
 
+// Turns of the figures whose journal flushes are a large part of a turn of
+// under a second: the disk's slow spells come and go, and three turns let
+// one of them decide the median.
+const int kFlushedTurns = 7;
+
 // A table's column saved aside, to put back before each run.
 struct Saved {
     db::Connection& conn;
     QString table, column;
-    Saved(db::Connection& c, const QString& t, const QString& col) : conn(c), table(t), column(col) {
+    // `rows`: a FROM clause and condition that pick only the rows a run may
+    // change (the table named l); all of them when empty.
+    Saved(db::Connection& c, const QString& t, const QString& col, const QString& rows = QString())
+        : conn(c), table(t), column(col) {
         conn.exec(QStringLiteral("DROP TABLE IF EXISTS saved_%1").arg(table));
         conn.exec(QStringLiteral("CREATE TABLE saved_%1 (id INT PRIMARY KEY, v VARCHAR(80)) ENGINE=MyISAM "
-                                 "SELECT id, %2 AS v FROM %1")
-                      .arg(table, column));
+                                 "SELECT l.id, l.%2 AS v %3")
+                      .arg(table, column, rows.isEmpty() ? QStringLiteral("FROM %1 l").arg(table) : rows));
     }
     // Only the rows `where` picks, when given.
     void restore(const QString& where = QString()) const {
@@ -78,7 +86,7 @@ int main(int argc, char** argv) {
         };
         const auto [unlock, bareUnlock] =
             bench::inTurns([&] { ok = stock::unlockMonths(conn, open).ok && ok; },
-                           [&] { bareFlags(QStringLiteral(" ")); }, 3, lockAll, false);
+                           [&] { bareFlags(QStringLiteral(" ")); }, kFlushedTurns, lockAll, false);
         bench::report("rewrite_month_unlock", unlock, bareUnlock, 3, {QStringLiteral("heads=%1").arg(heads)});
 
         // The open month's heads without a flag, the months before locked.
@@ -159,7 +167,7 @@ int main(int argc, char** argv) {
                     "EGYSEGAR / 100 * AFA) v FROM kbtet GROUP BY KOD) t ON t.KOD = h.KOD SET h.SZAMLFT = "
                     "COALESCE(t.n, 0), h.AFA_ERTEK = COALESCE(t.v, 0)");
             },
-            3, zeroReceipts, false);
+            kFlushedTurns, zeroReceipts, false);
         bench::report("rewrite_receipt_totals", receipts, bareReceipts, 3,
                       {QStringLiteral("heads=%1").arg(ids.size())});
     }
@@ -167,14 +175,25 @@ int main(int argc, char** argv) {
     // The article's tax rate into the lines of a quarter (2018 Q1) whose rate was 0;
     // only the lines a run changed are put back before the next.
     {
-        const QString year = QStringLiteral("DATUM >= '2018-01-01' AND DATUM < '2018-04-01'");
-        Saved issueVat(conn, QStringLiteral("mktet"), QStringLiteral("AFA"));
-        Saved receiptVat(conn, QStringLiteral("kbtet"), QStringLiteral("AFA"));
+        auto inQuarter = [](const QString& column) {
+            return QStringLiteral("%1 >= '2018-01-01' AND %1 < '2018-04-01'").arg(column);
+        };
+        // A run changes the quarter's lines and any whose rate is not their
+        // article's: only those are kept aside, so that putting them back
+        // reads them and not the five years.
+        auto changeable = [&](const char* t) {
+            return QStringLiteral("FROM %1 l LEFT JOIN cikktorzs c ON c.KOD = l.CIKKSZAM WHERE (%2) OR NOT "
+                                  "(l.AFA <=> c.AFA)")
+                .arg(QLatin1String(t), inQuarter(QStringLiteral("l.DATUM")));
+        };
+        Saved issueVat(conn, QStringLiteral("mktet"), QStringLiteral("AFA"), changeable("mktet"));
+        Saved receiptVat(conn, QStringLiteral("kbtet"), QStringLiteral("AFA"), changeable("kbtet"));
         auto zero = [&] {
             issueVat.restore(QStringLiteral("NOT (mktet.AFA <=> saved_mktet.v)"));
             receiptVat.restore(QStringLiteral("NOT (kbtet.AFA <=> saved_kbtet.v)"));
             for (const char* t : {"mktet", "kbtet"})
-                conn.exec(QStringLiteral("UPDATE %1 SET AFA = 0 WHERE %2").arg(QLatin1String(t), year));
+                conn.exec(QStringLiteral("UPDATE %1 SET AFA = 0 WHERE %2")
+                              .arg(QLatin1String(t), inQuarter(QStringLiteral("DATUM"))));
         };
         zero();
         const qint64 lines =
@@ -192,8 +211,6 @@ int main(int argc, char** argv) {
             },
             3, zero, false);
         bench::report("rewrite_vat_lines", journaled, bare, 3, {QStringLiteral("lines=%1").arg(lines)});
-        issueVat.restore();
-        receiptVat.restore();
     }
 
     if (!ok) std::printf("BENCH rewrite_failed ratio=0 goal=0\n");
