@@ -37,7 +37,9 @@ int main(int argc, char** argv) {
                         "WHERE DATUM >= ? AND DATUM <= ? GROUP BY CIKKSZAM",
                         {from, to});
         },
-        3);
+        // Seven turns: a side takes under a second, and a slow spell of the
+        // machine over one of three turns decided the median.
+        7);
     bench::report("lists_usage_collection_5y", collection, grouped, 2,
                   {QStringLiteral("issue_lines=%1").arg(issueLines),
                    QStringLiteral("generated_s=%1").arg(generated, 0, 'f', 1)});
