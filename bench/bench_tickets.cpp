@@ -84,7 +84,9 @@ int main(int argc, char** argv) {
     };
     summary();
     groupBy();
-    const auto [summed, grouped] = bench::interleavedMedians(summary, groupBy, kSamples);
+    // A pair of turns takes under 0.3 s: fifteen of them, so that the machine
+    // turning slow or fast halfway through does not decide the median.
+    const auto [summed, grouped] = bench::interleavedMedians(summary, groupBy, 15);
     if (summaryRows != 100 || groups != 500) {
         qWarning("period rows %d, groups %d", int(summaryRows), int(groups));
         std::abort();
