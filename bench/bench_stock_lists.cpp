@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
                         "WHERE DATUM >= ? AND DATUM <= ? GROUP BY CIKKSZAM",
                         {from, to});
         },
-        // Seven turns: a side takes under a second, and a slow spell of the
+        // Seven turns: a side takes about a second, and a slow spell of the
         // machine over one of three turns decided the median.
         7);
     bench::report("lists_usage_collection_5y", collection, grouped, 2,
