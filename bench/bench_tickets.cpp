@@ -18,6 +18,10 @@
 namespace {
 
 const int kSamples = 7;
+// A pair of the period summary's turns takes under 0.3 s: fifteen of them, so
+// that the machine turning slow or fast halfway through does not decide the
+// median.
+const int kPeriodSamples = 15;
 
 } // namespace
 
@@ -84,9 +88,7 @@ int main(int argc, char** argv) {
     };
     summary();
     groupBy();
-    // A pair of turns takes under 0.3 s: fifteen of them, so that the machine
-    // turning slow or fast halfway through does not decide the median.
-    const auto [summed, grouped] = bench::interleavedMedians(summary, groupBy, 15);
+    const auto [summed, grouped] = bench::interleavedMedians(summary, groupBy, kPeriodSamples);
     if (summaryRows != 100 || groups != 500) {
         qWarning("period rows %d, groups %d", int(summaryRows), int(groups));
         std::abort();

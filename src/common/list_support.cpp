@@ -150,15 +150,13 @@ PieceWidths widthsOf(const Piece& piece) {
     for (const report::TextRun& run : piece) {
         const QString& t = run.text;
         if (!w.breaks) {
-            const QString head = t.left(firstLineBreak(t));
-            qsizetype n = head.size();
-            while (n > 0 && head.at(n - 1) == QLatin1Char(' '))
-                --n;
-            if (n > 0) {
-                w.head += blanks + quickWidth(head.left(n), run.style);
+            const QString line = t.left(firstLineBreak(t));
+            const QString head = hu::withoutTrailingBlanks(line);
+            if (!head.isEmpty()) {
+                w.head += blanks + quickWidth(head, run.style);
                 blanks = 0;
             }
-            blanks += quickWidth(head.mid(n), run.style);
+            blanks += quickWidth(line.mid(head.size()), run.style);
         }
         if (const qsizetype after = afterLastLineBreak(t); after >= 0) {
             w.breaks = true;

@@ -310,13 +310,6 @@ bool isNumeric(const QVariant& v) {
     }
 }
 
-QString trimmedRight(const QString& s) {
-    int n = s.size();
-    while (n > 0 && s.at(n - 1) == ' ')
-        --n;
-    return s.left(n);
-}
-
 // -2 = not comparable. Texts compare by the collation when ci is set (a
 // text field's comparison always sets it), else by code units.
 int compareValues(const QVariant& a, const QVariant& b, bool ci) {
@@ -350,7 +343,8 @@ int compareValues(const QVariant& a, const QVariant& b, bool ci) {
         return *x < *y ? -1 : (*x > *y ? 1 : 0);
     }
     if (ci) return compareFilterText(a.toString(), b.toString());
-    const int c = trimmedRight(a.toString()).compare(trimmedRight(b.toString()), Qt::CaseSensitive);
+    const int c = hu::withoutTrailingBlanks(a.toString())
+                      .compare(hu::withoutTrailingBlanks(b.toString()), Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/filterfast.h"
 
+#include "platform/base/huformat.h"
 #include "platform/base/utf8text.h"
 #include "platform/db/connection.h"
 #include "platform/db/filterexpr_p.h"
@@ -34,13 +35,6 @@ namespace {
 
 using FNode = FastFilter::Node;
 using Verdict = std::optional<bool>;
-
-QString trimmedRightFast(const QString& s) {
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1) == ' ')
-        --n;
-    return s.left(n);
-}
 
 // Blanks, tabs and printable ASCII: each its own weight to the collation,
 // letters alike in either case; other bytes are read the collation's way.
@@ -205,7 +199,7 @@ std::unique_ptr<FNode> compileNode(const Expr& e, const FilterExpr::FieldTyper& 
         } else if ((t == FieldType::String || t == FieldType::Memo) && v.typeId() == QMetaType::QString &&
                    e.foldCase && (op == FNode::Eq || op == FNode::Ne)) {
             n = make(FNode::TextEq);
-            n->text = trimmedRightFast(v.toString());
+            n->text = hu::withoutTrailingBlanks(v.toString());
             n->weights = FilterTextWeights(n->text);
             n->asciiOnly = true;
             for (QChar c : n->text)
