@@ -557,11 +557,6 @@ class IssueRun {
     size_t m_lines = 0;
 };
 
-double medianOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 void benchDayIssue(db::Connection& conn, const fixtures::KitchenSize& size) {
@@ -597,7 +592,8 @@ void benchDayIssue(db::Connection& conn, const fixtures::KitchenSize& size) {
         issueFresh.push_back(empty.issueSample());
         rawFresh.push_back(empty.rawSample());
     }
-    const double issue = medianOf(issue5y), raw = medianOf(raw5y), freshIssue = medianOf(issueFresh);
+    const double issue = bench::median(issue5y), raw = bench::median(raw5y),
+                 freshIssue = bench::median(issueFresh);
     const qint64 heads = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mszkifej")).toLongLong();
     bench::report("menu_day_issue", issue, raw, 3,
                   {QStringLiteral("cells=150"), QStringLiteral("lines=%1").arg(fiveYears.lines()),
@@ -608,6 +604,6 @@ void benchDayIssue(db::Connection& conn, const fixtures::KitchenSize& size) {
                    QStringLiteral("fresh_ms=%1").arg(freshIssue * 1000, 0, 'f', 1),
                    QStringLiteral("five_years_ms=%1").arg(issue * 1000, 0, 'f', 1),
                    QStringLiteral("fresh_lines=%1").arg(empty.lines()),
-                   QStringLiteral("raw_fresh_ms=%1").arg(medianOf(rawFresh) * 1000, 0, 'f', 1)});
+                   QStringLiteral("raw_fresh_ms=%1").arg(bench::median(rawFresh) * 1000, 0, 'f', 1)});
     freshConn.close();
 }

@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <string_view>
 
 using lists::Column;
 using lists::kRow;
@@ -367,17 +368,23 @@ std::vector<IssuedDoc> issuedDocuments(db::Connection& conn, const QDate& day) {
     std::vector<IssuedDoc> docs;
     // Both statements in one visit of the database thread.
     db::DbThread::instance().call([&] {
+        // The first head of each number (none of it with a lower id), by
+        // joins rather than a subquery per head; a head joins every recipe
+        // of its code, the first one by id counts.
         const db::ResultPtr heads = conn.select(
-            QStringLiteral(
-                "SELECT h.KOD, h.RECEPT, h.ADAGSZAM, h.AVNEV, "
-                "(SELECT r.NEV FROM receptfej r WHERE r.KOD = h.RECEPT ORDER BY r.id LIMIT 1) "
-                "FROM mszkifej h "
-                "WHERE h.DATUM = ? AND h.id = (SELECT MIN(h2.id) FROM mszkifej h2 WHERE h2.KOD = h.KOD) "
-                "ORDER BY h.KOD, h.id"),
+            QStringLiteral("SELECT h.KOD, h.RECEPT, h.ADAGSZAM, h.AVNEV, r.NEV, h.id FROM mszkifej h "
+                           "LEFT JOIN mszkifej h2 ON h2.KOD = h.KOD AND h2.id < h.id "
+                           "LEFT JOIN receptfej r ON r.KOD = h.RECEPT "
+                           "WHERE h.DATUM = ? AND h.KOD IS NOT NULL AND h2.id IS NULL "
+                           "ORDER BY h.KOD, h.id, r.id"),
             {day});
         docs.reserve(heads->rowCount());
         QHash<QString, size_t> byNumber;
+        std::string_view lastId;
         for (size_t i = 0; i < heads->rowCount(); ++i) {
+            const std::string_view id(heads->raw(i, 5), heads->length(i, 5));
+            if (id == lastId) continue; // the head's later recipes
+            lastId = id;
             IssuedDoc d;
             d.number = heads->text(i, 0);
             // A recipe that is not known shows the document's own text.

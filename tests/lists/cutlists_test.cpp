@@ -84,4 +84,23 @@ TEST_F(CutLists, IssuedMaterialsOfADayTwoDocumentsSideBySide) {
     EXPECT_TRUE(doc.allTexts().contains("Napi anyagkiszabat utókalkuláció alapján"));
 }
 
+TEST_F(CutLists, IssuedMaterialsOfADayTakeANumbersFirstHeadAndTheFirstRecipeOfACode) {
+    issue("19-00001", "2019.06.03", "R1", 20);
+    issueLine("19-00001", "A1", 2, 100);
+    issue("19-00001", "2019.06.03", "R0", 7); // a second head of the number: not a document
+    issue("19-00005", "2019.06.02", "R0", 3); // the number's first head is of another day
+    issue("19-00005", "2019.06.03", "R0", 3);
+    issueLine("19-00005", "A2", 4, 300);
+    conn->exec("INSERT INTO mszkifej (KOD, DATUM, RECEPT, ADAGSZAM) VALUES (NULL, ?, 'R0', 1)",
+               {day("2019.06.03")});
+    conn->exec(
+        "INSERT INTO receptfej (KOD, NEV) VALUES ('R1', 'Másik főzelék')"); // a later recipe, same code
+    Tnapikiadaslistautokalk list(day("2019.06.03"), "2019.06.03");
+    const report::Document& doc = prepared(list);
+    EXPECT_EQ(named(doc, "l_recept"), QStringList({"R1 Főzelék"}));
+    EXPECT_EQ(named(doc, "r_recept"), QStringList({""}));
+    EXPECT_EQ(named(doc, "l_cikk"), QStringList({"A1 Anyag A1"}));
+    EXPECT_EQ(named(doc, "l_adag"), QStringList({"20"})); // the first head's portions
+}
+
 } // namespace
