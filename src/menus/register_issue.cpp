@@ -66,12 +66,10 @@ QHash<qint64, StoredLine> readMenuLines(db::Connection& conn, const std::vector<
     QVariantList ids;
     for (qint64 id : lineIds)
         ids << id;
-    const auto rows = db::DbThread::instance().call([&] {
-        return conn.select(QStringLiteral("SELECT id, RECEPTKOD, MUNKASZAM, ETKNAPSZAK, BIZSZAM, NEV, KOD, "
-                                          "KESZLET, DATUM FROM etlaptet WHERE id IN (%1)")
-                               .arg(placeholders(ids.size())),
-                           ids);
-    });
+    const auto rows = conn.select(QStringLiteral("SELECT id, RECEPTKOD, MUNKASZAM, ETKNAPSZAK, BIZSZAM, NEV, "
+                                                 "KOD, KESZLET, DATUM FROM etlaptet WHERE id IN (%1)")
+                                      .arg(placeholders(ids.size())),
+                                  ids);
     QHash<qint64, StoredLine> byId;
     for (size_t r = 0; r < rows->rowCount(); ++r) {
         StoredLine l;
@@ -144,13 +142,17 @@ RegisterIssueResult issueMenuLines(db::Connection& conn, const std::vector<qint6
         result.ok = true;
         return result;
     }
-    QStringList codes;
-    const QHash<qint64, StoredLine> byId = readMenuLines(conn, lineIds, codes);
-    // Whole key, the whole table: never the picker's filtered rows.
-    const RecipeHeads recipes = RecipeHeads::load(conn, codes, RecipeHeads::Read::ForSaving);
-
-    const auto closed = db::DbThread::instance().call(
-        [&] { return conn.scalar(QStringLiteral("SELECT LEZARTHO FROM `system` ORDER BY id LIMIT 1")); });
+    QHash<qint64, StoredLine> byId;
+    RecipeHeads recipes;
+    QVariant closed;
+    // The lines, their recipes and the closed month in one visit of the database thread.
+    db::DbThread::instance().call([&] {
+        QStringList codes;
+        byId = readMenuLines(conn, lineIds, codes);
+        // Whole key, the whole table: never the picker's filtered rows.
+        recipes = RecipeHeads::load(conn, codes, RecipeHeads::Read::ForSaving);
+        closed = conn.scalar(QStringLiteral("SELECT LEZARTHO FROM `system` ORDER BY id LIMIT 1"));
+    });
     DayIssueRequest request;
     request.date = headDate;
     request.rounding = true;

@@ -58,7 +58,12 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
             codes << changeValue(l, QStringLiteral("CIKKSZAM")).toString();
     }
     const issue::Articles articles = issue::Articles::load(conn, codes, month, !valuesGiven);
-    QHash<QString, std::array<QString, 9>> allergens;
+    // The heads' recipes' allergens, all read at once.
+    QStringList recipes;
+    if (!valuesGiven)
+        for (const IssueDocument& d : documents)
+            if (!d.valuesGiven) recipes << changeValue(d.head, QStringLiteral("RECEPT")).toString();
+    const QHash<QString, std::array<QString, 9>> allergens = issue::recipeAllergens(conn, recipes);
 
     for (const IssueDocument& d : documents) {
         DocumentChange c;
@@ -121,9 +126,7 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
             put(c.head, issue::nutrientColumns()[size_t(i)], totals.nutrients[size_t(i)]);
         const QString recept = changeValue(c.head, QStringLiteral("RECEPT")).toString();
         if (!recept.trimmed().isEmpty()) {
-            const QString key = codes::codeKey(recept);
-            if (!allergens.contains(key)) allergens.insert(key, issue::recipeAllergens(conn, recept));
-            const auto& codes9 = allergens[key];
+            const std::array<QString, 9> codes9 = allergens.value(codes::codeKey(recept));
             for (int i = 0; i < 9; ++i)
                 put(c.head, QStringLiteral("ALER%1").arg(i + 1), codes9[size_t(i)]);
         }

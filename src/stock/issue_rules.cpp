@@ -173,16 +173,36 @@ void Totals::add(double q, double price, double afa, const Nutrients& n) {
 }
 
 std::array<QString, 9> recipeAllergens(db::Connection& conn, const QString& recept) {
-    std::array<QString, 9> out;
-    if (recept.trimmed().isEmpty()) return out;
-    auto r = conn.select(QStringLiteral("SELECT KOD, ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, "
-                                        "ALER9 FROM receptfej WHERE KOD = ? ORDER BY id"),
-                         {recept});
-    for (size_t i = 0; i < r->rowCount(); ++i) {
-        if (!hu::sameKey(r->value(i, 0).toString(), recept)) continue;
-        for (int a = 0; a < 9; ++a)
-            out[size_t(a)] = r->value(i, 1 + a).toString();
-        break;
+    return recipeAllergens(conn, QStringList{recept}).value(codes::codeKey(recept));
+}
+
+QHash<QString, std::array<QString, 9>> recipeAllergens(db::Connection& conn, const QStringList& recepts) {
+    QHash<QString, std::array<QString, 9>> out;
+    QStringList wanted; // the first code of each key
+    for (const QString& r : recepts) {
+        const QString key = codes::codeKey(r);
+        if (r.trimmed().isEmpty() || out.contains(key)) continue;
+        out.insert(key, {});
+        wanted << r;
+    }
+    if (wanted.isEmpty()) return out;
+    QVariantList params;
+    for (const QString& r : wanted)
+        params << r;
+    auto rows =
+        conn.select(QStringLiteral("SELECT KOD, ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, "
+                                   "ALER9 FROM receptfej WHERE KOD IN (%1) ORDER BY id")
+                        .arg(db::Connection::placeholders(params.size())),
+                    params);
+    // Each code takes the first of its rows by id.
+    for (const QString& r : wanted) {
+        std::array<QString, 9>& codes9 = out[codes::codeKey(r)];
+        for (size_t i = 0; i < rows->rowCount(); ++i) {
+            if (!hu::sameKey(rows->value(i, 0).toString(), r)) continue;
+            for (int a = 0; a < 9; ++a)
+                codes9[size_t(a)] = rows->value(i, 1 + a).toString();
+            break;
+        }
     }
     return out;
 }

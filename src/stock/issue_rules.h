@@ -89,6 +89,9 @@ struct Totals {
 
 // ALER1-ALER9 of a recipe; empty texts when the recipe is unknown.
 std::array<QString, 9> recipeAllergens(db::Connection& conn, const QString& recept);
+// The same for several recipes by one statement, by codes::codeKey of each
+// code (the first code of a key is the one looked up).
+QHash<QString, std::array<QString, 9>> recipeAllergens(db::Connection& conn, const QStringList& recepts);
 
 // Spreads a corrected total b over issue lines of quantities q (the
 // correction of a daily summary line whose current value is a): each line

@@ -163,6 +163,22 @@ TEST_F(IssuePosting, ApiPricesRowsComputesTotalsAndSkipsGoneArticles) {
     EXPECT_EQ(summary(kToday, "A1"), "2");
 }
 
+TEST_F(IssuePosting, ApiHeadsTakeTheAllergensOfTheFirstRecipeOfTheirCode) {
+    addArticle({"A1", 20, 2000});
+    conn->exec("INSERT INTO receptfej (KOD, NEV, ADAGSZAM, ALER1) VALUES ('R8', 'Leves', 10, '03'), "
+               "('R8', 'Leves később', 10, '09')");
+    std::vector<stock::IssueDocument> docs;
+    for (const char* recept : {"00007", "R8", "r8", "99999", "00007"}) {
+        auto d = apiDoc({{"A1", 1}});
+        d.head.insert("RECEPT", QString::fromLatin1(recept));
+        docs.push_back(d);
+    }
+    ASSERT_TRUE(api(docs).ok);
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(RECEPT, ':', COALESCE(ALER1, ''), COALESCE(ALER2, '')) "
+                   "ORDER BY id) FROM mszkifej"),
+              "00007:0107,R8:03,r8:03,99999:,00007:0107");
+}
+
 TEST_F(IssuePosting, ApiRefusalsAndAFailedWriteLeaveEveryTableAsItWas) {
     addArticle({"A1", 20, 2000});
     addArticle({"A2", 10, 500});
