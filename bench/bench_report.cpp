@@ -33,6 +33,7 @@
 namespace {
 
 const int kReportRows = 3000;
+const int kPdfTurns = 9;
 
 void fillLines(db::MemTable& t, int rows) {
     t.addField("MUNKASZAM", db::FieldType::String, 11);
@@ -212,7 +213,9 @@ int main(int argc, char** argv) {
     db::MemTable lines;
     fillLines(lines, kReportRows);
     int pages = 0;
-    const double reportTime = bench::medianSeconds(
+    int directPages = 0;
+    // In turns, so that both sides meet the same state of the machine.
+    const auto [reportTime, directTime] = bench::inTurns(
         [&] {
             report::Report r;
             declareList(r, lines);
@@ -220,10 +223,7 @@ int main(int argc, char** argv) {
             pages = r.document().pageCount();
             report::writePdf(r.document(), "lista.pdf");
         },
-        5);
-    int directPages = 0;
-    const double directTime =
-        bench::medianSeconds([&] { directPages = drawDirect(lines, "kozvetlen.pdf"); }, 5);
+        [&] { directPages = drawDirect(lines, "kozvetlen.pdf"); }, kPdfTurns);
     bench::report(
         "report_pdf_3000_rows", reportTime, directTime, 2.0,
         {QStringLiteral("pages=%1").arg(pages), QStringLiteral("direct_pages=%1").arg(directPages)});
