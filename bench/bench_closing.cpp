@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
                     {cutOff, cutOff, cutOff, cutOff})
             .toLongLong();
     auto restore = [&] { kept.restore(); };
-    // Five turns a side: each is the disk's for twenty seconds, and a slow
+    // Three turns a side: each is the disk's for twenty seconds, and a slow
     // spell of the disk in one turn must not decide the median.
     const auto [purge, joined] = bench::inTurns(
         [&] { ok = stock::purgeYear(conn, year, {}).ok && ok; },
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
                           {cutOff});
             }
         },
-        5, restore, false);
+        3, restore, false);
     bench::report("closing_purge_year", purge, joined, 1.5,
                   {QStringLiteral("lines=%1").arg(purged), QStringLiteral("ok=%1").arg(ok ? 1 : 0)});
 
