@@ -60,9 +60,8 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
     const issue::Articles articles = issue::Articles::load(conn, codes, month, !valuesGiven);
     // The heads' recipes' allergens, all read at once.
     QStringList recipes;
-    if (!valuesGiven)
-        for (const IssueDocument& d : documents)
-            if (!d.valuesGiven) recipes << changeValue(d.head, QStringLiteral("RECEPT")).toString();
+    for (const IssueDocument& d : documents)
+        if (!d.valuesGiven) recipes << changeValue(d.head, QStringLiteral("RECEPT")).toString();
     const QHash<QString, std::array<QString, 9>> allergens = issue::recipeAllergens(conn, recipes);
 
     for (const IssueDocument& d : documents) {

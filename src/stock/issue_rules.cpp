@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace stock::issue {
@@ -179,30 +180,32 @@ std::array<QString, 9> recipeAllergens(db::Connection& conn, const QString& rece
 QHash<QString, std::array<QString, 9>> recipeAllergens(db::Connection& conn, const QStringList& recepts) {
     QHash<QString, std::array<QString, 9>> out;
     QStringList wanted; // the first code of each key
+    QVariantList params;
     for (const QString& r : recepts) {
         const QString key = codes::codeKey(r);
         if (r.trimmed().isEmpty() || out.contains(key)) continue;
         out.insert(key, {});
         wanted << r;
+        params << r;
     }
     if (wanted.isEmpty()) return out;
-    QVariantList params;
-    for (const QString& r : wanted)
-        params << r;
     auto rows =
         conn.select(QStringLiteral("SELECT KOD, ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, "
                                    "ALER9 FROM receptfej WHERE KOD IN (%1) ORDER BY id")
                         .arg(db::Connection::placeholders(params.size())),
                     params);
+    std::vector<QString> kods(rows->rowCount());
+    for (size_t i = 0; i < kods.size(); ++i)
+        kods[i] = rows->text(i, 0);
     // Each code takes the first of its rows by id.
     for (const QString& r : wanted) {
+        const auto first =
+            std::find_if(kods.begin(), kods.end(), [&](const QString& k) { return hu::sameKey(k, r); });
+        if (first == kods.end()) continue;
+        const size_t i = size_t(first - kods.begin());
         std::array<QString, 9>& codes9 = out[codes::codeKey(r)];
-        for (size_t i = 0; i < rows->rowCount(); ++i) {
-            if (!hu::sameKey(rows->value(i, 0).toString(), r)) continue;
-            for (int a = 0; a < 9; ++a)
-                codes9[size_t(a)] = rows->value(i, 1 + a).toString();
-            break;
-        }
+        for (int a = 0; a < 9; ++a)
+            codes9[size_t(a)] = rows->text(i, 1 + a);
     }
     return out;
 }
