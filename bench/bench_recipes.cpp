@@ -63,13 +63,6 @@ int main(int argc, char** argv) {
             counts.recipes)
             std::abort();
     };
-    const double program = bench::medianSeconds(
-        [&] {
-            newPrices(conn, ++run);
-            priceAll();
-        },
-        5);
-
     auto reprice = [&] {
         conn.exec(QStringLiteral("UPDATE recepttet t JOIN cikktorzs a ON a.KOD = t.CIKKSZAM "
                                  "SET t.EGYSEGAR = IFNULL(a.BESZAR, 0), "
@@ -78,12 +71,9 @@ int main(int argc, char** argv) {
                                  "FROM recepttet t JOIN cikktorzs a ON a.KOD = t.CIKKSZAM GROUP BY t.KOD) x "
                                  "ON x.KOD = h.KOD SET h.EGYSEGAR = x.s / h.ADAGSZAM WHERE h.ADAGSZAM <> 0"));
     };
-    const double setBased = bench::medianSeconds(
-        [&] {
-            newPrices(conn, ++run);
-            reprice();
-        },
-        5);
+    // In turns, each side after new purchase prices: a slow spell of the
+    // machine falls on both sides alike.
+    const auto [program, setBased] = bench::inTurns(priceAll, reprice, 5, [&] { newPrices(conn, ++run); });
 
     auto oneByOne = [&] {
         for (const QString& code : codes)
