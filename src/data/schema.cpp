@@ -73,9 +73,19 @@ QSet<QString> ledColumns(const std::vector<KeyDef>& keys) {
     return led;
 }
 
+// "table.column" (lower case) of the columns kept without any key.
+QSet<QString> unkeyedColumns() {
+    QSet<QString> out;
+    for (const UnkeyedColumn& u : stockUnkeyedColumns())
+        out.insert(u.table.toLower() + '.' + u.column.toLower());
+    return out;
+}
+
 // Adds the indexes over several columns that a table lacks, and drops the
-// single-column keys that they stand in for (an earlier version made them).
-void ensureKeys(db::Connection& conn, const std::vector<KeyDef>& keys, const QSet<QString>& led) {
+// single-column keys that they stand in for and every key that leads with a
+// column kept without keys (an earlier version made them).
+void ensureKeys(db::Connection& conn, const std::vector<KeyDef>& keys, const QSet<QString>& led,
+                const QSet<QString>& unkeyed) {
     QHash<QString, QStringList> have; // "table.index" -> its columns in order
     auto rows = conn.select(
         QStringLiteral("SELECT TABLE_NAME, INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS "
@@ -103,6 +113,11 @@ void ensureKeys(db::Connection& conn, const std::vector<KeyDef>& keys, const QSe
         if (old == have.constEnd() || *old != QStringList{column.section('.', 1)}) continue;
         change(column.section('.', 0, 0),
                QStringLiteral("DROP KEY %1").arg(db::Connection::quoteIdent(column.section('.', 1))));
+    }
+    for (auto it = have.cbegin(); it != have.cend(); ++it) {
+        const QString table = it.key().section('.', 0, 0), index = it.key().section('.', 1);
+        if (index != QLatin1String("primary") && unkeyed.contains(table + '.' + it.value().value(0)))
+            change(table, QStringLiteral("DROP KEY %1").arg(db::Connection::quoteIdent(index)));
     }
     for (const QString& table : order)
         conn.exec(QStringLiteral("ALTER TABLE %1 %2")
@@ -208,13 +223,15 @@ QByteArray upkeepFingerprint() {
     for (const KeyDef& k : allKeys())
         hash.addData(
             QStringLiteral("\n%1.%2(%3)%4").arg(k.table, k.name, k.columns).arg(k.leadsColumn).toUtf8());
+    for (const UnkeyedColumn& u : stockUnkeyedColumns())
+        hash.addData(QStringLiteral("\n%1.%2 unkeyed").arg(u.table, u.column).toUtf8());
     return hash.result().toHex();
 }
 
 QStringList ensureSchema(db::Connection& conn) {
     QStringList created;
     const std::vector<KeyDef> keys = allKeys();
-    const QSet<QString> led = ledColumns(keys);
+    const QSet<QString> led = ledColumns(keys), unkeyed = unkeyedColumns();
     // The columns of every table in one read: opening each table to learn
     // its columns would cost the start-up dearly.
     QHash<QString, QSet<QString>> columnsOf;
@@ -242,7 +259,8 @@ QStringList ensureSchema(db::Connection& conn) {
             QStringList columnKeys;
             for (const auto& c : cols) {
                 defs << db::Connection::quoteIdent(c.name) + ' ' + c.sqlType + QStringLiteral(" NULL");
-                if (indexed(c.name) && !led.contains(name + '.' + c.name.toLower()))
+                if (indexed(c.name) && !led.contains(name + '.' + c.name.toLower()) &&
+                    !unkeyed.contains(name + '.' + c.name.toLower()))
                     columnKeys << QStringLiteral("KEY %1 (%1%2)")
                                       .arg(db::Connection::quoteIdent(c.name),
                                            c.sqlType == QLatin1String("MEDIUMTEXT") ? QStringLiteral("(20)")
@@ -305,7 +323,7 @@ QStringList ensureSchema(db::Connection& conn) {
             conn.invalidateColumns(name);
         }
     }
-    ensureKeys(conn, keys, led);
+    ensureKeys(conn, keys, led, unkeyed);
     return created;
 }
 

@@ -27,6 +27,14 @@ struct KeyDef {
     bool leadsColumn = false;
 };
 
+// A key column that a table keeps no index on at all: its look-ups by that
+// column are too rare to pay for an index on every write. An index an earlier
+// version made on it, alone or leading, is dropped.
+struct UnkeyedColumn {
+    QString table;
+    QString column;
+};
+
 struct ColumnDef {
     QString name;
     QString sqlType; // MySQL column type
@@ -54,6 +62,7 @@ std::vector<KeyDef> listsKeys();
 std::vector<KeyDef> deliveriesKeys();
 std::vector<KeyDef> menusKeys();
 std::vector<KeyDef> allKeys();
+std::vector<UnkeyedColumn> stockUnkeyedColumns();
 
 // Creates missing tables, adds missing columns and indexes, and widens a
 // text column declared wider than it is (never drops, narrows or retypes

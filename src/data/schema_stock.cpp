@@ -65,7 +65,8 @@ std::vector<KeyDef> stockKeys() {
     // posting's lines go into two indexes fewer.
     for (const char* lines : {"kbtet", "mktet", "helytet", "mktet_ossz"}) {
         keys.push_back({lines, "kod_id", "KOD,id", true});
-        keys.push_back({lines, "cikkszam_datum", "CIKKSZAM,DATUM", true});
+        if (QLatin1String(lines) != QLatin1String("mktet_ossz"))
+            keys.push_back({lines, "cikkszam_datum", "CIKKSZAM,DATUM", true});
     }
     // The closing stock sums the quantities of a period's receipts and issues
     // by article: these indexes answer that alone, and the look-ups by date.
@@ -78,6 +79,13 @@ std::vector<KeyDef> stockKeys() {
     keys.push_back({"zkeszlet", "evho_cikkszam_keszlet", "EVHO,CIKKSZAM,KESZLET"});
     keys.push_back({"matrix", "kerkulcs", "KERKULCS"});
     return keys;
+}
+
+std::vector<UnkeyedColumn> stockUnkeyedColumns() {
+    // The daily summary's lines are read by their head only (its article's
+    // line is found among them); on years of data an article key would cost
+    // every issue one index block per article of the day.
+    return {{"mktet_ossz", "CIKKSZAM"}};
 }
 
 } // namespace schema

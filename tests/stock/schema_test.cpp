@@ -80,7 +80,7 @@ TEST_F(StockSchema, LineTablesKeepNoSingleColumnKeysBesideTheirLongerOnes) {
     // Made new: the same keys.
     EXPECT_EQ(keysOf("kbtet"),
               (QStringList{"cikkszam_datum", "datum_cikkszam_keszlet", "kod_id", "PRIMARY"}));
-    EXPECT_EQ(keysOf("mktet_ossz"), (QStringList{"cikkszam_datum", "DATUM", "kod_id", "PRIMARY"}));
+    EXPECT_EQ(keysOf("mktet_ossz"), (QStringList{"DATUM", "kod_id", "PRIMARY"}));
     EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM mktet WHERE KOD = '19-00001' AND CIKKSZAM = 'A1'").toInt(),
               1);
     for (const char* where : {"KOD = 'x'", "CIKKSZAM = 'x'", "DATUM BETWEEN '2019-06-01' AND '2019-06-30'"}) {
@@ -94,6 +94,23 @@ TEST_F(StockSchema, LineTablesKeepNoSingleColumnKeysBesideTheirLongerOnes) {
     }
     EXPECT_TRUE(schema::ensureSchema(*conn).isEmpty());
     EXPECT_EQ(keysOf("mktet").size(), 4);
+}
+
+// The daily summary's lines keep no key on their article: an older
+// database's (alone or leading) go, the rows stay, and a second start finds
+// nothing to change.
+TEST_F(StockSchema, DailySummaryLinesLoseTheirArticleKeys) {
+    conn->exec(
+        "CREATE TABLE mktet_ossz (id INT AUTO_INCREMENT PRIMARY KEY, KOD VARCHAR(8), CIKKSZAM VARCHAR(11), "
+        "DATUM DATE, KESZLET DOUBLE, KEY KOD (KOD), KEY CIKKSZAM (CIKKSZAM), KEY cikkszam_datum "
+        "(CIKKSZAM, DATUM), KEY DATUM (DATUM)) ENGINE=MyISAM");
+    conn->exec("INSERT INTO mktet_ossz (KOD, CIKKSZAM, KESZLET) VALUES ('19-00001', 'A1', 2), ('19-00001', "
+               "'A2', 1), ('19-00002', 'A1', 3)");
+    EXPECT_FALSE(schema::ensureSchema(*conn).contains("mktet_ossz"));
+    EXPECT_EQ(keysOf("mktet_ossz"), (QStringList{"DATUM", "kod_id", "PRIMARY"}));
+    EXPECT_EQ(conn->scalar("SELECT SUM(KESZLET) FROM mktet_ossz WHERE CIKKSZAM = 'A1'").toInt(), 5);
+    EXPECT_TRUE(schema::ensureSchema(*conn).isEmpty());
+    EXPECT_EQ(keysOf("mktet_ossz"), (QStringList{"DATUM", "kod_id", "PRIMARY"}));
 }
 
 } // namespace
