@@ -64,9 +64,10 @@ std::vector<KeyDef> menusKeys();
 std::vector<KeyDef> allKeys();
 std::vector<UnkeyedColumn> stockUnkeyedColumns();
 
-// Creates missing tables, adds missing columns and indexes, and widens a
-// text column declared wider than it is (never drops, narrows or retypes
-// existing columns). Returns the names of the tables it created.
+// Creates missing tables, adds missing columns and indexes, drops the keys
+// that the declared ones stand in for or that lead with an unkeyed column,
+// and widens a text column declared wider than it is (never drops, narrows
+// or retypes existing columns). Returns the names of the tables it created.
 QStringList ensureSchema(db::Connection& conn);
 // What ensureSchema makes of a database, as a fingerprint: the declared
 // tables and keys and the revision of the upkeep itself. The start runs the

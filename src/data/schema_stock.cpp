@@ -59,15 +59,15 @@ std::vector<TableDef> stockTables() {
 
 std::vector<KeyDef> stockKeys() {
     std::vector<KeyDef> keys;
-    // Lines are read per document in entry order and per article in date
-    // order. These keys answer the look-ups by document number and by article
-    // too, so the lines keep no index of their own on KOD and CIKKSZAM: each
-    // posting's lines go into two indexes fewer.
-    for (const char* lines : {"kbtet", "mktet", "helytet", "mktet_ossz"}) {
+    // Lines are read per document in entry order and (but the daily
+    // summary's, see stockUnkeyedColumns) per article in date order. These
+    // keys answer the look-ups by document number and by article too, so the
+    // lines keep no index of their own on KOD and CIKKSZAM: each posting's
+    // lines go into two indexes fewer.
+    for (const char* lines : {"kbtet", "mktet", "helytet", "mktet_ossz"})
         keys.push_back({lines, "kod_id", "KOD,id", true});
-        if (QLatin1String(lines) != QLatin1String("mktet_ossz"))
-            keys.push_back({lines, "cikkszam_datum", "CIKKSZAM,DATUM", true});
-    }
+    for (const char* lines : {"kbtet", "mktet", "helytet"})
+        keys.push_back({lines, "cikkszam_datum", "CIKKSZAM,DATUM", true});
     // The closing stock sums the quantities of a period's receipts and issues
     // by article: these indexes answer that alone, and the look-ups by date.
     // Prices stay out of them, as repricing rewrites every line's price.
