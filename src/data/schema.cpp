@@ -259,8 +259,8 @@ QStringList ensureSchema(db::Connection& conn) {
             QStringList columnKeys;
             for (const auto& c : cols) {
                 defs << db::Connection::quoteIdent(c.name) + ' ' + c.sqlType + QStringLiteral(" NULL");
-                if (indexed(c.name) && !led.contains(name + '.' + c.name.toLower()) &&
-                    !unkeyed.contains(name + '.' + c.name.toLower()))
+                const QString column = name + '.' + c.name.toLower();
+                if (indexed(c.name) && !led.contains(column) && !unkeyed.contains(column))
                     columnKeys << QStringLiteral("KEY %1 (%1%2)")
                                       .arg(db::Connection::quoteIdent(c.name),
                                            c.sqlType == QLatin1String("MEDIUMTEXT") ? QStringLiteral("(20)")

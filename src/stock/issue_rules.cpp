@@ -180,15 +180,14 @@ std::array<QString, 9> recipeAllergens(db::Connection& conn, const QString& rece
 QHash<QString, std::array<QString, 9>> recipeAllergens(db::Connection& conn, const QStringList& recepts) {
     QHash<QString, std::array<QString, 9>> out;
     QStringList wanted; // the first code of each key
-    QVariantList params;
     for (const QString& r : recepts) {
         const QString key = codes::codeKey(r);
         if (r.trimmed().isEmpty() || out.contains(key)) continue;
         out.insert(key, {});
         wanted << r;
-        params << r;
     }
     if (wanted.isEmpty()) return out;
+    const QVariantList params(wanted.cbegin(), wanted.cend());
     auto rows =
         conn.select(QStringLiteral("SELECT KOD, ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, "
                                    "ALER9 FROM receptfej WHERE KOD IN (%1) ORDER BY id")
