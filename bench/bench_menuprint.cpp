@@ -293,8 +293,7 @@ int main(int argc, char** argv) {
         coreRuns.push_back(bench::medianSeconds(gatherWeeks, 1, false));
         rawRuns.push_back(bench::medianSeconds(selectWeeks, 1, false));
     }
-    const double core = bench::median(coreRuns);
-    const double raw = bench::median(rawRuns);
+    const auto [core, raw] = bench::middleTurn(coreRuns, rawRuns);
     db::DbThread::instance().call([&] { mysql_close(mysql); });
     bench::report("menu_week_gather", core, raw, 2,
                   {QStringLiteral("menu_lines=%1").arg(lines), QStringLiteral("weeks=%1").arg(kWeeks),
@@ -330,8 +329,7 @@ int main(int argc, char** argv) {
         printRuns.push_back(bench::medianSeconds(printLayouts, 1, false));
         drawRuns.push_back(bench::medianSeconds(drawLayouts, 1, false));
     }
-    const double print = bench::median(printRuns);
-    const double direct = bench::median(drawRuns);
+    const auto [print, direct] = bench::middleTurn(printRuns, drawRuns);
     bench::report("menu_blocks_pdf", print, direct, 2,
                   {QStringLiteral("layouts=%1").arg(docs.size()), QStringLiteral("pages=%1").arg(pages)});
 
@@ -363,8 +361,7 @@ int main(int argc, char** argv) {
         printRuns.push_back(bench::medianSeconds(printFixed, 1, false));
         drawRuns.push_back(bench::medianSeconds(drawLayouts, 1, false));
     }
-    const double fixedPrint = bench::median(printRuns);
-    const double fixedDirect = bench::median(drawRuns);
+    const auto [fixedPrint, fixedDirect] = bench::middleTurn(printRuns, drawRuns);
     bench::report("menu_fixed_pdf", fixedPrint, fixedDirect, 2,
                   {QStringLiteral("layouts=%1").arg(docs.size()), QStringLiteral("pages=%1").arg(pages)});
 
@@ -400,8 +397,7 @@ int main(int argc, char** argv) {
         drawRuns.push_back(bench::medianSeconds(drawLayouts, 1, false));
     }
     ui::setModalHandler(nullptr);
-    const double dynamicPrint = bench::median(printRuns);
-    const double dynamicDirect = bench::median(drawRuns);
+    const auto [dynamicPrint, dynamicDirect] = bench::middleTurn(printRuns, drawRuns);
     bench::report("menu_dynamic_pdf", dynamicPrint, dynamicDirect, 2,
                   {QStringLiteral("layouts=%1").arg(docs.size()), QStringLiteral("pages=%1").arg(pages),
                    QStringLiteral("cut_cells=%1").arg(cutCells)});

@@ -592,17 +592,17 @@ void benchDayIssue(db::Connection& conn, const fixtures::KitchenSize& size) {
         issueFresh.push_back(empty.issueSample());
         rawFresh.push_back(empty.rawSample());
     }
-    const double issue = bench::median(issue5y), raw = bench::median(raw5y),
-                 freshIssue = bench::median(issueFresh);
+    const auto [issue, raw] = bench::middleTurn(issue5y, raw5y);
+    const auto [issueOf5y, freshIssue] = bench::middleTurn(issue5y, issueFresh);
     const qint64 heads = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM mszkifej")).toLongLong();
     bench::report("menu_day_issue", issue, raw, 3,
                   {QStringLiteral("cells=150"), QStringLiteral("lines=%1").arg(fiveYears.lines()),
                    QStringLiteral("issue_ms=%1").arg(issue * 1000, 0, 'f', 1),
                    QStringLiteral("raw_ms=%1").arg(raw * 1000, 0, 'f', 1)});
-    bench::report("menu_day_issue_5y", issue, freshIssue, 1.3,
+    bench::report("menu_day_issue_5y", issueOf5y, freshIssue, 1.3,
                   {QStringLiteral("issue_heads_5y=%1").arg(heads),
                    QStringLiteral("fresh_ms=%1").arg(freshIssue * 1000, 0, 'f', 1),
-                   QStringLiteral("five_years_ms=%1").arg(issue * 1000, 0, 'f', 1),
+                   QStringLiteral("five_years_ms=%1").arg(issueOf5y * 1000, 0, 'f', 1),
                    QStringLiteral("fresh_lines=%1").arg(empty.lines()),
                    QStringLiteral("raw_fresh_ms=%1").arg(bench::median(rawFresh) * 1000, 0, 'f', 1)});
     freshConn.close();

@@ -124,7 +124,8 @@ void measure(const QString& name, const QString& dir) {
     for (const QString& step : order)
         if (step != QLatin1String("shown"))
             values << QStringLiteral("%1_s=%2").arg(step).arg(bench::median(steps[step]), 0, 'f', 3);
-    bench::report(name, bench::median(program), bench::median(bare), 3, values);
+    const auto [started, bareStarted] = bench::middleTurn(program, bare);
+    bench::report(name, started, bareStarted, 3, values);
 }
 
 } // namespace

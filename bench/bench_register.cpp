@@ -43,9 +43,7 @@ std::pair<double, double> interleaved(const std::function<void()>& measured,
         baseline();
         b.push_back(t.nsecsElapsed() / 1e9);
     }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[a.size() / 2], b[b.size() / 2]};
+    return bench::middleTurn(a, b);
 }
 
 void benchRefresh(db::Connection& conn) {

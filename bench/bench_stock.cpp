@@ -273,11 +273,17 @@ int main(int argc, char** argv) {
         });
         timed(rawTimes, [&] { rawDay(conn, c, day, counter); });
     }
+    // The first turn warms up.
     auto median = [](std::vector<double> v) {
-        std::sort(v.begin() + 1, v.end()); // the first run warms up
+        std::sort(v.begin() + 1, v.end());
         return v[1 + (v.size() - 1) / 2];
     };
-    const double batch = median(batchTimes), posting = median(postingTimes), raw = median(rawTimes);
+    auto middleTurn = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return bench::middleTurn(std::vector<double>(a.begin() + 1, a.end()),
+                                 std::vector<double>(b.begin() + 1, b.end()));
+    };
+    const auto [batch, raw] = middleTurn(batchTimes, rawTimes);
+    const double posting = median(postingTimes);
     bench::report("stock_day_receipts", batch, raw, 3,
                   {QStringLiteral("receipts=%1").arg(kReceiptsPerDay),
                    QStringLiteral("lines=%1").arg(kReceiptsPerDay * kLinesPerReceipt),
@@ -304,8 +310,9 @@ int main(int argc, char** argv) {
     size_t issueLines = 0;
     for (const IssueDoc& d : dayOfIssues(conn, 1))
         issueLines += d.rows.size();
+    const auto [api, rawIssue] = middleTurn(apiTimes, rawIssueTimes);
     bench::report(
-        "stock_day_issue", median(apiTimes), median(rawIssueTimes), 3,
+        "stock_day_issue", api, rawIssue, 3,
         {QStringLiteral("documents=%1").arg(kIssuesPerDay), QStringLiteral("lines=%1").arg(issueLines)});
 
     // Recollecting a day of the five years' summary against the least work
@@ -336,7 +343,8 @@ int main(int argc, char** argv) {
     }
     const double dayLines =
         conn.scalar("SELECT COUNT(*) FROM mktet_ossz WHERE KOD = ?", {summaryKod}).toDouble();
-    bench::report("stock_summary_recollect", median(recollectTimes), median(baseTimes), 2,
+    const auto [recollected, read] = middleTurn(recollectTimes, baseTimes);
+    bench::report("stock_summary_recollect", recollected, read, 2,
                   {QStringLiteral("day=%1").arg(lastDay.toDate().toString("yyyy-MM-dd")),
                    QStringLiteral("summary_lines=%1").arg(dayLines),
                    QStringLiteral("group_s=%1").arg(median(groupTimes), 0, 'f', 6)});

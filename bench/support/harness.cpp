@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <numeric>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -78,8 +79,8 @@ double medianSeconds(const std::function<void()>& f, int runs, bool warmUp,
 
 namespace {
 
-// The medians of the two sides taking turns; before runs untimed ahead of
-// every timed run, after once the baseline's run is timed.
+// The two sides taking turns, each turn one run of each; before runs untimed
+// ahead of every timed run, after once the baseline's run is timed.
 std::pair<double, double> takeTurns(const std::function<void()>& measured,
                                     const std::function<void()>& baseline, int samples,
                                     const std::function<void()>& before, const std::function<void()>& after) {
@@ -95,7 +96,7 @@ std::pair<double, double> takeTurns(const std::function<void()>& measured,
         timed(b, baseline, baselineLabel);
         if (after) after();
     }
-    return {median(a), median(b)};
+    return middleTurn(a, b);
 }
 
 } // namespace
@@ -115,6 +116,19 @@ std::pair<double, double> inTurns(const std::function<void()>& measured,
             (*f)();
         }
     return takeTurns(measured, baseline, samples, before, {});
+}
+
+std::pair<double, double> middleTurn(const std::vector<double>& measured,
+                                     const std::vector<double>& baseline) {
+    const size_t n = std::min(measured.size(), baseline.size());
+    if (n == 0) return {0, 0};
+    std::vector<size_t> turns(n);
+    std::iota(turns.begin(), turns.end(), size_t(0));
+    // measured[i] / baseline[i] < measured[j] / baseline[j], without dividing by a time of zero.
+    std::sort(turns.begin(), turns.end(),
+              [&](size_t i, size_t j) { return measured[i] * baseline[j] < measured[j] * baseline[i]; });
+    const size_t middle = turns[n / 2];
+    return {measured[middle], baseline[middle]};
 }
 
 double median(std::vector<double> v) {

@@ -28,9 +28,10 @@ namespace bench {
 double medianSeconds(const std::function<void()>& f, int runs, bool warmUp = true,
                      const std::function<void()>& after = {});
 
-// Median times in seconds of the two sides over `samples` turns, measured in
-// turns so that both see the same load of the machine; after (when given) runs
-// untimed after each baseline sample.
+// Times in seconds of the two sides over `samples` turns, measured in turns
+// so that both see the same load of the machine: those of the turn whose
+// ratio is the median of the turns' ratios. After (when given) runs untimed
+// after each baseline sample.
 std::pair<double, double> interleavedMedians(const std::function<void()>& measured,
                                              const std::function<void()>& baseline, int samples,
                                              const std::function<void()>& after = {});
@@ -40,6 +41,15 @@ std::pair<double, double> interleavedMedians(const std::function<void()>& measur
 std::pair<double, double> inTurns(const std::function<void()>& measured,
                                   const std::function<void()>& baseline, int samples,
                                   const std::function<void()>& before = {}, bool warmUp = true);
+
+// The times of the turn whose ratio measured ÷ baseline is the median of the
+// turns' ratios (the upper one of an even count); measured[i] and baseline[i]
+// were taken in one turn. The two runs of a turn see the same state of the
+// machine, so a slow spell over part of the turns moves the figure no more
+// than any other turn does, where the two sides' own medians could fall on
+// different sides of it.
+std::pair<double, double> middleTurn(const std::vector<double>& measured,
+                                     const std::vector<double>& baseline);
 
 // The middle value of v (the upper one of an even count).
 double median(std::vector<double> v);
