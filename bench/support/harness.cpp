@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +119,17 @@ std::pair<double, double> inTurns(const std::function<void()>& measured,
     return takeTurns(measured, baseline, samples, before, {});
 }
 
+namespace {
+
+// The ratio of the two sides' own medians of each middle turn given, by the
+// turn's times: its figure's line shows it beside the turn's ratio.
+std::map<std::pair<double, double>, double>& sidesRatios() {
+    static std::map<std::pair<double, double>, double> ratios;
+    return ratios;
+}
+
+} // namespace
+
 std::pair<double, double> middleTurn(const std::vector<double>& measured,
                                      const std::vector<double>& baseline) {
     const size_t n = std::min(measured.size(), baseline.size());
@@ -128,6 +140,10 @@ std::pair<double, double> middleTurn(const std::vector<double>& measured,
     std::sort(turns.begin(), turns.end(),
               [&](size_t i, size_t j) { return measured[i] * baseline[j] < measured[j] * baseline[i]; });
     const size_t middle = turns[n / 2];
+    const double sidesBaseline = median(std::vector<double>(baseline.begin(), baseline.begin() + long(n)));
+    if (sidesBaseline > 0)
+        sidesRatios()[{measured[middle], baseline[middle]}] =
+            median(std::vector<double>(measured.begin(), measured.begin() + long(n))) / sidesBaseline;
     return {measured[middle], baseline[middle]};
 }
 
@@ -180,6 +196,9 @@ void RowCopies::empty() {
 void report(const QString& name, double measured, double baseline, double goal, const QStringList& values) {
     const double ratio = baseline > 0 ? measured / baseline : 0;
     QStringList items = values;
+    const auto sides = sidesRatios().find({measured, baseline});
+    if (sides != sidesRatios().end())
+        items.prepend(QStringLiteral("sides_medians_ratio=%1").arg(sides->second, 0, 'f', 3));
     items.prepend(QStringLiteral("baseline_s=%1").arg(baseline, 0, 'f', 6));
     items.prepend(QStringLiteral("measured_s=%1").arg(measured, 0, 'f', 6));
     std::printf("BENCH %s ratio=%.2f goal=%g %s\n", qPrintable(name), ratio, goal,

@@ -47,7 +47,8 @@ std::pair<double, double> inTurns(const std::function<void()>& measured,
 // were taken in one turn. The two runs of a turn see the same state of the
 // machine, so a slow spell over part of the turns moves the figure no more
 // than any other turn does, where the two sides' own medians could fall on
-// different sides of it.
+// different sides of it. The figure's line reported with these times shows
+// the ratio of the two sides' own medians beside it (sides_medians_ratio).
 std::pair<double, double> middleTurn(const std::vector<double>& measured,
                                      const std::vector<double>& baseline);
 
