@@ -286,14 +286,7 @@ int main(int argc, char** argv) {
         }
     };
     // Run in turns, so that both meet the same load of the machine.
-    std::vector<double> coreRuns, rawRuns;
-    gatherWeeks();
-    selectWeeks();
-    for (int run = 0; run < 11; ++run) {
-        coreRuns.push_back(bench::medianSeconds(gatherWeeks, 1, false));
-        rawRuns.push_back(bench::medianSeconds(selectWeeks, 1, false));
-    }
-    const auto [core, raw] = bench::middleTurn(coreRuns, rawRuns);
+    const auto [core, raw] = bench::inTurns(gatherWeeks, selectWeeks, 11);
     db::DbThread::instance().call([&] { mysql_close(mysql); });
     bench::report("menu_week_gather", core, raw, 2,
                   {QStringLiteral("menu_lines=%1").arg(lines), QStringLiteral("weeks=%1").arg(kWeeks),
@@ -323,13 +316,8 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < docs.size(); ++i)
             drawDirect(docs[i], QStringLiteral("kozvetlen%1.pdf").arg(i));
     };
-    printLayouts();
-    std::vector<double> printRuns, drawRuns;
-    for (int run = 0; run < 7; ++run) {
-        printRuns.push_back(bench::medianSeconds(printLayouts, 1, false));
-        drawRuns.push_back(bench::medianSeconds(drawLayouts, 1, false));
-    }
-    const auto [print, direct] = bench::middleTurn(printRuns, drawRuns);
+    printLayouts(); // warms up and makes the documents that the drawing draws
+    const auto [print, direct] = bench::interleavedMedians(printLayouts, drawLayouts, 7);
     bench::report("menu_blocks_pdf", print, direct, 2,
                   {QStringLiteral("layouts=%1").arg(docs.size()), QStringLiteral("pages=%1").arg(pages)});
 
@@ -355,13 +343,7 @@ int main(int argc, char** argv) {
         docs.push_back(plus.report().takeDocument());
     };
     printFixed();
-    printRuns.clear();
-    drawRuns.clear();
-    for (int run = 0; run < 7; ++run) {
-        printRuns.push_back(bench::medianSeconds(printFixed, 1, false));
-        drawRuns.push_back(bench::medianSeconds(drawLayouts, 1, false));
-    }
-    const auto [fixedPrint, fixedDirect] = bench::middleTurn(printRuns, drawRuns);
+    const auto [fixedPrint, fixedDirect] = bench::interleavedMedians(printFixed, drawLayouts, 7);
     bench::report("menu_fixed_pdf", fixedPrint, fixedDirect, 2,
                   {QStringLiteral("layouts=%1").arg(docs.size()), QStringLiteral("pages=%1").arg(pages)});
 
@@ -387,17 +369,11 @@ int main(int argc, char** argv) {
             docs.push_back(p.szamlanyomtatas.takeDocument());
         }
     };
-    printDynamic();
-    printRuns.clear();
-    drawRuns.clear();
     // Fourteen short prints, each visiting the database thread: more turns
-    // steady the median on a busy machine.
-    for (int run = 0; run < 15; ++run) {
-        printRuns.push_back(bench::medianSeconds(printDynamic, 1, false));
-        drawRuns.push_back(bench::medianSeconds(drawLayouts, 1, false));
-    }
+    // steady the figure on a busy machine.
+    printDynamic();
+    const auto [dynamicPrint, dynamicDirect] = bench::interleavedMedians(printDynamic, drawLayouts, 15);
     ui::setModalHandler(nullptr);
-    const auto [dynamicPrint, dynamicDirect] = bench::middleTurn(printRuns, drawRuns);
     bench::report("menu_dynamic_pdf", dynamicPrint, dynamicDirect, 2,
                   {QStringLiteral("layouts=%1").arg(docs.size()), QStringLiteral("pages=%1").arg(pages),
                    QStringLiteral("cut_cells=%1").arg(cutCells)});

@@ -16,35 +16,14 @@
 #include "support/harness.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <random>
 
 namespace {
 
 const int kSamples = 9;
-
-std::pair<double, double> interleaved(const std::function<void()>& measured,
-                                      const std::function<void()>& baseline,
-                                      const std::function<void()>& between) {
-    std::vector<double> a, b;
-    for (int i = 0; i < kSamples; ++i) {
-        between();
-        QElapsedTimer t;
-        t.start();
-        measured();
-        a.push_back(t.nsecsElapsed() / 1e9);
-        between();
-        t.restart();
-        baseline();
-        b.push_back(t.nsecsElapsed() / 1e9);
-    }
-    return bench::middleTurn(a, b);
-}
 
 void benchRefresh(db::Connection& conn) {
     const QString first = conn.scalar(QStringLiteral("SELECT MIN(KOD) FROM etlapok")).toString();
@@ -74,7 +53,7 @@ void benchRefresh(db::Connection& conn) {
                   {first});
     };
     refresh();
-    const auto [measured, baseline] = interleaved(refresh, update, change);
+    const auto [measured, baseline] = bench::inTurns(refresh, update, kSamples, change, false);
     bench::report(QStringLiteral("menu_refresh_year"), measured, baseline, 3,
                   {QStringLiteral("days=%1").arg(days), QStringLiteral("lines=%1").arg(lines),
                    QStringLiteral("refresh_s=%1").arg(measured),
@@ -155,7 +134,7 @@ void benchIssue(db::Connection& conn, const QDate& lastDay) {
     };
     all();
     reset();
-    const auto [measured, baseline] = interleaved(all, editor, reset);
+    const auto [measured, baseline] = bench::inTurns(all, editor, kSamples, reset, false);
     reset();
     bench::report(QStringLiteral("menu_register_issue"), measured, baseline, 1.5,
                   {QStringLiteral("documents=%1").arg(documents), QStringLiteral("all_s=%1").arg(measured),
