@@ -98,6 +98,7 @@ TEST_F(FastFilterTest, KeepsWhatThePlainEvaluationKeeps) {
         "NEV <> 'ÁRPA' AND NEV <> 'alma'",
         "NEV = '\u00a0' OR NEV = 'al\u00adma'",
         "NOT NEV = NULL AND AR < 5",
+        "NULL = NEV OR NULL <> DATUM AND DB > 100",
     };
     db::Table t("fej");
     t.open();

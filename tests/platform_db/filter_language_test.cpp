@@ -89,6 +89,10 @@ TEST(FilterLanguage, TextsAndTheRowsTheyKeep) {
         {"NEV = ''", "C1 C2"},
         {"NEV <> ''", "A1 A2 B1 B2"},
         {"AR = NULL", "B2"},
+        // NULL before the operator tests the same
+        {"NULL = NEV", "C1 C2"},
+        {"NULL <> AR", "A1 A2 B1 C1 C2"},
+        {"NULL < NEV", nullptr},
         // numbers: canonical literals, number texts bound to number fields
         {"AR >= 1.5 AND AR < 130", "A1 A2"},
         {"AR = '1,5'", "A1"},

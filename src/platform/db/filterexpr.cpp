@@ -186,22 +186,22 @@ class Parser {
         if (m_tok.type == Token::Op) {
             QString op = m_tok.text;
             advance();
+            const bool equality = op == QLatin1String("=") || op == QLatin1String("<>");
             if (isKeyword("NULL")) {
                 advance();
-                if (op != QLatin1String("=") && op != QLatin1String("<>")) fail();
-                auto n = make(Node::IsNull);
-                n->a = std::move(left);
-                if (op == QLatin1String("<>")) {
-                    auto no = make(Node::Not);
-                    no->a = std::move(n);
-                    return no;
-                }
-                return n;
+                if (!equality) fail();
+                return nullTest(std::move(left), op == QLatin1String("<>"));
+            }
+            auto right = parseOperand();
+            if (left->kind == Node::Literal && left->literal.isNull()) {
+                // NULL before the operator tests the other side as it would after it.
+                if (!equality) fail();
+                return nullTest(std::move(right), op == QLatin1String("<>"));
             }
             auto n = make(Node::Compare);
             n->op = op;
             n->a = std::move(left);
-            n->b = parseOperand();
+            n->b = std::move(right);
             return n;
         }
         bool negate = false;
@@ -229,12 +229,7 @@ class Parser {
             }
             if (!isKeyword("NULL")) fail();
             advance();
-            auto n = make(Node::IsNull);
-            n->a = std::move(left);
-            if (!isNot) return n;
-            auto no = make(Node::Not);
-            no->a = std::move(n);
-            return no;
+            return nullTest(std::move(left), isNot);
         }
         if (left->kind == Node::FieldRef) {
             left->kind = Node::BoolField;
@@ -242,6 +237,15 @@ class Parser {
         }
         if (left->kind == Node::Literal) return left;
         fail();
+    }
+    // The blank-cell test of an operand, negated when asked.
+    std::unique_ptr<Node> nullTest(std::unique_ptr<Node> operand, bool negate) {
+        auto n = make(Node::IsNull);
+        n->a = std::move(operand);
+        if (!negate) return n;
+        auto no = make(Node::Not);
+        no->a = std::move(n);
+        return no;
     }
     std::unique_ptr<Node> parseOperand() {
         Token t = m_tok;
