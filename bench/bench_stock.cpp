@@ -24,7 +24,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -274,13 +273,10 @@ int main(int argc, char** argv) {
         timed(rawTimes, [&] { rawDay(conn, c, day, counter); });
     }
     // The first turn warms up.
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin() + 1, v.end());
-        return v[1 + (v.size() - 1) / 2];
-    };
-    auto middleTurn = [](const std::vector<double>& a, const std::vector<double>& b) {
-        return bench::middleTurn(std::vector<double>(a.begin() + 1, a.end()),
-                                 std::vector<double>(b.begin() + 1, b.end()));
+    auto warm = [](const std::vector<double>& v) { return std::vector<double>(v.begin() + 1, v.end()); };
+    auto median = [&](const std::vector<double>& v) { return bench::median(warm(v)); };
+    auto middleTurn = [&](const std::vector<double>& a, const std::vector<double>& b) {
+        return bench::middleTurn(warm(a), warm(b));
     };
     const auto [batch, raw] = middleTurn(batchTimes, rawTimes);
     const double posting = median(postingTimes);

@@ -21,11 +21,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <map>
-#include <numeric>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <numeric>
 #include <vector>
 
 namespace bench {

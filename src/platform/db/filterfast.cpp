@@ -186,7 +186,6 @@ std::unique_ptr<FNode> compileNode(const Expr& e, const FilterExpr::FieldTyper& 
         } else {
             return nullptr;
         }
-        if (lit->literal.isNull()) return constant(false); // nothing compares with NULL
         const FieldType t = typeOf(field->field);
         const QVariant& v = lit->literal;
         std::unique_ptr<FNode> n;
