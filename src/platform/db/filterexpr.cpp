@@ -186,17 +186,13 @@ class Parser {
         if (m_tok.type == Token::Op) {
             QString op = m_tok.text;
             advance();
-            const bool equality = op == QLatin1String("=") || op == QLatin1String("<>");
-            if (isKeyword("NULL")) {
-                advance();
-                if (!equality) fail();
-                return nullTest(std::move(left), op == QLatin1String("<>"));
-            }
             auto right = parseOperand();
-            if (left->kind == Node::Literal && left->literal.isNull()) {
-                // NULL before the operator tests the other side as it would after it.
-                if (!equality) fail();
-                return nullTest(std::move(right), op == QLatin1String("<>"));
+            // NULL on either side: the blank-cell test of the other; no order
+            // compares with it.
+            const bool nullRight = isNullLiteral(*right);
+            if (nullRight || isNullLiteral(*left)) {
+                if (op != QLatin1String("=") && op != QLatin1String("<>")) fail();
+                return nullTest(nullRight ? std::move(left) : std::move(right), op == QLatin1String("<>"));
             }
             auto n = make(Node::Compare);
             n->op = op;
@@ -215,10 +211,7 @@ class Parser {
             auto n = make(Node::Like);
             n->a = std::move(left);
             n->b = parseOperand();
-            if (!negate) return n;
-            auto no = make(Node::Not);
-            no->a = std::move(n);
-            return no;
+            return negated(std::move(n), negate);
         }
         if (isKeyword("IS")) {
             advance();
@@ -238,14 +231,18 @@ class Parser {
         if (left->kind == Node::Literal) return left;
         fail();
     }
-    // The blank-cell test of an operand, negated when asked.
-    std::unique_ptr<Node> nullTest(std::unique_ptr<Node> operand, bool negate) {
-        auto n = make(Node::IsNull);
-        n->a = std::move(operand);
+    static bool isNullLiteral(const Node& n) { return n.kind == Node::Literal && n.literal.isNull(); }
+    static std::unique_ptr<Node> negated(std::unique_ptr<Node> n, bool negate) {
         if (!negate) return n;
         auto no = make(Node::Not);
         no->a = std::move(n);
         return no;
+    }
+    // The blank-cell test of an operand, negated when asked.
+    static std::unique_ptr<Node> nullTest(std::unique_ptr<Node> operand, bool negate) {
+        auto n = make(Node::IsNull);
+        n->a = std::move(operand);
+        return negated(std::move(n), negate);
     }
     std::unique_ptr<Node> parseOperand() {
         Token t = m_tok;
