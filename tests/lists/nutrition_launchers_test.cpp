@@ -144,7 +144,8 @@ TEST_F(NutritionLaunchers, TheChartDrawsTheRowsOfItsTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         acceptPeriod(c.from, c.from.addDays(10), "10");
-        QString workNumber, average, title, sugarTitle;
+        QString workNumber, average, title, sugarTitle, lineHeads, firstName;
+        int kcalColumn = -1, idColumn = -1;
         std::vector<QPointF> points;
         modal.dialogs.push_back([&](QDialog& d) {
             auto* f = qobject_cast<Tdiagram10*>(&d);
@@ -155,12 +156,29 @@ TEST_F(NutritionLaunchers, TheChartDrawsTheRowsOfItsTable) {
             points = f->Chart1->chart().series.at(0).points;
             average = f->Ed_atlag->text();
             EXPECT_EQ(f->Chart1->chart().series.at(1).points.front().y(), 2500);
+            // The lines' grid: their fields in the table's order, the calculated ones after.
+            const QAbstractItemModel* m = f->DBGrid2->model();
+            QStringList heads;
+            for (int col = 0; col < 5; ++col)
+                heads << m->headerData(col, Qt::Horizontal).toString();
+            lineHeads = heads.join(',');
+            firstName = m->index(0, f->DBGrid2->columnOfField("NEV")).data().toString();
+            kcalColumn = f->DBGrid2->columnOfField("energia_kcal");
+            idColumn = f->DBGrid2->columnOfField("id");
             f->StringGrid1Click(7);
             sugarTitle = f->Chart1->chart().title;
             return 1;
         });
         EXPECT_TRUE(registry::runLauncher("N26210napitpanyagbevitellistja1Click"));
         EXPECT_EQ(workNumber, "100");
+        EXPECT_EQ(lineHeads, "DATUM,MUNKASZAM,ETKNAPSZAK,RECEPTKOD,NEV");
+        EXPECT_EQ(firstName, conn->scalar("SELECT NEV FROM etlaptet WHERE DATUM BETWEEN ? AND ? ORDER BY "
+                                          "MUNKASZAM, id LIMIT 1",
+                                          {c.from, c.from.addDays(10)})
+                                 .toString());
+        EXPECT_FALSE(firstName.isEmpty());
+        EXPECT_GT(kcalColumn, idColumn);
+        EXPECT_GE(idColumn, 5);
         EXPECT_EQ(title, "10 napi energia felhasználás");
         EXPECT_EQ(points, c.days);
         EXPECT_EQ(average, "2000 (Kcal)"); // over the served days

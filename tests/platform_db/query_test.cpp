@@ -218,4 +218,80 @@ TEST_F(QueryTest, RowsComeInTheOrderOfAWholeNumberColumn) {
     EXPECT_EQ(r->rowsByInteger(1), expected);
 }
 
+// Columns read on demand: a window of rows, or the rows asked for, in one
+// statement each; the values are the table's, and a row edited, filtered or
+// gone is handled as with the columns the statement reads.
+TEST_F(QueryTest, ColumnsOnDemandAreReadForTheRowsAsked) {
+    conn->exec("CREATE TABLE sorok (id INT AUTO_INCREMENT PRIMARY KEY, G VARCHAR(4), NEV VARCHAR(20), "
+               "ERTEK DECIMAL(10,3)) ENGINE=MyISAM");
+    QStringList rows;
+    for (int i = 0; i < 150; ++i)
+        rows << QStringLiteral("('%1', 'Sor %2', %3)").arg(i % 3).arg(i).arg(i * 1.5, 0, 'f', 1);
+    conn->exec("INSERT INTO sorok (G, NEV, ERTEK) VALUES " + rows.join(','));
+    auto selects = [&] { return conn->select("SHOW SESSION STATUS LIKE 'Com_select'")->value(0, 1).toInt(); };
+    const int counted = -selects() + selects(); // what asking the counter adds to it
+
+    Query q("SELECT G, id FROM sorok ORDER BY G, id", {});
+    q.setColumnsOnDemand({"NEV", "ERTEK"});
+    q.open();
+    ASSERT_EQ(q.recordCount(), 150);
+    const int nev = q.fieldIndex("NEV"), ertek = q.fieldIndex("ERTEK"), id = q.fieldIndex("id");
+    ASSERT_EQ(nev, 2);
+    EXPECT_EQ(q.fieldDefs()[size_t(ertek)].type, db::FieldType::Float);
+
+    // The rows asked for in one statement, then read without another.
+    int before = selects();
+    q.readOnDemand({0, 1, 2, 3, 4, 140, 149});
+    EXPECT_EQ(selects() - before, 1 + counted);
+    before = selects();
+    for (int r : {0, 4, 140, 149}) {
+        const qint64 key = q.rowValue(r, id).toLongLong();
+        EXPECT_EQ(q.rowValue(r, nev).toString(), QStringLiteral("Sor %1").arg(key - 1));
+        EXPECT_DOUBLE_EQ(q.rowValue(r, ertek).toDouble(), (key - 1) * 1.5);
+    }
+    EXPECT_EQ(selects() - before, counted);
+    // A row not read yet brings its window; every row agrees with the table.
+    const db::ResultPtr all = conn->select("SELECT NEV, ERTEK FROM sorok ORDER BY G, id");
+    for (int r = 0; r < 150; ++r) {
+        EXPECT_EQ(q.rowValue(r, nev).toString(), all->value(size_t(r), 0).toString()) << r;
+        EXPECT_DOUBLE_EQ(q.rowValue(r, ertek).toDouble(), all->value(size_t(r), 1).toDouble()) << r;
+    }
+
+    // A filter on such a column; an edit writes it by id.
+    q.setFilter("NEV = 'Sor 7'");
+    q.setFiltered(true);
+    ASSERT_EQ(q.recordCount(), 1);
+    q.edit();
+    q.field("ERTEK").setAsFloat(99.5);
+    q.post();
+    EXPECT_DOUBLE_EQ(conn->scalar("SELECT ERTEK FROM sorok WHERE NEV = 'Sor 7'").toDouble(), 99.5);
+    EXPECT_EQ(q.field("G").asString(), "1");
+    q.setFiltered(false);
+
+    // Reopened: read again; a row deleted meanwhile has none of them.
+    q.close();
+    q.open();
+    conn->exec("DELETE FROM sorok WHERE NEV = 'Sor 0'");
+    EXPECT_EQ(q.rowValue(0, id).toLongLong(), 1);
+    EXPECT_TRUE(q.rowValue(0, nev).isNull());
+    EXPECT_EQ(q.rowValue(1, nev).toString(), "Sor 3");
+    EXPECT_DOUBLE_EQ(q.rowValue(2, ertek).toDouble(), 6 * 1.5);
+
+    // Only one table's rows by their id can be read so; a column it lacks is named.
+    for (const char* sql :
+         {"SELECT G FROM sorok", "SELECT t.id, c.NEV AS G FROM tet t JOIN cikk c ON c.KOD = t.CIKKSZAM"}) {
+        Query bad(sql, {});
+        bad.setColumnsOnDemand({"NEV"});
+        EXPECT_THROW(bad.open(), DbError) << sql;
+    }
+    Query unknown("SELECT id FROM sorok", {});
+    unknown.setColumnsOnDemand({"NINCS"});
+    try {
+        unknown.open();
+        ADD_FAILURE();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), "A(z) sorok táblának nincs NINCS oszlopa.");
+    }
+}
+
 } // namespace

@@ -30,19 +30,46 @@ const std::vector<Category>& categories() {
     return rows;
 }
 
+namespace {
+
+// The lines' columns as the grid shows them; the statement reads the day, the
+// work number and the id of every line of the range, the rest is read for the
+// lines a chart or the grid asks for.
+const char* const kLineColumns[] = {
+    "DATUM", "MUNKASZAM",  "ETKNAPSZAK", "RECEPTKOD", "NEV", "ENERGIA",   "FEHERJE",   "ZSIR", "SZENHIDRAT",
+    "CUKOR", "KOLESZTERI", "SO",         "T1",        "T2",  "TELE_ZSIR", "TRAN_ZSIR", "KOD",  "id"};
+
+bool readFirst(const QString& c) {
+    return c == QLatin1String("DATUM") || c == QLatin1String("MUNKASZAM") || c == QLatin1String("id");
+}
+
+} // namespace
+
 IntakeChart::IntakeChart(int span, const QDate& first, int days)
     : m_span(span), m_first(first), m_days(days),
       m_lines(new db::Query(
-          QStringLiteral("SELECT DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, ENERGIA, FEHERJE, ZSIR, "
-                         "SZENHIDRAT, CUKOR, KOLESZTERI, SO, T1, T2, TELE_ZSIR, TRAN_ZSIR, KOD, id "
-                         "FROM etlaptet WHERE DATUM BETWEEN ? AND ? ORDER BY MUNKASZAM, id"),
+          QStringLiteral("SELECT DATUM, MUNKASZAM, id FROM etlaptet WHERE DATUM BETWEEN ? AND ? "
+                         "ORDER BY MUNKASZAM, id"),
           {first, first.addDays(days)})) {
+    QStringList later;
+    for (const char* c : kLineColumns)
+        if (!readFirst(QLatin1String(c))) later << QLatin1String(c);
+    m_lines->setColumnsOnDemand(later);
     addMenuLineFields(*m_lines, variants::chart);
     // The grid calculates the rows it shows; the chart derives its own values.
     m_lines->setCalcOnRead(true);
 }
 
 IntakeChart::~IntakeChart() = default;
+
+QStringList IntakeChart::gridFields() const {
+    QStringList out;
+    for (const char* c : kLineColumns)
+        out << QLatin1String(c);
+    for (const db::FieldDef& f : m_lines->fieldDefs())
+        if (f.kind != db::FieldKind::Data && f.visible) out << f.name;
+    return out;
+}
 
 void IntakeChart::load() {
     if (m_lines->isActive()) m_lines->close();
@@ -51,35 +78,42 @@ void IntakeChart::load() {
     m_data.reserve(size_t(m_lines->recordCount()));
     const db::DataSet& ds = *m_lines;
     auto f = [&ds](const char* name) { return ds.fieldIndex(QString::fromLatin1(name)); };
-    const int datum = f("DATUM"), msz = f("MUNKASZAM"), energia = f("ENERGIA"), feherje = f("FEHERJE"),
-              zsir = f("ZSIR"), szenhidrat = f("SZENHIDRAT"), cukor = f("CUKOR"), so = f("SO"), t1 = f("T1"),
-              t2 = f("T2");
-    auto num = [&ds](int row, int field) { return ds.rowValue(row, field).toDouble(); };
+    m_fields = {f("ENERGIA"), f("FEHERJE"), f("ZSIR"), f("SZENHIDRAT"),
+                f("CUKOR"),   f("SO"),      f("T1"),   f("T2")};
+    const int datum = f("DATUM"), msz = f("MUNKASZAM");
     for (int r = 0; r < ds.recordCount(); ++r) {
-        // The same values as the rows' calculated fields.
-        Stored s;
-        s.energia = num(r, energia);
-        s.feherje = num(r, feherje);
-        s.zsir = num(r, zsir);
-        s.szenhidrat = num(r, szenhidrat);
-        s.cukor = num(r, cukor);
-        s.so = num(r, so);
-        s.t2 = num(r, t2);
-        const Derived d = derive(s, variants::chart);
         ChartLine l;
+        l.row = r;
         l.day = int(m_first.daysTo(ds.rowValue(r, datum).toDate()));
         l.munkaszam = ds.rowValue(r, msz).toString();
-        l.energiaKcal = d.energia_kcal;
-        l.cso = d.cso;
-        l.cukor = s.cukor;
-        l.t1 = num(r, t1);
-        l.szenergia = d.szenergia.value_or(0);
-        l.feherjeenergia = d.feherjeenergia.value_or(0);
-        l.zsirenergia = d.zsirenergia.value_or(0);
-        l.szenhidratenergia = d.szenhidratenergia.value_or(0);
-        l.cukorenergia = d.cukorenergia.value_or(0);
         m_data.push_back(l);
     }
+}
+
+void IntakeChart::value(ChartLine& l) const {
+    if (l.valued) return;
+    const db::DataSet& ds = *m_lines;
+    auto num = [&](size_t i) { return ds.rowValue(l.row, m_fields[i]).toDouble(); };
+    // The same values as the rows' calculated fields.
+    Stored s;
+    s.energia = num(0);
+    s.feherje = num(1);
+    s.zsir = num(2);
+    s.szenhidrat = num(3);
+    s.cukor = num(4);
+    s.so = num(5);
+    s.t2 = num(7);
+    const Derived d = derive(s, variants::chart);
+    l.energiaKcal = d.energia_kcal;
+    l.cso = d.cso;
+    l.cukor = s.cukor;
+    l.t1 = num(6);
+    l.szenergia = d.szenergia.value_or(0);
+    l.feherjeenergia = d.feherjeenergia.value_or(0);
+    l.zsirenergia = d.zsirenergia.value_or(0);
+    l.szenhidratenergia = d.szenhidratenergia.value_or(0);
+    l.cukorenergia = d.cukorenergia.value_or(0);
+    l.valued = true;
 }
 
 QStringList IntakeChart::workNumbers() const {
@@ -101,13 +135,20 @@ DayValues IntakeChart::compute(int category, const QString& workNumber) const {
     std::vector<double> sz(slotCount, 0), part(slotCount, 0);
     const QStringView prefix = QStringView(workNumber).left(3);
     const bool sum = category == 1 || category >= 6;
-    for (const ChartLine& l : m_data) {
+    // The nutrients of the work number's lines in one read.
+    std::vector<int> unread;
+    for (const ChartLine& l : m_data)
+        if (!l.valued && QStringView(l.munkaszam).left(3) == prefix && l.day >= 0 && l.day <= m_span)
+            unread.push_back(l.row);
+    m_lines->readOnDemand(unread);
+    for (ChartLine& l : m_data) {
         if (QStringView(l.munkaszam).left(3) != prefix) continue;
         // A day past the chart's span has no slot: noted, never written.
         if (l.day < 0 || l.day > m_span) {
             ++v.unslotted;
             continue;
         }
+        value(l);
         const size_t d = size_t(l.day);
         v.served[d] = true;
         double x = 0;

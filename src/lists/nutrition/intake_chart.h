@@ -30,8 +30,10 @@ struct Category {
 const std::vector<Category>& categories();
 
 struct ChartLine {
+    int row = 0; // in the lines
     int day = 0; // days from the first day
     QString munkaszam;
+    bool valued = false; // the values below are read
     double energiaKcal = 0, cso = 0, cukor = 0, t1 = 0;
     double szenergia = 0, feherjeenergia = 0, zsirenergia = 0, szenhidratenergia = 0, cukorenergia = 0;
 };
@@ -56,6 +58,10 @@ class IntakeChart {
     QDate first() const { return m_first; }
     // The selected menu lines with their derived values (the chart variant).
     db::Query& lines() { return *m_lines; }
+    // The lines' fields in the grid's order, the calculated ones last.
+    QStringList gridFields() const;
+    // Reads the range's lines; their nutrients are read for the work numbers
+    // a chart is computed for.
     void load();
     bool isEmpty() const { return m_data.empty(); }
     // The work numbers of the lines, in their order (by code).
@@ -74,8 +80,11 @@ class IntakeChart {
     int m_span;
     QDate m_first;
     int m_days;
+    void value(ChartLine& l) const; // reads a line's nutrients once
+
     std::unique_ptr<db::Query> m_lines;
-    std::vector<ChartLine> m_data;
+    mutable std::vector<ChartLine> m_data;
+    std::vector<int> m_fields; // the nutrients' fields in the lines
 };
 
 } // namespace nutrition

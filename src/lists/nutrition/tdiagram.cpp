@@ -115,6 +115,10 @@ void TdiagramForm::formCreate() {
     }
     m_chart.load();
     DBGrid2->setDataSet(&m_chart.lines());
+    std::vector<ui::GridColumn> lineColumns;
+    for (const QString& f : m_chart.gridFields())
+        lineColumns.emplace_back(f);
+    DBGrid2->setColumns(std::move(lineColumns));
     DBGrid2->setReadOnly(true);
 
     // The chart opens drawn: the energy of the first work number whose lines

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -317,6 +318,16 @@ class DataSet : public QObject {
                   const std::vector<bool>& changed);
     void deleteFrom(Connection& conn, const QString& table, int idField, Row& row);
     void setFieldDefs(std::vector<FieldDef> defs);
+    // Data fields from `field` on are read for the rows of a fetched block
+    // only when asked for (laterRaw); rows the dataset owns hold them. The
+    // field list resets it.
+    void setReadLaterFrom(int field) { m_laterFrom = field; }
+    // The raw value of a field read later for a block row; null for NULL.
+    virtual const char* laterRaw(const Row& r, int field, quint32& len) const;
+    // The row at a position of the view; null outside it.
+    const Row* viewRow(int row) const {
+        return row >= 0 && row < int(m_view.size()) ? m_view[size_t(row)] : nullptr;
+    }
     void clearRows();
     void addBlock(ResultPtr block); // rows of a fetched result, data fields in order
     Row& addOwnedRow(std::unique_ptr<QVariant[]> values);
@@ -356,6 +367,7 @@ class DataSet : public QObject {
     };
     Row* current() const;
     Row* activeRow() const; // row being calculated, else current
+    const char* blockRaw(const Row& r, int field, quint32& len) const;
     void computeKey(Row& r) const;
     bool keyLess(const Row* a, const Row* b) const;
     bool passesFilter(Row& r);
@@ -394,6 +406,7 @@ class DataSet : public QObject {
     bool m_modified = false;
     bool m_refuseLongTexts = false;
     bool m_calcOnRead = false;
+    int m_laterFrom = INT_MAX;
     bool m_editInsertsWhenEmpty = true;
     int m_disableCount = 0;
     bool m_pendingScrollSignal = false;

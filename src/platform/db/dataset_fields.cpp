@@ -263,6 +263,7 @@ void DataSet::setFieldDefs(std::vector<FieldDef> defs) {
         }
     }
     m_dataFields = int(defs.size());
+    m_laterFrom = INT_MAX;
     m_fields = std::move(defs);
     for (auto& f : extra)
         m_fields.push_back(std::move(f));

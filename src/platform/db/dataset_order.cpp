@@ -49,10 +49,9 @@ bool DataSet::passesFilter(Row& r) {
                     c.value = r.calc ? &r.calc[f - m_dataFields] : &none;
                 else if (r.own)
                     c.value = &r.own[f];
-                else if (r.block) {
-                    c.data = r.block->raw(r.blockRow, f);
-                    c.len = c.data ? r.block->length(r.blockRow, f) : 0;
-                } else
+                else if (r.block)
+                    c.data = blockRaw(r, f, c.len);
+                else
                     c.value = &none;
                 return c;
             });
@@ -114,10 +113,8 @@ bool DataSet::filterCandidates(std::vector<int>& out) {
             RawCell c;
             if (r.own)
                 c.value = &r.own[f];
-            else if (r.block) {
-                c.data = r.block->raw(r.blockRow, f);
-                c.len = c.data ? r.block->length(r.blockRow, f) : 0;
-            }
+            else if (r.block)
+                c.data = blockRaw(r, f, c.len);
             bool unsure = false;
             if (const auto key = FastFilter::rangeKey(type, c, unsure))
                 idx.keys.emplace_back(*key, int(i));

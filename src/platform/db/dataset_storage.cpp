@@ -136,9 +136,24 @@ QVariant DataSet::rowData(const Row& r, int f) const {
         return r.calc ? r.calc[f - m_dataFields] : QVariant();
     }
     if (r.own) return r.own[f];
-    if (r.block)
-        return convertRaw(m_fields[f].type, r.block->raw(r.blockRow, f), r.block->length(r.blockRow, f));
+    if (r.block) {
+        quint32 len = 0;
+        const char* data = blockRaw(r, f, len);
+        return convertRaw(m_fields[f].type, data, len);
+    }
     return QVariant();
+}
+
+const char* DataSet::blockRaw(const Row& r, int f, quint32& len) const {
+    if (f >= m_laterFrom) return laterRaw(r, f, len);
+    const char* data = r.block->raw(r.blockRow, f);
+    len = data ? r.block->length(r.blockRow, f) : 0;
+    return data;
+}
+
+const char* DataSet::laterRaw(const Row&, int, quint32& len) const {
+    len = 0;
+    return nullptr;
 }
 
 void DataSet::setRowData(Row& r, int f, const QVariant& v) {

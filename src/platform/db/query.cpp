@@ -1,5 +1,7 @@
 #include "platform/db/query.h"
 
+#include <algorithm>
+
 namespace db {
 
 Query::Query(QObject* parent) : DataSet(parent) {}
@@ -16,32 +18,127 @@ void Query::execSql() {
     connection().exec(m_sql, m_params);
 }
 
+namespace {
+
+// Rows whose columns on demand are read together when one of them is asked for.
+const size_t kWindowRows = 64;
+
+FieldDef fieldOf(const ColumnInfo& c) {
+    FieldDef d;
+    d.name = c.name;
+    d.type = c.type;
+    d.size = c.type == FieldType::String ? c.size : 0;
+    d.autoIncrement = c.autoIncrement;
+    return d;
+}
+
+} // namespace
+
 void Query::doOpen() {
     clearRows();
+    m_places.clear();
+    m_read.clear();
+    m_block = nullptr;
     ResultPtr r = connection().select(m_sql, m_params);
     std::vector<FieldDef> defs;
     QString base;
     bool single = true;
     for (const auto& c : r->columns()) {
-        FieldDef d;
-        d.name = c.name;
-        d.type = c.type;
-        d.size = c.type == FieldType::String ? c.size : 0;
-        d.autoIncrement = c.autoIncrement;
-        defs.push_back(d);
+        defs.push_back(fieldOf(c));
         if (c.baseTable.isEmpty() || (!base.isEmpty() && c.baseTable.compare(base, Qt::CaseInsensitive) != 0))
             single = false;
         if (base.isEmpty()) base = c.baseTable;
     }
+    const int own = int(defs.size());
+    int id = -1;
+    for (int i = 0; i < own; ++i)
+        if (defs[size_t(i)].name.compare(QStringLiteral("id"), Qt::CaseInsensitive) == 0) id = i;
+    if (!m_onDemand.isEmpty()) {
+        if (!single || id < 0)
+            throw DbError(QStringLiteral("A később olvasott oszlopokhoz a lekérdezés egy tábla azonosítóját "
+                                         "(id) olvassa."));
+        const std::vector<ColumnInfo>& columns = connection().columns(base);
+        for (const QString& name : m_onDemand) {
+            auto c = std::find_if(columns.begin(), columns.end(), [&](const ColumnInfo& i) {
+                return i.name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (c == columns.end())
+                throw DbError(QStringLiteral("A(z) %1 táblának nincs %2 oszlopa.").arg(base, name));
+            defs.push_back(fieldOf(*c));
+        }
+    }
     setFieldDefs(std::move(defs));
+    m_onDemandFrom = m_onDemand.isEmpty() ? INT_MAX : own;
+    setReadLaterFrom(m_onDemandFrom);
     m_idField = fieldIndex(QStringLiteral("id"));
     m_baseTable = (single && m_idField >= 0) ? base : QString();
     if (m_master) resolveMasterLink();
+    m_block = r.get();
+    if (!m_onDemand.isEmpty()) m_places.assign(r->rowCount(), Place());
     addBlock(std::move(r));
 }
 
 void Query::doClose() {
     clearRows();
+    m_places.clear();
+    m_read.clear();
+    m_block = nullptr;
+}
+
+const char* Query::laterRaw(const Row& r, int field, quint32& len) const {
+    len = 0;
+    if (r.block != m_block || r.blockRow >= m_places.size()) return nullptr;
+    if (m_places[r.blockRow].result < 0) {
+        // The rows of its window that are not read yet.
+        std::vector<size_t> rows;
+        const size_t from = r.blockRow / kWindowRows * kWindowRows;
+        for (size_t i = from; i < std::min(from + kWindowRows, m_places.size()); ++i)
+            if (m_places[i].result < 0) rows.push_back(i);
+        readRows(rows);
+    }
+    const Place& p = m_places[r.blockRow];
+    if (p.row < 0) return nullptr;
+    const int column = field - m_onDemandFrom + 1;
+    const Result& read = *m_read[size_t(p.result)];
+    const char* data = read.raw(size_t(p.row), column);
+    len = data ? read.length(size_t(p.row), column) : 0;
+    return data;
+}
+
+void Query::readOnDemand(const std::vector<int>& rows) {
+    std::vector<size_t> blockRows;
+    for (int row : rows) {
+        const Row* r = viewRow(row);
+        if (r && r->block == m_block && r->blockRow < m_places.size() && m_places[r->blockRow].result < 0)
+            blockRows.push_back(r->blockRow);
+    }
+    readRows(blockRows);
+}
+
+void Query::readRows(const std::vector<size_t>& blockRows) const {
+    if (blockRows.empty()) return;
+    QVariantList ids;
+    for (size_t i : blockRows)
+        if (const char* id = m_block->raw(i, m_idField)) ids << QByteArray(id).toLongLong();
+    const int result = int(m_read.size());
+    QHash<qint64, int> byId;
+    if (!ids.isEmpty()) {
+        QStringList columns{QStringLiteral("`id`")};
+        for (const QString& c : m_onDemand)
+            columns << Connection::quoteIdent(c);
+        ResultPtr read = connection().select(QStringLiteral("SELECT %1 FROM %2 WHERE `id` IN (%3)")
+                                                 .arg(columns.join(QLatin1Char(',')),
+                                                      Connection::quoteIdent(m_baseTable.toLower()),
+                                                      Connection::placeholders(ids.size())),
+                                             ids);
+        for (size_t i = 0; i < read->rowCount(); ++i)
+            if (const char* id = read->raw(i, 0)) byId.insert(QByteArray(id).toLongLong(), int(i));
+        m_read.push_back(std::move(read));
+    }
+    for (size_t i : blockRows) {
+        const char* id = m_block->raw(i, m_idField);
+        m_places[i] = Place{result, id ? byId.value(QByteArray(id).toLongLong(), -1) : -1};
+    }
 }
 
 void Query::checkUpdatable() const {
