@@ -32,29 +32,30 @@ const std::vector<Category>& categories() {
 
 namespace {
 
-// The lines' columns as the grid shows them; the statement reads the day, the
-// work number and the id of every line of the range, the rest is read for the
-// lines a chart or the grid asks for.
+// The lines' columns as the grid shows them. The statement reads the first
+// ones of every line of the range; the others are read for the lines a chart
+// or the grid asks for.
 const char* const kLineColumns[] = {
     "DATUM", "MUNKASZAM",  "ETKNAPSZAK", "RECEPTKOD", "NEV", "ENERGIA",   "FEHERJE",   "ZSIR", "SZENHIDRAT",
     "CUKOR", "KOLESZTERI", "SO",         "T1",        "T2",  "TELE_ZSIR", "TRAN_ZSIR", "KOD",  "id"};
+const QStringList kReadFirst = {QStringLiteral("DATUM"), QStringLiteral("MUNKASZAM"), QStringLiteral("id")};
 
-bool readFirst(const QString& c) {
-    return c == QLatin1String("DATUM") || c == QLatin1String("MUNKASZAM") || c == QLatin1String("id");
+QStringList readLater() {
+    QStringList out;
+    for (const char* c : kLineColumns)
+        if (!kReadFirst.contains(QLatin1String(c))) out << QLatin1String(c);
+    return out;
 }
 
 } // namespace
 
 IntakeChart::IntakeChart(int span, const QDate& first, int days)
     : m_span(span), m_first(first), m_days(days),
-      m_lines(new db::Query(
-          QStringLiteral("SELECT DATUM, MUNKASZAM, id FROM etlaptet WHERE DATUM BETWEEN ? AND ? "
-                         "ORDER BY MUNKASZAM, id"),
-          {first, first.addDays(days)})) {
-    QStringList later;
-    for (const char* c : kLineColumns)
-        if (!readFirst(QLatin1String(c))) later << QLatin1String(c);
-    m_lines->setColumnsOnDemand(later);
+      m_lines(new db::Query(QStringLiteral("SELECT %1 FROM etlaptet WHERE DATUM BETWEEN ? AND ? "
+                                           "ORDER BY MUNKASZAM, id")
+                                .arg(kReadFirst.join(QStringLiteral(", "))),
+                            {first, first.addDays(days)})) {
+    m_lines->setColumnsOnDemand(readLater());
     addMenuLineFields(*m_lines, variants::chart);
     // The grid calculates the rows it shows; the chart derives its own values.
     m_lines->setCalcOnRead(true);
@@ -93,21 +94,21 @@ void IntakeChart::load() {
 void IntakeChart::value(ChartLine& l) const {
     if (l.valued) return;
     const db::DataSet& ds = *m_lines;
-    auto num = [&](size_t i) { return ds.rowValue(l.row, m_fields[i]).toDouble(); };
+    auto num = [&](int field) { return ds.rowValue(l.row, field).toDouble(); };
     // The same values as the rows' calculated fields.
     Stored s;
-    s.energia = num(0);
-    s.feherje = num(1);
-    s.zsir = num(2);
-    s.szenhidrat = num(3);
-    s.cukor = num(4);
-    s.so = num(5);
-    s.t2 = num(7);
+    s.energia = num(m_fields.energia);
+    s.feherje = num(m_fields.feherje);
+    s.zsir = num(m_fields.zsir);
+    s.szenhidrat = num(m_fields.szenhidrat);
+    s.cukor = num(m_fields.cukor);
+    s.so = num(m_fields.so);
+    s.t2 = num(m_fields.t2);
     const Derived d = derive(s, variants::chart);
     l.energiaKcal = d.energia_kcal;
     l.cso = d.cso;
     l.cukor = s.cukor;
-    l.t1 = num(6);
+    l.t1 = num(m_fields.t1);
     l.szenergia = d.szenergia.value_or(0);
     l.feherjeenergia = d.feherjeenergia.value_or(0);
     l.zsirenergia = d.zsirenergia.value_or(0);

@@ -84,7 +84,9 @@ class IntakeChart {
 
     std::unique_ptr<db::Query> m_lines;
     mutable std::vector<ChartLine> m_data;
-    std::vector<int> m_fields; // the nutrients' fields in the lines
+    struct NutrientFields {
+        int energia = -1, feherje = -1, zsir = -1, szenhidrat = -1, cukor = -1, so = -1, t1 = -1, t2 = -1;
+    } m_fields; // in the lines
 };
 
 } // namespace nutrition

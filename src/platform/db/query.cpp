@@ -55,8 +55,9 @@ void Query::doOpen() {
         if (defs[size_t(i)].name.compare(QStringLiteral("id"), Qt::CaseInsensitive) == 0) id = i;
     if (!m_onDemand.isEmpty()) {
         if (!single || id < 0)
-            throw DbError(QStringLiteral("A később olvasott oszlopokhoz a lekérdezés egy tábla azonosítóját "
-                                         "(id) olvassa."));
+            throw DbError(
+                QStringLiteral("A később olvasott oszlopokhoz a lekérdezésnek egy tábla azonosítóját "
+                               "(id) kell olvasnia."));
         const std::vector<ColumnInfo>& columns = connection().columns(base);
         for (const QString& name : m_onDemand) {
             auto c = std::find_if(columns.begin(), columns.end(), [&](const ColumnInfo& i) {
