@@ -136,12 +136,9 @@ DayValues IntakeChart::compute(int category, const QString& workNumber) const {
     std::vector<double> sz(slotCount, 0), part(slotCount, 0);
     const QStringView prefix = QStringView(workNumber).left(3);
     const bool sum = category == 1 || category >= 6;
-    // The nutrients of the work number's lines in one read.
-    std::vector<int> unread;
-    for (const ChartLine& l : m_data)
-        if (!l.valued && QStringView(l.munkaszam).left(3) == prefix && l.day >= 0 && l.day <= m_span)
-            unread.push_back(l.row);
-    m_lines->readOnDemand(unread);
+    // The work number's lines that have a slot, their nutrients read in one go.
+    std::vector<ChartLine*> taken;
+    std::vector<int> rows;
     for (ChartLine& l : m_data) {
         if (QStringView(l.munkaszam).left(3) != prefix) continue;
         // A day past the chart's span has no slot: noted, never written.
@@ -149,6 +146,12 @@ DayValues IntakeChart::compute(int category, const QString& workNumber) const {
             ++v.unslotted;
             continue;
         }
+        taken.push_back(&l);
+        if (!l.valued) rows.push_back(l.row);
+    }
+    m_lines->readOnDemand(rows);
+    for (ChartLine* line : taken) {
+        ChartLine& l = *line;
         value(l);
         const size_t d = size_t(l.day);
         v.served[d] = true;

@@ -322,6 +322,7 @@ class DataSet : public QObject {
     // only when asked for (laterRaw); rows the dataset owns hold them. The
     // field list resets it.
     void setReadLaterFrom(int field) { m_laterFrom = field; }
+    int readLaterFrom() const { return m_laterFrom; }
     // The raw value of a field read later for a block row; null for NULL.
     virtual const char* laterRaw(const Row& r, int field, quint32& len) const;
     // The row at a position of the view; null outside it.

@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace db {
 
@@ -50,11 +51,8 @@ void Query::doOpen() {
         if (base.isEmpty()) base = c.baseTable;
     }
     const int own = int(defs.size());
-    int id = -1;
-    for (int i = 0; i < own; ++i)
-        if (defs[size_t(i)].name.compare(QStringLiteral("id"), Qt::CaseInsensitive) == 0) id = i;
     if (!m_onDemand.isEmpty()) {
-        if (!single || id < 0)
+        if (!single || r->columnIndex(QStringLiteral("id")) < 0)
             throw DbError(
                 QStringLiteral("A később olvasott oszlopokhoz a lekérdezésnek egy tábla azonosítóját "
                                "(id) kell olvasnia."));
@@ -69,8 +67,7 @@ void Query::doOpen() {
         }
     }
     setFieldDefs(std::move(defs));
-    m_onDemandFrom = m_onDemand.isEmpty() ? INT_MAX : own;
-    setReadLaterFrom(m_onDemandFrom);
+    if (!m_onDemand.isEmpty()) setReadLaterFrom(own);
     m_idField = fieldIndex(QStringLiteral("id"));
     m_baseTable = (single && m_idField >= 0) ? base : QString();
     if (m_master) resolveMasterLink();
@@ -90,16 +87,15 @@ const char* Query::laterRaw(const Row& r, int field, quint32& len) const {
     len = 0;
     if (r.block != m_block || r.blockRow >= m_places.size()) return nullptr;
     if (m_places[r.blockRow].result < 0) {
-        // The rows of its window that are not read yet.
-        std::vector<size_t> rows;
+        // With the other rows of its window.
         const size_t from = r.blockRow / kWindowRows * kWindowRows;
-        for (size_t i = from; i < std::min(from + kWindowRows, m_places.size()); ++i)
-            if (m_places[i].result < 0) rows.push_back(i);
-        readRows(rows);
+        std::vector<size_t> window(std::min(kWindowRows, m_places.size() - from));
+        std::iota(window.begin(), window.end(), from);
+        readRows(window);
     }
     const Place& p = m_places[r.blockRow];
     if (p.row < 0) return nullptr;
-    const int column = field - m_onDemandFrom + 1;
+    const int column = field - readLaterFrom() + 1;
     const Result& read = *m_read[size_t(p.result)];
     const char* data = read.raw(size_t(p.row), column);
     len = data ? read.length(size_t(p.row), column) : 0;
@@ -108,21 +104,22 @@ const char* Query::laterRaw(const Row& r, int field, quint32& len) const {
 
 void Query::readOnDemand(const std::vector<int>& rows) {
     std::vector<size_t> blockRows;
-    for (int row : rows) {
-        const Row* r = viewRow(row);
-        if (r && r->block == m_block && r->blockRow < m_places.size() && m_places[r->blockRow].result < 0)
-            blockRows.push_back(r->blockRow);
-    }
+    for (int row : rows)
+        if (const Row* r = viewRow(row); r && r->block == m_block) blockRows.push_back(r->blockRow);
     readRows(blockRows);
 }
 
 void Query::readRows(const std::vector<size_t>& blockRows) const {
-    if (blockRows.empty()) return;
+    std::vector<size_t> unread;
     QVariantList ids;
-    for (size_t i : blockRows)
+    for (size_t i : blockRows) {
+        if (i >= m_places.size() || m_places[i].result >= 0) continue;
+        unread.push_back(i);
         if (const char* id = m_block->raw(i, m_idField)) ids << QByteArray(id).toLongLong();
+    }
+    if (unread.empty()) return;
     const int result = int(m_read.size());
-    QHash<qint64, int> byId;
+    std::vector<std::pair<qint64, size_t>> byId; // the read rows in the order of their ids
     if (!ids.isEmpty()) {
         QStringList columns{QStringLiteral("`id`")};
         for (const QString& c : m_onDemand)
@@ -132,13 +129,17 @@ void Query::readRows(const std::vector<size_t>& blockRows) const {
                                                       Connection::quoteIdent(m_baseTable.toLower()),
                                                       Connection::placeholders(ids.size())),
                                              ids);
-        for (size_t i = 0; i < read->rowCount(); ++i)
-            if (const char* id = read->raw(i, 0)) byId.insert(QByteArray(id).toLongLong(), int(i));
+        byId = read->rowsByInteger(0);
         m_read.push_back(std::move(read));
     }
-    for (size_t i : blockRows) {
-        const char* id = m_block->raw(i, m_idField);
-        m_places[i] = Place{result, id ? byId.value(QByteArray(id).toLongLong(), -1) : -1};
+    for (size_t i : unread) {
+        int row = -1;
+        if (const char* id = m_block->raw(i, m_idField)) {
+            const qint64 key = QByteArray(id).toLongLong();
+            const auto at = std::lower_bound(byId.begin(), byId.end(), std::pair<qint64, size_t>(key, 0));
+            if (at != byId.end() && at->first == key) row = int(at->second);
+        }
+        m_places[i] = Place{result, row};
     }
 }
 

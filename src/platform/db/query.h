@@ -25,8 +25,8 @@ class Query : public DataSet {
     // shows). They follow the statement's own columns; the statement selects
     // the table's id. Set before opening.
     void setColumnsOnDemand(const QStringList& columns) { m_onDemand = columns; }
-    // Reads the columns on demand of these rows (positions in the view) in one
-    // statement, those not read yet.
+    // Reads the columns on demand of these rows (positions in the view) that
+    // are not read yet, in one statement.
     void readOnDemand(const std::vector<int>& rows);
 
   protected:
@@ -40,6 +40,7 @@ class Query : public DataSet {
 
   private:
     void checkUpdatable() const;
+    // Reads the columns on demand of the block's rows not read yet among these.
     void readRows(const std::vector<size_t>& blockRows) const;
     Connection* m_conn = nullptr;
     QString m_sql;
@@ -47,7 +48,6 @@ class Query : public DataSet {
     QString m_baseTable;
     int m_idField = -1;
     QStringList m_onDemand;
-    int m_onDemandFrom = INT_MAX;
     const Result* m_block = nullptr;
     // Where the columns on demand of each row of the block were read: the
     // result and its row (result -1: not read yet; row -1: the row is no
