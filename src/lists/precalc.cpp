@@ -195,10 +195,11 @@ db::ResultPtr selectRecipeLines(db::Connection& conn, const db::ResultPtr& menuL
         codes << code;
     }
     if (codes.isEmpty()) return nullptr;
-    return conn.select(QStringLiteral("SELECT 2, t.KOD, t.id, NULL, NULL, NULL, NULL, t.NEV, t.KESZLET, "
-                                      "t.EGYSEGAR, t.MEGYSEG, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-                                      "t.CIKKSZAM, t.HULLADEK, NULL FROM recepttet t WHERE t.KOD IN (%1)")
-                           .arg(db::Connection::placeholders(codes.size())),
+    return conn.select(db::Connection::statisticsOnly(
+                           QStringLiteral("SELECT 2, t.KOD, t.id, NULL, NULL, NULL, NULL, t.NEV, t.KESZLET, "
+                                          "t.EGYSEGAR, t.MEGYSEG, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                                          "t.CIKKSZAM, t.HULLADEK, NULL FROM recepttet t WHERE t.KOD IN (%1)")
+                               .arg(db::Connection::placeholders(codes.size()))),
                        codes);
 }
 

@@ -74,7 +74,8 @@ QStringList writeWorkColumn(db::Connection& conn, const QString& table, const QS
         take(held);
         if (!doubledParams.isEmpty())
             take(conn.select(
-                QStringLiteral("SELECT id, KOD, %1 FROM %2 WHERE KOD IN (%3)").arg(c, t, doubledMarks),
+                db::Connection::statisticsOnly(
+                    QStringLiteral("SELECT id, KOD, %1 FROM %2 WHERE KOD IN (%3)").arg(c, t, doubledMarks)),
                 doubledParams));
         QString codes;
         QVariantList params;
@@ -84,8 +85,10 @@ QStringList writeWorkColumn(db::Connection& conn, const QString& table, const QS
             params << code;
         }
         if (!codes.isEmpty())
-            take(conn.select(QStringLiteral("SELECT id, KOD, %1 FROM %2 WHERE KOD IN (%3)").arg(c, t, codes),
-                             params));
+            take(conn.select(
+                db::Connection::statisticsOnly(
+                    QStringLiteral("SELECT id, KOD, %1 FROM %2 WHERE KOD IN (%3)").arg(c, t, codes)),
+                params));
         std::vector<std::pair<qint64, double>> changes;
         for (const Row& row : rows) {
             const double target = first.value(row.key) == row.id ? sums.value(row.key) : 0.0;

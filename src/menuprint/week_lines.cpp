@@ -69,13 +69,12 @@ QHash<QString, RecipeHead> loadRecipeHeads(db::Connection& conn, const QStringLi
         for (const QString& c : part)
             params << c;
         QStringList marks(part.size(), QStringLiteral("?"));
-        // A week names dozens of recipes: the optimizer's index dive for
-        // each code costs more than the look-ups themselves.
+        // A week names dozens of recipes.
         db::Query q(
-            QStringLiteral("SET STATEMENT eq_range_index_dive_limit = 1 FOR "
-                           "SELECT id, KOD, NEV, ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, ALER8, "
-                           "ALER9 FROM receptfej WHERE KOD IN (%1)")
-                .arg(marks.join(QStringLiteral(", "))),
+            db::Connection::statisticsOnly(
+                QStringLiteral("SELECT id, KOD, NEV, ALER1, ALER2, ALER3, ALER4, ALER5, ALER6, ALER7, "
+                               "ALER8, ALER9 FROM receptfej WHERE KOD IN (%1)")
+                    .arg(marks.join(QStringLiteral(", ")))),
             params);
         q.setConnection(&conn);
         q.open();

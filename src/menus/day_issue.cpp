@@ -74,9 +74,9 @@ QHash<QString, Recipe> loadRecipes(db::Connection& conn, const QStringList& code
             params << c;
         }
     const auto heads = conn.select(
-        kStatisticsOnly +
+        db::Connection::statisticsOnly(
             QStringLiteral("SELECT KOD, NEV, ADAGSZAM FROM receptfej WHERE KOD IN (%1) ORDER BY id")
-                .arg(placeholders(params.size())),
+                .arg(placeholders(params.size()))),
         params);
     for (size_t i = 0; i < heads->rowCount(); ++i) {
         const QString kod = heads->value(i, 0).toString();
@@ -89,11 +89,11 @@ QHash<QString, Recipe> loadRecipes(db::Connection& conn, const QStringList& code
         out.insert(key, std::move(r));
     }
     const auto lines = conn.select(
-        kStatisticsOnly +
+        db::Connection::statisticsOnly(
             QStringLiteral(
                 "SELECT KOD, CIKKSZAM, NEV, ITJ, MEGYSEG, KESZLET, AFA, HULLADEK, %1 FROM recepttet "
                 "WHERE KOD IN (%2) ORDER BY id")
-                .arg(nutrientList(""), placeholders(params.size())),
+                .arg(nutrientList(""), placeholders(params.size()))),
         params);
     for (size_t i = 0; i < lines->rowCount(); ++i) {
         auto it = out.find(recipes::codeKey(lines->value(i, 0).toString()));

@@ -301,18 +301,14 @@ void storeFlyer(db::Connection& conn, const FlyerWeeks& weeks) {
     for (const ValueColumn& v : kValues)
         columns << QString::fromLatin1(v.column);
     const QString marks = db::Connection::rowPlaceholders(columns.size());
-    QStringList set;
-    for (const QString& c : columns.mid(1))
-        set << QStringLiteral("%1 = VALUES(%1)").arg(c);
-    const QString updates = set.join(QStringLiteral(", "));
     try {
         // The whole write in one visit of the database thread.
         db::DbThread::instance().call([&] {
             db::TableLock lock(conn, {kTables[0], kTables[1]});
             for (int w = 0; w < 2; ++w) {
-                // The rows take the numbers 1, 2, … in their order and overwrite
-                // the rows of those numbers; emptying the table would rebuild
-                // its files each time.
+                // The rows take the numbers 1, 2, … in their order. Emptying
+                // the table and writing the rows anew costs less than
+                // overwriting rows of other lengths in place.
                 QVariantList params;
                 QStringList rows;
                 qint64 id = 0;
@@ -322,14 +318,13 @@ void storeFlyer(db::Connection& conn, const FlyerWeeks& weeks) {
                         params << r.*v.value;
                     rows << marks;
                 }
+                conn.exec(QStringLiteral("DELETE FROM %1").arg(kTables[w]));
                 // The same statement each time: prepared once, reused.
                 if (!rows.isEmpty())
-                    conn.execPrepared(
-                        QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON DUPLICATE KEY UPDATE %4")
-                            .arg(kTables[w], columns.join(QStringLiteral(", ")),
-                                 rows.join(QStringLiteral(", ")), updates),
-                        params);
-                conn.execPrepared(QStringLiteral("DELETE FROM %1 WHERE id > ?").arg(kTables[w]), {id});
+                    conn.execPrepared(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                          .arg(kTables[w], columns.join(QStringLiteral(", ")),
+                                               rows.join(QStringLiteral(", "))),
+                                      params);
             }
         });
     } catch (const db::DbError& e) {

@@ -129,9 +129,9 @@ QHash<QString, Sums> wasteCorrectedSums(db::Connection& conn, const RecipeHeads&
     for (const MenuNutrient& n : menuNutrients())
         cols << QLatin1String(n.recipe);
     const auto lines = conn.select(
-        kStatisticsOnly +
+        db::Connection::statisticsOnly(
             QStringLiteral("SELECT %1 FROM recepttet FORCE INDEX (kod_tapanyag) WHERE KOD IN (%2)")
-                .arg(cols.join(QStringLiteral(", ")), placeholders(params.size())),
+                .arg(cols.join(QStringLiteral(", ")), placeholders(params.size()))),
         params);
 
     // The key of a code column, computed once for a run of equal texts.

@@ -67,11 +67,11 @@ RecipeHeads RecipeHeads::load(db::Connection& conn, const QStringList& codes, Re
         params << c;
     }
     if (params.isEmpty()) return out;
-    const auto r =
-        conn.select(kStatisticsOnly + QStringLiteral("SELECT %1 FROM receptfej WHERE KOD IN (%2)")
-                                          .arg(read == Read::Values ? kHeadColumns : kSavingColumns,
-                                               placeholders(params.size())),
-                    params);
+    const auto r = conn.select(
+        db::Connection::statisticsOnly(
+            QStringLiteral("SELECT %1 FROM receptfej WHERE KOD IN (%2)")
+                .arg(read == Read::Values ? kHeadColumns : kSavingColumns, placeholders(params.size()))),
+        params);
     for (size_t i = 0; i < r->rowCount(); ++i) {
         RecipeHead h = headAt(*r, i);
         const QString key = recipes::codeKey(h.kod);

@@ -39,9 +39,10 @@ MonthWaste MonthWaste::load(db::Connection& conn, const QStringList& articleCode
     const auto r =
         scan ? conn.select(
                    QStringLiteral("SELECT id, KOD, %1 FROM cikktorzs FORCE INDEX (kod_hulladek)").arg(column))
-             : conn.select(kStatisticsOnly + QStringLiteral("SELECT id, KOD, %1 FROM cikktorzs "
-                                                            "FORCE INDEX (kod_hulladek) WHERE KOD IN (%2)")
-                                                 .arg(column, placeholders(params.size())),
+             : conn.select(db::Connection::statisticsOnly(
+                               QStringLiteral("SELECT id, KOD, %1 FROM cikktorzs "
+                                              "FORCE INDEX (kod_hulladek) WHERE KOD IN (%2)")
+                                   .arg(column, placeholders(params.size()))),
                            params);
     QByteArray lastRaw;
     QString lastKey;

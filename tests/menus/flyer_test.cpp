@@ -121,10 +121,20 @@ TEST_F(Flyer, TheLunchesLandInTheirRowsWithEveryAllergen) {
     const menus::FlyerCollection longer = menus::collectFlyer(*conn, kFirst, QStringLiteral("101"));
     EXPECT_EQ(longer.weeks[0][6].nev.size(), 120);
 
-    // The tables keep the last collection, in order.
+    // The tables keep the last collection, in order: nothing of an earlier
+    // one with longer names or more rows stays.
+    menus::FlyerWeeks earlier = longer.weeks;
+    earlier[1].push_back(earlier[1].back());
+    menus::storeFlyer(*conn, earlier);
     menus::storeFlyer(*conn, c.weeks);
     const menus::FlyerWeeks stored = menus::loadFlyer(*conn);
     ASSERT_EQ(stored[0].size(), 18u);
+    ASSERT_EQ(stored[1].size(), 18u);
+    for (size_t w = 0; w < 2; ++w)
+        for (size_t i = 0; i < 18; ++i) {
+            EXPECT_EQ(stored[w][i].datmenukod, c.weeks[w][i].datmenukod);
+            EXPECT_EQ(stored[w][i].nev, c.weeks[w][i].nev);
+        }
     EXPECT_EQ(stored[0][0].nev, monday.nev);
     EXPECT_EQ(stored[0][0].alergenek, monday.alergenek);
     EXPECT_DOUBLE_EQ(stored[0][0].energia, 1254);

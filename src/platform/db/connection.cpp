@@ -458,6 +458,10 @@ QString Connection::rowPlaceholders(qsizetype n) {
     return QLatin1Char('(') + placeholders(n) + QLatin1Char(')');
 }
 
+QString Connection::statisticsOnly(const QString& select) {
+    return QStringLiteral("SET STATEMENT eq_range_index_dive_limit = 1 FOR ") + select;
+}
+
 QString Connection::likeEscaped(const QString& text) {
     QString out = text;
     out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));

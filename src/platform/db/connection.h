@@ -116,6 +116,12 @@ class Connection {
     // one row of a multi-row INSERT.
     static QString placeholders(qsizetype n);
     static QString rowPlaceholders(qsizetype n);
+    // The statement with a prefix that has the server cost a long IN list
+    // over an indexed column from the index statistics instead of looking
+    // into the index once per value, which takes longer than reading the
+    // rows. For a statement of one table: it chooses between the index and a
+    // scan, never what is read.
+    static QString statisticsOnly(const QString& select);
 
   private:
     void check(int rc, const QString& sql);
