@@ -276,11 +276,15 @@ QString vatInt(const QString& expr) {
         .arg(expr);
 }
 
-QString firstRowJoin(const QString& table, const QString& key, const QString& alias, const QString& on) {
+QString firstRowIdJoin(const QString& table, const QString& key, const QString& alias, const QString& on) {
     return QStringLiteral(
-               " LEFT JOIN (SELECT %2 AS k, MIN(id) AS mid FROM %1 GROUP BY %2) %3_k ON %3_k.k = %4"
-               " LEFT JOIN %1 %3 ON %3.id = %3_k.mid")
+               " LEFT JOIN (SELECT %2 AS k, MIN(id) AS mid FROM %1 GROUP BY %2) %3_k ON %3_k.k = %4")
         .arg(table, key, alias, on);
+}
+
+QString firstRowJoin(const QString& table, const QString& key, const QString& alias, const QString& on) {
+    return firstRowIdJoin(table, key, alias, on) +
+           QStringLiteral(" LEFT JOIN %1 %2 ON %2.id = %2_k.mid").arg(table, alias);
 }
 
 QString shortDate(const QString& expr) {

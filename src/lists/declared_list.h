@@ -109,6 +109,8 @@ QString vatInt(const QString& expr);
 // Joins the first row (by id) of `table` whose `key` equals `on` (whole key,
 // case and trailing blanks ignored) as `alias`.
 QString firstRowJoin(const QString& table, const QString& key, const QString& alias, const QString& on);
+// Its first half: `alias`_k.mid is the id of that row (NULL without one).
+QString firstRowIdJoin(const QString& table, const QString& key, const QString& alias, const QString& on);
 // A date as the short-date text "yyyy.mm.dd.".
 QString shortDate(const QString& expr);
 // The signed quantity of a correction line: kinds beginning with "1" raise the stock.

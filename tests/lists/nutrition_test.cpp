@@ -150,6 +150,8 @@ TEST_F(Nutrition, FootersShareTheSumsAndColourAgainstTheLimits) {
     dish("2019.06.03", "400", "3 Ebéd", kExample);
     dish("2019.06.03", "500", "3 Ebéd", kExample);
     dish("2019.06.04", "100", "3 Ebéd", kExample); // another day
+    // A later row of a code the server takes for the same: the first one speaks.
+    conn->exec("INSERT INTO munkaszamok (kod, nev, ener_tol, ener_ig) VALUES ('200 ', 'Másik', 1, 2)");
 
     Tnapienergialistarecept list(oneDay("2019.06.03"));
     const report::Document& doc = prepared(list);
@@ -165,6 +167,9 @@ TEST_F(Nutrition, FootersShareTheSumsAndColourAgainstTheLimits) {
     EXPECT_EQ(named(doc, "munkaszam_energia_kcal"),
               QStringList({"1500,00", "500,00", "500,00", "500,00", "500,00"}));
     EXPECT_EQ(named(doc, "munkaszam_a_energia").value(1), "400,00-500,00");
+    EXPECT_EQ(named(doc, "munkaszam_a_energia").value(4), "0,00-0,00"); // no row of limits
+    EXPECT_EQ(named(doc, "munkaszam_msznev"),
+              QStringList({"Csoport 100", "Csoport 200", "Csoport 300", "Csoport 400", ""}));
     const QColor black(Qt::black), red(Qt::red);
     EXPECT_EQ(colourOf(doc, "munkaszam_energia_kcal", 1), black); // equal to the upper limit
     EXPECT_EQ(colourOf(doc, "munkaszam_energia_kcal", 2), red);   // below the lower
@@ -220,6 +225,7 @@ TEST_F(Nutrition, IssueDocumentsArePerPortion) {
     EXPECT_EQ(named(doc, "energia_kcal"), QStringList({"500"}));
     EXPECT_EQ(named(doc, "feherje_adag"), QStringList({"20,000"}));
     EXPECT_EQ(named(doc, "munkaszam_cukorenergia"), QStringList({"12,3"}));
+    EXPECT_EQ(named(doc, "munkaszam_msznev"), QStringList({"Csoport 1234"}));
 
     // No portions: zeros, still a line of its own.
     c.workNumber.clear();

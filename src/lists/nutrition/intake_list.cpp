@@ -37,35 +37,52 @@ QString sumName(const QString& level, const QString& field) {
 }
 } // namespace
 
-Limits rowLimits(db::DataSet& ds) {
-    auto v = [&ds](const char* name) {
-        const db::Field f = ds.findField(QString::fromLatin1(name));
-        return f.isValid() ? f.asFloat() : 0.0;
-    };
-    Limits l;
-    l.enerTol = v("k_energia");
-    l.enerIg = v("a_energia");
-    l.fehszIg = v("a_feherje");
-    l.zsirszIg = v("a_zsir");
-    l.szenszIg = v("a_szenhidrat");
-    l.hckszIg = v("a_cukor");
-    l.soszIg = v("a_so");
-    l.t1Ig = v("a_kalcium");
-    l.t2Ig = v("a_koleszterin");
-    return l;
-}
+namespace {
+const QString kWorkNumberId = QStringLiteral("mszid");
+const QString kWorkNumberName = QStringLiteral("msznev");
+} // namespace
 
-QString limitColumns(const QString& a) {
-    return QStringLiteral("IFNULL(%1.nev, '') AS msznev, IFNULL(%1.ener_ig, 0) AS a_energia, "
-                          "IFNULL(%1.ener_tol, 0) AS k_energia, IFNULL(%1.fehsz_ig, 0) AS a_feherje, "
-                          "IFNULL(%1.zsirsz_ig, 0) AS a_zsir, IFNULL(%1.szensz_ig, 0) AS a_szenhidrat, "
-                          "IFNULL(%1.hcksz_ig, 0) AS a_cukor, IFNULL(%1.sosz_ig, 0) AS a_so, "
-                          "IFNULL(%1.t1_ig, 0) AS a_kalcium, IFNULL(%1.t2_ig, 0) AS a_koleszterin")
-        .arg(a);
+QString limitKeyColumn(const QString& alias) {
+    return QStringLiteral("%1_k.mid AS %2").arg(alias, kWorkNumberId);
 }
 
 QString limitJoin(const QString& alias, const QString& on) {
-    return lists::sql::firstRowJoin(QStringLiteral("munkaszamok"), QStringLiteral("kod"), alias, on);
+    return lists::sql::firstRowIdJoin(QStringLiteral("munkaszamok"), QStringLiteral("kod"), alias, on);
+}
+
+void IntakeList::readWorkNumbers() {
+    m_workNumbers.clear();
+    m_workNumbersRead = true;
+    if (!m_rows->findField(kWorkNumberId).isValid()) return;
+    const db::ResultPtr r = db::Connection::main().select(QStringLiteral(
+        "SELECT id, IFNULL(nev, ''), IFNULL(ener_tol, 0), IFNULL(ener_ig, 0), IFNULL(fehsz_ig, 0), "
+        "IFNULL(zsirsz_ig, 0), IFNULL(szensz_ig, 0), IFNULL(hcksz_ig, 0), IFNULL(sosz_ig, 0), "
+        "IFNULL(t1_ig, 0), IFNULL(t2_ig, 0) FROM munkaszamok "
+        "WHERE id IN (SELECT MIN(id) FROM munkaszamok GROUP BY kod)"));
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        WorkNumber& w = m_workNumbers[r->value(i, 0).toLongLong()];
+        w.name = r->value(i, 1).toString();
+        double* const limits[] = {&w.limits.enerTol,  &w.limits.enerIg,   &w.limits.fehszIg,
+                                  &w.limits.zsirszIg, &w.limits.szenszIg, &w.limits.hckszIg,
+                                  &w.limits.soszIg,   &w.limits.t1Ig,     &w.limits.t2Ig};
+        for (int c = 0; c < int(std::size(limits)); ++c)
+            *limits[c] = r->value(i, 2 + c).toDouble();
+    }
+}
+
+const IntakeList::WorkNumber& IntakeList::rowWorkNumber() {
+    static const WorkNumber none;
+    if (!m_workNumbersRead) readWorkNumbers();
+    const db::Field id = m_rows->findField(kWorkNumberId);
+    if (!id.isValid() || id.isNull()) return none;
+    const auto it = m_workNumbers.constFind(id.asInteger());
+    return it == m_workNumbers.constEnd() ? none : *it;
+}
+
+double IntakeList::rowLimit(const QString& field) {
+    const Limits& l = rowWorkNumber().limits;
+    return field.compare(QStringLiteral("k_energia"), Qt::CaseInsensitive) == 0 ? l.enerTol
+                                                                                : upperLimit(l, field);
 }
 
 IntakeList::IntakeList(const IntakeDecl& decl, const IntakeSource& source)
@@ -83,6 +100,7 @@ void IntakeList::setTotalsOnly(bool on) {
 db::Query& IntakeList::openRows() {
     if (m_rows->isActive()) m_rows->close();
     m_rows->open();
+    m_workNumbersRead = false;
     m_rows->first();
     return *m_rows;
 }
@@ -141,7 +159,6 @@ QVariant IntakeList::footValue(const Level& level, const NumCol& c) {
 }
 
 void IntakeList::buildLevel(report::Group& g, const Level& level) {
-    db::Query* rows = m_rows.get();
     const double w = pageWidth();
     Band& head = g.header();
     head.name = level.name + QStringLiteral("fej");
@@ -153,10 +170,13 @@ void IntakeList::buildLevel(report::Group& g, const Level& level) {
         // The name takes the row when no limits print beside it; beside the
         // limits a long name wraps.
         const double width = hx == 0 ? 22 : (level.limits ? m_textWidth - 23 : w - hx);
-        Element& e = head.dataText(f, {hx, 0.5, width, kLine});
+        const QRectF box{hx, 0.5, width, kLine};
+        Element& e = f.compare(kWorkNumberName, Qt::CaseInsensitive) == 0
+                         ? head.expression([this] { return rowWorkNumber().name; }, box)
+                         : head.dataText(f, box);
         e.name = level.name + QLatin1Char('_') + lower(f);
         e.font.bold = true;
-        if (f.compare(QStringLiteral("msznev"), Qt::CaseInsensitive) == 0) e.font.italic = true;
+        if (f.compare(kWorkNumberName, Qt::CaseInsensitive) == 0) e.font.italic = true;
         if (hx > 0) names.push_back(&e);
         hx += width + 1;
     }
@@ -171,22 +191,21 @@ void IntakeList::buildLevel(report::Group& g, const Level& level) {
                 const QString mask = c.headMask, low = c.headLow, high = c.head;
                 // Both limits need room: the box grows to the left.
                 e = &head.expression(
-                    [rows, mask, low, high] {
-                        return report::formatValue(mask, rows->field(low).asFloat()) + QStringLiteral("-") +
-                               report::formatValue(mask, rows->field(high).asFloat());
+                    [this, mask, low, high] {
+                        return report::formatValue(mask, rowLimit(low)) + QStringLiteral("-") +
+                               report::formatValue(mask, rowLimit(high));
                     },
                     box.adjusted(-box.width(), 0, 0, 0), QString(), Qt::AlignRight);
             } else {
                 const QString f = c.head;
-                e = &head.expression([rows, f] { return rows->field(f).asFloat(); }, box, c.headMask,
-                                     Qt::AlignRight);
+                e = &head.expression([this, f] { return rowLimit(f); }, box, c.headMask, Qt::AlignRight);
             }
             e->name = level.name + QLatin1Char('_') + lower(c.head);
             e->font.bold = true;
         }
     }
     if (level.colour) {
-        head.beforePrint = [this, rows](Band&, bool&) { m_limits = rowLimits(*rows); };
+        head.beforePrint = [this](Band&, bool&) { m_limits = rowWorkNumber().limits; };
     }
     lists::growingRow(head, names, headRule);
 

@@ -114,19 +114,32 @@ class IntakeList : public ListFrame {
     // Days with lines of the group the rows stand on (at least 1).
     int servedDays(const Level& level) const;
 
+    // The name and limits of a work number's first row in `munkaszamok`.
+    struct WorkNumber {
+        QString name;
+        Limits limits;
+    };
+    // The work numbers the rows name (column "mszid"), read once an opening
+    // when a header first asks.
+    void readWorkNumbers();
+    const WorkNumber& rowWorkNumber(); // of the row the rows stand on
+    // A limit the group header prints ("a_energia", "k_energia", ...).
+    double rowLimit(const QString& field);
+
     IntakeDecl m_decl;
     std::unique_ptr<db::Query> m_rows;
+    QHash<qint64, WorkNumber> m_workNumbers; // by the id of their row
+    bool m_workNumbersRead = false;
     Limits m_limits;                  // of the work-number group being printed
     QHash<QString, int> m_servedDays; // by group key, for the levels that divide by them
     double m_textWidth = 0;
     double m_scale = 1;
 };
 
-// The limits of the current row's work number (lookup columns a_energia, k_energia, ...).
-Limits rowLimits(db::DataSet& ds);
-
-// SQL columns of the work-number name and limits looked up by whole code.
-QString limitColumns(const QString& alias);
+// The SQL column "mszid" and its join: the id of the first row of
+// `munkaszamok` (by id) whose code the server takes for `on`. The list reads
+// those rows' names ("msznev") and limits once, not with every line.
+QString limitKeyColumn(const QString& alias);
 QString limitJoin(const QString& alias, const QString& on);
 
 } // namespace nutrition

@@ -31,7 +31,8 @@ void addFloats(db::DataSet& ds, const char* const* names, size_t count) {
 }
 
 // Field positions by name, found once per dataset and field list: the
-// calculation runs for every row fetched.
+// calculation runs for every row fetched. Every row asks for the same names
+// in the same order: the one after the last found is looked at first.
 class FieldPositions {
   public:
     int at(db::DataSet& ds, const char* name) {
@@ -40,10 +41,17 @@ class FieldPositions {
             m_ds = &ds;
             m_count = ds.fieldCount();
         }
-        for (const auto& [n, i] : m_positions)
-            if (n == name) return i;
+        if (m_next >= m_positions.size()) m_next = 0;
+        if (m_next < m_positions.size() && m_positions[m_next].first == name)
+            return m_positions[m_next++].second;
+        for (size_t k = 0; k < m_positions.size(); ++k)
+            if (m_positions[k].first == name) {
+                m_next = k + 1;
+                return m_positions[k].second;
+            }
         const int i = ds.field(QString::fromLatin1(name)).index(); // throws when absent
         m_positions.emplace_back(name, i);
+        m_next = m_positions.size();
         return i;
     }
 
@@ -51,6 +59,7 @@ class FieldPositions {
     const db::DataSet* m_ds = nullptr;
     int m_count = -1;
     std::vector<std::pair<const char*, int>> m_positions;
+    size_t m_next = 0;
 };
 
 // The row being calculated, its fields by name.

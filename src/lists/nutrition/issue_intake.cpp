@@ -122,12 +122,13 @@ IntakeSource issueSource(IssueMember m, const IssueChoice& c) {
                        "%1.T1, %1.T2, %1.TELE_ZSIR, %1.TRAN_ZSIR");
     if (m == IssueMember::Lines) {
         s.sql = QStringLiteral("SELECT l.KOD, l.AVKOD, l.CIKKSZAM, l.NEV, l.KESZLET, l.DATUM, %1, "
-                               "IFNULL(h.ADAGSZAM, 0) AS adagszam, IFNULL(m.nev, '') AS msznev "
+                               "IFNULL(h.ADAGSZAM, 0) AS adagszam, %4 "
                                "FROM mktet l %2 %3 WHERE l.DATUM = ? ORDER BY l.id")
                     .arg(nutrients.arg(QStringLiteral("l")),
                          lists::sql::firstRowJoin(QStringLiteral("mszkifej"), QStringLiteral("KOD"),
                                                   QStringLiteral("h"), QStringLiteral("l.KOD")),
-                         limitJoin(QStringLiteral("m"), QStringLiteral("l.AVKOD")));
+                         limitJoin(QStringLiteral("m"), QStringLiteral("l.AVKOD")),
+                         limitKeyColumn(QStringLiteral("m")));
         s.params = {c.from};
         s.fields = [](db::DataSet& ds) { addIssueLineFields(ds); };
         return s;
@@ -149,7 +150,7 @@ IntakeSource issueSource(IssueMember m, const IssueChoice& c) {
     }
     s.sql = QStringLiteral("SELECT h.KOD, h.AVKOD, h.DATUM, h.BIZSZAM, h.AVNEV, h.ADAGSZAM, %1, %2 "
                            "FROM mszkifej h %3 WHERE %4 ORDER BY h.AVKOD, %5h.BIZSZAM, h.AVNEV, h.id")
-                .arg(nutrients.arg(QStringLiteral("h")), limitColumns(QStringLiteral("m")),
+                .arg(nutrients.arg(QStringLiteral("h")), limitKeyColumn(QStringLiteral("m")),
                      limitJoin(QStringLiteral("m"), QStringLiteral("h.AVKOD")), where,
                      range ? QStringLiteral("h.DATUM, ") : QString());
     const bool divide = !range || c.divide;

@@ -244,7 +244,7 @@ IntakeSource menuSource(MenuMember m, const MenuChoice& c) {
                        "SUBSTRING(IFNULL(l.ETKNAPSZAK, ''), 3, 8) AS etkjelleg, "
                        "l.ENERGIA, l.FEHERJE, l.ZSIR, l.SZENHIDRAT, l.CUKOR, l.KOLESZTERI, l.SO, l.T1, l.T2, "
                        "l.TELE_ZSIR, l.TRAN_ZSIR, %1 FROM etlaptet l %2 WHERE %3 ORDER BY %4")
-            .arg(limitColumns(QStringLiteral("m")),
+            .arg(limitKeyColumn(QStringLiteral("m")),
                  limitJoin(QStringLiteral("m"), QStringLiteral("l.MUNKASZAM")), where, order);
     const Variant v = variantOf(m);
     s.fields = [v](db::DataSet& ds) { addMenuLineFields(ds, v); };
