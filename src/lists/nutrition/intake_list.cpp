@@ -54,7 +54,7 @@ void IntakeList::readWorkNumbers() {
     m_workNumbers.clear();
     m_workNumbersRead = true;
     if (!m_rows->findField(kWorkNumberId).isValid()) return;
-    const db::ResultPtr r = db::Connection::main().select(QStringLiteral(
+    const db::ResultPtr r = m_rows->connection().select(QStringLiteral(
         "SELECT id, IFNULL(nev, ''), IFNULL(ener_tol, 0), IFNULL(ener_ig, 0), IFNULL(fehsz_ig, 0), "
         "IFNULL(zsirsz_ig, 0), IFNULL(szensz_ig, 0), IFNULL(hcksz_ig, 0), IFNULL(sosz_ig, 0), "
         "IFNULL(t1_ig, 0), IFNULL(t2_ig, 0) FROM munkaszamok "
@@ -171,12 +171,12 @@ void IntakeList::buildLevel(report::Group& g, const Level& level) {
         // limits a long name wraps.
         const double width = hx == 0 ? 22 : (level.limits ? m_textWidth - 23 : w - hx);
         const QRectF box{hx, 0.5, width, kLine};
-        Element& e = f.compare(kWorkNumberName, Qt::CaseInsensitive) == 0
-                         ? head.expression([this] { return rowWorkNumber().name; }, box)
-                         : head.dataText(f, box);
+        const bool name = f.compare(kWorkNumberName, Qt::CaseInsensitive) == 0;
+        Element& e =
+            name ? head.expression([this] { return rowWorkNumber().name; }, box) : head.dataText(f, box);
         e.name = level.name + QLatin1Char('_') + lower(f);
         e.font.bold = true;
-        if (f.compare(kWorkNumberName, Qt::CaseInsensitive) == 0) e.font.italic = true;
+        if (name) e.font.italic = true;
         if (hx > 0) names.push_back(&e);
         hx += width + 1;
     }
