@@ -49,8 +49,25 @@ bool blockTimes() {
 
 int g_blockCall = 0; // timed blocks so far: each medianSeconds, each side of a turn
 
+// bench/run's making pass (PELVAR_BENCH_PREPARE set): each program makes the
+// kept kitchen it needs first, or meets its first timing, and ends there, so
+// that no figure of the timed pass after it shares the machine with a
+// kitchen being generated.
+bool preparing() {
+    static const bool on = qEnvironmentVariableIsSet("PELVAR_BENCH_PREPARE");
+    return on;
+}
+
+// The end of a program in the making pass; the server is stopped at exit.
+void endIfPreparing() {
+    if (!preparing()) return;
+    std::fflush(stdout);
+    std::exit(0);
+}
+
 // Runs f timed; the seconds it took.
 double timedRun(const std::function<void()>& f, const QByteArray& label) {
+    endIfPreparing();
     const double start = blockTimes() ? monotonicNow() : 0;
     QElapsedTimer timer;
     timer.start();
@@ -132,6 +149,7 @@ std::map<std::pair<double, double>, double>& sidesRatios() {
 
 std::pair<double, double> middleTurn(const std::vector<double>& measured,
                                      const std::vector<double>& baseline) {
+    endIfPreparing();
     const size_t n = std::min(measured.size(), baseline.size());
     if (n == 0) return {0, 0};
     std::vector<size_t> turns(n);
@@ -194,6 +212,7 @@ void RowCopies::empty() {
 }
 
 void report(const QString& name, double measured, double baseline, double goal, const QStringList& values) {
+    endIfPreparing();
     const double ratio = baseline > 0 ? measured / baseline : 0;
     QStringList items = values;
     const auto sides = sidesRatios().find({measured, baseline});
@@ -313,6 +332,7 @@ fixtures::KitchenCounts kitchen(db::Connection& conn, const fixtures::KitchenSiz
         const QList<QByteArray> values = countsFile.readAll().split(' ');
         for (int i = 0; countField(counts, i); ++i)
             *countField(counts, i) = values.value(i).toInt();
+        endIfPreparing();
         copyFiles(kept, databaseFolder(conn));
         conn.exec(QStringLiteral("FLUSH TABLES"));
         conn.invalidateColumns();
@@ -334,6 +354,7 @@ fixtures::KitchenCounts kitchen(db::Connection& conn, const fixtures::KitchenSiz
         QDir(kept.path()).removeRecursively();
         QDir().rename(temp, kept.path());
     }
+    endIfPreparing();
     return counts;
 }
 
