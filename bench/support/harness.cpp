@@ -52,15 +52,10 @@ int g_blockCall = 0; // timed blocks so far: each medianSeconds, each side of a 
 // bench/run's making pass (PELVAR_BENCH_PREPARE set): each program makes the
 // kept kitchen it needs first, or meets its first timing, and ends there, so
 // that no figure of the timed pass after it shares the machine with a
-// kitchen being generated.
-bool preparing() {
-    static const bool on = qEnvironmentVariableIsSet("PELVAR_BENCH_PREPARE");
-    return on;
-}
-
-// The end of a program in the making pass; the server is stopped at exit.
+// kitchen being generated. The server is stopped at exit.
 void endIfPreparing() {
-    if (!preparing()) return;
+    static const bool preparing = qEnvironmentVariableIsSet("PELVAR_BENCH_PREPARE");
+    if (!preparing) return;
     std::fflush(stdout);
     std::exit(0);
 }
