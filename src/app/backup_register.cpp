@@ -5,7 +5,6 @@
 #include "app/fmentes1.h"
 #include "app/fmentes_zip.h"
 #include "app/fooldal.h"
-#include "app/mainmenu.h"
 #include "app/register_all.h"
 #include "common/registry.h"
 
@@ -22,7 +21,7 @@ void registerBackupForms() {
     registry::addLauncher(QStringLiteral("Button8Click"), [] { quickBackup(); });
     registry::addLauncher(QStringLiteral("Button9Click"), [] {
         const QString caption = toggleAutoBackup();
-        if (Fooldal() && Fooldal()->Button9) Fooldal()->Button9->setText(mainmenu::shownCaption(caption));
+        if (Fooldal()) Fooldal()->showAutoBackup(caption);
     });
     registry::addLauncher(QStringLiteral("Adatmentsksztse1Click"), [] { Tfmentes_zip::launch(); });
     registry::addLauncher(QStringLiteral("Adatmentsbetltse1Click"), [] {

@@ -304,6 +304,14 @@ QAbstractButton* TFooldal::button(const QString& name) const {
     return findChild<QAbstractButton*>(name);
 }
 
+void TFooldal::showOwner(const QString& line) {
+    Labtulajdonos->setText(line);
+}
+
+void TFooldal::showAutoBackup(const QString& caption) {
+    if (Button9) Button9->setText(mainmenu::shownCaption(caption));
+}
+
 void TFooldal::setMenusEnabled(const QStringList& captions, bool on) {
     const std::vector<mainmenu::Item>& tree = mainmenu::tree();
     for (qsizetype i = 0; i < topItems.size() && i < qsizetype(tree.size()); ++i)
@@ -432,7 +440,7 @@ void TFooldal::formCreate() {
     mkodverem.clear();
     db::Connection& conn = db::Connection::main();
     settingsload::loadProgramSettings(conn);
-    Labtulajdonos->setText(settingsload::ownerLine());
+    showOwner(settingsload::ownerLine());
     session::current().adatbazisutvonal =
         QDir(workDir()).filePath(QStringLiteral("data/") + conn.database()) + '/';
     Ladatbazis_path->setText(session::current().adatbazisutvonal);

@@ -107,6 +107,10 @@ class TFooldal : public ui::Form, public shell::Window {
     // Enables each menu item and button whose handler is registered and
     // disables the others (items without a handler stay enabled).
     void refreshLaunchers();
+    // The owner's line at the top of the window (settingsload::ownerLine).
+    void showOwner(const QString& line);
+    // The caption of the automatic backup's button, as its menu data spells it.
+    void showAutoBackup(const QString& caption);
 
     // --- components
     TPropSaveFile* PSFile; // the program's property file (ini beside the executable)

@@ -3,6 +3,7 @@
 #include "app/fooldal.h"
 #include "common/paramdialog.h"
 #include "common/settings.h"
+#include "common/settings_load.h"
 #include "common/settingsrules.h"
 #include "common/widgetevents.h"
 #include "components/tcolor.h"
@@ -421,9 +422,7 @@ void TFregistracio::formClose(CloseAction& action) {
     session::current().tulajcim = Table1->field(QStringLiteral("CIM")).asString();
     session::current().tulajvaros = Table1->field(QStringLiteral("VAROS")).asString();
     session::current().alairasszoveg = Table1->field(QStringLiteral("ALAIRAS")).asString();
-    if (Fooldal())
-        Fooldal()->Labtulajdonos->setText(session::current().tulajnev + ' ' + session::current().tulajvaros +
-                                          ' ' + session::current().tulajcim);
+    if (Fooldal()) Fooldal()->showOwner(settingsload::ownerLine());
     // The fields keep their values while the farewell shows: blanked fields would look like lost data.
     if (!m_thanked) {
         m_thanked = true;

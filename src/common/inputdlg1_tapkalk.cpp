@@ -93,6 +93,10 @@ void Tinputdlg1_tapkalk::showWorkNumber(const QString& code, const QString& name
     mkorcsoport_nev->setText(name);
 }
 
+void Tinputdlg1_tapkalk::showPortionSwitch(bool shown) {
+    Chk_adagosztas->setVisible(shown);
+}
+
 void Tinputdlg1_tapkalk::confirm() {
     bitbtn1->click();
 }

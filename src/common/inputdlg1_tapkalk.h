@@ -39,6 +39,8 @@ class Tinputdlg1_tapkalk : public ui::Form, public paramdialog::ValueDialog<Peri
     PeriodValue value() const override;
     // Only the work number and its name.
     void showWorkNumber(const QString& code, const QString& name);
+    // The portion-division switch shown or hidden.
+    void showPortionSwitch(bool shown);
     void setValue(const PeriodValue& v) override;
     void confirm() override;
 

@@ -84,20 +84,16 @@ template <class T> T* dialog(T* d) {
     return d;
 }
 
-// Hides widgets for the time of a dialog and shows them again afterwards.
+// Hides a part of a dialog for the time of the dialog and shows it again afterwards.
 class HiddenWhile {
   public:
-    explicit HiddenWhile(std::initializer_list<QWidget*> widgets) : m_widgets(widgets) {
-        for (QWidget* w : m_widgets)
-            w->hide();
-    }
-    ~HiddenWhile() {
-        for (QWidget* w : m_widgets)
-            w->show();
-    }
+    explicit HiddenWhile(std::function<void(bool)> show) : m_show(std::move(show)) { m_show(false); }
+    ~HiddenWhile() { m_show(true); }
+    HiddenWhile(const HiddenWhile&) = delete;
+    HiddenWhile& operator=(const HiddenWhile&) = delete;
 
   private:
-    std::vector<QWidget*> m_widgets;
+    std::function<void(bool)> m_show;
 };
 
 // The code in the box as the picker would have left it; false (said) for an unknown code.
@@ -130,12 +126,10 @@ template <class D> int showModalFor(D& d, TypedWorkNumber typed) {
 std::optional<DayValue> dayDialog(Hide hide, TypedWorkNumber typed) {
     Tdatumtol* d = dialog(datumtol());
     if (!d->value().entered()) d->showDay(QDate::currentDate());
-    std::unique_ptr<HiddenWhile> hidden;
-    if (hide == Hide::Field)
-        hidden = std::make_unique<HiddenWhile>(std::initializer_list<QWidget*>{d->mkorcsoport, d->Label5});
+    std::unique_ptr<HiddenWhile> box, picker;
+    if (hide != Hide::None) box = std::make_unique<HiddenWhile>([d](bool on) { d->showWorkNumberBox(on); });
     if (hide == Hide::FieldAndButton)
-        hidden = std::make_unique<HiddenWhile>(
-            std::initializer_list<QWidget*>{d->mkorcsoport, d->Label5, d->Button2});
+        picker = std::make_unique<HiddenWhile>([d](bool on) { d->showWorkNumberPicker(on); });
     // Closed without OK, a box that must hold a known code may hold any.
     if (showModalFor(*d, typed) != QDialog::Accepted && typed == TypedWorkNumber::Known) return std::nullopt;
     const DayValue v = d->value();
@@ -157,11 +151,9 @@ std::optional<DayValue> plainDayDialog(TypedWorkNumber typed) {
 std::optional<DayValue> mealDayDialog() {
     Tdatumtol_etktip* d = dialog(datumtol_etktip());
     if (!d->value().entered()) d->showDay(QDate::currentDate());
-    d->mkorcsoport->show();
-    d->Label5->show();
+    d->showWorkNumberBox(true);
     d->showModal();
-    d->mkorcsoport->hide();
-    d->Label5->hide();
+    d->showWorkNumberBox(false);
     const DayValue v = d->value();
     if (!v.dayText.startsWith('2')) return std::nullopt;
     return v;
@@ -176,8 +168,7 @@ DayValue deliveryDayDialog() {
 std::optional<RangeValue> rangeDialog(bool workNumberBox) {
     Tdatumtolig* d = dialog(datumtolig());
     std::unique_ptr<HiddenWhile> hidden;
-    if (!workNumberBox)
-        hidden = std::make_unique<HiddenWhile>(std::initializer_list<QWidget*>{d->mkorcsoport});
+    if (!workNumberBox) hidden = std::make_unique<HiddenWhile>([d](bool on) { d->showWorkNumberBox(on); });
     if (d->showModal() != QDialog::Accepted) return std::nullopt;
     return d->value();
 }
@@ -227,9 +218,9 @@ Closed<PeriodValue> nutrientPeriodDialog(int days, const QString& feedingDays, c
                                          bool portionBox) {
     Tinputdlg1_tapkalk* d = dialog(inputdlg1_tapkalk());
     d->propose(days, feedingDays, dayCount);
-    if (portionBox) d->Chk_adagosztas->show();
+    if (portionBox) d->showPortionSwitch(true);
     const int result = showModalFor(*d, TypedWorkNumber::Known);
-    if (portionBox) d->Chk_adagosztas->hide();
+    if (portionBox) d->showPortionSwitch(false);
     return {d->value(), result == QDialog::Accepted};
 }
 

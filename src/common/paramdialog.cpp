@@ -253,6 +253,15 @@ void DayDialog::showWorkNumber(const QString& code, const QString& name) {
     mkorcsoport_nev->setText(name);
 }
 
+void DayDialog::showWorkNumberBox(bool shown) {
+    mkorcsoport->setVisible(shown);
+    Label5->setVisible(shown);
+}
+
+void DayDialog::showWorkNumberPicker(bool shown) {
+    Button2->setVisible(shown);
+}
+
 void DayDialog::BitBtn3Click() {
     dDatumtol->clear();
     done(Rejected);
@@ -342,6 +351,10 @@ void RangeDialog::confirm() {
 void RangeDialog::showRange(const QDate& from, const QDate& to) {
     Datumtol->setDate(from);
     Datumig->setDate(to);
+}
+
+void RangeDialog::showWorkNumberBox(bool shown) {
+    mkorcsoport->setVisible(shown);
 }
 
 void RangeDialog::evEnter() {

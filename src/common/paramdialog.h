@@ -79,6 +79,9 @@ class DayDialog : public ui::Form, public paramdialog::ValueDialog<DayValue> {
     void showDay(const QDate& day);
     // Only the work-number box and the name beside it.
     void showWorkNumber(const QString& code, const QString& name = QString());
+    // The work-number box with its caption shown or hidden; its picker button apart.
+    void showWorkNumberBox(bool shown);
+    void showWorkNumberPicker(bool shown);
 
   protected:
     DayDialog(const QString& caption, bool periodBoxes, const QSize& size, QWidget* parent);
@@ -121,6 +124,8 @@ class RangeDialog : public ui::Form, public paramdialog::ValueDialog<RangeValue>
     void confirm() override;
     // Only the dates: the range the dialog shows next.
     void showRange(const QDate& from, const QDate& to);
+    // The work-number box shown or hidden.
+    void showWorkNumberBox(bool shown);
 
   protected:
     RangeDialog(const QString& caption, const QStringList& years, bool weeklySpelling,

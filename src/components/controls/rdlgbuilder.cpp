@@ -161,13 +161,7 @@ int buildMsgDialog(int iconKind, int buttonKind, const QList<MsgItem>& items, bo
     form.setCancelResult(cancel);
 
     if (iconKind >= 1 && iconKind <= 4) {
-        QLabel* img = iconKind == 1   ? form.imgI
-                      : iconKind == 2 ? form.imgQ
-                      : iconKind == 3 ? form.imgW
-                                      : form.imgE;
-        img->move(10, y);
-        img->show();
-        x = 10 + img->width() + 10;
+        x = 10 + form.showIcon(iconKind, QPoint(10, y)) + 10;
         y += 8;
     }
 

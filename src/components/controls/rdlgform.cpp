@@ -36,6 +36,15 @@ QIcon TrDlgForm::glyph(int index) const {
     return index >= 0 && index <= 2 ? m_images->Icon(index) : QIcon();
 }
 
+int TrDlgForm::showIcon(int kind, const QPoint& at) {
+    QLabel* const icons[] = {imgI, imgQ, imgW, imgE};
+    if (kind < 1 || kind > 4) return 0;
+    QLabel* icon = icons[kind - 1];
+    icon->move(at);
+    icon->show();
+    return icon->width();
+}
+
 QPushButton* TrDlgForm::addButton(const QString& caption, int glyphIndex, int modalResult) {
     auto* button = new TrButton(caption, this);
     button->setAutoDefault(false);

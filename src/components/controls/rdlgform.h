@@ -20,6 +20,9 @@ class TrDlgForm : public QDialog {
     QLabel* imgE;
 
     QIcon glyph(int index) const;
+    // Shows the icon of a kind (1 information, 2 question, 3 warning, 4 error)
+    // with its top left corner at `at`; its width, 0 for no such kind.
+    int showIcon(int kind, const QPoint& at);
     // A button that closes the dialog with the given modal result.
     QPushButton* addButton(const QString& caption, int glyphIndex, int modalResult);
     // Result of Esc and of the close box; 0 = Esc does nothing and the dialog
