@@ -326,105 +326,143 @@ QString RefreshResult::message() const {
     return text;
 }
 
-RefreshResult refreshDays(db::Connection& conn, const QString& fromKey, bool onlyThisDay) {
-    RefreshResult result;
-    const QString range = onlyThisDay ? QStringLiteral("KOD = ?") : QStringLiteral("KOD >= ?");
-    // A line's values from its recipe: line column, recipe column.
-    static const std::vector<std::pair<const char*, const char*>> copied = {{"ENERGIA", "ENERGIA"},
-                                                                            {"ZSIR", "ZSIR"},
-                                                                            {"KOLESZTERI", "KOLESZTERI"},
-                                                                            {"SZENHIDRAT", "SZENHIDRAT"},
-                                                                            {"FEHERJE", "FEHERJE"},
-                                                                            {"CUKOR", "CUKOR"},
-                                                                            {"SO", "SO"},
-                                                                            {"TELE_ZSIR", "TELE_ZSIR"},
-                                                                            {"TRAN_ZSIR", "TRAN_ZSIR"},
-                                                                            {"T1", "T3"},
-                                                                            {"T2", "T2"},
-                                                                            {"EGYSEGAR", "EGYSEGAR"},
-                                                                            {"ALER1", "ALER1"},
-                                                                            {"ALER2", "ALER2"},
-                                                                            {"ALER3", "ALER3"},
-                                                                            {"ALER4", "ALER4"},
-                                                                            {"ALER5", "ALER5"},
-                                                                            {"ALER6", "ALER6"},
-                                                                            {"ALER7", "ALER7"},
-                                                                            {"ALER8", "ALER8"},
-                                                                            {"ALER9", "ALER9"}};
-    QStringList sets, same, recipeColumns{QStringLiteral("r.KOD")};
-    for (const auto& [line, recipe] : copied) {
-        sets << QStringLiteral("etlaptet.%1 = menu_receptek.%2")
-                    .arg(QLatin1String(line), QLatin1String(recipe));
-        same << QStringLiteral("etlaptet.%1 <=> menu_receptek.%2")
-                    .arg(QLatin1String(line), QLatin1String(recipe));
-        if (!recipeColumns.contains(QStringLiteral("r.") + QLatin1String(recipe)))
-            recipeColumns << QStringLiteral("r.") + QLatin1String(recipe);
+namespace {
+
+// A line's values from its recipe: line column, recipe column.
+const std::pair<const char*, const char*> kCopiedFromRecipe[] = {{"ENERGIA", "ENERGIA"},
+                                                                 {"ZSIR", "ZSIR"},
+                                                                 {"KOLESZTERI", "KOLESZTERI"},
+                                                                 {"SZENHIDRAT", "SZENHIDRAT"},
+                                                                 {"FEHERJE", "FEHERJE"},
+                                                                 {"CUKOR", "CUKOR"},
+                                                                 {"SO", "SO"},
+                                                                 {"TELE_ZSIR", "TELE_ZSIR"},
+                                                                 {"TRAN_ZSIR", "TRAN_ZSIR"},
+                                                                 {"T1", "T3"},
+                                                                 {"T2", "T2"},
+                                                                 {"EGYSEGAR", "EGYSEGAR"},
+                                                                 {"ALER1", "ALER1"},
+                                                                 {"ALER2", "ALER2"},
+                                                                 {"ALER3", "ALER3"},
+                                                                 {"ALER4", "ALER4"},
+                                                                 {"ALER5", "ALER5"},
+                                                                 {"ALER6", "ALER6"},
+                                                                 {"ALER7", "ALER7"},
+                                                                 {"ALER8", "ALER8"},
+                                                                 {"ALER9", "ALER9"}};
+
+// The statements' parts made of the copied columns.
+struct RecipeCopy {
+    QStringList sets;          // etlaptet.X = menu_receptek.Y
+    QStringList same;          // etlaptet.X <=> menu_receptek.Y
+    QStringList recipeColumns; // the recipe columns read, with the code
+};
+
+RecipeCopy recipeCopy() {
+    RecipeCopy c;
+    c.recipeColumns << QStringLiteral("r.KOD");
+    for (const auto& [line, recipe] : kCopiedFromRecipe) {
+        c.sets << QStringLiteral("etlaptet.%1 = menu_receptek.%2")
+                      .arg(QLatin1String(line), QLatin1String(recipe));
+        c.same << QStringLiteral("etlaptet.%1 <=> menu_receptek.%2")
+                      .arg(QLatin1String(line), QLatin1String(recipe));
+        if (!c.recipeColumns.contains(QStringLiteral("r.") + QLatin1String(recipe)))
+            c.recipeColumns << QStringLiteral("r.") + QLatin1String(recipe);
     }
+    return c;
+}
+
+// The lines of the range whose recipe code names no recipe: code, recipe, name.
+QStringList linesWithoutRecipe(db::Connection& conn, const QString& range, const QString& fromKey) {
+    const auto missing = conn.select(
+        QStringLiteral(
+            "SELECT l.KOD, l.RECEPTKOD, l.NEV FROM etlaptet l WHERE l.%1 AND l.RECEPTKOD <> '' "
+            "AND NOT EXISTS (SELECT 1 FROM receptfej r WHERE r.KOD = l.RECEPTKOD) ORDER BY l.KOD, l.id")
+            .arg(range),
+        {fromKey});
+    QStringList out;
+    for (size_t r = 0; r < missing->rowCount(); ++r)
+        out << QStringLiteral("%1  %2  %3")
+                   .arg(missing->value(r, 0).toString().trimmed(), missing->value(r, 1).toString().trimmed(),
+                        missing->value(r, 2).toString().trimmed());
+    return out;
+}
+
+// The first recipe head of a code in stored order gives the values; read before the lock.
+void readMenuRecipes(db::Connection& conn, const QStringList& recipeColumns) {
+    conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS menu_receptek"));
+    conn.exec(QStringLiteral("CREATE TEMPORARY TABLE menu_receptek (KEY (KOD)) ENGINE=MEMORY SELECT %1 FROM "
+                             "receptfej r JOIN (SELECT KOD, MIN(id) AS id FROM receptfej GROUP BY KOD) f ON "
+                             "f.id = r.id")
+                  .arg(recipeColumns.join(QStringLiteral(", "))));
+}
+
+journal::Entry refreshEntry(const QString& fromKey, bool onlyThisDay) {
+    journal::Entry entry;
+    entry.what = onlyThisDay ? QStringLiteral("Étlap tápanyag-értékeinek számítása (%1)").arg(fromKey)
+                             : QStringLiteral("Étlapok tápanyag-értékeinek számítása (%1-tól)").arg(fromKey);
+    entry.during = QStringLiteral("az étlapok tápanyag-értékeinek számítása");
+    entry.undone =
+        QStringLiteral("a számítás nem történt meg, az étlapok a számítás előtti állapotukban vannak");
+    entry.tables = {kLines, kHeads, journal::kTable};
+    return entry;
+}
+
+// The day totals of the range's heads, summed from their lines.
+void sumDayTotals(db::Connection& conn, const QString& range, const QString& fromKey) {
+    conn.exec(
+        QStringLiteral("UPDATE etlapok LEFT JOIN (SELECT KOD, SUM(ENERGIA) e, SUM(ZSIR) z, SUM(KOLESZTERI) "
+                       "k, "
+                       "SUM(SZENHIDRAT) sz, SUM(FEHERJE) f, SUM(CUKOR) c, SUM(SO) so, SUM(TELE_ZSIR) tz, "
+                       "SUM(TRAN_ZSIR) trz, SUM(T1) t1, SUM(T2) t2, SUM(EGYSEGAR * KESZLET) v FROM etlaptet "
+                       "WHERE %1 GROUP BY KOD) s ON s.KOD = etlapok.KOD "
+                       "SET etlapok.ENERGIA = COALESCE(s.e, 0), etlapok.ZSIR = COALESCE(s.z, 0), "
+                       "etlapok.KOLESZTERI = COALESCE(s.k, 0), etlapok.SZENHIDRAT = COALESCE(s.sz, 0), "
+                       "etlapok.FEHERJE = COALESCE(s.f, 0), etlapok.CUKOR = COALESCE(s.c, 0), "
+                       "etlapok.SO = COALESCE(s.so, 0), etlapok.TELE_ZSIR = COALESCE(s.tz, 0), "
+                       "etlapok.TRAN_ZSIR = COALESCE(s.trz, 0), etlapok.T1 = COALESCE(s.t1, 0), "
+                       "etlapok.T2 = COALESCE(s.t2, 0), etlapok.egysegar = COALESCE(s.v, 0) "
+                       "WHERE etlapok.%1")
+            .arg(range),
+        {fromKey, fromKey});
+}
+
+// Lines first, then the day totals from them; kept whole by the journal.
+void writeRefreshedDays(db::Connection& conn, const RecipeCopy& copy, const QString& range,
+                        const QString& fromKey, bool onlyThisDay, RefreshResult& result) {
+    journal::Entry entry = refreshEntry(fromKey, onlyThisDay);
+    db::TableLock lock(conn, entry.tables);
     const QString join =
         QStringLiteral(
             "etlaptet JOIN menu_receptek ON menu_receptek.KOD = etlaptet.RECEPTKOD WHERE etlaptet.%1")
             .arg(range);
+    auto lines = conn.select(QStringLiteral("SELECT etlaptet.id FROM %1 AND NOT (%2)")
+                                 .arg(join, copy.same.join(QStringLiteral(" AND "))),
+                             {fromKey});
+    for (size_t r = 0; r < lines->rowCount(); ++r)
+        entry.changed[kLines] << lines->value(r, 0).toLongLong();
+    entry.changed[kHeads] = journal::idsWhere(conn, kHeads, range, {fromKey});
+    result.days = int(entry.changed[kHeads].size());
+    journal::keepWhole(conn, entry, [&] {
+        conn.exec(QStringLiteral("UPDATE etlaptet JOIN menu_receptek ON menu_receptek.KOD = "
+                                 "etlaptet.RECEPTKOD SET %1 WHERE etlaptet.%2")
+                      .arg(copy.sets.join(QStringLiteral(", ")), range),
+                  {fromKey});
+        result.lines = int(conn.affectedRows());
+        sumDayTotals(conn, range, fromKey);
+    });
+}
+
+} // namespace
+
+RefreshResult refreshDays(db::Connection& conn, const QString& fromKey, bool onlyThisDay) {
+    RefreshResult result;
+    const QString range = onlyThisDay ? QStringLiteral("KOD = ?") : QStringLiteral("KOD >= ?");
+    const RecipeCopy copy = recipeCopy();
     db::DbThread::instance().call([&] {
-        const auto missing = conn.select(
-            QStringLiteral(
-                "SELECT l.KOD, l.RECEPTKOD, l.NEV FROM etlaptet l WHERE l.%1 AND l.RECEPTKOD <> '' "
-                "AND NOT EXISTS (SELECT 1 FROM receptfej r WHERE r.KOD = l.RECEPTKOD) ORDER BY l.KOD, l.id")
-                .arg(range),
-            {fromKey});
-        for (size_t r = 0; r < missing->rowCount(); ++r)
-            result.missing << QStringLiteral("%1  %2  %3")
-                                  .arg(missing->value(r, 0).toString().trimmed(),
-                                       missing->value(r, 1).toString().trimmed(),
-                                       missing->value(r, 2).toString().trimmed());
-        // The first recipe head of a code in stored order gives the values; read before the lock.
-        conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS menu_receptek"));
-        conn.exec(
-            QStringLiteral("CREATE TEMPORARY TABLE menu_receptek (KEY (KOD)) ENGINE=MEMORY SELECT %1 FROM "
-                           "receptfej r JOIN (SELECT KOD, MIN(id) AS id FROM receptfej GROUP BY KOD) f ON "
-                           "f.id = r.id")
-                .arg(recipeColumns.join(QStringLiteral(", "))));
-        // Lines first, then the day totals from them; kept whole by the journal.
-        journal::Entry entry;
-        entry.what = onlyThisDay
-                         ? QStringLiteral("Étlap tápanyag-értékeinek számítása (%1)").arg(fromKey)
-                         : QStringLiteral("Étlapok tápanyag-értékeinek számítása (%1-tól)").arg(fromKey);
-        entry.during = QStringLiteral("az étlapok tápanyag-értékeinek számítása");
-        entry.undone =
-            QStringLiteral("a számítás nem történt meg, az étlapok a számítás előtti állapotukban vannak");
-        entry.tables = {kLines, kHeads, journal::kTable};
-        {
-            db::TableLock lock(conn, entry.tables);
-            auto lines = conn.select(QStringLiteral("SELECT etlaptet.id FROM %1 AND NOT (%2)")
-                                         .arg(join, same.join(QStringLiteral(" AND "))),
-                                     {fromKey});
-            for (size_t r = 0; r < lines->rowCount(); ++r)
-                entry.changed[kLines] << lines->value(r, 0).toLongLong();
-            entry.changed[kHeads] = journal::idsWhere(conn, kHeads, range, {fromKey});
-            result.days = int(entry.changed[kHeads].size());
-            journal::keepWhole(conn, entry, [&] {
-                conn.exec(QStringLiteral("UPDATE etlaptet JOIN menu_receptek ON menu_receptek.KOD = "
-                                         "etlaptet.RECEPTKOD SET %1 WHERE etlaptet.%2")
-                              .arg(sets.join(QStringLiteral(", ")), range),
-                          {fromKey});
-                result.lines = int(conn.affectedRows());
-                conn.exec(
-                    QStringLiteral(
-                        "UPDATE etlapok LEFT JOIN (SELECT KOD, SUM(ENERGIA) e, SUM(ZSIR) z, SUM(KOLESZTERI) "
-                        "k, "
-                        "SUM(SZENHIDRAT) sz, SUM(FEHERJE) f, SUM(CUKOR) c, SUM(SO) so, SUM(TELE_ZSIR) tz, "
-                        "SUM(TRAN_ZSIR) trz, SUM(T1) t1, SUM(T2) t2, SUM(EGYSEGAR * KESZLET) v FROM etlaptet "
-                        "WHERE %1 GROUP BY KOD) s ON s.KOD = etlapok.KOD "
-                        "SET etlapok.ENERGIA = COALESCE(s.e, 0), etlapok.ZSIR = COALESCE(s.z, 0), "
-                        "etlapok.KOLESZTERI = COALESCE(s.k, 0), etlapok.SZENHIDRAT = COALESCE(s.sz, 0), "
-                        "etlapok.FEHERJE = COALESCE(s.f, 0), etlapok.CUKOR = COALESCE(s.c, 0), "
-                        "etlapok.SO = COALESCE(s.so, 0), etlapok.TELE_ZSIR = COALESCE(s.tz, 0), "
-                        "etlapok.TRAN_ZSIR = COALESCE(s.trz, 0), etlapok.T1 = COALESCE(s.t1, 0), "
-                        "etlapok.T2 = COALESCE(s.t2, 0), etlapok.egysegar = COALESCE(s.v, 0) "
-                        "WHERE etlapok.%1")
-                        .arg(range),
-                    {fromKey, fromKey});
-            });
-        }
+        result.missing = linesWithoutRecipe(conn, range, fromKey);
+        readMenuRecipes(conn, copy.recipeColumns);
+        writeRefreshedDays(conn, copy, range, fromKey, onlyThisDay, result);
         conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS menu_receptek"));
     });
     return result;

@@ -48,6 +48,119 @@ QString uncountedQuestion(int rows) {
         .arg(rows);
 }
 
+namespace {
+
+// The last receipt line of each article: the latest day, then the last
+// entered. Article key -> "yyyymmdd" + line id.
+QHash<QString, QString> lastReceiptLines(db::Connection& conn) {
+    QHash<QString, QString> lastLine;
+    auto r = conn.select(QStringLiteral("SELECT MIN(CIKKSZAM), MAX(CONCAT(IFNULL(DATE_FORMAT(DATUM, "
+                                        "'%Y%m%d'), '00000000'), LPAD(id, 11, '0'))) "
+                                        "FROM kbtet GROUP BY BINARY CIKKSZAM"));
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        const QString key = articleKey(r->value(i, 0).toString());
+        const QString last = r->value(i, 1).toString();
+        if (last > lastLine.value(key)) lastLine.insert(key, last);
+    }
+    return lastLine;
+}
+
+// The documents of those lines, and the supplier and invoice number of each document.
+struct LastDocuments {
+    QHash<QString, QString> lineKod;                   // line id -> document number
+    QHash<QString, std::pair<QString, QString>> heads; // folded number -> (AVKOD, BIZSZAM)
+};
+
+void readDocumentHeads(db::Connection& conn, const QVariantList& kods, LastDocuments& docs) {
+    QStringList marks;
+    for (qsizetype i = 0; i < kods.size(); ++i)
+        marks << QStringLiteral("?");
+    auto h =
+        conn.select(QStringLiteral("SELECT KOD, AVKOD, BIZSZAM FROM kulbefej WHERE KOD IN (%1) ORDER BY id")
+                        .arg(marks.join(QLatin1Char(','))),
+                    kods);
+    for (size_t i = 0; i < h->rowCount(); ++i) {
+        const QString key = articleKey(h->value(i, 0).toString());
+        if (!docs.heads.contains(key))
+            docs.heads.insert(key, {h->value(i, 1).toString(), h->value(i, 2).toString()});
+    }
+}
+
+LastDocuments lastDocuments(db::Connection& conn, const ArticleIndex& articles,
+                            const QHash<QString, QString>& lastLine) {
+    LastDocuments docs;
+    QStringList ids;
+    for (const ArticleInfo& a : articles.rows())
+        if (roundQuantity(a.keszlet) != 0 && articles.isFirstOfCode(a))
+            if (const QString last = lastLine.value(articleKey(a.kod)); !last.isEmpty())
+                ids << QString::number(last.mid(8).toLongLong());
+    for (int from = 0; from < ids.size(); from += 1000) {
+        auto lines = conn.select(QStringLiteral("SELECT id, KOD FROM kbtet WHERE id IN (%1)")
+                                     .arg(ids.mid(from, 1000).join(QLatin1Char(','))));
+        QVariantList kods;
+        for (size_t i = 0; i < lines->rowCount(); ++i) {
+            docs.lineKod.insert(lines->value(i, 0).toString(), lines->value(i, 1).toString());
+            kods << lines->value(i, 1);
+        }
+        if (!kods.isEmpty()) readDocumentHeads(conn, kods, docs);
+    }
+    return docs;
+}
+
+// One sheet row of each article with stock, as literal values.
+QStringList sheetRows(db::Connection& conn, const ArticleIndex& articles,
+                      const QHash<QString, QString>& lastLine, const LastDocuments& docs,
+                      bool withBookStock) {
+    QStringList rows;
+    auto text = [&](const QString& t, int width) {
+        return t.isEmpty() ? QStringLiteral("NULL") : textLiteral(conn, t, width);
+    };
+    for (const ArticleInfo& a : articles.rows()) {
+        const double q = roundQuantity(a.keszlet);
+        if (q == 0) continue;
+        QString utbsz, avkod, bizszam;
+        if (articles.isFirstOfCode(a)) {
+            const QString last = lastLine.value(articleKey(a.kod));
+            if (!last.isEmpty()) {
+                utbsz = docs.lineKod.value(QString::number(last.mid(8).toLongLong()));
+                const auto head = docs.heads.value(articleKey(utbsz));
+                avkod = head.first;
+                bizszam = head.second;
+            }
+        }
+        rows << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,0)")
+                    .arg(textLiteral(conn, hu::withoutTrailingBlanks(a.kod), 11), sqlNumber(q),
+                         // No count is below zero: a negative book quantity is never pre-filled.
+                         withBookStock && q >= 0 ? sqlNumber(q) : QStringLiteral("NULL"),
+                         sqlNumber(a.egysegar), text(a.szamlaszam, 5), text(avkod, 5), text(utbsz, 8),
+                         text(bizszam, 30), text(a.helyseg, 20), text(a.polc, 20), text(a.sorszama, 20));
+    }
+    return rows;
+}
+
+// Kept whole by the journal: a failure or a kill leaves the earlier sheet.
+void writeInventorySheet(db::Connection& conn, const QStringList& rows) {
+    journal::Entry entry;
+    entry.what = QStringLiteral("Leltártörzs készítése");
+    entry.during = QStringLiteral("a leltártörzs készítése");
+    entry.undone =
+        QStringLiteral("a leltártörzs nem készült el, a korábbi leltártörzs változatlan állapotában van");
+    entry.tables = {QStringLiteral("leltar"), journal::kTable};
+    entry.whole = {QStringLiteral("leltar")};
+    journal::keepWhole(conn, entry, [&] {
+        conn.exec(QStringLiteral("DELETE FROM leltar"));
+        conn.insertLiteralRows(QStringLiteral("leltar"),
+                               {QStringLiteral("CIKKSZAM"), QStringLiteral("KESZLET"),
+                                QStringLiteral("LKESZLET"), QStringLiteral("EGYSEGAR"),
+                                QStringLiteral("RAKTARSZAM"), QStringLiteral("AVKOD"),
+                                QStringLiteral("UTBSZ"), QStringLiteral("BIZSZAM"), QStringLiteral("HELYSEG"),
+                                QStringLiteral("POLC"), QStringLiteral("SORSZAMA"), QStringLiteral("BEIRVA")},
+                               rows);
+    });
+}
+
+} // namespace
+
 SheetResult buildInventorySheet(db::Connection& conn, bool withBookStock) {
     SheetResult result;
     try {
@@ -55,90 +168,10 @@ SheetResult buildInventorySheet(db::Connection& conn, bool withBookStock) {
             conn, {QStringLiteral("leltar"), journal::kTable},
             {QStringLiteral("cikktorzs"), QStringLiteral("kbtet"), QStringLiteral("kulbefej")});
         const ArticleIndex articles = ArticleIndex::read(conn);
-        // The last receipt line of each article: the latest day, then the last entered.
-        QHash<QString, QString> lastLine; // article key -> "yyyymmdd" + id
-        auto r = conn.select(QStringLiteral("SELECT MIN(CIKKSZAM), MAX(CONCAT(IFNULL(DATE_FORMAT(DATUM, "
-                                            "'%Y%m%d'), '00000000'), LPAD(id, 11, '0'))) "
-                                            "FROM kbtet GROUP BY BINARY CIKKSZAM"));
-        for (size_t i = 0; i < r->rowCount(); ++i) {
-            const QString key = articleKey(r->value(i, 0).toString());
-            const QString last = r->value(i, 1).toString();
-            if (last > lastLine.value(key)) lastLine.insert(key, last);
-        }
-        // Their documents, and the supplier and invoice number of each document.
-        QHash<QString, QString> lineKod;                   // line id -> document number
-        QHash<QString, std::pair<QString, QString>> heads; // folded number -> (AVKOD, BIZSZAM)
-        {
-            QStringList ids;
-            for (const ArticleInfo& a : articles.rows())
-                if (roundQuantity(a.keszlet) != 0 && articles.isFirstOfCode(a))
-                    if (const QString last = lastLine.value(articleKey(a.kod)); !last.isEmpty())
-                        ids << QString::number(last.mid(8).toLongLong());
-            for (int from = 0; from < ids.size(); from += 1000) {
-                auto lines = conn.select(QStringLiteral("SELECT id, KOD FROM kbtet WHERE id IN (%1)")
-                                             .arg(ids.mid(from, 1000).join(QLatin1Char(','))));
-                QVariantList kods;
-                QStringList marks;
-                for (size_t i = 0; i < lines->rowCount(); ++i) {
-                    lineKod.insert(lines->value(i, 0).toString(), lines->value(i, 1).toString());
-                    kods << lines->value(i, 1);
-                    marks << QStringLiteral("?");
-                }
-                if (kods.isEmpty()) continue;
-                auto h =
-                    conn.select(QStringLiteral("SELECT KOD, AVKOD, BIZSZAM FROM kulbefej WHERE KOD IN (%1) "
-                                               "ORDER BY id")
-                                    .arg(marks.join(QLatin1Char(','))),
-                                kods);
-                for (size_t i = 0; i < h->rowCount(); ++i) {
-                    const QString key = articleKey(h->value(i, 0).toString());
-                    if (!heads.contains(key))
-                        heads.insert(key, {h->value(i, 1).toString(), h->value(i, 2).toString()});
-                }
-            }
-        }
-        QStringList rows;
-        for (const ArticleInfo& a : articles.rows()) {
-            const double q = roundQuantity(a.keszlet);
-            if (q == 0) continue;
-            QString utbsz, avkod, bizszam;
-            if (articles.isFirstOfCode(a)) {
-                const QString last = lastLine.value(articleKey(a.kod));
-                if (!last.isEmpty()) {
-                    utbsz = lineKod.value(QString::number(last.mid(8).toLongLong()));
-                    const auto head = heads.value(articleKey(utbsz));
-                    avkod = head.first;
-                    bizszam = head.second;
-                }
-            }
-            auto text = [&](const QString& t, int width) {
-                return t.isEmpty() ? QStringLiteral("NULL") : textLiteral(conn, t, width);
-            };
-            rows << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,0)")
-                        .arg(textLiteral(conn, hu::withoutTrailingBlanks(a.kod), 11), sqlNumber(q),
-                             // No count is below zero: a negative book quantity is never pre-filled.
-                             withBookStock && q >= 0 ? sqlNumber(q) : QStringLiteral("NULL"),
-                             sqlNumber(a.egysegar), text(a.szamlaszam, 5), text(avkod, 5), text(utbsz, 8),
-                             text(bizszam, 30), text(a.helyseg, 20), text(a.polc, 20), text(a.sorszama, 20));
-        }
-        // Kept whole by the journal: a failure or a kill leaves the earlier sheet.
-        journal::Entry entry;
-        entry.what = QStringLiteral("Leltártörzs készítése");
-        entry.during = QStringLiteral("a leltártörzs készítése");
-        entry.undone =
-            QStringLiteral("a leltártörzs nem készült el, a korábbi leltártörzs változatlan állapotában van");
-        entry.tables = {QStringLiteral("leltar"), journal::kTable};
-        entry.whole = {QStringLiteral("leltar")};
-        journal::keepWhole(conn, entry, [&] {
-            conn.exec(QStringLiteral("DELETE FROM leltar"));
-            conn.insertLiteralRows(
-                QStringLiteral("leltar"),
-                {QStringLiteral("CIKKSZAM"), QStringLiteral("KESZLET"), QStringLiteral("LKESZLET"),
-                 QStringLiteral("EGYSEGAR"), QStringLiteral("RAKTARSZAM"), QStringLiteral("AVKOD"),
-                 QStringLiteral("UTBSZ"), QStringLiteral("BIZSZAM"), QStringLiteral("HELYSEG"),
-                 QStringLiteral("POLC"), QStringLiteral("SORSZAMA"), QStringLiteral("BEIRVA")},
-                rows);
-        });
+        const QHash<QString, QString> lastLine = lastReceiptLines(conn);
+        const LastDocuments docs = lastDocuments(conn, articles, lastLine);
+        const QStringList rows = sheetRows(conn, articles, lastLine, docs, withBookStock);
+        writeInventorySheet(conn, rows);
         result.rows = int(rows.size());
     } catch (const journal::Failure& e) {
         result.error = e.text();
