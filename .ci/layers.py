@@ -23,10 +23,19 @@ what the compiler cannot, and everything else once more:
   for an include);
 - the layers must not include each other in a cycle.
 
+With --symbols it judges the build instead, where the spelling no longer
+matters: every symbol an object of a layer library leaves undefined, weak
+ones included (a weak declaration passes --no-undefined and still runs the
+code above), must be defined by an object of its own layer or of one below
+it, or by no layer at all (the system's libraries: Qt, MariaDB, libstdc++,
+libc, ...). The objects and their layers come from compile_commands.json
+(each compiles with its layer's include folder), the symbols from nm.
+
 There is no list of exceptions: every reach against the order fails.
 
   .ci/layers.py [--compile-commands FILE] [src-dir]          check (exit status 1 on a fault)
   .ci/layers.py --list [--compile-commands FILE] [src-dir]   print every reach against the order
+  .ci/layers.py --symbols --compile-commands FILE [src-dir]  check the built objects' symbols
 
 The layers are those of <src-dir>/layers.txt (else of this tree's
 src/layers.txt). The include folders come from the build's
@@ -38,6 +47,7 @@ import json
 import os
 import re
 import shlex
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -609,6 +619,118 @@ def qualified(scopes, name):
     return '::'.join([s for s in scopes if s and s != '-'] + [name.lstrip(':')])
 
 
+# ---- symbols
+
+# The types nm gives a symbol an object file defines for others (uppercase but
+# U; `u` a unique global), and the undefined ones (U; w and v weak).
+UNDEFINED = {'U', 'w', 'v'}
+OBJECT_DIR = re.compile(r'src/CMakeFiles/([^/]+)\.dir/')
+HEADER_CHECK = 'pelvar_header_check'
+
+
+def c_identifier(name):
+    """The layer's name as CMake's MAKE_C_IDENTIFIER spells its include folder."""
+    ident = re.sub(r'[^A-Za-z0-9_]', '_', name)
+    return '_' + ident if ident[:1].isdigit() else ident
+
+
+def layer_objects(compile_commands, table):
+    """{layer: [object file]}: the objects of the layer libraries, each in
+    the layer whose include folder it compiles with (not those of the header
+    check, which compiles each header alone and links nothing)."""
+    idents = {c_identifier(layer): layer for layer in table.reaches}
+    objects = {}
+    with open(compile_commands, encoding='utf-8') as f:
+        entries = json.load(f)
+    for e in entries:
+        args = e.get('arguments') or shlex.split(e.get('command', ''))
+        output = e.get('output') or (args[args.index('-o') + 1] if '-o' in args else '')
+        directory = e.get('directory', '.')
+        target = OBJECT_DIR.match(output)
+        if not target or target.group(1) == HEADER_CHECK:
+            continue
+        folders = [a[2:] or args[i + 1] for i, a in enumerate(args[:-1]) if a.startswith('-I')]
+        layers = {idents[os.path.basename(d)] for d in folders
+                  if os.path.basename(os.path.dirname(d)) == 'include' and os.path.basename(d) in idents}
+        if len(layers) == 1:
+            objects.setdefault(layers.pop(), []).append(os.path.join(directory, output))
+    return objects
+
+
+def object_symbols(files):
+    """{object: (defined, undefined, weak)} by nm: the global symbols each
+    object defines, those it leaves undefined and which of these are weak."""
+    found = {f: (set(), set(), set()) for f in files}
+    for i in range(0, len(files), 200):
+        run = subprocess.run(['nm', '-g', '-P', '-A'] + files[i:i + 200], capture_output=True, text=True)
+        if run.returncode != 0:
+            sys.exit(f'layers: nm failed: {run.stderr.strip()}')
+        for line in run.stdout.splitlines():
+            where, _, rest = line.rpartition(': ')
+            words = rest.split()
+            if len(words) < 2 or where not in found:
+                continue
+            defined, undefined, weak = found[where]
+            if words[1] in UNDEFINED:
+                undefined.add(words[0])
+                if words[1] != 'U':
+                    weak.add(words[0])
+            elif words[1].isupper() or words[1] == 'u':
+                defined.add(words[0])
+    return found
+
+
+def demangled(names):
+    run = subprocess.run(['c++filt'], input='\n'.join(names), capture_output=True, text=True)
+    shown = run.stdout.splitlines() if run.returncode == 0 else []
+    return dict(zip(names, shown)) if len(shown) == len(names) else {n: n for n in names}
+
+
+def referring_line(obj, symbol):
+    """Where the object refers to the symbol (file:line from its line tables), else the object."""
+    run = subprocess.run(['nm', '-l', '-u', obj], capture_output=True, text=True)
+    for line in run.stdout.splitlines():
+        words = line.split()
+        if len(words) >= 3 and words[1] == symbol and ':' in words[-1]:
+            return words[-1]
+    return obj
+
+
+def symbol_faults(objects, table):
+    """Every symbol an object of a layer leaves undefined (weak ones too) that
+    a layer defines and that neither its own layer nor one below it defines:
+    (kind, layer, what, defining layer). A symbol no layer defines is the
+    system's (or is left null, as a weak one may be)."""
+    missing = [('object not built', layer, o, None) for layer, objs in sorted(objects.items()) for o in objs
+               if not os.path.isfile(o)]
+    if missing:
+        return missing
+    files = sorted({o for objs in objects.values() for o in objs})
+    symbols = object_symbols(files)
+    defined_by = {}
+    for layer, objs in objects.items():
+        for o in objs:
+            for name in symbols[o][0]:
+                defined_by.setdefault(name, set()).add(layer)
+    reached = {}
+    for layer, objs in objects.items():
+        seen = {layer} | table.below[layer]
+        for o in objs:
+            _, undefined, weak = symbols[o]
+            for name in undefined:
+                where = defined_by.get(name)
+                if where and not where & seen:
+                    reached.setdefault((layer, name), (o, name in weak, sorted(where)))
+    names = demangled(sorted({name for _, name in reached}))
+    found = []
+    for (layer, name), (obj, weak, where) in sorted(reached.items()):
+        there = where[0]
+        note = table.judge(layer, there) or ''
+        what = f"{names[name]}{' (weak)' if weak else ''} (defined in {there}{note}; {referring_line(obj, name)})"
+        found.append(('upward symbol', layer, what, there))
+    return found
+
+
 # ---- the check
 
 def faults(src, compile_commands=None):
@@ -709,7 +831,8 @@ def reach_from(graph, start):
 
 def main(argv):
     listing = '--list' in argv
-    args = [a for a in argv if a != '--list']
+    by_symbols = '--symbols' in argv
+    args = [a for a in argv if a not in ('--list', '--symbols')]
     compile_commands = None
     if '--compile-commands' in args:
         i = args.index('--compile-commands')
@@ -718,7 +841,17 @@ def main(argv):
         if not os.path.exists(compile_commands):
             compile_commands = None
     src = args[0] if args else os.path.join(HERE, '..', 'src')
-    found, table = faults(src, compile_commands)
+    if by_symbols:
+        if not compile_commands:
+            print('layers: --symbols needs the build\'s compile_commands.json')
+            return 1
+        table = table_for(src)
+        objects = layer_objects(compile_commands, table)
+        found = symbol_faults(objects, table)
+        done = f'ok ({sum(len(o) for o in objects.values())} objects of {len(objects)} layers)'
+    else:
+        found, table = faults(src, compile_commands)
+        done = 'ok'
     lines = [f'{kind}: {path} -> {what}' for kind, path, what, _ in found]
     if listing:
         print('\n'.join(lines))
@@ -729,7 +862,7 @@ def main(argv):
         print(f'layers: cycle between layers: {c}')
     if found:
         return 1
-    print('layers: ok')
+    print(f'layers: {done}')
     return 0
 
 

@@ -4,7 +4,10 @@ the downward ones pass and refuses each reach against the order: first in
 small source trees, then in a copy of src/ itself (which must pass
 unplanted). Given the build's compile_commands.json, it checks as well that
 the compiler, with a layer's own include folder, refuses an include of a
-layer above or beside it and finds those below.
+layer above or beside it and finds those below, and that the symbol check
+(layers.py --symbols) refuses a call upwards compiled into a layer's objects
+whatever its spelling (a weak declaration, an alias template, a macro) and
+lets one downwards pass.
 
   .ci/layers_test.py [--compile-commands FILE]
 """
@@ -179,6 +182,27 @@ COMPILED = [
     ('platform/db', '#include "platform/ui/forms.h"\n', True),
 ]
 
+# Calls planted in a layer's objects, compiled with the layer's own command,
+# and judged by the symbols they leave undefined: (layer, source, the fault
+# it must give or None). The spelling does not matter there: a weak
+# declaration (which --no-undefined lets through), a name in brackets, an
+# alias template, a name from a macro.
+SYMBOLS = [
+    ('master', '#include <QString>\nnamespace stock {\n[[gnu::weak]] QString (examinedMonthError)();\n}\n'
+               'QString planted() { return stock::examinedMonthError(); }\n',
+     'upward symbol: master -> stock::examinedMonthError() (weak) (defined in stock;'),
+    ('menuprint', '#include <QString>\nnamespace menus {\n[[gnu::weak]] QString recipeCodeOf(const QString&);\n}\n'
+                  'QString planted() { return menus::recipeCodeOf(QString()); }\n',
+     'upward symbol: menuprint -> menus::recipeCodeOf(QString const&) (weak) (defined in menus;'),
+    ('lists/stock', '#include <QString>\ntemplate <class T> using Same = T;\n#define NAMED(n) n\n'
+                    'namespace deliveries {\nSame<QChar(const QString&)> NAMED(mealLetter);\n}\n'
+                    'QChar planted() { return deliveries::mealLetter(QString()); }\n',
+     'upward symbol: lists/stock -> deliveries::mealLetter(QString const&) (defined in lists/deliveries '
+     '(beside, not below);'),
+    ('master', '#include <QString>\nnamespace settingsload {\n[[gnu::weak]] QString ownerLine();\n}\n'
+               'QString planted() { return settingsload::ownerLine(); }\n', None),
+]
+
 
 def run(tree):
     out = io.StringIO()
@@ -238,6 +262,8 @@ def layer_command(entries, layer):
     folder = '/include/' + re.sub(r'[^A-Za-z0-9_]', '_', layer)
     for e in entries:
         args = e.get('arguments') or shlex.split(e.get('command', ''))
+        if layers.HEADER_CHECK + '.dir/' in ' '.join(args):
+            continue
         folders = [a[2:] or args[i + 1] for i, a in enumerate(args[:-1]) if a.startswith('-I')]
         if any(f.endswith(folder) for f in folders):
             kept, skip = [], False
@@ -275,6 +301,39 @@ def compiler_faults(compile_commands):
     return faults
 
 
+def symbol_faults(compile_commands):
+    """Each call of SYMBOLS the symbol check judged otherwise than expected."""
+    with open(compile_commands, encoding='utf-8') as f:
+        entries = json.load(f)
+    table = layers.table_for(SRC)
+    objects = layers.layer_objects(compile_commands, table)
+    faults, planted = [], []
+    with tempfile.TemporaryDirectory() as scratch:
+        for i, (layer, text, _) in enumerate(SYMBOLS):
+            args, directory = layer_command(entries, layer)
+            source, obj = os.path.join(scratch, f'planted{i}.cpp'), os.path.join(scratch, f'planted{i}.o')
+            with open(source, 'w', encoding='utf-8') as out:
+                out.write(text)
+            run_ = subprocess.run(args + ['-c', '-o', obj, source], cwd=directory, capture_output=True, text=True)
+            if run_.returncode != 0:
+                faults.append(f'{layer}: the planted call does not compile\n{text}{run_.stderr}')
+                continue
+            objects[layer] = objects.get(layer, []) + [obj]
+            planted.append((i, layer, text))
+        found = [f'{kind}: {path} -> {what}' for kind, path, what, _ in layers.symbol_faults(objects, table)]
+        for i, layer, text in planted:
+            expected = SYMBOLS[i][2]
+            mine = [f for f in found if f'planted{i}.' in f]
+            if expected is None and mine:
+                faults.append(f'{layer}: a call below refused\n' + '\n'.join(mine))
+            if expected is not None and not any(f.startswith(expected) for f in mine):
+                faults.append(f'{layer}: not refused as "{expected}"\n{text}' + '\n'.join(found))
+        others = [f for f in found if 'planted' not in f]
+        if others:
+            faults.append('the build itself:\n' + '\n'.join(others))
+    return faults
+
+
 def main(argv):
     compile_commands = None
     if '--compile-commands' in argv:
@@ -303,8 +362,8 @@ def main(argv):
             undo()
     compiled = 'no compile commands given'
     if compile_commands and os.path.exists(compile_commands):
-        faults += compiler_faults(compile_commands)
-        compiled = f'{len(COMPILED)} includes through the compiler'
+        faults += compiler_faults(compile_commands) + symbol_faults(compile_commands)
+        compiled = f'{len(COMPILED)} includes through the compiler, {len(SYMBOLS)} calls by their symbols'
     faults = [f for f in faults if f]
     for f in faults:
         print('layers_test:', f)
