@@ -1,7 +1,9 @@
 #include "app/fdatabase_desktop.h"
 
 #include "app/maintenance.h"
+#include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/sessionend.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -64,6 +66,16 @@ TFdatabase_desktop::~TFdatabase_desktop() = default;
 
 void TFdatabase_desktop::formCreate() {
     cmb_tabla->addItems(maintenance::tableNames(Table1->connection()));
+}
+
+void TFdatabase_desktop::formClose(CloseAction& action) {
+    if (!Table1->isActive() || !Table1->isEditing()) return;
+    // The session ending writes nothing half done.
+    if (ui::SessionEnd::requested()) {
+        Table1->cancel();
+        return;
+    }
+    if (!ui::guarded([this] { Table1->checkBrowseMode(); })) action = CloseAction::None;
 }
 
 void TFdatabase_desktop::MegnyitasClick() {

@@ -36,6 +36,9 @@ class TFdatabase_desktop : public ui::Form {
 
   protected:
     void formCreate() override;
+    // "Kilépés" and the close box post a row still in edit, as a scroll
+    // would; a row the table refuses keeps the form open with its message.
+    void formClose(CloseAction& action) override;
 
   private:
     // Refuses the row's code as the table's own form would (a DbError).

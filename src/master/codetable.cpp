@@ -467,6 +467,13 @@ void TCodeTable::formDeactivate() {
     if (shell::Window* w = shell::window(); m_spec.writesMkodverem && w) w->setPickedCode(currentCode());
 }
 
+bool TCodeTable::formCloseQuery() {
+    // A row whose code the table refuses is not lost by a close either: it
+    // waits at its code, to be put right or dropped with Esc.
+    m_codeRefused = false;
+    return !Table1->isEditing() || ui::guarded([this] { Table1->checkBrowseMode(); }) || !m_codeRefused;
+}
+
 void TCodeTable::formClose(CloseAction& action) {
     Q_UNUSED(action)
     // A row left in the inline editor is stored as the data layer would on a scroll.

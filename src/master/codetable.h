@@ -244,6 +244,7 @@ class TCodeTable : public ui::Form {
     void formActivate() override;
     void formDeactivate() override;
     void formClose(CloseAction& action) override;
+    bool formCloseQuery() override;
     void mousePressEvent(QMouseEvent* event) override;
 
     // Called before Table1 opens (calculated fields).

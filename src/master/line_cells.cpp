@@ -241,4 +241,41 @@ void SettledRows::restore(db::DataSet& rows, const QStringList& fields) {
     rows.post();
 }
 
+namespace {
+
+bool isData(const db::DataSet& ds, int field) {
+    return ds.fieldDefs()[size_t(field)].kind == db::FieldKind::Data;
+}
+
+QList<QVariantList> rowValues(const db::DataSet& ds) {
+    QList<QVariantList> rows;
+    if (!ds.isActive()) return rows;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        QVariantList values;
+        for (int i = 0; i < ds.fieldCount(); ++i)
+            if (isData(ds, i)) values << ds.rowValue(r, i);
+        rows << values;
+    }
+    return rows;
+}
+
+QVariantList currentValues(const db::DataSet* ds) {
+    QVariantList values;
+    if (!ds || !ds->isActive() || ds->isEmpty()) return values;
+    for (int i = 0; i < ds->fieldCount(); ++i)
+        if (isData(*ds, i)) values << ds->value(i);
+    return values;
+}
+
+} // namespace
+
+void OpenedValues::take(const db::DataSet& lines, const db::DataSet* head) {
+    m_lines = rowValues(lines);
+    m_head = currentValues(head);
+}
+
+bool OpenedValues::changed(const db::DataSet& lines, const db::DataSet* head) const {
+    return rowValues(lines) != m_lines || currentValues(head) != m_head;
+}
+
 } // namespace lines

@@ -103,4 +103,17 @@ class SettledRows {
     QHash<quint64, QVariantList> m_rows;
 };
 
+// What an editor opened with: the data fields of its lines and of its head's
+// current row, to tell on a close whether anything was typed since.
+class OpenedValues {
+  public:
+    void take(const db::DataSet& lines, const db::DataSet* head = nullptr);
+    // The lines as posted (a line in edit counts once posted), the head as it stands.
+    bool changed(const db::DataSet& lines, const db::DataSet* head = nullptr) const;
+
+  private:
+    QList<QVariantList> m_lines;
+    QVariantList m_head;
+};
+
 } // namespace lines

@@ -446,6 +446,14 @@ void Treceptimp::formShow() {
     DBE_nev->setFocus();
     mennyi();
     m_settled.settleAll(*Table1);
+    m_opened.take(*Table1, head());
+}
+
+bool Treceptimp::formCloseQuery() {
+    // Only OK stores: a close by the window manager asks before it drops what was typed.
+    if (m_cells && !m_cells->flush()) return false;
+    Table1->checkBrowseMode();
+    return !m_opened.changed(*Table1, head()) || askDiscard(QStringLiteral("Elveti a recept módosításait?"));
 }
 
 void Treceptimp::formClose(CloseAction& action) {

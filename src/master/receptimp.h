@@ -94,6 +94,7 @@ class Treceptimp : public ui::Form {
     void formCreate() override;
     void formShow() override;
     void formClose(CloseAction& action) override;
+    bool formCloseQuery() override;
 
   private:
     void buildWindow();
@@ -134,6 +135,7 @@ class Treceptimp : public ui::Form {
     int m_wasteField = -1;
     lines::CellEdits* m_cells = nullptr;
     lines::SettledRows m_settled; // the rows as last accepted: a refused value gives its line back
+    lines::OpenedValues m_opened;
 };
 
 inline const registry::FormRef<Treceptimp> receptimp{"receptimp"};

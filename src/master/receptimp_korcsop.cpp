@@ -300,6 +300,15 @@ void Treceptimp_korcsop::formShow() {
     selectColumn(QStringLiteral("CIKKSZAM"));
     DBE_nev->setFocus();
     mennyi();
+    Table1->checkBrowseMode();
+    m_opened.take(*Table1, m_head);
+}
+
+bool Treceptimp_korcsop::formCloseQuery() {
+    // Only OK stores: a close by the window manager asks before it drops what was typed.
+    if (m_cells && !m_cells->flush()) return false;
+    Table1->checkBrowseMode();
+    return !m_opened.changed(*Table1, m_head) || askDiscard(QStringLiteral("Elveti a recept módosításait?"));
 }
 
 int Treceptimp_korcsop::currentColumn() const {

@@ -85,6 +85,7 @@ class Treceptimp_korcsop : public ui::Form {
     void formCreate() override;
     void formShow() override;
     void formClose(CloseAction& action) override;
+    bool formCloseQuery() override;
 
   private:
     void buildWindow();
@@ -102,6 +103,7 @@ class Treceptimp_korcsop : public ui::Form {
     QString m_articleBefore; // the article of the row when its edit began
     int m_articleBeforeRow = -1;
     lines::CellEdits* m_cells = nullptr;
+    lines::OpenedValues m_opened;
     // Gives the row back the article it had before the user typed `typed` over it.
     void restoreArticle(const QString& typed);
     // The age-group column (1 to 10) of a quantity field, 0 for any other field.

@@ -875,11 +875,14 @@ void LineEditor::megszakitas() {
 }
 
 void LineEditor::escape() {
+    if (formCloseQuery()) megszakitas();
+}
+
+bool LineEditor::formCloseQuery() {
+    // A value still in a cell's editor counts as typed; a refused one keeps the editor open.
+    if (m_cells && !m_cells->flush()) return false;
     if (Table1->isActive()) Table1->checkBrowseMode();
-    if (linesChanged()) {
-        if (!ui::askYesNoDefaultNo(QStringLiteral("Elveti a bizonylat módosításait?"))) return;
-    }
-    megszakitas();
+    return !linesChanged() || askDiscard(QStringLiteral("Elveti a bizonylat módosításait?"));
 }
 
 QStringList LineEditor::lineKeys() const {

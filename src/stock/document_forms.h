@@ -299,7 +299,8 @@ class LineEditor : public ui::Form {
     void okClick();        // "OK"
     void megszakitas();    // "Megszakitás"
     // Esc (a second one, after the cell editor's): with unsaved lines it
-    // asks first, No being the default.
+    // asks first, No being the default; a close by the window manager asks
+    // the same (formCloseQuery).
     void escape();
     // True when the lines differ from those the editor opened with.
     bool linesChanged() const;
@@ -315,6 +316,7 @@ class LineEditor : public ui::Form {
   protected:
     void formShow() override;
     void formClose(CloseAction& action) override;
+    bool formCloseQuery() override;
     void keyPressEvent(QKeyEvent* event) override;
 
     // The article of the current row's typed code: the whole code takes its

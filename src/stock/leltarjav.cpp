@@ -114,6 +114,11 @@ void Tleltarjav::okClick() {
     close();
 }
 
+bool Tleltarjav::formCloseQuery() {
+    // A count still in the grid's editor is kept too; a refused one keeps the form open.
+    return m_cells->flush();
+}
+
 void Tleltarjav::formClose(CloseAction& action) {
     // A count typed but not posted is kept, as a scroll would keep it; a
     // count that cannot be kept holds the form open.

@@ -30,6 +30,7 @@ class Tleltarjav : public ui::Form {
     void formShow() override;
     void formActivate() override;
     void formClose(CloseAction& action) override;
+    bool formCloseQuery() override;
 
   private:
     QVariant m_countAtEdit; // the row's count when its edit began

@@ -1,6 +1,6 @@
 // A row the code table refuses (an empty code, a code that exists) is never
 // kept in the grid nor lost: whatever tried to store it (the activation's
-// re-reading, a new row's dialog, "OK"), its message is shown once and the
+// re-reading, a new row's dialog, "OK", the window manager's close), its message is shown once and the
 // row waits in the inline editor at its code, to be put right (Enter) or
 // dropped (Esc). The same on every code table of the menu (1.9 to 1.12) and
 // on the ledger codes that the article master picks from. The message boxes
@@ -176,6 +176,9 @@ TEST_F(RefusedRows, ANewRowWithACodeThatExistsGoesBackToItsCode) {
             form->BitBtn7->click(); // says why once more, and keeps the row
             EXPECT_EQ(modal.texts(), QStringList(2, doubled));
             expectAtItsCode();
+            EXPECT_FALSE(form->close()); // the window manager's close says it too, and keeps the row
+            EXPECT_EQ(modal.texts(), QStringList(3, doubled));
+            expectAtItsCode();
             key(form->dbmkod, Qt::Key_Escape);
             EXPECT_EQ(form->Table1->state(), db::DataSetState::Browse);
             EXPECT_EQ(rows(m), 1);
@@ -189,7 +192,7 @@ TEST_F(RefusedRows, ANewRowWithACodeThatExistsGoesBackToItsCode) {
         });
         EXPECT_TRUE(form->pick());
         EXPECT_EQ(form->betuk->text(), "02");
-        EXPECT_EQ(modal.messages.size(), 3u);
+        EXPECT_EQ(modal.messages.size(), 4u);
         EXPECT_EQ(conn->scalar(QStringLiteral("SELECT NEV FROM %1 WHERE KOD = '02'").arg(m.table)).toString(),
                   "Második");
         EXPECT_EQ(rows(m), 2);

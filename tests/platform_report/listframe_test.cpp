@@ -157,7 +157,7 @@ TEST_F(ListFrameTest, PreviewAndPrintThroughTheSeams) {
     const QPrinter::OutputFormat format = printer.outputFormat();
     const QString file = printer.outputFileName();
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QDir::current().filePath("nyomtatott.pdf"));
+    modal.files.push_back("nyomtatott.pdf");
     EXPECT_TRUE(list.print());
     printer.setOutputFileName(file);
     printer.setOutputFormat(format);

@@ -1,12 +1,15 @@
 // The form life cycle as forms rely on it: activation after every modal
 // child, close refusal, key preview, shortcuts before children, Enter walk.
 #include "platform/ui/form.h"
+#include "platform/ui/sessionend.h"
 #include "support/scripted_modal.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -108,6 +111,71 @@ TEST(Form, CloseCanBeRefusedAndCreateErrorsAreShown) {
     form.done(QDialog::Accepted);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.modalResult(), QDialog::Accepted);
+}
+
+// A form that asks before it drops a typed cell: what the window manager's
+// close (close()) asks, its own buttons (done()) do not.
+class CellForm : public ui::Form {
+  public:
+    CellForm() : grid(new QTableWidget(1, 1, this)) {
+        new QVBoxLayout(this);
+        layout()->addWidget(grid);
+        grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("13,7")));
+    }
+    QTableWidget* grid;
+    QStringList seen; // the cell's text at each question
+
+  protected:
+    bool formCloseQuery() override {
+        seen << grid->item(0, 0)->text();
+        return grid->item(0, 0)->text() == QLatin1String("13,7") ||
+               askDiscard(QStringLiteral("Elveti a módosításokat?"));
+    }
+};
+
+TEST(Form, TheWindowManagersCloseAsksWhatTheFormAsksWithTheCellEditorsValue) {
+    ScriptedModal modal;
+    CellForm form;
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+    // The value still in the cell's editor counts as typed.
+    form.grid->setFocus();
+    form.grid->setCurrentCell(0, 0);
+    form.grid->editItem(form.grid->item(0, 0));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("14"));
+    modal.answer(QMessageBox::No);
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.seen, QStringList{QStringLiteral("14")});
+    ASSERT_EQ(modal.messages.size(), 1u);
+    EXPECT_EQ(modal.messages[0].defaultButton, QMessageBox::No);
+    EXPECT_EQ(form.grid->item(0, 0)->text(), "14");
+
+    modal.answer(QMessageBox::Yes);
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+
+    // The form's own way out, and the ending session, close without the question.
+    for (bool sessionEnds : {false, true}) {
+        SCOPED_TRACE(sessionEnds ? "session end" : "done()");
+        form.show();
+        modal.messages.clear();
+        form.seen.clear();
+        if (sessionEnds) {
+            ui::SessionEnd::request();
+            EXPECT_TRUE(form.close());
+            ui::SessionEnd::reset();
+        } else {
+            form.done(QDialog::Rejected);
+        }
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_TRUE(form.seen.isEmpty());
+        EXPECT_TRUE(modal.messages.empty());
+    }
 }
 
 TEST(Form, KeysReachTheFormBeforeTheFocusedControl) {

@@ -263,6 +263,45 @@ TEST_F(MaintenanceTest, TableBrowserChoosesTablesAndColumnsOfTheSchema) {
     EXPECT_EQ(modal.texts().size(), 1);
 }
 
+// A cell typed in the table browser but not confirmed with the navigator's
+// post is not lost by "Kilépés" nor by the close box: the row is posted, or,
+// refused, it keeps the window open with its message.
+TEST_F(MaintenanceTest, TheTableBrowserPostsAnUnconfirmedEditOnKilepesAndOnTheCloseBox) {
+    const struct {
+        const char* name;
+        void (*close)(TFdatabase_desktop&);
+    } ways[] = {
+        {"Kilépés", [](TFdatabase_desktop& f) { f.Btn_kilepes->click(); }},
+        {"close box", [](TFdatabase_desktop& f) { f.close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        conn->exec("DELETE FROM kategoriak");
+        conn->exec("INSERT INTO kategoriak (KOD, NEV) VALUES ('01', 'Bölcsi')");
+        ScriptedModal modal;
+        TFdatabase_desktop form;
+        ASSERT_TRUE(form.runCreate());
+        form.cmb_tabla->setCurrentText("kategoriak");
+        form.MegnyitasClick();
+        form.show();
+        form.Table1->first();
+        const int nev = form.DBGrid1->columnOfField("NEV");
+        // Too long for its column: said, and the window stays with the row.
+        ASSERT_TRUE(form.DBGrid1->editCell(nev));
+        gridcells::openEditor(*form.DBGrid1)->setText("Nagyon hosszú név");
+        way.close(form);
+        gridcells::settleEvents();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(modal.saw("legfeljebb 10 karakter fér"));
+        EXPECT_EQ(value("SELECT NEV FROM kategoriak"), "Bölcsi");
+        // A good value is posted on the way out.
+        form.Table1->field("NEV").setAsString("Bölcsőde");
+        way.close(form);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(value("SELECT NEV FROM kategoriak"), "Bölcsőde");
+    }
+}
+
 // The table browser tried as a new user would: every refusal is said in
 // Hungarian with its column, nothing of a refused row is written, and the
 // row waits for a correction.

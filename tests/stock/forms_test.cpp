@@ -64,9 +64,9 @@ class Forms : public StockTest {
         session::current().foraktarszam = "00001";
         session::current().aktualisev = "2019";
         session::current().otrekerekiteskell = false;
-        // Printed documents go into a PDF file.
+        // Printed documents go into PDF files, each under the name offered.
         ui::appPrinter().setOutputFormat(QPrinter::PdfFormat);
-        ui::appPrinter().setOutputFileName(QDir::current().filePath("nyomtatas.pdf"));
+        modal.onFile = ScriptedModal::takeOffered;
         addArticle({"00000123456", 10, 1000});
         conn->exec(
             "UPDATE cikktorzs SET NEV = 'Liszt', BESZAR = 95, ITJSZTJ = '1101', AFA = '27' WHERE KOD = "

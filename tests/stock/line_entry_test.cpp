@@ -499,6 +499,15 @@ TEST_F(LineEntry, ANumberThatIsNoneKeepsTheCellAsItWasInEveryLineEditor) {
     check({"count form", count.DBGrid1, count.Table1, count.DBGrid1->columnOfField("LKESZLET")}, &count);
     count.okClick();
     EXPECT_EQ(num("SELECT LKESZLET FROM leltar ORDER BY CIKKSZAM LIMIT 1"), 3);
+    // A count still in the cell's editor is kept by the window manager's close too.
+    count.show();
+    count.activateWindow();
+    QApplication::processEvents();
+    count.Table1->first();
+    ASSERT_TRUE(count.DBGrid1->editCell("LKESZLET"));
+    gridcells::openEditor(*count.DBGrid1)->setText("4,5");
+    EXPECT_TRUE(count.close());
+    EXPECT_EQ(num("SELECT LKESZLET FROM leltar ORDER BY CIKKSZAM LIMIT 1"), 4.5);
 }
 
 // Σ of the lines' values, as the head and the total boxes must show it.

@@ -63,8 +63,8 @@ int ScriptedModal::exec(QDialog& dialog) {
     return result;
 }
 
-QString ScriptedModal::file(const ui::FileRequest&) {
-    if (files.empty()) return QString();
+QString ScriptedModal::file(const ui::FileRequest& request) {
+    if (files.empty()) return onFile ? onFile(request) : QString();
     QString f = files.front();
     files.pop_front();
     return f;

@@ -38,6 +38,10 @@ class ScriptedModal : public ui::ModalHandler {
     QStringList dialogTitles;
 
     std::deque<QString> files; // answers for file and folder dialogs ("" = cancel)
+    // Answers a file dialog when files is empty (else it is cancelled); takeOffered
+    // takes the name the dialog offers, as Enter would.
+    std::function<QString(const ui::FileRequest&)> onFile;
+    static QString takeOffered(const ui::FileRequest& request) { return request.directory; }
     std::deque<QColor> colors;
     bool printerAccept = true;
 

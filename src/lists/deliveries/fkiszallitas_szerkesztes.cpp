@@ -1,6 +1,7 @@
 #include "lists/deliveries/fkiszallitas_szerkesztes.h"
 
 #include "platform/report/formatter.h"
+#include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
 #include <QGridLayout>
@@ -48,7 +49,7 @@ TFkiszallitas_szerkesztes::TFkiszallitas_szerkesztes(PlannerInput input, QString
     connect(BitBtn_kiiras, &QPushButton::clicked, this, &TFkiszallitas_szerkesztes::save);
     connect(BitBtn_tabla_alapba, &QPushButton::clicked, this, &TFkiszallitas_szerkesztes::rebuild);
     connect(BitBtn_kisz_jegy_iras, &QPushButton::clicked, this, &TFkiszallitas_szerkesztes::generate);
-    connect(PngBitBtn1, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(PngBitBtn1, &QPushButton::clicked, this, [this] { kilepes(); });
     connect(&SGrid1->cells(), &ui::TextTableModel::cellEdited, this, &TFkiszallitas_szerkesztes::cellEntered);
     connect(DBGrid1, &QAbstractItemView::activated, this,
             [this](const QModelIndex& i) { findDishColumn(DBGrid1->text(i.row(), 0)); });
@@ -126,6 +127,16 @@ void TFkiszallitas_szerkesztes::findDishColumn(const QString& code) {
     const int d = m_plan.dishIndex(code);
     if (d >= 0)
         SGrid1->setCurrentIndex(SGrid1->model()->index(std::max(SGrid1->currentIndex().row(), 0), d + 1));
+}
+
+void TFkiszallitas_szerkesztes::kilepes() {
+    bool go = false;
+    ui::guarded([this, &go] { go = formCloseQuery(); });
+    if (go) done(QDialog::Accepted);
+}
+
+bool TFkiszallitas_szerkesztes::formCloseQuery() {
+    return !m_unsaved || askDiscard(QStringLiteral("Elveti a kiszállítások módosításait?"));
 }
 
 void TFkiszallitas_szerkesztes::save() {

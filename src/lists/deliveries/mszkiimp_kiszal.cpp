@@ -206,6 +206,8 @@ void Tmszkiimp_kiszal::load(const Row& head, std::vector<Row> lines) {
     DBE_eheto->setText(head.value(QStringLiteral("FOGYASZTH")).toString());
     DBE_megjegyzes->setText(head.value(QStringLiteral("AVNEV1")).toString());
     fillTable();
+    m_loadedLines.take(*Table1);
+    m_loadedHead = headValues();
     if (m_version == Version::First) {
         // Each opening starts with no work number selected.
         clearWorkNumberSelection(db::Connection::main());
@@ -451,6 +453,13 @@ void Tmszkiimp_kiszal::okClick() {
     Table1->checkBrowseMode();
     m_cancelled = false;
     done(QDialog::Accepted);
+}
+
+bool Tmszkiimp_kiszal::formCloseQuery() {
+    if (!m_cells->flush()) return false;
+    Table1->checkBrowseMode();
+    const bool changed = m_loadedLines.changed(*Table1) || headValues() != m_loadedHead;
+    return !changed || askDiscard(QStringLiteral("Elveti a bizonylat módosításait?"));
 }
 
 void Tmszkiimp_kiszal::fillWorkNumbers() {

@@ -76,6 +76,8 @@ class Tmszkiimp_kiszal : public ui::Form {
 
   protected:
     void formActivate() override;
+    // Only OK stores: a close by the window manager asks before it drops what was typed.
+    bool formCloseQuery() override;
 
   private:
     // Where a settled cell sends the cursor.
@@ -98,4 +100,6 @@ class Tmszkiimp_kiszal : public ui::Form {
     lines::SettledRows m_settled;
     bool m_cancelled = false;
     bool m_opened = false;
+    lines::OpenedValues m_loadedLines;
+    deliveries::Row m_loadedHead;
 };

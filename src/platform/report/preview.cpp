@@ -274,25 +274,47 @@ bool preview(Report& report, QWidget* parent) {
     return true;
 }
 
-bool printOnAppPrinter(const Document& doc) {
-    if (ui::printsToFile() && ui::printFile().isEmpty()) {
-        QString suggested = doc.title.isEmpty() ? QStringLiteral("nyomtatas") : doc.title;
-        suggested.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-        QString path = ui::chooseSaveFile(QStringLiteral("Nyomtatás fájlba (PDF)"),
-                                          QDir::current().filePath(suggested + QStringLiteral(".pdf")),
-                                          QStringLiteral("PDF (*.pdf)"));
-        if (path.isEmpty()) return false;
+QString newPrintFileName(const QString& title) {
+    QString base = title.trimmed().isEmpty() ? QStringLiteral("nyomtatas") : title.trimmed();
+    base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    const QDir dir = QDir::current();
+    QString name = base + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n)
+        name = QStringLiteral("%1 (%2).pdf").arg(base).arg(n);
+    return dir.filePath(name);
+}
+
+static QString askPrintFile(const QString& title) {
+    for (;;) {
+        ui::FileRequest request{ui::FileRequest::Save, QStringLiteral("Nyomtatás fájlba (PDF)"),
+                                newPrintFileName(title), QStringLiteral("PDF (*.pdf)")};
+        // The name is completed first: the question is about the file written.
+        request.confirmOverwrite = false;
+        QString path = ui::modal().file(request);
+        if (path.isEmpty()) return QString();
         if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
             path += QStringLiteral(".pdf");
-        ui::setPrintFile(QFileInfo(path).absoluteFilePath());
+        path = QFileInfo(path).absoluteFilePath();
+        if (!QFileInfo::exists(path) ||
+            ui::askYesNoDefaultNo(QStringLiteral("A(z) \"%1\" fájl már létezik. Felülírja?")
+                                      .arg(QDir::toNativeSeparators(path))))
+            return path;
+    }
+}
+
+bool printOnAppPrinter(const Document& doc) {
+    const QString previous = ui::printFile();
+    if (ui::printsToFile()) {
+        const QString path = askPrintFile(doc.title);
+        if (path.isEmpty()) return false;
+        ui::setPrintFile(path);
     }
     QString error;
     if (!printDocument(doc, ui::appPrinter(), &error)) {
         if (ui::printsToFile()) {
-            // A file that cannot be written is asked for again by the next print.
             error = QStringLiteral("A nyomtatás nem írható a(z) %1 fájlba.")
                         .arg(QDir::toNativeSeparators(ui::printFile()));
-            ui::setPrintFile(QString());
+            ui::setPrintFile(previous);
         }
         ui::showError(error);
         return false;

@@ -81,10 +81,15 @@ int showPreview(const Document& doc, QWidget* parent = nullptr);
 // not run it again) and shows it; false when its beforePrint cancelled.
 bool preview(Report& report, QWidget* parent = nullptr);
 // Prints on the application's printer. A print into a PDF file (no printer
-// on the machine, or "print to file" chosen) asks for the file once and keeps
-// it for the rest of the run; the message names the file written. False when
-// cancelled or failed (the failure was shown).
+// on the machine, or "print to file" chosen) asks for its own file, offering
+// a new name made of the document's title; a file that exists is overwritten
+// only after a question (No asks for the file again). The message names the
+// file written. False when cancelled or failed (the failure was shown).
 bool printOnAppPrinter(const Document& doc);
+// The name offered for a print into a file: the title (a blank one gives
+// "nyomtatas"), made a file name, ".pdf", in the working folder; " (2)",
+// " (3)", ... while such a file exists.
+QString newPrintFileName(const QString& title);
 // Prepares when needed and prints on the application's printer.
 bool printReport(Report& report);
 

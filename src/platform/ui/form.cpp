@@ -3,10 +3,13 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/sessionend.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -108,7 +111,9 @@ void Form::setBorder(Border border) {
 
 void Form::done(int result) {
     if (m_closing) return; // a close asked for from inside formClose
-    // Accepting takes what the date edits hold: a wrong date keeps the form open.
+    // Accepting takes what a grid's cell editor and the date edits hold: a
+    // wrong date keeps the form open.
+    if (result == Accepted) commitCellEditor();
     if (result == Accepted && !DateEdit::checkInputs(this)) return;
     CloseAction action = CloseAction::Hide;
     m_closing = true;
@@ -117,6 +122,42 @@ void Form::done(int result) {
     if (!ok || action == CloseAction::None) return;
     QDialog::done(result);
     if (action == CloseAction::Free) deleteLater();
+}
+
+bool Form::askDiscard(const QString& question) {
+    return askYesNoDefaultNo(question);
+}
+
+void Form::commitCellEditor() {
+    // A grid's in-place editor writes its value when it loses the focus (in
+    // a window that is not active, when it is told so).
+    QWidget* focus = focusWidget();
+    if (!focus || focus->window() != this) return;
+    for (QWidget* w = focus->parentWidget(); w; w = w->parentWidget())
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            if (isActiveWindow()) {
+                view->setFocus(Qt::OtherFocusReason);
+            } else {
+                QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+                QApplication::sendEvent(focus, &out);
+            }
+            return;
+        }
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+    if (isVisible() && !m_closing && !SessionEnd::requested()) {
+        // What is still in a grid's cell editor counts as typed.
+        commitCellEditor();
+        bool go = false;
+        // A refusal shown by the query keeps the form open too.
+        guarded([&] { go = formCloseQuery(); });
+        if (!go) {
+            e->ignore();
+            return;
+        }
+    }
+    QDialog::closeEvent(e);
 }
 
 void Form::activateForm() {

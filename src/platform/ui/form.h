@@ -20,6 +20,15 @@
 // button if one was set; otherwise both keys do nothing unless the form
 // handles them in formKeyDown (key preview) or a shortcut. Form shortcuts
 // pre-empt every child, also grids and their own shortcuts.
+//
+// Closing: accepting (done(Accepted)) takes what a grid's cell editor
+// holds, as a click on the button would. A close by the window manager (the title bar's close button,
+// Alt+F4) or by close() first writes what a grid's cell editor still holds
+// into its cell, then asks formCloseQuery; false keeps the form open. An
+// editor that would drop what was typed asks there (askDiscard) what its
+// Esc asks, and its Esc goes through the same routine, so no way out loses
+// typed values without the question. Once the session ends nothing is
+// asked.
 #include "platform/ui/guarded.h"
 
 #include <QDialog>
@@ -30,6 +39,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QCloseEvent;
 class QKeyEvent;
 
 namespace ui {
@@ -88,6 +98,10 @@ class Form : public QDialog {
     virtual void formDeactivate() {}
     // Set action to None to keep the form open, Free to delete it after closing.
     virtual void formClose(CloseAction& action) { Q_UNUSED(action) }
+    // Whether a close by the window manager or close() may go on (see above).
+    virtual bool formCloseQuery() { return true; }
+    // The question before typed changes are dropped (No is the default); true on Yes.
+    static bool askDiscard(const QString& question);
     virtual void formHide() {}
     // Key preview hook; return true to consume the key.
     virtual bool formKeyDown(QKeyEvent& event) {
@@ -99,6 +113,7 @@ class Form : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
@@ -108,6 +123,7 @@ class Form : public QDialog {
     };
     void activateForm();
     void deactivateForm();
+    void commitCellEditor();
     bool previewKey(QKeyEvent& event);
     const Shortcut* shortcutFor(const QKeyEvent& event) const;
     void placeOnScreen();

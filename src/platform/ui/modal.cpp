@@ -48,7 +48,9 @@ class DesktopModal : public ModalHandler {
         case FileRequest::Open:
             return QFileDialog::getOpenFileName(parent, r.caption, r.directory, r.filter);
         case FileRequest::Save:
-            return QFileDialog::getSaveFileName(parent, r.caption, r.directory, r.filter, r.selectedFilter);
+            return QFileDialog::getSaveFileName(parent, r.caption, r.directory, r.filter, r.selectedFilter,
+                                                r.confirmOverwrite ? QFileDialog::Options()
+                                                                   : QFileDialog::DontConfirmOverwrite);
         case FileRequest::Folder:
             return QFileDialog::getExistingDirectory(parent, r.caption, r.directory);
         }

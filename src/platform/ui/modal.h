@@ -30,6 +30,9 @@ struct FileRequest {
     QString filter; // Qt filter text, "Zip (*.zip)"
     // Save dialogs: the filter entry preselected, and the one the user chose (may be null).
     QString* selectedFilter = nullptr;
+    // Save dialogs: the dialog asks before an existing file is chosen; off
+    // where the caller asks itself (it completes the name first).
+    bool confirmOverwrite = true;
 };
 
 class ModalHandler {

@@ -39,7 +39,7 @@ bool choosePrinter() {
     QPrinter& p = appPrinter();
     const QString file = p.outputFileName();
     if (!modal().printerDialog(p)) return false;
-    // "Print to file" without a name keeps the file chosen before; the first print asks otherwise.
+    // "Print to file" without a name keeps the name of the last file shown.
     if (p.outputFormat() == QPrinter::PdfFormat && p.outputFileName().isEmpty() && !file.isEmpty())
         p.setOutputFileName(file);
     return true;

@@ -1,9 +1,9 @@
 #pragma once
 // The application's one printer. It starts on the desktop's default printer
 // (or PDF output when the machine has none); the printer dialog changes it
-// for every later report. A PDF file, once chosen (in the dialog, or asked
-// by the first print into a file), stays the output until the program ends.
-// The index and name are for display only.
+// for every later report. Printing into a PDF file, once chosen, stays the
+// choice until the program ends; the file does not: each print asks for its
+// own (report::printOnAppPrinter). The index and name are for display only.
 #include <QString>
 #include <QStringList>
 
@@ -18,9 +18,10 @@ bool choosePrinter();
 void resetPrinter();
 // Whether prints go into a PDF file (no printer, or "print to file" chosen).
 bool printsToFile();
-// The PDF file prints go into; empty until one is chosen.
+// The PDF file the last print into a file went into (or goes into while it
+// prints); empty before the first.
 QString printFile();
-// Prints go into this PDF file from now on.
+// Prints go into a PDF file, this one for the print under way.
 void setPrintFile(const QString& path);
 QStringList printerNames();
 // Position of the current printer among printerNames(), -1 when it is none of them.
