@@ -4,7 +4,9 @@
 // the issues (mktet) and the corrections (helytet, signed by the movement
 // kind as every posting signs them), whatever their date or store. Codes are
 // matched as whole keys; a code missing from the article table is created
-// from its first receipt line (receipts only). Prices and values stay. The
+// from its first receipt line (receipts only), with the stock every article
+// takes and the value of its lines (quantity at unit price, signed as the
+// stock). Prices, and the values of the articles there were, stay. The
 // sums are made by the server, one per source, and the articles whose stock
 // changes are written under one lock, journaled (common/journal.h): a kill
 // leaves the article table as it was, and the next start says so and offers

@@ -5,6 +5,8 @@
 #include "stock/regeneration.h"
 #include "stockfixture.h"
 
+#include <map>
+
 using namespace stocktest;
 
 namespace {
@@ -46,7 +48,7 @@ TEST_F(Regeneration, SumsOfTheDocumentsByWholeCode) {
                     {"a2", 6},
                     {"A3", 0},
                     {"A", 3},
-                    {"X9", 3}}; // the opening row came before the article
+                    {"X9", 5 + 3}}; // created, with its opening row
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.kod);
         EXPECT_NEAR(article(e.kod, "KESZLET"), e.stock, 1e-9);
@@ -55,14 +57,70 @@ TEST_F(Regeneration, SumsOfTheDocumentsByWholeCode) {
     EXPECT_EQ(text("SELECT NEV FROM cikktorzs WHERE KOD = 'A'"), "Első név");
     EXPECT_EQ(article("A12", "ERTEK"), 50); // values and prices stay
     EXPECT_EQ(num("SELECT COUNT(*) FROM cikktorzs WHERE KOD IN ('Z', 'Q')"), 0);
-    // Run again, the created article takes its opening row too; from then on a run changes nothing.
-    stock::regenerateStock(*conn);
-    EXPECT_NEAR(article("X9", "OKESZLET"), 8, 1e-9);
-    const QVariant twice = conn->select("CHECKSUM TABLE cikktorzs")->value(0, 1);
-    stock::regenerateStock(*conn);
-    EXPECT_EQ(conn->select("CHECKSUM TABLE cikktorzs")->value(0, 1), twice);
+    // Run again: nothing changes.
+    const QVariant once = conn->select("CHECKSUM TABLE cikktorzs")->value(0, 1);
+    EXPECT_EQ(stock::regenerateStock(*conn).created, 0);
+    EXPECT_EQ(conn->select("CHECKSUM TABLE cikktorzs")->value(0, 1), once);
     EXPECT_NEAR(article("A1", "OKESZLET"), expected[0].stock, 1e-9);
     EXPECT_EQ(num("SELECT COUNT(*) FROM cikktorzs"), 6);
+}
+
+// Articles deleted from a generated kitchen come back from their receipt
+// lines with the stock they had and the value of their lines, in one run.
+TEST_F(Regeneration, ArticlesMissingFromTheTableComeBackWithTheirWholeStockAndValue) {
+    fixtures::KitchenSize size;
+    size.articles = 60;
+    size.partners = 6;
+    size.recipes = 5;
+    size.years = 1;
+    size.issueLinesPerDay = 30;
+    size.receiptLinesPerDay = 20;
+    size.correctionLinesPerDay = 4;
+    fixtures::generateKitchen(*conn, size, 7);
+    // Six articles with opening stock, receipts, issues and corrections of both kinds.
+    auto gone = conn->select(
+        "SELECT KOD, NEV, KESZLET FROM cikktorzs a WHERE EXISTS (SELECT 1 FROM lastrk l WHERE l.CIKKSZAM = "
+        "a.KOD AND l.KESZLET <> 0) AND EXISTS (SELECT 1 FROM kbtet t WHERE t.CIKKSZAM = a.KOD) AND EXISTS "
+        "(SELECT 1 FROM mktet t WHERE t.CIKKSZAM = a.KOD) AND EXISTS (SELECT 1 FROM helytet t WHERE "
+        "t.CIKKSZAM = a.KOD AND t.AVKOD LIKE '1%') AND EXISTS (SELECT 1 FROM helytet t WHERE t.CIKKSZAM = "
+        "a.KOD AND t.AVKOD LIKE '2%') ORDER BY id LIMIT 6");
+    ASSERT_EQ(gone->rowCount(), 6u);
+    QStringList codes;
+    for (size_t i = 0; i < gone->rowCount(); ++i)
+        codes << gone->value(i, 0).toString();
+    conn->exec("DELETE FROM cikktorzs WHERE KOD IN ('" + codes.join("','") + "')");
+    // The hand sums: each line's quantity, and its quantity at its unit price.
+    std::map<QString, std::pair<double, double>> hand;
+    auto add = [&](const char* sql, double sign) {
+        auto r = conn->select(QString::fromLatin1(sql));
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            const QString kind = r->value(i, 3).toString();
+            const double s = kind.isNull() ? sign : kind.startsWith('1') ? 1 : -1;
+            auto& [q, v] = hand[r->value(i, 0).toString()];
+            q += s * r->value(i, 1).toDouble();
+            v += s * r->value(i, 1).toDouble() * r->value(i, 2).toDouble();
+        }
+    };
+    add("SELECT CIKKSZAM, KESZLET, EGYSEGAR, NULL FROM lastrk", 1);
+    add("SELECT CIKKSZAM, KESZLET, EGYSEGAR, NULL FROM kbtet WHERE KOD <> '00000'", 1);
+    add("SELECT CIKKSZAM, KESZLET, EGYSEGAR, NULL FROM mktet", -1);
+    add("SELECT CIKKSZAM, KESZLET, EGYSEGAR, AVKOD FROM helytet", -1);
+
+    EXPECT_EQ(stock::regenerateStock(*conn).created, 6);
+    for (size_t i = 0; i < gone->rowCount(); ++i) {
+        const QString kod = gone->value(i, 0).toString();
+        SCOPED_TRACE(kod.toStdString());
+        const auto [q, v] = hand[kod];
+        EXPECT_NEAR(q, gone->value(i, 2).toDouble(), 1e-6); // the stock it had
+        for (const char* column : {"KESZLET", "OKESZLET"})
+            EXPECT_NEAR(article(kod, column), q, 1e-6) << column;
+        for (const char* column : {"ERTEK", "OERTEK"})
+            EXPECT_NEAR(article(kod, column), v, 1e-5) << column;
+        EXPECT_EQ(text("SELECT NEV FROM cikktorzs WHERE KOD = ?", {kod}), gone->value(i, 1).toString());
+    }
+    const QVariant once = conn->select("CHECKSUM TABLE cikktorzs")->value(0, 1);
+    EXPECT_EQ(stock::regenerateStock(*conn).created, 0);
+    EXPECT_EQ(conn->select("CHECKSUM TABLE cikktorzs")->value(0, 1), once);
 }
 
 TEST_F(Regeneration, GeneratedKitchenHoldsTheStockItsDocumentsGive) {
