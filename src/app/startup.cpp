@@ -123,8 +123,9 @@ bool start(QApplication& app) {
     for (const QString& name : registry::startFormNames())
         if (name != Fooldal.name()) registry::formSlot(name).setMaker([name] { makeStartForm(name); });
     registry::runStartChecks();
-    // Its notices shown, the start closes what it wrote: a program killed
-    // while idle leaves nothing for the next start to repair or report.
+    // Its notices shown (the report of cut work forgets them as it is
+    // answered), the start closes what it wrote: a program killed while idle
+    // leaves nothing for the next start to repair or report.
     database::startNoticesShown(db::Connection::main().database());
     ui::guarded([] { database::closeWrittenTables(db::Connection::main()); });
     database::startStep("start checks");

@@ -1300,8 +1300,16 @@ bool reportUnfinishedPostings(db::Connection& conn, const std::function<bool(con
     const QStringList notices = database::takeHeldNotices(conn.database());
     if (postings.isEmpty() && notices.isEmpty()) return false;
     const bool answer = ask(unfinishedPostingsMessage(postings, notices, during));
-    // Shown: the outcomes are forgotten only now.
+    // Shown: the outcomes and the start's repairs are forgotten only now,
+    // and what the start wrote is closed, before the regeneration offered:
+    // a kill in it leaves the next start only what the regeneration wrote.
     journal::shown(conn);
+    database::startNoticesShown(conn.database());
+    try {
+        database::closeWrittenTables(conn);
+    } catch (const db::DbError&) {
+        // Left open, they are only checked again by the next start.
+    }
     return answer;
 }
 

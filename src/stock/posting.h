@@ -150,9 +150,11 @@ QString unfinishedPostingsMessage(const QStringList& postings, const QStringList
 
 // The start's report: takes back the postings left in the journal and asks
 // the question above, in one message, through ask; what became of the
-// postings stays recorded until ask has returned, so a start that dies
-// before showing it leaves it to the next. Returns ask's answer (false when
-// there was nothing to report).
+// postings and the start's repairs stay recorded until ask has returned, so
+// a start that dies before showing them leaves them to the next; then they
+// are forgotten and the tables the start wrote closed, so one that dies in
+// the regeneration asked for leaves the next only that to tell.
+// Returns ask's answer (false when there was nothing to report).
 bool reportUnfinishedPostings(db::Connection& conn, const std::function<bool(const QString&)>& ask);
 
 } // namespace stock

@@ -437,6 +437,8 @@ TEST(KillChild, PostToDisk) {
 
 // The second child: the program's start, each message it shows written down
 // at once (a separator line between them); killed at a disk operation when asked.
+// With PELVAR_KILL_REGEN set, the offered regeneration is asked for, and the
+// disk operations counted (and the kill) are its own.
 TEST(KillChild, StartFromDisk) {
     if (env(kDirVar).isEmpty()) GTEST_SKIP() << "run by DiskKills";
     QDir::setCurrent(env(kDirVar));
@@ -447,16 +449,21 @@ TEST(KillChild, StartFromDisk) {
         shown.write(text.toUtf8() + "\n====\n");
         shown.flush();
     };
-    diskops::arm(env("PELVAR_KILL_AT").toInt());
+    const bool regenerate = qEnvironmentVariableIsSet("PELVAR_KILL_REGEN");
+    if (!regenerate) diskops::arm(env("PELVAR_KILL_AT").toInt());
     const auto opened = database::openProgramDatabase(kDatabase, stocktest::kToday);
     for (const QString& n : opened.notices)
         show(n);
     ASSERT_TRUE(opened.ok()) << opened.error.toStdString();
     db::Connection& c = db::Connection::main();
-    stock::reportUnfinishedPostings(c, [&](const QString& text) {
+    const bool yes = stock::reportUnfinishedPostings(c, [&](const QString& text) {
         show(text);
-        return false;
+        return regenerate;
     });
+    if (yes) {
+        diskops::arm(env("PELVAR_KILL_REGEN").toInt());
+        stock::regenerateStock(c);
+    }
     database::startNoticesShown(kDatabase);
     c.close();
     db::Server::stop();
@@ -496,6 +503,19 @@ QStringList repairedTablesIn(const QString& message) {
     QStringList out;
     if (const auto m = one.match(message); m.hasMatch()) out << m.captured(1);
     if (const auto m = many.match(message); m.hasMatch()) out << m.captured(1).split(QStringLiteral(", "));
+    return out;
+}
+
+// Every table a start's message names, repaired or left open.
+QStringList namedTablesIn(const QString& message) {
+    static const QRegularExpression one(
+        QStringLiteral("A\\(z\\) (\\w+) adattábla (sérült volt|nyitva maradt)")),
+        many(QStringLiteral("(A táblák javítása megtörtént|nem talált bennük hibát):\n([^\n]+)"));
+    QStringList out;
+    for (auto it = one.globalMatch(message); it.hasNext();)
+        out << it.next().captured(1);
+    for (auto it = many.globalMatch(message); it.hasNext();)
+        out << it.next().captured(2).split(QStringLiteral(", "));
     return out;
 }
 
@@ -760,6 +780,72 @@ TEST_F(DiskKills, AKillDuringTheStartLeavesEveryTableReadableAndTheReportForTheN
             EXPECT_TRUE(named.contains(t)) << t.toStdString() << " not named:\n"
                                            << (first + second).join("\n----\n").toStdString();
     }
+}
+
+// The start repairs tables, takes a cut receipt back and offers the
+// regeneration; asked for, it is killed halfway through its writes of the
+// articles. The next start names what that kill left, the regeneration taken
+// back and the offer again, not the repairs and the receipt already told.
+TEST_F(DiskKills, AStartKilledInTheRegenerationItOffersIsToldOnceByTheNext) {
+    conn->exec("CREATE DATABASE IF NOT EXISTS kill_seen");
+    const QString root = QDir::current().filePath("regeneration_start_kills");
+    const QString kind = QStringLiteral("receipt");
+    fillKitchen(*conn, kind);
+    const QStringList before = dump(*conn, conn->database());
+    const QString source = root + "/source";
+    copyDatabase(conn->database(), source);
+    auto copyData = [](const QString& from, const QString& to) {
+        std::filesystem::create_directories(to.toStdString());
+        std::filesystem::copy(from.toStdString(), to.toStdString(), std::filesystem::copy_options::recursive);
+    };
+    // The receipt killed halfway through its disk writes.
+    const QString cut = root + "/cut";
+    copyData(source, cut + "/data/" + kDatabase);
+    ASSERT_EQ(runChildren("PostToDisk", {childEnv(cut, kind, 0)}), std::vector<int>{0});
+    const int writes = opsOf(cut + "/post.ops").size();
+    std::filesystem::remove_all(cut.toStdString());
+    copyData(source, cut + "/data/" + kDatabase);
+    ASSERT_EQ(runChildren("PostToDisk", {childEnv(cut, kind, writes / 2)}), std::vector<int>{-1});
+    auto startEnv = [&](const QString& dir, const QString& run, int regenerationAt) {
+        QProcessEnvironment e = childEnv(dir, kind, 0, run);
+        if (regenerationAt >= 0) e.insert("PELVAR_KILL_REGEN", QString::number(regenerationAt));
+        return e;
+    };
+    // A start that runs the regeneration whole counts its disk operations:
+    // the kill comes at the middle one of its writes of the articles' data.
+    const QString clean = root + "/clean";
+    copyData(cut + "/data", clean + "/data");
+    ASSERT_EQ(runChildren("StartFromDisk", {startEnv(clean, "1", 0)}), std::vector<int>{0});
+    const QByteArray ops = opsOf(clean + "/start1.ops"), journal = opsOf(clean + "/start1.ops.journal");
+    std::vector<int> articleWrites;
+    for (int i = 0; i < ops.size(); ++i)
+        if (ops[i] == 'D' && journal[i] == '.') articleWrites.push_back(i + 1);
+    ASSERT_GT(articleWrites.size(), 4u) << ops.constData();
+
+    const QString trial = root + "/trial";
+    copyData(cut + "/data", trial + "/data");
+    EXPECT_EQ(runChildren("StartFromDisk", {startEnv(trial, "1", articleWrites[articleWrites.size() / 2])}),
+              std::vector<int>{-1});
+    EXPECT_EQ(runChildren("StartFromDisk", {startEnv(trial, "2", -1)}), std::vector<int>{0});
+    const QStringList first = messagesOf(trial + "/start1.msg"), second = messagesOf(trial + "/start2.msg");
+    ASSERT_EQ(first.size(), 1) << first.join("\n----\n").toStdString();
+    ASSERT_TRUE(namedTablesIn(first[0]).contains("kulbefej")) << first[0].toStdString();
+    ASSERT_TRUE(first[0].contains("Bevételezés 19-00001 (új): visszavonva")) << first[0].toStdString();
+    ASSERT_EQ(second.size(), 1) << second.join("\n----\n").toStdString();
+    const QString& said = second[0];
+    // Only what the regeneration wrote, the articles and the journal.
+    const QStringList named = namedTablesIn(said);
+    EXPECT_TRUE(named.contains("cikktorzs")) << said.toStdString();
+    for (const QString& t : named)
+        EXPECT_TRUE(t == "cikktorzs" || t == "konyvnaplo") << t.toStdString() << ":\n" << said.toStdString();
+    EXPECT_FALSE(said.contains("Bevételezés")) << said.toStdString();
+    EXPECT_TRUE(said.contains("A program legutóbb a raktárkészlet újragenerálása közben állt le."))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("Raktárkészlet újragenerálása: visszavonva, az újragenerálás nem történt meg"))
+        << said.toStdString();
+    EXPECT_TRUE(said.endsWith("Kéri a raktárkészlet újragenerálását?")) << said.toStdString();
+    const QStringList seen = childState(trial);
+    EXPECT_EQ(seen, before) << firstDifference(seen, before).toStdString();
 }
 
 // ------------------------------------------------------------ kills in work of many rows
