@@ -149,6 +149,10 @@ bool checkCells(const DayIssueRequest& request, DayIssuePlan& plan, CellPortions
             plan.skippedCells.push_back(c.cell);
             continue;
         }
+        if (portions == 0) { // a cancelled dish: a document of nothing would stay without its line
+            plan.zeroCells.push_back(c.cell);
+            continue;
+        }
         cells.emplace_back(&c, portions);
         codes << recipeCodeOf(c.recipeText);
     }
@@ -450,6 +454,51 @@ IssueSelection selectIssue(db::Connection& conn, const SaveRequest& grid, const 
         out.toIssue.push_back(n);
     }
     return out;
+}
+
+std::vector<int> clearForeignNumbers(db::Connection& conn, SaveRequest& grid) {
+    std::vector<NumberCheck> checks;
+    for (const CellEntry& c : grid.cells)
+        checks.push_back({recipeCodeOf(c.recipeText),
+                          recipeCodeOf(c.recipeText).trimmed().isEmpty() ? QString() : c.docNumber});
+    const std::vector<bool> own = db::DbThread::instance().call(
+        [&] { return numbersBelong(conn, grid.date, grid.workNumber, checks); });
+    std::vector<int> out;
+    for (size_t i = 0; i < grid.cells.size(); ++i)
+        if (!own[i]) {
+            grid.shownNumbers << grid.cells[i].docNumber.trimmed();
+            grid.cells[i].docNumber.clear();
+            out.push_back(grid.cells[i].cell);
+        }
+    return out;
+}
+
+QString issueEndMessage(const std::vector<CellEntry>& grid, const QDate& day,
+                        const std::vector<DayPlan>& saved) {
+    QSet<QString> onDocument;
+    for (const CellEntry& c : grid)
+        if (!c.docNumber.trimmed().isEmpty()) onDocument.insert(dishKey(recipeCodeOf(c.recipeText), c.meal));
+    QStringList cases;
+    for (const CellEntry& c : grid) {
+        int portions = 0;
+        if (recipeCodeOf(c.recipeText).trimmed().isEmpty() || !parsePortions(c.portions, &portions) ||
+            portions == 0 || onDocument.contains(dishKey(recipeCodeOf(c.recipeText), c.meal)))
+            continue;
+        QString why = QStringLiteral("nem kapott kiadási bizonylatot");
+        for (const DayPlan& p : saved) {
+            for (const DayPlan::DroppedNumber& d : p.droppedNumbers)
+                if (d.cell == c.cell)
+                    why = QStringLiteral("a(z) %1 számú bizonylat nem ennek a fogásnak a bizonylata")
+                              .arg(d.number);
+            if (std::find(p.missingRecipeCells.begin(), p.missingRecipeCells.end(), c.cell) !=
+                p.missingRecipeCells.end())
+                why = QStringLiteral("a receptje nincs a receptek között");
+        }
+        cases << QStringLiteral("%1 – %2").arg(dishName(c.cell, c.recipeText, day, c.meal), why);
+    }
+    if (cases.isEmpty()) return QStringLiteral("Anyagkiadás befejezödött.");
+    return QStringLiteral("Az anyagkiadás nem teljes, ezek a fogások nem kerültek kiadásra:\n") +
+           cases.join(QLatin1Char('\n'));
 }
 
 QString issuedAlreadyMessage(const IssueSelection::Issued& issued, const CellEntry& cell, const QDate& day) {

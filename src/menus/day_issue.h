@@ -76,6 +76,7 @@ struct DayIssuePlan {
     QString error; // the refusal, naming the cell: nothing may be written
     std::vector<PlannedIssue> issues;
     std::vector<int> skippedCells; // portions without a recipe: not issued
+    std::vector<int> zeroCells;    // 0 portions: never a document
     QStringList shortages;         // "code name" of each article the issue takes below zero
     QStringList takeBack;          // as requested
     std::vector<MealMove> mealMoves;
@@ -86,8 +87,8 @@ struct DayIssuePlan {
 
 // Reads the recipes, articles and settings and builds every document in
 // memory (a modified document's stored lines count as returned to the
-// stock for the shortage test). Refused (error set, no issues): a portions text that is no whole
-// number from 0 to kMaxPortions, a recipe that does not exist, an article
+// stock for the shortage test). A cell of 0 portions gets no document. Refused (error set, no issues): a
+// portions text that is no whole number from 0 to kMaxPortions, a recipe that does not exist, an article
 // whose VAT text is no whole number or whose waste rate of the month is no
 // percentage, a date in a closed month, no document number left. A line whose article is gone stays in its
 // document; the posting leaves it out and names it.
@@ -118,6 +119,19 @@ struct IssueSelection {
 // grid: the date, work number and every cell; wanted: the cells to issue
 // (each with a recipe and portions and no number).
 IssueSelection selectIssue(db::Connection& conn, const SaveRequest& grid, const std::vector<int>& wanted);
+// The whole-day issue's grid: a cell whose number's document is not its own
+// (its recipe was swapped for another, or the number is of another day or
+// work number, or gone) loses the number (kept in shownNumbers), so that
+// its dish is issued anew; the document a stored line carried is then asked
+// about as a removed dish's. Returns the cells that lost their number.
+std::vector<int> clearForeignNumbers(db::Connection& conn, SaveRequest& grid);
+// What the whole-day issue ends with: "Anyagkiadás befejezödött." when every
+// dish of the grid (a cell with a recipe and portions above 0) is on a
+// document, that is a cell of its dish shows a number; otherwise the dishes
+// that are not, each with why (saved: the menu lines as written).
+QString issueEndMessage(const std::vector<CellEntry>& grid, const QDate& day,
+                        const std::vector<DayPlan>& saved);
+
 // What a K on a cell whose dish is issued already says.
 QString issuedAlreadyMessage(const IssueSelection::Issued& issued, const CellEntry& cell, const QDate& day);
 

@@ -800,6 +800,7 @@ void Tetlapkiadas::tablatorlesClick() {
             v->setText(QStringLiteral("0"));
         c.edit->setText(QString()); // not clear(): that counts as typed
         c.adag->clear();
+        c.etk->setEditText(menus::rowMeal(c.number)); // a meal left from a reload would move the next dish
         setNumber(c, QString());
     }
     for (QLineEdit* t : {so, onk, ener, szen, feh, zs, ca})
@@ -930,7 +931,7 @@ namespace {
 // What a save planned leaves out, one message each.
 void tellLeftOut(const menus::DayPlan& plan) {
     for (const QString& m : {menus::missingRecipesMessage(plan), menus::skippedCellsMessage(plan),
-                             menus::droppedNumbersMessage(plan)})
+                             menus::zeroCellsMessage(plan), menus::droppedNumbersMessage(plan)})
         if (!m.isEmpty()) ui::showMessage(m);
 }
 
@@ -1031,11 +1032,15 @@ void Tetlapkiadas::ButClick(int n) {
     Cell& c = cell(n);
     const menus::CellEntry entry{n, c.edit->text(), c.adag->text(), c.etk->currentText(), QString()};
     const menus::SaveRequest save = saveRequest({entry});
-    if (const QString fault = menus::checkRequest(save, true); !fault.isEmpty() || entry.portions.isEmpty()) {
+    int portions = 0;
+    if (const QString fault = menus::checkRequest(save, true);
+        !fault.isEmpty() || !menus::parsePortions(entry.portions, &portions) || portions == 0) {
         ui::showWarning(!fault.isEmpty()
                             ? fault
-                            : QStringLiteral("%1\nNincs adagszáma: nincs mit kiadni.")
-                                  .arg(menus::dishName(n, entry.recipeText, aktdatum->date(), entry.meal)));
+                            : QStringLiteral("%1\n%2: nincs mit kiadni.")
+                                  .arg(menus::dishName(n, entry.recipeText, aktdatum->date(), entry.meal),
+                                       entry.portions.isEmpty() ? QStringLiteral("Nincs adagszáma")
+                                                                : QStringLiteral("Az adagszáma 0")));
         return;
     }
     db::Connection& conn = db::Connection::main();
@@ -1081,20 +1086,26 @@ void Tetlapkiadas::ButClick(int n) {
 
 void Tetlapkiadas::Button1Click() {
     if (!takeTypedRecipes()) return;
-    const menus::SaveRequest grid = saveRequest(cellEntries());
+    menus::SaveRequest grid = saveRequest(cellEntries());
     if (const QString fault = menus::checkRequest(grid, true); !fault.isEmpty()) {
         ui::showWarning(fault);
         return;
     }
     db::Connection& conn = db::Connection::main();
-    // The filled cells without a number; of them, the dishes not on a document of the day yet.
+    // A cell whose recipe was swapped shows the old dish's number: the new dish is issued now.
+    menus::clearForeignNumbers(conn, grid);
+    // The filled cells without a number (0 portions: cancelled); of them, the dishes not on a
+    // document of the day yet.
     auto hasRecipe = [](const menus::CellEntry& e) {
         return !menus::recipeCodeOf(e.recipeText).trimmed().isEmpty();
     };
     std::vector<int> wanted;
-    for (const menus::CellEntry& e : grid.cells)
-        if (e.docNumber.trimmed().isEmpty() && !e.portions.isEmpty() && hasRecipe(e))
+    for (const menus::CellEntry& e : grid.cells) {
+        int portions = 0;
+        if (e.docNumber.trimmed().isEmpty() && menus::parsePortions(e.portions, &portions) && portions > 0 &&
+            hasRecipe(e))
             wanted.push_back(e.cell);
+    }
     const menus::IssueSelection chosen = menus::selectIssue(conn, grid, wanted);
     menus::SaveRequest save = grid;
     save.cells = chosen.grid;
@@ -1144,7 +1155,7 @@ void Tetlapkiadas::Button1Click() {
     }
     markSaved();
     ui::showMessage(QStringLiteral("Étlap kiirása befejezödött."));
-    ui::showMessage(QStringLiteral("Anyagkiadás befejezödött."));
+    ui::showMessage(menus::issueEndMessage(cellEntries(), aktdatum->date(), r.menuPlans));
 }
 
 void Tetlapkiadas::takeBack(const std::vector<int>& cells) {

@@ -61,6 +61,21 @@ std::vector<ReloadRecord> readMenuLinesOfDay(db::Connection& conn, const QDate& 
 
 } // namespace
 
+std::optional<QString> headMeal(const QString& bizszam, const QString& uikod) {
+    auto codeOf = [](const QString& text) {
+        const QString t = text.trimmed();
+        return !t.isEmpty() && t[0] >= '1' && t[0] <= '8' ? t[0].digitValue() : 0;
+    };
+    // The meal code is kept in UIKOD; heads written without it have it in their text.
+    const int code = codeOf(uikod) != 0 ? codeOf(uikod) : codeOf(bizszam);
+    if (code == 0) return std::nullopt;
+    const QString item = mealTexts().value(code - 1);
+    const QString text = bizszam.trimmed();
+    // The grid's text of the meal when the head holds it (cut to ten, or without its blanks).
+    if (codeOf(text) != code || codes::codeKey(text) == codes::codeKey(item.left(10))) return item;
+    return bizszam;
+}
+
 // The rows are ordered here, not by the server: sorting them there costs
 // more than the reading. On the database thread as a whole: one hand-over
 // instead of one per query and result.
@@ -137,8 +152,8 @@ std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& d
     std::vector<ReloadRecord> out;
     if (!date.isValid() || workNumber.trimmed().isEmpty()) return out;
     const auto r = conn.select(
-        QStringLiteral("SELECT m.id, m.AVKOD, m.RECEPT, m.AVNEV, m.ADAGSZAM, m.KOD, h.KOD, h.NEV, h.id "
-                       "FROM mszkifej m LEFT JOIN receptfej h ON h.KOD = m.RECEPT "
+        QStringLiteral("SELECT m.id, m.AVKOD, m.RECEPT, m.AVNEV, m.ADAGSZAM, m.KOD, h.KOD, h.NEV, h.id, "
+                       "m.BIZSZAM, m.UIKOD FROM mszkifej m LEFT JOIN receptfej h ON h.KOD = m.RECEPT "
                        "WHERE m.DATUM = ? AND m.AVKOD = ?"),
         {date, workNumber});
     std::vector<Record> records = recordsOf(*r, 2, 6, 8);
@@ -168,7 +183,9 @@ std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& d
             rec.meal = line->meal;
             rec.values = line->values;
         } else {
+            // No line: the meal its head keeps.
             rec.withoutLine = true;
+            rec.meal = headMeal(r->value(i, 9).toString(), r->value(i, 10).toString());
         }
         out.push_back(std::move(rec));
     }
@@ -236,13 +253,21 @@ QString overflowMessage(const std::vector<const ReloadRecord*>& records) {
 }
 
 QString withoutLineMessage(const std::vector<std::pair<const ReloadRecord*, QString>>& placed) {
-    if (placed.empty()) return QString();
-    QStringList cases;
+    QStringList known, unknown;
     for (const auto& [r, place] : placed)
-        cases << QStringLiteral("%1 %2 – %3").arg(r->docNumber.trimmed(), r->recipeText.trimmed(), place);
-    return QStringLiteral("Ezekhez az anyagkiadásokhoz nincs menüsor, az étkezésük nem ismert. Ide kerültek; "
-                          "mentés előtt tegye át őket a saját étkezésükhöz:\n") +
-           cases.join(QLatin1Char('\n'));
+        (r->meal ? known : unknown)
+            << QStringLiteral("%1 %2 – %3").arg(r->docNumber.trimmed(), r->recipeText.trimmed(), place);
+    QStringList out;
+    if (!known.isEmpty())
+        out << QStringLiteral(
+                   "Ezekhez az anyagkiadásokhoz nincs menüsor; a bizonylatuk étkezéséhez kerültek, "
+                   "mentéskor menüsort kapnak:\n") +
+                   known.join(QLatin1Char('\n'));
+    if (!unknown.isEmpty())
+        out << QStringLiteral("Ezekhez az anyagkiadásokhoz nincs menüsor, az étkezésük nem ismert. Ide "
+                              "kerültek; mentés előtt tegye át őket a saját étkezésükhöz:\n") +
+                   unknown.join(QLatin1Char('\n'));
+    return out.join(QStringLiteral("\n\n"));
 }
 
 } // namespace menus

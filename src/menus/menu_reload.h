@@ -28,12 +28,18 @@ struct ReloadRecord {
     bool withoutLine = false; // an issue document that no menu line of the day carries
 };
 
+// The meal an issue head keeps: its code from UIKOD (else the first
+// character of BIZSZAM, the meal text), shown as the grid's item of that
+// code unless the head's text is another text of it; none when the head
+// names no meal from 1 to 8.
+std::optional<QString> headMeal(const QString& bizszam, const QString& uikod);
+
 // Menu lines in the order meal text, then entry order.
 std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date, const QString& workNumber);
 // Issue heads in document-number order. A document that a menu line of the
 // day and work number carries takes that line's meal and values (as the
-// menu-line reload shows them); one that none carries has no meal
-// (withoutLine).
+// menu-line reload shows them); one that none carries (withoutLine) takes
+// its head's meal (headMeal), or none.
 std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& date,
                                             const QString& workNumber);
 
@@ -56,8 +62,8 @@ QString droppedNumbersMessage(const std::vector<ReloadRecord>& records);
 // number); empty when none.
 QString overflowMessage(const std::vector<const ReloadRecord*>& records);
 // The issue documents placed without a menu line, each with where it went
-// ("Reggeli 1. sor", menus::cellPlace), so that the cook may move them to
-// their meal; empty when none.
+// ("Ebéd 1. sor", menus::cellPlace): under their head's meal, or (no meal
+// known) in the first free cell, for the cook to move; empty when none.
 QString withoutLineMessage(const std::vector<std::pair<const ReloadRecord*, QString>>& placed);
 
 } // namespace menus

@@ -270,11 +270,14 @@ void keepCarriedNumbers(db::Connection& conn, DayPlan& p, const SavedDay& stored
 }
 
 // The day's stored lines against the new ones (placed in p.lines by line key).
+// cancelled: the dishes of the cells of 0 portions; shown: the keys of the
+// numbers the grid showed besides the lines' own.
 void matchStoredLines(DayPlan& p, const SavedDay& stored, const QHash<QString, size_t>& lineOf,
-                      Replace replace) {
+                      const QSet<QString>& cancelled, const QSet<QString>& shown, Replace replace) {
     if (replace == Replace::WholeDay) {
         // A stored line lives on in the line of its dish (the first stored
-        // line of a dish only), or in the line that carries its document.
+        // line of a dish only), or in the line that carries its document. A
+        // cancelled dish's line goes, but the grid shows it: it is not lost unseen.
         QSet<QString> kept, numbers;
         for (const MenuLine& l : p.lines)
             if (!l.bizszam.trimmed().isEmpty()) numbers.insert(codes::codeKey(l.bizszam));
@@ -282,6 +285,8 @@ void matchStoredLines(DayPlan& p, const SavedDay& stored, const QHash<QString, s
             p.replacedLines.push_back(l.id);
             const QString key = lineKey(l.receptkod, l.etknapszak);
             if (!l.bizszam.isEmpty() && numbers.contains(codes::codeKey(l.bizszam))) continue;
+            if (!lineOf.contains(key) && cancelled.contains(key)) continue;
+            if (!l.bizszam.isEmpty() && shown.contains(codes::codeKey(l.bizszam))) continue;
             if (!lineOf.contains(key) || kept.contains(key))
                 p.lostLines.push_back(l.id);
             else
@@ -308,12 +313,20 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace,
 
     std::vector<const CellEntry*> taken;
     QStringList codes;
+    QSet<QString> cancelled;
     for (const CellEntry& c : request.cells) {
         if (c.portions.isEmpty()) continue;
         p.recipeTexts.insert(c.cell, c.recipeText);
         p.meals.insert(c.cell, c.meal);
         if (recipeCodeOf(c.recipeText).trimmed().isEmpty()) {
             p.skippedCells.push_back(c.cell);
+            continue;
+        }
+        int portions = 0;
+        parsePortions(c.portions, &portions);
+        if (portions == 0) {
+            p.zeroCells.push_back(c.cell);
+            cancelled.insert(lineKey(recipeCodeOf(c.recipeText), c.meal));
             continue;
         }
         taken.push_back(&c);
@@ -354,7 +367,7 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace,
         line.etknapszak = c->meal.left(10);
         int portions = 0;
         parsePortions(c->portions, &portions);
-        line.keszlet = portions == 0 ? 1 : portions;
+        line.keszlet = portions;
         line.portions = portions;
         line.munkaszam = request.workNumber.left(11);
         if (own[t]) {
@@ -383,7 +396,12 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace,
     const SavedDay stored = storedDay(conn, p, replace);
     p.headId = stored.headId;
     keepCarriedNumbers(conn, p, stored, request.givenNow);
-    matchStoredLines(p, stored, lineOf, replace);
+    QSet<QString> shown;
+    for (const QString& n : request.shownNumbers)
+        shown.insert(codes::codeKey(n.trimmed()));
+    for (const DayPlan::DroppedNumber& d : p.droppedNumbers)
+        shown.insert(codes::codeKey(d.number));
+    matchStoredLines(p, stored, lineOf, cancelled, shown, replace);
     return p;
 }
 
@@ -599,6 +617,16 @@ QString skippedCellsMessage(const DayPlan& plan) {
         cells << dishName(c, QString(), QDate(), plan.meals.value(c));
     return QStringLiteral("Adag recept nélkül, ezek a sorok nem kerültek mentésre (%1): %2")
         .arg(hu::shortDate(plan.date), cells.join(QStringLiteral(", ")));
+}
+
+QString zeroCellsMessage(const DayPlan& plan) {
+    if (plan.zeroCells.empty()) return QString();
+    QStringList cases;
+    for (int c : plan.zeroCells)
+        cases << dishName(c, plan.recipeTexts.value(c), plan.date, plan.meals.value(c));
+    return QStringLiteral("Ezeknek a fogásoknak 0 az adagszáma: nem kerültek az étlapra, és nem kerültek "
+                          "kiadásra:\n") +
+           cases.join(QLatin1Char('\n'));
 }
 
 QString displacedNumbersMessage(const DayPlan& plan) {

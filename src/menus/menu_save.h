@@ -14,8 +14,9 @@
 // month in place of the line's own, waste_once.h) ÷ portions of the recipe
 // (0 portions count as 1). Recipes, articles, heads and lines are found by
 // whole key (case and trailing blanks ignored), never by prefix. A cell
-// whose recipe is not there is not saved; a cell's issue number is written
-// only when its document is the cell's own (numbersBelong).
+// whose recipe is not there is not saved, nor is a cell of 0 portions (the
+// dish is cancelled); a cell's issue number is written only when its
+// document is the cell's own (numbersBelong).
 #include "master/recipe_calc.h"
 #include "platform/db/connection.h"
 
@@ -48,6 +49,10 @@ struct SaveRequest {
     // Numbers the same posting gives the cells (their documents are not
     // stored yet): taken as the cells' own.
     QStringList givenNow = {};
+    // Numbers the grid showed that its cells no longer carry (a cell whose
+    // recipe was swapped loses the old dish's number): the stored line that
+    // carries one was seen, it is not among the lost lines.
+    QStringList shownNumbers = {};
 };
 
 // The nutrient columns of a menu line and the recipe-line column each sums
@@ -67,8 +72,8 @@ struct MenuLine {
     QDate datum;
     QString receptkod, nev, etknapszak, munkaszam, bizszam;
     QString megyseg = QStringLiteral("adag");
-    double keszlet = 1;
-    int portions = 0; // as the cell holds them (keszlet stores 0 as 1)
+    double keszlet = 1; // the portions
+    int portions = 0;   // as the cell holds them
     recipes::AllergenCodes allergens;
     std::array<double, kMenuNutrients> nutrients{}; // of one portion, in menuNutrients() order
 };
@@ -81,11 +86,15 @@ struct DayPlan {
     std::vector<MenuLine> lines;       // in cell order
     std::vector<qint64> replacedLines; // stored lines the new ones take the place of
     // Stored lines that no line of the plan saves: neither a line of their
-    // dish (recipe and meal) nor one carrying their document. The whole
-    // day's rewrite deletes them.
+    // dish (recipe and meal) nor one carrying their document, nor one the
+    // grid shows otherwise (a cancelled dish, a number the grid showed). The
+    // whole day's rewrite deletes them.
     std::vector<qint64> lostLines;
-    qint64 headId = 0;                   // the day's head found by whole key; 0 = a new head is written
-    std::vector<int> skippedCells;       // portions without a recipe: not saved
+    qint64 headId = 0;             // the day's head found by whole key; 0 = a new head is written
+    std::vector<int> skippedCells; // portions without a recipe: not saved
+    // 0 portions: the dish is cancelled, no line (a stored line of its dish
+    // goes, and its document is taken back as a removed dish's is).
+    std::vector<int> zeroCells;
     std::vector<int> missingRecipeCells; // a recipe code that no recipe has: not saved
     // Issue numbers whose document is not the cell's own (another day, work
     // number or recipe, or gone): the cell is saved without it.
@@ -142,7 +151,7 @@ QString dishKey(const QString& recipeCode, const QString& meal);
 
 // The whole day of the work number: the plan replaces every stored line of
 // the day key and the work number (lines of other work numbers stay). Cells
-// whose portions edit is empty are not saved; two cells of the same recipe
+// whose portions edit is empty or 0 are not saved; two cells of the same recipe
 // and meal make one line, the later cell's (its number when it has one,
 // else the earlier cell's). A line whose stored line of the same recipe and
 // meal carries a live document of its own keeps that number (keptNumbers,
@@ -192,6 +201,7 @@ void savePlan(db::Connection& conn, const DayPlan& plan);
 // there is nothing to tell.
 QString missingRecipesMessage(const DayPlan& plan);
 QString skippedCellsMessage(const DayPlan& plan);
+QString zeroCellsMessage(const DayPlan& plan);
 QString droppedNumbersMessage(const DayPlan& plan);
 // The refusal of a posting whose new numbers would displace the live ones
 // of stored lines; empty when there are none.

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -86,6 +87,34 @@ class DayOwnership : public MenuDb {
                       {d});
     }
     double stock() { return num("SELECT KESZLET FROM cikktorzs WHERE KOD = 'A1'"); }
+    // The stored lines that disagree with their documents, and the documents
+    // without a line or without lines of their own.
+    QStringList disagreements() {
+        return column(
+            "SELECT CONCAT_WS('|', l.RECEPTKOD, l.BIZSZAM, l.KESZLET, m.ADAGSZAM, l.ETKNAPSZAK, m.BIZSZAM) "
+            "FROM etlaptet l LEFT JOIN mszkifej m ON m.KOD = l.BIZSZAM WHERE l.BIZSZAM <> '' AND (m.KOD IS "
+            "NULL "
+            "OR m.DATUM <> l.DATUM OR m.AVKOD <> l.MUNKASZAM OR m.RECEPT <> l.RECEPTKOD OR m.ADAGSZAM <> "
+            "l.KESZLET OR m.BIZSZAM <> l.ETKNAPSZAK OR m.UIKOD <> LEFT(l.ETKNAPSZAK, 1)) "
+            "UNION ALL SELECT CONCAT('nincs menüsora: ', m.KOD) FROM mszkifej m "
+            "WHERE NOT EXISTS (SELECT 1 FROM etlaptet l WHERE l.BIZSZAM = m.KOD) "
+            "UNION ALL SELECT CONCAT('nincs tétele: ', m.KOD) FROM mszkifej m "
+            "WHERE NOT EXISTS (SELECT 1 FROM mktet t WHERE t.KOD = m.KOD)");
+    }
+    QStringList docLines() {
+        return column("SELECT CONCAT_WS('|', KOD, CIKKSZAM, KESZLET) FROM mktet ORDER BY KOD, id");
+    }
+    // What the stock regeneration changes.
+    double regenerated() {
+        const double now = stock();
+        stock::regenerateStock(*conn);
+        return now - stock();
+    }
+    void openingStock() {
+        conn->exec(
+            "INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) VALUES ('A1', '00001', "
+            "100, 10, 1000)");
+    }
     // The grid cleared and the day of kOwnedDay read back from its menu lines.
     void reloadFirstDay() {
         form->aktdatum->setDate(kOwnedDay);
@@ -492,12 +521,17 @@ TEST_F(DayOwnership, TheIssueReloadPutsEachDocumentUnderItsLinesMeal) {
     conn->exec("INSERT INTO mszkifej (KOD, DATUM, AVKOD, RECEPT, ADAGSZAM, AVNEV, BIZSZAM) VALUES "
                "('19-00090', '2019-06-03', '101', '00002', 7, 'Tejbegríz', '8 Ebéd C'), "
                "('19-00091', '2019-06-03', '1015', '00001', 8, 'Rakott krumpli', ''), "
-               "('19-00092', '2019-06-04', '101', '00001', 9, 'Rakott krumpli', '')");
+               "('19-00092', '2019-06-04', '101', '00001', 9, 'Rakott krumpli', ''), "
+               "('19-00093', '2019-06-03', '101', '00001', 3, 'Rakott krumpli', '')");
     form->tablatorlesClick();
     form->Button2Click();
     const menus::CellValues lunchValues = form->cellValues(13); // the "3 Ebéd " line, as the menu shows it
+    ASSERT_EQ(form->cell(13).etk->currentText(), "3 Ebéd ");
 
+    // The clearing gives every meal box its row's meal again.
     form->tablatorlesClick();
+    for (int n : menus::cellOrder())
+        ASSERT_EQ(form->cell(n).etk->currentText(), menus::rowMeal(n)) << n;
     modal.messages.clear();
     form->BujraolvasClick();
     auto shown = [&](int n) {
@@ -510,27 +544,32 @@ TEST_F(DayOwnership, TheIssueReloadPutsEachDocumentUnderItsLinesMeal) {
     EXPECT_EQ(shown(31), "3 Ebéd |00001|40|19-00003");
     EXPECT_EQ(shown(61), "6 Ebéd B |00002|50|19-00004");
     EXPECT_EQ(form->cellValues(31), lunchValues);
-    // Without a menu line: the first free cell, named with it (its meal box
-    // keeps what the menu-line reload wrote there).
-    EXPECT_EQ(shown(11), "2 Tizórai|00002|7|19-00090");
+    // Without a menu line: under its head's meal; without a meal either, the
+    // first free cell. Both named with where they went.
+    EXPECT_EQ(shown(81), "8 Ebéd C|00002|7|19-00090");
+    EXPECT_EQ(shown(11), "1 Reggeli|00001|3|19-00093");
     EXPECT_EQ(modal.texts(),
-              QStringList{"Ezekhez az anyagkiadásokhoz nincs menüsor, az étkezésük nem ismert. Ide "
+              QStringList{"Ezekhez az anyagkiadásokhoz nincs menüsor; a bizonylatuk étkezéséhez kerültek, "
+                          "mentéskor menüsort kapnak:\n19-00090 00002 Tejbegríz – Ebéd C 1. sor\n\n"
+                          "Ezekhez az anyagkiadásokhoz nincs menüsor, az étkezésük nem ismert. Ide "
                           "kerültek; mentés előtt tegye át őket a saját étkezésükhöz:\n"
-                          "19-00090 00002 Tejbegríz – Tizórai 1. sor"});
+                          "19-00093 00001 Rakott krumpli – Reggeli 1. sor"});
     int filled = 0;
     for (int n : menus::cellOrder())
         filled += form->cell(n).edit->text().isEmpty() ? 0 : 1;
-    EXPECT_EQ(filled, 5);
+    EXPECT_EQ(filled, 6);
 
-    // Saved: no stored meal changes; the moved document's meal follows its new line.
-    form->cell(11).etk->setEditText("8 Ebéd C");
+    // Saved: no stored meal changes (the head's meal code, missing, is filled in);
+    // the document without a meal takes its cell's.
     modal.messages.clear();
     form->Button1Click();
     EXPECT_EQ(modal.texts(), (QStringList{"Étlap kiirása befejezödött.", "Anyagkiadás befejezödött."}));
-    QStringList withMoved = issued + QStringList{"00002|8 Ebéd C|7.0000|19-00090"};
+    QStringList withMoved =
+        issued + QStringList{"00002|8 Ebéd C|7.0000|19-00090", "00001|1 Reggeli|3.0000|19-00093"};
     withMoved.sort();
     EXPECT_EQ(sortedLines(), withMoved);
     EXPECT_EQ(text("SELECT CONCAT(BIZSZAM, '|', UIKOD) FROM mszkifej WHERE KOD = '19-00090'"), "8 Ebéd C|8");
+    EXPECT_EQ(text("SELECT CONCAT(BIZSZAM, '|', UIKOD) FROM mszkifej WHERE KOD = '19-00093'"), "1 Reggeli|1");
 
     // A meal with no free cell: its documents are left out and named.
     form->tablatorlesClick();
@@ -550,29 +589,8 @@ TEST_F(DayOwnership, TheIssueReloadPutsEachDocumentUnderItsLinesMeal) {
 // either carried to its document through the posting (after a yes) or
 // nothing is written; the stock is what the regeneration makes of the documents.
 TEST_F(DayOwnership, AnIssuedDishsLineAndDocumentNeverDisagree) {
-    conn->exec(
-        "INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) VALUES ('A1', '00001', 100, 10, "
-        "1000)");
+    openingStock();
     const QString tables = "mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, etlaptet";
-    // The day's lines that disagree with their documents, and the documents without a line.
-    auto disagreements = [&] {
-        return column(
-            "SELECT CONCAT_WS('|', l.RECEPTKOD, l.BIZSZAM, l.KESZLET, m.ADAGSZAM, l.ETKNAPSZAK, m.BIZSZAM) "
-            "FROM etlaptet l LEFT JOIN mszkifej m ON m.KOD = l.BIZSZAM WHERE l.BIZSZAM <> '' AND (m.KOD IS "
-            "NULL "
-            "OR m.DATUM <> l.DATUM OR m.AVKOD <> l.MUNKASZAM OR m.RECEPT <> l.RECEPTKOD OR m.ADAGSZAM <> "
-            "l.KESZLET OR m.BIZSZAM <> l.ETKNAPSZAK OR m.UIKOD <> LEFT(l.ETKNAPSZAK, 1)) "
-            "UNION ALL SELECT CONCAT('nincs menüsora: ', m.KOD) FROM mszkifej m "
-            "WHERE NOT EXISTS (SELECT 1 FROM etlaptet l WHERE l.BIZSZAM = m.KOD)");
-    };
-    auto docLines = [&] {
-        return column("SELECT CONCAT_WS('|', KOD, CIKKSZAM, KESZLET) FROM mktet ORDER BY KOD, id");
-    };
-    auto regenerated = [&] {
-        const double now = stock();
-        stock::regenerateStock(*conn);
-        return now - stock();
-    };
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -667,6 +685,145 @@ TEST_F(DayOwnership, AnIssuedDishsLineAndDocumentNeverDisagree) {
     // The daily summary holds what the documents hold.
     EXPECT_EQ(num("SELECT SUM(KESZLET) FROM mktet_ossz"), 3);
     EXPECT_EQ(number(11), ""); // the number taken back left its cell
+}
+
+// A dish cancelled (0 portions) or swapped for another recipe, and a
+// document without a menu line read back and saved: each dish ends on its
+// own document or on none, no document is left without lines, no
+// document's meal changes unless its dish was moved, and the stock is what
+// the regeneration makes of the documents.
+TEST_F(DayOwnership, EveryDishEndsOnItsOwnDocumentOrNone) {
+    openingStock();
+    addRecipe({"00003", "Zöldségleves", 10, "01 Bölcsőde", 0, 80});
+    addRecipeLine("00003", "A1", 300);
+    const QString tables = "mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, etlaptet";
+    auto meals = [&] {
+        QMap<QString, QString> out;
+        const auto r = conn->select("SELECT KOD, CONCAT_WS('|', BIZSZAM, UIKOD) FROM mszkifej");
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            out.insert(r->value(i, 0).toString(), r->value(i, 1).toString());
+        return out;
+    };
+    const QString takeBack = "Visszaveszi az anyagkiadásukat?";
+    struct Case {
+        const char* what;
+        std::function<void()> change, save;
+        std::deque<int> answers;
+        QString asked;     // in the last question; empty: none asked
+        QStringList lines; // afterwards; empty: nothing changed
+        QStringList documentLines;
+        QString end; // the last message
+    } cases[] = {
+        {"a recipe swapped, Alt+K, yes: the old document back, the new dish issued at once",
+         [&] { form->cell(12).edit->setText("00003 Zöldségleves"); },
+         [&] { form->Button1Click(); },
+         {QMessageBox::Yes},
+         "2019.06.03. 3 Ebéd: 00002 Tejbegríz – 19-00002",
+         {"00001|1 Reggeli|20.0000|19-00001", "00003|3 Ebéd |10.0000|19-00003"},
+         {"19-00001|A1|2", "19-00003|A1|1"},
+         "Anyagkiadás befejezödött."},
+        {"0 portions, Alt+K, no: nothing changes",
+         [&] { form->cell(11).adag->setText("0"); },
+         [&] { form->Button1Click(); },
+         {QMessageBox::No},
+         "2019.06.03. 1 Reggeli: 00001 Rakott krumpli – 19-00001",
+         {},
+         {},
+         ""},
+        {"0 portions, Alt+K, yes: the document back whole",
+         [&] { form->cell(11).adag->setText("0"); },
+         [&] { form->Button1Click(); },
+         {QMessageBox::Yes},
+         takeBack,
+         {"00003|3 Ebéd |10.0000|19-00003"},
+         {"19-00003|A1|1"},
+         "Anyagkiadás befejezödött."},
+        {"the cancelled dish at 0 again, K and Alt+K: nothing issued, nothing asked",
+         [&] { fill(12, "00001 Rakott krumpli", "0"); },
+         [&] {
+             form->ButClick(12);
+             EXPECT_EQ(modal.texts().value(0),
+                       "2019.06.03. Reggeli 2. sor: 00001 Rakott krumpli\nAz adagszáma 0: nincs mit kiadni.");
+             form->Button1Click();
+             EXPECT_TRUE(modal.saw("Ezeknek a fogásoknak 0 az adagszáma: nem kerültek az étlapra, és nem "
+                                   "kerültek kiadásra:\n2019.06.03. Reggeli 2. sor: 00001 Rakott krumpli"))
+                 << modal.texts().join('|').toStdString();
+         },
+         {},
+         "",
+         {"00003|3 Ebéd |10.0000|19-00003"},
+         {"19-00003|A1|1"},
+         "Anyagkiadás befejezödött."},
+        {"a document without a menu line read back: under its head's meal, kept by the save",
+         [&] {
+             fill(51, "00002 Tejbegríz", "7");
+             form->ButClick(51);
+             ASSERT_EQ(number(51), "19-00004");
+             conn->exec("DELETE FROM etlaptet WHERE BIZSZAM = '19-00004'"); // as if issued outside the menu
+             form->tablatorlesClick();
+             modal.messages.clear();
+             form->BujraolvasClick();
+             EXPECT_EQ(number(31), "19-00003");
+             EXPECT_EQ(number(51), "19-00004");
+             EXPECT_EQ(form->cell(51).etk->currentText(), "5 Vacsora");
+             EXPECT_EQ(modal.texts(),
+                       QStringList{"Ezekhez az anyagkiadásokhoz nincs menüsor; a bizonylatuk "
+                                   "étkezéséhez kerültek, mentéskor menüsort kapnak:\n19-00004 "
+                                   "00002 Tejbegríz – Vacsora 1. sor"});
+         },
+         [&] { form->Button1Click(); },
+         {},
+         "",
+         {"00003|3 Ebéd |10.0000|19-00003", "00002|5 Vacsora|7.0000|19-00004"},
+         {"19-00003|A1|1", "19-00004|A1|0.7"},
+         "Anyagkiadás befejezödött."},
+    };
+    fill(11, "00001 Rakott krumpli", "20");
+    fill(31, "00002 Tejbegríz", "10");
+    form->Button1Click();
+    ASSERT_EQ(number(31), "19-00002");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reloadFirstDay();
+        const QString before = checksum(tables);
+        c.change();
+        const QMap<QString, QString> mealsBefore = meals();
+        modal.messages.clear();
+        modal.answers = c.answers;
+        c.save();
+        EXPECT_TRUE(modal.answers.empty());
+        const QStringList asked = [&] {
+            QStringList out;
+            for (const auto& m : modal.messages)
+                if (m.buttons.testFlag(QMessageBox::Yes)) out << m.text;
+            return out;
+        }();
+        if (c.asked.isEmpty())
+            EXPECT_EQ(asked, QStringList());
+        else
+            EXPECT_TRUE(asked.size() == qsizetype(c.answers.size()) && asked.last().contains(c.asked))
+                << asked.join('|').toStdString();
+        if (c.lines.isEmpty()) {
+            EXPECT_EQ(checksum(tables), before);
+        } else {
+            EXPECT_EQ(lines(kOwnedDay), c.lines);
+            EXPECT_EQ(docLines(), c.documentLines);
+            EXPECT_EQ(modal.texts().last(), c.end);
+        }
+        const QMap<QString, QString> mealsAfter = meals();
+        for (auto it = mealsBefore.begin(); it != mealsBefore.end(); ++it) {
+            if (!mealsAfter.contains(it.key())) continue; // taken back
+            EXPECT_EQ(mealsAfter.value(it.key()), it.value()) << it.key().toStdString();
+        }
+        EXPECT_EQ(disagreements(), QStringList());
+        EXPECT_NEAR(regenerated(), 0, 1e-9);
+    }
+    // The cancelled dish stays off the menu: read back, nothing of it comes.
+    reloadFirstDay();
+    EXPECT_EQ(form->cell(11).edit->text(), "00003 Zöldségleves");
+    EXPECT_EQ(form->cell(12).edit->text(), "00002 Tejbegríz");
+    EXPECT_EQ(form->cell(13).edit->text(), "");
+    EXPECT_DOUBLE_EQ(num("SELECT SUM(KESZLET) FROM mktet_ossz"), 1.7);
 }
 
 } // namespace

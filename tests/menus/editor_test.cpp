@@ -445,7 +445,7 @@ TEST_F(Editor, ClearingClosingAndTheLauncher) {
     form->tablatorlesClick();
     EXPECT_EQ(text(Part::Recipe, 11), "");
     EXPECT_EQ(text(Part::Energy, 11), "0");
-    EXPECT_EQ(text(Part::Meal, 11), "2 Tizórai");
+    EXPECT_EQ(text(Part::Meal, 11), "1 Reggeli"); // the row's meal again: a next dish is not moved
     EXPECT_EQ(form->ener->text(), "0");
     // A cleared grid can be issued again.
     EXPECT_TRUE(form->cell(11).but->isEnabled());

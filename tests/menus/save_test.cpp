@@ -85,11 +85,6 @@ TEST_F(MenuSave, LinesOfOddCells) {
         double keszlet;
         double energia;
     } cases[] = {
-        {"portions 0 are stored as 1",
-         {11, "00001 Rakott krumpli", "0", "1 Reggeli", ""},
-         "1 Reggeli",
-         1,
-         80},
         {"meal 7 is cut to ten characters",
          {71, "00001 Rakott krumpli", "3", "7 Utóvacsora ", ""},
          "7 Utóvacso",
@@ -111,6 +106,20 @@ TEST_F(MenuSave, LinesOfOddCells) {
         EXPECT_DOUBLE_EQ(r->value(0, 2).toDouble(), c.energia);
         EXPECT_TRUE(menus::missingRecipesMessage(plan).isEmpty());
     }
+
+    // 0 portions: the dish is cancelled, its stored line goes and nothing is
+    // stored for it (no made-up portion a later issue would take for typed).
+    conn->exec("DELETE FROM etlaptet");
+    save("101", {{11, "00001 Rakott krumpli", "3", "1 Reggeli", ""}});
+    const menus::DayPlan zero = save("101", {{11, "00001 Rakott krumpli", "0", "1 Reggeli", ""},
+                                             {12, "00002 Gulyásleves", "2", "1 Reggeli", ""}});
+    EXPECT_EQ(column("SELECT CONCAT_WS('|', RECEPTKOD, KESZLET) FROM etlaptet"), QStringList{"00002|2.0000"});
+    EXPECT_EQ(zero.zeroCells, std::vector<int>{11});
+    EXPECT_TRUE(zero.lostLines.empty()); // the grid shows the cancelled dish: nothing to ask
+    EXPECT_EQ(menus::zeroCellsMessage(zero),
+              "Ezeknek a fogásoknak 0 az adagszáma: nem kerültek az étlapra, és "
+              "nem kerültek kiadásra:\n2019.06.03. Reggeli 1. sor: 00001 "
+              "Rakott krumpli");
 
     // A recipe that is not there: that cell is not saved and is named; the others are.
     conn->exec("DELETE FROM etlaptet");
