@@ -301,19 +301,16 @@ void matchStoredLines(DayPlan& p, const SavedDay& stored, const QHash<QString, s
             p.lines[*line].id = it->id;
 }
 
-DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace,
-             const SharedRecipeValues* shared) {
-    const QString fault = checkRequest(request);
-    if (!fault.isEmpty()) throw db::DbError(fault);
-    DayPlan p;
-    p.date = request.date;
-    p.dayKey = hu::dayKey(request.date);
-    p.workNumber = request.workNumber;
-    p.wholeDay = replace == Replace::WholeDay;
-
+// The cells that make lines (taken, with their recipes' codes); a cell
+// without a recipe code is skipped, one of 0 portions cancels its dish.
+struct TakenCells {
     std::vector<const CellEntry*> taken;
     QStringList codes;
-    QSet<QString> cancelled;
+    QSet<QString> cancelled; // line keys of the cancelled dishes
+};
+
+TakenCells takeCells(DayPlan& p, const SaveRequest& request) {
+    TakenCells out;
     for (const CellEntry& c : request.cells) {
         if (c.portions.isEmpty()) continue;
         p.recipeTexts.insert(c.cell, c.recipeText);
@@ -326,12 +323,29 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace,
         parsePortions(c.portions, &portions);
         if (portions == 0) {
             p.zeroCells.push_back(c.cell);
-            cancelled.insert(lineKey(recipeCodeOf(c.recipeText), c.meal));
+            out.cancelled.insert(lineKey(recipeCodeOf(c.recipeText), c.meal));
             continue;
         }
-        taken.push_back(&c);
-        codes << recipeCodeOf(c.recipeText);
+        out.taken.push_back(&c);
+        out.codes << recipeCodeOf(c.recipeText);
     }
+    return out;
+}
+
+DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace,
+             const SharedRecipeValues* shared) {
+    const QString fault = checkRequest(request);
+    if (!fault.isEmpty()) throw db::DbError(fault);
+    DayPlan p;
+    p.date = request.date;
+    p.dayKey = hu::dayKey(request.date);
+    p.workNumber = request.workNumber;
+    p.wholeDay = replace == Replace::WholeDay;
+
+    const TakenCells cells = takeCells(p, request);
+    const std::vector<const CellEntry*>& taken = cells.taken;
+    const QStringList& codes = cells.codes;
+    const QSet<QString>& cancelled = cells.cancelled;
     if (shared && shared->akthonap != request.akthonap) shared = nullptr;
     std::optional<SharedRecipeValues> read;
     if (!shared) {
