@@ -29,11 +29,13 @@
 #include "stockfixture.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <elf.h>
 #include <link.h>
@@ -103,14 +105,10 @@ const StepCase& stepCase(const QString& op) {
     return kStepCases[0];
 }
 
-// The first child: the kitchen, then the posting that is cut.
-TEST(KillChild, Post) {
-    if (env(kDirVar).isEmpty()) GTEST_SKIP() << "run by KillSafety";
-    QDir::setCurrent(env(kDirVar));
-    db::Server::start();
-    db::Connection& c = db::Connection::main();
-    c.openEmbedded(kDatabase, true);
-    schema::ensureSchema(c);
+// The kitchen of the step trials: three articles with their stock (the
+// modification and the reversal start from receipt 19-00001 too). Made once
+// in the parent; each child gets a copy of its table files.
+void fillStepKitchen(db::Connection& c) {
     schema::insertDefaultRows(c, stocktest::kToday);
     c.exec("UPDATE `system` SET BIZELOSZAM = '19', RAKTARSZAM = '00001', LEZARTHO = '2019-05-31'");
     for (const char* a : {"A1", "A2", "A3"}) {
@@ -120,11 +118,17 @@ TEST(KillChild, Post) {
                {a, a});
         c.exec("INSERT INTO lastrk (CIKKSZAM, KESZLET) VALUES (?, 10)", {a});
     }
+}
+
+// The first child: the posting that is cut, on a copy of the kitchen.
+TEST(KillChild, Post) {
+    if (env(kDirVar).isEmpty()) GTEST_SKIP() << "run by KillSafety";
+    QDir::setCurrent(env(kDirVar));
+    db::Server::start();
+    db::Connection& c = db::Connection::main();
+    c.openEmbedded(kDatabase);
     stock::PostingService service(c);
     const QString op = env("PELVAR_KILL_OP");
-    if (op != "new") {
-        ASSERT_TRUE(service.post(receipt({line("A1", 5, 10), line("A2", 2, 30)})).ok);
-    }
     // Steps: the trace (0), the journal row, head, new lines, (old lines,)
     // articles, counters, the journal row removed. A cut of -1 counts them.
     const int cut = env("PELVAR_KILL_STEP").toInt();
@@ -183,18 +187,32 @@ TEST(KillChild, Check) {
 class KillSafety : public SchemaTest {};
 
 TEST_F(KillSafety, AProgramKilledAfterAnyWriteStepLeavesAWholeDocument) {
-    // The schema's table files, copied into each child's data folder.
-    conn->exec("FLUSH TABLES");
-    const QDir schemaFiles(QDir(db::Server::dataDir()).filePath(conn->database()));
+    // The kitchen's table files, without and with receipt 19-00001, copied
+    // into each child's data folder.
+    const QDir data(db::Server::dataDir());
+    const QString kitchens = QDir::current().filePath(QStringLiteral("kill_kitchens"));
+    auto keep = [&](const QString& name) {
+        conn->exec("FLUSH TABLES");
+        const QDir from(data.filePath(conn->database()));
+        const QString to = kitchens + '/' + name;
+        ASSERT_TRUE(QDir().mkpath(to));
+        for (const QString& f : from.entryList({"*.frm", "*.MYD", "*.MYI"}, QDir::Files))
+            std::filesystem::copy_file(from.filePath(f).toStdString(), (to + '/' + f).toStdString());
+    };
+    fillStepKitchen(*conn);
+    keep(QStringLiteral("new"));
+    ASSERT_TRUE(stock::PostingService(*conn).post(receipt({line("A1", 5, 10), line("A2", 2, 30)})).ok);
+    keep(QStringLiteral("posted"));
     for (const StepCase& k : kStepCases) {
+        const QDir kitchen(kitchens + (std::strcmp(k.op, "new") == 0 ? "/new" : "/posted"));
         int last = 0; // the posting's last step, counted by a run that is not cut
         for (int step = -1; step <= last; ++step) {
             SCOPED_TRACE(QStringLiteral("%1 after step %2").arg(k.op).arg(step).toStdString());
             const QString dir = QDir::current().filePath(QStringLiteral("kill_%1_%2").arg(k.op).arg(step));
             const QString dbDir = dir + QStringLiteral("/data/") + kDatabase;
             ASSERT_TRUE(QDir().mkpath(dbDir));
-            for (const QString& f : schemaFiles.entryList({"*.frm", "*.MYD", "*.MYI"}, QDir::Files))
-                std::filesystem::copy_file(schemaFiles.filePath(f).toStdString(),
+            for (const QString& f : kitchen.entryList({"*.frm", "*.MYD", "*.MYI"}, QDir::Files))
+                std::filesystem::copy_file(kitchen.filePath(f).toStdString(),
                                            (dbDir + '/' + f).toStdString());
             auto run = [&](const char* test) {
                 QProcess child;
@@ -548,27 +566,44 @@ class DiskKills : public SchemaTest {
                                            std::filesystem::copy_options::overwrite_existing);
         return dump(*conn, "kill_seen", tables);
     }
-    // Runs children side by side (two at a time); their exit: -1 when killed.
+    // Runs children side by side, `together` at a time: the next starts as
+    // soon as one ends. Their exit: -1 when killed.
     std::vector<int> runChildren(const char* test, const std::vector<QProcessEnvironment>& envs,
                                  size_t together = 2) {
         std::vector<int> out(envs.size(), 0);
-        for (size_t from = 0; from < envs.size(); from += together) {
-            std::vector<std::unique_ptr<QProcess>> running;
-            for (size_t i = from; i < std::min(envs.size(), from + together); ++i) {
-                auto p = std::make_unique<QProcess>();
+        std::vector<std::unique_ptr<QProcess>> children(envs.size());
+        size_t next = 0, running = 0;
+        QEventLoop loop;
+        std::function<void()> startMore = [&] {
+            for (; running < together && next < envs.size(); ++next, ++running) {
+                const size_t i = next;
+                QProcess* p = (children[i] = std::make_unique<QProcess>()).get();
                 p->setProcessEnvironment(envs[i]);
                 p->setProcessChannelMode(QProcess::MergedChannels);
+                auto ended = [&, i](int exit, const QByteArray& said) {
+                    out[i] = exit;
+                    if (exit > 0) ADD_FAILURE() << test << ":\n" << said.toStdString();
+                    --running;
+                    startMore();
+                    if (running == 0) loop.quit();
+                };
+                QObject::connect(p, &QProcess::finished, &loop, [p, ended] {
+                    ended(p->exitStatus() == QProcess::CrashExit ? -1 : p->exitCode(), p->readAll());
+                });
+                QObject::connect(p, &QProcess::errorOccurred, &loop, [p, ended](QProcess::ProcessError e) {
+                    if (e == QProcess::FailedToStart) ended(1, p->errorString().toUtf8());
+                });
+                // A child that hangs is a failure; killed, it ends.
+                QTimer::singleShot(120000, p, [p, test] {
+                    ADD_FAILURE() << test << " did not end";
+                    p->kill();
+                });
                 p->start(QCoreApplication::applicationFilePath(),
                          {QStringLiteral("--gtest_filter=KillChild.%1").arg(QLatin1String(test))});
-                running.push_back(std::move(p));
             }
-            for (size_t i = 0; i < running.size(); ++i) {
-                QProcess& p = *running[i];
-                EXPECT_TRUE(p.waitForFinished(120000));
-                out[from + i] = p.exitStatus() == QProcess::CrashExit ? -1 : p.exitCode();
-                if (out[from + i] > 0) ADD_FAILURE() << test << ":\n" << p.readAll().toStdString();
-            }
-        }
+        };
+        startMore();
+        if (running > 0) loop.exec();
         return out;
     }
     QProcessEnvironment childEnv(const QString& dir, const QString& kind, int at, const QString& run = {}) {
@@ -1516,17 +1551,34 @@ TEST_F(DiskKills, AKillAtAnyDiskWriteOfTheStockRegenerationLeavesTheArticlesBefo
     killWork(*this, conn, workCase("regeneration"));
 }
 
-TEST_F(DiskKills, AKillAtAnyDiskWriteOfABulkRewriteLeavesItsTablesBeforeOrAfter) {
-    conn->exec("CREATE DATABASE IF NOT EXISTS kill_seen");
-    for (const WorkCase& w : workCases())
-        if (QLatin1String(w.name) != QLatin1String("regeneration")) killWork(*this, conn, w);
-}
+// One test per piece of work (named by it), so that the trials of a list
+// of them can run in processes side by side.
+class WorkKills : public DiskKills, public testing::WithParamInterface<std::string> {
+  public:
+    static std::vector<std::string> names(const std::vector<WorkCase>& cases, const char* except = "") {
+        std::vector<std::string> out;
+        for (const WorkCase& w : cases)
+            if (std::strcmp(w.name, except) != 0) out.push_back(w.name);
+        return out;
+    }
+    static std::string name(const testing::TestParamInfo<std::string>& info) { return info.param; }
+};
+class BulkRewriteKills : public WorkKills {};
+class MaintenanceRewriteKills : public WorkKills {};
 
-TEST_F(DiskKills, AKillAtAnyDiskWriteOfAMaintenanceRewriteLeavesItsTablesBeforeOrAfter) {
+TEST_P(BulkRewriteKills, AKillAtAnyDiskWriteLeavesItsTablesBeforeOrAfter) {
     conn->exec("CREATE DATABASE IF NOT EXISTS kill_seen");
-    for (const WorkCase& w : maintenanceCases())
-        killWork(*this, conn, w, true);
+    killWork(*this, conn, workCase(QString::fromStdString(GetParam())));
 }
+INSTANTIATE_TEST_SUITE_P(DiskKills, BulkRewriteKills,
+                         testing::ValuesIn(WorkKills::names(workCases(), "regeneration")), WorkKills::name);
+
+TEST_P(MaintenanceRewriteKills, AKillAtAnyDiskWriteLeavesItsTablesBeforeOrAfter) {
+    conn->exec("CREATE DATABASE IF NOT EXISTS kill_seen");
+    killWork(*this, conn, workCase(QString::fromStdString(GetParam())), true);
+}
+INSTANTIATE_TEST_SUITE_P(DiskKills, MaintenanceRewriteKills,
+                         testing::ValuesIn(WorkKills::names(maintenanceCases())), WorkKills::name);
 
 // A kill while the server changes a table's column types leaves the table
 // whole, as before or as after, with every row.

@@ -14,12 +14,42 @@
 
 #include <cstdlib>
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+// Where the temporary working directory goes: PELVAR_TEST_TMP when set (a
+// test's child gets its parent's), else a memory file system with room to
+// spare (the server's writes and syncs cost nothing there), else the
+// system's temporary folder.
+QString testRoot() {
+    const QString set = qEnvironmentVariable("PELVAR_TEST_TMP");
+    if (!set.isEmpty()) return set;
+    const char* memory = "/dev/shm";
+    struct statvfs fs {};
+    constexpr unsigned long long kRoom = 4ull << 30;
+    if (::access(memory, W_OK | X_OK) == 0 && ::statvfs(memory, &fs) == 0 &&
+        (unsigned long long)fs.f_bavail * fs.f_frsize >= kRoom)
+        return QString::fromLatin1(memory);
+    return QDir::tempPath();
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/pelvar-test-XXXXXX"));
+    QTemporaryDir work(testRoot() + QStringLiteral("/pelvar-test-XXXXXX"));
     if (!work.isValid()) return 2;
     QDir::setCurrent(work.path());
+    // The children a test starts make their folders inside this one, so that
+    // a killed child's goes with it; the server's and Qt's temporary files
+    // go here too, unless the test gives a child a folder of its own.
+    setenv("PELVAR_TEST_TMP", work.path().toLocal8Bit().constData(), 1);
+    QDir().mkpath(QStringLiteral("tmp"));
+    if (!std::getenv("TMPDIR"))
+        setenv("TMPDIR", work.filePath(QStringLiteral("tmp")).toLocal8Bit().constData(), 1);
     // Files the program keeps beside its executable (the property file) go
     // to the temporary folder too, never into the build tree.
     rlib::SetExeFilePathOverride(work.filePath(QFileInfo(app.applicationFilePath()).fileName()));
