@@ -27,15 +27,12 @@
 #include "stock/receipt_totals.h"
 #include "stock/regeneration.h"
 #include "stockfixture.h"
+#include "support/children.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <elf.h>
 #include <link.h>
@@ -215,20 +212,16 @@ TEST_F(KillSafety, AProgramKilledAfterAnyWriteStepLeavesAWholeDocument) {
                 std::filesystem::copy_file(kitchen.filePath(f).toStdString(),
                                            (dbDir + '/' + f).toStdString());
             auto run = [&](const char* test) {
-                QProcess child;
                 QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
                 e.insert(kDirVar, dir);
                 e.insert("PELVAR_KILL_OP", k.op);
                 e.insert("PELVAR_KILL_STEP", QString::number(step));
                 e.insert("PELVAR_KILL_LAST", QString::number(last));
-                e.insert("TMPDIR", dir); // a killed child's temporary folder stays in the trial's
-                child.setProcessEnvironment(e);
-                child.setProcessChannelMode(QProcess::MergedChannels);
-                child.start(QCoreApplication::applicationFilePath(),
-                            {QStringLiteral("--gtest_filter=KillChild.%1").arg(QLatin1String(test))});
-                EXPECT_TRUE(child.waitForFinished(120000));
-                return std::make_pair(child.exitStatus() == QProcess::CrashExit ? -1 : child.exitCode(),
-                                      QString::fromLocal8Bit(child.readAll()));
+                e.insert("TMPDIR", dir); // a killed child's temporary files stay in the trial's
+                const testsupport::ChildEnd end =
+                    testsupport::runChildren(QStringLiteral("KillChild.%1").arg(QLatin1String(test)), {e}, 1)
+                        .front();
+                return std::make_pair(end.exit, QString::fromLocal8Bit(end.output));
             };
             if (step < 0) {
                 const auto counted = run("Post");
@@ -570,40 +563,12 @@ class DiskKills : public SchemaTest {
     // soon as one ends. Their exit: -1 when killed.
     std::vector<int> runChildren(const char* test, const std::vector<QProcessEnvironment>& envs,
                                  size_t together = 2) {
-        std::vector<int> out(envs.size(), 0);
-        std::vector<std::unique_ptr<QProcess>> children(envs.size());
-        size_t next = 0, running = 0;
-        QEventLoop loop;
-        std::function<void()> startMore = [&] {
-            for (; running < together && next < envs.size(); ++next, ++running) {
-                const size_t i = next;
-                QProcess* p = (children[i] = std::make_unique<QProcess>()).get();
-                p->setProcessEnvironment(envs[i]);
-                p->setProcessChannelMode(QProcess::MergedChannels);
-                auto ended = [&, i](int exit, const QByteArray& said) {
-                    out[i] = exit;
-                    if (exit > 0) ADD_FAILURE() << test << ":\n" << said.toStdString();
-                    --running;
-                    startMore();
-                    if (running == 0) loop.quit();
-                };
-                QObject::connect(p, &QProcess::finished, &loop, [p, ended] {
-                    ended(p->exitStatus() == QProcess::CrashExit ? -1 : p->exitCode(), p->readAll());
-                });
-                QObject::connect(p, &QProcess::errorOccurred, &loop, [p, ended](QProcess::ProcessError e) {
-                    if (e == QProcess::FailedToStart) ended(1, p->errorString().toUtf8());
-                });
-                // A child that hangs is a failure; killed, it ends.
-                QTimer::singleShot(120000, p, [p, test] {
-                    ADD_FAILURE() << test << " did not end";
-                    p->kill();
-                });
-                p->start(QCoreApplication::applicationFilePath(),
-                         {QStringLiteral("--gtest_filter=KillChild.%1").arg(QLatin1String(test))});
-            }
-        };
-        startMore();
-        if (running > 0) loop.exec();
+        std::vector<int> out;
+        for (const testsupport::ChildEnd& end : testsupport::runChildren(
+                 QStringLiteral("KillChild.%1").arg(QLatin1String(test)), envs, together)) {
+            out.push_back(end.exit);
+            if (end.exit > 0) ADD_FAILURE() << test << ":\n" << end.output.toStdString();
+        }
         return out;
     }
     QProcessEnvironment childEnv(const QString& dir, const QString& kind, int at, const QString& run = {}) {
@@ -612,7 +577,7 @@ class DiskKills : public SchemaTest {
         e.insert("PELVAR_KILL_OP", kind);
         e.insert("PELVAR_KILL_AT", QString::number(at));
         e.insert("PELVAR_KILL_RUN", run);
-        // A killed child leaves its temporary folder: inside the trial's.
+        // A killed child leaves its temporary files: inside the trial's.
         e.insert("TMPDIR", dir);
         return e;
     }

@@ -1,6 +1,7 @@
 // Shared main of the test binaries: an offscreen application, a temporary
 // working directory, and the embedded server started there on first use.
 #include "components/rtools.h"
+#include "support/children.h"
 #include "support/session_guard.h"
 #include "support/testdb.h"
 
@@ -14,6 +15,7 @@
 
 #include <cstdlib>
 
+#include <sys/prctl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -28,7 +30,7 @@ QString testRoot() {
     if (!set.isEmpty()) return set;
     const char* memory = "/dev/shm";
     struct statvfs fs {};
-    constexpr unsigned long long kRoom = 4ull << 30;
+    constexpr unsigned long long kRoom = 1ull << 30; // a whole run of ctest -j2 holds some 250 MB
     if (::access(memory, W_OK | X_OK) == 0 && ::statvfs(memory, &fs) == 0 &&
         (unsigned long long)fs.f_bavail * fs.f_frsize >= kRoom)
         return QString::fromLatin1(memory);
@@ -38,6 +40,11 @@ QString testRoot() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The embedded server turns transparent huge pages off for its process
+    // once its caches are made, and a child would inherit that: a test's
+    // children start as the program does, with them on.
+    ::prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+    testsupport::serveChildren(argc, argv);
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     QTemporaryDir work(testRoot() + QStringLiteral("/pelvar-test-XXXXXX"));
@@ -45,7 +52,8 @@ int main(int argc, char** argv) {
     QDir::setCurrent(work.path());
     // The children a test starts make their folders inside this one, so that
     // a killed child's goes with it; the server's and Qt's temporary files
-    // go here too, unless the test gives a child a folder of its own.
+    // go here too, unless TMPDIR names a folder (the kill trials give each
+    // child its trial's).
     setenv("PELVAR_TEST_TMP", work.path().toLocal8Bit().constData(), 1);
     QDir().mkpath(QStringLiteral("tmp"));
     if (!std::getenv("TMPDIR"))
