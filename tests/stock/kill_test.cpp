@@ -547,6 +547,20 @@ class DiskKills : public SchemaTest {
             std::filesystem::copy_file(src.filePath(f).toStdString(), (toDir + '/' + f).toStdString(),
                                        std::filesystem::copy_options::overwrite_existing);
     }
+    static void copyData(const QString& from, const QString& to) {
+        std::filesystem::create_directories(to.toStdString());
+        std::filesystem::copy(from.toStdString(), to.toStdString(), std::filesystem::copy_options::recursive);
+    }
+    // The posting of kind run whole in a child on a copy of source to count
+    // its disk writes, then again in cut/, killed at the middle one.
+    void cutPostingHalfway(const QString& source, const QString& cut, const QString& kind) {
+        copyData(source, cut + "/data/" + kDatabase);
+        ASSERT_EQ(runChildren("PostToDisk", {childEnv(cut, kind, 0)}), std::vector<int>{0});
+        const int writes = opsOf(cut + "/post.ops").size();
+        std::filesystem::remove_all(cut.toStdString());
+        copyData(source, cut + "/data/" + kDatabase);
+        ASSERT_EQ(runChildren("PostToDisk", {childEnv(cut, kind, writes / 2)}), std::vector<int>{-1});
+    }
     // A child's database as a database of the parent, to be compared.
     QStringList childState(const QString& dir, const QStringList& tables = kCompared) {
         conn->exec("FLUSH TABLES");
@@ -714,20 +728,12 @@ TEST_F(DiskKills, AKillDuringTheStartLeavesEveryTableReadableAndTheReportForTheN
     copyDatabase(base, source);
     ASSERT_TRUE(stock::PostingService(*conn).post(cutPosting(kind)).ok);
     const QStringList after = dump(*conn, base);
-    auto copyData = [](const QString& from, const QString& to) {
-        std::filesystem::create_directories(to.toStdString());
-        std::filesystem::copy(from.toStdString(), to.toStdString(), std::filesystem::copy_options::recursive);
-    };
 
     // The posting killed halfway through its disk writes: a start repairs
     // tables and takes it back.
     const QString cut = root + "/cut";
-    copyData(source, cut + "/data/" + kDatabase);
-    ASSERT_EQ(runChildren("PostToDisk", {childEnv(cut, kind, 0)}), std::vector<int>{0});
-    const int writes = opsOf(cut + "/post.ops").size();
-    std::filesystem::remove_all(cut.toStdString());
-    copyData(source, cut + "/data/" + kDatabase);
-    ASSERT_EQ(runChildren("PostToDisk", {childEnv(cut, kind, writes / 2)}), std::vector<int>{-1});
+    cutPostingHalfway(source, cut, kind);
+    if (HasFatalFailure()) return;
 
     // A clean start from there counts its own disk operations.
     const QString clean = root + "/clean";
@@ -794,18 +800,10 @@ TEST_F(DiskKills, AStartKilledInTheRegenerationItOffersIsToldOnceByTheNext) {
     const QStringList before = dump(*conn, conn->database());
     const QString source = root + "/source";
     copyDatabase(conn->database(), source);
-    auto copyData = [](const QString& from, const QString& to) {
-        std::filesystem::create_directories(to.toStdString());
-        std::filesystem::copy(from.toStdString(), to.toStdString(), std::filesystem::copy_options::recursive);
-    };
     // The receipt killed halfway through its disk writes.
     const QString cut = root + "/cut";
-    copyData(source, cut + "/data/" + kDatabase);
-    ASSERT_EQ(runChildren("PostToDisk", {childEnv(cut, kind, 0)}), std::vector<int>{0});
-    const int writes = opsOf(cut + "/post.ops").size();
-    std::filesystem::remove_all(cut.toStdString());
-    copyData(source, cut + "/data/" + kDatabase);
-    ASSERT_EQ(runChildren("PostToDisk", {childEnv(cut, kind, writes / 2)}), std::vector<int>{-1});
+    cutPostingHalfway(source, cut, kind);
+    if (HasFatalFailure()) return;
     auto startEnv = [&](const QString& dir, const QString& run, int regenerationAt) {
         QProcessEnvironment e = childEnv(dir, kind, 0, run);
         if (regenerationAt >= 0) e.insert("PELVAR_KILL_REGEN", QString::number(regenerationAt));
