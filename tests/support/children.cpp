@@ -83,8 +83,11 @@ void becomeChild(const std::vector<std::string>& r, const sigset_t& mask, const 
     ::close(in);
     ::close(out);
     ::clearenv();
-    for (size_t i = 3; i < r.size(); ++i)
-        ::putenv(::strdup(r[i].c_str()));
+    // putenv keeps the strings themselves: they live as long as the process.
+    static std::vector<std::string> environment;
+    environment.assign(r.begin() + 3, r.end());
+    for (std::string& entry : environment)
+        ::putenv(entry.data());
     static std::string filter;
     static char* args[3];
     filter = "--gtest_filter=" + r[1];
