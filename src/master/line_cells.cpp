@@ -241,6 +241,13 @@ void SettledRows::restore(db::DataSet& rows, const QStringList& fields) {
     rows.post();
 }
 
+bool mayDropTyped(CellEdits* cells, db::DataSet& lines, const std::function<bool()>& changed,
+                  const QString& question) {
+    if (cells && !cells->flush()) return false;
+    if (lines.isActive()) lines.checkBrowseMode();
+    return !changed() || ui::askYesNoDefaultNo(question);
+}
+
 namespace {
 
 bool isData(const db::DataSet& ds, int field) {

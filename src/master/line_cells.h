@@ -103,6 +103,14 @@ class SettledRows {
     QHash<quint64, QVariantList> m_rows;
 };
 
+// The close question of an editor of lines (its Esc and a close by the
+// window manager): a value still in a cell's editor is taken first (a
+// refused one keeps the editor open: false), the line in edit posted; then,
+// when changed() tells of typed changes, whether to drop them is asked, No
+// being the default. True when the editor may close.
+bool mayDropTyped(CellEdits* cells, db::DataSet& lines, const std::function<bool()>& changed,
+                  const QString& question);
+
 // What an editor opened with: the data fields of its lines and of its head's
 // current row, to tell on a close whether anything was typed since.
 class OpenedValues {

@@ -451,9 +451,9 @@ void Treceptimp::formShow() {
 
 bool Treceptimp::formCloseQuery() {
     // Only OK stores: a close by the window manager asks before it drops what was typed.
-    if (m_cells && !m_cells->flush()) return false;
-    Table1->checkBrowseMode();
-    return !m_opened.changed(*Table1, head()) || askDiscard(QStringLiteral("Elveti a recept módosításait?"));
+    return lines::mayDropTyped(
+        m_cells, *Table1, [this] { return m_opened.changed(*Table1, head()); },
+        QStringLiteral("Elveti a recept módosításait?"));
 }
 
 void Treceptimp::formClose(CloseAction& action) {

@@ -306,9 +306,9 @@ void Treceptimp_korcsop::formShow() {
 
 bool Treceptimp_korcsop::formCloseQuery() {
     // Only OK stores: a close by the window manager asks before it drops what was typed.
-    if (m_cells && !m_cells->flush()) return false;
-    Table1->checkBrowseMode();
-    return !m_opened.changed(*Table1, m_head) || askDiscard(QStringLiteral("Elveti a recept módosításait?"));
+    return lines::mayDropTyped(
+        m_cells, *Table1, [this] { return m_opened.changed(*Table1, m_head); },
+        QStringLiteral("Elveti a recept módosításait?"));
 }
 
 int Treceptimp_korcsop::currentColumn() const {

@@ -149,10 +149,7 @@ bool checkCells(const DayIssueRequest& request, DayIssuePlan& plan, CellPortions
             plan.skippedCells.push_back(c.cell);
             continue;
         }
-        if (portions == 0) { // a cancelled dish: a document of nothing would stay without its line
-            plan.zeroCells.push_back(c.cell);
-            continue;
-        }
+        if (portions == 0) continue; // a cancelled dish: a document of nothing would stay without its line
         cells.emplace_back(&c, portions);
         codes << recipeCodeOf(c.recipeText);
     }

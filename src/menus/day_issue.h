@@ -76,7 +76,6 @@ struct DayIssuePlan {
     QString error; // the refusal, naming the cell: nothing may be written
     std::vector<PlannedIssue> issues;
     std::vector<int> skippedCells; // portions without a recipe: not issued
-    std::vector<int> zeroCells;    // 0 portions: never a document
     QStringList shortages;         // "code name" of each article the issue takes below zero
     QStringList takeBack;          // as requested
     std::vector<MealMove> mealMoves;

@@ -879,10 +879,9 @@ void LineEditor::escape() {
 }
 
 bool LineEditor::formCloseQuery() {
-    // A value still in a cell's editor counts as typed; a refused one keeps the editor open.
-    if (m_cells && !m_cells->flush()) return false;
-    if (Table1->isActive()) Table1->checkBrowseMode();
-    return !linesChanged() || askDiscard(QStringLiteral("Elveti a bizonylat módosításait?"));
+    return lines::mayDropTyped(
+        m_cells, *Table1, [this] { return linesChanged(); },
+        QStringLiteral("Elveti a bizonylat módosításait?"));
 }
 
 QStringList LineEditor::lineKeys() const {

@@ -3,8 +3,7 @@
 #include "common/journal.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
-
-#include <cmath>
+#include "stock/stock_rules.h"
 
 namespace stock {
 
@@ -80,11 +79,6 @@ QList<qint64> changedArticles(db::Connection& conn) {
     return out;
 }
 
-double sixDecimals(double v) {
-    const double r = std::round(v * 1e6) / 1e6;
-    return r == 0 ? 0.0 : r;
-}
-
 // Codes of receipt lines that no article has, as the rows that create them:
 // code and name from the first line, stock and value from every source as
 // any article takes them.
@@ -105,8 +99,8 @@ QStringList createdArticles(db::Connection& conn) {
                 name = first->value(i, 1).toString();
                 break;
             }
-        const QString q = conn.quote(sixDecimals(missing->value(r, 1).toDouble()));
-        const QString v = conn.quote(sixDecimals(missing->value(r, 2).toDouble()));
+        const QString q = conn.quote(roundQuantity(missing->value(r, 1).toDouble()));
+        const QString v = conn.quote(roundQuantity(missing->value(r, 2).toDouble()));
         rows << QStringLiteral("(%1, %2, %3, %3, %4, %4)").arg(conn.quote(code), conn.quote(name), q, v);
     }
     return rows;

@@ -66,21 +66,19 @@ void closesOnlyAfterYes(ScriptedModal& modal, ui::Form& form, const QString& que
     EXPECT_FALSE(form.isVisible());
 }
 
+// Closes a window with typed changes and checks the question (closesOnlyAfterYes).
+using Close = std::function<void(ui::Form&, const QString&, const std::function<bool()>&)>;
+
 struct Window {
     const char* name;
     const char* setup;  // what the kitchen lacks for it, or null
     QStringList writes; // the tables whose checksums must not change
     // Opens the window on the kitchen, types into it and runs close.
-    std::function<void(CloseQuestions&, ScriptedModal&,
-                       const std::function<void(ui::Form&, const QString&, const std::function<bool()>&)>&)>
-        run;
+    std::function<void(CloseQuestions&, ScriptedModal&, const Close&)> run;
 };
 
 // A stock document of the browser in its line editor: the first line's quantity raised.
-template <class Browser>
-void stockDocument(
-    ScriptedModal& modal,
-    const std::function<void(ui::Form&, const QString&, const std::function<bool()>&)>& close) {
+template <class Browser> void stockDocument(ScriptedModal& modal, const Close& close) {
     Browser browser;
     ASSERT_TRUE(browser.runCreate());
     browser.toLastDocument();
@@ -110,8 +108,7 @@ void stockDocument(
 
 // A recipe in its editor (the plain or the column one): the name changed and a line's article typed.
 template <class Editor>
-void recipe(CloseQuestions&, const QString& heads, ScriptedModal& modal,
-            const std::function<void(ui::Form&, const QString&, const std::function<bool()>&)>& close) {
+void recipe(CloseQuestions&, const QString& heads, ScriptedModal& modal, const Close& close) {
     Editor editor;
     ASSERT_TRUE(editor.runCreate());
     db::Table head(heads);

@@ -86,6 +86,8 @@ class DayOwnership : public MenuDb {
         return column("SELECT CONCAT_WS('|', KOD, CIKKSZAM, KESZLET) FROM mktet WHERE DATUM = ? ORDER BY id",
                       {d});
     }
+    // The tables a save and an issue of the day write.
+    const QString tables = "mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, etlaptet";
     double stock() { return num("SELECT KESZLET FROM cikktorzs WHERE KOD = 'A1'"); }
     // The stored lines that disagree with their documents, and the documents
     // without a line or without lines of their own.
@@ -357,7 +359,6 @@ TEST_F(DayOwnership, ADayIsIssuedOnce) {
     form->Button1Click();
     ASSERT_EQ(number(31), "19-00001");
     ASSERT_EQ(number(32), "19-00002");
-    const QString tables = "mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, etlaptet";
     const QString issued = checksum(tables);
     const QStringList issuedLines = lines(kOwnedDay);
     auto filled = [&] {
@@ -479,7 +480,6 @@ TEST_F(DayOwnership, TheWholeDayIssueNeverDropsSavedLinesItDoesNotShowWithoutAYe
     fill(31, "00002 Tejbegríz", "20");
     form->Button3Click(); // saved, not issued
     const QStringList saved = lines(kOwnedDay);
-    const QString tables = "mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, etlaptet";
     const QString before = checksum(tables);
 
     // The day comes up empty, one dish is typed: the saved lines it does not show would go.
@@ -590,7 +590,6 @@ TEST_F(DayOwnership, TheIssueReloadPutsEachDocumentUnderItsLinesMeal) {
 // nothing is written; the stock is what the regeneration makes of the documents.
 TEST_F(DayOwnership, AnIssuedDishsLineAndDocumentNeverDisagree) {
     openingStock();
-    const QString tables = "mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, etlaptet";
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -696,7 +695,6 @@ TEST_F(DayOwnership, EveryDishEndsOnItsOwnDocumentOrNone) {
     openingStock();
     addRecipe({"00003", "Zöldségleves", 10, "01 Bölcsőde", 0, 80});
     addRecipeLine("00003", "A1", 300);
-    const QString tables = "mszkifej, mktet, mszkifej_ossz, mktet_ossz, cikktorzs, etlapok, etlaptet";
     auto meals = [&] {
         QMap<QString, QString> out;
         const auto r = conn->select("SELECT KOD, CONCAT_WS('|', BIZSZAM, UIKOD) FROM mszkifej");

@@ -129,7 +129,7 @@ class CellForm : public ui::Form {
     bool formCloseQuery() override {
         seen << grid->item(0, 0)->text();
         return grid->item(0, 0)->text() == QLatin1String("13,7") ||
-               askDiscard(QStringLiteral("Elveti a módosításokat?"));
+               ui::askYesNoDefaultNo(QStringLiteral("Elveti a módosításokat?"));
     }
 };
 

@@ -68,6 +68,15 @@ QString storedLines(db::Connection& c) {
     return c.scalar("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, ':', KESZLET) ORDER BY id) FROM kbtet").toString();
 }
 
+// The table files of a database folder copied into toDir (made when missing).
+bool copyTableFiles(const QDir& from, const QString& toDir) {
+    if (!QDir().mkpath(toDir)) return false;
+    for (const QString& f : from.entryList({"*.frm", "*.MYD", "*.MYI"}, QDir::Files))
+        std::filesystem::copy_file(from.filePath(f).toStdString(), (toDir + '/' + f).toStdString(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    return true;
+}
+
 // The postings the step trials cut: a new receipt, the modification of
 // 19-00001 and its reversal (19-00002), with the lines before and after and
 // the line each cut must leave at the next start: before the journal row
@@ -190,11 +199,7 @@ TEST_F(KillSafety, AProgramKilledAfterAnyWriteStepLeavesAWholeDocument) {
     const QString kitchens = QDir::current().filePath(QStringLiteral("kill_kitchens"));
     auto keep = [&](const QString& name) {
         conn->exec("FLUSH TABLES");
-        const QDir from(data.filePath(conn->database()));
-        const QString to = kitchens + '/' + name;
-        ASSERT_TRUE(QDir().mkpath(to));
-        for (const QString& f : from.entryList({"*.frm", "*.MYD", "*.MYI"}, QDir::Files))
-            std::filesystem::copy_file(from.filePath(f).toStdString(), (to + '/' + f).toStdString());
+        ASSERT_TRUE(copyTableFiles(data.filePath(conn->database()), kitchens + '/' + name));
     };
     fillStepKitchen(*conn);
     keep(QStringLiteral("new"));
@@ -206,11 +211,7 @@ TEST_F(KillSafety, AProgramKilledAfterAnyWriteStepLeavesAWholeDocument) {
         for (int step = -1; step <= last; ++step) {
             SCOPED_TRACE(QStringLiteral("%1 after step %2").arg(k.op).arg(step).toStdString());
             const QString dir = QDir::current().filePath(QStringLiteral("kill_%1_%2").arg(k.op).arg(step));
-            const QString dbDir = dir + QStringLiteral("/data/") + kDatabase;
-            ASSERT_TRUE(QDir().mkpath(dbDir));
-            for (const QString& f : kitchen.entryList({"*.frm", "*.MYD", "*.MYI"}, QDir::Files))
-                std::filesystem::copy_file(kitchen.filePath(f).toStdString(),
-                                           (dbDir + '/' + f).toStdString());
+            ASSERT_TRUE(copyTableFiles(kitchen, dir + QStringLiteral("/data/") + kDatabase));
             auto run = [&](const char* test) {
                 QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
                 e.insert(kDirVar, dir);
@@ -541,11 +542,7 @@ class DiskKills : public SchemaTest {
     // The database files of the parent's database, copied into a child's folder.
     void copyDatabase(const QString& from, const QString& toDir) {
         conn->exec("FLUSH TABLES");
-        ASSERT_TRUE(QDir().mkpath(toDir));
-        const QDir src(QDir(db::Server::dataDir()).filePath(from));
-        for (const QString& f : src.entryList({"*.frm", "*.MYD", "*.MYI"}, QDir::Files))
-            std::filesystem::copy_file(src.filePath(f).toStdString(), (toDir + '/' + f).toStdString(),
-                                       std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(copyTableFiles(QDir(db::Server::dataDir()).filePath(from), toDir));
     }
     static void copyData(const QString& from, const QString& to) {
         std::filesystem::create_directories(to.toStdString());

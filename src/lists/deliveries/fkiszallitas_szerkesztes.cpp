@@ -1,7 +1,6 @@
 #include "lists/deliveries/fkiszallitas_szerkesztes.h"
 
 #include "platform/report/formatter.h"
-#include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
 #include <QGridLayout>
@@ -49,7 +48,8 @@ TFkiszallitas_szerkesztes::TFkiszallitas_szerkesztes(PlannerInput input, QString
     connect(BitBtn_kiiras, &QPushButton::clicked, this, &TFkiszallitas_szerkesztes::save);
     connect(BitBtn_tabla_alapba, &QPushButton::clicked, this, &TFkiszallitas_szerkesztes::rebuild);
     connect(BitBtn_kisz_jegy_iras, &QPushButton::clicked, this, &TFkiszallitas_szerkesztes::generate);
-    connect(PngBitBtn1, &QPushButton::clicked, this, [this] { kilepes(); });
+    // "Kilépés" closes as the close box does: typed portions go only after the question.
+    connect(PngBitBtn1, &QPushButton::clicked, this, &QWidget::close);
     connect(&SGrid1->cells(), &ui::TextTableModel::cellEdited, this, &TFkiszallitas_szerkesztes::cellEntered);
     connect(DBGrid1, &QAbstractItemView::activated, this,
             [this](const QModelIndex& i) { findDishColumn(DBGrid1->text(i.row(), 0)); });
@@ -129,14 +129,8 @@ void TFkiszallitas_szerkesztes::findDishColumn(const QString& code) {
         SGrid1->setCurrentIndex(SGrid1->model()->index(std::max(SGrid1->currentIndex().row(), 0), d + 1));
 }
 
-void TFkiszallitas_szerkesztes::kilepes() {
-    bool go = false;
-    ui::guarded([this, &go] { go = formCloseQuery(); });
-    if (go) done(QDialog::Accepted);
-}
-
 bool TFkiszallitas_szerkesztes::formCloseQuery() {
-    return !m_unsaved || askDiscard(QStringLiteral("Elveti a kiszállítások módosításait?"));
+    return !m_unsaved || ui::askYesNoDefaultNo(QStringLiteral("Elveti a kiszállítások módosításait?"));
 }
 
 void TFkiszallitas_szerkesztes::save() {

@@ -28,8 +28,6 @@ class TFkiszallitas_szerkesztes : public ui::Form {
     void save();    // "Szerkesztett adatok kiíása"
     // "Kisz.jegyzék készítése": portions typed since the last save are saved first.
     void generate();
-    // "Kilépés": portions typed since the last save are dropped only after a question.
-    void kilepes();
     // A place's cell of a dish was changed (grid column = dish + 1).
     void cellEntered(int row, int column);
     void findDishColumn(const QString& code); // `oszlopkereses`

@@ -456,10 +456,9 @@ void Tmszkiimp_kiszal::okClick() {
 }
 
 bool Tmszkiimp_kiszal::formCloseQuery() {
-    if (!m_cells->flush()) return false;
-    Table1->checkBrowseMode();
-    const bool changed = m_loadedLines.changed(*Table1) || headValues() != m_loadedHead;
-    return !changed || askDiscard(QStringLiteral("Elveti a bizonylat módosításait?"));
+    return lines::mayDropTyped(
+        m_cells, *Table1, [this] { return m_loadedLines.changed(*Table1) || headValues() != m_loadedHead; },
+        QStringLiteral("Elveti a bizonylat módosításait?"));
 }
 
 void Tmszkiimp_kiszal::fillWorkNumbers() {

@@ -124,10 +124,6 @@ void Form::done(int result) {
     if (action == CloseAction::Free) deleteLater();
 }
 
-bool Form::askDiscard(const QString& question) {
-    return askYesNoDefaultNo(question);
-}
-
 void Form::commitCellEditor() {
     // A grid's in-place editor writes its value when it loses the focus (in
     // a window that is not active, when it is told so).

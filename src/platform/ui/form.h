@@ -25,7 +25,7 @@
 // holds, as a click on the button would. A close by the window manager (the title bar's close button,
 // Alt+F4) or by close() first writes what a grid's cell editor still holds
 // into its cell, then asks formCloseQuery; false keeps the form open. An
-// editor that would drop what was typed asks there (askDiscard) what its
+// editor that would drop what was typed asks there (askYesNoDefaultNo) what its
 // Esc asks, and its Esc goes through the same routine, so no way out loses
 // typed values without the question. Once the session ends nothing is
 // asked.
@@ -100,8 +100,6 @@ class Form : public QDialog {
     virtual void formClose(CloseAction& action) { Q_UNUSED(action) }
     // Whether a close by the window manager or close() may go on (see above).
     virtual bool formCloseQuery() { return true; }
-    // The question before typed changes are dropped (No is the default); true on Yes.
-    static bool askDiscard(const QString& question);
     virtual void formHide() {}
     // Key preview hook; return true to consume the key.
     virtual bool formKeyDown(QKeyEvent& event) {
