@@ -2,6 +2,7 @@
 
 #include "common/code_key.h"
 #include "menus/menu_cells.h"
+#include "menus/menu_reload.h"
 #include "menus/menu_sql.h"
 #include "menus/menu_values.h"
 #include "menus/waste_once.h"
@@ -388,6 +389,35 @@ QString skippedIssueCellsMessage(const DayIssuePlan& plan) {
         .arg(cells.join(QStringLiteral(", ")));
 }
 
+namespace {
+
+// The documents of the day and work number (its whole code, as the reload
+// reads them) that no stored line of the day carries (onLines: the lines'
+// numbers), by their own dish: the recipe and the meal their head keeps,
+// or by the recipe alone when the head names no meal. A dish is issued once
+// a day, also when its document has no menu line.
+void unlinedDocuments(db::Connection& conn, const SaveRequest& grid, const QSet<QString>& onLines,
+                      QHash<QString, QString>& byDish, QHash<QString, QString>& byRecipe) {
+    const auto r = conn.select(QStringLiteral("SELECT KOD, AVKOD, RECEPT, BIZSZAM, UIKOD FROM mszkifej "
+                                              "WHERE DATUM = ? AND AVKOD = ? ORDER BY KOD, id"),
+                               {grid.date, grid.workNumber});
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        const QString number = r->value(i, 0).toString().trimmed();
+        if (!hu::sameKey(r->value(i, 1).toString(), grid.workNumber) || number.isEmpty() ||
+            onLines.contains(codes::codeKey(number)))
+            continue;
+        const QString recipe = r->value(i, 2).toString();
+        if (const auto meal = headMeal(r->value(i, 3).toString(), r->value(i, 4).toString())) {
+            const QString key = dishKey(recipe, *meal);
+            if (!byDish.contains(key)) byDish.insert(key, number);
+        } else if (!byRecipe.contains(recipes::codeKey(recipe))) {
+            byRecipe.insert(recipes::codeKey(recipe), number);
+        }
+    }
+}
+
+} // namespace
+
 IssueSelection selectIssue(db::Connection& conn, const SaveRequest& grid, const std::vector<int>& wanted) {
     IssueSelection out;
     out.grid = grid.cells;
@@ -400,8 +430,9 @@ IssueSelection selectIssue(db::Connection& conn, const SaveRequest& grid, const 
         shown.insert(codes::codeKey(n));
         shownFor.insert(dishKey(recipeCodeOf(c.recipeText), c.meal), n);
     }
-    // The live documents of their own that the day's stored lines of the work number carry, by dish.
-    QHash<QString, QString> carried;
+    // The live documents of their own that the day's stored lines of the work number carry, by dish;
+    // then the day's documents of the work number that no line carries, by their own dish.
+    QHash<QString, QString> carried, carriedByRecipe;
     if (grid.date.isValid() && !grid.workNumber.trimmed().isEmpty() && !wanted.empty())
         db::DbThread::instance().call([&] {
             const auto r =
@@ -418,11 +449,15 @@ IssueSelection selectIssue(db::Connection& conn, const SaveRequest& grid, const 
                 rows.push_back(i);
             }
             const std::vector<bool> own = numbersBelong(conn, grid.date, grid.workNumber, checks);
+            QSet<QString> onLines;
+            for (size_t i = 0; i < r->rowCount(); ++i)
+                onLines.insert(codes::codeKey(r->value(i, 3).toString()));
             for (size_t k = 0; k < rows.size(); ++k) {
                 const QString key = dishKey(r->value(rows[k], 1).toString(), r->value(rows[k], 2).toString());
                 if (own[k] && !carried.contains(key))
                     carried.insert(key, r->value(rows[k], 3).toString().trimmed());
             }
+            unlinedDocuments(conn, grid, onLines, carried, carriedByRecipe);
         });
     QSet<QString> issuedNow;
     for (int n : wanted) {
@@ -439,7 +474,9 @@ IssueSelection selectIssue(db::Connection& conn, const SaveRequest& grid, const 
             continue;
         }
         // A stored number that another dish's cell shows went with that dish (its meal was changed).
-        const QString stored = carried.value(key);
+        QString stored = carried.value(key);
+        if (stored.isEmpty())
+            stored = carriedByRecipe.value(recipes::codeKey(recipeCodeOf(cell->recipeText)));
         if (!stored.isEmpty() && !shown.contains(codes::codeKey(stored))) {
             cell->docNumber = stored;
             shown.insert(codes::codeKey(stored));

@@ -102,9 +102,12 @@ QString skippedIssueCellsMessage(const DayIssuePlan& plan);
 // Which cells of the editor's grid an issue takes. A dish (recipe code and
 // meal: one menu line) is issued once a day: a wanted cell is not issued
 // when a cell of its dish shows a number, when the day's stored line of the
-// dish carries a live document of its own (numbersBelong), or when an
-// earlier wanted cell of its dish is issued. A cell whose dish's stored
-// number no cell shows takes that number (one document, one cell).
+// dish carries a live document of its own (numbersBelong), when a document
+// of the day and work number that no stored line carries is of its dish (the
+// recipe and the meal its head keeps; the recipe alone when the head keeps
+// no meal), or when an earlier wanted cell of its dish is issued. A cell
+// whose dish's stored number no cell shows takes that number (one
+// document, one cell).
 struct IssueSelection {
     std::vector<CellEntry> grid; // the cells, with the numbers taken
     std::vector<int> toIssue;    // in the order wanted

@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "master/exact_keys.h"
 #include "menus/menu_cells.h"
+#include "menus/menu_reload.h"
 #include "menus/menu_sql.h"
 #include "menus/menu_values.h"
 #include "menus/waste_once.h"
@@ -269,6 +270,66 @@ void keepCarriedNumbers(db::Connection& conn, DayPlan& p, const SavedDay& stored
     }
 }
 
+// The documents of the day and work number that the grid shows (the cells'
+// numbers, and those it showed before their cells lost them) are the grid's
+// issued dishes, whether or not a stored line carries them: they join the
+// carried ones, so that a save whose lines no longer carry one asks to take
+// it back. Numbers given by the same posting are not stored yet.
+void addShownDocuments(db::Connection& conn, DayPlan& p, const SaveRequest& request) {
+    QSet<QString> known;
+    for (const DayPlan::CarriedDocument& c : p.carried)
+        known.insert(codes::codeKey(c.number));
+    QVariantList params;
+    QStringList numbers;
+    auto want = [&](const QString& number) {
+        const QString n = number.trimmed();
+        if (n.isEmpty() || known.contains(codes::codeKey(n)) ||
+            request.givenNow.contains(n, Qt::CaseInsensitive))
+            return;
+        known.insert(codes::codeKey(n));
+        numbers << n;
+        params << n;
+    };
+    for (const CellEntry& c : request.cells)
+        want(c.docNumber);
+    for (const QString& n : request.shownNumbers)
+        want(n);
+    if (params.isEmpty()) return;
+    // No aliases: the posting reads these tables under its own lock.
+    const auto heads = conn.select(QStringLiteral("SELECT KOD, DATUM, AVKOD, RECEPT, BIZSZAM, UIKOD FROM "
+                                                  "mszkifej WHERE KOD IN (%1) ORDER BY id")
+                                       .arg(placeholders(params.size())),
+                                   params);
+    std::vector<DayPlan::CarriedDocument> shown;
+    QVariantList recipeCodes;
+    for (const QString& n : numbers)
+        for (size_t i = 0; i < heads->rowCount(); ++i) {
+            const QString avkod = heads->value(i, 2).toString();
+            if (!hu::sameKey(heads->value(i, 0).toString(), n)) continue;
+            if (heads->value(i, 1).toDate() == p.date &&
+                (hu::sameKey(avkod, p.workNumber) || hu::sameKey(avkod, p.workNumber.left(3)))) {
+                const QString bizszam = heads->value(i, 4).toString();
+                shown.push_back({n, heads->value(i, 3).toString(), QString(),
+                                 headMeal(bizszam, heads->value(i, 5).toString()).value_or(bizszam)});
+                recipeCodes << heads->value(i, 3);
+            }
+            break;
+        }
+    if (shown.empty()) return;
+    // Each named by its recipe's name (the first head of the code).
+    const auto names =
+        conn.select(QStringLiteral("SELECT KOD, NEV FROM receptfej WHERE KOD IN (%1) ORDER BY id DESC")
+                        .arg(placeholders(recipeCodes.size())),
+                    recipeCodes);
+    QHash<QString, QString> nameOf;
+    for (size_t i = 0; i < names->rowCount(); ++i)
+        nameOf.insert(recipes::codeKey(names->value(i, 0).toString()), names->value(i, 1).toString());
+    for (DayPlan::CarriedDocument& d : shown) {
+        d.nev = nameOf.value(recipes::codeKey(d.receptkod));
+        p.carried.push_back(std::move(d));
+    }
+}
+
 // The day's stored lines against the new ones (placed in p.lines by line key).
 // cancelled: the dishes of the cells of 0 portions; shown: the keys of the
 // numbers the grid showed besides the lines' own.
@@ -410,6 +471,7 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace,
     const SavedDay stored = storedDay(conn, p, replace);
     p.headId = stored.headId;
     keepCarriedNumbers(conn, p, stored, request.givenNow);
+    addShownDocuments(conn, p, request);
     QSet<QString> shown;
     for (const QString& n : request.shownNumbers)
         shown.insert(codes::codeKey(n.trimmed()));

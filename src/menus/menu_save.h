@@ -112,7 +112,10 @@ struct DayPlan {
     // refused, a line never moves from one live document to another.
     std::vector<DroppedNumber> displacedNumbers;
     // The live documents of their own that the stored lines of the day and
-    // work number carry, each with its first line's dish (entry order).
+    // work number carry, each with its first line's dish (entry order); then
+    // the documents of the day and work number that the grid shows (a cell's
+    // number, or one in shownNumbers) and no stored line carries, each with
+    // its own recipe and meal: a document the grid shows is its dish's.
     struct CarriedDocument {
         QString number, receptkod, nev, etknapszak;
     };

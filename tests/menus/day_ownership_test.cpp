@@ -5,6 +5,7 @@
 #include "common/launch.h"
 #include "data/schema.h"
 #include "menufixture.h"
+#include "menus/day_issue.h"
 #include "menus/menu_cells.h"
 #include "menus/etlapkiadas.h"
 #include "menus/menu_save.h"
@@ -822,6 +823,133 @@ TEST_F(DayOwnership, EveryDishEndsOnItsOwnDocumentOrNone) {
     EXPECT_EQ(form->cell(12).edit->text(), "00002 Tejbegríz");
     EXPECT_EQ(form->cell(13).edit->text(), "");
     EXPECT_DOUBLE_EQ(num("SELECT SUM(KESZLET) FROM mktet_ossz"), 1.7);
+}
+
+// A document without a menu line that the grid shows is its cell's issued
+// dish: cancelled, swapped or emptied, it is asked about and taken back as
+// a dish with a line is; its portions changed, it is issued anew; typed
+// again, or typed while the grid does not show it, it is not issued twice.
+TEST_F(DayOwnership, ADocumentWithoutALineIsItsCellsIssuedDish) {
+    openingStock();
+    addRecipe({"00003", "Zöldségleves", 10, "01 Bölcsőde", 0, 80});
+    addRecipeLine("00003", "A1", 300);
+    const QString takeBack = "Visszaveszi az anyagkiadásukat?";
+    struct Case {
+        const char* what;
+        bool documentsRead; // the cleared grid read back from the documents, else from the menu lines
+        std::function<void()> change, save;
+        std::deque<int> answers;
+        QString asked;         // in the last question, which names the unlined document; empty: none asked
+        QStringList documents; // the day's afterwards (recipe|portions); empty: nothing changed
+        QString end = {};      // the last message
+    } cases[] = {
+        // clang-format off
+        {"0 portions, Alt+K, no", true, [&] { form->cell(11).adag->setText("0"); },
+         [&] { form->Button1Click(); }, {QMessageBox::No}, takeBack, {}},
+        {"0 portions, Alt+K, yes: taken back whole", true, [&] { form->cell(11).adag->setText("0"); },
+         [&] { form->Button1Click(); }, {QMessageBox::Yes}, takeBack, {"00002|10"}, "Anyagkiadás befejezödött."},
+        {"swapped, Alt+K, no", true, [&] { form->cell(11).edit->setText("00003 Zöldségleves"); },
+         [&] { form->Button1Click(); }, {QMessageBox::No}, takeBack, {}},
+        {"swapped, Alt+K, yes: the old one back, the new one issued", true,
+         [&] { form->cell(11).edit->setText("00003 Zöldségleves"); }, [&] { form->Button1Click(); },
+         {QMessageBox::Yes}, takeBack, {"00002|10", "00003|20"}, "Anyagkiadás befejezödött."},
+        {"emptied, Alt+E: the overwrite question, then the take-back", true,
+         [&] { form->cell(11).edit->setText(""); }, [&] { form->Button3Click(); },
+         {QMessageBox::Yes, QMessageBox::Yes}, takeBack, {"00002|10"}, "Étlap kiírása befejezödött."},
+        {"emptied, Alt+K", true, [&] { form->cell(11).edit->setText(""); }, [&] { form->Button1Click(); },
+         {QMessageBox::Yes}, takeBack, {"00002|10"}, "Anyagkiadás befejezödött."},
+        {"portions changed, Alt+K, yes: issued anew for them", true, [&] { form->cell(11).adag->setText("25"); },
+         [&] { form->Button1Click(); }, {QMessageBox::Yes}, "megváltozott az adagszáma", {"00001|25", "00002|10"},
+         "Anyagkiadás befejezödött."},
+        {"the same dish typed into another cell of its meal, Alt+K", true,
+         [&] { fill(12, "00001 Rakott krumpli", "20"); }, [&] { form->Button1Click(); }, {}, "",
+         {"00001|20", "00002|10"}, "Anyagkiadás befejezödött."},
+        {"not shown, the dish typed, K: recognised as issued", false,
+         [&] { fill(13, "00001 Rakott krumpli", "20"); }, [&] { form->ButClick(13); }, {}, "", {}},
+        {"not shown, the dish typed, Alt+K: the cell takes its document", false,
+         [&] { fill(13, "00001 Rakott krumpli", "20"); }, [&] { form->Button1Click(); }, {}, "",
+         {"00001|20", "00002|10"}, "Anyagkiadás befejezödött."},
+        // clang-format on
+    };
+    // The documents of a day as recipe|portions, and whether each agrees with the grid.
+    auto dayDocuments = [&](const QDate& d) {
+        return column(
+            "SELECT CONCAT_WS('|', RECEPT, ADAGSZAM + 0) FROM mszkifej WHERE DATUM = ? ORDER BY RECEPT", {d});
+    };
+    auto notShown = [&](const QDate& d) {
+        QStringList out;
+        const auto r = conn->select("SELECT KOD, RECEPT, ADAGSZAM FROM mszkifej WHERE DATUM = ?", {d});
+        for (size_t i = 0; i < r->rowCount(); ++i) {
+            bool shown = false;
+            for (int n : menus::cellOrder())
+                shown = shown || (number(n) == r->value(i, 0).toString() &&
+                                  form->cell(n).edit->text().left(5) == r->value(i, 1).toString() &&
+                                  form->cell(n).adag->text().toDouble() == r->value(i, 2).toDouble());
+            if (!shown) out << r->value(i, 0).toString();
+        }
+        return out;
+    };
+    QDate day = kOwnedDay;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        day = day.addDays(1);
+        form->aktdatum->setDate(day);
+        form->tablatorlesClick();
+        fill(11, "00001 Rakott krumpli", "20");
+        fill(31, "00002 Tejbegríz", "10");
+        form->Button1Click();
+        const QString unlined = number(11);
+        ASSERT_FALSE(unlined.isEmpty());
+        conn->exec("DELETE FROM etlaptet WHERE BIZSZAM = ?", {unlined}); // as if issued outside the menu
+        form->tablatorlesClick();
+        if (c.documentsRead) {
+            form->BujraolvasClick();
+            ASSERT_EQ(number(11), unlined);
+            ASSERT_FALSE(number(31).isEmpty());
+        } else {
+            form->Button2Click();
+            ASSERT_EQ(form->cell(11).edit->text(), "00002 Tejbegríz");
+        }
+        const QString before = checksum(tables);
+        c.change();
+        modal.messages.clear();
+        modal.answers = c.answers;
+        c.save();
+        EXPECT_TRUE(modal.answers.empty());
+        QStringList asked;
+        for (const auto& m : modal.messages)
+            if (m.buttons.testFlag(QMessageBox::Yes)) asked << m.text;
+        if (c.asked.isEmpty())
+            EXPECT_EQ(asked, QStringList());
+        else
+            EXPECT_TRUE(!asked.isEmpty() && asked.last().contains(c.asked) && asked.last().contains(unlined))
+                << asked.join('|').toStdString();
+        if (c.documents.isEmpty()) {
+            EXPECT_EQ(checksum(tables), before);
+        } else {
+            EXPECT_EQ(dayDocuments(day), c.documents);
+            EXPECT_EQ(modal.texts().last(), c.end);
+            EXPECT_EQ(notShown(day), QStringList());
+            EXPECT_EQ(disagreements(), QStringList());
+            // A second save changes nothing and asks nothing.
+            const QString saved = checksum(tables);
+            modal.messages.clear();
+            c.save();
+            EXPECT_EQ(checksum(tables), saved);
+            EXPECT_TRUE(modal.answers.empty());
+        }
+        EXPECT_NEAR(regenerated(), 0, 1e-9);
+        // What the K and the whole-day issue say of a dish issued without a line.
+        if (QString(c.what).startsWith("not shown, the dish typed, K")) {
+            EXPECT_TRUE(
+                modal.saw("Ez a fogás ezen a napon már ki van adva a(z) " + unlined + " számú bizonylaton"))
+                << modal.texts().join('|').toStdString();
+        }
+        // The document left as it was is taken back for the next day's whole-database checks.
+        if (c.documents.isEmpty()) {
+            ASSERT_TRUE(menus::takeBackDayIssues(*conn, {unlined}).ok);
+        }
+    }
 }
 
 } // namespace
