@@ -325,7 +325,7 @@ void addShownDocuments(db::Connection& conn, DayPlan& p, const SaveRequest& requ
     for (size_t i = 0; i < names->rowCount(); ++i)
         nameOf.insert(recipes::codeKey(names->value(i, 0).toString()), names->value(i, 1).toString());
     for (DayPlan::CarriedDocument& d : shown) {
-        d.nev = nameOf.value(recipes::codeKey(d.receptkod));
+        d.nev = QLatin1Char(' ') + nameOf.value(recipes::codeKey(d.receptkod)); // as a line's NEV
         p.carried.push_back(std::move(d));
     }
 }
