@@ -3,7 +3,6 @@
 #include "common/journal.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
-#include "stock/stock_rules.h"
 
 namespace stock {
 
@@ -14,9 +13,10 @@ QString keyOf(const QString& column) {
     return QStringLiteral("UPPER(TRIM(TRAILING ' ' FROM %1)) COLLATE utf8mb4_bin").arg(column);
 }
 
-// The work tables of a run: the sums by code, and the article each code books to.
+// The work tables of a run: the sums by code, the article each code books to,
+// and the codes that create an article.
 void createWorkTables(db::Connection& conn) {
-    conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS regen_sums, regen_ids"));
+    conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS regen_sums, regen_ids, regen_new"));
     conn.exec(QStringLiteral(
         "CREATE TEMPORARY TABLE regen_sums (K VARCHAR(11) CHARACTER SET utf8mb4 COLLATE "
         "utf8mb4_bin NOT NULL PRIMARY KEY, OSSZ DOUBLE NOT NULL DEFAULT 0, ERT DOUBLE NOT NULL "
@@ -24,6 +24,8 @@ void createWorkTables(db::Connection& conn) {
     // Looked up by code and, joined to the articles, by id.
     conn.exec(QStringLiteral("CREATE TEMPORARY TABLE regen_ids (K VARCHAR(11) CHARACTER SET utf8mb4 COLLATE "
                              "utf8mb4_bin NOT NULL PRIMARY KEY, ID INT NOT NULL, KEY (ID)) ENGINE=MEMORY"));
+    conn.exec(QStringLiteral("CREATE TEMPORARY TABLE regen_new (K VARCHAR(11) CHARACTER SET utf8mb4 COLLATE "
+                             "utf8mb4_bin NOT NULL PRIMARY KEY) ENGINE=MEMORY"));
 }
 
 // One sum per source and code, signed by the source's direction; a later
@@ -53,18 +55,19 @@ void sumSources(db::Connection& conn, const std::function<void(int)>& at) {
         false);
 }
 
-// The first article of each code takes the sum (as a look-up would find
-// it); returns the number of codes.
-int bookArticles(db::Connection& conn) {
+// The first article of each code takes the sum (as a look-up would find it);
+// codes booked already stay.
+void bookArticles(db::Connection& conn) {
     conn.exec(
-        QStringLiteral("INSERT INTO regen_ids (K, ID) SELECT %1, MIN(id) FROM cikktorzs WHERE KOD IS NOT "
-                       "NULL GROUP BY 1")
+        QStringLiteral("INSERT IGNORE INTO regen_ids (K, ID) SELECT %1, MIN(id) FROM cikktorzs WHERE KOD "
+                       "IS NOT NULL GROUP BY 1")
             .arg(keyOf(QStringLiteral("KOD"))));
-    return int(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM regen_ids")).toLongLong());
 }
 
 const QString kJoined = QStringLiteral(
     "cikktorzs LEFT JOIN regen_ids i ON i.ID = cikktorzs.id LEFT JOIN regen_sums s ON s.K = i.K");
+// The stock an article takes, a created one too: one statement writes it,
+// so that a second run finds every row as it would write it.
 const QString kStock = QStringLiteral("ROUND(COALESCE(s.OSSZ, 0), 6)");
 
 // The articles whose stock changes: the only rows written.
@@ -79,14 +82,13 @@ QList<qint64> changedArticles(db::Connection& conn) {
     return out;
 }
 
-// Codes of receipt lines that no article has, as the rows that create them:
-// code and name from the first line, stock and value from every source as
-// any article takes them.
+// Codes of receipt lines that no article has, as the rows that create them
+// (code and name from the first line); their keys go into regen_new.
 QStringList createdArticles(db::Connection& conn) {
     auto missing =
-        conn.select(QStringLiteral("SELECT s.K, s.OSSZ, s.ERT FROM regen_sums s LEFT JOIN regen_ids i "
-                                   "ON i.K = s.K WHERE i.K IS NULL AND s.BEVDB > 0 ORDER BY s.K"));
-    QStringList rows;
+        conn.select(QStringLiteral("SELECT s.K FROM regen_sums s LEFT JOIN regen_ids i ON i.K = s.K WHERE "
+                                   "i.K IS NULL AND s.BEVDB > 0 ORDER BY s.K"));
+    QStringList rows, keys;
     for (size_t r = 0; r < missing->rowCount(); ++r) {
         const QString key = missing->value(r, 0).toString();
         auto first = conn.select(QStringLiteral("SELECT CIKKSZAM, NEV FROM kbtet WHERE CIKKSZAM = ? AND "
@@ -99,15 +101,17 @@ QStringList createdArticles(db::Connection& conn) {
                 name = first->value(i, 1).toString();
                 break;
             }
-        const QString q = conn.quote(roundQuantity(missing->value(r, 1).toDouble()));
-        const QString v = conn.quote(roundQuantity(missing->value(r, 2).toDouble()));
-        rows << QStringLiteral("(%1, %2, %3, %3, %4, %4)").arg(conn.quote(code), conn.quote(name), q, v);
+        rows << QStringLiteral("(%1, %2)").arg(conn.quote(code), conn.quote(name));
+        keys << QStringLiteral("(%1)").arg(conn.quote(key));
     }
+    if (!keys.isEmpty()) conn.insertLiteralRows(QStringLiteral("regen_new"), {QStringLiteral("K")}, keys);
     return rows;
 }
 
 // The writes, kept whole by the journal (a kill leaves the articles as they
-// were, and the start says so).
+// were, and the start says so). Created articles are added first, so that
+// the one statement that sets every article's stock sets theirs; their
+// value is that of their lines, rounded as the stock.
 void writeStock(db::Connection& conn, const QList<qint64>& changed, const QStringList& created) {
     if (changed.isEmpty() && created.isEmpty()) return;
     journal::Entry entry;
@@ -119,12 +123,17 @@ void writeStock(db::Connection& conn, const QList<qint64>& changed, const QStrin
     entry.changed[QStringLiteral("cikktorzs")] = changed;
     if (!created.isEmpty()) entry.appended << QStringLiteral("cikktorzs");
     journal::keepWhole(conn, entry, [&] {
+        if (!created.isEmpty()) {
+            conn.insertLiteralRows(QStringLiteral("cikktorzs"),
+                                   {QStringLiteral("KOD"), QStringLiteral("NEV")}, created);
+            bookArticles(conn);
+            conn.exec(
+                QStringLiteral("UPDATE %1 JOIN regen_new n ON n.K = s.K SET cikktorzs.ERTEK = ROUND(s.ERT, "
+                               "6), cikktorzs.OERTEK = ROUND(s.ERT, 6)")
+                    .arg(kJoined));
+        }
         conn.exec(QStringLiteral("UPDATE %1 SET cikktorzs.KESZLET = %2, cikktorzs.OKESZLET = %2")
                       .arg(kJoined, kStock));
-        if (!created.isEmpty())
-            conn.exec(
-                QStringLiteral("INSERT INTO cikktorzs (KOD, NEV, KESZLET, OKESZLET, ERTEK, OERTEK) VALUES ") +
-                created.join(','));
     });
 }
 
@@ -160,14 +169,15 @@ RegenerationResult regenerateStock(db::Connection& conn, const std::function<voi
                            {QStringLiteral("lastrk"), QStringLiteral("kbtet"), QStringLiteral("mktet"),
                             QStringLiteral("helytet")});
         sumSources(conn, at);
-        result.articles = bookArticles(conn);
+        bookArticles(conn);
         // Everything is computed before the first write.
         const QList<qint64> changed = changedArticles(conn);
         const QStringList created = createdArticles(conn);
         result.created = int(created.size());
         writeStock(conn, changed, created);
+        result.articles = int(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM cikktorzs")).toLongLong());
     }
-    conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS regen_sums, regen_ids"));
+    conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS regen_sums, regen_ids, regen_new"));
     at(4);
     return result;
 }

@@ -5,8 +5,10 @@
 // kind as every posting signs them), whatever their date or store. Codes are
 // matched as whole keys; a code missing from the article table is created
 // from its first receipt line (receipts only), with the stock every article
-// takes and the value of its lines (quantity at unit price, signed as the
-// stock). Prices, and the values of the articles there were, stay. The
+// takes, rounded by the same expression, and the value of its lines
+// (quantity at unit price, signed as the stock, rounded as the stock), so a
+// second run changes nothing. Prices, and the values of the articles there
+// were, stay. The
 // sums are made by the server, one per source, and the articles whose stock
 // changes are written under one lock, journaled (common/journal.h): a kill
 // leaves the article table as it was, and the next start says so and offers
@@ -20,7 +22,7 @@
 namespace stock {
 
 struct RegenerationResult {
-    int articles = 0; // articles whose stock was set
+    int articles = 0; // articles whose stock was set, the created ones among them
     int created = 0;  // articles created from receipt lines
 };
 

@@ -39,7 +39,7 @@ TEST_F(Regeneration, SumsOfTheDocumentsByWholeCode) {
     const auto r = stock::regenerateStock(*conn, [&](int p) { phases.push_back(p); });
     EXPECT_EQ(phases, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(r.created, 2);
-    EXPECT_EQ(r.articles, 4);
+    EXPECT_EQ(r.articles, 6); // the created ones among them
     struct Expected {
         const char* kod;
         double stock;
@@ -120,6 +120,32 @@ TEST_F(Regeneration, ArticlesMissingFromTheTableComeBackWithTheirWholeStockAndVa
     }
     const QVariant once = conn->select("CHECKSUM TABLE cikktorzs")->value(0, 1);
     EXPECT_EQ(stock::regenerateStock(*conn).created, 0);
+    EXPECT_EQ(conn->select("CHECKSUM TABLE cikktorzs")->value(0, 1), once);
+}
+
+// Halves at the seventh decimal, where rounding ways part: an article created
+// by the first run holds what the second run would write.
+TEST_F(Regeneration, ASecondRunChangesNothingOfACreatedArticle) {
+    addArticle({"A1", 0, 0});
+    conn->exec("INSERT INTO kbtet (KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR) VALUES ('19-00001', 'RND1', 'x', "
+               "2.0000005, 1), ('19-00002', 'RND2', 'y', 0.0000025, 1), ('19-00003', 'RND3', 'z', "
+               "-1.0000015, 1), ('19-00004', 'A1', 'a', 2.0000005, 1)");
+    const auto first = stock::regenerateStock(*conn);
+    EXPECT_EQ(first.created, 3);
+    EXPECT_EQ(first.articles, 4); // the created ones among them
+    // A created article's stock is the one an existing article takes of the same lines.
+    EXPECT_EQ(article("RND1", "KESZLET"), article("A1", "KESZLET"));
+    for (const char* kod : {"RND1", "RND2", "RND3"}) {
+        SCOPED_TRACE(kod);
+        const double q = article(kod, "KESZLET");
+        EXPECT_EQ(article(kod, "OKESZLET"), q);
+        EXPECT_EQ(article(kod, "ERTEK"), q); // at unit price 1, rounded as the stock
+        EXPECT_EQ(article(kod, "OERTEK"), q);
+    }
+    const QVariant once = conn->select("CHECKSUM TABLE cikktorzs")->value(0, 1);
+    const auto second = stock::regenerateStock(*conn);
+    EXPECT_EQ(second.created, 0);
+    EXPECT_EQ(second.articles, 4);
     EXPECT_EQ(conn->select("CHECKSUM TABLE cikktorzs")->value(0, 1), once);
 }
 
