@@ -62,7 +62,9 @@ Tcikktorzslista_elteres::Tcikktorzslista_elteres(const stock::Reconciliation& ro
     detail.dataText(QStringLiteral("KOD"), {0, 0, 25, kLine}).name = QStringLiteral("kod");
     detail.dataText(QStringLiteral("NEV"), {27, 0, 110, kLine}).name = QStringLiteral("nev");
     detail
-        .dataText(QStringLiteral("KARTONSZAM"), {140, 0, 40, kLine}, QStringLiteral("0.000"), Qt::AlignRight)
+        .dataText(QStringLiteral("KARTONSZAM"), {140, 0, 40, kLine},
+                  QStringLiteral("0.") + QString(stock::kDifferenceDecimals, QLatin1Char('0')),
+                  Qt::AlignRight)
         .name = QStringLiteral("elteres");
 
     // An empty list says so; codes missing from the article master are named.

@@ -3,6 +3,7 @@
 #include "common/journal.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
+#include "platform/report/formatter.h"
 #include "stock/article_index.h"
 #include "stock/closing_sql.h"
 #include "stock/movement_journal.h"
@@ -354,7 +355,7 @@ Reconciliation reconcileClosingStock(db::Connection& conn, const QString& month)
     }
     for (const ArticleInfo& a : articles.rows()) {
         const double closed = articles.isFirstOfCode(a) ? byArticle.value(articleKey(a.kod)) : 0.0;
-        const double d = roundQuantity(a.okeszlet - closed);
+        const double d = report::roundAsPrinted(a.okeszlet - closed, kDifferenceDecimals);
         if (d != 0) result.rows.push_back({a.kod, a.nev, a.szamlaszam, d});
     }
     std::stable_sort(result.rows.begin(), result.rows.end(),

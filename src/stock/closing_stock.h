@@ -74,12 +74,15 @@ SeedResult seedFromCurrentStock(db::Connection& conn, const SeedPlan& plan);
 
 // ---- reconciliation of the current stock with a month's closing stock
 
+// The decimals the list of differences prints; a difference is kept rounded
+// to them.
+inline constexpr int kDifferenceDecimals = 3;
 struct StockDifference {
     QString kod, nev, szamlaszam;
     double difference = 0; // total stock (OKESZLET) − the month's closing quantity
 };
 struct Reconciliation {
-    std::vector<StockDifference> rows; // non-zero differences, by account and code
+    std::vector<StockDifference> rows; // differences that show, by account and code
     QStringList missingCodes;          // closing rows whose code is not in the article master
 };
 Reconciliation reconcileClosingStock(db::Connection& conn, const QString& month);

@@ -4,6 +4,7 @@
 #include "common/code_key.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
+#include "platform/report/formatter.h"
 #include "stock/article_index.h"
 #include "stock/closing_sql.h"
 #include "stock/closing_stock.h"
@@ -36,12 +37,21 @@ enum Slot {
     SlotCount
 };
 
+// The matrices and the summary show their figures with two decimals. A
+// difference is kept as they show it: a rest of the sums' arithmetic is no
+// difference, and the faulty rows are those that show one.
+constexpr int kShownDecimals = 2;
+
+double shownDifference(double v) {
+    return report::roundAsPrinted(v, kShownDecimals);
+}
+
 // The figures of one matrix row (an account, or an article in values or quantities).
 struct Figures {
     double nyito = 0, m111 = 0, m231 = 0, mselejt = 0, matmin = 0, zaro = 0;
     double m999() const { return mselejt + matmin; }
     double szZaro() const { return nyito + m111 - m231 + m999(); }
-    double elteres() const { return zaro - szZaro(); }
+    double elteres() const { return shownDifference(zaro - szZaro()); }
     void add(const Figures& o) {
         nyito += o.nyito;
         m111 += o.m111;
@@ -240,7 +250,7 @@ StoredSummary completeSummary(db::Connection& conn, ClosingSummary& s) {
     }
     s.m999 = s.mselejt + s.matmin + s.mleltar;
     s.szZaro = ((s.nyito + s.beszerzes) - s.eladas - s.forakfelh) + s.forakfelhv + s.m999;
-    s.elteres = s.szZaro - s.zaro;
+    s.elteres = shownDifference(s.szZaro - s.zaro);
     s.m999 += s.elteres;
     if (found) {
         // A row that holds the figures already is not written again.

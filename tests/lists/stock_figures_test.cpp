@@ -4,6 +4,7 @@
 #include "lists/stock/collections.h"
 #include "lists/stock/period_lists.h"
 #include "lists/stock/stock_lists.h"
+#include "stock/closing_table.h"
 #include "stock_listsfixture.h"
 
 using stocklisttest::StockListsTest;
@@ -184,6 +185,47 @@ TEST_F(StockListsTest, ClosingStockPrintsAndMonthLabels) {
     const report::Document& f = preparedDeclared(faulty);
     EXPECT_EQ(texts(f, "cikkszam"), QStringList{"A012"});
     EXPECT_EQ(texts(f, "mraktarszam"), QStringList{"Ellenörző anyagkód mátrix - összesitő"});
+}
+
+// August's matrix, computed by the closing table: a difference that the sums'
+// arithmetic leaves below a shown fillér is no fault; one that shows is.
+TEST_F(StockListsTest, FaultyMatrixListsTheDifferencesThatShow) {
+    struct Case {
+        const char* kod;
+        double openingPrice, receiptPrice, closingPrice; // 1 each, 1 received: 2 closed
+        const char* shown;                               // "" when not listed
+    } cases[] = {{"R1", 0.1, 0.2, 0.15, ""},             // 0.1 + 0.2 is 0.3 and 6e-17 to the server
+                 {"R2", 0.7, 0.1, 0.4, ""},
+                 {"R3", 10, 10, 10.002, ""}, // 0,004 Ft prints 0,00
+                 {"R4", 10, 10, 10.005, "0,01 Ft"},
+                 {"R5", 10, 10, 8.75, "-2,50 Ft"}};
+    QStringList listed, shown;
+    for (const Case& c : cases) {
+        conn->exec("INSERT INTO cikktorzs (KOD, NEV, SZAMLASZAM) VALUES (?, 'x', '261')", {c.kod});
+        conn->exec("INSERT INTO zkeszlet (EVHO, CIKKSZAM, KESZLET, EGYSEGAR) VALUES ('2019.07', ?, 1, ?), "
+                   "('2019.08', ?, 2, ?)",
+                   {c.kod, c.openingPrice, c.kod, c.closingPrice});
+        conn->exec("INSERT INTO kbtet (KOD, CIKKSZAM, KESZLET, EGYSEGAR, DATUM) VALUES ('19-00003', ?, 1, ?, "
+                   "'2019-08-05')",
+                   {c.kod, c.receiptPrice});
+        if (*c.shown) {
+            listed << c.kod;
+            shown << c.shown;
+        }
+    }
+    const stock::ClosingTableResult r = stock::buildClosingTable(*conn, "2019.08");
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(num("SELECT COUNT(*) FROM cikkmatrix WHERE ELTERES <> 0"), listed.size());
+    EXPECT_DOUBLE_EQ(r.summary.elteres, 2.49); // the summary's, as its window shows it
+    lists::ListParams p = params();
+    Thozarascikkszammatrixnyom faulty(true, p);
+    const report::Document& f = preparedDeclared(faulty);
+    EXPECT_EQ(texts(f, "cikkszam"), listed);
+    EXPECT_EQ(texts(f, "elteres"), shown);
+    // A matrix stored with the rests of the sums lists no more.
+    conn->exec("UPDATE cikkmatrix SET ELTERES = 3.7e-7 WHERE CIKKSZAM = 'R1'");
+    Thozarascikkszammatrixnyom stored(true, p);
+    EXPECT_EQ(texts(preparedDeclared(stored), "cikkszam"), listed);
 }
 
 TEST_F(StockListsTest, SupplierTurnoverSumsItsRows) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 struct MaskCase {
@@ -119,6 +121,27 @@ TEST(Formatter, SpreadsheetFormats) {
     for (const auto& [mask, code] : cases) {
         SCOPED_TRACE(mask);
         EXPECT_EQ(report::spreadsheetFormat(QString::fromUtf8(mask)), QString::fromUtf8(code));
+    }
+}
+
+// A figure kept as a mask prints it: the same text, and 0 for what prints as zero.
+TEST(Formatter, RoundedAsPrinted) {
+    const struct {
+        double value;
+        int decimals;
+        double expected;
+    } cases[] = {
+        {3.7e-7, 2, 0},    {-5.6e-17, 2, 0}, {0.004999, 2, 0},   {-0.0049, 2, 0}, // no negative zero
+        {2.675, 2, 2.68},  {1.005, 2, 1.01}, {-6.725, 2, -6.73}, {0.0005, 3, 0.001},
+        {1234.5, 0, 1235}, {12.5, 2, 12.5},  {1e300, 2, 1e300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " / " + std::to_string(c.decimals));
+        const double r = report::roundAsPrinted(c.value, c.decimals);
+        EXPECT_EQ(r, c.expected);
+        EXPECT_FALSE(std::signbit(r) && r == 0);
+        const QString mask = c.decimals == 0 ? QStringLiteral("0") : "0." + QString(c.decimals, '0');
+        EXPECT_EQ(report::formatFloat(mask, r), report::formatFloat(mask, c.value));
     }
 }
 

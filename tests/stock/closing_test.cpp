@@ -282,8 +282,10 @@ TEST_F(Closing, ReconciliationListsEveryDifferenceWithoutWritingTheArticles) {
     addArticle({"A1", 10, 100});
     addArticle({"B1", 4, 40});
     addArticle({"C1", 0, 0});
+    addArticle({"D1", 2.0004, 20}); // below what the list's three decimals show
     conn->exec("UPDATE cikktorzs SET KARTONSZAM = 77, SZAMLASZAM = IF(KOD = 'B1', '111', '222')");
     closingRow("A1", 10, 10, "2019.06");
+    closingRow("D1", 2, 10, "2019.06");
     closingRow("C1", 2, 10, "2019.06");
     closingRow("GONE", 1, 1, "2019.06");
     closingRow("B1", 1, 1, "2019.05");
@@ -294,7 +296,7 @@ TEST_F(Closing, ReconciliationListsEveryDifferenceWithoutWritingTheArticles) {
     EXPECT_EQ(r.rows[1].kod, "C1");
     EXPECT_DOUBLE_EQ(r.rows[1].difference, -2);
     EXPECT_EQ(r.missingCodes, QStringList{"GONE"});
-    EXPECT_EQ(num("SELECT SUM(KARTONSZAM) FROM cikktorzs"), 3 * 77);
+    EXPECT_EQ(num("SELECT SUM(KARTONSZAM) FROM cikktorzs"), 4 * 77);
 }
 
 TEST_F(Closing, SeedingWritesTheMainStoreAndTheLastClosedMonth) {

@@ -126,10 +126,12 @@ ListSource articleMatrix(bool faultyOnly, const ListParams& p) {
                 {"Elteres", "ELTERES"},
                 {"zárókészlet", "ZARO"}},
                24, kMatrix);
+    // A faulty row shows a difference of at least 0,01 Ft; the closing table
+    // stores it so, and a matrix stored before it did may hold rests below that.
     const QString sql =
         QStringLiteral("SELECT k.*, c.NEV AS cikknev FROM cikkmatrix k %1%2 ORDER BY k.CIKKSZAM, k.id")
             .arg(articleNameJoin(QStringLiteral("k.CIKKSZAM")),
-                 faultyOnly ? QStringLiteral(" WHERE k.ELTERES <> 0") : QString());
+                 faultyOnly ? QStringLiteral(" WHERE ABS(k.ELTERES) >= 0.005") : QString());
     return {d, sql};
 }
 

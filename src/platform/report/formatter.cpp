@@ -442,6 +442,17 @@ QString formatFloat(const QString& mask, double value) {
     return apply(0, value, true);
 }
 
+double roundAsPrinted(double value, int decimals) {
+    if (!std::isfinite(value)) return 0;
+    if (std::fabs(value) >= 1e18) return value; // printed whole, as formatFloat prints it
+    QString ip, fp;
+    decimalDigits(value, decimals, &ip, &fp);
+    const QString digits = (ip.isEmpty() ? QStringLiteral("0") : ip) + (fp.isEmpty() ? QString() : '.' + fp);
+    const double r = digits.toDouble();
+    if (r == 0) return 0.0; // no negative zero
+    return value < 0 ? -r : r;
+}
+
 QString formatText(const QString& format, const QVariantList& args) {
     QString out;
     int argIndex = 0;

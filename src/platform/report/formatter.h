@@ -32,6 +32,10 @@ namespace report {
 bool isNumeric(const QVariant& v);
 
 QString formatFloat(const QString& mask, double value);
+// The value a mask with `decimals` places prints: rounded as formatFloat
+// rounds it, so a figure stored so prints as it is and a rest below the
+// last place is 0.
+double roundAsPrinted(double value, int decimals);
 // A format string applied to arguments; a specifier without an argument, or
 // of an unknown type, is copied as it stands.
 QString formatText(const QString& format, const QVariantList& args);
