@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -142,6 +143,22 @@ TEST(Formatter, RoundedAsPrinted) {
         EXPECT_FALSE(std::signbit(r) && r == 0);
         const QString mask = c.decimals == 0 ? QStringLiteral("0") : "0." + QString(c.decimals, '0');
         EXPECT_EQ(report::formatFloat(mask, r), report::formatFloat(mask, c.value));
+    }
+    // Values at and beside the halves of the last place, of every size: the
+    // rounded value is the number the print shows.
+    std::mt19937_64 random(96);
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = int(random() % 4);
+        const double scale = std::pow(10.0, decimals);
+        const double half =
+            (double(random() % 100000000) + 0.5) / std::pow(10.0, double(random() % 9)) / scale;
+        const double beside = random() % 2 ? std::nextafter(half, random() % 2 ? 1e300 : -1e300)
+                                           : half + (double(random() % 1000) / 1000 - 0.5) / scale;
+        const double value = random() % 2 ? beside : -beside;
+        const QString mask = decimals == 0 ? QStringLiteral("0") : "0." + QString(decimals, '0');
+        const QString printed = report::formatFloat(mask, value);
+        ASSERT_EQ(report::roundAsPrinted(value, decimals), QString(printed).replace(',', '.').toDouble())
+            << printed.toStdString() << " " << value;
     }
 }
 

@@ -444,7 +444,19 @@ QString formatFloat(const QString& mask, double value) {
 
 double roundAsPrinted(double value, int decimals) {
     if (!std::isfinite(value)) return 0;
-    if (std::fabs(value) >= 1e18) return value; // printed whole, as formatFloat prints it
+    const double a = std::fabs(value);
+    if (a >= 1e18) return value; // printed whole, as formatFloat prints it
+    if (decimals >= 0 && decimals <= 8) {
+        // Away from a half of the last place, the 15 digits the print rounds
+        // on (off the value by 5e-15 of it at most) round as the value does,
+        // and n / 10^d is the double the printed digits read as.
+        static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+        const double scale = kScale[decimals], scaled = a * scale, whole = std::floor(scaled);
+        if (scaled < 1e15 && std::fabs(scaled - whole - 0.5) > scaled * 1e-14 + 1e-9) {
+            const double r = (scaled - whole > 0.5 ? whole + 1 : whole) / scale;
+            return r == 0 ? 0.0 : std::copysign(r, value);
+        }
+    }
     QString ip, fp;
     decimalDigits(value, decimals, &ip, &fp);
     const QString digits = (ip.isEmpty() ? QStringLiteral("0") : ip) + (fp.isEmpty() ? QString() : '.' + fp);
