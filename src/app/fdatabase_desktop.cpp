@@ -14,6 +14,8 @@ TFdatabase_desktop::TFdatabase_desktop(QWidget* parent) : ui::Form(parent) {
     setCaption(QStringLiteral("Database desktop"));
     setBorder(Border::Sizeable);
     setPosition(Position::ScreenCenter);
+    // A typed row is posted on the way out, as a scroll would post it.
+    setTypedOnClose(TypedOnClose::Store);
     resize(900, 560);
     Table1 = new db::Table(this);
     Table1->setLongTextsRefused(true);
@@ -34,6 +36,7 @@ TFdatabase_desktop::TFdatabase_desktop(QWidget* parent) : ui::Form(parent) {
     cmb_rendezes->setMinimumWidth(220);
     Btn_beallitas = new QPushButton(QStringLiteral("Beállítás"), this);
     DBGrid1 = new ui::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSet(Table1);
     // The navigator lies in one row, under the grid, where its buttons fit.
     DBNavigator1 = new ui::DBNavigator(this);

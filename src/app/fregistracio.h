@@ -113,6 +113,8 @@ class TFregistracio : public ui::Form {
   protected:
     void formActivate() override;
     void formClose(CloseAction& action) override;
+    // A close saves what was typed, as "Kilépés" does (formClose); only Esc leaves it unsaved.
+    bool formCloseQuery() override { return true; }
     void keyPressEvent(QKeyEvent* event) override;
 
   private:

@@ -45,6 +45,9 @@ class TCodeEditDialog : public ui::Form {
 
   protected:
     void formActivate() override;
+    // The dialog has no cancel: whichever way it closes, its owner stores
+    // the row typed into (or gives back a refused code to be put right).
+    bool formCloseQuery() override { return true; }
 
   private:
     CodeEditSpec m_spec;

@@ -59,6 +59,8 @@ QStringList comboItems(const QString& field) {
 TFbevelaimp::TFbevelaimp(QWidget* parent) : ui::Form(parent) {
     setObjectName(Fbevelaimp.name());
     setCaption(QStringLiteral("Vásárló - beszállító ügyfél adatainak karbantartása"));
+    // Only OK stores; a close asks before it drops what was typed.
+    setTypedOnClose(TypedOnClose::Ask, QStringLiteral("Elveti az ügyfél módosításait?"));
     setBorder(Border::None);
     setPosition(Position::ScreenCenter);
     setEnterMovesFocus(true);

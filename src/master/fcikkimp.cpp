@@ -56,6 +56,8 @@ bool isNewRow(db::DataSet* t) {
 Tfcikkimp::Tfcikkimp(QWidget* parent) : ui::Form(parent) {
     setObjectName(fcikkimp.name());
     setCaption(QStringLiteral("Anyagok adatainak karbantartása"));
+    // Only OK stores; a close asks before it drops what was typed.
+    setTypedOnClose(TypedOnClose::Ask, QStringLiteral("Elveti az anyag módosításait?"));
     setBorder(Border::Dialog);
     setPosition(Position::ScreenCenter);
     setEnterMovesFocus(true);

@@ -64,6 +64,7 @@ class PanelKeys : public QObject {
 } // namespace
 
 TFdolgozok::TFdolgozok(QWidget* parent) : TCodeTable(makeSpec(), parent) {
+    setTypedOnClose(TypedOnClose::Ask, QStringLiteral("Elveti a dolgozó módosításait?"));
     dolgozokimp = new QFrame(this);
     dolgozokimp->setObjectName(QStringLiteral("dolgozokimp"));
     dolgozokimp->setFrameShape(QFrame::Panel);
@@ -164,11 +165,24 @@ void TFdolgozok::formCreate() {
     };
 }
 
+bool TFdolgozok::formCloseQuery() {
+    // The open panel's row is stored by its "&OK" alone: a close by the
+    // window manager asks before it drops what was typed there.
+    if (dolgozokimp->isHidden()) return TCodeTable::formCloseQuery();
+    return !panelTyped() || ui::askYesNoDefaultNo(dropQuestion());
+}
+
 void TFdolgozok::formClose(CloseAction& action) {
+    // The form closed over the open panel: its row is not stored, and the panel goes too.
+    if (!dolgozokimp->isHidden()) {
+        if (Table1->isEditing()) Table1->cancel();
+        dolgozokimp->hide();
+    }
     TCodeTable::formClose(action);
-    // The form closed over the open panel: its row was not stored (above), and the panel goes too.
-    if (Table1->isEditing()) Table1->cancel();
-    dolgozokimp->hide();
+}
+
+bool TFdolgozok::panelTyped() const {
+    return hasTypedValues() || edjelszo1->text() != m_panelPassword || edjelszo2->text() != m_panelPassword;
 }
 
 void TFdolgozok::activate() {
@@ -212,6 +226,7 @@ void TFdolgozok::openPanel(bool inserting) {
     const QString stored = inserting ? QString() : Table1->field(QStringLiteral("JELSZO")).asString();
     edjelszo1->setText(stored);
     edjelszo2->setText(stored);
+    m_panelPassword = stored;
     dbanev->bind(Table1, QStringLiteral("ANEV"));
     dbemlekezteto->bind(Table1, QStringLiteral("EMLEKEZTET"));
     dbfonok->bind(Table1, QStringLiteral("FONOK"));

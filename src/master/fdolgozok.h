@@ -37,6 +37,7 @@ class TFdolgozok : public TCodeTable {
   protected:
     void formCreate() override;
     void formClose(CloseAction& action) override;
+    bool formCloseQuery() override;
     void prepareTable() override;
     void activate() override;
     void formDeactivate() override;
@@ -44,7 +45,10 @@ class TFdolgozok : public TCodeTable {
   private:
     void openPanel(bool inserting);
     void closePanel();
+    // Something was typed into the open panel since it opened.
+    bool panelTyped() const;
     bool m_panelStoring = false; // the panel's "&OK" is storing its row
+    QString m_panelPassword;     // the password the panel opened with
 };
 
 inline const registry::FormRef<TFdolgozok> Fdolgozok{"Fdolgozok"};

@@ -1,6 +1,7 @@
 #include "master/finsmod.h"
 
 #include "master/keytap.h"
+#include "platform/ui/modal.h"
 
 #include <QHBoxLayout>
 
@@ -41,6 +42,7 @@ void Tfinsmod::formActivate() {
 std::optional<Tfinsmod::Entry> Tfinsmod::ask(const QString& code, const QString& name) {
     Edkod->setText(code);
     Ednev->setText(name);
+    m_asked = {code, name};
     showModal();
     if (Edkod->text() == QLatin1String("xxx")) return std::nullopt;
     return Entry{Edkod->text(), Ednev->text()};
@@ -54,6 +56,11 @@ void Tfinsmod::BitBtokClick() {
 void Tfinsmod::SpdbnoClick() {
     Edkod->setText(QStringLiteral("xxx"));
     done(QDialog::Rejected);
+}
+
+bool Tfinsmod::formCloseQuery() {
+    const bool typed = Edkod->text() != m_asked.code || Ednev->text() != m_asked.name;
+    return !typed || ui::askYesNoDefaultNo(dropQuestion());
 }
 
 void Tfinsmod::formClose(CloseAction& action) {

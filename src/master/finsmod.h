@@ -35,9 +35,12 @@ class Tfinsmod : public ui::Form {
   protected:
     void formActivate() override;
     void formClose(CloseAction& action) override;
+    // Only OK enters the row: a close asks before it drops what was typed.
+    bool formCloseQuery() override;
 
   private:
     bool m_confirmed = false;
+    Entry m_asked; // what the strip was shown with
 };
 
 inline const registry::FormRef<Tfinsmod> finsmod{"finsmod"};

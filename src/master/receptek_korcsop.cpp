@@ -136,8 +136,8 @@ void Treceptek_korcsop::buildGrids(QVBoxLayout* top) {
     DBGrid3->setFixedWidth(170);
     DBMemo1 = new ui::DBMemo(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    DBMemo1->setReadOnly(true);
     DBMemo1->bind(Table1, QStringLiteral("INFORMACIO"));
+    DBMemo1->link().setReadOnly(true); // shown here, written in the recipe's editor
     DBMemo1->setFixedWidth(170);
     side->addWidget(DBGrid3, 1);
     side->addWidget(DBMemo1, 1);

@@ -44,6 +44,7 @@ const char* const kPickedSameName[] = {"EGYSEGAR", "ALER1", "ALER2", "ALER3", "A
 Tetlapimp::Tetlapimp(QWidget* parent) : ui::Form(parent) {
     setObjectName(etlapimp.name());
     setCaption(QStringLiteral("Napi étlap részletezése"));
+    setTypedOnClose(TypedOnClose::Ask, QStringLiteral("Elveti az étlap módosításait?"));
     setBorder(Border::Dialog);
     setPosition(Position::ScreenCenter);
     setKeyPreview(true);

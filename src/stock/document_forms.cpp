@@ -153,6 +153,8 @@ DocumentBrowser::DocumentBrowser(DocKind kind, const QString& headTable, const Q
     // a new head, nor one without a number (typing into the note of an
     // empty browser makes no row).
     Table1->setEditInsertsWhenEmpty(false);
+    // A note typed into the current head is stored on the way out, as a scroll stores it.
+    setTypedOnClose(TypedOnClose::Store);
     Table1->beforePost = [](db::DataSet& ds) {
         if (ds.state() == db::DataSetState::Insert ||
             ds.field(QStringLiteral("KOD")).asString().trimmed().isEmpty())
@@ -703,11 +705,15 @@ void LineEditor::formShow() {
     mennyi();
     m_settled.settleAll(*Table1);
     m_openedLines = lineKeys();
-    // Once the window is on the screen (a picker it opens shows over it).
+    m_openedHead = headFields();
+    // Once the window is on the screen (a picker it opens shows over it);
+    // the partner chosen there is where the editor starts from.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (isVisible()) ui::guarded([this] { opened(); });
+            if (!isVisible()) return;
+            ui::guarded([this] { opened(); });
+            m_openedHead = headFields();
         },
         Qt::QueuedConnection);
 }
@@ -880,8 +886,24 @@ void LineEditor::escape() {
 
 bool LineEditor::formCloseQuery() {
     return lines::mayDropTyped(
-        m_cells, *Table1, [this] { return linesChanged(); },
+        m_cells, *Table1, [this] { return linesChanged() || headChanged(); },
         QStringLiteral("Elveti a bizonylat módosításait?"));
+}
+
+QVariantMap LineEditor::headFields() const {
+    QVariantMap v;
+    if (!m_head || !m_head->isActive() || m_head->isEmpty()) return v;
+    const QStringList kept = m_operation == QLatin1String("MOD") ? headKeptOnCancel() : QStringList();
+    for (int i = 0; i < m_head->fieldCount(); ++i) {
+        const db::FieldDef& d = m_head->fieldDefs()[size_t(i)];
+        if (d.kind == db::FieldKind::Data && !kept.contains(d.name, Qt::CaseInsensitive))
+            v.insert(d.name, m_head->value(i));
+    }
+    return v;
+}
+
+bool LineEditor::headChanged() const {
+    return headFields() != m_openedHead;
 }
 
 QStringList LineEditor::lineKeys() const {

@@ -304,6 +304,9 @@ class LineEditor : public ui::Form {
     void escape();
     // True when the lines differ from those the editor opened with.
     bool linesChanged() const;
+    // True when the head's fields differ from those the editor opened with
+    // (those a cancelled modification keeps aside).
+    bool headChanged() const;
 
     // Work rows as lines for the posting (rows of quantity 0 left out).
     std::vector<Values> lines() const;
@@ -391,6 +394,9 @@ class LineEditor : public ui::Form {
     virtual void paddedRow(db::DataSet& row) { Q_UNUSED(row) }
     // What a kept row takes from the head when the editor closes: its partner and date.
     virtual void finishRow(db::DataSet& row);
+    // The head fields a cancelled modification still stores (its browser
+    // keeps them): typed there, they are not dropped.
+    virtual QStringList headKeptOnCancel() const { return {}; }
     // The head's partner code (AVKOD: the supplier, work number or movement
     // kind); none without a head.
     QString headPartner() const;
@@ -411,8 +417,11 @@ class LineEditor : public ui::Form {
   private:
     // The lines' identity for linesChanged: code, quantity and price of each kept row.
     QStringList lineKeys() const;
+    // The head's data fields, but those a cancelled modification keeps.
+    QVariantMap headFields() const;
     QSet<int> m_returns; // ssz of the rows whose negative quantity is a return
     QStringList m_openedLines;
+    QVariantMap m_openedHead;
 
     db::DataSet* m_head = nullptr;
     QString m_operation;

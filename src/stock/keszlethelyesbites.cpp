@@ -63,9 +63,8 @@ void Tkeszlethelyesbites::javitas() {
     Modification how;
     how.cancelled = [this](DocumentChange c, const Values& stored, const Values& typed) {
         // A typed paper number and date are kept; a changed kind is not, and lines and stock stay.
-        for (const char* f : {"BIZSZAM", "DATUM"})
-            if (typed.value(QLatin1String(f)) != stored.value(QLatin1String(f)))
-                c.head.insert(QLatin1String(f), typed.value(QLatin1String(f)));
+        for (const QString& f : Tkeszletjavimp::keptOnCancel())
+            if (typed.value(f) != stored.value(f)) c.head.insert(f, typed.value(f));
         if (c.head.isEmpty()) return;
         c.kind = DocKind::Correction;
         c.headOnly = true;

@@ -95,6 +95,10 @@ void Tkeszletjavimp::paddedRow(db::DataSet& row) {
     row.field(QStringLiteral("IDOKOD")).setAsString(session::current().aktidokod);
 }
 
+QStringList Tkeszletjavimp::keptOnCancel() {
+    return {QStringLiteral("BIZSZAM"), QStringLiteral("DATUM")};
+}
+
 void Tkeszletjavimp::opened() {
     // A modification starts on its own kind.
     jogcimValasztas(ownPartner());

@@ -17,6 +17,9 @@ class Tkeszletjavimp : public stock::LineEditor {
     explicit Tkeszletjavimp(QWidget* parent = nullptr);
     ~Tkeszletjavimp() override;
 
+    // A cancelled modification keeps a typed paper number and date.
+    static QStringList keptOnCancel();
+
     QLineEdit* DBEvevovaros;    // movement-kind code; a click opens the picker
     QLineEdit* dbmvevonev;      // movement-kind name; entering it opens the picker
     ui::DBEdit* DBEdit1;        // "Bizonylatszám" (BIZSZAM)
@@ -29,6 +32,7 @@ class Tkeszletjavimp : public stock::LineEditor {
     void jogcimValasztas(const QString& seed = QString());
 
   protected:
+    QStringList headKeptOnCancel() const override { return keptOnCancel(); }
     int settleCell(int pos) override;
     bool kindChecksPass() override;
     void opened() override;

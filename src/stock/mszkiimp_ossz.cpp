@@ -32,6 +32,8 @@ void modification(db::DataSet& ds) {
 Tmszkiimp_ossz::Tmszkiimp_ossz(QWidget* parent) : ui::Form(parent) {
     setObjectName(mszkiimp_ossz.name());
     setCaption(QStringLiteral("Munkaszámra történő anyagkiadás tételei"));
+    // Only OK hands the correction on: a close asks before it drops what was typed.
+    setTypedOnClose(TypedOnClose::Ask, QStringLiteral("Elveti a bizonylat módosításait?"));
     setBorder(Border::Dialog);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     setPosition(Position::ScreenCenter);

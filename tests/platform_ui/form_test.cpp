@@ -8,12 +8,16 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -223,4 +227,86 @@ TEST(Form, KeysReachTheFormBeforeTheFocusedControl) {
     });
     EXPECT_EQ(form.showModal(), QDialog::Rejected);
     EXPECT_EQ(form.previewed, QList<int>{Qt::Key_Escape});
+}
+
+// What was typed into an edit and left there counts before the form acts:
+// a button that takes no focus (a navigator's ✔), a button's accelerator,
+// a form shortcut, the accept and the window manager's close first take the
+// edit's text, as leaving it would. Esc does not: it drops what it drops.
+class TypingForm : public ui::Form {
+  public:
+    TypingForm() : edit(new QLineEdit(this)), tool(new QToolButton(this)), store(new QPushButton(this)) {
+        auto* box = new QVBoxLayout(this);
+        box->addWidget(edit);
+        box->addWidget(tool);
+        box->addWidget(store);
+        tool->setFocusPolicy(Qt::NoFocus);
+        store->setText(QStringLiteral("&Rögzít"));
+        connect(edit, &QLineEdit::editingFinished, this,
+                [this] { log << QStringLiteral("took ") + edit->text(); });
+        connect(tool, &QToolButton::clicked, this, [this] { log << QStringLiteral("tool"); });
+        connect(store, &QPushButton::clicked, this, [this] { log << QStringLiteral("store"); });
+        addShortcut(QKeySequence(Qt::Key_F2), [this] { log << QStringLiteral("F2"); });
+        addShortcut(QKeySequence(Qt::Key_Escape), [this] { log << QStringLiteral("Esc"); });
+    }
+    QLineEdit* edit;
+    QToolButton* tool;
+    QPushButton* store;
+    QStringList log;
+
+  protected:
+    void formClose(CloseAction&) override { log << QStringLiteral("close"); }
+};
+
+TEST(Form, WhatWasTypedCountsBeforeTheFormActsButEsc) {
+    ScriptedModal modal;
+    const struct {
+        const char* what;
+        std::function<void(TypingForm&)> act;
+        const char* acted; // what the form logs for the act
+        bool takes;        // the typed text was taken before it
+    } cases[] = {
+        {"a tool button",
+         [](TypingForm& f) {
+             const QPoint at = f.tool->rect().center();
+             for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                 QMouseEvent e(t, at, f.tool->mapToGlobal(at), Qt::LeftButton,
+                               t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                 QApplication::sendEvent(f.tool, &e);
+             }
+         },
+         "tool", true},
+        {"a button's accelerator",
+         [](TypingForm& f) {
+             // The accelerator's event reaches the button; the click it brings follows here.
+             QShortcutEvent e(QKeySequence(Qt::ALT | Qt::Key_R), 0);
+             QApplication::sendEvent(f.store, &e);
+             f.store->click();
+         },
+         "store", true},
+        {"a form shortcut", [](TypingForm& f) { pressKey(f.edit, Qt::Key_F2); }, "F2", true},
+        {"Esc", [](TypingForm& f) { pressKey(f.edit, Qt::Key_Escape); }, "Esc", false},
+        {"the accept", [](TypingForm& f) { f.done(QDialog::Accepted); }, "close", true},
+        {"the window manager's close", [](TypingForm& f) { f.close(); }, "close", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TypingForm form;
+        form.show();
+        form.activateWindow();
+        QApplication::processEvents();
+        form.edit->setFocus();
+        for (const QChar ch : QStringLiteral("abc"))
+            pressKey(form.edit, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+        ASSERT_TRUE(form.log.isEmpty());
+        c.act(form);
+        ASSERT_FALSE(form.log.isEmpty());
+        const QStringList expected =
+            c.takes ? QStringList{QStringLiteral("took abc"), QString::fromLatin1(c.acted)}
+                    : QStringList{QString::fromLatin1(c.acted)};
+        EXPECT_EQ(form.log.mid(0, expected.size()), expected);
+        if (c.takes) {
+            EXPECT_EQ(form.log.count(QStringLiteral("took abc")), 1) << form.log.join('|').toStdString();
+        }
+    }
 }

@@ -41,6 +41,8 @@ TKiszallitasimp3::TKiszallitasimp3(db::Table* table, const QDate& workingDate, Q
     : ui::Form(parent), m_table(table), m_day(workingDate) {
     setObjectName(Kiszallitasimp3.name());
     setCaption(QStringLiteral("Kiszállítások karbantartása"));
+    // Only OK stores: a close asks before it drops what was typed.
+    setTypedOnClose(TypedOnClose::Ask, QStringLiteral("Elveti a kiszállítási hely módosításait?"));
     setPosition(Position::ScreenCenter);
     auto* grid = new QGridLayout(this);
     auto edit = [this, table](const char* name, const char* field) {
@@ -180,6 +182,8 @@ Tkiszallitasok3::Tkiszallitasok3(QWidget* parent) : ui::Form(parent) {
     setObjectName(kiszallitasok3.name());
     setCaption(QStringLiteral("Lehetséges kiszállítási helyek táblázata"));
     setPosition(Position::ScreenCenter);
+    // The information memo is stored by OK and by the close box alike.
+    setTypedOnClose(TypedOnClose::Store);
     resize(1180, 720);
     Table1 = new db::Table(QStringLiteral("kiszallitasok3"), this);
     Table1->setObjectName(QStringLiteral("Table1"));
@@ -233,10 +237,13 @@ Tkiszallitasok3::Tkiszallitasok3(QWidget* parent) : ui::Form(parent) {
         e->setFixedWidth(60);
         edits->addWidget(new QLabel(QString(QLatin1Char(tk::kMeals[size_t(m)])), this), 0, m);
         edits->addWidget(e, 1, m);
+        // A portion is stored by Enter, which goes on to the grid, and when
+        // its box is left otherwise (a click elsewhere, the window's OK or close).
         connect(e, &QLineEdit::returnPressed, this, [this, m] {
             commitPortion(m);
             DBGrid1->setFocus();
         });
+        connect(e, &QLineEdit::editingFinished, this, [this, m] { commitPortion(m); });
         portionEdits[size_t(m)] = e;
     }
     DBMemo1 = new ui::DBMemo(this);
@@ -395,8 +402,11 @@ void Tkiszallitasok3::commitPortion(int m) {
         showPortions();
         return;
     }
+    const qint64 portions = text.isEmpty() ? 0 : text.toLongLong();
+    const db::Field field = Table1->field(QLatin1String(kPortionFields[m]));
+    if (field.asInteger() == portions && !field.isNull()) return;
     if (!Table1->isEditing()) Table1->edit();
-    Table1->field(QLatin1String(kPortionFields[m])).setAsInteger(text.isEmpty() ? 0 : text.toLongLong());
+    field.setAsInteger(portions);
     Table1->post();
 }
 

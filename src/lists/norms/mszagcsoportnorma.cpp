@@ -7,6 +7,8 @@
 
 Tmszagcsoportnorma::Tmszagcsoportnorma(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("mszagcsoportnorma"));
+    // A typed row is posted on the way out (formClose keeps a refused one open).
+    setTypedOnClose(TypedOnClose::Store);
     setCaption(QStringLiteral("Munkaszám -> anyagcsoport -> törvényi ajánlás"));
     setPosition(Position::ScreenCenter);
     Table1 = norms::workNumberTable(this, QStringLiteral("msz_agcsoport_norma"));

@@ -47,6 +47,8 @@ using norms::settle;
 
 Tmszdatumletszam::Tmszdatumletszam(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("mszdatumletszam"));
+    // A typed headcount is posted on the way out (formClose keeps a refused one open).
+    setTypedOnClose(TypedOnClose::Store);
     Table1 = norms::workNumberTable(this, QStringLiteral("munkaszam_letszam_elok_uj"));
     auto* outer = new QVBoxLayout(this);
     aktdatum = headcountForm(this, outer);
@@ -190,6 +192,8 @@ void Tmszdatumletszam::beolvasasClick() {
 
 Tmszdatumletszam_d6::Tmszdatumletszam_d6(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("mszdatumletszam_d6"));
+    // A typed headcount is posted on the way out (formClose keeps a refused one open).
+    setTypedOnClose(TypedOnClose::Store);
     Table1 = norms::workNumberTable(this, QStringLiteral("munkaszam_letszam_elok"));
     auto* outer = new QVBoxLayout(this);
     aktdatum = headcountForm(this, outer);

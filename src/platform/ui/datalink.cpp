@@ -1,10 +1,11 @@
 #include "platform/ui/datalink.h"
 
 #include "platform/ui/guarded.h"
+#include "platform/ui/typedrow.h"
 
 namespace ui {
 
-DataLink::DataLink(QObject* parent) : QObject(parent) {}
+DataLink::DataLink(QObject* parent) : QObject(parent), m_typed(new TypedRow(this)) {}
 
 DataLink::~DataLink() {
     if (m_ds) m_ds->removePostChecks(this);
@@ -69,10 +70,14 @@ void DataLink::setReadOnly(bool on) {
 
 bool DataLink::edit() {
     if (!canModify()) return false;
-    if (m_ds->isEditing()) return true;
+    if (m_ds->isEditing()) {
+        m_typed->typedInto(m_ds);
+        return true;
+    }
     m_writing = true;
     const bool ok = guarded([this] { m_ds->edit(); });
     m_writing = false;
+    if (ok) m_typed->typedInto(m_ds);
     return ok && m_ds->isEditing();
 }
 
@@ -95,6 +100,7 @@ bool DataLink::write(const QVariant& value, bool quiet) {
         guarded(doWrite);
     }
     m_writing = false;
+    if (ok) m_typed->typedInto(m_ds);
     return ok;
 }
 

@@ -4,7 +4,8 @@
 // opened or closed) and writes the control's value: writing puts the
 // dataset into edit state first (an empty dataset gets a new row, unless it
 // makes none on edit: its controls are read-only while it is empty). Posting
-// is left to the form or to the next scroll.
+// is left to the form or to the next scroll; until then the row counts as
+// holding typed values (TypedRow), which a close of the form asks about.
 #include "platform/db/dataset.h"
 
 #include <QObject>
@@ -13,6 +14,8 @@
 #include <functional>
 
 namespace ui {
+
+class TypedRow;
 
 class DataLink : public QObject {
     Q_OBJECT
@@ -60,6 +63,7 @@ class DataLink : public QObject {
     bool m_writing = false;
     std::function<void()> m_postCheck;
     QList<QMetaObject::Connection> m_connections;
+    TypedRow* m_typed;
 };
 
 } // namespace ui

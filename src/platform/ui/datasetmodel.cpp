@@ -2,6 +2,7 @@
 
 #include "platform/base/huformat.h"
 #include "platform/ui/guarded.h"
+#include "platform/ui/typedrow.h"
 
 namespace ui {
 
@@ -36,7 +37,7 @@ QString editText(db::FieldType type, const QVariant& v) {
 
 } // namespace
 
-DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent), m_typed(new TypedRow(this)) {}
 
 void DataSetModel::setDataSet(db::DataSet* ds) {
     for (const auto& c : m_connections)
@@ -166,7 +167,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     // Only the current row is written; the grid moves the cursor first.
     if (ds->isEmpty() || index.row() != ds->recNo() - 1) return false;
     if (!ds->isEditing() && value.toString() == data(index, Qt::EditRole).toString()) return true;
-    return guarded([&] {
+    const bool ok = guarded([&] {
         if (!ds->isEditing()) ds->edit();
         try {
             ds->setValue(f, value);
@@ -177,6 +178,8 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
                               e.code(), e.serverText());
         }
     });
+    if (ok) m_typed->typedInto(ds);
+    return ok;
 }
 
 } // namespace ui

@@ -13,6 +13,8 @@
 
 namespace ui {
 
+class TypedRow;
+
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -44,6 +46,7 @@ class DataSetModel : public QAbstractTableModel {
     std::vector<int> m_fields;
     int m_rows = 0;
     QList<QMetaObject::Connection> m_connections;
+    TypedRow* m_typed; // a cell's editor writes what was typed
 };
 
 } // namespace ui

@@ -4,15 +4,21 @@
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/sessionend.h"
+#include "platform/ui/typedrow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 
 namespace ui {
 
@@ -30,6 +36,16 @@ bool insideItemView(QWidget* w) {
     for (; w; w = w->parentWidget())
         if (qobject_cast<QAbstractItemView*>(w)) return true;
     return false;
+}
+
+// An editor whose leaving writes what was typed into it.
+bool isTextEditor(QWidget* w) {
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+           qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QComboBox*>(w);
+}
+
+bool isEscape(const QKeyEvent& e) {
+    return e.key() == Qt::Key_Escape && (e.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 // Both Enter keys count as one; the keypad flag does not matter.
@@ -111,10 +127,14 @@ void Form::setBorder(Border border) {
 
 void Form::done(int result) {
     if (m_closing) return; // a close asked for from inside formClose
-    // Accepting takes what a grid's cell editor and the date edits hold: a
-    // wrong date keeps the form open.
-    if (result == Accepted) commitCellEditor();
-    if (result == Accepted && !DateEdit::checkInputs(this)) return;
+    // Accepting takes what the focused editor holds; a wrong date keeps the form open.
+    if (result == Accepted) {
+        commitTyped();
+        if (!DateEdit::checkInputs(this)) return;
+    }
+    // Where every way out stores, a typed row the table refuses keeps the
+    // form open (the ending session cancels instead).
+    if (m_typedOnClose == TypedOnClose::Store && !SessionEnd::requested() && !storeTyped()) return;
     CloseAction action = CloseAction::Hide;
     m_closing = true;
     const bool ok = guarded([&] { formClose(action); });
@@ -124,11 +144,11 @@ void Form::done(int result) {
     if (action == CloseAction::Free) deleteLater();
 }
 
-void Form::commitCellEditor() {
-    // A grid's in-place editor writes its value when it loses the focus (in
-    // a window that is not active, when it is told so).
+void Form::commitTyped() {
     QWidget* focus = focusWidget();
     if (!focus || focus->window() != this) return;
+    // A grid's in-place editor writes its value when it loses the focus (in
+    // a window that is not active, when it is told so).
     for (QWidget* w = focus->parentWidget(); w; w = w->parentWidget())
         if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
             if (isActiveWindow()) {
@@ -139,12 +159,62 @@ void Form::commitCellEditor() {
             }
             return;
         }
+    if (!isTextEditor(focus)) return;
+    // Any other editor is left and entered again: its leaving writes what it holds.
+    QPointer<QWidget> editor(focus);
+    if (isActiveWindow() && QApplication::focusWidget() == focus) {
+        setFocus(Qt::OtherFocusReason);
+        if (editor && editor->isVisible() && editor->isEnabled() && QApplication::focusWidget() == this)
+            editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(focus, &out);
+    if (!editor) return;
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(editor, &in);
+}
+
+QList<db::DataSet*> Form::typedDataSets() const {
+    QList<db::DataSet*> sets;
+    for (TypedRow* typed : findChildren<TypedRow*>()) {
+        db::DataSet* ds = typed->pending();
+        if (!ds || sets.contains(ds)) continue;
+        // Only this form's own controls: a dialog it owns counts for itself.
+        const QObject* o = typed->parent();
+        while (o && !o->isWidgetType())
+            o = o->parent();
+        if (o && static_cast<const QWidget*>(o)->window() == this) sets << ds;
+    }
+    return sets;
+}
+
+void Form::setTypedOnClose(TypedOnClose how, const QString& question) {
+    m_typedOnClose = how;
+    m_dropQuestion = question;
+}
+
+QString Form::dropQuestion() const {
+    return m_dropQuestion.isEmpty() ? QStringLiteral("Elveti az adatok módosításait?") : m_dropQuestion;
+}
+
+bool Form::formCloseQuery() {
+    if (!hasTypedValues()) return true;
+    if (m_typedOnClose == TypedOnClose::Store) return storeTyped();
+    return askYesNoDefaultNo(dropQuestion());
+}
+
+bool Form::storeTyped() {
+    return guarded([this] {
+        for (db::DataSet* ds : typedDataSets())
+            ds->post();
+    });
 }
 
 void Form::closeEvent(QCloseEvent* e) {
     if (isVisible() && !m_closing && !SessionEnd::requested()) {
-        // What is still in a grid's cell editor counts as typed.
-        commitCellEditor();
+        // What is still in the focused editor counts as typed.
+        commitTyped();
         bool go = false;
         // A refusal shown by the query keeps the form open too.
         guarded([&] { go = formCloseQuery(); });
@@ -240,6 +310,14 @@ const Form::Shortcut* Form::shortcutFor(const QKeyEvent& e) const {
 
 bool Form::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type type = e->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::Shortcut) {
+        // A button acts on what the focused editor shows, also when it is
+        // clicked without taking the focus (a tool button) or through its
+        // accelerator. (A click that moves the focus has left the editor already.)
+        auto* b = qobject_cast<QAbstractButton*>(watched);
+        if (b && b->window() == this && b->isEnabled() && !insideItemView(b)) commitTyped();
+        return QDialog::eventFilter(watched, e);
+    }
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return QDialog::eventFilter(watched, e);
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this) return false;
@@ -264,6 +342,8 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
 bool Form::previewKey(QKeyEvent& e) {
     if (const Shortcut* s = shortcutFor(e)) {
         auto action = s->action; // the handler may change the list
+        // Esc drops what it drops; any other command acts on what was typed.
+        if (!isEscape(e)) commitTyped();
         guarded(action);
         return true;
     }
@@ -290,7 +370,7 @@ void Form::keyPressEvent(QKeyEvent* e) {
         if (target && target->isEnabled() && target->isVisible()) target->click();
         return;
     }
-    if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (isEscape(*e)) {
         if (m_cancelButton && m_cancelButton->isEnabled() && m_cancelButton->isVisible())
             m_cancelButton->click();
         return;

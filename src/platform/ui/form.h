@@ -21,14 +21,25 @@
 // handles them in formKeyDown (key preview) or a shortcut. Form shortcuts
 // pre-empt every child, also grids and their own shortcuts.
 //
-// Closing: accepting (done(Accepted)) takes what a grid's cell editor
-// holds, as a click on the button would. A close by the window manager (the title bar's close button,
-// Alt+F4) or by close() first writes what a grid's cell editor still holds
-// into its cell, then asks formCloseQuery; false keeps the form open. An
-// editor that would drop what was typed asks there (askYesNoDefaultNo) what its
-// Esc asks, and its Esc goes through the same routine, so no way out loses
-// typed values without the question. Once the session ends nothing is
-// asked.
+// Typed input: what a person typed counts as soon as the form acts on it.
+// Before an accept (done(Accepted)), a close, a click on a button that
+// leaves the focus where it is (a navigator's ✔, a tool button), a button's
+// accelerator and a form shortcut other than Esc, the focused editor is
+// left as Enter or a click elsewhere would leave it (commitTyped): a grid's
+// cell editor writes its cell, an edit its field (editingFinished), a date
+// edit its date; the focus then comes back to it. What the window shows is
+// so what it stores or asks about.
+//
+// Closing: a close by the window manager (the title bar's close button,
+// Alt+F4) or by close() first takes the focused editor's text (above), then
+// asks formCloseQuery; false keeps the form open. By default a form whose
+// data-aware controls or grids hold typed values not stored yet (their row
+// still in edit, typedDataSets) asks whether to drop them, "Nem" being the
+// default and keeping the form with what was typed; a form that stores them
+// on a close instead says so (setTypedOnClose). An editor with more to
+// compare (lines, a head) asks the same in its own formCloseQuery, and its
+// Esc goes through the same routine, so no way out loses typed values
+// without the question. Once the session ends nothing is asked.
 #include "platform/ui/guarded.h"
 
 #include <QDialog>
@@ -42,6 +53,10 @@ class QAbstractButton;
 class QCloseEvent;
 class QKeyEvent;
 
+namespace db {
+class DataSet;
+}
+
 namespace ui {
 
 class Form : public QDialog {
@@ -50,6 +65,10 @@ class Form : public QDialog {
     enum class CloseAction { None, Hide, Free }; // None refuses the close
     enum class Position { Designed, ScreenCenter, OwnerCenter };
     enum class Border { Sizeable, Single, Dialog, None };
+    // What a close does with typed values not stored yet: asks before it
+    // drops them, or stores them as a scroll would, whichever way the form
+    // closes (a refusal keeps the form open).
+    enum class TypedOnClose { Ask, Store };
 
     explicit Form(QWidget* parent = nullptr);
     ~Form() override;
@@ -91,6 +110,16 @@ class Form : public QDialog {
 
     void done(int result) override;
 
+    // Leaves the focused editor as Enter or a click elsewhere would (see above).
+    void commitTyped();
+    // The datasets whose rows hold values typed into this form's controls
+    // and grids, not posted yet.
+    QList<db::DataSet*> typedDataSets() const;
+    bool hasTypedValues() const { return !typedDataSets().isEmpty(); }
+    // Ask (the default) with the form's question ("Elveti a … módosításait?"), or Store.
+    void setTypedOnClose(TypedOnClose how, const QString& question = QString());
+    QString dropQuestion() const;
+
   protected:
     virtual void formCreate() {}
     virtual void formShow() {}
@@ -99,7 +128,9 @@ class Form : public QDialog {
     // Set action to None to keep the form open, Free to delete it after closing.
     virtual void formClose(CloseAction& action) { Q_UNUSED(action) }
     // Whether a close by the window manager or close() may go on (see above).
-    virtual bool formCloseQuery() { return true; }
+    virtual bool formCloseQuery();
+    // Posts every row that holds typed values; false (the refusal shown) when one is refused.
+    bool storeTyped();
     virtual void formHide() {}
     // Key preview hook; return true to consume the key.
     virtual bool formKeyDown(QKeyEvent& event) {
@@ -121,7 +152,6 @@ class Form : public QDialog {
     };
     void activateForm();
     void deactivateForm();
-    void commitCellEditor();
     bool previewKey(QKeyEvent& event);
     const Shortcut* shortcutFor(const QKeyEvent& event) const;
     void placeOnScreen();
@@ -135,6 +165,8 @@ class Form : public QDialog {
     bool m_filtering = false;
     Position m_position = Position::Designed;
     Border m_border = Border::Sizeable;
+    TypedOnClose m_typedOnClose = TypedOnClose::Ask;
+    QString m_dropQuestion;
     QPointer<QAbstractButton> m_defaultButton, m_cancelButton;
     std::vector<Shortcut> m_shortcuts;
     EchoGuard m_activationGuard, m_showGuard;
