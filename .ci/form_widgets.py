@@ -14,13 +14,23 @@ the file does not own and X is, by its spelling:
 - a cast to a form or the registry's typed look-up:
   `registry::form<TFooldal>(…)`, `qobject_cast<TFooldal*>(…)`, …;
 - a name declared (before it in the file or in the file's own header) as a
-  pointer or a reference to a form, or as `auto` from one of the above.
+  pointer or a reference to a form, or as `auto`, `auto*`, `auto&`, `auto&&`
+  from one of these (`auto& main = *Fooldal();`);
+- any of these dereferenced, its address taken or parenthesised:
+  `(*Fooldal()).W`, `(&main)->W`.
+
+It refuses as well the widget named with its form, wherever it stands: a
+pointer to the member (`&TFooldal::Labtulajdonos`, so `Fooldal()->*(…)`)
+or a qualified reach (`Fooldal()->TFooldal::Labtulajdonos`).
 
 A form's own files may reach its widgets and its bases' (what `this` may
 be), and the widgets its class declares on any form built on it (a base
 dialog's code on the box every dialog of the family has). A clean result is
-no proof (a widget handed out by a getter, or found by its object name, is
-not seen); a fault is one.
+no proof, a fault is one. Not seen: a widget handed out by a getter, and a
+widget found by its object name (`findChild<QLabel*>("Labtulajdonos")`,
+`QMetaObject::invokeMethod` or `setProperty` by name); outside the pick
+protocol (which finds a picker's `betuk` and `Table1` so) such a reach is
+the check's limit, left to review.
 
   .ci/form_widgets.py [--compile-commands FILE] [src-dir]   check (exit status 1 on a fault)
 
@@ -56,9 +66,12 @@ CAST = re.compile(r'\b(?:registry\s*::\s*form|qobject_cast|dynamic_cast|static_c
 # `F* name`, `F& name`, `const F* const name`, `QPointer<F> name`.
 DECLARED = re.compile(r'(?:\bQPointer\s*<\s*((?:[A-Za-z_]\w*\s*::\s*)*[A-Za-z_]\w*)\s*>|'
                       r'\b((?:[A-Za-z_]\w*\s*::\s*)*[A-Za-z_]\w*)\s*[*&])\s*(?:const\s+)?([A-Za-z_]\w*)\s*[=;,)\[{:]')
-AUTO = re.compile(r'\bauto\s*[*&]?\s*([A-Za-z_]\w*)\s*=\s*')
+AUTO = re.compile(r'(?:\bdecltype\s*\(\s*auto\s*\)|\bauto)\s*(?:\*|&&|&)?\s*(?:const\s+)?([A-Za-z_]\w*)\s*(?:=|\{)\s*')
+# `TFooldal::Labtulajdonos` named whole: a pointer to the member, `->*`, `->TFooldal::Labtulajdonos`.
+QUALIFIED = re.compile(r'(?<![\w:])(?:[A-Za-z_]\w*\s*::\s*)*([A-Za-z_]\w*)\s*::\s*(?=([A-Za-z_]\w*)\b)')
 REF_CALL = re.compile(r'(?:[A-Za-z_]\w*\s*::\s*)*([A-Za-z_]\w*)\s*(?:\(\s*\)|\.\s*(?:get|peek)\s*\(\s*\))')
 REACH = re.compile(r'\s*(?:->|\.)\s*([A-Za-z_]\w*)\b(?!\s*::)')
+OPERAND_KEYWORD = re.compile(r'(?<![\w.>:])(?:return|co_return|co_yield|throw|case)$')
 NAME = re.compile(r'(?<![\w.>:])([A-Za-z_]\w*)\b')
 
 
@@ -171,6 +184,33 @@ def closing(code, pos):
     return len(code)
 
 
+def widened(code, start, end):
+    """(start, end) of the expression around a form's that still gives the
+    form: `*X`, `&X`, `(X)`, `(*X)`."""
+    while True:
+        i = start - 1
+        while i >= 0 and code[i].isspace():
+            i -= 1
+        j = end
+        while j < len(code) and code[j].isspace():
+            j += 1
+        if i < 0:
+            return start, end
+        # What stands before the operator: a value makes `*` and `&` binary and `(` a call.
+        k = i - 1
+        while k >= 0 and code[k].isspace():
+            k -= 1
+        operand = k >= 0 and (code[k].isalnum() or code[k] in '_)]>')
+        if operand and OPERAND_KEYWORD.search(code, max(0, k - 10), k + 1):
+            operand = False
+        if code[i] in '*&' and not (k >= 0 and code[k] == code[i]) and not operand:
+            start = i
+        elif code[i] == '(' and j < len(code) and code[j] == ')' and not operand:
+            start, end = i, j + 1
+        else:
+            return start, end
+
+
 def form_expressions(code, model, names):
     """(start, end, form) of each expression whose spelling gives a form;
     `names` gets the names declared as forms, by position: {name: [(pos, form)]}."""
@@ -187,10 +227,6 @@ def form_expressions(code, model, names):
         form = last(m.group(1) or m.group(2))
         if form in model.forms:
             names.setdefault(m.group(3), []).append((m.start(3), form))
-    by_start = {s: f for s, _, f in found}
-    for m in AUTO.finditer(code):
-        if m.end() in by_start:
-            names.setdefault(m.group(1), []).append((m.start(1), by_start[m.end()]))
     return found
 
 
@@ -201,11 +237,24 @@ def file_faults(model, path, code, header_code=''):
     form_expressions(header_code, model, names)
     for entries in names.values():
         entries[:] = [(-1, f) for _, f in entries]
-    found = form_expressions(code, model, names)
-    for m in NAME.finditer(code):
-        before = [f for pos, f in names.get(m.group(1), []) if pos < m.start()]
-        if before and not any(s <= m.start() < e for s, e, _ in found):
-            found.append((m.start(), m.end(), before[-1]))
+    found = [(*widened(code, s, e), f) for s, e, f in form_expressions(code, model, names)]
+    starts = {s for s, _, _ in found}
+    # Each use of a name declared as a form; `auto& main = *Fooldal();` declares one as well.
+    while True:
+        for m in NAME.finditer(code):
+            before = [f for pos, f in names.get(m.group(1), []) if pos < m.start()]
+            if before and m.start() not in starts and not any(s <= m.start() < e for s, e, _ in found):
+                found.append((*widened(code, m.start(), m.end()), before[-1]))
+                starts.add(m.start())
+        by_start = {s: f for s, _, f in found}
+        grown = False
+        for m in AUTO.finditer(code):
+            entry = (m.start(1), by_start.get(m.end()))
+            if entry[1] is not None and entry not in names.get(m.group(1), []):
+                names.setdefault(m.group(1), []).append(entry)
+                grown = True
+        if not grown:
+            break
     faults = []
     for start, end, form in found:
         reach = REACH.match(code, end)
@@ -214,6 +263,11 @@ def file_faults(model, path, code, header_code=''):
         w = model.widget(form, reach.group(1))
         if w is not None and not model.may_reach(path, form, w[0]):
             faults.append((code.count('\n', 0, start) + 1, form, reach.group(1), w[1]))
+    for m in QUALIFIED.finditer(code):
+        form = m.group(1)
+        w = model.widget(form, m.group(2)) if form in model.forms else None
+        if w is not None and not model.may_reach(path, form, w[0]):
+            faults.append((code.count('\n', 0, m.start()) + 1, form, m.group(2), w[1]))
     return sorted(set(faults))
 
 

@@ -32,11 +32,20 @@ PLANTED = [
      'Tinputdlg1_tapkalk::Chk_adagosztas (QCheckBox)'),
     ('common/paramdialog.cpp', 'void planted() {\n    datumtol()->etknapszakpanel->hide();\n}\n',
      'Tdatumtol::etknapszakpanel (TGradPan)'),
+    # A dereference, a name declared from one, a pointer to the member.
+    ('app/fregistracio.cpp', 'void planted() {\n    (*Fooldal()).Labtulajdonos->setText(QString());\n}\n',
+     'TFooldal::Labtulajdonos (QLabel)'),
+    ('app/fregistracio.cpp', 'void planted() {\n    auto& main = *Fooldal();\n'
+                             '    main.Labtulajdonos->setText(QString());\n}\n', 'TFooldal::Labtulajdonos (QLabel)'),
+    ('app/fregistracio.cpp', 'void planted() {\n    (Fooldal()->*(&TFooldal::Labtulajdonos))->setText(QString());\n}\n',
+     'TFooldal::Labtulajdonos (QLabel)'),
     # A form's own widgets, a base's code on a widget it declares, and typed calls pass.
     ('app/fooldal.cpp', 'void planted() {\n    Fooldal()->Labtulajdonos->clear();\n}\n', None),
     ('common/paramdialog.cpp', 'void planted() {\n    datumtol()->mkorcsoport->clear();\n}\n', None),
     ('app/fregistracio.cpp', 'void planted() {\n    Fooldal()->showOwner(QString());\n'
                              '    Fooldal()->Table1->first();\n}\n', None),
+    ('app/fregistracio.cpp', 'void planted() {\n    auto& main = *Fooldal();\n'
+                             '    main.showOwner(QString());\n}\n', None),
 ]
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Checks function_length.py on small trees: a logic function over the limit
-is refused, one at the limit passes, and so do a layout's and a table's;
-a pending function that is no longer long is refused.
+"""Checks function_length.py on small trees: a logic function or a lambda
+over the limit is refused, whatever its file includes, one at the limit
+passes, and so do a window's and a print's layout and a table; a pending
+function that is no longer long is refused.
 
   .ci/function_length_test.py
 """
@@ -25,6 +26,23 @@ def table(lines):
     return 'std::vector<int> rows() {\n    return {\n' + '        1,\n' * (lines - 4) + '    };\n}\n'
 
 
+def window(lines, inner=''):
+    """A dialog's constructor that makes and places its widgets, `inner` among them."""
+    rows = '    grid->addWidget(new QLabel(QStringLiteral("a"), this), 0, 0);\n' * (lines - 4 - inner.count('\n'))
+    return ('F::F(QWidget* parent) : QDialog(parent) {\n    auto* grid = new QGridLayout(this);\n' + inner + rows +
+            '    setWindowTitle(QString());\n}\n')
+
+
+def print_layout(lines):
+    """A list's bands and elements."""
+    return ('void L::build() {\n    report::Band& head = report().pageHeader();\n' +
+            '    head.label(QStringLiteral("a"), {0, 0, 20, 5}).font.bold = true;\n' * (lines - 4) +
+            '    head.height = 20;\n}\n')
+
+
+WIDGETS = '#include <QLabel>\n#include "platform/ui/form.h"\n#include "platform/report/report.h"\n'
+LOGIC_LAMBDA = ('    connect(b, &QPushButton::clicked, this, [this] {\n' + '        x += 1;\n' * 101 + '    });\n')
+
 # (what, {file: text}, arguments, the fault it must give or None).
 CASES = [
     ('a logic function over the limit', {'stock/a.cpp': '#include "stock/a.h"\n' + body(101)}, [],
@@ -32,9 +50,14 @@ CASES = [
     ('a function inside a namespace and a class', {'stock/a.h': 'namespace stock {\nstruct S {\n' + body(102) +
                                                    '};\n}\n'}, [], 'stock/a.h:3: steps has 102 lines'),
     ('a function at the limit', {'stock/a.cpp': body(100)}, [], None),
-    ('a window built with widgets', {'master/f.cpp': '#include <QLabel>\n' + body(130)}, [], None),
-    ('a print through its own header', {'lists/p.h': '#include "platform/report/report.h"\n',
-                                        'lists/p.cpp': '#include "lists/p.h"\n' + body(130)}, [], None),
+    ('a logic function beside widgets and prints', {'app/startup.cpp': WIDGETS + body(110)}, [],
+     'app/startup.cpp:4: steps has 110 lines'),
+    ('a lambda at namespace scope', {'stock/a.cpp': 'const auto steps = [](int x) {\n' + '    x += 1;\n' * 98 +
+                                     '    return x;\n};\n'}, [], 'stock/a.cpp:1: lambda steps has 101 lines'),
+    ('a logic lambda inside a window', {'master/f.cpp': WIDGETS + window(160, LOGIC_LAMBDA)}, [],
+     'master/f.cpp:6: lambda has 103 lines'),
+    ('a window built with widgets', {'master/f.cpp': WIDGETS + window(130)}, [], None),
+    ('a print laid out in bands', {'lists/p.cpp': WIDGETS + print_layout(130)}, [], None),
     ('a table of data', {'app/menu.cpp': table(200)}, [], None),
     ('a pending function still long', {'stock/r.cpp': body(101)}, ['--pending', 'stock/r.cpp:steps'], None),
     ('a pending function split', {'stock/r.cpp': body(40)}, ['--pending', 'stock/r.cpp:steps'],

@@ -170,70 +170,14 @@ Tfpfelhasznalasoknyom::Tfpfelhasznalasoknyom(const QString& workNumber, const QD
     setAddress(Address::Town);
     setFooter(Footer::FooterLine, QStringLiteral("Nyomtatva: "));
     setDayText(QStringLiteral("Vizsgált időintervallum : ") + rangeText(fromText, toText));
-
-    const QString own = workNumber;
-    const QString shortCode = workNumber.trimmed().left(3);
-    auto heads = db::Connection::main().select(
-        QStringLiteral("SELECT KOD, DATUM, AVKOD, ADAGSZAM, NORMA, SZAMLFT FROM mszkifej "
-                       "WHERE DATUM BETWEEN ? AND ? AND (AVKOD = ? OR AVKOD = ?) "
-                       "ORDER BY DATUM, KOD, id"),
-        {from, to, own, shortCode});
-    // The work number's headcount per day (the first row of a day counts).
-    QHash<QDate, double> headcount;
-    auto counts = db::Connection::main().select(
-        QStringLiteral("SELECT MUNKASZAM, DATUM, LETSZAM FROM munkaszam_letszam WHERE "
-                       "DATUM BETWEEN ? AND ? AND MUNKASZAM = ? ORDER BY id"),
-        {from, to, own});
-    for (size_t i = 0; i < counts->rowCount(); ++i)
-        if (hu::sameKey(counts->value(i, 0).toString(), own) &&
-            !headcount.contains(counts->value(i, 1).toDate()))
-            headcount.insert(counts->value(i, 1).toDate(), counts->value(i, 2).toDouble());
-
-    auto* rows = new db::MemTable;
-    m_rows.reset(rows);
-    using db::FieldType;
-    rows->addField(QStringLiteral("KOD"), FieldType::String, 8);
-    rows->addField(QStringLiteral("DATUM"), FieldType::Date);
-    rows->addField(QStringLiteral("ADAGSZAM"), FieldType::Float);
-    rows->addField(QStringLiteral("SZAMLFT"), FieldType::Float);
-    rows->open();
-    for (size_t i = 0; i < heads->rowCount(); ++i) {
-        const QString avkod = heads->value(i, 2).toString();
-        // The whole code or, for documents made from menus, its first three characters.
-        if (!hu::sameKey(avkod, own) && !hu::sameKey(avkod, shortCode)) continue;
-        const QDate day = heads->value(i, 1).toDate();
-        const double portions = heads->value(i, 3).toDouble();
-        const double value = heads->value(i, 5).toDouble();
-        auto it = m_days.find(day);
-        if (it == m_days.end()) {
-            Day d;
-            d.number = int(m_days.size()) + 1;
-            d.norm = heads->value(i, 4).toDouble();
-            it = m_days.insert(day, d);
-        }
-        const double counted = headcount.contains(day) ? headcount.value(day) : portions;
-        it->headcount = std::max(it->headcount, counted);
-        it->actual += value;
-        rows->append();
-        rows->field(QStringLiteral("KOD")).setValue(heads->value(i, 0));
-        rows->field(QStringLiteral("DATUM")).setAsDate(day);
-        rows->field(QStringLiteral("ADAGSZAM")).setAsFloat(portions);
-        rows->field(QStringLiteral("SZAMLFT")).setAsFloat(value);
-        rows->post();
-    }
-    for (Day& d : m_days) {
-        d.allowed = d.headcount * d.norm;
-        m_headcount += d.headcount;
-        m_allowed += d.allowed;
-        m_actual += d.actual;
-    }
+    gatherDays(workNumber, from, to);
 
     report::Report& r = report();
-    r.dataSet = rows;
+    r.dataSet = m_rows.get();
     const double y = captionTop();
-    const QVariantMap wn = rowByCode(QStringLiteral("munkaszamok"), own);
+    const QVariantMap wn = rowByCode(QStringLiteral("munkaszamok"), workNumber);
     report::Band& head = r.pageHeader();
-    head.label(QStringLiteral("Vizsgált munkaszám: ") + own.trimmed() + QLatin1Char(' ') +
+    head.label(QStringLiteral("Vizsgált munkaszám: ") + workNumber.trimmed() + QLatin1Char(' ') +
                    wn.value(QStringLiteral("NEV")).toString(),
                {0, y, pageWidth(), kLine})
         .name = QStringLiteral("munkaszam");
@@ -258,9 +202,7 @@ Tfpfelhasznalasoknyom::Tfpfelhasznalasoknyom(const QString& workNumber, const QD
     Band& gh = g.header();
     gh.name = QStringLiteral("csoportfej");
     gh.height = kLine;
-    gh.beforePrint = [this, rows](Band&, bool&) {
-        m_current = rows->field(QStringLiteral("DATUM")).asDate();
-    };
+    gh.beforePrint = [this](Band&, bool&) { m_current = m_rows->field(QStringLiteral("DATUM")).asDate(); };
     auto day = [this] { return m_days.value(m_current); };
     computed(gh, QStringLiteral("napszam"), [day] { return day().number; }, {0, 0, 16, kLine});
     gh.dataText(QStringLiteral("DATUM"), {17, 0, 24, kLine}).name = QStringLiteral("fej_datum");
@@ -317,6 +259,67 @@ Tfpfelhasznalasoknyom::Tfpfelhasznalasoknyom(const QString& workNumber, const QD
     computed(
         sum, QStringLiteral("ossz_megtakaritas"), [this, money] { return money(m_allowed - m_actual); },
         {145, 1, 45, kLine}, {}, Qt::AlignRight);
+}
+
+// The documents of the work number (or of its first three characters) in the
+// period, one row each, and the days they fall on.
+void Tfpfelhasznalasoknyom::gatherDays(const QString& workNumber, const QDate& from, const QDate& to) {
+    const QString own = workNumber;
+    const QString shortCode = workNumber.trimmed().left(3);
+    auto heads = db::Connection::main().select(
+        QStringLiteral("SELECT KOD, DATUM, AVKOD, ADAGSZAM, NORMA, SZAMLFT FROM mszkifej "
+                       "WHERE DATUM BETWEEN ? AND ? AND (AVKOD = ? OR AVKOD = ?) "
+                       "ORDER BY DATUM, KOD, id"),
+        {from, to, own, shortCode});
+    // The work number's headcount per day (the first row of a day counts).
+    QHash<QDate, double> headcount;
+    auto counts = db::Connection::main().select(
+        QStringLiteral("SELECT MUNKASZAM, DATUM, LETSZAM FROM munkaszam_letszam WHERE "
+                       "DATUM BETWEEN ? AND ? AND MUNKASZAM = ? ORDER BY id"),
+        {from, to, own});
+    for (size_t i = 0; i < counts->rowCount(); ++i)
+        if (hu::sameKey(counts->value(i, 0).toString(), own) &&
+            !headcount.contains(counts->value(i, 1).toDate()))
+            headcount.insert(counts->value(i, 1).toDate(), counts->value(i, 2).toDouble());
+
+    auto* rows = new db::MemTable;
+    m_rows.reset(rows);
+    using db::FieldType;
+    rows->addField(QStringLiteral("KOD"), FieldType::String, 8);
+    rows->addField(QStringLiteral("DATUM"), FieldType::Date);
+    rows->addField(QStringLiteral("ADAGSZAM"), FieldType::Float);
+    rows->addField(QStringLiteral("SZAMLFT"), FieldType::Float);
+    rows->open();
+    for (size_t i = 0; i < heads->rowCount(); ++i) {
+        const QString avkod = heads->value(i, 2).toString();
+        // The whole code or, for documents made from menus, its first three characters.
+        if (!hu::sameKey(avkod, own) && !hu::sameKey(avkod, shortCode)) continue;
+        const QDate day = heads->value(i, 1).toDate();
+        const double portions = heads->value(i, 3).toDouble();
+        const double value = heads->value(i, 5).toDouble();
+        auto it = m_days.find(day);
+        if (it == m_days.end()) {
+            Day d;
+            d.number = int(m_days.size()) + 1;
+            d.norm = heads->value(i, 4).toDouble();
+            it = m_days.insert(day, d);
+        }
+        const double counted = headcount.contains(day) ? headcount.value(day) : portions;
+        it->headcount = std::max(it->headcount, counted);
+        it->actual += value;
+        rows->append();
+        rows->field(QStringLiteral("KOD")).setValue(heads->value(i, 0));
+        rows->field(QStringLiteral("DATUM")).setAsDate(day);
+        rows->field(QStringLiteral("ADAGSZAM")).setAsFloat(portions);
+        rows->field(QStringLiteral("SZAMLFT")).setAsFloat(value);
+        rows->post();
+    }
+    for (Day& d : m_days) {
+        d.allowed = d.headcount * d.norm;
+        m_headcount += d.headcount;
+        m_allowed += d.allowed;
+        m_actual += d.actual;
+    }
 }
 
 Tfpfelhasznalasoknyom::~Tfpfelhasznalasoknyom() = default;

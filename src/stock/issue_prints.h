@@ -58,6 +58,8 @@ class Tfpfelhasznalasoknyom : public ListFrame {
     double totalActual() const { return m_actual; }
 
   private:
+    void gatherDays(const QString& workNumber, const QDate& from, const QDate& to);
+
     std::unique_ptr<db::MemTable> m_rows;
     QHash<QDate, Day> m_days;
     QDate m_current;
