@@ -2,6 +2,7 @@
 
 #include "common/alap.h"
 #include "common/dolgozom.h"
+#include "common/grid_columns.h"
 #include "common/launch.h"
 #include "common/settings.h"
 #include "master/receptimp.h"
@@ -12,7 +13,6 @@
 #include "master/recipe_lines.h"
 #include "platform/ui/frameborder.h"
 #include "master/recipe_tools.h"
-#include "platform/report/formatter.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 #include "master/code_tables.h"
@@ -52,13 +52,7 @@ ui::GridColumn col(const char* field, const char* caption, int width = -1) {
 }
 
 ui::GridColumn masked(const char* field, const char* caption, const char* mask, int width = 70) {
-    ui::GridColumn c = col(field, caption, width);
-    const QString m = QString::fromUtf8(mask);
-    c.format = [m](const QVariant& v) {
-        return v.isNull() ? QString() : report::formatFloat(m, v.toDouble());
-    };
-    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    return c;
+    return gridcolumns::maskedColumn(field, caption, mask, width, false);
 }
 
 using recipes::isKey;
@@ -148,15 +142,10 @@ QPushButton* Treceptek::commandButton(const QString& caption, const char* name, 
 QLabel* Treceptek::buildSearchRow(QVBoxLayout* outer) {
     auto* top = new QHBoxLayout;
     outer->addLayout(top);
-    top->addWidget(new QLabel(QStringLiteral("Keresés"), this));
-    Shape3 = new QFrame(this);
-    Shape3->setObjectName(QStringLiteral("Shape3"));
-    (new QHBoxLayout(Shape3))->setContentsMargins(3, 3, 3, 3);
-    betuk = new QLineEdit(Shape3);
-    betuk->setObjectName(QStringLiteral("betuk"));
-    betuk->setFixedWidth(100);
-    Shape3->layout()->addWidget(betuk);
-    top->addWidget(Shape3);
+    const typeahead::SearchBox search =
+        typeahead::searchBox(this, *top, QStringLiteral("Keresés"), QStringLiteral("Shape3"), 100);
+    Shape3 = search.frame;
+    betuk = search.edit;
     top->addWidget(new QLabel(QStringLiteral("Szűkítés"), this));
     Shape2 = new QFrame(this);
     Shape2->setObjectName(QStringLiteral("Shape2"));
@@ -353,7 +342,6 @@ void Treceptek::connectKeys() {
         new Paint(w, frame, this);
         paintFrame(frame, clinaktiv);
     };
-    frames(betuk, Shape3);
     frames(mszuro, Shape2);
 }
 

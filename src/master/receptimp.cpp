@@ -15,7 +15,6 @@
 #include "platform/ui/modal.h"
 #include "master/code_tables.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -332,19 +331,8 @@ void Treceptimp::buildPopupMenu() {
 }
 
 bool Treceptimp::gridKey(QKeyEvent& e) {
-    if (isKey(e, Qt::Key_Return)) {
-        // Enter in the in-place editor reaches the grid before the typed value
-        // is written; the walk then follows the editor's closing (above).
-        QWidget* focus = QApplication::focusWidget();
-        const bool fromEditor = focus && focus != DBGrid1 && DBGrid1->isAncestorOf(focus);
-        if (!fromEditor) gridEnter();
-        return true;
-    }
-    if (isKey(e, Qt::Key_Escape)) {
-        megszakitas();
-        return true;
-    }
-    return false;
+    return recipes::lineGridKey(
+        e, DBGrid1, [this] { gridEnter(); }, [this] { megszakitas(); });
 }
 
 // ---- head

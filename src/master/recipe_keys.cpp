@@ -96,6 +96,23 @@ void tabActsAsEnter(ui::DBGrid* grid, std::function<void()> gridEnter) {
     new TabAsEnter(grid, std::move(gridEnter));
 }
 
+bool lineGridKey(QKeyEvent& e, ui::DBGrid* grid, const std::function<void()>& gridEnter,
+                 const std::function<void()>& escape) {
+    if (isKey(e, Qt::Key_Return)) {
+        // Enter in the in-place editor reaches the grid before the typed value
+        // is written; the walk then follows the editor's closing.
+        QWidget* focus = QApplication::focusWidget();
+        const bool fromEditor = focus && focus != grid && grid->isAncestorOf(focus);
+        if (!fromEditor) gridEnter();
+        return true;
+    }
+    if (isKey(e, Qt::Key_Escape)) {
+        escape();
+        return true;
+    }
+    return false;
+}
+
 void onEnter(QWidget* w, std::function<void()> handler) {
     new KeyTap(w, [handler = std::move(handler)](QKeyEvent& e) {
         if (!isKey(e, Qt::Key_Return)) return false;

@@ -50,4 +50,10 @@ void afterCellConfirmed(ui::DBGrid* grid, QObject* context, std::function<void()
 // Enter; in the editor Tab becomes an Enter of the editor.
 void tabActsAsEnter(ui::DBGrid* grid, std::function<void()> gridEnter);
 
+// A key in a line editor's grid: Enter walks on (`gridEnter`), but not when
+// it closes the grid's cell editor (the walk follows the written value,
+// afterCellConfirmed); Esc runs `escape`. Whether the key was one of them.
+bool lineGridKey(QKeyEvent& e, ui::DBGrid* grid, const std::function<void()>& gridEnter,
+                 const std::function<void()>& escape);
+
 } // namespace recipes

@@ -1,8 +1,8 @@
 #pragma once
 // The browsers' type-ahead: one step over the search edit, the registers'
-// and documents' search on the head code, and the guarded search of the
-// partner and article browsers (that keeps the order of the column where
-// the text was found).
+// and documents' search on the head code with its grid keys, the search box,
+// and the guarded search of the partner and article browsers (that keeps the
+// order of the column where the text was found).
 #include "master/code_rules.h"
 #include "platform/db/dataset.h"
 
@@ -11,7 +11,11 @@
 
 #include <functional>
 
+class QBoxLayout;
+class QFrame;
+class QKeyEvent;
 class QLineEdit;
+class QWidget;
 
 namespace typeahead {
 
@@ -26,6 +30,25 @@ bool step(QLineEdit& edit, QChar typed, const std::function<bool(QString& text)>
 // shared look-up options; nothing found, or a text over eight characters,
 // empties the text.
 bool headCode(db::DataSet& heads, QString& text);
+
+// One step of that search from the search edit: the character typed
+// (upper-cased; a null character adds nothing).
+bool headCodeStep(QLineEdit& edit, db::DataSet& heads, QChar typed = QChar());
+
+// A key in the heads grid of a menu register or a document browser: Esc or
+// Enter runs `close`; a printable character typed without Ctrl or Alt is a
+// step of the search. Whether the key was one of them.
+bool headGridKey(QKeyEvent& e, QLineEdit& edit, db::DataSet& heads, const std::function<void()>& close);
+
+// A browser's search box, put into `row`: the caption, then the search edit
+// `betuk` of `width` pixels in a frame named `frameName`, whose border is
+// white while the edit has the focus and silver otherwise.
+struct SearchBox {
+    QFrame* frame;
+    QLineEdit* edit;
+};
+SearchBox searchBox(QWidget* owner, QBoxLayout& row, const QString& caption, const QString& frameName,
+                    int width);
 
 } // namespace typeahead
 

@@ -14,7 +14,6 @@
 #include "platform/ui/guarded.h"
 #include "master/fmunkaszamok.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -329,17 +328,8 @@ void Tetlapimp::gridEnter() {
 }
 
 bool Tetlapimp::gridKey(QKeyEvent& e) {
-    if (recipes::isKey(e, Qt::Key_Return)) {
-        QWidget* focus = QApplication::focusWidget();
-        const bool fromEditor = focus && focus != DBGrid1 && DBGrid1->isAncestorOf(focus);
-        if (!fromEditor) gridEnter();
-        return true;
-    }
-    if (recipes::isKey(e, Qt::Key_Escape)) {
-        BitbmegszakitClick();
-        return true;
-    }
-    return false;
+    return recipes::lineGridKey(
+        e, DBGrid1, [this] { gridEnter(); }, [this] { BitbmegszakitClick(); });
 }
 
 void Tetlapimp::BitBtrendbenClick() {

@@ -1,6 +1,7 @@
 #include "menus/fetlapok.h"
 
 #include "common/dolgozom.h"
+#include "common/grid_columns.h"
 #include "common/shell.h"
 #include "common/settings.h"
 #include "master/recipe_keys.h"
@@ -11,11 +12,9 @@
 #include "menus/register_issue.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
-#include "platform/report/formatter.h"
 #include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
-#include "platform/ui/frameborder.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 #include "master/typeahead.h"
@@ -24,7 +23,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -38,37 +36,12 @@ ui::GridColumn col(const char* field, const char* caption, int width = 80) {
 }
 
 ui::GridColumn masked(const char* field, const char* caption, const char* mask, int width = 90) {
-    ui::GridColumn c = col(field, caption, width);
-    const QString m = QString::fromUtf8(mask);
-    c.format = [m](const QVariant& v) {
-        return v.isNull() ? QString() : report::formatFloat(m, v.toDouble());
-    };
-    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    return c;
+    return gridcolumns::maskedColumn(field, caption, mask, width);
 }
 
 db::Connection& conn() {
     return db::Connection::main();
 }
-
-// The shape behind the search edit: white while the edit has the focus, silver otherwise.
-class SearchShape : public QObject {
-  public:
-    SearchShape(QLineEdit* edit, QFrame* frame) : QObject(edit), m_frame(frame) {
-        edit->installEventFilter(this);
-        ui::setFrameBorder(frame, QColor(0xC0, 0xC0, 0xC0));
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn) ui::setFrameBorder(m_frame, QColor(0xFF, 0xFF, 0xFF));
-        if (e->type() == QEvent::FocusOut) ui::setFrameBorder(m_frame, QColor(0xC0, 0xC0, 0xC0));
-        return false;
-    }
-
-  private:
-    QFrame* m_frame;
-};
 
 } // namespace
 
@@ -133,17 +106,11 @@ void MenuRegisterBase::buildCommon(const QString& caption) {
     m_outer->setContentsMargins(4, 4, 4, 4);
     m_top = new QHBoxLayout;
     m_outer->addLayout(m_top);
-    m_top->addWidget(new QLabel(QStringLiteral("Bizonylat ker."), this));
-    Shape1 = new QFrame(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    (new QHBoxLayout(Shape1))->setContentsMargins(3, 3, 3, 3);
-    betuk = new QLineEdit(Shape1);
-    betuk->setObjectName(QStringLiteral("betuk"));
-    betuk->setFixedWidth(110);
-    Shape1->layout()->addWidget(betuk);
-    new SearchShape(betuk, Shape1);
+    const typeahead::SearchBox search =
+        typeahead::searchBox(this, *m_top, QStringLiteral("Bizonylat ker."), QStringLiteral("Shape1"), 110);
+    Shape1 = search.frame;
+    betuk = search.edit;
     recipes::onEnter(betuk, [this] { betukEnter(); });
-    m_top->addWidget(Shape1);
 
     lapvezerles = new QTabWidget(this);
     lapvezerles->setObjectName(QStringLiteral("lapvezerles"));
@@ -232,22 +199,11 @@ void MenuRegisterBase::formShow() {
 
 bool MenuRegisterBase::headGridKey(QKeyEvent& e) {
     // As a day picker: Enter or Esc closes the register on the chosen head.
-    if (recipes::isKey(e, Qt::Key_Escape) || recipes::isKey(e, Qt::Key_Return)) {
-        done(QDialog::Accepted);
-        return true;
-    }
-    const QString t = e.text();
-    if (t.size() == 1 && t.at(0).isPrint() &&
-        (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
-        searchStep(t.at(0));
-        return true;
-    }
-    return false;
+    return typeahead::headGridKey(e, *betuk, *Table1, [this] { done(QDialog::Accepted); });
 }
 
 void MenuRegisterBase::searchStep(QChar typed) {
-    typeahead::step(*betuk, typed.toUpper(),
-                    [this](QString& text) { return typeahead::headCode(*Table1, text); });
+    typeahead::headCodeStep(*betuk, *Table1, typed);
 }
 
 void MenuRegisterBase::betukEnter() {

@@ -9,7 +9,6 @@
 #include "master/typed_article.h"
 #include "platform/base/huformat.h"
 #include "platform/report/formatter.h"
-#include "platform/ui/frameborder.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/userfocus.h"
@@ -18,7 +17,6 @@
 #include "stock/stock_rules.h"
 #include "master/typeahead.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -36,28 +34,6 @@ namespace {
 db::Connection& conn() {
     return db::Connection::main();
 }
-
-const QColor kFocused = Qt::white;
-const QColor kUnfocused = QColor(192, 192, 192);
-
-// Paints the search box's frame white while the box has the focus.
-class FocusFrame : public QObject {
-  public:
-    FocusFrame(QLineEdit* edit, QFrame* frame) : QObject(edit), m_frame(frame) {
-        edit->installEventFilter(this);
-        ui::setFrameBorder(frame, kUnfocused);
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn) ui::setFrameBorder(m_frame, kFocused);
-        if (e->type() == QEvent::FocusOut) ui::setFrameBorder(m_frame, kUnfocused);
-        return false;
-    }
-
-  private:
-    QFrame* m_frame;
-};
 
 QString money(double v) {
     return report::formatText(QStringLiteral("%9.2N"), {v}).trimmed();
@@ -117,21 +93,6 @@ QVariantMap rowByCode(const QString& table, const QString& code) {
     return out;
 }
 
-ui::GridColumn maskedColumn(const char* field, const char* caption, const char* mask, int width,
-                            bool readOnly) {
-    ui::GridColumn c(QString::fromLatin1(field), QString::fromUtf8(caption), width, readOnly);
-    const QString m = QString::fromUtf8(mask);
-    c.format = [m](const QVariant& v) {
-        return v.isNull() ? QString() : report::formatFloat(m, v.toDouble());
-    };
-    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    return c;
-}
-
-ui::GridColumn plainColumn(const char* field, const char* caption, int width, bool readOnly) {
-    return ui::GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width, readOnly);
-}
-
 // ---- browser
 
 DocumentBrowser::DocumentBrowser(DocKind kind, QWidget* parent)
@@ -170,18 +131,12 @@ void DocumentBrowser::buildCommon() {
     m_outer->setContentsMargins(6, 6, 6, 6);
     auto* top = new QHBoxLayout;
     m_outer->addLayout(top);
-    top->addWidget(new QLabel(QStringLiteral("Bizonylat ker."), this));
-    Shape1 = new QFrame(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    (new QHBoxLayout(Shape1))->setContentsMargins(3, 3, 3, 3);
-    betuk = new QLineEdit(Shape1);
-    betuk->setObjectName(QStringLiteral("betuk"));
+    const typeahead::SearchBox search =
+        typeahead::searchBox(this, *top, QStringLiteral("Bizonylat ker."), QStringLiteral("Shape1"), 110);
+    Shape1 = search.frame;
+    betuk = search.edit;
     betuk->setToolTip(QStringLiteral("Számlakereső ablak"));
-    betuk->setFixedWidth(110);
-    Shape1->layout()->addWidget(betuk);
-    new FocusFrame(betuk, Shape1);
     recipes::onEnter(betuk, [this] { betukEnter(); });
-    top->addWidget(Shape1);
     top->addStretch(1);
 
     lapvezerles = new QTabWidget(this);
@@ -317,22 +272,11 @@ void DocumentBrowser::toLastDocument() {
 }
 
 bool DocumentBrowser::headGridKey(QKeyEvent& e) {
-    if (recipes::isKey(e, Qt::Key_Escape) || recipes::isKey(e, Qt::Key_Return)) {
-        kilepes();
-        return true;
-    }
-    const QString t = e.text();
-    if (t.size() == 1 && t.at(0).isPrint() &&
-        (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
-        searchStep(t.at(0));
-        return true;
-    }
-    return false;
+    return typeahead::headGridKey(e, *betuk, *Table1, [this] { kilepes(); });
 }
 
 void DocumentBrowser::searchStep(QChar typed) {
-    typeahead::step(*betuk, typed.toUpper(),
-                    [this](QString& text) { return typeahead::headCode(*Table1, text); });
+    typeahead::headCodeStep(*betuk, *Table1, typed);
 }
 
 void DocumentBrowser::betukEnter() {
@@ -603,19 +547,8 @@ void LineEditor::buildGrid(const std::vector<ui::GridColumn>& columns) {
 }
 
 bool LineEditor::gridKey(QKeyEvent& e) {
-    if (recipes::isKey(e, Qt::Key_Return)) {
-        // Enter in the in-place editor reaches the grid before the typed value
-        // is written; the walk then follows the editor's closing.
-        QWidget* focus = QApplication::focusWidget();
-        const bool fromEditor = focus && focus != DBGrid1 && DBGrid1->isAncestorOf(focus);
-        if (!fromEditor) gridEnter();
-        return true;
-    }
-    if (recipes::isKey(e, Qt::Key_Escape)) {
-        escape();
-        return true;
-    }
-    return false;
+    return recipes::lineGridKey(
+        e, DBGrid1, [this] { gridEnter(); }, [this] { escape(); });
 }
 
 void LineEditor::keyPressEvent(QKeyEvent* e) {

@@ -9,6 +9,7 @@
 // open, as the editor's controls edit it; nothing is written before OK: the
 // browser then reads the head's values, drops the pending row and hands
 // head and lines to the posting service.
+#include "common/grid_columns.h"
 #include "common/launch.h"
 #include "master/line_cells.h"
 #include "platform/db/memtable.h"
@@ -67,10 +68,8 @@ class UserFocusTap : public QObject {
     ui::EchoGuard m_guard;
 };
 
-// A grid column shown through a display mask.
-ui::GridColumn maskedColumn(const char* field, const char* caption, const char* mask, int width,
-                            bool readOnly = true);
-ui::GridColumn plainColumn(const char* field, const char* caption, int width = -1, bool readOnly = true);
+using gridcolumns::maskedColumn;
+using gridcolumns::plainColumn;
 
 class DocumentBrowser : public ui::Form {
     Q_OBJECT
