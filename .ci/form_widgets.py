@@ -272,15 +272,7 @@ def file_faults(model, path, code, header_code=''):
 
 
 def source_texts(src):
-    texts = {}
-    for root, dirs, files in os.walk(src):
-        dirs.sort()
-        for f in sorted(files):
-            if f.endswith(SOURCES):
-                full = os.path.join(root, f)
-                with open(full, encoding='utf-8', errors='replace') as data:
-                    texts[os.path.relpath(full, src).replace(os.sep, '/')] = layers.code_only(data.read())
-    return texts
+    return layers.source_texts(src, SOURCES)
 
 
 def own_header(texts, path):

@@ -246,21 +246,9 @@ def layout_helpers(found, widgets):
     return helpers
 
 
-def source_texts(src):
-    texts = {}
-    for root, dirs, files in os.walk(src):
-        dirs.sort()
-        for f in sorted(files):
-            if f.endswith(('.cpp', '.h', '.hpp')):
-                path = os.path.relpath(os.path.join(root, f), src).replace(os.sep, '/')
-                with open(os.path.join(root, f), encoding='utf-8', errors='replace') as text:
-                    texts[path] = layers.code_only(text.read())
-    return texts
-
-
 def long_functions(src, compile_commands=None):
     """(path, name, line, lines) of each function of the logic over the limit."""
-    texts = source_texts(src)
+    texts = layers.source_texts(src)
     widgets = widget_classes(compile_commands, texts)
     found = []
     for path, code in texts.items():

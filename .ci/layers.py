@@ -220,6 +220,19 @@ def code_only(text):
     return DIRECTIVE.sub(lambda m: '\n' * m.group(0).count('\n'), text)
 
 
+def source_texts(src, extensions=('.h', '.hpp', '.cpp')):
+    """{path below src: its code_only text} of the sources under src."""
+    texts = {}
+    for root, dirs, files in os.walk(src):
+        dirs.sort()
+        for f in sorted(files):
+            if f.endswith(extensions):
+                full = os.path.join(root, f)
+                with open(full, encoding='utf-8', errors='replace') as data:
+                    texts[os.path.relpath(full, src).replace(os.sep, '/')] = code_only(data.read())
+    return texts
+
+
 @functools.lru_cache(maxsize=None)
 def directives(text):
     """(name, rest) of each preprocessor line of a preprocessed text."""

@@ -398,20 +398,14 @@ namespace {
 // a day, also when its document has no menu line.
 void unlinedDocuments(db::Connection& conn, const SaveRequest& grid, const QSet<QString>& onLines,
                       QHash<QString, QString>& byDish, QHash<QString, QString>& byRecipe) {
-    const auto r = conn.select(QStringLiteral("SELECT KOD, AVKOD, RECEPT, BIZSZAM, UIKOD FROM mszkifej "
-                                              "WHERE DATUM = ? AND AVKOD = ? ORDER BY KOD, id"),
-                               {grid.date, grid.workNumber});
-    for (size_t i = 0; i < r->rowCount(); ++i) {
-        const QString number = r->value(i, 0).toString().trimmed();
-        if (!hu::sameKey(r->value(i, 1).toString(), grid.workNumber) || number.isEmpty() ||
-            onLines.contains(codes::codeKey(number)))
-            continue;
-        const QString recipe = r->value(i, 2).toString();
-        if (const auto meal = headMeal(r->value(i, 3).toString(), r->value(i, 4).toString())) {
-            const QString key = dishKey(recipe, *meal);
+    for (const DayDocument& d : documentsOfDay(conn, grid.date, {grid.workNumber})) {
+        const QString number = d.number.trimmed();
+        if (number.isEmpty() || onLines.contains(codes::codeKey(number))) continue;
+        if (d.meal) {
+            const QString key = dishKey(d.recipeCode, *d.meal);
             if (!byDish.contains(key)) byDish.insert(key, number);
-        } else if (!byRecipe.contains(recipes::codeKey(recipe))) {
-            byRecipe.insert(recipes::codeKey(recipe), number);
+        } else if (!byRecipe.contains(recipes::codeKey(d.recipeCode))) {
+            byRecipe.insert(recipes::codeKey(d.recipeCode), number);
         }
     }
 }

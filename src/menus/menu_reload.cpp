@@ -3,6 +3,7 @@
 #include "common/code_key.h"
 #include "menus/menu_cells.h"
 #include "menus/menu_save.h"
+#include "menus/menu_sql.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dbthread.h"
 
@@ -16,15 +17,16 @@ namespace menus {
 namespace {
 
 // The recipe edit's text of a record: its head's code and name, or its
-// own code and name when the recipe is gone.
-void setRecipe(ReloadRecord& rec, const QString& code, const QString& ownName, const QVariant& headKod,
-               const QVariant& headNev) {
-    if (!headKod.isNull() && hu::sameKey(headKod.toString(), code)) {
-        rec.recipeText = headKod.toString() + QLatin1Char(' ') + headNev.toString();
-        return;
-    }
-    rec.recipeMissing = true;
-    rec.recipeText = code + QLatin1Char(' ') + ownName.trimmed();
+// own code and name when the recipe is gone (missing).
+struct RecipeShown {
+    QString text;
+    bool missing = false;
+};
+RecipeShown recipeShown(const QString& code, const QString& ownName, const QVariant& headKod,
+                        const QVariant& headNev) {
+    if (!headKod.isNull() && hu::sameKey(headKod.toString(), code))
+        return {headKod.toString() + QLatin1Char(' ') + headNev.toString(), false};
+    return {code + QLatin1Char(' ') + ownName.trimmed(), true};
 }
 
 // The records of a joined result: the rows of one record share its id
@@ -113,9 +115,11 @@ std::vector<ReloadRecord> readMenuLinesOfDay(db::Connection& conn, const QDate& 
     for (size_t k : order) {
         const size_t i = records[k].row;
         ReloadRecord rec;
-        setRecipe(rec, r->value(i, 2).toString(), r->value(i, 3).toString(),
-                  records[k].found ? r->value(records[k].head, 15) : QVariant(),
-                  r->value(records[k].head, 16));
+        const RecipeShown recipe = recipeShown(r->value(i, 2).toString(), r->value(i, 3).toString(),
+                                               records[k].found ? r->value(records[k].head, 15) : QVariant(),
+                                               r->value(records[k].head, 16));
+        rec.recipeText = recipe.text;
+        rec.recipeMissing = recipe.missing;
         rec.portions = generalText(r->value(i, 4).toDouble());
         rec.docNumber = r->value(i, 5).toString().trimmed();
         rec.meal = r->value(i, 6).toString();
@@ -147,45 +151,77 @@ std::vector<ReloadRecord> readMenuLinesOfDay(db::Connection& conn, const QDate& 
 
 } // namespace
 
-std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& date,
-                                            const QString& workNumber) {
-    std::vector<ReloadRecord> out;
-    if (!date.isValid() || workNumber.trimmed().isEmpty()) return out;
+std::vector<DayDocument> documentsOfDay(db::Connection& conn, const QDate& date,
+                                        const QStringList& workNumbers) {
+    std::vector<DayDocument> out;
+    if (!date.isValid() || workNumbers.isEmpty()) return out;
+    QVariantList params{date};
+    for (const QString& w : workNumbers)
+        params << w;
+    // No aliases: the day's posting reads these tables under its own lock.
     const auto r = conn.select(
-        QStringLiteral("SELECT m.id, m.AVKOD, m.RECEPT, m.AVNEV, m.ADAGSZAM, m.KOD, h.KOD, h.NEV, h.id, "
-                       "m.BIZSZAM, m.UIKOD FROM mszkifej m LEFT JOIN receptfej h ON h.KOD = m.RECEPT "
-                       "WHERE m.DATUM = ? AND m.AVKOD = ?"),
-        {date, workNumber});
+        QStringLiteral(
+            "SELECT mszkifej.id, mszkifej.AVKOD, mszkifej.RECEPT, mszkifej.AVNEV, mszkifej.ADAGSZAM, "
+            "mszkifej.KOD, receptfej.KOD, receptfej.NEV, receptfej.id, mszkifej.BIZSZAM, "
+            "mszkifej.UIKOD FROM mszkifej LEFT JOIN receptfej ON receptfej.KOD = mszkifej.RECEPT "
+            "WHERE mszkifej.DATUM = ? AND mszkifej.AVKOD IN (%1)")
+            .arg(placeholders(workNumbers.size())),
+        params);
     std::vector<Record> records = recordsOf(*r, 2, 6, 8);
     std::erase_if(records, [&](const Record& rec) {
-        return !hu::sameKey(r->value(rec.row, 1).toString(), workNumber);
+        const QString avkod = r->value(rec.row, 1).toString();
+        return std::none_of(workNumbers.begin(), workNumbers.end(),
+                            [&](const QString& w) { return hu::sameKey(avkod, w); });
     });
     // Document-number order.
     std::sort(records.begin(), records.end(), [&](const Record& a, const Record& b) {
         return std::make_pair(r->value(a.row, 5).toString(), r->value(a.row, 0).toLongLong()) <
                std::make_pair(r->value(b.row, 5).toString(), r->value(b.row, 0).toLongLong());
     });
+    for (const Record& k : records) {
+        const size_t i = k.row;
+        DayDocument d;
+        d.number = r->value(i, 5).toString();
+        d.recipeCode = r->value(i, 2).toString();
+        const RecipeShown recipe =
+            recipeShown(d.recipeCode, r->value(i, 3).toString(), k.found ? r->value(k.head, 6) : QVariant(),
+                        r->value(k.head, 7));
+        d.recipeText = recipe.text;
+        d.recipeMissing = recipe.missing;
+        if (!recipe.missing) d.recipeName = r->value(k.head, 7).toString();
+        d.portions = r->value(i, 4).toDouble();
+        d.bizszam = r->value(i, 9).toString();
+        d.meal = headMeal(d.bizszam, r->value(i, 10).toString());
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& date,
+                                            const QString& workNumber) {
+    std::vector<ReloadRecord> out;
+    if (workNumber.trimmed().isEmpty()) return out;
+    const std::vector<DayDocument> documents = documentsOfDay(conn, date, {workNumber});
     // The day's menu lines that carry a document of their own, by its number.
     QHash<QString, ReloadRecord> lineOf;
-    if (!records.empty())
+    if (!documents.empty())
         for (ReloadRecord& line : menuLinesOfDay(conn, date, workNumber)) {
             const QString key = codes::codeKey(line.docNumber);
             if (!key.isEmpty() && !lineOf.contains(key)) lineOf.insert(key, std::move(line));
         }
-    for (const Record& k : records) {
-        const size_t i = k.row;
+    for (const DayDocument& d : documents) {
         ReloadRecord rec;
-        setRecipe(rec, r->value(i, 2).toString(), r->value(i, 3).toString(),
-                  k.found ? r->value(k.head, 6) : QVariant(), r->value(k.head, 7));
-        rec.portions = generalText(r->value(i, 4).toDouble());
-        rec.docNumber = r->value(i, 5).toString();
+        rec.recipeText = d.recipeText;
+        rec.recipeMissing = d.recipeMissing;
+        rec.portions = generalText(d.portions);
+        rec.docNumber = d.number;
         if (const auto line = lineOf.constFind(codes::codeKey(rec.docNumber)); line != lineOf.constEnd()) {
             rec.meal = line->meal;
             rec.values = line->values;
         } else {
             // No line: the meal its head keeps.
             rec.withoutLine = true;
-            rec.meal = headMeal(r->value(i, 9).toString(), r->value(i, 10).toString());
+            rec.meal = d.meal;
         }
         out.push_back(std::move(rec));
     }

@@ -34,6 +34,24 @@ struct ReloadRecord {
 // names no meal from 1 to 8.
 std::optional<QString> headMeal(const QString& bizszam, const QString& uikod);
 
+// An issue document of a day as its head keeps it.
+struct DayDocument {
+    QString number; // KOD
+    QString recipeCode;
+    QString recipeText; // the recipe's code and name, as a reload shows it
+    QString recipeName; // its recipe's name; empty when the recipe is gone
+    bool recipeMissing = false;
+    double portions = 0;
+    QString bizszam;             // the meal text the head keeps
+    std::optional<QString> meal; // headMeal
+};
+// The issue documents of the day issued to one of the work-number codes
+// (whole code, case and trailing blanks ignored), in document-number order,
+// each with its recipe (the first head of the code). Reads no aliased table,
+// so it runs under a posting's lock too.
+std::vector<DayDocument> documentsOfDay(db::Connection& conn, const QDate& date,
+                                        const QStringList& workNumbers);
+
 // Menu lines in the order meal text, then entry order.
 std::vector<ReloadRecord> menuLinesOfDay(db::Connection& conn, const QDate& date, const QString& workNumber);
 // Issue heads in document-number order. A document that a menu line of the

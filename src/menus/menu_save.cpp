@@ -279,7 +279,6 @@ void addShownDocuments(db::Connection& conn, DayPlan& p, const SaveRequest& requ
     QSet<QString> known;
     for (const DayPlan::CarriedDocument& c : p.carried)
         known.insert(codes::codeKey(c.number));
-    QVariantList params;
     QStringList numbers;
     auto want = [&](const QString& number) {
         const QString n = number.trimmed();
@@ -288,45 +287,24 @@ void addShownDocuments(db::Connection& conn, DayPlan& p, const SaveRequest& requ
             return;
         known.insert(codes::codeKey(n));
         numbers << n;
-        params << n;
     };
     for (const CellEntry& c : request.cells)
         want(c.docNumber);
     for (const QString& n : request.shownNumbers)
         want(n);
-    if (params.isEmpty()) return;
-    // No aliases: the posting reads these tables under its own lock.
-    const auto heads = conn.select(QStringLiteral("SELECT KOD, DATUM, AVKOD, RECEPT, BIZSZAM, UIKOD FROM "
-                                                  "mszkifej WHERE KOD IN (%1) ORDER BY id")
-                                       .arg(placeholders(params.size())),
-                                   params);
-    std::vector<DayPlan::CarriedDocument> shown;
-    QVariantList recipeCodes;
-    for (const QString& n : numbers)
-        for (size_t i = 0; i < heads->rowCount(); ++i) {
-            const QString avkod = heads->value(i, 2).toString();
-            if (!hu::sameKey(heads->value(i, 0).toString(), n)) continue;
-            if (heads->value(i, 1).toDate() == p.date &&
-                (hu::sameKey(avkod, p.workNumber) || hu::sameKey(avkod, p.workNumber.left(3)))) {
-                const QString bizszam = heads->value(i, 4).toString();
-                shown.push_back({n, heads->value(i, 3).toString(), QString(),
-                                 headMeal(bizszam, heads->value(i, 5).toString()).value_or(bizszam)});
-                recipeCodes << heads->value(i, 3);
-            }
-            break;
-        }
-    if (shown.empty()) return;
-    // Each named by its recipe's name (the first head of the code).
-    const auto names =
-        conn.select(QStringLiteral("SELECT KOD, NEV FROM receptfej WHERE KOD IN (%1) ORDER BY id DESC")
-                        .arg(placeholders(recipeCodes.size())),
-                    recipeCodes);
-    QHash<QString, QString> nameOf;
-    for (size_t i = 0; i < names->rowCount(); ++i)
-        nameOf.insert(recipes::codeKey(names->value(i, 0).toString()), names->value(i, 1).toString());
-    for (DayPlan::CarriedDocument& d : shown) {
-        d.nev = QLatin1Char(' ') + nameOf.value(recipes::codeKey(d.receptkod)); // as a line's NEV
-        p.carried.push_back(std::move(d));
+    if (numbers.isEmpty()) return;
+    // The work number's whole code or, as the register issues, its first three characters.
+    QStringList workNumbers{p.workNumber};
+    if (!hu::sameKey(p.workNumber.left(3), p.workNumber)) workNumbers << p.workNumber.left(3);
+    QHash<QString, DayDocument> ofDay;
+    for (DayDocument& d : documentsOfDay(conn, p.date, workNumbers))
+        if (!ofDay.contains(codes::codeKey(d.number))) ofDay.insert(codes::codeKey(d.number), std::move(d));
+    for (const QString& n : numbers) {
+        const auto d = ofDay.constFind(codes::codeKey(n));
+        if (d == ofDay.constEnd()) continue;
+        // Named as a line names it, its NEV after the code's blank.
+        p.carried.push_back(
+            {n, d->recipeCode, QLatin1Char(' ') + d->recipeName, d->meal.value_or(d->bizszam)});
     }
 }
 
