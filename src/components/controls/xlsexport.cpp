@@ -1,10 +1,14 @@
 #include "components/controls/xlsexport.h"
 
 #include "components/controls/rdbrecview.h"
+#include "components/controls/xlsexportfiles.h"
+#include "components/controls/xlsprint.h"
 #include "components/rdlg.h"
+#include "platform/base/huformat.h"
 #include "platform/db/dataset.h"
 #include "platform/db/table.h"
 #include "platform/report/formatter.h"
+#include "platform/report/preview.h"
 #include "platform/sheet/cellref.h"
 #include "platform/sheet/sheeterror.h"
 #include "platform/sheet/streamwriter.h"
@@ -27,46 +31,16 @@
 
 namespace {
 
-const char* const kAppError = "MSExcel applikáció hiba.";
-const char* const kExportError = "Hiba: Nem exportálható az adat.";
-const char* const kProgressText = "Exportálás adata...";
+using sheet::dateSerial;
+using xlsfiles::excelbeTarget;
+using xlsfiles::kAppError;
+using xlsfiles::kExportError;
+using xlsfiles::kProgressText;
+using xlsfiles::readableBase;
+using xlsfiles::xlsxName;
 
 QString u(const char* s) {
     return QString::fromUtf8(s);
-}
-
-// Days since 1899-12-30, the spreadsheet's date serials.
-double dateSerial(const QDateTime& dt) {
-    const QDate zero(1899, 12, 30);
-    return double(zero.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
-// Spreadsheets are .xlsx; an old ".xls" name keeps its base name.
-QString xlsxName(const QString& path) {
-    if (path.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive)) return path + QLatin1Char('x');
-    return path;
-}
-
-// The name a table is known by in a file name: the window's title, else
-// the table's; characters a file name cannot hold become blanks.
-QString readableBase(const QString& title, const db::DataSet* ds) {
-    QString base = title;
-    if (base.trimmed().isEmpty())
-        if (const auto* t = dynamic_cast<const db::Table*>(ds)) base = t->tableName();
-    base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")), QStringLiteral(" "));
-    base = base.simplified().left(60).trimmed();
-    return base.isEmpty() ? QStringLiteral("tablazat") : base;
-}
-
-// A new workbook of the export goes into excelbe under its table's name and
-// the time, never over an earlier one.
-QString excelbeTarget(const QString& base) {
-    QDir().mkpath(QStringLiteral("excelbe"));
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd_HH.mm.ss"));
-    QString path = QStringLiteral("excelbe/%1 %2.xlsx").arg(base, stamp);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QStringLiteral("excelbe/%1 %2 (%3).xlsx").arg(base, stamp).arg(n);
-    return path;
 }
 
 // Row identities add up to nothing a reader wants.
@@ -88,15 +62,20 @@ struct TrXLSExport::Column {
     Kind kind = Text;
     bool isFloat = false;
     bool memo = false;
+    bool picture = false; // a picture field: its cell gets the picture
     QString displayFormat;
-    int index = -1; // field of the dataset, or column of the model
+    int index = -1;                    // field of the dataset, or column of the model
+    const db::FieldDef* def = nullptr; // the field, when the rows come from a dataset
 };
 
 class TrXLSExport::Source {
   public:
     virtual ~Source() = default;
     virtual bool isOpen() const = 0;
-    virtual std::vector<Column> columns(bool onlyVisible, bool realNames) = 0;
+    // isPicture (when given) names the fields exported as pictures; other
+    // blob fields are left out.
+    using PictureTest = std::function<bool(const db::FieldDef&)>;
+    virtual std::vector<Column> columns(bool onlyVisible, bool realNames, const PictureTest& isPicture) = 0;
     virtual int recordCount() = 0;
     // Visits the records from the first with their 1-based index; f returns false to stop.
     virtual void scan(bool disableControls, bool onlySelected, const std::function<bool(int)>& f) = 0;
@@ -141,7 +120,20 @@ class DataSetSource : public TrXLSExport::Source {
         c.displayFormat = f.displayFormat;
     }
 
-    std::vector<TrXLSExport::Column> columns(bool onlyVisible, bool realNames) override {
+    // A field as a column of the sheet; false for a blob field that is no picture.
+    static bool describeField(TrXLSExport::Column& c, const db::FieldDef& f, int index,
+                              const PictureTest& isPicture) {
+        c.name = f.name;
+        c.index = index;
+        c.def = &f;
+        describe(c, f);
+        c.picture = isPicture && isPicture(f);
+        if (c.picture) c.kind = TrXLSExport::Column::Text;
+        return c.picture || f.type != db::FieldType::Blob;
+    }
+
+    std::vector<TrXLSExport::Column> columns(bool onlyVisible, bool realNames,
+                                             const PictureTest& isPicture) override {
         std::vector<TrXLSExport::Column> out;
         if (m_grid && m_model) {
             // The grid's columns in the order they are shown.
@@ -151,25 +143,19 @@ class DataSetSource : public TrXLSExport::Source {
                 const int field = m_model->fieldOf(col);
                 if (field < 0) continue;
                 if (onlyVisible && (m_grid->isColumnHidden(col) || m_grid->columnWidth(col) <= 0)) continue;
-                const db::FieldDef& f = m_ds->fieldDefs()[size_t(field)];
-                if (f.type == db::FieldType::Blob) continue;
                 TrXLSExport::Column c;
-                c.name = f.name;
-                c.title = realNames ? f.name : m_model->headerData(col, Qt::Horizontal).toString();
-                c.index = field;
-                describe(c, f);
+                if (!describeField(c, m_ds->fieldDefs()[size_t(field)], field, isPicture)) continue;
+                c.title = realNames ? c.name : m_model->headerData(col, Qt::Horizontal).toString();
                 out.push_back(c);
             }
             return out;
         }
         for (int i = 0; i < m_ds->fieldCount(); ++i) {
             const db::FieldDef& f = m_ds->fieldDefs()[size_t(i)];
-            if (f.type == db::FieldType::Blob || (onlyVisible && !f.visible)) continue;
+            if (onlyVisible && !f.visible) continue;
             TrXLSExport::Column c;
-            c.name = f.name;
+            if (!describeField(c, f, i, isPicture)) continue;
             c.title = realNames || f.displayLabel.isEmpty() ? f.name : f.displayLabel;
-            c.index = i;
-            describe(c, f);
             out.push_back(c);
         }
         return out;
@@ -235,10 +221,11 @@ class RecViewSource : public DataSetSource {
   public:
     explicit RecViewSource(TrDBRecView* view) : DataSetSource(view->DataSource()), m_view(view) {}
     bool isOpen() const override { return m_view->IsActive(); }
-    std::vector<TrXLSExport::Column> columns(bool, bool realNames) override {
+    std::vector<TrXLSExport::Column> columns(bool, bool realNames, const PictureTest& isPicture) override {
         std::vector<TrXLSExport::Column> out;
         QStringList names, titles;
-        const unsigned types = rlib::fieldlist::Simple | rlib::fieldlist::Memo;
+        unsigned types = rlib::fieldlist::Simple | rlib::fieldlist::Memo;
+        if (isPicture) types |= rlib::fieldlist::Graphic;
         rlib::GetFieldList(m_view, names, types);
         rlib::GetFieldList(m_view, titles, types | rlib::fieldlist::Titles);
         db::DataSet* ds = m_view->DataSource();
@@ -246,10 +233,8 @@ class RecViewSource : public DataSetSource {
             const int field = ds->fieldIndex(names[i]);
             if (field < 0) continue;
             TrXLSExport::Column c;
-            c.name = names[i];
+            if (!describeField(c, ds->fieldDefs()[size_t(field)], field, isPicture)) continue;
             c.title = realNames ? names[i] : titles.value(i);
-            c.index = field;
-            describe(c, ds->fieldDefs()[size_t(field)]);
             out.push_back(c);
         }
         return out;
@@ -266,7 +251,7 @@ class ModelSource : public TrXLSExport::Source {
   public:
     explicit ModelSource(QTableView* view) : m_view(view) {}
     bool isOpen() const override { return m_view && m_view->model(); }
-    std::vector<TrXLSExport::Column> columns(bool onlyVisible, bool) override {
+    std::vector<TrXLSExport::Column> columns(bool onlyVisible, bool, const PictureTest&) override {
         std::vector<TrXLSExport::Column> out;
         QAbstractItemModel* m = m_view->model();
         QHeaderView* header = m_view->horizontalHeader();
@@ -336,6 +321,7 @@ class TrXLSExport::Sink {
     virtual void number(int row, int col, double v, bool bold, const QString& format) = 0;
     virtual void formula(int row, int col, const QString& f, bool bold, const QString& format) = 0;
     virtual void width(int col, int width256) = 0;
+    virtual void sheetLook(const sheet::SheetLook& look) = 0;
 };
 
 namespace {
@@ -353,6 +339,7 @@ class StreamSink : public TrXLSExport::Sink {
         w.formula(row, col, f, style(bold, format));
     }
     void width(int col, int width256) override { w.setColumnWidth(col, width256); }
+    void sheetLook(const sheet::SheetLook& look) override { w.setLook(look); }
     int style(bool bold, const QString& format) { return w.style({bold, format}); }
     sheet::StreamWriter w;
 };
@@ -373,6 +360,13 @@ class BookSink : public TrXLSExport::Sink {
         look(row, col, bold, format);
     }
     void width(int col, int width256) override { book.setColumnWidth(col, width256); }
+    // A sheet of a workbook keeps what the export does not set.
+    void sheetLook(const sheet::SheetLook& look) override {
+        if (look.zoom) book.setWindowZoom(look.zoom);
+        if (!look.page.isEmpty()) book.setPageSetup(look.page);
+        if (look.frozen.rows || look.frozen.columns) book.freezePanes(look.frozen);
+        if (!look.autoFilter.isEmpty()) book.setAutoFilter(look.autoFilter);
+    }
     void look(int row, int col, bool bold, const QString& format) {
         if (!bold && format.isEmpty()) return;
         sheet::CellFormat f;
@@ -389,13 +383,10 @@ class BookSink : public TrXLSExport::Sink {
 
 TrXLSExport::TrXLSExport(QObject* parent) : QObject(parent) {
     OpenWorkbook = [](const QString& path) { return ui::shellOpen(path); };
+    PrintReport = [](report::Report& r) { return report::printReport(r); };
 }
 
 TrXLSExport::~TrXLSExport() = default;
-
-void TrXLSExport::ReportError(const QString& headline, const QString& message) {
-    rlib::ShowErrorDescription(headline, message, false);
-}
 
 bool TrXLSExport::ExportDBTable(QTableView* DBGrid, bool AutoCloseApp, const QString& ExportToSheetName) {
     if (!DBGrid) return false;
@@ -437,6 +428,9 @@ struct TrXLSExport::Pass {
     const bool cellFormat;
     std::map<int, int> widest; // column → characters
     int rowIdx = 0;
+    // With aaPrint: the table as it prints, and the sums of its number columns.
+    TXLSPrintTable* print = nullptr;
+    std::vector<double> sums = std::vector<double>(cols.size(), 0.0);
 
     QString numberFormat(const Column& c) const {
         if (!cellFormat) return QString();
@@ -454,18 +448,65 @@ struct TrXLSExport::Pass {
         const bool bold = x.Options & xleBoldTitles;
         for (size_t i = 0; i < cols.size(); ++i) {
             sink.text(startRow, x.m_startCol + int(i), cols[i].title, bold);
-            note(x.m_startCol + int(i), cols[i].title);
+            if (!cols[i].picture) note(x.m_startCol + int(i), cols[i].title);
+            if (print) print->titles << cols[i].title;
         }
         ++rowIdx;
+    }
+
+    // A picture field's cell: the picture in the workbook, or the reason
+    // in the cell why none could be placed.
+    void writePicture(const Column& c, const QVariant& v, int row, int col) {
+        QString error;
+        x.ExportPictureCell(*c.def, v, row, col, error);
+        if (!error.isEmpty()) sink.text(row, col, error, false);
+        if (print) print->rows.back()[&c - cols.data()] = error;
+    }
+
+    // The text a cell prints: a number in its column's mask, a date as the
+    // program shows one.
+    QString printedText(Source& source, const Column& c, const QVariant& v) const {
+        if (v.isNull()) return QString();
+        switch (c.kind) {
+        case Column::Number:
+            return report::formatValue(c.displayFormat, v).trimmed();
+        case Column::Date:
+            return hu::shortDate(v.toDate());
+        case Column::DateTime: {
+            const QDateTime dt = v.toDateTime();
+            return dt.time() == QTime(0, 0)
+                       ? hu::shortDate(dt.date())
+                       : hu::shortDate(dt.date()) + dt.toString(QStringLiteral(" HH:mm:ss"));
+        }
+        case Column::Boolean:
+            return source.text(c);
+        default:
+            return v.toString();
+        }
+    }
+
+    void noteForPrint(Source& source) {
+        print->rows.emplace_back();
+        QStringList& line = print->rows.back();
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const QVariant v = cols[i].picture ? QVariant() : source.value(cols[i]);
+            line << printedText(source, cols[i], v);
+            if (cols[i].kind == Column::Number && !v.isNull()) sums[i] += v.toDouble();
+        }
     }
 
     // One record's cells; false when the user stopped the export.
     bool writeRecord(Source& source, int index, int count, const QString& progress) {
         const int row = startRow + rowIdx;
+        if (print) noteForPrint(source);
         for (size_t i = 0; i < cols.size(); ++i) {
             const Column& c = cols[i];
             const int col = x.m_startCol + int(i);
             const QVariant v = source.value(c);
+            if (c.picture) {
+                writePicture(c, v, row, col);
+                continue;
+            }
             if (v.isNull()) continue;
             switch (c.kind) {
             case Column::Number:
@@ -505,15 +546,19 @@ struct TrXLSExport::Pass {
         const int row = startRow + rowIdx;
         const bool bold = x.Options & xleBoldTitles;
         bool labelled = false;
+        if (print) print->sums = QStringList(qsizetype(cols.size()), QString());
         for (size_t i = 0; i < cols.size(); ++i) {
             const Column& c = cols[i];
             const int col = x.m_startCol + int(i);
             if (c.kind == Column::Number && !isIdColumn(c.name)) {
                 const QString r1c1 = QStringLiteral("=SUM(R[-%1]C:R[-1]C)").arg(x.m_recExported);
                 sink.formula(row, col, sheet::r1c1ToA1(r1c1, row, col), bold, numberFormat(c));
+                if (print)
+                    print->sums[qsizetype(i)] = report::formatValue(c.displayFormat, sums[i]).trimmed();
             } else if (c.kind != Column::Boolean && c.kind != Column::Number && !labelled) {
                 // Booleans get no sum: it would always show 0.
                 sink.text(row, col, QStringLiteral("Összesen:"), bold);
+                if (print) print->sums[qsizetype(i)] = QStringLiteral("Összesen:");
                 labelled = true;
             }
         }
@@ -543,9 +588,38 @@ struct TrXLSExport::Pass {
         }
     }
 
+    // Rows fitted to their cells, at most MaxRowHeight high. A row that a
+    // picture made higher keeps that height: the spreadsheet program grew
+    // the rows as the cells were written, a file's reader does not.
+    void fitRows() {
+        if (!(x.Options & xleSetRowHeight)) return;
+        for (int r = startRow; r < startRow + rowIdx; ++r) {
+            const std::optional<double> picture = x.m_book->rowHeight(r);
+            x.RowAutoFit(r, x.MaxRowHeight);
+            if (picture && *picture > x.m_book->rowHeight(r).value_or(0)) x.m_book->setRowHeight(r, *picture);
+        }
+    }
+
     void setWidths() {
         for (const auto& [col, chars] : widest)
             sink.width(col, std::min(chars + 2, std::max(x.MaxColWidth, 1)) * 256);
+    }
+
+    // Window zoom, print scale, frozen titles and the auto-filter over the
+    // titles and the records (not the sum row, which a sort would move
+    // among them).
+    sheet::SheetLook sheetLook() const {
+        sheet::SheetLook look;
+        if (x.Options & xleSetPageSetup) {
+            look.zoom = x.WindowZoom;
+            if (x.PageZoom > 0) look.page.scale = x.PageZoom;
+        }
+        if ((x.Options & xleExportTitles) && (x.Options & xleFreezeTitles)) look.frozen = {startRow, 0};
+        const bool titles = (x.Options & xleExportTitles) || x.ExportStructureOnly;
+        const int tableRows = (titles ? 1 : 0) + x.m_recExported;
+        if ((x.Options & xleSetAutoFilter) && tableRows > 0 && !cols.empty())
+            look.autoFilter = {startRow, x.m_startCol, tableRows, int(cols.size())};
+        return look;
     }
 };
 
@@ -560,11 +634,57 @@ bool TrXLSExport::openBook(bool existing, const QString& target, const QString& 
         Disconnect();
         return false;
     }
-    if (Options & xleAddToExistingRows)
+    if (Options & xleAddToExistingRows) {
         SetStartPos(false, true);
-    else
+    } else {
+        // The rows go, and the pictures of an earlier export with them.
+        const sheet::CellRange used = m_book->usedRange();
         m_book->clearSheet();
+        m_book->removePictures(used);
+    }
     return true;
+}
+
+// Where an export writes: the workbook in memory for what only it offers,
+// else a new workbook streamed to disk.
+bool TrXLSExport::needsBook(bool existing, const QString& sheetName) const {
+    return existing || !sheetName.isEmpty() || (Options & xleAddAsNewSheet) ||
+           (Options & xleAddToExistingRows) || (Options & xleSetCellBorders) ||
+           (Options & xleWrapMemoField) || (Options & xleExportPictures) || VerticalAlignment != vaNone ||
+           ((Options & xleSetCellFormat) && (!SetFontName.isEmpty() || SetFontSize > 0));
+}
+
+// Whether a field is written as a picture: a picture field (a blob that is
+// no memo), or one GetFieldType gives an odd type.
+bool TrXLSExport::isPictureField(const db::FieldDef& f) {
+    if (f.type == db::FieldType::Blob) return true;
+    int type = 0;
+    if (GetFieldType) GetFieldType(this, f, type);
+    return type & 1;
+}
+
+// Titles, records and the sum row; false when the user stopped it.
+bool TrXLSExport::writeTable(Source& source, Pass& pass, const QString& progress) {
+    SetDataSize(1, int(pass.cols.size()));
+    if ((Options & xleExportTitles) || ExportStructureOnly) pass.writeTitles();
+    if (!ExportStructureOnly) {
+        const int count = std::max(1, source.recordCount());
+        source.scan(UseDisableControl, Options & xleOnlySelectedRows,
+                    [&](int index) { return pass.writeRecord(source, index, count, progress); });
+        if (m_aborted) return false;
+        if ((Options & xleAddSumRow) && m_recExported > 0) pass.writeSumRow();
+    }
+    m_dataRows = pass.rowIdx;
+    return true;
+}
+
+// Formats, widths, heights and the sheet's view, in that order.
+void TrXLSExport::finishSheet(Pass& pass, bool useBook) {
+    if (useBook && !pass.cols.empty()) pass.formatBook();
+    if (Options & xleSetColumnWidth) pass.setWidths();
+    // A streamed sheet has one font and no wrapping: its rows fit as they are.
+    if (useBook) pass.fitRows();
+    pass.sink.sheetLook(pass.sheetLook());
 }
 
 bool TrXLSExport::DoExport(Source& source, bool autoClose, const QString& sheetName) {
@@ -574,6 +694,7 @@ bool TrXLSExport::DoExport(Source& source, bool autoClose, const QString& sheetN
     if (OnProgressEvent) OnProgressEvent(this, TXLSProgressStage::starting, 0, false, QRect(), progress);
     m_aborted = false;
     m_recExported = 0;
+    m_picExported = 0;
     m_written.clear();
     bool ok = false;
     QString named; // the workbook this export named itself (no ExportFile given)
@@ -595,42 +716,29 @@ bool TrXLSExport::DoExport(Source& source, bool autoClose, const QString& sheetN
             target = excelbeTarget(m_baseName.isEmpty() ? readableBase(QString(), nullptr) : m_baseName);
             named = target;
         }
-        // Features that only the workbook in memory offers decide the path.
-        const bool useBook = existing || !sheetName.isEmpty() || (Options & xleAddAsNewSheet) ||
-                             (Options & xleAddToExistingRows) || (Options & xleSetCellBorders) ||
-                             (Options & xleWrapMemoField) || VerticalAlignment != vaNone ||
-                             ((Options & xleSetCellFormat) && (!SetFontName.isEmpty() || SetFontSize > 0));
+        const bool useBook = needsBook(existing, sheetName);
         std::unique_ptr<Sink> sink;
-        int startRow = m_startRow;
         if (useBook) {
             if (!openBook(existing, target, sheetName)) return false;
-            startRow = m_startRow;
             sink = std::make_unique<BookSink>(*m_book);
         } else {
             sink = std::make_unique<StreamSink>(target);
         }
         if (OnBeforeExport) OnBeforeExport(this);
 
+        Source::PictureTest pictures;
+        if (Options & xleExportPictures)
+            pictures = [this](const db::FieldDef& f) { return isPictureField(f); };
         const std::vector<Column> cols =
-            source.columns(Options & xleOnlyVisibleFields, Options & xleRealFieldNamesAsTitle);
-        SetDataSize(1, int(cols.size()));
-        const bool cellFormat = Options & xleSetCellFormat;
-        Pass pass{*this, *sink, cols, startRow, cellFormat, {}, 0};
-
-        if ((Options & xleExportTitles) || ExportStructureOnly) pass.writeTitles();
-        if (!ExportStructureOnly) {
-            const int count = std::max(1, source.recordCount());
-            source.scan(UseDisableControl, Options & xleOnlySelectedRows,
-                        [&](int index) { return pass.writeRecord(source, index, count, progress); });
-            if (m_aborted) {
-                if (useBook) Disconnect();
-                return false;
-            }
-            if ((Options & xleAddSumRow) && m_recExported > 0) pass.writeSumRow();
+            source.columns(Options & xleOnlyVisibleFields, Options & xleRealFieldNamesAsTitle, pictures);
+        TXLSPrintTable printed;
+        Pass pass{*this, *sink, cols, m_startRow, bool(Options & xleSetCellFormat), {}, 0};
+        if (ActionAfter == aaPrint) pass.print = &printed;
+        if (!writeTable(source, pass, progress)) {
+            if (useBook) Disconnect();
+            return false;
         }
-        m_dataRows = pass.rowIdx;
-        if (useBook && !cols.empty()) pass.formatBook();
-        if (Options & xleSetColumnWidth) pass.setWidths();
+        finishSheet(pass, useBook);
         if (OnAfterExport) OnAfterExport(this);
 
         if (useBook) {
@@ -642,7 +750,13 @@ bool TrXLSExport::DoExport(Source& source, bool autoClose, const QString& sheetN
         ok = true;
         // The saved workbook stays open for the wrappers unless the caller closes it.
         if (autoClose) Disconnect();
-        // The workbook is the user's now; printing it is the spreadsheet program's business.
+        if (ActionAfter == aaPrint) {
+            printed.title = m_baseName;
+            printed.rightAligned.reserve(cols.size());
+            for (const Column& c : cols)
+                printed.rightAligned.push_back(c.kind == Column::Number);
+            printTable(printed);
+        }
         if (ActionAfter == aaShow && OpenWorkbook) OpenWorkbook(target);
         // Whether or not a program showed it, the user learns where it is.
         if (!named.isEmpty()) ui::showMessage(QStringLiteral("A táblázat elkészült: %1").arg(named));
@@ -652,224 +766,6 @@ bool TrXLSExport::DoExport(Source& source, bool autoClose, const QString& sheetN
         ReportError(u(kExportError), QString::fromUtf8(e.what()));
     }
     return ok;
-}
-
-// ---------------------------------------------------------------- wrappers
-
-bool TrXLSExport::OpenFile(bool NewFile, const QString& OpenFileName, bool CanReadOnly) {
-    Q_UNUSED(CanReadOnly);
-    try {
-        if (NewFile || OpenFileName.isEmpty() || !QFileInfo::exists(OpenFileName))
-            m_book = std::make_unique<sheet::Workbook>();
-        else
-            m_book = std::make_unique<sheet::Workbook>(OpenFileName);
-    } catch (const sheet::SheetError& e) {
-        m_book.reset();
-        ReportError(u(kAppError), e.text());
-        return false;
-    }
-    RememberActiveSheet();
-    return true;
-}
-
-bool TrXLSExport::SaveCloseFile(bool CloseApp, bool SaveFile, const QString& SaveFileName, int FileFormat) {
-    Q_UNUSED(FileFormat); // 51, 52 and -4143 all become .xlsx
-    if (!m_book) return false;
-    if (SaveFile) {
-        const QString name = xlsxName(SaveFileName.isEmpty() ? m_book->fileName() : SaveFileName);
-        try {
-            if (name.isEmpty()) throw sheet::SheetError(QStringLiteral("Nincs fájlnév."));
-            m_book->save(name);
-        } catch (const sheet::SheetError& e) {
-            ReportError(u(kAppError), e.text());
-            return false;
-        }
-    }
-    if (CloseApp) Disconnect();
-    return true;
-}
-
-void TrXLSExport::Disconnect() {
-    m_book.reset();
-    m_range = QRect();
-}
-
-int TrXLSExport::GetSheetsCount() const {
-    return m_book ? m_book->sheetCount() : 0;
-}
-
-void TrXLSExport::RememberActiveSheet() {
-    m_remembered = m_book ? m_book->activeSheet() : 0;
-}
-
-void TrXLSExport::SelectRememberSheet() {
-    if (m_book) m_book->setActiveSheet(m_remembered);
-}
-
-bool TrXLSExport::SelectSheet(bool NewSheet, const QString& SheetName, int SheetIndex) {
-    if (!m_book) return false;
-    if (NewSheet) {
-        m_book->addSheet(SheetName);
-        return true;
-    }
-    int match = -1;
-    for (int i = 0; i < m_book->sheetCount(); ++i)
-        if ((!SheetName.isEmpty() && m_book->sheetName(i).compare(SheetName, Qt::CaseInsensitive) == 0) ||
-            i + 1 == SheetIndex)
-            match = i; // the last match wins
-    if (match < 0) return false;
-    m_book->setActiveSheet(match);
-    return true;
-}
-
-void TrXLSExport::SetCurrentRange(int Row, int Col, int RowCount, int ColCount) {
-    m_range = QRect(Col, Row, ColCount, RowCount);
-}
-
-void TrXLSExport::SetStartPos(bool ClearExistingRows, bool AddToExistingRows) {
-    m_startRow = 1;
-    if (!m_book) return;
-    if (ClearExistingRows) m_book->clearSheet();
-    if (AddToExistingRows && m_book->lastRow() > 0) m_startRow = m_book->lastRow() + 1;
-}
-
-QVariant TrXLSExport::GetCellValue(int Row, int Col) const {
-    if (!m_book) return QVariant();
-    if (auto n = m_book->number(Row, Col)) return *n;
-    const QString t = m_book->text(Row, Col);
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
-bool TrXLSExport::SetCellValue(int Row, int Col, const QVariant& Value, const QString& NumberFormat) {
-    if (!m_book) return false;
-    switch (Value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        m_book->setNumber(Row, Col, Value.toDouble());
-        break;
-    case QMetaType::QDate:
-        m_book->setNumber(Row, Col, dateSerial(QDateTime(Value.toDate(), QTime(0, 0))));
-        break;
-    case QMetaType::QDateTime:
-        m_book->setNumber(Row, Col, dateSerial(Value.toDateTime()));
-        break;
-    default:
-        if (Value.isNull())
-            m_book->clearCell(Row, Col);
-        else
-            m_book->setText(Row, Col, Value.toString());
-    }
-    if (!NumberFormat.isEmpty()) {
-        sheet::CellFormat f;
-        f.numberFormat = NumberFormat;
-        m_book->format(Row, Col, 1, 1, f);
-    }
-    return true;
-}
-
-bool TrXLSExport::SetRangeValue(const QString& RangeName, const QVariant& Value,
-                                const QString& NumberFormat) {
-    QString name = RangeName;
-    if (const int bang = name.indexOf('!'); bang >= 0) {
-        if (!SelectSheet(false, name.left(bang).remove('\''), 0)) return false;
-        name = name.mid(bang + 1);
-    }
-    const QStringList ends = name.remove('$').split(':');
-    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-    if (!sheet::parseCellRef(ends.value(0), &r1, &c1)) return false;
-    if (ends.size() < 2 || !sheet::parseCellRef(ends.value(1), &r2, &c2)) {
-        r2 = r1;
-        c2 = c1;
-    }
-    for (int r = r1; r <= r2; ++r)
-        for (int c = c1; c <= c2; ++c)
-            if (!SetCellValue(r, c, Value, NumberFormat)) return false;
-    return true;
-}
-
-void TrXLSExport::SetDataSize(int RowCount, int ColCount) {
-    m_dataRows = std::max(RowCount, 0);
-    m_dataCols = std::max(ColCount, 0);
-    m_data.assign(size_t(m_dataRows) * size_t(m_dataCols), QVariant());
-}
-
-QVariant& TrXLSExport::Data(int Row, int Col) {
-    static QVariant outside;
-    if (Row < 1 || Col < 1 || Row > m_dataRows || Col > m_dataCols) return outside = QVariant();
-    return m_data[size_t(Row - 1) * size_t(m_dataCols) + size_t(Col - 1)];
-}
-
-bool TrXLSExport::CopyCellsToData() {
-    if (!m_book) return false;
-    for (int r = 1; r <= m_dataRows; ++r)
-        for (int c = 1; c <= m_dataCols; ++c)
-            Data(r, c) = GetCellValue(m_startRow + r - 1, m_startCol + c - 1);
-    return true;
-}
-
-bool TrXLSExport::PasteDataToCells() {
-    if (!m_book) return false;
-    for (int r = 1; r <= m_dataRows; ++r)
-        for (int c = 1; c <= m_dataCols; ++c)
-            SetCellValue(m_startRow + r - 1, m_startCol + c - 1, Data(r, c));
-    return true;
-}
-
-bool TrXLSExport::CopyUsedRangeToData() {
-    if (!m_book) return false;
-    m_startRow = 1;
-    m_startCol = 1;
-    SetDataSize(m_book->lastRow(), m_book->lastColumn());
-    return CopyCellsToData();
-}
-
-void TrXLSExport::SetColumnWidth(int Index, double Size) {
-    if (m_book) m_book->setColumnWidth(Index, int(Size * 256));
-}
-
-void TrXLSExport::ColumnAutoFit(int Index, int Maximum) {
-    if (!m_book) return;
-    int chars = 0;
-    for (int r = 1; r <= m_book->lastRow(); ++r)
-        chars = std::max(chars, int(m_book->text(r, Index).size()));
-    if (Maximum > 0) chars = std::min(chars, Maximum);
-    m_book->setColumnWidth(Index, (chars + 2) * 256);
-}
-
-void TrXLSExport::UsedRangeAutoFit(int MaxColWidth_, int MaxRowHeight_, bool SetColumnWidth_,
-                                   bool SetRowHeight_) {
-    Q_UNUSED(MaxRowHeight_);
-    Q_UNUSED(SetRowHeight_); // rows without a set height fit their content in the spreadsheet
-    if (!m_book || !SetColumnWidth_) return;
-    for (int c = 1; c <= m_book->lastColumn(); ++c)
-        ColumnAutoFit(c, MaxColWidth_);
-}
-
-bool TrXLSExport::FormatCells(int Row, int Col, int RowCount, int ColCount, const QString& NumberFormat,
-                              const QString& FontName, int FontSize, TXLSCellFormats Frm) {
-    if (!m_book) return false;
-    sheet::CellFormat f;
-    f.numberFormat = NumberFormat;
-    f.fontName = FontName;
-    f.fontSize = FontSize;
-    if (!(Frm & cfNone)) {
-        f.bold = bool(Frm & cfBold);
-        f.italic = bool(Frm & cfItalic);
-        f.underline = bool(Frm & cfUnderline);
-    }
-    m_book->format(Row, Col, RowCount, ColCount, f);
-    return true;
-}
-
-bool TrXLSExport::BorderCells(int Row, int Col, int RowCount, int ColCount) {
-    if (!m_book) return false;
-    sheet::CellFormat f;
-    f.thinBorders = true;
-    m_book->format(Row, Col, RowCount, ColCount, f);
-    return true;
 }
 
 #include "moc_xlsexport.cpp"

@@ -99,13 +99,13 @@ void StreamWriter::finish() {
     // together only now: head, the rows from the temporary file, tail.
     std::vector<std::pair<int, int>> widths(m_widths.begin(), m_widths.end());
     std::unique_ptr<QTemporaryFile> sheetFile = tempFile("sheet");
-    sheetFile->write(parts::worksheetHead(parts::colsXml(widths)));
+    sheetFile->write(parts::worksheetHead(parts::colsXml(widths), true, m_look));
     m_rows->seek(0);
     QByteArray chunk;
     while (!(chunk = m_rows->read(1 << 20)).isEmpty())
         if (sheetFile->write(chunk) != chunk.size())
             throw SheetError(QStringLiteral("Átmeneti fájl nem írható: %1").arg(sheetFile->errorString()));
-    sheetFile->write(parts::worksheetTail());
+    sheetFile->write(parts::worksheetTail(m_look));
     if (!sheetFile->flush())
         throw SheetError(QStringLiteral("Átmeneti fájl nem írható: %1").arg(sheetFile->errorString()));
     m_rows.reset();
@@ -113,7 +113,10 @@ void StreamWriter::finish() {
     ZipWriter zip(m_path);
     zip.add(QStringLiteral("[Content_Types].xml"), parts::contentTypesXml(1));
     zip.add(QStringLiteral("_rels/.rels"), parts::rootRelationships());
-    zip.add(QStringLiteral("xl/workbook.xml"), parts::workbookXml({m_sheetName}));
+    const QByteArray names = m_look.autoFilter.isEmpty()
+                                 ? QByteArray()
+                                 : parts::filterDatabaseName(0, m_sheetName, m_look.autoFilter);
+    zip.add(QStringLiteral("xl/workbook.xml"), parts::workbookXml({m_sheetName}, names));
     zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"), parts::workbookRelationships(1));
     zip.add(QStringLiteral("xl/styles.xml"), parts::stylesXml(m_styles));
     // A fast level: the sheet is large and repetitive, so it still shrinks well.

@@ -28,6 +28,9 @@ class StreamWriter {
     int style(const StyleSpec& spec);
     // Width in 1/256 of a character; may be set at any time before finish().
     void setColumnWidth(int column, int width256);
+    // Frozen panes, zoom, print setup and auto-filter; any time before finish().
+    void setLook(const SheetLook& look) { m_look = look; }
+    const SheetLook& look() const { return m_look; }
 
     void text(int row, int column, const QString& value, int style = 0);
     void number(int row, int column, double value, int style = 0);
@@ -47,6 +50,7 @@ class StreamWriter {
     QByteArray m_buf;
     std::vector<StyleSpec> m_styles;
     std::map<int, int> m_widths;
+    SheetLook m_look;
     int m_row = 0;
     int m_col = 0;
     bool m_finished = false;

@@ -5,6 +5,8 @@
 // as a string cell, never read as a formula; formulas only go through
 // setFormula. Saving replaces the target file only when the new one is
 // complete. Large exports use StreamWriter instead.
+#include "platform/sheet/sheetlook.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -69,6 +71,10 @@ class Workbook {
     int addSheet(const QString& name = QString());
     int activeSheet() const { return m_active; }
     void setActiveSheet(int index);
+    // Removes a worksheet; the sheet after it (or the one before the last)
+    // becomes active when it was. Names local to the sheet go with it. The
+    // last worksheet cannot go. Throws SheetError.
+    void deleteSheet(int index);
 
     // --- cells of the active sheet
     void setText(int row, int column, const QString& text);
@@ -89,16 +95,48 @@ class Workbook {
     int styleIndex(int row, int column) const; // the cell's style (0 = default)
     bool isBold(int row, int column) const;
     QString numberFormat(int row, int column) const; // format code of the cell's style
+    double fontSize(int row, int column) const;      // points of the cell's font
+    bool wrapsText(int row, int column) const;
+    std::vector<int> columnsOfRow(int row) const; // the columns holding a cell, in order
 
     // The block of used cells: last row and column holding a cell (0 = none).
     int lastRow() const;
     int lastColumn() const;
+    // From the first to the last row and column holding a cell; empty when none does.
+    CellRange usedRange() const;
+    // Whether a cell holds a value (a number, a formula, a text that is not empty).
+    bool isFilled(int row, int column) const;
+    // The block of filled cells around a cell, bounded by empty rows and
+    // columns on every side, as the spreadsheet's current region is.
+    CellRange currentRegion(int row, int column) const;
+    // A reference ("B2:D5", "$B$2", "'Munka 2'!A1") or a defined name of the
+    // workbook (one of the active sheet first): its sheet and block. False
+    // when it names no block of a worksheet.
+    bool resolveRange(const QString& name, int* sheet, CellRange* range) const;
 
     // --- layout
     void format(int row, int column, int rowCount, int columnCount, const CellFormat& format);
-    void setColumnWidth(int column, int width256); // width in 1/256 of a character
-    int columnWidth(int column) const;             // 1/256 character; 0 = default width
-    void setRowHeight(int row, double points);
+    void setColumnWidth(int column, int width256);  // width in 1/256 of a character
+    int columnWidth(int column) const;              // 1/256 character; 0 = default width
+    void setRowHeight(int row, double points);      // 0 gives the row back its default height
+    std::optional<double> rowHeight(int row) const; // points; none = the default height
+
+    // --- view and print of the active sheet
+    void freezePanes(const FrozenPanes& frozen); // {0, 0} unfreezes
+    FrozenPanes frozenPanes() const;
+    void setWindowZoom(int percent); // 10 to 400; 0 = the reader's default
+    int windowZoom() const;          // 0 when not set
+    void setPageSetup(const PageSetup& page);
+    PageSetup pageSetup() const;
+    // The filter buttons over a block's first row; an empty block removes them.
+    void setAutoFilter(const CellRange& range);
+    CellRange autoFilter() const;
+
+    // --- pictures of the active sheet (PNG or JPEG), anchored in their cells
+    void addPicture(const Picture& picture); // throws SheetError
+    // Removes the pictures whose corner lies in the block.
+    void removePictures(const CellRange& area);
+    std::vector<Picture> pictures() const;
 
     // Writes the workbook; an existing file is overwritten. Throws SheetError.
     void save(const QString& path);
