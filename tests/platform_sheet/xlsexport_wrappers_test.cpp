@@ -280,6 +280,48 @@ TEST_F(XlsWrappers, SheetsViewAndSizes) {
     EXPECT_EQ(sheet::Workbook("lapok.xlsx").sheetCount(), 1);
 }
 
+// The lines each edge choice leaves on a 2 × 2 block (B2:C3): the sides of
+// its top-left and bottom-right cells.
+TEST_F(XlsWrappers, BordersGoOnTheEdgesAsked) {
+    const struct {
+        int border, weight, style;
+        const char* topLeft;     // left, top, right, bottom of B2
+        const char* bottomRight; // of C3
+    } cases[] = {
+        {0, 2, 1, "thin thin thin thin", "thin thin thin thin"},
+        {7, -4138, 1, "medium - - -", "- - - -"},
+        {8, 4, 1, "- thick - -", "- - - -"},
+        {9, 2, -4115, "- - - -", "- - - dashed"},
+        {10, 1, 1, "- - - -", "- - hair -"},
+        {11, 2, -4119, "- - double -", "double - - -"},
+        {12, 2, 1, "- - - thin", "- thin - -"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.border);
+        ASSERT_TRUE(x.OpenFile(true, QString(), false));
+        x.BorderCells(2, 2, 2, 2, c.border, c.border == 0 ? clNone : clRed, c.weight, c.style);
+        auto sides = [&](int row, int col) {
+            QStringList out;
+            for (const char* side : {"left", "top", "right", "bottom"}) {
+                const sheet::CellFormat::Line l = x.Workbook()->border(row, col, side);
+                out << (l.style.isEmpty() ? QStringLiteral("-") : l.style);
+                if (!l.style.isEmpty()) {
+                    EXPECT_EQ(l.rgb, c.border == 0 ? "" : "FFFF0000");
+                }
+            }
+            return out.join(' ').toStdString();
+        };
+        EXPECT_EQ(sides(2, 2), c.topLeft);
+        EXPECT_EQ(sides(3, 3), c.bottomRight);
+    }
+    // A side set later keeps the ones set before.
+    x.BorderCells(2, 2, 1, 1, 7);
+    EXPECT_EQ(x.Workbook()->border(2, 2, "left").style, "thin");
+    EXPECT_EQ(x.Workbook()->border(2, 2, "bottom").style, "thin");
+    x.BorderCells(2, 2, 1, 1, 5);
+    EXPECT_EQ(x.Workbook()->border(2, 2, "diagonal").style, "thin");
+}
+
 TEST_F(XlsWrappers, ShowingSavesTheWorkbookFirst) {
     ASSERT_TRUE(x.OpenFile(true, QString(), false));
     ASSERT_TRUE(x.SetCellValue(1, 1, "látható"));

@@ -16,6 +16,7 @@
 // would stop report "MSExcel applikáció hiba." and answer false, the others
 // throw sheet::SheetError to their caller.
 #include "components/pictures/rpictool.h"
+#include "components/tcolor.h"
 #include "components/zelkcompconfig.h"
 #include "platform/sheet/workbook.h"
 
@@ -202,7 +203,12 @@ class TrXLSExport : public QObject {
     void UsedRangeAutoFit(int MaxColWidth, int MaxRowHeight, bool SetColumnWidth, bool SetRowHeight);
     bool FormatCells(int Row, int Col, int RowCount, int ColCount, const QString& NumberFormat,
                      const QString& FontName, int FontSize, TXLSCellFormats Frm);
-    bool BorderCells(int Row, int Col, int RowCount, int ColCount);
+    // Lines on the range: Border 0 every side of every cell, else one of
+    // the spreadsheet's edges (7 left, 8 top, 9 bottom, 10 right, 11 inside
+    // vertical, 12 inside horizontal, 5 and 6 the diagonals); LineWidth
+    // and LineStyle as the spreadsheet numbers them (2 thin, 1 continuous).
+    bool BorderCells(int Row, int Col, int RowCount, int ColCount, int Border = 0, TColor LineColor = clNone,
+                     int LineWidth = 2, int LineStyle = 1);
     // Print scale in per cent, or below 1 fitted into so many pages;
     // Orientation 1 portrait, 2 landscape, 0 unchanged.
     bool SetPageZoom(int Zoom, int FitToPagesTall, int FitToPagesWide, int Orientation);

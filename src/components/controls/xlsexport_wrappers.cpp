@@ -130,6 +130,45 @@ int shownLines(const sheet::Workbook& b, int row, int col, double size) {
     return lines;
 }
 
+// The spreadsheet's line style and weight as a line of the workbook.
+sheet::CellFormat::Line borderLine(int style, int weight, TColor color) {
+    constexpr int hairline = 1, medium = -4138, thick = 4;
+    const bool heavy = weight == medium || weight == thick;
+    QString name;
+    switch (style) {
+    case -4142: // none
+        break;
+    case -4115:
+        name = heavy ? QStringLiteral("mediumDashed") : QStringLiteral("dashed");
+        break;
+    case -4118:
+        name = weight == hairline ? QStringLiteral("hair") : QStringLiteral("dotted");
+        break;
+    case -4119:
+        name = QStringLiteral("double");
+        break;
+    case 4:
+        name = heavy ? QStringLiteral("mediumDashDot") : QStringLiteral("dashDot");
+        break;
+    case 5:
+        name = heavy ? QStringLiteral("mediumDashDotDot") : QStringLiteral("dashDotDot");
+        break;
+    case 13:
+        name = QStringLiteral("slantDashDot");
+        break;
+    default: // continuous
+        name = weight == hairline ? QStringLiteral("hair")
+               : weight == medium ? QStringLiteral("medium")
+               : weight == thick  ? QStringLiteral("thick")
+                                  : QStringLiteral("thin");
+    }
+    const QString rgb =
+        color == clNone
+            ? QString()
+            : QStringLiteral("FF%1").arg(toQColor(color).rgb() & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+    return {name, rgb};
+}
+
 // Points a line of text takes at a font size (12.75 for Arial 10).
 double lineHeight(double size) {
     return size * 1.275;
@@ -556,10 +595,23 @@ bool TrXLSExport::FormatCells(int Row, int Col, int RowCount, int ColCount, cons
     });
 }
 
-bool TrXLSExport::BorderCells(int Row, int Col, int RowCount, int ColCount) {
-    sheet::CellFormat f;
-    f.thinBorders = true;
-    book().format(Row, Col, RowCount, ColCount, f);
+bool TrXLSExport::BorderCells(int Row, int Col, int RowCount, int ColCount, int Border, TColor LineColor,
+                              int LineWidth, int LineStyle) {
+    sheet::Workbook& b = book();
+    const sheet::CellFormat::Line line = borderLine(LineStyle, LineWidth, LineColor);
+    const int lastRow = Row + RowCount - 1, lastCol = Col + ColCount - 1;
+    for (int r = Row; r <= lastRow; ++r)
+        for (int c = Col; c <= lastCol; ++c) {
+            sheet::CellFormat f;
+            const bool all = Border == 0;
+            if (all || (Border == 7 && c == Col) || (Border == 11 && c > Col)) f.left = line;
+            if (all || (Border == 10 && c == lastCol) || (Border == 11 && c < lastCol)) f.right = line;
+            if (all || (Border == 8 && r == Row) || (Border == 12 && r > Row)) f.top = line;
+            if (all || (Border == 9 && r == lastRow) || (Border == 12 && r < lastRow)) f.bottom = line;
+            if (Border == 5) f.diagonalDown = line;
+            if (Border == 6) f.diagonalUp = line;
+            if (f.hasBorders()) b.format(r, c, 1, 1, f);
+        }
     return true;
 }
 

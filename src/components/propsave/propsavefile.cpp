@@ -354,9 +354,25 @@ void TPropSaveFile::WriteStrings(const QString& section, const QStringList& list
         WriteString(section, QStringLiteral("Item%1").arg(i), list[i]);
 }
 
+// How many lines a list section gives: its stored count, but no line past
+// the last item key present (a missing key inside stays an empty line),
+// and never more lines than the section has keys.
+int TPropSaveFile::ItemsToRead(const QString& section) {
+    const int stored = ReadInteger(section, kItemsCount, 0);
+    int end = 0;
+    for (const QString& key : ini().ReadSectionKeys(section)) {
+        if (!key.startsWith(QLatin1String("Item"), Qt::CaseInsensitive)) continue;
+        bool ok = false;
+        const int index = key.mid(4).toInt(&ok);
+        if (ok && index >= 0 && index < stored && key.mid(4) == QString::number(index))
+            end = std::max(end, index + 1);
+    }
+    return std::min(end, KeyCount(section));
+}
+
 void TPropSaveFile::ReadStrings(const QString& section, QStringList& list) {
     if (!ValueExists(section, kItemsCount)) return;
-    const int count = std::clamp(ReadInteger(section, kItemsCount, 0), 0, KeyCount(section));
+    const int count = ItemsToRead(section);
     list.clear();
     for (int i = 0; i < count; ++i)
         list << ReadString(section, QStringLiteral("Item%1").arg(i), QString());

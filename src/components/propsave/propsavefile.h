@@ -93,8 +93,9 @@ class TPropSaveFile : public QObject {
     double ReadFloat(const QString& section, const QString& key, double def);
     void WriteFloat(const QString& section, const QString& key, double value);
     void WriteStrings(const QString& section, const QStringList& list);
-    // Leaves the list untouched without "ItemsCount"; the count is capped at
-    // the keys the section holds, so an edited file cannot exhaust memory.
+    // Leaves the list untouched without "ItemsCount"; an edited count reads
+    // no line past the last "Item<n>" key present, so that a huge one neither
+    // exhausts memory nor adds empty lines.
     void ReadStrings(const QString& section, QStringList& list);
     // Fonts as six keys; heights and sizes divided by the caller's scale ratio.
     void WriteFont(const QString& section, const QFont& font, TColor color, double scaleRatio);
@@ -103,6 +104,7 @@ class TPropSaveFile : public QObject {
 
   private:
     bool save(const QString& name, bool showMessage);
+    int ItemsToRead(const QString& section);
     TMemIniFileEx& ini() const;
 
     std::unique_ptr<TMemIniFileEx> m_ini;

@@ -285,6 +285,13 @@ double Workbook::fontSize(int row, int column) const {
     return size > 0 ? size : 11;
 }
 
+CellFormat::Line Workbook::border(int row, int column, const QString& side) const {
+    pugi::xml_node xf = d->xfOf(styleIndex(row, column));
+    pugi::xml_node b = nthChild(d->styles().child("borders"), "border", xf.attribute("borderId").as_int(0));
+    pugi::xml_node s = b.child(u8(side).c_str());
+    return {qs(s.attribute("style").value()), qs(s.child("color").attribute("rgb").value())};
+}
+
 bool Workbook::wrapsText(int row, int column) const {
     return d->xfOf(styleIndex(row, column)).child("alignment").attribute("wrapText").as_bool();
 }

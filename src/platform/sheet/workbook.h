@@ -28,6 +28,22 @@ struct CellFormat {
     std::optional<bool> wrap;
     enum class VAlign { Unchanged, Top, Center, Bottom } vertical = VAlign::Unchanged;
     bool thinBorders = false; // thin lines on every side
+    // A line of a side: a style of the spreadsheet's ("thin", "medium",
+    // "dashed", ...; empty: no line) in a colour ("FF0000FF"; empty: automatic).
+    struct Line {
+        QString style, rgb;
+    };
+    // Sides set here replace the cell's own; the others stay.
+    std::optional<Line> left, right, top, bottom, diagonalDown, diagonalUp;
+    bool hasBorders() const {
+        return thinBorders || left || right || top || bottom || diagonalDown || diagonalUp;
+    }
+    QString bordersKey() const {
+        QString key;
+        for (const auto* l : {&left, &right, &top, &bottom, &diagonalDown, &diagonalUp})
+            key += *l ? QStringLiteral("|%1/%2").arg((*l)->style, (*l)->rgb) : QStringLiteral("|-");
+        return key;
+    }
 };
 
 enum class CellType { Empty, Text, Number, Boolean, Formula, Error };
@@ -97,6 +113,8 @@ class Workbook {
     QString numberFormat(int row, int column) const; // format code of the cell's style
     double fontSize(int row, int column) const;      // points of the cell's font
     bool wrapsText(int row, int column) const;
+    // The line of a side ("left", "right", "top", "bottom", "diagonal") of the cell's border.
+    CellFormat::Line border(int row, int column, const QString& side) const;
     std::vector<int> columnsOfRow(int row) const; // the columns holding a cell, in order
 
     // The block of used cells: last row and column holding a cell (0 = none).

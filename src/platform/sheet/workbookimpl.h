@@ -13,6 +13,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -566,7 +567,8 @@ struct Workbook::Impl {
                                 .arg(f.fontSize)
                                 .arg(f.wrap ? (*f.wrap ? 1 : 0) : -1)
                                 .arg(int(f.vertical))
-                                .arg(f.thinBorders);
+                                .arg(f.thinBorders) +
+                            f.bordersKey();
         if (auto it = derived.find(key); it != derived.end()) return it->second;
         pugi::xml_node ss = styles();
         parts[stylesPart].dirty = true;
@@ -615,23 +617,56 @@ struct Workbook::Impl {
                                                                    : "bottom");
             setAttr(xf, "applyAlignment", "1");
         }
-        if (f.thinBorders) {
-            pugi::xml_node borders = ss.child("borders");
-            pugi::xml_node b = borders.append_child("border");
-            for (const char* side : {"left", "right", "top", "bottom"}) {
-                pugi::xml_node s = b.append_child(side);
-                s.append_attribute("style").set_value("thin");
-                s.append_child("color").append_attribute("auto").set_value("1");
-            }
-            b.append_child("diagonal");
-            recount(borders);
-            setAttr(xf, "borderId", std::to_string(childIndex(borders, "border", b)));
-            setAttr(xf, "applyBorder", "1");
-        }
+        if (f.hasBorders()) applyBorders(ss, xf, f);
         recount(xfs);
         const int index = childIndex(xfs, "xf", xf);
         derived[key] = index;
         return index;
+    }
+
+    // A cell's border made from the one of its style, with the sides the format sets.
+    void applyBorders(pugi::xml_node ss, pugi::xml_node xf, const CellFormat& f) {
+        pugi::xml_node borders = ss.child("borders");
+        if (!borders) borders = ss.insert_child_after("borders", ss.child("fills"));
+        pugi::xml_node base = nthChild(borders, "border", xf.attribute("borderId").as_int(0));
+        pugi::xml_node b = base ? borders.append_copy(base) : borders.append_child("border");
+        const CellFormat::Line thin{QStringLiteral("thin"), QString()};
+        const std::pair<const char*, std::optional<CellFormat::Line>> sides[] = {
+            {"left", f.thinBorders ? thin : f.left},
+            {"right", f.thinBorders ? thin : f.right},
+            {"top", f.thinBorders ? thin : f.top},
+            {"bottom", f.thinBorders ? thin : f.bottom},
+            {"diagonal", f.diagonalDown ? f.diagonalDown : f.diagonalUp}};
+        for (const auto& [name, line] : sides)
+            if (line) setBorderSide(b, name, *line);
+        if (f.diagonalDown) setAttr(b, "diagonalDown", f.diagonalDown->style.isEmpty() ? "0" : "1");
+        if (f.diagonalUp) setAttr(b, "diagonalUp", f.diagonalUp->style.isEmpty() ? "0" : "1");
+        recount(borders);
+        setAttr(xf, "borderId", std::to_string(childIndex(borders, "border", b)));
+        setAttr(xf, "applyBorder", "1");
+    }
+
+    // Replaces one side of a border, at its place among the sides.
+    static void setBorderSide(pugi::xml_node b, const char* name, const CellFormat::Line& line) {
+        static const char* const order[] = {"left",     "right",    "top",       "bottom",
+                                            "diagonal", "vertical", "horizontal"};
+        b.remove_child(name);
+        const auto rank = [&](const char* n) {
+            for (int i = 0; i < int(std::size(order)); ++i)
+                if (std::strcmp(order[i], n) == 0) return i;
+            return int(std::size(order));
+        };
+        pugi::xml_node next;
+        for (pugi::xml_node c = b.first_child(); c && !next; c = c.next_sibling())
+            if (rank(c.name()) > rank(name)) next = c;
+        pugi::xml_node side = next ? b.insert_child_before(name, next) : b.append_child(name);
+        if (line.style.isEmpty()) return; // no line
+        side.append_attribute("style").set_value(u8(line.style).c_str());
+        pugi::xml_node color = side.append_child("color");
+        if (line.rgb.isEmpty())
+            color.append_attribute("auto").set_value("1");
+        else
+            color.append_attribute("rgb").set_value(u8(line.rgb).c_str());
     }
 
     // One past the highest id in use, or the smallest free one from
