@@ -2,6 +2,11 @@
 
 #include "components/libstartup.h"
 #include "components/rtools.h"
+#include "platform/db/dataset.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -29,6 +34,19 @@ const char kReservedKeywords[] =
 
 bool TrDBToolCfg::IsReservedKeyword(const QString& s) const {
     return (SQLScript_ReservedKeywords + u',').contains(s + u',', Qt::CaseInsensitive);
+}
+
+bool TrDBComponentsCfg::DoExitControl(QWidget* sender, const db::Field* field) const {
+    bool canExit = true;
+    if (!ExitControlEvent || !field || !field->isValid() || !field->def().required) return true;
+    if (!field->isNull() && !field->displayText().isEmpty()) return true;
+    ExitControlEvent(sender, *field, canExit);
+    // Back once the focus change under way is over.
+    if (!canExit && sender)
+        QTimer::singleShot(0, sender, [w = QPointer<QWidget>(sender)] {
+            if (w) w->setFocus(Qt::OtherFocusReason);
+        });
+    return canExit;
 }
 
 void TZelkCompConfig::DoProcOnHelp(QWidget* form, int helpContext) const {

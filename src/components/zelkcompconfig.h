@@ -17,7 +17,8 @@ class TPropSaveFile;
 class TrHTMLHint;
 namespace db {
 class DataSet;
-}
+class Field;
+} // namespace db
 
 enum TFrameType { ft3D, ftSingleLine, ftDoubleLine, ftNone };
 enum TGradientType { gtNone, gtVertical, gtHorizontal };
@@ -56,6 +57,9 @@ using TGetParameter = std::function<void(QObject* sender, QString& paramStr)>;
 using TProcOnHelp = std::function<void(QWidget* form, int helpContext)>;
 using TNotifyEvent = std::function<void(QObject* sender)>;
 using TLoadFieldsPropsProc = std::function<void(db::DataSet* ds)>;
+// Asked when a data-aware control is left while its required field is
+// empty; canExit false keeps the focus in the control.
+using TExitControlEvent = std::function<void(QObject* sender, const db::Field& field, bool& canExit)>;
 
 struct TPropSaveCfg {
     QString Suffix_BlockSaveItems = QStringLiteral("_nostore");
@@ -77,6 +81,11 @@ struct TrDBComponentsCfg {
     bool VisibilityFromField_AutoShow = false;
     bool ReloadItemsShowCursor = false;
     int RequeryCursorType = -17; // SQL-wait cursor
+    TExitControlEvent ExitControlEvent;
+    // Whether the control may be left: ExitControlEvent decides when the
+    // field (may be null) is required and empty; a refusal puts the focus
+    // back into the control.
+    bool DoExitControl(QWidget* sender, const db::Field* field) const;
 };
 
 struct TrDBGridCfg {

@@ -1,9 +1,11 @@
 #include "components/controls/rdbmemo.h"
 
 #include "components/glyphs.h"
+#include "components/zelkcompconfig.h"
 #include "platform/ui/modal.h"
 
 #include <QDialog>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -65,6 +67,15 @@ void TrDBMemo::UpdateState() {
     pal.setColor(QPalette::Base, notEditing || !CanChangeText() ? toQColor(m_readOnlyColor) : m_oldColor);
     setPalette(pal);
     rlib::ApplyFieldVisibility(this, link().dataSet(), link().fieldName());
+}
+
+void TrDBMemo::focusOutEvent(QFocusEvent* event) {
+    // A menu of its own or another window is no leaving of the memo.
+    const bool leaves =
+        event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+    const db::Field f = link().field();
+    if (leaves && !GlobalCfg().rDBComponentsCfg.DoExitControl(this, &f)) return;
+    ui::DBMemo::focusOutEvent(event);
 }
 
 void TrDBMemo::keyPressEvent(QKeyEvent* event) {

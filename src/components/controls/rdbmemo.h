@@ -45,6 +45,8 @@ class TrDBMemo : public ui::DBMemo {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Leaving the memo asks the configuration's exit check first.
+    void focusOutEvent(QFocusEvent* event) override;
 
     TMemoTools* m_tools;
     double m_scaleRatio = 1.0;
