@@ -3,6 +3,7 @@
 // row heights, pictures anchored in their cells, number formats, and the
 // sheet's table printed through the program's own print path.
 #include "components/controls/xlsexport.h"
+#include "components/rdlg.h"
 #include "platform/db/memtable.h"
 #include "platform/report/report.h"
 #include "platform/sheet/workbook.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +228,24 @@ TEST_F(XlsOptions, PrintingPrintsTheSheetsTable) {
     printed.clear();
     EXPECT_FALSE(x.ExportDBTable(&t, true, "Nincsilyen"));
     EXPECT_TRUE(printed.isEmpty());
+}
+
+// The message naming the workbook the export chose comes once the progress
+// window is gone, not over it.
+struct ProgressAtMessage : ScriptedModal {
+    QList<bool> progressShown;
+    int message(const ui::MessageRequest& request) override {
+        progressShown << (rlib::ProgressForm() && rlib::ProgressForm()->isVisible());
+        return ScriptedModal::message(request);
+    }
+};
+
+TEST_F(XlsOptions, TheWorkbooksNameIsToldAfterTheProgressWindowWent) {
+    ProgressAtMessage told;
+    x.ShowProgressBar = true;
+    ASSERT_TRUE(x.ExportDBTable(&t, true));
+    EXPECT_TRUE(x.WrittenFile().startsWith("excelbe/"));
+    EXPECT_EQ(told.progressShown, QList<bool>{false});
 }
 
 } // namespace

@@ -698,74 +698,84 @@ bool TrXLSExport::DoExport(Source& source, bool autoClose, const QString& sheetN
     m_written.clear();
     bool ok = false;
     QString named; // the workbook this export named itself (no ExportFile given)
-    // Whatever way the export ends: the progress window goes, the owner
-    // hears of the end, and a half workbook the export named goes.
-    struct CleanUp {
-        std::function<void()> run;
-        ~CleanUp() { run(); }
-    } cleanUp{[&] {
-        if (ShowProgressBar) rlib::ShowProgressEx(QString(), nullptr, -1, nullptr);
-        if (OnProgressEvent) OnProgressEvent(this, TXLSProgressStage::ending, 100, false, QRect(), QString());
-        if (!ok && !named.isEmpty()) QFile::remove(named);
-    }};
-    try {
-        QString target = xlsxName(ExportFile);
-        const bool existing = !target.isEmpty() && QFileInfo::exists(target);
-        if (target.isEmpty()) {
-            // Nothing to save to: the workbook goes into excelbe, where the user finds it.
-            target = excelbeTarget(m_baseName.isEmpty() ? readableBase(QString(), nullptr) : m_baseName);
-            named = target;
+    {
+        // Whatever way the export ends: the progress window goes, the owner
+        // hears of the end, and a half workbook the export named goes.
+        struct CleanUp {
+            std::function<void()> run;
+            ~CleanUp() { run(); }
+        } cleanUp{[&] {
+            if (ShowProgressBar) rlib::ShowProgressEx(QString(), nullptr, -1, nullptr);
+            if (OnProgressEvent)
+                OnProgressEvent(this, TXLSProgressStage::ending, 100, false, QRect(), QString());
+            if (!ok && !named.isEmpty()) QFile::remove(named);
+        }};
+        try {
+            ok = exportInto(source, autoClose, sheetName, progress, named);
+        } catch (const sheet::SheetError& e) {
+            ReportError(u(kAppError), e.text());
+        } catch (const std::exception& e) {
+            ReportError(u(kExportError), QString::fromUtf8(e.what()));
         }
-        const bool useBook = needsBook(existing, sheetName);
-        std::unique_ptr<Sink> sink;
-        if (useBook) {
-            if (!openBook(existing, target, sheetName)) return false;
-            sink = std::make_unique<BookSink>(*m_book);
-        } else {
-            sink = std::make_unique<StreamSink>(target);
-        }
-        if (OnBeforeExport) OnBeforeExport(this);
-
-        Source::PictureTest pictures;
-        if (Options & xleExportPictures)
-            pictures = [this](const db::FieldDef& f) { return isPictureField(f); };
-        const std::vector<Column> cols =
-            source.columns(Options & xleOnlyVisibleFields, Options & xleRealFieldNamesAsTitle, pictures);
-        TXLSPrintTable printed;
-        Pass pass{*this, *sink, cols, m_startRow, bool(Options & xleSetCellFormat), {}, 0};
-        if (ActionAfter == aaPrint) pass.print = &printed;
-        if (!writeTable(source, pass, progress)) {
-            if (useBook) Disconnect();
-            return false;
-        }
-        finishSheet(pass, useBook);
-        if (OnAfterExport) OnAfterExport(this);
-
-        if (useBook) {
-            if (!SaveCloseFile(false, true, target)) return false;
-        } else {
-            static_cast<StreamSink&>(*sink).w.finish();
-        }
-        m_written = target;
-        ok = true;
-        // The saved workbook stays open for the wrappers unless the caller closes it.
-        if (autoClose) Disconnect();
-        if (ActionAfter == aaPrint) {
-            printed.title = m_baseName;
-            printed.rightAligned.reserve(cols.size());
-            for (const Column& c : cols)
-                printed.rightAligned.push_back(c.kind == Column::Number);
-            printTable(printed);
-        }
-        if (ActionAfter == aaShow && OpenWorkbook) OpenWorkbook(target);
-        // Whether or not a program showed it, the user learns where it is.
-        if (!named.isEmpty()) ui::showMessage(QStringLiteral("A táblázat elkészült: %1").arg(named));
-    } catch (const sheet::SheetError& e) {
-        ReportError(u(kAppError), e.text());
-    } catch (const std::exception& e) {
-        ReportError(u(kExportError), QString::fromUtf8(e.what()));
     }
+    // Whether or not a program showed it, the user learns where it is, once
+    // the progress window is gone.
+    if (ok && !named.isEmpty()) ui::showMessage(QStringLiteral("A táblázat elkészült: %1").arg(named));
     return ok;
+}
+
+// The export itself: the workbook opened or begun, the table written and
+// finished, saved, then shown or printed. named receives the file the
+// export chose itself (no ExportFile).
+bool TrXLSExport::exportInto(Source& source, bool autoClose, const QString& sheetName,
+                             const QString& progress, QString& named) {
+    QString target = xlsxName(ExportFile);
+    const bool existing = !target.isEmpty() && QFileInfo::exists(target);
+    if (target.isEmpty()) {
+        // Nothing to save to: the workbook goes into excelbe, where the user finds it.
+        target = excelbeTarget(m_baseName.isEmpty() ? readableBase(QString(), nullptr) : m_baseName);
+        named = target;
+    }
+    const bool useBook = needsBook(existing, sheetName);
+    std::unique_ptr<Sink> sink;
+    if (useBook) {
+        if (!openBook(existing, target, sheetName)) return false;
+        sink = std::make_unique<BookSink>(*m_book);
+    } else {
+        sink = std::make_unique<StreamSink>(target);
+    }
+    if (OnBeforeExport) OnBeforeExport(this);
+
+    Source::PictureTest pictures;
+    if (Options & xleExportPictures) pictures = [this](const db::FieldDef& f) { return isPictureField(f); };
+    const std::vector<Column> cols =
+        source.columns(Options & xleOnlyVisibleFields, Options & xleRealFieldNamesAsTitle, pictures);
+    TXLSPrintTable printed;
+    Pass pass{*this, *sink, cols, m_startRow, bool(Options & xleSetCellFormat), {}, 0};
+    if (ActionAfter == aaPrint) pass.print = &printed;
+    if (!writeTable(source, pass, progress)) {
+        if (useBook) Disconnect();
+        return false;
+    }
+    finishSheet(pass, useBook);
+    if (OnAfterExport) OnAfterExport(this);
+
+    if (useBook) {
+        if (!SaveCloseFile(false, true, target)) return false;
+    } else {
+        static_cast<StreamSink&>(*sink).w.finish();
+    }
+    m_written = target;
+    // The saved workbook stays open for the wrappers unless the caller closes it.
+    if (autoClose) Disconnect();
+    if (ActionAfter == aaPrint) {
+        printed.title = m_baseName;
+        for (const Column& c : cols)
+            printed.rightAligned.push_back(c.kind == Column::Number);
+        printTable(printed);
+    }
+    if (ActionAfter == aaShow && OpenWorkbook) OpenWorkbook(target);
+    return true;
 }
 
 #include "moc_xlsexport.cpp"

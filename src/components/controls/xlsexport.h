@@ -230,6 +230,8 @@ class TrXLSExport : public QObject {
 
   private:
     bool DoExport(Source& source, bool autoClose, const QString& sheetName);
+    bool exportInto(Source& source, bool autoClose, const QString& sheetName, const QString& progress,
+                    QString& named);
     bool openBook(bool existing, const QString& target, const QString& sheetName);
     void ReportError(const QString& headline, const QString& message);
     // The workbook, or a reported error and null; book() throws instead.
