@@ -36,6 +36,12 @@ std::vector<double> columnWidths(const TXLSPrintTable& t, int n) {
     return w;
 }
 
+bool hasLineBreaks(const TXLSPrintTable& t, int column) {
+    for (const QStringList& r : t.rows)
+        if (column < r.size() && r[column].contains('\n')) return true;
+    return false;
+}
+
 void fillRows(db::MemTable& rows, const TXLSPrintTable& t, int n) {
     rows.close();
     rows.emptyTable();
@@ -102,8 +108,14 @@ void BuildTablePrint(report::Report& r, db::MemTable& rows, const TXLSPrintTable
     for (int i = 0; i < n; ++i) {
         const Qt::Alignment a =
             i < int(t.rightAligned.size()) && t.rightAligned[size_t(i)] ? Qt::AlignRight : Qt::AlignLeft;
-        detail.dataText(QStringLiteral("C%1").arg(i), {x[size_t(i)], 0, w[size_t(i)] - kPadding, kRowHeight},
-                        QString(), a);
+        report::Element& e =
+            detail.dataText(QStringLiteral("C%1").arg(i),
+                            {x[size_t(i)], 0, w[size_t(i)] - kPadding, kRowHeight}, QString(), a);
+        // A column of texts in several lines prints them all; its row grows.
+        if (hasLineBreaks(t, i)) {
+            e.autoStretch = true;
+            e.wordWrap = true;
+        }
     }
     if (!t.sums.isEmpty() && n > 0) lineOfTexts(r.summary(), t.sums, x, w, t.rightAligned, false);
     report::Band& foot = r.pageFooter();
