@@ -106,6 +106,32 @@ TEST(WorkbookLook, RangeNamesResolveLikeTheSpreadsheets) {
     ASSERT_TRUE(wb.resolveRange("_XLNM._FILTERDATABASE", &sheetIndex, &r));
     EXPECT_EQ(sheetIndex, 1);
     EXPECT_EQ(r.ref(), "B2:D4");
+
+    // Names of a template: a block, a formula, and one that names itself.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nevek.xlsx");
+    wb.save(path);
+    {
+        sheet::ZipReader zip(path);
+        sheet::ZipWriter out(path + "x");
+        for (const QString& part : zip.names()) {
+            QByteArray bytes = zip.read(part);
+            if (part == "xl/workbook.xml")
+                bytes.replace("<definedNames>",
+                              "<definedNames><definedName name=\"Adatok\">'Bér lap'!$A$1:$B$3"
+                              "</definedName><definedName name=\"Keplet\">SUM(A1:A2)</definedName>"
+                              "<definedName name=\"Hurok\">Hurok</definedName>");
+            out.add(part, bytes);
+        }
+        out.commit();
+    }
+    sheet::Workbook named(path + "x");
+    named.setActiveSheet(0);
+    ASSERT_TRUE(named.resolveRange("adatok", &sheetIndex, &r));
+    EXPECT_EQ(sheetIndex, 1);
+    EXPECT_EQ(r.ref(), "A1:B3");
+    EXPECT_FALSE(named.resolveRange("Keplet", &sheetIndex, &r));
+    EXPECT_FALSE(named.resolveRange("Hurok", &sheetIndex, &r));
 }
 
 TEST(WorkbookLook, PanesZoomAndFilterReplaceWhatTheSheetHad) {

@@ -112,22 +112,22 @@ CellRange Workbook::currentRegion(int row, int column) const {
 }
 
 bool Workbook::resolveRange(const QString& name, int* sheet, CellRange* range) const {
-    QString ref = name.trimmed();
-    QString sheetName;
-    if (const int bang = ref.lastIndexOf('!'); bang >= 0) {
-        sheetName = ref.left(bang);
-        if (sheetName.size() >= 2 && sheetName.startsWith('\'') && sheetName.endsWith('\''))
-            sheetName =
-                sheetName.mid(1, sheetName.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-        ref = ref.mid(bang + 1);
-    }
-    int target = sheetName.isEmpty() ? m_active : findSheet(sheetName);
-    if (target < 0) return false;
-    if (parseRangeRef(ref, range)) {
+    // A block of a sheet named in front of it, or of the active one.
+    auto block = [&](const QString& text) {
+        QString ref = text.trimmed(), sheetName;
+        if (const qsizetype bang = ref.lastIndexOf('!'); bang >= 0) {
+            sheetName = ref.left(bang);
+            if (sheetName.size() >= 2 && sheetName.startsWith('\'') && sheetName.endsWith('\''))
+                sheetName =
+                    sheetName.mid(1, sheetName.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+            ref = ref.mid(bang + 1);
+        }
+        const int target = sheetName.isEmpty() ? m_active : findSheet(sheetName);
+        if (target < 0 || !parseRangeRef(ref, range)) return false;
         *sheet = target;
         return true;
-    }
-    if (!sheetName.isEmpty()) return false;
+    };
+    if (block(name) || name.contains('!')) return block(name);
     // A name of the workbook: one local to the active sheet first, then a global one.
     pugi::xml_node names = definedNames(d->doc(d->workbookPart).child("workbook"), false);
     const int tab = d->sheets[size_t(m_active)].tab;
@@ -136,10 +136,8 @@ bool Workbook::resolveRange(const QString& name, int* sheet, CellRange* range) c
             const bool local = n.attribute("localSheetId");
             if ((pass == 0) != local || (local && n.attribute("localSheetId").as_int(-1) != tab)) continue;
             if (qs(n.attribute("name").value()).compare(name.trimmed(), Qt::CaseInsensitive) != 0) continue;
-            const QString value = qs(n.text().get());
-            // A name of a block of one sheet; a formula or a list of blocks is none.
-            if (value.contains(',') || value.contains('(')) return false;
-            return resolveRange(value, sheet, range);
+            // A block of one sheet; a formula, a list of blocks or another name is none.
+            return block(qs(n.text().get()));
         }
     return false;
 }
