@@ -87,12 +87,11 @@ void Workbook::addPicture(const Picture& picture) {
     d->addDefaultType(ext, QStringLiteral("image/") + ext);
     const QString rid = d->addRelationship(drawing, QStringLiteral("image"), relativeTarget(drawing, media));
     pugi::xml_node root = d->edit(drawing).document_element();
-    // Each shape of a drawing has an id of its own.
-    long long id = 1;
-    for (pugi::xml_node anchor : root.children())
-        for (pugi::xml_node shape : anchor.children())
-            id = std::max(id, localPath(shape, {"nvPicPr", "cNvPr"}).attribute("id").as_llong(0));
-    const QByteArray xml = parts::pictureAnchorXml(picture, int(std::min(id + 1, kMaxNextId)), rid);
+    // Each shape of a drawing, inside a group too, has an id of its own.
+    std::set<long long> ids;
+    for (const pugi::xpath_node& n : root.select_nodes("//*[local-name()='cNvPr']/@id"))
+        ids.insert(n.attribute().as_llong());
+    const QByteArray xml = parts::pictureAnchorXml(picture, int(Impl::nextFreeId(ids, 2)), rid);
     if (!root.append_buffer(xml.constData(), size_t(xml.size())))
         throw SheetError(QStringLiteral("A kép nem illeszthető be a munkalapba."));
 }
