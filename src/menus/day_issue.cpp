@@ -319,8 +319,10 @@ struct CellPlanner {
             for (const QString& col : portionColumns())
                 line.insert(col, line.value(col).toDouble() * ratio);
             const QString nev = line.value(QStringLiteral("NEV")).toString();
-            if (!takeFromStock(c, a, q, nev.startsWith(QLatin1String("[#] ")) ? nev.mid(4) : nev, line,
-                               value))
+            // Only a line that takes more than before can run short.
+            const bool grows = q > stored.value(QStringLiteral("KESZLET")).toDouble();
+            if (!takeFromStock(c, a, q, nev.startsWith(QLatin1String("[#] ")) ? nev.mid(4) : nev, line, value,
+                               grows))
                 return false;
             issue.document.lines.push_back(std::move(line));
         }
@@ -360,10 +362,10 @@ struct CellPlanner {
     }
 
     // A line of q of the article a (null: gone) priced and taken from the
-    // stock left: "[#] " and nev when it runs short. False, with the plan's
-    // error and no issues, when the article's VAT rate refuses it.
+    // stock left: "[#] " and nev when it runs short (mayRunShort). False,
+    // with the plan's error and no issues, when the article's VAT rate refuses it.
     bool takeFromStock(const IssueCell& c, const stock::issue::Article* a, double q, const QString& nev,
-                       stock::Values& line, double& value) {
+                       stock::Values& line, double& value, bool mayRunShort = true) {
         if (!a) return true;
         const std::optional<int> afa = stock::issue::vatPercent(a->afa);
         if (!afa) {
@@ -376,7 +378,7 @@ struct CellPlanner {
         line.insert(QStringLiteral("AFA"), double(*afa));
         const QString key = codes::codeKey(a->kod);
         double& left = stockLeft.insert(key, stockLeft.value(key, a->keszlet + returned.value(key))).value();
-        if (left < q) {
+        if (mayRunShort && left < q) {
             line.insert(QStringLiteral("NEV"), (QStringLiteral("[#] ") + nev).left(50));
             if (!short_.contains(key)) {
                 short_.insert(key);

@@ -1011,10 +1011,10 @@ TEST_F(DayOwnership, APortionChangeScalesTheDocumentsOwnLines) {
     openingStock();
     conn->exec(
         "INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, OKESZLET, ERTEK, OERTEK, EGYSEGAR, KIAD_ME) "
-        "VALUES ('A2', 'Hagyma', 'kg', '27', 2.3, 2.3, 46, 46, 20, 0.5), "
+        "VALUES ('A2', 'Hagyma', 'kg', '27', 1, 1, 20, 20, 20, 0.5), "
         "('A3', 'Répa', 'kg', '27', 50, 50, 250, 250, 5, 0)");
     conn->exec("INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) VALUES "
-               "('A2', '00001', 2.3, 20, 46), ('A3', '00001', 50, 5, 250)");
+               "('A2', '00001', 1, 20, 20), ('A3', '00001', 50, 5, 250)");
     struct Case {
         const char* what;
         bool lined; // a menu line carries the document
@@ -1068,7 +1068,8 @@ TEST_F(DayOwnership, APortionChangeScalesTheDocumentsOwnLines) {
         EXPECT_TRUE(questions().value(0).contains(
             QString("a(z) %1 számú bizonylat 69 adagról szól, a cella %2 adag").arg(doc).arg(c.portions)))
             << questions().join('|').toStdString();
-        // Only what runs short of the difference is named.
+        // Only what runs short of the difference is named: A2's stock is below 0 before
+        // and after, but fewer portions take nothing more of it.
         EXPECT_EQ(modal.saw("Valószínűleg negatív készlet"), !c.shortage.isEmpty());
         EXPECT_TRUE(c.shortage.isEmpty() || modal.texts().contains(c.shortage));
         EXPECT_EQ(modal.texts().last(), "Anyagkiadás befejezödött.");
