@@ -1182,7 +1182,7 @@ void Tetlapkiadas::takeBack(const std::vector<int>& cells) {
         const QString number = c.kod->text().trimmed();
         if (number.isEmpty()) continue;
         wanted.push_back({n, number, menus::recipeCodeOf(c.edit->text()), c.edit->text()});
-        numbers << number;
+        if (!numbers.contains(number, Qt::CaseInsensitive)) numbers << number; // two cells may show one
     }
     if (wanted.empty()) return;
     db::Connection& conn = db::Connection::main();

@@ -1198,6 +1198,31 @@ TEST_F(DayOwnership, TwoDocumentsOfOneDishShownBothStay) {
         EXPECT_EQ(summaryDisagreements(), QStringList());
         EXPECT_EQ(regeneratedArticles(), QStringList());
     }
+
+    // The third cell's T takes its document back, and every cell that showed it forgets it.
+    form->tablatorlesClick();
+    form->BujraolvasClick();
+    fill(33, "00001 Rakott krumpli", "30");
+    form->ButClick(33);
+    ASSERT_EQ(number(33), copy);
+    modal.messages.clear();
+    modal.answer(QMessageBox::Yes);
+    form->TClick(33);
+    EXPECT_EQ(questions(), QStringList{menus::takeBackQuestion({copy})});
+    EXPECT_EQ(number(32), "");
+    EXPECT_EQ(number(33), "");
+    EXPECT_EQ(number(31), lined);
+    // Two cells showing one document: "Kiad.b. törlés mind" asks for it once.
+    fill(32, "00001 Rakott krumpli", "20");
+    form->ButClick(32);
+    ASSERT_EQ(number(32), lined);
+    modal.messages.clear();
+    modal.answer(QMessageBox::Yes);
+    form->Button37Click();
+    EXPECT_EQ(questions(), QStringList{menus::takeBackQuestion({lined})});
+    EXPECT_TRUE(documents(kOwnedDay).isEmpty());
+    EXPECT_EQ(summaryDisagreements(), QStringList());
+    EXPECT_EQ(regeneratedArticles(), QStringList());
 }
 
 // A day of a closed month changes no document: refused before anything is asked.
