@@ -1018,39 +1018,46 @@ TEST_F(DayOwnership, APortionChangeScalesTheDocumentsOwnLines) {
     struct Case {
         const char* what;
         bool lined; // a menu line carries the document
-        int portions;
+        int from, portions;
         QStringList lines; // article|quantity afterwards
         double value;      // SZAMLFT
         QString shortage;  // the warning; empty: none
     } cases[] = {
         {"lined, 69 → 75",
          true,
+         69,
          75,
          {"A1|7.5", "A2|2.5"},
          125,
          "Valószínűleg negatív készlet fog keletkezni.\rA2 Hagyma  .\rA megnevezésben a [#] jellel jelölve."},
-        {"lined, 69 → 60", true, 60, {"A1|6", "A2|2"}, 100, ""},
+        {"lined, 69 → 60", true, 69, 60, {"A1|6", "A2|2"}, 100, ""},
         {"unlined, 69 → 75",
          false,
+         69,
          75,
          {"A1|7.5", "A2|2.5"},
          125,
          "Valószínűleg negatív készlet fog keletkezni.\rA2 Hagyma  .\rA megnevezésben a [#] jellel jelölve."},
-        {"unlined, 69 → 60", false, 60, {"A1|6", "A2|2"}, 100, ""},
+        {"unlined, 69 → 60", false, 69, 60, {"A1|6", "A2|2"}, 100, ""},
+        // Nothing to scale: the recipe's lines as they are now.
+        {"unlined, 0 → 75", false, 0, 75, {"A1|22.5", "A3|7.5"}, 262.5, ""},
     };
-    auto stockOf = [&](const char* kod) { return num("SELECT KESZLET FROM cikktorzs WHERE KOD = ?", {kod}); };
+    auto stockOf = [&](const QString& kod) {
+        return num("SELECT KESZLET FROM cikktorzs WHERE KOD = ?", {kod});
+    };
     QDate day = kOwnedDay;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         day = day.addDays(1);
         // Typed by hand: 2.2 of A2, which the recipe does not hold. The recipe changed since.
-        const QString doc = issueByHand(day, 69, {{"A1", 6.9}, {"A2", 2.2}});
+        const QList<QPair<QString, double>> typed = {{"A1", 6.9}, {"A2", 2.2}};
+        const QString doc = issueByHand(day, c.from, typed);
         conn->exec("UPDATE recepttet SET KESZLET = 3 WHERE KOD = '00001'");
         addRecipeLine("00001", "A3", 100);
         form->aktdatum->setDate(day);
         form->tablatorlesClick();
         if (c.lined) {
-            addLine(day, "101", "3 Ebéd ", "00001", 69);
+            addLine(day, "101", "3 Ebéd ", "00001", c.from);
             conn->exec("UPDATE etlaptet SET BIZSZAM = ? WHERE DATUM = ?", {doc, day});
             form->Button2Click();
         } else {
@@ -1058,15 +1065,25 @@ TEST_F(DayOwnership, APortionChangeScalesTheDocumentsOwnLines) {
         }
         const int n = cellOf(doc);
         ASSERT_NE(n, 0);
-        const double a1 = stockOf("A1"), a2 = stockOf("A2"), a3 = stockOf("A3");
+        // What each article's stock moves by: the difference between the lines after and before.
+        QMap<QString, double> moves, before;
+        for (const auto& [code, q] : typed)
+            moves[code] -= q;
+        for (const QString& l : c.lines)
+            moves[l.section('|', 0, 0)] += l.section('|', 1).toDouble();
+        for (const char* code : {"A1", "A2", "A3"})
+            before[code] = stockOf(code);
         form->cell(n).adag->setText(QString::number(c.portions));
         modal.messages.clear();
         modal.answer(QMessageBox::Yes);
         form->Button1Click();
         EXPECT_TRUE(modal.answers.empty());
         EXPECT_EQ(questions().size(), 1);
-        EXPECT_TRUE(questions().value(0).contains(
-            QString("a(z) %1 számú bizonylat 69 adagról szól, a cella %2 adag").arg(doc).arg(c.portions)))
+        EXPECT_TRUE(
+            questions().value(0).contains(QString("a(z) %1 számú bizonylat %2 adagról szól, a cella %3 adag")
+                                              .arg(doc)
+                                              .arg(c.from)
+                                              .arg(c.portions)))
             << questions().join('|').toStdString();
         // Only what runs short of the difference is named: A2's stock is below 0 before
         // and after, but fewer portions take nothing more of it.
@@ -1080,13 +1097,14 @@ TEST_F(DayOwnership, APortionChangeScalesTheDocumentsOwnLines) {
                        "FROM mszkifej WHERE KOD = ?",
                        {doc}),
                   QString("%1|%2|00001|3 Ebéd").arg(c.portions).arg(c.value, 0, 'f', 2));
-        EXPECT_EQ(text("SELECT NEV FROM mktet WHERE KOD = ? AND CIKKSZAM = 'A2'", {doc}),
-                  c.shortage.isEmpty() ? "Hagyma" : "[#] Hagyma");
-        // The stock by the difference only; the recipe's new article untouched.
-        const double ratio = c.portions / 69.0;
-        EXPECT_NEAR(a1 - stockOf("A1"), 6.9 * ratio - 6.9, 1e-9);
-        EXPECT_NEAR(a2 - stockOf("A2"), c.lines[1].section('|', 1).toDouble() - 2.2, 1e-9);
-        EXPECT_DOUBLE_EQ(stockOf("A3"), a3);
+        if (c.from != 0) {
+            EXPECT_EQ(text("SELECT NEV FROM mktet WHERE KOD = ? AND CIKKSZAM = 'A2'", {doc}),
+                      c.shortage.isEmpty() ? "Hagyma" : "[#] Hagyma");
+        }
+        // The stock by the difference only.
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_NEAR(it.value() - stockOf(it.key()), moves.value(it.key()), 1e-9)
+                << it.key().toStdString();
         EXPECT_EQ(number(n), doc);
         EXPECT_EQ(lines(day), QStringList{QString("00001|3 Ebéd |%1.0000|%2").arg(c.portions).arg(doc)});
         EXPECT_EQ(summaryDisagreements(), QStringList());
