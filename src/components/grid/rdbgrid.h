@@ -97,6 +97,12 @@ class TColumn {
     QStringList PickList;
     // Display mask of the cells; none: the field's display text.
     std::function<QString(const QVariant&)> Format;
+    // The mask as text: the cells (without Format), the footer and title-menu
+    // sums, the copies and the export take it; empty: the field's display format.
+    QString DisplayFormat;
+    // A value of the column's field through Format, or DisplayFormat for a
+    // number or a date; none when the column sets no mask.
+    std::optional<QString> MaskedText(const db::Field& field, const QVariant& value) const;
     TColumnButtonStyle ButtonStyle = cbsAuto;
     int DropDownRows = 7;
 
@@ -638,9 +644,27 @@ class TrDBGrid : public ui::DBGrid {
     QMenu* TitleExPopupMenu = nullptr;
 
     // ------------------------------------------------------------ copy
-    // The text a copy takes of a field of the current record.
+    // The text a copy takes of a field of the current record: a collapsed
+    // group master's content, a memo's whole text, else the text shown (the
+    // mask of the field's first column, or of the column given).
     QString GetCellValue(const db::Field& field) const;
+    QString GetCellValue(const db::Field& field, const TColumn* column) const;
+    // The selected cell's text, also put on the clipboard when asked.
     QString CopyCellData(bool copyToClipboard);
+    // Copy text (tab-separated lines, each ended by CR LF, a title line
+    // first when asked) onto the clipboard: the listed fields' columns over
+    // every record; the selected column over every record; every column (the
+    // hidden ones too when asked) of the current record or of every record.
+    void CopyFieldsData(const QStringList& fieldNames, bool includeTitles);
+    void CopyActiveFieldData(bool includeTitles);
+    void CopyActiveRecordData(bool includeTitles, bool includeHidden);
+    void CopyAllData(bool includeTitles, bool includeHidden);
+    // What they share: the chosen columns are the listed fields' (fieldNames
+    // may be null) and, with allColumns, every column shown (or every one
+    // with includeHidden). No column chosen: text is empty, the clipboard
+    // is left alone.
+    void CopyData(bool toClipboard, bool allRecords, QString& text, const QStringList* fieldNames,
+                  bool includeHidden, bool includeTitles, bool allColumns);
 
     // ------------------------------------------------------------ mouse, keys, hints
     // The cell under a point in grid coordinates (footer row kFooterRow).

@@ -329,7 +329,9 @@ QString TrDBGrid::cellDisplayText(int row, const db::Field& f, const TColumn* c)
                 c = col.get();
                 break;
             }
-    if (c && c->Format) return c->Format(ds->rowValue(row, f.index()));
+    if (c)
+        if (const std::optional<QString> masked = c->MaskedText(f, ds->rowValue(row, f.index())))
+            return *masked;
     return ds->rowText(row, f.index());
 }
 

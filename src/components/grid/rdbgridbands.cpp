@@ -257,7 +257,10 @@ QString TFooterRow::GetFooterText(const db::Field& field) const {
     if (!m_grid) return mask;
     const TSummaryResults results = m_grid->SummaryResults(field, false);
     QString values;
-    return ReplaceSummaryTags(mask, field, true, results, values, m_grid->OnGetSummaryResult);
+    // The sums are shown as the field's column shows its values.
+    const TColumn* column = m_grid->ColumnByField(field.name());
+    return ReplaceSummaryTags(mask, field, true, results, values, m_grid->OnGetSummaryResult,
+                              column ? column->DisplayFormat : QString());
 }
 
 QString TFooterRow::GetFooterParams(const QString& fieldName) const {
