@@ -205,14 +205,23 @@ void TrDBGrid::setDataSet(db::DataSet* ds) {
     m_summaries.clear();
     if (ds) {
         m_dsConnections << connect(ds, &db::DataSet::currentChanged, this, &TrDBGrid::dataSetScrolled)
-                        << connect(ds, &db::DataSet::dataChanged, this, &TrDBGrid::dataSetRowsChanged);
+                        << connect(ds, &db::DataSet::dataChanged, this, &TrDBGrid::dataSetRowsChanged)
+                        << connect(ds, &db::DataSet::stateChanged, this, [this, ds] {
+                               // The link becomes active: the automatic pick lists load.
+                               const bool active = ds->isActive();
+                               if (active && !m_wasActive && m_loaded)
+                                   ui::guarded([this] { LoadAutoPickList(); });
+                               m_wasActive = active;
+                           });
     }
+    m_wasActive = ds && ds->isActive();
     ui::DBGrid::setDataSet(ds);
     if (m_columns.empty() || m_defaultColumns)
         buildDefaultColumns();
     else
         pushColumns();
     RefreshLayout();
+    if (m_loaded) LoadAutoPickList();
 }
 
 void TrDBGrid::buildDefaultColumns() {
@@ -414,6 +423,7 @@ void TrDBGrid::Loaded() {
     }
     m_filters.SetFilterForField(QString(), QString(), true, false, false);
     RefreshLayout();
+    LoadAutoPickList();
 }
 
 void TrDBGrid::InitTitlePopupItems() {

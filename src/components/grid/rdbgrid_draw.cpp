@@ -6,6 +6,7 @@
 #include "components/glyphs.h"
 #include "components/grid/rdbgrid.h"
 #include "components/grid/rdbgrid_p.h"
+#include "components/pictures/rpictool.h"
 #include "components/rcustomglyphs.h"
 #include "platform/ui/guarded.h"
 
@@ -207,6 +208,7 @@ QWidget* TrDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
                             QStringLiteral("DropDownButton"), line, m_grid,
                             [line](TrDBGrid& grid) { grid.DropDownLookupList(line); });
     }
+    m_grid->m_inplaceEditor = editor;
     return editor;
 }
 
@@ -336,7 +338,7 @@ QString TrDBGrid::cellDisplayText(int row, const db::Field& f, const TColumn* c)
 }
 
 void TrDBGrid::drawGlyph(QPainter& p, const QRect& r, int glyphIndex, TColor fontColor, bool recolor) const {
-    const QImage* img = GlobalGlyphs().BmpFromIndex(glyphIndex, m_scaleRatio, nullptr);
+    const QImage* img = GlobalGlyphs().BmpFromIndex(glyphIndex, m_scaleRatio, CustomGlyphs.data());
     if (!img || img->isNull()) return;
     QImage glyph = *img;
     const QColor ink = qc(fontColor);
@@ -379,8 +381,16 @@ void TrDBGrid::PaintDataCell(QPainter& p, const QRect& rect, int row, int column
         reportError(QStringLiteral("Hiba a táblázat rajzolásakor"), e);
         return;
     }
-    p.fillRect(rect, qc(params.Background));
     TColumn* c = Column(column);
+    if (OnDrawColumnCell) OnDrawColumnCell(this, p, rect, column, c, selected, params);
+    if (OnDrawCellBackground && !params.Highlighted) {
+        p.save();
+        p.setBrush(qc(params.Background));
+        OnDrawCellBackground(this, p, column, row, rect, selected);
+        p.restore();
+    } else {
+        p.fillRect(rect, qc(params.Background));
+    }
     const db::Field f = c ? c->Field() : db::Field();
     if (IsActive() && f.isValid() && !dataSet()->isEmpty()) {
         try {
@@ -390,6 +400,14 @@ void TrDBGrid::PaintDataCell(QPainter& p, const QRect& rect, int row, int column
         }
     }
     paintCellLines(p, rect, column);
+    if (OnDrawColumnCellEnd) OnDrawColumnCellEnd(this, p, rect, column, c, selected);
+}
+
+void TrDBGrid::DrawBMPInCell(QPainter& p, const QRect& rect, const QImage& bitmap) {
+    p.save();
+    p.setClipRect(rect, Qt::IntersectClip);
+    rlib::DrawBitmap(p, rect, bitmap, false, false);
+    p.restore();
 }
 
 // The value of a data cell: its data image, a glyph, a memo's text or the
@@ -425,7 +443,9 @@ void TrDBGrid::paintCellValue(QPainter& p, const QRect& rect, int row, const db:
     } else {
         paintCellText(p, rect, textRect, row, f, c, align);
     }
-    if (params.ActiveRow && m_optionsEx2.Appearance.DrawRowFocus()) {
+    if (params.ActiveRow && m_optionsEx2.Appearance.DrawRowFocus() && OnDrawActiveRowFocus) {
+        OnDrawActiveRowFocus(this, p, rect, c->Index(), c, selected);
+    } else if (params.ActiveRow && m_optionsEx2.Appearance.DrawRowFocus()) {
         p.save();
         p.setPen(QPen(qc(params.FontColor), 1, Qt::DotLine));
         p.drawRect(rect.adjusted(0, 0, -1, -1));
@@ -713,6 +733,13 @@ void TrDBGrid::PaintTitleCell(QPainter& p, const QRect& rect, int column, bool p
         sort = QRect(content.right() - sortW - 1, content.top(), sortW + 2, content.height());
         content.setRight(sort.left() - 2);
     }
+    // The title image goes left of the caption, the first to go as the cell narrows.
+    int image = -1;
+    const int imageSpace = ScaleValue(m_optionsEx2.FixedCell.TitleImageSpace());
+    if (GetTitleImage(c->FieldName(), image) && minW < content.width() - imageSpace - TitleImageWidth())
+        content.setLeft(content.left() + imageSpace + TitleImageWidth());
+    else
+        image = -1;
     if (m_optionsEx2.Groups.Active() || m_optionsEx2.Groups.AlwaysUseGroupColors()) {
         const TGroupInfo gi = groupInfoForced(c->Field());
         if (gi.IsGrouped && gi.TitleFontColor != clNone) tfColor = gi.TitleFontColor;
@@ -723,7 +750,13 @@ void TrDBGrid::PaintTitleCell(QPainter& p, const QRect& rect, int column, bool p
     if (OnGetFixedRowState) OnGetFixedRowState(this, column, c, tf, tfColor, caption, rotate);
     p.setFont(tf);
     p.setPen(qc(tfColor));
-    drawTitleText(*this, p, content, caption, c->Title.Alignment, rotate, m_titleLines);
+    const int textLeft = drawTitleText(*this, p, content, caption, c->Title.Alignment, rotate, m_titleLines);
+    if (image >= 0) {
+        const int right = textLeft - imageSpace;
+        rlib::DrawBitmap(p,
+                         QRect(right - TitleImageWidth(), content.top(), TitleImageWidth(), content.height()),
+                         TitleImageList.at(image));
+    }
     if (!sort.isEmpty()) {
         const bool desc = (m_sorter || OnChangeSortEx) ? GetSortDirection(c->FieldName()) : m_sortDesc;
         drawGlyph(p, sort, TrGlyphsRec::SortIndex(desc), clBlack, false);
@@ -846,8 +879,8 @@ void TrDBGrid::PaintIndicatorCell(QPainter& p, const QRect& rect, int row) {
         bool ticked = IsRecordSelected(row);
         if (OnGetFixedColState) OnGetFixedColState(this, row, active, f, color, text, ticked);
         if (fc.ShowCheckbox()) {
-            const QImage* glyph =
-                GlobalGlyphs().BmpFromIndex(TrGlyphsRec::CheckIndex(ticked), m_scaleRatio, nullptr);
+            const QImage* glyph = GlobalGlyphs().BmpFromIndex(TrGlyphsRec::CheckIndex(ticked), m_scaleRatio,
+                                                              CustomGlyphs.data());
             if (glyph && content.width() + 1 >= glyph->width()) {
                 QRect g = content;
                 if (!text.isEmpty()) g.setWidth(glyph->width());
@@ -1057,6 +1090,9 @@ void TrDBGridHeader::paintSection(QPainter* painter, const QRect& rect, int logi
     painter->save();
     try {
         m_grid->PaintTitleCell(*painter, rect, logicalIndex, pressedSection == logicalIndex);
+        if (m_grid->OnDrawTitleCellEnd)
+            m_grid->OnDrawTitleCellEnd(m_grid, *painter, logicalIndex, kTitleRow, rect,
+                                       pressedSection == logicalIndex);
     } catch (const std::exception& e) {
         m_grid->reportError(QStringLiteral("Hiba a táblázat rajzolásakor"), e);
     }
@@ -1098,6 +1134,8 @@ void TrDBGridIndicator::paintSection(QPainter* painter, const QRect& rect, int l
     painter->save();
     try {
         m_grid->PaintIndicatorCell(*painter, rect, logicalIndex);
+        if (m_grid->OnDrawTitleCellEnd)
+            m_grid->OnDrawTitleCellEnd(m_grid, *painter, kIndicatorCol, logicalIndex, rect, false);
     } catch (const std::exception& e) {
         m_grid->reportError(QStringLiteral("Hiba a táblázat rajzolásakor"), e);
     }
