@@ -701,6 +701,33 @@ bool TrDBGrid::OnFunnelButton(const QRect& cellRect, const QPoint& pt, int colum
     return QRect(r.right() - w + 1, r.top(), w, r.height()).contains(pt);
 }
 
+namespace {
+
+// A title's text filter bar with the text typed for its field.
+void paintTitleTextBar(const TrDBGrid& g, QPainter& p, const QRect& bar, const QString& fieldName) {
+    if (bar.isEmpty()) return;
+    const TOptionsFilters& fo = g.OptionsEx2().Filters;
+    p.fillRect(bar, qc(fo.TextBkColor()));
+    p.save();
+    p.setPen(qc(clWindowFrame));
+    p.drawRect(bar.adjusted(0, 0, -1, -1));
+    QString typed;
+    for (const QString& line : fo.EditValues) {
+        const int eq = line.indexOf(u'=');
+        if (eq >= 0 && line.left(eq).compare(fieldName, Qt::CaseInsensitive) == 0) typed = line.mid(eq + 1);
+    }
+    if (!typed.isEmpty()) {
+        p.setFont(g.font());
+        p.setPen(qc(g.FontColor()));
+        const QRect tr = bar.adjusted(3, 1, -3, -2);
+        p.drawText(tr, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+                   QFontMetrics(g.font()).elidedText(typed, Qt::ElideRight, tr.width()));
+    }
+    p.restore();
+}
+
+} // namespace
+
 void TrDBGrid::PaintTitleCell(QPainter& p, const QRect& rect, int column, bool pressed) {
     TColumn* c = Column(column);
     if (!c) return;
@@ -774,29 +801,8 @@ void TrDBGrid::PaintTitleCell(QPainter& p, const QRect& rect, int column, bool p
             drawGlyph(p, funnel, TrGlyphsRec::FilterIndex(active), clBlack, false);
     }
     const TOptionsFilters& fo = m_optionsEx2.Filters;
-    if (fo.TextBar() && CanFilterColumn(column, false) && column != fo.EditColumnIndex) {
-        const QRect bar = TextBarRect(rect, true);
-        if (!bar.isEmpty()) {
-            p.fillRect(bar, qc(fo.TextBkColor()));
-            p.save();
-            p.setPen(qc(clWindowFrame));
-            p.drawRect(bar.adjusted(0, 0, -1, -1));
-            QString typed;
-            for (const QString& line : fo.EditValues) {
-                const int eq = line.indexOf(u'=');
-                if (eq >= 0 && line.left(eq).compare(c->FieldName(), Qt::CaseInsensitive) == 0)
-                    typed = line.mid(eq + 1);
-            }
-            if (!typed.isEmpty()) {
-                p.setFont(font());
-                p.setPen(qc(m_fontColor));
-                const QRect tr = bar.adjusted(3, 1, -3, -2);
-                p.drawText(tr, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
-                           QFontMetrics(font()).elidedText(typed, Qt::ElideRight, tr.width()));
-            }
-            p.restore();
-        }
-    }
+    if (fo.TextBar() && CanFilterColumn(column, false) && column != fo.EditColumnIndex)
+        paintTitleTextBar(*this, p, TextBarRect(rect, true), c->FieldName());
     // Lines of the title cell.
     const TOptionsAppearance& ap = m_optionsEx2.Appearance;
     QRect outer = rect;

@@ -269,6 +269,18 @@ QString TFooterRow::GetFooterParams(const QString& fieldName) const {
     return semi < 0 ? QString() : def.mid(semi + 1);
 }
 
+QString TFooterRow::GetFooterParams(const db::Field& field) const {
+    return field.isValid() ? GetFooterParams(field.name()) : QString();
+}
+
+QRect TFooterRow::FooterRect() const {
+    return m_grid ? m_grid->FooterRect() : QRect();
+}
+
+QRect TFooterRow::FooterCellRect(int column) const {
+    return m_grid ? m_grid->FooterCellRect(column) : QRect();
+}
+
 void TFooterRow::SetFooterParamsEx(const QString& fieldName, const QString& textMask, const QString& params) {
     const QString line = fieldName + u'=' + textMask + u';' + params;
     for (QString& l : m_defs) {
