@@ -272,3 +272,29 @@ TEST(GridOps, APicturesHintNamesItsKindAndSize) {
     EXPECT_EQ(hint.HintImage.size(), QSize(20, 10));
     f.t.cancel();
 }
+
+TEST(GridOps, ADerivedGridSetsItsCellsParametersAfterTheEvents) {
+    struct Priced : TrDBGrid {
+        void GetCellParams(const db::Field& field, int row, QFont& font, TColor& fontColor,
+                           TColor& background, TDataImageDef& image, bool activeRow,
+                           bool highlight) override {
+            TrDBGrid::GetCellParams(field, row, font, fontColor, background, image, activeRow, highlight);
+            if (field.name() == "AR" && field.dataSet()->rowValue(row, field.index()).toDouble() > 5)
+                background = clRed;
+        }
+    };
+    Fruits f;
+    Priced g;
+    g.setDataSet(&f.t);
+    g.AddColumn("NEV");
+    g.AddColumn("AR");
+    g.OnGetCellParams = [](TrDBGrid*, const db::Field&, int, QFont&, TColor& fontColor, TColor&, bool, bool) {
+        fontColor = clNavy;
+    };
+    g.Loaded();
+    // Row 0 is the current record (its own colour); row 2 costs 10, row 1 costs 2.
+    EXPECT_EQ(g.CellDrawParams(2, 1, false).Background, clRed);
+    EXPECT_EQ(g.CellDrawParams(1, 1, false).Background, clWindow);
+    EXPECT_EQ(g.CellDrawParams(2, 1, false).FontColor, clNavy);
+    EXPECT_EQ(g.CellDrawParams(2, 0, false).Background, clWindow);
+}

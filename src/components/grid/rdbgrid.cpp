@@ -889,6 +889,10 @@ TSummaryResults TrDBGrid::SummaryResults(const db::Field& field, bool recalculat
     return TSummaryResults();
 }
 
+TSummaryResults TrDBGrid::SummaryResults(const TColumn* column, bool recalculate) {
+    return SummaryResults(column ? column->Field() : db::Field(), recalculate);
+}
+
 QMenu* TrDBGrid::TitlePopupMenu(int column) {
     TColumn* c = Column(column);
     if (!c) return nullptr;

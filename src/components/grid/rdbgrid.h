@@ -680,6 +680,7 @@ class TrDBGrid : public ui::DBGrid {
     // ------------------------------------------------------------ summaries
     void RecalculateSummaryResults(bool useCalculatedSummaryForPopup);
     TSummaryResults SummaryResults(const db::Field& field, bool recalculate);
+    TSummaryResults SummaryResults(const TColumn* column, bool recalculate);
     const std::vector<TSummaryResults>& SummaryResultsArr() const { return m_summaries; }
     // The title menu of a column, ready to pop up (owned by the grid).
     QMenu* TitlePopupMenu(int column);
@@ -746,6 +747,10 @@ class TrDBGrid : public ui::DBGrid {
     // ------------------------------------------------------------ painting
     // The colour chain of a data cell.
     TCellDrawParams CellDrawParams(int row, int column, bool selected) const;
+    // A cell's own parameters: its conditions, then OnGetCellParams and
+    // OnGetCellParamsEx (each may change the font, the colours and the image).
+    virtual void GetCellParams(const db::Field& field, int row, QFont& font, TColor& fontColor,
+                               TColor& background, TDataImageDef& dataImage, bool activeRow, bool highlight);
     bool HighlightCell(bool selected) const;
     // Repaints the cells, their conditions evaluated anew.
     void RefreshCellParamsCond() { Invalidate(); }

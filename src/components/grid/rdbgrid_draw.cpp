@@ -282,16 +282,10 @@ TCellDrawParams TrDBGrid::CellDrawParams(int row, int column, bool selected) con
     // A highlighted cell starts in the selection's colours, as the plain grid paints it.
     if (highlight) p.FontColor = clHighlightText;
     const TColor startFontColor = p.FontColor;
-    auto* self = const_cast<TrDBGrid*>(this);
-    // The cell conditions first: the handlers may override their colours.
-    if (f.isValid() && self->m_cellConds.Count() > 0)
-        self->m_cellConds.GetFieldCond(f, row, p.Font, p.FontColor, bg, p.DataImage, p.ActiveRow, highlight,
-                                       false);
     // A column without a field asks no handler (its cell stays empty).
-    if (OnGetCellParams && f.isValid())
-        OnGetCellParams(self, f, row, p.Font, p.FontColor, bg, p.ActiveRow, highlight);
-    if (OnGetCellParamsEx && f.isValid())
-        OnGetCellParamsEx(self, f, row, p.Font, p.FontColor, bg, p.DataImage, p.ActiveRow, highlight);
+    if (f.isValid())
+        const_cast<TrDBGrid*>(this)->GetCellParams(f, row, p.Font, p.FontColor, bg, p.DataImage, p.ActiveRow,
+                                                   highlight);
     p.Highlighted = !m_optionsEx2.Appearance.SkipCellHighlight && (highlight || bg == clHighlight);
     if (p.Highlighted) bg = clHighlight;
     if (IsActive()) {
@@ -319,6 +313,17 @@ TCellDrawParams TrDBGrid::CellDrawParams(int row, int column, bool selected) con
     }
     p.Background = bg;
     return p;
+}
+
+void TrDBGrid::GetCellParams(const db::Field& field, int row, QFont& font, TColor& fontColor,
+                             TColor& background, TDataImageDef& dataImage, bool activeRow, bool highlight) {
+    // The cell conditions first: the handlers may override their colours.
+    if (m_cellConds.Count() > 0)
+        m_cellConds.GetFieldCond(field, row, font, fontColor, background, dataImage, activeRow, highlight,
+                                 false);
+    if (OnGetCellParams) OnGetCellParams(this, field, row, font, fontColor, background, activeRow, highlight);
+    if (OnGetCellParamsEx)
+        OnGetCellParamsEx(this, field, row, font, fontColor, background, dataImage, activeRow, highlight);
 }
 
 // ---------------------------------------------------------------- data cells
