@@ -4,6 +4,7 @@
 #include "components/grid/rdbgrid.h"
 #include "components/grid/rdbgrid_p.h"
 #include "components/html/rhtmlhint.h"
+#include "components/rcustomglyphs.h"
 #include "platform/db/memtable.h"
 
 #include <QApplication>
@@ -198,6 +199,13 @@ TEST(GridOps, PaintingEventsAndTitleImages) {
         i.fill(Qt::green);
         return i;
     }();
+    const QImage magenta = [] {
+        QImage i(9, 9, QImage::Format_ARGB32);
+        i.fill(Qt::magenta);
+        i.setPixelColor(0, 8, Qt::white); // the transparent colour
+        return i;
+    }();
+    TrCustomGlyphs glyphs;
     int cells = 0, ends = 0, titleEnds = 0, focus = 0;
     OpsGrid w(&f.t, false, [&](TrDBGrid& g) {
         g.OptionsEx2().ActivateOptionsEx2 = true;
@@ -215,6 +223,10 @@ TEST(GridOps, PaintingEventsAndTitleImages) {
         g.OnDrawTitleCellEnd = [&](TrDBGrid*, QPainter&, int, int row, const QRect&, bool) {
             if (row == kTitleRow) ++titleEnds;
         };
+        // The grid's own replacement of the unchecked glyph.
+        glyphs.setGlyph(TrCustomGlyphs::CheckFalse, magenta);
+        g.CustomGlyphs = &glyphs;
+        g.FieldsAsBoolean << "MEGJ";
         g.TitleImageList = {green};
         g.Title_SetImageIndex("NEV", 0);
         g.Title_SetImageIndex("AR", 1); // not in the list
@@ -231,6 +243,15 @@ TEST(GridOps, PaintingEventsAndTitleImages) {
     const QRect name = w.g->visualRect(w.g->model()->index(1, 0));
     EXPECT_EQ(shot.pixelColor(w.g->viewport()->mapTo(w.g, name.topLeft() + QPoint(3, 3))), QColor(Qt::white));
 
+    auto hasColour = [&](const QImage& img, const QRect& r, const QColor& c) {
+        for (int x = r.left(); x <= r.right(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                if (img.pixelColor(x, y) == c) return true;
+        return false;
+    };
+    const QRect megj = w.g->visualRect(w.g->model()->index(1, 3));
+    EXPECT_TRUE(
+        hasColour(shot, megj.translated(w.g->viewport()->mapTo(w.g, QPoint(0, 0))), QColor(Qt::magenta)));
     EXPECT_TRUE(w.g->HasTitleImage("nev"));
     EXPECT_FALSE(w.g->HasTitleImage("AR"));
     auto titleHasGreen = [&](int column) {
