@@ -2,6 +2,9 @@
 
 #include "components/libstartup.h"
 #include "components/rtools.h"
+#include "platform/db/dataset.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -29,6 +32,15 @@ const char kReservedKeywords[] =
 
 bool TrDBToolCfg::IsReservedKeyword(const QString& s) const {
     return (SQLScript_ReservedKeywords + u',').contains(s + u',', Qt::CaseInsensitive);
+}
+
+bool TrDBComponentsCfg::DoExitControl(QWidget* sender, const db::Field& field) const {
+    bool canExit = true;
+    if (!ExitControlEvent || !field.isValid() || !field.def().required) return true;
+    if (!field.isNull() && !field.displayText().isEmpty()) return true;
+    ExitControlEvent(sender, field, canExit);
+    if (!canExit && sender) sender->setFocus();
+    return canExit;
 }
 
 void TZelkCompConfig::DoProcOnHelp(QWidget* form, int helpContext) const {

@@ -17,7 +17,8 @@ class TPropSaveFile;
 class TrHTMLHint;
 namespace db {
 class DataSet;
-}
+class Field;
+} // namespace db
 
 enum TFrameType { ft3D, ftSingleLine, ftDoubleLine, ftNone };
 enum TGradientType { gtNone, gtVertical, gtHorizontal };
@@ -77,6 +78,11 @@ struct TrDBComponentsCfg {
     bool VisibilityFromField_AutoShow = false;
     bool ReloadItemsShowCursor = false;
     int RequeryCursorType = -17; // SQL-wait cursor
+    // Asked when a data-aware control is left with its required field empty;
+    // canExit false keeps the focus in the control.
+    std::function<void(QObject* sender, const db::Field& field, bool& canExit)> ExitControlEvent;
+    // True when the control may be left (the focus goes back to it when not).
+    bool DoExitControl(QWidget* sender, const db::Field& field) const;
 };
 
 struct TrDBGridCfg {

@@ -158,6 +158,9 @@ class DataSetSource : public TrXLSExport::Source {
                 c.title = realNames ? f.name : m_model->headerData(col, Qt::Horizontal).toString();
                 c.index = field;
                 describe(c, f);
+                // A grid column's mask is the number format its cells show.
+                const QString& mask = m_model->columns()[size_t(col)].displayFormat;
+                if (!mask.isEmpty()) c.displayFormat = mask;
                 out.push_back(c);
             }
             return out;
