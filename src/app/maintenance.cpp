@@ -175,41 +175,102 @@ void deleteDeliveryNotes(db::Connection& conn) {
               QStringLiteral("a kiszállítási jegyek törlése"), {}, [&] { runFinishing(conn, entry.finish); });
 }
 
-int deleteOldMenus(db::Connection& conn, const QString& aktualisev) {
-    if (!isYear(aktualisev)) throw db::DbError(QStringLiteral("Hibás tárgyév: %1").arg(aktualisev));
-    requireTables(conn, {QStringLiteral("etlapok"), QStringLiteral("etlaptet")});
+namespace {
+
+// A key that begins with a year: "2018.05.01", "2018.12".
+const char* const kYearKey = "'^[12][0-9]{3}[.]'";
+
+// The year of a menu row: from its code when the code begins with one, else
+// from its date; NULL when neither tells it.
+QString menuYear() {
+    return QStringLiteral("(CASE WHEN KOD REGEXP %1 THEN CAST(LEFT(KOD, 4) AS UNSIGNED) "
+                          "WHEN DATUM >= '1000-01-01' THEN YEAR(DATUM) END)")
+        .arg(QLatin1String(kYearKey));
+}
+
+// The rows of a table whose year cannot be told, by key: "étlap „00007”: 2 sor".
+QStringList unknownYears(db::Connection& conn, const QString& table, const QString& key,
+                         const QString& knownYear, const QString& what) {
+    QStringList out;
+    // An empty key and none read alike.
+    auto r = conn.select(QStringLiteral("SELECT TRIM(COALESCE(%2, '')) k, COUNT(*) FROM %1 WHERE %3 IS NULL "
+                                        "GROUP BY k ORDER BY k")
+                             .arg(table, key, knownYear));
+    for (size_t i = 0; i < r->rowCount(); ++i)
+        out << QStringLiteral("%1 „%2”: %3 sor")
+                   .arg(what, r->value(i, 0).toString().trimmed(),
+                        QString::number(r->value(i, 1).toLongLong()));
+    return out;
+}
+
+// Deletes, kept whole by the journal, what the statements name in the tables.
+int deleteKeptWhole(db::Connection& conn, const QStringList& tables, const QStringList& statements,
+                    const QString& what, const QString& during, const QString& finished) {
     journal::Entry entry;
-    entry.tables = {QStringLiteral("etlapok"), QStringLiteral("etlaptet"), journal::kTable};
-    for (const char* table : {"etlapok", "etlaptet"})
-        // Text comparison, byte by byte: an empty code counts as earlier.
-        entry.finish << QStringLiteral("DELETE FROM %1 WHERE BINARY LEFT(COALESCE(KOD, ''), 4) < %2")
-                            .arg(QLatin1String(table), conn.quote(aktualisev));
-    entry.finished = QStringLiteral("a(z) %1 előtti étlapok törlődtek").arg(aktualisev);
+    entry.tables = tables;
+    entry.tables << journal::kTable;
+    entry.finish = statements;
+    entry.finished = finished;
     db::TableLock lock(conn, entry.tables);
     int deleted = 0;
-    keptWhole(conn, entry, QStringLiteral("Elavult étlapok törlése (%1 előtt)").arg(aktualisev),
-              QStringLiteral("az elavult étlapok törlése"), {},
-              [&] { deleted = runFinishing(conn, entry.finish); });
+    keptWhole(conn, entry, what, during, {}, [&] { deleted = runFinishing(conn, entry.finish); });
     return deleted;
 }
 
-int deleteOldClosings(db::Connection& conn, const QString& aktualisev) {
+} // namespace
+
+EarlierYears deleteOldMenus(db::Connection& conn, const QString& aktualisev) {
+    if (!isYear(aktualisev)) throw db::DbError(QStringLiteral("Hibás tárgyév: %1").arg(aktualisev));
+    requireTables(conn, {QStringLiteral("etlapok"), QStringLiteral("etlaptet")});
+    EarlierYears result;
+    QStringList statements;
+    const struct {
+        const char* table;
+        const char* what;
+    } tables[] = {{"etlapok", "étlap"}, {"etlaptet", "étlaptétel"}};
+    for (const auto& t : tables) {
+        const QString table = QLatin1String(t.table);
+        result.unknownYear << unknownYears(conn, table, QStringLiteral("KOD"), menuYear(),
+                                           QString::fromUtf8(t.what));
+        statements << QStringLiteral("DELETE FROM %1 WHERE %2 < %3").arg(table, menuYear(), aktualisev);
+    }
+    result.deleted =
+        deleteKeptWhole(conn, {QStringLiteral("etlapok"), QStringLiteral("etlaptet")}, statements,
+                        QStringLiteral("Elavult étlapok törlése (%1 előtt)").arg(aktualisev),
+                        QStringLiteral("az elavult étlapok törlése"),
+                        QStringLiteral("a(z) %1 előtti étlapok törlődtek").arg(aktualisev));
+    return result;
+}
+
+EarlierYears deleteOldClosings(db::Connection& conn, const QString& aktualisev) {
     if (!isYear(aktualisev)) throw db::DbError(QStringLiteral("Hibás tárgyév: %1").arg(aktualisev));
     requireTables(conn, {QStringLiteral("zkeszlet")});
     const QString kept = nullakkal_kiegeszites(aktualisev.toInt() - 1, 4) + QStringLiteral(".12");
-    journal::Entry entry;
-    entry.tables = {QStringLiteral("zkeszlet"), journal::kTable};
-    entry.finish << QStringLiteral("DELETE FROM zkeszlet WHERE BINARY LEFT(COALESCE(EVHO, ''), 4) < %1 "
-                                   "AND BINARY COALESCE(EVHO, '') <> %2")
-                        .arg(conn.quote(aktualisev), conn.quote(kept));
-    entry.finished =
-        QStringLiteral("a(z) %1 előtti zárások törlődtek, a(z) %2 hónapé megmaradt").arg(aktualisev, kept);
-    db::TableLock lock(conn, entry.tables);
-    int deleted = 0;
-    keptWhole(conn, entry, QStringLiteral("Korábbi zárások törlése (%1 előtt)").arg(aktualisev),
-              QStringLiteral("a korábbi zárások törlése"), {},
-              [&] { deleted = runFinishing(conn, entry.finish); });
-    return deleted;
+    const QString year = QStringLiteral("(CASE WHEN EVHO REGEXP %1 THEN CAST(LEFT(EVHO, 4) AS UNSIGNED) END)")
+                             .arg(QLatin1String(kYearKey));
+    EarlierYears result;
+    result.unknownYear = unknownYears(conn, QStringLiteral("zkeszlet"), QStringLiteral("EVHO"), year,
+                                      QStringLiteral("zárókészlet, hónap"));
+    const QString sql = QStringLiteral("DELETE FROM zkeszlet WHERE %1 < %2 AND TRIM(EVHO) <> %3")
+                            .arg(year, aktualisev, conn.quote(kept));
+    result.deleted = deleteKeptWhole(
+        conn, {QStringLiteral("zkeszlet")}, {sql},
+        QStringLiteral("Korábbi zárások törlése (%1 előtt)").arg(aktualisev),
+        QStringLiteral("a korábbi zárások törlése"),
+        QStringLiteral("a(z) %1 előtti zárások törlődtek, a(z) %2 hónapé megmaradt").arg(aktualisev, kept));
+    return result;
+}
+
+QString earlierYearsMessage(const EarlierYears& result) {
+    QString text = QStringLiteral("Elkészült.");
+    if (result.unknownYear.isEmpty()) return text;
+    constexpr int kShown = 20;
+    text += QStringLiteral("\n\nMegmaradt, mert az éve sem a kódjából, sem a dátumából nem állapítható meg:");
+    for (const QString& line : result.unknownYear.mid(0, kShown))
+        text += QStringLiteral("\n") + line;
+    if (result.unknownYear.size() > kShown)
+        text += QStringLiteral("\n… és még %1 kód.").arg(result.unknownYear.size() - kShown);
+    return text;
 }
 
 // ------------------------------------------------------------ repairs

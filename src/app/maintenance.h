@@ -46,11 +46,21 @@ void emptyTables(db::Connection& conn, const QStringList& tables);
 // Delivery notes, their lines and the edited deliveries; the counter of the
 // delivery notes starts again.
 void deleteDeliveryNotes(db::Connection& conn);
-// Menus and menu lines whose code begins with a year before the current
-// year (compared as text). Returns the rows deleted.
-int deleteOldMenus(db::Connection& conn, const QString& aktualisev);
-// Closings of earlier years, except the previous year's December.
-int deleteOldClosings(db::Connection& conn, const QString& aktualisev);
+// What a deletion of earlier years did: the rows deleted, and the rows kept
+// because their year cannot be told (one line each, for the closing message).
+struct EarlierYears {
+    int deleted = 0;
+    QStringList unknownYear;
+};
+// Menus and menu lines of a year before the current one. A row's year is
+// read from its code when the code begins with a year ("2018.05.01"), else
+// from its date; a row with neither (a serial code without a date) is kept.
+EarlierYears deleteOldMenus(db::Connection& conn, const QString& aktualisev);
+// Closings of months of earlier years ("yyyy.mm"), except the previous
+// year's December; a row whose month shows no year is kept.
+EarlierYears deleteOldClosings(db::Connection& conn, const QString& aktualisev);
+// The closing message of such a deletion: "Elkészült." and the rows kept.
+QString earlierYearsMessage(const EarlierYears& result);
 
 // ---- repairs
 

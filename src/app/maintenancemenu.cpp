@@ -92,14 +92,17 @@ void deleteDeliveryNotes() {
     ui::showMessage(QStringLiteral("A kiszállítási jegyek törlése befejeződött."));
 }
 
-// The rows of the years before the current one, in the wait box.
-void deleteEarlierYears(const char* question, const std::function<void(const QString& year)>& run) {
+// The rows of the years before the current one, in the wait box; the
+// closing message names the rows kept because their year is unknown.
+void deleteEarlierYears(const char* question,
+                        const std::function<maintenance::EarlierYears(const QString& year)>& run) {
     if (!ask(question)) return;
+    maintenance::EarlierYears result;
     {
         const WaitBox wait(QStringLiteral("1/2. "));
-        run(session::current().aktualisev);
+        result = run(session::current().aktualisev);
     }
-    ui::showMessage(QStringLiteral("Elkészült."));
+    ui::showMessage(maintenance::earlierYearsMessage(result));
 }
 
 void lastSupplierToArticles() {
@@ -163,11 +166,11 @@ void registerDeletions() {
     addLauncher(QStringLiteral("N672Kiszllitsijegyektrlse1Click"), deleteDeliveryNotes);
     addLauncher(QStringLiteral("N673Korbbivekbenksztetttlapoktteleinektrlse1Click"), [] {
         deleteEarlierYears(" Az elavult étlapok törlése elkezdhető  ?",
-                           [](const QString& year) { maintenance::deleteOldMenus(conn(), year); });
+                           [](const QString& year) { return maintenance::deleteOldMenus(conn(), year); });
     });
     addLauncher(QStringLiteral("N674Nemtrgyvizrsoktrlse1Click"), [] {
         deleteEarlierYears(" Az korábbi zárások törlése elkezdhető  ?",
-                           [](const QString& year) { maintenance::deleteOldClosings(conn(), year); });
+                           [](const QString& year) { return maintenance::deleteOldClosings(conn(), year); });
     });
     addEmptying("N678Cikktrzstrlse1Click", " A cikktörzs törlése elkezdhető  ?",
                 {QStringLiteral("cikktorzs")});

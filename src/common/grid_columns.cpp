@@ -11,6 +11,7 @@ ui::GridColumn maskedColumn(const char* field, const char* caption, const char* 
     c.format = [m](const QVariant& v) {
         return v.isNull() ? QString() : report::formatFloat(m, v.toDouble());
     };
+    c.displayFormat = m;
     c.alignment = Qt::AlignRight | Qt::AlignVCenter;
     return c;
 }

@@ -2,6 +2,7 @@
 
 #include "components/liberror.h"
 #include "components/rtools.h"
+#include "components/zelkcompconfig.h"
 #include "platform/ui/modal.h"
 
 #include <QApplication>
@@ -131,12 +132,52 @@ void ShowErrorDescription(const QString& headline, const std::exception& error, 
     ShowErrorDescription(headline, lib ? lib->message() : QString::fromUtf8(error.what()), terminate);
 }
 
+TrFileDialog::TrFileDialog(QObject* owner, bool save) : QObject(owner), m_save(save) {
+    Options = GlobalCfg().rDBToolCfg.FileDialog_Options;
+}
+
+TrOpenDialog::TrOpenDialog(QObject* owner) : TrFileDialog(owner, false) {
+    if (const TNotifyEvent& init = GlobalCfg().rDBToolCfg.FileDialog_InitDialogEvent) init(this);
+}
+
+TrSaveDialog::TrSaveDialog(QObject* owner) : TrFileDialog(owner, true) {
+    if (const TNotifyEvent& init = GlobalCfg().rDBToolCfg.FileDialog_InitDialogEvent) init(this);
+}
+
+bool TrFileDialog::Execute() {
+    ui::FileRequest r;
+    r.kind = m_save ? ui::FileRequest::Save : ui::FileRequest::Open;
+    r.caption = Title;
+    r.directory = FileName.isEmpty() ? InitialDir : FileName;
+    r.filter = Filter;
+    // A save always asks before it replaces a file, whatever the options.
+    r.confirmOverwrite = true;
+    const QString chosen = ui::modal().file(r);
+    if (chosen.isEmpty()) return false;
+    FileName = chosen;
+    return true;
+}
+
+namespace {
+
+QString executeFileDialog(TrFileDialog& d, const QString& caption, const QString& directory,
+                          const QString& filter) {
+    d.Title = caption;
+    d.InitialDir = directory;
+    d.Filter = filter;
+    return d.Execute() ? d.FileName : QString();
+}
+
+} // namespace
+
 QString OpenDialogExecute(const QString& caption, const QString& directory, const QString& filter) {
-    return ui::chooseOpenFile(caption, directory, filter);
+    TrOpenDialog d;
+    return executeFileDialog(d, caption, directory, filter);
 }
 
 QString SaveDialogExecute(const QString& caption, const QString& directory, const QString& filter) {
-    return ui::chooseSaveFile(caption, directory, filter);
+    TrSaveDialog d;
+    return executeFileDialog(d, caption, directory, filter);
 }
 
 bool SelectFontDlg(QFont& font) {

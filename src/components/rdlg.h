@@ -4,6 +4,7 @@
 // window, the error display used after caught errors, file and font dialogs.
 #include <QFont>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -83,6 +84,33 @@ void SetDlgBuilder(const TDlgBuilder& builder);
 // Removes the leading "^B", "^I", "^U", "^L" (+2 pt), "^X" (+4 pt) codes,
 // applying them to the font; skipPrefix first drops the "@n" prefix.
 QString ApplyTextCodes(QFont& font, bool skipPrefix, const QString& text);
+
+// The library's file dialogs: a new one takes its options from
+// FileDialog_Options of the configuration, and FileDialog_InitDialogEvent
+// sees it (it may set any member). Execute shows it through the modal seam
+// and, when a file was chosen, leaves it in FileName; a save always asks
+// before it replaces a file.
+class TrFileDialog : public QObject {
+  public:
+    QString Title, InitialDir, Filter, FileName;
+    int Options = 0; // TOpenOption bits
+    bool Execute();
+    bool IsSave() const { return m_save; }
+
+  protected:
+    TrFileDialog(QObject* owner, bool save);
+
+  private:
+    bool m_save;
+};
+class TrOpenDialog : public TrFileDialog {
+  public:
+    explicit TrOpenDialog(QObject* owner = nullptr);
+};
+class TrSaveDialog : public TrFileDialog {
+  public:
+    explicit TrSaveDialog(QObject* owner = nullptr);
+};
 
 // File dialogs through the modal seam; an empty text on cancel.
 QString OpenDialogExecute(const QString& caption, const QString& directory, const QString& filter);

@@ -46,7 +46,7 @@ class PanelKeys : public QObject {
         if (e->type() != QEvent::KeyPress) return false;
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Escape) {
-            ui::guarded([this] { m_form->panelCancel(); });
+            ui::guarded([this] { m_form->panelEscape(); });
             return true;
         }
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_enter) {
@@ -271,6 +271,38 @@ void TFdolgozok::panelOk() {
 void TFdolgozok::panelCancel() {
     Table1->cancel();
     closePanel();
+}
+
+void TFdolgozok::panelEscape() {
+    if (panelTyped() && !ui::askYesNoDefaultNo(dropQuestion())) return;
+    panelCancel();
+}
+
+bool TFdolgozok::panelSettled(bool store) {
+    if (dolgozokimp->isHidden()) return true;
+    if (!panelTyped()) {
+        panelCancel();
+        return true;
+    }
+    if (!store) {
+        if (!ui::askYesNoDefaultNo(dropQuestion())) return false;
+        panelCancel();
+        return true;
+    }
+    panelOk();
+    return dolgozokimp->isHidden();
+}
+
+void TFdolgozok::okExit() {
+    if (panelSettled(true)) TCodeTable::okExit();
+}
+
+void TFdolgozok::returnExit() {
+    if (panelSettled(true)) TCodeTable::returnExit();
+}
+
+void TFdolgozok::cancelExit() {
+    if (panelSettled(false)) TCodeTable::cancelExit();
 }
 
 void TFdolgozok::panelLeave() {

@@ -31,6 +31,15 @@ class TFdolgozok : public TCodeTable {
     void panelCancel();
     // Enter in the name edits: on to the next edit of the panel, which stays open.
     void panelLeave();
+    // Esc in the panel's edits: the panel closes, after "Elveti a dolgozó
+    // módosításait?" when something was typed there ("Nem" keeps it).
+    void panelEscape();
+    // The form's own ways out with the panel open: "OK" and Enter store what
+    // was typed as the panel's "&OK" does (a refusal keeps the form), "Mégse"
+    // and Esc ask before they drop it.
+    void okExit() override;
+    void returnExit() override;
+    void cancelExit() override;
     // The employee's work number from the work-number picker.
     void munkaszamValasztas();
 
@@ -47,6 +56,9 @@ class TFdolgozok : public TCodeTable {
     void closePanel();
     // Something was typed into the open panel since it opened.
     bool panelTyped() const;
+    // Settles the open panel before the form goes: stores it or asks before
+    // it drops what was typed. False keeps the form open.
+    bool panelSettled(bool store);
     bool m_panelStoring = false; // the panel's "&OK" is storing its row
     QString m_panelPassword;     // the password the panel opened with
 };

@@ -157,15 +157,29 @@ bool checkCells(const DayIssueRequest& request, DayIssuePlan& plan, CellPortions
     return true;
 }
 
+// The last closed day and the document-number prefix of the settings.
+struct IssueSettings {
+    QDate closed;
+    QString prefix;
+};
+IssueSettings issueSettings(db::Connection& conn) {
+    const auto settings = conn.select(QStringLiteral("SELECT LEZARTHO, BIZELOSZAM FROM `system` ORDER BY id "
+                                                     "LIMIT 1"));
+    if (!settings->rowCount()) return {};
+    return {settings->value(0, 0).toDate(), settings->value(0, 1).toString().trimmed()};
+}
+
+QString closedDay(const QDate& date, const QDate& closed) {
+    if (QString e = stock::closedMonthError(date, closed); !e.isEmpty()) return e;
+    return stock::examinedMonthError();
+}
+
 // The date and the numbers: true, with the plan's error, when they refuse
 // the whole issue.
 bool refusedByDateOrNumbers(db::Connection& conn, const DayIssueRequest& request, size_t cellCount,
                             DayIssuePlan& plan) {
-    const auto settings = conn.select(QStringLiteral("SELECT LEZARTHO, BIZELOSZAM FROM `system` ORDER BY id "
-                                                     "LIMIT 1"));
-    const QDate closed = settings->rowCount() ? settings->value(0, 0).toDate() : QDate();
-    const QString prefix = settings->rowCount() ? settings->value(0, 1).toString().trimmed() : QString();
-    if (const QString e = stock::closedMonthError(request.date, closed); !e.isEmpty()) {
+    const auto [closed, prefix] = issueSettings(conn);
+    if (const QString e = closedDay(request.date, closed); !e.isEmpty()) {
         plan.error = e + kNothing;
         return true;
     }
@@ -177,11 +191,37 @@ bool refusedByDateOrNumbers(db::Connection& conn, const DayIssueRequest& request
     return false;
 }
 
-// The cells' recipes, their article codes into articleCodes. False, with the
-// plan's error, when a cell's recipe is missing.
-bool collectArticles(const CellPortions& cells, const QHash<QString, Recipe>& recipesByKey, const QDate& date,
-                     DayIssuePlan& plan, QStringList& articleCodes) {
+// A stored document an issue modifies, as stored: its portions, the head's
+// nutrients and its lines (every column but those the posting sets).
+struct StoredIssue {
+    double portions = 0;
+    QString uttores;
+    stock::Values head;
+    std::vector<stock::Values> lines;
+    // Lines to scale: else it is issued from its recipe.
+    bool scalable() const { return portions > 0 && !lines.empty(); }
+};
+using StoredIssues = QHash<QString, StoredIssue>; // by codes::codeKey of the number
+
+// The stored document a cell's issue scales; null when the cell issues its recipe.
+const StoredIssue* scaledOf(const IssueCell& c, const StoredIssues& stored) {
+    if (c.modifies.trimmed().isEmpty()) return nullptr;
+    const auto it = stored.constFind(codes::codeKey(c.modifies));
+    return it != stored.constEnd() && it->scalable() ? &*it : nullptr;
+}
+
+// The cells' recipes (or the lines of the documents they scale), their
+// article codes into articleCodes. False, with the plan's error, when a
+// cell's recipe is missing.
+bool collectArticles(const CellPortions& cells, const QHash<QString, Recipe>& recipesByKey,
+                     const StoredIssues& stored, const QDate& date, DayIssuePlan& plan,
+                     QStringList& articleCodes) {
     for (const auto& [c, portions] : cells) {
+        if (const StoredIssue* s = scaledOf(*c, stored)) {
+            for (const stock::Values& l : s->lines)
+                articleCodes << l.value(QStringLiteral("CIKKSZAM")).toString();
+            continue;
+        }
         const auto it = recipesByKey.constFind(recipes::codeKey(recipeCodeOf(c->recipeText)));
         if (it == recipesByKey.constEnd()) {
             plan.error = QStringLiteral("%1\nA(z) %2 kódú recept nincs a receptek között.")
@@ -195,17 +235,48 @@ bool collectArticles(const CellPortions& cells, const QHash<QString, Recipe>& re
     return true;
 }
 
+// The columns of an issue head and line that hold the nutrients of the
+// portions issued: they scale with the portions.
+const QStringList& portionColumns() {
+    static const QStringList cols = [] {
+        QStringList out{QStringLiteral("T1")};
+        for (const NutrientPair& n : kNutrients)
+            out << QLatin1String(n.issue);
+        return out;
+    }();
+    return cols;
+}
+
 // Plans the cells' documents in order. The stock as the issue lowers it
 // line by line: a short line sees the lines before it.
 struct CellPlanner {
     const DayIssueRequest& request;
     const stock::issue::Articles& articles;
     const MonthWaste& waste;
+    const StoredIssues& stored;
     DayIssuePlan& plan;
     QHash<QString, double> stockLeft;
     QSet<QString> short_;
     QHash<QString, double> returned; // by article key: what the modified documents give back
-    QHash<QString, QString> uttores; // by document key: the modified document's count
+
+    // The head of a cell's document: the dish, its portions and the day.
+    PlannedIssue startIssue(const IssueCell& c, int portions) const {
+        PlannedIssue issue;
+        issue.cell = c;
+        if (!c.modifies.trimmed().isEmpty())
+            issue.modificationCount =
+                stock::nextModificationCount(stored.value(codes::codeKey(c.modifies)).uttores);
+        stock::Values& head = issue.document.head;
+        issue.document.valuesGiven = true;
+        head.insert(QStringLiteral("AVKOD"), c.workNumber);
+        head.insert(QStringLiteral("ADAGSZAM"), portions);
+        head.insert(QStringLiteral("BIZSZAM"), c.meal.left(10));
+        head.insert(QStringLiteral("UIKOD"), c.meal.left(1));
+        head.insert(QStringLiteral("FIZMOD"), QStringLiteral("Készpénz"));
+        for (const char* f : {"DATUM", "FIZ_HAT", "TELJ_DAT", "TELJESITVE"})
+            head.insert(QLatin1String(f), request.date);
+        return issue;
+    }
 
     // The cell's document: its recipe's lines for its portions. False, with
     // the plan's error and no issues, when an article's VAT rate refuses it.
@@ -213,21 +284,10 @@ struct CellPlanner {
         const double factor = stock::issue::recipeFactor(portions, r.adagszam);
         // Nutrients of the portions issued: one portion's figure × portions.
         const double share = portions / recipes::portionDivisor(r.adagszam);
-        PlannedIssue issue;
-        issue.cell = c;
-        if (!c.modifies.trimmed().isEmpty())
-            issue.modificationCount = stock::nextModificationCount(uttores.value(codes::codeKey(c.modifies)));
+        PlannedIssue issue = startIssue(c, portions);
         stock::Values& head = issue.document.head;
-        issue.document.valuesGiven = true;
-        head.insert(QStringLiteral("AVKOD"), c.workNumber);
-        head.insert(QStringLiteral("ADAGSZAM"), portions);
         head.insert(QStringLiteral("RECEPT"), recipeCodeOf(c.recipeText));
         head.insert(QStringLiteral("AVNEV"), r.nev);
-        head.insert(QStringLiteral("BIZSZAM"), c.meal.left(10));
-        head.insert(QStringLiteral("UIKOD"), c.meal.left(1));
-        head.insert(QStringLiteral("FIZMOD"), QStringLiteral("Készpénz"));
-        for (const char* f : {"DATUM", "FIZ_HAT", "TELJ_DAT", "TELJESITVE"})
-            head.insert(QLatin1String(f), request.date);
         std::array<double, kNutrientCount> totals{};
         double value = 0;
         for (const RecipeLine& l : r.lines)
@@ -235,6 +295,37 @@ struct CellPlanner {
         for (int k = 0; k < kNutrientCount; ++k)
             head.insert(QLatin1String(kNutrients[k].issue), totals[size_t(k)]);
         head.insert(QStringLiteral("T1"), head.value(QStringLiteral("T3")));
+        head.insert(QStringLiteral("SZAMLFT"), value);
+        plan.issues.push_back(std::move(issue));
+        return true;
+    }
+
+    // A stored document brought to the cell's portions: each of its own lines
+    // × portions ÷ its portions, rounded as an issue line is, with its
+    // article; the nutrients of its lines and head alike. Its recipe is not read.
+    bool planScaled(const IssueCell& c, int portions, const StoredIssue& s) {
+        const double ratio = portions / s.portions;
+        PlannedIssue issue = startIssue(c, portions);
+        stock::Values& head = issue.document.head;
+        for (const QString& col : portionColumns())
+            head.insert(col, s.head.value(col).toDouble() * ratio);
+        double value = 0;
+        for (const stock::Values& stored : s.lines) {
+            stock::Values line = stored;
+            const stock::issue::Article* a = articles.find(line.value(QStringLiteral("CIKKSZAM")).toString());
+            double q = line.value(QStringLiteral("KESZLET")).toDouble() * ratio;
+            if (request.rounding) q = stock::issue::roundToIssueUnit(q, a ? a->kiadMe : 0);
+            line.insert(QStringLiteral("KESZLET"), q);
+            for (const QString& col : portionColumns())
+                line.insert(col, line.value(col).toDouble() * ratio);
+            const QString nev = line.value(QStringLiteral("NEV")).toString();
+            // Only a line that takes more than before can run short.
+            const bool grows = q > stored.value(QStringLiteral("KESZLET")).toDouble();
+            if (!takeFromStock(c, a, q, nev.startsWith(QLatin1String("[#] ")) ? nev.mid(4) : nev, line, value,
+                               grows))
+                return false;
+            issue.document.lines.push_back(std::move(line));
+        }
         head.insert(QStringLiteral("SZAMLFT"), value);
         plan.issues.push_back(std::move(issue));
         return true;
@@ -265,58 +356,87 @@ struct CellPlanner {
                     line.value(QStringLiteral("T3"))); // calcium, as the lists read it
         line.insert(QStringLiteral("AVKOD"), c.workNumber);
         line.insert(QStringLiteral("DATUM"), request.date);
-        if (a) {
-            const std::optional<int> afa = stock::issue::vatPercent(a->afa);
-            if (!afa) {
-                plan.error = cellName(c, request.date) + QStringLiteral("\n") +
-                             stock::issue::vatMessage(a->kod, a->nev, a->afa) + kNothing;
-                plan.issues.clear();
-                return false;
-            }
-            line.insert(QStringLiteral("EGYSEGAR"), a->egysegar);
-            line.insert(QStringLiteral("AFA"), double(*afa));
-            const QString key = codes::codeKey(a->kod);
-            double& left =
-                stockLeft.insert(key, stockLeft.value(key, a->keszlet + returned.value(key))).value();
-            if (left < q) {
-                line.insert(QStringLiteral("NEV"), (QStringLiteral("[#] ") + l.nev).left(50));
-                if (!short_.contains(key)) {
-                    short_.insert(key);
-                    plan.shortages << QStringLiteral("%1 %2").arg(a->kod.trimmed(), a->nev.trimmed());
-                }
-            }
-            left -= q;
-            value += q * a->egysegar;
-        }
+        if (!takeFromStock(c, a, q, l.nev, line, value)) return false;
         issue.document.lines.push_back(std::move(line));
+        return true;
+    }
+
+    // A line of q of the article a (null: gone) priced and taken from the
+    // stock left: "[#] " and nev when it runs short (mayRunShort). False,
+    // with the plan's error and no issues, when the article's VAT rate refuses it.
+    bool takeFromStock(const IssueCell& c, const stock::issue::Article* a, double q, const QString& nev,
+                       stock::Values& line, double& value, bool mayRunShort = true) {
+        if (!a) return true;
+        const std::optional<int> afa = stock::issue::vatPercent(a->afa);
+        if (!afa) {
+            plan.error = cellName(c, request.date) + QStringLiteral("\n") +
+                         stock::issue::vatMessage(a->kod, a->nev, a->afa) + kNothing;
+            plan.issues.clear();
+            return false;
+        }
+        line.insert(QStringLiteral("EGYSEGAR"), a->egysegar);
+        line.insert(QStringLiteral("AFA"), double(*afa));
+        const QString key = codes::codeKey(a->kod);
+        double& left = stockLeft.insert(key, stockLeft.value(key, a->keszlet + returned.value(key))).value();
+        if (mayRunShort && left < q) {
+            line.insert(QStringLiteral("NEV"), (QStringLiteral("[#] ") + nev).left(50));
+            if (!short_.contains(key)) {
+                short_.insert(key);
+                plan.shortages << QStringLiteral("%1 %2").arg(a->kod.trimmed(), a->nev.trimmed());
+            }
+        }
+        left -= q;
+        value += q * a->egysegar;
         return true;
     }
 };
 
-// The stored lines of the documents an issue modifies, summed by article
-// (what they give back to the stock), and their modification counts.
-void readModified(db::Connection& conn, const QStringList& numbers, QHash<QString, double>& returned,
-                  QHash<QString, QString>& uttores) {
-    if (numbers.isEmpty()) return;
+// The stored documents an issue modifies, with their lines (upper-case
+// column names), and what their lines give back to the stock, by article key.
+StoredIssues readStored(db::Connection& conn, const QStringList& numbers, QHash<QString, double>& returned) {
+    StoredIssues out;
+    if (numbers.isEmpty()) return out;
     QVariantList params;
-    for (const QString& n : numbers)
-        params << n.trimmed();
-    const auto heads = conn.select(QStringLiteral("SELECT KOD, UTTORES FROM mszkifej WHERE KOD IN (%1)")
-                                       .arg(placeholders(params.size())),
-                                   params);
     QSet<QString> wanted;
-    for (const QString& n : numbers)
+    for (const QString& n : numbers) {
+        params << n.trimmed();
         wanted.insert(codes::codeKey(n));
-    for (size_t i = 0; i < heads->rowCount(); ++i)
-        if (wanted.contains(codes::codeKey(heads->value(i, 0).toString())))
-            uttores.insert(codes::codeKey(heads->value(i, 0).toString()), heads->value(i, 1).toString());
-    const auto lines =
-        conn.select(QStringLiteral("SELECT KOD, CIKKSZAM, KESZLET FROM mktet WHERE KOD IN (%1)")
-                        .arg(placeholders(params.size())),
-                    params);
-    for (size_t i = 0; i < lines->rowCount(); ++i)
-        if (wanted.contains(codes::codeKey(lines->value(i, 0).toString())))
-            returned[codes::codeKey(lines->value(i, 1).toString())] += lines->value(i, 2).toDouble();
+    }
+    QStringList headCols{QStringLiteral("KOD"), QStringLiteral("ADAGSZAM"), QStringLiteral("UTTORES")};
+    headCols << portionColumns();
+    const auto heads = conn.select(QStringLiteral("SELECT %1 FROM mszkifej WHERE KOD IN (%2) ORDER BY id")
+                                       .arg(headCols.join(QStringLiteral(", ")), placeholders(params.size())),
+                                   params);
+    for (size_t i = 0; i < heads->rowCount(); ++i) {
+        const QString key = codes::codeKey(heads->value(i, 0).toString());
+        if (!wanted.contains(key) || out.contains(key)) continue;
+        StoredIssue& s = out[key];
+        s.portions = heads->value(i, 1).toDouble();
+        s.uttores = heads->value(i, 2).toString();
+        for (int k = 0; k < portionColumns().size(); ++k)
+            s.head.insert(portionColumns()[k], heads->value(i, 3 + k));
+    }
+    const auto lines = conn.select(
+        QStringLiteral("SELECT * FROM mktet WHERE KOD IN (%1) ORDER BY id").arg(placeholders(params.size())),
+        params);
+    const int kodCol = lines->columnIndex(QStringLiteral("KOD"));
+    for (size_t i = 0; i < lines->rowCount(); ++i) {
+        const auto it = out.find(codes::codeKey(lines->value(i, kodCol).toString()));
+        if (it == out.end()) continue;
+        stock::Values line;
+        for (int c = 0; c < int(lines->columns().size()); ++c) {
+            const QString col = lines->columns()[size_t(c)].name.toUpper();
+            // The posting gives these; id is the stored row's.
+            if (col == QLatin1String("ID") || col == QLatin1String("KOD") || col == QLatin1String("DATUM") ||
+                col == QLatin1String("AVKOD"))
+                continue;
+            line.insert(col, lines->value(i, c));
+        }
+        returned[codes::codeKey(line.value(QStringLiteral("CIKKSZAM")).toString())] +=
+            line.value(QStringLiteral("KESZLET")).toDouble();
+        it->lines.push_back(std::move(line));
+    }
+    return out;
 }
 
 } // namespace
@@ -346,9 +466,11 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
         }
         if (refusedByDateOrNumbers(conn, request, newDocuments, plan)) return plan;
 
+        QHash<QString, double> returned;
+        const StoredIssues stored = readStored(conn, modified, returned);
         const QHash<QString, Recipe> recipesByKey = loadRecipes(conn, codes);
         QStringList articleCodes;
-        if (!collectArticles(cells, recipesByKey, request.date, plan, articleCodes)) return plan;
+        if (!collectArticles(cells, recipesByKey, stored, request.date, plan, articleCodes)) return plan;
         // Waste and nutrients come from the recipe lines and the month's rates (MonthWaste).
         const stock::issue::Articles articles = stock::issue::Articles::load(
             conn, articleCodes, request.date.toString(QStringLiteral("yyyy.MM")), false);
@@ -361,14 +483,20 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
             return plan;
         }
 
-        CellPlanner planner{request, articles, waste, plan, {}, {}, {}, {}};
-        readModified(conn, modified, planner.returned, planner.uttores);
-        for (const auto& [c, portions] : cells)
-            if (!planner.planCell(*c, portions,
-                                  *recipesByKey.constFind(recipes::codeKey(recipeCodeOf(c->recipeText)))))
+        CellPlanner planner{request, articles, waste, stored, plan, {}, {}, returned};
+        for (const auto& [c, portions] : cells) {
+            const StoredIssue* s = scaledOf(*c, stored);
+            if (s ? !planner.planScaled(*c, portions, *s)
+                  : !planner.planCell(*c, portions,
+                                      *recipesByKey.constFind(recipes::codeKey(recipeCodeOf(c->recipeText)))))
                 return plan;
+        }
         return plan;
     });
+}
+
+QString closedDayError(db::Connection& conn, const QDate& date) {
+    return db::DbThread::instance().call([&] { return closedDay(date, issueSettings(conn).closed); });
 }
 
 QString shortageMessage(const DayIssuePlan& plan) {
@@ -453,18 +581,19 @@ IssueSelection selectIssue(db::Connection& conn, const SaveRequest& grid, const 
             }
             unlinedDocuments(conn, grid, onLines, carried, carriedByRecipe);
         });
-    QSet<QString> issuedNow;
+    QHash<QString, int> issuedNow; // dish key -> its wanted cell issued now
     for (int n : wanted) {
         auto cell =
             std::find_if(out.grid.begin(), out.grid.end(), [n](const CellEntry& e) { return e.cell == n; });
         if (cell == out.grid.end()) continue;
         const QString key = dishKey(recipeCodeOf(cell->recipeText), cell->meal);
         if (const auto it = shownFor.constFind(key); it != shownFor.constEnd()) {
-            out.issuedAlready.push_back({n, *it, false});
+            cell->docNumber = *it;
+            out.issuedAlready.push_back({n, *it});
             continue;
         }
-        if (issuedNow.contains(key)) {
-            out.issuedAlready.push_back({n, QString(), false});
+        if (const auto it = issuedNow.constFind(key); it != issuedNow.constEnd()) {
+            out.issuedAlready.push_back({n, QString(), *it});
             continue;
         }
         // A stored number that another dish's cell shows went with that dish (its meal was changed).
@@ -475,10 +604,10 @@ IssueSelection selectIssue(db::Connection& conn, const SaveRequest& grid, const 
             cell->docNumber = stored;
             shown.insert(codes::codeKey(stored));
             shownFor.insert(key, stored);
-            out.issuedAlready.push_back({n, stored, true});
+            out.issuedAlready.push_back({n, stored});
             continue;
         }
-        issuedNow.insert(key);
+        issuedNow.insert(key, n);
         out.toIssue.push_back(n);
     }
     return out;
@@ -541,10 +670,15 @@ QString issuedAlreadyMessage(const IssueSelection::Issued& issued, const CellEnt
 
 DocumentAgreement documentAgreement(db::Connection& conn, const DayPlan& plan) {
     DocumentAgreement out;
+    // The dish's line and the documents beside it: each agrees with its own cell.
+    std::vector<const MenuLine*> shown;
+    for (const std::vector<MenuLine>* lines : {&plan.lines, &plan.beside})
+        for (const MenuLine& l : *lines)
+            shown.push_back(&l);
     QSet<QString> onLines;
     QVariantList params;
-    for (const MenuLine& l : plan.lines) {
-        const QString n = l.bizszam.trimmed();
+    for (const MenuLine* l : shown) {
+        const QString n = l->bizszam.trimmed();
         if (n.isEmpty() || onLines.contains(codes::codeKey(n))) continue;
         onLines.insert(codes::codeKey(n));
         params << n;
@@ -560,16 +694,16 @@ DocumentAgreement documentAgreement(db::Connection& conn, const DayPlan& plan) {
                 .arg(placeholders(params.size())),
             params);
     });
-    for (const MenuLine& l : plan.lines) {
-        const QString n = l.bizszam.trimmed();
+    for (const MenuLine* l : shown) {
+        const QString n = l->bizszam.trimmed();
         if (n.isEmpty()) continue;
         for (size_t i = 0; i < heads->rowCount(); ++i) {
             if (!hu::sameKey(heads->value(i, 0).toString(), n)) continue;
             const double stored = heads->value(i, 1).toDouble();
-            const QString meal = l.etknapszak.left(10);
-            if (std::abs(stored - l.portions) > 1e-9)
+            const QString meal = l->etknapszak.left(10);
+            if (std::abs(stored - l->portions) > 1e-9)
                 out.portions.push_back(
-                    {l.cell, n, plan.recipeTexts.value(l.cell), l.etknapszak, l.portions, stored});
+                    {l->cell, n, plan.recipeTexts.value(l->cell), l->etknapszak, l->portions, stored});
             else if (codes::codeKey(heads->value(i, 2).toString()) != codes::codeKey(meal) ||
                      heads->value(i, 3).toString().trimmed() != meal.left(1))
                 out.meals.push_back({n, meal});

@@ -42,9 +42,11 @@ struct IssueCell {
     // Where the editor shows it ("Ebéd 2. sor", menus::cellPlace), for the
     // messages; empty: the dish is named by its meal and work number.
     QString place = {};
-    // A stored document of the cell's dish that this issue replaces (its
-    // lines taken back and the new ones posted under its number); empty: a
-    // new document.
+    // A stored document of the cell's dish that this issue brings to the
+    // cell's portions under its number: each of its own lines scaled by the
+    // new ÷ its portions (rounded as an issue line is, its article kept), or,
+    // when it has no portions or no lines, the recipe's lines. Empty: a new
+    // document.
     QString modifies = {};
 };
 
@@ -86,12 +88,16 @@ struct DayIssuePlan {
 
 // Reads the recipes, articles and settings and builds every document in
 // memory (a modified document's stored lines count as returned to the
-// stock for the shortage test). A cell of 0 portions gets no document. Refused (error set, no issues): a
-// portions text that is no whole number from 0 to kMaxPortions, a recipe that does not exist, an article
-// whose VAT text is no whole number or whose waste rate of the month is no
-// percentage, a date in a closed month, no document number left. A line whose article is gone stays in its
-// document; the posting leaves it out and names it.
+// stock for the shortage test, so that only the difference can run short). A cell of 0 portions gets no
+// document. Refused (error set, no issues): a portions text that is no whole number from 0 to kMaxPortions, a
+// recipe that does not exist, an article whose VAT text is no whole number or whose waste rate of the month
+// is no percentage, a date in a closed month, no document number left. A line whose article is gone stays in
+// its document; the posting leaves it out and names it.
 DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request);
+
+// Why no document of the day may change (its month is closed, or an
+// earlier month is examined): asked before any question; empty when they may.
+QString closedDayError(db::Connection& conn, const QDate& date);
 
 // "Valószínűleg negatív készlet fog keletkezni." with the short articles;
 // empty when none.
@@ -106,15 +112,16 @@ QString skippedIssueCellsMessage(const DayIssuePlan& plan);
 // of the day and work number that no stored line carries is of its dish (the
 // recipe and the meal its head keeps; the recipe alone when the head keeps
 // no meal), or when an earlier wanted cell of its dish is issued. A cell
-// whose dish's stored number no cell shows takes that number (one
-// document, one cell).
+// left out shows the number of the document its dish is on: the one a cell
+// of its dish shows, else the stored one (or, issued now, its earlier
+// cell's new number).
 struct IssueSelection {
     std::vector<CellEntry> grid; // the cells, with the numbers taken
     std::vector<int> toIssue;    // in the order wanted
     struct Issued {
         int cell = 0;
-        QString number;     // the document the dish is on; empty: an earlier cell of the dish is issued now
-        bool taken = false; // the cell takes the number
+        QString number; // the document the dish is on, taken by the cell; empty: issued now
+        int sameAs = 0; // number empty: the earlier wanted cell of the dish, whose new number it takes
     };
     std::vector<Issued> issuedAlready; // wanted cells left out, in the order wanted
 };

@@ -928,10 +928,11 @@ menus::SaveRequest Tetlapkiadas::saveRequest(const std::vector<menus::CellEntry>
 
 namespace {
 
-// What a save planned leaves out, one message each.
+// What a save planned leaves out or keeps beside the lines, one message each.
 void tellLeftOut(const menus::DayPlan& plan) {
-    for (const QString& m : {menus::missingRecipesMessage(plan), menus::skippedCellsMessage(plan),
-                             menus::zeroCellsMessage(plan), menus::droppedNumbersMessage(plan)})
+    for (const QString& m :
+         {menus::missingRecipesMessage(plan), menus::skippedCellsMessage(plan), menus::zeroCellsMessage(plan),
+          menus::droppedNumbersMessage(plan), menus::besideMessage(plan)})
         if (!m.isEmpty()) ui::showMessage(m);
 }
 
@@ -955,10 +956,13 @@ void Tetlapkiadas::Button3Click() {
         ui::showError(QStringLiteral("Az étlap nem menthető, semmi sem került mentésre.\n") + e.text());
         return;
     }
+    // The documents the save would change: a closed month's day refuses them before any question.
+    const menus::DocumentAgreement agreement = menus::documentAgreement(conn, plan);
+    if (!agreement.empty() && refusedAsClosed(QStringLiteral("mentésre"))) return;
     if (!plan.replacedLines.empty() && !ui::askYesNo(menus::overwriteQuestion())) return;
     menus::DayIssueRequest documents{
         aktdatum->date(), Chk_kell_kerekiteni->isChecked(), {}, session::current().akthonap};
-    if (!settleDocuments(plan, documents)) return;
+    if (!settleDocuments(agreement, documents)) return;
     if (documents.cells.empty() && documents.takeBack.isEmpty() && documents.mealMoves.empty()) {
         try {
             menus::savePlan(conn, plan);
@@ -990,14 +994,20 @@ void Tetlapkiadas::Button3Click() {
     ui::showMessage(QStringLiteral("Étlap kiírása befejezödött."));
 }
 
-bool Tetlapkiadas::settleDocuments(const menus::DayPlan& day, menus::DayIssueRequest& request) {
-    const menus::DocumentAgreement a = menus::documentAgreement(db::Connection::main(), day);
-    if (const QString q = menus::orphanQuestion(a, day.date); !q.isEmpty() && !ui::askYesNoDefaultNo(q))
+bool Tetlapkiadas::settleDocuments(const menus::DocumentAgreement& a, menus::DayIssueRequest& request) {
+    if (const QString q = menus::orphanQuestion(a, request.date); !q.isEmpty() && !ui::askYesNoDefaultNo(q))
         return false;
-    if (const QString q = menus::portionChangeQuestion(a, day.date);
+    if (const QString q = menus::portionChangeQuestion(a, request.date);
         !q.isEmpty() && !ui::askYesNoDefaultNo(q))
         return false;
     menus::addAgreement(request, a, m_workNumber.kod);
+    return true;
+}
+
+bool Tetlapkiadas::refusedAsClosed(const QString& what) {
+    const QString e = menus::closedDayError(db::Connection::main(), aktdatum->date());
+    if (e.isEmpty()) return false;
+    ui::showWarning(QStringLiteral("%1\nSemmi sem került %2.").arg(e, what));
     return true;
 }
 
@@ -1043,13 +1053,15 @@ void Tetlapkiadas::ButClick(int n) {
                                                                 : QStringLiteral("Az adagszáma 0")));
         return;
     }
+    if (refusedAsClosed(QStringLiteral("kiadásra"))) return;
     db::Connection& conn = db::Connection::main();
     // A dish is issued once a day: the grid's numbers and the day's stored lines decide.
     if (!menus::recipeCodeOf(entry.recipeText).trimmed().isEmpty()) {
         const menus::IssueSelection chosen = menus::selectIssue(conn, saveRequest(cellEntries()), {n});
         if (!chosen.issuedAlready.empty()) {
+            // The cell shows the document its dish is on.
             const menus::IssueSelection::Issued& already = chosen.issuedAlready.front();
-            if (already.taken) setNumber(c, already.number);
+            if (!already.number.isEmpty()) setNumber(c, already.number);
             ui::showMessage(menus::issuedAlreadyMessage(already, entry, aktdatum->date()));
             return;
         }
@@ -1091,6 +1103,7 @@ void Tetlapkiadas::Button1Click() {
         ui::showWarning(fault);
         return;
     }
+    if (refusedAsClosed(QStringLiteral("kiadásra"))) return;
     db::Connection& conn = db::Connection::main();
     // A cell whose recipe was swapped shows the old dish's number: the new dish is issued now.
     menus::clearForeignNumbers(conn, grid);
@@ -1130,7 +1143,7 @@ void Tetlapkiadas::Button1Click() {
     if (!day.lostLines.empty() &&
         !ui::askYesNoDefaultNo(day.lines.empty() ? kEmptyGridQuestion : menus::overwriteQuestion()))
         return;
-    if (!settleDocuments(day, request)) return;
+    if (!settleDocuments(menus::documentAgreement(conn, day), request)) return;
     const menus::DayIssuePlan plan = menus::planDayIssue(conn, request);
     if (!plan.ok()) {
         ui::showWarning(plan.error);
@@ -1145,8 +1158,11 @@ void Tetlapkiadas::Button1Click() {
     }
     for (size_t i = 0; i < plan.issues.size(); ++i)
         setNumber(cell(plan.issues[i].cell.cell), r.numbers.value(int(i)));
-    for (const menus::IssueSelection::Issued& a : chosen.issuedAlready)
-        if (a.taken) setNumber(cell(a.cell), a.number);
+    // A cell whose dish is on a document shows its number.
+    for (const menus::IssueSelection::Issued& a : chosen.issuedAlready) {
+        const QString n = a.number.isEmpty() && a.sameAs != 0 ? cell(a.sameAs).kod->text() : a.number;
+        if (!n.isEmpty()) setNumber(cell(a.cell), n);
+    }
     forgetNumbers(plan.takeBack);
     if (!r.skippedText.isEmpty()) ui::showWarning(r.skippedText);
     for (const menus::DayPlan& p : r.menuPlans) {
@@ -1166,7 +1182,7 @@ void Tetlapkiadas::takeBack(const std::vector<int>& cells) {
         const QString number = c.kod->text().trimmed();
         if (number.isEmpty()) continue;
         wanted.push_back({n, number, menus::recipeCodeOf(c.edit->text()), c.edit->text()});
-        numbers << number;
+        if (!numbers.contains(number, Qt::CaseInsensitive)) numbers << number; // two cells may show one
     }
     if (wanted.empty()) return;
     db::Connection& conn = db::Connection::main();
@@ -1176,15 +1192,18 @@ void Tetlapkiadas::takeBack(const std::vector<int>& cells) {
         ui::showWarning(refusal);
         return;
     }
+    if (refusedAsClosed(QStringLiteral("visszavételre"))) return;
     if (!ui::askYesNo(menus::takeBackQuestion(numbers))) return;
     const menus::TakeBackResult r = menus::takeBackCells(conn, aktdatum->date(), m_workNumber.kod, wanted);
     if (!r.ok) {
         ui::showError(r.error);
         return;
     }
-    // Only now: the whole-day issue cannot issue a cell twice. The cell may be issued again.
+    // Only now: the whole-day issue cannot issue a cell twice. The cell, and
+    // every other cell that showed the number, may be issued again.
     for (const menus::TakeBackCell& w : wanted)
         setNumber(cell(w.cell), QString());
+    forgetNumbers(r.takenBack + r.missing);
     if (!r.missing.isEmpty())
         ui::showMessage(
             QStringLiteral("A(z) %1 számú bizonylat már nem létezett.").arg(r.missing.join(", ")));

@@ -169,7 +169,8 @@ class Tetlapkiadas : public ui::Form {
     // the document of a dish that left the menu taken back, after a question,
     // as Button3 does too); Button37: every cell's document taken back. K and Alt+K issue
     // a dish once a day (menus::selectIssue): a cell whose dish is on a
-    // document already takes its number instead, or is left out.
+    // document already shows that document's number instead. A day of a
+    // closed month is refused before anything is asked.
     void ButClick(int cell);
     void TClick(int cell);
     void Button1Click();
@@ -224,7 +225,10 @@ class Tetlapkiadas : public ui::Form {
     // menu lines, put into the issue request after the user's yes (taken
     // back, issued anew for the new portions, their meal moved); false when
     // a question was answered No: nothing may be written then.
-    bool settleDocuments(const menus::DayPlan& day, menus::DayIssueRequest& request);
+    bool settleDocuments(const menus::DocumentAgreement& agreement, menus::DayIssueRequest& request);
+    // False when the working day's documents may change; else, after saying
+    // why and that nothing was done (what: "kiadásra", …), true.
+    bool refusedAsClosed(const QString& what);
     // The cells that show a number taken back show none.
     void forgetNumbers(const QStringList& numbers);
     // The filled cells' recipe, portions and meal, one text a cell.

@@ -209,6 +209,11 @@ std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& d
             const QString key = codes::codeKey(line.docNumber);
             if (!key.isEmpty() && !lineOf.contains(key)) lineOf.insert(key, std::move(line));
         }
+    // The dishes (recipe and meal) on a document with a line, then on an earlier one without.
+    QSet<QString> dishes;
+    for (const DayDocument& d : documents)
+        if (const auto line = lineOf.constFind(codes::codeKey(d.number)); line != lineOf.constEnd())
+            dishes.insert(dishKey(d.recipeCode, line->meal.value_or(QString())));
     for (const DayDocument& d : documents) {
         ReloadRecord rec;
         rec.recipeText = d.recipeText;
@@ -222,6 +227,11 @@ std::vector<ReloadRecord> issuedDishesOfDay(db::Connection& conn, const QDate& d
             // No line: the meal its head keeps.
             rec.withoutLine = true;
             rec.meal = d.meal;
+            if (d.meal) {
+                const QString dish = dishKey(d.recipeCode, *d.meal);
+                rec.secondOfDish = dishes.contains(dish);
+                dishes.insert(dish);
+            }
         }
         out.push_back(std::move(rec));
     }
@@ -289,9 +299,11 @@ QString overflowMessage(const std::vector<const ReloadRecord*>& records) {
 }
 
 QString withoutLineMessage(const std::vector<std::pair<const ReloadRecord*, QString>>& placed) {
-    QStringList known, unknown;
+    QStringList known, second, unknown;
     for (const auto& [r, place] : placed)
-        (r->meal ? known : unknown)
+        (r->secondOfDish ? second
+         : r->meal       ? known
+                         : unknown)
             << QStringLiteral("%1 %2 – %3").arg(r->docNumber.trimmed(), r->recipeText.trimmed(), place);
     QStringList out;
     if (!known.isEmpty())
@@ -299,6 +311,11 @@ QString withoutLineMessage(const std::vector<std::pair<const ReloadRecord*, QStr
                    "Ezekhez az anyagkiadásokhoz nincs menüsor; a bizonylatuk étkezéséhez kerültek, "
                    "mentéskor menüsort kapnak:\n") +
                    known.join(QLatin1Char('\n'));
+    if (!second.isEmpty())
+        out << QStringLiteral("Ezek a fogások ezen a napon egy másik bizonylaton is ki vannak adva; ezek a "
+                              "bizonylatok a bizonylatuk étkezéséhez kerültek, és menüsor nélkül, a "
+                              "cellájukkal együtt megmaradnak:\n") +
+                   second.join(QLatin1Char('\n'));
     if (!unknown.isEmpty())
         out << QStringLiteral("Ezekhez az anyagkiadásokhoz nincs menüsor, az étkezésük nem ismert. Ide "
                               "kerültek; mentés előtt tegye át őket a saját étkezésükhöz:\n") +

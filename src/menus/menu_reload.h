@@ -26,6 +26,9 @@ struct ReloadRecord {
     bool recipeMissing = false;
     QString droppedNumber;    // a stored number whose document is not the line's own: not placed
     bool withoutLine = false; // an issue document that no menu line of the day carries
+    // withoutLine, and another document of its dish (recipe and meal) comes
+    // with a line or before it: a save keeps it beside that dish's line.
+    bool secondOfDish = false;
 };
 
 // The meal an issue head keeps: its code from UIKOD (else the first
@@ -81,7 +84,8 @@ QString droppedNumbersMessage(const std::vector<ReloadRecord>& records);
 QString overflowMessage(const std::vector<const ReloadRecord*>& records);
 // The issue documents placed without a menu line, each with where it went
 // ("Ebéd 1. sor", menus::cellPlace): under their head's meal, or (no meal
-// known) in the first free cell, for the cook to move; empty when none.
+// known) in the first free cell, for the cook to move; a second document
+// of a dish apart, as one that stays without a line; empty when none.
 QString withoutLineMessage(const std::vector<std::pair<const ReloadRecord*, QString>>& placed);
 
 } // namespace menus

@@ -253,11 +253,20 @@ void keepCarriedNumbers(db::Connection& conn, DayPlan& p, const SavedDay& stored
     }
     if (carried.isEmpty()) return;
     QSet<QString> used;
-    for (const MenuLine& l : p.lines)
-        if (!l.bizszam.isEmpty()) used.insert(codes::codeKey(l.bizszam));
+    for (const std::vector<MenuLine>* lines : {&p.lines, &p.beside})
+        for (const MenuLine& l : *lines)
+            if (!l.bizszam.isEmpty()) used.insert(codes::codeKey(l.bizszam));
     for (MenuLine& l : p.lines) {
         const QString number = carried.value(lineKey(l.receptkod, l.etknapszak));
         if (number.isEmpty() || hu::sameKey(number, l.bizszam)) continue;
+        // The stored line's document is shown beside: it keeps the line, the other goes beside it.
+        if (const auto beside =
+                std::find_if(p.beside.begin(), p.beside.end(),
+                             [&](const MenuLine& b) { return hu::sameKey(b.bizszam, number); });
+            beside != p.beside.end()) {
+            std::swap(l, *beside);
+            continue;
+        }
         if (!l.bizszam.isEmpty() && givenNow.contains(l.bizszam, Qt::CaseInsensitive)) {
             p.displacedNumbers.push_back({l.cell, number});
             continue;
@@ -318,8 +327,9 @@ void matchStoredLines(DayPlan& p, const SavedDay& stored, const QHash<QString, s
         // line of a dish only), or in the line that carries its document. A
         // cancelled dish's line goes, but the grid shows it: it is not lost unseen.
         QSet<QString> kept, numbers;
-        for (const MenuLine& l : p.lines)
-            if (!l.bizszam.trimmed().isEmpty()) numbers.insert(codes::codeKey(l.bizszam));
+        for (const std::vector<MenuLine>* lines : {&p.lines, &p.beside})
+            for (const MenuLine& l : *lines)
+                if (!l.bizszam.trimmed().isEmpty()) numbers.insert(codes::codeKey(l.bizszam));
         for (const SavedLine& l : stored.lines) {
             p.replacedLines.push_back(l.id);
             const QString key = lineKey(l.receptkod, l.etknapszak);
@@ -437,8 +447,21 @@ DayPlan plan(db::Connection& conn, const SaveRequest& request, Replace replace,
         // cell of the same recipe and meal rewrites the earlier one's line.
         const QString key = lineKey(line.receptkod, line.etknapszak);
         if (const auto same = lineOf.constFind(key); same != lineOf.constEnd()) {
+            const QString& earlier = p.lines[*same].bizszam;
+            // Two documents of the dish, each with its cell: the later stays beside the line
+            // (a later cell of the same document takes its place there).
+            if (!line.bizszam.isEmpty() && !earlier.isEmpty() && !hu::sameKey(line.bizszam, earlier)) {
+                const auto shown = std::find_if(p.beside.begin(), p.beside.end(), [&](const MenuLine& b) {
+                    return hu::sameKey(b.bizszam, line.bizszam);
+                });
+                if (shown != p.beside.end())
+                    *shown = std::move(line);
+                else
+                    p.beside.push_back(std::move(line));
+                continue;
+            }
             // Without a number of its own it keeps the earlier cell's: the dish's document stays its line's.
-            if (line.bizszam.isEmpty()) line.bizszam = p.lines[*same].bizszam;
+            if (line.bizszam.isEmpty()) line.bizszam = earlier;
             p.lines[*same] = std::move(line);
         } else {
             lineOf.insert(key, p.lines.size());
@@ -680,6 +703,25 @@ QString zeroCellsMessage(const DayPlan& plan) {
         cases << dishName(c, plan.recipeTexts.value(c), plan.date, plan.meals.value(c));
     return QStringLiteral("Ezeknek a fogásoknak 0 az adagszáma: nem kerültek az étlapra, és nem kerültek "
                           "kiadásra:\n") +
+           cases.join(QLatin1Char('\n'));
+}
+
+QString besideMessage(const DayPlan& plan) {
+    if (plan.beside.empty()) return QString();
+    QStringList cases;
+    for (const MenuLine& b : plan.beside) {
+        QString onLine;
+        for (const MenuLine& l : plan.lines)
+            if (lineKey(l.receptkod, l.etknapszak) == lineKey(b.receptkod, b.etknapszak)) onLine = l.bizszam;
+        cases << QStringLiteral("%1 – %2 (a menüsoré: %3)")
+                     .arg(dishName(b.cell, plan.recipeTexts.value(b.cell), plan.date,
+                                   plan.meals.value(b.cell)),
+                          b.bizszam, onLine);
+    }
+    return QStringLiteral(
+               "Ezek a fogások ezen a napon még egy kiadási bizonylaton is ki vannak adva. A fogás "
+               "menüsora egy bizonylatra hivatkozik, ezek a bizonylatok menüsor nélkül, a cellájukkal "
+               "együtt megmaradtak:\n") +
            cases.join(QLatin1Char('\n'));
 }
 

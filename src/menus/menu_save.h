@@ -107,6 +107,13 @@ struct DayPlan {
     // carries: a cell of the dish without a number (or with one dropped)
     // takes that number (the cell, the number).
     std::vector<DroppedNumber> keptNumbers;
+    // Two documents of one dish, each shown by a cell of its own (a dish
+    // issued, its number forgotten and issued again): the dish's one line
+    // carries one of them (the one its stored line carried, else the earlier
+    // cell's); each other stays with its cell, beside the line, never taken
+    // back for want of a line (cell, number, portions and meal as the cell
+    // holds them).
+    std::vector<MenuLine> beside;
     // Numbers given by the same posting to dishes whose stored line carries
     // another live document (the cell, the stored number): the posting is
     // refused, a line never moves from one live document to another.
@@ -156,7 +163,8 @@ QString dishKey(const QString& recipeCode, const QString& meal);
 // the day key and the work number (lines of other work numbers stay). Cells
 // whose portions edit is empty or 0 are not saved; two cells of the same recipe
 // and meal make one line, the later cell's (its number when it has one,
-// else the earlier cell's). A line whose stored line of the same recipe and
+// else the earlier cell's), unless both show documents of their own: then
+// the later one stays beside the line (DayPlan::beside). A line whose stored line of the same recipe and
 // meal carries a live document of its own keeps that number (keptNumbers,
 // displacedNumbers). Throws db::DbError with checkRequest's message, or the
 // server's.
@@ -206,6 +214,9 @@ QString missingRecipesMessage(const DayPlan& plan);
 QString skippedCellsMessage(const DayPlan& plan);
 QString zeroCellsMessage(const DayPlan& plan);
 QString droppedNumbersMessage(const DayPlan& plan);
+// The documents that stay beside their dish's line (DayPlan::beside), each
+// with the number its line carries; empty when none.
+QString besideMessage(const DayPlan& plan);
 // The refusal of a posting whose new numbers would displace the live ones
 // of stored lines; empty when there are none.
 QString displacedNumbersMessage(const DayPlan& plan);

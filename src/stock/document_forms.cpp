@@ -814,7 +814,7 @@ void LineEditor::megszakitas() {
 }
 
 void LineEditor::escape() {
-    if (formCloseQuery()) megszakitas();
+    if (closeAllowed()) megszakitas();
 }
 
 bool LineEditor::formCloseQuery() {

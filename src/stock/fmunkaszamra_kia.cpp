@@ -106,6 +106,7 @@ void Tfmunkaszamra_kia::buildWindow() {
                                        QStringLiteral("DATUM"), QStringLiteral("AVKOD"),
                                        QStringLiteral("AVNEV")};
     DBGrid3->OptionsEx2().Filters.SetTextBar(true);
+    setGridOptions();
     for (TrDBGrid* g : racsok())
         g->Loaded();
 
@@ -145,6 +146,28 @@ ui::DBGrid* Tfmunkaszamra_kia::newGrid(QWidget* parent) {
     auto* g = new TrDBGrid(parent);
     g->OptionsEx2().ActivateOptionsEx2 = true;
     return g;
+}
+
+void Tfmunkaszamra_kia::setGridOptions() {
+    // Titles, sizing, column and row lines, tabs, whole rows selected and
+    // shown without the focus, deletes confirmed, an insert cancelled on
+    // exit; no indicator, no editing, no title click event.
+    const TDBGridOptions options = GridOpt(dgTitles) | GridOpt(dgColumnResize) | GridOpt(dgColLines) |
+                                   GridOpt(dgRowLines) | GridOpt(dgTabs) | GridOpt(dgRowSelect) |
+                                   GridOpt(dgAlwaysShowSelection) | GridOpt(dgConfirmDelete) |
+                                   GridOpt(dgCancelOnExit);
+    for (TrDBGrid* g : racsok())
+        g->SetOptions(options);
+    DBGrid3->SetOptions(options & ~GridOpt(dgRowLines));
+    for (TColumn* c :
+         {racsok()[0]->ColumnByField(QStringLiteral("DATUM")),
+          DBGrid3->ColumnByField(QStringLiteral("DATUM")), DBGrid3->ColumnByField(QStringLiteral("SZAMLFT"))})
+        if (c) c->ButtonStyle = cbsEllipsis;
+    // The line grid keeps the legacy option set; its titles hint their field names.
+    auto* lines = racsok()[1];
+    lines->OptionsEx2().ActivateOptionsEx2 = false;
+    for (const char* name : {"AFA", "KESZLET", "NEV", "MEGYSEG", "CIKKSZAM"})
+        lines->Title_SetHint(QString::fromLatin1(name), QString::fromLatin1(name));
 }
 
 std::array<TrDBGrid*, 3> Tfmunkaszamra_kia::racsok() const {

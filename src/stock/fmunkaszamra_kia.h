@@ -63,6 +63,8 @@ class Tfmunkaszamra_kia : public stock::DocumentBrowser {
 
   private:
     void buildWindow();
+    // The three grids' base options, buttons and title hints.
+    void setGridOptions();
     // dbgrid1, DBGrid2 and DBGrid3.
     std::array<TrDBGrid*, 3> racsok() const;
     void deriveHead(stock::DocumentChange& change);

@@ -100,6 +100,49 @@ const QStringList& seededHeadTables() {
     return t;
 }
 
+// The head and line tables of the purge, in order.
+const char* const kPurgedPairs[][2] = {
+    {"kulbefej", "kbtet"}, {"mszkifej", "mktet"}, {"mszkifej_ossz", "mktet_ossz"}, {"helyfej", "helytet"}};
+
+// The purge of the documents dated up to a day (or undated): the tables it
+// locks, its statements, and the numbers whose lines stay because a later
+// head carries the same number (legacy data): the lines are that head's too.
+struct Purge {
+    QStringList tables, statements, shared;
+};
+
+Purge purgeOf(db::Connection& conn, const QDate& cutOff) {
+    Purge out;
+    const QString day = conn.quote(cutOff);
+    for (const auto& p : kPurgedPairs) {
+        const QString head = QLatin1String(p[0]), line = QLatin1String(p[1]);
+        out.tables << head << line;
+        // Read before the lock: under it a table cannot be named twice.
+        auto kept = conn.select(QStringLiteral("SELECT DISTINCT o.KOD FROM %1 o JOIN %1 k ON k.KOD = o.KOD "
+                                               "WHERE (o.DATUM IS NULL OR o.DATUM <= %2) AND k.DATUM > %2 "
+                                               "ORDER BY o.KOD")
+                                    .arg(head, day));
+        QStringList keptCodes;
+        for (size_t i = 0; i < kept->rowCount(); ++i) {
+            keptCodes << conn.quote(kept->value(i, 0).toString());
+            out.shared << kept->value(i, 0).toString().trimmed();
+        }
+        const QString spared =
+            keptCodes.isEmpty() ? QString()
+                                : QStringLiteral(" AND %1.KOD NOT IN (%2)").arg(line, keptCodes.join(", "));
+        // Lines before their heads: a purge cut short finds the heads again.
+        // No aliases: a locked table is named as it was locked.
+        out.statements << QStringLiteral(
+                              "DELETE %1 FROM %1 JOIN %2 ON %2.KOD = %1.KOD WHERE (%2.DATUM IS NULL "
+                              "OR %2.DATUM <= %3)%4")
+                              .arg(line, head, day, spared)
+                       << QStringLiteral("DELETE FROM %1 WHERE DATUM IS NULL OR DATUM <= %2").arg(head, day);
+    }
+    out.tables << journal::kTable;
+    out.shared.removeDuplicates();
+    return out;
+}
+
 } // namespace
 
 const QStringList& lockedHeadTables() {
@@ -333,6 +376,7 @@ QString purgeRefusal(db::Connection& conn, const QString& year) {
 StepResult purgeYear(db::Connection& conn, const QString& year, const std::function<QString()>& backup,
                      const std::function<void(const QString&)>& progress) {
     StepResult result;
+    QString note;
     if (const QString r = purgeRefusal(conn, year); !r.isEmpty()) {
         result.message = r;
         return result;
@@ -352,41 +396,27 @@ StepResult purgeYear(db::Connection& conn, const QString& year, const std::funct
             return result;
         }
     }
-    const QDate cutOff(y, 12, 31);
-    static const char* const pairs[][2] = {{"kulbefej", "kbtet"},
-                                           {"mszkifej", "mktet"},
-                                           {"mszkifej_ossz", "mktet_ossz"},
-                                           {"helyfej", "helytet"}};
-    QStringList tables;
-    for (const auto& p : pairs)
-        tables << QLatin1String(p[0]) << QLatin1String(p[1]);
-    tables << journal::kTable;
-    // Lines before their heads: a purge cut short finds the heads again.
-    // No aliases: a locked table is named as it was locked.
-    QStringList statements;
-    const QString day = conn.quote(cutOff);
-    for (const auto& p : pairs) {
-        const QString head = QLatin1String(p[0]), line = QLatin1String(p[1]);
-        statements << QStringLiteral("DELETE %1 FROM %1 JOIN %2 ON %2.KOD = %1.KOD WHERE %2.DATUM IS NULL OR "
-                                     "%2.DATUM <= %3")
-                          .arg(line, head, day)
-                   << QStringLiteral("DELETE FROM %1 WHERE DATUM IS NULL OR DATUM <= %2").arg(head, day);
-    }
     try {
-        db::TableLock lock(conn, tables);
+        const Purge purge = purgeOf(conn, QDate(y, 12, 31));
+        const QStringList& statements = purge.statements;
+        if (!purge.shared.isEmpty())
+            note = QStringLiteral("\nMegmaradtak a(z) %1 számú bizonylatok tételei: ugyanez a szám egy %2. "
+                                  "december 31. utáni bizonylaté is, amely a tételeit megtartja.")
+                       .arg(purge.shared.join(QStringLiteral(", ")), QString::number(y));
+        db::TableLock lock(conn, purge.tables);
         // A year's documents are too many to keep images of: a purge cut
         // short is finished by the next start, from the same statements.
         journal::Entry entry;
         entry.what = QStringLiteral("Előző év bizonylatainak kiemelése (%1)").arg(y);
         entry.during = QStringLiteral("az előző év bizonylatainak törlése");
-        entry.tables = tables;
+        entry.tables = purge.tables;
         entry.finish = statements;
         entry.finished = QStringLiteral("a(z) %1. december 31-ig (és dátum nélkül) kiállított bizonylatok "
                                         "törlődtek")
                              .arg(y);
         journal::keepWhole(conn, entry, [&] {
             int n = 0;
-            for (const auto& p : pairs) {
+            for (const auto& p : kPurgedPairs) {
                 if (progress) progress(QLatin1String(p[0]) + QStringLiteral(" -> ") + QLatin1String(p[1]));
                 conn.exec(statements[n]);
                 step(++n);
@@ -404,7 +434,7 @@ StepResult purgeYear(db::Connection& conn, const QString& year, const std::funct
         return result;
     }
     result.ok = true;
-    result.message = QStringLiteral("Törlés befejeződött. ");
+    result.message = QStringLiteral("Törlés befejeződött. ") + note;
     return result;
 }
 

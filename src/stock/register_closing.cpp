@@ -179,7 +179,7 @@ void purge() {
         ui::showError(r.message);
         return;
     }
-    status(r.message);
+    status(r.message.section(QLatin1Char('\n'), 0, 0));
     ui::showMessage(r.message);
 }
 

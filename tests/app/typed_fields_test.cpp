@@ -21,15 +21,20 @@
 #include "lists/deliveries/fkiszallitas_szerkesztes.h"
 #include "lists/deliveries/fmunkaszamra_kia_kiszal.h"
 #include "lists/deliveries/kiszallitasok3.h"
+#include "lists/norms/mszagcsoportnorma.h"
 #include "master/codetable.h"
+#include "master/fdolgozok.h"
 #include "master/receptek.h"
 #include "master/receptek_korcsop.h"
 #include "menus/fetlapok.h"
 #include "platform/db/table.h"
 #include "platform/ui/datalink.h"
+#include "platform/ui/dateedit.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/form.h"
 #include "stock/bevetelek.h"
+#include "stock/document_forms.h"
 #include "stock/fmunkaszamra_kia.h"
 #include "stock/fmunkaszamra_kia_ossz.h"
 #include "stock/keszlethelyesbites.h"
@@ -52,6 +57,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <functional>
 #include <map>
@@ -60,10 +66,18 @@ namespace {
 
 // ---- a person's hands
 
-// Types the text key by key into the widget, over what it held.
-void typeOver(QWidget* w, const QString& text) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
-    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->selectAll();
+void key(QWidget* w, int k, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Types the text key by key into the widget, over what it held (or after it).
+void typeOver(QWidget* w, const QString& text, bool over = true) {
+    if (!over) key(w, Qt::Key_End);
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && over) e->selectAll();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w); m && over) m->selectAll();
     for (const QChar c : text) {
         const int key = c.unicode() < 128 ? c.toUpper().unicode() : 0;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
@@ -110,8 +124,9 @@ struct Field {
 
 class Typed {
   public:
-    // Types into the field of the window and leaves the text in its editor.
-    Typed(ui::Form& form, const Field& field, const QString& text) : m_field(field) {
+    // Types into the field of the window (over what it shows, or after it)
+    // and leaves the text in its editor.
+    Typed(ui::Form& form, const Field& field, const QString& text, bool over = true) : m_field(field) {
         QWidget* w = nullptr;
         if (field.control.startsWith('=')) { // the control bound to the field
             for (ui::DataLink* link : form.findChildren<ui::DataLink*>())
@@ -151,7 +166,7 @@ class Typed {
                 m_id = table->recordId();
             }
         w->setFocus(Qt::MouseFocusReason);
-        typeOver(w, text);
+        typeOver(w, text, over);
         m_editor = w;
     }
     // What the field shows now.
@@ -664,6 +679,213 @@ TEST_F(TypedFields, EveryWindowStoresWhatItShowsOnItsAcceptAndAsksBeforeACloseDr
     for (const Walk& w : kWalks) {
         SCOPED_TRACE(w.form);
         walk(*this, w);
+    }
+}
+
+// ---- every way out
+
+// A message box runs the event loop under it: what was queued before it comes meanwhile.
+class LoopingModal : public ScriptedModal {
+  public:
+    int message(const ui::MessageRequest& request) override {
+        QApplication::processEvents();
+        return ScriptedModal::message(request);
+    }
+};
+
+// The employee form with its panel open on the boss, "D" typed after the
+// name: each way out of the form stores it as the panel's "&OK" does, or
+// asks "Elveti a dolgozó módosításait?" ("Nem" keeps the form, the panel and
+// the text; "Igen" leaves and stores nothing).
+TEST_F(TypedFields, EveryWayOutOfTheEmployeePanelStoresWhatWasTypedOrAsks) {
+    using Leave = std::function<void(TFdolgozok&)>;
+    const struct {
+        const char* way;
+        Leave leave;
+        bool stores;                          // else it asks
+        bool formGoes;                        // the form closes (else only the panel)
+        const char* secondPassword = nullptr; // typed into the repeated password first
+    } ways[] = {
+        {"the form's OK", [](TFdolgozok& f) { click(button(f, QStringLiteral("OK"))); }, true, true},
+        {"Enter in the grid", [](TFdolgozok& f) { key(f.DBGrid1, Qt::Key_Return); }, true, true},
+        {"the form's Mégse", [](TFdolgozok& f) { click(f.BitBtn9); }, false, true},
+        {"Esc in the grid", [](TFdolgozok& f) { key(f.DBGrid1, Qt::Key_Escape); }, false, true},
+        {"Esc in the panel's name", [](TFdolgozok& f) { key(f.dbmnev, Qt::Key_Escape); }, false, false},
+        {"the close box", [](TFdolgozok& f) { f.close(); }, false, true},
+        // Passwords that differ: the form's OK is refused as the panel's is.
+        {"the form's OK, the passwords differing",
+         [](TFdolgozok& f) { click(button(f, QStringLiteral("OK"))); }, false, false, "x"},
+    };
+    const QString sql = QStringLiteral("SELECT NEV FROM dolgozok WHERE KOD = '00001'");
+    const QString before = value(sql);
+    ASSERT_EQ(before, QStringLiteral("Konyhavezető"));
+    const QString question = QStringLiteral("Elveti a dolgozó módosításait?");
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        ScriptedModal modal;
+        int shown = 0;
+        startSetWindow("Fdolgozok")(*this, modal, [&](ui::Form& form) {
+            ++shown;
+            auto& f = static_cast<TFdolgozok&>(form);
+            f.Table1->first();
+            f.modifyRow();
+            if (w.secondPassword) typeOver(f.edjelszo2, QString::fromLatin1(w.secondPassword), false);
+            typeOver(f.dbmnev, QStringLiteral("D"), false);
+            ASSERT_EQ(f.dbmnev->text(), QStringLiteral("KonyhavezetőD"));
+            if (!w.stores && !w.secondPassword) modal.answer(QMessageBox::No);
+            modal.messages.clear();
+            w.leave(f);
+            if (w.stores) {
+                EXPECT_TRUE(modal.messages.empty()) << modal.texts().join('|').toStdString();
+                EXPECT_FALSE(f.isVisible());
+                return;
+            }
+            // Refused or asked: the form, the panel and the text stay.
+            ASSERT_EQ(modal.messages.size(), 1u) << modal.texts().join('|').toStdString();
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_TRUE(f.dolgozokimp->isVisible());
+            EXPECT_EQ(f.dbmnev->text(), QStringLiteral("KonyhavezetőD"));
+            if (w.secondPassword) {
+                EXPECT_EQ(modal.messages[0].text,
+                          QStringLiteral("A két jelszó nem egyezik. Írja be újra mindkét helyre."));
+                f.panelCancel();
+            } else {
+                EXPECT_EQ(modal.messages[0].text, question);
+                EXPECT_EQ(modal.messages[0].defaultButton, QMessageBox::No);
+                modal.answer(QMessageBox::Yes);
+                w.leave(f);
+                EXPECT_EQ(f.isVisible(), !w.formGoes);
+                EXPECT_FALSE(f.dolgozokimp->isVisible());
+            }
+            EXPECT_EQ(value(sql), before);
+            if (f.isVisible()) f.done(QDialog::Rejected);
+        });
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(value(sql), w.stores ? QStringLiteral("KonyhavezetőD") : before);
+        conn->exec(QStringLiteral("UPDATE dolgozok SET NEV = 'Konyhavezető' WHERE KOD = '00001'"));
+    }
+}
+
+// The head of a receipt, an issue and a correction: "20261345" typed over
+// its date and left there. OK, Esc and the close box each name the value
+// once ("'2026.13.45' nem érvényes dátum.") and keep the editor with the
+// text; the stored date stays.
+TEST_F(TypedFields, AWrongDateLeftInADocumentsHeadIsNamedOnceOnEveryWayOut) {
+    const struct {
+        const char* editor;
+        const char* dateEdit;
+        const char* accept;
+        const char* head; // the head table, its last document corrected
+        std::function<void(TypedFields&, ScriptedModal&, const Step&)> open;
+    } editors[] = {
+        {"fbevetelimp", "DBeteljdat", "OK", "kulbefej",
+         fromLauncher("Bevtelezsiszmlk1Click", "Bevetelek", "fbevetelimp", correct<TBevetelek>())},
+        {"mszkiimp", "DBEdatum", "&OK", "mszkifej",
+         fromLauncher("Anyagkiadsmunkaszmra1Click", "fmunkaszamra_kia", "mszkiimp",
+                      correct<Tfmunkaszamra_kia>())},
+        {"keszletjavimp", "dbeteljdat", "OK", "helyfej",
+         fromLauncher("Kszlethelyesbits1Click", "keszlethelyesbites", "keszletjavimp",
+                      correct<Tkeszlethelyesbites>())},
+    };
+    using Leave = std::function<void(ui::Form&, ui::DateEdit&, const char* accept)>;
+    const std::pair<const char*, Leave> ways[] = {
+        {"OK, clicked as the mouse clicks",
+         [](ui::Form& f, ui::DateEdit&, const char* accept) {
+             QAbstractButton* ok = button(f, QString::fromUtf8(accept));
+             ok->setFocus(Qt::MouseFocusReason); // the press takes the focus, the release clicks
+             ok->click();
+         }},
+        {"Esc", [](ui::Form&, ui::DateEdit& d, const char*) { key(d.lineEdit(), Qt::Key_Escape); }},
+        {"the close box", [](ui::Form& f, ui::DateEdit&, const char*) { f.close(); }},
+    };
+    const QString named = QStringLiteral("'2026.13.45' nem érvényes dátum.");
+    for (const auto& e : editors) {
+        const QString sql =
+            QStringLiteral("SELECT DATUM FROM %1 ORDER BY KOD DESC LIMIT 1").arg(QLatin1String(e.head));
+        const QString before = value(sql);
+        for (const auto& [way, leave] : ways) {
+            SCOPED_TRACE(std::string(e.editor) + ", " + way);
+            LoopingModal modal;
+            int shown = 0;
+            e.open(*this, modal, [&](ui::Form& form) {
+                ++shown;
+                form.activateWindow();
+                QApplication::processEvents();
+                auto* date = form.findChild<ui::DateEdit*>(QString::fromLatin1(e.dateEdit));
+                ASSERT_NE(date, nullptr);
+                date->lineEdit()->setFocus(Qt::MouseFocusReason);
+                typeOver(date->lineEdit(), QStringLiteral("20261345"));
+                ASSERT_EQ(date->text(), QStringLiteral("2026.13.45"));
+                modal.messages.clear();
+                leave(form, *date, e.accept);
+                QApplication::processEvents();
+                EXPECT_EQ(modal.texts(), QStringList{named});
+                EXPECT_TRUE(form.isVisible());
+                EXPECT_EQ(date->text(), QStringLiteral("2026.13.45"));
+                form.done(QDialog::Rejected);
+            });
+            EXPECT_EQ(shown, 1);
+            EXPECT_EQ(value(sql), before);
+        }
+    }
+}
+
+// The navigator beside a grid: a change typed into a cell of an existing
+// row (the cell's editor still open) makes ✔ and ✖ act at once; ✔ stores
+// what the cell shows, ✖ drops it.
+TEST_F(TypedFields, TheNavigatorsPostAndCancelActOnATypedChangeOfAnExistingRow) {
+    const auto tableBrowser = [](ui::Form& f) {
+        auto& form = static_cast<TFdatabase_desktop&>(f);
+        form.cmb_tabla->setCurrentText(QStringLiteral("kategoriak"));
+        click(form.Btn_megnyitas);
+        ASSERT_TRUE(form.Table1->locate(QStringLiteral("KOD"), QStringLiteral("02"), {}));
+    };
+    const auto firstRow = [](ui::Form& f) { static_cast<Tmszagcsoportnorma&>(f).Table1->first(); };
+    const struct {
+        const char* form;
+        std::function<void(TypedFields&, ScriptedModal&, const Step&)> open;
+        Step prepare;
+        const char* cell;
+        const char* typed;
+        bool after; // typed after what the cell shows (else over it)
+        const char* press;
+        const char* stored;
+    } cases[] = {
+        {"Fdatabase_desktop", launcher("Databasedesktop1Click", "Fdatabase_desktop"), tableBrowser,
+         "DBGrid1.NEV", "K", true, "✔", "ÓvodaK"},
+        {"Fdatabase_desktop", launcher("Databasedesktop1Click", "Fdatabase_desktop"), tableBrowser,
+         "DBGrid1.NEV", "K", true, "✖", nullptr},
+        {"mszagcsoportnorma", launcher("Munkaszmanyagcsoportnorma1Click", "mszagcsoportnorma"), firstRow,
+         "DBGrid1.AG01", "73", false, "✔", "73"},
+        {"mszagcsoportnorma", launcher("Munkaszmanyagcsoportnorma1Click", "mszagcsoportnorma"), firstRow,
+         "DBGrid1.AG01", "73", false, "✖", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.press);
+        ScriptedModal modal;
+        QString sql, before;
+        int shown = 0;
+        c.open(*this, modal, [&](ui::Form& form) {
+            ++shown;
+            c.prepare(form);
+            auto* nav = form.findChild<ui::DBNavigator*>();
+            ASSERT_NE(nav, nullptr);
+            EXPECT_FALSE(nav->button(ui::DBNavigator::Post)->isEnabled());
+            EXPECT_FALSE(nav->button(ui::DBNavigator::Cancel)->isEnabled());
+            Typed typed(form, Field(c.cell), QString::fromUtf8(c.typed), !c.after);
+            sql = typed.storedSql();
+            ASSERT_FALSE(sql.isEmpty());
+            before = value(sql);
+            EXPECT_TRUE(nav->button(ui::DBNavigator::Post)->isEnabled());
+            EXPECT_TRUE(nav->button(ui::DBNavigator::Cancel)->isEnabled());
+            click(button(form, QString::fromUtf8(c.press)));
+            EXPECT_FALSE(nav->button(ui::DBNavigator::Post)->isEnabled());
+            EXPECT_EQ(value(sql), c.stored ? QString::fromUtf8(c.stored) : before);
+            EXPECT_TRUE(modal.messages.empty()) << modal.texts().join('|').toStdString();
+            form.close();
+        });
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(value(sql), c.stored ? QString::fromUtf8(c.stored) : before);
     }
 }
 

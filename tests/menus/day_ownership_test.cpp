@@ -10,6 +10,7 @@
 #include "menus/etlapkiadas.h"
 #include "menus/menu_save.h"
 #include "platform/ui/dateedit.h"
+#include "stock/issue_posting.h"
 #include "stock/regeneration.h"
 #include "support/scripted_modal.h"
 
@@ -117,6 +118,56 @@ class DayOwnership : public MenuDb {
         conn->exec(
             "INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) VALUES ('A1', '00001', "
             "100, 10, 1000)");
+    }
+    // The day's summary lines that differ from what the documents of the day
+    // hold, article by article (either way).
+    QStringList summaryDisagreements() {
+        return column(
+            "SELECT CONCAT_WS('|', t.DATUM, t.CIKKSZAM, t.q, IFNULL(o.KESZLET, 'nincs')) FROM (SELECT DATUM, "
+            "CIKKSZAM, SUM(KESZLET) q FROM mktet GROUP BY DATUM, CIKKSZAM) t LEFT JOIN mszkifej_ossz h ON "
+            "h.DATUM = t.DATUM LEFT JOIN mktet_ossz o ON o.KOD = h.KOD AND o.CIKKSZAM = t.CIKKSZAM "
+            "WHERE o.KESZLET IS NULL OR ABS(o.KESZLET - t.q) > 1e-6 "
+            "UNION ALL SELECT CONCAT_WS('|', h.DATUM, o.CIKKSZAM, 'nincs', o.KESZLET) FROM mktet_ossz o "
+            "JOIN mszkifej_ossz h ON h.KOD = o.KOD WHERE o.KESZLET <> 0 AND NOT EXISTS (SELECT 1 FROM mktet "
+            "t "
+            "WHERE t.DATUM = h.DATUM AND t.CIKKSZAM = o.CIKKSZAM)");
+    }
+    // The articles whose stock the regeneration changes ("code|before|after").
+    QStringList regeneratedArticles() {
+        const QString sql = "SELECT CONCAT_WS('|', KOD, KESZLET + 0) FROM cikktorzs ORDER BY KOD";
+        const QStringList before = column(sql);
+        stock::regenerateStock(*conn);
+        const QStringList after = column(sql);
+        QStringList out;
+        for (qsizetype i = 0; i < before.size(); ++i)
+            if (before[i] != after.value(i)) out << before[i] + "|" + after.value(i);
+        return out;
+    }
+    // A document of the day issued outside the menu (its lines typed by
+    // hand) for recipe 00001's Ebéd: no menu line carries it.
+    QString issueByHand(const QDate& d, int portions, const QList<QPair<QString, double>>& lines) {
+        stock::IssueDocument doc;
+        doc.head = {
+            {"AVKOD", "101"},       {"ADAGSZAM", portions}, {"RECEPT", "00001"}, {"AVNEV", "Rakott krumpli"},
+            {"BIZSZAM", "3 Ebéd "}, {"UIKOD", "3"},         {"DATUM", d}};
+        for (const auto& [code, q] : lines)
+            doc.lines.push_back({{"CIKKSZAM", code}, {"KESZLET", q}});
+        const stock::PostResult r = stock::postIssues(*conn, {doc}, "2019.06");
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        return r.numbers.value(0);
+    }
+    // The cell that shows the number; 0 when none.
+    int cellOf(const QString& number) {
+        for (int n : menus::cellOrder())
+            if (form->cell(n).kod->text() == number) return n;
+        return 0;
+    }
+    // The questions asked (Yes/No message boxes), in order.
+    QStringList questions() {
+        QStringList out;
+        for (const auto& m : modal.messages)
+            if (m.buttons.testFlag(QMessageBox::Yes)) out << m.text;
+        return out;
     }
     // The grid cleared and the day of kOwnedDay read back from its menu lines.
     void reloadFirstDay() {
@@ -412,7 +463,7 @@ TEST_F(DayOwnership, ADayIsIssuedOnce) {
              enterAgain({31, 32, 33});
          },
          true,
-         {"00001=19-00001", "00002=19-00002", "00001="}},
+         {"00001=19-00001", "00002=19-00002", "00001=19-00001"}},
         {"K on the dishes entered again",
          [&] {
              enterAgain({31, 32});
@@ -950,6 +1001,307 @@ TEST_F(DayOwnership, ADocumentWithoutALineIsItsCellsIssuedDish) {
             ASSERT_TRUE(menus::takeBackDayIssues(*conn, {unlined}).ok);
         }
     }
+}
+
+// A portion change brings the document to the new portions from its own
+// lines, whatever the recipe says now: each line scaled and rounded as an
+// issue line is, its articles kept, the stock and the daily summary moved
+// by the difference only; lined or not.
+TEST_F(DayOwnership, APortionChangeScalesTheDocumentsOwnLines) {
+    openingStock();
+    conn->exec(
+        "INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, OKESZLET, ERTEK, OERTEK, EGYSEGAR, KIAD_ME) "
+        "VALUES ('A2', 'Hagyma', 'kg', '27', 1, 1, 20, 20, 20, 0.5), "
+        "('A3', 'Répa', 'kg', '27', 50, 50, 250, 250, 5, 0)");
+    conn->exec("INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) VALUES "
+               "('A2', '00001', 1, 20, 20), ('A3', '00001', 50, 5, 250)");
+    struct Case {
+        const char* what;
+        bool lined; // a menu line carries the document
+        int from, portions;
+        QStringList lines; // article|quantity afterwards
+        double value;      // SZAMLFT
+        QString shortage;  // the warning; empty: none
+    } cases[] = {
+        {"lined, 69 → 75",
+         true,
+         69,
+         75,
+         {"A1|7.5", "A2|2.5"},
+         125,
+         "Valószínűleg negatív készlet fog keletkezni.\rA2 Hagyma  .\rA megnevezésben a [#] jellel jelölve."},
+        {"lined, 69 → 60", true, 69, 60, {"A1|6", "A2|2"}, 100, ""},
+        {"unlined, 69 → 75",
+         false,
+         69,
+         75,
+         {"A1|7.5", "A2|2.5"},
+         125,
+         "Valószínűleg negatív készlet fog keletkezni.\rA2 Hagyma  .\rA megnevezésben a [#] jellel jelölve."},
+        {"unlined, 69 → 60", false, 69, 60, {"A1|6", "A2|2"}, 100, ""},
+        // Nothing to scale: the recipe's lines as they are now.
+        {"unlined, 0 → 75", false, 0, 75, {"A1|22.5", "A3|7.5"}, 262.5, ""},
+    };
+    auto stockOf = [&](const QString& kod) {
+        return num("SELECT KESZLET FROM cikktorzs WHERE KOD = ?", {kod});
+    };
+    QDate day = kOwnedDay;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        day = day.addDays(1);
+        // Typed by hand: 2.2 of A2, which the recipe does not hold. The recipe changed since.
+        const QList<QPair<QString, double>> typed = {{"A1", 6.9}, {"A2", 2.2}};
+        const QString doc = issueByHand(day, c.from, typed);
+        conn->exec("UPDATE recepttet SET KESZLET = 3 WHERE KOD = '00001'");
+        addRecipeLine("00001", "A3", 100);
+        form->aktdatum->setDate(day);
+        form->tablatorlesClick();
+        if (c.lined) {
+            addLine(day, "101", "3 Ebéd ", "00001", c.from);
+            conn->exec("UPDATE etlaptet SET BIZSZAM = ? WHERE DATUM = ?", {doc, day});
+            form->Button2Click();
+        } else {
+            form->BujraolvasClick();
+        }
+        const int n = cellOf(doc);
+        ASSERT_NE(n, 0);
+        // What each article's stock moves by: the difference between the lines after and before.
+        QMap<QString, double> moves, before;
+        for (const auto& [code, q] : typed)
+            moves[code] -= q;
+        for (const QString& l : c.lines)
+            moves[l.section('|', 0, 0)] += l.section('|', 1).toDouble();
+        for (const char* code : {"A1", "A2", "A3"})
+            before[code] = stockOf(code);
+        form->cell(n).adag->setText(QString::number(c.portions));
+        modal.messages.clear();
+        modal.answer(QMessageBox::Yes);
+        form->Button1Click();
+        EXPECT_TRUE(modal.answers.empty());
+        EXPECT_EQ(questions().size(), 1);
+        EXPECT_TRUE(
+            questions().value(0).contains(QString("a(z) %1 számú bizonylat %2 adagról szól, a cella %3 adag")
+                                              .arg(doc)
+                                              .arg(c.from)
+                                              .arg(c.portions)))
+            << questions().join('|').toStdString();
+        // Only what runs short of the difference is named: A2's stock is below 0 before
+        // and after, but fewer portions take nothing more of it.
+        EXPECT_EQ(modal.saw("Valószínűleg negatív készlet"), !c.shortage.isEmpty());
+        EXPECT_TRUE(c.shortage.isEmpty() || modal.texts().contains(c.shortage));
+        EXPECT_EQ(modal.texts().last(), "Anyagkiadás befejezödött.");
+        EXPECT_EQ(column("SELECT CONCAT_WS('|', CIKKSZAM, KESZLET + 0) FROM mktet WHERE KOD = ? ORDER BY id",
+                         {doc}),
+                  c.lines);
+        EXPECT_EQ(text("SELECT CONCAT_WS('|', ADAGSZAM + 0, ROUND(SZAMLFT, 2) + 0, RECEPT, TRIM(BIZSZAM)) "
+                       "FROM mszkifej WHERE KOD = ?",
+                       {doc}),
+                  QString("%1|%2|00001|3 Ebéd").arg(c.portions).arg(c.value, 0, 'f', 2));
+        if (c.from != 0) {
+            EXPECT_EQ(text("SELECT NEV FROM mktet WHERE KOD = ? AND CIKKSZAM = 'A2'", {doc}),
+                      c.shortage.isEmpty() ? "Hagyma" : "[#] Hagyma");
+        }
+        // The stock by the difference only.
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_NEAR(it.value() - stockOf(it.key()), moves.value(it.key()), 1e-9)
+                << it.key().toStdString();
+        EXPECT_EQ(number(n), doc);
+        EXPECT_EQ(lines(day), QStringList{QString("00001|3 Ebéd |%1.0000|%2").arg(c.portions).arg(doc)});
+        EXPECT_EQ(summaryDisagreements(), QStringList());
+        EXPECT_EQ(disagreements(), QStringList());
+        EXPECT_EQ(regeneratedArticles(), QStringList());
+        // Saved again: nothing asked, nothing changed.
+        const QString saved = checksum(tables);
+        modal.messages.clear();
+        form->Button1Click();
+        EXPECT_EQ(questions(), QStringList());
+        EXPECT_EQ(checksum(tables), saved);
+        // Taken back, so that every case starts from the same stock.
+        ASSERT_TRUE(menus::takeBackDayIssues(*conn, {doc}).ok);
+        conn->exec("DELETE FROM recepttet WHERE KOD = '00001' AND CIKKSZAM = 'A3'");
+        conn->exec("UPDATE recepttet SET KESZLET = 1 WHERE KOD = '00001'");
+    }
+}
+
+// A dish issued, its number forgotten and issued again leaves two
+// documents of one dish: shown both, each in its cell, a save keeps them
+// both (one carried by the dish's line, the other beside it, named); a
+// third cell of the dish shows the document it is on.
+TEST_F(DayOwnership, TwoDocumentsOfOneDishShownBothStay) {
+    openingStock();
+    fill(31, "00001 Rakott krumpli", "20");
+    form->Button1Click();
+    const QString lined = number(31);
+    ASSERT_EQ(lined, "19-00001");
+    const QString copy = issueByHand(kOwnedDay, 20, {{"A1", 2}});
+    ASSERT_EQ(copy, "19-00002");
+    const QString beside = "00001 Rakott krumpli – 19-00002 (a menüsoré: 19-00001)";
+    struct Case {
+        const char* what;
+        std::function<void()> change, save;
+        std::deque<int> answers;
+        QStringList documentLines; // afterwards; empty: every table as it was
+        QString end;               // the last message
+    } cases[] = {
+        {"unchanged, Alt+K", [] {}, [&] { form->Button1Click(); }, {}, {}, "Anyagkiadás befejezödött."},
+        {"unchanged, Alt+E: only the overwrite question",
+         [] {},
+         [&] { form->Button3Click(); },
+         {QMessageBox::Yes},
+         {},
+         "Étlap kiírása befejezödött."},
+        {"the two numbers in each other's cell, Alt+K: the line keeps its document",
+         [&] {
+             form->cell(31).kod->setText(copy);
+             form->cell(32).kod->setText(lined);
+         },
+         [&] { form->Button1Click(); },
+         {},
+         {},
+         "Anyagkiadás befejezödött."},
+        {"a third cell of the dish, K, then Alt+K: it shows a document of its dish, nothing is issued",
+         [&] { fill(33, "00001 Rakott krumpli", "20"); },
+         [&] {
+             form->ButClick(33);
+             EXPECT_TRUE(
+                 modal.saw("Ez a fogás ezen a napon már ki van adva a(z) 19-00002 számú bizonylaton"));
+             EXPECT_EQ(number(33), copy);
+             EXPECT_FALSE(form->cell(33).but->isEnabled());
+             form->Button1Click();
+         },
+         {},
+         {},
+         "Anyagkiadás befejezödött."},
+        {"the second document's portions changed, Alt+K, yes: it alone is scaled",
+         [&] { form->cell(32).adag->setText("30"); },
+         [&] { form->Button1Click(); },
+         {QMessageBox::Yes},
+         {"19-00001|A1|2", "19-00002|A1|3"},
+         "Anyagkiadás befejezödött."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->tablatorlesClick();
+        modal.messages.clear();
+        form->BujraolvasClick();
+        ASSERT_EQ(number(31), lined);
+        ASSERT_EQ(number(32), copy);
+        EXPECT_TRUE(
+            modal.saw("Ezek a fogások ezen a napon egy másik bizonylaton is ki vannak adva; ezek a "
+                      "bizonylatok a bizonylatuk étkezéséhez kerültek, és menüsor nélkül, a cellájukkal "
+                      "együtt megmaradnak:\n19-00002 00001 Rakott krumpli – Ebéd 2. sor"))
+            << modal.texts().join('|').toStdString();
+        const QString before = checksum(tables);
+        const QStringList documentLinesBefore = docLines();
+        c.change();
+        const QString first = number(31), second = number(32);
+        modal.messages.clear();
+        modal.answers = c.answers;
+        c.save();
+        EXPECT_TRUE(modal.answers.empty());
+        // Never the take-back question: both documents are shown.
+        EXPECT_EQ(questions().filter("Visszaveszi"), QStringList()) << questions().join('|').toStdString();
+        EXPECT_TRUE(modal.saw(beside)) << modal.texts().join('|').toStdString();
+        EXPECT_EQ(modal.texts().last(), c.end);
+        EXPECT_EQ(number(31), first);
+        EXPECT_EQ(number(32), second);
+        if (c.documentLines.isEmpty()) {
+            EXPECT_EQ(checksum(tables), before);
+            EXPECT_EQ(docLines(), documentLinesBefore);
+        } else {
+            EXPECT_EQ(docLines(), c.documentLines);
+        }
+        EXPECT_EQ(lines(kOwnedDay), QStringList{"00001|3 Ebéd |20.0000|19-00001"});
+        EXPECT_EQ(disagreements(), QStringList{"nincs menüsora: 19-00002"});
+        EXPECT_EQ(summaryDisagreements(), QStringList());
+        EXPECT_EQ(regeneratedArticles(), QStringList());
+    }
+
+    // The third cell's T takes its document back, and every cell that showed it forgets it.
+    form->tablatorlesClick();
+    form->BujraolvasClick();
+    fill(33, "00001 Rakott krumpli", "30");
+    form->ButClick(33);
+    ASSERT_EQ(number(33), copy);
+    modal.messages.clear();
+    modal.answer(QMessageBox::Yes);
+    form->TClick(33);
+    EXPECT_EQ(questions(), QStringList{menus::takeBackQuestion({copy})});
+    EXPECT_EQ(number(32), "");
+    EXPECT_EQ(number(33), "");
+    EXPECT_EQ(number(31), lined);
+    // Two cells showing one document: "Kiad.b. törlés mind" asks for it once.
+    fill(32, "00001 Rakott krumpli", "20");
+    form->ButClick(32);
+    ASSERT_EQ(number(32), lined);
+    modal.messages.clear();
+    modal.answer(QMessageBox::Yes);
+    form->Button37Click();
+    EXPECT_EQ(questions(), QStringList{menus::takeBackQuestion({lined})});
+    EXPECT_TRUE(documents(kOwnedDay).isEmpty());
+    EXPECT_EQ(summaryDisagreements(), QStringList());
+    EXPECT_EQ(regeneratedArticles(), QStringList());
+}
+
+// A day of a closed month changes no document: refused before anything is asked.
+TEST_F(DayOwnership, AClosedMonthsDayIsRefusedBeforeAnyQuestion) {
+    fill(11, "00001 Rakott krumpli", "20");
+    fill(31, "00002 Tejbegríz", "10");
+    form->Button1Click();
+    ASSERT_EQ(number(31), "19-00002");
+    conn->exec("UPDATE `system` SET LEZARTHO = '2019-06-30'");
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        const char* nothing;
+    } cases[] = {
+        {"the grid emptied, Alt+K",
+         [&] {
+             form->tablatorlesClick();
+             form->Button1Click();
+         },
+         "kiadásra"},
+        {"a dish at 0 portions, Alt+E",
+         [&] {
+             form->cell(11).adag->setText("0");
+             form->Button3Click();
+         },
+         "mentésre"},
+        {"portions changed, Alt+K",
+         [&] {
+             form->cell(31).adag->setText("15");
+             form->Button1Click();
+         },
+         "kiadásra"},
+        {"T", [&] { form->TClick(11); }, "visszavételre"},
+        {"K on a new dish",
+         [&] {
+             fill(13, "00002 Tejbegríz", "5");
+             form->ButClick(13);
+         },
+         "kiadásra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reloadFirstDay();
+        const QString before = checksum(tables);
+        modal.messages.clear();
+        c.run();
+        ASSERT_EQ(modal.messages.size(), 1u) << modal.texts().join('|').toStdString();
+        EXPECT_EQ(questions(), QStringList());
+        EXPECT_TRUE(modal.texts()[0].contains("lezárt hónapra esik")) << modal.texts()[0].toStdString();
+        EXPECT_TRUE(modal.texts()[0].endsWith(QString("Semmi sem került %1.").arg(c.nothing)));
+        EXPECT_EQ(checksum(tables), before);
+    }
+    // A save that changes no document still saves the menu.
+    reloadFirstDay();
+    form->cell(13).edit->setText("00002 Tejbegríz");
+    form->cell(13).adag->setText("5");
+    modal.messages.clear();
+    modal.answer(QMessageBox::Yes);
+    form->Button3Click();
+    EXPECT_EQ(modal.texts().last(), "Étlap kiírása befejezödött.");
+    EXPECT_EQ(lines(kOwnedDay).size(), 3);
 }
 
 } // namespace

@@ -9,11 +9,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -157,6 +160,86 @@ TEST(DateEditInForm, AcceptingAFormWithAWrongDateKeepsItOpen) {
     });
     EXPECT_EQ(form.showModal(), QDialog::Accepted);
     EXPECT_EQ(from->date(), QDate(2019, 2, 28));
+}
+
+// A message box runs the event loop under it: what was queued before it comes meanwhile.
+class LoopingModal : public ScriptedModal {
+  public:
+    int message(const ui::MessageRequest& request) override {
+        QApplication::processEvents();
+        return ScriptedModal::message(request);
+    }
+};
+
+// A wrong date left in a bound edit is never dropped without a word: a way
+// out names it once and keeps the form, or its question covers it.
+TEST(DateEditInForm, AWrongDateLeftInItsEditIsNamedOnceOrAskedAboutOnEveryWayOut) {
+    const QString named = QStringLiteral("'2026.13.45' nem érvényes dátum.");
+    const struct {
+        const char* way;
+        std::function<void(DateForm&)> prepare;
+        std::function<bool(DateForm&)> leave; // true: the form went
+        QString said;
+    } cases[] = {
+        {"the window manager's close", {}, [](DateForm& f) { return f.close(); }, named},
+        {"the close of a form that stores on the way out",
+         [](DateForm& f) { f.setTypedOnClose(ui::Form::TypedOnClose::Store); },
+         [](DateForm& f) { return f.close(); }, named},
+        {"the close with a name typed too: its question",
+         [](DateForm& f) {
+             f.name->setFocus();
+             press(f.name, 0, "X");
+         },
+         [](DateForm& f) { return f.close(); }, QStringLiteral("Elveti az adatok módosításait?")},
+        {"an accept clicked while the check of the leaving waits",
+         [](DateForm& f) {
+             QObject::disconnect(f.ok, nullptr, &f, nullptr);
+             f.setModalResult(f.ok, QDialog::Accepted);
+         },
+         [](DateForm& f) {
+             f.ok->setFocus(Qt::MouseFocusReason); // the click takes the focus first
+             f.ok->click();
+             return !f.isVisible();
+         },
+         named},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        db::MemTable t;
+        t.addField("NEV", db::FieldType::String, 10);
+        t.addField("DATUM", db::FieldType::Date);
+        t.open();
+        t.append();
+        t.field("NEV").setValue("Partner");
+        t.field("DATUM").setValue(QDate(2026, 12, 1));
+        t.post();
+        LoopingModal modal;
+        DateForm form(&t);
+        if (c.prepare) c.prepare(form);
+        form.show();
+        form.activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(form.isActiveWindow());
+        QLineEdit* line = form.date->lineEdit();
+        line->setFocus();
+        line->selectAll();
+        for (const QChar ch : QStringLiteral("20261345"))
+            press(line, 0, QString(ch));
+        ASSERT_EQ(line->text(), QStringLiteral("2026.13.45"));
+        modal.messages.clear();
+        modal.answer(QMessageBox::No);
+        EXPECT_FALSE(c.leave(form));
+        QApplication::processEvents();
+        EXPECT_EQ(modal.texts(), QStringList{c.said});
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(line->text(), QStringLiteral("2026.13.45"));
+        if (c.said == named) {
+            EXPECT_EQ(QApplication::focusWidget(), line);
+        }
+        EXPECT_EQ(t.field("DATUM").asDate(), QDate(2026, 12, 1));
+        form.done(QDialog::Rejected);
+        t.cancel();
+    }
 }
 
 } // namespace

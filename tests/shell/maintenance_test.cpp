@@ -159,19 +159,82 @@ TEST_F(MaintenanceTest, DeletionItemsAskThenEmptyTheirTablesOnly) {
     EXPECT_EQ(count("receptfej"), recipes);
 }
 
-TEST_F(MaintenanceTest, EarlierYearsAreDeletedByTextComparison) {
-    for (const char* evho : {"2019.01", "2018.12", "2018.11", "2017.12", ""})
-        conn->exec("INSERT INTO zkeszlet (EVHO, CIKKSZAM) VALUES (?, '100')", {evho});
-    for (const char* kod : {"2018.05.01", "2019.01.02", "2020.01.01"}) {
-        conn->exec("INSERT INTO etlapok (KOD) VALUES (?)", {kod});
-        conn->exec("INSERT INTO etlaptet (KOD) VALUES (?)", {kod});
-    }
-    EXPECT_EQ(maintenance::deleteOldClosings(*conn, "2019"), 3);
-    EXPECT_EQ(value("SELECT GROUP_CONCAT(EVHO ORDER BY EVHO) FROM zkeszlet"), "2018.12,2019.01");
-    EXPECT_EQ(maintenance::deleteOldMenus(*conn, "2019"), 2);
-    EXPECT_EQ(value("SELECT GROUP_CONCAT(KOD ORDER BY KOD) FROM etlaptet"), "2019.01.02,2020.01.01");
-    EXPECT_THROW(maintenance::deleteOldClosings(*conn, ""), db::DbError); // no year, nothing deleted
-    EXPECT_EQ(count("zkeszlet"), 2);
+// The deletions of earlier years take a row by the year its key begins
+// with, else by its own date; a row whose year cannot be told stays and is
+// named. The current year is 2019.
+TEST_F(MaintenanceTest, EarlierYearsAreJudgedByEachRowsYear) {
+    const struct {
+        const char* key; // nullptr: NULL
+        const char* day; // nullptr: NULL
+        bool deleted;
+    } menus[] = {
+        {"2018.05.01", "2018-05-01", true},  // a dated key of an earlier year
+        {"2018.07.07", nullptr, true},       // the key tells the year without a date
+        {"2019.01.02", "2019-01-02", false}, // this year
+        {"2020.01.01", "2020-01-01", false}, // next year
+        {"2019.02.02", "2018-01-01", false}, // the key's year holds over the date
+        {"00001", "2019-03-04", false},      // a serial key dated this year ("00001" < "2019" as text)
+        {"00002", "2020-01-05", false},      // a serial key dated next year
+        {"00003", "2018-11-30", true},       // a serial key dated an earlier year
+        {"", "2018-02-02", true},            // an empty key dated an earlier year
+        {"00004", nullptr, false},           // neither tells: kept and named
+        {"", nullptr, false},                // an empty key without a date: kept and named
+        {nullptr, "2021-01-01", false},      // no key, dated later
+    };
+    for (const auto& m : menus)
+        for (const char* table : {"etlapok", "etlaptet"})
+            conn->exec(
+                QStringLiteral("INSERT INTO %1 (KOD, DATUM) VALUES (?, ?)").arg(table),
+                {m.key ? QVariant(QString::fromLatin1(m.key)) : QVariant(QMetaType(QMetaType::QString)),
+                 m.day ? QVariant(QDate::fromString(m.day, Qt::ISODate))
+                       : QVariant(QMetaType(QMetaType::QDate))});
+    const struct {
+        const char* evho;
+        bool deleted;
+    } closings[] = {{"2019.01", false}, {"2018.12", false}, {"2018.11", true}, {"2017.12", true},
+                    {"2020.01", false}, {"", false},        {"12.2018", false}};
+    for (const auto& c : closings)
+        conn->exec("INSERT INTO zkeszlet (EVHO, CIKKSZAM) VALUES (?, '100')", {c.evho});
+    conn->exec("INSERT INTO zkeszlet (EVHO, CIKKSZAM) VALUES (NULL, '100')");
+
+    registry::registerAll();
+    session::current().aktualisev = "2019";
+    ScriptedModal modal;
+    modal.answer(QMessageBox::Yes);
+    registry::runLauncher("N673Korbbivekbenksztetttlapoktteleinektrlse1Click");
+    for (const auto& m : menus)
+        for (const char* table : {"etlapok", "etlaptet"}) {
+            const QString where =
+                QStringLiteral("KOD <=> %1 AND DATUM <=> %2")
+                    .arg(m.key ? conn->quote(QString::fromLatin1(m.key)) : QStringLiteral("NULL"),
+                         m.day ? conn->quote(QDate::fromString(m.day, Qt::ISODate)) : QStringLiteral("NULL"));
+            EXPECT_EQ(count(table, where), m.deleted ? 0 : 1)
+                << table << " " << (m.key ? m.key : "NULL") << " " << (m.day ? m.day : "NULL");
+        }
+    const QString menuDone = modal.texts().last();
+    EXPECT_TRUE(menuDone.startsWith("Elkészült.")) << menuDone.toStdString();
+    for (const char* kept : {"étlap „”: 1 sor", "étlap „00004”: 1 sor", "étlaptétel „00004”: 1 sor"})
+        EXPECT_TRUE(menuDone.contains(QString::fromUtf8(kept))) << kept << "\n" << menuDone.toStdString();
+    EXPECT_FALSE(menuDone.contains("00001"));
+
+    modal.answer(QMessageBox::Yes);
+    registry::runLauncher("N674Nemtrgyvizrsoktrlse1Click");
+    for (const auto& c : closings)
+        EXPECT_EQ(count("zkeszlet", QStringLiteral("EVHO = %1").arg(conn->quote(c.evho))), c.deleted ? 0 : 1)
+            << c.evho;
+    EXPECT_EQ(count("zkeszlet", "EVHO IS NULL"), 1);
+    const QString closingDone = modal.texts().last();
+    for (const char* kept : {"hónap „12.2018”: 1 sor", "hónap „”: 2 sor"}) // "" and NULL read alike
+        EXPECT_TRUE(closingDone.contains(QString::fromUtf8(kept))) << kept << "\n"
+                                                                   << closingDone.toStdString();
+
+    // A second run deletes nothing more; no year, nothing deleted.
+    EXPECT_EQ(maintenance::deleteOldMenus(*conn, "2019").deleted, 0);
+    EXPECT_EQ(maintenance::deleteOldClosings(*conn, "2019").deleted, 0);
+    const int closingRows = count("zkeszlet");
+    EXPECT_THROW(maintenance::deleteOldClosings(*conn, ""), db::DbError);
+    EXPECT_THROW(maintenance::deleteOldMenus(*conn, "19' OR 1"), db::DbError);
+    EXPECT_EQ(count("zkeszlet"), closingRows);
 }
 
 TEST_F(MaintenanceTest, ArticleCodesMatchAsWholeKeys) {

@@ -396,6 +396,20 @@ TEST_F(IssueForms, GridsFilterByBarResetAndKeepTheirLayoutBetweenRuns) {
     EXPECT_FALSE(f->DBGrid3->HasFunnelButton(0));
     EXPECT_FALSE(g2->OptionsEx2().Filters.TextBar() || g2->OptionsEx2().Filters.FunnelBtn());
     EXPECT_TRUE(g1->ReadOnly() && g2->ReadOnly() && f->DBGrid3->ReadOnly());
+    // The base options: no indicator, editing or title click event, the
+    // current row shown without the focus, no row lines on DBGrid3; the line
+    // grid on the legacy option set with its title hints.
+    for (TrDBGrid* g : {g1, g2, f->DBGrid3}) {
+        SCOPED_TRACE(g->objectName().toStdString());
+        EXPECT_FALSE(g->HasOption(dgIndicator) || g->HasOption(dgEditing) || g->HasOption(dgTitleClick));
+        EXPECT_TRUE(g->HasOption(dgAlwaysShowSelection) && g->HasOption(dgRowSelect) && g->HasOption(dgTabs));
+        EXPECT_EQ(g->HasOption(dgRowLines), g != f->DBGrid3);
+        EXPECT_EQ(g->OptionsEx2().ActivateOptionsEx2, g != g2);
+    }
+    EXPECT_EQ(g1->ColumnByField("DATUM")->ButtonStyle, cbsEllipsis);
+    EXPECT_EQ(f->DBGrid3->ColumnByField("SZAMLFT")->ButtonStyle, cbsEllipsis);
+    EXPECT_EQ(g2->Title_GetHint("KESZLET"), "KESZLET");
+    EXPECT_EQ(g2->Title_GetHint("EGYSEGAR"), "");
 
     // The bar: work number 001, then a day.
     auto typeInto = [&](int column, const QString& text) {

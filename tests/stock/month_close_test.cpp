@@ -201,6 +201,26 @@ TEST_F(YearChange, StepsRunInOrderAndOnce) {
     EXPECT_TRUE(stock::newYearRefusal(*conn, "2024").contains("25-00000"));
 }
 
+// A number that a later head carries too (legacy data): the purge takes the
+// year's head by its date, and the lines stay with the later head.
+TEST_F(YearChange, PurgeKeepsTheLinesOfANumberALaterHeadCarries) {
+    ASSERT_TRUE(stock::carryOverClosingStock(*conn, "2024").ok);
+    for (const auto& [head, line] : {std::pair{"kulbefej", "kbtet"}, std::pair{"helyfej", "helytet"}}) {
+        conn->exec(QStringLiteral("INSERT INTO %1 (KOD, DATUM) VALUES ('24-00001', '2025-01-03')").arg(head));
+        conn->exec(
+            QStringLiteral("INSERT INTO %1 (KOD, CIKKSZAM, KESZLET) VALUES ('24-00001', 'A1', 5)").arg(line));
+    }
+    const auto purged = stock::purgeYear(*conn, "2024", [] { return QString(); });
+    ASSERT_TRUE(purged.ok) << purged.message.toStdString();
+    EXPECT_TRUE(
+        purged.message.startsWith("Törlés befejeződött. \nMegmaradtak a(z) 24-00001 számú bizonylatok "
+                                  "tételei"))
+        << purged.message.toStdString();
+    EXPECT_EQ(documents(), "24-00001,25-00001 / 24-00001,24-00001,24-00001,25-00001 / 25-00001 / 25-00001 / "
+                           "25-00001 / 25-00001 / 24-00001,25-00001 / 24-00001,24-00001,24-00001,25-00001");
+    EXPECT_EQ(text("SELECT DATUM FROM kulbefej WHERE KOD = '24-00001'"), "2025-01-03");
+}
+
 TEST_F(YearChange, PurgeCutShortCompletesOnReRunAndAFailedBackupDeletesNothing) {
     ASSERT_TRUE(stock::carryOverClosingStock(*conn, "2024").ok);
     const QString all = documents();

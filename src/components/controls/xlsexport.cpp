@@ -146,6 +146,9 @@ class DataSetSource : public TrXLSExport::Source {
                 TrXLSExport::Column c;
                 if (!describeField(c, m_ds->fieldDefs()[size_t(field)], field, isPicture)) continue;
                 c.title = realNames ? c.name : m_model->headerData(col, Qt::Horizontal).toString();
+                // A grid column's mask is the number format its cells show.
+                const QString& mask = m_model->columns()[size_t(col)].displayFormat;
+                if (!mask.isEmpty()) c.displayFormat = mask;
                 out.push_back(c);
             }
             return out;

@@ -1,6 +1,7 @@
 #include "components/grid/rdbgrid.h"
 
 #include "components/dbhelpers.h"
+#include "components/grid/copytext.h"
 #include "components/grid/rdbgrid_p.h"
 #include "components/grid/rdbgridfilterbar.h"
 #include "components/gridlookstyles.h"
@@ -8,6 +9,7 @@
 #include "components/rtools.h"
 #include "platform/ui/guarded.h"
 #include "platform/base/huformat.h"
+#include "platform/report/formatter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -92,6 +94,13 @@ QString TColumn::TitleCaption() const {
     const db::Field f = Field();
     if (f.isValid() && !f.def().displayLabel.isEmpty()) return f.def().displayLabel;
     return m_fieldName;
+}
+
+std::optional<QString> TColumn::MaskedText(const db::Field& field, const QVariant& value) const {
+    if (Format) return Format(value);
+    if (DisplayFormat.isEmpty() || !field.isValid() || !(field.def().isNumber() || field.def().isDateTime()))
+        return std::nullopt;
+    return value.isNull() ? QString() : report::formatValue(DisplayFormat, value);
 }
 
 Qt::Alignment TColumn::EffectiveAlignment() const {
@@ -196,14 +205,23 @@ void TrDBGrid::setDataSet(db::DataSet* ds) {
     m_summaries.clear();
     if (ds) {
         m_dsConnections << connect(ds, &db::DataSet::currentChanged, this, &TrDBGrid::dataSetScrolled)
-                        << connect(ds, &db::DataSet::dataChanged, this, &TrDBGrid::dataSetRowsChanged);
+                        << connect(ds, &db::DataSet::dataChanged, this, &TrDBGrid::dataSetRowsChanged)
+                        << connect(ds, &db::DataSet::stateChanged, this, [this, ds] {
+                               // The link becomes active: the automatic pick lists load.
+                               const bool active = ds->isActive();
+                               if (active && !m_wasActive && m_loaded)
+                                   ui::guarded([this] { LoadAutoPickList(); });
+                               m_wasActive = active;
+                           });
     }
+    m_wasActive = ds && ds->isActive();
     ui::DBGrid::setDataSet(ds);
     if (m_columns.empty() || m_defaultColumns)
         buildDefaultColumns();
     else
         pushColumns();
     RefreshLayout();
+    if (m_loaded) LoadAutoPickList();
 }
 
 void TrDBGrid::buildDefaultColumns() {
@@ -281,6 +299,7 @@ void TrDBGrid::setColumns(std::vector<ui::GridColumn> columns) {
         c->PickList = g.pickList;
         if (g.alignment & Qt::AlignHorizontal_Mask) c->Alignment = g.alignment & Qt::AlignHorizontal_Mask;
         c->Format = g.format;
+        c->DisplayFormat = g.displayFormat;
         m_columns.push_back(std::move(c));
     }
     pushColumns();
@@ -312,6 +331,7 @@ void TrDBGrid::pushColumns(TColumn* keepCurrent) {
         g.pickList = c->PickList;
         if (c->Alignment) g.alignment = *c->Alignment;
         g.format = c->Format;
+        g.displayFormat = c->DisplayFormat;
         cols.push_back(std::move(g));
     }
     TColumn* currentCol = keepCurrent ? keepCurrent : Column(CurrentColumn());
@@ -403,6 +423,7 @@ void TrDBGrid::Loaded() {
     }
     m_filters.SetFilterForField(QString(), QString(), true, false, false);
     RefreshLayout();
+    LoadAutoPickList();
 }
 
 void TrDBGrid::InitTitlePopupItems() {
@@ -868,6 +889,10 @@ TSummaryResults TrDBGrid::SummaryResults(const db::Field& field, bool recalculat
     return TSummaryResults();
 }
 
+TSummaryResults TrDBGrid::SummaryResults(const TColumn* column, bool recalculate) {
+    return SummaryResults(column ? column->Field() : db::Field(), recalculate);
+}
+
 QMenu* TrDBGrid::TitlePopupMenu(int column) {
     TColumn* c = Column(column);
     if (!c) return nullptr;
@@ -890,8 +915,8 @@ QMenu* TrDBGrid::TitlePopupMenu(int column) {
             continue;
         }
         QString values;
-        const QString text =
-            ReplaceSummaryTags(line.trimmed(), f, false, results, values, OnGetSummaryResult);
+        const QString text = ReplaceSummaryTags(line.trimmed(), f, false, results, values, OnGetSummaryResult,
+                                                c->DisplayFormat);
         QAction* a = m_titlePopup->addAction(text);
         a->setData(2);
         a->setToolTip(values);
@@ -903,20 +928,74 @@ QMenu* TrDBGrid::TitlePopupMenu(int column) {
 // ---------------------------------------------------------------- copy
 
 QString TrDBGrid::GetCellValue(const db::Field& field) const {
+    return field.isValid() ? GetCellValue(field, ColumnByField(field.name())) : QString();
+}
+
+QString TrDBGrid::GetCellValue(const db::Field& field, const TColumn* column) const {
     if (!field.isValid()) return QString();
+    QString text;
+    if (m_optionsEx2.Groups.Active() && GetGroupContentText(field, text)) return text;
     if (rlib::IsGraphicField(field)) return field.displayText();
     if (rlib::IsMemoField(field)) return field.asString();
+    if (column)
+        if (const std::optional<QString> masked = column->MaskedText(field, field.value())) return *masked;
     return rlib::FieldDisplayText(field);
 }
 
 QString TrDBGrid::CopyCellData(bool copyToClipboard) {
     QString text;
     try {
-        text = GetCellValue(SelectedField());
+        text = GetCellValue(SelectedField(), SelectedColumn());
         if (copyToClipboard) QApplication::clipboard()->setText(text);
     } catch (const std::exception&) {
     }
     return text;
+}
+
+void TrDBGrid::CopyData(bool toClipboard, bool allRecords, QString& text, const QStringList* fieldNames,
+                        bool includeHidden, bool includeTitles, bool allColumns) {
+    text.clear();
+    std::vector<const TColumn*> chosen;
+    for (const auto& c : m_columns)
+        if ((allColumns && (includeHidden || c->Visible())) ||
+            (fieldNames && fieldNames->contains(c->FieldName(), Qt::CaseInsensitive)))
+            chosen.push_back(c.get());
+    if (chosen.empty()) return;
+    if (includeTitles) {
+        QStringList titles;
+        for (const TColumn* c : chosen)
+            titles << c->TitleCaption();
+        text += CopyTextLine(titles);
+    }
+    ScanGridDataset(5, 0, allRecords, [&](db::DataSet&, int) {
+        QStringList cells;
+        for (const TColumn* c : chosen)
+            cells << GetCellValue(c->Field(), c);
+        text += CopyTextLine(cells);
+    });
+    if (toClipboard) QApplication::clipboard()->setText(text);
+}
+
+void TrDBGrid::CopyFieldsData(const QStringList& fieldNames, bool includeTitles) {
+    QString text;
+    CopyData(true, true, text, &fieldNames, true, includeTitles, false);
+}
+
+void TrDBGrid::CopyActiveFieldData(bool includeTitles) {
+    const db::Field f = SelectedField();
+    const QStringList names = f.isValid() ? QStringList{f.name()} : QStringList();
+    QString text;
+    CopyData(true, true, text, f.isValid() ? &names : nullptr, true, includeTitles, false);
+}
+
+void TrDBGrid::CopyActiveRecordData(bool includeTitles, bool includeHidden) {
+    QString text;
+    CopyData(true, false, text, nullptr, includeHidden, includeTitles, true);
+}
+
+void TrDBGrid::CopyAllData(bool includeTitles, bool includeHidden) {
+    QString text;
+    CopyData(true, true, text, nullptr, includeHidden, includeTitles, true);
 }
 
 // ---------------------------------------------------------------- record scans

@@ -18,6 +18,7 @@
 #include "components/grid/rdbgridoptions.h"
 #include "components/grid/rdbgridsort.h"
 #include "components/grid/summaries.h"
+#include "components/rcustomglyphs.h"
 #include "components/zelkcompconfig.h"
 #include "platform/ui/dbgrid.h"
 
@@ -97,6 +98,12 @@ class TColumn {
     QStringList PickList;
     // Display mask of the cells; none: the field's display text.
     std::function<QString(const QVariant&)> Format;
+    // The mask as text: the cells (without Format), the footer and title-menu
+    // sums, the copies and the export take it; empty: the field's display format.
+    QString DisplayFormat;
+    // A value of the column's field through Format, or DisplayFormat for a
+    // number or a date; none when the column sets no mask.
+    std::optional<QString> MaskedText(const db::Field& field, const QVariant& value) const;
     TColumnButtonStyle ButtonStyle = cbsAuto;
     int DropDownRows = 7;
 
@@ -287,7 +294,10 @@ class TrDBGrid : public ui::DBGrid {
     QStringList TitlePopupItems;        // the title menu's masks ("-" a separator)
     QStringList TitleHints;             // "NAME=hint", "|" a line break
     QStringList TitleImages;            // "NAME=image index"
-    QStringList DataImages;             // ini text: a section per field
+    QList<QImage> TitleImageList;       // the title images (one width), picked by TitleImages
+    // Glyphs that replace the built-in ones (before the global replacements).
+    QPointer<TrCustomGlyphs> CustomGlyphs;
+    QStringList DataImages; // ini text: a section per field
     QStringList FieldsGroups;
     int LookupListItemHeight = 0, LookupListItemIncreaseHeight = 2, LookupListItemIncreaseWidth = 0;
     TCellParamsCondList& CellParamsCondList() { return m_cellConds; }
@@ -320,6 +330,21 @@ class TrDBGrid : public ui::DBGrid {
         OnGetCellParamsEx;
     std::function<void(TrDBGrid* g, const QRect& footerRect, QString& simpleText, bool& defaultDrawing)>
         OnDrawFooterRow;
+    // A data cell's painting: its parameters once the colour chain is done
+    // (font, colours may still change); its background (the painter's brush
+    // holds the colour; replaces the fill); the focus frame of the active row
+    // with DrawRowFocus (replaces the dotted frame); the end of the cell.
+    std::function<void(TrDBGrid* g, QPainter& p, const QRect& rect, int dataCol, TColumn* column,
+                       bool selected, TCellDrawParams& params)>
+        OnDrawColumnCell;
+    std::function<void(TrDBGrid* g, QPainter& p, int col, int row, const QRect& rect, bool selected)>
+        OnDrawCellBackground;
+    std::function<void(TrDBGrid*g, QPainter&p, const QRect&rect, int dataCol, TColumn*column, bool selected)>
+        OnDrawActiveRowFocus, OnDrawColumnCellEnd;
+    // The end of a title, indicator or top-left cell's painting (col -1: the
+    // indicator column; row kTitleRow: the titles).
+    std::function<void(TrDBGrid* g, QPainter& p, int col, int row, const QRect& rect, bool pressed)>
+        OnDrawTitleCellEnd;
     std::function<void(TrDBGrid* g, const QRect& cellRect, int col, const db::Field& field, QString& text,
                        bool& defaultDrawing)>
         OnDrawFooterCell;
@@ -335,6 +360,9 @@ class TrDBGrid : public ui::DBGrid {
     std::function<bool(TrDBGrid* g, db::DataSet* ds, const db::Field& field, const QString& filter,
                        const QString& typed)>
         OnSetColumnFilter;
+    // Fills the pick list of a FieldsAutoPickList column (replaces the scan of the records).
+    std::function<void(TrDBGrid* g, db::DataSet* ds, const QString& fieldName, QStringList& pickList)>
+        OnLoadPickList;
     // Fills the list of the filter bar's editor for a field (replaces the texts used before).
     std::function<void(TrDBGrid* g, db::DataSet* ds, const QString& fieldName, QStringList& pickList)>
         OnLoadFilterList;
@@ -410,6 +438,20 @@ class TrDBGrid : public ui::DBGrid {
     bool HasFixedColumnWidth(const QString& fieldName) const;
     bool IsFieldAsLink(const db::Field& f) const;
     bool IsFieldAsPassword(const db::Field& f) const;
+    bool IsFieldAsDataBar(const db::Field& f) const;
+    bool IsFieldAsStatusBar(const db::Field& f) const;
+    // The field's title image: its TitleImages index when TitleImageList
+    // holds it, else -1.
+    bool GetTitleImage(const QString& fieldName, int& index) const;
+    bool HasTitleImage(const QString& fieldName) const;
+    int TitleImageWidth() const { return TitleImageList.isEmpty() ? 0 : TitleImageList.first().width(); }
+    // A picture field's hint: "(üres)", "(sérült)" or its kind and size; the
+    // HTML hint then shows the picture too ("<<HINTIMG>>" appended).
+    QString GraphicHintText(const db::Field& f) const;
+    // The pick lists of the FieldsAutoPickList columns: OnLoadPickList, or
+    // every distinct text of the field (case ignored), sorted as dates,
+    // numbers or texts. Runs when the dataset opens and at Loaded().
+    void LoadAutoPickList();
     // Toggles the Boolean-like value of the selected cell (SetFalse: clears
     // it); false when the cell may not be edited.
     bool ToggleBoolValue(bool setFalse);
@@ -506,6 +548,12 @@ class TrDBGrid : public ui::DBGrid {
     // Three black squares of width ÷ 8 (at least 1) centred, or the glyph centred.
     static QPixmap EllipsisButtonPixmap(int width, int height, const QImage& glyph);
     QWidget* DateTimePicker() const { return m_datePicker; }
+    // Makes another date picker in place of the standard one: the handler
+    // sets picker and calls onChange and onClose from it (its date goes
+    // through DateTimePickerEvent when it is no QDateEdit).
+    std::function<void(TrDBGrid* g, QWidget*& picker, const std::function<void()>& onChange,
+                       const std::function<void()>& onClose)>
+        DateTimePickerCreate;
     virtual QWidget* CreateDateTimePicker();
     virtual void SetDateTimePickerDate(const QDateTime& d);
     virtual QDateTime GetDateTimePickerDate();
@@ -632,15 +680,34 @@ class TrDBGrid : public ui::DBGrid {
     // ------------------------------------------------------------ summaries
     void RecalculateSummaryResults(bool useCalculatedSummaryForPopup);
     TSummaryResults SummaryResults(const db::Field& field, bool recalculate);
+    TSummaryResults SummaryResults(const TColumn* column, bool recalculate);
     const std::vector<TSummaryResults>& SummaryResultsArr() const { return m_summaries; }
     // The title menu of a column, ready to pop up (owned by the grid).
     QMenu* TitlePopupMenu(int column);
     QMenu* TitleExPopupMenu = nullptr;
 
     // ------------------------------------------------------------ copy
-    // The text a copy takes of a field of the current record.
+    // The text a copy takes of a field of the current record: a collapsed
+    // group master's content, a memo's whole text, else the text shown (the
+    // mask of the field's first column, or of the column given).
     QString GetCellValue(const db::Field& field) const;
+    QString GetCellValue(const db::Field& field, const TColumn* column) const;
+    // The selected cell's text, also put on the clipboard when asked.
     QString CopyCellData(bool copyToClipboard);
+    // Copy text (tab-separated lines, each ended by CR LF, a title line
+    // first when asked) onto the clipboard: the listed fields' columns over
+    // every record; the selected column over every record; every column (the
+    // hidden ones too when asked) of the current record or of every record.
+    void CopyFieldsData(const QStringList& fieldNames, bool includeTitles);
+    void CopyActiveFieldData(bool includeTitles);
+    void CopyActiveRecordData(bool includeTitles, bool includeHidden);
+    void CopyAllData(bool includeTitles, bool includeHidden);
+    // What they share: the chosen columns are the listed fields' (fieldNames
+    // may be null) and, with allColumns, every column shown (or every one
+    // with includeHidden). No column chosen: text is empty, the clipboard
+    // is left alone.
+    void CopyData(bool toClipboard, bool allRecords, QString& text, const QStringList* fieldNames,
+                  bool includeHidden, bool includeTitles, bool allColumns);
 
     // ------------------------------------------------------------ mouse, keys, hints
     // The cell under a point in grid coordinates (footer row kFooterRow).
@@ -649,6 +716,13 @@ class TrDBGrid : public ui::DBGrid {
     bool CanEditShow() const;
     bool CanEditModify();
     bool BeginCellEdit();
+    // The ellipsis button's action, or the pick list or lookup list dropped
+    // down (F4, a double click on a data cell); false when nothing opened.
+    bool OpenCellDropDown();
+    // The current cell's in-place editor while one is open (else nullptr),
+    // and closing it with what it holds written into the field.
+    QWidget* GetInplaceEditor() const;
+    void HideInplaceEditor();
     virtual void TitleExClick();
     virtual void FixColClick();
     // May a column dragged from origin be dropped at destination.
@@ -666,11 +740,22 @@ class TrDBGrid : public ui::DBGrid {
     int MouseOverRow() const { return m_mouseOverRow; }
     void SetMouseOverRow(int row);
     TGridCoord HotTrackCell() const { return m_hotCell; }
+    // Repaints the old and the new hot-tracked cell.
+    void SetHotTrackCell(const TGridCoord& c) { setHotCell(c); }
+    void ResetHotTrackCell() { setHotCell(TGridCoord()); }
 
     // ------------------------------------------------------------ painting
     // The colour chain of a data cell.
     TCellDrawParams CellDrawParams(int row, int column, bool selected) const;
+    // A cell's own parameters: its conditions, then OnGetCellParams and
+    // OnGetCellParamsEx (each may change the font, the colours and the image).
+    virtual void GetCellParams(const db::Field& field, int row, QFont& font, TColor& fontColor,
+                               TColor& background, TDataImageDef& dataImage, bool activeRow, bool highlight);
     bool HighlightCell(bool selected) const;
+    // Repaints the cells, their conditions evaluated anew.
+    void RefreshCellParamsCond() { Invalidate(); }
+    // A picture centred and clipped in the rectangle, not stretched.
+    static void DrawBMPInCell(QPainter& p, const QRect& rect, const QImage& bitmap);
     void PaintDataCell(QPainter& p, const QRect& rect, int row, int column, bool selected);
     void PaintTitleCell(QPainter& p, const QRect& rect, int column, bool pressed);
     void PaintTitleLine(QPainter& p, const QRect& band);
@@ -718,6 +803,7 @@ class TrDBGrid : public ui::DBGrid {
   private:
     friend class TColumn;
     friend class TrDBGridModel;
+    friend class TrDBGridDelegate;
     friend class TrDBGridHeader;
     friend class TrDBGridIndicator;
     friend class TrDBGridFooter;
@@ -838,6 +924,8 @@ class TrDBGrid : public ui::DBGrid {
     QString m_footerGridFieldPrefix;
     bool m_footerSyncing = false;
     QPointer<QWidget> m_lookupEditor;
+    QPointer<QWidget> m_inplaceEditor; // the last editor the delegate made
+    bool m_wasActive = false;          // the dataset was open (LoadAutoPickList on opening)
     TColumnWidth m_columnWidth = cwNone;
     int m_titleLines = 1, m_rowFixHeight = 0, m_rowLines = 1;
     TVerticalAlignment m_rowVerticalAlign = taAlignTop;
@@ -874,3 +962,10 @@ class TrDBGrid : public ui::DBGrid {
     bool m_errorPending = false;
     QStringList m_errorsShown; // painting errors already reported (each once)
 };
+
+// The grid's hot-tracked cell record: read, set (column and row) and compare.
+TGridCoord HotTrackCellCoord(const TrDBGrid& grid);
+void SetHotTrackCell(TrDBGrid& grid, int col, int row);
+void SetHotTrackCellCoord(TrDBGrid& grid, const TGridCoord& c);
+bool IsHotTrackCell(const TrDBGrid& grid, int col, int row);
+bool IsHotTrackCellCoord(const TrDBGrid& grid, const TGridCoord& c);

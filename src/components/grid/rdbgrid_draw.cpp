@@ -6,6 +6,7 @@
 #include "components/glyphs.h"
 #include "components/grid/rdbgrid.h"
 #include "components/grid/rdbgrid_p.h"
+#include "components/pictures/rpictool.h"
 #include "components/rcustomglyphs.h"
 #include "platform/ui/guarded.h"
 
@@ -207,6 +208,7 @@ QWidget* TrDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
                             QStringLiteral("DropDownButton"), line, m_grid,
                             [line](TrDBGrid& grid) { grid.DropDownLookupList(line); });
     }
+    m_grid->m_inplaceEditor = editor;
     return editor;
 }
 
@@ -280,16 +282,10 @@ TCellDrawParams TrDBGrid::CellDrawParams(int row, int column, bool selected) con
     // A highlighted cell starts in the selection's colours, as the plain grid paints it.
     if (highlight) p.FontColor = clHighlightText;
     const TColor startFontColor = p.FontColor;
-    auto* self = const_cast<TrDBGrid*>(this);
-    // The cell conditions first: the handlers may override their colours.
-    if (f.isValid() && self->m_cellConds.Count() > 0)
-        self->m_cellConds.GetFieldCond(f, row, p.Font, p.FontColor, bg, p.DataImage, p.ActiveRow, highlight,
-                                       false);
     // A column without a field asks no handler (its cell stays empty).
-    if (OnGetCellParams && f.isValid())
-        OnGetCellParams(self, f, row, p.Font, p.FontColor, bg, p.ActiveRow, highlight);
-    if (OnGetCellParamsEx && f.isValid())
-        OnGetCellParamsEx(self, f, row, p.Font, p.FontColor, bg, p.DataImage, p.ActiveRow, highlight);
+    if (f.isValid())
+        const_cast<TrDBGrid*>(this)->GetCellParams(f, row, p.Font, p.FontColor, bg, p.DataImage, p.ActiveRow,
+                                                   highlight);
     p.Highlighted = !m_optionsEx2.Appearance.SkipCellHighlight && (highlight || bg == clHighlight);
     if (p.Highlighted) bg = clHighlight;
     if (IsActive()) {
@@ -319,6 +315,17 @@ TCellDrawParams TrDBGrid::CellDrawParams(int row, int column, bool selected) con
     return p;
 }
 
+void TrDBGrid::GetCellParams(const db::Field& field, int row, QFont& font, TColor& fontColor,
+                             TColor& background, TDataImageDef& dataImage, bool activeRow, bool highlight) {
+    // The cell conditions first: the handlers may override their colours.
+    if (m_cellConds.Count() > 0)
+        m_cellConds.GetFieldCond(field, row, font, fontColor, background, dataImage, activeRow, highlight,
+                                 false);
+    if (OnGetCellParams) OnGetCellParams(this, field, row, font, fontColor, background, activeRow, highlight);
+    if (OnGetCellParamsEx)
+        OnGetCellParamsEx(this, field, row, font, fontColor, background, dataImage, activeRow, highlight);
+}
+
 // ---------------------------------------------------------------- data cells
 
 QString TrDBGrid::cellDisplayText(int row, const db::Field& f, const TColumn* c) const {
@@ -329,12 +336,14 @@ QString TrDBGrid::cellDisplayText(int row, const db::Field& f, const TColumn* c)
                 c = col.get();
                 break;
             }
-    if (c && c->Format) return c->Format(ds->rowValue(row, f.index()));
+    if (c)
+        if (const std::optional<QString> masked = c->MaskedText(f, ds->rowValue(row, f.index())))
+            return *masked;
     return ds->rowText(row, f.index());
 }
 
 void TrDBGrid::drawGlyph(QPainter& p, const QRect& r, int glyphIndex, TColor fontColor, bool recolor) const {
-    const QImage* img = GlobalGlyphs().BmpFromIndex(glyphIndex, m_scaleRatio, nullptr);
+    const QImage* img = GlobalGlyphs().BmpFromIndex(glyphIndex, m_scaleRatio, CustomGlyphs.data());
     if (!img || img->isNull()) return;
     QImage glyph = *img;
     const QColor ink = qc(fontColor);
@@ -377,8 +386,16 @@ void TrDBGrid::PaintDataCell(QPainter& p, const QRect& rect, int row, int column
         reportError(QStringLiteral("Hiba a táblázat rajzolásakor"), e);
         return;
     }
-    p.fillRect(rect, qc(params.Background));
     TColumn* c = Column(column);
+    if (OnDrawColumnCell) OnDrawColumnCell(this, p, rect, column, c, selected, params);
+    if (OnDrawCellBackground && !params.Highlighted) {
+        p.save();
+        p.setBrush(qc(params.Background));
+        OnDrawCellBackground(this, p, column, row, rect, selected);
+        p.restore();
+    } else {
+        p.fillRect(rect, qc(params.Background));
+    }
     const db::Field f = c ? c->Field() : db::Field();
     if (IsActive() && f.isValid() && !dataSet()->isEmpty()) {
         try {
@@ -388,6 +405,14 @@ void TrDBGrid::PaintDataCell(QPainter& p, const QRect& rect, int row, int column
         }
     }
     paintCellLines(p, rect, column);
+    if (OnDrawColumnCellEnd) OnDrawColumnCellEnd(this, p, rect, column, c, selected);
+}
+
+void TrDBGrid::DrawBMPInCell(QPainter& p, const QRect& rect, const QImage& bitmap) {
+    p.save();
+    p.setClipRect(rect, Qt::IntersectClip);
+    rlib::DrawBitmap(p, rect, bitmap, false, false);
+    p.restore();
 }
 
 // The value of a data cell: its data image, a glyph, a memo's text or the
@@ -423,7 +448,9 @@ void TrDBGrid::paintCellValue(QPainter& p, const QRect& rect, int row, const db:
     } else {
         paintCellText(p, rect, textRect, row, f, c, align);
     }
-    if (params.ActiveRow && m_optionsEx2.Appearance.DrawRowFocus()) {
+    if (params.ActiveRow && m_optionsEx2.Appearance.DrawRowFocus() && OnDrawActiveRowFocus) {
+        OnDrawActiveRowFocus(this, p, rect, c->Index(), c, selected);
+    } else if (params.ActiveRow && m_optionsEx2.Appearance.DrawRowFocus()) {
         p.save();
         p.setPen(QPen(qc(params.FontColor), 1, Qt::DotLine));
         p.drawRect(rect.adjusted(0, 0, -1, -1));
@@ -679,6 +706,33 @@ bool TrDBGrid::OnFunnelButton(const QRect& cellRect, const QPoint& pt, int colum
     return QRect(r.right() - w + 1, r.top(), w, r.height()).contains(pt);
 }
 
+namespace {
+
+// A title's text filter bar with the text typed for its field.
+void paintTitleTextBar(const TrDBGrid& g, QPainter& p, const QRect& bar, const QString& fieldName) {
+    if (bar.isEmpty()) return;
+    const TOptionsFilters& fo = g.OptionsEx2().Filters;
+    p.fillRect(bar, qc(fo.TextBkColor()));
+    p.save();
+    p.setPen(qc(clWindowFrame));
+    p.drawRect(bar.adjusted(0, 0, -1, -1));
+    QString typed;
+    for (const QString& line : fo.EditValues) {
+        const int eq = line.indexOf(u'=');
+        if (eq >= 0 && line.left(eq).compare(fieldName, Qt::CaseInsensitive) == 0) typed = line.mid(eq + 1);
+    }
+    if (!typed.isEmpty()) {
+        p.setFont(g.font());
+        p.setPen(qc(g.FontColor()));
+        const QRect tr = bar.adjusted(3, 1, -3, -2);
+        p.drawText(tr, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+                   QFontMetrics(g.font()).elidedText(typed, Qt::ElideRight, tr.width()));
+    }
+    p.restore();
+}
+
+} // namespace
+
 void TrDBGrid::PaintTitleCell(QPainter& p, const QRect& rect, int column, bool pressed) {
     TColumn* c = Column(column);
     if (!c) return;
@@ -711,6 +765,13 @@ void TrDBGrid::PaintTitleCell(QPainter& p, const QRect& rect, int column, bool p
         sort = QRect(content.right() - sortW - 1, content.top(), sortW + 2, content.height());
         content.setRight(sort.left() - 2);
     }
+    // The title image goes left of the caption, the first to go as the cell narrows.
+    int image = -1;
+    const int imageSpace = ScaleValue(m_optionsEx2.FixedCell.TitleImageSpace());
+    if (GetTitleImage(c->FieldName(), image) && minW < content.width() - imageSpace - TitleImageWidth())
+        content.setLeft(content.left() + imageSpace + TitleImageWidth());
+    else
+        image = -1;
     if (m_optionsEx2.Groups.Active() || m_optionsEx2.Groups.AlwaysUseGroupColors()) {
         const TGroupInfo gi = groupInfoForced(c->Field());
         if (gi.IsGrouped && gi.TitleFontColor != clNone) tfColor = gi.TitleFontColor;
@@ -721,7 +782,13 @@ void TrDBGrid::PaintTitleCell(QPainter& p, const QRect& rect, int column, bool p
     if (OnGetFixedRowState) OnGetFixedRowState(this, column, c, tf, tfColor, caption, rotate);
     p.setFont(tf);
     p.setPen(qc(tfColor));
-    drawTitleText(*this, p, content, caption, c->Title.Alignment, rotate, m_titleLines);
+    const int textLeft = drawTitleText(*this, p, content, caption, c->Title.Alignment, rotate, m_titleLines);
+    if (image >= 0) {
+        const int right = textLeft - imageSpace;
+        rlib::DrawBitmap(p,
+                         QRect(right - TitleImageWidth(), content.top(), TitleImageWidth(), content.height()),
+                         TitleImageList.at(image));
+    }
     if (!sort.isEmpty()) {
         const bool desc = (m_sorter || OnChangeSortEx) ? GetSortDirection(c->FieldName()) : m_sortDesc;
         drawGlyph(p, sort, TrGlyphsRec::SortIndex(desc), clBlack, false);
@@ -739,29 +806,8 @@ void TrDBGrid::PaintTitleCell(QPainter& p, const QRect& rect, int column, bool p
             drawGlyph(p, funnel, TrGlyphsRec::FilterIndex(active), clBlack, false);
     }
     const TOptionsFilters& fo = m_optionsEx2.Filters;
-    if (fo.TextBar() && CanFilterColumn(column, false) && column != fo.EditColumnIndex) {
-        const QRect bar = TextBarRect(rect, true);
-        if (!bar.isEmpty()) {
-            p.fillRect(bar, qc(fo.TextBkColor()));
-            p.save();
-            p.setPen(qc(clWindowFrame));
-            p.drawRect(bar.adjusted(0, 0, -1, -1));
-            QString typed;
-            for (const QString& line : fo.EditValues) {
-                const int eq = line.indexOf(u'=');
-                if (eq >= 0 && line.left(eq).compare(c->FieldName(), Qt::CaseInsensitive) == 0)
-                    typed = line.mid(eq + 1);
-            }
-            if (!typed.isEmpty()) {
-                p.setFont(font());
-                p.setPen(qc(m_fontColor));
-                const QRect tr = bar.adjusted(3, 1, -3, -2);
-                p.drawText(tr, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
-                           QFontMetrics(font()).elidedText(typed, Qt::ElideRight, tr.width()));
-            }
-            p.restore();
-        }
-    }
+    if (fo.TextBar() && CanFilterColumn(column, false) && column != fo.EditColumnIndex)
+        paintTitleTextBar(*this, p, TextBarRect(rect, true), c->FieldName());
     // Lines of the title cell.
     const TOptionsAppearance& ap = m_optionsEx2.Appearance;
     QRect outer = rect;
@@ -844,8 +890,8 @@ void TrDBGrid::PaintIndicatorCell(QPainter& p, const QRect& rect, int row) {
         bool ticked = IsRecordSelected(row);
         if (OnGetFixedColState) OnGetFixedColState(this, row, active, f, color, text, ticked);
         if (fc.ShowCheckbox()) {
-            const QImage* glyph =
-                GlobalGlyphs().BmpFromIndex(TrGlyphsRec::CheckIndex(ticked), m_scaleRatio, nullptr);
+            const QImage* glyph = GlobalGlyphs().BmpFromIndex(TrGlyphsRec::CheckIndex(ticked), m_scaleRatio,
+                                                              CustomGlyphs.data());
             if (glyph && content.width() + 1 >= glyph->width()) {
                 QRect g = content;
                 if (!text.isEmpty()) g.setWidth(glyph->width());
@@ -1055,6 +1101,9 @@ void TrDBGridHeader::paintSection(QPainter* painter, const QRect& rect, int logi
     painter->save();
     try {
         m_grid->PaintTitleCell(*painter, rect, logicalIndex, pressedSection == logicalIndex);
+        if (m_grid->OnDrawTitleCellEnd)
+            m_grid->OnDrawTitleCellEnd(m_grid, *painter, logicalIndex, kTitleRow, rect,
+                                       pressedSection == logicalIndex);
     } catch (const std::exception& e) {
         m_grid->reportError(QStringLiteral("Hiba a táblázat rajzolásakor"), e);
     }
@@ -1096,6 +1145,8 @@ void TrDBGridIndicator::paintSection(QPainter* painter, const QRect& rect, int l
     painter->save();
     try {
         m_grid->PaintIndicatorCell(*painter, rect, logicalIndex);
+        if (m_grid->OnDrawTitleCellEnd)
+            m_grid->OnDrawTitleCellEnd(m_grid, *painter, kIndicatorCol, logicalIndex, rect, false);
     } catch (const std::exception& e) {
         m_grid->reportError(QStringLiteral("Hiba a táblázat rajzolásakor"), e);
     }

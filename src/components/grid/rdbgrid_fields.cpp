@@ -2,7 +2,15 @@
 // field-kind tests that painting and input ask, and toggling Boolean cells.
 #include "components/dbhelpers.h"
 #include "components/grid/rdbgrid.h"
+#include "components/html/rhtmlhint.h"
+#include "components/pictures/rpictool.h"
 #include "components/propsave/meminifile.h"
+#include "components/rtools.h"
+#include "platform/base/huformat.h"
+
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -121,6 +129,19 @@ void TrDBGrid::Title_SetImageIndex(const QString& fieldName, int imageIndex) {
         setValue(TitleImages, fieldName, QString::number(imageIndex));
 }
 
+bool TrDBGrid::GetTitleImage(const QString& fieldName, int& index) const {
+    index = -1;
+    if (TitleImageList.isEmpty() || valueIndex(TitleImages, fieldName) < 0) return false;
+    index = Title_GetImageIndex(fieldName);
+    if (index >= TitleImageList.size()) index = -1;
+    return index >= 0;
+}
+
+bool TrDBGrid::HasTitleImage(const QString& fieldName) const {
+    int index = -1;
+    return GetTitleImage(fieldName, index);
+}
+
 QString TrDBGrid::Title_GetHint(const QString& fieldName) const {
     return valueOf(TitleHints, fieldName);
 }
@@ -210,6 +231,66 @@ bool TrDBGrid::IsFieldAsLink(const db::Field& f) const {
 
 bool TrDBGrid::IsFieldAsPassword(const db::Field& f) const {
     return f.isValid() && eitherListed(FieldsAsPassword, f.name());
+}
+
+bool TrDBGrid::IsFieldAsDataBar(const db::Field& f) const {
+    return f.isValid() && eitherListed(FieldsAsDataBar, f.name());
+}
+
+bool TrDBGrid::IsFieldAsStatusBar(const db::Field& f) const {
+    return f.isValid() && eitherListed(FieldsAsStatusBar, f.name());
+}
+
+QString TrDBGrid::GraphicHintText(const db::Field& f) const {
+    TPicture picture;
+    const TrGraphicType kind = rlib::LoadPictureFromField(f, picture);
+    if (kind == TrGraphicType::gtNone) return QStringLiteral("(üres)");
+    if (kind == TrGraphicType::gtError) return QStringLiteral("(sérült)");
+    QString text = QStringLiteral("%1: %2 x %3")
+                       .arg(rlib::GraphicTypeName(kind))
+                       .arg(picture.width())
+                       .arg(picture.height());
+    if (QImage* shown = TrHTMLHint::globalHintPicture()) {
+        *shown = rlib::PictureToBitmap(picture);
+        text += QStringLiteral("<<HINTIMG>>");
+    }
+    return text;
+}
+
+void TrDBGrid::LoadAutoPickList() {
+    db::DataSet* ds = dataSet();
+    if (!IsActive() || FieldsAutoPickList.isEmpty()) return;
+    std::vector<TColumn*> listed;
+    for (const auto& c : m_columns)
+        if (nameListed(FieldsAutoPickList, c->FieldName()) && c->Field().isValid()) listed.push_back(c.get());
+    if (OnLoadPickList) {
+        for (TColumn* c : listed)
+            OnLoadPickList(this, ds, c->FieldName(), c->PickList);
+        return;
+    }
+    for (TColumn* c : listed) {
+        const db::Field f = c->Field();
+        c->PickList.clear();
+        // Read by position: the current record and the hooks stay still.
+        QSet<QString> seen;
+        for (int r = 0; r < ds->recordCount(); ++r) {
+            const QString text = ds->rowText(r, f.index());
+            if (seen.contains(hu::foldCase(text))) continue;
+            seen.insert(hu::foldCase(text));
+            c->PickList << text;
+        }
+        QStringList& list = c->PickList;
+        if (rlib::IsDateTimeField(f))
+            std::sort(list.begin(), list.end(),
+                      [](const QString& a, const QString& b) { return rlib::CompareItemsAsDates(a, b) < 0; });
+        else if (rlib::IsNumericField(f))
+            std::sort(list.begin(), list.end(), [](const QString& a, const QString& b) {
+                return rlib::CompareItemsAsNumbers(a, b) < 0;
+            });
+        else
+            std::sort(list.begin(), list.end(),
+                      [](const QString& a, const QString& b) { return hu::sortKey(a) < hu::sortKey(b); });
+    }
 }
 
 bool TrDBGrid::ToggleBoolValue(bool setFalse) {

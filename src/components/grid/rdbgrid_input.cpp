@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
@@ -343,7 +344,13 @@ void TrDBGrid::mouseDoubleClickEvent(QMouseEvent* e) {
             }
         }
     }
-    if (proceed) ui::DBGrid::mouseDoubleClickEvent(e);
+    if (!proceed) return;
+    QPointer<TrDBGrid> self = this;
+    const TGridCoord c = MouseCell(e->pos() + viewport()->geometry().topLeft());
+    ui::DBGrid::mouseDoubleClickEvent(e);
+    // A data cell then drops its list down or runs its ellipsis button.
+    if (self && c.Y >= 0 && c.X >= fixedCount() && IsActive() && !m_optionsEx2.Editors.NotProcDblClick)
+        ui::guarded([this] { OpenCellDropDown(); });
 }
 
 void TrDBGrid::openCellEditor(const TGridCoord& c, bool memo) {
@@ -419,6 +426,8 @@ bool TrDBGrid::eventFilter(QObject* watched, QEvent* event) {
             QPainter p(m_corner);
             try {
                 PaintTopLeftCell(p, m_corner->rect());
+                if (OnDrawTitleCellEnd)
+                    OnDrawTitleCellEnd(this, p, kIndicatorCol, kTitleRow, m_corner->rect(), false);
             } catch (const std::exception& e) {
                 reportError(QStringLiteral("Hiba a táblázat rajzolásakor"), e);
             }
@@ -482,6 +491,29 @@ bool TrDBGrid::CanEditModify() {
     return dataSet()->isEditing();
 }
 
+bool TrDBGrid::OpenCellDropDown() {
+    TColumn* col = SelectedColumn();
+    const QModelIndex current = currentIndex();
+    if (!col || !current.isValid()) return false;
+    // A date edited through the picker has its ellipsis button too.
+    const db::Field f = SelectedField();
+    if (col->ButtonStyle == cbsEllipsis || (col->ButtonStyle == cbsAuto && UsesDateTimePicker(f))) {
+        if (!GetInplaceEditor()) edit(current, EditKeyPressed, nullptr);
+        EditButtonClick();
+        return true;
+    }
+    if (col->ButtonStyle != cbsAuto) return false;
+    const bool lookup = UsesLookupList(f);
+    if ((col->PickList.isEmpty() && !lookup) || !BeginCellEdit()) return false;
+    if (!GetInplaceEditor()) edit(current, AllEditTriggers, nullptr);
+    QWidget* editor = GetInplaceEditor();
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        combo->showPopup();
+    else if (lookup && editor)
+        DropDownLookupList(editor);
+    return editor != nullptr;
+}
+
 bool TrDBGrid::BeginCellEdit() {
     TColumn* col = SelectedColumn();
     const db::Field f = SelectedField();
@@ -540,12 +572,18 @@ bool TrDBGrid::handleGridKey(QKeyEvent* e) {
         if (!BeginCellEdit()) return false;
         QString text = *clip;
         if (text.endsWith(QStringLiteral("\r\n"))) text.chop(2);
+        if (m_optionsEx2.Editors.AllowPasteMultipleCells &&
+            (text.contains(u'\n') || text.contains(u'\r') || text.contains(u'\t'))) {
+            PasteText(text, false);
+            return true;
+        }
         try {
             SelectedField().setAsString(text);
         } catch (const std::exception&) {
         }
         return true;
     }
+    if (key == Qt::Key_F4 && mods == Qt::NoModifier && OpenCellDropDown()) return true;
     if (key == Qt::Key_Delete && mods == Qt::NoModifier) clearSelectedCell();
     if (key == Qt::Key_Escape) EndLookup();
     if (m_optionsEx2.Editors.BlockInsertByKey && IsActive() && key == Qt::Key_Insert &&
@@ -677,8 +715,13 @@ QString TrDBGrid::BuildCellHint(const TGridCoord& c, TColumn*& column, QStringLi
             text = col->TitleCaption();
         } else if (c.Y >= 0 && c.Y < ds->recordCount() && f.isValid()) {
             ds->readRow(c.Y, [&] {
-                if (ShowsAsMemo(f, false))
+                QString group;
+                if (ShowsAsGraphic(f))
+                    text = GraphicHintText(f);
+                else if (ShowsAsMemo(f, false))
                     text = f.asString();
+                else if (m_optionsEx2.Groups.Active() && GetGroupContentText(f, group))
+                    text = group;
                 else
                     text = cellDisplayText(c.Y, f);
                 if (OnGetHintStringEx && fieldValues) {
@@ -730,8 +773,12 @@ QString TrDBGrid::hintFor(const TGridCoord& c, const QPoint&) {
             const QFontMetrics fm(col->EffectiveFont());
             const int width = col->Visible() ? columnWidth(col->Index()) : 0;
             const bool always = ShowsAsMemo(f, true) || ShowsAsGraphic(f);
-            // Data is shown as it is: its "<" never starts a tag.
-            if (always || fm.horizontalAdvance(text) > width - 2) hint = rlib::htmlEscape(text);
+            // Data is shown as it is: its "<" never starts a tag (a picture's mark stays).
+            static const QString pictureMark = QStringLiteral("<<HINTIMG>>");
+            if (ShowsAsGraphic(f) && text.endsWith(pictureMark))
+                hint = rlib::htmlEscape(text.chopped(pictureMark.size())) + pictureMark;
+            else if (always || fm.horizontalAdvance(text) > width - 2)
+                hint = rlib::htmlEscape(text);
         }
     }
     if (OnGetHintStringEx) OnGetHintStringEx(this, col, titleRow, footerRow, values, text, hint);
@@ -811,4 +858,26 @@ void TrDBGridFooter::mouseReleaseEvent(QMouseEvent* event) {
 void TrDBGridFooter::mouseMoveEvent(QMouseEvent* event) {
     const QPoint gp = mapTo(m_grid, event->pos());
     setWidgetHint(this, m_grid->HintAt(gp));
+}
+
+// ---------------------------------------------------------------- hot-track record
+
+TGridCoord HotTrackCellCoord(const TrDBGrid& grid) {
+    return grid.HotTrackCell();
+}
+
+void SetHotTrackCell(TrDBGrid& grid, int col, int row) {
+    grid.SetHotTrackCell(TGridCoord{col, row});
+}
+
+void SetHotTrackCellCoord(TrDBGrid& grid, const TGridCoord& c) {
+    grid.SetHotTrackCell(c);
+}
+
+bool IsHotTrackCell(const TrDBGrid& grid, int col, int row) {
+    return grid.HotTrackCell() == TGridCoord{col, row};
+}
+
+bool IsHotTrackCellCoord(const TrDBGrid& grid, const TGridCoord& c) {
+    return grid.HotTrackCell() == c;
 }

@@ -71,6 +71,7 @@ int TrDBGrid::captionWidth(TColumn* c) const {
     double w = fm.horizontalAdvance(c->TitleCaption()) + 2;
     if (w > ScaleValue(m_optionsEx2.Appearance.ColumnMinWidth) && m_titleLines > 1)
         w = hu::roundHalfEven(w * 1.2 / m_titleLines);
+    if (HasTitleImage(c->FieldName())) w += TitleImageWidth() + 4;
     const int index = c->Index();
     if (HasFunnelButton(index)) w += GlobalGlyphs().FilterWidth(m_scaleRatio) + 6;
     const db::Field f = c->Field();

@@ -257,13 +257,28 @@ QString TFooterRow::GetFooterText(const db::Field& field) const {
     if (!m_grid) return mask;
     const TSummaryResults results = m_grid->SummaryResults(field, false);
     QString values;
-    return ReplaceSummaryTags(mask, field, true, results, values, m_grid->OnGetSummaryResult);
+    // The sums are shown as the field's column shows its values.
+    const TColumn* column = m_grid->ColumnByField(field.name());
+    return ReplaceSummaryTags(mask, field, true, results, values, m_grid->OnGetSummaryResult,
+                              column ? column->DisplayFormat : QString());
 }
 
 QString TFooterRow::GetFooterParams(const QString& fieldName) const {
     const QString def = definition(fieldName);
     const int semi = def.indexOf(u';');
     return semi < 0 ? QString() : def.mid(semi + 1);
+}
+
+QString TFooterRow::GetFooterParams(const db::Field& field) const {
+    return field.isValid() ? GetFooterParams(field.name()) : QString();
+}
+
+QRect TFooterRow::FooterRect() const {
+    return m_grid ? m_grid->FooterRect() : QRect();
+}
+
+QRect TFooterRow::FooterCellRect(int column) const {
+    return m_grid ? m_grid->FooterCellRect(column) : QRect();
 }
 
 void TFooterRow::SetFooterParamsEx(const QString& fieldName, const QString& textMask, const QString& params) {

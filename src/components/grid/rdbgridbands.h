@@ -132,6 +132,10 @@ class TFooterRow : public TBandFont {
     // The mask with the field's kept summaries filled in.
     QString GetFooterText(const db::Field& field) const;
     QString GetFooterParams(const QString& fieldName) const;
+    QString GetFooterParams(const db::Field& field) const;
+    // The grid's footer strip and a column's cell in it (grid coordinates).
+    QRect FooterRect() const;
+    QRect FooterCellRect(int column) const;
     void SetFooterParamsEx(const QString& fieldName, const QString& textMask, const QString& params);
     // "L", "R", "C" set the alignment; other codes go to the font (SetFontFromCode).
     static void UseFooterParams(const QString& params, Qt::Alignment& align, QFont& font, TColor& color);

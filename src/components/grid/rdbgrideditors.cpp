@@ -76,6 +76,18 @@ void prepareFieldDialog(TrDBGrid& grid, QDialog& dialog, const db::Field& f, con
 
 QWidget* TrDBGrid::CreateDateTimePicker() {
     if (m_datePicker) return m_datePicker;
+    if (DateTimePickerCreate) {
+        QWidget* own = nullptr;
+        DateTimePickerCreate(
+            this, own, [this] { DateTimePickerChange(); }, [this] { DateTimePickerCloseUp(); });
+        if (own) {
+            own->setParent(this);
+            own->setGeometry(QRect());
+            own->hide();
+            m_datePicker = own;
+            return own;
+        }
+    }
     auto* picker = new QDateEdit(this);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
@@ -151,8 +163,12 @@ void TrDBGrid::DateTimePickerCloseUp() {
 }
 
 void TrDBGrid::EditButtonClick() {
+    // What the editor holds goes into the field first.
+    if (IsActive() && dataSet()->isEditing())
+        if (QWidget* editor = GetInplaceEditor()) commitData(editor);
     const db::Field f = SelectedField();
     if (f.isValid() && UsesDateTimePicker(f)) {
+        if (!BeginCellEdit()) return;
         QDate d;
         const QVariant v = f.value();
         if (!v.isNull()) {
@@ -172,6 +188,17 @@ void TrDBGrid::EditButtonClick() {
         return;
     }
     if (OnEditButtonClick) OnEditButtonClick(this);
+}
+
+QWidget* TrDBGrid::GetInplaceEditor() const {
+    return state() == QAbstractItemView::EditingState ? m_inplaceEditor.data() : nullptr;
+}
+
+void TrDBGrid::HideInplaceEditor() {
+    QWidget* editor = GetInplaceEditor();
+    if (!editor) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 // ---------------------------------------------------------------- pick lists

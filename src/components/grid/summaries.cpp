@@ -70,12 +70,12 @@ void accumulate(TSummaryResults& e, Kind kind, const QVariant& v, bool selected)
     if (selected) ++e.SelCountValues;
 }
 
-QString dateText(const db::FieldDef& d, double v) {
+QString dateText(const db::FieldDef& d, const QString& format, double v) {
     const double days = std::floor(v);
     const QDate date = hu::zeroDate().addDays(qint64(days));
     const int ms = int(std::llround((v - days) * 86400000.0));
-    if (d.type == db::FieldType::Date && ms == 0) return report::formatValue(d.displayFormat, date);
-    return report::formatValue(d.displayFormat, QDateTime(date, QTime(0, 0).addMSecs(ms)));
+    if (d.type == db::FieldType::Date && ms == 0) return report::formatValue(format, date);
+    return report::formatValue(format, QDateTime(date, QTime(0, 0).addMSecs(ms)));
 }
 
 } // namespace
@@ -118,7 +118,8 @@ void CalculateSummaries(std::vector<TSummaryResults>& results, const db::DataSet
 }
 
 QString ReplaceSummaryTags(const QString& text, const db::Field& field, bool forFooter,
-                           const TSummaryResults& results, QString& values, const TGetSummaryResult& onGet) {
+                           const TSummaryResults& results, QString& values, const TGetSummaryResult& onGet,
+                           const QString& displayFormat) {
     struct Tag {
         const char* name;
         int kind; // 0 number, 1 count, 2 sum
@@ -154,10 +155,11 @@ QString ReplaceSummaryTags(const QString& text, const db::Field& field, bool for
         } else if (rf.isValid()) {
             const double v = results.*t.number;
             const db::FieldDef& d = rf.def();
+            const QString& format = displayFormat.isEmpty() ? d.displayFormat : displayFormat;
             if (d.isNumber())
-                value = report::formatFloat(d.displayFormat, v);
+                value = report::formatFloat(format, v);
             else if (d.isDateTime())
-                value = t.kind == 2 ? QString() : dateText(d, v);
+                value = t.kind == 2 ? QString() : dateText(d, format, v);
             else if (d.type == db::FieldType::Boolean)
                 value = t.kind == 2 || v == 0 ? QString::number(qint64(std::llround(v)))
                                               : report::formatFloat(QStringLiteral("0.000"), v);

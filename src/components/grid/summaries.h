@@ -39,10 +39,11 @@ using TGetSummaryResult = std::function<void(const db::Field& field, const TSumm
 // %COUNTVAL, %COUNTNULL, %COUNTALL and their %SEL... forms) by the values
 // formatted for the field (its display format; dates as dates, no date sum;
 // a Boolean's sum as a whole number and other values with three decimals).
-// values receives the values used, joined by "; ".
+// displayFormat, when not empty, stands for the field's display format (the
+// mask of the grid's column). values receives the values used, joined by "; ".
 QString ReplaceSummaryTags(const QString& text, const db::Field& field, bool forFooter,
                            const TSummaryResults& results, QString& values,
-                           const TGetSummaryResult& onGet = {});
+                           const TGetSummaryResult& onGet = {}, const QString& displayFormat = QString());
 
 // The title menu's lines when the grid sets none.
 QStringList DefaultTitlePopupItems();

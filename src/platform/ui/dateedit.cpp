@@ -18,6 +18,8 @@
 
 namespace ui {
 
+int DateEdit::s_reporting = 0;
+
 namespace {
 const QString kFormat = QStringLiteral("yyyy.MM.dd");
 }
@@ -134,7 +136,13 @@ bool DateEdit::checkInput() {
         store(parseShown(&empty), true);
         return true;
     }
-    showError(problem);
+    if (s_reporting == 0) {
+        struct Reporting {
+            Reporting() { ++s_reporting; }
+            ~Reporting() { --s_reporting; }
+        } reporting;
+        showError(problem);
+    }
     refocus();
     return false;
 }
@@ -197,6 +205,8 @@ void DateEdit::checkAfterLeaving() {
     // is in another window now (a picker the click opened).
     if (!isVisible() || isReadOnly() || m_edit->hasFocus()) return;
     if (!window()->isActiveWindow()) return;
+    // A message over the window (the refusal of the click's own check) says it already.
+    if (QWidget* up = QApplication::activeModalWidget(); up && up != window()) return;
     checkInput();
 }
 

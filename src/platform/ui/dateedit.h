@@ -54,7 +54,8 @@ class DateEdit : public QWidget {
     // it is a date (or an allowed empty date), or the edit is read-only.
     QString inputProblem() const;
     // Takes the typed date; when it is wrong, says so, puts the focus back
-    // into the edit and returns false.
+    // into the edit and returns false. While a date edit's message is up, no
+    // other is shown (a check the closing click queued comes inside it).
     bool checkInput();
     // checkInput() for the date edits inside `root` that the user can reach;
     // false at the first one refused.
@@ -95,6 +96,7 @@ class DateEdit : public QWidget {
     bool m_waitingForRelease = false;
     QPointer<QWidget> m_watchedWindow;
     QElapsedTimer m_refocusUntil; // valid while the focus is to come back on activation
+    static int s_reporting;       // a date edit's message is up
 };
 
 } // namespace ui

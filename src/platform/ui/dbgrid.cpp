@@ -20,7 +20,8 @@ namespace {
 // to the column's width otherwise (unless the dataset refuses long texts).
 class GridDelegate : public QStyledItemDelegate {
   public:
-    GridDelegate(DataSetModel* model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+    GridDelegate(DataSetModel* model, QObject* parent, std::function<void(QWidget*)> typed)
+        : QStyledItemDelegate(parent), m_model(model), m_typed(std::move(typed)) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
@@ -43,6 +44,10 @@ class GridDelegate : public QStyledItemDelegate {
             const db::FieldDef& def = m_model->dataSet()->fieldDefs()[f];
             if (def.type == db::FieldType::String && def.size > 0) line->setMaxLength(def.size);
         }
+        // The first change typed (or picked) puts the row into edit.
+        if (line) connect(line, &QLineEdit::textEdited, editor, [this, editor] { m_typed(editor); });
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            connect(combo, &QComboBox::activated, editor, [this, editor] { m_typed(editor); });
         return editor;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -60,6 +65,7 @@ class GridDelegate : public QStyledItemDelegate {
 
   private:
     DataSetModel* m_model;
+    std::function<void(QWidget*)> m_typed;
 };
 
 bool plainKey(const QKeyEvent& e) {
@@ -81,7 +87,7 @@ DBGrid::DBGrid(DataSetModel* model, QWidget* parent) : QTableView(parent) {
 
 void DBGrid::init() {
     setModel(m_model);
-    setItemDelegate(new GridDelegate(m_model, this));
+    setItemDelegate(new GridDelegate(m_model, this, [this](QWidget* editor) { cellTyped(editor); }));
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setVisible(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -230,6 +236,28 @@ void DBGrid::moveDataSet() {
         ds->setRecNo(target + 1);
     });
     showCurrentRow();
+}
+
+void DBGrid::cellTyped(QWidget* editor) {
+    db::DataSet* ds = m_ds;
+    if (editor == m_typedEditor || !ds || !ds->isActive() || ds->isEditing() || ds->isEmpty()) return;
+    const QModelIndex cell = currentIndex();
+    if (m_pendingRow >= 0 || !cell.isValid() || cell.row() != ds->recNo() - 1) return;
+    // Once per editor: a row that refuses the edit says so once.
+    m_typedEditor = editor;
+    m_editByTyping = guarded([&] { ds->edit(); });
+}
+
+void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool started = m_editByTyping && editor == m_typedEditor;
+    m_editByTyping = false;
+    m_typedEditor = nullptr;
+    QTableView::closeEditor(editor, hint);
+    // Esc in an editor whose typing alone began the edit leaves the row as it was.
+    db::DataSet* ds = m_ds;
+    if (started && hint == QAbstractItemDelegate::RevertModelCache && ds && ds->isActive() &&
+        ds->state() == db::DataSetState::Edit && !ds->modified())
+        guarded([&] { ds->cancel(); });
 }
 
 bool DBGrid::editCell(int column) {

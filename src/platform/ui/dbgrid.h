@@ -7,6 +7,10 @@
 // width, read-only flag, pick list and display mask; in-place editing started
 // by code in a chosen column; a key hook that sees keys before the grid;
 // Enter and double-click signals; incremental search in one field.
+//
+// The first change typed into a cell's editor puts its row into edit (so a
+// navigator's post and cancel act on it at once); Esc in that editor,
+// before anything was written, takes the edit back.
 #include "platform/db/dataset.h"
 #include "platform/ui/gridcolumn.h"
 
@@ -75,6 +79,7 @@ class DBGrid : public QTableView {
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
   private:
     void init();
@@ -82,6 +87,7 @@ class DBGrid : public QTableView {
     void moveDataSet();
     void search(const QString& text);
     void askDelete();
+    void cellTyped(QWidget* editor);
 
     QPointer<db::DataSet> m_ds;
     DataSetModel* m_model = nullptr;
@@ -93,7 +99,9 @@ class DBGrid : public QTableView {
     bool m_syncing = false;
     bool m_moveQueued = false;
     int m_pendingRow = -1;
-    int m_lastColumn = -1; // the current cell's column, kept across resets of the rows
+    int m_lastColumn = -1;           // the current cell's column, kept across resets of the rows
+    QPointer<QWidget> m_typedEditor; // the editor whose typing put its row into edit
+    bool m_editByTyping = false;
     QString m_searchField, m_search;
     QTimer m_searchTimer;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 
 #include "platform/ui/dateedit.h"
+#include "platform/ui/dbdateedit.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/sessionend.h"
@@ -211,13 +212,24 @@ bool Form::storeTyped() {
     });
 }
 
+bool Form::closeAllowed() {
+    const quint64 before = messagesShown();
+    if (!formCloseQuery()) return false;
+    // A question asked covers whatever it would drop.
+    if (messagesShown() != before) return true;
+    for (DBDateEdit* d : findChildren<DBDateEdit*>())
+        if (d->window() == this && d->isVisibleTo(this) && d->isEnabled() && !d->inputProblem().isEmpty())
+            return d->checkInput();
+    return true;
+}
+
 void Form::closeEvent(QCloseEvent* e) {
     if (isVisible() && !m_closing && !SessionEnd::requested()) {
         // What is still in the focused editor counts as typed.
         commitTyped();
         bool go = false;
         // A refusal shown by the query keeps the form open too.
-        guarded([&] { go = formCloseQuery(); });
+        guarded([&] { go = closeAllowed(); });
         if (!go) {
             e->ignore();
             return;

@@ -38,8 +38,12 @@
 // default and keeping the form with what was typed; a form that stores them
 // on a close instead says so (setTypedOnClose). An editor with more to
 // compare (lines, a head) asks the same in its own formCloseQuery, and its
-// Esc goes through the same routine, so no way out loses typed values
-// without the question. Once the session ends nothing is asked.
+// Esc goes through the same routine (closeAllowed), so no way out loses
+// typed values without the question. A data-aware date edit left with a
+// text that is no date (its row cannot take it) is covered by that question
+// when one was asked; else it is named ("'2026.13.45' nem érvényes dátum.")
+// and the form stays open with the focus on it. Once the session ends
+// nothing is asked.
 #include "platform/ui/guarded.h"
 
 #include <QDialog>
@@ -131,6 +135,8 @@ class Form : public QDialog {
     virtual bool formCloseQuery();
     // Posts every row that holds typed values; false (the refusal shown) when one is refused.
     bool storeTyped();
+    // formCloseQuery, then the date edits' texts that no question covered (see above).
+    bool closeAllowed();
     virtual void formHide() {}
     // Key preview hook; return true to consume the key.
     virtual bool formKeyDown(QKeyEvent& event) {

@@ -21,6 +21,9 @@ struct GridColumn {
     Qt::Alignment alignment = {}; // none: numbers right, the rest left
     // Display mask: the text shown for a value; empty = the field's display text.
     std::function<QString(const QVariant&)> format;
+    // The same mask as text (report::formatValue), for what sums, copies or
+    // exports the column; empty = the field's display format.
+    QString displayFormat;
 };
 
 } // namespace ui

@@ -67,6 +67,7 @@ class DesktopModal : public ModalHandler {
 
 DesktopModal g_desktop;
 ModalHandler* g_handler = nullptr;
+quint64 g_messages = 0;
 
 int ask(const QString& text, const QString& title, MsgIcon icon, QMessageBox::StandardButtons buttons,
         QMessageBox::StandardButton def) {
@@ -76,6 +77,7 @@ int ask(const QString& text, const QString& title, MsgIcon icon, QMessageBox::St
     r.icon = icon;
     r.buttons = buttons;
     r.defaultButton = def;
+    ++g_messages;
     return modal().message(r);
 }
 
@@ -107,6 +109,9 @@ bool askYesNoDefaultNo(const QString& text, const QString& title, MsgIcon icon) 
 }
 bool askOkCancel(const QString& text, const QString& title, MsgIcon icon) {
     return ask(text, title, icon, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
+}
+quint64 messagesShown() {
+    return g_messages;
 }
 int execModal(QDialog& dialog) {
     return modal().exec(dialog);

@@ -67,6 +67,8 @@ bool askYesNoDefaultNo(const QString& text, const QString& title = QString(),
 // OK/Cancel question; true on OK.
 bool askOkCancel(const QString& text, const QString& title = QString(), MsgIcon icon = MsgIcon::Question);
 int execModal(QDialog& dialog);
+// How many message boxes and questions went through the seam so far.
+quint64 messagesShown();
 // The question of the data grid and the navigator before a row is deleted (OK/Cancel).
 inline const QString kDeleteRecordQuestion = QStringLiteral("Törli a rekordot?");
 QString chooseOpenFile(const QString& caption, const QString& directory, const QString& filter);
