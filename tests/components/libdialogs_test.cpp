@@ -58,6 +58,7 @@ TEST(LibDialogs, ExitCheckAsksOnlyForAnEmptyRequiredField) {
     auto* other = new QLineEdit(&host);
     host.show();
     QApplication::processEvents();
+    const db::Field nev = t.field("NEV"), megj = t.field("MEGJ");
     int asked = 0;
     bool answer = false;
     cfg.ExitControlEvent = [&](QObject* sender, const db::Field& f, bool& canExit) {
@@ -66,15 +67,15 @@ TEST(LibDialogs, ExitCheckAsksOnlyForAnEmptyRequiredField) {
         EXPECT_EQ(f.name(), "NEV");
         canExit = answer;
     };
-    EXPECT_TRUE(cfg.DoExitControl(edit, &t.field("MEGJ"))); // not required
+    EXPECT_TRUE(cfg.DoExitControl(edit, &megj)); // not required
     other->setFocus();
-    EXPECT_FALSE(cfg.DoExitControl(edit, &t.field("NEV")));
+    EXPECT_FALSE(cfg.DoExitControl(edit, &nev));
     QApplication::processEvents(); // the focus comes back once the change under way is over
     EXPECT_TRUE(edit->hasFocus());
     answer = true;
-    EXPECT_TRUE(cfg.DoExitControl(edit, &t.field("NEV")));
+    EXPECT_TRUE(cfg.DoExitControl(edit, &nev));
     t.field("NEV").setAsString(QStringLiteral("Alma"));
-    EXPECT_TRUE(cfg.DoExitControl(edit, &t.field("NEV"))); // filled: not asked
+    EXPECT_TRUE(cfg.DoExitControl(edit, &nev)); // filled: not asked
     EXPECT_EQ(asked, 2);
     cfg.ExitControlEvent = savedEvent;
     t.cancel();
