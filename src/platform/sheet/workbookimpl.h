@@ -35,7 +35,7 @@ inline constexpr long long kMaxNextId = 65535;
 inline constexpr const char* kRelTypeBase =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
-std::string u8(const QString& s) {
+inline std::string u8(const QString& s) {
     return s.toStdString();
 }
 inline QString qs(const char* s) {
