@@ -622,9 +622,8 @@ struct TrXLSExport::Pass {
 
     // Window zoom, print scale, frozen titles and the auto-filter over the
     // titles and the records (not the sum row, which a sort would move
-    // among them).
-    // A window zoom out of range stops the export; a print scale out of
-    // range is reported and left unset, as SetPageZoom does.
+    // among them). A window zoom out of range stops the export; a print
+    // scale out of range is reported and left unset, as SetPageZoom does.
     sheet::SheetLook sheetLook() const {
         sheet::SheetLook look;
         if (x.Options & xleSetPageSetup) {
