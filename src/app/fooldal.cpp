@@ -502,7 +502,8 @@ void TFooldal::backPictureLabels() {
 // ------------------------------------------------------------ login
 
 void TFooldal::formActivate() {
-    if (m_inActivate || !m_dbReady) return;
+    // A refused login has ended the run: no activation asks again.
+    if (m_inActivate || !m_dbReady || m_loginRefused) return;
     m_inActivate = true;
     if (session::current().aktdolgozokod == QLatin1String("xxx")) login();
     m_inActivate = false;
@@ -522,8 +523,10 @@ void TFooldal::login() {
     const auto employee = login::run(db::Connection::main(), prompt, message);
     Jelszobekeres()->hide();
     if (!employee) {
-        // The program ends; the closing of the main window still runs.
-        QTimer::singleShot(0, this, [this] { close(); });
+        // The program ends at once (the message loop ends with the main
+        // window, then the forms, the connection and the server close).
+        m_loginRefused = true;
+        close();
         return;
     }
     session::current().aktdolgozokod = employee->kod;
@@ -537,6 +540,8 @@ void TFooldal::login() {
 
 void TFooldal::formClose(CloseAction& action) {
     action = CloseAction::Hide;
+    // Nobody was let in: neither the daily backup nor the property file is written.
+    if (m_loginRefused) return;
     m_closed = true;
     try {
         if (closeHook) closeHook();

@@ -212,6 +212,7 @@ class TFooldal : public ui::Form, public shell::Window {
     bool m_nameUsable = false; // login_emb.conf named a database
     QString m_openFailure;     // why the database did not open
     bool m_inActivate = false;
+    bool m_loginRefused = false; // the third wrong password ended the run
     bool m_dateWarned = false;
     bool m_closed = false; // the property file is written once the window has closed
     QString m_helpFile;

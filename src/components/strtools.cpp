@@ -51,8 +51,8 @@ QString StrBetween(const QString& startDelim, const QString& endDelim, const QSt
     if (s < 0) return QString();
     const qsizetype e = text.indexOf(endDelim, s + startDelim.size(), cs(caseSensitive));
     if (e < 0) return QString();
-    if (stripStart) return text.mid(s + startDelim.size(), e - s - startDelim.size());
-    return text.mid(s, e + endDelim.size() - s);
+    const qsizetype from = stripStart ? s + startDelim.size() : s;
+    return text.mid(from, e - from);
 }
 
 QString StrDeleteAll(const QString& sub, const QString& text, bool caseSensitive) {

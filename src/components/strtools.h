@@ -13,8 +13,8 @@ int StrPosCase(const QString& sub, const QString& text, int start, bool caseSens
 QString StrToken(const QString& text, const QString& sep, int n, bool caseSensitive);
 // Cuts the text before the first separator into token and keeps the rest.
 void StrCutToken(QString& text, const QString& sep, bool caseSensitive, QString& token);
-// The stretch from the first start delimiter to the first end delimiter after
-// it: "[ab]" from "x[ab]y", or "ab" with stripStart (both delimiters dropped).
+// The stretch from the first start delimiter up to (not including) the first
+// end delimiter after it: "[ab" from "x[ab]y", or "ab" with stripStart.
 QString StrBetween(const QString& startDelim, const QString& endDelim, const QString& text, bool stripStart,
                    bool caseSensitive);
 QString StrDeleteAll(const QString& sub, const QString& text, bool caseSensitive);

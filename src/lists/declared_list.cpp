@@ -276,6 +276,12 @@ QString vatInt(const QString& expr) {
         .arg(expr);
 }
 
+QString grossOrNull(const QString& vatExpr, const QString& netExpr) {
+    return QStringLiteral("(CASE WHEN TRIM(%1) REGEXP '^-?[0-9]+$' THEN (CAST(TRIM(%1) AS SIGNED) + 100) * "
+                          "(%2) / 100 ELSE NULL END)")
+        .arg(vatExpr, netExpr);
+}
+
 QString firstRowIdJoin(const QString& table, const QString& key, const QString& alias, const QString& on) {
     return QStringLiteral(
                " LEFT JOIN (SELECT %2 AS k, MIN(id) AS mid FROM %1 GROUP BY %2) %3_k ON %3_k.k = %4")

@@ -106,6 +106,8 @@ class DeclaredList : public ListFrame {
 namespace sql {
 // A VAT text as a whole number; any other text counts 0.
 QString vatInt(const QString& expr);
+// The gross of a net value at a VAT text: NULL when the text is no whole number.
+QString grossOrNull(const QString& vatExpr, const QString& netExpr);
 // Joins the first row (by id) of `table` whose `key` equals `on` (whole key,
 // case and trailing blanks ignored) as `alias`.
 QString firstRowJoin(const QString& table, const QString& key, const QString& alias, const QString& on);

@@ -16,15 +16,17 @@ namespace precalc {
 NeedByDay collectNeedByDay(db::Connection& conn, const QDate& from, const QDate& to) {
     NeedByDay out;
     const Expansion e = expand(conn, Selection::range(from, to), variants::needByDay);
-    QHash<QString, size_t> index; // whole article code + day key
+    QHash<QString, size_t> index; // whole article code + day key + date
     for (const MenuNeed& m : e.menuLines) {
         if (m.lines.empty()) out.problems.unknownRecipe(m);
+        const QString day =
+            QLatin1Char('\x1f') + m.dayKey + QLatin1Char('\x1f') + m.date.toString(Qt::ISODate);
         for (const NeedLine& n : m.lines) {
-            const QString key = recipes::codeKey(n.article) + QLatin1Char('\x1f') + m.dayKey;
+            const QString key = recipes::codeKey(n.article) + day;
             auto it = index.constFind(key);
             if (it == index.constEnd()) {
                 it = index.insert(key, out.rows.size());
-                out.rows.push_back({n.article, m.dayKey, n.name, n.unit, 0, QString()});
+                out.rows.push_back({n.article, m.dayKey, m.date, n.name, n.unit, 0, QString()});
             }
             DayNeed& row = out.rows[*it];
             if (!row.dishes.trimmed().isEmpty()) row.dishes += QLatin1Char(',');

@@ -15,7 +15,8 @@ namespace precalc {
 // One article on one day.
 struct DayNeed {
     QString article; // CIKKSZAM
-    QString dayKey;  // the menu line's day key (yyyy.MM.dd)
+    QString dayKey;  // the menu line's day key (yyyy.MM.dd, or a register day's sequence key)
+    QDate date;      // the menu lines' own date (DATUM)
     QString name;    // the article's name in the first contributing recipe line
     QString unit;    // the unit of the first contributing recipe line
     double quantity = 0;

@@ -171,14 +171,21 @@ Grid landscapeRows(db::Connection& conn, const std::vector<precalc::DayNeed>& ro
         std::vector<sheet::Cell> row(size_t(days + 7));
         row[0] = textCell(a.article + QLatin1Char(' ') + a.name + QStringLiteral("( ") + a.unit.trimmed() +
                           QStringLiteral(" )"));
+        // A menu line counts in the column of its own date (a register day's
+        // key is no date), so the columns add up to the total.
+        std::vector<std::optional<double>> perDay(size_t(std::max(days, 0)));
         double total = 0;
         for (size_t i = first; i < last; ++i) {
             const precalc::DayNeed& r = rows[i];
             total += r.quantity;
-            const std::optional<QDate> d = hu::parseDate(r.dayKey);
+            const std::optional<QDate> d =
+                r.date.isValid() ? std::optional<QDate>(r.date) : hu::parseDate(r.dayKey);
             const int offset = d ? int(from.daysTo(*d)) : -1;
-            if (offset >= 0 && offset < days) row[size_t(offset) + 1] = numberCell(r.quantity, kQuantity);
+            if (offset >= 0 && offset < days)
+                perDay[size_t(offset)] = perDay[size_t(offset)].value_or(0) + r.quantity;
         }
+        for (size_t k = 0; k < perDay.size(); ++k)
+            if (perDay[k]) row[k + 1] = numberCell(*perDay[k], kQuantity);
         row[size_t(days) + 1] = numberCell(total, kQuantity);
         const auto art = articles.constFind(recipes::codeKey(a.article));
         if (art != articles.constEnd()) {

@@ -162,21 +162,10 @@ void issueList() {
     preview<Tnapikiadaslista>(QString(), d->date, d->text);
 }
 
-// The last day up to today, in the calendar's year, that has issue documents:
-// the list opens on a day that has something to list.
-QDate lastIssueDay(const QDate& today) {
-    bool ok = false;
-    const int year = session::current().aktualisev.trimmed().toInt(&ok);
-    const QDate first(ok ? year : today.year(), 1, 1);
-    const QDate last = first.year() == today.year() ? today : QDate(first.year(), 12, 31);
-    const QVariant day = db::Connection::main().scalar(
-        QStringLiteral("SELECT MAX(DATUM) FROM mszkifej WHERE DATUM >= ? AND DATUM <= ?"), {first, last});
-    return day.isNull() || !day.toDate().isValid() ? today : day.toDate();
-}
-
 void issuedOfDay() {
-    const QDate today = QDate::currentDate();
-    const launch::PickResult r = launch::pick(fnaptar, lastIssueDay(today).toString(QStringLiteral("MM.dd")));
+    // The calendar opens on today's month and day.
+    const launch::PickResult r =
+        launch::pick(fnaptar, QDate::currentDate().toString(QStringLiteral("MM.dd")));
     if (!r.chosen) return;
     const QString text = ListFrame::calendarDayText(session::current().aktualisev, r.kod());
     const std::optional<QDate> day = lists::dayOf(text);

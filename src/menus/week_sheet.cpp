@@ -104,7 +104,7 @@ SheetResult writeWeekSheet(db::Connection& conn, const WeekSheetRequest& r, Menu
     week.from = r.from;
     week.to = r.from.addDays(6);
     week.workNumber = r.workNumber;
-    week.match = menuprint::WorkNumberMatch::Prefix3;
+    week.match = menuprint::WorkNumberMatch::WholeCode;
     week.order = menuprint::LineOrder::DateId;
     // The week and the allergen table in one visit of the database thread.
     std::vector<menuprint::MenuLine> lines;

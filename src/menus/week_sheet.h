@@ -38,7 +38,7 @@ struct WeekSheetRequest {
     QString heading;             // Ed_etlapfejsor
     QString workNumberName;      // the editor's work-number name field
     QDate from, to;              // the week (Monday, Sunday)
-    QString workNumber;          // the chosen work number's code; its first three characters select
+    QString workNumber;          // the chosen work number's code: its lines by the whole code
     QString ownerName, ownerAddress;
     QString folder = kSheetFolder;
 };

@@ -46,6 +46,7 @@ Tfmunkaszamra_kia::Tfmunkaszamra_kia(QWidget* parent) : DocumentBrowser(DocKind:
     setObjectName(fmunkaszamra_kia.name());
     setCaption(QStringLiteral("Anyagkiadás munkaszámra a föraktár készletéből"));
     Table1->addCalcField(QStringLiteral("mindosszesen"), db::FieldType::Float);
+    Table1->field(QStringLiteral("mindosszesen")).def().displayFormat = QStringLiteral("###,###.- Ft");
     Table1->addCalcField(QStringLiteral("adagegysegar"), db::FieldType::Float);
     Table1->addCalcField(QStringLiteral("arres"), db::FieldType::Float);
     for (const char* f : kPortionFields)

@@ -2,6 +2,7 @@
 
 #include "common/settings.h"
 #include "common/allergen_names.h"
+#include "common/code_key.h"
 #include "platform/base/huformat.h"
 #include "platform/db/memtable.h"
 #include "platform/report/formatter.h"
@@ -261,16 +262,16 @@ Tfpfelhasznalasoknyom::Tfpfelhasznalasoknyom(const QString& workNumber, const QD
         {145, 1, 45, kLine}, {}, Qt::AlignRight);
 }
 
-// The documents of the work number (or of its first three characters) in the
-// period, one row each, and the days they fall on.
+// The documents of the work number in the period, one row each, and the
+// days they fall on. A document counts by its work number's whole code: one
+// that holds only the first characters of a longer code is another's.
 void Tfpfelhasznalasoknyom::gatherDays(const QString& workNumber, const QDate& from, const QDate& to) {
     const QString own = workNumber;
-    const QString shortCode = workNumber.trimmed().left(3);
+    const QString ownKey = codes::codeKey(own);
     auto heads = db::Connection::main().select(
         QStringLiteral("SELECT KOD, DATUM, AVKOD, ADAGSZAM, NORMA, SZAMLFT FROM mszkifej "
-                       "WHERE DATUM BETWEEN ? AND ? AND (AVKOD = ? OR AVKOD = ?) "
-                       "ORDER BY DATUM, KOD, id"),
-        {from, to, own, shortCode});
+                       "WHERE DATUM BETWEEN ? AND ? AND AVKOD = ? ORDER BY DATUM, KOD, id"),
+        {from, to, own});
     // The work number's headcount per day (the first row of a day counts).
     QHash<QDate, double> headcount;
     auto counts = db::Connection::main().select(
@@ -278,7 +279,7 @@ void Tfpfelhasznalasoknyom::gatherDays(const QString& workNumber, const QDate& f
                        "DATUM BETWEEN ? AND ? AND MUNKASZAM = ? ORDER BY id"),
         {from, to, own});
     for (size_t i = 0; i < counts->rowCount(); ++i)
-        if (hu::sameKey(counts->value(i, 0).toString(), own) &&
+        if (codes::codeKey(counts->value(i, 0).toString()) == ownKey &&
             !headcount.contains(counts->value(i, 1).toDate()))
             headcount.insert(counts->value(i, 1).toDate(), counts->value(i, 2).toDouble());
 
@@ -292,8 +293,7 @@ void Tfpfelhasznalasoknyom::gatherDays(const QString& workNumber, const QDate& f
     rows->open();
     for (size_t i = 0; i < heads->rowCount(); ++i) {
         const QString avkod = heads->value(i, 2).toString();
-        // The whole code or, for documents made from menus, its first three characters.
-        if (!hu::sameKey(avkod, own) && !hu::sameKey(avkod, shortCode)) continue;
+        if (codes::codeKey(avkod) != ownKey) continue;
         const QDate day = heads->value(i, 1).toDate();
         const double portions = heads->value(i, 3).toDouble();
         const double value = heads->value(i, 5).toDouble();

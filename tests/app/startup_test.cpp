@@ -249,18 +249,36 @@ TEST_F(StartupTest, ThreeWrongPasswordsEndTheProgram) {
     db::Connection::main().exec("UPDATE `system` SET KELLJELSZO = 1");
     startup::closeForms();
 
+    QDir("mentes").removeRecursively();
     ScriptedModal modal;
     modal.onDialog = [&](QDialog&) {
         typePassword("qorvemta"); // the settings password is not an employee's
         return QDialog::Accepted;
     };
     ASSERT_TRUE(startup::start(*qApp));
+    int ended = 0; // the message loop ends when the main window finishes
+    const QMetaObject::Connection counting =
+        QObject::connect(Fooldal(), &QDialog::finished, [&] { ++ended; });
     Fooldal()->activateWindow();
     QApplication::processEvents();
     QApplication::processEvents();
+    const QStringList said = {login::kNotice, login::kWrong, login::kWrong, login::kWrong, login::kGiveUp};
     EXPECT_EQ(modal.dialogCount, 3);
-    EXPECT_TRUE(modal.saw(login::kGiveUp));
+    EXPECT_EQ(modal.texts(), said);
     EXPECT_FALSE(Fooldal()->isVisible());
+    EXPECT_EQ(ended, 1);
+    // Another activation of the main window (the window manager gives it
+    // back after the message) asks nothing and shows nothing.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(Fooldal(), &activate);
+    QApplication::processEvents();
+    EXPECT_EQ(modal.dialogCount, 3);
+    EXPECT_EQ(modal.texts(), said);
+    EXPECT_FALSE(Fooldal()->isVisible());
+    EXPECT_EQ(ended, 1);
+    // Nobody used the program: no daily backup is written.
+    EXPECT_TRUE(QDir("mentes").entryList({"*.zip"}).isEmpty());
+    QObject::disconnect(counting);
 }
 
 TEST_F(StartupTest, AnotherDateFormatIsWarnedAboutAndTheProgramGoesOn) {

@@ -189,8 +189,20 @@ TEST(StrTools, Routines) {
     EXPECT_EQ(StrToken("   ", ";", 1, true), "");
     EXPECT_EQ(StrReplaceCase("a", "aa", "aXa", true, true), "aaXaa");
     EXPECT_EQ(StrReplaceCase("", "x", "abc", true, true), "abc"); // never loops
-    EXPECT_EQ(StrBetween("[", "]", "x[ab]y", false, true), "[ab]");
-    EXPECT_EQ(StrBetween("[", "]", "x[ab]y", true, true), "ab");
+    const struct {
+        const char *start, *end, *text;
+        bool strip;
+        const char* between;
+    } between[] = {
+        {"[", "]", "x[ab]y", false, "[ab"}, // the end delimiter is never part of it
+        {"[", "]", "x[ab]y", true, "ab"},   {"<<", ">>", "a<<b>>c>>", false, "<<b"},
+        {"[", "]", "x]a[b", false, ""}, // no end after the start
+        {"[", "]", "xab]", false, ""},      {"[", "]", "[]", false, "["},
+    };
+    for (const auto& c : between) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(StrBetween(c.start, c.end, c.text, c.strip, true), c.between);
+    }
     EXPECT_TRUE(StrHasWord("AND", "x and y", " ", 0));
     EXPECT_FALSE(StrHasWord("AND", "xandy", " ", 0));
     EXPECT_EQ(StrPosCase("B", "abcb", 3, false), 4);

@@ -387,6 +387,10 @@ TEST(ConditionDialog, EachPageBuildsItsConditionAndKeepsItsValuesInMemory) {
                  d.eValNum1->setText("15");
                  d.eValNum2->setText("");
                  EXPECT_FALSE(d.btOk->isEnabled()) << "the second bound is missing";
+                 d.eValNum2->setText("-");
+                 d.btOk->click();
+                 EXPECT_EQ(d.result(), 0) << "a half-typed bound filters nothing";
+                 EXPECT_EQ(d.eValNum2->text(), "-");
                  d.eValNum2->setText("40");
              },
              "((ADAG>=15) AND (ADAG<=40))"},

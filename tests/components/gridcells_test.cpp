@@ -1,12 +1,15 @@
 // Data images, bars and pasting of the filtering grid.
 #include "components/grid/rdbgrid.h"
 #include "components/html/rhtmllabel.h"
+#include "components/pictures/rpictool.h"
 #include "platform/db/memtable.h"
 #include "shown_texts.h"
 #include "support/scripted_modal.h"
 
 #include <QApplication>
 #include <QPainter>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -107,7 +110,27 @@ TEST(GridCells, BarSettingsAndThePercentText) {
     ASSERT_TRUE(w.g.Fields_GetDataBarSettings("*0;100;7", mn, mx, kind, from, to));
     EXPECT_EQ(kind, dbtNothing);
     EXPECT_FALSE(w.g.Fields_GetDataBarSettings("NEV", mn, mx, kind, from, to));
-    w.g.Fields_SetDataBarSettings("MENNY", 0, 100, dbtPercent, clNone, clBlue);
+    // The writers answer the settings text; without a field name they store nothing.
+    const QStringList barsBefore = w.g.FieldsAsDataBar, statusBefore = w.g.FieldsAsStatusBar;
+    const struct {
+        const char* name;
+        std::function<QString()> write;
+        QString text;
+    } writers[] = {
+        {"data bar, both colours",
+         [&] { return w.g.Fields_SetDataBarSettings("", 0.5, 100, dbtPercent, clRed, clBlue); },
+         "0,5;100;1;" + rlib::ColorToDefName(clRed, false) + ";" + rlib::ColorToDefName(clBlue, false)},
+        {"data bar, no colour",
+         [&] { return w.g.Fields_SetDataBarSettings("", -2, 8, dbtNothing, clNone, clBlue); }, "-2;8;2"},
+        {"status bar", [&] { return w.g.Fields_SetStatusBarSettings("", 7, sbtPie, clNone, clRed); }, "7;5"},
+    };
+    for (const auto& c : writers) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.write(), c.text);
+        EXPECT_EQ(w.g.FieldsAsDataBar, barsBefore);
+        EXPECT_EQ(w.g.FieldsAsStatusBar, statusBefore);
+    }
+    EXPECT_EQ(w.g.Fields_SetDataBarSettings("MENNY", 0, 100, dbtPercent, clNone, clBlue), "0;100;1");
     ASSERT_TRUE(w.g.Fields_GetDataBarSettings("MENNY", mn, mx, kind, from, to));
     EXPECT_EQ(mx, 100);
     EXPECT_EQ(kind, dbtPercent);

@@ -9,6 +9,7 @@
 #include "support/scripted_modal.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -93,6 +94,12 @@ TEST(GridEditors, DatePickerStoresMidnightOrTheDayNumber) {
     ASSERT_TRUE(picker);
     EXPECT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->date(), QDate::currentDate());
+    // Its calendar is open, and the picker stays while it is.
+    QApplication::processEvents();
+    ASSERT_TRUE(picker->calendarWidget());
+    EXPECT_TRUE(picker->calendarWidget()->isVisible());
+    EXPECT_TRUE(picker->isVisible());
+    picker->calendarWidget()->window()->hide();
     struct {
         int column;
         QVariant expected;
@@ -116,6 +123,77 @@ TEST(GridEditors, DatePickerStoresMidnightOrTheDayNumber) {
     w.g->EditButtonClick();
     EXPECT_EQ(picker->date(), QDate(2019, 5, 3));
     d.t.cancel();
+}
+
+// Left at the editor's first character moves to the previous column, Right
+// after its last to the next, taking what was typed into the field; with
+// only a part of the text selected, or a shift key, the keys stay in the text.
+TEST(GridEditors, ArrowKeysAtTheEditorsEndsMoveTheColumn) {
+    db::MemTable t;
+    for (const char* name : {"A", "B", "C"})
+        t.addField(name, FieldType::String, 20);
+    t.open();
+    t.append();
+    t.field("A").setValue("alma");
+    t.field("B").setValue("körte");
+    t.field("C").setValue("szilva");
+    t.post();
+    QWidget host;
+    auto* g = new TrDBGrid(&host);
+    g->setDataSet(&t);
+    for (const char* name : {"A", "B", "C"})
+        g->AddColumn(name, name, 80);
+    g->SetOptions(g->Options() | GridOpt(dgEditing));
+    g->Loaded();
+    host.resize(400, 200);
+    g->resize(400, 200);
+    host.show();
+    QApplication::processEvents();
+    const struct {
+        const char* name;
+        const char* text;
+        int start, length; // the selection, or the caret at start when length is 0
+        int key;
+        Qt::KeyboardModifiers mods;
+        int column; // afterwards
+    } cases[] = {
+        {"left at the start", "körte", 0, 0, Qt::Key_Left, Qt::NoModifier, 0},
+        {"left inside", "körte", 2, 0, Qt::Key_Left, Qt::NoModifier, 1},
+        {"right at the end, typed", "körtefa", 7, 0, Qt::Key_Right, Qt::NoModifier, 2},
+        {"right inside", "körte", 3, 0, Qt::Key_Right, Qt::NoModifier, 1},
+        {"right, all selected", "körte", 0, 5, Qt::Key_Right, Qt::NoModifier, 2},
+        {"left, all selected towards the start", "körte", 5, -5, Qt::Key_Left, Qt::NoModifier, 0},
+        {"left, all selected towards the end", "körte", 0, 5, Qt::Key_Left, Qt::NoModifier, 1},
+        {"left, a part selected", "körte", 2, -2, Qt::Key_Left, Qt::NoModifier, 1},
+        {"shift left at the start", "körte", 0, 0, Qt::Key_Left, Qt::ShiftModifier, 1},
+        {"right, empty text", "", 0, 0, Qt::Key_Right, Qt::NoModifier, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->setCurrentIndex(g->model()->index(0, 1));
+        static_cast<QAbstractItemView*>(g)->edit(g->currentIndex());
+        QApplication::processEvents();
+        auto* line = qobject_cast<QLineEdit*>(g->GetInplaceEditor());
+        ASSERT_TRUE(line);
+        line->setText(QString::fromUtf8(c.text));
+        if (c.length)
+            line->setSelection(c.start, c.length);
+        else
+            line->setCursorPosition(c.start);
+        QKeyEvent key(QEvent::KeyPress, c.key, c.mods);
+        QApplication::sendEvent(line, &key);
+        QApplication::processEvents();
+        EXPECT_EQ(g->currentIndex().column(), c.column);
+        if (c.column != 1) {
+            EXPECT_FALSE(g->GetInplaceEditor());
+            EXPECT_EQ(t.field("B").asString(), QString::fromUtf8(c.text));
+        } else {
+            EXPECT_EQ(g->GetInplaceEditor(), line);
+        }
+        if (t.isEditing()) t.cancel();
+        if (g->GetInplaceEditor()) g->HideInplaceEditor();
+        if (t.isEditing()) t.cancel();
+    }
 }
 
 TEST(GridEditors, CustomColourAndPasswordEcho) {

@@ -100,6 +100,27 @@ TEST(CopyText, WrittenAndReadBack) {
     EXPECT_EQ(PastedNumberText(lines[1][4]), "1234,5");
     EXPECT_EQ(PastedNumberText(QString::fromUtf8("12\u00A0345\u202F678,9")), "12345678,9");
 
+    // Quotes only for a line feed, a double quote or a TAB.
+    const struct {
+        const char* cell;
+        const char* written;
+        const char* back; // read back (a lone LF comes back as CR LF)
+    } cells[] = {
+        {"CR\rközte", "CR\rközte", "CR\rközte"},
+        {"\r", "\r", "\r"},
+        {"LF\nközte", "\"LF\nközte\"", "LF\r\nközte"},
+        {"a\r\nb", "\"a\nb\"", "a\r\nb"},
+        {"5\" cső", "\"5\"\" cső\"", "5\" cső"},
+        {"a\tb", "\"a\tb\"", "a\tb"},
+        {"sima", "sima", "sima"},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(CopyTextCell(QString::fromUtf8(c.cell)), QString::fromUtf8(c.written));
+        const QString line = CopyTextLine({QString::fromUtf8(c.cell), "x"});
+        EXPECT_EQ(ReadCopyText(line), (QList<QStringList>{{QString::fromUtf8(c.back), "x"}}));
+    }
+
     struct Case {
         const char* text;
         QList<QStringList> lines;

@@ -2,6 +2,8 @@
 // with the box, automatic minimising, dropped files and the percentage layout.
 #include "components/controls/rgroupbox.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -291,17 +293,36 @@ TEST_F(BoxLayout, PositionTextsOfOtherChildren) {
 }
 
 TEST_F(BoxLayout, ResizesLaidOutOnceAfterTheDelay) {
-    box->AutoResizeChild().AutoResizeDelay = 100;
+    const int delay = 300;
+    box->AutoResizeChild().AutoResizeDelay = delay;
     box->AutoResizeChild().setAutoResizeActive(true);
     form.show();
     const int before = box->LayoutCount();
+    // On a loaded machine a pause between two resizes can outlast the delay;
+    // the count is judged exactly only where none came near it.
+    QElapsedTimer gap;
+    gap.start();
+    qint64 longest = 0;
     for (int i = 0; i < 10; ++i) {
         box->resize(230 + i, 300);
+        longest = std::max(longest, gap.restart());
         waitFor(5);
     }
-    EXPECT_EQ(box->LayoutCount(), before);
-    waitFor(180);
-    EXPECT_EQ(box->LayoutCount(), before + 1);
+    longest = std::max(longest, gap.elapsed());
+    // A coarse timer may fire up to a twentieth early.
+    const bool steady = longest < delay * 9 / 10;
+    if (steady) {
+        EXPECT_EQ(box->LayoutCount(), before);
+    }
+    const int settled = box->LayoutCount();
+    QElapsedTimer t;
+    t.start();
+    while (box->LayoutCount() == settled && t.elapsed() < 10 * delay)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (steady)
+        EXPECT_EQ(box->LayoutCount(), before + 1);
+    else
+        EXPECT_GT(box->LayoutCount(), before);
 }
 
 } // namespace

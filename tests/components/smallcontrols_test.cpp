@@ -1,5 +1,5 @@
 // The library's small controls: the numeric edit (what can be typed, limits,
-// snapping, arrows, and that the focus can always leave), the combo box's
+// snapping, arrows, and that a text that is no number keeps the focus), the combo box's
 // columns, list width and reload timer, the scalable image list with its
 // external file, the image button and the check list's item height.
 #include "components/controls/rbutton.h"
@@ -85,7 +85,7 @@ TEST(EditNum, TypingLimitsSnappingAndArrows) {
     }
 }
 
-TEST(EditNum, ValuesAndTheFocusThatAlwaysLeaves) {
+TEST(EditNum, ValuesAndTheFocusThatStaysOnABadText) {
     TrEditNum e;
     e.SetStyle(enFloat);
     e.SetValue(2.5);
@@ -115,16 +115,41 @@ TEST(EditNum, ValuesAndTheFocusThatAlwaysLeaves) {
     edit->clear();
     type(edit, "7");
     key(edit, Qt::Key_Return);
-    for (const char* bad : {"1e", "-", "1e999"}) {
-        SCOPED_TRACE(bad);
+    // Leaving with a text that is no number: the text stays and the focus
+    // comes back; a number (or nothing) lets it go.
+    const struct {
+        const char* typed;
+        bool leaves;
+        const char* after;
+    } leaving[] = {{"1e", false, "1e"},
+                   {"-", false, "-"},
+                   {"1e999", false, "1e999"},
+                   {"-3", true, "-3"},
+                   {"", true, "0"}};
+    for (const auto& c : leaving) {
+        SCOPED_TRACE(c.typed);
         edit->setFocus();
         edit->clear();
-        type(edit, QString::fromLatin1(bad));
-        EXPECT_EQ(edit->text(), QString::fromLatin1(bad));
-        other->setFocus();
-        EXPECT_TRUE(other->hasFocus()) << "the focus leaves";
-        EXPECT_EQ(edit->text(), "7") << "back to the last valid value";
+        type(edit, QString::fromLatin1(c.typed));
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(edit, &tab);
+        QApplication::processEvents();
+        EXPECT_EQ(edit->hasFocus(), !c.leaves);
+        EXPECT_EQ(other->hasFocus(), c.leaves);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.after));
     }
+    // Another window taking the focus is no leaving.
+    edit->setFocus();
+    edit->clear();
+    type(edit, "-");
+    QWidget second;
+    auto* secondEdit = new QLineEdit(&second);
+    second.show();
+    QApplication::setActiveWindow(&second);
+    secondEdit->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(secondEdit->hasFocus());
+    EXPECT_EQ(edit->text(), "-");
 }
 
 TEST(ComboBoxEx, ColumnsListWidthAndReloadTimer) {

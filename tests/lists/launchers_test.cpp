@@ -140,18 +140,18 @@ TEST_F(Launchers, ABadDateIsNamedAndNothingIsShown) {
     EXPECT_TRUE(previewTexts.contains("2019.06.03"));
 }
 
-TEST_F(Launchers, TheDaysIssueListOpensOnTheLastDayWithDocuments) {
-    // The calendar's year is 2019: its last issue day up to its end, not today.
+TEST_F(Launchers, TheDaysIssueListOpensOnToday) {
+    // Today's month and day, whatever day the last documents carry.
     issue("19-00001", "2019.05.20", "R1", 10);
     issue("19-00002", "2019.06.04", "R1", 10);
-    issue("20-00001", "2020.01.02", "R1", 10); // another year
     QString seed;
     g_calendar = [&seed](const QString& s) {
         seed = s;
         return launch::PickResult();
     };
     EXPECT_TRUE(registry::runLauncher("Napianyagkiadslistja2Click"));
-    EXPECT_EQ(seed, "06.04");
+    EXPECT_EQ(seed, QDate::currentDate().toString("MM.dd"));
+    EXPECT_EQ(previews, 0);
 }
 
 // "Mégse" (or Esc) leaves the range the dialog showed, never a sign of its

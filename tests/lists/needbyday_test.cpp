@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 using namespace liststest;
@@ -54,6 +56,20 @@ TEST_F(NeedByDay, LandscapeSheetHasEveryDayOfTheRangeInItsOwnColumn) {
     recipe("RC", "Cc", 10);
     recipeLine("RC", "A2", "Cukor", 1.0, 0, 0, "dkg");
     menuLine("2019.06.05", "123", "3 Ebéd ", "RC", "C", 10);
+    // Days the menu register made are keyed by a sequence number: their
+    // lines count in the columns of their own dates, beside a day editor's.
+    const struct {
+        const char* key;
+        int offset;
+        double portions;
+    } registerDays[] = {{"00035", 7, 30}, {"00039", 3, 20}};
+    for (const auto& r : registerDays) {
+        conn->exec("INSERT INTO etlapok (KOD, DATUM) VALUES (?, ?)", {r.key, from.addDays(r.offset)});
+        conn->exec("INSERT INTO etlaptet (KOD, DATUM, MUNKASZAM, ETKNAPSZAK, RECEPTKOD, NEV, KESZLET) "
+                   "VALUES (?, ?, '123', '3 Ebéd ', 'RA', 'R', ?)",
+                   {r.key, from.addDays(r.offset), r.portions});
+    }
+    const std::map<int, double> perDay = {{0, 1}, {3, 2}, {7, 8 + 3}, {14, 15}, {15, 16}, {16, 17}};
     const QDate to = from.addDays(16);
     ScriptedModal modal;
     Trakkeszletlist_nyersanyag_excel_fekvo form(from, to, "2019.06.03", "2019.06.19");
@@ -76,20 +92,22 @@ TEST_F(NeedByDay, LandscapeSheetHasEveryDayOfTheRangeInItsOwnColumn) {
     double sum = 0;
     for (int k = 0; k < 17; ++k) {
         const QString cell = book.text(5, k + 2);
-        const bool planned = std::find(std::begin(offsets), std::end(offsets), k) != std::end(offsets);
-        EXPECT_EQ(cell, planned ? QString::number(k + 1) : QString()) << "day " << k;
+        const bool planned = perDay.count(k) > 0;
+        EXPECT_EQ(cell, planned ? QString::number(perDay.at(k)) : QString()) << "day " << k;
         if (planned) {
             EXPECT_EQ(book.cellType(5, k + 2), sheet::CellType::Number) << "day " << k;
         }
         sum += cell.toDouble();
     }
-    EXPECT_EQ(book.text(5, 19), QString::number(sum)); // 1 + 8 + 15 + 16 + 17
-    EXPECT_EQ(book.text(5, 20), "50");                 // the stock
+    // The columns add up to the total, which values the article.
+    EXPECT_EQ(sum, 1 + 2 + 11 + 15 + 16 + 17);
+    EXPECT_EQ(book.text(5, 19), QString::number(sum));
+    EXPECT_EQ(book.text(5, 20), "50"); // the stock
     EXPECT_EQ(book.numberFormat(5, 19), "0.000");
     EXPECT_EQ(*book.number(5, 21), 200); // the last price, money to the fillér
     EXPECT_EQ(book.numberFormat(5, 21), "#,##0.00");
     EXPECT_EQ(book.text(5, 22), "Zöldséges Kft.");
-    EXPECT_EQ(*book.number(5, 23), 11400);
+    EXPECT_EQ(*book.number(5, 23), 200 * sum);
     EXPECT_EQ(book.text(5, 24), "12,50 (2019.05.20.)");
     // The article without a master row keeps its cells empty; no receipt gives 0 and "()".
     const QStringList missing = {book.text(6, 1),  book.text(6, 4),  book.text(6, 19), book.text(6, 20),

@@ -129,14 +129,14 @@ TEST_F(NutritionLaunchers, APeriodWithoutLinesIsSaid) {
 
 // The chart opens drawn for the work number whose lines its table shows
 // (a work number without lines comes first in the grid): a point for every
-// served day, a single day as a lone point; another category redraws it.
+// day of the range, 0 on the days without lines; another category redraws it.
 TEST_F(NutritionLaunchers, TheChartDrawsTheRowsOfItsTable) {
     conn->exec("UPDATE munkaszamok SET id = 5 WHERE kod = '100'");
     conn->exec("INSERT INTO munkaszamok (id, kod, nev) VALUES (1, '050', 'Bölcsőde')");
     const struct {
         const char* name;
         QDate from;
-        std::vector<QPointF> days; // (day, kcal) of the green line
+        std::vector<QPointF> days; // (day, kcal) of the green line on the served days
     } cases[] = {
         {"two served days", QDate(2019, 6, 3), {{0, 2000}, {1, 2000}}},
         {"a single day", QDate(2019, 6, 4), {{0, 2000}}},
@@ -180,7 +180,10 @@ TEST_F(NutritionLaunchers, TheChartDrawsTheRowsOfItsTable) {
         EXPECT_GT(kcalColumn, idColumn);
         EXPECT_GE(idColumn, 5);
         EXPECT_EQ(title, "10 napi energia felhasználás");
-        EXPECT_EQ(points, c.days);
+        std::vector<QPointF> expected;
+        for (int d = 0; d <= 10; ++d)
+            expected.emplace_back(d, d < int(c.days.size()) ? c.days[size_t(d)].y() : 0);
+        EXPECT_EQ(points, expected);
         EXPECT_EQ(average, "2000 (Kcal)"); // over the served days
         EXPECT_EQ(sugarTitle, "10 napi cukor felhasználás");
     }

@@ -312,8 +312,9 @@ TEST_F(Nutrition, ChartDaysAndAverages) {
     EXPECT_EQ(c.bottom.max, 10);
     EXPECT_FALSE(c.legend);
 
-    // Work number 200 is served on one day of its range: a lone point, and
-    // the average is that day's, not spread over the days without a menu.
+    // Work number 200 is served on one day of its range: every other day of
+    // the range has its point at 0, and the average is that day's, not
+    // spread over the days without a menu.
     IntakeChart one(10, day("2019.06.04"), 10);
     one.load();
     const DayValues single = one.compute(1, "200");
@@ -321,9 +322,22 @@ TEST_F(Nutrition, ChartDaysAndAverages) {
     EXPECT_EQ(single.servedDays, 1);
     EXPECT_DOUBLE_EQ(single.average, single.values[1]);
     const chart::LineChart oc = one.draw(1, single, 2500, 1800);
-    EXPECT_EQ(oc.series[0].points, std::vector<QPointF>({{1, single.values[1]}}));
+    std::vector<QPointF> expected;
+    for (int d = 0; d <= 10; ++d)
+        expected.emplace_back(d, d == 1 ? single.values[1] : 0);
+    EXPECT_EQ(oc.series[0].points, expected);
     EXPECT_EQ(oc.series[1].points.size(), 11u); // the limits and the average span the axis
     EXPECT_EQ(oc.series[3].points.size(), 11u);
+    // A range shorter than the chart: its days have points, the rest of the axis none.
+    IntakeChart shorter(10, day("2019.06.04"), 4);
+    shorter.load();
+    const chart::LineChart sc = shorter.draw(1, shorter.compute(1, "200"), 2500, 1800);
+    EXPECT_EQ(sc.series[0].points, std::vector<QPointF>(expected.begin(), expected.begin() + 5));
+    // A share on a day without lines is 0 as well.
+    const chart::LineChart share = one.draw(2, one.compute(2, "200"), 15, 10);
+    ASSERT_EQ(share.series[0].points.size(), 11u);
+    EXPECT_EQ(share.series[0].points[0].y(), 0);
+    EXPECT_GT(share.series[0].points[1].y(), 0);
 }
 
 TEST_F(Nutrition, MealGroupsAndTheMenuSheet) {

@@ -102,6 +102,25 @@ TEST_F(PeriodDialogLists, MaterialUseOverTenDaysIsTitledTenDays) {
     }
 }
 
+// The nutrient-period dialog of the material-group lists: its close box (or
+// Esc) cancels, OK lists.
+TEST_F(PeriodDialogLists, AClosedPeriodDialogListsNothing) {
+    for (const char* handler :
+         {"Napianyagkiadsanyagcoportszerint2Click", "N272A10napilelmiszerfelhasznlsrtke1Click",
+          "N10napianyagkiadsanyagcoportszerint2Click", "N10napianyagkiadsanyagcoportszerint1Click",
+          "N442aXnapianyagkiadsanyagcsoportszerintrtkben1Click"}) {
+        SCOPED_TRACE(handler);
+        shown.clear();
+        modal.dialogCount = 0;
+        ASSERT_TRUE(registry::runLauncher(QString::fromLatin1(handler)));
+        EXPECT_EQ(modal.dialogCount, 1);
+        EXPECT_TRUE(shown.isEmpty());
+        acceptPeriod(QDate(2019, 6, 3), QDate(2019, 6, 4), QString());
+        ASSERT_TRUE(registry::runLauncher(QString::fromLatin1(handler)));
+        EXPECT_FALSE(shown.isEmpty());
+    }
+}
+
 // A work number typed into the period dialog's box counts as the picker's
 // choice (its name filled in, its list only); an unknown code is refused by
 // name and the dialog comes back.

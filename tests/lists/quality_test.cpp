@@ -130,6 +130,9 @@ TEST_F(Quality, ArticleListsGroupByLedgerAccount) {
         EXPECT_EQ(named(doc, "kod"), QStringList({"A1", "A9", "B2", "C1"}));
         EXPECT_EQ(named(doc, "zsir"), QStringList({"0", "12", "0", "0"}));
         EXPECT_EQ(named(doc, "kaloria_kk"), QStringList({"0", "210", "36", "0"}));
+        // The page header names the account of the page's first row, the first page's too.
+        EXPECT_EQ(named(doc, "fejszamlaszam"), QStringList{"100"});
+        EXPECT_EQ(named(doc, "fejfocsoportnev"), QStringList{"Hús"});
     }
     Tcikktorzslista_allergen list;
     const report::Document& doc = prepared(list);

@@ -3,6 +3,7 @@
 #include "lists/stock/closing_prints.h"
 #include "lists/stock/collections.h"
 #include "lists/stock/period_lists.h"
+#include "lists/stock/rakkeszletlist_gyujtes_excel.h"
 #include "lists/stock/stock_lists.h"
 #include "stock/closing_table.h"
 #include "stock_listsfixture.h"
@@ -102,13 +103,21 @@ TEST_F(StockListsTest, ArticleMasterGrossPriceAndStockFilters) {
     EXPECT_EQ(texts(doc, "afa").last(), "x5");
     EXPECT_EQ(texts(doc, "mraktarszam"), QStringList{"Főraktár aktuális készlete elszámolói áron."});
 
-    // The current-stock lists show all stores' stock and list the rows where it is not 0.
+    // The current-stock lists show all stores' stock of the rows where both the
+    // main store's and all stores' stock is not 0: A012 has none in the main
+    // store, B001 none in all stores.
     Trakkeszletlist byGroup(p);
     const report::Document& g = preparedDeclared(byGroup);
-    EXPECT_EQ(texts(g, "kod"), QStringList({"A011", "A012"}));
-    EXPECT_EQ(texts(g, "aktkeszlet"), QStringList({"2,00", "5,00"}));
+    EXPECT_EQ(texts(g, "kod"), QStringList({"A011"}));
+    EXPECT_EQ(texts(g, "aktkeszlet"), QStringList({"2,00"}));
     EXPECT_EQ(texts(g, "QRGroup1_focsoportnev"), QStringList{"Hús"});
-    EXPECT_EQ(texts(g, "ossz_ertek"), QStringList{"700,00 Ft"});
+    EXPECT_EQ(texts(g, "ossz_ertek"), QStringList{"200,00 Ft"});
+    conn->exec("UPDATE cikktorzs SET KESZLET = 1 WHERE KOD = 'A012'");
+    Trakkeszletlistfokszam byAccount(p);
+    const report::Document& a = preparedDeclared(byAccount);
+    EXPECT_EQ(texts(a, "kod"), QStringList({"A011", "A012"}));
+    EXPECT_EQ(texts(a, "aktkeszlet"), QStringList({"2,00", "5,00"}));
+    conn->exec("UPDATE cikktorzs SET KESZLET = 0 WHERE KOD = 'A012'");
 
     // By account range, the main store's stock: only the account "262" with its main-store row.
     p.accountFrom = "262";
@@ -226,6 +235,30 @@ TEST_F(StockListsTest, FaultyMatrixListsTheDifferencesThatShow) {
     conn->exec("UPDATE cikkmatrix SET ELTERES = 3.7e-7 WHERE CIKKSZAM = 'R1'");
     Thozarascikkszammatrixnyom stored(true, p);
     EXPECT_EQ(texts(preparedDeclared(stored), "cikkszam"), listed);
+}
+
+TEST_F(StockListsTest, PurchaseTotalsLeaveTheGrossOfAVatTextThatIsNoNumberEmpty) {
+    conn->exec("UPDATE cikktorzs SET MKESZLET = 2, MERTEK = 200");
+    lists::ListParams p = params();
+    p.gyujtesmod = "beszerzes";
+    Trakkeszletlist_gyujtes list(p);
+    const report::Document& doc = preparedDeclared(list);
+    EXPECT_EQ(texts(doc, "kod"), QStringList({"A011", "A012", "B001"}));
+    QStringList gross = texts(doc, "brutto_ertek");
+    for (QString& t : gross)
+        t = t.trimmed();
+    // VAT "27", "" and "x5": the net value stands, the gross only where the VAT is a number.
+    EXPECT_EQ(gross, QStringList({"254,00 Ft", "", ""}));
+    QStringList net = texts(doc, "mertek");
+    for (QString& t : net)
+        t = t.trimmed();
+    EXPECT_EQ(net, QStringList({"200,00 Ft", "200,00 Ft", "200,00 Ft"}));
+    // The spreadsheet copy writes 0 for them.
+    const std::vector<lists::SheetRow> rows = lists::purchaseTotalsRows(*conn);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][7].value.toDouble(), 254);
+    EXPECT_EQ(rows[1][7].value.toDouble(), 0);
+    EXPECT_EQ(rows[2][7].value.toDouble(), 0);
 }
 
 TEST_F(StockListsTest, SupplierTurnoverSumsItsRows) {

@@ -80,7 +80,7 @@ TEST_F(WeekSheet, TheAccumulatorGathersCellsByMealAndWeekday) {
         // Both dishes in order; "1" and "14" are two allergens; "1" of the second dish is not repeated.
         {3, 1, "Bableves, Rántott hús, ", "Glutén,Puhatestű,Tojás,"},
         {5, 3, "Titkos, ", "ism.,"}, // an unknown code
-        {1, 4, "Saját kakaó, ", ""}, // "0015" shares "001": the missing recipe gives the line's name
+        {1, 4, "", ""},              // "0015" begins with "001" but is another work number
         {8, 7, "Tea, ", ""},         // Sunday
         {3, 2, "", ""},
     };
@@ -99,8 +99,34 @@ TEST_F(WeekSheet, TheAccumulatorGathersCellsByMealAndWeekday) {
     // Meal "9" is left out and named once, with the missing recipe and the unknown code.
     EXPECT_EQ(cells.skipped(), 1);
     EXPECT_EQ(cells.warnings().items(menuprint::GatherWarnings::kBadMeal).size(), 1);
-    EXPECT_TRUE(cells.warnings().text().contains("NINCS Saját kakaó"));
+    EXPECT_FALSE(cells.warnings().text().contains("NINCS Saját kakaó"));
     EXPECT_TRUE(cells.warnings().text().contains("99 (R3 Titkos)"));
+}
+
+// A work number takes the lines of its whole code (case and trailing blanks
+// aside), neither a longer code that begins with it nor its first characters.
+TEST_F(WeekSheet, AWorkNumberTakesTheLinesOfItsWholeCode) {
+    struct Case {
+        const char* workNumber;
+        const char* mondayLunch;   // the lines of 001
+        const char* thursdayBreak; // the line of 0015, whose recipe is missing: the line's name
+    } cases[] = {
+        {"001", "Bableves, Rántott hús, ", ""},
+        {"0015", "", "Saját kakaó, "},
+        {"0015 ", "", "Saját kakaó, "},
+        {"00", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.workNumber);
+        MenuCellAccumulator cells;
+        menus::WeekSheetRequest req = request();
+        req.workNumber = QString::fromLatin1(c.workNumber);
+        const menus::SheetResult r = menus::writeWeekSheet(*conn, req, cells);
+        ASSERT_TRUE(r.ok) << r.failureText().toStdString();
+        EXPECT_EQ(cells.nap(3, 1), QString::fromUtf8(c.mondayLunch));
+        EXPECT_EQ(cells.nap(1, 4), QString::fromUtf8(c.thursdayBreak));
+        EXPECT_EQ(cells.warnings().text().contains("NINCS Saját kakaó"), *c.thursdayBreak != 0);
+    }
 }
 
 TEST_F(WeekSheet, TheFileHoldsHeaderBlocksAndNutrientTexts) {

@@ -1,7 +1,8 @@
 // "Aktív táblázat exportálása XLS-be" without a file named: the workbook goes
 // into excelbe/ under the window's (or the table's) name and the time, the
 // user is told where it went whether or not a program opens it, a second
-// export never overwrites the first, and the sum row leaves id columns alone.
+// export never overwrites the first, and the sum row sums an id column as any
+// other number column.
 #include "components/controls/xlsexport.h"
 #include "platform/db/memtable.h"
 #include "platform/sheet/workbook.h"
@@ -62,9 +63,8 @@ TEST_F(XlsExportTarget, TheWorkbookGoesIntoExcelbeAndTheUserIsToldWhere) {
         EXPECT_TRUE(QFile::exists(file));
         EXPECT_EQ(modal.texts(), QStringList{"A táblázat elkészült: " + file});
         sheet::Workbook wb(file);
-        EXPECT_EQ(wb.text(5, 2), "Összesen:"); // beside the id column, which gets no sum
-        EXPECT_TRUE(wb.formula(5, 1).isEmpty());
-        EXPECT_TRUE(wb.text(5, 1).isEmpty());
+        EXPECT_EQ(wb.formula(5, 1), "SUM(A2:A4)");
+        EXPECT_EQ(wb.text(5, 2), "Sum:"); // under the first text column
         EXPECT_EQ(wb.formula(5, 3), "SUM(C2:C4)");
     }
     EXPECT_NE(written[0], written[1]); // the second export is a file of its own

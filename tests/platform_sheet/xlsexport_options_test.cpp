@@ -122,9 +122,10 @@ TEST_F(XlsOptions, EveryOptionReadsBackFromTheWorkbook) {
     EXPECT_GE(wb.columnWidth(4) / 256.0 * 7, 210);
     EXPECT_EQ(wb.text(3, 4), QString::fromUtf8("Rossz képformátum."));
     EXPECT_TRUE(wb.text(4, 4).isEmpty());
-    // A row without a picture fits its lines, up to MaxRowHeight.
-    EXPECT_DOUBLE_EQ(wb.rowHeight(3).value_or(0), 25.5);
-    EXPECT_DOUBLE_EQ(wb.rowHeight(4).value_or(0), 30);
+    // With pictures no row is fitted to its lines: the rows without one keep
+    // the sheet's height.
+    EXPECT_FALSE(wb.rowHeight(3));
+    EXPECT_FALSE(wb.rowHeight(4));
 }
 
 TEST_F(XlsOptions, TheStreamedAndTheFormattedSheetHoldTheSameView) {
@@ -220,7 +221,7 @@ TEST_F(XlsOptions, PrintingPrintsTheSheetsTable) {
     x.ExportFile = "nyomtat.xlsx";
     ASSERT_TRUE(x.ExportDBTable(&t, true));
     EXPECT_TRUE(QFile::exists("nyomtat.xlsx")); // saved as well
-    for (const char* text : {"KOD", "MEGJ", "AR", "1,50", "3,25", "10,00", "Összesen:", "16,75"})
+    for (const char* text : {"KOD", "MEGJ", "AR", "1,50", "3,25", "10,00", "Sum:", "16,75"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(text)))
             << text << " in " << printed.join('|').toStdString();
     EXPECT_FALSE(landscape);

@@ -71,7 +71,7 @@ TEST_F(XlsExport, GridWithDefaultsGivesTitlesRowsAndSumRow) {
     EXPECT_EQ(wb.text(4, 1), "+1 @x");
     EXPECT_EQ(wb.text(5, 1), "Árvíztűrő\rtükör");
     EXPECT_EQ(wb.number(4, 2), 3.25);
-    EXPECT_EQ(wb.text(6, 1), "Összesen:");
+    EXPECT_EQ(wb.text(6, 1), "Sum:");
     EXPECT_EQ(wb.formula(6, 2), "SUM(B2:B5)");
     EXPECT_TRUE(wb.isBold(6, 2));
     EXPECT_TRUE(wb.text(6, 3).isEmpty()); // later text columns stay empty
@@ -103,7 +103,7 @@ TEST_F(XlsExport, SelectedRowsOnly) {
 }
 
 TEST_F(XlsExport, DatasetIntoFilesAndSheets) {
-    // Booleans get no sum; a display mask becomes the column's number format.
+    // A display mask becomes the column's number format.
     t.field("ERTEK").def().displayFormat = "###,###,##0.00 Ft";
     t.field("REJTETT").def().visible = false;
     x.ExportFile = "adatok.xls"; // spreadsheets are written as .xlsx under the same base name
@@ -113,9 +113,10 @@ TEST_F(XlsExport, DatasetIntoFilesAndSheets) {
     {
         Workbook wb("adatok.xlsx");
         EXPECT_EQ(wb.text(1, 4), "JO");
-        EXPECT_EQ(wb.text(6, 1), "Összesen:");
+        EXPECT_EQ(wb.text(6, 1), "Sum:");
+        EXPECT_TRUE(wb.text(6, 2).isEmpty()); // a later text column
         EXPECT_EQ(wb.formula(6, 3), "SUM(C2:C5)");
-        EXPECT_TRUE(wb.formula(6, 4).isEmpty());
+        EXPECT_EQ(wb.formula(6, 4), "SUM(D2:D5)"); // the Boolean column's too
         EXPECT_EQ(wb.numberFormat(2, 3), "###,###,##0.00\" Ft\"");
         EXPECT_EQ(wb.lastColumn(), 4);
         // Add ten rows to it; the next export with AddToExistingRows starts under them.
@@ -170,26 +171,77 @@ TEST_F(XlsExport, NewSheetAndStructureOnly) {
     EXPECT_EQ(wb.lastRow(), 6);
 }
 
-TEST_F(XlsExport, YesNoFieldsReadInHungarianOrInTheirOwnTexts) {
+// Boolean fields are logical cells, whatever texts the grid shows for them.
+TEST_F(XlsExport, YesNoFieldsAreLogicalCells) {
     t.setRecNo(2);
     t.edit();
     t.field("JO").setValue(false);
     t.post();
     x.ActionAfter = aaNone;
-    const struct {
-        const char* booleanTexts;
-        const char* yes;
-        const char* no;
-    } cases[] = {{"", "Igen", "Nem"}, {"Van;Nincs", "Van", "Nincs"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.booleanTexts);
-        t.field("JO").def().booleanTexts = c.booleanTexts;
+    for (const char* texts : {"", "Van;Nincs"}) {
+        SCOPED_TRACE(texts);
+        t.field("JO").def().booleanTexts = texts;
         x.ExportFile = "igen_nem.xlsx";
         ASSERT_TRUE(x.ExportDBTable(&t, true));
         Workbook wb("igen_nem.xlsx");
-        EXPECT_EQ(wb.text(2, 4).toStdString(), c.yes);
-        EXPECT_EQ(wb.text(3, 4).toStdString(), c.no);
-        EXPECT_EQ(wb.text(6, 1).toStdString(), "Összesen:");
+        EXPECT_EQ(wb.cellType(2, 4), sheet::CellType::Boolean);
+        EXPECT_EQ(wb.boolean(2, 4), true);
+        EXPECT_EQ(wb.boolean(3, 4), false);
+        EXPECT_EQ(wb.formula(6, 4), "SUM(D2:D5)");
+    }
+}
+
+// The sum row under every column that is no text, ids and Booleans too, in
+// the column's format; the field's display format is its column's number
+// format. Streamed, and through the workbook in memory (borders).
+TEST_F(XlsExport, TheSumRowAndTheFormatsOfEveryKindOfColumn) {
+    db::MemTable m;
+    m.addField("id", db::FieldType::Integer);
+    m.addField("DATUM", db::FieldType::Date);
+    m.addField("KOD", db::FieldType::String, 8);
+    m.addField("LEZARVA", db::FieldType::Boolean);
+    m.addField("mindosszesen", db::FieldType::Float);
+    m.addField("ADAG", db::FieldType::SmallInt);
+    m.open();
+    m.field("mindosszesen").def().displayFormat = "###,###.- Ft";
+    const struct {
+        int id;
+        const char* kod;
+        bool closed;
+        double total;
+    } rows[] = {{7, "26-00001", true, 112934.0476}, {9, "26-00002", false, 1000.5}};
+    for (const auto& r : rows) {
+        m.append();
+        m.field("id").setValue(r.id);
+        m.field("DATUM").setValue(QDate(2026, 12, 20));
+        m.field("KOD").setValue(r.kod);
+        m.field("LEZARVA").setValue(r.closed);
+        m.field("mindosszesen").setValue(r.total);
+        m.field("ADAG").setValue(10);
+        m.post();
+    }
+    x.ActionAfter = aaNone;
+    for (const TXLSExportOptions extra : {TXLSExportOptions(), TXLSExportOptions(xleSetCellBorders)}) {
+        SCOPED_TRACE(int(extra));
+        x.Options = TrXLSExport().Options | extra;
+        x.ExportFile = QStringLiteral("fejsor%1.xlsx").arg(int(extra));
+        ASSERT_TRUE(x.ExportDBTable(&m, true));
+        Workbook wb(x.ExportFile);
+        EXPECT_EQ(wb.formula(4, 1), "SUM(A2:A3)");
+        EXPECT_EQ(wb.text(4, 2), "Sum:"); // under the first date or text column
+        EXPECT_TRUE(wb.text(4, 3).isEmpty());
+        EXPECT_EQ(wb.formula(4, 4), "SUM(D2:D3)");
+        EXPECT_EQ(wb.formula(4, 5), "SUM(E2:E3)");
+        EXPECT_EQ(wb.formula(4, 6), "SUM(F2:F3)");
+        for (int col : {1, 2, 4, 5, 6})
+            EXPECT_TRUE(wb.isBold(4, col)) << col;
+        EXPECT_EQ(wb.boolean(2, 4), true);
+        EXPECT_EQ(wb.boolean(3, 4), false);
+        EXPECT_EQ(wb.number(2, 5), 112934.0476);
+        // "112 934,- Ft", as the program shows it.
+        EXPECT_EQ(wb.numberFormat(2, 5), "###,###\",- Ft\"");
+        EXPECT_EQ(wb.numberFormat(4, 5), "###,###\",- Ft\"");
+        EXPECT_EQ(wb.numberFormat(2, 2), "yyyy.mm.dd");
     }
 }
 

@@ -3,18 +3,21 @@
 // their errors (reported as the spreadsheet's, or thrown to the caller).
 #include "components/controls/xlsexport.h"
 #include "components/html/rhtmllabel.h"
+#include "platform/db/memtable.h"
 #include "platform/sheet/sheeterror.h"
 #include "platform/sheet/workbook.h"
 #include "support/scripted_modal.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -164,9 +167,14 @@ TEST_F(XlsWrappers, RangesAndTheValueArray) {
     EXPECT_TRUE(x.ActivateRangeSheet(name));
     EXPECT_EQ(name, "B3");
     EXPECT_EQ(x.Worksheet(), 1);
-    name = "Nincs!A1";
+    // A sheet that is not there: false, and the range after the "!" all the same.
+    name = "Nincs!C4";
     EXPECT_FALSE(x.ActivateRangeSheet(name));
-    EXPECT_EQ(name, "Nincs!A1");
+    EXPECT_EQ(name, "C4");
+    EXPECT_EQ(x.Worksheet(), 1);
+    name = "C4";
+    EXPECT_TRUE(x.ActivateRangeSheet(name));
+    EXPECT_EQ(name, "C4");
     EXPECT_TRUE(modal.boxes.isEmpty());
 
     EXPECT_FALSE(x.SetRangeValue("Sehol", 1));
@@ -337,6 +345,71 @@ TEST_F(XlsWrappers, ShowingSavesTheWorkbookFirst) {
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[1], shown[0]);
     EXPECT_EQ(sheet::Workbook(shown[0]).text(1, 1), QString::fromUtf8("újra"));
+}
+
+// A window zoom out of 10–400 stops the export with its error; a print
+// scale out of it is reported and left unset, the export goes on.
+TEST_F(XlsWrappers, AZoomOutOfRangeIsAnError) {
+    db::MemTable t;
+    t.addField("KOD", db::FieldType::String, 5);
+    t.addField("AR", db::FieldType::Float);
+    t.open();
+    t.append();
+    t.field("KOD").setValue("1");
+    t.field("AR").setValue(2.5);
+    t.post();
+    x.ActionAfter = aaNone;
+    const struct {
+        const char* name;
+        int window, page;
+        bool exported;
+        const char* headline;
+        const char* error;
+        int windowRead, pageRead;
+    } cases[] = {
+        {"window 1000", 1000, 0, false, "Hiba: Nem exportálható az adat.", "1000 százalék", 0, 0},
+        {"window 5", 5, 80, false, "Hiba: Nem exportálható az adat.", "5 százalék", 0, 0},
+        {"page 1000", 100, 1000, true, "MSExcel applikáció hiba.", "1000 százalék", 100, 0},
+        {"page 9", 0, 9, true, "MSExcel applikáció hiba.", "9 százalék", 0, 0},
+        {"the limits", 10, 400, true, nullptr, nullptr, 10, 400},
+    };
+    for (const TXLSExportOptions extra : {TXLSExportOptions(), TXLSExportOptions(xleSetCellBorders)})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name + std::string(extra ? " in memory" : " streamed"));
+            x.Options = TrXLSExport().Options | xleSetPageSetup | extra;
+            x.WindowZoom = c.window;
+            x.PageZoom = c.page;
+            x.ExportFile = "nagyitas.xlsx";
+            QFile::remove(x.ExportFile);
+            modal.boxes.clear();
+            EXPECT_EQ(x.ExportDBTable(&t, true), c.exported);
+            if (c.error) {
+                ASSERT_EQ(modal.boxes.size(), 1);
+                EXPECT_TRUE(modal.boxes[0].contains(QString::fromUtf8(c.headline)))
+                    << modal.boxes[0].toStdString();
+                EXPECT_TRUE(modal.boxes[0].contains(QString::fromUtf8("Hibás nagyítás: ") + c.error))
+                    << modal.boxes[0].toStdString();
+            } else {
+                EXPECT_TRUE(modal.boxes.isEmpty());
+            }
+            EXPECT_EQ(QFile::exists(x.ExportFile), c.exported);
+            EXPECT_FALSE(x.AppOpened()); // a failed export's workbook is closed too
+            if (!c.exported) continue;
+            sheet::Workbook wb(x.ExportFile);
+            EXPECT_EQ(wb.windowZoom(), c.windowRead);
+            EXPECT_EQ(wb.pageSetup().scale, c.pageRead);
+        }
+    // The wrappers: SetPageZoom reports and answers false, SetWindowZoom throws.
+    ASSERT_TRUE(x.OpenFile(true, QString(), false));
+    modal.boxes.clear();
+    EXPECT_FALSE(x.SetPageZoom(401, 1, 1, 0));
+    expectOneError("Hibás nagyítás: 401 százalék");
+    EXPECT_TRUE(x.SetPageZoom(0, 1, 1, 0)); // fitted to pages
+    EXPECT_THROW(x.SetWindowZoom(1000), sheet::SheetError);
+    EXPECT_THROW(x.SetWindowZoom(-5), sheet::SheetError);
+    x.SetWindowZoom(400);
+    EXPECT_EQ(x.Workbook()->windowZoom(), 400);
+    EXPECT_TRUE(modal.boxes.isEmpty());
 }
 
 } // namespace

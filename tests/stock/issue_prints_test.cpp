@@ -71,10 +71,10 @@ TEST_F(IssuePrints, DocumentShowsOnePortionWithKcalAndItsAllergensOnce) {
     EXPECT_TRUE(bare.contains("Allergének: "));
 }
 
-TEST_F(IssuePrints, NormSettlementCountsHeadcountAndMenuDocumentsBySums) {
+TEST_F(IssuePrints, NormSettlementCountsHeadcountAndTheWorkNumbersDocumentsBySums) {
     const QDate d1(2019, 6, 10), d2(2019, 6, 11), d3(2019, 6, 12);
     issue("00123", 40, d1, 10);           // 1000 Ft
-    issue("001", 45, d1, 5, 310);         // a menu document (3 characters); the day's norm stays the first's
+    issue("001", 45, d1, 5, 310);         // a menu document of 001: another work number's
     issue("00123", 20, d2, 1.005);        // 100.5 Ft
     issue("00124", 99, d2, 50);           // another work number
     issue("00123", 30, d3.addDays(5), 1); // outside the period
@@ -90,24 +90,40 @@ TEST_F(IssuePrints, NormSettlementCountsHeadcountAndMenuDocumentsBySums) {
     EXPECT_EQ(days[d1].headcount, 50);
     EXPECT_EQ(days[d1].norm, 300);
     EXPECT_EQ(days[d1].allowed, 15000);
-    EXPECT_EQ(days[d1].actual, 1500);
+    EXPECT_EQ(days[d1].actual, 1000);
     EXPECT_EQ(days[d2].headcount, 20);
     EXPECT_DOUBLE_EQ(days[d2].actual, 100.5);
     EXPECT_EQ(p.totalHeadcount(), 70);
-    EXPECT_DOUBLE_EQ(p.totalAllowed() - p.totalActual(), 21000 - 1600.5);
+    EXPECT_DOUBLE_EQ(p.totalAllowed() - p.totalActual(), 21000 - 1100.5);
     EXPECT_TRUE(t.contains("Normaelszámolások"));
     EXPECT_TRUE(t.contains("Vizsgált időintervallum : 2019.06.10 - 2019.06.12"));
     EXPECT_TRUE(t.contains("Vizsgált munkaszám: 00123 Óvoda"));
     EXPECT_TRUE(t.contains("300,00 Ft/fő"));
-    EXPECT_TRUE(t.contains("45 fő"));
+    EXPECT_TRUE(t.contains("40 fő"));
+    EXPECT_FALSE(t.contains("45 fő"));
     EXPECT_TRUE(t.contains("50,00"));
-    EXPECT_TRUE(t.contains("13500,00")) << t.join('|').toStdString();
-    EXPECT_TRUE(t.contains("19 399,50")) << t.join('|').toStdString();
+    EXPECT_TRUE(t.contains("14000,00")) << t.join('|').toStdString();
+    EXPECT_TRUE(t.contains("19 899,50")) << t.join('|').toStdString();
 
     // Without a headcount the day's largest portions count.
     conn->exec("DELETE FROM munkaszam_letszam");
     stock::Tfpfelhasznalasoknyom q("00123", d1, d3, "2019.06.10", "2019.06.12");
-    EXPECT_EQ(q.days()[d1].headcount, 45);
+    EXPECT_EQ(q.days()[d1].headcount, 40);
+
+    // A work number counts the documents of its whole code only: not those
+    // of a longer code that begins with it, nor those of its first characters.
+    struct Case {
+        const char* workNumber;
+        double actual; // of the first day
+        int days;
+    } cases[] = {{"001", 500, 1}, {"001 ", 500, 1}, {"00123", 1000, 2}, {"0012", 0, 0}, {"00", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.workNumber);
+        stock::Tfpfelhasznalasoknyom one(QString::fromLatin1(c.workNumber), d1, d3, "2019.06.10",
+                                         "2019.06.12");
+        EXPECT_EQ(int(one.days().size()), c.days);
+        EXPECT_DOUBLE_EQ(one.days().value(d1).actual, c.actual);
+    }
 }
 
 TEST_F(IssuePrints, SummedIssueNote) {

@@ -3,7 +3,9 @@
 #include "platform/base/huformat.h"
 #include "platform/report/formatter.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QRegularExpression>
 
 #include <climits>
@@ -71,7 +73,6 @@ bool TrEditNum::Validate() {
     if (v == 0) v = 0; // no "-0"
     const QString shown = report::formatFloat(m_format, v);
     if (shown != text()) setText(shown);
-    m_lastValid = shown;
     return true;
 }
 
@@ -95,12 +96,19 @@ void TrEditNum::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+// A text that is no number keeps the focus: it stays as typed, and the edit
+// takes the focus back from wherever it went in its window (not from a
+// popup or another window, which the user may need to answer first).
 void TrEditNum::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (!Validate()) {
-        setText(m_lastValid);
-        Validate();
-    }
+    if (Validate()) return;
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || !window()->isActiveWindow() || hasFocus() || Validate()) return;
+        const QWidget* now = QApplication::focusWidget();
+        if (now && now->window() != window()) return;
+        setFocus(Qt::OtherFocusReason);
+    });
 }
 
 #include "moc_reditnum.cpp"

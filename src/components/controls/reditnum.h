@@ -4,8 +4,9 @@
 // MaxValue (both 0: no limits), can snap to multiples of StepValue (halves
 // to even) and is shown in a number mask (empty: the shortest text).
 //
-// Leaving the edit never fails: a text that is no number (half typed, "1e",
-// or beyond the range of doubles) goes back to the last valid value.
+// A text that is no number (half typed, "1e", or beyond the range of
+// doubles) is never changed: the focus cannot leave the edit until the text
+// is a number or empty.
 #include <QLineEdit>
 #include <QValidator>
 
@@ -47,7 +48,6 @@ class TrEditNum : public QLineEdit {
   private:
     enStyle m_style = enInteger;
     QString m_format;
-    QString m_lastValid = QStringLiteral("0");
 };
 
 // What may be typed into a numeric edit: digits, a sign, and for decimals

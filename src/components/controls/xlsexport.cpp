@@ -3,6 +3,7 @@
 #include "components/controls/rdbrecview.h"
 #include "components/controls/xlsexportfiles.h"
 #include "components/controls/xlsprint.h"
+#include "components/liberror.h"
 #include "components/rdlg.h"
 #include "platform/base/huformat.h"
 #include "platform/db/dataset.h"
@@ -43,10 +44,7 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-// Row identities add up to nothing a reader wants.
-bool isIdColumn(const QString& name) {
-    return name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0;
-}
+const char* const kSumLabel = "Sum:";
 
 QString yesNo(bool on) {
     return on ? QStringLiteral("Igen") : QStringLiteral("Nem");
@@ -61,6 +59,7 @@ struct TrXLSExport::Column {
     QString name, title;
     Kind kind = Text;
     bool isFloat = false;
+    bool quoted = true; // text, dates and blobs: the sum row's label goes under the first of them
     bool memo = false;
     bool picture = false; // a picture field: its cell gets the picture
     QString displayFormat;
@@ -95,14 +94,17 @@ class DataSetSource : public TrXLSExport::Source {
         case db::FieldType::Float:
             c.kind = C::Number;
             c.isFloat = true;
+            c.quoted = false;
             break;
         case db::FieldType::Integer:
         case db::FieldType::SmallInt:
         case db::FieldType::LongWord:
             c.kind = C::Number;
+            c.quoted = false;
             break;
         case db::FieldType::Boolean:
             c.kind = C::Boolean;
+            c.quoted = false;
             break;
         case db::FieldType::Date:
             c.kind = C::Date;
@@ -269,13 +271,16 @@ class ModelSource : public TrXLSExport::Source {
             case QMetaType::Double:
                 c.kind = TrXLSExport::Column::Number;
                 c.isFloat = true;
+                c.quoted = false;
                 break;
             case QMetaType::Int:
             case QMetaType::LongLong:
                 c.kind = TrXLSExport::Column::Number;
+                c.quoted = false;
                 break;
             case QMetaType::Bool:
                 c.kind = TrXLSExport::Column::Boolean;
+                c.quoted = false;
                 break;
             case QMetaType::QDate:
                 c.kind = TrXLSExport::Column::Date;
@@ -322,6 +327,7 @@ class TrXLSExport::Sink {
     virtual ~Sink() = default;
     virtual void text(int row, int col, const QString& v, bool bold) = 0;
     virtual void number(int row, int col, double v, bool bold, const QString& format) = 0;
+    virtual void boolean(int row, int col, bool v) = 0;
     virtual void formula(int row, int col, const QString& f, bool bold, const QString& format) = 0;
     virtual void width(int col, int width256) = 0;
     virtual void sheetLook(const sheet::SheetLook& look) = 0;
@@ -338,6 +344,7 @@ class StreamSink : public TrXLSExport::Sink {
     void number(int row, int col, double v, bool bold, const QString& format) override {
         w.number(row, col, v, style(bold, format));
     }
+    void boolean(int row, int col, bool v) override { w.boolean(row, col, v); }
     void formula(int row, int col, const QString& f, bool bold, const QString& format) override {
         w.formula(row, col, f, style(bold, format));
     }
@@ -358,6 +365,7 @@ class BookSink : public TrXLSExport::Sink {
         book.setNumber(row, col, v);
         look(row, col, bold, format);
     }
+    void boolean(int row, int col, bool v) override { book.setBoolean(row, col, v); }
     void formula(int row, int col, const QString& f, bool bold, const QString& format) override {
         book.setFormula(row, col, f);
         look(row, col, bold, format);
@@ -526,9 +534,14 @@ struct TrXLSExport::Pass {
                                                  : QStringLiteral("2019.06.02. 00:00:00"));
                 break;
             }
+            case Column::Boolean:
+                // A logical cell, whatever texts the grid shows for it.
+                sink.boolean(row, col, v.toBool());
+                note(col, QStringLiteral("FALSE"));
+                break;
             default: {
                 // Text is a string cell: "=A1", "+1" or "@x" never become formulas.
-                const QString s = c.kind == Column::Boolean ? source.text(c) : v.toString();
+                const QString s = v.toString();
                 if (s.isEmpty()) break;
                 sink.text(row, col, s, false);
                 note(col, s.section('\n', 0, 0));
@@ -545,6 +558,9 @@ struct TrXLSExport::Pass {
         return !x.m_aborted;
     }
 
+    // "Sum:" under the first text, date or blob column; a sum over the
+    // records under every other column (numbers, ids, Booleans) that holds
+    // no pictures.
     void writeSumRow() {
         const int row = startRow + rowIdx;
         const bool bold = x.Options & xleBoldTitles;
@@ -553,16 +569,16 @@ struct TrXLSExport::Pass {
         for (size_t i = 0; i < cols.size(); ++i) {
             const Column& c = cols[i];
             const int col = x.m_startCol + int(i);
-            if (c.kind == Column::Number && !isIdColumn(c.name)) {
+            if (c.quoted) {
+                if (labelled) continue;
+                sink.text(row, col, QString::fromLatin1(kSumLabel), bold);
+                if (print) print->sums[qsizetype(i)] = QString::fromLatin1(kSumLabel);
+                labelled = true;
+            } else if (!c.picture) {
                 const QString r1c1 = QStringLiteral("=SUM(R[-%1]C:R[-1]C)").arg(x.m_recExported);
                 sink.formula(row, col, sheet::r1c1ToA1(r1c1, row, col), bold, numberFormat(c));
-                if (print)
+                if (print && c.kind == Column::Number)
                     print->sums[qsizetype(i)] = report::formatValue(c.displayFormat, sums[i]).trimmed();
-            } else if (c.kind != Column::Boolean && c.kind != Column::Number && !labelled) {
-                // Booleans get no sum: it would always show 0.
-                sink.text(row, col, QStringLiteral("Összesen:"), bold);
-                if (print) print->sums[qsizetype(i)] = QStringLiteral("Összesen:");
-                labelled = true;
             }
         }
         ++rowIdx;
@@ -591,16 +607,12 @@ struct TrXLSExport::Pass {
         }
     }
 
-    // Rows fitted to their cells, at most MaxRowHeight high. A row that a
-    // picture made higher keeps that height: the spreadsheet program grew
-    // the rows as the cells were written, a file's reader does not.
+    // Rows fitted to their cells, at most MaxRowHeight high; not when
+    // pictures are exported, whose rows keep the heights their pictures gave.
     void fitRows() {
-        if (!(x.Options & xleSetRowHeight)) return;
-        for (int r = startRow; r < startRow + rowIdx; ++r) {
-            const std::optional<double> picture = x.m_book->rowHeight(r);
+        if (!(x.Options & xleSetRowHeight) || (x.Options & xleExportPictures)) return;
+        for (int r = startRow; r < startRow + rowIdx; ++r)
             x.RowAutoFit(r, x.MaxRowHeight);
-            if (picture && *picture > x.m_book->rowHeight(r).value_or(0)) x.m_book->setRowHeight(r, *picture);
-        }
     }
 
     void setWidths() {
@@ -611,11 +623,18 @@ struct TrXLSExport::Pass {
     // Window zoom, print scale, frozen titles and the auto-filter over the
     // titles and the records (not the sum row, which a sort would move
     // among them).
+    // A window zoom out of range stops the export; a print scale out of
+    // range is reported and left unset, as SetPageZoom does.
     sheet::SheetLook sheetLook() const {
         sheet::SheetLook look;
         if (x.Options & xleSetPageSetup) {
+            if (x.WindowZoom != 0 && !xlsfiles::zoomInRange(x.WindowZoom))
+                throw ELibError(xlsfiles::zoomError(x.WindowZoom));
             look.zoom = x.WindowZoom;
-            if (x.PageZoom > 0) look.page.scale = x.PageZoom;
+            if (x.PageZoom > 0 && !xlsfiles::zoomInRange(x.PageZoom))
+                x.ReportError(QString::fromUtf8(kAppError), xlsfiles::zoomError(x.PageZoom));
+            else if (x.PageZoom > 0)
+                look.page.scale = x.PageZoom;
         }
         if ((x.Options & xleExportTitles) && (x.Options & xleFreezeTitles)) look.frozen = {startRow, 0};
         const bool titles = (x.Options & xleExportTitles) || x.ExportStructureOnly;
@@ -703,7 +722,8 @@ bool TrXLSExport::DoExport(Source& source, bool autoClose, const QString& sheetN
     QString named; // the workbook this export named itself (no ExportFile given)
     {
         // Whatever way the export ends: the progress window goes, the owner
-        // hears of the end, and a half workbook the export named goes.
+        // hears of the end, and a failed export's workbook is closed unsaved
+        // (a half workbook the export named goes).
         struct CleanUp {
             std::function<void()> run;
             ~CleanUp() { run(); }
@@ -711,7 +731,9 @@ bool TrXLSExport::DoExport(Source& source, bool autoClose, const QString& sheetN
             if (ShowProgressBar) rlib::ShowProgressEx(QString(), nullptr, -1, nullptr);
             if (OnProgressEvent)
                 OnProgressEvent(this, TXLSProgressStage::ending, 100, false, QRect(), QString());
-            if (!ok && !named.isEmpty()) QFile::remove(named);
+            if (ok) return;
+            Disconnect();
+            if (!named.isEmpty()) QFile::remove(named);
         }};
         try {
             ok = exportInto(source, autoClose, sheetName, progress, named);

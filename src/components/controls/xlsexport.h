@@ -1,9 +1,10 @@
 #pragma once
 // TrXLSExport copies the rows of a data grid, a record view or a dataset into an .xlsx
-// workbook: an optional title row, one sheet row per record, an optional
-// sum row of formulas (none under an id column), number formats and column
-// widths; then it saves the workbook and shows it with the desktop's
-// spreadsheet program.
+// workbook: an optional title row, one sheet row per record (Booleans as
+// logical cells), an optional sum row ("Sum:" under the first text or date
+// column, a sum under every other one), number formats from the fields'
+// display formats and column widths; then it saves the workbook and shows
+// it with the desktop's spreadsheet program.
 //
 // The workbook is written by our own writer instead of a spreadsheet
 // application: a new workbook is streamed row by row to disk, so memory does
@@ -167,8 +168,8 @@ class TrXLSExport : public QObject {
     bool SetStartPos(bool ClearExistingRows, bool AddToExistingRows);
     QVariant GetCellValue(int Row, int Col);
     bool SetCellValue(int Row, int Col, const QVariant& Value, const QString& NumberFormat = QString());
-    // "Munka2!B3": selects the sheet and leaves "B3" in RangeName; false when
-    // the sheet does not exist (the name is left as it was).
+    // "Munka2!B3": leaves "B3" in RangeName and selects the sheet; false when
+    // the sheet does not exist.
     bool ActivateRangeSheet(QString& RangeName);
     bool SetRangeValue(const QString& RangeName, const QVariant& Value,
                        const QString& NumberFormat = QString());
@@ -209,10 +210,11 @@ class TrXLSExport : public QObject {
     // and LineStyle as the spreadsheet numbers them (2 thin, 1 continuous).
     bool BorderCells(int Row, int Col, int RowCount, int ColCount, int Border = 0, TColor LineColor = clNone,
                      int LineWidth = 2, int LineStyle = 1);
-    // Print scale in per cent, or below 1 fitted into so many pages;
-    // Orientation 1 portrait, 2 landscape, 0 unchanged.
+    // Print scale in per cent (10 to 400, else the error is reported and the
+    // answer is false), or below 1 fitted into so many pages; Orientation 1
+    // portrait, 2 landscape, 0 unchanged.
     bool SetPageZoom(int Zoom, int FitToPagesTall, int FitToPagesWide, int Orientation);
-    void SetWindowZoom(int Zoom); // 0 leaves it
+    void SetWindowZoom(int Zoom); // 0 leaves it; outside 10 to 400 throws sheet::SheetError
     sheet::Workbook* Workbook() const { return m_book.get(); }
 
     // A picture field's cell: the picture read from the value (or given by

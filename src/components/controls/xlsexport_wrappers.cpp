@@ -394,9 +394,8 @@ bool TrXLSExport::ActivateRangeSheet(QString& RangeName) {
     QString name = RangeName.left(bang);
     if (name.size() >= 2 && name.startsWith('\'') && name.endsWith('\''))
         name = name.mid(1, name.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-    if (!SelectSheet(false, name, 0)) return false;
     RangeName = RangeName.mid(bang + 1);
-    return true;
+    return SelectSheet(false, name, 0);
 }
 
 bool TrXLSExport::SetRangeValue(const QString& RangeName, const QVariant& Value,
@@ -617,6 +616,7 @@ bool TrXLSExport::BorderCells(int Row, int Col, int RowCount, int ColCount, int 
 
 bool TrXLSExport::SetPageZoom(int Zoom, int FitToPagesTall, int FitToPagesWide, int Orientation) {
     return guarded([&](sheet::Workbook& b) {
+        if (Zoom >= 1 && !xlsfiles::zoomInRange(Zoom)) throw sheet::SheetError(xlsfiles::zoomError(Zoom));
         sheet::PageSetup page = b.pageSetup();
         page.scale = Zoom >= 1 ? Zoom : 0;
         page.fitTall = Zoom >= 1 ? 0 : std::max(FitToPagesTall, 0);
@@ -629,5 +629,8 @@ bool TrXLSExport::SetPageZoom(int Zoom, int FitToPagesTall, int FitToPagesWide, 
 }
 
 void TrXLSExport::SetWindowZoom(int Zoom) {
-    if (Zoom != 0) book().setWindowZoom(Zoom);
+    sheet::Workbook& b = book();
+    if (Zoom == 0) return;
+    if (!xlsfiles::zoomInRange(Zoom)) throw sheet::SheetError(xlsfiles::zoomError(Zoom));
+    b.setWindowZoom(Zoom);
 }

@@ -32,4 +32,12 @@ QString excelbeTarget(const QString& base) {
     return path;
 }
 
+bool zoomInRange(int percent) {
+    return percent >= 10 && percent <= 400;
+}
+
+QString zoomError(int percent) {
+    return QStringLiteral("Hibás nagyítás: %1 százalék (10 és 400 között lehet).").arg(percent);
+}
+
 } // namespace xlsfiles

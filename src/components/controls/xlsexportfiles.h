@@ -21,4 +21,8 @@ QString readableBase(const QString& title, const db::DataSet* ds);
 // never over an earlier one.
 QString excelbeTarget(const QString& base);
 
+// A window zoom or print scale the spreadsheet takes: 10 to 400 per cent.
+bool zoomInRange(int percent);
+QString zoomError(int percent);
+
 } // namespace xlsfiles

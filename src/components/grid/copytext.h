@@ -1,6 +1,6 @@
 #pragma once
 // The grid's copy text, as a spreadsheet reads and writes it: one line per
-// record ended by CR LF, cells separated by TAB; a cell holding a line break,
+// record ended by CR LF, cells separated by TAB; a cell holding a line feed,
 // a double quote or a TAB is enclosed in double quotes with its quotes
 // doubled and its CR LF written as LF.
 #include <QDateTime>

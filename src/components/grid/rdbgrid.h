@@ -493,13 +493,14 @@ class TrDBGrid : public ui::DBGrid {
     // "min;max;kind;colour from;colour to" of FieldsAsDataBar ("*text": the text itself).
     bool Fields_GetDataBarSettings(const QString& fieldName, double& minValue, double& maxValue,
                                    TrDataBarText& valueType, TColor& colorFrom, TColor& colorTo) const;
-    void Fields_SetDataBarSettings(const QString& fieldName, double minValue, double maxValue,
-                                   TrDataBarText valueType, TColor colorFrom, TColor colorTo);
+    // Both writers return the settings text; an empty field name stores nothing.
+    QString Fields_SetDataBarSettings(const QString& fieldName, double minValue, double maxValue,
+                                      TrDataBarText valueType, TColor colorFrom, TColor colorTo);
     // "steps;kind;colour of all;colour done" of FieldsAsStatusBar.
     bool Fields_GetStatusBarSettings(const QString& fieldName, int& steps, TrStatusBarType& barType,
                                      TColor& colorAll, TColor& colorDone) const;
-    void Fields_SetStatusBarSettings(const QString& fieldName, int steps, TrStatusBarType barType,
-                                     TColor colorAll, TColor colorDone);
+    QString Fields_SetStatusBarSettings(const QString& fieldName, int steps, TrStatusBarType barType,
+                                        TColor colorAll, TColor colorDone);
     // Pastes the clipboard's copy text from the selected column on: over the
     // current and following records, or as new records.
     void PasteData(bool addAsNewRecs);

@@ -12,11 +12,13 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -38,6 +40,33 @@ class EditorResizeFilter : public QObject {
 
   private:
     std::function<void()> m_onResize;
+};
+
+// Left at the editor's first character (Right after its last) goes to the
+// grid, which moves to the next cell: with nothing selected, or everything.
+class EditorArrowFilter : public QObject {
+  public:
+    EditorArrowFilter(QLineEdit* line, TrDBGrid* grid) : QObject(line), m_grid(grid) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !m_grid) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() != Qt::Key_Left && k->key() != Qt::Key_Right) ||
+            (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        const auto* line = static_cast<QLineEdit*>(watched);
+        const int end = int(line->text().size());
+        const bool all =
+            line->hasSelectedText() && line->selectionStart() == 0 && line->selectionLength() == end;
+        if (line->cursorPosition() != (k->key() == Qt::Key_Left ? 0 : end) ||
+            (line->hasSelectedText() && !all))
+            return false;
+        QKeyEvent toGrid(QEvent::KeyPress, k->key(), k->modifiers());
+        QCoreApplication::sendEvent(m_grid, &toGrid);
+        return true;
+    }
+
+  private:
+    QPointer<TrDBGrid> m_grid;
 };
 
 // Wires an editor button to F4 and to the grid's handler, guarded.
@@ -147,6 +176,8 @@ QWidget* TrDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     // A password field is typed with the grid's password character hidden.
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && c && m_grid->IsFieldAsPassword(c->Field()))
         line->setEchoMode(QLineEdit::Password);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->installEventFilter(new EditorArrowFilter(line, m_grid));
     // An ellipsis button (and F4) for the date picker and ellipsis columns.
     QLineEdit* line = qobject_cast<QLineEdit*>(editor);
     if (auto* combo = qobject_cast<QComboBox*>(editor)) line = combo->lineEdit();

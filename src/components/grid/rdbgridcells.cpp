@@ -155,16 +155,17 @@ bool TrDBGrid::Fields_GetDataBarSettings(const QString& fieldName, double& minVa
     return true;
 }
 
-void TrDBGrid::Fields_SetDataBarSettings(const QString& fieldName, double minValue, double maxValue,
-                                         TrDataBarText valueType, TColor colorFrom, TColor colorTo) {
+QString TrDBGrid::Fields_SetDataBarSettings(const QString& fieldName, double minValue, double maxValue,
+                                            TrDataBarText valueType, TColor colorFrom, TColor colorTo) {
     QString text =
         numberText(minValue) + u';' + numberText(maxValue) + u';' + QString::number(int(valueType));
     if (colorFrom != clNone) {
         text += u';' + rlib::ColorToDefName(colorFrom, false);
         if (colorTo != clNone) text += u';' + rlib::ColorToDefName(colorTo, false);
     }
-    setListValue(FieldsAsDataBar, fieldName, text);
+    if (!fieldName.isEmpty()) setListValue(FieldsAsDataBar, fieldName, text);
     Invalidate();
+    return text;
 }
 
 bool TrDBGrid::Fields_GetStatusBarSettings(const QString& fieldName, int& steps, TrStatusBarType& barType,
@@ -179,15 +180,16 @@ bool TrDBGrid::Fields_GetStatusBarSettings(const QString& fieldName, int& steps,
     return true;
 }
 
-void TrDBGrid::Fields_SetStatusBarSettings(const QString& fieldName, int steps, TrStatusBarType barType,
-                                           TColor colorAll, TColor colorDone) {
+QString TrDBGrid::Fields_SetStatusBarSettings(const QString& fieldName, int steps, TrStatusBarType barType,
+                                              TColor colorAll, TColor colorDone) {
     QString text = QString::number(steps) + u';' + QString::number(int(barType));
     if (colorAll != clNone) {
         text += u';' + rlib::ColorToDefName(colorAll, false);
         if (colorDone != clNone) text += u';' + rlib::ColorToDefName(colorDone, false);
     }
-    setListValue(FieldsAsStatusBar, fieldName, text);
+    if (!fieldName.isEmpty()) setListValue(FieldsAsStatusBar, fieldName, text);
     Invalidate();
+    return text;
 }
 
 // ---------------------------------------------------------------- painting

@@ -14,6 +14,7 @@
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QStyledItemDelegate>
 #include <QPointer>
@@ -23,6 +24,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -57,6 +61,38 @@ class MemoEnterFilter : public QObject {
     QPushButton* m_ok;
 };
 
+// The grid's date picker: Alt+Down (or F4) opens its calendar, as it does
+// in a drop-down list; a plain date edit would step the date instead.
+class GridDatePicker : public QDateEdit {
+  public:
+    using QDateEdit::QDateEdit;
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+        if ((e->key() == Qt::Key_Down && mods == Qt::AltModifier) ||
+            (e->key() == Qt::Key_F4 && mods == Qt::NoModifier)) {
+            openCalendar();
+            return;
+        }
+        QDateEdit::keyPressEvent(e);
+    }
+
+  private:
+    // The calendar opens as a press on the edit's arrow does.
+    void openCalendar() {
+        QStyleOptionComboBox opt;
+        opt.initFrom(this);
+        opt.editable = true;
+        opt.subControls = QStyle::SC_All;
+        const QPoint arrow =
+            style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this).center();
+        QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        mousePressEvent(&press);
+    }
+};
+
 // Moves the grid to f's cell; names the field's dialog "<parent>_<grid>_<kind>"
 // (its settings are kept under that name), titles and sizes it.
 void prepareFieldDialog(TrDBGrid& grid, QDialog& dialog, const db::Field& f, const QString& kind,
@@ -88,12 +124,18 @@ QWidget* TrDBGrid::CreateDateTimePicker() {
             return own;
         }
     }
-    auto* picker = new QDateEdit(this);
+    auto* picker = new GridDatePicker(this);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
     picker->hide();
     connect(picker, &QDateEdit::dateChanged, this, [this] { DateTimePickerChange(); });
-    connect(picker, &QDateEdit::editingFinished, this, [this] { DateTimePickerCloseUp(); });
+    connect(picker, &QDateEdit::editingFinished, this, [this, picker] {
+        // The calendar opening takes the focus from the edit: the choice goes on.
+        if (const QWidget* popup = QApplication::activePopupWidget();
+            popup && popup->parentWidget() == picker)
+            return;
+        DateTimePickerCloseUp();
+    });
     m_datePicker = picker;
     return picker;
 }
@@ -130,11 +172,16 @@ void TrDBGrid::ShowDateTimePicker(const QRect& rect) {
     bool done = false;
     if (DateTimePickerEvent) DateTimePickerEvent(this, dpaShow, today, done);
     if (done) return;
-    // Shown and focused: its button opens the calendar (a key sent to a
-    // QDateEdit would step the date instead).
-    picker->show();
-    picker->raise();
-    picker->setFocus();
+    // Shown and focused, its calendar opened by the drop-down key.
+    try {
+        picker->show();
+        picker->raise();
+        picker->setFocus();
+        QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+        QCoreApplication::sendEvent(picker, &altDown);
+    } catch (...) {
+        picker->hide();
+    }
 }
 
 void TrDBGrid::DateTimePickerChange() {

@@ -225,8 +225,12 @@ void TrDBGridFilterCondForm::mnPeriodClick(const QString& itemName, int tag) {
 void TrDBGridFilterCondForm::btOkClick() {
     if (!btOk->isEnabled()) return;
     if (pc->currentWidget() == tsNum) {
-        eValNum1->Validate();
-        eValNum2->Validate();
+        // A half-typed number filters nothing: the dialog stays, on the edit that holds it.
+        for (TrEditNum* e : {eValNum1, eValNum2})
+            if (e->isVisibleTo(this) && !e->Validate()) {
+                e->setFocus();
+                return;
+            }
         FilterString =
             CondNumberFilter(m_field, lbSignNum_nostore->currentRow(), eValNum1->Value(), eValNum2->Value());
     } else if (pc->currentWidget() == tsText) {

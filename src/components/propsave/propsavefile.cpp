@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -355,19 +357,27 @@ void TPropSaveFile::WriteStrings(const QString& section, const QStringList& list
 }
 
 // How many lines a list section gives: its stored count, but no line past
-// the last item key present (a missing key inside stays an empty line),
-// and never more lines than the section has keys.
+// the last item key present; a missing key below it is an empty line. A key
+// behind a run of more than kMaxMissingItems missing ones ends the list
+// before it, so that one stray key of a hand-edited file cannot fill memory.
 int TPropSaveFile::ItemsToRead(const QString& section) {
+    constexpr int kMaxMissingItems = 65536;
     const int stored = ReadInteger(section, kItemsCount, 0);
-    int end = 0;
+    std::vector<int> present;
     for (const QString& key : ini().ReadSectionKeys(section)) {
         if (!key.startsWith(QLatin1String("Item"), Qt::CaseInsensitive)) continue;
         bool ok = false;
         const int index = key.mid(4).toInt(&ok);
         if (ok && index >= 0 && index < stored && key.mid(4) == QString::number(index))
-            end = std::max(end, index + 1);
+            present.push_back(index);
     }
-    return std::min(end, KeyCount(section));
+    std::sort(present.begin(), present.end());
+    int end = 0;
+    for (const int index : present) {
+        if (index - end > kMaxMissingItems) break;
+        end = index + 1;
+    }
+    return end;
 }
 
 void TPropSaveFile::ReadStrings(const QString& section, QStringList& list) {

@@ -93,9 +93,9 @@ class TPropSaveFile : public QObject {
     double ReadFloat(const QString& section, const QString& key, double def);
     void WriteFloat(const QString& section, const QString& key, double value);
     void WriteStrings(const QString& section, const QStringList& list);
-    // Leaves the list untouched without "ItemsCount"; an edited count reads
-    // no line past the last "Item<n>" key present, so that a huge one neither
-    // exhausts memory nor adds empty lines.
+    // Leaves the list untouched without "ItemsCount"; reads up to the smaller
+    // of the count and the last "Item<n>" key present, an empty line for each
+    // missing key below it, so that a huge count adds no lines.
     void ReadStrings(const QString& section, QStringList& list);
     // Fonts as six keys; heights and sizes divided by the caller's scale ratio.
     void WriteFont(const QString& section, const QFont& font, TColor color, double scaleRatio);

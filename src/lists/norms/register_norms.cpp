@@ -16,6 +16,7 @@
 #include "platform/ui/modal.h"
 
 #include <memory>
+#include <optional>
 
 namespace norms {
 
@@ -66,11 +67,14 @@ std::optional<std::pair<QDate, QString>> plainDay() {
     return std::make_pair(d->date, d->text);
 }
 
-// The menu-based age-group period: start + the days to sum, however the
-// dialog was closed.
+// The menu-based age-group period: start + the days to sum, when the dialog
+// was closed with OK (its close box cancels).
 void menuPeriod(int presetDays, const AgeGroupList::Member& member) {
     // The title's day count is the list's own, not what an earlier list left in the dialog.
-    const PeriodValue v = launch::nutrientPeriodDialog(presetDays, QString::number(presetDays)).value;
+    const std::optional<PeriodValue> chosen =
+        launch::nutrientPeriodDialog(presetDays, QString::number(presetDays)).confirmed();
+    if (!chosen) return;
+    const PeriodValue& v = *chosen;
     const std::optional<QDate> from = lists::dayOf(v.fromText);
     if (!from) return;
     const std::optional<int> days = norms::typedWholeNumber(v.dayCount, 1, kDays);
@@ -84,10 +88,13 @@ void menuPeriod(int presetDays, const AgeGroupList::Member& member) {
     preview<AgeGroupList>(kByGroups, member, p);
 }
 
-// The issue-based age-group period: the dialog's dates, both included,
-// however it was closed.
+// The issue-based age-group period: the dialog's dates, both included, when
+// it was closed with OK (its close box cancels).
 void issueAgeGroupPeriod(const AgeGroupList::Member& member, bool askPortions) {
-    const PeriodValue v = launch::nutrientPeriodDialog(10, QString(), QString(), askPortions).value;
+    const std::optional<PeriodValue> chosen =
+        launch::nutrientPeriodDialog(10, QString(), QString(), askPortions).confirmed();
+    if (!chosen) return;
+    const PeriodValue& v = *chosen;
     const std::optional<QDate> from = lists::dayOf(v.fromText);
     if (!from) return;
     const std::optional<QDate> to = lists::dayOf(v.toText);

@@ -218,10 +218,12 @@ chart::LineChart IntakeChart::draw(int category, const DayValues& v, double uppe
     chart::Series high{QStringLiteral("Series2"), QColor(255, 0, 0), chart::Marker::Square, {}};
     chart::Series low{QStringLiteral("Series3"), QColor(255, 0, 0), chart::Marker::Square, {}};
     chart::Series avg{QStringLiteral("Series4"), QColor(0, 128, 0), chart::Marker::Square, {}};
+    // Every day of the range has its point: a day without menu lines is 0.
+    const int shown = std::min(rangeDays(), int(v.values.size()));
     for (int d = 0; d <= m_span; ++d) {
         high.points.emplace_back(d, upper);
         low.points.emplace_back(d, lower);
-        if (d < int(v.served.size()) && v.served[size_t(d)]) days.points.emplace_back(d, v.values[size_t(d)]);
+        if (d < shown) days.points.emplace_back(d, v.values[size_t(d)]);
         avg.points.emplace_back(d, v.average);
     }
     c.series = {days, high, low, avg};

@@ -71,7 +71,7 @@ class IntakeChart {
     // first three characters of `workNumber`.
     DayValues compute(int category, const QString& workNumber) const;
     // The chart of a category: title and axes, the limits, and the value of
-    // every served day as a marked point (a single day stands alone).
+    // every day of the range as a marked point (0 on a day without lines).
     chart::LineChart draw(int category, const DayValues& v, double upper, double lower) const;
     // The number of days the range covers, at most the slots.
     int rangeDays() const;

@@ -35,12 +35,11 @@ ListSource rakkeszletlistGyujtes(const ListParams& p) {
     d.summaryLabel = QStringLiteral("Mindösszesen: ");
     d.summary = {{QStringLiteral("MERTEK"), total}};
     const QString sql =
-        QStringLiteral(
-            "SELECT c.KOD, c.NEV, IF(c.MKESZLET <> 0, c.MERTEK / c.MKESZLET, 0) AS cegysegar, "
-            "c.MKESZLET, c.MEGYSEG AS megyseg, c.MERTEK, c.AFA, (%1 + 100) * c.MERTEK / 100 AS brutto_ertek, "
-            "LEFT(c.KOD, 3) AS focsoport, g.NEV AS focsoportnev FROM cikktorzs c %2 "
-            "WHERE c.MKESZLET <> 0 ORDER BY c.KOD, c.id")
-            .arg(sql::vatInt(QStringLiteral("c.AFA")),
+        QStringLiteral("SELECT c.KOD, c.NEV, IF(c.MKESZLET <> 0, c.MERTEK / c.MKESZLET, 0) AS cegysegar, "
+                       "c.MKESZLET, c.MEGYSEG AS megyseg, c.MERTEK, c.AFA, %1 AS brutto_ertek, "
+                       "LEFT(c.KOD, 3) AS focsoport, g.NEV AS focsoportnev FROM cikktorzs c %2 "
+                       "WHERE c.MKESZLET <> 0 ORDER BY c.KOD, c.id")
+            .arg(sql::grossOrNull(QStringLiteral("c.AFA"), QStringLiteral("c.MERTEK")),
                  sql::firstRowJoin(QStringLiteral("cikkfej"), QStringLiteral("KOD"), QStringLiteral("g"),
                                    QStringLiteral("LEFT(c.KOD, 3)")));
     return {d, sql};

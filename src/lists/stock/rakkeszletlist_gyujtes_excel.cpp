@@ -64,9 +64,8 @@ QStringList purchaseTotalsCaptions() {
 std::vector<SheetRow> purchaseTotalsRows(db::Connection& conn) {
     auto r = conn.select(
         QStringLiteral("SELECT KOD, NEV, IF(MKESZLET <> 0, MERTEK / MKESZLET, 0), MKESZLET, MEGYSEG, "
-                       "MERTEK, AFA, (%1 + 100) * MERTEK / 100 FROM cikktorzs "
-                       "WHERE MKESZLET <> 0 ORDER BY id")
-            .arg(sql::vatInt(QStringLiteral("AFA"))));
+                       "MERTEK, AFA, %1 FROM cikktorzs WHERE MKESZLET <> 0 ORDER BY id")
+            .arg(sql::grossOrNull(QStringLiteral("AFA"), QStringLiteral("MERTEK"))));
     std::vector<SheetRow> rows;
     rows.reserve(r->rowCount());
     for (size_t i = 0; i < r->rowCount(); ++i)

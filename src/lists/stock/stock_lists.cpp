@@ -78,16 +78,18 @@ ListSource currentStock(const ListParams& p, bool byAccount) {
                  {{QStringLiteral("ertek"), kMoney}}}};
     d.summaryLabel = QStringLiteral("Teljes készlet nyilvántartási összértéke ");
     d.summary = {{QStringLiteral("ertek"), kMoney}};
-    // The lists value all stores' stock (OKESZLET) and show the rows whose shown stock is not 0.
+    // The lists value all stores' stock (OKESZLET) and show the rows whose
+    // main-store stock and all stores' stock are both not 0.
     const QString q = QStringLiteral("c.OKESZLET");
     const QString names = byAccount
                               ? accountJoin()
                               : sql::firstRowJoin(QStringLiteral("cikkfej"), QStringLiteral("KOD"),
                                                   QStringLiteral("f"), QStringLiteral("LEFT(c.KOD, 3)"));
     const QString sql =
-        QStringLiteral("SELECT c.KOD, c.NEV, c.EGYSEGAR, %1 AS aktkeszlet, c.MEGYSEG AS megyseg, "
-                       "%1 * c.EGYSEGAR AS ertek, c.SZAMLASZAM, LEFT(c.KOD, 3) AS focsoport, "
-                       "f.NEV AS focsoportnev FROM cikktorzs c %2 WHERE %1 <> 0 ORDER BY %3")
+        QStringLiteral(
+            "SELECT c.KOD, c.NEV, c.EGYSEGAR, %1 AS aktkeszlet, c.MEGYSEG AS megyseg, "
+            "%1 * c.EGYSEGAR AS ertek, c.SZAMLASZAM, LEFT(c.KOD, 3) AS focsoport, "
+            "f.NEV AS focsoportnev FROM cikktorzs c %2 WHERE c.KESZLET <> 0 AND %1 <> 0 ORDER BY %3")
             .arg(q, names,
                  byAccount ? QStringLiteral("c.SZAMLASZAM, c.KOD, c.id") : QStringLiteral("c.KOD, c.id"));
     return {d, sql};

@@ -856,6 +856,12 @@ bool Report::prepare() {
     for (const auto& g : m_groups)
         if (g->enabled) groups.push_back(g.get());
 
+    // The first page's header sees the first row, as every later page's
+    // header sees the row that opens its page.
+    if (dataSet) {
+        if (!dataSet->isActive()) dataSet->open();
+        dataSet->first();
+    }
     startPage();
     const bool any = printRows(groups);
     if (!any && !printIfEmpty) {

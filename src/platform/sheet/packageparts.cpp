@@ -142,9 +142,11 @@ QByteArray worksheetHead(const QByteArray& cols, bool selected, const SheetLook&
     x += "<worksheet xmlns=\"" + QByteArray(kMainNs) + "\" xmlns:r=\"" + QByteArray(kRelNs) + "\">";
     if (look.page.fitsToPages()) x += "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>";
     x += QByteArray("<sheetViews><sheetView ") + (selected ? "tabSelected=\"1\" " : "");
-    if (look.zoom > 0)
-        x += "zoomScale=\"" + QByteArray::number(look.zoom) + "\" zoomScaleNormal=\"" +
-             QByteArray::number(look.zoom) + "\" ";
+    if (look.zoom > 0) {
+        // As the workbook in memory writes it: readers refuse a zoom outside 10–400.
+        const QByteArray zoom = QByteArray::number(std::clamp(look.zoom, 10, 400));
+        x += "zoomScale=\"" + zoom + "\" zoomScaleNormal=\"" + zoom + "\" ";
+    }
     x += "workbookViewId=\"0\"";
     const QByteArray pane = paneXml(look.frozen);
     x += pane.isEmpty() ? QByteArray("/>") : ">" + pane + "</sheetView>";

@@ -76,6 +76,12 @@ void StreamWriter::number(int row, int column, double value, int style) {
     flush(false);
 }
 
+void StreamWriter::boolean(int row, int column, bool value, int style) {
+    cellStart(row, column, style, "b");
+    m_buf += value ? "<v>1</v></c>" : "<v>0</v></c>";
+    flush(false);
+}
+
 void StreamWriter::formula(int row, int column, const QString& formula, int style) {
     cellStart(row, column, style, nullptr);
     m_buf += "<f>" + parts::escapeXml(formula.startsWith('=') ? formula.mid(1) : formula) + "</f></c>";

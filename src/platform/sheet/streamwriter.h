@@ -34,6 +34,7 @@ class StreamWriter {
 
     void text(int row, int column, const QString& value, int style = 0);
     void number(int row, int column, double value, int style = 0);
+    void boolean(int row, int column, bool value, int style = 0);
     // A1 formula without "=".
     void formula(int row, int column, const QString& formula, int style = 0);
 

@@ -42,8 +42,8 @@ QString quotedCell(const QString& t, int& i, int line) {
 } // namespace
 
 QString tabTextCell(const QString& text) {
-    if (!text.contains('\n') && !text.contains('\r') && !text.contains('"') && !text.contains('\t'))
-        return text;
+    // A lone CR is no line end to a reader: only a line feed needs the quotes.
+    if (!text.contains('\n') && !text.contains('"') && !text.contains('\t')) return text;
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace('"', QStringLiteral("\"\""));

@@ -1,8 +1,9 @@
 #pragma once
 // Cells as text on the clipboard, the way spreadsheets and the data grid
 // copy them: one line per row ended by CR LF, cells separated by TAB; a cell
-// holding a line break, a double quote or a TAB is enclosed in double quotes
-// with its quotes doubled and its CR LF written as LF.
+// holding a line feed, a double quote or a TAB is enclosed in double quotes
+// with its quotes doubled and its CR LF written as LF (a lone CR is written
+// as it is).
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -159,6 +159,16 @@ void Workbook::setNumber(int row, int column, double value) {
     d->cellsChanged = true;
 }
 
+void Workbook::setBoolean(int row, int column, bool value) {
+    if (row < 1 || column < 1) return;
+    pugi::xml_node c = d->cell(m_active, row, column, true);
+    Impl::clearContent(c);
+    setAttr(c, "t", "b");
+    c.append_child("v").text().set(value ? "1" : "0");
+    d->parts[d->sheets[size_t(m_active)].part].dirty = true;
+    d->cellsChanged = true;
+}
+
 double dateSerial(const QDateTime& dt) {
     return double(QDate(1899, 12, 30).daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
 }
@@ -260,6 +270,12 @@ std::optional<double> Workbook::number(int row, int column) const {
     bool ok = false;
     const double v = qs(c.child("v").text().get()).toDouble(&ok);
     return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+std::optional<bool> Workbook::boolean(int row, int column) const {
+    pugi::xml_node c = d->cell(m_active, row, column, false);
+    if (!c || std::string(c.attribute("t").value()) != "b" || !c.child("v")) return std::nullopt;
+    return qs(c.child("v").text().get()).trimmed() != QLatin1String("0");
 }
 
 QString Workbook::formula(int row, int column) const {

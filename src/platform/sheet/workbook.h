@@ -95,6 +95,7 @@ class Workbook {
     // --- cells of the active sheet
     void setText(int row, int column, const QString& text);
     void setNumber(int row, int column, double value);
+    void setBoolean(int row, int column, bool value); // a logical cell (TRUE, FALSE)
     // A list's cell: its number or date with the cell's format code, else its text.
     void setCell(int row, int column, const Cell& cell);
     // A1 formula without "=" ("SUM(B2:B5)"); a leading "=" is dropped.
@@ -107,6 +108,7 @@ class Workbook {
     // cached value; "" when empty.
     QString text(int row, int column) const;
     std::optional<double> number(int row, int column) const;
+    std::optional<bool> boolean(int row, int column) const; // none unless a logical cell
     QString formula(int row, int column) const;
     int styleIndex(int row, int column) const; // the cell's style (0 = default)
     bool isBold(int row, int column) const;
