@@ -418,7 +418,8 @@ class LineEditor : public ui::Form {
     QVBoxLayout* m_outer = nullptr;
 
   private:
-    // The lines' identity for linesChanged: code, quantity, price (and a receipt's value) of each kept row.
+    // The lines' identity for linesChanged: code, quantity, price (and a
+    // receipt's value) of each kept row.
     QStringList lineKeys() const;
     // The head's data fields, but those a cancelled modification keeps.
     QVariantMap headFields() const;

@@ -296,6 +296,11 @@ TEST_F(Forms, AReceiptSavedAgainWithoutAChangeChangesNothing) {
         EXPECT_EQ(Bevetelek()->Table2->field("szamitott_ertek").asFloat(), 1000);
     }
     EXPECT_EQ(text("SELECT UTTORES FROM kulbefej"), "2");
+    // The header totals take each line at its value too.
+    conn->exec("UPDATE kulbefej SET SZAMLFT = 0, AFA_ERTEK = 0");
+    Bevetelek()->refreshTables();
+    Bevetelek()->fejsorOsszesen();
+    EXPECT_EQ(heads(), stored);
 
     // A receipt stored before its lines kept their value opens with each line
     // at its quantity × price, as it always did, and is saved so.

@@ -11,10 +11,11 @@
 // stays active under it, so its activation handler (which may move the
 // focus to a first field) does not run when the box closes, and the focus
 // stays where the message put it. formActivate/formDeactivate fire once per
-// change, never twice in a row. When a modal child shown by showModal() or runModal() closes, the
-// form that was active before it is activated again explicitly, so its
-// formActivate runs after every modal child on every platform (the offscreen
-// platform does not re-activate the owner by itself). A refusal of
+// change, never twice in a row. When a modal child shown by showModal() or
+// runModal() closes, the form that was active before it is activated again
+// explicitly, so its formActivate runs after every modal child on every
+// platform (the offscreen platform does not re-activate the owner by
+// itself). A refusal of
 // formActivate or formShow is shown once (ui::EchoGuard): the activation that
 // the closing of its message brings does not raise it again.
 //
