@@ -82,6 +82,10 @@ void TFdatabase_desktop::formClose(CloseAction& action) {
 }
 
 void TFdatabase_desktop::MegnyitasClick() {
+    // A row in edit is stored before its table closes, as "Kilépés" stores
+    // it; a row the table refuses keeps the table open with its message.
+    if (Table1->isActive() && Table1->isEditing() && !ui::guarded([this] { Table1->checkBrowseMode(); }))
+        return;
     Table1->close();
     m_columns.clear();
     m_code.reset();

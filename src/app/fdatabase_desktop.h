@@ -31,6 +31,7 @@ class TFdatabase_desktop : public ui::Form {
     QPushButton* Btn_kilepes; // "Kilépés"
     db::Table* Table1;
 
+    // Opens the chosen table; a row in edit of the open one is stored first.
     void MegnyitasClick();
     void BeallitasClick();
 

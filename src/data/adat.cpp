@@ -59,7 +59,6 @@ Tadat::Tadat(QObject* parent) : QObject(parent) {
     Thelytet->setIndexFieldNames(QStringLiteral("kod;id"));
     Tmszkifej->setIndexFieldNames(QStringLiteral("KOD"));
     Tkbtet->setIndexFieldNames(QStringLiteral("kod;id"));
-    Tkbtet->addCalcField(QStringLiteral("ertek"), db::FieldType::Float);
     Tkbtet->addCalcField(QStringLiteral("afaertek"), db::FieldType::Float);
     Tkiszallitasok->setFilter(QStringLiteral("szuro"));
     Trectet_kiadas->setMasterSource(trecfej_kiadas, QStringLiteral("kod"));

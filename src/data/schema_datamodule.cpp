@@ -86,10 +86,12 @@ std::vector<TableDef> dataModuleTables() {
                      "ADAGSZAM F, NORMA F, RECEPT S(5), ZSIR F, FEHERJE F, KOLESZTERI F, SZENHIDRAT F, "
                      "KALORIA F, AVNEV S(80), AVCIM S(25), AVIRSZAM S(4), AVNEV1 S(80), CUKOR F, SO F, "
                      "T1-T3 F, ALER1-ALER9 S(2), TELE_ZSIR F, TRAN_ZSIR F"},
-        // Lines of the receipts: the articles bought, quantity and price.
+        // Lines of the receipts: the articles bought, quantity, price and the
+        // value the line was given (a value typed keeps its cents, whatever
+        // the price rounded from it).
         {"kbtet", "KOD S(8), ITJ S(15), RAKKOD S(3), GYARTO S(2), SZALLITO S(3), SORSZAM S(5), KESZLET F, "
                   "BESZAR F, EGYSEGAR F, VEVOKOD S(3), AFA F, DATUM D, MEGYSEG S(5), NEV S(50), SZURO B, "
-                  "CIKKSZAM S(11), AVKOD S(11), RAKTARSZAM S(5), IDOKOD S(6), SZAV_LEJAR D"},
+                  "CIKKSZAM S(11), AVKOD S(11), RAKTARSZAM S(5), IDOKOD S(6), SZAV_LEJAR D, ERTEK F"},
         // Delivery places: name, address and work number.
         {"kiszallitasok",
          "KOD S(5), NEV S(80), IRSZAM S(4), VAROS S(40), CIM S(40), SZURO B, INFORMACIO M, mszkod S(3), "

@@ -52,6 +52,11 @@ class FocusFrame : public QObject {
 
 using master::KeyTap;
 
+// The characters a text field holds; 0 for any other field.
+int textWidth(const db::Field& f) {
+    return f.type() == db::FieldType::String ? f.size() : 0;
+}
+
 bool isKey(const QKeyEvent& e, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     const int k = e.key() == Qt::Key_Enter ? int(Qt::Key_Return) : e.key();
     return k == key && (e.modifiers() & ~Qt::KeypadModifier) == mods;
@@ -285,13 +290,11 @@ void TCodeTable::connectHandlers() {
         if (dbmnev->isVisible()) dbmnev->setFocus();
     });
     connect(dbmnev, &QLineEdit::returnPressed, this, [this] { ui::guarded([this] { storeInlineEdit(); }); });
-    // Esc in the inline editor drops what it began.
+    // Esc in the inline editor drops what it began (asking first when something was typed there).
     for (QWidget* w : {static_cast<QWidget*>(dbmkod), static_cast<QWidget*>(dbmnev)})
         new KeyTap(w, [this](QKeyEvent& e) {
             if (!isKey(e, Qt::Key_Escape)) return false;
-            Table1->cancel();
-            itjsztjimp->hide();
-            DBGrid1->setFocus();
+            inlineEscape();
             return true;
         });
     if (m_spec.edit != CodeTableSpec::Edit::None)
@@ -385,6 +388,9 @@ void TCodeTable::formCreate() {
     Table1->beforePost = [this](db::DataSet&) { checkBeforePost(); };
     connect(Table1, &db::DataSet::dataChanged, this, &TCodeTable::updateButtons);
     connect(Table1, &db::DataSet::stateChanged, this, &TCodeTable::updateButtons);
+    connect(Table1, &db::DataSet::stateChanged, this, [this] {
+        if (!Table1->isEditing()) m_rowRefused = false;
+    });
 
     DBGrid1->setDataSet(Table1);
     resetColumnWidths();
@@ -768,6 +774,7 @@ void TCodeTable::checkBeforePost() {
         (!active || active == this || !active->isVisible()))
         openInlineEditor(true);
     m_codeRefused = true;
+    m_rowRefused = true;
     throw db::DbError(why);
 }
 
@@ -798,9 +805,11 @@ void TCodeTable::insertRow() {
             finsmod()->runCreate();
         }
         finsmod()->move(x() + 10, y() + height() - 45);
-        const std::optional<Tfinsmod::Entry> entry = finsmod()->ask(
-            Table1->field(m_spec.keyField).asString(),
-            m_spec.nameField.isEmpty() ? QString() : Table1->field(m_spec.nameField).asString());
+        const db::Field key = Table1->field(m_spec.keyField);
+        const db::Field name = m_spec.nameField.isEmpty() ? db::Field() : Table1->field(m_spec.nameField);
+        const std::optional<Tfinsmod::Entry> entry =
+            finsmod()->ask(key.asString(), name.isValid() ? name.asString() : QString(), textWidth(key),
+                           name.isValid() ? textWidth(name) : 0);
         if (!entry) {
             Table1->cancel();
         } else {
@@ -848,6 +857,16 @@ void TCodeTable::openInlineEditor(bool focusCode) {
         dbmkod->setFocus();
     else
         dbmnev->setFocus();
+}
+
+void TCodeTable::inlineEscape() {
+    // Typed text is dropped only on "Igen"; "Nem" keeps the editor with it.
+    // A refused row waits here with what was typed for it (in the strip or
+    // a dialog too).
+    if ((hasTypedValues() || m_rowRefused) && !ui::askYesNoDefaultNo(dropQuestion())) return;
+    Table1->cancel();
+    itjsztjimp->hide();
+    DBGrid1->setFocus();
 }
 
 void TCodeTable::storeInlineEdit() {

@@ -218,6 +218,10 @@ class TCodeTable : public ui::Form {
     virtual void modifyRow();
     virtual void deleteRow(const QString& question = QString());
     void storeInlineEdit(); // Enter in dbmnev
+    // Esc in the inline editor: with typed text (or a refused row, which
+    // holds what was typed for it) the form's drop question first ("Nem"
+    // keeps the editor and the text); without, it closes.
+    void inlineEscape();
     void firstRow();
     void priorRow();
     void nextRow();
@@ -302,6 +306,7 @@ class TCodeTable : public ui::Form {
     bool m_activationPending = false;
     bool m_exitChosen = false;
     bool m_codeRefused = false; // the last store was refused for the row's code
+    bool m_rowRefused = false;  // the row in edit was refused once (it holds what was typed for it)
     QString m_keyAtEdit;        // the row's code when its edit began
     QString m_appliedFilter;    // mszuro at its last Enter (record filter)
 };

@@ -1,6 +1,7 @@
 #include "master/finsmod.h"
 
 #include "master/keytap.h"
+#include "platform/ui/columnlimit.h"
 #include "platform/ui/modal.h"
 
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ Tfinsmod::Tfinsmod(QWidget* parent) : ui::Form(parent) {
     master::onEnter(Ednev, [this] { BitBtok->setFocus(); });
     connect(BitBtok, &QPushButton::clicked, this, &Tfinsmod::BitBtokClick);
     connect(Spdbno, &QPushButton::clicked, this, &Tfinsmod::SpdbnoClick);
-    addShortcut(QKeySequence(Qt::Key_Escape), [this] { SpdbnoClick(); });
+    addShortcut(QKeySequence(Qt::Key_Escape), [this] { escape(); });
 }
 
 Tfinsmod::~Tfinsmod() = default;
@@ -39,7 +40,10 @@ void Tfinsmod::formActivate() {
     Edkod->setFocus();
 }
 
-std::optional<Tfinsmod::Entry> Tfinsmod::ask(const QString& code, const QString& name) {
+std::optional<Tfinsmod::Entry> Tfinsmod::ask(const QString& code, const QString& name, int codeWidth,
+                                             int nameWidth) {
+    ui::limitToWidth(Edkod, codeWidth);
+    ui::limitToWidth(Ednev, nameWidth);
     Edkod->setText(code);
     Ednev->setText(name);
     m_asked = {code, name};
@@ -58,9 +62,18 @@ void Tfinsmod::SpdbnoClick() {
     done(QDialog::Rejected);
 }
 
+bool Tfinsmod::typed() const {
+    return Edkod->text() != m_asked.code || Ednev->text() != m_asked.name;
+}
+
+void Tfinsmod::escape() {
+    // "Nem" keeps the strip with what was typed.
+    if (typed() && !ui::askYesNoDefaultNo(dropQuestion())) return;
+    SpdbnoClick();
+}
+
 bool Tfinsmod::formCloseQuery() {
-    const bool typed = Edkod->text() != m_asked.code || Ednev->text() != m_asked.name;
-    return !typed || ui::askYesNoDefaultNo(dropQuestion());
+    return !typed() || ui::askYesNoDefaultNo(dropQuestion());
 }
 
 void Tfinsmod::formClose(CloseAction& action) {

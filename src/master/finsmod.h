@@ -24,13 +24,16 @@ class Tfinsmod : public ui::Form {
     struct Entry {
         QString code, name;
     };
-    // Shows the strip modally with a code and a name: what they read on OK,
-    // nothing when it was cancelled.
-    std::optional<Entry> ask(const QString& code, const QString& name);
+    // Shows the strip modally with a code and a name, each edit stopping at
+    // its column's width (0: none): what they read on OK, nothing when it
+    // was cancelled.
+    std::optional<Entry> ask(const QString& code, const QString& name, int codeWidth = 0, int nameWidth = 0);
 
     void BitBtokClick();
-    // "X" and Esc: cancelled.
+    // "X": cancelled.
     void SpdbnoClick();
+    // Esc: cancelled, after the drop question when something was typed.
+    void escape();
 
   protected:
     void formActivate() override;
@@ -39,6 +42,7 @@ class Tfinsmod : public ui::Form {
     bool formCloseQuery() override;
 
   private:
+    bool typed() const;
     bool m_confirmed = false;
     Entry m_asked; // what the strip was shown with
 };

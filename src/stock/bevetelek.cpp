@@ -81,7 +81,7 @@ void TBevetelek::buildWindow() {
                          plainColumn("NEV", "Tétel megnevezése", 250), maskedColumn("AFA", "ÁFA", "## %", 45),
                          maskedColumn("KESZLET", "Bev.me.", "0.000", 80), plainColumn("MEGYSEG", "M.e.", 40),
                          maskedColumn("EGYSEGAR", "Egységár", "###,##0.000", 100),
-                         maskedColumn("ertek", "Értéke", "###,###,##0.00", 120)});
+                         maskedColumn("szamitott_ertek", "Értéke", "###,###,##0.00", 120)});
     DBGrid2->setDataSet(Table2);
 
     BitBtn9 = addButton(QStringLiteral("Új"), "BitBtn9", [this] { ujBizonylat(); });
@@ -145,10 +145,11 @@ void TBevetelek::sztornozas() {
             return;
         }
     Copy reversal;
+    // Each line back at its price and the value it was given, so that the
+    // reversal takes back exactly what the receipt holds.
     reversal.line = [](db::DataSet& row) {
-        const double q = -row.field(QStringLiteral("KESZLET")).asFloat();
-        row.field(QStringLiteral("KESZLET")).setAsFloat(q);
-        row.field(QStringLiteral("ertek")).setAsFloat(row.field(QStringLiteral("EGYSEGAR")).asFloat() * q);
+        for (const char* f : {"KESZLET", "ertek"})
+            row.field(QLatin1String(f)).setAsFloat(-row.field(QLatin1String(f)).asFloat());
     };
     reversal.head = [this, k](const Values& kept) {
         for (const char* f : {"AVKOD", "TELJESITVE", "FIZ_HAT", "TELJ_DAT", "DATUM", "FIZMOD"})

@@ -51,27 +51,34 @@ bool UserFocusTap::eventFilter(QObject*, QEvent* e) {
         ui::guarded(m_action);
         return true;
     }
-    if (e->type() == QEvent::FocusIn && !ui::focusMovesWithWindow(e)) m_guard.run(m_action);
+    if (e->type() == QEvent::FocusIn && !ui::focusMovesWithWindow(e) &&
+        !(m_mouse && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason))
+        m_guard.run(m_action);
     return false;
 }
 
-QString lineValueField(DocKind kind) {
-    return kind == DocKind::Receipt ? QStringLiteral("ertek") : QStringLiteral("szamitott_ertek");
+QString lineValueField(DocKind) {
+    return QStringLiteral("szamitott_ertek");
 }
 
 void addLineValueField(db::DataSet& lines, DocKind kind) {
-    addValueField(lines, lineValueField(kind));
+    addValueField(lines, lineValueField(kind),
+                  kind == DocKind::Receipt ? QStringLiteral("ERTEK") : QString());
 }
 
-void addValueField(db::DataSet& lines, const QString& name) {
+void addValueField(db::DataSet& lines, const QString& name, const QString& given) {
     lines.addCalcField(name, db::FieldType::Float);
-    lines.onCalcFields = [name](db::DataSet& ds) {
+    lines.onCalcFields = [name, given](db::DataSet& ds) {
+        double v =
+            ds.field(QStringLiteral("KESZLET")).asFloat() * ds.field(QStringLiteral("EGYSEGAR")).asFloat();
+        const int g = given.isEmpty() ? -1 : ds.fieldIndex(given);
+        if (g >= 0 && ds.fieldDefs()[size_t(g)].kind == db::FieldKind::Data && !ds.field(g).isNull())
+            v = ds.field(g).asFloat();
         // By its kind: a stored column of the same name may come first.
         for (int i = 0; i < ds.fieldCount(); ++i)
             if (ds.fieldDefs()[size_t(i)].kind == db::FieldKind::Calculated &&
                 ds.fieldDefs()[size_t(i)].name == name)
-                ds.field(i).setAsFloat(ds.field(QStringLiteral("KESZLET")).asFloat() *
-                                       ds.field(QStringLiteral("EGYSEGAR")).asFloat());
+                ds.field(i).setAsFloat(v);
     };
 }
 
@@ -841,11 +848,13 @@ bool LineEditor::headChanged() const {
 
 QStringList LineEditor::lineKeys() const {
     QStringList keys;
+    // A receipt line's value counts too: a typed value may leave the rounded price as it was.
     for (const Values& v : lines())
-        keys << QStringLiteral("%1|%2|%3")
+        keys << QStringLiteral("%1|%2|%3|%4")
                     .arg(v.value(QStringLiteral("CIKKSZAM")).toString().trimmed())
                     .arg(v.value(QStringLiteral("KESZLET")).toDouble(), 0, 'g', 17)
-                    .arg(v.value(QStringLiteral("EGYSEGAR")).toDouble(), 0, 'g', 17);
+                    .arg(v.value(QStringLiteral("EGYSEGAR")).toDouble(), 0, 'g', 17)
+                    .arg(v.value(QStringLiteral("ertek")).toString());
     return keys;
 }
 

@@ -37,11 +37,14 @@ namespace stock {
 
 class LineEditor;
 
-// The value of a line (KESZLET × EGYSEGAR) as a calculated field of a line
-// dataset, under name (a stored column of the same name may come first).
-void addValueField(db::DataSet& lines, const QString& name);
-// The value of a stored line: "ertek" on receipt lines; on correction lines,
-// whose table keeps an unwritten ERTEK column, "szamitott_ertek".
+// The value of a line as a calculated field of a line dataset, under name
+// (a stored column of the same name may come first): the stored column
+// `given` where it holds a value, else KESZLET × EGYSEGAR.
+void addValueField(db::DataSet& lines, const QString& name, const QString& given = QString());
+// The value of a stored line, "szamitott_ertek": a receipt line keeps the
+// value it was given (its ERTEK; a line stored before lines kept it is worth
+// its quantity at its price); the other kinds' lines, whose tables keep an
+// unwritten ERTEK column, are worth their quantity at their price.
 QString lineValueField(DocKind kind);
 void addLineValueField(db::DataSet& lines, DocKind kind);
 
@@ -54,7 +57,8 @@ QVariantMap rowByCode(const QString& table, const QString& code);
 
 // Runs an action when the widget gets the focus from the user (a click,
 // Tab, a button moving it there), not when a closing dialog gives it back;
-// with mouseToo also on every mouse press.
+// with mouseToo also on every mouse press, and then a click runs it once:
+// the focus a click gives comes before its press, which acts for both.
 class UserFocusTap : public QObject {
   public:
     UserFocusTap(QWidget* w, std::function<void()> action, bool mouseToo = false);
@@ -414,7 +418,8 @@ class LineEditor : public ui::Form {
     QVBoxLayout* m_outer = nullptr;
 
   private:
-    // The lines' identity for linesChanged: code, quantity and price of each kept row.
+    // The lines' identity for linesChanged: code, quantity, price (and a
+    // receipt's value) of each kept row.
     QStringList lineKeys() const;
     // The head's data fields, but those a cancelled modification keeps.
     QVariantMap headFields() const;

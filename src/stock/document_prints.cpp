@@ -199,7 +199,7 @@ std::unique_ptr<report::Report> Tfpbevetelnyom::make(db::DataSet& head, db::Data
                 {"Mennyisége", "KESZLET", 91, 17, "0.00", true},
                 {"", "MEGYSEG", 109, 9, "", false},
                 {"Egységára", "EGYSEGAR", 119, 20, "###,##0.000", true},
-                {"Értéke", "ertek", 140, 24, "###,###,##0.00", true},
+                {"Értéke", "szamitott_ertek", 140, 24, "###,###,##0.00", true},
                 {"Szavatosság lejár", "", 166, 24, "", false}});
     Band& sum = r->summary();
     sum.name = QStringLiteral("SummaryBand1");
@@ -295,7 +295,7 @@ std::unique_ptr<report::Report> Tfpfelvasarlasnyom::make(db::DataSet& head, db::
                 {"Mennyisége", "KESZLET", 93, 17, "0.00", true},
                 {"M.egysége", "MEGYSEG", 111, 15, "", false},
                 {"Egységára", "EGYSEGAR", 127, 25, "###,##0.000", true},
-                {"Értéke", "ertek", 153, 37, "###,###,##0.00", true}});
+                {"Értéke", "szamitott_ertek", 153, 37, "###,###,##0.00", true}});
     Band& sum = r->summary();
     sum.name = QStringLiteral("SummaryBand1");
     const QString mask = QStringLiteral("### ### ##0.00 Ft");

@@ -201,10 +201,12 @@ bool Tfbevetelimp::kindChecksPass() {
 }
 
 void Tfbevetelimp::loadedRow(db::DataSet& row) {
-    // The stored line's value is its quantity at its price.
-    row.field(QStringLiteral("ertek"))
-        .setAsFloat(row.field(QStringLiteral("KESZLET")).asFloat() *
-                    row.field(QStringLiteral("EGYSEGAR")).asFloat());
+    // A stored line keeps the value it was given; one stored before lines
+    // kept their value is worth its quantity at its price.
+    const db::Field value = row.field(QStringLiteral("ertek"));
+    if (value.isNull())
+        value.setAsFloat(row.field(QStringLiteral("KESZLET")).asFloat() *
+                         row.field(QStringLiteral("EGYSEGAR")).asFloat());
 }
 
 int Tfbevetelimp::settleCell(int pos) {

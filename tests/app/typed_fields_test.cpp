@@ -5,7 +5,10 @@
 //      clicks): what was typed is stored exactly;
 //  (b) it closes the window as the window manager does: what was typed is
 //      stored, or "Elveti a … módosításait?" is asked with "Nem" the
-//      default; "Nem" keeps the window and the text, "Igen" stores nothing.
+//      default; "Nem" keeps the window and the text, "Igen" stores nothing;
+//  (c) where the field feeds a text column, it types one character more than
+//      the column holds: the field stops at the column's width, and what it
+//      shows is what its accept stores.
 // Each window is reached on a small generated kitchen the way its menu
 // reaches it. Every form the program registers is walked or named below
 // with the reason it is not.
@@ -22,7 +25,9 @@
 #include "lists/deliveries/fmunkaszamra_kia_kiszal.h"
 #include "lists/deliveries/kiszallitasok3.h"
 #include "lists/norms/mszagcsoportnorma.h"
+#include "master/code_tables.h"
 #include "master/codetable.h"
+#include "master/fbevelaimp.h"
 #include "master/fdolgozok.h"
 #include "master/receptek.h"
 #include "master/receptek_korcsop.h"
@@ -57,10 +62,13 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <typeinfo>
 
 namespace {
 
@@ -126,7 +134,11 @@ class Typed {
   public:
     // Types into the field of the window (over what it shows, or after it)
     // and leaves the text in its editor.
-    Typed(ui::Form& form, const Field& field, const QString& text, bool over = true) : m_field(field) {
+    Typed(ui::Form& form, const Field& field, const QString& text, bool over = true) : Typed(form, field) {
+        type(text, over);
+    }
+    // The field found, its editor open, nothing typed yet.
+    Typed(ui::Form& form, const Field& field) : m_field(field) {
         QWidget* w = nullptr;
         if (field.control.startsWith('=')) { // the control bound to the field
             for (ui::DataLink* link : form.findChildren<ui::DataLink*>())
@@ -165,9 +177,12 @@ class Typed {
                 m_table = table->tableName();
                 m_id = table->recordId();
             }
-        w->setFocus(Qt::MouseFocusReason);
-        typeOver(w, text, over);
         m_editor = w;
+    }
+    void type(const QString& text, bool over = true) {
+        if (!m_editor) return;
+        m_editor->setFocus(Qt::MouseFocusReason);
+        typeOver(m_editor, text, over);
     }
     // What the field shows now.
     QString shown() const {
@@ -225,6 +240,20 @@ class TypedFields : public SchemaTest {
     QString value(const QString& sql) {
         const QVariant v = conn->scalar(sql);
         return v.toString().trimmed();
+    }
+    // The width of the text column a query of a stored value reads
+    // ("SELECT column FROM table ..."); 0 for any other column.
+    int textWidth(const QString& sql) {
+        static const QRegularExpression read(QStringLiteral(R"(^SELECT\s+(\w+)\s+FROM\s+(\w+))"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = read.match(sql);
+        if (!m.hasMatch()) return 0;
+        return conn
+            ->scalar(QStringLiteral("SELECT IF(DATA_TYPE = 'varchar', CHARACTER_MAXIMUM_LENGTH, 0) FROM "
+                                    "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                                    "LOWER(TABLE_NAME) = LOWER(?) AND LOWER(COLUMN_NAME) = LOWER(?)"),
+                     {m.captured(2), m.captured(1)})
+            .toInt();
     }
 
   protected:
@@ -576,7 +605,10 @@ QString storedSql(const Walk& w, const QString& typed) {
     return sql.contains(QStringLiteral("%1")) ? sql.arg(typed) : sql;
 }
 
-// The walk of one window: (a) typed and accepted, (b) typed and closed.
+void walkTooLong(TypedFields& t, const Walk& w);
+
+// The walk of one window: (a) typed and accepted, (b) typed and closed,
+// (c) typed one character longer than its column and accepted.
 void walk(TypedFields& t, const Walk& w) {
     {
         SCOPED_TRACE("accepted");
@@ -633,6 +665,56 @@ void walk(TypedFields& t, const Walk& w) {
             EXPECT_EQ(t.value(sql), before);
         else
             EXPECT_EQ(t.value(sql), typedText) << modal.texts().join('|').toStdString();
+    }
+    walkTooLong(t, w);
+}
+
+// (c) A text one character longer than its column: the field stops at the
+// column's width, as a data-aware edit does, and its accept stores what it
+// shows. (A field that takes the text whole, the table browser's cell, has
+// its accept refuse it with a message naming the width: nothing is cut.)
+void walkTooLong(TypedFields& t, const Walk& w) {
+    SCOPED_TRACE("one character too many");
+    // A stored value known beforehand that is no text: nothing to open.
+    if (w.stored && t.textWidth(QString::fromUtf8(w.stored)) == 0) return;
+    ScriptedModal modal;
+    QString sql, kept;
+    bool whole = false;
+    w.open(t, modal, [&](ui::Form& form) {
+        if (w.prepare) w.prepare(form);
+        Typed typed(form, Field(w.field));
+        sql = w.storedOf ? w.storedOf(form) : w.stored ? QString::fromUtf8(w.stored) : typed.storedSql();
+        const int width = t.textWidth(sql);
+        if (width > 0) {
+            QString text = QString::fromUtf8(w.typed);
+            while (text.size() <= width)
+                text += QLatin1Char('x');
+            // Another text than the accept of (a) stored, where that filled the column.
+            if (text.left(width) == QString::fromUtf8(w.typed))
+                text = text.left(width - 1) + QStringLiteral("xx");
+            kept = text.left(width);
+            text = text.left(width + 1);
+            typed.type(text);
+            whole = typed.shown() == text;
+            if (!whole) {
+                EXPECT_EQ(typed.shown(), kept);
+            }
+            modal.messages.clear();
+            if (QAbstractButton* accept = button(form, QString::fromUtf8(w.accept))) click(accept);
+            if (whole) {
+                EXPECT_EQ(modal.messages.size(), 1u) << "a text longer than its column taken without a word";
+                for (db::DataSet* ds : form.typedDataSets())
+                    ds->cancel();
+            }
+        }
+        if (form.isVisible()) form.done(QDialog::Rejected);
+    });
+    if (kept.isEmpty()) return; // no text column
+    if (sql.contains(QStringLiteral("%1"))) sql = sql.arg(kept);
+    if (whole) {
+        EXPECT_NE(t.value(sql), kept);
+    } else {
+        EXPECT_EQ(t.value(sql), kept) << modal.texts().join('|').toStdString();
     }
 }
 
@@ -886,6 +968,258 @@ TEST_F(TypedFields, TheNavigatorsPostAndCancelActOnATypedChangeOfAnExistingRow) 
         });
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(value(sql), c.stored ? QString::fromUtf8(c.stored) : before);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// ---- Esc in a code table's editor
+
+// Esc in the inline editor of every code table that edits there, after
+// "Javítás" and (where it adds rows there too) after "Új": with nothing
+// typed the editor closes without a word; with typed text the form asks
+// "Elveti az adatok módosításait?" ("Nem" the default): "Nem" keeps the
+// editor and the text, "Igen" drops them and nothing is stored. The insert
+// strip of the others asks the same.
+TEST_F(TypedFields, EscInACodeTablesEditorAsksBeforeItDropsWhatWasTyped) {
+    const QString question = QStringLiteral("Elveti az adatok módosításait?");
+    QStringList tables;
+    for (const QString& name : registry::startFormNames()) {
+        auto* t = qobject_cast<TCodeTable*>(registry::form<ui::Form>(name));
+        // The declared tables only: the forms derived from the template have editors of their own.
+        if (!t || typeid(*t) != typeid(TCodeTable)) continue;
+        const CodeTableSpec::Edit edit = t->tableSpec().edit;
+        if (edit == CodeTableSpec::Edit::Inline || edit == CodeTableSpec::Edit::InlineBoth) tables << name;
+    }
+    for (const char* named : {"fokszamok", "Fvarosok", "cikkfej", "Fitjsztj", "belsomozgasok"})
+        EXPECT_TRUE(tables.contains(QLatin1String(named))) << named;
+    // Esc in the editor's field: asked (answered), or closed without a word.
+    auto esc = [](ScriptedModal& modal, TCodeTable& t, QWidget* in, std::optional<int> answer) {
+        modal.messages.clear();
+        if (answer) modal.answer(*answer);
+        key(in, Qt::Key_Escape);
+        if (!answer) {
+            EXPECT_TRUE(modal.messages.empty()) << modal.texts().join('|').toStdString();
+        } else {
+            ASSERT_EQ(modal.messages.size(), 1u);
+            EXPECT_EQ(modal.messages[0].defaultButton, QMessageBox::No);
+        }
+        EXPECT_EQ(t.itjsztjimp->isVisible(), answer == QMessageBox::No);
+    };
+    for (const QString& name : tables) {
+        SCOPED_TRACE(name.toStdString());
+        ScriptedModal modal;
+        QString sql, before;
+        startSetWindow(name.toLatin1().constData())(*this, modal, [&](ui::Form& form) {
+            auto& t = static_cast<TCodeTable&>(form);
+            const CodeTableSpec& spec = t.tableSpec();
+            t.Table1->first();
+            sql = QStringLiteral("SELECT %1 FROM %2 WHERE id = %3")
+                      .arg(spec.nameField, spec.table)
+                      .arg(t.Table1->recordId());
+            before = value(sql);
+            t.modifyRow();
+            ASSERT_TRUE(t.itjsztjimp->isVisible());
+            esc(modal, t, t.dbmnev, std::nullopt);
+            t.modifyRow();
+            typeOver(t.dbmnev, QStringLiteral("Z9"), false);
+            const QString shown = t.dbmnev->text();
+            ASSERT_TRUE(shown.endsWith(QStringLiteral("Z9"))) << shown.toStdString();
+            esc(modal, t, t.dbmnev, QMessageBox::No);
+            EXPECT_EQ(modal.messages.at(0).text, question);
+            EXPECT_EQ(t.dbmnev->text(), shown);
+            esc(modal, t, t.dbmnev, QMessageBox::Yes);
+            EXPECT_EQ(value(sql), before);
+            if (spec.edit == CodeTableSpec::Edit::InlineBoth) {
+                const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(spec.table);
+                const QString rows = value(count);
+                t.insertRow();
+                esc(modal, t, t.dbmkod, std::nullopt);
+                t.insertRow();
+                typeOver(t.dbmkod, QStringLiteral("9998"));
+                key(t.dbmkod, Qt::Key_Return);
+                typeOver(t.dbmnev, QStringLiteral("UJTELEP"));
+                esc(modal, t, t.dbmnev, QMessageBox::No);
+                EXPECT_EQ(t.dbmkod->text(), QStringLiteral("9998"));
+                EXPECT_EQ(t.dbmnev->text(), QStringLiteral("UJTELEP"));
+                esc(modal, t, t.dbmnev, QMessageBox::Yes);
+                EXPECT_EQ(value(count), rows);
+            }
+            form.done(QDialog::Rejected);
+        });
+        EXPECT_EQ(value(sql), before);
+    }
+    // The strip that inserts into the others.
+    ScriptedModal modal;
+    int shown = 0;
+    fromStartSet("fokszamok", "finsmod", [](ui::Form& f) { static_cast<TCodeTable&>(f).insertRow(); })(
+        *this, modal, [&](ui::Form& form) {
+            ++shown;
+            auto* kod = form.findChild<QLineEdit*>(QStringLiteral("Edkod"));
+            ASSERT_NE(kod, nullptr);
+            typeOver(kod, QStringLiteral("991"));
+            modal.answer(QMessageBox::No);
+            key(kod, Qt::Key_Escape);
+            ASSERT_EQ(modal.texts(), QStringList{question});
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(kod->text(), QStringLiteral("991"));
+            modal.answer(QMessageBox::Yes);
+            key(kod, Qt::Key_Escape);
+            EXPECT_FALSE(form.isVisible());
+        });
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM fokszamok WHERE KOD = '991'")), QStringLiteral("0"));
+}
+
+// ---- the table browser's other table
+
+// "Megnyitás" of another table while a row of the open one is in edit
+// stores the row first, as "Kilépés" does; a row the table refuses keeps
+// the table open with its message.
+TEST_F(TypedFields, OpeningAnotherTableStoresTheRowInEditFirst) {
+    ScriptedModal modal;
+    int shown = 0;
+    QString sql, before;
+    launcher("Databasedesktop1Click", "Fdatabase_desktop")(*this, modal, [&](ui::Form& f) {
+        ++shown;
+        auto& form = static_cast<TFdatabase_desktop&>(f);
+        auto open = [&form](const char* table) {
+            form.cmb_tabla->setCurrentText(QLatin1String(table));
+            click(form.Btn_megnyitas);
+        };
+        open("kategoriak");
+        form.Table1->last();
+        Typed name(form, Field("DBGrid1.NEV"), QStringLiteral("W"), false);
+        sql = name.storedSql();
+        before = value(sql);
+        key(gridcells::openEditor(*form.DBGrid1), Qt::Key_Return);
+        ASSERT_TRUE(form.Table1->isEditing());
+        open("alergenek");
+        EXPECT_TRUE(modal.messages.empty()) << modal.texts().join('|').toStdString();
+        EXPECT_EQ(form.Table1->tableName(), QStringLiteral("alergenek"));
+        EXPECT_EQ(value(sql), before + QStringLiteral("W"));
+
+        // A code that another row holds: refused, the table and the row stay.
+        open("kategoriak");
+        form.Table1->first();
+        const QString taken = form.Table1->field(QStringLiteral("KOD")).asString();
+        form.Table1->last();
+        Typed code(form, Field("DBGrid1.KOD"), taken);
+        key(gridcells::openEditor(*form.DBGrid1), Qt::Key_Return);
+        open("alergenek");
+        EXPECT_EQ(modal.messages.size(), 1u);
+        EXPECT_EQ(form.Table1->tableName(), QStringLiteral("kategoriak"));
+        EXPECT_TRUE(form.Table1->isEditing());
+        form.Table1->cancel();
+        form.close();
+    });
+    EXPECT_EQ(shown, 1);
+}
+
+// ---- the focus after a message
+
+// Message boxes as the desktop's are: one takes the activation while it is
+// open, and the window manager gives it back to the window under it once the
+// program is idle again, after the handler that showed the box has finished.
+class DesktopModal : public ScriptedModal {
+  public:
+    int message(const ui::MessageRequest& request) override {
+        const int answer = ScriptedModal::message(request);
+        QApplication::processEvents();
+        const QPointer<QWidget> under = QApplication::activeWindow();
+        {
+            QWidget box;
+            box.setWindowTitle(request.text);
+            box.show();
+            box.activateWindow();
+            QApplication::processEvents();
+        }
+        QTimer::singleShot(0, [under] {
+            if (under && under->isVisible()) under->activateWindow();
+        });
+        return answer;
+    }
+};
+
+// In the windows whose activation moves the focus (to the partner's name,
+// to the grid of a code table, to a recipient's first field), a field's own
+// message leaves the focus where the message put it: on the field it names,
+// or where it was.
+TEST_F(TypedFields, AfterAFieldsMessageTheFocusStaysWhereTheMessagePutIt) {
+    const struct {
+        const char* form;
+        std::function<void(TypedFields&, ScriptedModal&, const Step&)> open;
+        // Types into the window and sets off the message; returns the widget that must have the focus.
+        std::function<QWidget*(TypedFields&, ui::Form&)> act;
+        const char* message;
+    } cases[] = {
+        {"Fbevelaimp",
+         fromStartSet("fugyfelek", "Fbevelaimp",
+                      [](ui::Form& f) { static_cast<TCodeTable&>(f).modifyRow(); }),
+         [](TypedFields&, ui::Form& f) -> QWidget* {
+             auto* date = qobject_cast<ui::DateEdit*>(static_cast<TFbevelaimp&>(f).control("SZULIDO"));
+             if (!date) return nullptr;
+             date->lineEdit()->setFocus(Qt::MouseFocusReason);
+             typeOver(date->lineEdit(), QStringLiteral("20261345"));
+             QAbstractButton* ok = button(f, QStringLiteral("&OK"));
+             ok->setFocus(Qt::MouseFocusReason); // the press takes the focus, the release clicks
+             ok->click();
+             return date->lineEdit();
+         },
+         "'2026.13.45' nem érvényes dátum."},
+        {"Kiszallitasimp3",
+         fromLauncher("Button_kiszallitas3Click", "kiszallitasok3", "Kiszallitasimp3",
+                      [](ui::Form& f) { static_cast<Tkiszallitasok3&>(f).modify(); }),
+         [](TypedFields& t, ui::Form& f) -> QWidget* {
+             auto* code = f.findChild<QLineEdit*>(QStringLiteral("Editetkezokod"));
+             if (!code) return nullptr;
+             const QString other = t.value(
+                 QStringLiteral("SELECT etkezokod FROM kiszallitasok3 WHERE etkezokod <> '%1' LIMIT 1")
+                     .arg(code->text()));
+             code->setFocus(Qt::MouseFocusReason);
+             typeOver(code, other);
+             click(button(f, QStringLiteral("&OK")));
+             return code;
+         },
+         nullptr},
+        // The work numbers' "Keresés" holds what was typed, and keeps the focus.
+        {"Fmunkaszamok", startSetWindow("Fmunkaszamok"),
+         [](TypedFields&, ui::Form& f) -> QWidget* {
+             auto& t = static_cast<TCodeTable&>(f);
+             t.betuk->setFocus(Qt::MouseFocusReason);
+             typeOver(t.betuk, QStringLiteral("1"));
+             click(button(f, QStringLiteral("Ajánlott értékek átvétele")));
+             EXPECT_EQ(t.betuk->text(), QStringLiteral("1"));
+             return t.betuk;
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        DesktopModal modal;
+        int shown = 0;
+        c.open(*this, modal, [&](ui::Form& form) {
+            ++shown;
+            form.activateWindow();
+            QApplication::processEvents();
+            QWidget* named = c.act(*this, form);
+            ASSERT_NE(named, nullptr);
+            for (int i = 0; i < 4; ++i)
+                QApplication::processEvents();
+            ASSERT_EQ(modal.messages.size(), 1u) << modal.texts().join('|').toStdString();
+            if (c.message) {
+                EXPECT_EQ(modal.messages[0].text, QString::fromUtf8(c.message));
+            }
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_TRUE(form.isActiveWindow());
+            EXPECT_EQ(QApplication::focusWidget(), named)
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                : std::string("none"));
+            if (form.isVisible()) form.done(QDialog::Rejected);
+        });
+        EXPECT_EQ(shown, 1);
     }
 }
 

@@ -310,9 +310,11 @@ TEST_F(ArticleForms, WorkNumbersPreselectNumberCopyRangesAndFlag) {
             return 0;
         });
         form.insertRow();
-        // A refused code waits in the inline editor to be put right; Esc drops it.
+        // A refused code waits in the inline editor to be put right; Esc
+        // drops it after its question ("Igen").
         if (form.Table1->isEditing()) {
             EXPECT_FALSE(form.itjsztjimp->isHidden());
+            modal.answer(QMessageBox::Yes);
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(form.dbmkod, &esc);
             EXPECT_FALSE(form.Table1->isEditing());

@@ -128,10 +128,15 @@ TEST_F(CikkfejForm, InsertThroughTheStripRefusesEmptyAndDoubledCodes) {
             trail = Fooldal()->muveletsor->message();
             finsmod()->Edkod->setText(QString::fromUtf8(c.kod));
             finsmod()->Ednev->setText(QString::fromUtf8(c.nev));
-            if (c.escape)
+            if (c.escape) {
+                // What was typed goes after the question ("Igen").
+                modal.answer(QMessageBox::Yes);
                 key(finsmod()->Edkod, Qt::Key_Escape);
-            else
+                EXPECT_EQ(modal.texts(), QStringList{QStringLiteral("Elveti az adatok módosításait?")});
+                modal.messages.clear();
+            } else {
                 finsmod()->BitBtok->click();
+            }
             return 0;
         });
         form->insertRow();
@@ -149,6 +154,7 @@ TEST_F(CikkfejForm, InsertThroughTheStripRefusesEmptyAndDoubledCodes) {
                 typeText(form->dbmkod, QString::fromUtf8(c.corrected));
                 key(form->dbmnev, Qt::Key_Return);
             } else {
+                modal.answer(QMessageBox::Yes); // Esc drops what was typed after its question
                 key(form->dbmkod, Qt::Key_Escape);
             }
             EXPECT_TRUE(form->itjsztjimp->isHidden());
@@ -173,7 +179,8 @@ TEST_F(CikkfejForm, InlineModifyKeepsTheEditorOpenOnARefusedCode) {
         key(form->dbmnev, Qt::Key_Return); // stores: refused
         EXPECT_TRUE(modal.saw("12"));
         EXPECT_TRUE(form->itjsztjimp->isVisible());
-        key(form->dbmkod, Qt::Key_Escape); // drops the change
+        modal.answer(QMessageBox::Yes);
+        key(form->dbmkod, Qt::Key_Escape); // drops the change, after its question
         EXPECT_FALSE(form->itjsztjimp->isVisible());
         form->BitBtn4->click();
         form->dbmnev->selectAll();
@@ -316,6 +323,7 @@ TEST_F(CodeFormTest, EditDialogVariantStoresTheTypedRowUnlessItsCodeIsRefused) {
             EXPECT_EQ(form->Table1->state(), db::DataSetState::Insert);
             EXPECT_FALSE(form->itjsztjimp->isHidden());
             EXPECT_EQ(form->dbmnev->text(), QString::fromUtf8(c.nev));
+            modal.answer(QMessageBox::Yes); // Esc drops what was typed after its question
             key(form->dbmkod, Qt::Key_Escape);
             EXPECT_EQ(form->Table1->state(), db::DataSetState::Browse);
         }

@@ -2,13 +2,15 @@
 // kept in the grid nor lost: whatever tried to store it (the activation's
 // re-reading, a new row's dialog, "OK", the window manager's close), its message is shown once and the
 // row waits in the inline editor at its code, to be put right (Enter) or
-// dropped (Esc). The same on every code table of the menu (1.9 to 1.12) and
-// on the ledger codes that the article master picks from. The message boxes
-// take the activation and give it back as the desktop's do.
+// dropped (Esc, after the question whether to drop what was typed). The same on every code table of the menu
+// (1.9 to 1.12) and on the ledger codes that the article master picks from. The message boxes take the
+// activation and give it back as the desktop's do.
 #include "helpers.h"
 #include "master/code_tables.h"
 #include "master/finsmod.h"
 #include "support/echo_modal.h"
+
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -137,7 +139,8 @@ TEST_F(RefusedRows, ARowWithoutACodeIsRefusedOnceAndWaitsAtItsCode) {
                       .toString(),
                   "friss");
 
-        // Dropped with Esc, the row leaves nothing behind.
+        // Dropped with Esc (its question answered "Igen": a description was
+        // typed), the row leaves nothing behind.
         conn->exec(QStringLiteral("DELETE FROM %1").arg(m.table));
         form->refreshTable();
         modal.messages.clear();
@@ -145,13 +148,14 @@ TEST_F(RefusedRows, ARowWithoutACodeIsRefusedOnceAndWaitsAtItsCode) {
             typeText(form->DBMemo1, "eldobva");
             form->BitBtn7->click();
             expectAtItsCode();
+            modal.answer(QMessageBox::Yes);
             key(form->dbmkod, Qt::Key_Escape);
             EXPECT_EQ(form->Table1->state(), db::DataSetState::Browse);
             form->BitBtn7->click();
             return 0;
         });
         EXPECT_FALSE(form->pick()); // nothing to choose on the empty table
-        EXPECT_EQ(modal.texts(), QStringList{kEmptyCode});
+        EXPECT_EQ(modal.texts(), QStringList({kEmptyCode, QStringLiteral("Elveti az adatok módosításait?")}));
         EXPECT_EQ(rows(m), 0);
     }
 }
@@ -179,7 +183,9 @@ TEST_F(RefusedRows, ANewRowWithACodeThatExistsGoesBackToItsCode) {
             EXPECT_FALSE(form->close()); // the window manager's close says it too, and keeps the row
             EXPECT_EQ(modal.texts(), QStringList(3, doubled));
             expectAtItsCode();
+            modal.answer(QMessageBox::Yes); // Esc drops what was typed after its question
             key(form->dbmkod, Qt::Key_Escape);
+            EXPECT_EQ(modal.texts().last(), QStringLiteral("Elveti az adatok módosításait?"));
             EXPECT_EQ(form->Table1->state(), db::DataSetState::Browse);
             EXPECT_EQ(rows(m), 1);
 
@@ -192,7 +198,7 @@ TEST_F(RefusedRows, ANewRowWithACodeThatExistsGoesBackToItsCode) {
         });
         EXPECT_TRUE(form->pick());
         EXPECT_EQ(form->betuk->text(), "02");
-        EXPECT_EQ(modal.messages.size(), 4u);
+        EXPECT_EQ(modal.messages.size(), 5u);
         EXPECT_EQ(conn->scalar(QStringLiteral("SELECT NEV FROM %1 WHERE KOD = '02'").arg(m.table)).toString(),
                   "Második");
         EXPECT_EQ(rows(m), 2);

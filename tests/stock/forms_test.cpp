@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMap>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QToolButton>
 
@@ -232,6 +234,88 @@ TEST_F(Forms, ReceiptEditorWalkConvertsGrossAmountsAndPostsOnOk) {
     EXPECT_EQ(seeds.first(), "fugyfelek:"); // a new receipt starts with an empty supplier search
 }
 
+// A receipt whose lines were given by price and by value (gross and net),
+// opened and saved again with nothing changed, twice: its head and its lines
+// stay exactly as they were (the modification count aside). A line keeps the
+// value it was given, whatever its price rounded to.
+TEST_F(Forms, AReceiptSavedAgainWithoutAChangeChangesNothing) {
+    makeReceiptForms();
+    conn->exec("UPDATE cikktorzs SET AFA = '27' WHERE KOD = 'A2'");
+    // Every column of the table's rows but the listed ones, row by row.
+    auto rows = [this](const char* sql, const QStringList& skip) {
+        const auto r = conn->select(QLatin1String(sql));
+        QStringList out;
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            for (size_t c = 0; c < r->columns().size(); ++c)
+                if (!skip.contains(r->columns()[c].name, Qt::CaseInsensitive))
+                    out << r->columns()[c].name + '=' + r->value(i, int(c)).toString();
+        return out;
+    };
+    auto heads = [&] { return rows("SELECT * FROM kulbefej ORDER BY KOD", {"id", "UTTORES"}); };
+    auto lines = [&] { return rows("SELECT * FROM kbtet ORDER BY KOD, id", {"id"}); };
+    modal.dialogs.push_back([&](QDialog&) {
+        Tfbevetelimp& e = *fbevetelimp();
+        e.Table1->first();
+        enterCell(e, LineEditor::PosCikkszam, "123456");
+        enterCell(e, LineEditor::PosKeszlet, 10);
+        enterCell(e, LineEditor::PosEgysegar, -127); // a gross price
+        enterCell(e, LineEditor::PosErtek, 1000);
+        enterCell(e, LineEditor::PosCikkszam, "A2");
+        enterCell(e, LineEditor::PosKeszlet, 4);
+        enterCell(e, LineEditor::PosEgysegar, 0);
+        enterCell(e, LineEditor::PosErtek, -127); // a gross value
+        enterCell(e, LineEditor::PosCikkszam, "A2");
+        enterCell(e, LineEditor::PosKeszlet, 3);
+        enterCell(e, LineEditor::PosEgysegar, 0);
+        enterCell(e, LineEditor::PosErtek, 100); // price 33.333
+        e.okClick();
+        return int(QDialog::Accepted);
+    });
+    queuePick("fugyfelek", supplier("00001"));
+    Bevetelek()->ujBizonylat();
+    ASSERT_TRUE(Bevetelek()->lastResult().ok) << Bevetelek()->lastResult().error.toStdString();
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(KESZLET, ':', EGYSEGAR, ':', ERTEK) ORDER BY id) FROM kbtet"),
+              "10:100:1000,4:25:100,3:33.333:100");
+    EXPECT_EQ(text("SELECT CONCAT(SZAMLFT, '/', AFA_ERTEK) FROM kulbefej"), "1200/324");
+    const QStringList stored = heads(), storedLines = lines();
+    double shownValue = 0;
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        modal.dialogs.push_back([&](QDialog&) {
+            fbevetelimp()->Table1->setRecNo(3); // the line given 100 for 3 units
+            shownValue = fbevetelimp()->Table1->field("ertek").asFloat();
+            fbevetelimp()->okClick();
+            return int(QDialog::Accepted);
+        });
+        queuePick("fugyfelek", supplier("00001"));
+        Bevetelek()->javitas();
+        ASSERT_TRUE(Bevetelek()->lastResult().ok) << Bevetelek()->lastResult().error.toStdString();
+        EXPECT_EQ(shownValue, 100);
+        EXPECT_EQ(heads(), stored);
+        EXPECT_EQ(lines(), storedLines);
+        EXPECT_EQ(Bevetelek()->Table2->field("szamitott_ertek").asFloat(), 1000);
+    }
+    EXPECT_EQ(text("SELECT UTTORES FROM kulbefej"), "2");
+    // The header totals take each line at its value too.
+    conn->exec("UPDATE kulbefej SET SZAMLFT = 0, AFA_ERTEK = 0");
+    Bevetelek()->refreshTables();
+    Bevetelek()->fejsorOsszesen();
+    EXPECT_EQ(heads(), stored);
+
+    // A receipt stored before its lines kept their value opens with each line
+    // at its quantity × price, as it always did, and is saved so.
+    conn->exec("UPDATE kbtet SET ERTEK = NULL");
+    Bevetelek()->refreshTables();
+    modal.dialogs.push_back([&](QDialog&) {
+        fbevetelimp()->okClick();
+        return int(QDialog::Accepted);
+    });
+    queuePick("fugyfelek", supplier("00001"));
+    Bevetelek()->javitas();
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(ERTEK ORDER BY id) FROM kbtet"), "1000,100,99.999");
+    EXPECT_NEAR(num("SELECT SZAMLFT FROM kulbefej"), 1199.999, 1e-9);
+}
+
 TEST_F(Forms, CancelledEditorsWriteNothingAndNumbersAreNotConsumed) {
     makeReceiptForms();
     conn->exec("UPDATE `system` SET OSTERMKOD = '00006'");
@@ -318,7 +402,7 @@ TEST_F(Forms, ModificationReversalClosingAndThePurchaseNote) {
     EXPECT_EQ(article("A2", "OKESZLET"), 4);
     // A receipt is reversed once. (Its lines show their values when the browser moves to it.)
     ASSERT_TRUE(Bevetelek()->locateNumber(k));
-    EXPECT_EQ(Bevetelek()->Table2->field("ertek").asFloat(), 1000);
+    EXPECT_EQ(Bevetelek()->Table2->field("szamitott_ertek").asFloat(), 1000);
     Bevetelek()->sztornozas();
     EXPECT_TRUE(modal.saw("már sztornózták"));
     EXPECT_EQ(num("SELECT COUNT(*) FROM kulbefej"), 2);
@@ -415,6 +499,37 @@ TEST_F(Forms, CorrectionEditorKindPickerWalkAndTheKeptFieldsOfACancel) {
     keszlethelyesbites()->refreshTables();
     keszlethelyesbites()->javitas();
     EXPECT_TRUE(modal.saw("A helyesbitő bizonylat lezárt,nem módosítható. "));
+}
+
+// A click into either box of the correction's movement kind opens the kind
+// picker once (the platform gives the focus of a click before its press).
+TEST_F(Forms, AClickIntoTheCorrectionsKindBoxOpensItsPickerOnce) {
+    makeCorrectionForms();
+    modal.dialogs.push_back([&](QDialog& d) {
+        Tkeszletjavimp& e = *keszletjavimp();
+        d.activateWindow();
+        QApplication::processEvents();
+        for (QLineEdit* box : {e.DBEvevovaros, e.dbmvevonev}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            e.DBEdit1->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            const qsizetype before = seeds.size();
+            queuePick("belsomozgasok", {{"KOD", "201"}, {"NEV", "Selejt"}});
+            box->setFocus(Qt::MouseFocusReason);
+            for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent click(t, QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                                  t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                  Qt::NoModifier);
+                QApplication::sendEvent(box, &click);
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(seeds.size() - before, 1) << seeds.join('|').toStdString();
+            EXPECT_EQ(e.dbmvevonev->text(), "Selejt");
+        }
+        return int(QDialog::Rejected);
+    });
+    queueCancel("belsomozgasok"); // the picker that opens with the editor
+    keszlethelyesbites()->ujBizonylat();
 }
 
 TEST_F(Forms, LaunchersAreRegisteredAndTheRegenerationRunsFromTheMenu) {

@@ -8,6 +8,7 @@
 #include "master/recipe_keys.h"
 #include "platform/base/huformat.h"
 #include "platform/db/connection.h"
+#include "platform/ui/columnlimit.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/texttable.h"
@@ -199,6 +200,7 @@ void Tmszkiimp_kiszal::load(const Row& head, std::vector<Row> lines) {
     m_cancelled = true;
     m_opened = false;
     padRows(m_rows, head.value(QStringLiteral("KOD")).toString(), session::current().aktidokod);
+    limitHeadEdits();
     dbmvevokod->setText(head.value(QStringLiteral("AVKOD")).toString());
     dbmvevonev->setText(head.value(QStringLiteral("AVNEV")).toString());
     DBE_elkeszites->setText(head.value(QStringLiteral("ELKESZITES")).toString());
@@ -213,6 +215,15 @@ void Tmszkiimp_kiszal::load(const Row& head, std::vector<Row> lines) {
         clearWorkNumberSelection(db::Connection::main());
         fillWorkNumbers();
     }
+}
+
+void Tmszkiimp_kiszal::limitHeadEdits() {
+    // Each head edit stops at its column's width: what it shows is what is stored.
+    const std::pair<QLineEdit*, const char*> edits[] = {
+        {dbmvevokod, "AVKOD"},           {dbmvevonev, "AVNEV"},    {DBE_elkeszites, "ELKESZITES"},
+        {DBE_elszallitas, "KISZALLITA"}, {DBE_eheto, "FOGYASZTH"}, {DBE_megjegyzes, "AVNEV1"}};
+    for (const auto& [edit, column] : edits)
+        ui::limitToColumn(edit, db::Connection::main(), headTable(m_version), QLatin1String(column));
 }
 
 Row Tmszkiimp_kiszal::headValues() const {

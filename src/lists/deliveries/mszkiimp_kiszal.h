@@ -80,6 +80,7 @@ class Tmszkiimp_kiszal : public ui::Form {
     bool formCloseQuery() override;
 
   private:
+    void limitHeadEdits();
     // Where a settled cell sends the cursor.
     enum Step { Stay = -1, Refused = -2, NextRow = -3 };
     void fillTable();

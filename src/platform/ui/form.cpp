@@ -258,9 +258,11 @@ bool Form::event(QEvent* e) {
         activateForm();
         break;
     case QEvent::WindowDeactivate:
-        // Another program taking the focus is no deactivation of the form;
-        // a window of this program (a message box, a dialog) is.
-        if (QApplication::activeWindow()) deactivateForm();
+        // Another program taking the focus is no deactivation of the form,
+        // nor is a message box of the form's own: the form stays active
+        // under it, and its closing leaves the focus where the message put
+        // it. Another window of this program (a dialog, a picker) is one.
+        if (QApplication::activeWindow() && !messageOpen()) deactivateForm();
         break;
     default:
         break;

@@ -6,12 +6,16 @@
 //
 // Activation: a form counts as active from the moment the platform activates
 // it (or it is re-activated below) until another form becomes active, it is
-// hidden, or a window of the program (a message box, a plain dialog) takes
-// the focus. formActivate/formDeactivate fire once per change, never twice in
-// a row. When a modal child shown by showModal() or runModal() closes, the
-// form that was active before it is activated again explicitly, so its
-// formActivate runs after every modal child on every platform (the offscreen
-// platform does not re-activate the owner by itself). A refusal of
+// hidden, or another window of the program (a plain dialog) takes the focus.
+// A message box or question of the modal seam is no other window: the form
+// stays active under it, so its activation handler (which may move the
+// focus to a first field) does not run when the box closes, and the focus
+// stays where the message put it. formActivate/formDeactivate fire once per
+// change, never twice in a row. When a modal child shown by showModal() or
+// runModal() closes, the form that was active before it is activated again
+// explicitly, so its formActivate runs after every modal child on every
+// platform (the offscreen platform does not re-activate the owner by
+// itself). A refusal of
 // formActivate or formShow is shown once (ui::EchoGuard): the activation that
 // the closing of its message brings does not raise it again.
 //

@@ -68,6 +68,7 @@ class DesktopModal : public ModalHandler {
 DesktopModal g_desktop;
 ModalHandler* g_handler = nullptr;
 quint64 g_messages = 0;
+int g_open = 0; // message boxes open (nested ones counted)
 
 int ask(const QString& text, const QString& title, MsgIcon icon, QMessageBox::StandardButtons buttons,
         QMessageBox::StandardButton def) {
@@ -78,6 +79,10 @@ int ask(const QString& text, const QString& title, MsgIcon icon, QMessageBox::St
     r.buttons = buttons;
     r.defaultButton = def;
     ++g_messages;
+    struct Open {
+        Open() { ++g_open; }
+        ~Open() { --g_open; }
+    } open;
     return modal().message(r);
 }
 
@@ -112,6 +117,9 @@ bool askOkCancel(const QString& text, const QString& title, MsgIcon icon) {
 }
 quint64 messagesShown() {
     return g_messages;
+}
+bool messageOpen() {
+    return g_open > 0;
 }
 int execModal(QDialog& dialog) {
     return modal().exec(dialog);

@@ -69,6 +69,8 @@ bool askOkCancel(const QString& text, const QString& title = QString(), MsgIcon 
 int execModal(QDialog& dialog);
 // How many message boxes and questions went through the seam so far.
 quint64 messagesShown();
+// True while a message box or question of the seam is open.
+bool messageOpen();
 // The question of the data grid and the navigator before a row is deleted (OK/Cancel).
 inline const QString kDeleteRecordQuestion = QStringLiteral("Törli a rekordot?");
 QString chooseOpenFile(const QString& caption, const QString& directory, const QString& filter);
