@@ -85,6 +85,11 @@ TEST_F(MaintenanceTest, DocumentDeletionAsksAndChecksTheMonthBeforeDeletingAnyth
     registry::runLauncher("N671Bizonylatoktrlse1Click");
     session::current().adatbazisutvonal.clear();
     EXPECT_TRUE(modal.saw("A program újraindul."));
+    // The question and the closing message say that the articles' values go with their stock.
+    EXPECT_TRUE(modal.texts().first().startsWith(" A bizonylatok törlése elkezdhető  ?"));
+    EXPECT_TRUE(modal.texts().first().contains("ERTEK, OERTEK")) << modal.texts().first().toStdString();
+    EXPECT_TRUE(modal.texts().last().contains("készletértéke (ERTEK, OERTEK) nulla"))
+        << modal.texts().last().toStdString();
     EXPECT_EQ(QDir(QDir::current().filePath("mentes")).entryList({"A*.zip"}, QDir::Files).size(), 1);
     for (const QString& t : maintenance::documentTables())
         EXPECT_EQ(count(t), 0) << t.toStdString();
