@@ -3,6 +3,7 @@
 #include "common/alap.h"
 #include "common/code_key.h"
 #include "common/journal.h"
+#include "common/stepped_delete.h"
 #include "master/exact_keys.h"
 #include "platform/base/huformat.h"
 #include "platform/db/tablelock.h"
@@ -188,88 +189,171 @@ QString menuYear() {
         .arg(QLatin1String(kYearKey));
 }
 
-// The rows of a table whose year cannot be told, by key: "étlap „00007”: 2 sor".
-QStringList unknownYears(db::Connection& conn, const QString& table, const QString& key,
-                         const QString& knownYear, const QString& what) {
-    QStringList out;
-    // An empty key and none read alike.
-    auto r = conn.select(QStringLiteral("SELECT TRIM(COALESCE(%2, '')) k, COUNT(*) FROM %1 WHERE %3 IS NULL "
-                                        "GROUP BY k ORDER BY k")
-                             .arg(table, key, knownYear));
+// The year of a closing row: from its month ("2018.12"); NULL when that tells none.
+QString closingYear() {
+    return QStringLiteral("(CASE WHEN EVHO REGEXP %1 THEN CAST(LEFT(EVHO, 4) AS UNSIGNED) END)")
+        .arg(QLatin1String(kYearKey));
+}
+
+// A row's key as stored, an empty key and none alike.
+const char* const kStoredKey = "COALESCE(KOD, '')";
+
+// The kept rows of a table by why they stay: reason gives the number of a
+// kept row's reason (0 …) and NULL for the others. One line per reason and
+// key as it is stored (blanks and case kept, quoted): "étlap „ 2025.1”: 2 sor".
+std::map<int, QStringList> keptByKey(db::Connection& conn, const QString& table, const QString& key,
+                                     const QString& reason, const QString& what) {
+    std::map<int, QStringList> out;
+    auto r = conn.select(QStringLiteral("SELECT r, MIN(k), COUNT(*) FROM (SELECT %3 AS r, %2 AS k FROM %1) "
+                                        "kept WHERE r IS NOT NULL GROUP BY r, BINARY k ORDER BY r, BINARY k")
+                             .arg(table, key, reason));
     for (size_t i = 0; i < r->rowCount(); ++i)
-        out << QStringLiteral("%1 „%2”: %3 sor")
-                   .arg(what, r->value(i, 0).toString().trimmed(),
-                        QString::number(r->value(i, 1).toLongLong()));
+        out[r->value(i, 0).toInt()] << QStringLiteral("%1 „%2”: %3 sor")
+                                           .arg(what, r->value(i, 1).toString(),
+                                                QString::number(r->value(i, 2).toLongLong()));
     return out;
 }
 
-// Deletes, kept whole by the journal, what the statements name in the tables.
-int deleteKeptWhole(db::Connection& conn, const QStringList& tables, const QStringList& statements,
-                    const QString& what, const QString& during, const QString& finished) {
-    journal::Entry entry;
-    entry.tables = tables;
-    entry.tables << journal::kTable;
-    entry.finish = statements;
-    entry.finished = finished;
-    db::TableLock lock(conn, entry.tables);
+// "expr IN (keys)", or what it reads as for no key.
+QString inKeys(db::Connection& conn, const QString& expr, const QStringList& keys) {
+    if (keys.isEmpty()) return QStringLiteral("FALSE");
+    QStringList quoted;
+    for (const QString& k : keys)
+        quoted << conn.quote(k);
+    return QStringLiteral("%1 IN (%2)").arg(expr, quoted.join(QLatin1Char(',')));
+}
+
+// A deletion's step: the wait box's text before the row's key, and the statement.
+struct DeleteStep {
+    QString text; // "1/2. "
+    stepped::Delete del;
+};
+
+// Deletes in ranges (the wait box painted between them, its text the step
+// and the row's key), kept whole by the journal: a kill is finished by the
+// next start from the whole statements. The caller holds the lock.
+int deleteKeptWhole(db::Connection& conn, journal::Entry& entry, const std::vector<DeleteStep>& steps,
+                    const QString& what, const QString& during, const Progress& progress) {
+    for (const DeleteStep& s : steps)
+        entry.finish << s.del.statement;
     int deleted = 0;
-    keptWhole(conn, entry, what, during, {}, [&] { deleted = runFinishing(conn, entry.finish); });
+    keptWhole(conn, entry, what, during, {}, [&] {
+        for (const DeleteStep& s : steps)
+            deleted += stepped::run(conn, s.del, [&](const QString& key, int position, int maximum) {
+                step(progress, s.text + key, position, maximum);
+            });
+    });
     return deleted;
+}
+
+// The menu days' keys: those whose every head goes, and those a head keeps
+// (an empty key names no head). Under the caller's lock.
+struct MenuHeads {
+    QStringList gone, kept;
+};
+MenuHeads menuHeads(db::Connection& conn, const QString& aktualisev) {
+    MenuHeads out;
+    auto r = conn.select(QStringLiteral("SELECT %1, %2 < %3 FROM etlapok WHERE TRIM(%1) <> ''")
+                             .arg(QLatin1String(kStoredKey), menuYear(), aktualisev));
+    QSet<QString> gone, kept;
+    for (size_t i = 0; i < r->rowCount(); ++i) {
+        const bool goes = !r->value(i, 1).isNull() && r->value(i, 1).toInt() != 0;
+        (goes ? gone : kept).insert(r->value(i, 0).toString());
+    }
+    out.gone = QStringList(gone.begin(), gone.end());
+    out.kept = QStringList(kept.begin(), kept.end());
+    return out;
 }
 
 } // namespace
 
-EarlierYears deleteOldMenus(db::Connection& conn, const QString& aktualisev) {
+EarlierYears deleteOldMenus(db::Connection& conn, const QString& aktualisev, const Progress& progress) {
     if (!isYear(aktualisev)) throw db::DbError(QStringLiteral("Hibás tárgyév: %1").arg(aktualisev));
     requireTables(conn, {QStringLiteral("etlapok"), QStringLiteral("etlaptet")});
+    journal::Entry entry;
+    entry.tables = QStringList{QStringLiteral("etlapok"), QStringLiteral("etlaptet"), journal::kTable};
+    entry.finished = QStringLiteral("a(z) %1 előtti étlapok törlődtek").arg(aktualisev);
+    db::TableLock lock(conn, entry.tables);
+    step(progress, QStringLiteral("1/2. "), 0, 0);
+    // A line goes with its head: it stays where a head of its key stays;
+    // where its heads go, it goes unless its own year is this one or later;
+    // a line without a head goes by its own year.
+    const MenuHeads heads = menuHeads(conn, aktualisev);
+    const QString key = QLatin1String(kStoredKey), year = menuYear();
+    const QString ownYear = QStringLiteral("COALESCE(%1, 0) < %2").arg(year, aktualisev);
+    const QString headGone = inKeys(conn, key, heads.gone);
+    const QString headKept = inKeys(conn, key, heads.kept);
     EarlierYears result;
-    QStringList statements;
-    const struct {
-        const char* table;
-        const char* what;
-    } tables[] = {{"etlapok", "étlap"}, {"etlaptet", "étlaptétel"}};
-    for (const auto& t : tables) {
-        const QString table = QLatin1String(t.table);
-        result.unknownYear << unknownYears(conn, table, QStringLiteral("KOD"), menuYear(),
-                                           QString::fromUtf8(t.what));
-        statements << QStringLiteral("DELETE FROM %1 WHERE %2 < %3").arg(table, menuYear(), aktualisev);
-    }
-    result.deleted =
-        deleteKeptWhole(conn, {QStringLiteral("etlapok"), QStringLiteral("etlaptet")}, statements,
-                        QStringLiteral("Elavult étlapok törlése (%1 előtt)").arg(aktualisev),
-                        QStringLiteral("az elavult étlapok törlése"),
-                        QStringLiteral("a(z) %1 előtti étlapok törlődtek").arg(aktualisev));
+    std::map<int, QStringList> heads0 =
+        keptByKey(conn, QStringLiteral("etlapok"), key,
+                  QStringLiteral("CASE WHEN %1 IS NULL THEN 0 END").arg(year), QStringLiteral("étlap"));
+    std::map<int, QStringList> lines = keptByKey(
+        conn, QStringLiteral("etlaptet"), key,
+        QStringLiteral(
+            "CASE WHEN %1 THEN (CASE WHEN %2 THEN 1 END) WHEN %3 THEN (CASE WHEN %4 >= %5 THEN 2 END) "
+            "WHEN %4 IS NULL THEN 0 END")
+            .arg(headKept, ownYear, headGone, year, aktualisev),
+        QStringLiteral("étlaptétel"));
+    result.kept = {
+        {QStringLiteral("Megmaradt, mert az éve sem a kódjából, sem a dátumából nem állapítható meg:"),
+         heads0[0] + lines[0]},
+        {QStringLiteral("Megmaradt, mert az étlapja (az azonos kódú étlapfej) megmaradt, bár a tétel éve "
+                        "korábbi vagy nem állapítható meg:"),
+         lines[1]},
+        {QStringLiteral("Megmaradt, bár az étlapja törlődött, mert a tétel dátuma a tárgyév vagy későbbi:"),
+         lines[2]}};
+    const std::vector<DeleteStep> deletes{
+        {QStringLiteral("1/2. "),
+         {QStringLiteral("DELETE FROM etlapok WHERE (%1 < %2)").arg(year, aktualisev),
+          QStringLiteral("etlapok"), key}},
+        {QStringLiteral("2/2. "),
+         {QStringLiteral("DELETE FROM etlaptet WHERE (NOT %1 AND %2 AND (%3 OR %4 IS NOT NULL))")
+              .arg(headKept, ownYear, headGone, year),
+          QStringLiteral("etlaptet"), key}}};
+    result.deleted = deleteKeptWhole(conn, entry, deletes,
+                                     QStringLiteral("Elavult étlapok törlése (%1 előtt)").arg(aktualisev),
+                                     QStringLiteral("az elavult étlapok törlése"), progress);
     return result;
 }
 
-EarlierYears deleteOldClosings(db::Connection& conn, const QString& aktualisev) {
+EarlierYears deleteOldClosings(db::Connection& conn, const QString& aktualisev, const Progress& progress) {
     if (!isYear(aktualisev)) throw db::DbError(QStringLiteral("Hibás tárgyév: %1").arg(aktualisev));
     requireTables(conn, {QStringLiteral("zkeszlet")});
     const QString kept = nullakkal_kiegeszites(aktualisev.toInt() - 1, 4) + QStringLiteral(".12");
-    const QString year = QStringLiteral("(CASE WHEN EVHO REGEXP %1 THEN CAST(LEFT(EVHO, 4) AS UNSIGNED) END)")
-                             .arg(QLatin1String(kYearKey));
+    journal::Entry entry;
+    entry.tables = QStringList{QStringLiteral("zkeszlet"), journal::kTable};
+    entry.finished =
+        QStringLiteral("a(z) %1 előtti zárások törlődtek, a(z) %2 hónapé megmaradt").arg(aktualisev, kept);
+    db::TableLock lock(conn, entry.tables);
+    step(progress, QStringLiteral("1/2. "), 0, 0);
     EarlierYears result;
-    result.unknownYear = unknownYears(conn, QStringLiteral("zkeszlet"), QStringLiteral("EVHO"), year,
-                                      QStringLiteral("zárókészlet, hónap"));
-    const QString sql = QStringLiteral("DELETE FROM zkeszlet WHERE %1 < %2 AND TRIM(EVHO) <> %3")
-                            .arg(year, aktualisev, conn.quote(kept));
-    result.deleted = deleteKeptWhole(
-        conn, {QStringLiteral("zkeszlet")}, {sql},
-        QStringLiteral("Korábbi zárások törlése (%1 előtt)").arg(aktualisev),
-        QStringLiteral("a korábbi zárások törlése"),
-        QStringLiteral("a(z) %1 előtti zárások törlődtek, a(z) %2 hónapé megmaradt").arg(aktualisev, kept));
+    // A closing has no date: its month alone tells its year.
+    result.kept = {{QStringLiteral("Megmaradt, mert az éve a hónapjából (EVHO) nem állapítható meg:"),
+                    keptByKey(conn, QStringLiteral("zkeszlet"), QStringLiteral("COALESCE(EVHO, '')"),
+                              QStringLiteral("CASE WHEN %1 IS NULL THEN 0 END").arg(closingYear()),
+                              QStringLiteral("zárókészlet, hónap"))[0]}};
+    const std::vector<DeleteStep> deletes{
+        {QStringLiteral("1/2. "),
+         {QStringLiteral("DELETE FROM zkeszlet WHERE (%1 < %2 AND TRIM(EVHO) <> %3)")
+              .arg(closingYear(), aktualisev, conn.quote(kept)),
+          QStringLiteral("zkeszlet"),
+          QStringLiteral("CONCAT(COALESCE(EVHO, ''), ' ', COALESCE(CIKKSZAM, ''))")}}};
+    result.deleted = deleteKeptWhole(conn, entry, deletes,
+                                     QStringLiteral("Korábbi zárások törlése (%1 előtt)").arg(aktualisev),
+                                     QStringLiteral("a korábbi zárások törlése"), progress);
     return result;
 }
 
 QString earlierYearsMessage(const EarlierYears& result) {
     QString text = QStringLiteral("Elkészült.");
-    if (result.unknownYear.isEmpty()) return text;
     constexpr int kShown = 20;
-    text += QStringLiteral("\n\nMegmaradt, mert az éve sem a kódjából, sem a dátumából nem állapítható meg:");
-    for (const QString& line : result.unknownYear.mid(0, kShown))
-        text += QStringLiteral("\n") + line;
-    if (result.unknownYear.size() > kShown)
-        text += QStringLiteral("\n… és még %1 kód.").arg(result.unknownYear.size() - kShown);
+    for (const EarlierYears::Kept& k : result.kept) {
+        if (k.rows.isEmpty()) continue;
+        text += QStringLiteral("\n\n") + k.why;
+        for (const QString& line : k.rows.mid(0, kShown))
+            text += QStringLiteral("\n") + line;
+        if (k.rows.size() > kShown) text += QStringLiteral("\n… és még %1 kód.").arg(k.rows.size() - kShown);
+    }
     return text;
 }
 

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace maintenance {
 
@@ -47,18 +48,30 @@ void emptyTables(db::Connection& conn, const QStringList& tables);
 // delivery notes starts again.
 void deleteDeliveryNotes(db::Connection& conn);
 // What a deletion of earlier years did: the rows deleted, and the rows kept
-// because their year cannot be told (one line each, for the closing message).
+// that one might look for among them, under why they stay (one line each,
+// for the closing message).
 struct EarlierYears {
     int deleted = 0;
-    QStringList unknownYear;
+    struct Kept {
+        QString why;      // the heading: what the rows were judged by
+        QStringList rows; // "étlap „ 2025.1”: 2 sor": the key as stored, quoted
+    };
+    std::vector<Kept> kept;
 };
-// Menus and menu lines of a year before the current one. A row's year is
+// Menus and menu lines of a year before the current one. A head's year is
 // read from its code when the code begins with a year ("2018.05.01"), else
-// from its date; a row with neither (a serial code without a date) is kept.
-EarlierYears deleteOldMenus(db::Connection& conn, const QString& aktualisev);
+// from its date; a head with neither (a serial code without a date) is kept.
+// A line goes with its head: it stays where a head of its key stays; where
+// its heads go, it goes unless its own year (read as a head's) is the
+// current one or later; a line without a head goes by its own year, kept
+// when that cannot be told. The wait box shows "1/2. " + the head's key,
+// then "2/2. " + the line's.
+EarlierYears deleteOldMenus(db::Connection& conn, const QString& aktualisev, const Progress& progress = {});
 // Closings of months of earlier years ("yyyy.mm"), except the previous
-// year's December; a row whose month shows no year is kept.
-EarlierYears deleteOldClosings(db::Connection& conn, const QString& aktualisev);
+// year's December; a row whose month shows no year is kept. The wait box
+// shows "1/2. " + the month and the article.
+EarlierYears deleteOldClosings(db::Connection& conn, const QString& aktualisev,
+                               const Progress& progress = {});
 // The closing message of such a deletion: "Elkészült." and the rows kept.
 QString earlierYearsMessage(const EarlierYears& result);
 

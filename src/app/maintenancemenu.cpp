@@ -46,7 +46,10 @@ bool ask(const char* question) {
 }
 
 void deleteDocuments() {
-    if (!ask(" A bizonylatok törlése elkezdhető  ?")) return;
+    // Stock and its value go together: no article keeps a value without stock.
+    if (!ask(" A bizonylatok törlése elkezdhető  ?\n(A cikkek készlete, átlagára és készletértéke – KESZLET, "
+             "OKESZLET, EGYSEGAR, ERTEK, OERTEK – is nullára áll.)"))
+        return;
     // The start month is asked and checked before anything is deleted.
     const std::optional<QString> typed =
         launch::askText(QStringLiteral("Adja meg a kezdő évet és hónapot: (EEEE.HH)"), QString(),
@@ -70,7 +73,9 @@ void deleteDocuments() {
     }
     if (Fooldal()) Fooldal()->uzenet(QStringLiteral("Törlés folyamatban. "));
     maintenance::deleteDocuments(conn(), *start);
-    ui::showMessage(QStringLiteral("A program újraindul."));
+    ui::showMessage(QStringLiteral("A bizonylatok törlődtek, a cikkek készlete, átlagára és készletértéke "
+                                   "(ERTEK, OERTEK) nulla. A tárgyhónap %1.%2.\nA program újraindul.")
+                        .arg(start->aktev, start->aktho));
     if (Fooldal()) Fooldal()->close();
 }
 
@@ -92,15 +97,22 @@ void deleteDeliveryNotes() {
     ui::showMessage(QStringLiteral("A kiszállítási jegyek törlése befejeződött."));
 }
 
-// The rows of the years before the current one, in the wait box; the
-// closing message names the rows kept because their year is unknown.
-void deleteEarlierYears(const char* question,
-                        const std::function<maintenance::EarlierYears(const QString& year)>& run) {
+// The rows of the years before the current one, in the wait box (painted
+// while the rows go, its text the step and the row's key); the closing
+// message names the rows kept and why.
+void deleteEarlierYears(
+    const char* question,
+    const std::function<maintenance::EarlierYears(const QString& year, const maintenance::Progress&)>& run) {
     if (!ask(question)) return;
     maintenance::EarlierYears result;
     {
-        const WaitBox wait(QStringLiteral("1/2. "));
-        result = run(session::current().aktualisev);
+        WaitBox::setText(QString());
+        WaitBox wait(QString(), WaitBox::Input::HeldBack);
+        maintenance::Progress p;
+        p.step = [&wait](const QString& text, int position, int maximum) {
+            wait.step(text, position, maximum);
+        };
+        result = run(session::current().aktualisev, p);
     }
     ui::showMessage(maintenance::earlierYearsMessage(result));
 }
@@ -166,11 +178,15 @@ void registerDeletions() {
     addLauncher(QStringLiteral("N672Kiszllitsijegyektrlse1Click"), deleteDeliveryNotes);
     addLauncher(QStringLiteral("N673Korbbivekbenksztetttlapoktteleinektrlse1Click"), [] {
         deleteEarlierYears(" Az elavult étlapok törlése elkezdhető  ?",
-                           [](const QString& year) { return maintenance::deleteOldMenus(conn(), year); });
+                           [](const QString& year, const maintenance::Progress& p) {
+                               return maintenance::deleteOldMenus(conn(), year, p);
+                           });
     });
     addLauncher(QStringLiteral("N674Nemtrgyvizrsoktrlse1Click"), [] {
         deleteEarlierYears(" Az korábbi zárások törlése elkezdhető  ?",
-                           [](const QString& year) { return maintenance::deleteOldClosings(conn(), year); });
+                           [](const QString& year, const maintenance::Progress& p) {
+                               return maintenance::deleteOldClosings(conn(), year, p);
+                           });
     });
     addEmptying("N678Cikktrzstrlse1Click", " A cikktörzs törlése elkezdhető  ?",
                 {QStringLiteral("cikktorzs")});

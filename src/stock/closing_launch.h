@@ -4,6 +4,8 @@
 // the messages around the plain commands.
 #include <QString>
 
+#include <functional>
+
 namespace stock {
 
 // The open month: the main window's `lakthonap`, else the month after the
@@ -17,7 +19,7 @@ QString programOpenMonth();
 void applyExaminedMonth(const QString& examined, const QString& open);
 
 // The year change's backup: the quick backup of this minute; "" when it
-// is in place, else why it failed.
-QString yearChangeBackup();
+// is in place, else why it failed. progress: (files done, files in all).
+QString yearChangeBackup(const std::function<void(int, int)>& progress = {});
 
 } // namespace stock

@@ -1,6 +1,7 @@
 #include "stock/month_close.h"
 
 #include "common/journal.h"
+#include "common/stepped_delete.h"
 #include "platform/db/tablelock.h"
 #include "stock/article_index.h"
 #include "stock/closing_stock.h"
@@ -132,11 +133,12 @@ Purge purgeOf(db::Connection& conn, const QDate& cutOff) {
                                 : QStringLiteral(" AND %1.KOD NOT IN (%2)").arg(line, keptCodes.join(", "));
         // Lines before their heads: a purge cut short finds the heads again.
         // No aliases: a locked table is named as it was locked.
-        out.statements << QStringLiteral(
-                              "DELETE %1 FROM %1 JOIN %2 ON %2.KOD = %1.KOD WHERE (%2.DATUM IS NULL "
-                              "OR %2.DATUM <= %3)%4")
-                              .arg(line, head, day, spared)
-                       << QStringLiteral("DELETE FROM %1 WHERE DATUM IS NULL OR DATUM <= %2").arg(head, day);
+        // Each ends in its condition: it runs in ranges of ids (common/stepped_delete.h).
+        out.statements
+            << QStringLiteral("DELETE %1 FROM %1 JOIN %2 ON %2.KOD = %1.KOD WHERE ((%2.DATUM IS NULL "
+                              "OR %2.DATUM <= %3)%4)")
+                   .arg(line, head, day, spared)
+            << QStringLiteral("DELETE FROM %1 WHERE (DATUM IS NULL OR DATUM <= %2)").arg(head, day);
     }
     out.tables << journal::kTable;
     out.shared.removeDuplicates();
@@ -417,11 +419,17 @@ StepResult purgeYear(db::Connection& conn, const QString& year, const std::funct
         journal::keepWhole(conn, entry, [&] {
             int n = 0;
             for (const auto& p : kPurgedPairs) {
-                if (progress) progress(QLatin1String(p[0]) + QStringLiteral(" -> ") + QLatin1String(p[1]));
-                conn.exec(statements[n]);
-                step(++n);
-                conn.exec(statements[n]);
-                step(++n);
+                // The wait box is painted between ranges of rows, the row's number in its text.
+                const QString pair = QLatin1String(p[0]) + QStringLiteral(" -> ") + QLatin1String(p[1]);
+                const auto tell = [&](const QString& kod, int, int) {
+                    if (progress) progress(pair + QStringLiteral(": ") + kod);
+                };
+                // Both in ranges of the heads' ids: a range of heads takes its own lines.
+                const QString head = QLatin1String(p[0]);
+                for (int i = 0; i < 2; ++i) {
+                    stepped::run(conn, {statements[n], head, head + QStringLiteral(".KOD")}, tell);
+                    step(++n);
+                }
             }
         });
     } catch (const journal::Failure& e) {

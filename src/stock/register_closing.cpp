@@ -57,9 +57,9 @@ void applyExaminedMonth(const QString& examined, const QString& open) {
         w->setCommandEnabled(QString::fromLatin1(h), same && registry::hasLauncher(QString::fromLatin1(h)));
 }
 
-QString yearChangeBackup() {
+QString yearChangeBackup(const std::function<void(int, int)>& progress) {
     const zipbackup::Outcome o = zipbackup::quickBackup(
-        db::Connection::main(), zipbackup::Site::fromSettings(), QDateTime::currentDateTime());
+        db::Connection::main(), zipbackup::Site::fromSettings(), QDateTime::currentDateTime(), progress);
     if (o.status == zipbackup::Outcome::Written || o.status == zipbackup::Outcome::Exists) return QString();
     QString why = o.reason.isEmpty() ? QStringLiteral("Mentés nem sikerült.") : o.reason;
     if (!o.detail.isEmpty()) why += QStringLiteral(" (") + o.detail + QLatin1Char(')');
@@ -172,8 +172,14 @@ void purge() {
     status(QStringLiteral("Előkészités folyamatban. "));
     stock::StepResult r;
     {
-        const WaitBox wait(QString(), WaitBox::Input::HeldBack);
-        r = stock::purgeYear(conn, year, &stock::yearChangeBackup, wait.reporter());
+        WaitBox wait(QString(), WaitBox::Input::HeldBack);
+        // The box is painted while the backup is written, then while the documents go.
+        const auto backup = [&wait] {
+            return stock::yearChangeBackup([&wait](int done, int all) {
+                wait.step(QStringLiteral("Adatmentés: %1 / %2 fájl").arg(done).arg(all), done, all);
+            });
+        };
+        r = stock::purgeYear(conn, year, backup, wait.reporter());
     }
     if (!r.ok) {
         ui::showError(r.message);

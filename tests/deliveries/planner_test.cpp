@@ -139,12 +139,15 @@ TEST_F(Planner, GenerationKeepsKeysUniqueAndPlacesApartAndClosedDocumentsInPlace
     EXPECT_EQ(str("SELECT KOD FROM mszkifej_kiszal2 WHERE AVKOD = '00001'"), "18.01.0800001E-1402-2");
     EXPECT_EQ(num("SELECT COUNT(*) FROM mktet_kiszal2"), 3);
 
-    // 00001 and 01001 share the last three digits: each keeps its own document.
+    // 00001 and 01001 share the last three digits: each has its own key, and
+    // 01001, whose portions are gone, loses its open document by name.
     conn->exec("DELETE FROM szerkesztett_kiszallitasok WHERE KISZALLITO = '01001'");
-    const QString other = str("SELECT KOD FROM mszkifej_kiszal2 WHERE AVKOD = '01001'");
-    ASSERT_TRUE(generateDocuments(*conn, kPlanDay, "E", QTime(14, 5)).ok);
-    EXPECT_EQ(str("SELECT KOD FROM mszkifej_kiszal2 WHERE AVKOD = '01001'"), other);
-    EXPECT_EQ(num("SELECT ADAGSZAM FROM mktet_kiszal2 WHERE AVKOD = '01001'"), 6);
+    const Generation third = generateDocuments(*conn, kPlanDay, "E", QTime(14, 5));
+    ASSERT_TRUE(third.ok);
+    EXPECT_EQ(str("SELECT KOD FROM mszkifej_kiszal2 WHERE AVKOD = '00001'"), "18.01.0800001E-1405");
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej_kiszal2 WHERE AVKOD = '01001'"), 0);
+    EXPECT_TRUE(third.message.contains("01001 Szivárvány (18.01.0801001E-1402-2)"))
+        << third.message.toStdString();
 
     // A closed document stays with its lines; the new one comes beside it.
     conn->exec("UPDATE mszkifej_kiszal2 SET SORSZAM = '2018-00001', LEZARVA = 'L' WHERE AVKOD = '00001'");
@@ -162,6 +165,124 @@ TEST_F(Planner, GenerationKeepsKeysUniqueAndPlacesApartAndClosedDocumentsInPlace
     EXPECT_FALSE(failed.ok);
     EXPECT_TRUE(failed.message.contains("nem sikerült"));
     EXPECT_EQ(checksums(), before);
+}
+
+// Generating a day's documents twice: every open document of the day and
+// meal set is replaced or, where the place's portions for it are gone,
+// deleted and named; closed documents, other meal sets and other days stay.
+TEST_F(Planner, GeneratingAgainReplacesEveryOpenDocumentOfTheDayAndMeals) {
+    place("00004", "Negyedik");
+    place("00005", "Ötödik");
+    place("00006", "Hatodik");
+    buildDayPlan(*conn, all("E"));
+    struct Case {
+        const char* place;
+        QStringList saved;         // "meal recipe portions" before the first generation
+        const char* between;       // what changes before the second: "empty E", "close"
+        QStringList first, second; // the place's documents: "number|SORSZAM|lines"
+    };
+    const Case cases[] = {
+        {"00001", {"E R1 10"}, "", {"18.01.0800001E-1402||R1 10"}, {"18.01.0800001E-1405||R1 10"}},
+        // Emptied for the meal set: its open document goes without a new one.
+        {"01001", {"E R1 6"}, "empty E", {"18.01.0801001E-1402||R1 6"}, {}},
+        // Rows of another meal set only: no lunch document, before or after.
+        {"00003", {"R R4 3"}, "", {}, {}},
+        // Emptied for lunch, its breakfast kept: the lunch document goes all the same.
+        {"00004", {"E R2 4", "R R4 2"}, "empty E", {"18.01.0800004E-1402||R2 4"}, {}},
+        // Closed: it stays, emptied or not; a place with portions gets a new one beside it.
+        {"00005",
+         {"E R1 5"},
+         "close",
+         {"18.01.0800005E-1402||R1 5"},
+         {"18.01.0800005E-1402|2018-00007|R1 5", "18.01.0800005E-1405||R1 5"}},
+        {"00006",
+         {"E R1 7"},
+         "close, empty E",
+         {"18.01.0800006E-1402||R1 7"},
+         {"18.01.0800006E-1402|2018-00008|R1 7"}},
+    };
+    for (const Case& c : cases)
+        for (const QString& row : c.saved) {
+            const QStringList f = row.split(' ');
+            saved(c.place, f[1], f[2].toDouble(), f[0]);
+        }
+    // Documents that are not of this day and meal set stay as they are.
+    headV2("18.01.0800003R-1300", "00003");
+    conn->exec("UPDATE mszkifej_kiszal2 SET ETK_TIP = 'R' WHERE KOD = '18.01.0800003R-1300'");
+    lineV2("18.01.0800003R-1300", "R4", 3);
+    headV2("18.01.0900001E-1300", "00001");
+    lineV2("18.01.0900001E-1300", "R1", 9);
+    const QStringList untouched{"18.01.0800003R-1300||R4 3", "18.01.0900001E-1300||R1 9"};
+
+    auto documents = [&](const QString& placeKod) {
+        QStringList out;
+        auto r = conn->select("SELECT h.KOD, h.SORSZAM, l.CIKKSZAM, l.ADAGSZAM FROM mszkifej_kiszal2 h "
+                              "JOIN mktet_kiszal2 l ON l.KOD = h.KOD WHERE h.AVKOD = ? AND "
+                              "h.KOD_ROVID LIKE '18.01.08%E' ORDER BY h.KOD, l.id",
+                              {placeKod});
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            out << QStringLiteral("%1|%2|%3 %4")
+                       .arg(r->value(i, 0).toString(), r->value(i, 1).toString(), r->value(i, 2).toString(),
+                            r->value(i, 3).toString());
+        return out;
+    };
+    auto others = [&] {
+        QStringList out;
+        auto r = conn->select("SELECT h.KOD, h.SORSZAM, l.CIKKSZAM, l.ADAGSZAM FROM mszkifej_kiszal2 h "
+                              "JOIN mktet_kiszal2 l ON l.KOD = h.KOD WHERE h.KOD_ROVID NOT LIKE "
+                              "'18.01.08%E' ORDER BY h.KOD");
+        for (size_t i = 0; i < r->rowCount(); ++i)
+            out << QStringLiteral("%1|%2|%3 %4")
+                       .arg(r->value(i, 0).toString(), r->value(i, 1).toString(), r->value(i, 2).toString(),
+                            r->value(i, 3).toString());
+        return out;
+    };
+
+    ASSERT_TRUE(generateDocuments(*conn, kPlanDay, "E", QTime(14, 2)).ok);
+    for (const Case& c : cases)
+        EXPECT_EQ(documents(c.place), c.first) << c.place << " after the first";
+    EXPECT_EQ(others(), untouched);
+
+    int number = 7;
+    for (const Case& c : cases) {
+        const QString between = QString::fromLatin1(c.between);
+        if (between.contains("close"))
+            conn->exec("UPDATE mszkifej_kiszal2 SET SORSZAM = ?, LEZARVA = 'L' WHERE AVKOD = ?",
+                       {QStringLiteral("2018-%1").arg(number++, 5, 10, QLatin1Char('0')), c.place});
+        if (between.contains("empty E"))
+            conn->exec("DELETE FROM szerkesztett_kiszallitasok WHERE KISZALLITO = ? AND ETK_TIP = 'E'",
+                       {c.place});
+    }
+    const Generation second = generateDocuments(*conn, kPlanDay, "E", QTime(14, 5));
+    ASSERT_TRUE(second.ok) << second.message.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(documents(c.place), c.second) << c.place << " after the second";
+    EXPECT_EQ(others(), untouched);
+    EXPECT_EQ(second.heads, 2);
+    EXPECT_EQ(second.removedHeads, 3); // 00001's replaced, 01001's and 00004's dropped
+    EXPECT_EQ(second.dropped, QStringList({"00004 Negyedik (18.01.0800004E-1402)",
+                                           "01001 Szivárvány (18.01.0801001E-1402)"}));
+    EXPECT_TRUE(second.message.contains("1 korábbi, le nem zárt bizonylat helyett"))
+        << second.message.toStdString();
+    EXPECT_TRUE(second.message.contains(":\n00004 Negyedik (18.01.0800004E-1402)\n01001 Szivárvány"))
+        << second.message.toStdString();
+    // No line is left without its head.
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mktet_kiszal2 l LEFT JOIN mszkifej_kiszal2 h ON h.KOD = l.KOD "
+                  "WHERE h.id IS NULL"),
+              0);
+
+    // Nothing saved for the meal set at all: the last open documents go and
+    // the message says both that nothing was made and what went.
+    conn->exec("DELETE FROM szerkesztett_kiszallitasok WHERE ETK_TIP = 'E'");
+    const Generation third = generateDocuments(*conn, kPlanDay, "E", QTime(14, 9));
+    ASSERT_TRUE(third.ok);
+    EXPECT_EQ(third.heads, 0);
+    EXPECT_TRUE(third.message.startsWith("Nem készült kiszállítási jegy")) << third.message.toStdString();
+    EXPECT_TRUE(third.message.contains("00001 Napsugár (18.01.0800001E-1405)"))
+        << third.message.toStdString();
+    EXPECT_TRUE(documents("00001").isEmpty());
+    EXPECT_EQ(documents("00005"), QStringList({"18.01.0800005E-1402|2018-00007|R1 5"}));
+    EXPECT_EQ(others(), untouched);
 }
 
 } // namespace

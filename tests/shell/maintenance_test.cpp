@@ -85,6 +85,11 @@ TEST_F(MaintenanceTest, DocumentDeletionAsksAndChecksTheMonthBeforeDeletingAnyth
     registry::runLauncher("N671Bizonylatoktrlse1Click");
     session::current().adatbazisutvonal.clear();
     EXPECT_TRUE(modal.saw("A program újraindul."));
+    // The question and the closing message say that the articles' values go with their stock.
+    EXPECT_TRUE(modal.texts().first().startsWith(" A bizonylatok törlése elkezdhető  ?"));
+    EXPECT_TRUE(modal.texts().first().contains("ERTEK, OERTEK")) << modal.texts().first().toStdString();
+    EXPECT_TRUE(modal.texts().last().contains("készletértéke (ERTEK, OERTEK) nulla"))
+        << modal.texts().last().toStdString();
     EXPECT_EQ(QDir(QDir::current().filePath("mentes")).entryList({"A*.zip"}, QDir::Files).size(), 1);
     for (const QString& t : maintenance::documentTables())
         EXPECT_EQ(count(t), 0) << t.toStdString();
@@ -181,13 +186,43 @@ TEST_F(MaintenanceTest, EarlierYearsAreJudgedByEachRowsYear) {
         {"", nullptr, false},                // an empty key without a date: kept and named
         {nullptr, "2021-01-01", false},      // no key, dated later
     };
+    auto insert = [&](const char* table, const char* key, const char* day) {
+        conn->exec(
+            QStringLiteral("INSERT INTO %1 (KOD, DATUM) VALUES (?, ?)").arg(table),
+            {key ? QVariant(QString::fromLatin1(key)) : QVariant(QMetaType(QMetaType::QString)),
+             day ? QVariant(QDate::fromString(day, Qt::ISODate)) : QVariant(QMetaType(QMetaType::QDate))});
+    };
     for (const auto& m : menus)
         for (const char* table : {"etlapok", "etlaptet"})
-            conn->exec(
-                QStringLiteral("INSERT INTO %1 (KOD, DATUM) VALUES (?, ?)").arg(table),
-                {m.key ? QVariant(QString::fromLatin1(m.key)) : QVariant(QMetaType(QMetaType::QString)),
-                 m.day ? QVariant(QDate::fromString(m.day, Qt::ISODate))
-                       : QVariant(QMetaType(QMetaType::QDate))});
+            insert(table, m.key, m.day);
+    // A line goes with its head: it stays where its head stays; where the
+    // head goes, it stays only when its own year is this one or later. A
+    // line without a head goes by its own year. Keys match whole (case and
+    // trailing blanks aside), leading blanks count.
+    const struct {
+        const char* head; // nullptr: no head
+        const char* headDay;
+        bool headDeleted;
+        const char* line;
+        const char* lineDays[3]; // nullptr ends them, "-" is NULL
+        bool linesDeleted[3];
+    } families[] = {
+        {"M0001", nullptr, false, "M0001", {"2017-05-05", "-", "2020-01-01"}, {false, false, false}},
+        {"M0001", nullptr, false, "m0001 ", {"2018-05-05"}, {false}},
+        {"M0002", "2018-04-04", true, "M0002", {"2018-04-04", "2019-01-03", "-"}, {true, false, true}},
+        {"M0002", "2018-04-04", true, "M0002", {"2020-02-02"}, {false}},
+        {"2018.03.03", nullptr, true, "2018.03.03", {"2019-03-03"}, {true}}, // the key's year holds
+        {"2019.04.04", "2018-04-04", false, "2019.04.04", {"2017-04-04"}, {false}},
+        {" 2018.1", nullptr, false, " 2018.1", {"2018-01-01"}, {false}}, // named with its blank
+        {"2018.1", nullptr, true, "2018.1", {"-"}, {true}},
+        {nullptr, nullptr, false, "X1", {"2018-01-01", "-"}, {true, false}},
+    };
+    for (const auto& f : families) {
+        if (f.head && count("etlapok", QStringLiteral("BINARY KOD = %1").arg(conn->quote(f.head))) == 0)
+            insert("etlapok", f.head, f.headDay);
+        for (const char* day : f.lineDays)
+            if (day) insert("etlaptet", f.line, QLatin1String(day) == "-" ? nullptr : day);
+    }
     const struct {
         const char* evho;
         bool deleted;
@@ -211,11 +246,40 @@ TEST_F(MaintenanceTest, EarlierYearsAreJudgedByEachRowsYear) {
             EXPECT_EQ(count(table, where), m.deleted ? 0 : 1)
                 << table << " " << (m.key ? m.key : "NULL") << " " << (m.day ? m.day : "NULL");
         }
+    for (const auto& f : families) {
+        if (f.head) {
+            EXPECT_EQ(count("etlapok", QStringLiteral("BINARY KOD = %1").arg(conn->quote(f.head))),
+                      f.headDeleted ? 0 : 1)
+                << "head '" << f.head << "'";
+        }
+        for (int i = 0; i < 3 && f.lineDays[i]; ++i) {
+            const QString day = QLatin1String(f.lineDays[i]) == "-"
+                                    ? QStringLiteral("NULL")
+                                    : conn->quote(QDate::fromString(f.lineDays[i], Qt::ISODate));
+            EXPECT_EQ(count("etlaptet",
+                            QStringLiteral("BINARY KOD = %1 AND DATUM <=> %2").arg(conn->quote(f.line), day)),
+                      f.linesDeleted[i] ? 0 : 1)
+                << "line '" << f.line << "' " << f.lineDays[i];
+        }
+    }
     const QString menuDone = modal.texts().last();
     EXPECT_TRUE(menuDone.startsWith("Elkészült.")) << menuDone.toStdString();
-    for (const char* kept : {"étlap „”: 1 sor", "étlap „00004”: 1 sor", "étlaptétel „00004”: 1 sor"})
-        EXPECT_TRUE(menuDone.contains(QString::fromUtf8(kept))) << kept << "\n" << menuDone.toStdString();
+    // Each kept row under what it was judged by, its key as stored.
+    const QString unknown = menuDone.section("\n\n", 1, 1), withHead = menuDone.section("\n\n", 2, 2),
+                  ownYear = menuDone.section("\n\n", 3, 3);
+    EXPECT_TRUE(unknown.startsWith("Megmaradt, mert az éve sem a kódjából, sem a dátumából"))
+        << menuDone.toStdString();
+    for (const char* kept : {"étlap „”: 1 sor", "étlap „00004”: 1 sor", "étlap „ 2018.1”: 1 sor",
+                             "étlap „M0001”: 1 sor", "étlaptétel „X1”: 1 sor"})
+        EXPECT_TRUE(unknown.contains(QString::fromUtf8(kept))) << kept << "\n" << menuDone.toStdString();
+    EXPECT_TRUE(withHead.startsWith("Megmaradt, mert az étlapja")) << menuDone.toStdString();
+    for (const char* kept : {"étlaptétel „00004”: 1 sor", "étlaptétel „M0001”: 2 sor",
+                             "étlaptétel „m0001 ”: 1 sor", "étlaptétel „ 2018.1”: 1 sor"})
+        EXPECT_TRUE(withHead.contains(QString::fromUtf8(kept))) << kept << "\n" << menuDone.toStdString();
+    EXPECT_TRUE(ownYear.startsWith("Megmaradt, bár az étlapja törlődött")) << menuDone.toStdString();
+    EXPECT_TRUE(ownYear.contains(QString::fromUtf8("étlaptétel „M0002”: 2 sor"))) << menuDone.toStdString();
     EXPECT_FALSE(menuDone.contains("00001"));
+    EXPECT_FALSE(menuDone.contains("2019.04.04"));
 
     modal.answer(QMessageBox::Yes);
     registry::runLauncher("N674Nemtrgyvizrsoktrlse1Click");
@@ -227,9 +291,18 @@ TEST_F(MaintenanceTest, EarlierYearsAreJudgedByEachRowsYear) {
     for (const char* kept : {"hónap „12.2018”: 1 sor", "hónap „”: 2 sor"}) // "" and NULL read alike
         EXPECT_TRUE(closingDone.contains(QString::fromUtf8(kept))) << kept << "\n"
                                                                    << closingDone.toStdString();
+    // A closing has no date: it was judged by its month alone.
+    EXPECT_TRUE(closingDone.contains("a hónapjából (EVHO) nem állapítható meg")) << closingDone.toStdString();
+    EXPECT_FALSE(closingDone.contains("dátumából"));
 
-    // A second run deletes nothing more; no year, nothing deleted.
-    EXPECT_EQ(maintenance::deleteOldMenus(*conn, "2019").deleted, 0);
+    // A second run deletes nothing more, telling its steps with the rows' keys;
+    // no year, nothing deleted.
+    QStringList told;
+    maintenance::Progress progress;
+    progress.step = [&](const QString& text, int, int) { told << text; };
+    EXPECT_EQ(maintenance::deleteOldMenus(*conn, "2019", progress).deleted, 0);
+    EXPECT_TRUE(told.contains("1/2. 2019.01.02") && told.contains("2/2. 2019.01.02"))
+        << told.join('|').toStdString();
     EXPECT_EQ(maintenance::deleteOldClosings(*conn, "2019").deleted, 0);
     const int closingRows = count("zkeszlet");
     EXPECT_THROW(maintenance::deleteOldClosings(*conn, ""), db::DbError);

@@ -261,9 +261,10 @@ struct DaySource {
     QHash<QString, Dish> dishes;    // the work table's dishes by whole code, the first row of each
     std::vector<Row> saved;         // the day's saved portions, a place's rows together
     QHash<QString, Recipe> recipes; // of the saved rows' dishes
-    // The day's documents: the open ones of a place and meal set are
-    // replaced, and every key in use stays out of the new keys.
+    // The day's documents: the open ones of the meal set are replaced, and
+    // every key in use stays out of the new keys.
     std::vector<Row> heads;
+    QHash<QString, QString> placeNames; // by place number
 };
 
 DaySource readDaySource(db::Connection& conn, const QString& dayKey, const QString& dayPrefix) {
@@ -283,20 +284,59 @@ DaySource readDaySource(db::Connection& conn, const QString& dayKey, const QStri
         codes.insert(codes::codeKey(text(s, "RECEPTKOD")));
     src.recipes = recipesByCodes(conn, QStringList(codes.begin(), codes.end()));
     src.heads = rowsOf(conn,
-                       QStringLiteral("SELECT id, KOD, KOD_ROVID, AVKOD, SORSZAM FROM "
+                       QStringLiteral("SELECT id, KOD, KOD_ROVID, AVKOD, SORSZAM, LEZARVA, ETK_TIP FROM "
                                       "mszkifej_kiszal2 WHERE KOD LIKE ? OR KOD_ROVID LIKE ?"),
                        {dayPrefix + '%', dayPrefix + '%'});
+    for (const Row& p : rowsOf(conn, QStringLiteral("SELECT KOD, NEV FROM kiszallitasok ORDER BY id DESC")))
+        src.placeNames.insert(text(p, "KOD").trimmed(), text(p, "NEV").trimmed());
     return src;
+}
+
+// An open document of the day and meal set: generated for them (its short
+// key begins with the day, its meals are these) and neither numbered nor
+// closed. Generating again replaces every one of them.
+bool openOfDay(const Row& head, const QString& dayPrefix, const QString& meals) {
+    return text(head, "KOD_ROVID").startsWith(dayPrefix) && text(head, "ETK_TIP").trimmed() == meals &&
+           text(head, "SORSZAM").trimmed().isEmpty() && text(head, "LEZARVA").trimmed() != QLatin1String("L");
 }
 
 // The documents to write, one per place with saved rows, and the open ones they replace.
 struct DayDocuments {
     RowBatch heads, lines;
-    std::vector<qint64> oldHeads;
+    std::vector<qint64> oldHeads; // every open document of the day and meal set
     QStringList oldKods;
+    QStringList dropped;      // the places whose open document goes without a new one
     QStringList missing;      // "place: recipe code" of the rows without a recipe
     QSet<QString> otherMeals; // meal sets of the day's saved rows that are not these meals
 };
+
+// A place's new lines of these meals, from its saved rows [from, to); the
+// head's key is put in front of them by the caller.
+std::vector<QVariantList> placeLines(const DaySource& src, size_t from, size_t to, const QDate& day,
+                                     const QString& meals, DayDocuments& docs) {
+    std::vector<QVariantList> lines;
+    for (size_t j = from; j < to; ++j) {
+        const Row& s = src.saved[j];
+        if (text(s, "ETK_TIP") != meals) {
+            docs.otherMeals.insert(text(s, "ETK_TIP"));
+            continue;
+        }
+        const QString place = text(s, "KISZALLITO").trimmed();
+        const QString code = text(s, "RECEPTKOD").trimmed();
+        const auto rec = src.recipes.constFind(codes::codeKey(code));
+        if (rec == src.recipes.constEnd()) {
+            docs.missing << QStringLiteral("%1: %2").arg(place, code);
+            continue;
+        }
+        const DaySource::Dish dish = src.dishes.value(codes::codeKey(code));
+        const double portions = s.value(QStringLiteral("KESZLET")).toDouble();
+        lines.push_back({shortKey(day, place, meals), day, place, code, dish.name.left(50),
+                         dish.korcsoport.left(3), dish.korcsoport.mid(4).left(40), portions, rec->me1adag,
+                         rec->megyseg.left(5), portions * rec->kiszValto * rec->me1adag,
+                         rec->kiszMegys.left(5), QString(), rec->kiszValto, meals});
+    }
+    return lines;
+}
 
 DayDocuments makeDocuments(const DaySource& src, const QDate& day, const QString& meals,
                            const QString& suffix) {
@@ -317,49 +357,26 @@ DayDocuments makeDocuments(const DaySource& src, const QDate& day, const QString
                       {},
                       {},
                       {},
+                      {},
                       {}};
     QSet<QString> usedKeys;
     for (const Row& h : src.heads)
         usedKeys.insert(codes::codeKey(text(h, "KOD")));
     const std::vector<Row>& saved = src.saved;
     const QString sd = shortDate(day);
+    QSet<QString> newKeys; // the short keys that get a new document
     size_t i = 0;
     while (i < saved.size()) {
         const QString place = text(saved[i], "KISZALLITO").trimmed();
         size_t end = i;
         while (end < saved.size() && text(saved[end], "KISZALLITO").trimmed() == place)
             ++end;
-        const QString k = shortKey(day, place, meals);
-        // The place's lines of these meals; the head's key is put in front of them below.
-        std::vector<QVariantList> lines;
-        for (size_t j = i; j < end; ++j) {
-            const Row& s = saved[j];
-            if (text(s, "ETK_TIP") != meals) {
-                docs.otherMeals.insert(text(s, "ETK_TIP"));
-                continue;
-            }
-            const QString code = text(s, "RECEPTKOD").trimmed();
-            const auto rec = src.recipes.constFind(codes::codeKey(code));
-            if (rec == src.recipes.constEnd()) {
-                docs.missing << QStringLiteral("%1: %2").arg(place, code);
-                continue;
-            }
-            const DaySource::Dish dish = src.dishes.value(codes::codeKey(code));
-            const double portions = s.value(QStringLiteral("KESZLET")).toDouble();
-            lines.push_back({k, day, place, code, dish.name.left(50), dish.korcsoport.left(3),
-                             dish.korcsoport.mid(4).left(40), portions, rec->me1adag, rec->megyseg.left(5),
-                             portions * rec->kiszValto * rec->me1adag, rec->kiszMegys.left(5), QString(),
-                             rec->kiszValto, meals});
-        }
+        std::vector<QVariantList> lines = placeLines(src, i, end, day, meals, docs);
         i = end;
-        // A document without lines is never written: the place's documents stay as they are.
+        // A document without lines is never written.
         if (lines.empty()) continue;
-        for (const Row& h : src.heads)
-            if (text(h, "KOD_ROVID") == k && text(h, "AVKOD").trimmed() == place &&
-                text(h, "SORSZAM").trimmed().isEmpty()) {
-                docs.oldHeads.push_back(h.value(QStringLiteral("ID")).toLongLong());
-                docs.oldKods << text(h, "KOD");
-            }
+        const QString k = shortKey(day, place, meals);
+        newKeys.insert(k);
         QString kod = k + suffix;
         // A second run in the same minute gets a suffix of its own.
         for (int n = 2; usedKeys.contains(codes::codeKey(kod)); ++n)
@@ -372,6 +389,20 @@ DayDocuments makeDocuments(const DaySource& src, const QDate& day, const QString
             docs.lines.rows.push_back(std::move(l));
         }
     }
+    // Every open document of the day and meals goes: a place whose saved
+    // portions are gone keeps no stale delivery note.
+    const QString dayPrefix = sd.mid(2, 8);
+    for (const Row& h : src.heads) {
+        if (!openOfDay(h, dayPrefix, meals)) continue;
+        docs.oldHeads.push_back(h.value(QStringLiteral("ID")).toLongLong());
+        docs.oldKods << text(h, "KOD");
+        if (newKeys.contains(text(h, "KOD_ROVID").trimmed())) continue;
+        const QString place = text(h, "AVKOD").trimmed();
+        docs.dropped << QStringLiteral("%1 %2 (%3)")
+                            .arg(place, src.placeNames.value(place), text(h, "KOD").trimmed())
+                            .simplified();
+    }
+    docs.dropped.sort();
     return docs;
 }
 
@@ -398,6 +429,22 @@ std::vector<qint64> replacedLines(db::Connection& conn, const DaySource& src, co
         params);
 }
 
+// The closing message's lines after the counts: the documents that went
+// without a new one, the rows without a recipe.
+QString generationNotes(const DayDocuments& docs, const QString& meals) {
+    QString notes;
+    if (!docs.dropped.isEmpty())
+        notes += QStringLiteral("\nA következő helyek le nem zárt bizonylata törlődött, új nem készült "
+                                "helyettük, mert ezekre az étkezésekre (%1) nincs kiszállítható mentett "
+                                "adagjuk:\n")
+                     .arg(meals) +
+                 docs.dropped.join(QLatin1Char('\n'));
+    if (!docs.missing.isEmpty())
+        notes += QStringLiteral("\nNem található recept, a tétel kimaradt:\n") +
+                 docs.missing.join(QLatin1Char('\n'));
+    return notes;
+}
+
 } // namespace
 
 Generation generateDocuments(db::Connection& conn, const QDate& day, const QString& meals, const QTime& now) {
@@ -405,6 +452,7 @@ Generation generateDocuments(db::Connection& conn, const QDate& day, const QStri
     const QString dayKey = hu::dayKey(day);
     const QString suffix = now.toString(QStringLiteral("-HHmm"));
     const QString dayPrefix = shortDate(day).mid(2, 8);
+    QString notes;
     try {
         db::DbThread::instance().call([&] {
             const DaySource src = readDaySource(conn, dayKey, dayPrefix);
@@ -417,9 +465,8 @@ Generation generateDocuments(db::Connection& conn, const QDate& day, const QStri
             gen.heads = int(docs.heads.rows.size());
             gen.lines = int(docs.lines.rows.size());
             gen.removedHeads = int(docs.oldHeads.size());
-            if (!docs.missing.isEmpty())
-                gen.message = QStringLiteral("\nNem található recept, a tétel kimaradt:\n") +
-                              docs.missing.join(QLatin1Char('\n'));
+            gen.dropped = docs.dropped;
+            notes = generationNotes(docs, meals);
             if (gen.heads == 0) {
                 // Why nothing was made, so that nobody looks for documents that are not there.
                 QString why =
@@ -432,7 +479,7 @@ Generation generateDocuments(db::Connection& conn, const QDate& day, const QStri
                     why += QStringLiteral("\nA nap mentett adagjai más étkezésekhez tartoznak: %1.")
                                .arg(other.join(QStringLiteral(", ")));
                 }
-                gen.message = why + gen.message;
+                gen.message = why;
             }
         });
     } catch (const std::exception& e) {
@@ -448,8 +495,8 @@ Generation generateDocuments(db::Connection& conn, const QDate& day, const QStri
                            "le nem zárt bizonylat helyett.")
                 .arg(gen.heads)
                 .arg(gen.lines)
-                .arg(gen.removedHeads) +
-            gen.message;
+                .arg(gen.removedHeads - int(gen.dropped.size()));
+    gen.message += notes;
     return gen;
 }
 

@@ -71,12 +71,15 @@ Result saveDayPlan(db::Connection& conn, const DayPlan& plan);
 struct Generation {
     bool ok = false;
     QString message;
-    int heads = 0, lines = 0, removedHeads = 0;
+    int heads = 0, lines = 0;
+    int removedHeads = 0; // open documents deleted, those replaced and those dropped
+    QStringList dropped;  // "place name (number)" of the open documents deleted without a new one
 };
 // "Kisz.jegyzék készítése": one document per place with saved rows of the
-// day and meals (a document without lines is never written); the open
-// documents of the same place, day and meals are replaced. Nothing made:
-// the message says why.
+// day and meals (a document without lines is never written); every open
+// document of the day and meals is deleted, also a place's whose saved
+// portions are gone (the message names those); numbered or closed ones
+// stay. Nothing made: the message says why.
 Generation generateDocuments(db::Connection& conn, const QDate& day, const QString& meals, const QTime& now);
 
 } // namespace deliveries
