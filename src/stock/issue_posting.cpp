@@ -67,6 +67,7 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
     for (const IssueDocument& d : documents) {
         DocumentChange c;
         c.kind = DocKind::Issue;
+        c.keepsZeroLines = true;
         c.head = d.head;
         const QVariant datum = changeValue(c.head, QStringLiteral("DATUM"));
         if (!changeValue(c.head, QStringLiteral("FIZMOD")).isValid())
@@ -78,7 +79,6 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
             Values line = in;
             const QString code = changeValue(line, QStringLiteral("CIKKSZAM")).toString();
             const double q = changeValue(line, QStringLiteral("KESZLET")).toDouble();
-            if (q == 0) continue;
             const issue::Article* a = articles.find(code);
             if (!a) {
                 // The posting names it and leaves it out.

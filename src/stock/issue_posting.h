@@ -31,7 +31,9 @@ struct IssueDocument {
     // Per row CIKKSZAM and KESZLET; NEV, MEGYSEG, ITJ and SZAZALEK1 (waste
     // percentage of the row, 0 = the article's of the month) when given,
     // else the article's. EGYSEGAR and AFA always come from the article.
-    // Rows of quantity 0 are left out.
+    // A row of quantity 0 is stored too (a recipe line that rounds to
+    // nothing): it moves no stock and gives its article its line in the
+    // day's summary.
     std::vector<Values> lines;
     // The day menu's issue: the head's nutrient totals and the rows'
     // nutrients are written as given (the recipe's head × factor, its lines
