@@ -267,6 +267,11 @@ struct CellPlanner {
     QHash<QString, double> stockLeft;
     QSet<QString> short_;
     QHash<QString, double> returned; // by article key: what the modified documents give back
+    // By article key: what the document the cell's issue replaces issued
+    // (replacing: it replaces one); only a line that takes more than that
+    // can run short.
+    bool replacing = false;
+    QHash<QString, double> replaced = {};
 
     // The head of a cell's document: the dish, its portions and the day.
     PlannedIssue startIssue(const IssueCell& c, int portions) const {
@@ -297,6 +302,11 @@ struct CellPlanner {
         stock::Values& head = issue.document.head;
         head.insert(QStringLiteral("RECEPT"), recipeCodeOf(c.recipeText));
         head.insert(QStringLiteral("AVNEV"), r.nev);
+        replaced.clear();
+        replacing = !c.modifies.trimmed().isEmpty();
+        for (const stock::Values& l : stored.value(codes::codeKey(c.modifies)).lines)
+            replaced[codes::codeKey(l.value(QStringLiteral("CIKKSZAM")).toString())] +=
+                l.value(QStringLiteral("KESZLET")).toDouble();
         std::array<double, kNutrientCount> totals{};
         double value = 0;
         for (const RecipeLine& l : r.lines)
@@ -394,7 +404,9 @@ struct CellPlanner {
                     line.value(QStringLiteral("T3"))); // calcium, as the lists read it
         line.insert(QStringLiteral("AVKOD"), c.workNumber);
         line.insert(QStringLiteral("DATUM"), request.date);
-        if (!takeFromStock(c, a, q, l.nev, line, value)) return false;
+        if (!takeFromStock(c, a, q, l.nev, line, value,
+                           !replacing || q > replaced.value(codes::codeKey(l.cikkszam))))
+            return false;
         issue.document.lines.push_back(std::move(line));
         return true;
     }

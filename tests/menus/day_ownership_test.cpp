@@ -1140,17 +1140,17 @@ TEST_F(DayOwnership, APortionChangeScalesTheDocumentsOwnLines) {
 // from the recipe (rounded once; a line that rounds to 0 is kept, so none
 // is lost), one whose lines were typed by hand has its own lines scaled and
 // not rounded again. After every change the head holds the sums of its
-// lines, and the short mark stays only on a line that is short.
+// lines; fewer portions mark no line short.
 TEST_F(DayOwnership, APortionChangeAndItsReverseGiveEveryDocumentBack) {
     openingStock();
     conn->exec("UPDATE cikktorzs SET KALORIA = 320, FEHERJE = 20 WHERE KOD = 'A1'");
     conn->exec(
         "INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, OKESZLET, ERTEK, OERTEK, EGYSEGAR, KIAD_ME, "
         "KALORIA) VALUES ('A2', 'Hagyma', 'kg', '27', 50, 50, 1000, 1000, 20, 0.5, 160), "
-        "('A3', 'Répa', 'kg', '27', 50, 50, 250, 250, 5, 1, 300)");
+        "('A3', 'Répa', 'kg', '27', -1, -1, -5, -5, 5, 1, 300)");
     conn->exec("INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) VALUES "
-               "('A2', '00001', 50, 20, 1000), ('A3', '00001', 50, 5, 250)");
-    // 10 portions; at 1 portion A2 (unit 0.5) and A3 (unit 1) round to 0.
+               "('A2', '00001', 50, 20, 1000), ('A3', '00001', -1, 5, -5)");
+    // 10 portions; at 1 portion A2 (unit 0.5) and A3 (unit 1) round to 0. A3's stock is below 0.
     addRecipe({"00003", "Gulyás", 10, "01 Bölcsőde", 0, 500});
     conn->exec("INSERT INTO recepttet (KOD, CIKKSZAM, NEV, KESZLET, ENERGIA, FEHERJE, T3) VALUES "
                "('00003', 'A1', 'Burgonya', 1.234, 400, 9, 3), ('00003', 'A2', 'Hagyma', 0.77, 120, 2, 1), "
@@ -1164,6 +1164,8 @@ TEST_F(DayOwnership, APortionChangeAndItsReverseGiveEveryDocumentBack) {
          [&](const QDate&) {
              fill(31, "00003 Gulyás", "70");
              form->Button1Click();
+             EXPECT_EQ(text("SELECT NEV FROM mktet WHERE KOD = ? AND CIKKSZAM = 'A3'", {number(31)}),
+                       "[#] Répa");
              return number(31);
          },
          {"A1|0.12", "A2|0", "A3|0"}},
@@ -1225,7 +1227,10 @@ TEST_F(DayOwnership, APortionChangeAndItsReverseGiveEveryDocumentBack) {
                            "= ? ORDER BY id",
                            {doc}),
                     c.atOne);
-                EXPECT_EQ(text("SELECT NEV FROM mktet WHERE KOD = ? AND CIKKSZAM = 'A2'", {doc}), "Hagyma");
+                // Fewer portions take nothing more: no line is short.
+                EXPECT_EQ(column("SELECT NEV FROM mktet WHERE KOD = ? AND NEV LIKE '[#]%'", {doc}),
+                          QStringList());
+                EXPECT_FALSE(modal.saw("Valószínűleg negatív készlet"));
             }
         }
         EXPECT_EQ(stored(doc), issued);
