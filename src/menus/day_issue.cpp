@@ -358,9 +358,9 @@ struct CellPlanner {
             const double q = stock::issue::scaledFigure(was, portions, s.portions);
             line.insert(QStringLiteral("KESZLET"), q);
             for (const QString& col : portionColumns()) {
-                const QVariant stored = line.value(col);
-                if (stored.isNull()) continue; // a figure never given stays so
-                const double v = stock::issue::scaledFigure(stored.toDouble(), portions, s.portions);
+                const QVariant given = line.value(col);
+                if (given.isNull()) continue; // a figure never given stays so
+                const double v = stock::issue::scaledFigure(given.toDouble(), portions, s.portions);
                 line.insert(col, v);
                 sums[col] += v;
             }
