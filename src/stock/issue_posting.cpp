@@ -185,11 +185,15 @@ bool totalChangedIssue(db::Connection& conn, DocumentChange& change, size_t chan
     for (int i = 0; i < issue::kNutrients; ++i)
         put(line, issue::nutrientColumns()[size_t(i)], n[size_t(i)]);
 
-    // The posting stores neither the lines of quantity 0 nor those whose article is gone.
+    // The line set to 0 goes, and the posting stores no line whose article is
+    // gone; the document's other lines of 0 stay and count.
     issue::Totals totals;
-    for (const Values& l : change.lines) {
+    for (size_t i = 0; i < change.lines.size(); ++i) {
+        const Values& l = change.lines[i];
         const double lq = changeValue(l, QStringLiteral("KESZLET")).toDouble();
-        if (lq == 0 || !articles.find(changeValue(l, QStringLiteral("CIKKSZAM")).toString())) continue;
+        if ((i == changed && lq == 0) ||
+            !articles.find(changeValue(l, QStringLiteral("CIKKSZAM")).toString()))
+            continue;
         issue::Nutrients ln{};
         for (int i = 0; i < issue::kNutrients; ++i)
             ln[size_t(i)] = changeValue(l, issue::nutrientColumns()[size_t(i)]).toDouble();
