@@ -191,45 +191,54 @@ bool refusedByDateOrNumbers(db::Connection& conn, const DayIssueRequest& request
     return false;
 }
 
-// A stored document an issue modifies, as stored: its portions, the head's
-// nutrients and its lines (every column but those the posting sets).
+// A stored document an issue modifies, as stored: its portions and its
+// lines (every column but those the posting sets).
 struct StoredIssue {
     double portions = 0;
     QString uttores;
-    stock::Values head;
     std::vector<stock::Values> lines;
-    // Lines to scale: else it is issued from its recipe.
+    // Lines to scale (unless they are what its recipe issues): else it is
+    // issued from its recipe.
     bool scalable() const { return portions > 0 && !lines.empty(); }
 };
 using StoredIssues = QHash<QString, StoredIssue>; // by codes::codeKey of the number
 
-// The stored document a cell's issue scales; null when the cell issues its recipe.
+// The stored document a cell's issue brings to its portions; null when the
+// cell issues its recipe.
 const StoredIssue* scaledOf(const IssueCell& c, const StoredIssues& stored) {
     if (c.modifies.trimmed().isEmpty()) return nullptr;
     const auto it = stored.constFind(codes::codeKey(c.modifies));
     return it != stored.constEnd() && it->scalable() ? &*it : nullptr;
 }
 
-// The cells' recipes (or the lines of the documents they scale), their
-// article codes into articleCodes. False, with the plan's error, when a
-// cell's recipe is missing.
+// The recipe of a cell; null when there is none.
+const Recipe* recipeOf(const IssueCell& c, const QHash<QString, Recipe>& recipesByKey) {
+    const auto it = recipesByKey.constFind(recipes::codeKey(recipeCodeOf(c.recipeText)));
+    return it != recipesByKey.constEnd() ? &*it : nullptr;
+}
+
+// The cells' recipes and the lines of the documents they bring to new
+// portions, their article codes into articleCodes. False, with the plan's
+// error, when the recipe of a cell that issues it is missing.
 bool collectArticles(const CellPortions& cells, const QHash<QString, Recipe>& recipesByKey,
                      const StoredIssues& stored, const QDate& date, DayIssuePlan& plan,
                      QStringList& articleCodes) {
     for (const auto& [c, portions] : cells) {
+        const Recipe* recipe = recipeOf(*c, recipesByKey);
         if (const StoredIssue* s = scaledOf(*c, stored)) {
             for (const stock::Values& l : s->lines)
                 articleCodes << l.value(QStringLiteral("CIKKSZAM")).toString();
+            for (const RecipeLine& l : recipe ? recipe->lines : std::vector<RecipeLine>())
+                articleCodes << l.cikkszam;
             continue;
         }
-        const auto it = recipesByKey.constFind(recipes::codeKey(recipeCodeOf(c->recipeText)));
-        if (it == recipesByKey.constEnd()) {
+        if (!recipe) {
             plan.error = QStringLiteral("%1\nA(z) %2 kódú recept nincs a receptek között.")
                              .arg(cellName(*c, date), recipeCodeOf(c->recipeText).trimmed()) +
                          kNothing;
             return false;
         }
-        for (const RecipeLine& l : it->lines)
+        for (const RecipeLine& l : recipe->lines)
             articleCodes << l.cikkszam;
     }
     return true;
@@ -258,6 +267,11 @@ struct CellPlanner {
     QHash<QString, double> stockLeft;
     QSet<QString> short_;
     QHash<QString, double> returned; // by article key: what the modified documents give back
+    // By article key: what the document the cell's issue replaces issued
+    // (replacing: it replaces one); only a line that takes more than that
+    // can run short.
+    bool replacing = false;
+    QHash<QString, double> replaced = {};
 
     // The head of a cell's document: the dish, its portions and the day.
     PlannedIssue startIssue(const IssueCell& c, int portions) const {
@@ -288,6 +302,11 @@ struct CellPlanner {
         stock::Values& head = issue.document.head;
         head.insert(QStringLiteral("RECEPT"), recipeCodeOf(c.recipeText));
         head.insert(QStringLiteral("AVNEV"), r.nev);
+        replaced.clear();
+        replacing = !c.modifies.trimmed().isEmpty();
+        for (const stock::Values& l : stored.value(codes::codeKey(c.modifies)).lines)
+            replaced[codes::codeKey(l.value(QStringLiteral("CIKKSZAM")).toString())] +=
+                l.value(QStringLiteral("KESZLET")).toDouble();
         std::array<double, kNutrientCount> totals{};
         double value = 0;
         for (const RecipeLine& l : r.lines)
@@ -300,33 +319,62 @@ struct CellPlanner {
         return true;
     }
 
-    // A stored document brought to the cell's portions: each of its own lines
-    // × portions ÷ its portions, rounded as an issue line is, with its
-    // article; the nutrients of its lines and head alike. Its recipe is not read.
+    // Whether a stored document's lines are what its recipe issues for its
+    // portions today (the rounding as asked now): the same articles and
+    // quantities in the recipe's order. A line of 0 may be missing (such
+    // lines were not stored once), as is a line whose article is gone.
+    bool issuesItsRecipe(const StoredIssue& s, const Recipe& r) const {
+        const double factor = stock::issue::recipeFactor(s.portions, r.adagszam);
+        size_t at = 0;
+        for (const RecipeLine& l : r.lines) {
+            const stock::issue::Article* a = articles.find(l.cikkszam);
+            double q = l.keszlet * factor;
+            if (request.rounding) q = stock::issue::roundToIssueUnit(q, a ? a->kiadMe : 0);
+            if (at < s.lines.size()) {
+                const stock::Values& stored = s.lines[at];
+                if (hu::sameKey(stored.value(QStringLiteral("CIKKSZAM")).toString(), l.cikkszam) &&
+                    std::fabs(stored.value(QStringLiteral("KESZLET")).toDouble() - q) <= 1e-9) {
+                    ++at;
+                    continue;
+                }
+            }
+            if (q != 0 && a) return false;
+        }
+        return at == s.lines.size();
+    }
+
+    // A stored document brought to the cell's portions: each of its own
+    // lines, its quantity and nutrients, × portions ÷ its portions, not
+    // rounded again (a change and its reverse give the lines back); its
+    // articles kept, the head the sums of its lines. Its recipe is not read.
     bool planScaled(const IssueCell& c, int portions, const StoredIssue& s) {
-        const double ratio = portions / s.portions;
         PlannedIssue issue = startIssue(c, portions);
-        stock::Values& head = issue.document.head;
-        for (const QString& col : portionColumns())
-            head.insert(col, s.head.value(col).toDouble() * ratio);
+        QHash<QString, double> sums;
         double value = 0;
         for (const stock::Values& stored : s.lines) {
             stock::Values line = stored;
             const stock::issue::Article* a = articles.find(line.value(QStringLiteral("CIKKSZAM")).toString());
-            double q = line.value(QStringLiteral("KESZLET")).toDouble() * ratio;
-            if (request.rounding) q = stock::issue::roundToIssueUnit(q, a ? a->kiadMe : 0);
+            const double was = line.value(QStringLiteral("KESZLET")).toDouble();
+            const double q = stock::issue::scaledFigure(was, portions, s.portions);
             line.insert(QStringLiteral("KESZLET"), q);
-            for (const QString& col : portionColumns())
-                line.insert(col, line.value(col).toDouble() * ratio);
-            const QString nev = line.value(QStringLiteral("NEV")).toString();
-            // Only a line that takes more than before can run short.
-            const bool grows = q > stored.value(QStringLiteral("KESZLET")).toDouble();
-            if (!takeFromStock(c, a, q, nev.startsWith(QLatin1String("[#] ")) ? nev.mid(4) : nev, line, value,
-                               grows))
-                return false;
+            for (const QString& col : portionColumns()) {
+                const QVariant given = line.value(col);
+                if (given.isNull()) continue; // a figure never given stays so
+                const double v = stock::issue::scaledFigure(given.toDouble(), portions, s.portions);
+                line.insert(col, v);
+                sums[col] += v;
+            }
+            // The short mark stays only while the line is short: only a line
+            // that takes more than before can run short.
+            QString nev = line.value(QStringLiteral("NEV")).toString();
+            if (nev.startsWith(QLatin1String("[#] "))) nev = nev.mid(4);
+            line.insert(QStringLiteral("NEV"), nev);
+            if (!takeFromStock(c, a, q, nev, line, value, q > was)) return false;
             issue.document.lines.push_back(std::move(line));
         }
-        head.insert(QStringLiteral("SZAMLFT"), value);
+        for (const QString& col : portionColumns())
+            issue.document.head.insert(col, sums.value(col));
+        issue.document.head.insert(QStringLiteral("SZAMLFT"), value);
         plan.issues.push_back(std::move(issue));
         return true;
     }
@@ -356,7 +404,9 @@ struct CellPlanner {
                     line.value(QStringLiteral("T3"))); // calcium, as the lists read it
         line.insert(QStringLiteral("AVKOD"), c.workNumber);
         line.insert(QStringLiteral("DATUM"), request.date);
-        if (!takeFromStock(c, a, q, l.nev, line, value)) return false;
+        if (!takeFromStock(c, a, q, l.nev, line, value,
+                           !replacing || q > replaced.value(codes::codeKey(l.cikkszam))))
+            return false;
         issue.document.lines.push_back(std::move(line));
         return true;
     }
@@ -402,19 +452,16 @@ StoredIssues readStored(db::Connection& conn, const QStringList& numbers, QHash<
         params << n.trimmed();
         wanted.insert(codes::codeKey(n));
     }
-    QStringList headCols{QStringLiteral("KOD"), QStringLiteral("ADAGSZAM"), QStringLiteral("UTTORES")};
-    headCols << portionColumns();
-    const auto heads = conn.select(QStringLiteral("SELECT %1 FROM mszkifej WHERE KOD IN (%2) ORDER BY id")
-                                       .arg(headCols.join(QStringLiteral(", ")), placeholders(params.size())),
-                                   params);
+    const auto heads = conn.select(
+        QStringLiteral("SELECT KOD, ADAGSZAM, UTTORES FROM mszkifej WHERE KOD IN (%1) ORDER BY id")
+            .arg(placeholders(params.size())),
+        params);
     for (size_t i = 0; i < heads->rowCount(); ++i) {
         const QString key = codes::codeKey(heads->value(i, 0).toString());
         if (!wanted.contains(key) || out.contains(key)) continue;
         StoredIssue& s = out[key];
         s.portions = heads->value(i, 1).toDouble();
         s.uttores = heads->value(i, 2).toString();
-        for (int k = 0; k < portionColumns().size(); ++k)
-            s.head.insert(portionColumns()[k], heads->value(i, 3 + k));
     }
     const auto lines = conn.select(
         QStringLiteral("SELECT * FROM mktet WHERE KOD IN (%1) ORDER BY id").arg(placeholders(params.size())),
@@ -485,10 +532,13 @@ DayIssuePlan planDayIssue(db::Connection& conn, const DayIssueRequest& request) 
 
         CellPlanner planner{request, articles, waste, stored, plan, {}, {}, returned};
         for (const auto& [c, portions] : cells) {
+            // A document that is what its recipe issues is issued anew from it
+            // (rounded once); any other has its own lines scaled.
+            const Recipe* recipe = recipeOf(*c, recipesByKey);
             const StoredIssue* s = scaledOf(*c, stored);
-            if (s ? !planner.planScaled(*c, portions, *s)
-                  : !planner.planCell(*c, portions,
-                                      *recipesByKey.constFind(recipes::codeKey(recipeCodeOf(c->recipeText)))))
+            if (s && !(recipe && planner.issuesItsRecipe(*s, *recipe))
+                    ? !planner.planScaled(*c, portions, *s)
+                    : !planner.planCell(*c, portions, *recipe))
                 return plan;
         }
         return plan;

@@ -9,7 +9,8 @@
 //
 // Each cell becomes one issue document (mszkifej, mktet): the recipe's lines
 // × portions ÷ ADAGSZAM (1 when 0), rounded to the article's issue unit when
-// asked, priced at the article's unit price. Its nutrients are those of the
+// asked (a line that rounds to 0 is kept, moving nothing), priced at the
+// article's unit price. Its nutrients are those of the
 // portions issued: each line the recipe line's nutrients (waste applied
 // once, waste_once.h) × portions ÷ the recipe's portions, the head the sum
 // of its lines, so that the head ÷ ADAGSZAM is the figure of one portion
@@ -43,10 +44,14 @@ struct IssueCell {
     // messages; empty: the dish is named by its meal and work number.
     QString place = {};
     // A stored document of the cell's dish that this issue brings to the
-    // cell's portions under its number: each of its own lines scaled by the
-    // new ÷ its portions (rounded as an issue line is, its article kept), or,
-    // when it has no portions or no lines, the recipe's lines. Empty: a new
-    // document.
+    // cell's portions under its number. A document whose lines are what its
+    // recipe issues for its portions today (the same articles and
+    // quantities, rounded as the request asks) is issued anew from its
+    // recipe, rounded once; any other has each of its own lines (quantity
+    // and nutrients) multiplied by the new ÷ its portions and not rounded
+    // again, its articles kept, so that a change and its reverse give it
+    // back; one without portions or lines gets the recipe's lines. The head's
+    // nutrients are the sums of its lines. Empty: a new document.
     QString modifies = {};
 };
 

@@ -948,6 +948,7 @@ void Tetlapkiadas::Button3Click() {
         ui::showWarning(fault);
         return;
     }
+    if (refusedAsRepeated(request.cells, false)) return;
     db::Connection& conn = db::Connection::main();
     menus::DayPlan plan;
     try {
@@ -1011,6 +1012,14 @@ bool Tetlapkiadas::refusedAsClosed(const QString& what) {
     return true;
 }
 
+bool Tetlapkiadas::refusedAsRepeated(const std::vector<menus::CellEntry>& cells, bool forIssue) {
+    const std::optional<menus::RepeatedDish> repeated = menus::repeatedDish(cells);
+    if (!repeated) return false;
+    ui::showWarning(menus::repeatedDishMessage(*repeated, cells, aktdatum->date(), forIssue));
+    focusComponent(Part::Recipe, repeated->typed);
+    return true;
+}
+
 void Tetlapkiadas::forgetNumbers(const QStringList& numbers) {
     for (Cell& c : m_cells)
         if (!c.kod->text().trimmed().isEmpty() &&
@@ -1053,6 +1062,14 @@ void Tetlapkiadas::ButClick(int n) {
                                                                 : QStringLiteral("Az adagszáma 0")));
         return;
     }
+    // The other cells of its dish, then the cell: it is the one that repeats the dish.
+    std::vector<menus::CellEntry> ofDish;
+    for (const menus::CellEntry& e : cellEntries())
+        if (e.cell != n && menus::dishKey(menus::recipeCodeOf(e.recipeText), e.meal) ==
+                               menus::dishKey(menus::recipeCodeOf(entry.recipeText), entry.meal))
+            ofDish.push_back(e);
+    ofDish.push_back(entry);
+    if (refusedAsRepeated(ofDish, true)) return;
     if (refusedAsClosed(QStringLiteral("kiadásra"))) return;
     db::Connection& conn = db::Connection::main();
     // A dish is issued once a day: the grid's numbers and the day's stored lines decide.
@@ -1103,6 +1120,7 @@ void Tetlapkiadas::Button1Click() {
         ui::showWarning(fault);
         return;
     }
+    if (refusedAsRepeated(grid.cells, true)) return;
     if (refusedAsClosed(QStringLiteral("kiadásra"))) return;
     db::Connection& conn = db::Connection::main();
     // A cell whose recipe was swapped shows the old dish's number: the new dish is issued now.

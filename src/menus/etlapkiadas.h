@@ -229,6 +229,9 @@ class Tetlapkiadas : public ui::Form {
     // False when the working day's documents may change; else, after saying
     // why and that nothing was done (what: "kiadásra", …), true.
     bool refusedAsClosed(const QString& what);
+    // False when no cell repeats a dish of its meal; else, after naming both
+    // cells and putting the focus on the repeating one, true.
+    bool refusedAsRepeated(const std::vector<menus::CellEntry>& cells, bool forIssue);
     // The cells that show a number taken back show none.
     void forgetNumbers(const QStringList& numbers);
     // The filled cells' recipe, portions and meal, one text a cell.

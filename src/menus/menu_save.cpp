@@ -67,6 +67,43 @@ QString checkRequest(const SaveRequest& request, bool forIssue) {
     return QString();
 }
 
+std::optional<RepeatedDish> repeatedDish(const std::vector<CellEntry>& cells) {
+    QHash<QString, const CellEntry*> held; // dish key -> the first cell of the dish
+    for (const CellEntry& c : cells) {
+        const QString code = recipeCodeOf(c.recipeText);
+        if (code.trimmed().isEmpty() || c.portions.trimmed().isEmpty()) continue;
+        const QString key = dishKey(code, c.meal);
+        const CellEntry* other = held.value(key);
+        if (!other) {
+            held.insert(key, &c);
+            continue;
+        }
+        const QString mine = c.docNumber.trimmed(), its = other->docNumber.trimmed();
+        if (!mine.isEmpty() && !its.isEmpty() && !hu::sameKey(mine, its)) continue; // each its own document
+        if (mine.isEmpty() || !its.isEmpty()) return RepeatedDish{c.cell, other->cell};
+        return RepeatedDish{other->cell, c.cell};
+    }
+    return std::nullopt;
+}
+
+QString repeatedDishMessage(const RepeatedDish& repeated, const std::vector<CellEntry>& cells,
+                            const QDate& day, bool forIssue) {
+    auto entry = [&](int n) {
+        const auto it =
+            std::find_if(cells.begin(), cells.end(), [n](const CellEntry& c) { return c.cell == n; });
+        return it != cells.end() ? *it : CellEntry{n, QString(), QString(), QString(), QString()};
+    };
+    const CellEntry typed = entry(repeated.typed), other = entry(repeated.other);
+    QString held = cellPlace(other.cell, other.meal);
+    if (!other.docNumber.trimmed().isEmpty())
+        held += QStringLiteral(" (a(z) %1 számú bizonylaton)").arg(other.docNumber.trimmed());
+    return QStringLiteral(
+               "%1\nEz a fogás ebben az étkezésben már szerepel: %2.\nEgy étkezésben egy fogás csak "
+               "egyszer szerepelhet; törölje vagy javítsa ezt a cellát.\nSemmi sem került %3.")
+        .arg(dishName(typed.cell, typed.recipeText, day, typed.meal), held,
+             forIssue ? QStringLiteral("kiadásra") : QStringLiteral("mentésre"));
+}
+
 std::vector<bool> numbersBelong(db::Connection& conn, const QDate& date, const QString& workNumber,
                                 const std::vector<NumberCheck>& cells) {
     std::vector<bool> out(cells.size(), true);

@@ -28,6 +28,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace menus {
@@ -142,6 +143,20 @@ bool parsePortions(const QString& text, int* portions);
 // did not happen (nothing saved, or with forIssue nothing issued); empty
 // when all is right.
 QString checkRequest(const SaveRequest& request, bool forIssue = false);
+
+// A meal holds a dish once: a cell that repeats the dish (recipe and meal)
+// of another cell with portions is refused before anything is asked or
+// written. Two cells that each show a document of their own (two documents
+// of one dish on an older day) are no repeat. typed: the cell that repeats
+// the dish (of the two, the one without a number, else the later); other:
+// the cell that holds it. Nullopt when no dish is repeated.
+struct RepeatedDish {
+    int typed = 0, other = 0;
+};
+std::optional<RepeatedDish> repeatedDish(const std::vector<CellEntry>& cells);
+// The refusal naming both cells; forIssue: nothing issued, else nothing saved.
+QString repeatedDishMessage(const RepeatedDish& repeated, const std::vector<CellEntry>& cells,
+                            const QDate& day, bool forIssue);
 
 // Whether each cell's issue number belongs to it: its document is dated on
 // the day, issued to the work number (its whole code or, as the register

@@ -76,7 +76,12 @@ LineWriteBack changeDocumentLine(db::Connection& conn, DocKind kind, const QStri
             QStringLiteral("A(z) %1 bizonylaton nincs meg ez a tétel; semmi sem változott.").arg(kod);
         return result;
     }
-    if (kind == DocKind::Issue && !totalChangedIssue(conn, change, changed, result.error)) return result;
+    if (kind == DocKind::Issue) {
+        if (!totalChangedIssue(conn, change, changed, result.error)) return result;
+        // The document's other lines of 0 (a menu issue keeps them) stay; the line set to 0 goes.
+        change.keepsZeroLines = true;
+        if (quantity == 0) change.lines.erase(change.lines.begin() + qsizetype(changed));
+    }
     const PostResult posted = PostingService(conn).post(change);
     if (!posted.ok) {
         result.error = posted.error;
@@ -85,12 +90,13 @@ LineWriteBack changeDocumentLine(db::Connection& conn, DocKind kind, const QStri
     result.ok = true;
     result.notice = posted.skippedText();
     // The posting stored the lines anew in their order; lines it dropped
-    // (quantity 0, article gone) have no successor.
+    // (the line set to 0, a receipt's or correction's line of 0, article
+    // gone) have no successor.
     const std::vector<CardLine> after = documentLines(conn, info.lineTable, kod);
     size_t next = 0;
     for (size_t i = 0; i < before.size() && next < after.size(); ++i) {
         const double q = before[i].id == lineId ? quantity : before[i].keszlet;
-        if (q == 0) continue;
+        if (q == 0 && (kind != DocKind::Issue || before[i].id == lineId)) continue;
         if (hu::sameKey(before[i].cikkszam, after[next].cikkszam) && after[next].keszlet == q)
             result.renumbered.insert(before[i].id, after[next++].id);
     }

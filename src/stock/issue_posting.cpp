@@ -67,6 +67,7 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
     for (const IssueDocument& d : documents) {
         DocumentChange c;
         c.kind = DocKind::Issue;
+        c.keepsZeroLines = true;
         c.head = d.head;
         const QVariant datum = changeValue(c.head, QStringLiteral("DATUM"));
         if (!changeValue(c.head, QStringLiteral("FIZMOD")).isValid())
@@ -78,7 +79,6 @@ PreparedIssues prepareIssues(db::Connection& conn, const std::vector<IssueDocume
             Values line = in;
             const QString code = changeValue(line, QStringLiteral("CIKKSZAM")).toString();
             const double q = changeValue(line, QStringLiteral("KESZLET")).toDouble();
-            if (q == 0) continue;
             const issue::Article* a = articles.find(code);
             if (!a) {
                 // The posting names it and leaves it out.
@@ -185,11 +185,15 @@ bool totalChangedIssue(db::Connection& conn, DocumentChange& change, size_t chan
     for (int i = 0; i < issue::kNutrients; ++i)
         put(line, issue::nutrientColumns()[size_t(i)], n[size_t(i)]);
 
-    // The posting stores neither the lines of quantity 0 nor those whose article is gone.
+    // The line set to 0 goes, and the posting stores no line whose article is
+    // gone; the document's other lines of 0 stay and count.
     issue::Totals totals;
-    for (const Values& l : change.lines) {
+    for (size_t i = 0; i < change.lines.size(); ++i) {
+        const Values& l = change.lines[i];
         const double lq = changeValue(l, QStringLiteral("KESZLET")).toDouble();
-        if (lq == 0 || !articles.find(changeValue(l, QStringLiteral("CIKKSZAM")).toString())) continue;
+        if ((i == changed && lq == 0) ||
+            !articles.find(changeValue(l, QStringLiteral("CIKKSZAM")).toString()))
+            continue;
         issue::Nutrients ln{};
         for (int i = 0; i < issue::kNutrients; ++i)
             ln[size_t(i)] = changeValue(l, issue::nutrientColumns()[size_t(i)]).toDouble();

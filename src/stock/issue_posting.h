@@ -31,7 +31,9 @@ struct IssueDocument {
     // Per row CIKKSZAM and KESZLET; NEV, MEGYSEG, ITJ and SZAZALEK1 (waste
     // percentage of the row, 0 = the article's of the month) when given,
     // else the article's. EGYSEGAR and AFA always come from the article.
-    // Rows of quantity 0 are left out.
+    // A row of quantity 0 is stored too (a recipe line that rounds to
+    // nothing): it moves no stock and gives its article its line in the
+    // day's summary.
     std::vector<Values> lines;
     // The day menu's issue: the head's nutrient totals and the rows'
     // nutrients are written as given (the recipe's head × factor, its lines
@@ -64,10 +66,10 @@ PostResult takeBackIssues(db::Connection& conn, const QStringList& numbers, cons
 // A stored document's line set to a new quantity outside the line editor
 // (the stock card): that line's nutrients for the quantity (the waste rate
 // of the document's month, the line's own when it has one), and the head's
-// SZAMLFT, AFA_ERTEK and nutrient totals over the lines the posting will
-// store, at their stored prices. change.lines are the stored lines with the
-// new quantity at `changed`. False with the user's message when the line's
-// waste rate is out of range.
+// SZAMLFT, AFA_ERTEK and nutrient totals over the lines that stay (the
+// changed one set to 0 goes, other lines of 0 stay), at their stored prices. change.lines are the stored
+// lines with the new quantity at `changed`. False with the user's message when the line's waste rate is out
+// of range.
 bool totalChangedIssue(db::Connection& conn, DocumentChange& change, size_t changed, QString& error);
 
 // The stock card's write-back of an issue line (0 deletes it): the document

@@ -5,6 +5,7 @@
 #include "platform/base/huformat.h"
 #include "stock/stock_rules.h"
 
+#include <QByteArray>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -42,6 +43,16 @@ double roundCents(double v) {
 
 double recipeFactor(double headPortions, double recipePortions) {
     return recipePortions == 0 ? 1.0 : headPortions / recipePortions;
+}
+
+double scaledFigure(double v, double to, double from) {
+    if (from == 0 || v == 0) return v;
+    const double r = v * to / from;
+    if (!std::isfinite(r) || r == 0) return r;
+    // The nearest decimal of ten significant digits: a figure that came
+    // from one lies within rounding noise of it.
+    const double d = QByteArray::number(r, 'g', 10).toDouble();
+    return std::fabs(d - r) <= 2e-15 * std::fabs(r) ? d : r;
 }
 
 std::optional<int> vatPercent(const QString& text) {

@@ -34,6 +34,12 @@ inline double available(double articleStock, double loaded) {
 // The multiplier of a recipe's quantities for the head's portions: head ÷
 // recipe portions, 1 (quantities as written) when the recipe has none.
 double recipeFactor(double headPortions, double recipePortions);
+// A stored figure brought from one number of portions to another: v × to ÷
+// from, not rounded, but a result within a few units of the last place of a
+// decimal of at most ten significant digits is that decimal, so that a
+// change and its reverse give back every such figure (typed, rounded or a
+// recipe's) exactly. from 0: v.
+double scaledFigure(double v, double to, double from);
 
 // An article's VAT text as a whole percent; a blank text is 0; nullopt when
 // it is no whole number.

@@ -533,6 +533,7 @@ struct MovedLine {
     double delta = 0;
     QVariant posted; // the price of the line posted last
     QVariant any;    // a price of any moved line
+    int linesPosted = 0, linesTakenBack = 0;
 };
 struct MovedDay {
     std::map<QString, MovedLine> lines;
@@ -550,6 +551,8 @@ std::map<QDate, MovedDay> foldMoves(const std::vector<Move>& moves) {
             d.lines.try_emplace(key, MovedLine{m.code, m.nev, m.megyseg, 0, QVariant(), QVariant()});
         if (added) d.order << key;
         it->second.delta += m.quantity;
+        if (m.lines > 0) ++it->second.linesPosted;
+        if (m.lines < 0) ++it->second.linesTakenBack;
         // As the recollection prices it: the article's last issue line of the day.
         if (m.quantity > 0 && hasPrice(m.price)) it->second.posted = m.price;
         if (!hasPrice(it->second.any) && hasPrice(m.price)) it->second.any = m.price;
@@ -603,18 +606,79 @@ StoredDays readStoredDays(db::Connection& conn, const std::map<QDate, MovedDay>&
     return out;
 }
 
+// A summary line's quantity after a move.
+double movedQuantity(double stored, double delta) {
+    return delta != 0 ? roundQuantity(stored + delta) : stored;
+}
+
+// The stored summary lines of a day (empty when it has no head).
+const std::vector<StoredLine>& storedLinesOf(StoredDays& storedDays, const QDate& day) {
+    static const std::vector<StoredLine> none;
+    const auto h = storedDays.heads.find(codes::codeKey(hu::shortDate(day)));
+    return h != storedDays.heads.end() ? storedDays.lines[codes::codeKey(h->second.kod)] : none;
+}
+
+// The issue lines that each day holds of an article (whole key) before the
+// posting: read only for the lines of 0 whose article no line of the
+// posting stays on (a line of 0 of the summary stays while its article has
+// an issue line on the day).
+using DayArticle = std::pair<QDate, QString>;
+std::map<DayArticle, int> issueLinesLeft(db::Connection& conn, const std::map<QDate, MovedDay>& days,
+                                         StoredDays& storedDays) {
+    QSet<QDate> asked;
+    QSet<QString> codes;
+    auto ask = [&](const QDate& day, const QString& article, const MovedLine* moved) {
+        if (moved && moved->linesPosted > 0) return;
+        asked.insert(day);
+        codes.insert(article);
+    };
+    for (const auto& [day, d] : days) {
+        for (const StoredLine& l : storedLinesOf(storedDays, day)) {
+            const auto m = d.lines.find(l.article);
+            const MovedLine* moved = m != d.lines.end() ? &m->second : nullptr;
+            if (roundQuantity(movedQuantity(l.quantity, moved ? roundQuantity(moved->delta) : 0)) == 0)
+                ask(day, l.article, moved);
+        }
+        for (const auto& [article, moved] : d.lines)
+            if (roundQuantity(moved.delta) == 0) ask(day, article, &moved);
+    }
+    std::map<DayArticle, int> out;
+    if (asked.isEmpty()) return out;
+    QVariantList params;
+    for (const QDate& day : asked)
+        params << day;
+    for (const QString& code : codes)
+        params << code;
+    const auto r = conn.select(
+        QStringLiteral("SELECT DATUM, CIKKSZAM, COUNT(*) FROM mktet WHERE DATUM IN (%1) AND CIKKSZAM IN (%2) "
+                       "GROUP BY DATUM, CIKKSZAM")
+            .arg(placeholders(int(asked.size())), placeholders(int(codes.size()))),
+        params);
+    for (size_t i = 0; i < r->rowCount(); ++i)
+        out[{r->value(i, 0).toDate(), codes::codeKey(r->value(i, 1).toString())}] += r->value(i, 2).toInt();
+    return out;
+}
+
+// Whether an issue line of the article stays on the day after the posting.
+bool issueLineStays(const std::map<DayArticle, int>& left, const QDate& day, const MovedDay& d,
+                    const QString& article) {
+    const auto m = d.lines.find(article);
+    if (m != d.lines.end() && m->second.linesPosted > 0) return true;
+    const auto c = left.find({day, article});
+    return (c != left.end() ? c->second : 0) - (m != d.lines.end() ? m->second.linesTakenBack : 0) > 0;
+}
+
 // The writes of one day's summary: its stored lines moved and priced, the
 // new articles' lines, its head made, retotalled or gone with its last line.
 // counter is the last number given out (-1 before the first). An error when
 // no number is left.
 QString planSummaryDay(db::Connection& conn, const QDate& day, const MovedDay& d, StoredDays& storedDays,
-                       const QString& prefix, RowWrites& writes, int& counter, int* lastCounter) {
+                       const std::map<DayArticle, int>& left, const QString& prefix, RowWrites& writes,
+                       int& counter, int* lastCounter) {
     auto& heads = storedDays.heads;
-    auto& stored = storedDays.lines;
     const QString text = hu::shortDate(day);
     auto h = heads.find(codes::codeKey(text));
-    std::vector<StoredLine> lines =
-        h != heads.end() ? stored[codes::codeKey(h->second.kod)] : std::vector<StoredLine>();
+    std::vector<StoredLine> lines = storedLinesOf(storedDays, day);
     std::vector<bool> changed(lines.size(), false);
     std::vector<const MovedLine*> added;
     for (const QString& article : d.order) {
@@ -624,11 +688,11 @@ QString planSummaryDay(db::Connection& conn, const QDate& day, const MovedDay& d
         while (i < lines.size() && lines[i].article != article)
             ++i;
         if (i == lines.size()) {
-            if (delta != 0) added.push_back(&moved);
+            if (delta != 0 || issueLineStays(left, day, d, article)) added.push_back(&moved);
             continue;
         }
         if (delta != 0) {
-            lines[i].quantity = roundQuantity(lines[i].quantity + delta);
+            lines[i].quantity = movedQuantity(lines[i].quantity, delta);
             changed[i] = true;
         }
         const QVariant price = hasPrice(moved.posted)     ? moved.posted
@@ -644,7 +708,7 @@ QString planSummaryDay(db::Connection& conn, const QDate& day, const MovedDay& d
     double total = 0;
     int kept = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (roundQuantity(lines[i].quantity) == 0) {
+        if (roundQuantity(lines[i].quantity) == 0 && !issueLineStays(left, day, d, lines[i].article)) {
             writes.remove(kLines, lines[i].id);
             continue;
         }
@@ -698,9 +762,11 @@ QString planMoves(db::Connection& conn, const std::vector<Move>& moves, const QS
     const std::map<QDate, MovedDay> days = foldMoves(moves);
     if (days.empty()) return QString();
     StoredDays stored = readStoredDays(conn, days);
+    const std::map<DayArticle, int> left = issueLinesLeft(conn, days, stored);
     int counter = -1;
     for (const auto& [day, d] : days)
-        if (const QString e = planSummaryDay(conn, day, d, stored, prefix, writes, counter, lastCounter);
+        if (const QString e =
+                planSummaryDay(conn, day, d, stored, left, prefix, writes, counter, lastCounter);
             !e.isEmpty())
             return e;
     return QString();
@@ -719,6 +785,7 @@ PostResult tidyDays(db::Connection& conn, const QList<QDate>& days) {
             moves.push_back({d, QString(), QString(), QString(), 0, QVariant()});
         return planMoves(conn, moves, QString(), w);
     };
+    extra.readTables = {QStringLiteral("mktet")};
     return PostingService(conn).post({}, extra);
 }
 

@@ -73,6 +73,9 @@ struct Move {
     QString code, nev, megyseg;
     double quantity = 0;
     QVariant price; // the issue line's EGYSEGAR
+    // 1: a line posted (it stays on the day), -1: a stored line taken back;
+    // 0: no line (the day's upkeep alone).
+    int lines = 0;
 };
 
 // The writes that keep the summaries of the moved days in step, for a
@@ -81,8 +84,10 @@ struct Move {
 // is added to a day without one; an article's line (the first one of the
 // head) takes the moved quantity and, as the recollection prices it, the
 // price of the issue line posted last (a new line also its name and unit;
-// a line taken back leaves the price as it was); a line that comes to
-// 0 is deleted, a head left without lines is deleted, and every remaining
+// a line taken back leaves the price as it was); a line of 0 stays (or is
+// made) only while an issue line of its article stays on the day (a line
+// of quantity 0 posted keeps its article's line), else it is deleted; a
+// head left without lines is deleted, and every remaining
 // head's SZAMLFT is the sum of its lines' quantity × price. Returns the
 // user's message when a day cannot be numbered ("" when all is planned);
 // lastCounter, when given, takes the counter of the last head numbered
@@ -90,8 +95,9 @@ struct Move {
 QString planMoves(db::Connection& conn, const std::vector<Move>& moves, const QString& prefix,
                   RowWrites& writes, int* lastCounter = nullptr);
 
-// The same upkeep of the summaries of the days, without moves: zero lines
-// and empty heads deleted, each head's value set to its lines; one locked
+// The same upkeep of the summaries of the days, without moves: lines of 0
+// whose article no issue line of the day names and empty heads deleted,
+// each head's value set to its lines; one locked
 // posting. For summaries changed before this upkeep was kept by every
 // posting.
 PostResult tidyDays(db::Connection& conn, const QList<QDate>& days);

@@ -1089,7 +1089,7 @@ void PostingRun::makeLines(Prepared& p, const Columns& lineCols, const QDate& da
         ++row;
         Values line = lineCols.fitAll(in);
         const double q = valueOf(line, QStringLiteral("KESZLET")).toDouble();
-        if (q == 0) continue;
+        if (q == 0 && !(c.keepsZeroLines && c.kind == DocKind::Issue)) continue;
         const QString code = valueOf(line, QStringLiteral("CIKKSZAM")).toString();
         if (code.trimmed().isEmpty())
             throw Refused{QStringLiteral("A bizonylat %1. sorának nincs anyagkódja.").arg(row)};
@@ -1140,13 +1140,13 @@ void PostingRun::undoStoredLines(const Prepared& p, const KindInfo& k) {
         if (c.kind == DocKind::Receipt) {
             a->moved |= reverseReceipt(a->now, q, price);
         } else if (c.kind == DocKind::Issue) {
-            a->moved |= reverseIssue(a->now, q, price);
+            if (q != 0) a->moved |= reverseIssue(a->now, q, price);
             // Out of the summary of the day the line was posted on.
             const QDate lineDay = valueOf(r.values, QStringLiteral("DATUM")).toDate();
             m_summaries.push_back({lineDay.isValid() ? lineDay : storedDay, code,
                                    valueOf(r.values, QStringLiteral("NEV")).toString(),
                                    valueOf(r.values, QStringLiteral("MEGYSEG")).toString(), -q,
-                                   valueOf(r.values, QStringLiteral("EGYSEGAR"))});
+                                   valueOf(r.values, QStringLiteral("EGYSEGAR")), -1});
         } else {
             // Undone in the direction the line was posted: by the kind stored with it.
             const double sign = correctionSign(valueOf(r.values, QStringLiteral("AVKOD")).toString());
@@ -1173,10 +1173,10 @@ void PostingRun::postNewLines(const Prepared& p, const KindInfo& k) {
         if (c.kind == DocKind::Receipt) {
             a->moved |= postReceipt(a->now, q, price, valueOf(line, QStringLiteral("SZAV_LEJAR")).toDate());
         } else if (c.kind == DocKind::Issue) {
-            a->moved |= postIssue(a->now, q);
+            if (q != 0) a->moved |= postIssue(a->now, q);
             m_summaries.push_back({day, code, valueOf(line, QStringLiteral("NEV")).toString(),
                                    valueOf(line, QStringLiteral("MEGYSEG")).toString(), q,
-                                   valueOf(line, QStringLiteral("EGYSEGAR"))});
+                                   valueOf(line, QStringLiteral("EGYSEGAR")), 1});
         } else {
             a->moved |= postCorrection(a->now, sign * q, price, mainStore);
         }

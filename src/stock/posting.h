@@ -59,9 +59,13 @@ struct DocumentChange {
     // New: the head's columns. Modify: the columns that change.
     Values head;
     // The document's lines after the change (work rows). Rows of quantity 0
-    // are dropped; KOD, DATUM and AVKOD (corrections: RAKTARSZAM too) are
-    // taken from the head.
+    // are dropped (but see keepsZeroLines); KOD, DATUM and AVKOD
+    // (corrections: RAKTARSZAM too) are taken from the head.
     std::vector<Values> lines;
+    // Issues: rows of quantity 0 are stored too, as the menu issues keep a
+    // recipe line that rounds to nothing; they move no stock and give their
+    // article its line in the day's summary.
+    bool keepsZeroLines = false;
     // Modify: only the head columns given change; the stored lines and the
     // stock stay as they are (lines is not read).
     bool headOnly = false;

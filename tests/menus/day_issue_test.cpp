@@ -164,6 +164,45 @@ TEST_F(DayIssue, HeadLinesStockAndSummaryOfOneCell) {
     EXPECT_EQ(num("SELECT COUNT(*) FROM etlaptet"), 2);
 }
 
+// A recipe line that rounds to nothing stays on the document with 0: it
+// moves no stock and its article has its line in the day's summary, which
+// stays while an issue line of the article stays on the day.
+TEST_F(DayIssue, ALineThatRoundsToNothingIsKept) {
+    article("A1", 10, 100, "27", 1); // issue unit 1 kg
+    article("A2", 10, 40);
+    recipe("00001", 100);
+    recipeLine("00001", "A1", 0.4428); // × 12 ÷ 100: 0.053 kg, rounded to 0
+    recipeLine("00001", "A2", 1);
+    const QString stock = "SELECT CONCAT_WS('|', KOD, KESZLET, OKESZLET, OERTEK) FROM cikktorzs ORDER BY KOD";
+    const QStringList before = column(stock);
+    auto summary = [&] {
+        return column(
+            "SELECT CONCAT_WS('|', l.CIKKSZAM, l.KESZLET + 0) FROM mszkifej_ossz h JOIN mktet_ossz l "
+            "ON l.KOD = h.KOD ORDER BY l.CIKKSZAM");
+    };
+    const auto first = issue({cell(11, "101", "00001", "12", "1 Reggeli")});
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    EXPECT_EQ(column("SELECT CONCAT_WS('|', CIKKSZAM, KESZLET + 0, NEV) FROM mktet ORDER BY id"),
+              QStringList({"A1|0|Sor A1", "A2|0.12|Sor A2"}));
+    EXPECT_EQ(column(stock).value(0), before.value(0));
+    EXPECT_EQ(summary(), QStringList({"A1|0", "A2|0.12"}));
+    EXPECT_DOUBLE_EQ(num("SELECT SZAMLFT FROM mszkifej"), 0.12 * 40);
+
+    // Another document takes A1; taken back, A1's line comes back to 0 and stays with the first.
+    recipe("00002", 1);
+    recipeLine("00002", "A1", 2);
+    const auto second = issue({cell(31, "101", "00002", "1")});
+    ASSERT_TRUE(second.ok) << second.error.toStdString();
+    EXPECT_EQ(summary(), QStringList({"A1|2", "A2|0.12"}));
+    ASSERT_TRUE(menus::takeBackDayIssues(*conn, second.numbers).ok);
+    EXPECT_EQ(summary(), QStringList({"A1|0", "A2|0.12"}));
+    // The first taken back: no summary line, no summary head, the stock as before.
+    ASSERT_TRUE(menus::takeBackDayIssues(*conn, first.numbers).ok);
+    EXPECT_EQ(summary(), QStringList());
+    EXPECT_EQ(num("SELECT COUNT(*) FROM mszkifej_ossz"), 0);
+    EXPECT_EQ(column(stock), before);
+}
+
 TEST_F(DayIssue, NumbersAreTheHighestCounterPlusOne) {
     article("A1", 100, 10);
     recipe("00001", 10);

@@ -14,6 +14,7 @@
 #include "stock/regeneration.h"
 #include "support/scripted_modal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMap>
@@ -458,12 +459,18 @@ TEST_F(DayOwnership, ADayIsIssuedOnce) {
          },
          true,
          {"00001=19-00001", "00002=19-00002"}},
-        {"the dishes entered again, one of them twice",
+        {"the dishes entered again, one of them twice in its meal: refused, then the repeat emptied",
          [&] {
              enterAgain({31, 32, 33});
+             form->Button1Click();
+             EXPECT_TRUE(modal.saw("2019.06.03. Ebéd 3. sor: 00001 Rakott krumpli\nEz a fogás ebben az "
+                                   "étkezésben már szerepel: Ebéd 1. sor."))
+                 << modal.texts().join('|').toStdString();
+             EXPECT_EQ(checksum(tables), issued);
+             fill(33, "", "");
          },
          true,
-         {"00001=19-00001", "00002=19-00002", "00001=19-00001"}},
+         {"00001=19-00001", "00002=19-00002"}},
         {"K on the dishes entered again",
          [&] {
              enterAgain({31, 32});
@@ -912,9 +919,8 @@ TEST_F(DayOwnership, ADocumentWithoutALineIsItsCellsIssuedDish) {
         {"portions changed, Alt+K, yes: issued anew for them", true, [&] { form->cell(11).adag->setText("25"); },
          [&] { form->Button1Click(); }, {QMessageBox::Yes}, "megváltozott az adagszáma", {"00001|25", "00002|10"},
          "Anyagkiadás befejezödött."},
-        {"the same dish typed into another cell of its meal, Alt+K", true,
-         [&] { fill(12, "00001 Rakott krumpli", "20"); }, [&] { form->Button1Click(); }, {}, "",
-         {"00001|20", "00002|10"}, "Anyagkiadás befejezödött."},
+        {"the same dish typed into another cell of its meal, Alt+K: refused as a repeat", true,
+         [&] { fill(12, "00001 Rakott krumpli", "20"); }, [&] { form->Button1Click(); }, {}, "", {}},
         {"not shown, the dish typed, K: recognised as issued", false,
          [&] { fill(13, "00001 Rakott krumpli", "20"); }, [&] { form->ButClick(13); }, {}, "", {}},
         {"not shown, the dish typed, Alt+K: the cell takes its document", false,
@@ -990,6 +996,11 @@ TEST_F(DayOwnership, ADocumentWithoutALineIsItsCellsIssuedDish) {
             EXPECT_TRUE(modal.answers.empty());
         }
         EXPECT_NEAR(regenerated(), 0, 1e-9);
+        if (QString(c.what).contains("a repeat")) {
+            EXPECT_TRUE(modal.saw("Ez a fogás ebben az étkezésben már szerepel: Reggeli 1. sor (a(z) " +
+                                  unlined + " számú bizonylaton)."))
+                << modal.texts().join('|').toStdString();
+        }
         // What the K and the whole-day issue say of a dish issued without a line.
         if (QString(c.what).startsWith("not shown, the dish typed, K")) {
             EXPECT_TRUE(
@@ -1003,10 +1014,10 @@ TEST_F(DayOwnership, ADocumentWithoutALineIsItsCellsIssuedDish) {
     }
 }
 
-// A portion change brings the document to the new portions from its own
-// lines, whatever the recipe says now: each line scaled and rounded as an
-// issue line is, its articles kept, the stock and the daily summary moved
-// by the difference only; lined or not.
+// A portion change brings a document that is not what its recipe issues
+// (typed by hand, the recipe changed since) to the new portions from its
+// own lines: each line scaled and not rounded again, its articles kept, the
+// stock and the daily summary moved by the difference only; lined or not.
 TEST_F(DayOwnership, APortionChangeScalesTheDocumentsOwnLines) {
     openingStock();
     conn->exec(
@@ -1027,18 +1038,18 @@ TEST_F(DayOwnership, APortionChangeScalesTheDocumentsOwnLines) {
          true,
          69,
          75,
-         {"A1|7.5", "A2|2.5"},
-         125,
+         {"A1|7.5", "A2|2.391304"},
+         122.83,
          "Valószínűleg negatív készlet fog keletkezni.\rA2 Hagyma  .\rA megnevezésben a [#] jellel jelölve."},
-        {"lined, 69 → 60", true, 69, 60, {"A1|6", "A2|2"}, 100, ""},
+        {"lined, 69 → 60", true, 69, 60, {"A1|6", "A2|1.913043"}, 98.26, ""},
         {"unlined, 69 → 75",
          false,
          69,
          75,
-         {"A1|7.5", "A2|2.5"},
-         125,
+         {"A1|7.5", "A2|2.391304"},
+         122.83,
          "Valószínűleg negatív készlet fog keletkezni.\rA2 Hagyma  .\rA megnevezésben a [#] jellel jelölve."},
-        {"unlined, 69 → 60", false, 69, 60, {"A1|6", "A2|2"}, 100, ""},
+        {"unlined, 69 → 60", false, 69, 60, {"A1|6", "A2|1.913043"}, 98.26, ""},
         // Nothing to scale: the recipe's lines as they are now.
         {"unlined, 0 → 75", false, 0, 75, {"A1|22.5", "A3|7.5"}, 262.5, ""},
     };
@@ -1090,7 +1101,8 @@ TEST_F(DayOwnership, APortionChangeScalesTheDocumentsOwnLines) {
         EXPECT_EQ(modal.saw("Valószínűleg negatív készlet"), !c.shortage.isEmpty());
         EXPECT_TRUE(c.shortage.isEmpty() || modal.texts().contains(c.shortage));
         EXPECT_EQ(modal.texts().last(), "Anyagkiadás befejezödött.");
-        EXPECT_EQ(column("SELECT CONCAT_WS('|', CIKKSZAM, KESZLET + 0) FROM mktet WHERE KOD = ? ORDER BY id",
+        EXPECT_EQ(column("SELECT CONCAT_WS('|', CIKKSZAM, ROUND(KESZLET, 6) * 1e0) FROM mktet WHERE KOD = ? "
+                         "ORDER BY id",
                          {doc}),
                   c.lines);
         EXPECT_EQ(text("SELECT CONCAT_WS('|', ADAGSZAM + 0, ROUND(SZAMLFT, 2) + 0, RECEPT, TRIM(BIZSZAM)) "
@@ -1101,9 +1113,9 @@ TEST_F(DayOwnership, APortionChangeScalesTheDocumentsOwnLines) {
             EXPECT_EQ(text("SELECT NEV FROM mktet WHERE KOD = ? AND CIKKSZAM = 'A2'", {doc}),
                       c.shortage.isEmpty() ? "Hagyma" : "[#] Hagyma");
         }
-        // The stock by the difference only.
+        // The stock by the difference only (the lines above to millionths).
         for (auto it = before.cbegin(); it != before.cend(); ++it)
-            EXPECT_NEAR(it.value() - stockOf(it.key()), moves.value(it.key()), 1e-9)
+            EXPECT_NEAR(it.value() - stockOf(it.key()), moves.value(it.key()), 2e-6)
                 << it.key().toStdString();
         EXPECT_EQ(number(n), doc);
         EXPECT_EQ(lines(day), QStringList{QString("00001|3 Ebéd |%1.0000|%2").arg(c.portions).arg(doc)});
@@ -1121,6 +1133,166 @@ TEST_F(DayOwnership, APortionChangeScalesTheDocumentsOwnLines) {
         conn->exec("DELETE FROM recepttet WHERE KOD = '00001' AND CIKKSZAM = 'A3'");
         conn->exec("UPDATE recepttet SET KESZLET = 1 WHERE KOD = '00001'");
     }
+}
+
+// A cook who types 1 for 70, saves and corrects it gets every document
+// back, line by line: one that is what its recipe issues is issued anew
+// from the recipe (rounded once; a line that rounds to 0 is kept, so none
+// is lost), one whose lines were typed by hand has its own lines scaled and
+// not rounded again. After every change the head holds the sums of its
+// lines; fewer portions mark no line short.
+TEST_F(DayOwnership, APortionChangeAndItsReverseGiveEveryDocumentBack) {
+    openingStock();
+    conn->exec("UPDATE cikktorzs SET KALORIA = 320, FEHERJE = 20 WHERE KOD = 'A1'");
+    conn->exec(
+        "INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, OKESZLET, ERTEK, OERTEK, EGYSEGAR, KIAD_ME, "
+        "KALORIA) VALUES ('A2', 'Hagyma', 'kg', '27', 50, 50, 1000, 1000, 20, 0.5, 160), "
+        "('A3', 'Répa', 'kg', '27', -1, -1, -5, -5, 5, 1, 300)");
+    conn->exec("INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) VALUES "
+               "('A2', '00001', 50, 20, 1000), ('A3', '00001', -1, 5, -5)");
+    // 10 portions; at 1 portion A2 (unit 0.5) and A3 (unit 1) round to 0. A3's stock is below 0.
+    addRecipe({"00003", "Gulyás", 10, "01 Bölcsőde", 0, 500});
+    conn->exec("INSERT INTO recepttet (KOD, CIKKSZAM, NEV, KESZLET, ENERGIA, FEHERJE, T3) VALUES "
+               "('00003', 'A1', 'Burgonya', 1.234, 400, 9, 3), ('00003', 'A2', 'Hagyma', 0.77, 120, 2, 1), "
+               "('00003', 'A3', 'Répa', 0.4428, 130, 1, 2)");
+    struct Case {
+        const char* what;
+        std::function<QString(const QDate&)> issue; // the document, shown in a cell of the day
+        QStringList atOne;                          // article|quantity at 1 portion
+    } cases[] = {
+        {"issued from its recipe",
+         [&](const QDate&) {
+             fill(31, "00003 Gulyás", "70");
+             form->Button1Click();
+             EXPECT_EQ(text("SELECT NEV FROM mktet WHERE KOD = ? AND CIKKSZAM = 'A3'", {number(31)}),
+                       "[#] Répa");
+             return number(31);
+         },
+         {"A1|0.12", "A2|0", "A3|0"}},
+        {"its lines typed by hand, the head of an older program, a line marked short",
+         [&](const QDate& day) {
+             const QString doc = issueByHand(day, 70, {{"A1", 6.93}, {"A2", 2.2}, {"A3", 0.35}});
+             conn->exec("UPDATE mszkifej SET KALORIA = KALORIA + 1000 WHERE KOD = ?", {doc});
+             conn->exec("UPDATE mktet SET NEV = '[#] Hagyma' WHERE KOD = ? AND CIKKSZAM = 'A2'", {doc});
+             addLine(day, "101", "3 Ebéd ", "00001", 70);
+             conn->exec("UPDATE etlaptet SET BIZSZAM = ? WHERE DATUM = ?", {doc, day});
+             form->Button2Click();
+             return doc;
+         },
+         {"A1|0.099", "A2|0.031429", "A3|0.005"}},
+    };
+    // Every figure of the lines, as stored.
+    auto stored = [&](const QString& doc) {
+        return column(
+            "SELECT CONCAT_WS('|', CIKKSZAM, KESZLET, KALORIA, FEHERJE, T1, T3, EGYSEGAR) FROM mktet "
+            "WHERE KOD = ? ORDER BY id",
+            {doc});
+    };
+    // The head's figures that are not the sums of its lines.
+    auto headApart = [&](const QString& doc) {
+        return column("SELECT CONCAT_WS('|', h.KALORIA, l.k, h.FEHERJE, l.f, h.T1, l.t, h.SZAMLFT, l.v) FROM "
+                      "mszkifej h JOIN (SELECT KOD, SUM(KALORIA) k, SUM(FEHERJE) f, SUM(T1) t, SUM(KESZLET * "
+                      "EGYSEGAR) v FROM mktet GROUP BY KOD) l ON l.KOD = h.KOD WHERE h.KOD = ? AND "
+                      "(ABS(h.KALORIA - l.k) > 1e-6 OR ABS(h.FEHERJE - l.f) > 1e-6 OR ABS(h.T1 - l.t) > 1e-6 "
+                      "OR ABS(h.SZAMLFT - l.v) > 1e-6)",
+                      {doc});
+    };
+    const QString stockSql = "SELECT CONCAT_WS('|', KOD, KESZLET) FROM cikktorzs ORDER BY KOD";
+    QDate day = kOwnedDay;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        day = day.addDays(1);
+        form->aktdatum->setDate(day);
+        form->tablatorlesClick();
+        const QString doc = c.issue(day);
+        const int n = cellOf(doc);
+        ASSERT_NE(n, 0);
+        const QStringList issued = stored(doc);
+        const QStringList stock = column(stockSql);
+        for (int portions : {1, 70}) {
+            SCOPED_TRACE(portions);
+            form->cell(n).adag->setText(QString::number(portions));
+            modal.messages.clear();
+            modal.answer(QMessageBox::Yes);
+            form->Button1Click();
+            EXPECT_TRUE(modal.answers.empty());
+            EXPECT_EQ(modal.texts().last(), "Anyagkiadás befejezödött.");
+            EXPECT_EQ(number(n), doc);
+            EXPECT_EQ(headApart(doc), QStringList());
+            EXPECT_EQ(summaryDisagreements(), QStringList());
+            EXPECT_EQ(disagreements(), QStringList());
+            if (portions == 1) {
+                EXPECT_EQ(
+                    column("SELECT CONCAT_WS('|', CIKKSZAM, ROUND(KESZLET, 6) * 1e0) FROM mktet WHERE KOD "
+                           "= ? ORDER BY id",
+                           {doc}),
+                    c.atOne);
+                // Fewer portions take nothing more: no line is short.
+                EXPECT_EQ(column("SELECT NEV FROM mktet WHERE KOD = ? AND NEV LIKE '[#]%'", {doc}),
+                          QStringList());
+                EXPECT_FALSE(modal.saw("Valószínűleg negatív készlet"));
+            }
+        }
+        EXPECT_EQ(stored(doc), issued);
+        EXPECT_EQ(column(stockSql), stock);
+        EXPECT_EQ(regeneratedArticles(), QStringList());
+    }
+}
+
+// A meal holds a dish once: a dish typed again in another cell of its meal
+// is refused before any question, naming both cells, with the focus on the
+// typed cell; nothing is saved, issued or scaled. Another meal may hold it.
+TEST_F(DayOwnership, ADishTypedTwiceInOneMealIsRefused) {
+    openingStock();
+    fill(31, "00001 Rakott krumpli", "45");
+    form->Button1Click();
+    ASSERT_EQ(number(31), "19-00001");
+    form->show();
+    form->activateWindow();
+    QApplication::processEvents();
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        const char* nothing;
+    } cases[] = {
+        {"Alt+E", [&] { form->Button3Click(); }, "mentésre"},
+        {"Alt+K", [&] { form->Button1Click(); }, "kiadásra"},
+        {"K", [&] { form->ButClick(33); }, "kiadásra"},
+    };
+    // The day read back from its documents: each under its meal.
+    auto readBack = [&] {
+        form->tablatorlesClick();
+        form->BujraolvasClick();
+        ASSERT_EQ(number(31), "19-00001");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        readBack();
+        fill(33, "00001 Rakott krumpli", "10");
+        form->cell(11).adag->setFocus();
+        const QString before = checksum(tables);
+        modal.messages.clear();
+        c.run();
+        ASSERT_EQ(modal.messages.size(), 1u) << modal.texts().join('|').toStdString();
+        EXPECT_EQ(questions(), QStringList());
+        EXPECT_EQ(
+            modal.texts()[0],
+            QString("2019.06.03. Ebéd 3. sor: 00001 Rakott krumpli\nEz a fogás ebben az étkezésben már "
+                    "szerepel: Ebéd 1. sor (a(z) 19-00001 számú bizonylaton).\nEgy étkezésben egy fogás "
+                    "csak egyszer szerepelhet; törölje vagy javítsa ezt a cellát.\nSemmi sem került %1.")
+                .arg(c.nothing));
+        EXPECT_TRUE(form->cell(33).edit->hasFocus());
+        EXPECT_EQ(checksum(tables), before);
+        EXPECT_EQ(number(31), "19-00001");
+        EXPECT_EQ(number(33), "");
+    }
+    // In another meal the dish is a dish of its own.
+    readBack();
+    fill(11, "00001 Rakott krumpli", "10");
+    modal.messages.clear();
+    form->Button1Click();
+    EXPECT_EQ(modal.texts().last(), "Anyagkiadás befejezödött.");
+    EXPECT_EQ(number(11), "19-00002");
 }
 
 // A dish issued, its number forgotten and issued again leaves two
@@ -1159,14 +1331,14 @@ TEST_F(DayOwnership, TwoDocumentsOfOneDishShownBothStay) {
          {},
          {},
          "Anyagkiadás befejezödött."},
-        {"a third cell of the dish, K, then Alt+K: it shows a document of its dish, nothing is issued",
+        {"a third cell of the dish, K: refused as a repeat of its meal's dish; emptied, Alt+K",
          [&] { fill(33, "00001 Rakott krumpli", "20"); },
          [&] {
              form->ButClick(33);
-             EXPECT_TRUE(
-                 modal.saw("Ez a fogás ezen a napon már ki van adva a(z) 19-00002 számú bizonylaton"));
-             EXPECT_EQ(number(33), copy);
-             EXPECT_FALSE(form->cell(33).but->isEnabled());
+             EXPECT_TRUE(modal.saw("Ez a fogás ebben az étkezésben már szerepel: Ebéd 1. sor (a(z) 19-00001 "
+                                   "számú bizonylaton)."));
+             EXPECT_EQ(number(33), "");
+             fill(33, "", "");
              form->Button1Click();
          },
          {},
@@ -1217,12 +1389,12 @@ TEST_F(DayOwnership, TwoDocumentsOfOneDishShownBothStay) {
         EXPECT_EQ(regeneratedArticles(), QStringList());
     }
 
-    // The third cell's T takes its document back, and every cell that showed it forgets it.
+    // The third cell's T takes its document back, and every cell that showed it forgets it
+    // (two cells of one document, as an older grid could show them).
     form->tablatorlesClick();
     form->BujraolvasClick();
     fill(33, "00001 Rakott krumpli", "30");
-    form->ButClick(33);
-    ASSERT_EQ(number(33), copy);
+    form->cell(33).kod->setText(copy);
     modal.messages.clear();
     modal.answer(QMessageBox::Yes);
     form->TClick(33);
@@ -1232,8 +1404,7 @@ TEST_F(DayOwnership, TwoDocumentsOfOneDishShownBothStay) {
     EXPECT_EQ(number(31), lined);
     // Two cells showing one document: "Kiad.b. törlés mind" asks for it once.
     fill(32, "00001 Rakott krumpli", "20");
-    form->ButClick(32);
-    ASSERT_EQ(number(32), lined);
+    form->cell(32).kod->setText(lined);
     modal.messages.clear();
     modal.answer(QMessageBox::Yes);
     form->Button37Click();

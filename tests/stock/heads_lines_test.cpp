@@ -1,7 +1,8 @@
 // Every head equals its lines, after every step that writes lines: issue
 // heads carry their lines' value and VAT, a daily summary head its lines'
 // value, a summary line the day's issued quantity of its article with a
-// price, and no summary keeps a line of 0 or a head without lines; no head
+// price, and no summary keeps a line of 0 whose article the day's issue
+// lines do not name, or a head without lines; no head
 // is without its number, no receipt or correction without lines. Checked
 // after postings that move, take back and modify issues, after the price
 // check of the month, and on a freshly generated kitchen.
@@ -50,8 +51,11 @@ QStringList disagreements(db::Connection& conn) {
          "SELECT CONCAT(t, ' id ', id) FROM (SELECT 'kulbefej' t, id, KOD FROM kulbefej UNION ALL SELECT "
          "'helyfej', id, KOD FROM helyfej UNION ALL SELECT 'mszkifej', id, KOD FROM mszkifej UNION ALL "
          "SELECT 'mszkifej_ossz', id, KOD FROM mszkifej_ossz) h WHERE KOD IS NULL OR TRIM(KOD) = ''"},
+        // A line of 0 stays only while an issue line of its article (of 0) stays on the day.
         {"summary line of 0",
-         "SELECT CONCAT(KOD, ' ', CIKKSZAM) FROM mktet_ossz WHERE ROUND(KESZLET, 6) = 0"},
+         "SELECT CONCAT(l.KOD, ' ', l.CIKKSZAM) FROM mktet_ossz l LEFT JOIN mszkifej_ossz h ON h.KOD = l.KOD "
+         "WHERE ROUND(l.KESZLET, 6) = 0 AND NOT EXISTS (SELECT 1 FROM mktet i JOIN mszkifej d ON d.KOD = "
+         "i.KOD WHERE d.DATUM = h.DATUM AND i.CIKKSZAM = l.CIKKSZAM)"},
         {"summary line without price",
          "SELECT CONCAT(KOD, ' ', CIKKSZAM) FROM mktet_ossz WHERE EGYSEGAR IS NULL OR EGYSEGAR = 0"},
         {"summary line quantity",

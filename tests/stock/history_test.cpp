@@ -285,8 +285,9 @@ TEST_F(WriteBack, IssueLineThroughTheIssuePosting) {
             d.lines.push_back({{"CIKKSZAM", code}, {"KESZLET", q}});
         return d;
     };
+    // A2's line of 0 (a recipe line that rounded to nothing) stays through every write-back.
     const stock::PostResult p =
-        stock::postIssues(*conn, {doc({{"A1", 3}, {"A2", 2}}), doc({{"A1", 1}})}, "2019.06");
+        stock::postIssues(*conn, {doc({{"A1", 3}, {"A2", 2}, {"A2", 0}}), doc({{"A1", 1}})}, "2019.06");
     ASSERT_TRUE(p.ok) << p.error.toStdString();
     const QString kod = p.numbers.value(0);
     auto summary = [&](const QString& code) {
@@ -318,7 +319,8 @@ TEST_F(WriteBack, IssueLineThroughTheIssuePosting) {
     // 0 deletes the line; the other document's line of the same day stays in the summary.
     w = stock::writeBackLine(*conn, MoveSource::Issue, kod, now, 0);
     ASSERT_TRUE(w.ok) << w.error.toStdString();
-    EXPECT_EQ(num("SELECT COUNT(*) FROM mktet WHERE KOD = ?", {kod}), 1);
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(CIKKSZAM, '=', KESZLET ORDER BY id) FROM mktet WHERE KOD = ?", {kod}),
+              "A2=2,A2=0");
     EXPECT_DOUBLE_EQ(article("A1", "KESZLET"), 9);
     EXPECT_DOUBLE_EQ(article("A1", "KESZLET"),
                      10 - num("SELECT SUM(KESZLET) FROM mktet WHERE CIKKSZAM = 'A1'"));

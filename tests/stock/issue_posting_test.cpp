@@ -151,10 +151,12 @@ TEST_F(IssuePosting, ApiPricesRowsComputesTotalsAndSkipsGoneArticles) {
     ASSERT_EQ(r.skipped.size(), 1u);
     EXPECT_EQ(r.skipped[0].cikkszam, "B9");
     EXPECT_EQ(r.numbers, QStringList{"19-00001"});
+    // A row of 0 is stored: it moves nothing and carries nothing.
     EXPECT_EQ(
         text("SELECT GROUP_CONCAT(CONCAT(CIKKSZAM, ':', NEV, ':', EGYSEGAR, ':', AFA, ':', ROUND(KALORIA, "
              "6), ':', ROUND(T1, 6)) ORDER BY id) FROM mktet"),
-        "A1:[#] Liszt:100:5:1600.000000:8.000000,A2:Anyag A2:50:27:300.000000:0.000000");
+        "A1:[#] Liszt:100:5:1600.000000:8.000000,A2:Anyag A2:50:27:300.000000:0.000000,"
+        "A1:Anyag A1:100:5:0.000000:0.000000");
     EXPECT_EQ(
         text("SELECT CONCAT(SZAMLFT, '/', AFA_ERTEK, '/', ROUND(KALORIA, 6), '/', ROUND(FEHERJE, 6), '/', "
              "ROUND(T2, 6), '/', ALER1, ALER2, '/', FIZMOD, '/', TELJ_DAT, '/', BIZSZAM) FROM mszkifej"),
