@@ -126,7 +126,7 @@ TFbevelaimp::TFbevelaimp(QWidget* parent) : ui::Form(parent) {
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
     grid->addLayout(buttons, bottom + 2, 0, 1, 5);
-    setCancelButton(BitBtn2);
+    addShortcut(QKeySequence(Qt::Key_Escape), [this] { escape(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::guarded([this] { okClick(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { ui::guarded([this] { cancelClick(); }); });
     connect(Btn_varos, &QPushButton::clicked, this, [this] { ui::guarded([this] { varosValasztas(); }); });
@@ -168,6 +168,19 @@ void TFbevelaimp::okClick() {
 void TFbevelaimp::cancelClick() {
     if (m_table) m_table->cancel();
     done(QDialog::Rejected);
+}
+
+void TFbevelaimp::escape() {
+    // Typed text is dropped only on "Igen"; "Nem" keeps the dialog with it.
+    if (typedSomething() && !ui::askYesNoDefaultNo(dropQuestion())) return;
+    cancelClick();
+}
+
+bool TFbevelaimp::typedSomething() const {
+    if (hasTypedValues()) return true;
+    for (const ui::DBDateEdit* d : findChildren<ui::DBDateEdit*>())
+        if (!d->inputProblem().isEmpty()) return true;
+    return false;
 }
 
 void TFbevelaimp::formClose(CloseAction& action) {

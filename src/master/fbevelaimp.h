@@ -1,7 +1,8 @@
 #pragma once
 // Full-page dialog of one partner, bound to the partner form's row: the
 // owner puts the row into insert or edit state, the dialog stores it ("OK")
-// or drops the changes ("Mégse", Esc).
+// or drops the changes ("Mégse"; Esc after "Elveti az ügyfél
+// módosításait?" when something was typed).
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcombobox.h"
 #include "platform/ui/dbdateedit.h"
@@ -33,7 +34,11 @@ class TFbevelaimp : public ui::Form {
     QPushButton* BitBtn2;             // "Mégse"
 
     void okClick();
+    // "Mégse": the changes are dropped.
     void cancelClick();
+    // Esc: as "Mégse", after the drop question when something was typed
+    // ("Nem" keeps the dialog and the text).
+    void escape();
     // The city picker: postcode and town from the chosen city.
     void varosValasztas();
 
@@ -42,6 +47,7 @@ class TFbevelaimp : public ui::Form {
     void formClose(CloseAction& action) override;
 
   private:
+    bool typedSomething() const; // a value written by a control, or a date typed that is none
     db::DataSet* m_table = nullptr;
     QHash<QString, QWidget*> m_controls;
     bool m_stored = false;

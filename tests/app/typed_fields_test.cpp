@@ -982,7 +982,7 @@ namespace {
 // typed the editor closes without a word; with typed text the form asks
 // "Elveti az adatok módosításait?" ("Nem" the default): "Nem" keeps the
 // editor and the text, "Igen" drops them and nothing is stored. The insert
-// strip of the others asks the same.
+// strip of the others asks the same, the partners' dialog its own question.
 TEST_F(TypedFields, EscInACodeTablesEditorAsksBeforeItDropsWhatWasTyped) {
     const QString question = QStringLiteral("Elveti az adatok módosításait?");
     QStringList tables;
@@ -1071,6 +1071,45 @@ TEST_F(TypedFields, EscInACodeTablesEditorAsksBeforeItDropsWhatWasTyped) {
         });
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM fokszamok WHERE KOD = '991'")), QStringLiteral("0"));
+
+    // The partners' dialog: Esc closes it without a word when nothing was
+    // typed; with a typed name it asks its own question, "Nem" keeps the
+    // dialog and the text, "Igen" drops them.
+    for (const bool typing : {false, true}) {
+        SCOPED_TRACE(typing ? "typed" : "nothing typed");
+        ScriptedModal modal;
+        int opened = 0;
+        QString partner, partnerBefore;
+        fromStartSet("fugyfelek", "Fbevelaimp", [](ui::Form& f) {
+            static_cast<TCodeTable&>(f).modifyRow();
+        })(*this, modal, [&](ui::Form& form) {
+            ++opened;
+            auto& d = static_cast<TFbevelaimp&>(form);
+            partner = QStringLiteral("SELECT NEV1 FROM ugyfelek WHERE id = %1").arg(d.table()->recordId());
+            partnerBefore = value(partner);
+            QLineEdit* name = d.edit(QStringLiteral("NEV1"));
+            ASSERT_NE(name, nullptr);
+            if (!typing) {
+                key(name, Qt::Key_Escape);
+                EXPECT_TRUE(modal.messages.empty()) << modal.texts().join('|').toStdString();
+                EXPECT_FALSE(form.isVisible());
+                return;
+            }
+            typeOver(name, QStringLiteral("Z9"), false);
+            modal.answer(QMessageBox::No);
+            key(name, Qt::Key_Escape);
+            ASSERT_EQ(modal.texts(), QStringList{QStringLiteral("Elveti az ügyfél módosításait?")});
+            EXPECT_EQ(modal.messages[0].defaultButton, QMessageBox::No);
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(name->text(), partnerBefore + QStringLiteral("Z9"));
+            modal.answer(QMessageBox::Yes);
+            key(name, Qt::Key_Escape);
+            EXPECT_FALSE(form.isVisible());
+        });
+        EXPECT_EQ(opened, 1);
+        ASSERT_FALSE(partner.isEmpty());
+        EXPECT_EQ(value(partner), partnerBefore);
+    }
 }
 
 // ---- the table browser's other table
