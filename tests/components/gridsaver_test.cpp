@@ -2,6 +2,7 @@
 // property file, stored column orders read back over changed designs, and
 // hand-edited files (unknown fields, changed field counts, huge counts).
 #include "components/controls/rdbrecview.h"
+#include "components/controls/xlsexport.h"
 #include "components/grid/rdbgrid.h"
 #include "components/grid/dbgridspropsave.h"
 #include "components/propsave/propsavefile.h"
@@ -10,6 +11,7 @@
 #include "components/propsave/zcompress.h"
 #include "components/zelkcompconfig.h"
 #include "platform/db/memtable.h"
+#include "platform/sheet/workbook.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QElapsedTimer>
@@ -283,6 +285,38 @@ TEST(GridSaver, ReadsBackEverythingItSaved) {
         EXPECT_FALSE(file.ValueExists("Ftest.DBGrid1", key)) << key;
     EXPECT_TRUE(file.ValueExists("Ftest.DBGrid1", "SortField"));
     EXPECT_EQ(file.ReadInteger("Ftest.DBGrid1", "ColCount", 0), 3);
+}
+
+// A dataset's export titles its columns with its fields' labels, which the
+// grid's columns give them as its settings are read: the same on a first
+// start, with nothing stored, as on the start after they were saved.
+TEST(GridSaver, ADatasetsExportHasTheSameTitlesOnEveryStart) {
+    QTemporaryDir dir;
+    TPropSaveFile file;
+    auto startAndExport = [&](const QString& name) {
+        Table tb;
+        tb.t.append();
+        tb.t.field("A").setValue("26-00001");
+        tb.t.post();
+        GridForm f(&file, &tb.t, {"A", "C"});
+        f.grid->Column(0)->Title.Caption = "Bizszám";
+        f.grid->Column(1)->Title.Caption = "önk.értéke";
+        f.main->ReadProperties();
+        TrXLSExport x;
+        x.ExportFile = dir.filePath(name);
+        x.ActionAfter = aaNone;
+        EXPECT_TRUE(x.ExportDBTable(&tb.t, true));
+        f.main->SaveProperties();
+        sheet::Workbook wb(dir.filePath(name));
+        QStringList titles;
+        for (int c = 1; c <= wb.lastColumn(); ++c)
+            titles << wb.text(1, c);
+        return titles;
+    };
+    const QStringList first = startAndExport("elso.xlsx");
+    EXPECT_EQ(first, (QStringList{"Bizszám", "B", "önk.értéke", "D"}));
+    ASSERT_TRUE(file.SectionExists("Ftest.DBGrid1.Column0"));
+    EXPECT_EQ(startAndExport("masodik.xlsx"), first);
 }
 
 TEST(GridSaver, HandEditedCountsReadOnlyWhatIsThere) {

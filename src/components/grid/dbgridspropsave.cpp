@@ -140,11 +140,16 @@ class TrColumns : public TSavedGridColumns {
                 c->Title.Caption = t;
         }
         db::Field fld = c->Field();
+        if (fld.isValid()) readFieldWidthFormat(f, s, fld.def());
+    }
+
+    void GiveField(int i) override {
+        TColumn* c = m_g->Column(i);
+        db::Field fld = c->Field();
         if (!fld.isValid()) return;
         db::FieldDef& d = fld.def();
         if (c->Alignment) d.alignment = fieldAlignOf(alignCode(*c->Alignment));
         if (!c->Title.Caption.isEmpty()) d.displayLabel = c->Title.Caption;
-        readFieldWidthFormat(f, s, d);
     }
 
     void Commit() override { m_g->Invalidate(); }
@@ -218,12 +223,17 @@ class PlainColumns : public TSavedGridColumns {
                 c.title = t;
         }
         db::Field fld = field(i);
+        if (fld.isValid()) readFieldWidthFormat(f, s, fld.def());
+        m_changed = true;
+    }
+
+    void GiveField(int i) override {
+        const ui::GridColumn& c = m_cols[size_t(i)];
+        db::Field fld = field(i);
         if (!fld.isValid()) return;
         db::FieldDef& d = fld.def();
         if (c.alignment & Qt::AlignHorizontal_Mask) d.alignment = fieldAlignOf(alignCode(c.alignment));
         if (!c.title.isEmpty()) d.displayLabel = c.title;
-        readFieldWidthFormat(f, s, d);
-        m_changed = true;
     }
 
     void Commit() override {
@@ -474,6 +484,11 @@ void TDBGridsPropSave::processColumns(TPropSaveAction, TPropSaveFile& f, TSavedG
         cols.Read(f, GetColumnKey(key, i), target, StoreColumnsProp, ScaleRatio);
         if (EraseUnusedSection && i >= count) f.EraseSection(GetColumnKey(key, i));
     }
+    // Every column, stored or not, gives its field its alignment and title:
+    // a field's label (the title of a dataset's export, of a filter dialog)
+    // is then the same on a first start as after the settings were saved.
+    for (int j = 0; j < cols.Count(); ++j)
+        cols.GiveField(j);
     cols.Commit();
 }
 

@@ -28,6 +28,8 @@ class TSavedGridColumns {
     // Writes or reads one column's keys in its section.
     virtual void Save(TPropSaveFile& f, const QString& section, int i, bool storeProps, double scale) = 0;
     virtual void Read(TPropSaveFile& f, const QString& section, int i, bool storeProps, double scale) = 0;
+    // The column's field takes its alignment (where set) and title (where not empty).
+    virtual void GiveField(int i) = 0;
     // Applies what was read (a plain grid takes its new column list).
     virtual void Commit() {}
 };
