@@ -2,7 +2,6 @@
 
 #include "common/launch.h"
 #include "platform/ui/guarded.h"
-#include "platform/ui/modal.h"
 #include "master/code_tables.h"
 
 #include <QGridLayout>
@@ -126,7 +125,8 @@ TFbevelaimp::TFbevelaimp(QWidget* parent) : ui::Form(parent) {
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
     grid->addLayout(buttons, bottom + 2, 0, 1, 5);
-    addShortcut(QKeySequence(Qt::Key_Escape), [this] { escape(); });
+    // Esc asks before it drops what was typed; "Mégse" drops.
+    setCancelButton(BitBtn2, EscapeAsks::First);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::guarded([this] { okClick(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { ui::guarded([this] { cancelClick(); }); });
     connect(Btn_varos, &QPushButton::clicked, this, [this] { ui::guarded([this] { varosValasztas(); }); });
@@ -168,19 +168,6 @@ void TFbevelaimp::okClick() {
 void TFbevelaimp::cancelClick() {
     if (m_table) m_table->cancel();
     done(QDialog::Rejected);
-}
-
-void TFbevelaimp::escape() {
-    // Typed text is dropped only on "Igen"; "Nem" keeps the dialog with it.
-    if (typedSomething() && !ui::askYesNoDefaultNo(dropQuestion())) return;
-    cancelClick();
-}
-
-bool TFbevelaimp::typedSomething() const {
-    if (hasTypedValues()) return true;
-    for (const ui::DBDateEdit* d : findChildren<ui::DBDateEdit*>())
-        if (!d->inputProblem().isEmpty()) return true;
-    return false;
 }
 
 void TFbevelaimp::formClose(CloseAction& action) {

@@ -34,11 +34,8 @@ class TFbevelaimp : public ui::Form {
     QPushButton* BitBtn2;             // "Mégse"
 
     void okClick();
-    // "Mégse": the changes are dropped.
+    // "Mégse": the changes are dropped (Esc: after the close's question).
     void cancelClick();
-    // Esc: as "Mégse", after the drop question when something was typed
-    // ("Nem" keeps the dialog and the text).
-    void escape();
     // The city picker: postcode and town from the chosen city.
     void varosValasztas();
 
@@ -47,7 +44,6 @@ class TFbevelaimp : public ui::Form {
     void formClose(CloseAction& action) override;
 
   private:
-    bool typedSomething() const; // a value written by a control, or a date typed that is none
     db::DataSet* m_table = nullptr;
     QHash<QString, QWidget*> m_controls;
     bool m_stored = false;

@@ -162,7 +162,8 @@ Tfcikkimp::Tfcikkimp(QWidget* parent) : ui::Form(parent) {
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
     grid->addLayout(buttons, row, 0, 1, 4);
-    setCancelButton(BitBtn2);
+    // Esc asks before it drops what was typed; "Mégse" drops.
+    setCancelButton(BitBtn2, EscapeAsks::First);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::guarded([this] { okClick(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { ui::guarded([this] { cancelClick(); }); });

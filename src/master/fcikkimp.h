@@ -2,7 +2,9 @@
 // Edit dialog of one article, bound to the article browser's current row:
 // code (with the main-group picker for a new article), name, VAT rate, unit,
 // ledger code, rounding unit, customs code, material group, description,
-// stock limits, prices, stock and supplier.
+// stock limits, prices, stock and supplier. "OK" stores the row, "Mégse"
+// drops the changes; Esc and the close box ask "Elveti az anyag
+// módosításait?" first when something was typed.
 #include "common/launch.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcombobox.h"
@@ -62,7 +64,7 @@ class Tfcikkimp : public ui::Form {
     // Handlers (tests drive them directly).
     // "OK": stores the row; a row without a name or unit is refused, naming the field.
     void okClick();
-    void cancelClick();
+    void cancelClick(); // "Mégse": the changes are dropped
     void focsoportValasztas();
     // Leaving the code of a new article: an existing code is refused.
     void kodEllenorzes();

@@ -68,8 +68,7 @@ bool Tfinsmod::typed() const {
 
 void Tfinsmod::escape() {
     // "Nem" keeps the strip with what was typed.
-    if (typed() && !ui::askYesNoDefaultNo(dropQuestion())) return;
-    SpdbnoClick();
+    if (closeAllowed()) SpdbnoClick();
 }
 
 bool Tfinsmod::formCloseQuery() {

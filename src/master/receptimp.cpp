@@ -129,7 +129,8 @@ void Treceptimp::buildWindow() {
     buildLineGrids(outer);
     buildButtons(outer);
     buildPopupMenu();
-    setCancelButton(BitBtn2);
+    // Esc leaves as "Megszakitás" does, after the close's question when something was typed.
+    setCancelButton(BitBtn2, EscapeAsks::First);
     // Enter walks the head controls in this order, then into the entry grid.
     setEnterMovesFocus(true);
     QWidget* const chain[] = {DBE_nev,  Btn_etelkategoria, dbe_etelkategoria, Btn_korcsoport, DBE_korcsoport,
@@ -332,7 +333,10 @@ void Treceptimp::buildPopupMenu() {
 
 bool Treceptimp::gridKey(QKeyEvent& e) {
     return recipes::lineGridKey(
-        e, DBGrid1, [this] { gridEnter(); }, [this] { megszakitas(); });
+        e, DBGrid1, [this] { gridEnter(); },
+        [this] {
+            if (closeAllowed()) megszakitas();
+        });
 }
 
 // ---- head

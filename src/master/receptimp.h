@@ -84,7 +84,7 @@ class Treceptimp : public ui::Form {
     void gridEnter();          // Enter or double click in the entry grid
     void mennyi();             // "Mennyi ?" and "Árak újraolvasása": the totals
     void okClick();            // "OK"
-    void megszakitas();        // "Megszakitás", Esc
+    void megszakitas();        // "Megszakitás", "Vissza mentés nélkül"; Esc after the close question
     void kategoriaValasztas(); // category edit or its ">" button
     void korcsoportValasztas();
     void adalekValasztas(int n); // additive 1..9

@@ -196,7 +196,10 @@ QAction* Treceptimp_korcsop::buildPopupMenu() {
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(mapToGlobal(p)); });
-    addShortcut(QKeySequence(Qt::Key_Escape), [this] { ui::guarded([this] { megszakitas(); }); });
+    // Esc leaves as "Megszakitás" does, after the close's question when something was typed.
+    addShortcut(QKeySequence(Qt::Key_Escape), [this] {
+        if (closeAllowed()) megszakitas();
+    });
     return back;
 }
 

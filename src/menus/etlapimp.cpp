@@ -102,7 +102,8 @@ Tetlapimp::Tetlapimp(QWidget* parent) : ui::Form(parent) {
         button(this, buttons, QStringLiteral("OK"), "BitBtrendben", [this] { BitBtrendbenClick(); });
     Bitbmegszakit = button(this, buttons, QStringLiteral("Megszakitás"), "Bitbmegszakit",
                            [this] { BitbmegszakitClick(); });
-    setCancelButton(Bitbmegszakit);
+    // Esc leaves as "Megszakitás" does, after the close's question when something was typed.
+    setCancelButton(Bitbmegszakit, EscapeAsks::First);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -329,7 +330,10 @@ void Tetlapimp::gridEnter() {
 
 bool Tetlapimp::gridKey(QKeyEvent& e) {
     return recipes::lineGridKey(
-        e, DBGrid1, [this] { gridEnter(); }, [this] { BitbmegszakitClick(); });
+        e, DBGrid1, [this] { gridEnter(); },
+        [this] {
+            if (closeAllowed()) BitbmegszakitClick();
+        });
 }
 
 void Tetlapimp::BitBtrendbenClick() {

@@ -80,7 +80,7 @@ class Tetlapimp : public ui::Form {
     virtual void gridEnter(); // Enter, a click on the recipe column, double click
     virtual void BBTmennyiClick();
     void BitBtrendbenClick();  // "OK": "Mennyi ?", close
-    void BitbmegszakitClick(); // "Megszakitás", Esc
+    void BitbmegszakitClick(); // "Megszakitás"; Esc after the close question
     bool accepted() const { return m_accepted; }
 
     int column() const;

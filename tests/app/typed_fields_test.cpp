@@ -65,7 +65,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <typeinfo>
@@ -196,6 +198,8 @@ class Typed {
         if (auto* m = qobject_cast<QPlainTextEdit*>(m_editor.data())) return m->toPlainText();
         return QString();
     }
+    // The editor typed into (a cell's own while it is open).
+    QWidget* editor() const { return m_editor; }
     // The stored value of a bound control's row (an existing one), by SQL.
     QString storedSql() const {
         if (m_table.isEmpty()) return QString();
@@ -982,7 +986,8 @@ namespace {
 // typed the editor closes without a word; with typed text the form asks
 // "Elveti az adatok módosításait?" ("Nem" the default): "Nem" keeps the
 // editor and the text, "Igen" drops them and nothing is stored. The insert
-// strip of the others asks the same, the partners' dialog its own question.
+// strip of the others asks the same, and the edit dialogs whose Esc leaves
+// as their cancel does their own questions.
 TEST_F(TypedFields, EscInACodeTablesEditorAsksBeforeItDropsWhatWasTyped) {
     const QString question = QStringLiteral("Elveti az adatok módosításait?");
     QStringList tables;
@@ -1072,43 +1077,71 @@ TEST_F(TypedFields, EscInACodeTablesEditorAsksBeforeItDropsWhatWasTyped) {
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM fokszamok WHERE KOD = '991'")), QStringLiteral("0"));
 
-    // The partners' dialog: Esc closes it without a word when nothing was
-    // typed; with a typed name it asks its own question, "Nem" keeps the
-    // dialog and the text, "Igen" drops them.
-    for (const bool typing : {false, true}) {
-        SCOPED_TRACE(typing ? "typed" : "nothing typed");
-        ScriptedModal modal;
-        int opened = 0;
-        QString partner, partnerBefore;
-        fromStartSet("fugyfelek", "Fbevelaimp", [](ui::Form& f) {
-            static_cast<TCodeTable&>(f).modifyRow();
-        })(*this, modal, [&](ui::Form& form) {
-            ++opened;
-            auto& d = static_cast<TFbevelaimp&>(form);
-            partner = QStringLiteral("SELECT NEV1 FROM ugyfelek WHERE id = %1").arg(d.table()->recordId());
-            partnerBefore = value(partner);
-            QLineEdit* name = d.edit(QStringLiteral("NEV1"));
-            ASSERT_NE(name, nullptr);
-            if (!typing) {
-                key(name, Qt::Key_Escape);
+    // The dialogs whose Esc leaves as their cancel button does (the
+    // partners' and the articles' dialogs, the recipes' and the column
+    // recipes' editors, a ticket recipient, a delivery document, a menu
+    // register's day): Esc closes one without a word when nothing was typed;
+    // with typed text it asks the close's question, "Nem" keeps the dialog
+    // and the text, "Igen" drops them and nothing is stored. The cancel
+    // button itself drops them without a question.
+    const std::pair<const char*, const char*> dialogs[] = {
+        {"Fbevelaimp", "Mégse"},      {"fcikkimp", "Mégse"},
+        {"receptimp", "Megszakitás"}, {"receptimp_korcsop", "Megszakitás"},
+        {"Kiszallitasimp3", "Mégse"}, {"fmunkaszamra_kia_kiszal", "Megszakitás"},
+        {"etlapimp", "Megszakitás"}};
+    enum class Way { EscUntyped, EscTyped, CancelTyped };
+    for (const auto& [name, cancel] : dialogs) {
+        const auto w = std::find_if(std::begin(kWalks), std::end(kWalks),
+                                    [name = name](const Walk& k) { return qstrcmp(k.form, name) == 0; });
+        ASSERT_NE(w, std::end(kWalks)) << name;
+        ASSERT_NE(w->question, nullptr) << name;
+        const QString text = w->closeTyped ? QString::fromUtf8(w->closeTyped)
+                                           : QString::fromUtf8(w->typed) + QStringLiteral("9");
+        for (const Way way : {Way::EscUntyped, Way::EscTyped, Way::CancelTyped}) {
+            SCOPED_TRACE(std::string(name) + (way == Way::EscUntyped ? ": Esc, nothing typed"
+                                              : way == Way::EscTyped ? ": Esc, typed"
+                                                                     : ": cancel button, typed"));
+            ScriptedModal modal;
+            int opened = 0;
+            QString sql = storedSql(*w, text), before;
+            w->open(*this, modal, [&](ui::Form& form) {
+                ++opened;
+                if (w->prepare) w->prepare(form);
+                Typed typed(form, Field(w->field));
+                if (w->storedOf) sql = w->storedOf(form);
+                if (sql.isEmpty()) sql = typed.storedSql();
+                before = value(sql);
+                QWidget* in = typed.editor();
+                ASSERT_NE(in, nullptr);
+                modal.messages.clear();
+                if (way == Way::EscUntyped) {
+                    in->setFocus(Qt::MouseFocusReason);
+                    key(in, Qt::Key_Escape);
+                } else if (way == Way::CancelTyped) {
+                    typed.type(text);
+                    if (QAbstractButton* b = button(form, QString::fromUtf8(cancel))) click(b);
+                } else {
+                    typed.type(text);
+                    modal.answer(QMessageBox::No);
+                    key(in, Qt::Key_Escape);
+                    ASSERT_EQ(modal.texts(), QStringList{QString::fromUtf8(w->question)});
+                    EXPECT_EQ(modal.messages[0].defaultButton, QMessageBox::No);
+                    EXPECT_TRUE(form.isVisible());
+                    EXPECT_EQ(typed.shown(), text);
+                    modal.messages.clear();
+                    modal.answer(QMessageBox::Yes);
+                    key(in, Qt::Key_Escape);
+                    EXPECT_EQ(modal.messages.size(), 1u);
+                    modal.messages.clear();
+                }
                 EXPECT_TRUE(modal.messages.empty()) << modal.texts().join('|').toStdString();
                 EXPECT_FALSE(form.isVisible());
-                return;
-            }
-            typeOver(name, QStringLiteral("Z9"), false);
-            modal.answer(QMessageBox::No);
-            key(name, Qt::Key_Escape);
-            ASSERT_EQ(modal.texts(), QStringList{QStringLiteral("Elveti az ügyfél módosításait?")});
-            EXPECT_EQ(modal.messages[0].defaultButton, QMessageBox::No);
-            EXPECT_TRUE(form.isVisible());
-            EXPECT_EQ(name->text(), partnerBefore + QStringLiteral("Z9"));
-            modal.answer(QMessageBox::Yes);
-            key(name, Qt::Key_Escape);
-            EXPECT_FALSE(form.isVisible());
-        });
-        EXPECT_EQ(opened, 1);
-        ASSERT_FALSE(partner.isEmpty());
-        EXPECT_EQ(value(partner), partnerBefore);
+                if (form.isVisible()) form.done(QDialog::Rejected);
+            });
+            EXPECT_EQ(opened, 1);
+            ASSERT_FALSE(sql.isEmpty());
+            EXPECT_EQ(value(sql), before);
+        }
     }
 }
 

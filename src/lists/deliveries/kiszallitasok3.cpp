@@ -110,7 +110,9 @@ TKiszallitasimp3::TKiszallitasimp3(db::Table* table, const QDate& workingDate, Q
     connect(Bbtvaros, &QPushButton::clicked, this, &TKiszallitasimp3::pickTown);
     connect(Bbtmsz, &QPushButton::clicked, this, &TKiszallitasimp3::pickWorkNumber);
     connect(Bbtspec, &QPushButton::clicked, this, &TKiszallitasimp3::pickDietCategory);
+    // Esc leaves as "Mégse" does, after the close's question when something was typed.
     addShortcut(QKeySequence(Qt::Key_Escape), [this] {
+        if (!closeAllowed()) return;
         cancelRow();
         done(QDialog::Rejected);
     });

@@ -186,7 +186,10 @@ Tmszkiimp_kiszal::Tmszkiimp_kiszal(Version version, QWidget* parent) : ui::Form(
         done(QDialog::Rejected);
     };
     connect(Bitbmegszakit, &QPushButton::clicked, this, cancel);
-    addShortcut(QKeySequence(Qt::Key_Escape), cancel);
+    // Esc leaves as "Megszakitás" does, after the close's question when something was typed.
+    addShortcut(QKeySequence(Qt::Key_Escape), [this, cancel] {
+        if (closeAllowed()) cancel();
+    });
     addShortcut(QKeySequence(Qt::ALT | Qt::Key_Return), [this] { dbmvevonev->setFocus(); });
     addShortcut(QKeySequence(Qt::ALT | Qt::Key_V), [this] { dbmvevonev->setFocus(); });
     setEnterMovesFocus(true);

@@ -96,8 +96,9 @@ void Form::setModalResult(QAbstractButton* button, int result) {
 void Form::setDefaultButton(QAbstractButton* button) {
     m_defaultButton = button;
 }
-void Form::setCancelButton(QAbstractButton* button) {
+void Form::setCancelButton(QAbstractButton* button, EscapeAsks asks) {
     m_cancelButton = button;
+    m_escapeAsks = asks;
 }
 
 void Form::addShortcut(const QKeySequence& key, std::function<void()> action) {
@@ -385,8 +386,10 @@ void Form::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (isEscape(*e)) {
-        if (m_cancelButton && m_cancelButton->isEnabled() && m_cancelButton->isVisible())
-            m_cancelButton->click();
+        if (!m_cancelButton || !m_cancelButton->isEnabled() || !m_cancelButton->isVisible()) return;
+        bool go = m_escapeAsks == EscapeAsks::No;
+        if (!go) guarded([&] { go = closeAllowed(); });
+        if (go) m_cancelButton->click();
         return;
     }
     QDialog::keyPressEvent(e);

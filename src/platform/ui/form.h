@@ -21,9 +21,10 @@
 //
 // Keys: buttons never become default by themselves. Enter clicks the focused
 // button, else the default button if one was set; Esc clicks the cancel
-// button if one was set; otherwise both keys do nothing unless the form
-// handles them in formKeyDown (key preview) or a shortcut. Form shortcuts
-// pre-empt every child, also grids and their own shortcuts.
+// button if one was set (where the cancel drops typed values, after the
+// close's question: EscapeAsks::First); otherwise both keys do nothing
+// unless the form handles them in formKeyDown (key preview) or a shortcut.
+// Form shortcuts pre-empt every child, also grids and their own shortcuts.
 //
 // Typed input: what a person typed counts as soon as the form acts on it.
 // Before an accept (done(Accepted)), a close, a click on a button that
@@ -42,12 +43,13 @@
 // default and keeping the form with what was typed; a form that stores them
 // on a close instead says so (setTypedOnClose). An editor with more to
 // compare (lines, a head) asks the same in its own formCloseQuery, and its
-// Esc goes through the same routine (closeAllowed), so no way out loses
-// typed values without the question. A data-aware date edit left with a
-// text that is no date (its row cannot take it) is covered by that question
-// when one was asked; else it is named ("'2026.13.45' nem érvényes dátum.")
-// and the form stays open with the focus on it. Once the session ends
-// nothing is asked.
+// Esc goes through the same routine (closeAllowed: a cancel button set with
+// EscapeAsks::First, or the form's own Esc), so no way out but an explicit
+// cancel button loses typed values without the question. A data-aware date
+// edit left with a text that is no date (its row cannot take it) is covered
+// by that question when one was asked; else it is named ("'2026.13.45' nem
+// érvényes dátum.") and the form stays open with the focus on it. Once the
+// session ends nothing is asked.
 #include "platform/ui/guarded.h"
 
 #include <QDialog>
@@ -97,7 +99,11 @@ class Form : public QDialog {
     void setModalResult(QAbstractButton* button, int result);
     int modalResult() const { return result(); }
     void setDefaultButton(QAbstractButton* button);
-    void setCancelButton(QAbstractButton* button);
+    // What Esc does before it clicks the cancel button: nothing, or (First)
+    // the close's question (closeAllowed), whose refusal keeps the form open
+    // with what was typed. The button itself acts without asking.
+    enum class EscapeAsks { No, First };
+    void setCancelButton(QAbstractButton* button, EscapeAsks asks = EscapeAsks::No);
 
     // Key preview: formKeyDown sees every key before the focused control.
     void setKeyPreview(bool on) { m_keyPreview = on; }
@@ -178,6 +184,7 @@ class Form : public QDialog {
     TypedOnClose m_typedOnClose = TypedOnClose::Ask;
     QString m_dropQuestion;
     QPointer<QAbstractButton> m_defaultButton, m_cancelButton;
+    EscapeAsks m_escapeAsks = EscapeAsks::No;
     std::vector<Shortcut> m_shortcuts;
     EchoGuard m_activationGuard, m_showGuard;
 };
