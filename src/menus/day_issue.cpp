@@ -129,6 +129,9 @@ const QString kNothing = QStringLiteral("\nSemmi sem került kiadásra.");
 // A short line's name begins with the mark, cut to the column's width.
 const QString kShortMark = QStringLiteral("[#] ");
 constexpr int kLineNameWidth = 50;
+// A line is short when it takes more than the stock left by more than this:
+// stock given back and taken again need not add up to the last bit.
+constexpr double kShortBy = 1e-6;
 
 // The cells to issue with their portions.
 using CellPortions = std::vector<std::pair<const IssueCell*, int>>;
@@ -440,7 +443,7 @@ struct CellPlanner {
         line.insert(QStringLiteral("AFA"), double(*afa));
         const QString key = codes::codeKey(a->kod);
         double& left = stockLeft.insert(key, stockLeft.value(key, a->keszlet + returned.value(key))).value();
-        if (left < q) {
+        if (left < q - kShortBy) {
             line.insert(QStringLiteral("NEV"), (kShortMark + nev).left(kLineNameWidth));
             if (named && !short_.contains(key)) {
                 short_.insert(key);

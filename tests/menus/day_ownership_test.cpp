@@ -1151,12 +1151,15 @@ TEST_F(DayOwnership, APortionChangeAndItsReverseGiveEveryDocumentBack) {
     conn->exec(
         "INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, OKESZLET, ERTEK, OERTEK, EGYSEGAR, KIAD_ME, "
         "KALORIA) VALUES ('A2', 'Hagyma', 'kg', '27', 50, 50, 1000, 1000, 20, 0.5, 160), "
-        "('A3', ?, 'kg', '27', 0.1, 0.1, 0.5, 0.5, 5, 1, 300)",
+        "('A3', ?, 'kg', '27', 0.1, 0.1, 0.5, 0.5, 5, 1, 300), "
+        "('A4', 'Bors', 'kg', '27', 0.1, 0.1, 1, 1, 10, 0, 0)",
         {longName});
     conn->exec("INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) VALUES "
-               "('A2', '00001', 50, 20, 1000), ('A3', '00001', 0.1, 5, 0.5)");
+               "('A2', '00001', 50, 20, 1000), ('A3', '00001', 0.1, 5, 0.5), ('A4', '00001', 0.1, 10, 1)");
     // 10 portions; at 1 portion A2 (unit 0.5) and A3 (unit 1) round to 0. A3's stock (0.1) is
-    // short of 70 portions' and 140 portions' A3, not of 1 portion's.
+    // short of 70 portions' and 140 portions' A3, not of 1 portion's. A4's stock is exactly what
+    // the hand-typed document takes at 70 portions: not short, also after 1 portion and back,
+    // where the stock (kept to millionths) and what is given back add up to a hair less.
     addRecipe({"00003", "Gulyás", 10, "01 Bölcsőde", 0, 500});
     conn->exec("INSERT INTO recepttet (KOD, CIKKSZAM, NEV, KESZLET, ENERGIA, FEHERJE, T3) VALUES "
                "('00003', 'A1', 'Burgonya', 1.234, 400, 9, 3), ('00003', 'A2', 'Hagyma', 0.77, 120, 2, 1), "
@@ -1165,6 +1168,7 @@ TEST_F(DayOwnership, APortionChangeAndItsReverseGiveEveryDocumentBack) {
         const char* what;
         std::function<QString(const QDate&)> issue; // the document, shown in a cell of the day
         QStringList atOne;                          // article|quantity|name at 1 portion
+        QStringList markedUp;                       // the lines marked short at 140 portions
     } cases[] = {
         {"issued from its recipe",
          [&](const QDate&) {
@@ -1172,10 +1176,11 @@ TEST_F(DayOwnership, APortionChangeAndItsReverseGiveEveryDocumentBack) {
              form->Button1Click();
              return number(31);
          },
-         {"A1|0.12|Burgonya", "A2|0|Hagyma", "A3|0|Répa"}},
+         {"A1|0.12|Burgonya", "A2|0|Hagyma", "A3|0|Répa"},
+         {"A3"}},
         {"its lines typed by hand, the head of an older program, the short line marked as issued",
          [&](const QDate& day) {
-             const QString doc = issueByHand(day, 70, {{"A1", 6.93}, {"A2", 2.2}, {"A3", 0.35}});
+             const QString doc = issueByHand(day, 70, {{"A1", 6.93}, {"A2", 2.2}, {"A3", 0.35}, {"A4", 0.1}});
              conn->exec("UPDATE mszkifej SET KALORIA = KALORIA + 1000 WHERE KOD = ?", {doc});
              conn->exec(
                  "UPDATE mktet SET NEV = LEFT(CONCAT('[#] ', NEV), 50) WHERE KOD = ? AND CIKKSZAM = 'A3'",
@@ -1186,7 +1191,8 @@ TEST_F(DayOwnership, APortionChangeAndItsReverseGiveEveryDocumentBack) {
              return doc;
          },
          {"A1|0.099|" + text("SELECT NEV FROM cikktorzs WHERE KOD = 'A1'"), "A2|0.031429|Hagyma",
-          "A3|0.005|" + longName}},
+          "A3|0.005|" + longName, "A4|0.001429|Bors"},
+         {"A3", "A4"}},
     };
     // Every figure of the lines, as stored, and the name with its mark.
     auto stored = [&](const QString& doc) {
@@ -1234,8 +1240,10 @@ TEST_F(DayOwnership, APortionChangeAndItsReverseGiveEveryDocumentBack) {
             EXPECT_EQ(headApart(doc), QStringList());
             EXPECT_EQ(summaryDisagreements(), QStringList());
             EXPECT_EQ(disagreements(), QStringList());
-            // A3 is short but at 1 portion; only more portions name it.
-            EXPECT_EQ(marked(doc), portions == 1 ? QStringList() : QStringList{"A3"});
+            // A3 is short but at 1 portion, A4 at 140; only more portions name them.
+            EXPECT_EQ(marked(doc), portions == 1     ? QStringList()
+                                   : portions == 140 ? c.markedUp
+                                                     : QStringList{"A3"});
             EXPECT_EQ(modal.saw("Valószínűleg negatív készlet"), portions > was);
             if (portions == 1) {
                 EXPECT_EQ(column("SELECT CONCAT_WS('|', CIKKSZAM, ROUND(KESZLET, 6) * 1e0, NEV) FROM mktet "
