@@ -83,7 +83,7 @@ struct DayIssuePlan {
     QString error; // the refusal, naming the cell: nothing may be written
     std::vector<PlannedIssue> issues;
     std::vector<int> skippedCells; // portions without a recipe: not issued
-    QStringList shortages;         // "code name" of each article the issue takes below zero
+    QStringList shortages;         // "code name" of each article a line taking more than before runs short of
     QStringList takeBack;          // as requested
     std::vector<MealMove> mealMoves;
     bool ok() const { return error.isEmpty(); }
