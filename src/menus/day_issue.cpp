@@ -126,6 +126,12 @@ QString cellName(const IssueCell& c, const QDate& day) {
 }
 
 const QString kNothing = QStringLiteral("\nSemmi sem került kiadásra.");
+// A short line's name begins with the mark, cut to the column's width.
+const QString kShortMark = QStringLiteral("[#] ");
+constexpr int kLineNameWidth = 50;
+// A line is short when it takes more than the stock left by more than this:
+// stock given back and taken again need not add up to the last bit.
+constexpr double kShortBy = 1e-6;
 
 // The cells to issue with their portions.
 using CellPortions = std::vector<std::pair<const IssueCell*, int>>;
@@ -269,7 +275,7 @@ struct CellPlanner {
     QHash<QString, double> returned; // by article key: what the modified documents give back
     // By article key: what the document the cell's issue replaces issued
     // (replacing: it replaces one); only a line that takes more than that
-    // can run short.
+    // is named as a shortage.
     bool replacing = false;
     QHash<QString, double> replaced = {};
 
@@ -364,10 +370,15 @@ struct CellPlanner {
                 line.insert(col, v);
                 sums[col] += v;
             }
-            // The short mark stays only while the line is short: only a line
-            // that takes more than before can run short.
+            // The mark is judged anew (takeFromStock); a line that takes no more
+            // than before is not named.
             QString nev = line.value(QStringLiteral("NEV")).toString();
-            if (nev.startsWith(QLatin1String("[#] "))) nev = nev.mid(4);
+            if (nev.startsWith(kShortMark)) {
+                nev = nev.mid(kShortMark.size());
+                // The mark cut a long name's end off: the article's name gives it back.
+                if (a && nev.size() == kLineNameWidth - kShortMark.size() && a->nev.trimmed().startsWith(nev))
+                    nev = a->nev.trimmed().left(kLineNameWidth);
+            }
             line.insert(QStringLiteral("NEV"), nev);
             if (!takeFromStock(c, a, q, nev, line, value, q > was)) return false;
             issue.document.lines.push_back(std::move(line));
@@ -412,10 +423,14 @@ struct CellPlanner {
     }
 
     // A line of q of the article a (null: gone) priced and taken from the
-    // stock left: "[#] " and nev when it runs short (mayRunShort). False,
-    // with the plan's error and no issues, when the article's VAT rate refuses it.
+    // stock left. It is short ("[#] " and nev) when the stock left, with what
+    // the documents it replaces give back, is below q: as a fresh issue judges
+    // it, so the mark follows where the portions end, not the way there. A
+    // short line is named in the shortage message only when named (it takes
+    // more than before). False, with the plan's error and no issues, when the
+    // article's VAT rate refuses it.
     bool takeFromStock(const IssueCell& c, const stock::issue::Article* a, double q, const QString& nev,
-                       stock::Values& line, double& value, bool mayRunShort = true) {
+                       stock::Values& line, double& value, bool named = true) {
         if (!a) return true;
         const std::optional<int> afa = stock::issue::vatPercent(a->afa);
         if (!afa) {
@@ -428,9 +443,9 @@ struct CellPlanner {
         line.insert(QStringLiteral("AFA"), double(*afa));
         const QString key = codes::codeKey(a->kod);
         double& left = stockLeft.insert(key, stockLeft.value(key, a->keszlet + returned.value(key))).value();
-        if (mayRunShort && left < q) {
-            line.insert(QStringLiteral("NEV"), (QStringLiteral("[#] ") + nev).left(50));
-            if (!short_.contains(key)) {
+        if (left < q - kShortBy) {
+            line.insert(QStringLiteral("NEV"), (kShortMark + nev).left(kLineNameWidth));
+            if (named && !short_.contains(key)) {
                 short_.insert(key);
                 plan.shortages << QStringLiteral("%1 %2").arg(a->kod.trimmed(), a->nev.trimmed());
             }

@@ -83,7 +83,7 @@ struct DayIssuePlan {
     QString error; // the refusal, naming the cell: nothing may be written
     std::vector<PlannedIssue> issues;
     std::vector<int> skippedCells; // portions without a recipe: not issued
-    QStringList shortages;         // "code name" of each article the issue takes below zero
+    QStringList shortages;         // "code name" of each article a line taking more than before runs short of
     QStringList takeBack;          // as requested
     std::vector<MealMove> mealMoves;
     bool ok() const { return error.isEmpty(); }
@@ -93,7 +93,9 @@ struct DayIssuePlan {
 
 // Reads the recipes, articles and settings and builds every document in
 // memory (a modified document's stored lines count as returned to the
-// stock for the shortage test, so that only the difference can run short). A cell of 0 portions gets no
+// stock for the shortage test, so that a line carries the short mark exactly
+// when a fresh issue would give it one; only a line that takes more than
+// before is named among the shortages). A cell of 0 portions gets no
 // document. Refused (error set, no issues): a portions text that is no whole number from 0 to kMaxPortions, a
 // recipe that does not exist, an article whose VAT text is no whole number or whose waste rate of the month
 // is no percentage, a date in a closed month, no document number left. A line whose article is gone stays in

@@ -144,7 +144,7 @@ TEST_F(Forms, ThePlannersTypedPortionsMakeLinesOrTheMessageSaysWhy) {
     modal.answer(QMessageBox::Yes);
     planner.generate();
     EXPECT_TRUE(modal.saw("nincs mentett adag")) << modal.texts().join('|').toStdString();
-    EXPECT_TRUE(modal.saw("más étkezésekhez tartoznak: E"));
+    EXPECT_TRUE(modal.saw("más étkezés-választással vannak mentve: „E” (Ebéd)."));
     EXPECT_EQ(checksums(), before);
 
     QAbstractItemModel* grid = planner.SGrid1->model();

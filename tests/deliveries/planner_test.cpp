@@ -283,6 +283,19 @@ TEST_F(Planner, GeneratingAgainReplacesEveryOpenDocumentOfTheDayAndMeals) {
     EXPECT_TRUE(documents("00001").isEmpty());
     EXPECT_EQ(documents("00005"), QStringList({"18.01.0800005E-1402|2018-00007|R1 5"}));
     EXPECT_EQ(others(), untouched);
+
+    // Breakfast and lunch ticked where breakfast alone was saved: the saved
+    // set is named with its meals, so that a ticked meal in it does not read
+    // as a contradiction.
+    const Generation both = generateDocuments(*conn, kPlanDay, "RE", QTime(14, 12));
+    ASSERT_TRUE(both.ok);
+    EXPECT_EQ(both.heads, 0);
+    EXPECT_EQ(both.message,
+              "Nem készült kiszállítási jegy: a(z) 2018.01.08. napra a bejelölt étkezésekkel, „RE” (Reggeli, "
+              "Ebéd), nincs mentett adag.\nA nap adagjai más étkezés-választással vannak mentve: „R” "
+              "(Reggeli). Mentett adag csak pontosan azokat az étkezéseket bejelölve jelenik meg és kerül "
+              "kiszállítási jegyre, amelyekkel mentették.");
+    EXPECT_EQ(others(), untouched);
 }
 
 } // namespace

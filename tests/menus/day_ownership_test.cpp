@@ -1109,9 +1109,9 @@ TEST_F(DayOwnership, APortionChangeScalesTheDocumentsOwnLines) {
                        "FROM mszkifej WHERE KOD = ?",
                        {doc}),
                   QString("%1|%2|00001|3 Ebéd").arg(c.portions).arg(c.value, 0, 'f', 2));
+        // A2 is short either way (1 in stock for 1.9 or 2.4): the line is marked, named only going up.
         if (c.from != 0) {
-            EXPECT_EQ(text("SELECT NEV FROM mktet WHERE KOD = ? AND CIKKSZAM = 'A2'", {doc}),
-                      c.shortage.isEmpty() ? "Hagyma" : "[#] Hagyma");
+            EXPECT_EQ(text("SELECT NEV FROM mktet WHERE KOD = ? AND CIKKSZAM = 'A2'", {doc}), "[#] Hagyma");
         }
         // The stock by the difference only (the lines above to millionths).
         for (auto it = before.cbegin(); it != before.cend(); ++it)
@@ -1140,17 +1140,26 @@ TEST_F(DayOwnership, APortionChangeScalesTheDocumentsOwnLines) {
 // from the recipe (rounded once; a line that rounds to 0 is kept, so none
 // is lost), one whose lines were typed by hand has its own lines scaled and
 // not rounded again. After every change the head holds the sums of its
-// lines; fewer portions mark no line short.
+// lines, and a line is marked short exactly when the stock without the
+// document is below what it takes, whichever way the portions went; only
+// more portions name a shortage.
 TEST_F(DayOwnership, APortionChangeAndItsReverseGiveEveryDocumentBack) {
     openingStock();
     conn->exec("UPDATE cikktorzs SET KALORIA = 320, FEHERJE = 20 WHERE KOD = 'A1'");
+    // A3's name fills its column: the mark cuts its end off.
+    const QString longName = "Sárgarépa mosott, hámozott, kockázott, fagyasztott";
     conn->exec(
         "INSERT INTO cikktorzs (KOD, NEV, MEGYSEG, AFA, KESZLET, OKESZLET, ERTEK, OERTEK, EGYSEGAR, KIAD_ME, "
         "KALORIA) VALUES ('A2', 'Hagyma', 'kg', '27', 50, 50, 1000, 1000, 20, 0.5, 160), "
-        "('A3', 'Répa', 'kg', '27', -1, -1, -5, -5, 5, 1, 300)");
+        "('A3', ?, 'kg', '27', 0.1, 0.1, 0.5, 0.5, 5, 1, 300), "
+        "('A4', 'Bors', 'kg', '27', 0.1, 0.1, 1, 1, 10, 0, 0)",
+        {longName});
     conn->exec("INSERT INTO lastrk (CIKKSZAM, RAKTARSZAM, KESZLET, EGYSEGAR, ERTEK) VALUES "
-               "('A2', '00001', 50, 20, 1000), ('A3', '00001', -1, 5, -5)");
-    // 10 portions; at 1 portion A2 (unit 0.5) and A3 (unit 1) round to 0. A3's stock is below 0.
+               "('A2', '00001', 50, 20, 1000), ('A3', '00001', 0.1, 5, 0.5), ('A4', '00001', 0.1, 10, 1)");
+    // 10 portions; at 1 portion A2 (unit 0.5) and A3 (unit 1) round to 0. A3's stock (0.1) is
+    // short of 70 portions' and 140 portions' A3, not of 1 portion's. A4's stock is exactly what
+    // the hand-typed document takes at 70 portions: not short, also after 1 portion and back,
+    // where the stock (kept to millionths) and what is given back add up to a hair less.
     addRecipe({"00003", "Gulyás", 10, "01 Bölcsőde", 0, 500});
     conn->exec("INSERT INTO recepttet (KOD, CIKKSZAM, NEV, KESZLET, ENERGIA, FEHERJE, T3) VALUES "
                "('00003', 'A1', 'Burgonya', 1.234, 400, 9, 3), ('00003', 'A2', 'Hagyma', 0.77, 120, 2, 1), "
@@ -1158,33 +1167,37 @@ TEST_F(DayOwnership, APortionChangeAndItsReverseGiveEveryDocumentBack) {
     struct Case {
         const char* what;
         std::function<QString(const QDate&)> issue; // the document, shown in a cell of the day
-        QStringList atOne;                          // article|quantity at 1 portion
+        QStringList atOne;                          // article|quantity|name at 1 portion
+        QStringList markedUp;                       // the lines marked short at 140 portions
     } cases[] = {
         {"issued from its recipe",
          [&](const QDate&) {
              fill(31, "00003 Gulyás", "70");
              form->Button1Click();
-             EXPECT_EQ(text("SELECT NEV FROM mktet WHERE KOD = ? AND CIKKSZAM = 'A3'", {number(31)}),
-                       "[#] Répa");
              return number(31);
          },
-         {"A1|0.12", "A2|0", "A3|0"}},
-        {"its lines typed by hand, the head of an older program, a line marked short",
+         {"A1|0.12|Burgonya", "A2|0|Hagyma", "A3|0|Répa"},
+         {"A3"}},
+        {"its lines typed by hand, the head of an older program, the short line marked as issued",
          [&](const QDate& day) {
-             const QString doc = issueByHand(day, 70, {{"A1", 6.93}, {"A2", 2.2}, {"A3", 0.35}});
+             const QString doc = issueByHand(day, 70, {{"A1", 6.93}, {"A2", 2.2}, {"A3", 0.35}, {"A4", 0.1}});
              conn->exec("UPDATE mszkifej SET KALORIA = KALORIA + 1000 WHERE KOD = ?", {doc});
-             conn->exec("UPDATE mktet SET NEV = '[#] Hagyma' WHERE KOD = ? AND CIKKSZAM = 'A2'", {doc});
+             conn->exec(
+                 "UPDATE mktet SET NEV = LEFT(CONCAT('[#] ', NEV), 50) WHERE KOD = ? AND CIKKSZAM = 'A3'",
+                 {doc});
              addLine(day, "101", "3 Ebéd ", "00001", 70);
              conn->exec("UPDATE etlaptet SET BIZSZAM = ? WHERE DATUM = ?", {doc, day});
              form->Button2Click();
              return doc;
          },
-         {"A1|0.099", "A2|0.031429", "A3|0.005"}},
+         {"A1|0.099|" + text("SELECT NEV FROM cikktorzs WHERE KOD = 'A1'"), "A2|0.031429|Hagyma",
+          "A3|0.005|" + longName, "A4|0.001429|Bors"},
+         {"A3", "A4"}},
     };
-    // Every figure of the lines, as stored.
+    // Every figure of the lines, as stored, and the name with its mark.
     auto stored = [&](const QString& doc) {
         return column(
-            "SELECT CONCAT_WS('|', CIKKSZAM, KESZLET, KALORIA, FEHERJE, T1, T3, EGYSEGAR) FROM mktet "
+            "SELECT CONCAT_WS('|', CIKKSZAM, KESZLET, KALORIA, FEHERJE, T1, T3, EGYSEGAR, NEV) FROM mktet "
             "WHERE KOD = ? ORDER BY id",
             {doc});
     };
@@ -1197,6 +1210,9 @@ TEST_F(DayOwnership, APortionChangeAndItsReverseGiveEveryDocumentBack) {
                       "OR ABS(h.SZAMLFT - l.v) > 1e-6)",
                       {doc});
     };
+    auto marked = [&](const QString& doc) {
+        return column("SELECT CIKKSZAM FROM mktet WHERE KOD = ? AND NEV LIKE '[#] %' ORDER BY id", {doc});
+    };
     const QString stockSql = "SELECT CONCAT_WS('|', KOD, KESZLET) FROM cikktorzs ORDER BY KOD";
     QDate day = kOwnedDay;
     for (const Case& c : cases) {
@@ -1208,8 +1224,11 @@ TEST_F(DayOwnership, APortionChangeAndItsReverseGiveEveryDocumentBack) {
         const int n = cellOf(doc);
         ASSERT_NE(n, 0);
         const QStringList issued = stored(doc);
+        EXPECT_EQ(marked(doc), QStringList{"A3"});
         const QStringList stock = column(stockSql);
-        for (int portions : {1, 70}) {
+        int was = 70;
+        // Down and back, then up and back.
+        for (int portions : {1, 70, 140, 70}) {
             SCOPED_TRACE(portions);
             form->cell(n).adag->setText(QString::number(portions));
             modal.messages.clear();
@@ -1221,21 +1240,26 @@ TEST_F(DayOwnership, APortionChangeAndItsReverseGiveEveryDocumentBack) {
             EXPECT_EQ(headApart(doc), QStringList());
             EXPECT_EQ(summaryDisagreements(), QStringList());
             EXPECT_EQ(disagreements(), QStringList());
+            // A3 is short but at 1 portion, A4 at 140; only more portions name them.
+            EXPECT_EQ(marked(doc), portions == 1     ? QStringList()
+                                   : portions == 140 ? c.markedUp
+                                                     : QStringList{"A3"});
+            EXPECT_EQ(modal.saw("Valószínűleg negatív készlet"), portions > was);
             if (portions == 1) {
-                EXPECT_EQ(
-                    column("SELECT CONCAT_WS('|', CIKKSZAM, ROUND(KESZLET, 6) * 1e0) FROM mktet WHERE KOD "
-                           "= ? ORDER BY id",
-                           {doc}),
-                    c.atOne);
-                // Fewer portions take nothing more: no line is short.
-                EXPECT_EQ(column("SELECT NEV FROM mktet WHERE KOD = ? AND NEV LIKE '[#]%'", {doc}),
-                          QStringList());
-                EXPECT_FALSE(modal.saw("Valószínűleg negatív készlet"));
+                EXPECT_EQ(column("SELECT CONCAT_WS('|', CIKKSZAM, ROUND(KESZLET, 6) * 1e0, NEV) FROM mktet "
+                                 "WHERE KOD = ? ORDER BY id",
+                                 {doc}),
+                          c.atOne);
             }
+            if (portions == 70) {
+                EXPECT_EQ(stored(doc), issued);
+            }
+            was = portions;
         }
-        EXPECT_EQ(stored(doc), issued);
         EXPECT_EQ(column(stockSql), stock);
         EXPECT_EQ(regeneratedArticles(), QStringList());
+        // Taken back, so that every case starts from the same stock.
+        ASSERT_TRUE(menus::takeBackDayIssues(*conn, {doc}).ok);
     }
 }
 

@@ -445,6 +445,38 @@ QString generationNotes(const DayDocuments& docs, const QString& meals) {
     return notes;
 }
 
+// A meal set as the planner's ticks made it: „RE” (Reggeli, Ebéd).
+QString mealSetText(const QString& letters) {
+    static const QHash<QChar, QString> names{{u'R', QStringLiteral("Reggeli")},
+                                             {u'T', QStringLiteral("Tízórai")},
+                                             {u'E', QStringLiteral("Ebéd")},
+                                             {u'U', QStringLiteral("Uzsonna")},
+                                             {u'V', QStringLiteral("Vacsora")}};
+    QStringList meals;
+    for (const QChar c : letters.trimmed())
+        meals << names.value(c, QString(c));
+    return QStringLiteral("„%1” (%2)").arg(letters.trimmed(), meals.join(QStringLiteral(", ")));
+}
+
+// The message when no document was made. Saved portions belong to the
+// exact meal set ticked when they were saved (portions saved for Ebéd alone
+// are not those of Reggeli and Ebéd): the day's other sets are named, each
+// with its meals, so that a cook who ticked one of their meals is not misled.
+QString nothingMadeMessage(const QDate& day, const QString& meals, const QSet<QString>& otherMeals) {
+    QString why = QStringLiteral("Nem készült kiszállítási jegy: a(z) %1 napra a bejelölt étkezésekkel, %2, "
+                                 "nincs mentett adag.")
+                      .arg(shortDate(day), mealSetText(meals));
+    if (otherMeals.isEmpty()) return why;
+    QStringList other(otherMeals.begin(), otherMeals.end());
+    other.sort();
+    for (QString& set : other)
+        set = mealSetText(set);
+    return why + QStringLiteral("\nA nap adagjai más étkezés-választással vannak mentve: %1. Mentett adag "
+                                "csak pontosan azokat az étkezéseket bejelölve jelenik meg és kerül "
+                                "kiszállítási jegyre, amelyekkel mentették.")
+                     .arg(other.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 Generation generateDocuments(db::Connection& conn, const QDate& day, const QString& meals, const QTime& now) {
@@ -467,20 +499,8 @@ Generation generateDocuments(db::Connection& conn, const QDate& day, const QStri
             gen.removedHeads = int(docs.oldHeads.size());
             gen.dropped = docs.dropped;
             notes = generationNotes(docs, meals);
-            if (gen.heads == 0) {
-                // Why nothing was made, so that nobody looks for documents that are not there.
-                QString why =
-                    QStringLiteral("Nem készült kiszállítási jegy: a(z) %1 napra ezekre az étkezésekre "
-                                   "(%2) nincs mentett adag.")
-                        .arg(shortDate(day), meals);
-                if (!docs.otherMeals.isEmpty()) {
-                    QStringList other(docs.otherMeals.begin(), docs.otherMeals.end());
-                    other.sort();
-                    why += QStringLiteral("\nA nap mentett adagjai más étkezésekhez tartoznak: %1.")
-                               .arg(other.join(QStringLiteral(", ")));
-                }
-                gen.message = why;
-            }
+            // Why nothing was made, so that nobody looks for documents that are not there.
+            if (gen.heads == 0) gen.message = nothingMadeMessage(day, meals, docs.otherMeals);
         });
     } catch (const std::exception& e) {
         gen.message =
