@@ -67,6 +67,62 @@ DbError serverError(const QString& text, unsigned code) {
     return DbError(serverMessage(code, text), code, code ? text : QString());
 }
 
+// One parameter of a prepared statement as the client library takes it: b
+// points into the room given for its value.
+void bindParam(const QVariant& v, MYSQL_BIND& b, QByteArray& text, long long& integer, double& real) {
+    std::memset(&b, 0, sizeof b);
+    if (!v.isValid() || v.isNull()) {
+        b.buffer_type = MYSQL_TYPE_NULL;
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        integer = v.toLongLong();
+        b.buffer_type = MYSQL_TYPE_LONGLONG;
+        b.buffer = &integer;
+        return;
+    case QMetaType::Double: {
+        // Read in place: rows of many numbers bind thousands of them.
+        const double d = *static_cast<const double*>(v.constData());
+        real = std::isfinite(d) ? d : 0.0;
+        b.buffer_type = MYSQL_TYPE_DOUBLE;
+        b.buffer = &real;
+        return;
+    }
+    case QMetaType::Float:
+        real = std::isfinite(v.toDouble()) ? v.toDouble() : 0.0;
+        b.buffer_type = MYSQL_TYPE_DOUBLE;
+        b.buffer = &real;
+        return;
+    case QMetaType::QString:
+        text = static_cast<const QString*>(v.constData())->toUtf8();
+        break;
+    case QMetaType::QDate:
+        text = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+        break;
+    case QMetaType::QDateTime:
+        text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+        break;
+    case QMetaType::QByteArray:
+        text = v.toByteArray();
+        b.buffer_type = MYSQL_TYPE_BLOB;
+        b.buffer = text.data();
+        b.buffer_length = static_cast<unsigned long>(text.size());
+        return;
+    default:
+        text = v.toString().toUtf8();
+        break;
+    }
+    b.buffer_type = MYSQL_TYPE_STRING;
+    b.buffer = text.data();
+    b.buffer_length = static_cast<unsigned long>(text.size());
+}
+
 // A double as the server writes it: its shortest exact digits, as plain
 // decimals from 1e-15 to below 1e15 (and with seventeen digits below 1e16),
 // else as "1.25e-100", "1e15". Writes at most 330 characters into out.
@@ -451,51 +507,8 @@ void Connection::execPrepared(const QString& sql, const QVariantList& params) {
     std::vector<QByteArray> texts(n);
     std::vector<long long> ints(n);
     std::vector<double> reals(n);
-    for (int i = 0; i < n; ++i) {
-        MYSQL_BIND& b = binds[i];
-        std::memset(&b, 0, sizeof b);
-        const QVariant& v = params.at(i);
-        if (!v.isValid() || v.isNull()) {
-            b.buffer_type = MYSQL_TYPE_NULL;
-            continue;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            ints[i] = v.toLongLong();
-            b.buffer_type = MYSQL_TYPE_LONGLONG;
-            b.buffer = &ints[i];
-            continue;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            reals[i] = std::isfinite(v.toDouble()) ? v.toDouble() : 0.0;
-            b.buffer_type = MYSQL_TYPE_DOUBLE;
-            b.buffer = &reals[i];
-            continue;
-        case QMetaType::QDate:
-            texts[i] = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
-            break;
-        case QMetaType::QDateTime:
-            texts[i] = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
-            break;
-        case QMetaType::QByteArray:
-            texts[i] = v.toByteArray();
-            b.buffer_type = MYSQL_TYPE_BLOB;
-            b.buffer = texts[i].data();
-            b.buffer_length = static_cast<unsigned long>(texts[i].size());
-            continue;
-        default:
-            texts[i] = v.toString().toUtf8();
-            break;
-        }
-        b.buffer_type = MYSQL_TYPE_STRING;
-        b.buffer = texts[i].data();
-        b.buffer_length = static_cast<unsigned long>(texts[i].size());
-    }
+    for (int i = 0; i < n; ++i)
+        bindParam(params.at(i), binds[i], texts[i], ints[i], reals[i]);
     MYSQL_STMT* st = m_statements.value(sql);
     const bool isNew = st == nullptr;
     if (isNew && m_statements.size() >= 64) dropStatements();
