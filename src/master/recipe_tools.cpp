@@ -266,13 +266,14 @@ void writePrices(db::Connection& conn, const StoredRecipes& stored, journal::Ent
     for (const HeadPrice& h : headPrices)
         heads << h.id << h.unitPrice << h.nev;
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS recipe_line_prices, recipe_head_prices"));
+    // No key: the updates read these tables through and find each recipe row
+    // by its own id; an index here would only cost every row written.
     conn.exec(
-        QStringLiteral("CREATE TEMPORARY TABLE recipe_line_prices (id INT PRIMARY KEY, EGYSEGAR DOUBLE, "
-                       "ERTEK DOUBLE) ENGINE=MyISAM"));
-    conn.exec(
-        QStringLiteral("CREATE TEMPORARY TABLE recipe_head_prices (id INT PRIMARY KEY, EGYSEGAR DOUBLE, "
-                       "NEV VARCHAR(%1)) ENGINE=MyISAM")
-            .arg(widths.head));
+        QStringLiteral("CREATE TEMPORARY TABLE recipe_line_prices (id INT, EGYSEGAR DOUBLE, ERTEK DOUBLE) "
+                       "ENGINE=MyISAM"));
+    conn.exec(QStringLiteral("CREATE TEMPORARY TABLE recipe_head_prices (id INT, EGYSEGAR DOUBLE, NEV "
+                             "VARCHAR(%1)) ENGINE=MyISAM")
+                  .arg(widths.head));
     fillWorkTable(conn, QStringLiteral("recipe_line_prices"), 3, linesChanged);
     fillWorkTable(conn, QStringLiteral("recipe_head_prices"), 3, heads);
     QList<qint64>& lineIds = entry.changed[QStringLiteral("recepttet")];

@@ -231,7 +231,17 @@ TEST_F(QueryTest, BinaryReadsGiveTheTextsOfAPlainRead) {
                              "1.7976931348623157e308",
                              "-1e21",
                              "2948.0794",
-                             "0.30000000000000004"};
+                             "0.30000000000000004",
+                             "12.34",
+                             "-7.5",
+                             "0.05",
+                             "1234567.8912",
+                             "0.0001",
+                             "-0.0009",
+                             "0.00001",
+                             "999999999999999.9",
+                             "1125899906842.6245",
+                             "4503599627370495.5"};
     for (const QString d : doubles) // a double literal has an exponent
         conn->exec(QStringLiteral("INSERT INTO minden (D) VALUES (%1)").arg(d.contains('e') ? d : d + "e0"));
     conn->exec("INSERT INTO minden (N, S, U, B, BI, NAP, T, M, BL) VALUES (-12.5, -32768, 4294967295, 1, "

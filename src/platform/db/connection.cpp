@@ -123,10 +123,39 @@ void bindParam(const QVariant& v, MYSQL_BIND& b, QByteArray& text, long long& in
     b.buffer_length = static_cast<unsigned long>(text.size());
 }
 
+// Most stored numbers have a few decimals at most: such a number is the
+// whole number n of its tenths (hundredths, …) that gives it back exactly,
+// and n with the point put in is its shortest text. Below 2^50 of those
+// units no other such n gives it back, so the text is the one the server
+// writes. Returns the end of the text, or nullptr where this does not hold.
+char* fewDecimals(double v, char* out) {
+    static constexpr double kScale[] = {1, 10, 100, 1000, 10000};
+    static constexpr qint64 kUnits[] = {1, 10, 100, 1000, 10000};
+    const double a = std::fabs(v);
+    // From 1e15 on the server may turn to an exponent.
+    if (!(a < 1e15) || (v == 0 && std::signbit(v))) return nullptr;
+    for (int k = 0; k < 5; ++k) {
+        const double scaled = a * kScale[k];
+        if (!(scaled < 1125899906842624.0)) return nullptr; // 2^50 (and no NaN)
+        const qint64 n = std::llround(scaled);
+        if (double(n) / kScale[k] != a) continue;
+        if (v < 0) *out++ = '-';
+        out = std::to_chars(out, out + 20, n / kUnits[k]).ptr;
+        if (k == 0) return out;
+        *out++ = '.';
+        qint64 fraction = n % kUnits[k];
+        for (int d = k - 1; d >= 0; --d, fraction /= 10)
+            out[d] = char('0' + fraction % 10);
+        return out + k;
+    }
+    return nullptr;
+}
+
 // A double as the server writes it: its shortest exact digits, as plain
 // decimals from 1e-15 to below 1e15 (and with seventeen digits below 1e16),
 // else as "1.25e-100", "1e15". Writes at most 330 characters into out.
 char* serverText(double v, char* out) {
+    if (char* end = fewDecimals(v, out)) return end;
     char sci[40];
     const char* const end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
     const char* p = sci;
