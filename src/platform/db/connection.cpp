@@ -137,7 +137,7 @@ char* fewDecimals(double v, char* out) {
     for (int k = 0; k < 5; ++k) {
         const double scaled = a * kScale[k];
         if (!(scaled < 1125899906842624.0)) return nullptr; // 2^50 (and no NaN)
-        const qint64 n = std::llround(scaled);
+        const qint64 n = qint64(scaled + 0.5);              // checked below
         if (double(n) / kScale[k] != a) continue;
         if (v < 0) *out++ = '-';
         out = std::to_chars(out, out + 20, n / kUnits[k]).ptr;
@@ -243,9 +243,9 @@ class BinaryCells {
             }
         }
         const size_t cells = size_t(mysql_stmt_num_rows(st)) * n;
-        offsets.reserve(cells);
-        lengths.reserve(cells);
-        text.resize(qsizetype(cells * 8 + 4096));
+        offsets.resize(cells);
+        lengths.resize(cells);
+        room(cells * 8 + 4096);
     }
     // False when nothing could be bound (the library's message is the statement's).
     bool bind() { return m_n == 0 || mysql_stmt_bind_result(m_st, m_binds.data()) == 0; }
@@ -258,8 +258,10 @@ class BinaryCells {
             if (!cell(c)) return -1;
         return 1;
     }
-    // The texts, cut to what was written.
+    // The texts, cut to what was written; offsets and lengths cut to the cells read.
     QByteArray takeText() {
+        offsets.resize(m_cell);
+        lengths.resize(m_cell);
         text.resize(qsizetype(m_used));
         return std::move(text);
     }
@@ -269,10 +271,22 @@ class BinaryCells {
 
     // Room for n more characters at the end of the texts.
     char* room(size_t n) {
-        // QByteArray leaves the new room as it is: nothing is filled twice.
-        if (m_used + n > size_t(text.size()))
-            text.resize(qsizetype(std::max(size_t(text.size()) * 2, m_used + n)));
-        return text.data() + m_used;
+        if (m_used + n > m_room) {
+            // QByteArray leaves the new room as it is: nothing is filled twice.
+            text.resize(qsizetype(std::max(m_room * 2, m_used + n)));
+            m_data = text.data();
+            m_room = size_t(text.size());
+        }
+        return m_data + m_used;
+    }
+    // The next cell: its offset and length.
+    void put(qint64 offset, quint32 length) {
+        if (m_cell == offsets.size()) {
+            offsets.resize(m_cell * 2 + m_n);
+            lengths.resize(m_cell * 2 + m_n);
+        }
+        offsets[m_cell] = offset;
+        lengths[m_cell++] = length;
     }
 
     template <typename T> T number(unsigned c) const {
@@ -283,11 +297,9 @@ class BinaryCells {
 
     bool cell(unsigned c) {
         if (m_nulls[c]) {
-            offsets.push_back(-1);
-            lengths.push_back(0);
+            put(-1, 0);
             return true;
         }
-        offsets.push_back(qint64(m_used));
         if (m_kinds[c] == Kind::Text) return textCell(c);
         char* const at = room(400);
         char* end = at;
@@ -298,7 +310,7 @@ class BinaryCells {
         else
             end = std::to_chars(at, at + 24, number<unsigned long long>(c)).ptr;
         *end = '\0';
-        lengths.push_back(quint32(end - at));
+        put(qint64(m_used), quint32(end - at));
         m_used += size_t(end - at) + 1;
         return true;
     }
@@ -315,14 +327,17 @@ class BinaryCells {
             if (mysql_stmt_fetch_column(m_st, &whole, c, 0) != 0) return false;
         }
         at[len] = '\0';
-        lengths.push_back(quint32(len));
+        put(qint64(m_used), quint32(len));
         m_used += len + 1;
         return true;
     }
 
     MYSQL_STMT* m_st;
     unsigned m_n;
+    char* m_data = nullptr; // text's characters, m_room of them
+    size_t m_room = 0;
     size_t m_used = 0; // characters of text written
+    size_t m_cell = 0; // cells read
     std::vector<MYSQL_BIND> m_binds;
     std::vector<Kind> m_kinds;
     std::vector<std::array<unsigned char, 8>> m_numbers; // a double's or whole number's room
@@ -655,9 +670,10 @@ ResultPtr Connection::selectBinary(const QString& sql, const QVariantList& param
         if (read < 0) fail();
         result->m_text = cells.takeText();
         result->m_lengths = std::move(cells.lengths);
+        char* const text = result->m_text.data();
         result->m_cells.reserve(cells.offsets.size());
         for (const qint64 at : cells.offsets)
-            result->m_cells.push_back(at < 0 ? nullptr : result->m_text.data() + at);
+            result->m_cells.push_back(at < 0 ? nullptr : text + at);
         const size_t rows = n ? result->m_cells.size() / n : 0;
         result->m_rows.reserve(rows);
         for (size_t r = 0; r < rows; ++r)
