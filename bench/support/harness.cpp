@@ -15,6 +15,14 @@
 #include <QTemporaryDir>
 
 #include <mysql.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS_AT(label)
+#endif
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -60,14 +68,30 @@ void endIfPreparing() {
     std::exit(0);
 }
 
+// Under callgrind (valgrind --tool=callgrind --instr-atstart=no), with
+// PELVAR_BENCH_CALLGRIND naming labels ("3-measured,4-baseline"), only the
+// timed runs of those blocks are counted, each block dumped apart: the
+// instruction counts of one side of one figure, on a machine without
+// hardware counters or while others load it.
+bool counted(const QByteArray& label) {
+    static const QList<QByteArray> labels = qgetenv("PELVAR_BENCH_CALLGRIND").split(',');
+    return RUNNING_ON_VALGRIND && labels.contains(label);
+}
+
 // Runs f timed; the seconds it took.
 double timedRun(const std::function<void()>& f, const QByteArray& label) {
     endIfPreparing();
     const double start = blockTimes() ? monotonicNow() : 0;
+    const bool count = counted(label);
+    if (count) CALLGRIND_START_INSTRUMENTATION;
     QElapsedTimer timer;
     timer.start();
     f();
     const double seconds = timer.nsecsElapsed() / 1e9;
+    if (count) {
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT(label.constData());
+    }
     if (blockTimes()) std::fprintf(stderr, "BLOCK %s %.6f %.6f\n", label.constData(), start, monotonicNow());
     return seconds;
 }

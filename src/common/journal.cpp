@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -74,37 +75,88 @@ QByteArray compact(const QJsonObject& o) {
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
-// JSON text written straight from the server's bytes: the images hold tens of
-// thousands of cells, and a JSON value made of each cost more than reading
-// the rows. Images::fromJson reads it back.
+// JSON text written straight from the server's bytes: the images hold up
+// to millions of cells, and a JSON value made of each, or an append through
+// QByteArray's checks for each piece, cost more than reading the rows.
+// Images::fromJson reads it back.
 class JsonText {
   public:
-    QByteArray out;
+    JsonText() { room(1 << 16); }
 
-    void put(const char* s) { out.append(s); }
-    void number(qint64 n) { out.append(QByteArray::number(n)); }
+    // The text written.
+    QByteArray take() {
+        m_out.resize(qsizetype(m_used));
+        return std::move(m_out);
+    }
+    void put(const char* s) { raw(s, std::strlen(s)); }
+    void put(char ch) {
+        *room(1) = ch;
+        ++m_used;
+    }
+    void number(qint64 n) {
+        char* at = room(24);
+        m_used += size_t(std::to_chars(at, at + 24, n).ptr - at);
+    }
     void numbers(const QList<qint64>& list) {
-        out.append('[');
+        put("[");
         for (qsizetype i = 0; i < list.size(); ++i) {
-            if (i) out.append(',');
+            if (i) put(",");
             number(list[i]);
         }
-        out.append(']');
+        put("]");
     }
-    void string(const QString& s) { string(QByteArrayView(s.toUtf8())); }
+    void string(const QString& s) {
+        const QByteArray utf8 = s.toUtf8();
+        string(utf8.constData(), size_t(utf8.size()));
+    }
     // A text given in UTF-8; what is not UTF-8 is read as QString reads it.
-    void string(QByteArrayView s) {
+    void string(const char* s, size_t n) {
+        // Most cells need no escape and are plain ASCII: copied whole.
+        size_t i = 0;
+        bool high = false;
+        for (; i < n; ++i) {
+            const uchar c = uchar(s[i]);
+            if (c < 0x20 || c == '"' || c == '\\') break;
+            high |= c >= 0x80;
+        }
+        if (i == n && (!high || QByteArrayView(s, qsizetype(n)).isValidUtf8())) {
+            char* at = room(n + 2);
+            at[0] = '"';
+            std::memcpy(at + 1, s, n);
+            at[n + 1] = '"';
+            m_used += n + 2;
+            return;
+        }
+        escaped(s, n);
+    }
+
+  private:
+    char* room(size_t n) {
+        if (m_used + n > m_room) {
+            m_out.resize(qsizetype(std::max(m_used + n, 2 * m_used)));
+            m_data = m_out.data();
+            m_room = size_t(m_out.size());
+        }
+        return m_data + m_used;
+    }
+    void raw(const char* s, size_t n) {
+        std::memcpy(room(n), s, n);
+        m_used += n;
+    }
+    // A text with characters to escape, or one to mend first.
+    void escaped(const char* text, size_t n) {
         QByteArray mended;
+        QByteArrayView s(text, qsizetype(n));
         if (!s.isValidUtf8()) {
             mended = QString::fromUtf8(s).toUtf8();
             s = mended;
         }
-        out.append('"');
+        put("\"");
         qsizetype from = 0;
         for (qsizetype i = 0; i < s.size(); ++i) {
             const uchar c = uchar(s[i]);
             if (c >= 0x20 && c != '"' && c != '\\') continue;
-            out.append(s.sliced(from, i - from));
+            raw(s.data() + from, size_t(i - from));
             from = i + 1;
             const char* named = c == '"'    ? "\\\""
                                 : c == '\\' ? "\\\\"
@@ -113,16 +165,21 @@ class JsonText {
                                 : c == '\t' ? "\\t"
                                             : nullptr;
             if (named) {
-                out.append(named);
+                put(named);
                 continue;
             }
             static const char hex[] = "0123456789abcdef";
             const char code[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15], 0};
-            out.append(code);
+            put(code);
         }
-        out.append(s.sliced(from));
-        out.append('"');
+        raw(s.data() + from, size_t(s.size() - from));
+        put("\"");
     }
+
+    QByteArray m_out;
+    char* m_data = nullptr; // m_out's characters, m_room of them
+    size_t m_room = 0;
+    size_t m_used = 0;
 };
 
 // A column's stored value as the journal keeps it: the server's text, binary
@@ -232,7 +289,7 @@ struct TableImage {
         QStringList out;
         QHash<qint64, QHash<QString, QJsonValue>> now; // by id, column (lower case)
         inSlices(rowIds, [&](const QList<qint64>& part) {
-            auto r = conn.select(
+            auto r = conn.selectBinary(
                 QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(quoted(name), idList(part)));
             const int idCol = r->columnIndex(QStringLiteral("id"));
             for (size_t i = 0; i < r->rowCount(); ++i) {
@@ -351,6 +408,13 @@ struct ImageOf {
     bool appended = false;                // the highest id
 };
 
+qint64 idOf(qint64 id) {
+    return id;
+}
+template <typename F> qint64 idOf(const F& found) {
+    return found.id;
+}
+
 // A table's image in the journal's text: its row count, and the rows of the
 // ids whole (every column, NULL as null, binary as hex) in id order. Rows
 // found in readWhole are not read again.
@@ -361,7 +425,7 @@ void writeImage(db::Connection& conn, const QString& name, const ImageOf& of, Js
     std::vector<db::ResultPtr> read;
     if (of.whole) {
         // Every row, in one read.
-        auto r = conn.select(QStringLiteral("SELECT * FROM %1").arg(quoted(name)));
+        auto r = conn.selectBinary(QStringLiteral("SELECT * FROM %1").arg(quoted(name)));
         const int idCol = r->columnIndex(QStringLiteral("id"));
         if (idCol < 0) throw db::DbError(QStringLiteral("A(z) %1 táblának nincs id oszlopa.").arg(name));
         ids.clear();
@@ -371,27 +435,35 @@ void writeImage(db::Connection& conn, const QString& name, const ImageOf& of, Js
     }
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    // The rows asked for, by id: the first one met of each.
     struct Found {
+        qint64 id;
         const db::Result* result;
         size_t row;
     };
-    std::map<qint64, Found> found;
-    QSet<qint64> wanted(ids.cbegin(), ids.cend());
+    std::vector<Found> found;
+    auto take = [&](const db::Result& r) {
+        const int idCol = r.columnIndex(QStringLiteral("id"));
+        if (idCol < 0) return false;
+        for (const auto& [rowId, i] : r.rowsByInteger(idCol))
+            if (std::binary_search(ids.cbegin(), ids.cend(), rowId)) found.push_back({rowId, &r, i});
+        std::stable_sort(found.begin(), found.end(),
+                         [](const Found& a, const Found& b) { return a.id < b.id; });
+        found.erase(std::unique(found.begin(), found.end(),
+                                [](const Found& a, const Found& b) { return a.id == b.id; }),
+                    found.end());
+        return true;
+    };
     for (const std::vector<db::ResultPtr>* from : {&std::as_const(read), &whole})
         for (const db::ResultPtr& r : *from)
-            if (const int idCol = r->columnIndex(QStringLiteral("id")); idCol >= 0)
-                for (const auto& [rowId, i] : r->rowsByInteger(idCol))
-                    if (wanted.contains(rowId)) found.emplace(rowId, Found{r.get(), i});
+            take(*r);
     QList<qint64> missing;
-    for (qint64 id : ids)
-        if (!found.count(id)) missing << id;
+    std::set_difference(ids.cbegin(), ids.cend(), found.cbegin(), found.cend(), std::back_inserter(missing),
+                        [](const auto& a, const auto& b) { return idOf(a) < idOf(b); });
     inSlices(missing, [&](const QList<qint64>& part) {
-        auto r =
-            conn.select(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(quoted(name), idList(part)));
-        const int idCol = r->columnIndex(QStringLiteral("id"));
-        if (idCol < 0) throw db::DbError(QStringLiteral("A(z) %1 táblának nincs id oszlopa.").arg(name));
-        for (const auto& [rowId, i] : r->rowsByInteger(idCol))
-            found.emplace(rowId, Found{r.get(), i});
+        auto r = conn.selectBinary(
+            QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(quoted(name), idList(part)));
+        if (!take(*r)) throw db::DbError(QStringLiteral("A(z) %1 táblának nincs id oszlopa.").arg(name));
         read.push_back(std::move(r));
     });
     if (qsizetype(found.size()) != ids.size())
@@ -402,18 +474,25 @@ void writeImage(db::Connection& conn, const QString& name, const ImageOf& of, Js
     j.put(",\"count\":");
     j.number(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(name))).toLongLong());
     j.put(",\"rows\":[");
-    const db::Result* shape = found.empty() ? nullptr : found.begin()->second.result;
+    const db::Result* shape = found.empty() ? nullptr : found.front().result;
     bool first = true;
-    for (const auto& [rowId, at] : found) {
+    for (const Found& at : found) {
         const auto& cols = at.result->columns();
         j.put(first ? "[" : ",[");
         first = false;
         for (int c = 0; c < int(cols.size()); ++c) {
-            if (c) j.put(",");
-            if (const std::optional<QByteArray> text = storedText(*at.result, at.row, c))
-                j.string(QByteArrayView(*text));
-            else
+            if (c) j.put(',');
+            const char* data = at.result->raw(at.row, c);
+            if (!data) {
                 j.put("null");
+                continue;
+            }
+            if (cols[size_t(c)].type == db::FieldType::Blob) {
+                const QByteArray hex = QByteArray(data, at.result->length(at.row, c)).toHex();
+                j.string(hex.constData(), size_t(hex.size()));
+            } else {
+                j.string(data, at.result->length(at.row, c));
+            }
         }
         j.put("]");
     }
@@ -499,7 +578,7 @@ QByteArray imagesText(db::Connection& conn, const Entry& entry, const QString& t
         writeImage(conn, name, of, j);
     }
     j.put("]}");
-    return j.out;
+    return j.take();
 }
 
 // Runs statements; false at the first one the server refuses (its text in error).
@@ -572,15 +651,39 @@ std::vector<Row> readJournal(db::Connection& conn) {
     return out;
 }
 
+// The length of a valid UTF-8 text in UTF-16 units, as QString counts it:
+// a unit for each byte but those that go on a character (10xxxxxx), and
+// a second one for a character beyond the BMP (11110xxx), eight bytes at a time.
+qsizetype utf16Length(const QByteArray& utf8) {
+    constexpr quint64 kTop = 0x8080808080808080ULL;
+    const char* p = utf8.constData();
+    const qsizetype n = utf8.size();
+    qsizetype units = n, i = 0;
+    // The top bits of a word's bytes counted by one multiplication.
+    auto count = [](quint64 tops) { return qsizetype(((tops >> 7) * 0x0101010101010101ULL) >> 56); };
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        units -= count(w & ~(w << 1) & kTop);
+        units += count(w & (w << 1) & (w << 2) & (w << 3) & kTop);
+    }
+    for (; i < n; ++i) {
+        const uchar c = uchar(p[i]);
+        units += (c >= 0xF0) - ((c & 0xC0) == 0x80);
+    }
+    return units;
+}
+
 void insertRow(db::Connection& conn, const QString& what, const QStringList& tables,
                const QByteArray& payload, qint64* id = nullptr) {
-    // Bound, not spliced: the text runs to megabytes, which would be escaped and parsed again.
-    const QString text = QString::fromUtf8(payload);
+    // Bound, not spliced: the text runs to megabytes, which would be escaped
+    // and parsed again. Its bytes go as they are (the text is valid UTF-8):
+    // bound as text, the server would check each character on the way in.
     conn.execPrepared(
         QStringLiteral("INSERT INTO %1 (MUVELET, KEZDVE, TABLAK, HOSSZ, LEPESEK) VALUES (?, ?, ?, ?, ?)")
             .arg(quoted(kTable)),
         {shortWhat(what), QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")),
-         tables.join(QLatin1Char(',')).left(250), int(text.size()), text});
+         tables.join(QLatin1Char(',')).left(250), qint64(utf16Length(payload)), payload});
     if (id) *id = qint64(conn.lastInsertId());
 }
 

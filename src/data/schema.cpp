@@ -76,7 +76,7 @@ QSet<QString> ledColumns(const std::vector<KeyDef>& keys) {
 // "table.column" (lower case) of the columns kept without any key.
 QSet<QString> unkeyedColumns() {
     QSet<QString> out;
-    for (const UnkeyedColumn& u : stockUnkeyedColumns())
+    for (const UnkeyedColumn& u : allUnkeyedColumns())
         out.insert(u.table.toLower() + '.' + u.column.toLower());
     return out;
 }
@@ -213,6 +213,13 @@ std::vector<KeyDef> allKeys() {
     return keys;
 }
 
+std::vector<UnkeyedColumn> allUnkeyedColumns() {
+    std::vector<UnkeyedColumn> columns = stockUnkeyedColumns();
+    for (UnkeyedColumn& u : listsUnkeyedColumns())
+        columns.push_back(std::move(u));
+    return columns;
+}
+
 QByteArray upkeepFingerprint() {
     // Raised when ensureSchema starts to change more than the declarations say.
     constexpr int kUpkeepRevision = 1;
@@ -223,7 +230,7 @@ QByteArray upkeepFingerprint() {
     for (const KeyDef& k : allKeys())
         hash.addData(
             QStringLiteral("\n%1.%2(%3)%4").arg(k.table, k.name, k.columns).arg(k.leadsColumn).toUtf8());
-    for (const UnkeyedColumn& u : stockUnkeyedColumns())
+    for (const UnkeyedColumn& u : allUnkeyedColumns())
         hash.addData(QStringLiteral("\n%1.%2 unkeyed").arg(u.table, u.column).toUtf8());
     return hash.result().toHex();
 }

@@ -63,6 +63,8 @@ std::vector<KeyDef> deliveriesKeys();
 std::vector<KeyDef> menusKeys();
 std::vector<KeyDef> allKeys();
 std::vector<UnkeyedColumn> stockUnkeyedColumns();
+std::vector<UnkeyedColumn> listsUnkeyedColumns();
+std::vector<UnkeyedColumn> allUnkeyedColumns();
 
 // Creates missing tables, adds missing columns and indexes, drops the keys
 // that the declared ones stand in for or that lead with an unkeyed column,

@@ -77,6 +77,12 @@ std::vector<TableDef> listsTables() {
     return tables;
 }
 
+std::vector<UnkeyedColumn> listsUnkeyedColumns() {
+    // The matrices' work table is written whole at each run and read whole
+    // in article order: an article key would cost every row it takes.
+    return {{"napikiadas_matrix", "CIKKSZAM"}};
+}
+
 std::vector<KeyDef> listsKeys() {
     // The lists' work columns are read back by the rows that hold a value:
     // an index of the value, code and id answers that read alone.

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <charconv>
 
 namespace precalc {
 
@@ -151,14 +152,20 @@ QString Selection::where(QVariantList& params) const {
 
 namespace {
 
-double number(const db::ResultPtr& r, size_t row, int col) {
+// A number cell's value (0 for NULL or what is no number), read without the locale's look-ups.
+template <typename T> T numberOf(const db::ResultPtr& r, size_t row, int col) {
     const char* raw = r->raw(row, col);
-    return raw ? QByteArray::fromRawData(raw, qsizetype(r->length(row, col))).toDouble() : 0.0;
+    T v = 0;
+    if (raw && std::from_chars(raw, raw + r->length(row, col), v).ec != std::errc()) v = 0;
+    return v;
+}
+
+double number(const db::ResultPtr& r, size_t row, int col) {
+    return numberOf<double>(r, row, col);
 }
 
 qint64 integer(const db::ResultPtr& r, size_t row, int col) {
-    const char* raw = r->raw(row, col);
-    return raw ? QByteArray::fromRawData(raw, qsizetype(r->length(row, col))).toLongLong() : 0;
+    return numberOf<qint64>(r, row, col);
 }
 
 // The menu lines (kind 1), each with the heads of its recipe joined by
@@ -175,10 +182,10 @@ const QString kExpansionColumns =
 db::ResultPtr selectMenuLines(db::Connection& conn, const Selection& selection) {
     QVariantList params;
     const QString where = selection.where(params);
-    return conn.select(QStringLiteral("SELECT 1 AS k, %1 FROM etlaptet l LEFT JOIN receptfej h ON "
-                                      "h.KOD = l.RECEPTKOD WHERE %2")
-                           .arg(kExpansionColumns, where),
-                       params);
+    return conn.selectBinary(QStringLiteral("SELECT 1 AS k, %1 FROM etlaptet l LEFT JOIN receptfej h ON "
+                                            "h.KOD = l.RECEPTKOD WHERE %2")
+                                 .arg(kExpansionColumns, where),
+                             params);
 }
 
 // The lines (kind 2, in the menu lines' columns) of the recipes the menu
@@ -195,12 +202,13 @@ db::ResultPtr selectRecipeLines(db::Connection& conn, const db::ResultPtr& menuL
         codes << code;
     }
     if (codes.isEmpty()) return nullptr;
-    return conn.select(db::Connection::statisticsOnly(
-                           QStringLiteral("SELECT 2, t.KOD, t.id, NULL, NULL, NULL, NULL, t.NEV, t.KESZLET, "
-                                          "t.EGYSEGAR, t.MEGYSEG, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-                                          "t.CIKKSZAM, t.HULLADEK, NULL FROM recepttet t WHERE t.KOD IN (%1)")
-                               .arg(db::Connection::placeholders(codes.size()))),
-                       codes);
+    return conn.selectBinary(
+        db::Connection::statisticsOnly(
+            QStringLiteral("SELECT 2, t.KOD, t.id, NULL, NULL, NULL, NULL, t.NEV, t.KESZLET, "
+                           "t.EGYSEGAR, t.MEGYSEG, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                           "t.CIKKSZAM, t.HULLADEK, NULL FROM recepttet t WHERE t.KOD IN (%1)")
+                .arg(db::Connection::placeholders(codes.size()))),
+        codes);
 }
 
 // The recipes of the selected menu lines, as the statement read them.
@@ -218,6 +226,8 @@ struct ExpandedRecipes {
 // code has several heads comes once per head.
 void readRecipes(const db::ResultPtr& r, ExpandedRecipes& out) {
     if (!r) return;
+    std::vector<NeedLine>* lines = nullptr;
+    QByteArrayView lastCode;
     for (size_t i = 0; i < r->rowCount(); ++i) {
         if (integer(r, i, 0) == 1) {
             if (!r->raw(i, 11)) continue;
@@ -233,7 +243,13 @@ void readRecipes(const db::ResultPtr& r, ExpandedRecipes& out) {
                  number(r, i, 14),
                  number(r, i, 16)};
         } else {
-            NeedLine n;
+            // A recipe's lines mostly follow each other: its key is made once for them.
+            const QByteArrayView code(r->raw(i, 1), r->raw(i, 1) ? qsizetype(r->length(i, 1)) : 0);
+            if (!lines || code != lastCode) {
+                lastCode = code;
+                lines = &out.recipeLines[recipes::codeKey(r->text(i, 1))];
+            }
+            NeedLine& n = lines->emplace_back();
             n.id = integer(r, i, 2);
             n.name = r->text(i, 7);
             n.recipeQuantity = number(r, i, 8);
@@ -241,7 +257,6 @@ void readRecipes(const db::ResultPtr& r, ExpandedRecipes& out) {
             n.unit = r->text(i, 10);
             n.article = r->text(i, 18);
             n.waste = number(r, i, 19);
-            out.recipeLines[recipes::codeKey(r->text(i, 1))].push_back(std::move(n));
         }
     }
 }

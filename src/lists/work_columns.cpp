@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QSet>
 
+#include <charconv>
+
 namespace precalc {
 
 void CodeSums::add(const QString& code, double value) {
@@ -15,13 +17,18 @@ void CodeSums::add(const QString& code, double value) {
     if (it == m_index.constEnd()) {
         m_index.insert(key, m_rows.size());
         m_rows.emplace_back(code, value);
+        m_keys.push_back(key);
     } else {
         m_rows[*it].second += value;
     }
 }
 
 double CodeSums::value(const QString& code) const {
-    auto it = m_index.constFind(recipes::codeKey(code));
+    return valueOfKey(recipes::codeKey(code));
+}
+
+double CodeSums::valueOfKey(const QString& key) const {
+    auto it = m_index.constFind(key);
     return it == m_index.constEnd() ? 0.0 : m_rows[*it].second;
 }
 
@@ -38,7 +45,7 @@ QStringList writeWorkColumn(db::Connection& conn, const QString& table, const QS
         // summed codes not found so far (all of them on a first run, none
         // when the list is made again for the same day).
         const db::ResultPtr held =
-            conn.select(QStringLiteral("SELECT id, KOD, %1 FROM %2 WHERE %1 <> 0").arg(c, t));
+            conn.selectBinary(QStringLiteral("SELECT id, KOD, %1 FROM %2 WHERE %1 <> 0").arg(c, t));
         const db::ResultPtr doubledCodes =
             conn.select(QStringLiteral("SELECT KOD FROM %1 GROUP BY KOD HAVING COUNT(*) > 1").arg(t));
         QVariantList doubledParams;
@@ -58,9 +65,10 @@ QStringList writeWorkColumn(db::Connection& conn, const QString& table, const QS
         auto take = [&](const db::ResultPtr& r) {
             for (size_t i = 0; i < r->rowCount(); ++i) {
                 const char* v = r->raw(i, 2);
-                Row row{QByteArray::fromRawData(r->raw(i, 0), qsizetype(r->length(i, 0))).toLongLong(),
-                        recipes::codeKey(QString::fromUtf8(r->raw(i, 1), qsizetype(r->length(i, 1)))),
-                        v ? QByteArray::fromRawData(v, qsizetype(r->length(i, 2))).toDouble() : 0.0};
+                Row row{0, recipes::codeKey(QString::fromUtf8(r->raw(i, 1), qsizetype(r->length(i, 1)))),
+                        0.0};
+                std::from_chars(r->raw(i, 0), r->raw(i, 0) + r->length(i, 0), row.id);
+                if (v) std::from_chars(v, v + r->length(i, 2), row.value);
                 if (seen.contains(row.id)) continue;
                 seen.insert(row.id);
                 auto it = first.find(row.key);
@@ -73,30 +81,30 @@ QStringList writeWorkColumn(db::Connection& conn, const QString& table, const QS
         };
         take(held);
         if (!doubledParams.isEmpty())
-            take(conn.select(
+            take(conn.selectBinary(
                 db::Connection::statisticsOnly(
                     QStringLiteral("SELECT id, KOD, %1 FROM %2 WHERE KOD IN (%3)").arg(c, t, doubledMarks)),
                 doubledParams));
         QString codes;
         QVariantList params;
-        for (const auto& [code, value] : sums.rows()) {
-            if (first.contains(recipes::codeKey(code))) continue;
+        for (size_t i = 0; i < sums.rows().size(); ++i) {
+            if (first.contains(sums.key(i))) continue;
             codes += codes.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
-            params << code;
+            params << sums.rows()[i].first;
         }
         if (!codes.isEmpty())
-            take(conn.select(
+            take(conn.selectBinary(
                 db::Connection::statisticsOnly(
                     QStringLiteral("SELECT id, KOD, %1 FROM %2 WHERE KOD IN (%3)").arg(c, t, codes)),
                 params));
         std::vector<std::pair<qint64, double>> changes;
         for (const Row& row : rows) {
-            const double target = first.value(row.key) == row.id ? sums.value(row.key) : 0.0;
+            const double target = first.value(row.key) == row.id ? sums.valueOfKey(row.key) : 0.0;
             if (row.value != target) changes.emplace_back(row.id, target);
         }
         QStringList missing;
-        for (const auto& [code, value] : sums.rows())
-            if (!first.contains(recipes::codeKey(code))) missing << code;
+        for (size_t i = 0; i < sums.rows().size(); ++i)
+            if (!first.contains(sums.key(i))) missing << sums.rows()[i].first;
         if (changes.empty()) return missing;
 
         // The changed rows by id, through a session table, with the table locked.

@@ -23,9 +23,13 @@ class CodeSums {
     const std::vector<std::pair<QString, double>>& rows() const { return m_rows; }
     double value(const QString& code) const;
     bool isEmpty() const { return m_rows.empty(); }
+    // The same by a code's key (codes::codeKey), and the key of rows()[i].
+    double valueOfKey(const QString& key) const;
+    const QString& key(size_t i) const { return m_keys[i]; }
 
   private:
     std::vector<std::pair<QString, double>> m_rows;
+    std::vector<QString> m_keys;
     QHash<QString, size_t> m_index;
 };
 

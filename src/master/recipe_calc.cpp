@@ -123,8 +123,10 @@ void addRows(ArticleCatalog& catalog, const db::Result& r) {
 
 ArticleCatalog ArticleCatalog::load(db::Connection& conn) {
     ArticleCatalog catalog;
+    // Through the binary protocol: the master's many prices and nutrients
+    // are not written out as text by the server.
     addRows(catalog,
-            *conn.select(QStringLiteral("SELECT %1 FROM cikktorzs ORDER BY id").arg(articleColumns())));
+            *conn.selectBinary(QStringLiteral("SELECT %1 FROM cikktorzs ORDER BY id").arg(articleColumns())));
     return catalog;
 }
 

@@ -174,20 +174,32 @@ PriceOutcome priceRecipe(db::Connection& conn, const QString& kod, PriceSource s
 
 namespace {
 
+// The recipes' heads and lines whole (every column), read under the
+// writer's lock: the prices come from them and the journal's images of the
+// rows that change too, so that no row is read twice.
+struct StoredRecipes {
+    db::ResultPtr heads, lines;
+    explicit StoredRecipes(db::Connection& conn)
+        : heads(conn.selectBinary(QStringLiteral("SELECT * FROM receptfej"))),
+          lines(conn.selectBinary(QStringLiteral("SELECT * FROM recepttet"))) {}
+};
+
 // The first head of each code asked for, by key; their codes in stored order into order.
-QHash<QString, Head> firstHeads(db::Connection& conn, const QStringList& codes, QStringList& order) {
+QHash<QString, Head> firstHeads(const db::Result& r, const QStringList& codes, QStringList& order) {
     QHash<QString, Head> heads;
     QSet<QString> wanted;
     for (const QString& c : codes)
         if (!codeKey(c).isEmpty()) wanted.insert(codeKey(c));
-    const auto r =
-        conn.select(QStringLiteral("SELECT id, KOD, NEV, ADAGSZAM, EGYSEGAR FROM receptfej ORDER BY id"));
-    for (size_t i = 0; i < r->rowCount(); ++i) {
-        const QString key = codeKey(r->value(i, 1).toString());
+    const int kod = r.columnIndex(QStringLiteral("KOD")), nev = r.columnIndex(QStringLiteral("NEV")),
+              adagszam = r.columnIndex(QStringLiteral("ADAGSZAM")),
+              egysegar = r.columnIndex(QStringLiteral("EGYSEGAR"));
+    for (const auto& [id, i] : r.rowsByInteger(r.columnIndex(QStringLiteral("id")))) {
+        const QString code = r.text(i, kod);
+        const QString key = codeKey(code);
         if (!wanted.contains(key) || heads.contains(key)) continue;
-        heads.insert(key, Head{r->value(i, 0).toLongLong(), r->value(i, 2).toString(),
-                               r->value(i, 3).toDouble(), r->value(i, 4).toDouble()});
-        order << r->value(i, 1).toString();
+        heads.insert(
+            key, Head{id, r.text(i, nev), r.value(i, adagszam).toDouble(), r.value(i, egysegar).toDouble()});
+        order << code;
     }
     return heads;
 }
@@ -198,96 +210,94 @@ struct StoredPrice {
 };
 
 // Every line of the heads' codes, by key, in entry order; what each stores now into stored.
-QHash<QString, std::vector<Line>> linesOfHeads(db::Connection& conn, const QHash<QString, Head>& heads,
+QHash<QString, std::vector<Line>> linesOfHeads(const db::Result& r, const QHash<QString, Head>& heads,
                                                QHash<qint64, StoredPrice>& stored) {
     QHash<QString, std::vector<Line>> lines;
-    const auto r = conn.select(
-        QStringLiteral("SELECT id, KOD, CIKKSZAM, NEV, KESZLET, EGYSEGAR, ERTEK FROM recepttet ORDER BY id"));
-    for (size_t i = 0; i < r->rowCount(); ++i) {
-        const QString key = codeKey(r->value(i, 1).toString());
+    const int kod = r.columnIndex(QStringLiteral("KOD")),
+              cikkszam = r.columnIndex(QStringLiteral("CIKKSZAM")),
+              nev = r.columnIndex(QStringLiteral("NEV")), keszlet = r.columnIndex(QStringLiteral("KESZLET")),
+              egysegar = r.columnIndex(QStringLiteral("EGYSEGAR")),
+              ertek = r.columnIndex(QStringLiteral("ERTEK"));
+    for (const auto& [id, i] : r.rowsByInteger(r.columnIndex(QStringLiteral("id")))) {
+        const QString key = codeKey(r.text(i, kod));
         if (!heads.contains(key)) continue;
-        const qint64 id = r->value(i, 0).toLongLong();
         lines[key].push_back(
-            Line{id, r->value(i, 2).toString(), r->value(i, 3).toString(), r->value(i, 4).toDouble(), 0});
-        stored.insert(id, {r->value(i, 5), r->value(i, 6)});
+            Line{id, r.text(i, cikkszam), r.text(i, nev), r.value(i, keszlet).toDouble(), 0});
+        stored.insert(id, {r.value(i, egysegar), r.value(i, ertek)});
     }
     return lines;
 }
 
-// Only what changes is written: the prices of lines through a work table
-// of this session and one statement, the few marked names one by one.
-void writePrices(db::Connection& conn, const QHash<QString, std::vector<Line>>& lines,
-                 QHash<qint64, StoredPrice>& stored, const std::vector<LinePrice>& linePrices,
-                 const std::vector<HeadPrice>& headPrices, const NameWidths& widths) {
+// Rows of n values each into a work table of this session, as bound values
+// of prepared statements of up to 256 rows.
+void fillWorkTable(db::Connection& conn, const QString& table, int n, const QVariantList& values) {
+    constexpr qsizetype kRows = 256;
+    const QString tuple = db::Connection::rowPlaceholders(n);
+    for (qsizetype from = 0; from < values.size(); from += kRows * n) {
+        const QVariantList part = values.mid(from, kRows * n);
+        conn.execPrepared(QStringLiteral("INSERT INTO %1 VALUES ").arg(table) +
+                              QStringList(part.size() / n, tuple).join(QLatin1Char(',')),
+                          part);
+    }
+}
+
+// Only what changes is written, under the caller's lock of the recipes
+// (read whole in stored): the prices of lines through a work table of this
+// session and one statement, the few marked names one by one.
+void writePrices(db::Connection& conn, const StoredRecipes& stored, journal::Entry& entry,
+                 const QHash<QString, std::vector<Line>>& lines, QHash<qint64, StoredPrice>& storedPrices,
+                 const std::vector<LinePrice>& linePrices, const std::vector<HeadPrice>& headPrices,
+                 const NameWidths& widths) {
     std::vector<const LinePrice*> repriced, renamed;
     QHash<qint64, QString> names;
     for (const auto& [key, list] : lines.asKeyValueRange())
         for (const Line& l : list)
             names.insert(l.id, l.nev);
+    QVariantList linesChanged, heads;
     for (const LinePrice& u : linePrices) {
-        const StoredPrice& was = stored[u.id];
+        const StoredPrice& was = storedPrices[u.id];
         if (was.price.isNull() || was.value.isNull() || was.price.toDouble() != u.price ||
-            was.value.toDouble() != u.value)
+            was.value.toDouble() != u.value) {
             repriced.push_back(&u);
+            linesChanged << u.id << u.price << u.value;
+        }
         if (names.value(u.id) != u.nev) renamed.push_back(&u);
     }
+    for (const HeadPrice& h : headPrices)
+        heads << h.id << h.unitPrice << h.nev;
     conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS recipe_line_prices, recipe_head_prices"));
+    // No key: the updates read these tables through and find each recipe row
+    // by its own id; an index here would only cost every row written.
     conn.exec(
-        QStringLiteral("CREATE TEMPORARY TABLE recipe_line_prices (id INT PRIMARY KEY, EGYSEGAR DOUBLE, "
-                       "ERTEK DOUBLE) ENGINE=MyISAM"));
-    conn.exec(
-        QStringLiteral("CREATE TEMPORARY TABLE recipe_head_prices (id INT PRIMARY KEY, EGYSEGAR DOUBLE, "
-                       "NEV VARCHAR(%1)) ENGINE=MyISAM")
-            .arg(widths.head));
-    constexpr size_t kBatch = 2000;
-    for (size_t from = 0; from < repriced.size(); from += kBatch) {
-        QVariantList params;
-        const size_t to = std::min(repriced.size(), from + kBatch);
-        for (size_t i = from; i < to; ++i)
-            params << repriced[i]->id << repriced[i]->price << repriced[i]->value;
-        conn.exec(QStringLiteral("INSERT INTO recipe_line_prices VALUES ") +
-                      QStringLiteral("(?, ?, ?),").repeated(int(to - from)).chopped(1),
-                  params);
-    }
-    for (size_t from = 0; from < headPrices.size(); from += kBatch) {
-        QVariantList params;
-        const size_t to = std::min(headPrices.size(), from + kBatch);
-        for (size_t i = from; i < to; ++i)
-            params << headPrices[i].id << headPrices[i].unitPrice << headPrices[i].nev;
-        conn.exec(QStringLiteral("INSERT INTO recipe_head_prices VALUES ") +
-                      QStringLiteral("(?, ?, ?),").repeated(int(to - from)).chopped(1),
-                  params);
-    }
-    try {
-        journal::Entry entry =
-            recipeWork(QStringLiteral("Árak pontosítása (%1 recept)").arg(headPrices.size()),
-                       QStringLiteral("a receptek árainak pontosítása"), QStringLiteral("a pontosítás"));
-        QList<qint64>& lineIds = entry.changed[QStringLiteral("recepttet")];
-        for (const std::vector<const LinePrice*>* list : {&repriced, &renamed})
-            for (const LinePrice* u : *list)
-                lineIds << u->id;
-        for (const HeadPrice& h : headPrices)
-            entry.changed[QStringLiteral("receptfej")] << h.id;
-        articles::TableLock lock(conn, entry.tables);
-        journal::keepWhole(conn, entry, [&] {
-            // Locked tables are named as locked, without aliases.
-            if (!repriced.empty())
-                conn.exec(QStringLiteral(
-                    "UPDATE recepttet JOIN recipe_line_prices ON recipe_line_prices.id = recepttet.id "
-                    "SET recepttet.EGYSEGAR = recipe_line_prices.EGYSEGAR, recepttet.ERTEK = "
-                    "recipe_line_prices.ERTEK"));
-            for (const LinePrice* u : renamed)
-                conn.exec(QStringLiteral("UPDATE recepttet SET NEV = ? WHERE id = ?"), {u->nev, u->id});
+        QStringLiteral("CREATE TEMPORARY TABLE recipe_line_prices (id INT, EGYSEGAR DOUBLE, ERTEK DOUBLE) "
+                       "ENGINE=MyISAM"));
+    conn.exec(QStringLiteral("CREATE TEMPORARY TABLE recipe_head_prices (id INT, EGYSEGAR DOUBLE, NEV "
+                             "VARCHAR(%1)) ENGINE=MyISAM")
+                  .arg(widths.head));
+    fillWorkTable(conn, QStringLiteral("recipe_line_prices"), 3, linesChanged);
+    fillWorkTable(conn, QStringLiteral("recipe_head_prices"), 3, heads);
+    QList<qint64>& lineIds = entry.changed[QStringLiteral("recepttet")];
+    for (const std::vector<const LinePrice*>* list : {&repriced, &renamed})
+        for (const LinePrice* u : *list)
+            lineIds << u->id;
+    for (const HeadPrice& h : headPrices)
+        entry.changed[QStringLiteral("receptfej")] << h.id;
+    entry.readWhole[QStringLiteral("recepttet")] = {stored.lines};
+    entry.readWhole[QStringLiteral("receptfej")] = {stored.heads};
+    journal::keepWhole(conn, entry, [&] {
+        // Locked tables are named as locked, without aliases.
+        if (!repriced.empty())
             conn.exec(QStringLiteral(
-                "UPDATE receptfej JOIN recipe_head_prices ON recipe_head_prices.id = receptfej.id "
-                "SET receptfej.EGYSEGAR = recipe_head_prices.EGYSEGAR, "
-                "receptfej.NEV = recipe_head_prices.NEV"));
-        });
-    } catch (const db::DbError&) {
-        conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS recipe_line_prices, recipe_head_prices"));
-        throw;
-    }
-    conn.exec(QStringLiteral("DROP TEMPORARY TABLE recipe_line_prices, recipe_head_prices"));
+                "UPDATE recepttet JOIN recipe_line_prices ON recipe_line_prices.id = recepttet.id "
+                "SET recepttet.EGYSEGAR = recipe_line_prices.EGYSEGAR, recepttet.ERTEK = "
+                "recipe_line_prices.ERTEK"));
+        for (const LinePrice* u : renamed)
+            conn.exec(QStringLiteral("UPDATE recepttet SET NEV = ? WHERE id = ?"), {u->nev, u->id});
+        conn.exec(
+            QStringLiteral("UPDATE receptfej JOIN recipe_head_prices ON recipe_head_prices.id = receptfej.id "
+                           "SET receptfej.EGYSEGAR = recipe_head_prices.EGYSEGAR, "
+                           "receptfej.NEV = recipe_head_prices.NEV"));
+    });
 }
 
 } // namespace
@@ -295,24 +305,35 @@ void writePrices(db::Connection& conn, const QHash<QString, std::vector<Line>>& 
 PricesOutcome priceRecipes(db::Connection& conn, const QStringList& codes, PriceSource source,
                            const ArticleCatalog& articles) {
     PricesOutcome out;
-    // The first head of each code asked for, in stored order.
-    QStringList order;
-    const QHash<QString, Head> heads = firstHeads(conn, codes, order);
-    // Every line of those codes, in entry order, with what it stores now.
-    QHash<qint64, StoredPrice> stored;
-    const QHash<QString, std::vector<Line>> lines = linesOfHeads(conn, heads, stored);
     const NameWidths widths(conn);
-    std::vector<LinePrice> linePrices;
-    std::vector<HeadPrice> headPrices;
-    for (const QString& kod : order) {
-        const QString key = codeKey(kod);
-        PriceOutcome one;
-        headPrices.push_back(priceInMemory(kod, heads.value(key), lines.value(key), source, articles, widths,
-                                           linePrices, one));
-        out.missing.insert(out.missing.end(), one.missing.begin(), one.missing.end());
-        ++out.priced;
+    journal::Entry entry = recipeWork(QString(), QStringLiteral("a receptek árainak pontosítása"),
+                                      QStringLiteral("a pontosítás"));
+    try {
+        articles::TableLock lock(conn, entry.tables);
+        const StoredRecipes stored(conn);
+        // The first head of each code asked for, in stored order.
+        QStringList order;
+        const QHash<QString, Head> heads = firstHeads(*stored.heads, codes, order);
+        // Every line of those codes, in entry order, with what it stores now.
+        QHash<qint64, StoredPrice> storedPrices;
+        const QHash<QString, std::vector<Line>> lines = linesOfHeads(*stored.lines, heads, storedPrices);
+        std::vector<LinePrice> linePrices;
+        std::vector<HeadPrice> headPrices;
+        for (const QString& kod : order) {
+            const QString key = codeKey(kod);
+            PriceOutcome one;
+            headPrices.push_back(priceInMemory(kod, heads.value(key), lines.value(key), source, articles,
+                                               widths, linePrices, one));
+            out.missing.insert(out.missing.end(), one.missing.begin(), one.missing.end());
+            ++out.priced;
+        }
+        entry.what = QStringLiteral("Árak pontosítása (%1 recept)").arg(headPrices.size());
+        writePrices(conn, stored, entry, lines, storedPrices, linePrices, headPrices, widths);
+    } catch (const db::DbError&) {
+        conn.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS recipe_line_prices, recipe_head_prices"));
+        throw;
     }
-    writePrices(conn, lines, stored, linePrices, headPrices, widths);
+    conn.exec(QStringLiteral("DROP TEMPORARY TABLE recipe_line_prices, recipe_head_prices"));
     return out;
 }
 

@@ -29,10 +29,10 @@ class LockChange {
         for (const QString& table : lockedHeadTables()) {
             // Read whole once: the journal's images come from these rows.
             db::ResultPtr rows =
-                m_conn.select(QStringLiteral("SELECT * FROM %1 WHERE (DATUM IS NULL OR DATUM < ?) AND "
-                                             "NOT (BINARY LEZARVA <=> BINARY ?)")
-                                  .arg(db::Connection::quoteIdent(table)),
-                              {m_next, m_flag});
+                m_conn.selectBinary(QStringLiteral("SELECT * FROM %1 WHERE (DATUM IS NULL OR DATUM < ?) AND "
+                                                   "NOT (BINARY LEZARVA <=> BINARY ?)")
+                                        .arg(db::Connection::quoteIdent(table)),
+                                    {m_next, m_flag});
             if (rows->rowCount() == 0) continue;
             const int idColumn = rows->columnIndex(QStringLiteral("id"));
             QList<qint64>& ids = entry.changed[table];

@@ -208,6 +208,65 @@ TEST_F(QueryTest, BoundDatesRoundTripOnEveryYearAndMonthBoundary) {
     EXPECT_EQ(conn->quote(QDate()), QStringLiteral("''"));
 }
 
+// A binary read gives every cell select()'s text: doubles on both sides of
+// where the server turns to an exponent, whole numbers of every width and
+// sign, dates, decimals, texts longer than a first fetch takes, binary
+// bytes and NULLs; a statement without rows, and one the server refuses.
+TEST_F(QueryTest, BinaryReadsGiveTheTextsOfAPlainRead) {
+    conn->exec("CREATE TABLE minden (id INT AUTO_INCREMENT PRIMARY KEY, D DOUBLE, N DECIMAL(14,4), "
+               "S SMALLINT, U INT UNSIGNED, B TINYINT(1), BI BIGINT, NAP DATE, T VARCHAR(80), M MEDIUMTEXT, "
+               "BL BLOB) ENGINE=MyISAM");
+    const char* doubles[] = {"0",
+                             "-0.5",
+                             "0.1",
+                             "1e14",
+                             "1e15",
+                             "123456789012345.67",
+                             "1234567890123456.8",
+                             "1.2345678901234567e19",
+                             "1e-15",
+                             "9.9e-16",
+                             "1.25e-100",
+                             "5e-324",
+                             "1.7976931348623157e308",
+                             "-1e21",
+                             "2948.0794",
+                             "0.30000000000000004",
+                             "12.34",
+                             "-7.5",
+                             "0.05",
+                             "1234567.8912",
+                             "0.0001",
+                             "-0.0009",
+                             "0.00001",
+                             "999999999999999.9",
+                             "1125899906842.6245",
+                             "4503599627370495.5"};
+    for (const QString d : doubles) // a double literal has an exponent
+        conn->exec(QStringLiteral("INSERT INTO minden (D) VALUES (%1)").arg(d.contains('e') ? d : d + "e0"));
+    conn->exec("INSERT INTO minden (N, S, U, B, BI, NAP, T, M, BL) VALUES (-12.5, -32768, 4294967295, 1, "
+               "-9223372036854775808, '2019-06-28', 'Őrült ű \"x\"', REPEAT('árvíz', 3000), X'00FF27'), "
+               "(0.0001, 32767, 0, 0, 9223372036854775807, '0000-00-00', '', '', ''), "
+               "(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+    const QString all = QStringLiteral("SELECT * FROM minden ORDER BY id");
+    const db::ResultPtr plain = conn->select(all), binary = conn->selectBinary(all);
+    ASSERT_EQ(binary->rowCount(), plain->rowCount());
+    ASSERT_EQ(binary->columns().size(), plain->columns().size());
+    for (size_t i = 0; i < plain->rowCount(); ++i)
+        for (int c = 0; c < int(plain->columns().size()); ++c) {
+            SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(i).arg(c).toStdString());
+            ASSERT_EQ(binary->raw(i, c) == nullptr, plain->raw(i, c) == nullptr);
+            if (!plain->raw(i, c)) continue;
+            EXPECT_EQ(QByteArray(binary->raw(i, c), binary->length(i, c)),
+                      QByteArray(plain->raw(i, c), plain->length(i, c)));
+            EXPECT_EQ(binary->raw(i, c)[binary->length(i, c)], '\0');
+            EXPECT_EQ(binary->value(i, c), plain->value(i, c));
+        }
+    EXPECT_EQ(binary->columns()[1].type, db::FieldType::Float);
+    EXPECT_EQ(conn->selectBinary("SELECT * FROM minden WHERE id < 0")->rowCount(), 0u);
+    EXPECT_THROW(conn->selectBinary("SELECT nincs FROM minden"), DbError);
+}
+
 // Rows put in order by a whole-number column: by value, not by text, a
 // NULL as 0, and equal values in the order fetched.
 TEST_F(QueryTest, RowsComeInTheOrderOfAWholeNumberColumn) {

@@ -109,11 +109,12 @@ int collectWeek(db::Connection& conn, const QDate& today) {
             v << r->value(i, 2 + k).toString().left(2);
         values.push_back(std::move(v));
     }
+    const int written = int(values.size());
     scratch::replace(conn, QStringLiteral("etlapgyujto_alergen"),
                      QStringList{QStringLiteral("RECKOD"), QStringLiteral("RECNEV")} +
                          nineFields("etlapgyujto_alergen", "ALER").split(QStringLiteral(", ")),
-                     values);
-    return int(values.size());
+                     std::move(values));
+    return written;
 }
 
 } // namespace allergens

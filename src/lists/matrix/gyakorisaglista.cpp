@@ -68,7 +68,7 @@ void write(db::Connection& conn, const Month& month) {
     scratch::replace(conn, QStringLiteral("gyakorisag"),
                      {QStringLiteral("RECEPTKOD"), QStringLiteral("RECEPTNEV"), QStringLiteral("KATKOD"),
                       QStringLiteral("KATNEV"), QStringLiteral("GYAKORISAG"), QStringLiteral("H01")},
-                     values);
+                     std::move(values));
 }
 
 } // namespace frequency

@@ -39,11 +39,10 @@ Row& Matrix::row(const QString& article, const QString& source) {
     auto it = m_index.constFind(key);
     if (it != m_index.constEnd()) return m_rows[*it];
     m_index.insert(key, m_rows.size());
-    Row r;
+    Row& r = m_rows.emplace_back();
     r.article = article;
     r.source = source;
-    m_rows.push_back(r);
-    return m_rows.back();
+    return r;
 }
 
 void Matrix::add(const QString& article, const QString& source, int column, double quantity) {
@@ -237,7 +236,7 @@ void write(db::Connection& conn, const Matrix& m) {
         v << (r.total ? QVariant(*r.total) : none);
         values.push_back(std::move(v));
     }
-    scratch::replace(conn, QStringLiteral("napikiadas_matrix"), columns, values);
+    scratch::replace(conn, QStringLiteral("napikiadas_matrix"), columns, std::move(values));
 }
 
 QString columnHead(int column, bool menuLineStyle) {

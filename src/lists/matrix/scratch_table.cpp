@@ -15,7 +15,7 @@ constexpr size_t kMostRows = 64;
 } // namespace
 
 void replace(db::Connection& conn, const QString& table, const QStringList& columns,
-             const std::vector<QVariantList>& rows) {
+             std::vector<QVariantList> rows) {
     const QString tuple = db::Connection::rowPlaceholders(columns.size());
     const QString head =
         QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
@@ -32,7 +32,7 @@ void replace(db::Connection& conn, const QString& table, const QStringList& colu
                 QVariantList params;
                 params.reserve(qsizetype(n) * columns.size());
                 for (size_t r = start; r < start + n; ++r)
-                    params << rows[r];
+                    params.append(std::move(rows[r]));
                 conn.execPrepared(sql, params);
             }
         }

@@ -10,8 +10,8 @@
 namespace scratch {
 
 // Replaces every row of `table` by `rows` (each one value per column of
-// `columns`), under the table's lock; throws db::DbError.
+// `columns`, taken over), under the table's lock; throws db::DbError.
 void replace(db::Connection& conn, const QString& table, const QStringList& columns,
-             const std::vector<QVariantList>& rows);
+             std::vector<QVariantList> rows);
 
 } // namespace scratch

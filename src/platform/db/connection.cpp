@@ -9,10 +9,12 @@
 #include <mysql.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace db {
 
@@ -64,6 +66,285 @@ QString fromUtf8(const char* s) {
 DbError serverError(const QString& text, unsigned code) {
     return DbError(serverMessage(code, text), code, code ? text : QString());
 }
+
+// One parameter of a prepared statement as the client library takes it: b
+// points into the room given for its value.
+void bindParam(const QVariant& v, MYSQL_BIND& b, QByteArray& text, long long& integer, double& real) {
+    std::memset(&b, 0, sizeof b);
+    if (!v.isValid() || v.isNull()) {
+        b.buffer_type = MYSQL_TYPE_NULL;
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        integer = v.toLongLong();
+        b.buffer_type = MYSQL_TYPE_LONGLONG;
+        b.buffer = &integer;
+        return;
+    case QMetaType::Double: {
+        // Read in place: rows of many numbers bind thousands of them.
+        const double d = *static_cast<const double*>(v.constData());
+        real = std::isfinite(d) ? d : 0.0;
+        b.buffer_type = MYSQL_TYPE_DOUBLE;
+        b.buffer = &real;
+        return;
+    }
+    case QMetaType::Float:
+        real = std::isfinite(v.toDouble()) ? v.toDouble() : 0.0;
+        b.buffer_type = MYSQL_TYPE_DOUBLE;
+        b.buffer = &real;
+        return;
+    case QMetaType::QString:
+        text = static_cast<const QString*>(v.constData())->toUtf8();
+        break;
+    case QMetaType::QDate:
+        text = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+        break;
+    case QMetaType::QDateTime:
+        text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+        break;
+    case QMetaType::QByteArray:
+        text = v.toByteArray();
+        b.buffer_type = MYSQL_TYPE_BLOB;
+        b.buffer = text.data();
+        b.buffer_length = static_cast<unsigned long>(text.size());
+        return;
+    default:
+        text = v.toString().toUtf8();
+        break;
+    }
+    b.buffer_type = MYSQL_TYPE_STRING;
+    b.buffer = text.data();
+    b.buffer_length = static_cast<unsigned long>(text.size());
+}
+
+// Most stored numbers have a few decimals at most: such a number is the
+// whole number n of its tenths (hundredths, …) that gives it back exactly,
+// and n with the point put in is its shortest text. Below 2^50 of those
+// units no other such n gives it back, so the text is the one the server
+// writes. Returns the end of the text, or nullptr where this does not hold.
+char* fewDecimals(double v, char* out) {
+    static constexpr double kScale[] = {1, 10, 100, 1000, 10000};
+    static constexpr qint64 kUnits[] = {1, 10, 100, 1000, 10000};
+    const double a = std::fabs(v);
+    // From 1e15 on the server may turn to an exponent.
+    if (!(a < 1e15) || (v == 0 && std::signbit(v))) return nullptr;
+    for (int k = 0; k < 5; ++k) {
+        const double scaled = a * kScale[k];
+        if (!(scaled < 1125899906842624.0)) return nullptr; // 2^50 (and no NaN)
+        const qint64 n = qint64(scaled + 0.5);              // checked below
+        if (double(n) / kScale[k] != a) continue;
+        if (v < 0) *out++ = '-';
+        out = std::to_chars(out, out + 20, n / kUnits[k]).ptr;
+        if (k == 0) return out;
+        *out++ = '.';
+        qint64 fraction = n % kUnits[k];
+        for (int d = k - 1; d >= 0; --d, fraction /= 10)
+            out[d] = char('0' + fraction % 10);
+        return out + k;
+    }
+    return nullptr;
+}
+
+// A double as the server writes it: its shortest exact digits, as plain
+// decimals from 1e-15 to below 1e15 (and with seventeen digits below 1e16),
+// else as "1.25e-100", "1e15". Writes at most 330 characters into out.
+char* serverText(double v, char* out) {
+    if (char* end = fewDecimals(v, out)) return end;
+    char sci[40];
+    const char* const end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
+    const char* p = sci;
+    if (*p == '-') *out++ = *p++;
+    // The digits without their point, and the exponent.
+    char digits[20];
+    int len = 0;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') digits[len++] = *p;
+    int exponent = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    const int point = exponent + 1; // digits before the decimal point
+    if (point < -14 || (point > 15 && len <= point)) {
+        *out++ = digits[0];
+        if (len > 1) {
+            *out++ = '.';
+            out = std::copy(digits + 1, digits + len, out);
+        }
+        *out++ = 'e';
+        return std::to_chars(out, out + 8, exponent).ptr;
+    }
+    if (point <= 0) {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -point, '0');
+        return std::copy(digits, digits + len, out);
+    }
+    if (point < len) {
+        out = std::copy(digits, digits + point, out);
+        *out++ = '.';
+        return std::copy(digits + point, digits + len, out);
+    }
+    out = std::copy(digits, digits + len, out);
+    return std::fill_n(out, point - len, '0');
+}
+
+struct StatementClose {
+    void operator()(MYSQL_STMT* st) const { mysql_stmt_close(st); }
+};
+struct MetadataFree {
+    void operator()(MYSQL_RES* r) const { mysql_free_result(r); }
+};
+
+// The cells of a stored binary result as texts: doubles and whole numbers
+// written here as the server writes them, the rest converted by the client
+// library. Runs on the database thread.
+class BinaryCells {
+  public:
+    QByteArray text;             // each cell followed by a NUL (its room grows ahead)
+    std::vector<qint64> offsets; // row by row; -1 for NULL
+    std::vector<quint32> lengths;
+
+    BinaryCells(MYSQL_STMT* st, const MYSQL_FIELD* fields, unsigned n)
+        : m_st(st), m_n(n), m_binds(n), m_kinds(n), m_numbers(n), m_lengths(n), m_nulls(n), m_errors(n),
+          m_buffers(n) {
+        for (unsigned c = 0; c < n; ++c) {
+            MYSQL_BIND& b = m_binds[c];
+            std::memset(&b, 0, sizeof b);
+            b.is_null = &m_nulls[c];
+            b.error = &m_errors[c];
+            b.length = &m_lengths[c];
+            b.buffer = m_numbers[c].data();
+            switch (fields[c].type) {
+            case MYSQL_TYPE_DOUBLE:
+                m_kinds[c] = Kind::Double;
+                b.buffer_type = MYSQL_TYPE_DOUBLE;
+                break;
+            case MYSQL_TYPE_TINY:
+            case MYSQL_TYPE_SHORT:
+            case MYSQL_TYPE_LONG:
+            case MYSQL_TYPE_INT24:
+            case MYSQL_TYPE_LONGLONG:
+                m_kinds[c] = (fields[c].flags & UNSIGNED_FLAG) ? Kind::Unsigned : Kind::Signed;
+                b.buffer_type = MYSQL_TYPE_LONGLONG;
+                b.is_unsigned = (fields[c].flags & UNSIGNED_FLAG) != 0;
+                break;
+            default:
+                // A longer text comes by a second call (see textCell()).
+                m_kinds[c] = Kind::Text;
+                m_buffers[c].resize(std::min<unsigned long>(fields[c].length, 1024) + 1);
+                b.buffer_type = MYSQL_TYPE_STRING;
+                b.buffer = m_buffers[c].data();
+                b.buffer_length = static_cast<unsigned long>(m_buffers[c].size());
+                break;
+            }
+        }
+        const size_t cells = size_t(mysql_stmt_num_rows(st)) * n;
+        offsets.resize(cells);
+        lengths.resize(cells);
+        room(cells * 8 + 4096);
+    }
+    // False when nothing could be bound (the library's message is the statement's).
+    bool bind() { return m_n == 0 || mysql_stmt_bind_result(m_st, m_binds.data()) == 0; }
+    // Reads the next row: 1 read, 0 none left, -1 failed.
+    int row() {
+        const int rc = mysql_stmt_fetch(m_st);
+        if (rc == MYSQL_NO_DATA) return 0;
+        if (rc != 0 && rc != MYSQL_DATA_TRUNCATED) return -1;
+        for (unsigned c = 0; c < m_n; ++c)
+            if (!cell(c)) return -1;
+        return 1;
+    }
+    // The texts, cut to what was written; offsets and lengths cut to the cells read.
+    QByteArray takeText() {
+        offsets.resize(m_cell);
+        lengths.resize(m_cell);
+        text.resize(qsizetype(m_used));
+        return std::move(text);
+    }
+
+  private:
+    enum class Kind { Double, Signed, Unsigned, Text };
+
+    // Room for n more characters at the end of the texts.
+    char* room(size_t n) {
+        if (m_used + n > m_room) {
+            // QByteArray leaves the new room as it is: nothing is filled twice.
+            text.resize(qsizetype(std::max(m_room * 2, m_used + n)));
+            m_data = text.data();
+            m_room = size_t(text.size());
+        }
+        return m_data + m_used;
+    }
+    // The next cell: its offset and length.
+    void put(qint64 offset, quint32 length) {
+        if (m_cell == offsets.size()) {
+            offsets.resize(m_cell * 2 + m_n);
+            lengths.resize(m_cell * 2 + m_n);
+        }
+        offsets[m_cell] = offset;
+        lengths[m_cell++] = length;
+    }
+
+    template <typename T> T number(unsigned c) const {
+        T v;
+        std::memcpy(&v, m_numbers[c].data(), sizeof v);
+        return v;
+    }
+
+    bool cell(unsigned c) {
+        if (m_nulls[c]) {
+            put(-1, 0);
+            return true;
+        }
+        if (m_kinds[c] == Kind::Text) return textCell(c);
+        char* const at = room(400);
+        char* end = at;
+        if (m_kinds[c] == Kind::Double)
+            end = serverText(number<double>(c), at);
+        else if (m_kinds[c] == Kind::Signed)
+            end = std::to_chars(at, at + 24, number<long long>(c)).ptr;
+        else
+            end = std::to_chars(at, at + 24, number<unsigned long long>(c)).ptr;
+        *end = '\0';
+        put(qint64(m_used), quint32(end - at));
+        m_used += size_t(end - at) + 1;
+        return true;
+    }
+
+    bool textCell(unsigned c) {
+        const unsigned long len = m_lengths[c];
+        char* const at = room(len + 1);
+        if (len < m_buffers[c].size()) {
+            std::memcpy(at, m_buffers[c].data(), len);
+        } else {
+            MYSQL_BIND whole = m_binds[c];
+            whole.buffer = at;
+            whole.buffer_length = len;
+            if (mysql_stmt_fetch_column(m_st, &whole, c, 0) != 0) return false;
+        }
+        at[len] = '\0';
+        put(qint64(m_used), quint32(len));
+        m_used += len + 1;
+        return true;
+    }
+
+    MYSQL_STMT* m_st;
+    unsigned m_n;
+    char* m_data = nullptr; // text's characters, m_room of them
+    size_t m_room = 0;
+    size_t m_used = 0; // characters of text written
+    size_t m_cell = 0; // cells read
+    std::vector<MYSQL_BIND> m_binds;
+    std::vector<Kind> m_kinds;
+    std::vector<std::array<unsigned char, 8>> m_numbers; // a double's or whole number's room
+    std::vector<unsigned long> m_lengths;
+    std::vector<my_bool> m_nulls, m_errors;
+    std::vector<std::vector<char>> m_buffers;
+};
 
 } // namespace
 
@@ -270,51 +551,8 @@ void Connection::execPrepared(const QString& sql, const QVariantList& params) {
     std::vector<QByteArray> texts(n);
     std::vector<long long> ints(n);
     std::vector<double> reals(n);
-    for (int i = 0; i < n; ++i) {
-        MYSQL_BIND& b = binds[i];
-        std::memset(&b, 0, sizeof b);
-        const QVariant& v = params.at(i);
-        if (!v.isValid() || v.isNull()) {
-            b.buffer_type = MYSQL_TYPE_NULL;
-            continue;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            ints[i] = v.toLongLong();
-            b.buffer_type = MYSQL_TYPE_LONGLONG;
-            b.buffer = &ints[i];
-            continue;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            reals[i] = std::isfinite(v.toDouble()) ? v.toDouble() : 0.0;
-            b.buffer_type = MYSQL_TYPE_DOUBLE;
-            b.buffer = &reals[i];
-            continue;
-        case QMetaType::QDate:
-            texts[i] = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
-            break;
-        case QMetaType::QDateTime:
-            texts[i] = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
-            break;
-        case QMetaType::QByteArray:
-            texts[i] = v.toByteArray();
-            b.buffer_type = MYSQL_TYPE_BLOB;
-            b.buffer = texts[i].data();
-            b.buffer_length = static_cast<unsigned long>(texts[i].size());
-            continue;
-        default:
-            texts[i] = v.toString().toUtf8();
-            break;
-        }
-        b.buffer_type = MYSQL_TYPE_STRING;
-        b.buffer = texts[i].data();
-        b.buffer_length = static_cast<unsigned long>(texts[i].size());
-    }
+    for (int i = 0; i < n; ++i)
+        bindParam(params.at(i), binds[i], texts[i], ints[i], reals[i]);
     MYSQL_STMT* st = m_statements.value(sql);
     const bool isNew = st == nullptr;
     if (isNew && m_statements.size() >= 64) dropStatements();
@@ -389,6 +627,57 @@ ResultPtr Connection::select(const QString& sql, const QVariantList& params) {
             for (unsigned i = 0; i < n; ++i)
                 result->m_lengths.push_back(quint32(lens[i]));
         }
+        m_affected = rows;
+    });
+    return result;
+}
+
+ResultPtr Connection::selectBinary(const QString& sql, const QVariantList& params) {
+    if (!m_mysql) throw DbError(QStringLiteral("Nincs adatbázis-kapcsolat."));
+    const QByteArray text = bind(sql, params).toUtf8();
+    auto result = std::make_shared<Result>();
+    DbThread::instance().call([&] {
+        const std::unique_ptr<MYSQL_STMT, StatementClose> st(mysql_stmt_init(m_mysql));
+        if (!st) check(1, sql);
+        auto fail = [&] {
+            throw serverError(fromUtf8(mysql_stmt_error(st.get())), mysql_stmt_errno(st.get()));
+        };
+        if (mysql_stmt_prepare(st.get(), text.constData(), text.size()) != 0 ||
+            mysql_stmt_execute(st.get()) != 0)
+            fail();
+        const std::unique_ptr<MYSQL_RES, MetadataFree> meta(mysql_stmt_result_metadata(st.get()));
+        if (!meta) {
+            m_affected = mysql_stmt_affected_rows(st.get());
+            return;
+        }
+        if (mysql_stmt_store_result(st.get()) != 0) fail();
+        const unsigned n = mysql_num_fields(meta.get());
+        const MYSQL_FIELD* fields = mysql_fetch_fields(meta.get());
+        for (unsigned i = 0; i < n; ++i) {
+            ColumnInfo c;
+            c.name = fromUtf8(fields[i].name);
+            c.type = typeOf(fields[i]);
+            c.size = charsOf(fields[i]);
+            c.baseTable = fromUtf8(fields[i].org_table);
+            c.autoIncrement = (fields[i].flags & AUTO_INCREMENT_FLAG) != 0;
+            result->m_columns.push_back(c);
+        }
+        BinaryCells cells(st.get(), fields, n);
+        if (!cells.bind()) fail();
+        int read = 0;
+        while ((read = cells.row()) > 0) {
+        }
+        if (read < 0) fail();
+        result->m_text = cells.takeText();
+        result->m_lengths = std::move(cells.lengths);
+        char* const text = result->m_text.data();
+        result->m_cells.reserve(cells.offsets.size());
+        for (const qint64 at : cells.offsets)
+            result->m_cells.push_back(at < 0 ? nullptr : text + at);
+        const size_t rows = n ? result->m_cells.size() / n : 0;
+        result->m_rows.reserve(rows);
+        for (size_t r = 0; r < rows; ++r)
+            result->m_rows.push_back(result->m_cells.data() + r * n);
         m_affected = rows;
     });
     return result;

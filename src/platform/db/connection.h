@@ -57,6 +57,10 @@ class Result {
     std::vector<ColumnInfo> m_columns;
     std::vector<char**> m_rows;
     std::vector<quint32> m_lengths;
+    // The cells of a binary read (Connection::selectBinary): their texts,
+    // each followed by a NUL, and the rows' pointers into them.
+    QByteArray m_text;
+    std::vector<char*> m_cells;
 };
 using ResultPtr = std::shared_ptr<const Result>;
 
@@ -95,6 +99,12 @@ class Connection {
     void insertLiteralRows(const QString& table, const QStringList& columns, const QStringList& rows,
                            int rowsPerStatement = 2000);
     ResultPtr select(const QString& sql, const QVariantList& params = {});
+    // The same through the server's binary protocol: the cells' texts are
+    // select()'s, but doubles and whole numbers come as stored and are
+    // written out here as the server writes them (a double's shortest exact
+    // digits). The server's text of a double costs it more than reading the
+    // row where a table holds many: for reads of many such rows.
+    ResultPtr selectBinary(const QString& sql, const QVariantList& params = {});
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     quint64 affectedRows() const { return m_affected; }
     quint64 lastInsertId() const { return m_insertId; }
