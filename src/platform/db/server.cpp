@@ -128,6 +128,9 @@ void initLibrary(const ServerOptions& options) {
         "--sql-mode=NO_ENGINE_SUBSTITUTION",
         "--myisam-recover-options=BACKUP,FORCE",
         "--log-warnings=0",
+        // No statistics tables: without this, every table a statement opens
+        // first looks for mysql.table_stats on the disk.
+        "--use-stat-tables=NEVER",
     };
     DbThread::instance().call([&] {
         std::vector<char*> argv;
