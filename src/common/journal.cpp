@@ -447,16 +447,20 @@ void writeImage(db::Connection& conn, const QString& name, const ImageOf& of, Js
         if (idCol < 0) return false;
         for (const auto& [rowId, i] : r.rowsByInteger(idCol))
             if (std::binary_search(ids.cbegin(), ids.cend(), rowId)) found.push_back({rowId, &r, i});
+        return true;
+    };
+    // In id order, the first one met of each id kept.
+    auto settle = [&] {
         std::stable_sort(found.begin(), found.end(),
                          [](const Found& a, const Found& b) { return a.id < b.id; });
         found.erase(std::unique(found.begin(), found.end(),
                                 [](const Found& a, const Found& b) { return a.id == b.id; }),
                     found.end());
-        return true;
     };
     for (const std::vector<db::ResultPtr>* from : {&std::as_const(read), &whole})
         for (const db::ResultPtr& r : *from)
             take(*r);
+    settle();
     QList<qint64> missing;
     std::set_difference(ids.cbegin(), ids.cend(), found.cbegin(), found.cend(), std::back_inserter(missing),
                         [](const auto& a, const auto& b) { return idOf(a) < idOf(b); });
@@ -466,6 +470,7 @@ void writeImage(db::Connection& conn, const QString& name, const ImageOf& of, Js
         if (!take(*r)) throw db::DbError(QStringLiteral("A(z) %1 táblának nincs id oszlopa.").arg(name));
         read.push_back(std::move(r));
     });
+    if (!missing.isEmpty()) settle();
     if (qsizetype(found.size()) != ids.size())
         throw db::DbError(QStringLiteral("A(z) %1 tábla egy sora közben eltűnt.").arg(name));
 
@@ -482,17 +487,10 @@ void writeImage(db::Connection& conn, const QString& name, const ImageOf& of, Js
         first = false;
         for (int c = 0; c < int(cols.size()); ++c) {
             if (c) j.put(',');
-            const char* data = at.result->raw(at.row, c);
-            if (!data) {
+            if (const std::optional<QByteArray> text = storedText(*at.result, at.row, c))
+                j.string(text->constData(), size_t(text->size()));
+            else
                 j.put("null");
-                continue;
-            }
-            if (cols[size_t(c)].type == db::FieldType::Blob) {
-                const QByteArray hex = QByteArray(data, at.result->length(at.row, c)).toHex();
-                j.string(hex.constData(), size_t(hex.size()));
-            } else {
-                j.string(data, at.result->length(at.row, c));
-            }
         }
         j.put("]");
     }

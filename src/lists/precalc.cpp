@@ -11,7 +11,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <charconv>
 
 namespace precalc {
 
@@ -152,22 +151,6 @@ QString Selection::where(QVariantList& params) const {
 
 namespace {
 
-// A number cell's value (0 for NULL or what is no number), read without the locale's look-ups.
-template <typename T> T numberOf(const db::ResultPtr& r, size_t row, int col) {
-    const char* raw = r->raw(row, col);
-    T v = 0;
-    if (raw && std::from_chars(raw, raw + r->length(row, col), v).ec != std::errc()) v = 0;
-    return v;
-}
-
-double number(const db::ResultPtr& r, size_t row, int col) {
-    return numberOf<double>(r, row, col);
-}
-
-qint64 integer(const db::ResultPtr& r, size_t row, int col) {
-    return numberOf<qint64>(r, row, col);
-}
-
 // The menu lines (kind 1), each with the heads of its recipe joined by
 // index (a head's columns from 11 on); the menu lines are joined to the
 // recipe lines here by whole code. A code's first head speaks for it, as the
@@ -229,19 +212,19 @@ void readRecipes(const db::ResultPtr& r, ExpandedRecipes& out) {
     std::vector<NeedLine>* lines = nullptr;
     QByteArrayView lastCode;
     for (size_t i = 0; i < r->rowCount(); ++i) {
-        if (integer(r, i, 0) == 1) {
+        if (r->integer(i, 0) == 1) {
             if (!r->raw(i, 11)) continue;
             const QString key = recipes::codeKey(r->text(i, 20));
-            const qint64 id = integer(r, i, 11);
+            const qint64 id = r->integer(i, 11);
             ExpandedRecipes::Head& h = out.heads[key];
             if (h.id != 0 && h.id <= id) continue;
             h = {id,
                  r->text(i, 12),
                  r->text(i, 15),
                  r->text(i, 17),
-                 number(r, i, 13),
-                 number(r, i, 14),
-                 number(r, i, 16)};
+                 r->number(i, 13),
+                 r->number(i, 14),
+                 r->number(i, 16)};
         } else {
             // A recipe's lines mostly follow each other: its key is made once for them.
             const QByteArrayView code(r->raw(i, 1), r->raw(i, 1) ? qsizetype(r->length(i, 1)) : 0);
@@ -250,13 +233,13 @@ void readRecipes(const db::ResultPtr& r, ExpandedRecipes& out) {
                 lines = &out.recipeLines[recipes::codeKey(r->text(i, 1))];
             }
             NeedLine& n = lines->emplace_back();
-            n.id = integer(r, i, 2);
+            n.id = r->integer(i, 2);
             n.name = r->text(i, 7);
-            n.recipeQuantity = number(r, i, 8);
-            n.unitPrice = number(r, i, 9);
+            n.recipeQuantity = r->number(i, 8);
+            n.unitPrice = r->number(i, 9);
             n.unit = r->text(i, 10);
             n.article = r->text(i, 18);
-            n.waste = number(r, i, 19);
+            n.waste = r->number(i, 19);
         }
     }
 }
@@ -267,9 +250,9 @@ std::vector<MenuNeed> readMenuLines(const db::ResultPtr& r, const Selection& sel
     std::vector<MenuNeed> lines;
     QSet<qint64> taken;
     for (size_t i = 0; i < r->rowCount(); ++i) {
-        if (integer(r, i, 0) != 1) continue;
+        if (r->integer(i, 0) != 1) continue;
         if (selection.meals && !takesMeal(*selection.meals, r->text(i, 5))) continue;
-        const qint64 id = integer(r, i, 2);
+        const qint64 id = r->integer(i, 2);
         if (taken.contains(id)) continue;
         taken.insert(id);
         MenuNeed m;
@@ -280,8 +263,8 @@ std::vector<MenuNeed> readMenuLines(const db::ResultPtr& r, const Selection& sel
         m.meal = r->text(i, 5);
         m.recipe = r->text(i, 6);
         m.dish = r->text(i, 7);
-        m.portions = number(r, i, 8);
-        m.portionPrice = number(r, i, 9);
+        m.portions = r->number(i, 8);
+        m.portionPrice = r->number(i, 9);
         m.portionUnit = r->text(i, 10);
         const auto h = heads.constFind(recipes::codeKey(m.recipe));
         if (h != heads.constEnd() && !m.recipe.isEmpty()) {

@@ -7,8 +7,6 @@
 #include <QByteArray>
 #include <QSet>
 
-#include <charconv>
-
 namespace precalc {
 
 void CodeSums::add(const QString& code, double value) {
@@ -64,11 +62,9 @@ QStringList writeWorkColumn(db::Connection& conn, const QString& table, const QS
         QSet<qint64> seen;
         auto take = [&](const db::ResultPtr& r) {
             for (size_t i = 0; i < r->rowCount(); ++i) {
-                const char* v = r->raw(i, 2);
-                Row row{0, recipes::codeKey(QString::fromUtf8(r->raw(i, 1), qsizetype(r->length(i, 1)))),
-                        0.0};
-                std::from_chars(r->raw(i, 0), r->raw(i, 0) + r->length(i, 0), row.id);
-                if (v) std::from_chars(v, v + r->length(i, 2), row.value);
+                Row row{r->integer(i, 0),
+                        recipes::codeKey(QString::fromUtf8(r->raw(i, 1), qsizetype(r->length(i, 1)))),
+                        r->number(i, 2)};
                 if (seen.contains(row.id)) continue;
                 seen.insert(row.id);
                 auto it = first.find(row.key);

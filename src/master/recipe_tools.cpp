@@ -228,19 +228,6 @@ QHash<QString, std::vector<Line>> linesOfHeads(const db::Result& r, const QHash<
     return lines;
 }
 
-// Rows of n values each into a work table of this session, as bound values
-// of prepared statements of up to 256 rows.
-void fillWorkTable(db::Connection& conn, const QString& table, int n, const QVariantList& values) {
-    constexpr qsizetype kRows = 256;
-    const QString tuple = db::Connection::rowPlaceholders(n);
-    for (qsizetype from = 0; from < values.size(); from += kRows * n) {
-        const QVariantList part = values.mid(from, kRows * n);
-        conn.execPrepared(QStringLiteral("INSERT INTO %1 VALUES ").arg(table) +
-                              QStringList(part.size() / n, tuple).join(QLatin1Char(',')),
-                          part);
-    }
-}
-
 // Only what changes is written, under the caller's lock of the recipes
 // (read whole in stored): the prices of lines through a work table of this
 // session and one statement, the few marked names one by one.
@@ -274,8 +261,12 @@ void writePrices(db::Connection& conn, const StoredRecipes& stored, journal::Ent
     conn.exec(QStringLiteral("CREATE TEMPORARY TABLE recipe_head_prices (id INT, EGYSEGAR DOUBLE, NEV "
                              "VARCHAR(%1)) ENGINE=MyISAM")
                   .arg(widths.head));
-    fillWorkTable(conn, QStringLiteral("recipe_line_prices"), 3, linesChanged);
-    fillWorkTable(conn, QStringLiteral("recipe_head_prices"), 3, heads);
+    conn.insertPreparedRows(QStringLiteral("recipe_line_prices"),
+                            {QStringLiteral("id"), QStringLiteral("EGYSEGAR"), QStringLiteral("ERTEK")},
+                            linesChanged, 256);
+    conn.insertPreparedRows(QStringLiteral("recipe_head_prices"),
+                            {QStringLiteral("id"), QStringLiteral("EGYSEGAR"), QStringLiteral("NEV")}, heads,
+                            256);
     QList<qint64>& lineIds = entry.changed[QStringLiteral("recepttet")];
     for (const std::vector<const LinePrice*>* list : {&repriced, &renamed})
         for (const LinePrice* u : *list)

@@ -123,6 +123,22 @@ void bindParam(const QVariant& v, MYSQL_BIND& b, QByteArray& text, long long& in
     b.buffer_length = static_cast<unsigned long>(text.size());
 }
 
+// A result's columns as its fields describe them.
+std::vector<ColumnInfo> columnsOf(const MYSQL_FIELD* fields, unsigned n) {
+    std::vector<ColumnInfo> columns;
+    columns.reserve(n);
+    for (unsigned i = 0; i < n; ++i) {
+        ColumnInfo c;
+        c.name = fromUtf8(fields[i].name);
+        c.type = typeOf(fields[i]);
+        c.size = charsOf(fields[i]);
+        c.baseTable = fromUtf8(fields[i].org_table);
+        c.autoIncrement = (fields[i].flags & AUTO_INCREMENT_FLAG) != 0;
+        columns.push_back(c);
+    }
+    return columns;
+}
+
 // Most stored numbers have a few decimals at most: such a number is the
 // whole number n of its tenths (hundredths, …) that gives it back exactly,
 // and n with the point put in is its shortest text. Below 2^50 of those
@@ -426,6 +442,23 @@ QString Result::text(size_t row, int col) const {
     return data ? textFromUtf8(data, qsizetype(length(row, col))) : QString();
 }
 
+namespace {
+template <typename T> T numberOfCell(const Result& r, size_t row, int col) {
+    const char* data = r.raw(row, col);
+    T v = 0;
+    if (data && std::from_chars(data, data + r.length(row, col), v).ec != std::errc()) v = 0;
+    return v;
+}
+} // namespace
+
+double Result::number(size_t row, int col) const {
+    return numberOfCell<double>(*this, row, col);
+}
+
+qint64 Result::integer(size_t row, int col) const {
+    return numberOfCell<qint64>(*this, row, col);
+}
+
 Connection::Connection() = default;
 
 Connection::~Connection() {
@@ -608,16 +641,7 @@ ResultPtr Connection::select(const QString& sql, const QVariantList& params) {
         result->m_res = res;
         const unsigned n = mysql_num_fields(res);
         MYSQL_FIELD* fields = mysql_fetch_fields(res);
-        result->m_columns.reserve(n);
-        for (unsigned i = 0; i < n; ++i) {
-            ColumnInfo c;
-            c.name = fromUtf8(fields[i].name);
-            c.type = typeOf(fields[i]);
-            c.size = charsOf(fields[i]);
-            c.baseTable = fromUtf8(fields[i].org_table);
-            c.autoIncrement = (fields[i].flags & AUTO_INCREMENT_FLAG) != 0;
-            result->m_columns.push_back(c);
-        }
+        result->m_columns = columnsOf(fields, n);
         const auto rows = mysql_num_rows(res);
         result->m_rows.reserve(rows);
         result->m_lengths.reserve(rows * n);
@@ -653,15 +677,7 @@ ResultPtr Connection::selectBinary(const QString& sql, const QVariantList& param
         if (mysql_stmt_store_result(st.get()) != 0) fail();
         const unsigned n = mysql_num_fields(meta.get());
         const MYSQL_FIELD* fields = mysql_fetch_fields(meta.get());
-        for (unsigned i = 0; i < n; ++i) {
-            ColumnInfo c;
-            c.name = fromUtf8(fields[i].name);
-            c.type = typeOf(fields[i]);
-            c.size = charsOf(fields[i]);
-            c.baseTable = fromUtf8(fields[i].org_table);
-            c.autoIncrement = (fields[i].flags & AUTO_INCREMENT_FLAG) != 0;
-            result->m_columns.push_back(c);
-        }
+        result->m_columns = columnsOf(fields, n);
         BinaryCells cells(st.get(), fields, n);
         if (!cells.bind()) fail();
         int read = 0;
@@ -737,6 +753,23 @@ void Connection::insertLiteralRows(const QString& table, const QStringList& colu
     const int slice = std::max(1, rowsPerStatement);
     for (int from = 0; from < rows.size(); from += slice)
         exec(head + rows.mid(from, slice).join(QLatin1Char(',')));
+}
+
+void Connection::insertPreparedRows(const QString& table, const QStringList& columns,
+                                    const QVariantList& values, qsizetype mostRows) {
+    const qsizetype width = columns.size();
+    if (width == 0) return;
+    const QString head =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quoteIdent(table), columns.join(QLatin1Char(',')));
+    const QString tuple = rowPlaceholders(width);
+    const qsizetype rows = values.size() / width;
+    qsizetype start = 0;
+    for (qsizetype n = mostRows; n > 0; n /= 2) {
+        if (rows - start < n) continue;
+        const QString sql = head + QStringList(n, tuple).join(QLatin1Char(','));
+        for (; rows - start >= n; start += n)
+            execPrepared(sql, values.mid(start * width, n * width));
+    }
 }
 
 QString Connection::placeholders(qsizetype n) {

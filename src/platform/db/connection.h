@@ -44,6 +44,10 @@ class Result {
     // The server's text of a cell without a QVariant (a null text for NULL):
     // what value() gives for a text column.
     QString text(size_t row, int col) const;
+    // A number cell's value without a QVariant, read without the locale:
+    // 0 for NULL or a text that begins with no number.
+    double number(size_t row, int col) const;
+    qint64 integer(size_t row, int col) const;
     // The first column of the name (letter case aside); -1 if there is none.
     int columnIndex(const QString& name) const;
     // (value, row) pairs in the order of a whole-number column (an id): rows
@@ -98,6 +102,13 @@ class Connection {
     // form): typed text never reaches the statement unescaped.
     void insertLiteralRows(const QString& table, const QStringList& columns, const QStringList& rows,
                            int rowsPerStatement = 2000);
+    // Writes rows of bound values (flat, columns.size() values a row; the
+    // columns named as the program writes them, a table's prefix allowed) by
+    // prepared multi-row INSERTs of mostRows rows (a power of two), the rest
+    // in ever halved ones: a session parses a handful of texts whatever the
+    // count of rows, and nothing of the values is parsed.
+    void insertPreparedRows(const QString& table, const QStringList& columns, const QVariantList& values,
+                            qsizetype mostRows = 64);
     ResultPtr select(const QString& sql, const QVariantList& params = {});
     // The same through the server's binary protocol: the cells' texts are
     // select()'s, but doubles and whole numbers come as stored and are
