@@ -11,6 +11,7 @@
 #include "master/keytap.h"
 #include "master/typeahead.h"
 #include "platform/base/huformat.h"
+#include "platform/ui/columnlimit.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/frameborder.h"
 #include "platform/ui/guarded.h"
@@ -51,11 +52,6 @@ class FocusFrame : public QObject {
 };
 
 using master::KeyTap;
-
-// The characters a text field holds; 0 for any other field.
-int textWidth(const db::Field& f) {
-    return f.type() == db::FieldType::String ? f.size() : 0;
-}
 
 bool isKey(const QKeyEvent& e, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     const int k = e.key() == Qt::Key_Enter ? int(Qt::Key_Return) : e.key();
@@ -808,8 +804,8 @@ void TCodeTable::insertRow() {
         const db::Field key = Table1->field(m_spec.keyField);
         const db::Field name = m_spec.nameField.isEmpty() ? db::Field() : Table1->field(m_spec.nameField);
         const std::optional<Tfinsmod::Entry> entry =
-            finsmod()->ask(key.asString(), name.isValid() ? name.asString() : QString(), textWidth(key),
-                           name.isValid() ? textWidth(name) : 0);
+            finsmod()->ask(key.asString(), name.isValid() ? name.asString() : QString(), ui::fieldWidth(key),
+                           ui::fieldWidth(name));
         if (!entry) {
             Table1->cancel();
         } else {

@@ -57,12 +57,8 @@ bool UserFocusTap::eventFilter(QObject*, QEvent* e) {
     return false;
 }
 
-QString lineValueField(DocKind) {
-    return QStringLiteral("szamitott_ertek");
-}
-
 void addLineValueField(db::DataSet& lines, DocKind kind) {
-    addValueField(lines, lineValueField(kind),
+    addValueField(lines, QStringLiteral("szamitott_ertek"),
                   kind == DocKind::Receipt ? QStringLiteral("ERTEK") : QString());
 }
 

@@ -41,11 +41,10 @@ class LineEditor;
 // (a stored column of the same name may come first): the stored column
 // `given` where it holds a value, else KESZLET × EGYSEGAR.
 void addValueField(db::DataSet& lines, const QString& name, const QString& given = QString());
-// The value of a stored line, "szamitott_ertek": a receipt line keeps the
+// The value of a stored line as "szamitott_ertek": a receipt line keeps the
 // value it was given (its ERTEK; a line stored before lines kept it is worth
 // its quantity at its price); the other kinds' lines, whose tables keep an
 // unwritten ERTEK column, are worth their quantity at their price.
-QString lineValueField(DocKind kind);
 void addLineValueField(db::DataSet& lines, DocKind kind);
 
 // "A bizonylatnak nincs egyetlen tétele sem, ...": OK on a document without lines.

@@ -20,13 +20,13 @@ void retotalReceipts(db::Connection& conn, const QList<qint64>& headIds) {
         QStringList ids;
         for (qint64 id : headIds)
             ids << QString::number(id);
+        // A line's value: the one it was given, else its quantity at its price.
+        const QString value = QStringLiteral("COALESCE(ERTEK, KESZLET * EGYSEGAR)");
         conn.exec(QStringLiteral(
-                      "UPDATE kulbefej LEFT JOIN (SELECT KOD, SUM(COALESCE(ERTEK, KESZLET * EGYSEGAR)) n, "
-                      "SUM(COALESCE(ERTEK, KESZLET * EGYSEGAR) / 100 * AFA) v FROM kbtet GROUP BY KOD) t "
-                      "ON t.KOD = "
-                      "kulbefej.KOD SET kulbefej.SZAMLFT = COALESCE(t.n, 0), kulbefej.AFA_ERTEK = "
-                      "COALESCE(t.v, 0) WHERE kulbefej.id IN (%1)")
-                      .arg(ids.join(QLatin1Char(','))));
+                      "UPDATE kulbefej LEFT JOIN (SELECT KOD, SUM(%2) n, SUM(%2 / 100 * AFA) v FROM "
+                      "kbtet GROUP BY KOD) t ON t.KOD = kulbefej.KOD SET kulbefej.SZAMLFT = "
+                      "COALESCE(t.n, 0), kulbefej.AFA_ERTEK = COALESCE(t.v, 0) WHERE kulbefej.id IN (%1)")
+                      .arg(ids.join(QLatin1Char(',')), value));
     });
 }
 

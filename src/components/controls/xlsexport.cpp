@@ -94,17 +94,14 @@ class DataSetSource : public TrXLSExport::Source {
         case db::FieldType::Float:
             c.kind = C::Number;
             c.isFloat = true;
-            c.quoted = false;
             break;
         case db::FieldType::Integer:
         case db::FieldType::SmallInt:
         case db::FieldType::LongWord:
             c.kind = C::Number;
-            c.quoted = false;
             break;
         case db::FieldType::Boolean:
             c.kind = C::Boolean;
-            c.quoted = false;
             break;
         case db::FieldType::Date:
             c.kind = C::Date;
@@ -119,6 +116,7 @@ class DataSetSource : public TrXLSExport::Source {
         default:
             c.kind = C::Text;
         }
+        c.quoted = c.kind != C::Number && c.kind != C::Boolean;
         c.displayFormat = f.displayFormat;
     }
 
@@ -271,16 +269,13 @@ class ModelSource : public TrXLSExport::Source {
             case QMetaType::Double:
                 c.kind = TrXLSExport::Column::Number;
                 c.isFloat = true;
-                c.quoted = false;
                 break;
             case QMetaType::Int:
             case QMetaType::LongLong:
                 c.kind = TrXLSExport::Column::Number;
-                c.quoted = false;
                 break;
             case QMetaType::Bool:
                 c.kind = TrXLSExport::Column::Boolean;
-                c.quoted = false;
                 break;
             case QMetaType::QDate:
                 c.kind = TrXLSExport::Column::Date;
@@ -291,6 +286,7 @@ class ModelSource : public TrXLSExport::Source {
             default:
                 break;
             }
+            c.quoted = c.kind != TrXLSExport::Column::Number && c.kind != TrXLSExport::Column::Boolean;
             out.push_back(c);
         }
         return out;

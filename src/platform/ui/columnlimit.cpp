@@ -7,6 +7,10 @@ void limitToWidth(QLineEdit* edit, int width) {
     edit->setMaxLength(width > 0 ? width : 32767);
 }
 
+int fieldWidth(const db::Field& f) {
+    return f.isValid() && f.type() == db::FieldType::String ? f.size() : 0;
+}
+
 void limitToColumn(QLineEdit* edit, db::Connection& conn, const QString& table, const QString& column) {
     int width = 0;
     for (const db::ColumnInfo& c : conn.columns(table))

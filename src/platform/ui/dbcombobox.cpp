@@ -1,5 +1,7 @@
 #include "platform/ui/dbcombobox.h"
 
+#include "platform/ui/columnlimit.h"
+
 #include <QLineEdit>
 
 namespace ui {
@@ -27,7 +29,7 @@ void DBComboBox::updateState() {
     if (QLineEdit* e = lineEdit()) {
         e->setReadOnly(!can);
         const db::Field f = m_link.field();
-        e->setMaxLength(f.isValid() && f.type() == db::FieldType::String && f.size() > 0 ? f.size() : 32767);
+        limitToWidth(e, fieldWidth(f));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/dbedit.h"
 
+#include "platform/ui/columnlimit.h"
+
 #include <QTimer>
 
 namespace ui {
@@ -29,7 +31,7 @@ void DBEdit::bind(db::DataSet* dataSet, const QString& fieldName) {
 
 void DBEdit::updateState() {
     const db::Field f = m_link.field();
-    setMaxLength(f.isValid() && f.type() == db::FieldType::String && f.size() > 0 ? f.size() : 32767);
+    limitToWidth(this, fieldWidth(f));
     setReadOnly(!m_link.canModify());
 }
 
