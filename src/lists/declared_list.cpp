@@ -271,15 +271,21 @@ bool DeclaredList::beforePrint() {
 
 namespace sql {
 
+namespace {
+// The condition that a VAT text is a whole number (blanks around it aside).
+QString wholeNumber(const QString& expr) {
+    return QStringLiteral("TRIM(%1) REGEXP '^-?[0-9]+$'").arg(expr);
+}
+} // namespace
+
 QString vatInt(const QString& expr) {
-    return QStringLiteral("(CASE WHEN TRIM(%1) REGEXP '^-?[0-9]+$' THEN CAST(TRIM(%1) AS SIGNED) ELSE 0 END)")
-        .arg(expr);
+    return QStringLiteral("(CASE WHEN %1 THEN CAST(TRIM(%2) AS SIGNED) ELSE 0 END)")
+        .arg(wholeNumber(expr), expr);
 }
 
 QString grossOrNull(const QString& vatExpr, const QString& netExpr) {
-    return QStringLiteral("(CASE WHEN TRIM(%1) REGEXP '^-?[0-9]+$' THEN (CAST(TRIM(%1) AS SIGNED) + 100) * "
-                          "(%2) / 100 ELSE NULL END)")
-        .arg(vatExpr, netExpr);
+    return QStringLiteral("(CASE WHEN %1 THEN (CAST(TRIM(%2) AS SIGNED) + 100) * (%3) / 100 ELSE NULL END)")
+        .arg(wholeNumber(vatExpr), vatExpr, netExpr);
 }
 
 QString firstRowIdJoin(const QString& table, const QString& key, const QString& alias, const QString& on) {

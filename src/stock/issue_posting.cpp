@@ -195,8 +195,8 @@ bool totalChangedIssue(db::Connection& conn, DocumentChange& change, size_t chan
             !articles.find(changeValue(l, QStringLiteral("CIKKSZAM")).toString()))
             continue;
         issue::Nutrients ln{};
-        for (int i = 0; i < issue::kNutrients; ++i)
-            ln[size_t(i)] = changeValue(l, issue::nutrientColumns()[size_t(i)]).toDouble();
+        for (int k = 0; k < issue::kNutrients; ++k)
+            ln[size_t(k)] = changeValue(l, issue::nutrientColumns()[size_t(k)]).toDouble();
         totals.add(lq, changeValue(l, QStringLiteral("EGYSEGAR")).toDouble(),
                    changeValue(l, QStringLiteral("AFA")).toDouble(), ln);
     }
