@@ -284,9 +284,9 @@ EarlierYears deleteOldMenus(db::Connection& conn, const QString& aktualisev, con
     const QString headGone = inKeys(conn, key, heads.gone);
     const QString headKept = inKeys(conn, key, heads.kept);
     EarlierYears result;
-    std::map<int, QStringList> heads0 =
+    const QStringList unknownHeads =
         keptByKey(conn, QStringLiteral("etlapok"), key,
-                  QStringLiteral("CASE WHEN %1 IS NULL THEN 0 END").arg(year), QStringLiteral("étlap"));
+                  QStringLiteral("CASE WHEN %1 IS NULL THEN 0 END").arg(year), QStringLiteral("étlap"))[0];
     std::map<int, QStringList> lines = keptByKey(
         conn, QStringLiteral("etlaptet"), key,
         QStringLiteral(
@@ -296,7 +296,7 @@ EarlierYears deleteOldMenus(db::Connection& conn, const QString& aktualisev, con
         QStringLiteral("étlaptétel"));
     result.kept = {
         {QStringLiteral("Megmaradt, mert az éve sem a kódjából, sem a dátumából nem állapítható meg:"),
-         heads0[0] + lines[0]},
+         unknownHeads + lines[0]},
         {QStringLiteral("Megmaradt, mert az étlapja (az azonos kódú étlapfej) megmaradt, bár a tétel éve "
                         "korábbi vagy nem állapítható meg:"),
          lines[1]},

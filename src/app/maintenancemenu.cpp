@@ -30,9 +30,10 @@ db::Connection& conn() {
 
 // Runs an operation that walks rows in the wait box (its text emptied
 // first), a few updates a second; the operation's notices are messages.
-void withProgress(const std::function<void(const maintenance::Progress&)>& run) {
+void withProgress(const std::function<void(const maintenance::Progress&)>& run,
+                  WaitBox::Input input = WaitBox::Input::Open) {
     WaitBox::setText(QString());
-    WaitBox wait;
+    WaitBox wait(QString(), input);
     maintenance::Progress p;
     p.step = [&wait](const QString& text, int position, int maximum) { wait.step(text, position, maximum); };
     p.notice = [](const QString& text) { ui::showMessage(text); };
@@ -105,15 +106,8 @@ void deleteEarlierYears(
     const std::function<maintenance::EarlierYears(const QString& year, const maintenance::Progress&)>& run) {
     if (!ask(question)) return;
     maintenance::EarlierYears result;
-    {
-        WaitBox::setText(QString());
-        WaitBox wait(QString(), WaitBox::Input::HeldBack);
-        maintenance::Progress p;
-        p.step = [&wait](const QString& text, int position, int maximum) {
-            wait.step(text, position, maximum);
-        };
-        result = run(session::current().aktualisev, p);
-    }
+    withProgress([&](const maintenance::Progress& p) { result = run(session::current().aktualisev, p); },
+                 WaitBox::Input::HeldBack);
     ui::showMessage(maintenance::earlierYearsMessage(result));
 }
 

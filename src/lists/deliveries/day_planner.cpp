@@ -415,18 +415,14 @@ std::vector<qint64> replacedLines(db::Connection& conn, const DaySource& src, co
         if (std::find(docs.oldHeads.begin(), docs.oldHeads.end(),
                       h.value(QStringLiteral("ID")).toLongLong()) == docs.oldHeads.end())
             kept.insert(codes::codeKey(text(h, "KOD")));
-    QStringList marks;
     QVariantList params;
     for (const QString& k : docs.oldKods)
-        if (!kept.contains(codes::codeKey(k))) {
-            marks << QStringLiteral("?");
-            params << k;
-        }
+        if (!kept.contains(codes::codeKey(k))) params << k;
     if (params.isEmpty()) return {};
-    return idsOf(
-        conn,
-        QStringLiteral("SELECT id FROM mktet_kiszal2 WHERE KOD IN (%1)").arg(marks.join(QLatin1Char(','))),
-        params);
+    return idsOf(conn,
+                 QStringLiteral("SELECT id FROM mktet_kiszal2 WHERE KOD IN (%1)")
+                     .arg(db::Connection::placeholders(params.size())),
+                 params);
 }
 
 // The closing message's lines after the counts: the documents that went
